@@ -40,4 +40,19 @@ AssignChoices AssignChoices::of(const QString& query, const std::vector<FolderCa
     return choices;
 }
 
+std::vector<AssignChoices::Line> AssignChoices::lines() const
+{
+    std::vector<Line> lines;
+    if (!areas.empty())
+        lines.push_back({QStringLiteral("areas"), QStringLiteral("Areas"), true, std::nullopt, std::nullopt});
+    for (const ParaBook::Area& area : areas)
+        lines.push_back({QStringLiteral("area:") + area.id.toString(QUuid::WithoutBraces), area.name, false, area.id,
+                         std::nullopt});
+    lines.push_back({QStringLiteral("projects"), projectHeading, true, std::nullopt, std::nullopt});
+    for (const FolderCache& project : projects)
+        lines.push_back(
+            {QStringLiteral("project:") + project.path, project.displayName, false, std::nullopt, project.path});
+    return lines;
+}
+
 } // namespace tavrin

@@ -1,6 +1,7 @@
 #include "Tavrin/Callouts/ProjectCallouts.h"
 
 #include "Tavrin/Callouts/CalloutText.h"
+#include "common/Formatters.h"
 
 #include <QStringList>
 
@@ -42,6 +43,15 @@ QString lineText(const Find& find)
 QString heading(std::size_t count)
 {
     return count == 0 ? QStringLiteral("Callouts") : QStringLiteral("Callouts · ") + QString::number(count);
+}
+
+std::vector<Line> lines(const std::vector<Find>& listed, const QDateTime& now)
+{
+    std::vector<Line> lines;
+    for (const Find& find : listed)
+        lines.push_back({QStringLiteral("callout:") + find.id.toString(QUuid::WithoutBraces), lineText(find),
+                         formatters::relativeNamed(find.capturedAt, now).trimmed(), CalloutText::route(find.id)});
+    return lines;
 }
 
 } // namespace tavrin::ProjectCallouts

@@ -7,6 +7,7 @@
 #include "Tavrin/Callouts/ParaBook.h"
 #include "portfolio-library/Callouts/Find.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -22,5 +23,18 @@ std::optional<QString> recognizedLine(const QString& name, const std::optional<P
 QString lineText(const Find& find);
 // "Callouts · n", or "Callouts" when none is listed.
 QString heading(std::size_t count);
+
+// One line of the page's list: the callout's text, how long ago it was captured, and the route
+// of its page; the key ("callout:<UUID>") names it across updates.
+struct Line {
+    QString key;
+    QString text;
+    QString when;
+    QString route;
+
+    bool operator==(const Line&) const = default;
+};
+// The lines of `listed` in their order.
+std::vector<Line> lines(const std::vector<Find>& listed, const QDateTime& now);
 
 } // namespace tavrin::ProjectCallouts

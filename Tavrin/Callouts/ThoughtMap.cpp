@@ -1,5 +1,6 @@
 #include "Tavrin/Callouts/ThoughtMap.h"
 
+#include "Tavrin/Callouts/CalloutText.h"
 #include "common/Text.h"
 
 #include <QHash>
@@ -83,6 +84,27 @@ QString placeLabel(const Pin& pin)
     if (!name.isEmpty())
         return name;
     return QString::asprintf("%.3f, %.3f", pin.latitude, pin.longitude);
+}
+
+std::vector<SideLine> placeLines(const std::vector<Pin>& pins)
+{
+    std::vector<SideLine> lines;
+    for (const Pin& pin : pins) {
+        const Find& newest = pin.finds.front();
+        lines.push_back({QStringLiteral("place:") + pin.id(), placeLabel(pin), newest.title.value_or(newest.rawValue),
+                         QString::number(pin.finds.size()), pin.id(), std::nullopt});
+    }
+    return lines;
+}
+
+std::vector<SideLine> calloutLines(const Pin& pin)
+{
+    std::vector<SideLine> lines;
+    for (const Find& find : pin.finds)
+        lines.push_back({QStringLiteral("callout:") + find.id.toString(QUuid::WithoutBraces),
+                         find.title.value_or(find.rawValue), CalloutText::captureTime(find.capturedAt), QString(),
+                         std::nullopt, CalloutText::route(find.id)});
+    return lines;
 }
 
 } // namespace tavrin::thoughtMap

@@ -37,4 +37,24 @@ QString placeName(const Pin& pin);
 // The place name, else the mean position with three decimals ("52.516, 13.378").
 QString placeLabel(const Pin& pin);
 
+// A line of the side column: a place of the overview, or a callout of the picked place. The key
+// names it across updates: "place:" and the pin's id, or "callout:" and the callout's id.
+struct SideLine {
+    QString key;
+    QString title;
+    // The grey line below the title: the place's newest callout, or when the callout came.
+    QString detail;
+    // The place's number of callouts; empty for a callout.
+    QString count;
+    // What choosing it does: pick the place (its pin's id), or open the callout (its route).
+    std::optional<QString> place;
+    std::optional<QString> calloutRoute;
+
+    bool operator==(const SideLine&) const = default;
+};
+// The overview's lines, one per pin in the pins' order.
+std::vector<SideLine> placeLines(const std::vector<Pin>& pins);
+// The picked place's lines, one per callout, newest first.
+std::vector<SideLine> calloutLines(const Pin& pin);
+
 } // namespace tavrin::thoughtMap

@@ -103,6 +103,17 @@ QString scopeLine(const std::vector<SteeringItem>& items)
     return parts.join(QStringLiteral(" · "));
 }
 
+std::vector<Row> rows(const std::vector<SteeringItem>& items)
+{
+    std::vector<Row> rows;
+    for (const SteeringItem& item : items) {
+        const auto slug = item.githubUrl ? RepoOwnership::repoSlug(*item.githubUrl) : std::nullopt;
+        rows.push_back({QStringLiteral("row:") + item.id.toString(QUuid::WithoutBraces), item.name, originLabel(item),
+                        slug.value_or(QStringLiteral("no remote"))});
+    }
+    return rows;
+}
+
 } // namespace ArchiveScope
 
 } // namespace tavrin

@@ -39,6 +39,18 @@ QString originLabel(const SteeringItem& item);
 // "3 of them on GitHub · Owner: a, b · 1 without remote · …".
 QString scopeLine(const std::vector<SteeringItem>& items);
 
+// One project of the sheet's list: its name, origin and GitHub repository ("owner/name", or
+// "no remote"); the key ("row:<UUID>") names it in the list.
+struct Row {
+    QString key;
+    QString name;
+    QString origin;
+    QString repo;
+    bool operator==(const Row&) const = default;
+};
+// The projects in the run's order.
+std::vector<Row> rows(const std::vector<SteeringItem>& items);
+
 } // namespace ArchiveScope
 
 } // namespace tavrin

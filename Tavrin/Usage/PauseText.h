@@ -13,8 +13,15 @@
 
 namespace tavrin::PauseText {
 
+// One line with the key that names it across updates ("signal:" and the agent's name).
+struct ActiveLine {
+    QString key;
+    LineText line;
+    bool operator==(const ActiveLine&) const = default;
+};
+
 // "Claude Code: signal active since 14:05" with "until 16:05", Claude Code first; a signal
 // counts while its end is later than `now`.
-std::vector<LineText> activeLines(const std::map<PauseSignal::Tool, PauseSignal>& signals, const QDateTime& now);
+std::vector<ActiveLine> activeLines(const std::map<PauseSignal::Tool, PauseSignal>& signals, const QDateTime& now);
 
 } // namespace tavrin::PauseText

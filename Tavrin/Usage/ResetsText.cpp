@@ -27,6 +27,15 @@ LineText savedLine(const SavedReset& reset, const QDateTime& now)
             LimitResets::daysLeft(reset.expiresAt, now)};
 }
 
+std::vector<SavedRow> savedRows(const std::vector<SavedReset>& resets, const QDateTime& now)
+{
+    std::vector<SavedRow> rows;
+    for (const SavedReset& reset : resets)
+        rows.push_back(
+            {QStringLiteral("reset:") + reset.id.toString(QUuid::WithoutBraces), reset.id, savedLine(reset, now)});
+    return rows;
+}
+
 QDateTime defaultUntil(const QDateTime& now)
 {
     const QDate day = now.toLocalTime().addSecs(defaultDays * 86400).date();

@@ -12,6 +12,7 @@
 
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace tavrin::ResetsText {
 
@@ -21,6 +22,16 @@ std::optional<LineText> earlyLine(const std::map<QString, LimitResets::Event>& e
                                   const QDateTime& now);
 // "Free full reset, valid until Mon, Jan 5 23:00" with "3 days left".
 LineText savedLine(const SavedReset& reset, const QDateTime& now);
+// A line of the list of free resets still to use: the reset's line and which reset "Mark Used"
+// marks; the key ("reset:<UUID>") names it across updates.
+struct SavedRow {
+    QString key;
+    QUuid reset;
+    LineText line;
+    bool operator==(const SavedRow&) const = default;
+};
+// The resets' lines in their order.
+std::vector<SavedRow> savedRows(const std::vector<SavedReset>& resets, const QDateTime& now);
 // Where the expiry picker starts: 23:00 local time on the day 30 days from `now`; `now` itself
 // when that time does not exist on that day.
 QDateTime defaultUntil(const QDateTime& now);

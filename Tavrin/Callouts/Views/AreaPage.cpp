@@ -10,6 +10,7 @@
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PageHeading.h"
+#include "Tavrin/DesignKit/PageList.h"
 #include "Tavrin/DesignKit/Prose.h"
 #include "Tavrin/DesignKit/RowFilterModel.h"
 #include "Tavrin/DesignKit/RowListView.h"
@@ -25,27 +26,6 @@ namespace {
 
 const QString projectLead = QStringLiteral("project:");
 const QString calloutLead = QStringLiteral("callout:");
-
-// A list that is one part of the page, as tall as its rows.
-RowListView* pageList(const QString& name)
-{
-    auto* list = new RowListView;
-    list->setObjectName(name);
-    list->fitRows();
-    return list;
-}
-
-// A line of the page's lists: the text in the lists' quieter weight, its note at the line's
-// end, with one action.
-ListRow pageRow(const QString& key, const QString& text, const QString& note, const QString& action)
-{
-    ListRow row = ListRow::item(key, text, QString(), std::nullopt, QString());
-    row.trailing = note;
-    row.titleWeight = QFont::Normal;
-    row.markSpace = false;
-    row.actions = RowAction::offered(QStringList{action});
-    return row;
-}
 
 } // namespace
 

@@ -1,10 +1,7 @@
 #include "Tavrin/Callouts/Views/AssignPicker.h"
 
-#include "Tavrin/Callouts/AssignChoices.h"
 #include "Tavrin/Callouts/CalloutStore.h"
-#include "Tavrin/DesignKit/KitLabel.h"
-#include "Tavrin/DesignKit/LinkButton.h"
-#include "Tavrin/DesignKit/WidgetSwap.h"
+#include "Tavrin/DesignKit/ChoiceList.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QBoxLayout>
@@ -12,39 +9,29 @@
 
 namespace tavrin {
 
-namespace {
-
-KitLabel* choiceHeading(const QString& text)
-{
-    auto* label = new KitLabel(text);
-    label->points(11, QFont::DemiBold).tone(KitLabel::Tone::secondary);
-    return label;
-}
-
-} // namespace
-
 AssignPicker::AssignPicker(WibbeltStore& store, QUuid id, std::function<void()> done, QWidget* parent)
     : QFrame(parent),
       m_store(store),
       m_id(id),
       m_done(std::move(done)),
       m_field(new QLineEdit),
-      m_choices(new QVBoxLayout)
+      m_choices(new ChoiceList)
 {
     setObjectName(QStringLiteral("assignPicker"));
     setFrameShape(QFrame::StyledPanel);
     setFixedWidth(300);
     m_field->setObjectName(QStringLiteral("assignSearch"));
     m_field->setPlaceholderText(QStringLiteral("Search project or area"));
+    m_choices->setObjectName(QStringLiteral("assignChoices"));
+    m_choices->fitRows();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(6);
     column->addWidget(m_field);
-    m_choices->setContentsMargins(0, 0, 0, 0);
-    m_choices->setSpacing(6);
-    column->addLayout(m_choices);
+    column->addWidget(m_choices);
     column->addStretch();
     connect(m_field, &QLineEdit::textChanged, this, &AssignPicker::redraw);
+    connect(m_choices, &ChoiceList::chosen, this, &AssignPicker::chosen);
     CalloutStore& callouts = store.slice<CalloutStore>();
     connect(&callouts, &CalloutStore::paraChanged, this, &AssignPicker::redraw);
     connect(&store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
@@ -61,46 +48,37 @@ void AssignPicker::setQuery(const QString& query)
 
 void AssignPicker::redraw()
 {
-    WidgetSwap::clear(*m_choices);
-    CalloutStore& callouts = m_store.slice<CalloutStore>();
-    const AssignChoices choices = AssignChoices::of(m_field->text(), m_store.state().cachedFolders, callouts.para());
-    if (!choices.areas.empty())
-        m_choices->addWidget(choiceHeading(QStringLiteral("Areas")));
-    for (const ParaBook::Area& area : choices.areas) {
-        auto* button = new LinkButton(area.name, 13);
-        connect(button, &QPushButton::clicked, this, [this, &callouts, area = area.id] {
-            chosen([&callouts, id = m_id, area] { callouts.assignZurufToArea(id, area); });
-        });
-        m_choices->addWidget(button, 0, Qt::AlignLeft);
+    const CalloutStore& callouts = m_store.slice<CalloutStore>();
+    m_lines = AssignChoices::of(m_field->text(), m_store.state().cachedFolders, callouts.para()).lines();
+    std::vector<ListRow> rows;
+    for (const AssignChoices::Line& line : m_lines) {
+        if (line.heading) {
+            rows.push_back(ListRow::section(line.key, line.text));
+            continue;
+        }
+        rows.push_back(ChoiceList::choice(line.key, line.text));
     }
-    m_choices->addWidget(choiceHeading(choices.projectHeading));
-    for (const FolderCache& project : choices.projects) {
-        auto* button = new LinkButton(project.displayName, 13);
-        connect(button, &QPushButton::clicked, this, [this, &callouts, path = project.path] {
-            chosen([&callouts, id = m_id, path] { callouts.assignZurufToProject(id, path); });
-        });
-        m_choices->addWidget(button, 0, Qt::AlignLeft);
-    }
+    m_choices->rows().setRows(std::move(rows));
 }
 
-void AssignPicker::chosen(const std::function<void()>& assign)
+void AssignPicker::chosen(const QString& key)
 {
-    assign(); // lands by itself; the page follows the store
+    const AssignChoices::Line* line = lineWithKey(m_lines, key);
+    if (!line)
+        return;
+    CalloutStore& callouts = m_store.slice<CalloutStore>();
+    // Each lands by itself; the page follows the store.
+    if (line->area)
+        callouts.assignZurufToArea(m_id, *line->area);
+    else if (line->project)
+        callouts.assignZurufToProject(m_id, *line->project);
     if (m_done)
         m_done();
 }
 
 QStringList AssignPicker::texts() const
 {
-    QStringList texts;
-    for (int index = 0; index < m_choices->count(); ++index) {
-        QWidget* widget = m_choices->itemAt(index)->widget();
-        if (auto* label = qobject_cast<KitLabel*>(widget))
-            texts << label->text();
-        else if (auto* button = qobject_cast<LinkButton*>(widget))
-            texts << button->text();
-    }
-    return texts;
+    return m_choices->rows().texts();
 }
 
 } // namespace tavrin

@@ -1,12 +1,11 @@
 #include "Tavrin/Callouts/Views/ProjectCalloutsSection.h"
 
 #include "Tavrin/Callouts/CalloutStore.h"
-#include "Tavrin/Callouts/CalloutText.h"
-#include "Tavrin/Callouts/ProjectCallouts.h"
+#include "Tavrin/Callouts/Views/PageBlocks.h"
+#include "Tavrin/DesignKit/ChoiceList.h"
 #include "Tavrin/DesignKit/KitLabel.h"
-#include "Tavrin/DesignKit/PageLine.h"
-#include "Tavrin/DesignKit/RelativeWhen.h"
-#include "Tavrin/DesignKit/WidgetSwap.h"
+#include "Tavrin/DesignKit/PageList.h"
+#include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
 
@@ -14,12 +13,31 @@
 
 namespace tavrin {
 
+namespace {
+
+const QString openCaption = QStringLiteral("Open");
+
+} // namespace
+
 ProjectCalloutsSection::ProjectCalloutsSection(WibbeltStore& store, QString path, bool titled, QWidget* parent)
-    : QWidget(parent), m_store(store), m_path(std::move(path)), m_titled(titled), m_layout(new QVBoxLayout(this))
+    : QWidget(parent),
+      m_store(store),
+      m_path(std::move(path)),
+      m_heading(new KitLabel),
+      m_recognized(new KitLabel),
+      m_list(pageList(QStringLiteral("projectCalloutLines")))
 {
     setObjectName(QStringLiteral("projectCallouts"));
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(0);
+    QVBoxLayout* layout = pageBlocks::column(this, 0);
+    m_heading->points(15, QFont::Bold);
+    m_heading->setContentsMargins(0, 0, 0, 4);
+    m_heading->setVisible(titled);
+    m_recognized->points(12).tone(KitLabel::Tone::secondary).wrapping();
+    m_recognized->setContentsMargins(0, 0, 0, 6);
+    layout->addWidget(m_heading);
+    layout->addWidget(m_recognized);
+    layout->addWidget(m_list);
+    connect(m_list, &RowListView::actionChosen, this, [this](const QString& key, const QString&) { open(key); });
     CalloutStore& callouts = store.slice<CalloutStore>();
     connect(&callouts, &CalloutStore::calloutsChanged, this, &ProjectCalloutsSection::refresh);
     connect(&callouts, &CalloutStore::paraChanged, this, &ProjectCalloutsSection::refresh);
@@ -33,39 +51,35 @@ bool ProjectCalloutsSection::hasContent(const CalloutStore& callouts, const QStr
 
 void ProjectCalloutsSection::refresh()
 {
-    WidgetSwap::clear(*m_layout);
     const CalloutStore& callouts = m_store.slice<CalloutStore>();
     const std::vector<Find> listed = ProjectCallouts::listed(callouts.zurufeForProject(m_path));
     const QMap<QString, ParaBook::Vocab>& vocabulary = callouts.para().vocab;
     const std::optional<ParaBook::Vocab> vocab = vocabulary.contains(m_path) ? std::optional(vocabulary.value(m_path))
                                                                              : std::nullopt;
     setVisible(hasContent(callouts, m_path));
-    if (m_titled) {
-        auto* heading = new KitLabel(ProjectCallouts::heading(listed.size()));
-        heading->points(15, QFont::Bold);
-        heading->setContentsMargins(0, 0, 0, 4);
-        m_layout->addWidget(heading);
-    }
-    if (const auto line = ProjectCallouts::recognizedLine(callouts.projectName(m_path).value_or(m_path), vocab)) {
-        auto* recognized = new KitLabel(*line);
-        recognized->points(12).tone(KitLabel::Tone::secondary).wrapping();
-        recognized->setContentsMargins(0, 0, 0, 6);
-        m_layout->addWidget(recognized);
-    }
-    const QDateTime now = dates::now();
-    for (const Find& find : listed) {
-        m_layout->addWidget(
-            new PageLine({ProjectCallouts::lineText(find), relativeWhen({}, find.capturedAt, now).trimmed(), false,
-                          QStringLiteral("Open"),
-                          [this, route = CalloutText::route(find.id)] { m_store.setMainSelection(route); }}));
-    }
+    m_heading->setText(ProjectCallouts::heading(listed.size()));
+    const auto line = ProjectCallouts::recognizedLine(callouts.projectName(m_path).value_or(m_path), vocab);
+    m_recognized->setText(line.value_or(QString()));
+    m_recognized->setVisible(line.has_value());
+    m_lines = ProjectCallouts::lines(listed, dates::now());
+    std::vector<ListRow> rows;
+    for (const ProjectCallouts::Line& shown : m_lines)
+        rows.push_back(pageRow(shown.key, shown.text, shown.when, openCaption));
+    m_list->rows().setRows(std::move(rows));
+}
+
+void ProjectCalloutsSection::open(const QString& key)
+{
+    if (const ProjectCallouts::Line* line = lineWithKey(m_lines, key))
+        m_store.setMainSelection(line->route);
 }
 
 QStringList ProjectCalloutsSection::texts() const
 {
     QStringList texts;
-    for (const KitLabel* label : findChildren<KitLabel*>())
-        texts << label->text();
+    for (const KitLabel* label : {m_heading, m_recognized})
+        if (!label->isHidden())
+            texts << label->text();
     return texts;
 }
 

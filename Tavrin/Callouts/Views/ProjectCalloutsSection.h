@@ -2,15 +2,18 @@
 
 // A project's callouts on its page: how callouts recognise the project (its name, aliases and
 // tags) and one line per open callout, problems first, each opening the callout's page. Shows
-// nothing for a project without open callouts and without vocabulary. Follows the store.
+// nothing for a project without open callouts and without vocabulary. Follows the store in
+// place: its lines are a model on the kit's list view.
+
+#include "Tavrin/Callouts/ProjectCallouts.h"
 
 #include <QWidget>
-
-class QVBoxLayout;
 
 namespace tavrin {
 
 class CalloutStore;
+class KitLabel;
+class RowListView;
 class WibbeltStore;
 
 class ProjectCalloutsSection final : public QWidget {
@@ -25,14 +28,20 @@ public:
     static bool hasContent(const CalloutStore& callouts, const QString& path);
 
     void refresh();
-    // The texts drawn, top to bottom, for tests.
+    // The heading and the recognised line as shown, top to bottom.
     QStringList texts() const;
+    // The open callouts, each with "Open".
+    RowListView& list() const { return *m_list; }
 
 private:
+    void open(const QString& key);
+
     WibbeltStore& m_store;
     QString m_path;
-    bool m_titled;
-    QVBoxLayout* m_layout;
+    KitLabel* m_heading;
+    KitLabel* m_recognized;
+    RowListView* m_list;
+    std::vector<ProjectCallouts::Line> m_lines;
 };
 
 } // namespace tavrin

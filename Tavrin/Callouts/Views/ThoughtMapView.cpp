@@ -2,21 +2,20 @@
 
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/CalloutText.h"
-#include "Tavrin/Callouts/Views/MapSideRow.h"
-#include "Tavrin/Callouts/Views/ParaListRows.h"
 #include "Tavrin/Callouts/Views/ThoughtMapCanvas.h"
+#include "Tavrin/DesignKit/ChoiceList.h"
 #include "Tavrin/DesignKit/EmptyTabState.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
-#include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QLocale>
-#include <QScrollArea>
 #include <QStackedLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tavrin {
 
@@ -38,7 +37,10 @@ ThoughtMapView::ThoughtMapView(WibbeltStore& store, QWidget* parent)
                                 QStringLiteral("Callouts with a place show up here."))),
       m_map(new QWidget),
       m_canvas(new ThoughtMapCanvas(m_map)),
-      m_side(new QScrollArea(m_map))
+      m_summary(new KitLabel),
+      m_back(new LinkButton(QStringLiteral("‹ All Places"), 12)),
+      m_heading(new KitLabel),
+      m_lines(new ChoiceList)
 {
     setObjectName(QStringLiteral("thoughtMap"));
     auto* row = new QHBoxLayout(m_map);
@@ -48,14 +50,12 @@ ThoughtMapView::ThoughtMapView(WibbeltStore& store, QWidget* parent)
     auto* divider = new QFrame(m_map);
     divider->setFrameShape(QFrame::VLine);
     row->addWidget(divider);
-    m_side->setFixedWidth(sideWidth);
-    m_side->setWidgetResizable(true);
-    m_side->setFrameShape(QFrame::NoFrame);
-    m_side->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    row->addWidget(m_side);
+    row->addWidget(sideColumn());
     m_stack->addWidget(m_empty);
     m_stack->addWidget(m_map);
     connect(m_canvas, &ThoughtMapCanvas::pinClicked, this, [this](const QString& id) { pick(id, false); });
+    connect(m_back, &QPushButton::clicked, this, [this] { pick(std::nullopt, false); });
+    connect(m_lines, &ChoiceList::chosen, this, &ThoughtMapView::chosen);
     connect(&store.slice<CalloutStore>(), &CalloutStore::calloutsChanged, this, &ThoughtMapView::refresh);
     refresh();
 }
@@ -65,7 +65,7 @@ void ThoughtMapView::refresh()
     m_pins = thoughtMap::pins(m_store.slice<CalloutStore>().finds());
     m_stack->setCurrentWidget(m_pins.empty() ? m_empty : m_map);
     m_canvas->setPins(m_pins);
-    rebuildSide();
+    refreshSide();
 }
 
 void ThoughtMapView::pick(const std::optional<QString>& id, bool moveMap)
@@ -75,67 +75,72 @@ void ThoughtMapView::pick(const std::optional<QString>& id, bool moveMap)
         for (const thoughtMap::Pin& pin : m_pins)
             if (pin.id() == *id)
                 m_canvas->showRegion(pin.latitude, pin.longitude, placeMetres);
-    rebuildSide();
+    refreshSide();
 }
 
-void ThoughtMapView::rebuildSide()
+QWidget* ThoughtMapView::sideColumn()
 {
-    const thoughtMap::Pin* picked = nullptr;
-    for (const thoughtMap::Pin& pin : m_pins)
-        if (m_picked && pin.id() == *m_picked)
-            picked = &pin;
-    // A picked place that is gone shows the overview and no marker stands out.
-    m_canvas->setPicked(picked ? m_picked : std::nullopt);
-    auto* column = new QWidget;
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(14, 14, 14, 14);
-    layout->setSpacing(0);
-    if (picked)
-        detail(layout, *picked);
-    else
-        overview(layout);
-    layout->addStretch(1);
-    // The old column goes later: the press of one of its rows may be what brought this.
-    WidgetSwap::replaceContent(*m_side, column);
-    column->show();
-}
-
-void ThoughtMapView::overview(QVBoxLayout* column)
-{
-    auto* summary = new KitLabel(thoughtMap::summary(m_pins));
-    summary->points(12).tone(KitLabel::Tone::secondary);
-    column->addWidget(summary);
-    column->addSpacing(8);
-    for (const thoughtMap::Pin& pin : m_pins) {
-        const Find& newest = pin.finds.front();
-        auto* row = new MapSideRow(thoughtMap::placeLabel(pin), newest.title.value_or(newest.rawValue), 12, 1,
-                                   QString::number(pin.finds.size()));
-        row->setObjectName(QStringLiteral("placeRow"));
-        connect(row, &QAbstractButton::clicked, this, [this, id = pin.id()] { pick(id, true); });
-        column->addWidget(row);
-    }
-}
-
-void ThoughtMapView::detail(QVBoxLayout* column, const thoughtMap::Pin& pin)
-{
-    auto* back = new LinkButton(QStringLiteral("‹ All Places"), 12);
-    back->setObjectName(QStringLiteral("allPlaces"));
-    connect(back, &QPushButton::clicked, this, [this] { pick(std::nullopt, false); });
-    column->addWidget(back, 0, Qt::AlignLeft);
-    column->addSpacing(8);
-    const QString name = thoughtMap::placeName(pin);
-    auto* heading = new KitLabel(name.isEmpty() ? QStringLiteral("This place") : name);
-    heading->points(15, QFont::DemiBold).wrapping();
-    column->addWidget(heading);
+    auto* side = new QWidget(m_map);
+    side->setFixedWidth(sideWidth);
+    auto* column = new QVBoxLayout(side);
+    column->setContentsMargins(0, 14, 0, 0);
+    column->setSpacing(0);
+    auto* head = new QVBoxLayout;
+    head->setContentsMargins(14, 0, 14, 0);
+    head->setSpacing(0);
+    m_summary->points(12).tone(KitLabel::Tone::secondary);
+    m_back->setObjectName(QStringLiteral("allPlaces"));
+    m_heading->points(15, QFont::DemiBold).wrapping();
+    m_heading->setContentsMargins(0, 8, 0, 0);
+    head->addWidget(m_summary);
+    head->addWidget(m_back, 0, Qt::AlignLeft);
+    head->addWidget(m_heading);
+    column->addLayout(head);
     column->addSpacing(6);
-    for (const Find& find : pin.finds) {
-        const QString when = CalloutText::captureTime(find.capturedAt);
-        auto* row = new MapSideRow(find.title.value_or(find.rawValue), when, 11, 2);
-        row->setObjectName(QStringLiteral("calloutRow"));
-        connect(row, &QAbstractButton::clicked, this,
-                [id = find.id] { MainWindow::show(MainList::Eingang, paraListRows::calloutRoute(id)); });
-        column->addWidget(row);
+    m_lines->setObjectName(QStringLiteral("mapSideLines"));
+    column->addWidget(m_lines, 1);
+    return side;
+}
+
+void ThoughtMapView::refreshSide()
+{
+    const auto picked = std::find_if(m_pins.begin(), m_pins.end(),
+                                     [this](const thoughtMap::Pin& pin) { return m_picked && pin.id() == *m_picked; });
+    const bool detail = picked != m_pins.end();
+    // A picked place that is gone shows the overview and no marker stands out.
+    m_canvas->setPicked(detail ? m_picked : std::nullopt);
+    m_summary->setText(thoughtMap::summary(m_pins));
+    m_summary->setHidden(detail);
+    m_back->setVisible(detail);
+    m_heading->setVisible(detail);
+    if (detail) {
+        const QString name = thoughtMap::placeName(*picked);
+        m_heading->setText(name.isEmpty() ? QStringLiteral("This place") : name);
     }
+    m_shown = detail ? thoughtMap::calloutLines(*picked) : thoughtMap::placeLines(m_pins);
+    std::vector<ListRow> rows;
+    for (const thoughtMap::SideLine& line : m_shown) {
+        ListRow row = ChoiceList::choice(line.key, line.title);
+        row.subtitle = line.detail;
+        row.trailing = line.count;
+        row.titleLines = line.calloutRoute ? 2 : 1;
+        rows.push_back(std::move(row));
+    }
+    m_lines->rows().setRows(std::move(rows));
+}
+
+void ThoughtMapView::chosen(const QString& key)
+{
+    const thoughtMap::SideLine* line = lineWithKey(m_shown, key);
+    if (!line)
+        return;
+    // Copies: picking a place lists other lines.
+    const std::optional<QString> place = line->place;
+    const std::optional<QString> route = line->calloutRoute;
+    if (place)
+        pick(place, true);
+    else if (route)
+        MainWindow::show(MainList::Eingang, *route);
 }
 
 } // namespace tavrin

@@ -1,8 +1,9 @@
 #pragma once
 
 // The thought map tool page: every callout with a place as a pin on the world outline, and a
-// side column of the places or of the callouts at the picked place. It only reads the store;
-// a callout line opens the callout beside the Inbox. The pins follow the cached callouts.
+// side column of the places or of the callouts at the picked place, its lines a model on the
+// kit's list that follows the pins in place. It only reads the store; a callout line opens the
+// callout beside the Inbox. The pins follow the cached callouts.
 
 #include "Tavrin/Callouts/ThoughtMap.h"
 
@@ -10,12 +11,13 @@
 
 #include <optional>
 
-class QScrollArea;
+class QPushButton;
 class QStackedLayout;
-class QVBoxLayout;
 
 namespace tavrin {
 
+class ChoiceList;
+class KitLabel;
 class ThoughtMapCanvas;
 class WibbeltStore;
 
@@ -29,14 +31,16 @@ public:
     const std::vector<thoughtMap::Pin>& pins() const { return m_pins; }
     const std::optional<QString>& picked() const { return m_picked; }
     ThoughtMapCanvas& canvas() const { return *m_canvas; }
+    // The side column's lines: the places, or the picked place's callouts.
+    ChoiceList& sideList() const { return *m_lines; }
     // Picks the pin; from the side column the map also moves to it.
     void pick(const std::optional<QString>& id, bool moveMap);
     void refresh();
 
 private:
-    void rebuildSide();
-    void overview(QVBoxLayout* column);
-    void detail(QVBoxLayout* column, const thoughtMap::Pin& pin);
+    QWidget* sideColumn();
+    void refreshSide();
+    void chosen(const QString& key);
 
     WibbeltStore& m_store;
     std::vector<thoughtMap::Pin> m_pins;
@@ -45,7 +49,11 @@ private:
     QWidget* m_empty;
     QWidget* m_map;
     ThoughtMapCanvas* m_canvas;
-    QScrollArea* m_side;
+    KitLabel* m_summary;
+    QPushButton* m_back;
+    KitLabel* m_heading;
+    ChoiceList* m_lines;
+    std::vector<thoughtMap::SideLine> m_shown;
 };
 
 } // namespace tavrin

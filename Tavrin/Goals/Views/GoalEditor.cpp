@@ -1,5 +1,6 @@
 #include "Tavrin/Goals/Views/GoalEditor.h"
 
+#include "Tavrin/DesignKit/ChoiceList.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/GrowingTextField.h"
 #include "Tavrin/DesignKit/KitLabel.h"
@@ -11,16 +12,16 @@
 #include "Tavrin/Goals/GoalProjectSearch.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/Goals.h"
+#include "Tavrin/Goals/ProjectPickerRows.h"
 #include "Tavrin/Goals/Views/GoalMonthPicker.h"
+#include "Tavrin/Goals/Views/ProjectPicker.h"
 #include "Tavrin/Goals/Views/SheetParts.h"
 
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 
 namespace tavrin {
 
@@ -29,6 +30,8 @@ namespace {
 const QString removeCaption = QStringLiteral("Remove Goal");
 const QString confirmCaption = QStringLiteral("Remove for Good?");
 constexpr int fieldInset = 10;
+// About three lines of projects; the list scrolls for more.
+constexpr int candidatesHeight = 106;
 
 KitLabel* sectionTitle(const QString& text)
 {
@@ -149,24 +152,20 @@ QWidget* GoalEditor::projectsSection()
     m_chosen = new QVBoxLayout;
     m_chosen->setSpacing(8);
     lines->addLayout(m_chosen);
-    m_search = new QLineEdit;
+    m_candidates = new ProjectPicker(QStringLiteral("Search all projects"), candidatesHeight,
+                                     [this](const QString& search) {
+                                         return projectPickerRows::forGoal(m_items, m_projects, search, m_goals.now());
+                                     });
+    m_candidates->list()->setObjectName(QStringLiteral("projectCandidates"));
+    m_search = m_candidates->searchField();
     m_search->setObjectName(QStringLiteral("projectSearch"));
-    m_search->setPlaceholderText(QStringLiteral("Search all projects"));
     SheetParts::filled(*m_search, 0.5, fieldInset);
     m_search->setFont(bfont(this, 14));
-    connect(m_search, &QLineEdit::textChanged, this, &GoalEditor::refreshProjects);
-    lines->addWidget(m_search);
-    m_candidates = new QListWidget;
-    m_candidates->setObjectName(QStringLiteral("projectCandidates"));
-    m_candidates->setFixedHeight(96);
-    m_candidates->setFont(bfont(this, 14));
-    m_candidates->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_candidates->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_candidates->setTextElideMode(Qt::ElideRight);
-    m_candidates->setStyleSheet(QStringLiteral("QListWidget::item { padding: 5px 10px; }"));
-    connect(m_candidates, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        // After the click: choosing rebuilds the list the item belongs to.
-        QTimer::singleShot(0, this, [this, path = item->data(Qt::UserRole).toString()] { choose(path); });
+    // Always there: the short list shows that more lines lie below.
+    m_candidates->list()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    connect(m_candidates, &ProjectPicker::chosen, this, [this](const std::optional<QString>& path) {
+        if (path)
+            choose(*path);
     });
     lines->addWidget(m_candidates);
     return box;
@@ -257,13 +256,7 @@ void GoalEditor::refreshProjects()
         line->addWidget(remove);
         m_chosen->addLayout(line);
     }
-    m_candidates->clear();
-    for (const SteeringItem& item :
-         GoalProjectSearch::candidates(m_items, m_projects, m_search->text(), m_goals.now())) {
-        auto* entry = new QListWidgetItem(item.name, m_candidates);
-        entry->setData(Qt::UserRole, item.path);
-        entry->setToolTip(item.path);
-    }
+    m_candidates->refresh();
 }
 
 void GoalEditor::refreshSave()

@@ -17,7 +17,6 @@
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QVBoxLayout;
@@ -26,6 +25,7 @@ namespace tavrin {
 
 class GoalMonthPicker;
 class GoalStore;
+class ProjectPicker;
 
 class GoalEditor final : public QDialog {
     Q_OBJECT
@@ -44,7 +44,7 @@ public:
 
     QPlainTextEdit* textField() const { return m_text; }
     QLineEdit* searchField() const { return m_search; }
-    QListWidget* candidateList() const { return m_candidates; }
+    ProjectPicker* candidateList() const { return m_candidates; }
     GoalMonthPicker* monthPicker() const { return m_picker; }
     QPushButton* presetButton(const QString& label) const;
     QPushButton* saveButton() const { return m_save; }
@@ -88,7 +88,7 @@ private:
     QLabel* m_distance = nullptr;
     QVBoxLayout* m_chosen = nullptr;
     QLineEdit* m_search = nullptr;
-    QListWidget* m_candidates = nullptr;
+    ProjectPicker* m_candidates = nullptr;
     QPushButton* m_save = nullptr;
     QPushButton* m_cancel = nullptr;
     QPushButton* m_remove = nullptr;

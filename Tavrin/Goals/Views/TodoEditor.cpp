@@ -1,10 +1,12 @@
 #include "Tavrin/Goals/Views/TodoEditor.h"
 
+#include "Tavrin/DesignKit/ChoiceList.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/Typography.h"
-#include "Tavrin/Goals/ProjectNames.h"
+#include "Tavrin/Goals/ProjectPickerRows.h"
 #include "Tavrin/Goals/TodoStore.h"
+#include "Tavrin/Goals/Views/ProjectPicker.h"
 #include "Tavrin/Goals/Views/SheetParts.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -14,7 +16,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -25,7 +26,6 @@ namespace {
 constexpr int sheetWidth = 440;
 constexpr int noteHeight = 80;
 constexpr int pickerHeight = 240;
-const QString noProject = QStringLiteral("No project");
 
 KitLabel* label(const QString& text, QFont::Weight weight = QFont::Normal)
 {
@@ -124,21 +124,16 @@ QWidget* TodoEditor::projectSection()
     line->addStretch();
 
     // Shown below the line while picking, so it never covers the other fields.
-    QVBoxLayout* picker = nullptr;
-    m_picker = SheetParts::column(6, picker);
-    m_picker->setObjectName(QStringLiteral("todoProjectPicker"));
-    m_search = new QLineEdit;
-    m_search->setPlaceholderText(QStringLiteral("Find a project"));
-    connect(m_search, &QLineEdit::textChanged, this, &TodoEditor::fillProjectList);
-    m_projects = new QListWidget;
-    m_projects->setFixedHeight(pickerHeight);
-    connect(m_projects, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        const QVariant path = item->data(Qt::UserRole);
-        chooseProject(path.isValid() ? std::optional(path.toString()) : std::nullopt);
+    m_picker = new ProjectPicker(QStringLiteral("Find a project"), pickerHeight, [this](const QString& search) {
+        return projectPickerRows::forTodo(m_todos.store().state().cachedFolders, search);
     });
-    connect(m_projects, &QListWidget::itemClicked, m_projects, &QListWidget::itemActivated);
-    picker->addWidget(m_search);
-    picker->addWidget(m_projects);
+    m_picker->setObjectName(QStringLiteral("todoProjectPicker"));
+    connect(m_picker, &ProjectPicker::chosen, this, &TodoEditor::chooseProject);
+    // An open picker follows the watched projects; the line the keys are on stays.
+    connect(&m_todos.store(), &WibbeltStore::changed, m_picker, [this](StoreAspects aspects) {
+        if (aspects.testFlag(StoreAspect::Projects) && !m_picker->isHidden())
+            m_picker->refresh();
+    });
     m_picker->hide();
     lines->addWidget(m_picker);
     return section;
@@ -186,22 +181,22 @@ void TodoEditor::setDueDaysAhead(int days)
     refresh();
 }
 
-void TodoEditor::openProjectPicker()
+QLineEdit* TodoEditor::projectSearch() const
 {
-    m_search->clear();
-    fillProjectList();
-    m_picker->show();
-    m_search->setFocus();
+    return m_picker->searchField();
 }
 
-void TodoEditor::fillProjectList()
+ChoiceList* TodoEditor::projectList() const
 {
-    m_projects->clear();
-    m_projects->addItem(noProject);
-    for (const FolderCache& project : ProjectNames::matching(m_todos.store().state().cachedFolders, m_search->text())) {
-        auto* item = new QListWidgetItem(project.displayName, m_projects);
-        item->setData(Qt::UserRole, project.path);
-    }
+    return m_picker->list();
+}
+
+void TodoEditor::openProjectPicker()
+{
+    m_picker->searchField()->clear();
+    m_picker->refresh(); // the projects may have changed since it was last open
+    m_picker->show();
+    m_picker->searchField()->setFocus();
 }
 
 void TodoEditor::closeProjectPicker()

@@ -16,13 +16,14 @@ class QDateEdit;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QWidget;
 
 namespace tavrin {
 
+class ChoiceList;
+class ProjectPicker;
 class TodoStore;
 
 class TodoEditor final : public QDialog {
@@ -42,9 +43,9 @@ public:
     QLabel* projectLabel() const { return m_projectName; }
     QPushButton* saveButton() const { return m_save; }
     // The project picker, shown after "Change…"; its search field and list.
-    QWidget* projectPicker() const { return m_picker; }
-    QLineEdit* projectSearch() const { return m_search; }
-    QListWidget* projectList() const { return m_projects; }
+    ProjectPicker* projectPicker() const { return m_picker; }
+    QLineEdit* projectSearch() const;
+    ChoiceList* projectList() const;
 
     void save();
     void cancel();
@@ -66,7 +67,6 @@ private:
     QWidget* projectSection();
     QWidget* noteSection();
     QLayout* buttons();
-    void fillProjectList();
     void refresh();
     void releaseRequest();
 
@@ -80,9 +80,7 @@ private:
     QDateEdit* m_date = nullptr;
     QLabel* m_projectName = nullptr;
     QPushButton* m_change = nullptr;
-    QWidget* m_picker = nullptr;
-    QLineEdit* m_search = nullptr;
-    QListWidget* m_projects = nullptr;
+    ProjectPicker* m_picker = nullptr;
     QPlainTextEdit* m_note = nullptr;
     QPushButton* m_save = nullptr;
 };

@@ -2,8 +2,8 @@
 
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PageHeading.h"
-#include "Tavrin/DesignKit/PageLine.h"
-#include "Tavrin/DesignKit/WidgetSwap.h"
+#include "Tavrin/DesignKit/PageList.h"
+#include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 
 #include <QHBoxLayout>
@@ -16,20 +16,19 @@ RunningSection::RunningSection(DoormanStore& doorman, QString path, QWidget* par
       m_doorman(doorman),
       m_path(std::move(path)),
       m_stopAll(new LinkButton(QStringLiteral("Stop All"), 13)),
-      m_lines(new QVBoxLayout)
+      m_list(pageList(QStringLiteral("runningLines")))
 {
     auto* header = new QHBoxLayout;
     header->addWidget(new PageHeading(QStringLiteral("Running now")), 1);
     header->addWidget(m_stopAll);
-    m_lines->setContentsMargins(0, 0, 0, 0);
-    m_lines->setSpacing(0);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
     layout->addLayout(header);
-    layout->addLayout(m_lines);
+    layout->addWidget(m_list);
     // The stops outlive the page; they only talk to the slice.
     connect(m_stopAll, &QPushButton::clicked, this, [doorman = &m_doorman, path = m_path] { doorman->stopAll(path); });
+    connect(m_list, &RowListView::actionChosen, this, [this](const QString& key, const QString&) { stop(key); });
     update();
 }
 
@@ -45,22 +44,10 @@ void RunningSection::update()
     if (lines == m_shown)
         return;
     m_shown = std::move(lines);
-    WidgetSwap::clear(*m_lines);
+    std::vector<ListRow> rows;
     for (const ProjectPageTexts::ProcessLine& line : m_shown)
-        m_lines->addWidget(lineWidget(line));
-}
-
-QWidget* RunningSection::lineWidget(const ProjectPageTexts::ProcessLine& line)
-{
-    auto* widget = new PageLine({line.text, std::nullopt, true, line.action, [this, key = line.key] { stop(key); }});
-    widget->setObjectName(line.key);
-    return widget;
-}
-
-QPushButton* RunningSection::stopButton(const QString& key) const
-{
-    const auto* line = findChild<PageLine*>(key);
-    return line ? line->findChild<QPushButton*>() : nullptr;
+        rows.push_back(pageRow(line.key, line.text, QString(), line.action));
+    m_list->rows().setRows(std::move(rows));
 }
 
 // A press while "Stopping…" shows simply starts another stop.

@@ -1,7 +1,8 @@
 #pragma once
 
 // "Running now": the project's dev servers and Docker containers, each with a stop, and
-// "Stop All" once two or more things run. Lines are made again only when what they say changes.
+// "Stop All" once two or more things run. The lines are a model on the kit's list, updated in
+// place as what runs changes.
 
 #include "Tavrin/Doorman/Abraeumer.h"
 #include "Tavrin/Projects/ProjectPageTexts.h"
@@ -12,11 +13,11 @@
 #include <vector>
 
 class QPushButton;
-class QVBoxLayout;
 
 namespace tavrin {
 
 class DoormanStore;
+class RowListView;
 
 class RunningSection final : public QWidget {
     Q_OBJECT
@@ -28,11 +29,10 @@ public:
     void update();
     const std::vector<ProjectPageTexts::ProcessLine>& lines() const { return m_shown; }
     QPushButton* stopAllButton() const { return m_stopAll; }
-    // The stop button of the line with that key ("pid-<id>", "docker"); nullptr when none.
-    QPushButton* stopButton(const QString& key) const;
+    // The lines, keyed "pid-<id>" and "docker", each with its stop.
+    RowListView& list() const { return *m_list; }
 
 private:
-    QWidget* lineWidget(const ProjectPageTexts::ProcessLine& line);
     void stop(const QString& key);
 
     DoormanStore& m_doorman;
@@ -41,7 +41,7 @@ private:
     std::vector<Abraeumer::Container> m_containers;
     std::vector<ProjectPageTexts::ProcessLine> m_shown;
     QPushButton* m_stopAll;
-    QVBoxLayout* m_lines;
+    RowListView* m_list;
 };
 
 } // namespace tavrin

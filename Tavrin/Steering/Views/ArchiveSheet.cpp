@@ -1,15 +1,13 @@
 #include "Tavrin/Steering/Views/ArchiveSheet.h"
 
-#include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/DesignKit/Typography.h"
-#include "Tavrin/Steering/RepoOwnership.h"
 #include "Tavrin/Steering/SteeringTexts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace tavrin {
@@ -45,30 +43,20 @@ ArchiveSheet::ArchiveSheet(std::vector<SteeringItem> items, Run run, QWidget* pa
                                             "repo unarchive`."),
                              QStringLiteral("explanation")));
     confirm->addWidget(label(ArchiveScope::scopeLine(m_items), QStringLiteral("scope")));
-    auto* list = new QWidget;
-    auto* rows = new QVBoxLayout(list);
-    for (const SteeringItem& item : m_items) {
-        auto* row = new QHBoxLayout;
-        const auto slug = item.githubUrl ? RepoOwnership::repoSlug(*item.githubUrl) : std::nullopt;
-        auto* name = new QLabel(item.name);
-        name->setMinimumWidth(180);
-        auto* origin = new QLabel(ArchiveScope::originLabel(item));
-        origin->setFixedWidth(150);
-        auto* repo = new QLabel(slug.value_or(QStringLiteral("no remote")));
-        Color::setTextColor(repo, Color::secondary(palette()));
-        row->addWidget(name);
-        row->addWidget(origin);
-        row->addWidget(repo);
-        row->addStretch();
-        rows->addLayout(row);
+    m_list = new RowListView;
+    m_list->setObjectName(QStringLiteral("archiveRows"));
+    std::vector<ListRow> rows;
+    for (const ArchiveScope::Row& project : ArchiveScope::rows(m_items)) {
+        ListRow row = ListRow::item(project.key, project.name, project.repo, std::nullopt, QString());
+        row.trailing = project.origin;
+        row.titleWeight = QFont::Normal;
+        row.markSpace = false;
+        rows.push_back(std::move(row));
     }
-    rows->addStretch();
-    auto* scroll = new QScrollArea;
-    scroll->setWidget(list);
-    scroll->setWidgetResizable(true);
-    scroll->setMinimumHeight(120);
-    scroll->setMaximumHeight(300);
-    confirm->addWidget(scroll);
+    m_list->rows().setRows(std::move(rows));
+    m_list->setMinimumHeight(120);
+    m_list->setMaximumHeight(300);
+    confirm->addWidget(m_list);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     m_cancel = new QPushButton(QStringLiteral("Cancel"));

@@ -14,9 +14,10 @@
 #include <vector>
 
 class QPushButton;
-class QVBoxLayout;
 
 namespace tavrin {
+
+class RowListView;
 
 class ArchiveSheet final : public QDialog {
     Q_OBJECT
@@ -30,6 +31,8 @@ public:
     bool running() const { return m_running; }
     QPushButton* archiveButton() const { return m_archive; }
     QStringList texts() const;
+    // The projects of the run, each with its origin and repository.
+    RowListView& list() const { return *m_list; }
 
 private:
     QCoro::Task<> start();
@@ -39,6 +42,7 @@ private:
     Run m_run;
     bool m_running = false;
     QWidget* m_confirm = nullptr;
+    RowListView* m_list = nullptr;
     QPushButton* m_archive = nullptr;
     QPushButton* m_cancel = nullptr;
 };

@@ -3,9 +3,9 @@
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PageHeading.h"
-#include "Tavrin/DesignKit/PageLine.h"
+#include "Tavrin/DesignKit/PageList.h"
+#include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/DesignKit/Typography.h"
-#include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/LimitWatch.h"
 #include "Tavrin/Usage/PauseText.h"
@@ -37,7 +37,8 @@ PauseSection::PauseSection(WibbeltStore& store, PageClock clock, QWidget* parent
       m_store(store),
       m_usage(store.slice<UsageStore>()),
       m_clock(std::move(clock)),
-      m_active(new QVBoxLayout),
+      m_active(new QWidget),
+      m_lines(pageList(QStringLiteral("activePauseSignals"))),
       m_onForecast(new QCheckBox)
 {
     setObjectName(QStringLiteral("pauseSection"));
@@ -50,9 +51,16 @@ PauseSection::PauseSection(WibbeltStore& store, PageClock clock, QWidget* parent
         "work, write a hand-over into STATE.md, stop background processes, then pause \u2014 so the other tool can "
         "carry on there. With the early warning only the tool whose limit runs out is told; the signal lasts two "
         "hours.")));
-    m_active->setContentsMargins(0, 0, 0, 0);
-    m_active->setSpacing(8);
-    column->addLayout(m_active);
+    auto* active = new QVBoxLayout(m_active);
+    active->setContentsMargins(0, 0, 0, 0);
+    active->setSpacing(8);
+    active->addWidget(m_lines);
+    auto* withdrawButton = new LinkButton(QStringLiteral("Withdraw Signal"));
+    connect(withdrawButton, &LinkButton::clicked, this, &PauseSection::withdraw);
+    active->addWidget(withdrawButton, 0, Qt::AlignLeft);
+    active->addWidget(smallNote(QStringLiteral("Sessions that already got the notice still pause \u2014 new ones no "
+                                               "longer get it.")));
+    column->addWidget(m_active);
 
     auto* send = new QPushButton(QStringLiteral("Have All Sessions Save Now"));
     send->setFont(bfont(send, 12));
@@ -110,22 +118,11 @@ void PauseSection::storeChanged(StoreAspects aspects)
 
 void PauseSection::refresh()
 {
-    WidgetSwap::clear(*m_active);
-    const std::vector<LineText> lines = PauseText::activeLines(m_usage.state().pauseSignals, m_clock());
-    if (lines.empty())
-        return;
-    auto* list = new QWidget;
-    auto* rows = new QVBoxLayout(list);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
-    for (const LineText& line : lines)
-        rows->addWidget(new PageLine({line.text, line.note}));
-    m_active->addWidget(list);
-    auto* withdrawButton = new LinkButton(QStringLiteral("Withdraw Signal"));
-    connect(withdrawButton, &LinkButton::clicked, this, &PauseSection::withdraw);
-    m_active->addWidget(withdrawButton, 0, Qt::AlignLeft);
-    m_active->addWidget(smallNote(QStringLiteral("Sessions that already got the notice still pause \u2014 new ones no "
-                                                 "longer get it.")));
+    std::vector<ListRow> rows;
+    for (const PauseText::ActiveLine& active : PauseText::activeLines(m_usage.state().pauseSignals, m_clock()))
+        rows.push_back(pageRow(active.key, active.line.text, active.line.note.value_or(QString())));
+    m_active->setHidden(rows.empty());
+    m_lines->rows().setRows(std::move(rows));
 }
 
 void PauseSection::sendNow()

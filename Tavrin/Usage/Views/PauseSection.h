@@ -11,10 +11,10 @@
 #include <QWidget>
 
 class QCheckBox;
-class QVBoxLayout;
 
 namespace tavrin {
 
+class RowListView;
 class UsageStore;
 class WibbeltStore;
 
@@ -25,8 +25,10 @@ class PauseSection final : public QWidget {
 public:
     PauseSection(WibbeltStore& store, PageClock clock, QWidget* parent = nullptr);
 
-    // Redraws the active signals at the clock's time.
+    // Brings the active signals in line with the clock's time; the lines are a model on the
+    // kit's list, and the withdraw button stays, so the focus stays where it is.
     void refresh();
+    RowListView& activeList() const { return *m_lines; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -41,7 +43,8 @@ private:
     WibbeltStore& m_store;
     UsageStore& m_usage;
     PageClock m_clock;
-    QVBoxLayout* m_active;
+    QWidget* m_active;
+    RowListView* m_lines;
     QCheckBox* m_onForecast;
     QWidget* m_switchWords = nullptr;
 };

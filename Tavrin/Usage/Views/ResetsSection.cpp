@@ -1,10 +1,13 @@
 #include "Tavrin/Usage/Views/ResetsSection.h"
 
+#include "Tavrin/DesignKit/ChoiceList.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PageHeading.h"
 #include "Tavrin/DesignKit/PageLine.h"
+#include "Tavrin/DesignKit/PageList.h"
 #include "Tavrin/DesignKit/Prose.h"
+#include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -17,13 +20,20 @@
 
 namespace tavrin {
 
+namespace {
+
+const QString markUsed = QStringLiteral("Mark Used");
+
+} // namespace
+
 ResetsSection::ResetsSection(WibbeltStore& store, QString tool, PageClock clock, QWidget* parent)
     : QWidget(parent),
       m_store(store),
       m_usage(store.slice<UsageStore>()),
       m_tool(std::move(tool)),
       m_clock(std::move(clock)),
-      m_lines(new QVBoxLayout)
+      m_early(new QVBoxLayout),
+      m_saved(pageList(QStringLiteral("savedResets")))
 {
     setObjectName(QStringLiteral("resetsSection"));
     auto* column = new QVBoxLayout(this);
@@ -31,16 +41,34 @@ ResetsSection::ResetsSection(WibbeltStore& store, QString tool, PageClock clock,
     column->setSpacing(0);
     column->addWidget(new PageHeading(QStringLiteral("Resets")));
     column->addSpacing(4);
-    m_lines->setContentsMargins(0, 0, 0, 0);
-    m_lines->setSpacing(0);
-    column->addLayout(m_lines);
+    m_early->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(m_early);
+    column->addWidget(m_saved);
+    column->addWidget(usageLink());
     column->addSpacing(8);
     column->addWidget(pickerRow());
     column->addSpacing(8);
     column->addWidget(prose(ResetsText::explanation(m_tool)));
     connect(&store, &WibbeltStore::changed, this, &ResetsSection::storeChanged);
     connect(&m_usage, &UsageStore::limitsChanged, this, &ResetsSection::refresh);
+    connect(m_saved, &RowListView::actionChosen, this, [this](const QString& key, const QString&) {
+        if (const ResetsText::SavedRow* row = lineWithKey(m_savedRows, key))
+            m_usage.limitWatch().freeResets().markUsed(row->reset);
+    });
     refresh();
+}
+
+// Shown while there is a reset to apply on Claude's usage page.
+QWidget* ResetsSection::usageLink()
+{
+    m_usageLink = new QWidget;
+    auto* layout = new QHBoxLayout(m_usageLink);
+    layout->setContentsMargins(0, 6, 0, 0);
+    auto* open = new LinkButton(QStringLiteral("Open Claude Usage"));
+    connect(open, &LinkButton::clicked, this, [this] { m_store.desktop().openAddress(LimitResets::claudeUsageUrl()); });
+    layout->addWidget(open);
+    layout->addStretch(1);
+    return m_usageLink;
 }
 
 QWidget* ResetsSection::pickerRow()
@@ -82,23 +110,18 @@ void ResetsSection::storeChanged(StoreAspects aspects)
 
 void ResetsSection::refresh()
 {
-    WidgetSwap::clear(*m_lines);
+    WidgetSwap::clear(*m_early);
     const QDateTime now = m_clock();
     if (const std::optional<LineText> early = ResetsText::earlyLine(m_usage.state().earlyResets, m_tool, now))
-        m_lines->addWidget(new PageLine({.text = early->text, .note = early->note, .wrapNote = true}));
+        m_early->addWidget(new PageLine({.text = early->text, .note = early->note, .wrapNote = true}));
     const std::vector<SavedReset> live = m_usage.limitWatch().freeResets().live(m_tool, now);
-    for (const SavedReset& reset : live) {
-        const LineText line = ResetsText::savedLine(reset, now);
-        m_lines->addWidget(new PageLine({line.text, line.note, false, QStringLiteral("Mark Used"),
-                                         [this, id = reset.id] { m_usage.limitWatch().freeResets().markUsed(id); }}));
-    }
-    if (ResetsText::offersClaudeUsage(m_tool, qsizetype(live.size()))) {
-        m_lines->addSpacing(6);
-        auto* open = new LinkButton(QStringLiteral("Open Claude Usage"));
-        connect(open, &LinkButton::clicked, this,
-                [this] { m_store.desktop().openAddress(LimitResets::claudeUsageUrl()); });
-        m_lines->addWidget(open, 0, Qt::AlignLeft);
-    }
+    m_savedRows = ResetsText::savedRows(live, now);
+    std::vector<ListRow> rows;
+    for (const ResetsText::SavedRow& saved : m_savedRows)
+        rows.push_back(pageRow(saved.key, saved.line.text, saved.line.note.value_or(QString()), markUsed));
+    m_saved->rows().setRows(std::move(rows));
+    m_saved->setHidden(m_savedRows.empty());
+    m_usageLink->setVisible(ResetsText::offersClaudeUsage(m_tool, qsizetype(live.size())));
 }
 
 } // namespace tavrin

@@ -55,6 +55,37 @@ private Q_SLOTS:
         QCOMPARE(ArchiveScope::originLabel(fork), QStringLiteral("Fork"));
         QCOMPARE(ArchiveScope::originLabel(Row(QStringLiteral("l"))), QStringLiteral("Local, no remote"));
     }
+
+    // Each project's line: its name, where it comes from and its repository, or "no remote".
+    void sheetRows_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<int>("origin");
+        QTest::addColumn<QString>("originText");
+        QTest::addColumn<QString>("repo");
+        QTest::newRow("own repository") << QStringLiteral("https://github.com/fenno/alpha")
+                                        << int(RepoOrigin::OwnPersonal) << QStringLiteral("Own repo")
+                                        << QStringLiteral("fenno/alpha");
+        QTest::newRow("organization over ssh")
+            << QStringLiteral("git@github.com:crew/beta.git") << int(RepoOrigin::OwnOrg)
+            << QStringLiteral("Own organization") << QStringLiteral("crew/beta");
+        QTest::newRow("local") << QString() << int(RepoOrigin::Local) << QStringLiteral("Local, no remote")
+                               << QStringLiteral("no remote");
+    }
+    void sheetRows()
+    {
+        QFETCH(QString, url);
+        QFETCH(int, origin);
+        QFETCH(QString, originText);
+        QFETCH(QString, repo);
+        SteeringItem item = Row(QStringLiteral("alpha"));
+        if (!url.isEmpty())
+            item.githubUrl = url;
+        item.origin = RepoOrigin(origin);
+        const std::vector<ArchiveScope::Row> expected{{QStringLiteral("row:") + item.id.toString(QUuid::WithoutBraces),
+                                                       QStringLiteral("alpha"), originText, repo}};
+        QCOMPARE(ArchiveScope::rows({item}), expected);
+    }
 };
 
 TAVRIN_TEST(ArchiveBalanceTest)

@@ -8,13 +8,16 @@
 #include "Tavrin/Callouts/Views/InboxList.h"
 #include "Tavrin/Callouts/Views/LinkTextSection.h"
 #include "Tavrin/Callouts/Views/ProjectCalloutsSection.h"
+#include "Tavrin/DesignKit/ChoiceList.h"
 #include "Tavrin/DesignKit/GrowingTextField.h"
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PageLine.h"
+#include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "portfolio-library/Callouts/FindStore.h"
 #include "portfolio-library/SqliteConnection.h"
+#include "tests/support/ClickRow.h"
 #include "tests/support/FakeTool.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -456,12 +459,45 @@ private Q_SLOTS:
         AssignPicker picker(views.store(), find.id, [&done] { done = true; });
         picker.setQuery(u"heal"_qs);
         QCOMPARE(picker.texts(), (QStringList{u"Areas"_qs, u"Health"_qs, u"Projects"_qs}));
-        for (QPushButton* button : picker.findChildren<QPushButton*>()) {
-            if (button->text() == u"Health"_qs)
-                button->click();
-        }
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        QVERIFY(!done);
+        QVERIFY(test::clickRow(picker.list(), u"area:"_qs + health->toString(QUuid::WithoutBraces)));
         QVERIFY(done);
         QTRY_COMPARE(views.store().attachOnce<CalloutStore>().finds().front().area, health);
+    }
+
+    // The line the keys are on stays through a change of the book; moving chose nothing, and
+    // Return files the callout under the project.
+    void thePickerKeepsItsLineThroughAnUpdate()
+    {
+        CalloutViewsFixture views;
+        views.callouts->addArea(u"Health"_qs);
+        FolderCache shop;
+        shop.id = QUuid::createUuid();
+        shop.displayName = u"shop"_qs;
+        shop.path = u"/dev/shop"_qs;
+        views.store().setCachedFolders({shop});
+        const Find find = views.add(u"run more"_qs, ZurufType::Idee);
+        bool done = false;
+        AssignPicker picker(views.store(), find.id, [&done] { done = true; });
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        ChoiceList& list = picker.list();
+        list.setFocus();
+        for (int step = 0; step < 4 && list.selectedRoute() != u"project:/dev/shop"_qs; ++step)
+            QTest::keyClick(&list, Qt::Key_Down);
+        QCOMPARE(list.selectedRoute(), std::optional(u"project:/dev/shop"_qs));
+        views.callouts->addArea(u"Sleep"_qs); // a line above it comes
+        QCOMPARE(picker.texts(),
+                 (QStringList{u"Areas"_qs, u"Health"_qs, u"Side Projects"_qs, u"Sleep"_qs, u"Recently Active"_qs,
+                              u"shop"_qs}));
+        QCOMPARE(list.selectedRoute(), std::optional(u"project:/dev/shop"_qs));
+        QCOMPARE(list.currentIndex().data(RowListModel::KeyRole).toString(), u"project:/dev/shop"_qs);
+        QVERIFY(!done);
+        QTest::keyClick(&list, Qt::Key_Return);
+        QVERIFY(done);
+        QTRY_COMPARE(views.store().attachOnce<CalloutStore>().finds().front().project, std::optional(u"/dev/shop"_qs));
     }
 
     void aProjectsCalloutsFollowTheStore()
@@ -479,10 +515,34 @@ private Q_SLOTS:
         const Find problem = views.add(u"checkout crashes"_qs, ZurufType::Problem, u"/dev/shop"_qs);
         views.add(u"dark mode"_qs, ZurufType::Idee, u"/dev/shop"_qs);
         views.add(u"elsewhere"_qs, ZurufType::Idee, u"/dev/other"_qs);
-        QTRY_COMPARE(section.findChildren<PageLine*>().size(), qsizetype(2));
+        QTRY_COMPARE(section.list().rows().rows().size(), size_t(2));
         QCOMPARE(section.texts().first(), u"Callouts · 2"_qs);
+        QCOMPARE(section.list().rows().rowAt(0).title, u"Problem: checkout crashes"_qs);
         views.fixture.await([&]() -> QCoro::Task<> { co_await views.callouts->archiveZuruf(problem.id); }());
-        QTRY_COMPARE(section.findChildren<PageLine*>().size(), qsizetype(1));
+        QTRY_COMPARE(section.list().rows().rows().size(), size_t(1));
+    }
+
+    // "Open" opens the callout's page; a new callout above keeps the line the keys are on.
+    void aProjectsCalloutLineKeepsItsPlace()
+    {
+        CalloutViewsFixture views;
+        const Find idea = views.add(u"dark mode"_qs, ZurufType::Idee, u"/dev/shop"_qs);
+        views.add(u"offline"_qs, ZurufType::Idee, u"/dev/shop"_qs);
+        ProjectCalloutsSection section(views.store(), u"/dev/shop"_qs, true);
+        section.resize(500, 300);
+        section.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&section));
+        RowListView& list = section.list();
+        const QString key = u"callout:"_qs + idea.id.toString(QUuid::WithoutBraces);
+        list.setCurrentIndex(list.rows().indexOfKey(key));
+        views.add(u"checkout crashes"_qs, ZurufType::Problem, u"/dev/shop"_qs); // problems come first
+        QTRY_COMPARE(list.rows().rows().size(), size_t(3));
+        QCOMPARE(list.rows().rowAt(0).title, u"Problem: checkout crashes"_qs);
+        QCOMPARE(list.currentIndex().data(RowListModel::KeyRole).toString(), key);
+        const QRect open = list.actionButtonRect(key, u"Open"_qs);
+        QVERIFY(!open.isEmpty());
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, open.center());
+        QCOMPARE(views.store().state().mainSelection, std::optional(CalloutText::route(idea.id)));
     }
 
     void theLinkTextSection_data()

@@ -354,6 +354,44 @@ private Q_SLOTS:
         QCOMPARE(projectNames, projects);
     }
 
+    // The picker's lines: the areas' heading only above areas, the projects' heading always,
+    // and what each choice files the callout under.
+    void assignLines_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("areas and projects")
+            << u"he"_qs << QStringList{u"areas"_qs, u"area:00000000-0000-0000-0000-0000000000a1"_qs, u"projects"_qs}
+            << QStringList{u"Areas"_qs, u"Health"_qs, u"Projects"_qs};
+        QTest::newRow("projects only") << u"mid"_qs
+                                       << QStringList{u"projects"_qs, u"project:/dev/mid-a"_qs,
+                                                      u"project:/dev/mid-b"_qs}
+                                       << QStringList{u"Projects"_qs, u"mid-a"_qs, u"mid-b"_qs};
+        QTest::newRow("nothing found") << u"zz"_qs << QStringList{u"projects"_qs} << QStringList{u"Projects"_qs};
+    }
+    void assignLines()
+    {
+        QFETCH(QString, query);
+        QFETCH(QStringList, keys);
+        QFETCH(QStringList, texts);
+        const QUuid health(u"00000000-0000-0000-0000-0000000000a1"_qs);
+        ParaBook book;
+        book.areas.push_back(ParaBook::Area{health, u"Health"_qs, {}});
+        const std::vector<FolderCache> folders{pageFolder(u"mid-a"_qs, 5), pageFolder(u"mid-b"_qs, 6)};
+        QStringList shownKeys;
+        QStringList shownTexts;
+        for (const AssignChoices::Line& line : AssignChoices::of(query, folders, book).lines()) {
+            shownKeys << line.key;
+            shownTexts << line.text;
+            QCOMPARE(line.heading, !line.key.contains(u':'));
+            QCOMPARE(line.area, line.key.startsWith(u"area:"_qs) ? std::optional(health) : std::nullopt);
+            QCOMPARE(line.project, line.key.startsWith(u"project:"_qs) ? std::optional(line.key.mid(8)) : std::nullopt);
+        }
+        QCOMPARE(shownKeys, keys);
+        QCOMPARE(shownTexts, texts);
+    }
+
     void assignListsTwelveProjects()
     {
         std::vector<FolderCache> folders;
@@ -376,6 +414,33 @@ private Q_SLOTS:
         QCOMPARE(ProjectCallouts::lineText(pageFind(u"captured words"_qs)), u"Note: captured words"_qs);
         QCOMPARE(ProjectCallouts::heading(0), u"Callouts"_qs);
         QCOMPARE(ProjectCallouts::heading(3), u"Callouts · 3"_qs);
+    }
+
+    // Each listed callout's line: its text, how long ago it came and the page it opens.
+    void projectCalloutLines_data()
+    {
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<std::optional<ZurufType>>("type");
+        QTest::addColumn<qint64>("minutesAgo");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("when");
+        QTest::newRow("problem an hour old") << u"crash"_qs << std::optional(ZurufType::Problem) << qint64(60)
+                                             << u"Problem: crash"_qs << u"1 hour ago"_qs;
+        QTest::newRow("note without a type, yesterday")
+            << u"words"_qs << std::optional<ZurufType>() << qint64(24 * 60) << u"Note: words"_qs << u"yesterday"_qs;
+    }
+    void projectCalloutLines()
+    {
+        QFETCH(QString, raw);
+        QFETCH(std::optional<ZurufType>, type);
+        QFETCH(qint64, minutesAgo);
+        QFETCH(QString, text);
+        QFETCH(QString, when);
+        const Find find = pageFind(raw, type, minutesAgo);
+        const std::vector<ProjectCallouts::Line> lines = ProjectCallouts::lines({find}, pagesNow);
+        const QString id = find.id.toString(QUuid::WithoutBraces);
+        QCOMPARE(lines,
+                 (std::vector<ProjectCallouts::Line>{{u"callout:"_qs + id, text, when, u"find:"_qs + id.toUpper()}}));
     }
 
     void recognizedLine()

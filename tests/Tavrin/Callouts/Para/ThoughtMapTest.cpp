@@ -105,6 +105,51 @@ private Q_SLOTS:
         QCOMPARE(thoughtMap::summary({pins.at(0)}), u"1 thought in 1 place"_qs);
     }
 
+    // The overview names each place with its newest callout and count; a picked place lists its
+    // callouts, each opening its page.
+    void sideLines_data()
+    {
+        QTest::addColumn<std::optional<QString>>("title");
+        QTest::addColumn<QString>("placeTitle");
+        QTest::addColumn<QString>("newest");
+        QTest::newRow("named place, titled callout")
+            << std::optional(u"Gate idea"_qs) << u"Brandenburg Gate"_qs << u"Gate idea"_qs;
+        QTest::newRow("no name, captured words") << std::optional<QString>() << u"52.516, 13.378"_qs << u"newer"_qs;
+    }
+    void sideLines()
+    {
+        QFETCH(std::optional<QString>, title);
+        QFETCH(QString, placeTitle);
+        QFETCH(QString, newest);
+        const bool named = title.has_value();
+        Find older = mapFind(u"older"_qs, 52.5163, 13.3777, 90);
+        Find newer = mapFind(u"newer"_qs, 52.5164, 13.3778, 10,
+                             named ? std::optional(u"Brandenburg Gate"_qs) : std::nullopt);
+        newer.title = title;
+        Find far = mapFind(u"far"_qs, 38.72, -9.14, 5);
+        const std::vector<thoughtMap::Pin> pins = thoughtMap::pins({older, newer, far});
+        const std::vector<thoughtMap::SideLine> places = thoughtMap::placeLines(pins);
+        QCOMPARE(places.size(), size_t(2));
+        const thoughtMap::SideLine& gate = places.front();
+        QCOMPARE(gate.key, u"place:"_qs + pins.front().id());
+        QCOMPARE(gate.title, placeTitle);
+        QCOMPARE(gate.detail, newest);
+        QCOMPARE(gate.count, u"2"_qs);
+        QCOMPARE(gate.place, std::optional(pins.front().id()));
+        QCOMPARE(gate.calloutRoute, std::nullopt);
+
+        const std::vector<thoughtMap::SideLine> callouts = thoughtMap::calloutLines(pins.front());
+        QCOMPARE(callouts.size(), size_t(2));
+        QCOMPARE(callouts.front().key, u"callout:"_qs + newer.id.toString(QUuid::WithoutBraces));
+        QCOMPARE(callouts.front().title, newest);
+        QCOMPARE(callouts.back().title, u"older"_qs);
+        QVERIFY2(callouts.back().detail.startsWith(u"Mar 10, 2026 at "_qs), qPrintable(callouts.back().detail));
+        QCOMPARE(callouts.back().count, QString());
+        QCOMPARE(callouts.back().place, std::nullopt);
+        QCOMPARE(callouts.back().calloutRoute,
+                 std::optional(u"find:"_qs + older.id.toString(QUuid::WithoutBraces).toUpper()));
+    }
+
     void equalCaptureTimesKeepTheirOrder()
     {
         Find first = mapFind(u"first"_qs, 10, 10, 5);

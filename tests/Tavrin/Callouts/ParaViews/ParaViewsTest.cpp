@@ -11,6 +11,7 @@
 #include "Tavrin/Callouts/Views/ThoughtMapView.h"
 #include "Tavrin/Callouts/Views/VocabularyPage.h"
 #include "Tavrin/Callouts/VocabularyBuilder.h"
+#include "Tavrin/DesignKit/ChoiceList.h"
 #include "Tavrin/DesignKit/EmptyTabState.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/PageHeading.h"
@@ -20,6 +21,7 @@
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "portfolio-library/Callouts/FindStore.h"
+#include "tests/support/ClickRow.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
@@ -30,6 +32,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace tavrin;
@@ -394,6 +397,42 @@ private Q_SLOTS:
         QCOMPARE(texts.at(1)->text(), u"Callouts with a place show up here."_qs);
     }
 
+    // New callouts leave the overview's scroll position and the line the keys are on.
+    void thoughtMapSideKeepsItsPlace()
+    {
+        ViewsStore views;
+        std::vector<Find> finds;
+        for (int at = 0; at < 30; ++at) {
+            Find find = viewsFind(u"thought %1"_qs.arg(at));
+            find.place = Find::Place{10.0 + at, 20.0, std::nullopt};
+            finds.push_back(find);
+        }
+        views.setFinds(finds);
+        ThoughtMapView map(views.store());
+        map.resize(900, 500);
+        map.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&map));
+        ChoiceList& side = map.sideList();
+        QCOMPARE(side.rows().rows().size(), size_t(30));
+        side.setFocus();
+        for (int step = 0; step < 40 && side.currentIndex().row() < 20; ++step)
+            QTest::keyClick(&side, Qt::Key_Down);
+        QCOMPARE(map.picked(), std::nullopt); // moving picks nothing
+        const QString key = side.currentIndex().data(RowListModel::KeyRole).toString();
+        const int scrolled = side.verticalScrollBar()->value();
+        QVERIFY(scrolled > 0);
+        Find another = viewsFind(u"one more"_qs);
+        another.place = Find::Place{-40, 20, std::nullopt};
+        finds.push_back(another);
+        views.setFinds(finds);
+        QCOMPARE(side.rows().rows().size(), size_t(31));
+        QCOMPARE(side.currentIndex().data(RowListModel::KeyRole).toString(), key);
+        QCOMPARE(side.selectedRoute(), std::optional(key));
+        QCOMPARE(side.verticalScrollBar()->value(), scrolled);
+        QTest::keyClick(&side, Qt::Key_Return);
+        QCOMPARE(u"place:"_qs + map.picked().value_or(QString()), key);
+    }
+
     void thoughtMapPicksPlaces()
     {
         ViewsStore views;
@@ -420,6 +459,11 @@ private Q_SLOTS:
         QVERIFY(buttonNamed(map, u"‹ All Places"_qs));
         buttonNamed(map, u"‹ All Places"_qs)->click();
         QCOMPARE(map.picked(), std::nullopt);
+        // A place line picks its place and lists its callouts.
+        QVERIFY(test::clickRow(map.sideList(), u"place:"_qs + lisbonPin));
+        QCOMPARE(map.picked(), lisbonPin);
+        QCOMPARE(map.sideList().rows().texts().first(), u"tram thought"_qs);
+        buttonNamed(map, u"‹ All Places"_qs)->click();
         // A picked place whose callouts are gone falls back to the overview.
         map.pick(lisbonPin, true);
         views.setFinds({berlin});

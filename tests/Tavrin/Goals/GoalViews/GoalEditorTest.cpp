@@ -1,11 +1,13 @@
 #include "Tavrin/Goals/Views/GoalEditor.h"
+#include "Tavrin/DesignKit/ChoiceList.h"
 #include "Tavrin/DesignKit/GrowingTextField.h"
 #include "Tavrin/Goals/Views/GoalMonthPicker.h"
+#include "Tavrin/Goals/Views/ProjectPicker.h"
 #include "tests/Tavrin/Goals/GoalViews/GoalViewsFixture.h"
+#include "tests/support/ClickRow.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -40,10 +42,7 @@ std::vector<SteeringItem> editorRows()
 
 QStringList candidateNames(const GoalEditor& editor)
 {
-    QStringList names;
-    for (int i = 0; i < editor.candidateList()->count(); ++i)
-        names << editor.candidateList()->item(i)->text();
-    return names;
+    return editor.candidateList()->names();
 }
 
 } // namespace
@@ -187,7 +186,11 @@ private Q_SLOTS:
         QCOMPARE(candidateNames(editor), QStringList{QStringLiteral("Atlas")});
         editor.searchField()->setText(QStringLiteral("l"));
         QCOMPARE(candidateNames(editor), (QStringList{QStringLiteral("Atlas"), QStringLiteral("Cellar")}));
-        editor.choose(QStringLiteral("/w/cellar"));
+        editor.resize(editor.sizeHint());
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        ChoiceList& list = *editor.candidateList()->list();
+        QVERIFY(test::clickRow(list, QStringLiteral("project:/w/cellar")));
         QCOMPARE(editor.searchField()->text(), QString());
         QCOMPARE(editor.chosenProjects(), (QStringList{QStringLiteral("/w/beacon"), QStringLiteral("/w/cellar")}));
         QCOMPARE(candidateNames(editor), QStringList{QStringLiteral("Atlas")});
@@ -199,6 +202,35 @@ private Q_SLOTS:
 
         GoalEditor unknown(fixture.goals(), rows, GoalSheetRequest{.project = QUuid::createUuid()});
         QVERIFY(unknown.chosenProjects().isEmpty());
+    }
+
+    // The arrows move along the candidates without choosing, a narrower search keeps the line
+    // they are on, and Return adds it without saving the sheet.
+    void theCandidatesKeepTheirLineAndReturnChoosesIt()
+    {
+        test::GoalViewsFixture fixture;
+        GoalEditor editor(fixture.goals(), editorRows(), GoalSheetRequest{});
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        editor.textField()->setPlainText(QStringLiteral("Ship it"));
+        editor.searchField()->setText(QStringLiteral("a"));
+        QCOMPARE(candidateNames(editor),
+                 (QStringList{QStringLiteral("Atlas"), QStringLiteral("Beacon"), QStringLiteral("Cellar")}));
+        ChoiceList& list = *editor.candidateList()->list();
+        list.setFocus();
+        for (int step = 0; step < 4 && list.selectedRoute() != QStringLiteral("project:/w/cellar"); ++step)
+            QTest::keyClick(&list, Qt::Key_Down);
+        QCOMPARE(list.selectedRoute(), std::optional(QStringLiteral("project:/w/cellar")));
+        QVERIFY(editor.chosenProjects().isEmpty());
+        editor.searchField()->setText(QStringLiteral("la")); // Atlas and Cellar stay
+        QCOMPARE(candidateNames(editor), (QStringList{QStringLiteral("Atlas"), QStringLiteral("Cellar")}));
+        QCOMPARE(list.selectedRoute(), std::optional(QStringLiteral("project:/w/cellar")));
+        QCOMPARE(list.currentIndex().data(RowListModel::KeyRole).toString(), QStringLiteral("project:/w/cellar"));
+        list.setFocus();
+        QTest::keyClick(&list, Qt::Key_Return);
+        QCOMPARE(editor.chosenProjects(), QStringList{QStringLiteral("/w/cellar")});
+        QVERIFY(editor.isVisible());
+        QVERIFY(fixture.goals().goals().empty());
     }
 
     // Removing asks once more in place; cancelling writes nothing.

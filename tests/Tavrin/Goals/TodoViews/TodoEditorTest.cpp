@@ -1,16 +1,19 @@
 #include "Tavrin/Goals/Views/TodoEditor.h"
+#include "Tavrin/DesignKit/ChoiceList.h"
+#include "Tavrin/Goals/Views/ProjectPicker.h"
 #include "Tavrin/Goals/Views/TodoSheetPresenter.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/Tavrin/Goals/TodoViews/TodoViewsFixture.h"
+#include "tests/support/ClickRow.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace tavrin;
@@ -114,14 +117,8 @@ private Q_SLOTS:
     void theProjectPickerSetsOrClearsTheProject()
     {
         test::TodoViewsFixture fixture;
-        FolderCache atlas;
-        atlas.id = QUuid::createUuid();
-        atlas.displayName = QStringLiteral("Atlas");
-        atlas.path = QStringLiteral("/w/atlas");
-        FolderCache beta = atlas;
-        beta.id = QUuid::createUuid();
-        beta.displayName = QStringLiteral("beta");
-        beta.path = QStringLiteral("/w/beta");
+        const FolderCache atlas = test::absentProject(QStringLiteral("Atlas"));
+        const FolderCache beta = test::absentProject(QStringLiteral("beta"));
         fixture.store().setCachedFolders({beta, atlas});
         const Todo todo = fixture.add(QStringLiteral("T"), nullptr, QStringLiteral("/gone/zeta"));
         TodoEditor editor(fixture.todos(), changing(todo));
@@ -131,21 +128,64 @@ private Q_SLOTS:
         QCOMPARE(editor.projectLabel()->text(), QStringLiteral("zeta"));
         editor.openProjectPicker();
         QTRY_VERIFY(editor.height() > closedHeight);
-        QCOMPARE(editor.projectList()->count(), 3);
-        QCOMPARE(editor.projectList()->item(0)->text(), QStringLiteral("No project"));
-        QCOMPARE(editor.projectList()->item(1)->text(), QStringLiteral("Atlas"));
+        QCOMPARE(editor.projectPicker()->names(),
+                 (QStringList{QStringLiteral("No project"), QStringLiteral("Atlas"), QStringLiteral("beta")}));
         editor.projectSearch()->setText(QStringLiteral("BE"));
-        QCOMPARE(editor.projectList()->count(), 2);
-        Q_EMIT editor.projectList()->itemActivated(editor.projectList()->item(1));
+        QCOMPARE(editor.projectPicker()->names(), (QStringList{QStringLiteral("No project"), QStringLiteral("beta")}));
+        QVERIFY(test::clickRow(*editor.projectList(), QStringLiteral("project:") + beta.path));
         QCOMPARE(editor.projectLabel()->text(), QStringLiteral("beta"));
         QVERIFY(editor.projectPicker()->isHidden());
         // Without the picker the sheet is as high as before it opened.
         QTRY_COMPARE(editor.height(), closedHeight);
         editor.openProjectPicker();
-        Q_EMIT editor.projectList()->itemActivated(editor.projectList()->item(0));
+        QCOMPARE(editor.projectSearch()->text(), QString());
+        // From the keyboard: the arrows only move, Return chooses and leaves the sheet open.
+        editor.projectList()->setFocus();
+        for (int step = 0; step < 3; ++step)
+            QTest::keyClick(editor.projectList(), Qt::Key_Up);
+        QCOMPARE(editor.projectList()->currentIndex().data(RowListModel::KeyRole).toString(), QStringLiteral("none"));
+        QVERIFY(!editor.projectPicker()->isHidden());
+        QCOMPARE(editor.projectLabel()->text(), QStringLiteral("beta"));
+        QTest::keyClick(editor.projectList(), Qt::Key_Return);
         QCOMPARE(editor.projectLabel()->text(), QStringLiteral("None"));
+        QVERIFY(editor.projectPicker()->isHidden());
+        QVERIFY(editor.isVisible());
+        QCOMPARE(fixture.todos().todo(todo.id)->project, std::optional(QStringLiteral("/gone/zeta")));
         editor.save();
         QCOMPARE(fixture.todos().todo(todo.id)->project, std::nullopt);
+    }
+
+    // The open picker follows the watched projects: the line the keys are on stays current and
+    // selected, and the list keeps its place.
+    void theOpenPickerKeepsItsLineThroughAnUpdate()
+    {
+        test::TodoViewsFixture fixture;
+        std::vector<FolderCache> folders;
+        for (const char* name : {"Atlas", "Beacon", "Cellar", "Delta", "Ember", "Falcon", "Garnet", "Harbor"})
+            folders.push_back(test::absentProject(QString::fromLatin1(name)));
+        fixture.store().setCachedFolders(folders);
+        const QString garnet = QStringLiteral("project:") + folders[6].path;
+        const Todo todo = fixture.add(QStringLiteral("T"), nullptr);
+        TodoEditor editor(fixture.todos(), changing(todo));
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        editor.openProjectPicker();
+        ChoiceList& list = *editor.projectList();
+        list.setFocus();
+        for (int step = 0; step < 9 && list.currentIndex().row() < 7; ++step)
+            QTest::keyClick(&list, Qt::Key_Down);
+        QVERIFY(!editor.projectPicker()->isHidden()); // moving chose nothing
+        QCOMPARE(list.currentIndex().data(RowListModel::KeyRole).toString(), garnet);
+        QVERIFY(list.verticalScrollBar()->value() > 0);
+        const int scrolled = list.verticalScrollBar()->value();
+
+        folders.push_back(test::absentProject(QStringLiteral("Zenith"))); // below: nothing above moves
+        fixture.store().setCachedFolders(folders);
+        QCOMPARE(editor.projectPicker()->names().last(), QStringLiteral("Zenith"));
+        QCOMPARE(list.currentIndex().data(RowListModel::KeyRole).toString(), garnet);
+        QCOMPARE(list.selectedRoute(), std::optional(garnet));
+        QCOMPARE(list.verticalScrollBar()->value(), scrolled);
+        QVERIFY(list.hasFocus());
     }
 
     // The picker closes without a choice, by "Change…" again or by Escape, and the sheet stays.

@@ -1,3 +1,4 @@
+#include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/Steering/FocusStore.h"
 #include "Tavrin/Steering/SteeringStore.h"
@@ -423,6 +424,8 @@ private Q_SLOTS:
         });
         QCOMPARE(sheet.texts().mid(0, 1), QStringList{"Archive 2 Projects"});
         QVERIFY(sheet.texts().contains(QStringLiteral("1 of them on GitHub · Owner: fenno · 1 without remote")));
+        QCOMPARE(sheet.list().rows().texts(), (QStringList{"alpha", "fenno/alpha", "notes", "no remote"}));
+        QCOMPARE(sheet.list().rows().rowAt(0).trailing, QStringLiteral("Own repo"));
         QVERIFY(!test::screenshot(sheet, QStringLiteral("ArchiveSheet-confirm"), QSize(600, 360)).isNull());
         sheet.archiveButton()->click();
         QTRY_VERIFY(!sheet.running());

@@ -84,6 +84,21 @@ private Q_SLOTS:
         QCOMPARE(line.note, std::optional(note));
     }
 
+    // One line per reset in the resets' order, each keyed by its reset and marking that one.
+    void savedRows()
+    {
+        const SavedReset soon{QUuid::createUuid(), u"Claude"_qs, resetsNow().addSecs(5 * 3600), std::nullopt};
+        const SavedReset later{QUuid::createUuid(), u"Claude"_qs, resetsNow().addSecs(3 * 86400), std::nullopt};
+        const std::vector<ResetsText::SavedRow> rows = ResetsText::savedRows({later, soon}, resetsNow());
+        QCOMPARE(rows.size(), size_t(2));
+        QCOMPARE(rows[0].key, u"reset:"_qs + later.id.toString(QUuid::WithoutBraces));
+        QCOMPARE(rows[0].reset, later.id);
+        QCOMPARE(rows[0].line, ResetsText::savedLine(later, resetsNow()));
+        QCOMPARE(rows[1].key, u"reset:"_qs + soon.id.toString(QUuid::WithoutBraces));
+        QCOMPARE(rows[1].line.note, std::optional(u"less than a day left"_qs));
+        QVERIFY(ResetsText::savedRows({}, resetsNow()).empty());
+    }
+
     void defaultUntil_data()
     {
         QTest::addColumn<QDateTime>("now");
@@ -130,26 +145,38 @@ private Q_SLOTS:
     {
         QTest::addColumn<Signals>("signals");
         QTest::addColumn<ResetLines>("lines");
+        QTest::addColumn<QStringList>("keys");
         const QDateTime now = resetsNow();
         const QDateTime at = QDateTime(QDate(2026, 12, 17), QTime(9, 5), Qt::LocalTime);
         const PauseSignal active = pauseAt(at, at.addSecs(PauseSignal::lifetimeSeconds));
-        QTest::newRow("none") << Signals{} << ResetLines{};
+        QTest::newRow("none") << Signals{} << ResetLines{} << QStringList{};
         QTest::newRow("Codex alone") << Signals{{PauseSignal::Tool::codex, active}}
-                                     << ResetLines{{u"Codex: signal active since 09:05"_qs, u"until 11:05"_qs}};
+                                     << ResetLines{{u"Codex: signal active since 09:05"_qs, u"until 11:05"_qs}}
+                                     << QStringList{u"signal:Codex"_qs};
         QTest::newRow("both, Claude Code first")
             << Signals{{PauseSignal::Tool::codex, active}, {PauseSignal::Tool::claude, active}}
             << ResetLines{{u"Claude Code: signal active since 09:05"_qs, u"until 11:05"_qs},
-                          {u"Codex: signal active since 09:05"_qs, u"until 11:05"_qs}};
+                          {u"Codex: signal active since 09:05"_qs, u"until 11:05"_qs}}
+            << QStringList{u"signal:Claude Code"_qs, u"signal:Codex"_qs};
         QTest::newRow("one lapsing right now")
             << Signals{{PauseSignal::Tool::claude, pauseAt(now.addSecs(-7200), now)},
                        {PauseSignal::Tool::codex, active}}
-            << ResetLines{{u"Codex: signal active since 09:05"_qs, u"until 11:05"_qs}};
+            << ResetLines{{u"Codex: signal active since 09:05"_qs, u"until 11:05"_qs}}
+            << QStringList{u"signal:Codex"_qs};
     }
     void pauseLines()
     {
         QFETCH(Signals, signals);
         QFETCH(ResetLines, lines);
-        QCOMPARE(PauseText::activeLines(signals, resetsNow()), lines);
+        QFETCH(QStringList, keys);
+        ResetLines shown;
+        QStringList shownKeys;
+        for (const PauseText::ActiveLine& active : PauseText::activeLines(signals, resetsNow())) {
+            shown.push_back(active.line);
+            shownKeys << active.key;
+        }
+        QCOMPARE(shown, lines);
+        QCOMPARE(shownKeys, keys);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PageLine.h"
+#include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/DesignKit/ViewState.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
@@ -40,9 +41,14 @@ QStringList shownOn(const QWidget& page)
 {
     QStringList texts;
     for (const KitLabel* label : page.findChildren<KitLabel*>())
-        texts << (label->accessibleName().isEmpty() ? label->text() : label->accessibleName());
+        if (label->isVisibleTo(&page))
+            texts << (label->accessibleName().isEmpty() ? label->text() : label->accessibleName());
     for (const QAbstractButton* button : page.findChildren<QAbstractButton*>())
-        texts << button->text();
+        if (button->isVisibleTo(&page))
+            texts << button->text();
+    for (const RowListView* list : page.findChildren<RowListView*>())
+        if (list->isVisibleTo(&page))
+            texts << list->rows().texts();
     return texts;
 }
 
@@ -54,7 +60,7 @@ qsizetype countStarting(const QStringList& texts, const QString& start)
 QAbstractButton* buttonOn(const QWidget& page, const QString& text)
 {
     for (QAbstractButton* button : page.findChildren<QAbstractButton*>())
-        if (button->text() == text)
+        if (button->text() == text && button->isVisibleTo(&page))
             return button;
     return nullptr;
 }
@@ -294,10 +300,17 @@ private Q_SLOTS:
         QVERIFY(saved[0].id != saved[1].id);
         QCOMPARE(WibbeltConfig::load().savedResets.size(), size_t(2)); // saved at once
 
-        QAbstractButton* used = buttonOn(page, u"Mark Used"_qs);
-        QVERIFY(used);
-        used->click();
+        // "Mark Used" on the first line leaves the keys on the line they were on. (Showing the page
+        // would read it anew: the list is told of the click as its delegate tells it.)
+        RowListView& list = resets->savedList();
+        const QString first = list.rows().rowAt(0).key;
+        const QString second = list.rows().rowAt(1).key;
+        QCOMPARE(RowAction::captions(list.rows().rowAt(0).actions), QStringList{u"Mark Used"_qs});
+        list.setCurrentIndex(list.rows().indexOfKey(second));
+        Q_EMIT list.actionChosen(first, u"Mark Used"_qs);
         QCOMPARE(countStarting(shownOn(page), u"Free full reset, valid until "_qs), 1);
+        QCOMPARE(list.rows().rowAt(0).key, second);
+        QCOMPARE(list.currentIndex().data(RowListModel::KeyRole).toString(), second);
         QCOMPARE(fixture.store().state().statusMessage, u"Free reset marked as used"_qs);
     }
 
@@ -327,6 +340,12 @@ private Q_SLOTS:
         buttonOn(page, u"Have All Sessions Save Now"_qs)->click();
         QAbstractButton* withdraw = buttonOn(*pause, u"Withdraw Signal"_qs);
         QVERIFY(withdraw);
+        // The minute tick keeps the lines and the button: the keys stay where they are.
+        const QString first = pause->activeList().rows().rowAt(0).key;
+        pause->activeList().setCurrentIndex(pause->activeList().rows().indexOfKey(first));
+        pause->refresh();
+        QCOMPARE(buttonOn(*pause, u"Withdraw Signal"_qs), withdraw);
+        QCOMPARE(pause->activeList().currentIndex().data(RowListModel::KeyRole).toString(), first);
         withdraw->click();
         QVERIFY(test::usageOf(fixture.store()).state().pauseSignals.empty());
         QVERIFY(!QFile::exists(PauseSignal::filePath(PauseSignal::Tool::claude)));

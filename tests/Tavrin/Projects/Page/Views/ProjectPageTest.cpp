@@ -4,6 +4,7 @@
 #include "Tavrin/DesignKit/FoldingSection.h"
 #include "Tavrin/DesignKit/HoverButton.h"
 #include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/DesignKit/ViewState.h"
 #include "Tavrin/Lifecycle/Views/DeleteProjectDialog.h"
 #include "Tavrin/MainWindow/MainRoute.h"
@@ -335,9 +336,19 @@ private Q_SLOTS:
         QCOMPARE(page->unsaved().summary(), u"Git state unknown · 2 servers running"_qs);
         QVERIFY(!page->unsaved().saveButton()->isVisibleTo(page)); // nothing known to commit
 
-        running.stopButton(u"pid-4242"_qs)->click();
+        page->resize(1000, 1400);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page));
+        RowListView& lines = running.list();
+        QCOMPARE(lines.rows().texts(), (QStringList{u"vite :5173"_qs, u"Docker: db"_qs}));
+        lines.setCurrentIndex(lines.rows().indexOfKey(u"docker"_qs));
+        const QRect stop = lines.actionButtonRect(u"pid-4242"_qs, u"Stop"_qs);
+        QVERIFY(!stop.isEmpty());
+        QTest::mouseClick(lines.viewport(), Qt::LeftButton, {}, stop.center());
         QTRY_COMPARE(shell.running->stoppedPids(), std::vector<qint64>{4242});
         QTRY_VERIFY(shell.fixture.store().state().statusMessage.contains(u"vite stopped"_qs));
+        // The lines follow what runs in place: the one the keys are on stays.
+        QCOMPARE(lines.currentIndex().data(RowListModel::KeyRole).toString(), u"docker"_qs);
     }
 
     void deleteOpensTheSharedConfirmation()

@@ -1,0 +1,26 @@
+#include "Tavrin/DesignKit/PageList.h"
+
+#include "Tavrin/DesignKit/RowListView.h"
+
+namespace tavrin {
+
+RowListView* pageList(const QString& name)
+{
+    auto* list = new RowListView;
+    list->setObjectName(name);
+    list->fitRows();
+    return list;
+}
+
+ListRow pageRow(const QString& key, const QString& text, const QString& note, const QString& action)
+{
+    ListRow row = ListRow::item(key, text, QString(), std::nullopt, QString());
+    row.trailing = note;
+    row.titleWeight = QFont::Normal;
+    row.markSpace = false;
+    if (!action.isEmpty())
+        row.actions = RowAction::offered(QStringList{action});
+    return row;
+}
+
+} // namespace tavrin
