@@ -209,7 +209,7 @@ public:
     // A new pane without parent, or nullptr when nobody registered the section.
     QWidget* makeSettingsPane(const QString& raw) const;
     // New widgets for the sections of the page, in order; those with nothing to show are left out.
-    std::vector<QWidget*> makeSections(CompositePage page, const QString& parameter) const;
+    std::vector<QWidget*> makeSections(CompositePage page, const QString& parameter, SectionOrders orders = {}) const;
     const std::vector<SnapshotReader>& snapshotReaders() const { return m_snapshotReaders; }
     // Every registered action by name.
     const std::map<QString, BridgeAction>& actions() const { return m_actions; }

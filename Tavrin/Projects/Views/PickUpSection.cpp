@@ -2,9 +2,9 @@
 
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
+#include "Tavrin/DesignKit/PageSection.h"
 #include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
-#include "Tavrin/Projects/Views/PageSection.h"
 
 #include <QVBoxLayout>
 

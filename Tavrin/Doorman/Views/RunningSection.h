@@ -4,7 +4,7 @@
 // "Stop All" once two or more things run. Lines are made again only when what they say changes.
 
 #include "Tavrin/Doorman/Abraeumer.h"
-#include "Tavrin/Projects/ProjectPageTexts.h"
+#include "Tavrin/Doorman/DoormanPageTexts.h"
 
 #include <QSet>
 #include <QWidget>
@@ -26,20 +26,20 @@ public:
 
     // Reads the slice's running snapshot and what is being stopped; hidden when nothing runs.
     void update();
-    const std::vector<ProjectPageTexts::ProcessLine>& lines() const { return m_shown; }
+    const std::vector<DoormanPageTexts::ProcessLine>& lines() const { return m_shown; }
     QPushButton* stopAllButton() const { return m_stopAll; }
     // The stop button of the line with that key ("pid-<id>", "docker"); nullptr when none.
     QPushButton* stopButton(const QString& key) const;
 
 private:
-    QWidget* lineWidget(const ProjectPageTexts::ProcessLine& line);
+    QWidget* lineWidget(const DoormanPageTexts::ProcessLine& line);
     void stop(const QString& key);
 
     DoormanStore& m_doorman;
     QString m_path;
     std::vector<Abraeumer::Server> m_servers;
     std::vector<Abraeumer::Container> m_containers;
-    std::vector<ProjectPageTexts::ProcessLine> m_shown;
+    std::vector<DoormanPageTexts::ProcessLine> m_shown;
     QPushButton* m_stopAll;
     QVBoxLayout* m_lines;
 };

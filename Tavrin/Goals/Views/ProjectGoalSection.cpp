@@ -1,9 +1,10 @@
-#include "Tavrin/Projects/Views/ProjectGoalSection.h"
+#include "Tavrin/Goals/Views/ProjectGoalSection.h"
 
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PageHeading.h"
+#include "Tavrin/DesignKit/PageSection.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/Goals/DayWatch.h"
@@ -11,7 +12,6 @@
 #include "Tavrin/Goals/GoalDates.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/Goals.h"
-#include "Tavrin/Projects/Views/PageSection.h"
 
 #include <QAbstractButton>
 #include <QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "Tavrin/Projects/Views/RunningSection.h"
+#include "Tavrin/Doorman/Views/RunningSection.h"
 
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PageHeading.h"
@@ -38,7 +38,7 @@ void RunningSection::update()
     const DoormanState& state = m_doorman.state();
     m_servers = state.running ? state.running->serversIn(m_path) : std::vector<Abraeumer::Server>();
     m_containers = state.running ? state.running->containersIn(m_path) : std::vector<Abraeumer::Container>();
-    std::vector<ProjectPageTexts::ProcessLine> lines = ProjectPageTexts::runningLines(m_servers, m_containers,
+    std::vector<DoormanPageTexts::ProcessLine> lines = DoormanPageTexts::runningLines(m_servers, m_containers,
                                                                                       state.stopping);
     setVisible(!lines.empty());
     m_stopAll->setVisible(m_servers.size() + m_containers.size() >= 2);
@@ -46,11 +46,11 @@ void RunningSection::update()
         return;
     m_shown = std::move(lines);
     WidgetSwap::clear(*m_lines);
-    for (const ProjectPageTexts::ProcessLine& line : m_shown)
+    for (const DoormanPageTexts::ProcessLine& line : m_shown)
         m_lines->addWidget(lineWidget(line));
 }
 
-QWidget* RunningSection::lineWidget(const ProjectPageTexts::ProcessLine& line)
+QWidget* RunningSection::lineWidget(const DoormanPageTexts::ProcessLine& line)
 {
     auto* widget = new PageLine({line.text, std::nullopt, true, line.action, [this, key = line.key] { stop(key); }});
     widget->setObjectName(line.key);
