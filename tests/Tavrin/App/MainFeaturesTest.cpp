@@ -112,6 +112,9 @@ private Q_SLOTS:
         QVERIFY(registry.hasPage(RouteKind::Command));
         QVERIFY(registry.hasPage(RouteKind::Area));
         QVERIFY(registry.hasPage(RouteKind::Vocabulary));
+        // The Watched Folders pane's vault controls reach the callouts' vault.
+        const VaultWriteBack& vault = registry.vaultWriteBack();
+        QVERIFY(vault.refreshAndSync && vault.summary && vault.watch);
         QStringList rows;
         QStringList menu;
         QStringList pages;
