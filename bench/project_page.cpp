@@ -6,7 +6,9 @@
 
 #include "Tavrin/Analyses/AnalysisStore.h"
 #include "Tavrin/Doorman/DoormanStore.h"
+#include "Tavrin/Doorman/Views/DoormanProjectSections.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Projects/ProjectPageTexts.h"
 #include "Tavrin/Projects/Views/ProjectRoute.h"
 #include "Tavrin/Records/DecisionLedgerStore.h"
@@ -128,7 +130,7 @@ int main(int argc, char** argv)
     WibbeltStore store(ledger);
     store.setCachedFolders(portfolio(QDir(root).filePath(QStringLiteral("dev"))));
     SteeringStore& steering = store.attach<SteeringStore>();
-    store.attach<DoormanStore>(DoormanPeers{});
+    DoormanStore& doorman = store.attach<DoormanStore>(DoormanPeers{});
     store.attach<LifecycleStore>();
     store.attach<AnalysisStore>();
     const std::vector<SteeringItem>& items = steering.steeringItems();
@@ -139,7 +141,13 @@ int main(int argc, char** argv)
     const FolderCache& row = store.state().cachedFolders.back();
 
     int pageHeight = 0, peerHeight = 0;
-    const ProjectRouteParts parts;
+    // The doorman's sections stand on the page, as in the application.
+    MainRegistry registry(store);
+    DoormanProjectSections::add(registry, doorman);
+    ProjectRouteParts parts;
+    parts.sections = [&registry](const QString& parameter, SectionOrders orders) {
+        return registry.makeSections(CompositePage::Project, parameter, orders);
+    };
     const double page = firstPaint([&] { return ProjectRoute::makePage(store, parts, item.id.toString()); },
                                    pageHeight);
     const double peer = firstPaint([&] { return peerPage(item, row); }, peerHeight);

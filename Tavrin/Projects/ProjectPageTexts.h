@@ -1,21 +1,16 @@
 #pragma once
 
-// What the project page shows, worked out from the steering row, the project's cached record
-// and the doorman's slice: the line of what happens around the project, the work line, the
-// pick-up block, the next steps, the twin, the unsaved work and what still runs. Pure.
+// What the project page shows, worked out from the steering row and the project's cached
+// record: the line of what happens around the project, the work line, the pick-up block and
+// the next steps. Pure.
 
-#include "Tavrin/Doorman/Abraeumer.h"
-#include "Tavrin/Doorman/Doorman.h"
-#include "Tavrin/Doorman/Feierabend.h"
 #include "Tavrin/Records/Report/ReEntryReport.h"
 #include "Tavrin/Steering/SteeringItem.h"
 #include "Tavrin/Store/FolderCache.h"
 
 #include <QDateTime>
-#include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QTimeZone>
 
 #include <optional>
 #include <vector>
@@ -75,28 +70,5 @@ QStringList reEntryFacts(const std::optional<GitSummary>& git, const std::option
 
 // At most four roadmap steps, those marked next first, each group in report order.
 std::vector<RoadmapItem> nextSteps(const std::optional<ReEntryReport>& report);
-
-// "You already almost have this in Harbor (similar description)."
-QString twinText(const Doorman::Match& match);
-
-// Today's end-of-day entry of the project, when the report is from today and lists it open.
-std::optional<Feierabend::Entry> unsavedEntry(const std::optional<Feierabend::Report>& report, const QString& path,
-                                              const QDateTime& now,
-                                              const QTimeZone& zone = QTimeZone::systemTimeZone());
-// Something Claude can commit or push: known uncommitted files or unpushed commits.
-bool offersSave(const Feierabend::Entry& entry);
-
-// One line of the running section.
-struct ProcessLine {
-    QString key; // identifies the line across updates: "pid-<id>" or "docker"
-    QString text;
-    QString action;
-    bool operator==(const ProcessLine&) const = default;
-};
-std::vector<ProcessLine> runningLines(const std::vector<Abraeumer::Server>& servers,
-                                      const std::vector<Abraeumer::Container>& containers,
-                                      const QSet<QString>& stopping);
-// ":3000 :5173"; empty without ports.
-QString portsLabel(const QList<int>& ports);
 
 } // namespace tavrin::ProjectPageTexts

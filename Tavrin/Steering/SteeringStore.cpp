@@ -18,6 +18,8 @@
 #include <QMetaMethod>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace tavrin {
 
 namespace {
@@ -66,6 +68,25 @@ const std::vector<SteeringItem>& SteeringStore::steeringItems() const
     if (!rowsCurrent())
         updateRows();
     return m_cache.rows->items();
+}
+
+const SteeringItem* SteeringStore::steeringItem(const QUuid& id) const
+{
+    const std::vector<SteeringItem>& rows = steeringItems();
+    const auto found = std::ranges::find(rows, id, &SteeringItem::id);
+    return id.isNull() || found == rows.end() ? nullptr : &*found;
+}
+
+std::function<QString()> SteeringStore::followPath(const QUuid& id) const
+{
+    const SteeringItem* row = steeringItem(id);
+    if (!row)
+        return {};
+    return [this, id, path = row->path]() mutable {
+        if (const SteeringItem* now = steeringItem(id))
+            path = now->path;
+        return path;
+    };
 }
 
 void SteeringStore::updateRows() const

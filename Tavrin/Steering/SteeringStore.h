@@ -63,6 +63,11 @@ public:
     // One row per cached project, in cache order; rebuilt when a steering input changed or the
     // last build is a minute old.
     const std::vector<SteeringItem>& steeringItems() const;
+    // The project's row; nullptr for a null id or a project without one.
+    const SteeringItem* steeringItem(const QUuid& id) const;
+    // The project's folder as its row has it at each call, for a part that outlives a move; a
+    // project that left the rows keeps the last. Empty for a project without a row.
+    std::function<QString()> followPath(const QUuid& id) const;
     // How often every row was built.
     qint64 steeringBuilds() const { return m_builds; }
     // Moves on with every change of the rows.

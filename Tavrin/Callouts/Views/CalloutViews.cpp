@@ -4,6 +4,7 @@
 #include "Tavrin/Callouts/CalloutHooks.h"
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/Views/CalloutPage.h"
+#include "Tavrin/Callouts/Views/CalloutProjectSections.h"
 #include "Tavrin/Callouts/Views/CalloutSlice.h"
 #include "Tavrin/Callouts/Views/InboxList.h"
 #include "Tavrin/Callouts/Views/ParaViews.h"
@@ -110,6 +111,7 @@ void registerCalloutViews(MainRegistry& registry)
     registerVaultViews(registry);
     registerInbox(registry);
     registerCalloutPage(registry);
+    CalloutProjectSections::add(registry);
     registerCalloutBridge(registry);
     registerLaunch(registry);
 }

@@ -14,6 +14,19 @@ void registerVaultViews(MainRegistry& registry)
         if (CalloutStore* callouts = store.findSlice<CalloutStore>())
             co_await callouts->vault().refreshAndSyncVault();
     });
+    registry.setVaultWriteBack({[&store] {
+                                    if (CalloutStore* callouts = store.findSlice<CalloutStore>())
+                                        callouts->vault().refreshAndSyncVault();
+                                },
+                                [&store]() -> std::optional<QString> {
+                                    const CalloutStore* callouts = store.findSlice<CalloutStore>();
+                                    return callouts ? callouts->vault().vaultSyncSummary() : std::nullopt;
+                                },
+                                [&store](QObject* receiver, std::function<void()> changed) {
+                                    if (CalloutStore* callouts = store.findSlice<CalloutStore>())
+                                        QObject::connect(&callouts->vault(), &VaultSync::vaultChanged, receiver,
+                                                         std::move(changed));
+                                }});
 }
 
 } // namespace tavrin

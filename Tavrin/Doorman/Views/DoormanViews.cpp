@@ -7,6 +7,7 @@
 #include "Tavrin/Doorman/IdeaInboxStore.h"
 #include "Tavrin/Doorman/NeighbourPeers.h"
 #include "Tavrin/Doorman/Views/ArbeitList.h"
+#include "Tavrin/Doorman/Views/DoormanProjectSections.h"
 #include "Tavrin/Doorman/Views/GitHubActivityPage.h"
 #include "Tavrin/Doorman/Views/HeuteList.h"
 #include "Tavrin/Doorman/Views/HeuteListRows.h"
@@ -233,6 +234,7 @@ void registerDoormanViews(MainRegistry& registry)
             registry.addList(list, listEntry(store, list));
     }
     registry.addToolbarAction(endOfDay(store));
+    DoormanProjectSections::add(registry, doorman);
     // What the doorman opens in the window: a project's page, the control room's web page.
     doorman.peers().showProject = [](QUuid id) { MainWindow::showProject(id, ProjectTab::Overview); };
     doorman.peers().openWeb = [](QUrl url, QString title) { MainWindow::showWebPage(url, title); };

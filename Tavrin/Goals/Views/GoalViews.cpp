@@ -10,9 +10,11 @@
 #include "Tavrin/Goals/Views/GoalSlices.h"
 #include "Tavrin/Goals/Views/GoalsCalendarPage.h"
 #include "Tavrin/Goals/Views/GoalsList.h"
+#include "Tavrin/Goals/Views/ProjectGoalSection.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/DayWatch.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -51,6 +53,23 @@ MainListEntry goalsListEntry(WibbeltStore& store, GoalStore& goals)
     return entry;
 }
 
+// The project page's goals, following the project's folder and whether it is frozen; a project
+// that left the rows keeps the last ones.
+QWidget* projectGoals(GoalStore& goals, const QString& parameter)
+{
+    SteeringStore& steering = goals.store().slice<SteeringStore>();
+    const QUuid id = QUuid::fromString(parameter);
+    const SteeringItem* row = steering.steeringItem(id);
+    if (!row)
+        return nullptr;
+    auto* section = new ProjectGoalSection(goals, id, row->path, row->frozen);
+    QObject::connect(&steering, &SteeringStore::rowsChanged, section, [section, &steering, id] {
+        if (const SteeringItem* now = steering.steeringItem(id))
+            section->setProject(now->path, now->frozen);
+    });
+    return section;
+}
+
 } // namespace
 
 void registerGoalViews(MainRegistry& registry)
@@ -63,6 +82,8 @@ void registerGoalViews(MainRegistry& registry)
     registry.addPage(RouteKind::Goal, [&store, &goals](const QString& id) -> QWidget* {
         return new GoalPage(store, goals, QUuid::fromString(id));
     });
+    registry.addSection(CompositePage::Project,
+                        {200, [&goals](const QString& parameter) { return projectGoals(goals, parameter); }});
     registry.setNewGoalForProject(
         [&goals](const QUuid& project) { goals.setGoalSheet(GoalSheetRequest{.project = project}); });
     registry.addPage(RouteKind::Calendar,

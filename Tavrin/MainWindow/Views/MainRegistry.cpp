@@ -262,13 +262,16 @@ QWidget* MainRegistry::makeSettingsPane(const QString& raw) const
     return found == m_settingsPanes.end() || !found->second.make ? nullptr : found->second.make();
 }
 
-std::vector<QWidget*> MainRegistry::makeSections(CompositePage page, const QString& parameter) const
+std::vector<QWidget*> MainRegistry::makeSections(CompositePage page, const QString& parameter,
+                                                 SectionOrders orders) const
 {
     std::vector<QWidget*> widgets;
     const auto found = m_sections.find(page);
     if (found == m_sections.end())
         return widgets;
     for (const CompositeSection& section : found->second) {
+        if (section.order < orders.from || section.order >= orders.to)
+            continue;
         if (QWidget* widget = section.make(parameter))
             widgets.push_back(widget);
     }

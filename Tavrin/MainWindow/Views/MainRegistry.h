@@ -21,6 +21,7 @@
 #include "Tavrin/MainWindow/RouteKind.h"
 #include "Tavrin/MainWindow/SettingsSection.h"
 #include "Tavrin/MainWindow/SidebarGroups.h"
+#include "Tavrin/MainWindow/VaultWriteBack.h"
 #include "Tavrin/MainWindow/Views/HeaderAction.h"
 #include "Tavrin/Store/DailyCheck.h"
 #include "Tavrin/Store/MainList.h"
@@ -140,6 +141,9 @@ public:
     void setNewGoalForProject(std::function<void(const QUuid&)> ask) { m_newGoalForProject = std::move(ask); }
     // Asks for it; false while no feature answers.
     bool askNewGoalForProject(const QUuid& project) const;
+    // What the settings' vault controls reach of the notes vault.
+    void setVaultWriteBack(VaultWriteBack vault) { m_vaultWriteBack = std::move(vault); }
+    const VaultWriteBack& vaultWriteBack() const { return m_vaultWriteBack; }
 
     // The feature's store slice, attached at once (a second registration finds it attached).
     // Slices go in the order registered and are destroyed in the reverse order.
@@ -209,7 +213,7 @@ public:
     // A new pane without parent, or nullptr when nobody registered the section.
     QWidget* makeSettingsPane(const QString& raw) const;
     // New widgets for the sections of the page, in order; those with nothing to show are left out.
-    std::vector<QWidget*> makeSections(CompositePage page, const QString& parameter) const;
+    std::vector<QWidget*> makeSections(CompositePage page, const QString& parameter, SectionOrders orders = {}) const;
     const std::vector<SnapshotReader>& snapshotReaders() const { return m_snapshotReaders; }
     // Every registered action by name.
     const std::map<QString, BridgeAction>& actions() const { return m_actions; }
@@ -226,6 +230,7 @@ private:
     std::vector<ToolbarEntry> m_toolbar;
     std::vector<std::pair<QString, MainWindowStore::Step>> m_steps;
     std::function<void(const QUuid&)> m_newGoalForProject;
+    VaultWriteBack m_vaultWriteBack;
     std::vector<std::function<void()>> m_startSteps;
     std::vector<LaunchStep> m_launchSteps;
     struct SettingsPane {

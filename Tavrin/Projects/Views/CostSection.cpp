@@ -1,7 +1,7 @@
 #include "Tavrin/Projects/Views/CostSection.h"
 
+#include "Tavrin/DesignKit/PageSection.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
-#include "Tavrin/Projects/Views/PageSection.h"
 
 #include <QVBoxLayout>
 

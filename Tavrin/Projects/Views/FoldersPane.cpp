@@ -1,6 +1,5 @@
 #include "Tavrin/Projects/Views/FoldersPane.h"
 
-#include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/KitLabel.h"
@@ -65,20 +64,13 @@ QVBoxLayout* block(QWidget* host, int spacing)
     return layout;
 }
 
-// The vault controls reach the callouts slice, which keeps the vault; without it they only save
-// the choice.
-FoldersPane::Services vaultServices(WibbeltStore& store)
+// The vault controls reach the vault through the feature that keeps it.
+FoldersPane::Services vaultServices(const VaultWriteBack& vault)
 {
-    CalloutStore* callouts = store.findSlice<CalloutStore>();
-    if (!callouts)
-        return {};
     FoldersPane::Services services;
-    VaultSync* vault = &callouts->vault();
-    services.refreshAndSyncVault = [vault] { vault->refreshAndSyncVault(); };
-    services.vaultSummary = [vault] { return vault->vaultSyncSummary(); };
-    services.watchVault = [vault](QObject* receiver, std::function<void()> changed) {
-        QObject::connect(vault, &VaultSync::vaultChanged, receiver, std::move(changed));
-    };
+    services.refreshAndSyncVault = vault.refreshAndSync;
+    services.vaultSummary = vault.summary;
+    services.watchVault = vault.watch;
     return services;
 }
 
@@ -87,8 +79,9 @@ FoldersPane::Services vaultServices(WibbeltStore& store)
 void registerFoldersPane(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
-    registry.addSettingsPane(watchedFolders::section(),
-                             [&store] { return new FoldersPane(store, vaultServices(store)); });
+    registry.addSettingsPane(watchedFolders::section(), [&store, &registry] {
+        return new FoldersPane(store, vaultServices(registry.vaultWriteBack()));
+    });
 }
 
 FoldersPane::FoldersPane(WibbeltStore& store, Services services, QWidget* parent)

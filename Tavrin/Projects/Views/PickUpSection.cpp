@@ -2,8 +2,8 @@
 
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
+#include "Tavrin/DesignKit/PageSection.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
-#include "Tavrin/Projects/Views/PageSection.h"
 #include "common/PlatformText.h"
 
 #include <QVBoxLayout>

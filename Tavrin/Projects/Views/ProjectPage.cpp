@@ -5,22 +5,17 @@
 #include "Tavrin/DesignKit/FlowLayout.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
+#include "Tavrin/DesignKit/PageFold.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/Doorman/DoormanStore.h"
-#include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Lifecycle/Views/DeleteProjectDialog.h"
 #include "Tavrin/Platform/ReEntryActions.h"
 #include "Tavrin/Projects/AbbreviatedPath.h"
 #include "Tavrin/Projects/ProjectPageTexts.h"
 #include "Tavrin/Projects/Views/CostSection.h"
 #include "Tavrin/Projects/Views/NextStepsList.h"
-#include "Tavrin/Projects/Views/PageFold.h"
 #include "Tavrin/Projects/Views/PickUpSection.h"
-#include "Tavrin/Projects/Views/ProjectGoalSection.h"
-#include "Tavrin/Projects/Views/RunningSection.h"
-#include "Tavrin/Projects/Views/TwinSection.h"
-#include "Tavrin/Projects/Views/UnsavedSection.h"
 #include "Tavrin/Steering/FocusStore.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Steering/Views/DecisionBlock.h"
@@ -56,16 +51,7 @@ ProjectPage::ProjectPage(WibbeltStore& store, const SteeringItem& item, ProjectR
     m_decisionSlot->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(m_decisionSlot);
     buildWorkLine(*layout);
-    m_twin = new TwinSection(*m_doorman);
-    m_unsaved = new UnsavedSection;
-    m_running = new RunningSection(*m_doorman, m_item.path);
-    layout->addWidget(m_twin);
-    if (GoalStore* goals = store.findSlice<GoalStore>()) {
-        m_goals = new ProjectGoalSection(*goals, m_item.id, m_item.path, m_item.frozen);
-        layout->addWidget(m_goals);
-    }
-    layout->addWidget(m_unsaved);
-    layout->addWidget(m_running);
+    addSections(*layout, {.to = ProjectPageOrder::costs});
     if (m_parts.costs.present()) {
         m_costs = new CostSection(m_parts.costs, m_item.path);
         layout->addWidget(m_costs);
@@ -84,36 +70,32 @@ ProjectPage::ProjectPage(WibbeltStore& store, const SteeringItem& item, ProjectR
             ProjectPageTexts::nextSteps(folder() && folder()->data ? folder()->data->report : std::nullopt));
     });
     layout->addWidget(m_next);
-    if (m_parts.vault.present()) {
-        m_vault = new PageFold(QStringLiteral("In the Vault"), QStringLiteral("fold.page.vault"),
-                               [this] { return m_parts.vault.section(m_item.path); });
-        layout->addWidget(m_vault);
-    }
-    if (m_parts.callouts.section) {
-        m_callouts = new PageFold(QStringLiteral("Callouts"), QStringLiteral("fold.page.callouts"),
-                                  [this] { return m_parts.callouts.section(m_item.path); });
-        layout->addWidget(m_callouts);
-    }
+    addSections(*layout, {ProjectPageOrder::costs, ProjectPageOrder::sharpening});
     if (m_parts.sharpening) {
         m_shownRorarodor = rorarodor();
         m_sharpening = new PageFold(QStringLiteral("Sharpening Rounds"), QStringLiteral("fold.page.rorarodor"),
                                     [this] { return m_parts.sharpening(rorarodor().value_or(Rorarodor{})); });
         layout->addWidget(m_sharpening);
     }
+    addSections(*layout, {.from = ProjectPageOrder::sharpening});
     layout->addStretch(1);
 
     showDecision();
     showWhen();
     showWorkLine();
-    showTwin();
-    showUnsaved();
     showPickUp();
     showNextSteps();
     showSharpening();
-    showVault();
-    showCallouts();
     connectStore();
     loadHandover();
+}
+
+void ProjectPage::addSections(QVBoxLayout& layout, SectionOrders orders)
+{
+    if (!m_parts.sections)
+        return;
+    for (QWidget* section : m_parts.sections(m_item.id.toString(), orders))
+        layout.addWidget(section);
 }
 
 void ProjectPage::buildHeader(QVBoxLayout& layout)
@@ -177,14 +159,7 @@ void ProjectPage::connectStore()
     connect(&m_store, &WibbeltStore::changed, this, &ProjectPage::storeChanged);
     if (m_focus)
         connect(m_focus, &FocusStore::focusChanged, this, &ProjectPage::showWorkLine);
-    connect(m_doorman, &DoormanStore::matchesChanged, this, &ProjectPage::showTwin);
     connect(m_doorman, &DoormanStore::sessionsChanged, this, &ProjectPage::showWhen);
-    connect(m_doorman, &DoormanStore::runningChanged, m_running, &RunningSection::update);
-    connect(m_doorman, &DoormanStore::eveningChanged, this, &ProjectPage::showUnsaved);
-    if (m_vault && m_parts.vault.watch)
-        m_parts.vault.watch(this, [this] { showVault(); });
-    if (m_parts.callouts.watch)
-        m_parts.callouts.watch(this, [this] { showCallouts(); });
 }
 
 const FolderCache* ProjectPage::folder() const
@@ -203,17 +178,14 @@ QDateTime ProjectPage::now() const
 // route moves on. The work steps follow every change: the other rows hold the Focus places.
 void ProjectPage::rowsChanged()
 {
-    const auto& rows = m_steering.steeringItems();
-    const auto found = std::ranges::find(rows, m_item.id, &SteeringItem::id);
-    if (found == rows.end() || *found == m_item) {
+    const SteeringItem* found = m_steering.steeringItem(m_item.id);
+    if (!found || *found == m_item) {
         showWorkLine();
         return;
     }
     m_item = *found;
     m_title->setText(m_item.name);
     m_path->setText(abbreviatedPath(m_item.path, QDir::homePath()));
-    if (m_goals)
-        m_goals->setProject(m_item.path, m_item.frozen);
     showDecision();
     showWhen();
     showWorkLine();
@@ -307,12 +279,6 @@ std::optional<Rorarodor> ProjectPage::rorarodor() const
 }
 
 // Shown while the loop has at least one round; the content is made again when the loop changed.
-void ProjectPage::showCallouts()
-{
-    if (m_callouts)
-        m_callouts->setVisible(m_parts.callouts.present(m_item.path));
-}
-
 void ProjectPage::showSharpening()
 {
     if (!m_sharpening)
@@ -325,26 +291,6 @@ void ProjectPage::showSharpening()
         m_shownRorarodor = loop;
         m_sharpening->refresh();
     }
-}
-
-// Shown while the vault has a note of the project; the section inside follows the vault itself.
-void ProjectPage::showVault()
-{
-    if (!m_vault)
-        return;
-    const std::optional<QString> summary = m_parts.vault.summary(m_item.path);
-    m_vault->setVisible(summary.has_value());
-    m_vault->setSummary(summary.value_or(QString()));
-}
-
-void ProjectPage::showTwin()
-{
-    m_twin->update(m_doorman->doormanMatch(m_item.path));
-}
-
-void ProjectPage::showUnsaved()
-{
-    m_unsaved->update(ProjectPageTexts::unsavedEntry(m_doorman->state().eveningReport, m_item.path, now()));
 }
 
 // A press while the project's deep analysis runs does nothing.

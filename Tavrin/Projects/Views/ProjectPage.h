@@ -1,9 +1,9 @@
 #pragma once
 
 // The overview page of one project: what happens around it, its name and folder, the steering
-// decision, the work line, a look-alike older project, unsaved work, what still runs, what it
-// still costs, where to pick up and the next steps. Built once for the project and updated in
-// place: each part follows exactly the signals of what it reads.
+// decision, the work line, what it still costs, where to pick up and the next steps, and among
+// them the sections the features add (ProjectRouteParts::sections, at their orders). Built once
+// for the project and updated in place: each part follows exactly the signals of what it reads.
 
 #include "Tavrin/Projects/Views/ProjectRouteParts.h"
 #include "Tavrin/Steering/SteeringItem.h"
@@ -24,17 +24,13 @@ namespace tavrin {
 
 class AnalysisStore;
 class CostSection;
-class ProjectGoalSection;
 class DoormanStore;
 class FocusStore;
 class KitLabel;
 class PageFold;
 class PickUpSection;
-class RunningSection;
 class SteeringStore;
 class SymbolIcon;
-class TwinSection;
-class UnsavedSection;
 class WibbeltStore;
 class WorkStepButtons;
 struct FolderCache;
@@ -56,23 +52,15 @@ public:
     QString workSymbol() const;
     // The work-step buttons beside the work line; absent while Focus is not kept.
     WorkStepButtons* workSteps() const { return m_steps; }
-    TwinSection& twin() const { return *m_twin; }
-    UnsavedSection& unsaved() const { return *m_unsaved; }
-    RunningSection& running() const { return *m_running; }
     CostSection* costs() const { return m_costs; }
-    // Absent without the goals feature.
-    ProjectGoalSection* goals() const { return m_goals; }
     PickUpSection& pickUp() const { return *m_pickUp; }
     PageFold& nextFold() const { return *m_next; }
-    // Absent without a vault part.
-    PageFold* vaultFold() const { return m_vault; }
     // Absent without a view of sharpening rounds.
     PageFold* sharpeningFold() const { return m_sharpening; }
-    // Absent without a view of callouts.
-    PageFold* calloutsFold() const { return m_callouts; }
     QPushButton* deleteButton() const { return m_delete; }
 
 private:
+    void addSections(QVBoxLayout& layout, SectionOrders orders);
     void buildHeader(QVBoxLayout& layout);
     void buildWorkLine(QVBoxLayout& layout);
     void connectStore();
@@ -90,11 +78,7 @@ private:
     QCoro::Task<> loadHandover();
     void showNextSteps();
     void showSharpening();
-    void showVault();
-    void showCallouts();
     std::optional<Rorarodor> rorarodor() const;
-    void showTwin();
-    void showUnsaved();
     void startDeepAnalysis();
     void startWithProvider();
     void askDelete();
@@ -116,17 +100,11 @@ private:
     SymbolIcon* m_workSymbol;
     KitLabel* m_workText;
     WorkStepButtons* m_steps = nullptr;
-    TwinSection* m_twin;
-    UnsavedSection* m_unsaved;
-    RunningSection* m_running;
     CostSection* m_costs = nullptr;
-    ProjectGoalSection* m_goals = nullptr;
     PickUpSection* m_pickUp;
     QStringList m_handover;
     PageFold* m_next;
-    PageFold* m_vault = nullptr;
     PageFold* m_sharpening = nullptr;
-    PageFold* m_callouts = nullptr;
     std::optional<Rorarodor> m_shownRorarodor;
 };
 

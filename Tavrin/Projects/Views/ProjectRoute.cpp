@@ -1,10 +1,5 @@
 #include "Tavrin/Projects/Views/ProjectRoute.h"
 
-#include "Tavrin/Callouts/CalloutStore.h"
-#include "Tavrin/Callouts/VaultSectionTexts.h"
-#include "Tavrin/Callouts/Views/ProjectCalloutsSection.h"
-#include "Tavrin/Callouts/Views/VaultSection.h"
-
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Projects/Views/CostViews.h"
@@ -16,38 +11,7 @@
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
-#include <algorithm>
-
 namespace tavrin::ProjectRoute {
-namespace {
-
-const SteeringItem* projectRouteRow(WibbeltStore& store, const QUuid& id)
-{
-    const auto& rows = store.slice<SteeringStore>().steeringItems();
-    const auto found = std::ranges::find(rows, id, &SteeringItem::id);
-    return id.isNull() || found == rows.end() ? nullptr : &*found;
-}
-
-// The callouts slice keeps the vault; a store without it shows no vault fold.
-ProjectPageVault vaultPart(WibbeltStore& store)
-{
-    ProjectPageVault vault;
-    vault.summary = [&store](const QString& path) -> std::optional<QString> {
-        const CalloutStore* callouts = store.findSlice<CalloutStore>();
-        return callouts ? VaultSectionTexts::foldSummary(callouts->vault().vaultIndex(), path) : std::nullopt;
-    };
-    vault.section = [&store](const QString& path) -> QWidget* {
-        CalloutStore* callouts = store.findSlice<CalloutStore>();
-        return callouts ? new VaultSection(callouts->vault(), path, false, store.desktop()) : nullptr;
-    };
-    vault.watch = [&store](QObject* receiver, std::function<void()> changed) {
-        if (CalloutStore* callouts = store.findSlice<CalloutStore>())
-            QObject::connect(&callouts->vault(), &VaultSync::vaultChanged, receiver, std::move(changed));
-    };
-    return vault;
-}
-
-} // namespace
 
 QWidget* makePage(WibbeltStore& store, const ProjectRouteParts& parts, const QString& parameter)
 {
@@ -55,13 +19,13 @@ QWidget* makePage(WibbeltStore& store, const ProjectRouteParts& parts, const QSt
     const ProjectTab tab = store.state().mainTab;
     if (tab != ProjectTab::Overview)
         return parts.tabPage ? parts.tabPage(id, tab) : nullptr;
-    const SteeringItem* row = projectRouteRow(store, id);
+    const SteeringItem* row = store.slice<SteeringStore>().steeringItem(id);
     return row ? new ProjectPage(store, *row, parts) : nullptr;
 }
 
 QWidget* makeBar(WibbeltStore& store, const ProjectRouteParts& parts, const QString& parameter)
 {
-    const SteeringItem* row = projectRouteRow(store, QUuid::fromString(parameter));
+    const SteeringItem* row = store.slice<SteeringStore>().steeringItem(QUuid::fromString(parameter));
     return row ? new ProjectBar(store, *row, parts.bar, parts.moreActions) : nullptr;
 }
 
@@ -84,20 +48,6 @@ ProjectRouteParts applicationParts(WibbeltStore& store)
         if (const CostRadarStore* costs = store.findSlice<CostRadarStore>())
             costs->watchCosts(receiver, std::move(changed));
     };
-    parts.vault = vaultPart(store);
-    parts.callouts.section = [&store](const QString& path) -> QWidget* {
-        return store.findSlice<CalloutStore>() ? new ProjectCalloutsSection(store, path, false) : nullptr;
-    };
-    parts.callouts.present = [&store](const QString& path) {
-        const CalloutStore* callouts = store.findSlice<CalloutStore>();
-        return callouts && ProjectCalloutsSection::hasContent(*callouts, path);
-    };
-    parts.callouts.watch = [&store](QObject* receiver, std::function<void()> changed) {
-        if (const CalloutStore* callouts = store.findSlice<CalloutStore>()) {
-            QObject::connect(callouts, &CalloutStore::calloutsChanged, receiver, changed);
-            QObject::connect(callouts, &CalloutStore::paraChanged, receiver, changed);
-        }
-    };
     parts.sharpening = [&store](const Rorarodor& loop) -> QWidget* {
         return new RorarodorSection(loop, store.desktop());
     };
@@ -115,6 +65,10 @@ void registerRoute(MainRegistry& registry)
 void registerRoute(MainRegistry& registry, ProjectRouteParts parts)
 {
     WibbeltStore& store = registry.store();
+    if (!parts.sections)
+        parts.sections = [&registry](const QString& parameter, SectionOrders orders) {
+            return registry.makeSections(CompositePage::Project, parameter, orders);
+        };
     registry.addPageBar(RouteKind::Project,
                         [&store, parts](const QString& parameter) { return makeBar(store, parts, parameter); });
     registry.addPage(RouteKind::Project, [&store, parts = std::move(parts)](const QString& parameter) {

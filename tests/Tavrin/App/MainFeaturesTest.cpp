@@ -3,6 +3,7 @@
 #include "Tavrin/Analyses/PromptActions.h"
 #include "Tavrin/Automation/WibbeltActionProvider.h"
 #include "Tavrin/Automation/WibbeltNavigationProvider.h"
+#include "Tavrin/DesignKit/PageFold.h"
 #include "Tavrin/DesignKit/RowListModel.h"
 #include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/Doorman/DoormanActions.h"
@@ -14,6 +15,7 @@
 #include "Tavrin/Orchestrator/OrchestratorActions.h"
 #include "Tavrin/Projects/CostActions.h"
 #include "Tavrin/Projects/ProjectTableActions.h"
+#include "Tavrin/Projects/Views/ProjectPage.h"
 #include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Settings/ToolCheckActions.h"
 #include "Tavrin/Steering/FocusActions.h"
@@ -24,6 +26,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -46,6 +49,22 @@ struct Assembled {
         return assembled;
     }();
 };
+
+// The page's parts top to bottom, a fold with its name: "TwinSection", "PageFold:projectVault".
+QStringList pageParts(const QWidget& page)
+{
+    QStringList parts;
+    for (int at = 0; at < page.layout()->count(); ++at) {
+        const QWidget* part = page.layout()->itemAt(at)->widget();
+        if (!part)
+            continue;
+        QString name = QString::fromLatin1(part->metaObject()->className()).remove(u"tavrin::"_qs);
+        if (qobject_cast<const PageFold*>(part))
+            name += u':' + part->objectName();
+        parts << name;
+    }
+    return parts;
+}
 
 QStringList settingsColumn(const RowListModel& model, int role)
 {
@@ -93,6 +112,9 @@ private Q_SLOTS:
         QVERIFY(registry.hasPage(RouteKind::Command));
         QVERIFY(registry.hasPage(RouteKind::Area));
         QVERIFY(registry.hasPage(RouteKind::Vocabulary));
+        // The Watched Folders pane's vault controls reach the callouts' vault.
+        const VaultWriteBack& vault = registry.vaultWriteBack();
+        QVERIFY(vault.refreshAndSync && vault.summary && vault.watch);
         QStringList rows;
         QStringList menu;
         QStringList pages;
@@ -109,6 +131,29 @@ private Q_SLOTS:
         QCOMPARE(pages, QStringList({u"karte"_qs, u"resonanz"_qs, u"calibrate"_qs, u"scan"_qs, u"web"_qs}));
         QCOMPARE(registry.toolbarActions().size(), size_t(1));
         QCOMPARE(registry.toolbarActions().front().title, u"End of Day"_qs);
+    }
+
+    // The project page gathers what the features add, each where it stands on screen: the
+    // look-alike, the goals, the unsaved work and what runs between the work line and the
+    // costs; the vault and the callouts between the next steps and the sharpening rounds. A
+    // project without a steering row gets none.
+    void theProjectPageGathersTheFeaturesSections()
+    {
+        Assembled assembled;
+        FolderCache row;
+        row.id = QUuid::createUuid();
+        row.displayName = u"Harbor"_qs;
+        row.path = QDir::home().filePath(u"dev/Harbor"_qs);
+        assembled.store.setCachedFolders({row});
+        std::unique_ptr<QWidget> page(assembled.registry->makePage(RouteKind::Project, row.id.toString()));
+        QVERIFY(qobject_cast<ProjectPage*>(page.get()));
+        // The line of what happens around the project and the work line come first.
+        QCOMPARE(pageParts(*page),
+                 (QStringList{u"KitLabel"_qs, u"QWidget"_qs, u"TwinSection"_qs, u"ProjectGoalSection"_qs,
+                              u"UnsavedSection"_qs, u"RunningSection"_qs, u"CostSection"_qs, u"PickUpSection"_qs,
+                              u"PageFold:"_qs, u"PageFold:projectVault"_qs, u"PageFold:projectCallouts"_qs,
+                              u"PageFold:"_qs}));
+        QVERIFY(assembled.registry->makeSections(CompositePage::Project, QUuid::createUuid().toString()).empty());
     }
 
     // Each feature's part of the automation bridge is in the assembly as the feature declares

@@ -1,4 +1,4 @@
-#include "Tavrin/Projects/Views/ProjectGoalSection.h"
+#include "Tavrin/Goals/Views/ProjectGoalSection.h"
 #include "tests/Tavrin/Goals/GoalViews/GoalViewsFixture.h"
 #include "tests/support/TestRegistry.h"
 

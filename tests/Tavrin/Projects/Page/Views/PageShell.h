@@ -1,11 +1,13 @@
 #pragma once
 
-// The main window over a store of its own with the slices the project page reads and the
-// Project route registered: a project with a full analysis report, decided Continue and in
-// progress, with a dev server and a container running in its folder.
+// The main window over a store of its own with the slices the project page reads, the
+// doorman's and the callouts' sections and the Project route registered: a project with a full analysis report, decided
+// Continue and in progress, with a dev server and a container running in its folder.
 
 #include "Tavrin/Analyses/AnalysisStore.h"
+#include "Tavrin/Callouts/Views/CalloutProjectSections.h"
 #include "Tavrin/Doorman/DoormanStore.h"
+#include "Tavrin/Doorman/Views/DoormanProjectSections.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Projects/Views/ProjectRoute.h"
@@ -57,6 +59,8 @@ struct PageShell {
     // Without parts: the running application's (the cost radar's lines, the sharpening view).
     explicit PageShell(std::optional<ProjectRouteParts> parts = ProjectRouteParts{})
     {
+        DoormanProjectSections::add(fixture.registry(), doorman);
+        CalloutProjectSections::add(fixture.registry());
         if (parts)
             ProjectRoute::registerRoute(fixture.registry(), std::move(*parts));
         else

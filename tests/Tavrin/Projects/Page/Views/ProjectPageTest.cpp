@@ -1,11 +1,16 @@
 #include "Tavrin/Projects/Views/ProjectPage.h"
 #include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Callouts/Views/ProjectCalloutsSection.h"
 #include "Tavrin/Callouts/Views/VaultSection.h"
 #include "Tavrin/DesignKit/FoldingSection.h"
 #include "Tavrin/DesignKit/HoverButton.h"
 #include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/PageFold.h"
 #include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/DesignKit/ViewState.h"
+#include "Tavrin/Doorman/Views/RunningSection.h"
+#include "Tavrin/Doorman/Views/TwinSection.h"
+#include "Tavrin/Doorman/Views/UnsavedSection.h"
 #include "Tavrin/Lifecycle/Views/DeleteProjectDialog.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/Views/DetailColumn.h"
@@ -15,12 +20,8 @@
 #include "Tavrin/Projects/Views/CostLine.h"
 #include "Tavrin/Projects/Views/CostSection.h"
 #include "Tavrin/Projects/Views/NextStepsList.h"
-#include "Tavrin/Projects/Views/PageFold.h"
 #include "Tavrin/Projects/Views/PickUpSection.h"
 #include "Tavrin/Projects/Views/RorarodorSection.h"
-#include "Tavrin/Projects/Views/RunningSection.h"
-#include "Tavrin/Projects/Views/TwinSection.h"
-#include "Tavrin/Projects/Views/UnsavedSection.h"
 #include "Tavrin/Steering/FocusStore.h"
 #include "Tavrin/Steering/Views/WorkStepButtons.h"
 #include "common/Defaults.h"
@@ -246,8 +247,11 @@ private Q_SLOTS:
         QCOMPARE(page->pickUp().text(), u"Not analyzed yet."_qs);
         QCOMPARE(page->pickUp().buttonTexts(), (QStringList{u"Start Deep Analysis"_qs, u"Full Report…"_qs}));
         for (QWidget* section :
-             std::initializer_list<QWidget*>{&page->nextFold(), &page->twin(), &page->unsaved(), &page->running()})
+             std::initializer_list<QWidget*>{&page->nextFold(), page->findChild<TwinSection*>(),
+                                             page->findChild<UnsavedSection*>(), page->findChild<RunningSection*>()}) {
+            QVERIFY(section);
             QVERIFY(!section->isVisibleTo(page));
+        }
         QVERIFY(!page->costs());
         QVERIFY(openPage(QUuid::createUuid()) == nullptr); // an unknown project has no page
     }
@@ -287,30 +291,22 @@ private Q_SLOTS:
     // to show and follows the callouts.
     void theCalloutsFoldFollowsTheCallouts()
     {
-        bool present = false;
-        QString asked;
-        ProjectRouteParts parts;
-        parts.callouts.section = [](const QString& path) -> QWidget* { return new QLabel(path); };
-        parts.callouts.present = [&present, &asked](const QString& path) {
-            asked = path;
-            return present;
-        };
-        // The page follows what the callouts tell through the part, never the store.
-        std::function<void()> calloutsChanged;
-        parts.callouts.watch = [&calloutsChanged](QObject*, std::function<void()> changed) {
-            calloutsChanged = std::move(changed);
-        };
-        PageShell shell(parts);
+        PageShell shell;
+        CalloutStore& callouts = shell.fixture.store().attach<CalloutStore>();
         ProjectPage* page = openPage(shell.full);
-        QVERIFY(page->calloutsFold());
-        QVERIFY(!page->calloutsFold()->isVisibleTo(page));
-        QCOMPARE(asked, shell.pathOf(shell.full));
-        present = true;
-        QVERIFY(calloutsChanged);
-        calloutsChanged();
-        QVERIFY(page->calloutsFold()->isVisibleTo(page));
-        page->calloutsFold()->section().toggle();
-        QCOMPARE(qobject_cast<QLabel*>(page->calloutsFold()->content())->text(), asked);
+        auto* fold = page->findChild<PageFold*>(u"projectCallouts"_qs);
+        QVERIFY(fold);
+        QVERIFY(!fold->isVisibleTo(page));
+        callouts.changePara([&shell](ParaBook& book) {
+            ParaBook::Vocab vocab;
+            vocab.aliases = {u"port"_qs};
+            book.vocab.insert(shell.pathOf(shell.full), vocab);
+        });
+        QVERIFY(fold->isVisibleTo(page));
+        fold->section().toggle();
+        const auto* section = qobject_cast<ProjectCalloutsSection*>(fold->content());
+        QVERIFY(section);
+        QVERIFY(section->texts().contains(u"Recognized as: Harbor, port"_qs));
     }
 
     void runningWorkShowsWithItsStops()
@@ -322,7 +318,9 @@ private Q_SLOTS:
                                            {4343, u"vite"_qs, {4000}, path + u"-other"_qs, u"Other"_qs}};
         shell.running->snapshot.containers = {{u"c0ffee"_qs, u"db"_qs, path, u"Harbor"_qs}};
         ProjectPage* page = openPage(shell.full);
-        RunningSection& running = page->running();
+        auto* shown = page->findChild<RunningSection*>();
+        QVERIFY(shown);
+        RunningSection& running = *shown;
         QVERIFY(!running.isVisibleTo(page));
         shell.fixture.store();
         QTRY_VERIFY_WITH_TIMEOUT((shell.doorman.refreshRunning(), running.isVisibleTo(page)), 5000);
@@ -332,9 +330,11 @@ private Q_SLOTS:
         QVERIFY(running.stopAllButton()->isVisibleTo(&running));
         // Tonight's check finds the running work: the page lists it as not saved yet.
         shell.doorman.checkEvening();
-        QTRY_VERIFY(page->unsaved().isVisibleTo(page));
-        QCOMPARE(page->unsaved().summary(), u"Git state unknown · 2 servers running"_qs);
-        QVERIFY(!page->unsaved().saveButton()->isVisibleTo(page)); // nothing known to commit
+        auto* unsaved = page->findChild<UnsavedSection*>();
+        QVERIFY(unsaved);
+        QTRY_VERIFY(unsaved->isVisibleTo(page));
+        QCOMPARE(unsaved->summary(), u"Git state unknown · 2 servers running"_qs);
+        QVERIFY(!unsaved->saveButton()->isVisibleTo(page)); // nothing known to commit
 
         page->resize(1000, 1400);
         page->show();
@@ -538,9 +538,11 @@ private Q_SLOTS:
         costs.scanCosts(true);
         ProjectPage* page = openPage(shell.full);
         shell.doorman.refreshRunning();
-        QTRY_VERIFY(page->running().isVisibleTo(page));
+        QVERIFY(page->findChild<RunningSection*>());
+        QTRY_VERIFY(page->findChild<RunningSection*>()->isVisibleTo(page));
         shell.doorman.checkEvening();
-        QTRY_VERIFY(page->unsaved().isVisibleTo(page));
+        QVERIFY(page->findChild<UnsavedSection*>());
+        QTRY_VERIFY(page->findChild<UnsavedSection*>()->isVisibleTo(page));
         QTRY_VERIFY(page->costs()->isVisibleTo(page));
         page->nextFold().section().toggle();
         MainWindowView& window = *MainWindow::window();
@@ -580,13 +582,14 @@ private Q_SLOTS:
         config.vaultPath = vault.path();
         shell.fixture.store().setConfig(config);
         ProjectPage* page = openPage(shell.full);
-        QVERIFY(page->vaultFold());
-        QVERIFY(!page->vaultFold()->isVisibleTo(page)); // not read yet
+        PageFold* fold = page->findChild<PageFold*>(u"projectVault"_qs);
+        QVERIFY(fold);
+        QVERIFY(!fold->isVisibleTo(page)); // not read yet
         callouts.vault().refreshVault();
-        QTRY_VERIFY(page->vaultFold()->isVisibleTo(page));
-        QCOMPARE(page->vaultFold()->section().summary(), u"15 notes"_qs);
-        page->vaultFold()->section().toggle();
-        const auto* section = page->vaultFold()->findChild<VaultSection*>();
+        QTRY_VERIFY(fold->isVisibleTo(page));
+        QCOMPARE(fold->section().summary(), u"15 notes"_qs);
+        fold->section().toggle();
+        const auto* section = fold->findChild<VaultSection*>();
         QVERIFY(section);
         QCOMPARE(section->rows().size(), 12);
         QCOMPARE(section->moreLine().text(), u"and 3 more — in Obsidian under “Linked mentions”"_qs);
@@ -596,7 +599,7 @@ private Q_SLOTS:
         window.resize(shown);
         QTRY_COMPARE(window.size(), shown);
         QScrollArea* scroll = window.detailColumn().scrollArea();
-        scroll->ensureWidgetVisible(page->vaultFold());
+        scroll->ensureWidgetVisible(fold);
         // Once the fold has opened, no row is lower than its lines.
         const auto rowsWhole = [section] {
             return std::ranges::all_of(

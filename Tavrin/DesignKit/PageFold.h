@@ -1,6 +1,6 @@
 #pragma once
 
-// A collapsible titled section of the project page: the title in the page's heading style, a
+// A collapsible titled section of a page: the title in the page's heading style, a
 // short summary beside it while closed, and content that exists only while the fold is open.
 // The open state is kept under the fold's key in the defaults domain and is the same for every
 // project ("fold.page.next", "fold.page.callouts", "fold.page.vault", "fold.page.rorarodor").

@@ -1,10 +1,10 @@
-#include "Tavrin/Projects/Views/TwinSection.h"
+#include "Tavrin/Doorman/Views/TwinSection.h"
 
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
+#include "Tavrin/DesignKit/PageSection.h"
+#include "Tavrin/Doorman/DoormanPageTexts.h"
 #include "Tavrin/Doorman/DoormanStore.h"
-#include "Tavrin/Projects/ProjectPageTexts.h"
-#include "Tavrin/Projects/Views/PageSection.h"
 
 #include <QVBoxLayout>
 
@@ -38,7 +38,7 @@ void TwinSection::update(const std::optional<Doorman::Match>& match)
     setVisible(match.has_value());
     if (!match)
         return;
-    m_text->setText(ProjectPageTexts::twinText(*match));
+    m_text->setText(DoormanPageTexts::twinText(*match));
     m_merge->setText(QStringLiteral("Merge into ") + match->otherName);
 }
 

@@ -1,4 +1,4 @@
-#include "Tavrin/Projects/Views/RunningSection.h"
+#include "Tavrin/Doorman/Views/RunningSection.h"
 
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PageHeading.h"
@@ -37,7 +37,7 @@ void RunningSection::update()
     const DoormanState& state = m_doorman.state();
     m_servers = state.running ? state.running->serversIn(m_path) : std::vector<Abraeumer::Server>();
     m_containers = state.running ? state.running->containersIn(m_path) : std::vector<Abraeumer::Container>();
-    std::vector<ProjectPageTexts::ProcessLine> lines = ProjectPageTexts::runningLines(m_servers, m_containers,
+    std::vector<DoormanPageTexts::ProcessLine> lines = DoormanPageTexts::runningLines(m_servers, m_containers,
                                                                                       state.stopping);
     setVisible(!lines.empty());
     m_stopAll->setVisible(m_servers.size() + m_containers.size() >= 2);
@@ -45,7 +45,7 @@ void RunningSection::update()
         return;
     m_shown = std::move(lines);
     std::vector<ListRow> rows;
-    for (const ProjectPageTexts::ProcessLine& line : m_shown)
+    for (const DoormanPageTexts::ProcessLine& line : m_shown)
         rows.push_back(pageRow(line.key, line.text, QString(), line.action));
     m_list->rows().setRows(std::move(rows));
 }

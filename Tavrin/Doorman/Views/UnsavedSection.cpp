@@ -1,10 +1,10 @@
-#include "Tavrin/Projects/Views/UnsavedSection.h"
+#include "Tavrin/Doorman/Views/UnsavedSection.h"
 
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
+#include "Tavrin/DesignKit/PageSection.h"
+#include "Tavrin/Doorman/DoormanPageTexts.h"
 #include "Tavrin/Platform/ReEntryActions.h"
-#include "Tavrin/Projects/ProjectPageTexts.h"
-#include "Tavrin/Projects/Views/PageSection.h"
 #include "common/PlatformText.h"
 
 #include <QVBoxLayout>
@@ -46,7 +46,7 @@ void UnsavedSection::update(const std::optional<Feierabend::Entry>& entry)
     if (!entry)
         return;
     m_summary->setText(PlatformText::shown(entry->summary()));
-    m_save->setVisible(ProjectPageTexts::offersSave(*entry));
+    m_save->setVisible(DoormanPageTexts::offersSave(*entry));
 }
 
 QString UnsavedSection::summary() const

@@ -1,4 +1,4 @@
-#include "Tavrin/Projects/Views/PageSection.h"
+#include "Tavrin/DesignKit/PageSection.h"
 
 #include "Tavrin/DesignKit/PageHeading.h"
 

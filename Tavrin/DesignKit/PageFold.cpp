@@ -1,4 +1,4 @@
-#include "Tavrin/Projects/Views/PageFold.h"
+#include "Tavrin/DesignKit/PageFold.h"
 
 #include "Tavrin/DesignKit/FoldingSection.h"
 

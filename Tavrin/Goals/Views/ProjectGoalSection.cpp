@@ -1,16 +1,16 @@
-#include "Tavrin/Projects/Views/ProjectGoalSection.h"
+#include "Tavrin/Goals/Views/ProjectGoalSection.h"
 
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PageHeading.h"
+#include "Tavrin/DesignKit/PageSection.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/Goals/GoalActions.h"
 #include "Tavrin/Goals/GoalDates.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/Goals.h"
-#include "Tavrin/Projects/Views/PageSection.h"
 #include "Tavrin/Store/DayWatch.h"
 
 #include <QAbstractButton>

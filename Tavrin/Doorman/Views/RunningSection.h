@@ -5,7 +5,7 @@
 // place as what runs changes.
 
 #include "Tavrin/Doorman/Abraeumer.h"
-#include "Tavrin/Projects/ProjectPageTexts.h"
+#include "Tavrin/Doorman/DoormanPageTexts.h"
 
 #include <QSet>
 #include <QWidget>
@@ -27,7 +27,7 @@ public:
 
     // Reads the slice's running snapshot and what is being stopped; hidden when nothing runs.
     void update();
-    const std::vector<ProjectPageTexts::ProcessLine>& lines() const { return m_shown; }
+    const std::vector<DoormanPageTexts::ProcessLine>& lines() const { return m_shown; }
     QPushButton* stopAllButton() const { return m_stopAll; }
     // The lines, keyed "pid-<id>" and "docker", each with its stop.
     RowListView& list() const { return *m_list; }
@@ -39,7 +39,7 @@ private:
     QString m_path;
     std::vector<Abraeumer::Server> m_servers;
     std::vector<Abraeumer::Container> m_containers;
-    std::vector<ProjectPageTexts::ProcessLine> m_shown;
+    std::vector<DoormanPageTexts::ProcessLine> m_shown;
     QPushButton* m_stopAll;
     RowListView* m_list;
 };
