@@ -16,10 +16,11 @@ namespace {
 
 using Path = std::function<QString()>;
 
-QWidget* vault(CalloutStore& callouts, Path path)
+QWidget* vault(WibbeltStore& store, CalloutStore& callouts, Path path)
 {
-    auto* fold = new PageFold(QStringLiteral("In the Vault"), QStringLiteral("fold.page.vault"),
-                              [&callouts, path] { return new VaultSection(callouts.vault(), path(), false); });
+    auto* fold = new PageFold(
+        QStringLiteral("In the Vault"), QStringLiteral("fold.page.vault"),
+        [&store, &callouts, path] { return new VaultSection(callouts.vault(), path(), false, store.desktop()); });
     fold->setObjectName(QStringLiteral("projectVault"));
     // The section inside follows the vault itself.
     const auto show = [fold, &callouts, path = std::move(path)] {
@@ -64,7 +65,9 @@ CompositeSection section(int order, WibbeltStore& store, Make make)
 void add(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
-    registry.addSection(CompositePage::Project, section(600, store, vault));
+    registry.addSection(CompositePage::Project, section(600, store, [&store](CalloutStore& callouts, Path path) {
+                            return vault(store, callouts, std::move(path));
+                        }));
     registry.addSection(CompositePage::Project, section(700, store, [&store](CalloutStore& callouts, Path path) {
                             return calloutsFold(store, callouts, std::move(path));
                         }));
