@@ -50,6 +50,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWebEngineView>
+#include <QGuiApplication>
 #include <QtTest>
 
 using namespace tavrin;
@@ -217,6 +218,10 @@ QString sizeName(QSize size)
 // The window as the X server shows it.
 QImage picture(MainWindowView& window)
 {
+    // What the window still has to lay out and draw is drawn now, and the display has it before
+    // the picture is taken: the checks read the widgets' places as they stand after this.
+    window.repaint();
+    QGuiApplication::sync();
     return window.screen()->grabWindow(window.winId()).toImage();
 }
 
