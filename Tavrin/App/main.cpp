@@ -29,7 +29,7 @@ int main(int argc, char** argv)
     locations::setBundleIdentifier(locations::developmentBundleIdentifier());
 #endif
     QApplication application(argc, argv);
-    graphicsDrivers::keepLoadedUnderSanitizer();
+    graphicsDrivers::keepLoadedUnderSanitizers();
     QApplication::setApplicationName(QStringLiteral("Tavrin"));
     QApplication::setApplicationVersion(QStringLiteral(TAVRIN_VERSION));
     // Closing every window leaves the application in the tray.

@@ -70,7 +70,7 @@ int main(int argc, char** argv)
     }
     const std::unique_ptr<QCoreApplication> app = application == "core" ? std::make_unique<QCoreApplication>(argc, argv)
                                                                         : std::make_unique<QApplication>(argc, argv);
-    tavrin::graphicsDrivers::keepLoadedUnderSanitizer();
+    tavrin::graphicsDrivers::keepLoadedUnderSanitizers();
 #else
     QCoreApplication app(argc, argv);
 #endif
