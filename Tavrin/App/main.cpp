@@ -3,6 +3,7 @@
 #include "Tavrin/App/AppDelegate.h"
 #include "Tavrin/App/DisplayCheck.h"
 #include "Tavrin/App/WibbeltApp.h"
+#include "common/GraphicsDrivers.h"
 #include "common/IoThreadPool.h"
 #include "common/Locations.h"
 #include "common/WibbeltLogger.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
     locations::setBundleIdentifier(locations::developmentBundleIdentifier());
 #endif
     QApplication application(argc, argv);
+    graphicsDrivers::keepLoadedUnderSanitizers();
     QApplication::setApplicationName(QStringLiteral("Tavrin"));
     QApplication::setApplicationVersion(QStringLiteral(TAVRIN_VERSION));
     // Closing every window leaves the application in the tray.

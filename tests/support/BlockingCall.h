@@ -1,15 +1,17 @@
 #pragma once
 
 // Runs `work` on the thread of `target` and returns once it has run, from a worker thread.
-// A blocking queued call hands over through Qt's event queue, which ThreadSanitizer cannot
-// see; the hand-over marks (common/ThreadHandOff.h) tell it that what the caller wrote before
-// is seen by `work`, and what `work` wrote is seen by the caller afterwards.
+// The call goes through a CallTarget (common/CallTarget.h), which marks its hand-over for
+// ThreadSanitizer once the queued call is whole, and the caller waits on a promise, whose
+// hand-back the sanitizer follows. A blocking queued invokeMethod would build the call inside
+// Qt's template after any mark made before it, so the sanitizer saw its copy of `work` unordered.
 
-#include "common/ThreadHandOff.h"
+#include "common/CallTarget.h"
 
-#include <QMetaObject>
 #include <QObject>
+#include <QThread>
 
+#include <future>
 #include <utility>
 
 namespace tavrin::test {
@@ -17,17 +19,17 @@ namespace tavrin::test {
 template <typename Work>
 void callAndWait(QObject* target, Work work)
 {
-    int handOver = 0; // only its address matters
-    threadHandOff::released(&handOver);
-    QMetaObject::invokeMethod(
-        target,
-        [&handOver, work = std::move(work)]() mutable {
-            threadHandOff::acquired(&handOver);
-            work();
-            threadHandOff::released(&handOver);
-        },
-        Qt::BlockingQueuedConnection);
-    threadHandOff::acquired(&handOver);
+    // Made on this thread, which may push it to the target's.
+    auto* anchor = new CallTarget;
+    anchor->moveToThread(target->thread());
+    std::promise<void> done;
+    std::future<void> ran = done.get_future();
+    anchor->post([anchor, &done, work = std::move(work)]() mutable {
+        work();
+        anchor->deleteLater();
+        done.set_value();
+    });
+    ran.wait();
 }
 
 } // namespace tavrin::test

@@ -5,6 +5,7 @@
 // in a QApplication, "xvfb" in a QApplication whose windows are real X11 windows on an X
 // display of the process's own. Unset, a QApplication on the platform of the environment.
 
+#include "common/GraphicsDrivers.h"
 #include "common/IoThreadPool.h"
 #include "tests/support/TestRegistry.h"
 
@@ -69,6 +70,7 @@ int main(int argc, char** argv)
     }
     const std::unique_ptr<QCoreApplication> app = application == "core" ? std::make_unique<QCoreApplication>(argc, argv)
                                                                         : std::make_unique<QApplication>(argc, argv);
+    tavrin::graphicsDrivers::keepLoadedUnderSanitizers();
 #else
     QCoreApplication app(argc, argv);
 #endif

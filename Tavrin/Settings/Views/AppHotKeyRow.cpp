@@ -10,6 +10,7 @@
 #include "Tavrin/Settings/SettingsTexts.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/PlatformText.h"
+#include "common/ThreadHandOff.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -121,6 +122,8 @@ void AppHotKeyRow::applied(bool succeeded)
 
 bool AppHotKeyRow::eventFilter(QObject* watched, QEvent* event)
 {
+    // An application filter also sees the events pool threads post (common/CallTarget.h).
+    threadHandOff::acquired(event);
     // While recording every key goes to the row: no shortcut fires, no control types it.
     if (event->type() == QEvent::ShortcutOverride) {
         event->accept();
