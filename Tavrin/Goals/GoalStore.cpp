@@ -20,7 +20,8 @@
 namespace tavrin {
 
 GoalStore::GoalStore(WibbeltStore& store)
-    : m_store(store), m_file(store, goalsFilePath(), QStringLiteral("Goals"), lcGoals()),
+    : m_store(store),
+      m_file(store, goalsFilePath(), QStringLiteral("Goals"), lcGoals()),
       m_clock([] { return dates::now(); })
 {
     store.startup().insertBefore(QStringLiteral("refreshCache"), QStringLiteral("loadGoals"),

@@ -46,7 +46,8 @@ std::vector<CalendarTodo> calendarTodosOf(const std::vector<Todo>& todos)
 } // namespace
 
 TodoStore::TodoStore(WibbeltStore& store)
-    : m_store(store), m_file(store, todosFilePath(), QStringLiteral("To-dos"), lcGoals()),
+    : m_store(store),
+      m_file(store, todosFilePath(), QStringLiteral("To-dos"), lcGoals()),
       m_clock([] { return dates::now(); })
 {
     store.startup().insertBefore(QStringLiteral("refreshCache"), QStringLiteral("loadTodos"),

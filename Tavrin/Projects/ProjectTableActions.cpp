@@ -1,7 +1,7 @@
 #include "Tavrin/Projects/ProjectTableActions.h"
 
-#include "Tavrin/Platform/ReEntryActions.h"
 #include "Tavrin/MainWindow/ActionParameters.h"
+#include "Tavrin/Platform/ReEntryActions.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin {

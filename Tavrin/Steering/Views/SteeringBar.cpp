@@ -127,10 +127,11 @@ void SteeringBar::addChips(QHBoxLayout* line)
         chip->setCheckable(true);
         chip->setChecked(chosen);
         chip->setEnabled(n > 0 || chosen);
-        chip->setStyleSheet(QStringLiteral("QPushButton { border-radius: 10px; padding: 3px 9px; background: "
-                                           "rgba(128,128,128,%1); border: 1px solid %2; }")
-                                .arg(chosen ? QStringLiteral("0.28") : QStringLiteral("0.1"),
-                                     chosen ? Color::css(Color::primary(palette(), 0.6)) : QStringLiteral("transparent")));
+        chip->setStyleSheet(
+            QStringLiteral("QPushButton { border-radius: 10px; padding: 3px 9px; background: "
+                           "rgba(128,128,128,%1); border: 1px solid %2; }")
+                .arg(chosen ? QStringLiteral("0.28") : QStringLiteral("0.1"),
+                     chosen ? Color::css(Color::primary(palette(), 0.6)) : QStringLiteral("transparent")));
         if (filter == SteeringFilter::Aktiv && over > 0)
             chip->setAccessibleName(count(n) + QStringLiteral(" Active, ") + count(over)
                                     + QStringLiteral(" over the limit of ") + QString::number(limit));

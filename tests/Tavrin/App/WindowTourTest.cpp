@@ -38,6 +38,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCoro/QCoroTask>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -50,7 +51,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWebEngineView>
-#include <QGuiApplication>
 #include <QtTest>
 
 using namespace tavrin;
