@@ -9,6 +9,7 @@
 #include "tests/support/TestBundle.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/bridge/BridgeStore.h"
 #include "tests/support/store/StoreFixture.h"
 
 #include <QCoro/QCoroTask>
@@ -32,24 +33,13 @@ class ActionProviderTest : public QObject {
 private Q_SLOTS:
     void init()
     {
-        m_ledger = std::make_unique<DecisionLedgerStore>(QDir::home().filePath(QStringLiteral("decisions.json")));
-        m_store = std::make_unique<WibbeltStore>(*m_ledger);
+        m_bridge = std::make_unique<test::BridgeStore>();
         // Steering's decisions come from its registration, as in the application; the Trash and
         // retiring from archiving's bridge.
-        m_registry = std::make_unique<MainRegistry>(*m_store);
-        registerSteeringViews(*m_registry);
-        m_registry->addBridge(lifecycleActions);
-        m_actions = std::make_unique<WibbeltActionProvider>(*m_store, m_registry.get());
+        registerSteeringViews(m_bridge->registry);
+        m_bridge->registry.addBridge(lifecycleActions);
     }
-    void cleanup()
-    {
-        // The ledger restore's worker reads the ledger: it must have ended before the ledger goes.
-        QTRY_VERIFY_WITH_TIMEOUT(m_store->ledgerRestore().idle(), 20000);
-        m_actions.reset();
-        m_registry.reset();
-        m_store.reset();
-        m_ledger.reset();
-    }
+    void cleanup() { m_bridge.reset(); }
 
     void theSnapshotListsTheWatchedFolders_data()
     {
@@ -66,14 +56,15 @@ private Q_SLOTS:
         QFETCH(QStringList, paths);
         QFETCH(QList<bool>, enabled);
         QFETCH(QString, watched);
-        m_store->changeConfig([&](WibbeltConfig& config) {
+        m_bridge->store.changeConfig([&](WibbeltConfig& config) {
             config.watchedFolders.clear();
             for (qsizetype index = 0; index < paths.size(); ++index) {
                 config.watchedFolders.push_back(WatchFolder::create(paths[index]));
                 config.watchedFolders.back().enabled = enabled[index];
             }
         });
-        const QMap<QString, QString> snapshot = WibbeltStateProvider(*m_store).capture(QDateTime::currentDateTimeUtc());
+        const QMap<QString, QString> snapshot =
+            WibbeltStateProvider(m_bridge->store).capture(QDateTime::currentDateTimeUtc());
         QCOMPARE(snapshot.value(u"folders.watched"_qs, u"absent"_qs), watched);
     }
 
@@ -107,27 +98,27 @@ private Q_SLOTS:
         QFETCH(bool, inTestBundle);
         QFETCH(QString, message);
         const FolderCache atlas = test::absentProject(u"atlas"_qs, Verdict::Stopp);
-        m_store->setCachedFolders(std::vector<FolderCache>{atlas});
+        m_bridge->store.setCachedFolders(std::vector<FolderCache>{atlas});
         std::optional<test::InTestBundle> bundle;
         if (inTestBundle)
             bundle.emplace();
-        const ActionResult result = QCoro::waitFor(m_actions->execute(action, parameters));
+        const ActionResult result = QCoro::waitFor(m_bridge->actions.execute(action, parameters));
         QVERIFY(!result.success);
         QCOMPARE(result.message, message);
         QVERIFY(result.output.isEmpty());
-        QCOMPARE(m_store->state().cachedFolders.size(), size_t(1));
-        QCOMPARE(m_store->state().cachedFolders.front().data->decision->verdict, Verdict::Stopp);
+        QCOMPARE(m_bridge->store.state().cachedFolders.size(), size_t(1));
+        QCOMPARE(m_bridge->store.state().cachedFolders.front().data->decision->verdict, Verdict::Stopp);
     }
 
     // Every action is advertised, those a feature registered among them, each once and in
     // name order; a registered action runs under its class's guard.
     void everyActionIsAdvertised()
     {
-        MainRegistry registry(*m_store);
+        MainRegistry registry(m_bridge->store);
         registry.addAction(u"featureChange"_qs, BridgeAction::now(ActionClass::changesData, [](const Parameters&) {
                                return ActionResult::ok(u"changed"_qs);
                            }));
-        WibbeltActionProvider actions(*m_store, &registry);
+        WibbeltActionProvider actions(m_bridge->store, &registry);
         const QStringList advertised = actions.availableActions();
         QVERIFY(advertised.contains(u"reloadCaches"_qs));
         QVERIFY(advertised.contains(u"featureChange"_qs));
@@ -144,10 +135,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<DecisionLedgerStore> m_ledger;
-    std::unique_ptr<WibbeltStore> m_store;
-    std::unique_ptr<MainRegistry> m_registry;
-    std::unique_ptr<WibbeltActionProvider> m_actions;
+    std::unique_ptr<test::BridgeStore> m_bridge;
 };
 
 TAVRIN_TEST(ActionProviderTest)
