@@ -9,7 +9,7 @@
 
 #include "Tavrin/Goals/Goal.h"
 #include "Tavrin/Goals/GoalSheetRequest.h"
-#include "Tavrin/Store/StoredRecordList.h"
+#include "Tavrin/Goals/StoredRecordList.h"
 #include "common/LocalCalendar.h"
 
 #include <QDateTime>

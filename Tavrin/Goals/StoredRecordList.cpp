@@ -1,4 +1,4 @@
-#include "Tavrin/Store/StoredRecordList.h"
+#include "Tavrin/Goals/StoredRecordList.h"
 
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/StatusText.h"

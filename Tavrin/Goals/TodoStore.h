@@ -8,10 +8,10 @@
 // change writes it when it changed since. GUI thread only.
 
 #include "Tavrin/Goals/CalendarTodo.h"
+#include "Tavrin/Goals/StoredRecordList.h"
 #include "Tavrin/Goals/Todo.h"
 #include "Tavrin/Goals/TodoDraft.h"
 #include "Tavrin/Goals/TodoSheetRequest.h"
-#include "Tavrin/Store/StoredRecordList.h"
 #include "common/LocalCalendar.h"
 
 #include <QCoro/QCoroTask>
