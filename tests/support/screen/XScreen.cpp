@@ -73,11 +73,21 @@ bool startWindowManager(QProcess& windowManager)
 
 bool closeWindow(const QString& name)
 {
-    // The window manager's own close key, as a user closes a window.
-    const QString window = firstWindow(name);
-    return !window.isEmpty()
-        && XvfbDisplay::xdotool(
-            {u"windowactivate"_qs, u"--sync"_qs, window, u"key"_qs, u"--clearmodifiers"_qs, u"alt+F4"_qs});
+    // The window manager's own close key, as a user closes a window. The window manager closes
+    // the window that has the focus, and on a busy machine the focus may follow the activation
+    // only after the key came: a window still up after a while gets the key again, as a user
+    // presses it again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const QString window = firstWindow(name);
+        if (window.isEmpty())
+            return false;
+        if (!XvfbDisplay::xdotool(
+                {u"windowactivate"_qs, u"--sync"_qs, window, u"key"_qs, u"--clearmodifiers"_qs, u"alt+F4"_qs}))
+            return false;
+        if (QTest::qWaitFor([&name] { return !windowMapped(name); }, 5000))
+            return true;
+    }
+    return false;
 }
 
 bool startPanel(QProcess& panel, int panelHeight)

@@ -19,7 +19,8 @@ bool startTray(QProcess& tray);
 // openbox, a window manager that frames windows and closes one on Alt+F4; false when it did
 // not start.
 bool startWindowManager(QProcess& windowManager);
-// Closes the first window whose name matches as a user does, with the window manager's Alt+F4.
+// Closes the first window whose name matches as a user does, with the window manager's Alt+F4;
+// true once no window of that name is mapped.
 bool closeWindow(const QString& name);
 // trayer as a panel along the whole top edge, `panelHeight` high, whose room a window manager
 // keeps out of the available area; false when it did not start or the available area did not
