@@ -4,25 +4,32 @@
 
 #include <QTimeZone>
 
+#include <array>
+
 #include <cmath>
 
 namespace tavrin::findsTable {
 
 namespace {
 
-const QString table = QStringLiteral("finds");
+// The table's text lives in the binary and is never destroyed: a pool job that opens the
+// database as the process ends still reads it while the main thread runs the destructors of
+// the statics.
+constexpr QStringView table = u"finds";
 
-const QString createStatement = QStringLiteral(
-    "CREATE TABLE IF NOT EXISTS finds ("
-    "id TEXT PRIMARY KEY, captured_at REAL NOT NULL, source TEXT NOT NULL, raw_value TEXT NOT NULL, "
-    "kind TEXT NOT NULL, title TEXT, summary TEXT, what_for TEXT, status TEXT NOT NULL DEFAULT 'new', "
-    "review_at REAL, related TEXT, embedding BLOB);");
+constexpr QStringView createStatement =
+    u"CREATE TABLE IF NOT EXISTS finds ("
+    u"id TEXT PRIMARY KEY, captured_at REAL NOT NULL, source TEXT NOT NULL, raw_value TEXT NOT NULL, "
+    u"kind TEXT NOT NULL, title TEXT, summary TEXT, what_for TEXT, status TEXT NOT NULL DEFAULT 'new', "
+    u"review_at REAL, related TEXT, embedding BLOB);";
+
+constexpr std::array<QStringView, 12> firstColumns{u"id",     u"captured_at", u"source",  u"raw_value",
+                                                   u"kind",   u"title",       u"summary", u"what_for",
+                                                   u"status", u"review_at",   u"related", u"embedding"};
 
 // Added after the first release, in this order, each as plain TEXT.
-const QStringList laterColumns{
-    QStringLiteral("project"),    QStringLiteral("area"),       QStringLiteral("assigned_by"),
-    QStringLiteral("ztype"),      QStringLiteral("clean_text"), QStringLiteral("place"),
-    QStringLiteral("photo_path"), QStringLiteral("answer"),     QStringLiteral("taken_by")};
+constexpr std::array<QStringView, 9> laterColumns{u"project", u"area",       u"assigned_by", u"ztype",   u"clean_text",
+                                                  u"place",   u"photo_path", u"answer",      u"taken_by"};
 
 } // namespace
 
@@ -45,19 +52,21 @@ QDateTime fromColumnDate(double seconds)
 
 const QStringList& columns()
 {
-    static const QStringList all = QStringList{QStringLiteral("id"),      QStringLiteral("captured_at"),
-                                               QStringLiteral("source"),  QStringLiteral("raw_value"),
-                                               QStringLiteral("kind"),    QStringLiteral("title"),
-                                               QStringLiteral("summary"), QStringLiteral("what_for"),
-                                               QStringLiteral("status"),  QStringLiteral("review_at"),
-                                               QStringLiteral("related"), QStringLiteral("embedding")}
-        + laterColumns;
+    // Made once and never destroyed, for the same reason as the statements above.
+    static const QStringList& all = *[] {
+        auto* names = new QStringList;
+        for (const QStringView name : firstColumns)
+            names->append(name.toString());
+        for (const QStringView name : laterColumns)
+            names->append(name.toString());
+        return names;
+    }();
     return all;
 }
 
 bool ensureColumn(sqlite::Connection& db, const QString& name, const QString& type, QString* error)
 {
-    if (db.columns(table).contains(name))
+    if (db.columns(table.toString()).contains(name))
         return true;
     return db.exec(QStringLiteral("ALTER TABLE finds ADD COLUMN %1 %2;").arg(name, type), error);
 }
@@ -65,10 +74,13 @@ bool ensureColumn(sqlite::Connection& db, const QString& name, const QString& ty
 void migrate(sqlite::Connection& db, const std::function<void(const QString&)>& onError)
 {
     QString error;
-    if (!db.exec(createStatement, &error))
+    if (!db.exec(createStatement.toString(), &error))
         onError(error);
-    for (const QString& column : QStringList{QStringLiteral("related")} + laterColumns)
-        if (!ensureColumn(db, column, QStringLiteral("TEXT"), &error))
+    // "related" came after the first release too, before it joined the statement above.
+    if (!ensureColumn(db, QStringLiteral("related"), QStringLiteral("TEXT"), &error))
+        onError(error);
+    for (const QStringView column : laterColumns)
+        if (!ensureColumn(db, column.toString(), QStringLiteral("TEXT"), &error))
             onError(error);
 }
 
