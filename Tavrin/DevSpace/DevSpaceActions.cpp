@@ -1,10 +1,12 @@
 #include "Tavrin/DevSpace/DevSpaceActions.h"
 
 #include "Tavrin/DevSpace/DevSpaceStore.h"
+#include "Tavrin/DevSpace/OfferSeed.h"
 #include "Tavrin/MainWindow/ActionParameters.h"
 #include "Tavrin/MainWindow/SnapshotText.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
+#include <QFile>
 #include <QSet>
 
 namespace tavrin::DevSpaceActions {
@@ -52,12 +54,27 @@ ActionResult offersFree(WibbeltStore& store, const Parameters& parameters)
     return ActionResult::ok(QString::number(works.size()) + QStringLiteral(" queued"));
 }
 
+ActionResult offersSeed(WibbeltStore& store, const Parameters& parameters)
+{
+    auto* slice = store.findSlice<DevSpaceStore>();
+    if (!slice)
+        return ActionResult::failed(sliceGone);
+    QFile file(ActionParameters::text(parameters, QStringLiteral("file")).value_or(QString()));
+    if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly))
+        return ActionResult::failed(QStringLiteral("file not readable"));
+    slice->setDiskOffers(OfferSeed::parse(QString::fromUtf8(file.readAll())));
+    return ActionResult::ok(QString::number(slice->diskOffers().size()) + QStringLiteral(" rows"));
+}
+
 std::map<QString, BridgeAction> all(WibbeltStore& store)
 {
     WibbeltStore* reached = &store;
     return {
         {QStringLiteral("devSpaceScan"),
          BridgeAction::now(ActionClass::reads, [reached](const Parameters&) { return devSpaceScan(*reached); })},
+        {QStringLiteral("offersSeed"),
+         BridgeAction::now(ActionClass::changesData,
+                           [reached](const Parameters& parameters) { return offersSeed(*reached, parameters); })},
         // Removed folders and pruned images do not come back from inside the program.
         {QStringLiteral("offersFree"),
          BridgeAction::now(ActionClass::destructive,

@@ -67,6 +67,14 @@ void DevSpaceStore::enqueue(const std::vector<FreeWork>& works)
     m_queue.enqueue(works);
 }
 
+void DevSpaceStore::setDiskOffers(std::vector<DiskOffer> offers)
+{
+    if (offers == m_offers)
+        return;
+    m_offers = std::move(offers);
+    Q_EMIT offersChanged();
+}
+
 QSet<QString> DevSpaceStore::openSessions() const
 {
     QSet<QString> folders;

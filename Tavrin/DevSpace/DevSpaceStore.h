@@ -44,6 +44,8 @@ public:
     // What the queue freed since the start of the local day.
     FreeQueue::Freed freedToday() const;
 
+    // Replaces the offer list (the automation bridge's seeded offers).
+    void setDiskOffers(std::vector<DiskOffer> offers);
     // One offer scan at a time; a second call while one runs changes nothing.
     QCoro::Task<> scanOffers();
     // The volumes of the watch folders and the home folder.

@@ -1,4 +1,5 @@
 #include "Tavrin/DevSpace/DevSpaceStore.h"
+#include "tests/Tavrin/DevSpace/AllocatedFile.h"
 #include "tests/Tavrin/DevSpace/ToolFolder.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/TestEnv.h"
@@ -10,22 +11,9 @@
 #include <QProcess>
 #include <QtTest>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 using namespace tavrin;
 
 namespace {
-
-// A file whose `bytes` are allocated on disk (du counts them) without being written.
-void allocate(const QString& path, qint64 bytes)
-{
-    test::writeFile(path, "");
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY);
-    QVERIFY(fd >= 0);
-    QCOMPARE(::posix_fallocate(fd, 0, bytes), 0);
-    ::close(fd);
-}
 
 const DiskOffer* offerWithId(const DevSpaceStore& slice, const QString& id)
 {
@@ -57,7 +45,7 @@ private Q_SLOTS:
         const QString watch = fixture.root() + u"/code"_qs;
         test::GitRepo app(watch + u"/app"_qs);
         app.commit(u".gitignore"_qs, "node_modules/\n", u"start"_qs);
-        allocate(app.file(u"node_modules/big.bin"_qs), 320'000'000);
+        test::allocateFile(app.file(u"node_modules/big.bin"_qs), 320'000'000);
         app.addWorktree(watch + u"/app-fix"_qs, u"fix"_qs);
         app.addWorktree(watch + u"/app-dirty"_qs, u"dirty"_qs);
         test::writeFile(watch + u"/app-dirty/notes.txt"_qs, "mine\n");
