@@ -16,7 +16,6 @@ namespace {
 
 constexpr int searchDepth = 3;
 constexpr int releaseEntryLimit = 50'000;
-constexpr qint64 smallestLeftover = 1'000'000;
 
 bool hasGitEntry(const QString& folder)
 {

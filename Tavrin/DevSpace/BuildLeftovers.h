@@ -16,6 +16,9 @@
 
 namespace tavrin::BuildLeftovers {
 
+// A leftover holds at least this many bytes.
+inline constexpr qint64 smallestLeftover = 1'000'000;
+
 const QSet<QString>& leftoverNames();
 const QSet<QString>& releaseExtensions();
 

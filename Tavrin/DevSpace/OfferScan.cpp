@@ -3,6 +3,7 @@
 #include "Tavrin/DevSpace/DiskUsage.h"
 #include "Tavrin/DevSpace/DockerOffers.h"
 #include "Tavrin/DevSpace/ModelOffers.h"
+#include "Tavrin/DevSpace/ParallelLooks.h"
 #include "Tavrin/DevSpace/ToolOffers.h"
 
 #include <QDir>
@@ -38,13 +39,20 @@ std::vector<DiskOffer> worktreeOffers(const ScanInput& input, const std::vector<
     for (const ProjectOffers::ProjectInput& project : input.projects)
         if (!own.contains(project.path))
             own.insert(project.path, !project.foreign);
-    std::vector<DiskOffer> offers;
-    for (const Worktrees::Pair& pair : Worktrees::list(repositoryList(input), input.watchFolders)) {
+    const std::vector<Worktrees::Pair> pairs = Worktrees::list(repositoryList(input), input.watchFolders);
+    // Each worktree's facts are up to eleven short git runs: a few worktrees are asked at once.
+    const std::vector<Worktrees::Verdict> verdicts = ParallelLooks::map(pairs, [&](const Worktrees::Pair& pair) {
         const bool session = ProcessFacts::sessionInside(pair.path, input.openSessions);
-        const Worktrees::Facts facts = Worktrees::facts(pair.path, pair.main, session, processes, home, stop);
-        const qint64 bytes = DiskUsage::sizes({pair.path}, stop).value(pair.path, 0);
-        offers.push_back(worktreeOffer(pair, Worktrees::verdict(facts, now), bytes, own.value(pair.main, false), home));
-    }
+        return Worktrees::verdict(Worktrees::facts(pair.path, pair.main, session, processes, home, stop), now);
+    });
+    QStringList folders;
+    for (const Worktrees::Pair& pair : pairs)
+        folders.append(pair.path);
+    const QHash<QString, qint64> sizes = DiskUsage::sizes(folders, stop);
+    std::vector<DiskOffer> offers;
+    for (std::size_t i = 0; i < pairs.size(); ++i)
+        offers.push_back(
+            worktreeOffer(pairs[i], verdicts[i], sizes.value(pairs[i].path, 0), own.value(pairs[i].main, false), home));
     return offers;
 }
 

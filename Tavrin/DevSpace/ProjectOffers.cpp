@@ -2,6 +2,7 @@
 
 #include "Tavrin/DevSpace/BuildLeftovers.h"
 #include "Tavrin/DevSpace/DiskUsage.h"
+#include "Tavrin/DevSpace/ParallelLooks.h"
 #include "Tavrin/DevSpace/ToolRun.h"
 #include "Tavrin/DevSpace/Worktrees.h"
 #include "common/Formatters.h"
@@ -88,9 +89,36 @@ bool offerableIgnored(const QString& rel, const QString& path)
         && !BuildLeftovers::containsRepo(path, 3);
 }
 
-std::vector<DiskOffer> ignoredFolderOffers(const ProjectInput& project, const Step& step,
-                                           const std::vector<DiskWatch::Leftover>& leftovers, std::stop_token stop)
+// What the look at one project found before anything is measured.
+struct Survey {
+    Step step;
+    QStringList leftovers;
+    QStringList ignored;
+};
+
+// The folder, or one of its ancestors below the root, is listed as ignored as a whole: git
+// lists a folder so only when nothing in it is tracked.
+bool ignoredAsAWhole(const QString& rel, const QSet<QString>& ignored)
 {
+    QString part = rel;
+    while (!part.isEmpty()) {
+        if (ignored.contains(part))
+            return true;
+        const qsizetype slash = part.lastIndexOf(u'/');
+        part = slash < 0 ? QString() : part.left(slash);
+    }
+    return false;
+}
+
+Survey survey(const ProjectInput& project, const QSet<QString>& openSessions,
+              const std::vector<ProcessFacts::OpenFolder>& processes, const QDateTime& now, std::stop_token stop)
+{
+    std::optional<QString> open;
+    if (ProcessFacts::sessionInside(project.path, openSessions))
+        open = QStringLiteral("a session is open in it");
+    else if (const std::optional<QString> command = ProcessFacts::processInside(project.path, processes))
+        open = *command + QStringLiteral(" is running in it");
+    Survey found{projectStep(project.lastWork, open, now), {}, {}};
     const auto status = ToolRun::run({QStringLiteral("git"),
                                       {QStringLiteral("status"), QStringLiteral("--porcelain"),
                                        QStringLiteral("--ignored"), QStringLiteral("--untracked-files=normal")},
@@ -98,43 +126,60 @@ std::vector<DiskOffer> ignoredFolderOffers(const ProjectInput& project, const St
                                       std::chrono::seconds(60),
                                       stop});
     if (!status || !status->succeeded())
-        return {};
-    QStringList kept;
-    for (const QString& rel : ignoredFolders(status->output)) {
+        return found;
+    const QStringList ignoredDirs = ignoredFolders(status->output);
+    const QSet<QString> ignoredSet(ignoredDirs.begin(), ignoredDirs.end());
+    for (const QString& folder : BuildLeftovers::candidateFolders(project.path, 3))
+        if (ignoredAsAWhole(relative(folder, project.path), ignoredSet) && !BuildLeftovers::containsRepo(folder, 3)
+            && !BuildLeftovers::holdsRelease(folder))
+            found.leftovers.append(folder);
+    for (const QString& rel : ignoredDirs) {
         const QString path = project.path + u'/' + rel;
         if (offerableIgnored(rel, path))
-            kept.append(path);
+            found.ignored.append(path);
     }
-    const QHash<QString, qint64> sizes = DiskUsage::sizes(kept, stop);
-    std::vector<DiskOffer> offers;
-    for (const QString& path : kept) {
-        qint64 own = sizes.value(path, 0);
-        for (const DiskWatch::Leftover& leftover : leftovers)
-            if (leftover.path.startsWith(path + u'/'))
-                own -= leftover.bytes;
-        if (own < smallestIgnoredFolder)
-            continue;
-        const QFileInfo info(path);
-        const bool expo = (info.fileName() == QLatin1String("ios") || info.fileName() == QLatin1String("android"))
-            && QFileInfo::exists(info.path() + QStringLiteral("/app.json"));
-        QString detail = (project.foreign ? QStringLiteral("not your repo \u00B7 ") : QString())
-            + QStringLiteral("git ignores it, ")
-            + (expo ? QStringLiteral("\u201Cexpo prebuild\u201D creates it again")
-                    : QStringLiteral("no build recreates it for sure"))
-            + QStringLiteral(" \u00B7 ") + stateText(step);
-        if (holdsSecrets(path))
-            detail += QStringLiteral(" \u00B7 holds .env or key files");
-        detail += QStringLiteral(" \u00B7 goes to the Trash");
-        DiskOffer offer = projectOffer(project, step);
-        offer.kind = DiskOffer::Kind::ignoredFolder;
-        offer.key = path;
-        offer.title = project.name + QStringLiteral(": ") + relative(path, project.path);
-        offer.detail = detail;
-        offer.bytes = own;
-        offer.repo = project.path;
-        offers.push_back(offer);
-    }
-    return offers;
+    return found;
+}
+
+std::vector<DiskWatch::Leftover> measuredLeftovers(const QStringList& folders, const QHash<QString, qint64>& sizes)
+{
+    std::vector<DiskWatch::Leftover> leftovers;
+    for (const QString& folder : folders)
+        if (sizes.value(folder, 0) >= BuildLeftovers::smallestLeftover)
+            leftovers.push_back({folder, sizes.value(folder)});
+    std::stable_sort(leftovers.begin(), leftovers.end(),
+                     [](const DiskWatch::Leftover& a, const DiskWatch::Leftover& b) { return a.bytes > b.bytes; });
+    return leftovers;
+}
+
+std::optional<DiskOffer> ignoredFolderOffer(const ProjectInput& project, const Step& step, const QString& path,
+                                            qint64 measured, const std::vector<DiskWatch::Leftover>& leftovers)
+{
+    qint64 own = measured;
+    for (const DiskWatch::Leftover& leftover : leftovers)
+        if (leftover.path.startsWith(path + u'/'))
+            own -= leftover.bytes;
+    if (own < smallestIgnoredFolder)
+        return std::nullopt;
+    const QFileInfo info(path);
+    const bool expo = (info.fileName() == QLatin1String("ios") || info.fileName() == QLatin1String("android"))
+        && QFileInfo::exists(info.path() + QStringLiteral("/app.json"));
+    QString detail = (project.foreign ? QStringLiteral("not your repo \u00B7 ") : QString())
+        + QStringLiteral("git ignores it, ")
+        + (expo ? QStringLiteral("\u201Cexpo prebuild\u201D creates it again")
+                : QStringLiteral("no build recreates it for sure"))
+        + QStringLiteral(" \u00B7 ") + stateText(step);
+    if (holdsSecrets(path))
+        detail += QStringLiteral(" \u00B7 holds .env or key files");
+    detail += QStringLiteral(" \u00B7 goes to the Trash");
+    DiskOffer offer = projectOffer(project, step);
+    offer.kind = DiskOffer::Kind::ignoredFolder;
+    offer.key = path;
+    offer.title = project.name + QStringLiteral(": ") + relative(path, project.path);
+    offer.detail = detail;
+    offer.bytes = own;
+    offer.repo = project.path;
+    return offer;
 }
 
 } // namespace
@@ -214,24 +259,39 @@ std::vector<DiskOffer> projectFolders(const std::vector<ProjectInput>& projects,
         large.resize(mostProjects);
     QElapsedTimer budget;
     budget.start();
+    // The projects are looked at a few at a time: each look is one git run and a short walk.
+    const std::vector<std::optional<Survey>> surveys = ParallelLooks::map(
+        large, [&](const ProjectInput& project) -> std::optional<Survey> {
+            if (stop.stop_requested() || budget.elapsed() > budgetMs)
+                return std::nullopt;
+            return survey(project, openSessions, processes, now, stop);
+        });
+    QStringList leftoverFolders;
+    QStringList ignoredFolderPaths;
+    for (const std::optional<Survey>& found : surveys) {
+        if (found) {
+            leftoverFolders += found->leftovers;
+            ignoredFolderPaths += found->ignored;
+        }
+    }
+    const QHash<QString, qint64> leftoverSizes = DiskUsage::sizes(leftoverFolders, stop);
+    const QHash<QString, qint64> ignoredSizes = DiskUsage::sizes(ignoredFolderPaths, stop);
     std::vector<DiskOffer> offers;
-    for (const ProjectInput& project : large) {
-        if (stop.stop_requested() || budget.elapsed() > budgetMs)
-            break;
-        std::optional<QString> open;
-        if (ProcessFacts::sessionInside(project.path, openSessions))
-            open = QStringLiteral("a session is open in it");
-        else if (const std::optional<QString> command = ProcessFacts::processInside(project.path, processes))
-            open = *command + QStringLiteral(" is running in it");
-        const Step step = projectStep(project.lastWork, open, now);
-        std::vector<DiskWatch::Leftover> leftovers = BuildLeftovers::leftoversIn(project.path, stop);
+    for (std::size_t i = 0; i < large.size(); ++i) {
+        if (!surveys[i])
+            continue;
+        const ProjectInput& project = large[i];
+        const Survey& found = *surveys[i];
+        std::vector<DiskWatch::Leftover> leftovers = measuredLeftovers(found.leftovers, leftoverSizes);
         qint64 total = 0;
         for (const DiskWatch::Leftover& leftover : leftovers)
             total += leftover.bytes;
         if (!project.dormant && !skipBuild.contains(project.path) && total >= smallestBuildFiles)
-            offers.push_back(buildFilesOffer(project, step, leftovers, total));
-        for (DiskOffer& offer : ignoredFolderOffers(project, step, leftovers, stop))
-            offers.push_back(std::move(offer));
+            offers.push_back(buildFilesOffer(project, found.step, leftovers, total));
+        for (const QString& path : found.ignored)
+            if (std::optional<DiskOffer> offer = ignoredFolderOffer(project, found.step, path,
+                                                                    ignoredSizes.value(path, 0), leftovers))
+                offers.push_back(std::move(*offer));
     }
     return offers;
 }
