@@ -73,6 +73,9 @@ int main()
     const QString root = scratch + QStringLiteral("/code");
     const QStringList repos = makeHome(root);
     qputenv("TAVRIN_TOOL_PATH", "/usr/bin:/bin");
+    // The temporary folders looked at are the scratch folder's own, not the machine's.
+    QDir().mkpath(scratch + QStringLiteral("/tmp"));
+    qputenv("TMPDIR", QFile::encodeName(scratch + QStringLiteral("/tmp")));
 
     OfferScan::ScanInput input{{root}, {}, {}};
     for (const QString& repo : repos)

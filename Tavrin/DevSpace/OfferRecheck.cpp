@@ -4,12 +4,16 @@
 #include "Tavrin/DevSpace/DockerOffers.h"
 #include "Tavrin/DevSpace/ModelOffers.h"
 #include "Tavrin/DevSpace/ProcessFacts.h"
+#include "Tavrin/DevSpace/ProjectOffers.h"
+#include "Tavrin/DevSpace/SessionLogOffers.h"
 #include "Tavrin/DevSpace/ToolOffers.h"
 #include "Tavrin/DevSpace/Worktrees.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
+
+#include <unistd.h>
 
 namespace tavrin::OfferRecheck {
 
@@ -98,6 +102,24 @@ std::optional<QString> ollama(const DiskOffer& offer, const Context& context)
     return there ? std::nullopt : std::optional<QString>(gone);
 }
 
+std::optional<QString> tempFolder(const DiskOffer& offer, const Context& context, std::stop_token stop)
+{
+    const uint uid = ::getuid();
+    if (!SessionLogOffers::tempFolderPaths(SessionLogOffers::tempRoot(), uid).contains(offer.key))
+        return gone;
+    if (SessionLogOffers::scratchOfOpenSession(offer.key, context.openSessions, uid, SessionLogOffers::tempRoot()))
+        return QStringLiteral("its session is open");
+    const std::optional<QDateTime> changed = ProjectOffers::newestChange(offer.key, 20'000);
+    if (changed && changed->secsTo(context.now) < 259'200)
+        return QStringLiteral("changed in the meantime");
+    const std::optional<bool> open = ProcessFacts::openFilesInside(offer.key, stop);
+    if (!open)
+        return QStringLiteral("could not check who has it open");
+    if (*open)
+        return QStringLiteral("something has it open");
+    return std::nullopt;
+}
+
 bool needsProcesses(Kind kind)
 {
     return kind == Kind::worktree || kind == Kind::buildFiles || kind == Kind::ignoredFolder || kind == Kind::folder;
@@ -146,8 +168,9 @@ std::optional<QString> recheck(const DiskOffer& offer, const Context& context, s
     case Kind::pnpmStore:
     case Kind::emptyTrash:
         return std::nullopt;
-    case Kind::runtime:
     case Kind::tempFolder:
+        return tempFolder(offer, context, stop);
+    case Kind::runtime:
     case Kind::chromeClones:
         break;
     }

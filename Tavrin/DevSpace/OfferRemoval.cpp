@@ -5,6 +5,7 @@
 #include "Tavrin/DevSpace/DiskUsage.h"
 #include "Tavrin/DevSpace/DockerOffers.h"
 #include "Tavrin/DevSpace/ProcessFacts.h"
+#include "Tavrin/DevSpace/SessionLogOffers.h"
 #include "Tavrin/DevSpace/ToolOffers.h"
 #include "Tavrin/DevSpace/ToolRun.h"
 #include "Tavrin/DevSpace/Trash.h"
@@ -72,7 +73,8 @@ qint64 allocated(const QString& path)
     return qint64(status.st_blocks) * 512;
 }
 
-Outcome oldFiles(const DiskOffer& offer, const Root& root)
+// Each listed file still old enough, strictly inside the root; `logsOnly` keeps to session logs.
+Outcome oldFiles(const DiskOffer& offer, const Root& root, bool logsOnly)
 {
     const QDateTime cutoff = QDateTime::currentDateTimeUtc().addSecs(-oldFileSeconds);
     qint64 total = 0;
@@ -80,6 +82,8 @@ Outcome oldFiles(const DiskOffer& offer, const Root& root)
         const QFileInfo info(path);
         if (!insideRoot(path, root) || !info.isFile() || !info.lastModified().isValid()
             || info.lastModified().toUTC() >= cutoff)
+            continue;
+        if (logsOnly && (!path.endsWith(QStringLiteral(".jsonl")) || path.contains(QStringLiteral("/memory/"))))
             continue;
         const qint64 size = allocated(path);
         if (QFile::remove(path))
@@ -196,7 +200,14 @@ Outcome remove(const DiskOffer& offer, const QString& home, std::stop_token stop
     case Kind::nodeVersion:
         return deleteUnderRoot(offer, rootOf(offer.kind, home), false);
     case Kind::codexArchive:
-        return oldFiles(offer, *rootOf(offer.kind, home));
+        return oldFiles(offer, *rootOf(offer.kind, home), false);
+    case Kind::transcripts:
+        if (offer.key != home + QStringLiteral("/.claude/projects")
+            && offer.key != home + QStringLiteral("/.codex/sessions"))
+            return {};
+        return oldFiles(offer, Root{offer.key, {}}, true);
+    case Kind::tempFolder:
+        return deleteUnderRoot(offer, Root{SessionLogOffers::tempRoot(), {}}, true);
     case Kind::buildFiles:
         return freed(BuildLeftovers::removeLeftovers(offer.leftovers, offer.key, stop));
     case Kind::ignoredFolder:
@@ -218,8 +229,6 @@ Outcome remove(const DiskOffer& offer, const QString& home, std::stop_token stop
         return byTool(offer, home, stop);
     case Kind::runtime:
     case Kind::chromeClones:
-    case Kind::tempFolder:
-    case Kind::transcripts:
         break;
     }
     return {};

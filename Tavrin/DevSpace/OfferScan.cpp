@@ -4,6 +4,7 @@
 #include "Tavrin/DevSpace/DockerOffers.h"
 #include "Tavrin/DevSpace/ModelOffers.h"
 #include "Tavrin/DevSpace/ParallelLooks.h"
+#include "Tavrin/DevSpace/SessionLogOffers.h"
 #include "Tavrin/DevSpace/ToolOffers.h"
 
 #include <QDir>
@@ -93,6 +94,8 @@ std::vector<DiskOffer> scan(const ScanInput& input, const QDateTime& now, const 
     const QSet<QString> skip = skipSet(offers);
     append(offers, ProjectOffers::projectFolders(input.projects, skip, input.openSessions, processes, now, stop));
     append(offers, DockerOffers::dockerCleanup(stop));
+    append(offers, SessionLogOffers::tempFolders(processes, input.openSessions, now, stop));
+    append(offers, SessionLogOffers::transcripts(input.openSessions, home, now));
     append(offers, ToolOffers::comesBack(home, now, stop));
     append(offers, ToolOffers::pnpmStore(home, stop));
     append(offers, ModelOffers::ollamaModels(now, home));

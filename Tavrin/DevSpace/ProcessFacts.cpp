@@ -79,7 +79,8 @@ std::optional<bool> openFilesInside(const QString& folder, std::stop_token stop)
                                                               stop});
     if (!result || result->timedOut || result->signal)
         return std::nullopt;
-    if (result->exitCode == 0 && !result->output.isEmpty())
+    // lsof on Linux may end with status 1 after listing what it found: a listing is an answer.
+    if (!result->output.trimmed().isEmpty())
         return true;
     if (result->exitCode == 1 && result->output.isEmpty() && result->errorOutput.isEmpty())
         return false;

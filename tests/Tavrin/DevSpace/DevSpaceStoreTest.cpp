@@ -36,7 +36,24 @@ std::optional<FreeState> settled(const DevSpaceStore& slice, const QString& key)
 class DevSpaceStoreTest : public QObject {
     Q_OBJECT
 
+    QByteArray m_tempDir;
+
 private Q_SLOTS:
+    // The scan looks at the temporary folder: the test's own, not the machine's.
+    void initTestCase()
+    {
+        m_tempDir = qgetenv("TMPDIR");
+        QDir().mkpath(test::homeDir() + u"/tmp"_qs);
+        qputenv("TMPDIR", QFile::encodeName(test::homeDir() + u"/tmp"_qs));
+    }
+    void cleanupTestCase()
+    {
+        if (m_tempDir.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", m_tempDir);
+    }
+
     void scanRecheckAndQueueOnAGeneratedHome()
     {
         const test::ToolFolder tools;

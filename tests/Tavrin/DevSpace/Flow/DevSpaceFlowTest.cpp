@@ -55,6 +55,9 @@ private Q_SLOTS:
         RunningApp::Options options;
         options.program = u"Tavrin-rovivotest"_qs;
         options.repositories = {u"app"_qs};
+        // Its temporary folder is the test's own, not the machine's.
+        QDir().mkpath(test::homeDir() + u"/tmp"_qs);
+        options.environment.insert(u"TMPDIR"_qs, test::homeDir() + u"/tmp"_qs);
         RunningApp& app = m_flow->prepare(options);
         const QString home = test::homeDir();
         const test::GitRepo repo = test::GitRepo::existing(app.projectPath(u"app"_qs));
