@@ -7,6 +7,7 @@
 #include "common/EnumText.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -42,6 +43,20 @@ struct Status final {
     bool offered() const { return which == Case::dormant || which == Case::orphan; }
     QString label() const;
     bool operator==(const Status&) const = default;
+};
+
+// A tool world a project belongs to and a cache serves.
+enum class Ecosystem { node, flutter, android, cocoapods, swift, python, expo };
+
+// A portfolio project as the ownership rules see it.
+struct Project final {
+    QString path;
+    QString name;
+    // Counts as worked on.
+    bool active = false;
+    QStringList bundleIds;
+    QSet<Ecosystem> ecosystems;
+    bool operator==(const Project&) const = default;
 };
 
 struct Item final {

@@ -32,7 +32,8 @@ ActionResult devSpaceScan(WibbeltStore& store)
     auto* slice = store.findSlice<DevSpaceStore>();
     if (!slice)
         return ActionResult::failed(sliceGone);
-    slice->scanOffers(); // detached: the snapshot's "diskoffers.scanning" tells when it ended
+    slice->scanDevSpace(); // detached: "devspace.measuring" tells when it ended
+    slice->scanOffers(); // detached: "diskoffers.scanning" tells when it ended
     return ActionResult::ok(QStringLiteral("dev space scan started"));
 }
 
@@ -117,6 +118,16 @@ void writeKeys(QMap<QString, QString>& snapshot, const WibbeltStore& store, cons
     snapshot[QStringLiteral("free.open")] = SnapshotText::number(slice ? qint64(slice->freeQueue().open().size()) : 0);
     snapshot[QStringLiteral("free.jobs")] = SnapshotText::number(slice ? qint64(slice->freeQueue().jobs().size()) : 0);
     snapshot[QStringLiteral("free.states")] = states.join(u'|');
+    const std::optional<DevSpace::Report> devSpace = slice ? slice->devSpaceReport() : std::nullopt;
+    const DevSpace::Report none;
+    const DevSpace::Report& report = devSpace ? *devSpace : none;
+    snapshot[QStringLiteral("devspace.measuring")] = SnapshotText::truth(slice && slice->devSpaceMeasuring());
+    snapshot[QStringLiteral("devspace.offered")] = SnapshotText::number(qint64(report.offered().size()));
+    snapshot[QStringLiteral("devspace.offeredBytes")] = SnapshotText::number(report.offeredBytes());
+    for (DevSpace::Kind kind : DevSpace::allKinds)
+        snapshot[QStringLiteral("devspace.") + enumToString(kind)] = QStringLiteral("total=")
+            + QString::number(report.bytes(kind)) + QStringLiteral(" offered=")
+            + QString::number(report.offeredBytes(kind));
     snapshot[QStringLiteral("free.freed")] = SnapshotText::number(slice ? slice->freedToday().bytes : 0);
 }
 

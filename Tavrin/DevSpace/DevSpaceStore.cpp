@@ -1,7 +1,9 @@
 #include "Tavrin/DevSpace/DevSpaceStore.h"
 
 #include "Tavrin/DevSpace/BuildLeftovers.h"
+#include "Tavrin/DevSpace/DevSpaceInventory.h"
 #include "Tavrin/DevSpace/DevSpaceLog.h"
+#include "Tavrin/DevSpace/DevSpaceOwnership.h"
 #include "Tavrin/DevSpace/DiskUsage.h"
 #include "Tavrin/DevSpace/OfferRemoval.h"
 #include "Tavrin/DevSpace/OfferScan.h"
@@ -170,7 +172,75 @@ QCoro::Task<FreeState> DevSpaceStore::perform(FreeWork work)
         co_return co_await performOffer(*offer);
     if (const auto* project = std::get_if<DiskWatch::ProjectSpace>(&work.what))
         co_return co_await performLeftovers(*project);
-    co_return FreeState::skipped(QStringLiteral("developer items are not removed on this system yet"));
+    co_return co_await performDev(std::get<FreeWork::Dev>(work.what));
+}
+
+std::vector<DevSpace::Project> DevSpaceStore::devProjects() const
+{
+    std::vector<DevSpace::Project> projects;
+    for (const FolderCache& folder : m_store.state().cachedFolders)
+        projects.push_back({folder.path, folder.displayName, folder.enabled && !folder.retireSuggested(), {}, {}});
+    return projects;
+}
+
+QCoro::Task<> DevSpaceStore::scanDevSpace()
+{
+    if (m_measuring)
+        co_return;
+    QPointer self(this);
+    m_measuring = true;
+    Q_EMIT devSpaceChanged();
+    auto job = [projects = devProjects(), stop = m_stop.get_token(), home = locations::homeDir()]() mutable {
+        for (DevSpace::Project& project : projects)
+            project.ecosystems = DevSpaceOwnership::ecosystems(project.path);
+        return DevSpaceInventory::scan(projects, QDateTime::currentDateTimeUtc(), home, stop);
+    };
+    std::optional<DevSpace::Report> report;
+    try {
+        report = co_await runOnIoPool(std::move(job));
+    } catch (const Cancelled&) {
+        co_return;
+    }
+    if (!self)
+        co_return;
+    m_devSpace = std::move(report);
+    m_measuring = false;
+    Q_EMIT devSpaceChanged();
+}
+
+// The item is inventoried afresh and re-checked against the tier it was chosen under; the
+// bytes are those of the last measurement.
+QCoro::Task<FreeState> DevSpaceStore::performDev(FreeWork::Dev dev)
+{
+    QPointer self(this);
+    auto job = [dev, projects = devProjects(), home = locations::homeDir(),
+                stop = m_stop.get_token()]() mutable -> std::variant<QString, qint64> {
+        for (DevSpace::Project& project : projects)
+            project.ecosystems = DevSpaceOwnership::ecosystems(project.path);
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const std::vector<DevSpace::Item> items = DevSpaceInventory::inventory(projects, now, home, stop);
+        const auto fresh = std::find_if(items.begin(), items.end(),
+                                        [&dev](const DevSpace::Item& item) { return item.path == dev.item.path; });
+        if (fresh == items.end())
+            return QStringLiteral("no longer there");
+        DevSpace::Item item = *fresh;
+        item.bytes = dev.item.bytes;
+        if (!DevSpace::stillAllowed(item, dev.chosen, now))
+            return item.status.label();
+        return DevSpaceInventory::remove(item, dev.chosen == DevSpace::Tier::inGebrauch, home);
+    };
+    std::variant<QString, qint64> result;
+    try {
+        result = co_await runOnIoPool(std::move(job));
+    } catch (const Cancelled&) {
+        co_return FreeState::skipped(storeGone);
+    }
+    if (!self)
+        co_return FreeState::skipped(storeGone);
+    if (const auto* reason = std::get_if<QString>(&result))
+        co_return FreeState::skipped(*reason);
+    const qint64 freed = std::get<qint64>(result);
+    co_return freed > 0 ? FreeState::done(freed) : FreeState::skipped(QStringLiteral("nothing was removed"));
 }
 
 QCoro::Task<FreeState> DevSpaceStore::performOffer(DiskOffer offer)

@@ -39,6 +39,9 @@ public:
     bool offerScanRunning() const { return m_scanning; }
     const std::optional<QDateTime>& offersScannedAt() const { return m_scannedAt; }
     const DiskWatch::Report& diskReport() const { return m_diskReport; }
+    // The developer space: the last measurement of its items, none before the first.
+    const std::optional<DevSpace::Report>& devSpaceReport() const { return m_devSpace; }
+    bool devSpaceMeasuring() const { return m_measuring; }
     FreeQueue& freeQueue() { return m_queue; }
     const FreeQueue& freeQueue() const { return m_queue; }
     // What the queue freed since the start of the local day.
@@ -48,6 +51,8 @@ public:
     void setDiskOffers(std::vector<DiskOffer> offers);
     // One offer scan at a time; a second call while one runs changes nothing.
     QCoro::Task<> scanOffers();
+    // Measures the developer space's items; a second call while one runs changes nothing.
+    QCoro::Task<> scanDevSpace();
     // The volumes of the watch folders and the home folder.
     QCoro::Task<> checkDisk();
     void enqueue(const std::vector<FreeWork>& works);
@@ -61,11 +66,15 @@ Q_SIGNALS:
     // diskOffers(), offerScanRunning() or offersScannedAt() changed.
     void offersChanged();
     void diskReportChanged();
+    // devSpaceReport() or devSpaceMeasuring() changed.
+    void devSpaceChanged();
 
 private:
     QCoro::Task<FreeState> perform(FreeWork work);
     QCoro::Task<FreeState> performOffer(DiskOffer offer);
     QCoro::Task<FreeState> performLeftovers(DiskWatch::ProjectSpace project);
+    QCoro::Task<FreeState> performDev(FreeWork::Dev dev);
+    std::vector<DevSpace::Project> devProjects() const;
     void finished(const FreeJob& job);
     OfferRecheck::Context recheckContext() const;
     QSet<QString> openSessions() const;
@@ -77,6 +86,8 @@ private:
     bool m_scanning = false;
     std::optional<QDateTime> m_scannedAt;
     DiskWatch::Report m_diskReport;
+    std::optional<DevSpace::Report> m_devSpace;
+    bool m_measuring = false;
     QHash<QString, qint64> m_projectSizes;
     std::function<bool(const QString&, const QStringList&)> m_trashable;
     std::stop_source m_stop;

@@ -1,5 +1,6 @@
 #include "Tavrin/DevSpace/ToolOffers.h"
 
+#include "Tavrin/DevSpace/DevSpaceInventory.h"
 #include "Tavrin/DevSpace/DiskUsage.h"
 #include "Tavrin/DevSpace/ToolRun.h"
 #include "common/Formatters.h"
@@ -87,10 +88,10 @@ QString androidSdk(const QString& home)
 
 QStringList developerCaches(const QString& home)
 {
-    return {home + QStringLiteral("/.gradle/caches"), home + QStringLiteral("/.pub-cache"),
-            home + QStringLiteral("/.npm/_cacache"),  home + QStringLiteral("/.cache/pnpm"),
-            home + QStringLiteral("/.cache/yarn"),    home + QStringLiteral("/.cache/pip"),
-            home + QStringLiteral("/.cache/uv"),      home + QStringLiteral("/.cache/huggingface")};
+    QStringList paths{home + QStringLiteral("/.cache/huggingface")};
+    for (const DevSpaceInventory::Cache& cache : DevSpaceInventory::caches(home))
+        paths.append(cache.path);
+    return paths;
 }
 
 std::optional<QString> brewBinary()

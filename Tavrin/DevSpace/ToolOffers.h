@@ -26,7 +26,8 @@ struct CacheCandidate final {
 
 // The Android SDK: $ANDROID_HOME, else $ANDROID_SDK_ROOT, else ~/Android/Sdk.
 QString androidSdk(const QString& home);
-// The tool caches of the developer space (never offered as caches that come back).
+// The tool caches of the developer space and the model hub (never offered as caches that come
+// back).
 QStringList developerCaches(const QString& home);
 
 std::optional<QString> brewBinary();

@@ -1,4 +1,5 @@
 #include "Tavrin/DevSpace/DevSpace.h"
+#include "tests/Tavrin/DevSpace/DevSpaceMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QTimeZone>
@@ -9,10 +10,6 @@ using DevSpace::Item;
 using ItemKind = DevSpace::Kind;
 using DevSpace::Status;
 using DevSpace::Tier;
-
-Q_DECLARE_METATYPE(tavrin::DevSpace::Kind)
-Q_DECLARE_METATYPE(tavrin::DevSpace::Tier)
-Q_DECLARE_METATYPE(tavrin::DevSpace::Status)
 
 namespace {
 

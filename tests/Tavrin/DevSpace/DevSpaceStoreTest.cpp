@@ -1,5 +1,6 @@
 #include "Tavrin/DevSpace/DevSpaceStore.h"
 #include "tests/Tavrin/DevSpace/AllocatedFile.h"
+#include "tests/Tavrin/DevSpace/DevSpaceMetaTypes.h"
 #include "tests/Tavrin/DevSpace/ToolFolder.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/TestEnv.h"
@@ -124,6 +125,32 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(settled(slice, u"dockerCleanup:default"_qs), 20000);
         QCOMPARE(settled(slice, u"dockerCleanup:default"_qs), std::optional(FreeState::skipped(u"nothing to free"_qs)));
         QCOMPARE(slice.freedToday().jobs, 0);
+    }
+
+    void developerItemsAreMeasuredAndRemovedAfterTheirRecheck()
+    {
+        const test::ToolFolder tools;
+        test::StoreFixture fixture;
+        fixture.watch(fixture.repositories(u"code"_qs, {u"web"_qs}));
+        test::writeFile(fixture.root() + u"/code/web/package.json"_qs, "{}");
+        test::allocateFile(test::homeDir() + u"/.gradle/caches/big.bin"_qs, 60'000'000);
+        test::allocateFile(test::homeDir() + u"/.npm/_cacache/big.bin"_qs, 60'000'000);
+        DevSpaceStore slice(fixture.store());
+        fixture.await(slice.scanDevSpace());
+        QVERIFY(slice.devSpaceReport());
+        const DevSpace::Report report = *slice.devSpaceReport();
+        QCOMPARE(report.items.size(), std::size_t(2));
+        QCOMPARE(report.items[0].title, u"Gradle"_qs);
+        QVERIFY(report.items[0].status.offered());
+        QCOMPARE(report.items[1].status, DevSpace::Status::active({u"web"_qs}));
+        slice.enqueue({FreeWork::dev(report.items[0], DevSpace::Tier::kannWeg),
+                       FreeWork::dev(report.items[1], DevSpace::Tier::kannWeg)});
+        QTRY_VERIFY_WITH_TIMEOUT(slice.freeQueue().open().empty(), 20000);
+        QCOMPARE(settled(slice, report.items[0].path)->kind, FreeState::Kind::done);
+        QCOMPARE(settled(slice, report.items[1].path), std::optional(FreeState::skipped(u"active: web"_qs)));
+        QVERIFY(!QFileInfo::exists(test::homeDir() + u"/.gradle/caches"_qs));
+        QVERIFY(QFileInfo::exists(test::homeDir() + u"/.npm/_cacache/big.bin"_qs));
+        QDir(test::homeDir() + u"/.npm"_qs).removeRecursively();
     }
 
     void queueNeverHoldsTheGuiThread()

@@ -1,5 +1,6 @@
 #include "Tavrin/DevSpace/Worktrees.h"
 #include "tests/Tavrin/DevSpace/AgentCopy.h"
+#include "tests/Tavrin/DevSpace/DevSpaceMetaTypes.h"
 #include "tests/Tavrin/DevSpace/ToolFolder.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/TestEnv.h"
@@ -14,7 +15,6 @@ using DevSpace::Tier;
 using Worktrees::Facts;
 
 Q_DECLARE_METATYPE(tavrin::Worktrees::Facts)
-Q_DECLARE_METATYPE(tavrin::DevSpace::Tier)
 
 namespace {
 

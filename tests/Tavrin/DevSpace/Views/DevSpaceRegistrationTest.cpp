@@ -36,7 +36,15 @@ private Q_SLOTS:
         for (const auto& reader : registry.snapshotReaders())
             reader(snapshot, QDateTime::currentDateTimeUtc());
         QCOMPARE(snapshot,
-                 (QMap<QString, QString>{{u"diskoffers"_qs, QString()},
+                 (QMap<QString, QString>{{u"devspace.cache"_qs, u"total=0 offered=0"_qs},
+                                         {u"devspace.derivedData"_qs, u"total=0 offered=0"_qs},
+                                         {u"devspace.deviceSupport"_qs, u"total=0 offered=0"_qs},
+                                         {u"devspace.emulator"_qs, u"total=0 offered=0"_qs},
+                                         {u"devspace.measuring"_qs, u"false"_qs},
+                                         {u"devspace.offered"_qs, u"0"_qs},
+                                         {u"devspace.offeredBytes"_qs, u"0"_qs},
+                                         {u"devspace.simulator"_qs, u"total=0 offered=0"_qs},
+                                         {u"diskoffers"_qs, QString()},
                                          {u"diskoffers.blocked"_qs, u"0"_qs},
                                          {u"diskoffers.scanning"_qs, u"false"_qs},
                                          {u"free.freed"_qs, u"0"_qs},
