@@ -2,6 +2,7 @@
 
 #include "Tavrin/DevSpace/DevSpaceLog.h"
 #include "Tavrin/DevSpace/DiskUsage.h"
+#include "Tavrin/DevSpace/PathFence.h"
 #include "Tavrin/DevSpace/ToolRun.h"
 
 #include <QDir>
@@ -242,7 +243,7 @@ qint64 removeLeftovers(const std::vector<DiskWatch::Leftover>& leftovers, const 
         if (!ignored.contains(leftover.path))
             continue;
         // A link swapped in since the check would lead the deletion out of the project.
-        if (QFileInfo(leftover.path).isSymLink() || !QDir(leftover.path).removeRecursively()) {
+        if (!PathFence::inside(leftover.path, {projectPath, {}}) || !QDir(leftover.path).removeRecursively()) {
             qCCritical(lcDevSpace).noquote() << QStringLiteral("Storage watch: ") + leftover.path
                     + QStringLiteral(" not removed: the folder or part of it could not be deleted");
             continue;

@@ -3,6 +3,7 @@
 #include "Tavrin/DevSpace/DevSpaceLog.h"
 #include "Tavrin/DevSpace/DevSpaceOwnership.h"
 #include "Tavrin/DevSpace/DiskUsage.h"
+#include "Tavrin/DevSpace/PathFence.h"
 #include "Tavrin/DevSpace/ToolRun.h"
 
 #include <QDir>
@@ -160,7 +161,7 @@ bool insideRoot(const Item& item, const QString& home)
 qint64 remove(const Item& item, bool force, const QString& home)
 {
     const bool allowed = force ? item.status.which != DevSpace::Status::Case::running : item.status.offered();
-    if (!allowed || !insideRoot(item, home) || QFileInfo(item.path).isSymLink())
+    if (!allowed || !insideRoot(item, home) || !PathFence::inside(item.path, {QFileInfo(item.path).path(), {}}))
         return 0;
     if (item.kind == DevSpace::Kind::emulator) {
         if (!item.handle || item.path != avdFolder(home) + u'/' + *item.handle + QStringLiteral(".avd")

@@ -58,9 +58,9 @@ bool deleteForGood(const QString& path)
     return removed;
 }
 
-Outcome deleteUnderRoot(const DiskOffer& offer, const std::optional<Root>& root, bool atLeastOne)
+Outcome deleteUnderRoot(const DiskOffer& offer, const std::optional<PathFence::Root>& root, bool atLeastOne)
 {
-    if (!root || !insideRoot(offer.key, *root) || !deleteForGood(offer.key))
+    if (!root || !PathFence::inside(offer.key, *root) || !deleteForGood(offer.key))
         return {};
     return freed(atLeastOne ? std::max<qint64>(offer.bytes, 1) : offer.bytes);
 }
@@ -74,13 +74,13 @@ qint64 allocated(const QString& path)
 }
 
 // Each listed file still old enough, strictly inside the root; `logsOnly` keeps to session logs.
-Outcome oldFiles(const DiskOffer& offer, const Root& root, bool logsOnly)
+Outcome oldFiles(const DiskOffer& offer, const PathFence::Root& root, bool logsOnly)
 {
     const QDateTime cutoff = QDateTime::currentDateTimeUtc().addSecs(-oldFileSeconds);
     qint64 total = 0;
     for (const QString& path : offer.files) {
         const QFileInfo info(path);
-        if (!insideRoot(path, root) || !info.isFile() || !info.lastModified().isValid()
+        if (!PathFence::inside(path, root) || !info.isFile() || !info.lastModified().isValid()
             || info.lastModified().toUTC() >= cutoff)
             continue;
         if (logsOnly && (!path.endsWith(QStringLiteral(".jsonl")) || path.contains(QStringLiteral("/memory/"))))
@@ -158,36 +158,21 @@ Outcome byTool(const DiskOffer& offer, const QString& home, std::stop_token stop
 
 } // namespace
 
-std::optional<Root> rootOf(Kind kind, const QString& home)
+std::optional<PathFence::Root> rootOf(Kind kind, const QString& home)
 {
     switch (kind) {
     case Kind::hfModel:
-        return Root{home + QStringLiteral("/.cache/huggingface/hub"), QStringLiteral("models--")};
+        return PathFence::Root{home + QStringLiteral("/.cache/huggingface/hub"), QStringLiteral("models--")};
     case Kind::androidImage:
-        return Root{ToolOffers::androidSdk(home) + QStringLiteral("/system-images"), {}};
+        return PathFence::Root{ToolOffers::androidSdk(home) + QStringLiteral("/system-images"), {}};
     case Kind::nodeVersion:
-        return Root{home + QStringLiteral("/.nvm/versions/node"), QStringLiteral("v")};
+        return PathFence::Root{home + QStringLiteral("/.nvm/versions/node"), QStringLiteral("v")};
     case Kind::codexArchive:
-        return Root{home + QStringLiteral("/.codex/archived_sessions"), {}};
+        return PathFence::Root{home + QStringLiteral("/.codex/archived_sessions"), {}};
     default:
         break;
     }
     return std::nullopt;
-}
-
-bool insideRoot(const QString& key, const Root& root)
-{
-    if (key.contains(QStringLiteral("/../")) || key.endsWith(QStringLiteral("/..")) || ProcessFacts::isSymlink(key))
-        return false;
-    const QFileInfo keyInfo(key);
-    const QString parent = QFileInfo(keyInfo.path()).canonicalFilePath();
-    const QString folder = QFileInfo(root.folder).canonicalFilePath();
-    if (parent.isEmpty() || folder.isEmpty() || keyInfo.fileName().isEmpty())
-        return false;
-    const QString resolved = parent + u'/' + keyInfo.fileName();
-    const QString base = folder + u'/' + root.namePrefix;
-    return resolved.startsWith(base) && resolved.size() > base.size()
-        && (root.namePrefix.isEmpty() || parent == folder);
 }
 
 Outcome remove(const DiskOffer& offer, const QString& home, std::stop_token stop)
@@ -205,9 +190,9 @@ Outcome remove(const DiskOffer& offer, const QString& home, std::stop_token stop
         if (offer.key != home + QStringLiteral("/.claude/projects")
             && offer.key != home + QStringLiteral("/.codex/sessions"))
             return {};
-        return oldFiles(offer, Root{offer.key, {}}, true);
+        return oldFiles(offer, PathFence::Root{offer.key, {}}, true);
     case Kind::tempFolder:
-        return deleteUnderRoot(offer, Root{SessionLogOffers::tempRoot(), {}}, true);
+        return deleteUnderRoot(offer, PathFence::Root{SessionLogOffers::tempRoot(), {}}, true);
     case Kind::buildFiles:
         return freed(BuildLeftovers::removeLeftovers(offer.leftovers, offer.key, stop));
     case Kind::ignoredFolder:
@@ -218,7 +203,7 @@ Outcome remove(const DiskOffer& offer, const QString& home, std::stop_token stop
         if (!ToolOffers::comesBackAllowed(offer.key, home))
             return {};
         // Only the very folder the finder lists, resolved inside the folder it was listed in.
-        return deleteUnderRoot(offer, Root{QFileInfo(offer.key).path(), {}}, true);
+        return deleteUnderRoot(offer, PathFence::Root{QFileInfo(offer.key).path(), {}}, true);
     case Kind::emptyTrash:
         return freed(Trash::emptyTrash(stop).value_or(0));
     case Kind::ollama:

@@ -5,6 +5,7 @@
 // found under, checked on the resolved path right before the deletion.
 
 #include "Tavrin/DevSpace/DiskOffer.h"
+#include "Tavrin/DevSpace/PathFence.h"
 
 #include <QString>
 
@@ -22,13 +23,7 @@ struct Outcome final {
 
 // The folder and name prefix under which a kind's keys may be deleted for good; none for the
 // kinds that are never deleted by path.
-struct Root final {
-    QString folder;
-    QString namePrefix;
-};
-std::optional<Root> rootOf(DiskOffer::Kind kind, const QString& home);
-// The key lies strictly below the root once links are resolved, names no "/../" and is no link.
-bool insideRoot(const QString& key, const Root& root);
+std::optional<PathFence::Root> rootOf(DiskOffer::Kind kind, const QString& home);
 
 Outcome remove(const DiskOffer& offer, const QString& home, std::stop_token stop = {});
 

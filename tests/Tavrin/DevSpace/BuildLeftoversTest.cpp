@@ -84,6 +84,20 @@ private Q_SLOTS:
         QVERIFY(BuildLeftovers::measure(plain.path(), u"p"_qs, u"Stop"_qs).leftovers.empty());
     }
 
+    void linkSwappedInLeadsNowhereOutside()
+    {
+        const auto repo = leftoverProject();
+        repo->commit(u".gitignore"_qs, "node_modules/\nweb/\n", u"ignore web"_qs);
+        fillFile(repo->file(u"web/node_modules/a.js"_qs), 10);
+        QTemporaryDir outside;
+        fillFile(outside.path() + u"/node_modules/precious"_qs, 10);
+        // After the scan, web became a link to a folder outside the project.
+        QVERIFY(QDir(repo->file(u"web"_qs)).removeRecursively());
+        QVERIFY(QFile::link(outside.path(), repo->file(u"web"_qs)));
+        QCOMPARE(BuildLeftovers::removeLeftovers({{repo->file(u"web/node_modules"_qs), 10}}, repo->path()), qint64(0));
+        QVERIFY(QFileInfo::exists(outside.path() + u"/node_modules/precious"_qs));
+    }
+
     void parseDuReadsKibibytes()
     {
         const QHash<QString, qint64> sizes = DiskUsage::parseDu(
