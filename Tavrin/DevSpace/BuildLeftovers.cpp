@@ -1,0 +1,256 @@
+#include "Tavrin/DevSpace/BuildLeftovers.h"
+
+#include "Tavrin/DevSpace/DevSpaceLog.h"
+#include "Tavrin/DevSpace/DiskUsage.h"
+#include "Tavrin/DevSpace/PathFence.h"
+#include "Tavrin/DevSpace/ToolRun.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace tavrin::BuildLeftovers {
+
+namespace {
+
+constexpr int searchDepth = 3;
+constexpr int releaseEntryLimit = 50'000;
+
+bool hasGitEntry(const QString& folder)
+{
+    return QFileInfo::exists(folder + QStringLiteral("/.git"))
+        || QFileInfo(folder + QStringLiteral("/.git")).isSymLink();
+}
+
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+}
+
+void collect(const QString& folder, int level, int depth, QStringList& found)
+{
+    if (level >= depth)
+        return;
+    for (const QString& name : entriesOf(folder)) {
+        if (name == QLatin1String(".git"))
+            continue;
+        const QString path = folder + u'/' + name;
+        const QFileInfo info(path);
+        if (info.isSymLink() || !info.isDir() || hasGitEntry(path))
+            continue;
+        if (leftoverNames().contains(name))
+            found.append(path);
+        else
+            collect(path, level + 1, depth, found);
+    }
+}
+
+bool repoBelow(const QString& folder, int level, int depth)
+{
+    if (level >= depth)
+        return false;
+    const QStringList entries = entriesOf(folder);
+    if (entries.contains(QStringLiteral(".git")))
+        return true;
+    for (const QString& name : entries) {
+        const QString path = folder + u'/' + name;
+        if (QFileInfo(path).isDir() && repoBelow(path, level + 1, depth))
+            return true;
+    }
+    return false;
+}
+
+QStringList lines(const QString& text)
+{
+    return text.split(u'\n', Qt::SkipEmptyParts);
+}
+
+QString stripSlashes(QString line)
+{
+    while (line.startsWith(u'/'))
+        line.remove(0, 1);
+    while (line.endsWith(u'/'))
+        line.chop(1);
+    return line;
+}
+
+std::optional<ProcessResult> git(const QString& root, const QStringList& arguments, std::stop_token stop)
+{
+    return ToolRun::run({QStringLiteral("git"),
+                         QStringList{QStringLiteral("-C"), root} + arguments,
+                         {},
+                         std::chrono::seconds(20),
+                         stop});
+}
+
+bool stillSafe(const DiskWatch::Leftover& leftover, const QString& projectPath)
+{
+    const QString& path = leftover.path;
+    return path.startsWith(projectPath + u'/') && !path.contains(QStringLiteral("/../"))
+        && leftoverNames().contains(QFileInfo(path).fileName()) && !inNestedRepo(path, projectPath)
+        && !containsRepo(path, searchDepth) && !holdsRelease(path);
+}
+
+} // namespace
+
+const QSet<QString>& leftoverNames()
+{
+    static const QSet<QString> names{
+        QStringLiteral("node_modules"), QStringLiteral(".build"),        QStringLiteral("build"),
+        QStringLiteral("DerivedData"),  QStringLiteral("Pods"),          QStringLiteral(".dart_tool"),
+        QStringLiteral("target"),       QStringLiteral(".venv"),         QStringLiteral("venv"),
+        QStringLiteral(".next"),        QStringLiteral(".nuxt"),         QStringLiteral(".svelte-kit"),
+        QStringLiteral(".turbo"),       QStringLiteral(".parcel-cache"), QStringLiteral(".gradle"),
+        QStringLiteral(".expo"),        QStringLiteral("dist"),          QStringLiteral("__pycache__"),
+    };
+    return names;
+}
+
+const QSet<QString>& releaseExtensions()
+{
+    static const QSet<QString> extensions{
+        QStringLiteral("dmg"), QStringLiteral("pkg"),       QStringLiteral("ipa"), QStringLiteral("apk"),
+        QStringLiteral("aab"), QStringLiteral("xcarchive"), QStringLiteral("msi"), QStringLiteral("appimage"),
+    };
+    return extensions;
+}
+
+QStringList candidateFolders(const QString& root, int depth)
+{
+    QStringList found;
+    collect(root, 0, depth, found);
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+bool containsRepo(const QString& folder, int depth)
+{
+    return repoBelow(folder, 0, depth);
+}
+
+bool inNestedRepo(const QString& folder, const QString& root)
+{
+    QString path = folder;
+    while (path.size() > root.size()) {
+        if (!path.startsWith(root + u'/'))
+            return false;
+        if (hasGitEntry(path))
+            return true;
+        path = QFileInfo(path).path();
+    }
+    return false;
+}
+
+bool holdsRelease(const QString& folder)
+{
+    static const QStringList releaseNames{QStringLiteral("dist"), QStringLiteral("build"), QStringLiteral("target")};
+    if (!releaseNames.contains(QFileInfo(folder).fileName()))
+        return false;
+    QDirIterator walk(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                      QDirIterator::Subdirectories);
+    int count = 0;
+    while (walk.hasNext()) {
+        const QString path = walk.next();
+        if (++count > releaseEntryLimit)
+            return true;
+        if (releaseExtensions().contains(QFileInfo(path).suffix().toLower()))
+            return true;
+    }
+    return false;
+}
+
+QStringList ignoredByGit(const QStringList& folders, const QString& root, std::stop_token stop)
+{
+    if (folders.isEmpty())
+        return {};
+    QStringList relative;
+    for (const QString& folder : folders)
+        relative.append(folder.mid(root.size() + 1));
+    const std::optional<ProcessResult> ignored = git(
+        root, QStringList{QStringLiteral("check-ignore"), QStringLiteral("--")} + relative, stop);
+    if (!ignored || ignored->timedOut || ignored->signal || (ignored->exitCode != 0 && ignored->exitCode != 1))
+        return {};
+    const std::optional<ProcessResult> tracked = git(
+        root, QStringList{QStringLiteral("ls-files"), QStringLiteral("--")} + relative, stop);
+    if (!tracked || !tracked->succeeded())
+        return {};
+    QSet<QString> ignoredSet;
+    for (const QString& line : lines(ignored->output))
+        ignoredSet.insert(stripSlashes(line));
+    const QStringList trackedFiles = lines(tracked->output);
+    QStringList kept;
+    for (qsizetype i = 0; i < folders.size(); ++i) {
+        const QString& rel = relative.at(i);
+        const bool holdsTracked = std::any_of(trackedFiles.begin(), trackedFiles.end(), [&rel](const QString& file) {
+            return file == rel || file.startsWith(rel + u'/');
+        });
+        if (ignoredSet.contains(rel) && !holdsTracked)
+            kept.append(folders.at(i));
+    }
+    return kept;
+}
+
+std::vector<DiskWatch::Leftover> leftoversIn(const QString& path, std::stop_token stop)
+{
+    QStringList kept;
+    for (const QString& folder : ignoredByGit(candidateFolders(path, searchDepth), path, stop))
+        if (!containsRepo(folder, searchDepth) && !holdsRelease(folder))
+            kept.append(folder);
+    const QHash<QString, qint64> sizes = DiskUsage::sizes(kept, stop);
+    std::vector<DiskWatch::Leftover> leftovers;
+    for (const QString& folder : kept) {
+        const auto size = sizes.constFind(folder);
+        if (size != sizes.constEnd() && *size >= smallestLeftover)
+            leftovers.push_back({folder, *size});
+    }
+    std::stable_sort(leftovers.begin(), leftovers.end(),
+                     [](const DiskWatch::Leftover& a, const DiskWatch::Leftover& b) { return a.bytes > b.bytes; });
+    return leftovers;
+}
+
+DiskWatch::ProjectSpace measure(const QString& path, const QString& name, const QString& verdict, std::stop_token stop)
+{
+    std::vector<DiskWatch::Leftover> leftovers = leftoversIn(path, stop);
+    return {path, name, verdict, DiskUsage::sizes({path}, stop).value(path, 0), std::move(leftovers)};
+}
+
+std::vector<DiskWatch::ProjectSpace> rank(std::vector<DiskWatch::ProjectSpace> projects)
+{
+    std::erase_if(projects, [](const DiskWatch::ProjectSpace& project) { return project.totalBytes <= 0; });
+    std::stable_sort(projects.begin(), projects.end(),
+                     [](const DiskWatch::ProjectSpace& a, const DiskWatch::ProjectSpace& b) {
+                         if (a.leftoverBytes() != b.leftoverBytes())
+                             return a.leftoverBytes() > b.leftoverBytes();
+                         return a.totalBytes > b.totalBytes;
+                     });
+    return projects;
+}
+
+qint64 removeLeftovers(const std::vector<DiskWatch::Leftover>& leftovers, const QString& projectPath,
+                       std::stop_token stop)
+{
+    std::vector<DiskWatch::Leftover> safe;
+    std::copy_if(leftovers.begin(), leftovers.end(), std::back_inserter(safe),
+                 [&projectPath](const DiskWatch::Leftover& leftover) { return stillSafe(leftover, projectPath); });
+    QStringList paths;
+    for (const DiskWatch::Leftover& leftover : safe)
+        paths.append(leftover.path);
+    const QStringList ignored = ignoredByGit(paths, projectPath, stop);
+    qint64 freed = 0;
+    for (const DiskWatch::Leftover& leftover : safe) {
+        if (!ignored.contains(leftover.path))
+            continue;
+        // A link swapped in since the check would lead the deletion out of the project.
+        if (!PathFence::inside(leftover.path, {projectPath, {}}) || !QDir(leftover.path).removeRecursively()) {
+            qCCritical(lcDevSpace).noquote() << QStringLiteral("Storage watch: ") + leftover.path
+                    + QStringLiteral(" not removed: the folder or part of it could not be deleted");
+            continue;
+        }
+        freed += leftover.bytes;
+    }
+    return freed;
+}
+
+} // namespace tavrin::BuildLeftovers

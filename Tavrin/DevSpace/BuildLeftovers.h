@@ -1,0 +1,48 @@
+#pragma once
+
+// The build leftovers of a project: regenerable folders (dependencies, compiler output, virtual
+// environments, tool caches) that git ignores, that hold no tracked file, no repository of
+// their own and no release artefact. Found, measured, ranked and removed for good; every rule
+// is applied again at removal time, on the folders as they are then.
+
+#include "Tavrin/DevSpace/DiskWatch.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <stop_token>
+#include <vector>
+
+namespace tavrin::BuildLeftovers {
+
+// A leftover holds at least this many bytes.
+inline constexpr qint64 smallestLeftover = 1'000'000;
+
+const QSet<QString>& leftoverNames();
+const QSet<QString>& releaseExtensions();
+
+// Leftover-named folders at most depth - 1 levels below the root (links, nested repositories
+// and leftover folders are not entered), sorted.
+QStringList candidateFolders(const QString& root, int depth);
+// A ".git" entry in the folder or up to depth - 1 levels below it.
+bool containsRepo(const QString& folder, int depth);
+// The folder, or an ancestor strictly below the root, is a repository.
+bool inNestedRepo(const QString& folder, const QString& root);
+// A "dist", "build" or "target" folder holding an installer or archive, or too large to search.
+bool holdsRelease(const QString& folder);
+// Those of the folders (inside root) that git ignores and that hold no tracked file; none when
+// git cannot tell.
+QStringList ignoredByGit(const QStringList& folders, const QString& root, std::stop_token stop = {});
+
+// The project's leftovers of at least 1,000,000 bytes, largest first.
+std::vector<DiskWatch::Leftover> leftoversIn(const QString& path, std::stop_token stop = {});
+DiskWatch::ProjectSpace measure(const QString& path, const QString& name, const QString& verdict,
+                                std::stop_token stop = {});
+// Projects with a size, by leftover bytes and then total bytes, largest first.
+std::vector<DiskWatch::ProjectSpace> rank(std::vector<DiskWatch::ProjectSpace> projects);
+// Deletes the leftovers that are still safe; the recorded bytes of those that went.
+qint64 removeLeftovers(const std::vector<DiskWatch::Leftover>& leftovers, const QString& projectPath,
+                       std::stop_token stop = {});
+
+} // namespace tavrin::BuildLeftovers

@@ -1,0 +1,181 @@
+#include "Tavrin/DevSpace/DevSpaceInventory.h"
+
+#include "Tavrin/DevSpace/DevSpaceLog.h"
+#include "Tavrin/DevSpace/DevSpaceOwnership.h"
+#include "Tavrin/DevSpace/DiskUsage.h"
+#include "Tavrin/DevSpace/PathFence.h"
+#include "Tavrin/DevSpace/ToolRun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace tavrin::DevSpaceInventory {
+
+namespace {
+
+using DevSpace::Ecosystem;
+using DevSpace::Item;
+
+constexpr qint64 smallestItem = 50'000'000;
+
+std::optional<QDateTime> modified(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() ? std::optional(info.lastModified().toUTC()) : std::nullopt;
+}
+
+} // namespace
+
+std::vector<Cache> caches(const QString& home)
+{
+    return {
+        {home + QStringLiteral("/.gradle/caches"), QStringLiteral("Gradle"), Ecosystem::android},
+        {home + QStringLiteral("/.pub-cache"), QStringLiteral("Dart/Flutter packages"), Ecosystem::flutter},
+        {home + QStringLiteral("/.npm/_cacache"), QStringLiteral("npm"), Ecosystem::node},
+        {home + QStringLiteral("/.cache/pnpm"), QStringLiteral("pnpm"), Ecosystem::node},
+        {home + QStringLiteral("/.cache/yarn"), QStringLiteral("Yarn"), Ecosystem::node},
+        {home + QStringLiteral("/.cache/pip"), QStringLiteral("pip"), Ecosystem::python},
+        {home + QStringLiteral("/.cache/uv"), QStringLiteral("uv"), Ecosystem::python},
+    };
+}
+
+QString avdFolder(const QString& home)
+{
+    return home + QStringLiteral("/.android/avd");
+}
+
+QSet<QString> runningEmulators(const QString& listing)
+{
+    QSet<QString> names;
+    for (const QString& line : listing.split(u'\n', Qt::SkipEmptyParts)) {
+        if (!line.contains(QStringLiteral("emulator")) && !line.contains(QStringLiteral("qemu")))
+            continue;
+        const QStringList words = line.split(u' ', Qt::SkipEmptyParts);
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            if (words[i] == QLatin1String("-avd") && i + 1 < words.size())
+                names.insert(words[i + 1]);
+            else if (words[i].startsWith(u'@') && words[i].size() > 1)
+                names.insert(words[i].mid(1));
+        }
+    }
+    return names;
+}
+
+std::vector<Item> emulators(const std::vector<DevSpace::Project>& projects, const QSet<QString>& runningNames,
+                            const QDateTime& now, const QString& home)
+{
+    std::vector<Item> items;
+    const QString location = avdFolder(home);
+    for (const QString& entry : QDir(location).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (!entry.endsWith(QStringLiteral(".avd")))
+            continue;
+        const QString name = entry.chopped(4);
+        const QString folder = location + u'/' + entry;
+        const bool running = QFileInfo::exists(folder + QStringLiteral("/hardware-qemu.ini.lock"))
+            || runningNames.contains(name);
+        const QString image = folder + QStringLiteral("/userdata-qemu.img");
+        const std::optional<QDateTime> lastUsed = modified(QFileInfo::exists(image) ? image : folder);
+        Item item{DevSpace::Kind::emulator,
+                  folder,
+                  name,
+                  0,
+                  lastUsed,
+                  DevSpaceOwnership::status(DevSpaceOwnership::byName(name, projects), lastUsed, running, now),
+                  name};
+        items.push_back(item);
+    }
+    return items;
+}
+
+std::vector<Item> cacheItems(const std::vector<DevSpace::Project>& projects, const QString& home)
+{
+    std::vector<Item> items;
+    for (const Cache& cache : caches(home)) {
+        if (!QFileInfo::exists(cache.path))
+            continue;
+        QStringList users;
+        for (const DevSpace::Project& project : projects)
+            if (project.active && project.ecosystems.contains(cache.eco))
+                users.append(project.name);
+        const DevSpace::Status status = users.isEmpty()
+            ? DevSpace::Status::orphan(QStringLiteral("no active project needs this"))
+            : DevSpace::Status::active(users);
+        items.push_back(
+            {DevSpace::Kind::cache, cache.path, cache.title, 0, modified(cache.path), status, std::nullopt});
+    }
+    return items;
+}
+
+std::vector<Item> inventory(const std::vector<DevSpace::Project>& projects, const QDateTime& now, const QString& home,
+                            std::stop_token stop)
+{
+    const std::optional<ProcessResult> listing = ToolRun::run({QStringLiteral("ps"),
+                                                               {QStringLiteral("-axo"), QStringLiteral("command")},
+                                                               {},
+                                                               std::chrono::seconds(10),
+                                                               stop});
+    std::vector<Item> items = emulators(projects, runningEmulators(listing ? listing->output : QString()), now, home);
+    for (Item& item : cacheItems(projects, home))
+        items.push_back(std::move(item));
+    return DevSpaceOwnership::withoutPortfolio(std::move(items), projects);
+}
+
+DevSpace::Report scan(const std::vector<DevSpace::Project>& projects, const QDateTime& now, const QString& home,
+                      std::stop_token stop)
+{
+    std::vector<Item> items = inventory(projects, now, home, stop);
+    QStringList paths;
+    for (const Item& item : items)
+        paths.append(item.path);
+    const QHash<QString, qint64> sizes = DiskUsage::sizes(paths, stop);
+    for (Item& item : items)
+        item.bytes = sizes.value(item.path, 0);
+    std::erase_if(items, [](const Item& item) { return item.bytes < smallestItem; });
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.status.offered() != b.status.offered())
+            return a.status.offered();
+        return a.bytes > b.bytes;
+    });
+    return {items, now};
+}
+
+bool insideRoot(const Item& item, const QString& home)
+{
+    const QString name = QFileInfo(item.path).fileName();
+    if (item.path.contains(QStringLiteral("/../")) || name.isEmpty() || name == QLatin1String("..")
+        || name == QLatin1String("."))
+        return false;
+    if (item.kind == DevSpace::Kind::cache) {
+        const std::vector<Cache> table = caches(home);
+        return std::any_of(table.begin(), table.end(), [&item](const Cache& cache) { return cache.path == item.path; });
+    }
+    if (item.kind != DevSpace::Kind::emulator)
+        return false;
+    const QString root = avdFolder(home) + u'/';
+    return item.path.startsWith(root) && !item.path.mid(root.size()).contains(u'/');
+}
+
+qint64 remove(const Item& item, bool force, const QString& home)
+{
+    const bool allowed = force ? item.status.which != DevSpace::Status::Case::running : item.status.offered();
+    if (!allowed || !insideRoot(item, home) || !PathFence::inside(item.path, {QFileInfo(item.path).path(), {}}))
+        return 0;
+    if (item.kind == DevSpace::Kind::emulator) {
+        if (!item.handle || item.path != avdFolder(home) + u'/' + *item.handle + QStringLiteral(".avd")
+            || QFileInfo::exists(item.path + QStringLiteral("/hardware-qemu.ini.lock")))
+            return 0;
+    }
+    if (!QDir(item.path).removeRecursively()) {
+        qCCritical(lcDevSpace).noquote() << QStringLiteral("Developer space: ") + item.path
+                + QStringLiteral(" not removed: it or part of it could not be deleted");
+        return 0;
+    }
+    if (item.kind == DevSpace::Kind::emulator)
+        QFile::remove(avdFolder(home) + u'/' + *item.handle + QStringLiteral(".ini"));
+    return item.bytes;
+}
+
+} // namespace tavrin::DevSpaceInventory

@@ -1,0 +1,42 @@
+#pragma once
+
+// The folders of the developer space on this system: the Android virtual devices and the tool
+// caches, one item each with its owners and status, measured into a report; and their removal,
+// only for a direct child of the devices' folder or an exact cache path.
+
+#include "Tavrin/DevSpace/DevSpace.h"
+
+#include <QSet>
+#include <QString>
+
+#include <stop_token>
+#include <vector>
+
+namespace tavrin::DevSpaceInventory {
+
+struct Cache final {
+    QString path;
+    QString title;
+    DevSpace::Ecosystem eco;
+};
+
+// The tool caches, in order.
+std::vector<Cache> caches(const QString& home);
+QString avdFolder(const QString& home);
+// The device names of the running emulators in a process listing.
+QSet<QString> runningEmulators(const QString& listing);
+std::vector<DevSpace::Item> emulators(const std::vector<DevSpace::Project>& projects, const QSet<QString>& runningNames,
+                                      const QDateTime& now, const QString& home);
+std::vector<DevSpace::Item> cacheItems(const std::vector<DevSpace::Project>& projects, const QString& home);
+// Every item with 0 bytes, statuses set (none offered while no project is known).
+std::vector<DevSpace::Item> inventory(const std::vector<DevSpace::Project>& projects, const QDateTime& now,
+                                      const QString& home, std::stop_token stop = {});
+// The items of at least 50,000,000 bytes, offered first, then by size.
+DevSpace::Report scan(const std::vector<DevSpace::Project>& projects, const QDateTime& now, const QString& home,
+                      std::stop_token stop = {});
+
+bool insideRoot(const DevSpace::Item& item, const QString& home);
+// Deletes the item for good; its recorded bytes, or 0 when it was refused or failed.
+qint64 remove(const DevSpace::Item& item, bool force, const QString& home);
+
+} // namespace tavrin::DevSpaceInventory

@@ -1,0 +1,96 @@
+#pragma once
+
+// The store's side of the disk offers: the last offer scan, the disk report with its volume
+// levels, and the one removal queue every storage page hands its removals to. GUI thread only;
+// scans, rechecks and removals run on the I/O pool, one queue job at a time.
+//
+// Other features reach it as store.slice<DevSpaceStore>(): they queue with enqueue() (a
+// FreeWork of an offer, a project's leftovers or a developer item), read freeQueue() and its
+// jobsChanged(), and may hand over the folder guide's rule (setTrashable) and the disk map's
+// project sizes (setProjectSizes).
+
+#include "Tavrin/DevSpace/DiskOffer.h"
+#include "Tavrin/DevSpace/DiskWatch.h"
+#include "Tavrin/DevSpace/FreeQueue.h"
+#include "Tavrin/DevSpace/OfferRecheck.h"
+
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QObject>
+
+#include <optional>
+#include <stop_token>
+#include <vector>
+
+namespace tavrin {
+
+class WibbeltStore;
+
+class DevSpaceStore final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DevSpaceStore)
+
+public:
+    explicit DevSpaceStore(WibbeltStore& store, QObject* parent = nullptr);
+    // Stops the scan and the removal under way; their outcome is dropped.
+    ~DevSpaceStore() override;
+
+    const std::vector<DiskOffer>& diskOffers() const { return m_offers; }
+    bool offerScanRunning() const { return m_scanning; }
+    const std::optional<QDateTime>& offersScannedAt() const { return m_scannedAt; }
+    const DiskWatch::Report& diskReport() const { return m_diskReport; }
+    // The developer space: the last measurement of its items, none before the first.
+    const std::optional<DevSpace::Report>& devSpaceReport() const { return m_devSpace; }
+    bool devSpaceMeasuring() const { return m_measuring; }
+    FreeQueue& freeQueue() { return m_queue; }
+    const FreeQueue& freeQueue() const { return m_queue; }
+    // What the queue freed since the start of the local day.
+    FreeQueue::Freed freedToday() const;
+
+    // Replaces the offer list (the automation bridge's seeded offers).
+    void setDiskOffers(std::vector<DiskOffer> offers);
+    // One offer scan at a time; a second call while one runs changes nothing.
+    QCoro::Task<> scanOffers();
+    // Measures the developer space's items; a second call while one runs changes nothing.
+    QCoro::Task<> scanDevSpace();
+    // The volumes of the watch folders and the home folder.
+    QCoro::Task<> checkDisk();
+    void enqueue(const std::vector<FreeWork>& works);
+
+    // The folder guide's rule for folder offers; without it folder offers are kept.
+    void setTrashable(std::function<bool(const QString& folder, const QStringList& projects)> trashable);
+    // Project sizes the disk map measured; projects without one are measured by the scan.
+    void setProjectSizes(QHash<QString, qint64> sizes) { m_projectSizes = std::move(sizes); }
+
+Q_SIGNALS:
+    // diskOffers(), offerScanRunning() or offersScannedAt() changed.
+    void offersChanged();
+    void diskReportChanged();
+    // devSpaceReport() or devSpaceMeasuring() changed.
+    void devSpaceChanged();
+
+private:
+    QCoro::Task<FreeState> perform(FreeWork work);
+    QCoro::Task<FreeState> performOffer(DiskOffer offer);
+    QCoro::Task<FreeState> performLeftovers(DiskWatch::ProjectSpace project);
+    QCoro::Task<FreeState> performDev(FreeWork::Dev dev);
+    std::vector<DevSpace::Project> devProjects() const;
+    void finished(const FreeJob& job);
+    OfferRecheck::Context recheckContext() const;
+    QSet<QString> openSessions() const;
+    QStringList watchFolderPaths() const;
+
+    WibbeltStore& m_store;
+    FreeQueue m_queue;
+    std::vector<DiskOffer> m_offers;
+    bool m_scanning = false;
+    std::optional<QDateTime> m_scannedAt;
+    DiskWatch::Report m_diskReport;
+    std::optional<DevSpace::Report> m_devSpace;
+    bool m_measuring = false;
+    QHash<QString, qint64> m_projectSizes;
+    std::function<bool(const QString&, const QStringList&)> m_trashable;
+    std::stop_source m_stop;
+};
+
+} // namespace tavrin

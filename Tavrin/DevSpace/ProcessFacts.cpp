@@ -1,0 +1,118 @@
+#include "Tavrin/DevSpace/ProcessFacts.h"
+
+#include "Tavrin/DevSpace/ToolRun.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <unistd.h>
+
+#include <pwd.h>
+
+namespace tavrin::ProcessFacts {
+
+namespace {
+
+QString userName()
+{
+    const passwd* entry = getpwuid(getuid());
+    return entry ? QString::fromLocal8Bit(entry->pw_name) : QString::number(getuid());
+}
+
+bool inside(const QString& path, const QString& folder)
+{
+    return path == folder || path.startsWith(folder + u'/');
+}
+
+} // namespace
+
+std::vector<OpenFolder> parseLsofFields(const QString& text, qint32 ownPid)
+{
+    std::vector<OpenFolder> found;
+    OpenFolder current;
+    for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts)) {
+        const QChar field = line.at(0);
+        const QString value = line.mid(1);
+        if (field == u'p') {
+            current = OpenFolder{value.toInt(), {}, {}};
+        } else if (field == u'c') {
+            current.command = value;
+        } else if (field == u'n') {
+            current.path = value;
+            if (current.pid != ownPid && current.pid > 0 && current.path != QLatin1String("/"))
+                found.push_back(current);
+        }
+    }
+    return found;
+}
+
+std::optional<std::vector<OpenFolder>> processCwds(std::stop_token stop)
+{
+    const std::optional<ProcessResult> result = ToolRun::run(
+        {QStringLiteral("lsof"),
+         {QStringLiteral("-nP"), QStringLiteral("-a"), QStringLiteral("-u"), userName(), QStringLiteral("-d"),
+          QStringLiteral("cwd"), QStringLiteral("-Fpcn")},
+         {},
+         std::chrono::seconds(30),
+         stop});
+    if (!result || result->timedOut || result->signal || result->output.trimmed().isEmpty())
+        return std::nullopt;
+    return parseLsofFields(result->output, qint32(QCoreApplication::applicationPid()));
+}
+
+std::optional<QString> processInside(const QString& folder, const std::vector<OpenFolder>& processes)
+{
+    for (const OpenFolder& process : processes) {
+        if (!inside(process.path, folder))
+            continue;
+        return process.command == QLatin1String("disclaimer") ? QStringLiteral("Claude") : process.command;
+    }
+    return std::nullopt;
+}
+
+std::optional<bool> openFilesInside(const QString& folder, std::stop_token stop)
+{
+    const std::optional<ProcessResult> result = ToolRun::run({QStringLiteral("lsof"),
+                                                              {QStringLiteral("-w"), QStringLiteral("+D"), folder},
+                                                              {},
+                                                              std::chrono::seconds(60),
+                                                              stop});
+    if (!result || result->timedOut || result->signal)
+        return std::nullopt;
+    // lsof on Linux may end with status 1 after listing what it found: a listing is an answer.
+    if (!result->output.trimmed().isEmpty())
+        return true;
+    if (result->exitCode == 1 && result->output.isEmpty() && result->errorOutput.isEmpty())
+        return false;
+    return std::nullopt;
+}
+
+std::optional<QStringList> commandLines(std::stop_token stop)
+{
+    const std::optional<ProcessResult> result = ToolRun::run({QStringLiteral("ps"),
+                                                              {QStringLiteral("-axo"), QStringLiteral("command=")},
+                                                              {},
+                                                              std::chrono::seconds(15),
+                                                              stop});
+    if (!result || !result->succeeded())
+        return std::nullopt;
+    QStringList commands;
+    for (const QString& line : result->output.split(u'\n', Qt::SkipEmptyParts))
+        commands.append(line.trimmed());
+    if (commands.isEmpty())
+        return std::nullopt;
+    return commands;
+}
+
+bool sessionInside(const QString& folder, const QSet<QString>& openSessions)
+{
+    return std::any_of(openSessions.begin(), openSessions.end(),
+                       [&folder](const QString& session) { return inside(session, folder); });
+}
+
+bool isSymlink(const QString& path)
+{
+    return QFileInfo(path).isSymLink();
+}
+
+} // namespace tavrin::ProcessFacts

@@ -1,0 +1,51 @@
+#pragma once
+
+// The offers inside the user's projects: the build leftovers of each large project, and the
+// other large folders git ignores there, tiered by the project's last work and blocked while a
+// session or a process works in it.
+
+#include "Tavrin/DevSpace/DiskOffer.h"
+#include "Tavrin/DevSpace/ProcessFacts.h"
+
+#include <QDateTime>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <stop_token>
+#include <vector>
+
+namespace tavrin::ProjectOffers {
+
+struct ProjectInput final {
+    QString path;
+    QString name;
+    std::optional<QDateTime> lastWork;
+    // Not the user's own work: a fork, or a project of foreign origin.
+    bool foreign = false;
+    bool dormant = false;
+    // The project's size from the disk map, when known.
+    std::optional<qint64> size;
+};
+
+struct Step final {
+    DevSpace::Tier tier = DevSpace::Tier::inGebrauch;
+    std::optional<QString> blocked;
+    QString when;
+};
+
+Step projectStep(const std::optional<QDateTime>& lastWork, const std::optional<QString>& open, const QDateTime& now);
+// The ignored folders (not files) of a `git status --porcelain --ignored` listing.
+QStringList ignoredFolders(const QString& status);
+// Environment or key files in the folder or one level below it.
+bool holdsSecrets(const QString& folder);
+// The newest modification time of the folder and of at most `limit` entries below it.
+std::optional<QDateTime> newestChange(const QString& folder, int limit);
+
+std::vector<DiskOffer> projectFolders(const std::vector<ProjectInput>& projects, const QSet<QString>& skipBuild,
+                                      const QSet<QString>& openSessions,
+                                      const std::vector<ProcessFacts::OpenFolder>& processes, const QDateTime& now,
+                                      std::stop_token stop = {});
+
+} // namespace tavrin::ProjectOffers

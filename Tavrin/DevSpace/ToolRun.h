@@ -1,0 +1,32 @@
+#pragma once
+
+// One run of an outside tool for the offers: found through the tool locator, run under the
+// shared process gate with a time-out. Nothing comes back when the tool is missing or cannot be
+// started; a stop request throws Cancelled.
+
+#include "common/ProcessResult.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <optional>
+#include <stop_token>
+
+namespace tavrin::ToolRun {
+
+struct Call final {
+    // A tool name found through the tool locator, or an absolute path.
+    QString tool;
+    QStringList arguments;
+    // Empty: no working folder of its own.
+    QString folder;
+    std::chrono::seconds timeout{30};
+    std::stop_token stop;
+};
+
+std::optional<ProcessResult> run(const Call& call);
+// The tool's path, when the tool locator finds it.
+std::optional<QString> locate(const QString& tool);
+
+} // namespace tavrin::ToolRun

@@ -1,0 +1,15 @@
+#include "Tavrin/DevSpace/Views/DevSpaceViews.h"
+
+#include "Tavrin/DevSpace/DevSpaceActions.h"
+#include "Tavrin/DevSpace/DevSpaceStore.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
+
+namespace tavrin {
+
+void registerDevSpaceViews(MainRegistry& registry)
+{
+    registry.attachSlice<DevSpaceStore>();
+    registry.addBridge(devSpaceActions);
+}
+
+} // namespace tavrin

@@ -1,0 +1,376 @@
+#include "Tavrin/DevSpace/Worktrees.h"
+
+#include "Tavrin/DevSpace/ToolRun.h"
+#include "Tavrin/Usage/ClaudeActivity.h"
+#include "common/Formatters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimeZone>
+
+#include <algorithm>
+#include <map>
+
+namespace tavrin::Worktrees {
+
+namespace {
+
+const QString gitdirPrefix = QStringLiteral("gitdir:");
+const QString worktreesMark = QStringLiteral("/.git/worktrees/");
+const QString recordFile = QStringLiteral(".wibbelt");
+
+std::optional<QString> readText(const QString& path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return QString::fromUtf8(file.readAll());
+}
+
+// The main repository named by a ".git" file's text, when it names a linked worktree's folder.
+std::optional<QString> mainFromGitFile(const QString& text)
+{
+    if (!text.startsWith(gitdirPrefix))
+        return std::nullopt;
+    const QString dir = text.mid(gitdirPrefix.size()).trimmed();
+    const qsizetype at = dir.indexOf(worktreesMark);
+    if (at < 0)
+        return std::nullopt;
+    return dir.left(at);
+}
+
+struct GitAnswer {
+    int status = 0;
+    QString output;
+};
+
+std::optional<GitAnswer> git(const QStringList& arguments, const QString& folder, std::stop_token stop)
+{
+    const std::optional<ProcessResult> result = ToolRun::run(
+        {QStringLiteral("git"), arguments, folder, std::chrono::seconds(30), stop});
+    if (!result)
+        return std::nullopt;
+    const int status = result->succeeded() ? 0 : (result->exitCode == 0 ? -1 : result->exitCode);
+    return GitAnswer{status, result->output.trimmed()};
+}
+
+bool answered(const std::optional<GitAnswer>& answer)
+{
+    return answer && answer->status == 0;
+}
+
+QStringList nonBlankLines(const QString& text)
+{
+    QStringList kept;
+    for (const QString& line : text.split(u'\n'))
+        if (!line.trimmed().isEmpty())
+            kept.append(line);
+    return kept;
+}
+
+QString trimQuotesAndSlashes(QString text)
+{
+    auto strip = [](QChar c) { return c == u'/' || c == u'"'; };
+    while (!text.isEmpty() && strip(text.front()))
+        text.remove(0, 1);
+    while (!text.isEmpty() && strip(text.back()))
+        text.chop(1);
+    return text;
+}
+
+std::optional<QString> findTarget(const QString& main, std::stop_token stop)
+{
+    const auto remote = git(
+        {QStringLiteral("symbolic-ref"), QStringLiteral("--short"), QStringLiteral("refs/remotes/origin/HEAD")}, main,
+        stop);
+    if (answered(remote) && !remote->output.isEmpty())
+        return remote->output;
+    for (const QString& name : {QStringLiteral("develop"), QStringLiteral("main"), QStringLiteral("master")}) {
+        if (answered(git({QStringLiteral("rev-parse"), QStringLiteral("--verify"), QStringLiteral("--quiet"), name},
+                         main, stop)))
+            return name;
+    }
+    return std::nullopt;
+}
+
+void readStatus(Facts& facts, const QString& path, std::stop_token stop)
+{
+    const auto status = git({QStringLiteral("status"), QStringLiteral("--porcelain")}, path, stop);
+    if (!answered(status)) {
+        facts.gitFailed = true;
+        return;
+    }
+    if (status->output.isEmpty())
+        return;
+    if (onlyWibbelt(status->output, false))
+        facts.reportOnly = true;
+    else
+        facts.dirty = int(nonBlankLines(status->output).size());
+}
+
+void readHistory(Facts& facts, const QString& path, const QString& home, std::stop_token stop)
+{
+    const auto branch = git(
+        {QStringLiteral("symbolic-ref"), QStringLiteral("-q"), QStringLiteral("--short"), QStringLiteral("HEAD")}, path,
+        stop);
+    if (answered(branch) && !branch->output.isEmpty())
+        facts.branch = branch->output;
+    const auto ignored = git({QStringLiteral("status"), QStringLiteral("--porcelain"), QStringLiteral("--ignored"),
+                              QStringLiteral("--untracked-files=normal")},
+                             path, stop);
+    if (ignored)
+        facts.localFiles = localIgnored(ignored->output);
+    const auto last = git({QStringLiteral("log"), QStringLiteral("-1"), QStringLiteral("--format=%ct")}, path, stop);
+    bool isNumber = false;
+    const qint64 seconds = last ? last->output.toLongLong(&isNumber) : 0;
+    if (isNumber)
+        facts.lastWork = QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc());
+    const QHash<QString, QDateTime> sessions = ClaudeActivity::lastSessions(
+        {path}, home + QStringLiteral("/.claude/projects"), stop);
+    const auto session = sessions.constFind(path);
+    if (session != sessions.constEnd() && (!facts.lastWork || *session > *facts.lastWork))
+        facts.lastWork = *session;
+}
+
+void readMerge(Facts& facts, const QString& path, const QString& main, std::stop_token stop)
+{
+    facts.target = findTarget(main, stop);
+    if (!facts.target)
+        return;
+    const auto ancestor = git(
+        {QStringLiteral("merge-base"), QStringLiteral("--is-ancestor"), QStringLiteral("HEAD"), *facts.target}, path,
+        stop);
+    if (!ancestor) {
+        facts.gitFailed = true;
+        return;
+    }
+    if (ancestor->status == 0) {
+        facts.merged = true;
+        return;
+    }
+    const auto diff = git(
+        {QStringLiteral("diff"), QStringLiteral("--name-only"), *facts.target + QStringLiteral("...HEAD")}, path, stop);
+    if (answered(diff) && !diff->output.isEmpty() && onlyWibbelt(diff->output, true) && facts.branch) {
+        facts.merged = true;
+        return;
+    }
+    const auto ahead = git(
+        {QStringLiteral("rev-list"), QStringLiteral("--count"), *facts.target + QStringLiteral("..HEAD")}, path, stop);
+    facts.ahead = ahead ? ahead->output.toInt() : 0;
+}
+
+std::optional<QString> keepReason(const Facts& facts)
+{
+    if (facts.gitFailed)
+        return QStringLiteral("git does not answer");
+    if (facts.session)
+        return QStringLiteral("a session is open in it");
+    if (facts.process)
+        return *facts.process + QStringLiteral(" is running in it");
+    if (facts.locked)
+        return QStringLiteral("locked with git worktree lock");
+    if (facts.dirty == 1)
+        return QStringLiteral("1 unsaved change");
+    if (facts.dirty > 1)
+        return QString::number(facts.dirty) + QStringLiteral(" unsaved changes");
+    if (!facts.branch && facts.reportOnly)
+        return QStringLiteral("detached HEAD with a changed .wibbelt");
+    if (!facts.target)
+        return QStringLiteral("no main branch found");
+    if (!facts.branch && !facts.merged)
+        return QString::number(facts.ahead) + QStringLiteral(" commit")
+            + (facts.ahead == 1 ? QString() : QStringLiteral("s")) + QStringLiteral(" on no branch");
+    return std::nullopt;
+}
+
+} // namespace
+
+const QSet<QString>& rebuildable()
+{
+    static const QSet<QString> names{
+        QStringLiteral("node_modules"),
+        QStringLiteral(".build"),
+        QStringLiteral("build"),
+        QStringLiteral("dist"),
+        QStringLiteral(".next"),
+        QStringLiteral(".nuxt"),
+        QStringLiteral(".dart_tool"),
+        QStringLiteral("Pods"),
+        QStringLiteral("DerivedData"),
+        QStringLiteral(".gradle"),
+        QStringLiteral("target"),
+        QStringLiteral(".expo"),
+        QStringLiteral(".turbo"),
+        QStringLiteral("coverage"),
+        QStringLiteral("__pycache__"),
+        QStringLiteral(".pytest_cache"),
+        QStringLiteral(".venv"),
+        QStringLiteral("venv"),
+        QStringLiteral(".swiftpm"),
+        QStringLiteral(".wrangler"),
+        QStringLiteral(".svelte-kit"),
+        QStringLiteral(".astro"),
+        QStringLiteral(".parcel-cache"),
+        QStringLiteral(".cache"),
+        QStringLiteral("out"),
+        QStringLiteral(".DS_Store"),
+        QStringLiteral(".ruff_cache"),
+        QStringLiteral(".mypy_cache"),
+        QStringLiteral("next-env.d.ts"),
+        QStringLiteral("expo-env.d.ts"),
+        QStringLiteral(".flutter-plugins"),
+        QStringLiteral(".flutter-plugins-dependencies"),
+        QStringLiteral(".kotlin"),
+        QStringLiteral(".idea"),
+        QStringLiteral(".vscode-test"),
+        QStringLiteral(".playwright-cli"),
+    };
+    return names;
+}
+
+std::vector<Pair> list(const QStringList& repos, const QStringList& watchFolders)
+{
+    std::map<QString, QString> found;
+    for (const QString& watch : watchFolders) {
+        for (const QString& entry : QDir(watch).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            const std::optional<QString> text = readText(watch + u'/' + entry + QStringLiteral("/.git"));
+            const std::optional<QString> main = text ? mainFromGitFile(*text) : std::nullopt;
+            if (main)
+                found[watch + u'/' + entry] = *main;
+        }
+    }
+    for (const QString& repo : repos) {
+        const QString registry = repo + QStringLiteral("/.git/worktrees");
+        for (const QString& name : QDir(registry).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            const std::optional<QString> gitdir = readText(registry + u'/' + name + QStringLiteral("/gitdir"));
+            if (!gitdir)
+                continue;
+            QString folder = gitdir->trimmed();
+            if (folder.endsWith(QStringLiteral("/.git")))
+                folder.chop(5);
+            if (!folder.startsWith(u'/') || !QFileInfo::exists(folder))
+                continue;
+            const std::optional<QString> text = readText(folder + QStringLiteral("/.git"));
+            if (text && mainFromGitFile(*text))
+                found.try_emplace(folder, repo);
+        }
+    }
+    std::vector<Pair> pairs;
+    for (const auto& [path, main] : found)
+        pairs.push_back({path, main});
+    return pairs;
+}
+
+std::optional<QString> gitDir(const QString& folder)
+{
+    const std::optional<QString> text = readText(folder + QStringLiteral("/.git"));
+    if (!text || !text->startsWith(gitdirPrefix))
+        return std::nullopt;
+    return text->mid(gitdirPrefix.size()).trimmed();
+}
+
+std::optional<QString> mainOf(const QString& folder)
+{
+    const std::optional<QString> dir = gitDir(folder);
+    if (!dir)
+        return std::nullopt;
+    const qsizetype at = dir->indexOf(worktreesMark);
+    if (at < 0)
+        return std::nullopt;
+    return dir->left(at);
+}
+
+Facts facts(const QString& path, const QString& main, bool openSession,
+            const std::vector<ProcessFacts::OpenFolder>& processes, const QString& home, std::stop_token stop)
+{
+    Facts facts;
+    facts.mainName = QFileInfo(main).fileName();
+    facts.session = openSession;
+    facts.process = ProcessFacts::processInside(path, processes);
+    const std::optional<QString> dir = gitDir(path);
+    if (dir)
+        facts.locked = QFileInfo::exists(*dir + QStringLiteral("/locked"));
+    readStatus(facts, path, stop);
+    if (facts.gitFailed)
+        return facts;
+    readHistory(facts, path, home, stop);
+    readMerge(facts, path, main, stop);
+    return facts;
+}
+
+Verdict verdict(const Facts& facts, const QDateTime& now)
+{
+    QString head = QStringLiteral("worktree of ") + facts.mainName;
+    if (facts.branch)
+        head += QStringLiteral(" \u00B7 branch ") + *facts.branch;
+    const QString tail = facts.lastWork
+        ? QStringLiteral(" \u00B7 last work ") + formatters::relativeNamed(*facts.lastWork, now)
+        : QString();
+    if (const std::optional<QString> reason = keepReason(facts))
+        return {DevSpace::Tier::inGebrauch, reason, head + QStringLiteral(" \u00B7 ") + *reason + tail};
+    QStringList parts{head, QStringLiteral("nothing open, nothing unsaved")};
+    if (facts.merged)
+        parts.append(QStringLiteral("work is in ") + facts.target.value_or(QString()));
+    else if (facts.ahead == 1)
+        parts.append(QStringLiteral("1 commit stays on the branch"));
+    else
+        parts.append(QString::number(facts.ahead) + QStringLiteral(" commits stay on the branch"));
+    if (facts.reportOnly)
+        parts.append(QStringLiteral("only Tavrin\u2019s .wibbelt changed, saved in the branch"));
+    if (!facts.localFiles.isEmpty())
+        parts.append(QStringLiteral("local files go to the Trash: ") + localSummary(facts.localFiles));
+    DevSpace::Tier tier = DevSpace::Tier::inGebrauch;
+    if (facts.merged && facts.localFiles.isEmpty())
+        tier = DevSpace::Tier::kannWeg;
+    else if (facts.merged || !facts.lastWork || facts.lastWork->secsTo(now) >= 259'200)
+        tier = DevSpace::Tier::wahrscheinlich;
+    return {tier, std::nullopt, parts.join(QStringLiteral(" \u00B7 ")) + tail};
+}
+
+bool onlyWibbelt(const QString& text, bool names)
+{
+    const QStringList lines = nonBlankLines(text);
+    if (lines.isEmpty())
+        return false;
+    return std::all_of(lines.begin(), lines.end(), [names](const QString& line) {
+        QString name = line.trimmed();
+        if (!names) {
+            const qsizetype space = name.indexOf(u' ');
+            name = space < 0 ? QString() : name.mid(space).trimmed();
+        }
+        return name == recordFile;
+    });
+}
+
+QStringList localIgnored(const QString& text)
+{
+    QStringList kept;
+    for (const QString& line : text.split(u'\n')) {
+        if (!line.startsWith(QStringLiteral("!! ")))
+            continue;
+        const QString path = trimQuotesAndSlashes(line.mid(3));
+        const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
+        const bool remade = std::any_of(parts.begin(), parts.end(),
+                                        [](const QString& part) { return rebuildable().contains(part); });
+        if (!path.isEmpty() && !remade && !path.endsWith(QStringLiteral(".tsbuildinfo")))
+            kept.append(path);
+    }
+    return kept;
+}
+
+QString localSummary(const QStringList& paths)
+{
+    QStringList shortNames;
+    for (const QString& path : paths) {
+        const QString shortName = path.split(u'/').mid(0, 2).join(u'/');
+        if (!shortNames.contains(shortName))
+            shortNames.append(shortName);
+    }
+    QString summary = shortNames.mid(0, 3).join(QStringLiteral(", "));
+    if (shortNames.size() > 3)
+        summary += QStringLiteral(" +") + QString::number(shortNames.size() - 3);
+    return summary;
+}
+
+} // namespace tavrin::Worktrees

@@ -1,0 +1,101 @@
+// The removal queue running 40 removals of model folders (each checked again, then deleted on
+// the I/O pool) while the GUI thread's event loop is watched for stalls, against rm -rf of the
+// same 40 folders in one shell loop. Both must leave none of the folders behind.
+
+#include "Tavrin/DevSpace/FreeQueue.h"
+#include "Tavrin/DevSpace/OfferRecheck.h"
+#include "Tavrin/DevSpace/OfferRemoval.h"
+#include "bench/support/BenchSupport.h"
+#include "bench/support/StallMeter.h"
+#include "common/RunOnIoPool.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr int jobs = 40;
+constexpr int filesPerFolder = 200;
+constexpr int rounds = 3;
+
+QStringList makeFolders(const QString& hub)
+{
+    QStringList folders;
+    for (int i = 0; i < jobs; ++i) {
+        const QString folder = QStringLiteral("%1/models--org--m%2").arg(hub).arg(i);
+        QDir().mkpath(folder + QStringLiteral("/snapshots"));
+        for (int f = 0; f < filesPerFolder; ++f) {
+            QFile file(QStringLiteral("%1/snapshots/w%2.bin").arg(folder).arg(f));
+            if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(16384, 'w')) != 16384)
+                tavrin::bench::fail(QStringLiteral("cannot write %1").arg(file.fileName()));
+        }
+        folders.append(folder);
+    }
+    return folders;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace tavrin;
+    QCoreApplication app(argc, argv);
+    const QString scratch = bench::scratchDir();
+    bench::isolateHome(scratch);
+    qputenv("TAVRIN_TOOL_PATH", "/usr/bin:/bin");
+    const QString hub = scratch + QStringLiteral("/.cache/huggingface/hub");
+    bench::header(
+        QStringLiteral(
+            "free_queue: the system queues 40 removals of model folders (200 files of 16 KB each); the queue runs them "
+            "one "
+            "at a time on the GUI thread's event loop, each checked again and deleted on the I/O pool, while the loop "
+            "is "
+            "watched for its longest stall. The peer is rm -rf of the same 40 folders in one shell loop. Best of %1 "
+            "alternating rounds each")
+            .arg(rounds));
+    double system = std::numeric_limits<double>::max();
+    double peer = std::numeric_limits<double>::max();
+    qint64 longestStall = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const QStringList folders = makeFolders(hub);
+        std::vector<FreeWork> works;
+        for (const QString& folder : folders)
+            works.push_back(FreeWork::disk(
+                DiskOffer::made(DiskOffer::Kind::hfModel, folder, folder, {}, 1, DevSpace::Tier::kannWeg, {})));
+        FreeQueue queue;
+        queue.setPerform([scratch](FreeWork work) -> QCoro::Task<FreeState> {
+            auto job = [offer = std::get<DiskOffer>(work.what), scratch] {
+                const OfferRecheck::Context context{{}, {}, QDateTime::currentDateTimeUtc(), scratch, {}};
+                return OfferRecheck::recheck(offer, context) ? qint64(0) : OfferRemoval::remove(offer, scratch).bytes;
+            };
+            const qint64 freed = co_await runOnIoPool(std::move(job));
+            co_return freed > 0 ? FreeState::done(freed) : FreeState::skipped(QStringLiteral("kept"));
+        });
+        bench::StallMeter stalls;
+        stalls.start();
+        QElapsedTimer clock;
+        clock.start();
+        queue.enqueue(works);
+        while (queue.working())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        system = std::min(system, clock.nsecsElapsed() / 1e9);
+        longestStall = std::max(longestStall, stalls.stop());
+        if (!QDir(hub).isEmpty() || queue.freed(QDateTime()).jobs != jobs)
+            bench::fail(QStringLiteral("the queue left folders behind"));
+        makeFolders(hub);
+        peer = std::min(
+            peer, bench::timeShell(1, QStringLiteral("for d in '%1'/models--*; do rm -rf \"$d\"; done").arg(hub)));
+        if (!QDir(hub).isEmpty())
+            bench::fail(QStringLiteral("rm left folders behind"));
+    }
+    std::printf("free_queue: longest GUI-thread stall %lld ms (aim: at most 50 ms)\n",
+                static_cast<long long>(longestStall));
+    bench::report(QStringLiteral("free_queue (40 removals)"), system, peer, QStringLiteral("rm -rf in a shell loop"),
+                  QStringLiteral("stall <= 50 ms; ratio shows the cost of the checks and the one-at-a-time order"));
+    return 0;
+}

@@ -1,0 +1,118 @@
+// The offer scan over a generated home of 200 projects with build folders, 20 agent worktrees
+// and caches, against find listing the same leftover folder names (pruned at each hit) and
+// du -sk of every hit, over the same tree. Rounds alternate between the two; the scan must
+// offer every worktree, the peer must measure every project's folders.
+
+#include "Tavrin/DevSpace/OfferScan.h"
+#include "bench/support/BenchSupport.h"
+#include "bench/support/GeneratedRepositories.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr int rounds = 3;
+constexpr int projects = 200;
+constexpr int worktrees = 20;
+
+void writeBytes(const QString& path, qint64 bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(bytes, 'x')) != bytes)
+        tavrin::bench::fail(QStringLiteral("cannot write %1").arg(path));
+}
+
+void git(const QString& folder, const QStringList& arguments)
+{
+    QProcess run;
+    run.setWorkingDirectory(folder);
+    run.start(QStringLiteral("git"), arguments);
+    if (!run.waitForFinished(60000) || run.exitCode() != 0)
+        tavrin::bench::fail(QStringLiteral("git %1 failed in %2").arg(arguments.join(u' '), folder));
+}
+
+// Each project: an ignore file committed, node_modules of 1.2 MB, a build folder of 1.1 MB and
+// __pycache__ two levels down; every tenth one gains a worktree beside it.
+QStringList makeHome(const QString& root)
+{
+    const QStringList repos = tavrin::bench::makeRepositories(root, projects);
+    for (int i = 0; i < repos.size(); ++i) {
+        const QString& repo = repos[i];
+        writeBytes(repo + QStringLiteral("/.gitignore"), 0);
+        QFile ignore(repo + QStringLiteral("/.gitignore"));
+        ignore.open(QIODevice::WriteOnly);
+        ignore.write("node_modules/\nbuild/\n__pycache__/\n");
+        ignore.close();
+        git(repo, {QStringLiteral("add"), QStringLiteral(".gitignore")});
+        git(repo, {QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-m"), QStringLiteral("ignore")});
+        writeBytes(repo + QStringLiteral("/node_modules/pkg/index.js"), 1'200'000);
+        writeBytes(repo + QStringLiteral("/build/out.o"), 1'100'000);
+        writeBytes(repo + QStringLiteral("/src/lib/__pycache__/m.pyc"), 4096);
+        writeBytes(repo + QStringLiteral("/src/lib/m.py"), 100);
+        if (i % (projects / worktrees) == 0)
+            git(repo,
+                {QStringLiteral("worktree"), QStringLiteral("add"), QStringLiteral("-q"), QStringLiteral("-b"),
+                 QStringLiteral("agent"), repo + QStringLiteral("-agent")});
+    }
+    return repos;
+}
+
+} // namespace
+
+int main()
+{
+    using namespace tavrin;
+    const QString scratch = bench::scratchDir();
+    bench::isolateHome(scratch);
+    const QString root = scratch + QStringLiteral("/code");
+    const QStringList repos = makeHome(root);
+    qputenv("TAVRIN_TOOL_PATH", "/usr/bin:/bin");
+    // The temporary folders looked at are the scratch folder's own, not the machine's.
+    QDir().mkpath(scratch + QStringLiteral("/tmp"));
+    qputenv("TMPDIR", QFile::encodeName(scratch + QStringLiteral("/tmp")));
+
+    OfferScan::ScanInput input{{root}, {}, {}};
+    for (const QString& repo : repos)
+        // The disk map's size: large enough that every project is looked at.
+        input.projects.push_back({repo, QFileInfo(repo).fileName(), std::nullopt, false, false, 400'000'000});
+    const QString names = QStringLiteral("-name node_modules -o -name build -o -name __pycache__");
+    const QString peerCommand =
+        QStringLiteral("find '%1' -mindepth 2 -maxdepth 4 -type d \\( %2 \\) -prune -print0 | xargs -0 du -sk")
+            .arg(root, names);
+    bench::header(
+        QStringLiteral(
+            "offer_scan: the system runs the whole offer scan (the worktree list, each worktree's git facts, and per "
+            "project a walk to depth 3, git check-ignore and ls-files, git status --ignored, du of the leftovers) over "
+            "200 "
+            "projects and 20 worktrees; the peer is find for the same folder names plus du -sk of the hits, with no "
+            "git "
+            "and no checks. Leftovers here are too small for a build-files offer (1.2 and 1.1 MB), so the work is the "
+            "scan's and the peer's alone. Best of %1 alternating rounds each")
+            .arg(rounds));
+    double system = std::numeric_limits<double>::max();
+    double peer = std::numeric_limits<double>::max();
+    std::vector<DiskOffer> offers;
+    QByteArray peerOutput;
+    for (int round = 0; round < rounds; ++round) {
+        system = std::min(system, bench::timeBest(1, [&] {
+                              offers = OfferScan::scan(input, QDateTime::currentDateTimeUtc(), scratch);
+                          }));
+        peer = std::min(peer, bench::timeShell(1, peerCommand, &peerOutput));
+    }
+    const auto worktreeOffers = std::count_if(
+        offers.begin(), offers.end(), [](const DiskOffer& offer) { return offer.kind == DiskOffer::Kind::worktree; });
+    if (worktreeOffers != worktrees)
+        bench::fail(QStringLiteral("%1 worktree offers, not %2").arg(worktreeOffers).arg(worktrees));
+    const auto peerHits = peerOutput.count('\n');
+    if (peerHits < projects * 2)
+        bench::fail(QStringLiteral("the peer found %1 folders").arg(peerHits));
+    bench::report(QStringLiteral("offer_scan (200 projects, 20 worktrees)"), system, peer,
+                  QStringLiteral("find for the leftover names | xargs du -sk"), QStringLiteral("ratio <= 1.00"));
+    return 0;
+}

@@ -1,0 +1,150 @@
+#include "Tavrin/DevSpace/BuildLeftovers.h"
+#include "Tavrin/DevSpace/DiskUsage.h"
+#include "tests/Tavrin/DevSpace/ToolFolder.h"
+#include "tests/support/GitRepo.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+using namespace tavrin;
+using DiskWatch::Leftover;
+using DiskWatch::ProjectSpace;
+
+namespace {
+
+// A file of `bytes` real bytes, so that du counts them.
+void fillFile(const QString& path, qint64 bytes)
+{
+    test::writeFile(path, QByteArray(bytes, 'x'));
+}
+
+// A project whose .gitignore ignores the leftover names and "secrets".
+std::unique_ptr<test::GitRepo> leftoverProject()
+{
+    auto repo = std::make_unique<test::GitRepo>();
+    repo->commit(u".gitignore"_qs, "node_modules/\nbuild/\ndist/\ntarget/\n", u"ignore"_qs);
+    return repo;
+}
+
+} // namespace
+
+// Which folders of a project count as build leftovers, how they are measured, ranked and
+// removed, with real git and du.
+class BuildLeftoversTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::ToolFolder> m_tools;
+
+private Q_SLOTS:
+    void init() { m_tools = std::make_unique<test::ToolFolder>(); }
+    void cleanup() { m_tools.reset(); }
+
+    void ignoredUntrackedFolderIsALeftover()
+    {
+        const auto repo = leftoverProject();
+        fillFile(repo->file(u"node_modules/pkg/index.js"_qs), 1'200'000);
+        fillFile(repo->file(u"web/app/node_modules/a.js"_qs), 10);
+        fillFile(repo->file(u"deep/er/still/node_modules/a.js"_qs), 10);
+        QDir().mkpath(repo->file(u"linked"_qs));
+        QFile::link(repo->file(u"node_modules"_qs), repo->file(u"linked/node_modules"_qs));
+        const QStringList candidates = BuildLeftovers::candidateFolders(repo->path(), 3);
+        QCOMPARE(candidates, (QStringList{repo->file(u"node_modules"_qs), repo->file(u"web/app/node_modules"_qs)}));
+        const ProjectSpace space = BuildLeftovers::measure(repo->path(), u"app"_qs, u"Park"_qs);
+        QCOMPARE(space.leftovers.size(), std::size_t(1));
+        QCOMPARE(space.leftovers.front().path, repo->file(u"node_modules"_qs));
+        QVERIFY(space.leftovers.front().bytes >= 1'200'000);
+        QVERIFY(space.totalBytes >= space.leftovers.front().bytes);
+    }
+
+    void trackedFileOrNestedRepoOrReleaseProtects()
+    {
+        const auto repo = leftoverProject();
+        fillFile(repo->file(u"node_modules/keep.js"_qs), 1'100'000);
+        repo->git({u"add"_qs, u"-f"_qs, u"node_modules/keep.js"_qs});
+        repo->git({u"commit"_qs, u"-m"_qs, u"vendored"_qs});
+        fillFile(repo->file(u"build/App.dmg"_qs), 1'100'000);
+        fillFile(repo->file(u"target/sub/inner/.git/HEAD"_qs), 1'100'000);
+        fillFile(repo->file(u"dist/bundle.js"_qs), 1'100'000);
+        const ProjectSpace space = BuildLeftovers::measure(repo->path(), u"app"_qs, u"Park"_qs);
+        QCOMPARE(space.leftovers.size(), std::size_t(1));
+        QCOMPARE(space.leftovers.front().path, repo->file(u"dist"_qs));
+        QVERIFY(BuildLeftovers::holdsRelease(repo->file(u"build"_qs)));
+        QVERIFY(!BuildLeftovers::holdsRelease(repo->file(u"node_modules"_qs)));
+        QVERIFY(BuildLeftovers::containsRepo(repo->file(u"target"_qs), 3));
+    }
+
+    void noWorkTreeNoLeftovers()
+    {
+        QTemporaryDir plain;
+        fillFile(plain.path() + u"/node_modules/a.js"_qs, 1'100'000);
+        QVERIFY(BuildLeftovers::ignoredByGit({plain.path() + u"/node_modules"_qs}, plain.path()).isEmpty());
+        QVERIFY(BuildLeftovers::measure(plain.path(), u"p"_qs, u"Stop"_qs).leftovers.empty());
+    }
+
+    void linkSwappedInLeadsNowhereOutside()
+    {
+        const auto repo = leftoverProject();
+        repo->commit(u".gitignore"_qs, "node_modules/\nweb/\n", u"ignore web"_qs);
+        fillFile(repo->file(u"web/node_modules/a.js"_qs), 10);
+        QTemporaryDir outside;
+        fillFile(outside.path() + u"/node_modules/precious"_qs, 10);
+        // After the scan, web became a link to a folder outside the project.
+        QVERIFY(QDir(repo->file(u"web"_qs)).removeRecursively());
+        QVERIFY(QFile::link(outside.path(), repo->file(u"web"_qs)));
+        QCOMPARE(BuildLeftovers::removeLeftovers({{repo->file(u"web/node_modules"_qs), 10}}, repo->path()), qint64(0));
+        QVERIFY(QFileInfo::exists(outside.path() + u"/node_modules/precious"_qs));
+    }
+
+    void parseDuReadsKibibytes()
+    {
+        const QHash<QString, qint64> sizes = DiskUsage::parseDu(
+            u"12\t/p/a\n\n7\t/p/b\tx\nabc\t/p/c\n 5\t/p/d\n+3\t/p/e\n"_qs);
+        QCOMPARE(sizes.size(), 3);
+        QCOMPARE(sizes.value(u"/p/a"_qs), qint64(12'288));
+        QCOMPARE(sizes.value(u"/p/b\tx"_qs), qint64(7'168));
+        QCOMPARE(sizes.value(u"/p/e"_qs), qint64(3'072));
+    }
+
+    void rankByLeftoversThenTotal()
+    {
+        const qint64 gb = 1'000'000'000;
+        const std::vector<ProjectSpace> ranked = BuildLeftovers::rank({
+            {u"/a"_qs, u"a"_qs, {}, 6 * gb, {{u"/a/node_modules"_qs, 5 * gb}}},
+            {u"/b"_qs, u"b"_qs, {}, 9 * gb, {{u"/b/node_modules"_qs, 5 * gb}}},
+            {u"/c"_qs, u"c"_qs, {}, 0, {}},
+        });
+        QCOMPARE(ranked.size(), std::size_t(2));
+        QCOMPARE(ranked[0].name, u"b"_qs);
+        QCOMPARE(ranked[1].name, u"a"_qs);
+    }
+
+    void removalAppliesEveryRuleAgain()
+    {
+        const auto repo = leftoverProject();
+        fillFile(repo->file(u"node_modules/a.js"_qs), 1'100'000);
+        fillFile(repo->file(u"src/x.c"_qs), 10);
+        fillFile(repo->file(u"dist/out.js"_qs), 10);
+        QTemporaryDir outside;
+        fillFile(outside.path() + u"/node_modules/precious"_qs, 10);
+        const std::vector<Leftover> leftovers{
+            {repo->file(u"node_modules"_qs), 1'100'000},
+            {repo->file(u"src"_qs), 10},
+            {repo->file(u"web/../node_modules"_qs), 10},
+            {outside.path() + u"/node_modules"_qs, 10},
+        };
+        QCOMPARE(BuildLeftovers::removeLeftovers(leftovers, repo->path()), qint64(1'100'000));
+        QVERIFY(!QFileInfo::exists(repo->file(u"node_modules"_qs)));
+        QVERIFY(QFileInfo::exists(repo->file(u"src/x.c"_qs)));
+        QVERIFY(QFileInfo::exists(outside.path() + u"/node_modules/precious"_qs));
+        // Once git no longer ignores it, it stays.
+        repo->commit(u".gitignore"_qs, "node_modules/\n", u"track dist"_qs);
+        QCOMPARE(BuildLeftovers::removeLeftovers({{repo->file(u"dist"_qs), 10}}, repo->path()), qint64(0));
+        QVERIFY(QFileInfo::exists(repo->file(u"dist/out.js"_qs)));
+    }
+};
+
+TAVRIN_TEST(BuildLeftoversTest)
+#include "BuildLeftoversTest.moc"

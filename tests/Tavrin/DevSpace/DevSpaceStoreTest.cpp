@@ -1,0 +1,186 @@
+#include "Tavrin/DevSpace/DevSpaceStore.h"
+#include "tests/Tavrin/DevSpace/AllocatedFile.h"
+#include "tests/Tavrin/DevSpace/DevSpaceMetaTypes.h"
+#include "tests/Tavrin/DevSpace/ToolFolder.h"
+#include "tests/support/GitRepo.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QtTest>
+
+using namespace tavrin;
+
+namespace {
+
+const DiskOffer* offerWithId(const DevSpaceStore& slice, const QString& id)
+{
+    for (const DiskOffer& offer : slice.diskOffers())
+        if (offer.id() == id)
+            return &offer;
+    return nullptr;
+}
+
+std::optional<FreeState> settled(const DevSpaceStore& slice, const QString& key)
+{
+    const std::optional<FreeState> state = slice.freeQueue().state(key);
+    return state && !state->open() ? state : std::nullopt;
+}
+
+} // namespace
+
+// The slice on a generated home: the scan lists the offers of each kind found, the queue
+// removes what its recheck lets go and keeps what a running process or unsaved work holds.
+class DevSpaceStoreTest : public QObject {
+    Q_OBJECT
+
+    QByteArray m_tempDir;
+
+private Q_SLOTS:
+    // The scan looks at the temporary folder: the test's own, not the machine's.
+    void initTestCase()
+    {
+        m_tempDir = qgetenv("TMPDIR");
+        QDir().mkpath(test::homeDir() + u"/tmp"_qs);
+        qputenv("TMPDIR", QFile::encodeName(test::homeDir() + u"/tmp"_qs));
+    }
+    void cleanupTestCase()
+    {
+        if (m_tempDir.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", m_tempDir);
+    }
+
+    void scanRecheckAndQueueOnAGeneratedHome()
+    {
+        const test::ToolFolder tools;
+        tools.addFake(u"docker"_qs, u"Total reclaimed space: 0B\n"_qs);
+        test::StoreFixture fixture;
+        const QString watch = fixture.root() + u"/code"_qs;
+        test::GitRepo app(watch + u"/app"_qs);
+        app.commit(u".gitignore"_qs, "node_modules/\n", u"start"_qs);
+        test::allocateFile(app.file(u"node_modules/big.bin"_qs), 320'000'000);
+        app.addWorktree(watch + u"/app-fix"_qs, u"fix"_qs);
+        app.addWorktree(watch + u"/app-dirty"_qs, u"dirty"_qs);
+        test::writeFile(watch + u"/app-dirty/notes.txt"_qs, "mine\n");
+        fixture.watch(watch);
+
+        DevSpaceStore slice(fixture.store());
+        fixture.await(slice.scanOffers());
+        const DiskOffer* build = offerWithId(slice, u"buildFiles:"_qs + app.path());
+        const DiskOffer* clean = offerWithId(slice, u"worktree:"_qs + watch + u"/app-fix"_qs);
+        const DiskOffer* dirty = offerWithId(slice, u"worktree:"_qs + watch + u"/app-dirty"_qs);
+        QVERIFY(build);
+        QVERIFY(clean);
+        QVERIFY(dirty);
+        QVERIFY(build->bytes >= 320'000'000);
+        QCOMPARE(dirty->blocked, std::optional(u"1 unsaved change"_qs));
+        QCOMPARE(clean->tier, DevSpace::Tier::kannWeg);
+        QVERIFY(!offerWithId(slice, u"dockerCleanup:default"_qs));
+        const DiskOffer buildOffer = *build;
+        const DiskOffer cleanOffer = *clean;
+        const DiskOffer dirtyOffer = *dirty;
+
+        QProcess child;
+        child.setWorkingDirectory(app.file(u"node_modules"_qs));
+        child.start(u"/bin/sleep"_qs, {u"300"_qs});
+        QVERIFY(child.waitForStarted());
+        slice.enqueue({FreeWork::disk(buildOffer), FreeWork::disk(dirtyOffer)});
+        QTRY_VERIFY_WITH_TIMEOUT(settled(slice, dirtyOffer.id()), 20000);
+        QCOMPARE(settled(slice, buildOffer.id()), std::optional(FreeState::skipped(u"sleep is running in it"_qs)));
+        QCOMPARE(settled(slice, dirtyOffer.id()), std::optional(FreeState::skipped(u"1 unsaved change"_qs)));
+        QVERIFY(QFileInfo::exists(app.file(u"node_modules/big.bin"_qs)));
+        child.kill();
+        child.waitForFinished();
+
+        slice.enqueue({FreeWork::disk(buildOffer), FreeWork::disk(cleanOffer)});
+        QTRY_VERIFY_WITH_TIMEOUT(settled(slice, cleanOffer.id()), 20000);
+        QCOMPARE(settled(slice, buildOffer.id())->kind, FreeState::Kind::done);
+        QCOMPARE(settled(slice, cleanOffer.id())->kind, FreeState::Kind::done);
+        QVERIFY(!QFileInfo::exists(app.file(u"node_modules"_qs)));
+        QVERIFY(!QFileInfo::exists(watch + u"/app-fix"_qs));
+        QVERIFY(QFileInfo::exists(watch + u"/app-dirty/notes.txt"_qs));
+        QVERIFY(slice.freedToday().bytes >= 320'000'000);
+        QCOMPARE(slice.freedToday().jobs, 2);
+        QVERIFY(!offerWithId(slice, buildOffer.id()));
+        QVERIFY(offerWithId(slice, dirtyOffer.id()));
+    }
+
+    void dockerCleanupWithNothingReclaimedIsNotAFailure()
+    {
+        const test::ToolFolder tools;
+        tools.addFake(u"docker"_qs,
+                      u"{\"Type\":\"Containers\",\"TotalCount\":\"2\",\"Active\":\"0\",\"Reclaimable\":\"5MB\"}\n"
+                      u"Total reclaimed space: 0B\n"_qs);
+        test::StoreFixture fixture;
+        DevSpaceStore slice(fixture.store());
+        fixture.await(slice.scanOffers());
+        const DiskOffer* docker = offerWithId(slice, u"dockerCleanup:default"_qs);
+        QVERIFY(docker);
+        slice.enqueue({FreeWork::disk(*docker)});
+        QTRY_VERIFY_WITH_TIMEOUT(settled(slice, u"dockerCleanup:default"_qs), 20000);
+        QCOMPARE(settled(slice, u"dockerCleanup:default"_qs), std::optional(FreeState::skipped(u"nothing to free"_qs)));
+        QCOMPARE(slice.freedToday().jobs, 0);
+    }
+
+    void developerItemsAreMeasuredAndRemovedAfterTheirRecheck()
+    {
+        const test::ToolFolder tools;
+        test::StoreFixture fixture;
+        fixture.watch(fixture.repositories(u"code"_qs, {u"web"_qs}));
+        test::writeFile(fixture.root() + u"/code/web/package.json"_qs, "{}");
+        test::allocateFile(test::homeDir() + u"/.gradle/caches/big.bin"_qs, 60'000'000);
+        test::allocateFile(test::homeDir() + u"/.npm/_cacache/big.bin"_qs, 60'000'000);
+        DevSpaceStore slice(fixture.store());
+        fixture.await(slice.scanDevSpace());
+        QVERIFY(slice.devSpaceReport());
+        const DevSpace::Report report = *slice.devSpaceReport();
+        QCOMPARE(report.items.size(), std::size_t(2));
+        QCOMPARE(report.items[0].title, u"Gradle"_qs);
+        QVERIFY(report.items[0].status.offered());
+        QCOMPARE(report.items[1].status, DevSpace::Status::active({u"web"_qs}));
+        slice.enqueue({FreeWork::dev(report.items[0], DevSpace::Tier::kannWeg),
+                       FreeWork::dev(report.items[1], DevSpace::Tier::kannWeg)});
+        QTRY_VERIFY_WITH_TIMEOUT(slice.freeQueue().open().empty(), 20000);
+        QCOMPARE(settled(slice, report.items[0].path)->kind, FreeState::Kind::done);
+        QCOMPARE(settled(slice, report.items[1].path), std::optional(FreeState::skipped(u"active: web"_qs)));
+        QVERIFY(!QFileInfo::exists(test::homeDir() + u"/.gradle/caches"_qs));
+        QVERIFY(QFileInfo::exists(test::homeDir() + u"/.npm/_cacache/big.bin"_qs));
+        QDir(test::homeDir() + u"/.npm"_qs).removeRecursively();
+    }
+
+    void queueNeverHoldsTheGuiThread()
+    {
+        const test::ToolFolder tools;
+        test::StoreFixture fixture;
+        DevSpaceStore slice(fixture.store());
+        std::vector<FreeWork> works;
+        for (int i = 0; i < 40; ++i) {
+            const QString folder = test::homeDir() + u"/.cache/huggingface/hub/models--org--m%1"_qs.arg(i);
+            test::writeFile(folder + u"/w.bin"_qs, QByteArray(4096, 'w'));
+            works.push_back(FreeWork::disk(
+                DiskOffer::made(DiskOffer::Kind::hfModel, folder, u"m"_qs, {}, 4096, DevSpace::Tier::kannWeg, {})));
+        }
+        qint64 longest = 0;
+        QElapsedTimer tick;
+        QTimer beat;
+        beat.setInterval(5);
+        QObject::connect(&beat, &QTimer::timeout, [&] { longest = std::max(longest, tick.restart()); });
+        tick.start();
+        beat.start();
+        slice.enqueue(works);
+        QTRY_VERIFY_WITH_TIMEOUT(slice.freeQueue().open().empty(), 30000);
+        beat.stop();
+        QVERIFY2(longest < 50, qPrintable(QString::number(longest)));
+        QCOMPARE(slice.freeQueue().jobs().size(), std::size_t(40));
+        QCOMPARE(slice.freedToday().jobs, 40);
+        QVERIFY(QDir(test::homeDir() + u"/.cache/huggingface/hub"_qs).isEmpty());
+    }
+};
+
+TAVRIN_TEST(DevSpaceStoreTest)
+#include "DevSpaceStoreTest.moc"

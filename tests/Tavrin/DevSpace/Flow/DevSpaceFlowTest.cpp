@@ -1,0 +1,128 @@
+#include "tests/Tavrin/DevSpace/AllocatedFile.h"
+#include "tests/support/BridgeFlowFixture.h"
+#include "tests/support/GitRepo.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QtTest>
+
+using namespace tavrin;
+using test::BridgeFlowFixture;
+using test::RunningApp;
+
+namespace {
+
+// Queues offers through the bridge and waits until the queue has none open; the jobs' states.
+QString freeAndWait(RunningApp& app, const QMap<QString, QString>& parameters, const QString& queued)
+{
+    const ActionResult result = app.action(u"offersFree"_qs, parameters);
+    if (result.message != queued)
+        return u"queued: "_qs + result.message;
+    if (!app.waitForState(
+            u"free.open"_qs, [](const QString& open) { return open == u"0"_qs; }, 60000))
+        return u"still open: "_qs + app.lastState(u"free.open"_qs);
+    return app.snapshot().value(u"free.states"_qs);
+}
+
+bool holdsAll(const QString& value, const QStringList& parts)
+{
+    return std::all_of(parts.begin(), parts.end(), [&value](const QString& part) { return value.contains(part); });
+}
+
+} // namespace
+
+// The whole road on the real program and a generated home: the scan lists the offers of each
+// kind found here, the removal queue's recheck keeps what a running process or unsaved work
+// holds, and removes the rest for good or into the Trash with the freed amounts in the snapshot.
+class DevSpaceFlowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<BridgeFlowFixture> m_flow;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_flow = std::make_unique<BridgeFlowFixture>(BridgeFlowFixture::Screen::offscreen);
+        QVERIFY(m_flow->ready());
+    }
+    void cleanup() { m_flow->reset(); }
+
+    void offersAreScannedRecheckedAndRemoved()
+    {
+        RunningApp::Options options;
+        options.program = u"Tavrin-rovivotest"_qs;
+        options.repositories = {u"app"_qs};
+        // Its temporary folder is the test's own, not the machine's.
+        QDir().mkpath(test::homeDir() + u"/tmp"_qs);
+        options.environment.insert(u"TMPDIR"_qs, test::homeDir() + u"/tmp"_qs);
+        RunningApp& app = m_flow->prepare(options);
+        const QString home = test::homeDir();
+        const test::GitRepo repo = test::GitRepo::existing(app.projectPath(u"app"_qs));
+        repo.commit(u".gitignore"_qs, "node_modules/\n", u"ignore the packages"_qs);
+        test::allocateFile(repo.file(u"node_modules/big.bin"_qs), 320'000'000);
+        const QString clean = app.watchFolder() + u"/app-fix"_qs;
+        const QString dirty = app.watchFolder() + u"/app-wip"_qs;
+        repo.addWorktree(clean, u"fix"_qs);
+        repo.addWorktree(dirty, u"wip"_qs);
+        test::writeFile(dirty + u"/notes.txt"_qs, "unsaved\n");
+        const QString model = home + u"/.cache/huggingface/hub/models--org--tiny"_qs;
+        test::writeFile(model + u"/snapshots/a/weights.bin"_qs, QByteArray(8192, 'w'));
+        for (const QString& version : {u"v18.0.0"_qs, u"v20.0.0"_qs})
+            test::writeFile(home + u"/.nvm/versions/node/"_qs + version + u"/bin/node"_qs, QByteArray(8192, 'n'));
+        test::writeFile(home + u"/fake-tools/docker"_qs,
+                        "#!/bin/sh\nprintf '%s\\n' '{\"Type\":\"Containers\",\"TotalCount\":\"3\",\"Active\":\"1\","
+                        "\"Reclaimable\":\"20MB\"}' 'Total reclaimed space: 0B'\n");
+        QFile::setPermissions(home + u"/fake-tools/docker"_qs, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY2(app.start(), qPrintable(app.error()));
+
+        const ActionResult scan = app.action(u"devSpaceScan"_qs);
+        QVERIFY2(scan.success, qPrintable(scan.message));
+        QCOMPARE(scan.message, u"dev space scan started"_qs);
+        QVERIFY(app.waitForState(
+            u"diskoffers"_qs, [](const QString& value) { return value.contains(u"buildFiles:"_qs); }, 60000));
+        QVERIFY2(holdsAll(app.lastState(u"diskoffers"_qs),
+                          {u"worktree:0:app-fix"_qs, u"worktree:2:app-wip"_qs, u"buildFiles:1:app"_qs,
+                           u"hfModel:2:org/tiny"_qs, u"nodeVersion:1:Node v18.0.0"_qs, u"dockerCleanup:1:"_qs}),
+                 qPrintable(app.lastState(u"diskoffers"_qs)));
+        QCOMPARE(app.lastState(u"diskoffers.blocked"_qs), u"1"_qs);
+
+        QProcess child;
+        child.setWorkingDirectory(repo.file(u"node_modules"_qs));
+        child.start(u"/bin/sleep"_qs, {u"300"_qs});
+        QVERIFY(child.waitForStarted());
+        const QString buildId = u"buildFiles:"_qs + repo.path();
+        const QString dirtyId = u"worktree:"_qs + dirty;
+        const QString states = freeAndWait(app, {{u"ids"_qs, buildId + u',' + dirtyId}}, u"2 queued"_qs);
+        QVERIFY2(
+            holdsAll(states,
+                     {buildId + u"=skipped(sleep is running in it)"_qs, dirtyId + u"=skipped(1 unsaved change)"_qs}),
+            qPrintable(states));
+        QVERIFY(QFileInfo::exists(repo.file(u"node_modules/big.bin"_qs)));
+        child.kill();
+        child.waitForFinished();
+
+        const QString done = freeAndWait(
+            app, {{u"kinds"_qs, u"buildFiles,worktree,hfModel,nodeVersion,dockerCleanup"_qs}}, u"5 queued"_qs);
+        QVERIFY2(
+            holdsAll(done,
+                     {buildId + u"=done("_qs, u"worktree:"_qs + clean + u"=done("_qs,
+                      u"hfModel:"_qs + model + u"=done("_qs, u"dockerCleanup:default=skipped(nothing to free)"_qs}),
+            qPrintable(done));
+        QVERIFY(!QFileInfo::exists(repo.file(u"node_modules"_qs)));
+        QVERIFY(!QFileInfo::exists(clean));
+        QVERIFY(!QFileInfo::exists(model));
+        QVERIFY(!QFileInfo::exists(home + u"/.nvm/versions/node/v18.0.0"_qs));
+        QVERIFY(QFileInfo::exists(home + u"/.nvm/versions/node/v20.0.0/bin/node"_qs));
+        QVERIFY(QFileInfo::exists(dirty + u"/notes.txt"_qs));
+        const QMap<QString, QString> after = app.snapshot();
+        QVERIFY2(after.value(u"free.freed"_qs).toLongLong() >= 320'000'000, qPrintable(after.value(u"free.freed"_qs)));
+        QVERIFY(!after.value(u"diskoffers"_qs).contains(u"buildFiles:"_qs));
+        QVERIFY(after.value(u"diskoffers"_qs).contains(u"worktree:2:app-wip"_qs));
+    }
+};
+
+TAVRIN_TEST(DevSpaceFlowTest)
+#include "DevSpaceFlowTest.moc"

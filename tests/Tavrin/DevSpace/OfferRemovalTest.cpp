@@ -1,0 +1,179 @@
+#include "Tavrin/DevSpace/OfferRemoval.h"
+#include "Tavrin/DevSpace/DockerOffers.h"
+#include "Tavrin/DevSpace/ToolOffers.h"
+#include "Tavrin/DevSpace/Trash.h"
+#include "tests/Tavrin/DevSpace/ToolFolder.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QDir>
+#include <QtTest>
+
+using namespace tavrin;
+using RemovalKind = DiskOffer::Kind;
+
+Q_DECLARE_METATYPE(tavrin::DiskOffer::Kind)
+
+namespace {
+
+DiskOffer removalOffer(RemovalKind kind, const QString& key, qint64 bytes = 500)
+{
+    DiskOffer offer;
+    offer.kind = kind;
+    offer.key = key;
+    offer.bytes = bytes;
+    return offer;
+}
+
+QString home()
+{
+    return test::homeDir();
+}
+
+void makeFolder(const QString& path)
+{
+    test::writeFile(path + u"/content.bin"_qs, "data");
+}
+
+} // namespace
+
+// Each kind removed its own way: deleted for good only strictly inside its own root, to the
+// Trash, or by its tool, whose "nothing reclaimed" is no failure.
+class OfferRemovalTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::ToolFolder> m_tools;
+
+private Q_SLOTS:
+    void init() { m_tools = std::make_unique<test::ToolFolder>(); }
+    void cleanup()
+    {
+        m_tools.reset();
+        for (const QString& folder : {u"/.cache/huggingface"_qs, u"/.nvm"_qs, u"/Android"_qs, u"/outside"_qs})
+            QDir(home() + folder).removeRecursively();
+    }
+
+    void permanentDeletionOnlyInsideItsOwnRoot_data()
+    {
+        QTest::addColumn<RemovalKind>("kind");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("model") << RemovalKind::hfModel << u"/.cache/huggingface/hub/models--org--m"_qs << true;
+        QTest::newRow("node version") << RemovalKind::nodeVersion << u"/.nvm/versions/node/v18.0.0"_qs << true;
+        QTest::newRow("android image") << RemovalKind::androidImage << u"/Android/Sdk/system-images/android-34/x/y"_qs
+                                       << true;
+        QTest::newRow("another kind's root") << RemovalKind::hfModel << u"/.nvm/versions/node/v18.0.0"_qs << false;
+        QTest::newRow("the root itself") << RemovalKind::androidImage << u"/Android/Sdk/system-images"_qs << false;
+        QTest::newRow("the prefix itself") << RemovalKind::hfModel << u"/.cache/huggingface/hub/models--"_qs << false;
+        QTest::newRow("dot dot") << RemovalKind::nodeVersion << u"/.nvm/versions/node/v2/../v2"_qs << false;
+        QTest::newRow("outside") << RemovalKind::nodeVersion << u"/outside/v1"_qs << false;
+    }
+    void permanentDeletionOnlyInsideItsOwnRoot()
+    {
+        QFETCH(RemovalKind, kind);
+        QFETCH(QString, key);
+        QFETCH(bool, removed);
+        makeFolder(home() + u"/.nvm/versions/node/v2"_qs);
+        makeFolder(home() + key);
+        const OfferRemoval::Outcome outcome = OfferRemoval::remove(removalOffer(kind, home() + key), home());
+        QCOMPARE(outcome.bytes, removed ? qint64(500) : qint64(0));
+        QCOMPARE(QFileInfo::exists(home() + key + u"/content.bin"_qs), !removed);
+        QVERIFY(QFileInfo::exists(home() + u"/.nvm/versions/node/v2/content.bin"_qs));
+    }
+
+    void linksAreResolvedBeforeDeleting()
+    {
+        makeFolder(home() + u"/outside/precious"_qs);
+        QDir().mkpath(home() + u"/.nvm/versions/node"_qs);
+        QFile::link(home() + u"/outside/precious"_qs, home() + u"/.nvm/versions/node/v20.0.0"_qs);
+        QDir().mkpath(home() + u"/.cache/huggingface"_qs);
+        QFile::link(home() + u"/outside"_qs, home() + u"/.cache/huggingface/hub"_qs);
+        makeFolder(home() + u"/outside/models--a"_qs);
+        QCOMPARE(OfferRemoval::remove(
+                     removalOffer(RemovalKind::nodeVersion, home() + u"/.nvm/versions/node/v20.0.0"_qs), home())
+                     .bytes,
+                 qint64(0));
+        QVERIFY(QFileInfo::exists(home() + u"/outside/precious/content.bin"_qs));
+        // A hub that is itself a link: its models lie inside the resolved hub, and go.
+        QCOMPARE(OfferRemoval::remove(
+                     removalOffer(RemovalKind::hfModel, home() + u"/.cache/huggingface/hub/models--a"_qs), home())
+                     .bytes,
+                 qint64(500));
+        QVERIFY(!QFileInfo::exists(home() + u"/outside/models--a"_qs));
+    }
+
+    void trashKindsAnswerAtLeastOne()
+    {
+        makeFolder(home() + u"/outside/ignored"_qs);
+        const OfferRemoval::Outcome outcome = OfferRemoval::remove(
+            removalOffer(RemovalKind::ignoredFolder, home() + u"/outside/ignored"_qs, 0), home());
+        QCOMPARE(outcome.bytes, qint64(1));
+        QVERIFY(!QFileInfo::exists(home() + u"/outside/ignored"_qs));
+        QVERIFY(QFileInfo::exists(Trash::folder() + u"/files/ignored/content.bin"_qs));
+        QVERIFY(QFileInfo::exists(Trash::folder() + u"/info/ignored.trashinfo"_qs));
+        QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::folder, home() + u"/outside/none"_qs), home()).bytes,
+                 qint64(0));
+        QVERIFY(Trash::emptyTrash().has_value());
+        QVERIFY(!QFileInfo::exists(Trash::folder() + u"/files/ignored"_qs));
+    }
+
+    void cachesThatComeBackOnlyAsListed()
+    {
+        makeFolder(home() + u"/.cache/some-app"_qs);
+        makeFolder(home() + u"/.cache/pip"_qs);
+        QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::comesBack, home() + u"/.cache/pip"_qs), home()).bytes,
+                 qint64(0));
+        QVERIFY(QFileInfo::exists(home() + u"/.cache/pip/content.bin"_qs));
+        QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::comesBack, home() + u"/.cache/some-app"_qs, 0), home())
+                     .bytes,
+                 qint64(1));
+        QVERIFY(!QFileInfo::exists(home() + u"/.cache/some-app"_qs));
+        QCOMPARE(
+            OfferRemoval::remove(removalOffer(RemovalKind::comesBack, home() + u"/.cache/x/../pip"_qs), home()).bytes,
+            qint64(0));
+    }
+
+    void dockerPrunesReportNothingToFree()
+    {
+        m_tools->addFake(u"docker"_qs, u"Deleted: sha256:1\nTotal reclaimed space: 0B\n"_qs);
+        const OfferRemoval::Outcome cleanup = OfferRemoval::remove(
+            removalOffer(RemovalKind::dockerCleanup, u"default"_qs), home());
+        QCOMPARE(cleanup, (OfferRemoval::Outcome{0, true}));
+        QCOMPARE(m_tools->calls(u"docker"_qs),
+                 (QStringList{u"--context default container prune -f"_qs, u"--context default builder prune -a -f"_qs,
+                              u"--context default image prune -a -f"_qs}));
+        const OfferRemoval::Outcome images = OfferRemoval::remove(
+            removalOffer(RemovalKind::dockerImages, u"default"_qs), home());
+        QCOMPARE(images, (OfferRemoval::Outcome{0, true}));
+        m_tools->addFake(u"docker"_qs, u"Total reclaimed space: 1.5GB\n"_qs);
+        QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::dockerCleanup, u"default"_qs), home()).bytes,
+                 qint64(4'500'000'000));
+        m_tools->addFake(u"docker"_qs, u"no such thing"_qs);
+        QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::dockerImages, u"default"_qs, 77), home()).bytes,
+                 qint64(77));
+        m_tools->addFake(u"docker"_qs, u"daemon down"_qs, 1);
+        QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::dockerCleanup, u"default"_qs), home()),
+                 OfferRemoval::Outcome{});
+    }
+
+    void toolRemovalsRunTheirCommand()
+    {
+        m_tools->addFake(u"ollama"_qs, QString());
+        QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::ollama, u"llama3:latest"_qs), home()).bytes,
+                 qint64(500));
+        QCOMPARE(m_tools->calls(u"ollama"_qs), QStringList{u"rm llama3:latest"_qs});
+        QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::brewCleanup, u"brew"_qs), home()).bytes, qint64(0));
+        m_tools->addFake(u"brew"_qs, QString(), 1);
+        QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::brewCleanup, u"brew"_qs), home()).bytes, qint64(0));
+        QCOMPARE(m_tools->calls(u"brew"_qs), QStringList{u"cleanup"_qs});
+        makeFolder(ToolOffers::pnpmStorePath(home()));
+        m_tools->addFake(u"pnpm"_qs, QString());
+        QCOMPARE(
+            OfferRemoval::remove(removalOffer(RemovalKind::pnpmStore, ToolOffers::pnpmStorePath(home())), home()).bytes,
+            qint64(1));
+        QCOMPARE(m_tools->calls(u"pnpm"_qs), QStringList{u"store prune"_qs});
+    }
+};
+
+TAVRIN_TEST(OfferRemovalTest)
+#include "OfferRemovalTest.moc"

@@ -1,0 +1,105 @@
+#include "Tavrin/DevSpace/ProjectOffers.h"
+#include "tests/Tavrin/DevSpace/AllocatedFile.h"
+#include "tests/Tavrin/DevSpace/ToolFolder.h"
+#include "tests/support/GitRepo.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QTimeZone>
+#include <QtTest>
+
+using namespace tavrin;
+
+namespace {
+
+ProjectOffers::ProjectInput inputOf(const test::GitRepo& repo, const QString& name, qint64 size = 400'000'000)
+{
+    return {repo.path(), name, std::nullopt, false, false, size};
+}
+
+const DiskOffer* offerOfKind(const std::vector<DiskOffer>& offers, DiskOffer::Kind kind, const QString& key)
+{
+    for (const DiskOffer& offer : offers)
+        if (offer.kind == kind && offer.key == key)
+            return &offer;
+    return nullptr;
+}
+
+} // namespace
+
+// The offers inside projects, with real git and du: build leftovers only where git ignores the
+// whole folder, other large ignored folders to the Trash, and the project's state in each.
+class ProjectOffersTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void buildFilesAndIgnoredFolders()
+    {
+        const test::ToolFolder tools;
+        test::GitRepo app;
+        app.commit(u".gitignore"_qs, "node_modules/\nweb/\ndata/\n", u"start"_qs);
+        test::allocateFile(app.file(u"node_modules/big.bin"_qs), 60'000'000);
+        test::allocateFile(app.file(u"web/app/node_modules/lib.bin"_qs), 2'000'000);
+        test::allocateFile(app.file(u"data/dump.bin"_qs), 510'000'000);
+        test::writeFile(app.file(u"data/.env.local"_qs), "KEY=1\n");
+        test::GitRepo vendored;
+        vendored.commit(u".gitignore"_qs, "node_modules/\n", u"start"_qs);
+        test::allocateFile(vendored.file(u"node_modules/big.bin"_qs), 60'000'000);
+        test::writeFile(vendored.file(u"node_modules/keep.js"_qs), "kept");
+        vendored.git({u"add"_qs, u"-f"_qs, u"node_modules/keep.js"_qs});
+        vendored.git({u"commit"_qs, u"-q"_qs, u"-m"_qs, u"vendor"_qs});
+        test::GitRepo small;
+        small.commit(u".gitignore"_qs, "node_modules/\n", u"start"_qs);
+        test::allocateFile(small.file(u"node_modules/big.bin"_qs), 60'000'000);
+
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const std::vector<DiskOffer> offers = ProjectOffers::projectFolders(
+            {inputOf(app, u"App"_qs), inputOf(vendored, u"Vendored"_qs), inputOf(small, u"Small"_qs, 299'999'999)}, {},
+            {}, {}, now);
+        const DiskOffer* build = offerOfKind(offers, DiskOffer::Kind::buildFiles, app.path());
+        QVERIFY(build);
+        QCOMPARE(build->leftovers.size(), std::size_t(2));
+        QCOMPARE(build->leftovers.front().path, app.file(u"node_modules"_qs));
+        QCOMPARE(build->detail,
+                 u"build files: node_modules, web/app/node_modules \u00B7 no work recorded \u00B7 the next "
+                 u"build creates them again"_qs);
+        QCOMPARE(build->tier, DevSpace::Tier::wahrscheinlich);
+        const DiskOffer* data = offerOfKind(offers, DiskOffer::Kind::ignoredFolder, app.file(u"data"_qs));
+        QVERIFY(data);
+        QCOMPARE(data->repo, std::optional(app.path()));
+        QCOMPARE(data->title, u"App: data"_qs);
+        QVERIFY2(data->detail.endsWith(u" \u00B7 holds .env or key files \u00B7 goes to the Trash"_qs),
+                 qPrintable(data->detail));
+        // web/ holds only a leftover: what is its own is too small to offer.
+        QVERIFY(!offerOfKind(offers, DiskOffer::Kind::ignoredFolder, app.file(u"web"_qs)));
+        // A tracked file inside keeps the folder; a project under 300 MB is not looked at.
+        QVERIFY(!offerOfKind(offers, DiskOffer::Kind::buildFiles, vendored.path()));
+        QVERIFY(!offerOfKind(offers, DiskOffer::Kind::buildFiles, small.path()));
+
+        const std::vector<DiskOffer> blocked = ProjectOffers::projectFolders({inputOf(app, u"App"_qs)}, {},
+                                                                             {app.path() + u"/web"_qs}, {}, now);
+        QCOMPARE(offerOfKind(blocked, DiskOffer::Kind::buildFiles, app.path())->blocked,
+                 std::optional(u"a session is open in it"_qs));
+        const std::vector<DiskOffer> skipped = ProjectOffers::projectFolders({inputOf(app, u"App"_qs)}, {app.path()},
+                                                                             {}, {}, now);
+        QVERIFY(!offerOfKind(skipped, DiskOffer::Kind::buildFiles, app.path()));
+        QVERIFY(offerOfKind(skipped, DiskOffer::Kind::ignoredFolder, app.file(u"data"_qs)));
+    }
+
+    void stepsAndListings()
+    {
+        const QDateTime now(QDate(2026, 3, 2), QTime(12, 0), QTimeZone::utc());
+        QCOMPARE(ProjectOffers::projectStep(now.addDays(-14), std::nullopt, now).tier, DevSpace::Tier::wahrscheinlich);
+        QCOMPARE(ProjectOffers::projectStep(now.addSecs(-1'209'599), std::nullopt, now).tier,
+                 DevSpace::Tier::inGebrauch);
+        const ProjectOffers::Step open = ProjectOffers::projectStep(std::nullopt, u"vim is running in it"_qs, now);
+        QCOMPARE(open.tier, DevSpace::Tier::inGebrauch);
+        QCOMPARE(open.blocked, std::optional(u"vim is running in it"_qs));
+        QCOMPARE(open.when, u"no work recorded"_qs);
+        QCOMPARE(ProjectOffers::ignoredFolders(u"!! build/\n!! .env\n?? new/\n!! \"with space/\"\n"_qs),
+                 (QStringList{u"build"_qs, u"with space"_qs}));
+    }
+};
+
+TAVRIN_TEST(ProjectOffersTest)
+#include "ProjectOffersTest.moc"

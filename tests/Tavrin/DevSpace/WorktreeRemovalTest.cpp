@@ -1,0 +1,156 @@
+#include "Tavrin/DevSpace/WorktreeRemoval.h"
+#include "Tavrin/DevSpace/Trash.h"
+#include "Tavrin/DevSpace/Worktrees.h"
+#include "tests/Tavrin/DevSpace/AgentCopy.h"
+#include "tests/Tavrin/DevSpace/ToolFolder.h"
+#include "tests/support/CapturedMessages.h"
+#include "tests/support/GitRepo.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QtTest>
+
+using namespace tavrin;
+
+namespace {
+
+// The paths below the Trash's files folder, relative to it.
+QStringList trashed()
+{
+    const QString files = Trash::folder() + u"/files"_qs;
+    QStringList found;
+    QDirIterator walk(files, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (walk.hasNext())
+        found.append(walk.next().mid(files.size() + 1));
+    return found;
+}
+
+} // namespace
+
+// Removing a worktree with real git: local files to the Trash and back, the record file saved,
+// and nothing removed that git cannot vouch for.
+class WorktreeRemovalTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::ToolFolder> m_tools;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_tools = std::make_unique<test::ToolFolder>();
+        QDir(Trash::folder()).removeRecursively();
+    }
+    void cleanup() { m_tools.reset(); }
+
+    void removesAndTrashesLocalFiles()
+    {
+        test::AgentCopy copy;
+        test::writeFile(copy.worktree + u"/.env"_qs, QByteArray(8192, 'k'));
+        test::writeFile(copy.worktree + u"/node_modules/a.js"_qs, "x");
+        const qint64 freed = WorktreeRemoval::removeWorktree(copy.offer(), test::homeDir());
+        QVERIFY2(freed > 0 && freed < 1'000'000, qPrintable(QString::number(freed)));
+        QVERIFY(!QFileInfo::exists(copy.worktree));
+        QCOMPARE(trashed(), QStringList{u"Local files of app-fix/.env"_qs});
+        QVERIFY(!copy.repo->git({u"worktree"_qs, u"list"_qs}).contains(copy.worktree.toUtf8()));
+    }
+
+    void refusedRemovalPutsFilesBack()
+    {
+        test::AgentCopy copy;
+        test::writeFile(copy.worktree + u"/.env"_qs, "KEY=1\n");
+        copy.repo->git({u"worktree"_qs, u"lock"_qs, copy.worktree});
+        QCOMPARE(WorktreeRemoval::removeWorktree(copy.offer(), test::homeDir()), qint64(0));
+        QVERIFY(QFileInfo::exists(copy.worktree));
+        QCOMPARE(test::readFile(copy.worktree + u"/.env"_qs), QByteArray("KEY=1\n"));
+    }
+
+    void smallOfferAnswersOneByte()
+    {
+        test::AgentCopy copy;
+        test::writeFile(copy.worktree + u"/.env"_qs, QByteArray(300'000, 'k'));
+        QCOMPARE(WorktreeRemoval::removeWorktree(copy.offer(100), test::homeDir()), qint64(1));
+    }
+
+    void statusGitCannotGiveKeepsTheCopy()
+    {
+        test::AgentCopy copy;
+        const std::optional<QString> gitDir = Worktrees::gitDir(copy.worktree);
+        QVERIFY(gitDir);
+        test::writeFile(*gitDir + u"/index"_qs, "not an index");
+        QCOMPARE(WorktreeRemoval::removeWorktree(copy.offer(), test::homeDir()), qint64(0));
+        QVERIFY(QFileInfo::exists(copy.worktree + u"/.wibbelt"_qs));
+        DiskOffer withoutRepo = copy.offer();
+        withoutRepo.repo.reset();
+        QCOMPARE(WorktreeRemoval::removeWorktree(withoutRepo, test::homeDir()), qint64(0));
+    }
+
+    void failedStatusIsNoCleanCopy()
+    {
+        test::AgentCopy copy;
+        m_tools->failFor(u"git"_qs, u"status --porcelain"_qs);
+        QCOMPARE(WorktreeRemoval::removeWorktree(copy.offer(), test::homeDir()), qint64(0));
+        QVERIFY(QFileInfo::exists(copy.worktree + u"/.wibbelt"_qs));
+    }
+
+    void unlistedIgnoredFilesKeepTheCopy()
+    {
+        test::AgentCopy copy;
+        test::writeFile(copy.worktree + u"/.env"_qs, "KEY=1\n");
+        m_tools->failFor(u"git"_qs, u"status --porcelain --ignored --untracked-files=normal"_qs);
+        QCOMPARE(WorktreeRemoval::removeWorktree(copy.offer(), test::homeDir()), qint64(0));
+        QCOMPARE(test::readFile(copy.worktree + u"/.env"_qs), QByteArray("KEY=1\n"));
+    }
+
+    void unsavedWorkStays()
+    {
+        test::AgentCopy copy;
+        test::writeFile(copy.worktree + u"/notes.txt"_qs, "mine\n");
+        QCOMPARE(WorktreeRemoval::removeWorktree(copy.offer(), test::homeDir()), qint64(0));
+        QVERIFY(QFileInfo::exists(copy.worktree + u"/notes.txt"_qs));
+    }
+
+    void recordFileIsCommittedUnlessSigningIsWanted()
+    {
+        test::AgentCopy signing;
+        test::writeFile(signing.worktree + u"/.wibbelt"_qs, "{\"changed\":1}\n");
+        signing.repo->git({u"config"_qs, u"commit.gpgsign"_qs, u"true"_qs});
+        const test::CapturedMessages messages;
+        QCOMPARE(WorktreeRemoval::removeWorktree(signing.offer(), test::homeDir()), qint64(0));
+        QVERIFY(QFileInfo::exists(signing.worktree));
+        QCOMPARE(signing.commitsOn(u"fix"_qs), 2);
+        QVERIFY(messages.atInfoOrAbove(u"signs its commits"_qs));
+
+        test::AgentCopy plain;
+        test::writeFile(plain.worktree + u"/.wibbelt"_qs, "{\"changed\":1}\n");
+        QVERIFY(WorktreeRemoval::removeWorktree(plain.offer(), test::homeDir()) > 0);
+        QVERIFY(!QFileInfo::exists(plain.worktree));
+        QCOMPARE(plain.commitsOn(u"fix"_qs), 3);
+        QCOMPARE(plain.repo->git({u"show"_qs, u"fix:.wibbelt"_qs}), QByteArray("{\"changed\":1}\n"));
+    }
+
+    void stagedFilesWithPathEscapesAreSkipped()
+    {
+        QTemporaryDir worktree;
+        QTemporaryDir staging;
+        test::writeFile(worktree.path() + u"/keep/a.txt"_qs, "a");
+        int trashCalls = 0;
+        const auto trash = [&trashCalls](const QString& path) -> std::optional<QString> {
+            ++trashCalls;
+            return path;
+        };
+        const std::optional<WorktreeRemoval::TrashedLocal> none = WorktreeRemoval::trashLocalFiles(
+            {u"../outside"_qs, u"missing.txt"_qs}, worktree.path(), staging.path(), trash);
+        QVERIFY(none);
+        QVERIFY(none->moved.isEmpty());
+        QCOMPARE(trashCalls, 0);
+        const auto refuse = [](const QString&) -> std::optional<QString> { return std::nullopt; };
+        QVERIFY(!WorktreeRemoval::trashLocalFiles({u"keep/a.txt"_qs}, worktree.path(), staging.path(), refuse));
+        QCOMPARE(test::readFile(worktree.path() + u"/keep/a.txt"_qs), QByteArray("a"));
+        QVERIFY(QDir(staging.path()).isEmpty());
+    }
+};
+
+TAVRIN_TEST(WorktreeRemovalTest)
+#include "WorktreeRemovalTest.moc"

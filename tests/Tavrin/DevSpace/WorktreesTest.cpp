@@ -1,0 +1,240 @@
+#include "Tavrin/DevSpace/Worktrees.h"
+#include "tests/Tavrin/DevSpace/AgentCopy.h"
+#include "tests/Tavrin/DevSpace/DevSpaceMetaTypes.h"
+#include "tests/Tavrin/DevSpace/ToolFolder.h"
+#include "tests/support/GitRepo.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QDir>
+#include <QTimeZone>
+#include <QtTest>
+
+using namespace tavrin;
+using DevSpace::Tier;
+using Worktrees::Facts;
+
+Q_DECLARE_METATYPE(tavrin::Worktrees::Facts)
+
+namespace {
+
+QDateTime worktreeNow()
+{
+    return QDateTime(QDate(2024, 1, 20), QTime(12, 0), QTimeZone::utc());
+}
+
+Facts factsOf(std::function<void(Facts&)> change)
+{
+    Facts facts;
+    facts.mainName = u"app"_qs;
+    facts.branch = u"fix"_qs;
+    facts.target = u"origin/main"_qs;
+    facts.lastWork = worktreeNow().addDays(-2);
+    change(facts);
+    return facts;
+}
+
+// The agent copy with the watch folder it lies in.
+struct WatchedRepo : test::AgentCopy {
+    QString watchPath() const { return root.path(); }
+    Facts facts(const std::vector<ProcessFacts::OpenFolder>& processes = {}) const
+    {
+        return Worktrees::facts(worktree, repo->path(), false, processes, test::homeDir());
+    }
+};
+
+} // namespace
+
+// The worktrees found, the facts git gives of each and the verdict on them, with real git.
+class WorktreesTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::ToolFolder> m_tools;
+
+private Q_SLOTS:
+    void init() { m_tools = std::make_unique<test::ToolFolder>(); }
+    void cleanup() { m_tools.reset(); }
+
+    void listFindsLinkedWorktreesOnce()
+    {
+        WatchedRepo watched;
+        QTemporaryDir elsewhere;
+        const QString outside = elsewhere.path() + u"/agent-copy"_qs;
+        watched.repo->addWorktree(outside, u"agent"_qs);
+        const QString gone = elsewhere.path() + u"/gone"_qs;
+        watched.repo->addWorktree(gone, u"gone"_qs);
+        QDir(gone).removeRecursively();
+        const std::vector<Worktrees::Pair> pairs = Worktrees::list({watched.repo->path(), watched.repo->path()},
+                                                                   {watched.watchPath()});
+        const std::vector<Worktrees::Pair> expected{{outside, watched.repo->path()},
+                                                    {watched.worktree, watched.repo->path()}};
+        QCOMPARE(pairs.size(), expected.size());
+        for (const Worktrees::Pair& pair : expected)
+            QVERIFY2(std::find(pairs.begin(), pairs.end(), pair) != pairs.end(), qPrintable(pair.path));
+        QVERIFY(std::is_sorted(pairs.begin(), pairs.end(),
+                               [](const Worktrees::Pair& a, const Worktrees::Pair& b) { return a.path < b.path; }));
+    }
+
+    void cleanMergedWorktreeCanGo()
+    {
+        WatchedRepo watched;
+        const Facts facts = watched.facts();
+        QCOMPARE(facts.branch, std::optional(u"fix"_qs));
+        QCOMPARE(facts.target, std::optional(u"main"_qs));
+        QVERIFY(facts.merged);
+        QVERIFY(!facts.gitFailed);
+        const Worktrees::Verdict verdict = Worktrees::verdict(facts, worktreeNow());
+        QCOMPARE(verdict.tier, Tier::kannWeg);
+        QVERIFY(!verdict.blocked);
+        QVERIFY2(
+            verdict.detail.startsWith(
+                u"worktree of app \u00B7 branch fix \u00B7 nothing open, nothing unsaved \u00B7 work is in main \u00B7 last work "_qs),
+            qPrintable(verdict.detail));
+    }
+
+    void changesLocksAndProcessesKeepIt()
+    {
+        WatchedRepo watched;
+        test::writeFile(watched.worktree + u"/.wibbelt"_qs, "{\"changed\":1}\n");
+        QVERIFY(watched.facts().reportOnly);
+        QCOMPARE(watched.facts().dirty, 0);
+        test::writeFile(watched.worktree + u"/notes.txt"_qs, "mine\n");
+        QCOMPARE(watched.facts().dirty, 2);
+        QCOMPARE(Worktrees::verdict(watched.facts(), worktreeNow()).blocked, std::optional(u"2 unsaved changes"_qs));
+        QFile::remove(watched.worktree + u"/notes.txt"_qs);
+        watched.repo->git({u"-C"_qs, watched.worktree, u"checkout"_qs, u"--"_qs, u".wibbelt"_qs});
+        test::writeFile(watched.worktree + u"/.env"_qs, "KEY=1\n");
+        QCOMPARE(watched.facts().localFiles, QStringList{u".env"_qs});
+        watched.repo->git({u"worktree"_qs, u"lock"_qs, watched.worktree});
+        QCOMPARE(Worktrees::verdict(watched.facts(), worktreeNow()).blocked,
+                 std::optional(u"locked with git worktree lock"_qs));
+        const std::vector<ProcessFacts::OpenFolder> processes{{42, u"disclaimer"_qs, watched.worktree + u"/src"_qs}};
+        QCOMPARE(Worktrees::verdict(watched.facts(processes), worktreeNow()).blocked,
+                 std::optional(u"Claude is running in it"_qs));
+    }
+
+    void detachedCommitsKeepIt()
+    {
+        WatchedRepo watched;
+        watched.repo->git({u"-C"_qs, watched.worktree, u"checkout"_qs, u"-q"_qs, u"--detach"_qs});
+        test::writeFile(watched.worktree + u"/new.txt"_qs, "x\n");
+        watched.repo->git({u"-C"_qs, watched.worktree, u"add"_qs, u"new.txt"_qs});
+        watched.repo->git({u"-C"_qs, watched.worktree, u"commit"_qs, u"-q"_qs, u"-m"_qs, u"loose"_qs});
+        const Facts facts = watched.facts();
+        QVERIFY(!facts.branch);
+        QCOMPARE(facts.ahead, 1);
+        QCOMPARE(Worktrees::verdict(facts, worktreeNow()).blocked, std::optional(u"1 commit on no branch"_qs));
+    }
+
+    void brokenGitIsNeverClean()
+    {
+        WatchedRepo watched;
+        const std::optional<QString> gitDir = Worktrees::gitDir(watched.worktree);
+        QVERIFY(gitDir);
+        test::writeFile(*gitDir + u"/index"_qs, "not an index");
+        const Facts facts = watched.facts();
+        QVERIFY(facts.gitFailed);
+        const Worktrees::Verdict verdict = Worktrees::verdict(facts, worktreeNow());
+        QCOMPARE(verdict.blocked, std::optional(u"git does not answer"_qs));
+        QCOMPARE(verdict.tier, Tier::inGebrauch);
+    }
+
+    void verdictTable_data()
+    {
+        QTest::addColumn<Facts>("facts");
+        QTest::addColumn<Tier>("tier");
+        QTest::addColumn<QString>("blocked");
+        QTest::newRow("2 commits, 2 days") << factsOf([](Facts& f) { f.ahead = 2; }) << Tier::inGebrauch << QString();
+        QTest::newRow("2 commits, 4 days") << factsOf([](Facts& f) {
+            f.ahead = 2;
+            f.lastWork = worktreeNow().addDays(-4);
+        }) << Tier::wahrscheinlich << QString();
+        QTest::newRow("merged with local files") << factsOf([](Facts& f) {
+            f.merged = true;
+            f.localFiles = {u".env"_qs};
+        }) << Tier::wahrscheinlich << QString();
+        QTest::newRow("no last work") << factsOf([](Facts& f) { f.lastWork.reset(); }) << Tier::wahrscheinlich
+                                      << QString();
+        QTest::newRow("no target") << factsOf([](Facts& f) { f.target.reset(); }) << Tier::inGebrauch
+                                   << u"no main branch found"_qs;
+        QTest::newRow("3 commits detached") << factsOf([](Facts& f) {
+            f.branch.reset();
+            f.ahead = 3;
+        }) << Tier::inGebrauch << u"3 commits on no branch"_qs;
+        QTest::newRow("detached record") << factsOf([](Facts& f) {
+            f.branch.reset();
+            f.reportOnly = true;
+        }) << Tier::inGebrauch << u"detached HEAD with a changed .wibbelt"_qs;
+        QTest::newRow("session before lock") << factsOf([](Facts& f) {
+            f.session = true;
+            f.locked = true;
+        }) << Tier::inGebrauch << u"a session is open in it"_qs;
+        QTest::newRow("one change") << factsOf([](Facts& f) { f.dirty = 1; }) << Tier::inGebrauch
+                                    << u"1 unsaved change"_qs;
+    }
+    void verdictTable()
+    {
+        QFETCH(Facts, facts);
+        QFETCH(Tier, tier);
+        QFETCH(QString, blocked);
+        const Worktrees::Verdict verdict = Worktrees::verdict(facts, worktreeNow());
+        QCOMPARE(verdict.tier, tier);
+        QCOMPARE(verdict.blocked.value_or(QString()), blocked);
+        if (!blocked.isEmpty())
+            QVERIFY(verdict.detail.contains(u" \u00B7 "_qs + blocked));
+    }
+
+    void verdictDetailParts()
+    {
+        const Worktrees::Verdict merged = Worktrees::verdict(factsOf([](Facts& f) {
+                                                                 f.merged = true;
+                                                                 f.localFiles = {u".env"_qs};
+                                                                 f.lastWork.reset();
+                                                             }),
+                                                             worktreeNow());
+        QCOMPARE(merged.detail,
+                 u"worktree of app \u00B7 branch fix \u00B7 nothing open, nothing unsaved \u00B7 work is in "
+                 u"origin/main \u00B7 local files go to the Trash: .env"_qs);
+        const Worktrees::Verdict ahead = Worktrees::verdict(factsOf([](Facts& f) {
+                                                                f.ahead = 1;
+                                                                f.reportOnly = true;
+                                                                f.lastWork.reset();
+                                                            }),
+                                                            worktreeNow());
+        QCOMPARE(ahead.detail,
+                 u"worktree of app \u00B7 branch fix \u00B7 nothing open, nothing unsaved \u00B7 1 commit stays "
+                 u"on the branch \u00B7 only Tavrin\u2019s .wibbelt changed, saved in the branch"_qs);
+    }
+
+    void onlyWibbelt_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("names");
+        QTest::addColumn<bool>("only");
+        QTest::newRow("status line") << u" M .wibbelt\n"_qs << false << true;
+        QTest::newRow("plus untracked") << u" M .wibbelt\n?? notes.txt\n"_qs << false << false;
+        QTest::newRow("nested record") << u" M sub/.wibbelt\n"_qs << false << false;
+        QTest::newRow("names") << u".wibbelt\n\n  \n"_qs << true << true;
+        QTest::newRow("blank") << u"  \n"_qs << true << false;
+    }
+    void onlyWibbelt()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, names);
+        QFETCH(bool, only);
+        QCOMPARE(Worktrees::onlyWibbelt(text, names), only);
+    }
+
+    void localFilesKeptAndSummarised()
+    {
+        QCOMPARE(Worktrees::localIgnored(u"!! .env\n!! node_modules/\n!! app/build/\n!! tsconfig.tsbuildinfo\n"
+                                         u"!! .DS_Store\n!! secrets/key.pem\n!! \"with space.txt\"\n?? new\n"_qs),
+                 (QStringList{u".env"_qs, u"secrets/key.pem"_qs, u"with space.txt"_qs}));
+        QCOMPARE(Worktrees::localSummary({u"a/b/c"_qs, u"a/b/d"_qs, u"e"_qs}), u"a/b, e"_qs);
+        QCOMPARE(Worktrees::localSummary({u"docs/a"_qs, u".env"_qs, u"keys/b"_qs, u"x"_qs, u"y"_qs}),
+                 u"docs/a, .env, keys/b +2"_qs);
+    }
+};
+
+TAVRIN_TEST(WorktreesTest)
+#include "WorktreesTest.moc"
