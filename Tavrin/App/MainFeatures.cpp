@@ -2,6 +2,7 @@
 
 #include "Tavrin/Analyses/Views/AnalysesViews.h"
 #include "Tavrin/Callouts/Views/CalloutViews.h"
+#include "Tavrin/Disk/Views/DiskViews.h"
 #include "Tavrin/Doorman/Views/DoormanViews.h"
 #include "Tavrin/Goals/Views/GoalViews.h"
 #include "Tavrin/Goals/Views/TodoViews.h"
@@ -32,6 +33,7 @@ void registerMainFeatures(MainRegistry& registry)
     registerProjectsViews(registry);
     registerSettingsViews(registry);
     registerScanViews(registry);
+    registerDiskViews(registry);
     registerOrchestratorViews(registry);
     registerWebPageViews(registry);
     registerCalloutViews(registry);

@@ -16,6 +16,8 @@
 
 #include <QCoro/QCoroTimer>
 
+#include <algorithm>
+
 namespace tavrin {
 namespace {
 
@@ -365,6 +367,81 @@ QCoro::Task<qint64> DiskStore::emptyTrash()
         Q_EMIT adviceChanged();
     }
     co_return freed;
+}
+
+void DiskStore::emptyTrashConfirmed()
+{
+    if (m_diskMap && m_diskMap->fullAccess) {
+        emptyTrash();
+        return;
+    }
+    m_store.desktop().openFolder(TrashFolder::forHome(locations::homeDir()).filesFolder());
+}
+
+QStringList DiskStore::protectedProjects() const
+{
+    return watchFolderPaths(m_store.state().config);
+}
+
+QCoro::Task<> DiskStore::trashFolder(DiskMapEntry entry, DiskArea area)
+{
+    const QString home = locations::homeDir();
+    if (area != DiskArea::sonstiges || !FolderGuide::trashable(entry.path, protectedProjects(), home)
+        || m_trashing.contains(entry.path))
+        co_return;
+    QPointer self(this);
+    m_trashing.insert(entry.path);
+    Q_EMIT childrenChanged();
+    auto job = [path = entry.path, home] { return TrashFolder::forHome(home).moveIn(path, home); };
+    const auto moved = co_await runOnIoPool(std::move(job));
+    if (!self)
+        co_return;
+    m_trashing.remove(entry.path);
+    if (!moved) {
+        m_store.reportFailure(lcDisk(), moved.error());
+        Q_EMIT childrenChanged();
+        co_return;
+    }
+    m_trashed.insert(entry.path, moved.value());
+    if (m_diskMap) {
+        const QString key = diskArea::toString(area);
+        auto& rows = m_diskMap->entriesByArea[key];
+        const auto gone = std::remove_if(rows.begin(), rows.end(),
+                                         [&entry](const DiskMapEntry& row) { return row.path == entry.path; });
+        if (gone != rows.end()) {
+            rows.erase(gone, rows.end());
+            m_diskMap->bytesByArea[key] = std::max<qint64>(0, m_diskMap->bytesByArea.value(key) - entry.bytes);
+        }
+        auto save = [report = *m_diskMap] { diskMapCache::save(report, false); };
+        co_await runOnIoPool(std::move(save));
+        if (!self)
+            co_return;
+    }
+    m_trashBytes += entry.bytes;
+    m_store.setStatusMessage(QStringLiteral("Moved “") + entry.path.section(u'/', -1)
+                             + QStringLiteral("” to the Trash"));
+    Q_EMIT mapChanged();
+    Q_EMIT childrenChanged();
+    Q_EMIT adviceChanged();
+}
+
+QCoro::Task<> DiskStore::putBack(QString path)
+{
+    const auto it = m_trashed.constFind(path);
+    if (it == m_trashed.cend())
+        co_return;
+    QPointer self(this);
+    auto job = [trashed = it.value()] { return TrashFolder::forHome(locations::homeDir()).putBack(trashed); };
+    const auto back = co_await runOnIoPool(std::move(job));
+    if (!self)
+        co_return;
+    if (!back) {
+        m_store.reportFailure(lcDisk(), back.error());
+        co_return;
+    }
+    m_trashed.remove(path);
+    m_store.setStatusMessage(QStringLiteral("Put “") + path.section(u'/', -1) + QStringLiteral("” back"));
+    Q_EMIT childrenChanged();
 }
 
 void DiskStore::startMemoryPressureWatch(std::chrono::milliseconds interval, QString file)

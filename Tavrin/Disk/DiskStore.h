@@ -95,6 +95,20 @@ public:
     void setDiskWatch(bool on);
     // Empties the freedesktop Trash (files/ and info/); the bytes it freed, never below 0.
     QCoro::Task<qint64> emptyTrash();
+    // After the user confirmed: empties the Trash when the map could see everything, else
+    // opens it in the file manager.
+    void emptyTrashConfirmed();
+    // Moves a folder of the map to the Trash, when the folder guide still allows it and it still
+    // lies inside the home folder; the map loses its row.
+    QCoro::Task<> trashFolder(DiskMapEntry entry, DiskArea area);
+    // Puts a folder trashFolder() moved back where it was.
+    QCoro::Task<> putBack(QString path);
+    // The folders being moved to the Trash now.
+    const QSet<QString>& trashing() const { return m_trashing; }
+    // Where in the Trash each folder moved there went, by its former path.
+    const QHash<QString, QString>& trashed() const { return m_trashed; }
+    // The project folders the Trash permission keeps out: the watch folders'.
+    QStringList protectedProjects() const;
 
     // Follows the kernel's memory pressure every `interval`; a second call does nothing.
     void startMemoryPressureWatch(std::chrono::milliseconds interval = std::chrono::seconds(5),
@@ -147,6 +161,8 @@ private:
     QTimer* m_pressureTimer = nullptr;
     bool m_pressureReading = false;
     NotificationCenter* m_notifications = nullptr;
+    QSet<QString> m_trashing;
+    QHash<QString, QString> m_trashed;
 };
 
 } // namespace tavrin

@@ -157,6 +157,60 @@ QString storageMeasureLine(const MeasureState& state, const QDateTime& now)
     return QStringLiteral("measured ") + formatters::relativeNamed(latest, now);
 }
 
+QString levelWord(DiskLevel level)
+{
+    switch (level) {
+    case DiskLevel::ok:
+        return QStringLiteral("good");
+    case DiskLevel::knapp:
+        return QStringLiteral("low");
+    case DiskLevel::kritisch:
+        return QStringLiteral("critical");
+    }
+    return {};
+}
+
+QString snapshotLevel(DiskLevel level)
+{
+    return level == DiskLevel::ok ? QStringLiteral("ok") : levelWord(level);
+}
+
+QString freeOfTotal(qint64 free, qint64 total)
+{
+    return bytes(free) + QStringLiteral(" free of ") + bytes(total);
+}
+
+std::optional<CardTexts> adviceCard(qint64 adviceBytes, std::size_t browsers)
+{
+    if (adviceBytes >= 1)
+        return CardTexts{QStringLiteral("Recommended: free up ") + bytes(adviceBytes),
+                         QStringLiteral("Tavrin gathered what you can safely do without — you see every item before "
+                                        "anything happens."),
+                         QStringLiteral("View ›")};
+    if (browsers > 0)
+        return CardTexts{
+            QStringLiteral("Left-behind browsers"),
+            QStringLiteral("Started by agents and never closed — they hold memory, and swap keeps growing."),
+            QStringLiteral("View ›")};
+    return std::nullopt;
+}
+
+std::optional<CardTexts> trashCard(qint64 trashBytes, bool canEmpty)
+{
+    if (trashBytes < 100'000'000)
+        return std::nullopt;
+    return CardTexts{bytes(trashBytes) + QStringLiteral(" in the Trash"),
+                     QStringLiteral("This space comes back once the Trash is emptied."),
+                     canEmpty ? QStringLiteral("Empty Trash…") : QStringLiteral("Open Trash")};
+}
+
+QString browsersHeading(std::size_t count)
+{
+    return QString::number(count) + QStringLiteral(" automation ")
+        + (count == 1 ? QStringLiteral("browser runs") : QStringLiteral("browsers run"))
+        + QStringLiteral(" without a session");
+}
+
 QString stoppedBrowsers(int count, int failures)
 {
     if (failures > 0)

@@ -3,6 +3,7 @@
 // The texts the disk pages show, as pure functions of what the store holds.
 
 #include "Tavrin/Disk/DiskArea.h"
+#include "Tavrin/Disk/DiskVolume.h"
 #include "Tavrin/Platform/LocalNotification.h"
 
 #include <QDateTime>
@@ -46,6 +47,25 @@ struct MeasureState {
 };
 // "measuring … whole disk: Home folder for 2 min", "measured 5 minutes ago", "not measured yet".
 QString storageMeasureLine(const MeasureState& state, const QDateTime& now);
+
+// "good", "low", "critical"; the automation snapshot says "ok" for good.
+QString levelWord(DiskLevel level);
+QString snapshotLevel(DiskLevel level);
+// "34.2 GB free of 494.4 GB".
+QString freeOfTotal(qint64 free, qint64 total);
+
+struct CardTexts {
+    QString title;
+    QString subtitle;
+    QString button;
+    bool operator==(const CardTexts&) const = default;
+};
+// The advice card: shown while there is advice or a left-behind browser.
+std::optional<CardTexts> adviceCard(qint64 adviceBytes, std::size_t browsers);
+// The Trash card: shown from 100 MB on; it empties only what the map could see whole.
+std::optional<CardTexts> trashCard(qint64 trashBytes, bool canEmpty);
+// The advice page's head line of the browsers.
+QString browsersHeading(std::size_t count);
 
 // The status line after stopping browsers (a failure's text, without the status line's mark).
 QString stoppedBrowsers(int count, int failures);
