@@ -73,6 +73,24 @@ QCoro::Task<ActionResult> putBack(WibbeltStore* store, Parameters parameters)
     co_return ActionResult::ok(path);
 }
 
+// Stands a volume with the given figures in for every path the disk watch asks about: the
+// test bundle's way to make the start disk run full.
+ActionResult volumeFixture(WibbeltStore& store, const Parameters& parameters)
+{
+    DiskStore* disk = store.findSlice<DiskStore>();
+    if (!disk)
+        return ActionResult::failed(sliceGone);
+    const auto free = ActionParameters::wholeNumber(ActionParameters::text(parameters, QStringLiteral("free")));
+    const auto total = ActionParameters::wholeNumber(ActionParameters::text(parameters, QStringLiteral("total")));
+    const QString name = ActionParameters::text(parameters, QStringLiteral("name")).value_or(QStringLiteral("Data"));
+    if (!free || !total)
+        return ActionResult::failed(QStringLiteral("free and total are whole numbers of bytes"));
+    disk->setVolumeSource([volume = DiskVolume{name, QStringLiteral("/"), *free, *total}](const QStringList&) {
+        return std::vector<DiskVolume>{volume};
+    });
+    return ActionResult::ok(diskText::levelWord(DiskVolume{name, QStringLiteral("/"), *free, *total}.level()));
+}
+
 std::map<QString, BridgeAction> all(WibbeltStore& store)
 {
     WibbeltStore* reached = &store;
@@ -86,6 +104,9 @@ std::map<QString, BridgeAction> all(WibbeltStore& store)
         // The folder can be put back from the Trash, but not from inside every program that used it.
         {QStringLiteral("diskTrashFolder"),
          {ActionClass::destructive, [reached](Parameters parameters) { return trashFolder(reached, parameters); }}},
+        {QStringLiteral("diskVolumeFixture"),
+         BridgeAction::now(ActionClass::changesData,
+                           [reached](const Parameters& parameters) { return volumeFixture(*reached, parameters); })},
         {QStringLiteral("diskPutBack"),
          {ActionClass::changesData, [reached](Parameters parameters) { return putBack(reached, parameters); }}},
     };

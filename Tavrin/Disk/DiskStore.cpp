@@ -183,11 +183,11 @@ void DiskStore::loadFolderFacts(const std::vector<DiskMapEntry>& entries)
         return;
     for (const QString& path : selected)
         m_folderFacts.insert(path, QString());
-    [](QPointer<DiskStore> self, QStringList paths, QString home, QDateTime at) -> QCoro::Task<> {
-        auto job = [paths, home, at] {
+    [](QPointer<DiskStore> self, QStringList paths, QString home, QDateTime at, QStringList watched) -> QCoro::Task<> {
+        auto job = [paths, home, at, watched] {
             std::vector<std::pair<QString, QString>> found;
             for (const QString& path : paths)
-                found.emplace_back(path, FolderGuide::facts(path, home, at));
+                found.emplace_back(path, FolderGuide::facts(path, home, at, watched));
             return found;
         };
         const auto found = co_await runOnIoPool(std::move(job));
@@ -196,7 +196,7 @@ void DiskStore::loadFolderFacts(const std::vector<DiskMapEntry>& entries)
         for (const auto& [path, fact] : found)
             self->m_folderFacts.insert(path, fact);
         Q_EMIT self->factsChanged();
-    }(QPointer(this), selected, home, now());
+    }(QPointer(this), selected, home, now(), watchFolderPaths(m_store.state().config));
 }
 
 void DiskStore::loadChildren(const QString& folder)

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
+
 namespace tavrin::FolderGuide {
 namespace {
 
@@ -184,7 +186,7 @@ QStringList applicationFolders(const QString& home)
     return folders;
 }
 
-QString facts(const QString& path, const QString& home, const QDateTime& now)
+QString facts(const QString& path, const QString& home, const QDateTime& now, const QStringList& watchFolders)
 {
     QStringList parts;
     for (const char* base : {"/.local/share/", "/.config/"}) {
@@ -196,7 +198,10 @@ QString facts(const QString& path, const QString& home, const QDateTime& now)
             break;
         }
     }
-    if (QFileInfo::exists(path + QStringLiteral("/.git")))
+    const bool watched = std::any_of(watchFolders.begin(), watchFolders.end(), [&path](const QString& folder) {
+        return path == folder || path.startsWith(folder + u'/');
+    });
+    if (!watched && QFileInfo::exists(path + QStringLiteral("/.git")))
         parts << QStringLiteral("a git repo outside your watch folders");
     const QFileInfo info(path);
     if (info.exists() && info.lastModified().isValid())

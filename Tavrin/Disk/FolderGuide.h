@@ -25,7 +25,8 @@ bool trashable(const QString& path, const QStringList& projects, const QString& 
 bool appInstalled(const QString& name, const QStringList& applicationFolders);
 // The XDG application folders: $XDG_DATA_HOME/applications and each of $XDG_DATA_DIRS.
 QStringList applicationFolders(const QString& home);
-// Up to three facts joined by " · "; empty when there is none.
-QString facts(const QString& path, const QString& home, const QDateTime& now);
+// Up to three facts joined by " · "; empty when there is none. A repository inside one of
+// the watch folders is one of the user's projects, and is not called one outside them.
+QString facts(const QString& path, const QString& home, const QDateTime& now, const QStringList& watchFolders = {});
 
 } // namespace tavrin::FolderGuide

@@ -88,6 +88,8 @@ private Q_SLOTS:
         QCOMPARE(facts.split(" · ").size(), 2);
         QVERIFY(facts.startsWith("a git repo outside your watch folders · last change "));
         QCOMPARE(FolderGuide::facts(user + "/missing", user, QDateTime::currentDateTimeUtc()), QString());
+        // Inside a watch folder the repository is one of the projects.
+        QVERIFY(FolderGuide::facts(repo, user, QDateTime::currentDateTimeUtc(), {user}).startsWith("last change "));
     }
 };
 
