@@ -7,68 +7,46 @@
 namespace tavrin::squarify {
 namespace {
 
-class Layout final {
-public:
-    Layout(const std::vector<double>& weights, const QRectF& rect, double scale)
-        : m_weights(weights), m_free(rect), m_scale(scale), m_result(weights.size())
-    {
-    }
-
-    double worst(const std::vector<std::size_t>& row, double side) const
-    {
-        if (row.empty())
-            return std::numeric_limits<double>::infinity();
-        double sum = 0;
-        double largest = 0;
-        double smallest = std::numeric_limits<double>::infinity();
-        for (const std::size_t i : row) {
-            const double area = m_weights[i] * m_scale;
-            sum += area;
-            largest = std::max(largest, area);
-            smallest = std::min(smallest, area);
-        }
-        if (sum <= 0 || smallest <= 0)
-            return std::numeric_limits<double>::infinity();
-        return std::max(side * side * largest / (sum * sum), sum * sum / (side * side * smallest));
-    }
-
-    void place(const std::vector<std::size_t>& row)
-    {
-        double sum = 0;
-        for (const std::size_t i : row)
-            sum += m_weights[i] * m_scale;
-        if (m_free.width() >= m_free.height()) {
-            const double thickness = sum / m_free.height();
-            double y = m_free.top();
-            for (const std::size_t i : row) {
-                const double height = m_weights[i] * m_scale / thickness;
-                m_result[i] = QRectF(m_free.left(), y, thickness, height);
-                y += height;
-            }
-            m_free = QRectF(m_free.left() + thickness, m_free.top(), std::max(0.0, m_free.width() - thickness),
-                            m_free.height());
-        } else {
-            const double thickness = sum / m_free.width();
-            double x = m_free.left();
-            for (const std::size_t i : row) {
-                const double width = m_weights[i] * m_scale / thickness;
-                m_result[i] = QRectF(x, m_free.top(), width, thickness);
-                x += width;
-            }
-            m_free = QRectF(m_free.left(), m_free.top() + thickness, m_free.width(),
-                            std::max(0.0, m_free.height() - thickness));
-        }
-    }
-
-    double side() const { return m_free.height() < m_free.width() ? m_free.height() : m_free.width(); }
-    std::vector<QRectF> result() const { return m_result; }
-
-private:
-    const std::vector<double>& m_weights;
-    QRectF m_free;
-    double m_scale;
-    std::vector<QRectF> m_result;
+// The running figures of the row being filled: the weights come largest first, so the first
+// is the row's largest and the newest its smallest.
+struct Row {
+    std::vector<std::size_t> indices;
+    double sum = 0;
+    double largest = 0;
+    double smallest = 0;
 };
+
+// The worst aspect ratio of a row of these areas laid along `side`.
+double worst(double sum, double largest, double smallest, double side)
+{
+    if (sum <= 0 || smallest <= 0)
+        return std::numeric_limits<double>::infinity();
+    return std::max(side * side * largest / (sum * sum), sum * sum / (side * side * smallest));
+}
+
+// Lays the row along the shorter side of `free` and takes its room off `free`.
+void place(const Row& row, const std::vector<double>& weights, double scale, QRectF& free, std::vector<QRectF>& result)
+{
+    if (free.width() >= free.height()) {
+        const double thickness = row.sum / free.height();
+        double y = free.top();
+        for (const std::size_t i : row.indices) {
+            const double height = weights[i] * scale / thickness;
+            result[i] = QRectF(free.left(), y, thickness, height);
+            y += height;
+        }
+        free = QRectF(free.left() + thickness, free.top(), std::max(0.0, free.width() - thickness), free.height());
+    } else {
+        const double thickness = row.sum / free.width();
+        double x = free.left();
+        for (const std::size_t i : row.indices) {
+            const double width = weights[i] * scale / thickness;
+            result[i] = QRectF(x, free.top(), width, thickness);
+            x += width;
+        }
+        free = QRectF(free.left(), free.top() + thickness, free.width(), std::max(0.0, free.height() - thickness));
+    }
+}
 
 } // namespace
 
@@ -83,26 +61,27 @@ std::vector<QRectF> layout(const std::vector<double>& weights, const QRectF& rec
     std::iota(order.begin(), order.end(), std::size_t(0));
     std::stable_sort(order.begin(), order.end(),
                      [&weights](std::size_t a, std::size_t b) { return weights[a] > weights[b]; });
-    Layout state(weights, rect, rect.width() * rect.height() / total);
-    std::vector<std::size_t> row;
+    const double scale = rect.width() * rect.height() / total;
+    QRectF free = rect;
+    std::vector<QRectF> result(weights.size());
+    Row row;
     for (const std::size_t i : order) {
-        const double side = state.side();
-        if (row.empty()) {
-            row.push_back(i);
-            continue;
+        const double area = weights[i] * scale;
+        const double side = free.height() < free.width() ? free.height() : free.width();
+        if (!row.indices.empty()
+            && worst(row.sum + area, std::max(row.largest, area), std::min(row.smallest, area), side)
+                > worst(row.sum, row.largest, row.smallest, side)) {
+            place(row, weights, scale, free, result);
+            row = Row{};
         }
-        std::vector<std::size_t> grown = row;
-        grown.push_back(i);
-        if (state.worst(grown, side) > state.worst(row, side)) {
-            state.place(row);
-            row = {i};
-        } else {
-            row = std::move(grown);
-        }
+        row.indices.push_back(i);
+        row.sum += area;
+        row.largest = row.indices.size() == 1 ? area : std::max(row.largest, area);
+        row.smallest = row.indices.size() == 1 ? area : std::min(row.smallest, area);
     }
-    if (!row.empty())
-        state.place(row);
-    return state.result();
+    if (!row.indices.empty())
+        place(row, weights, scale, free, result);
+    return result;
 }
 
 } // namespace tavrin::squarify

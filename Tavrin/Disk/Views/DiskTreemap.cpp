@@ -60,6 +60,20 @@ std::vector<QRectF> DiskTreemap::tileRects() const
     return rects;
 }
 
+void DiskTreemap::paintShapes(QPainter& painter, const std::vector<QRectF>& rects, const std::vector<QColor>& fills)
+{
+    for (std::size_t i = 0; i < rects.size() && i < fills.size(); ++i) {
+        const QRectF& rect = rects[i];
+        if (rect.width() < 12 || rect.height() < 12) {
+            painter.fillRect(rect, fills[i]);
+            continue;
+        }
+        QPainterPath shape;
+        shape.addRoundedRect(rect, 5, 5);
+        painter.fillPath(shape, fills[i]);
+    }
+}
+
 void DiskTreemap::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -70,17 +84,18 @@ void DiskTreemap::paintEvent(QPaintEvent*)
     for (std::size_t i = 0; i < m_tiles.size(); ++i) {
         const Tile& tile = m_tiles[i];
         const QRectF& rect = rects[i];
-        QPainterPath shape;
-        shape.addRoundedRect(rect, 5, 5);
         const bool hatched = tile.area == DiskArea::unsichtbar && !m_fullAccess;
         if (hatched) {
+            QPainterPath shape;
+            shape.addRoundedRect(rect, 5, 5);
             painter.fillPath(shape, Color::withOpacity(Color::systemGray(), 0.35));
             painter.save();
             painter.setClipPath(shape);
             hatch(painter, rect);
             painter.restore();
         } else {
-            painter.fillPath(shape, tile.area ? diskLook::areaColor(*tile.area) : Color::primary(palette(), 0.08));
+            paintShapes(painter, {rect},
+                        {tile.area ? diskLook::areaColor(*tile.area) : Color::primary(palette(), 0.08)});
         }
         if (rect.width() <= 46 || rect.height() <= 30)
             continue;

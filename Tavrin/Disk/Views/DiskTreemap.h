@@ -7,11 +7,14 @@
 
 #include "Tavrin/Disk/DiskMapReport.h"
 
+#include <QColor>
 #include <QRectF>
 #include <QWidget>
 
 #include <optional>
 #include <vector>
+
+class QPainter;
 
 namespace tavrin {
 
@@ -35,6 +38,10 @@ public:
     const std::vector<Tile>& tiles() const { return m_tiles; }
     // Each tile's rectangle, inset by 1.5 on every side, at the current width.
     std::vector<QRectF> tileRects() const;
+
+    // The tiles' shapes in their fills: rounded where a corner shows, plain where the tile is
+    // too small for one to be seen.
+    static void paintShapes(QPainter& painter, const std::vector<QRectF>& rects, const std::vector<QColor>& fills);
 
     QSize sizeHint() const override { return {400, height}; }
 

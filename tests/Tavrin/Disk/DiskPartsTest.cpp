@@ -193,6 +193,23 @@ private Q_SLOTS:
         QCOMPARE(diskText::storageMeasureLine(state, QDateTime(QDate(2026, 12, 19), QTime(12, 0), Qt::UTC)), line);
     }
 
+    void cards()
+    {
+        QVERIFY(!diskText::adviceCard(0, 0));
+        QCOMPARE(diskText::adviceCard(0, 1)->title, QString("Left-behind browsers"));
+        QCOMPARE(diskText::adviceCard(2'500'000'000, 3)->title, QString("Recommended: free up 2.5 GB"));
+        QVERIFY(!diskText::trashCard(99'999'999, true));
+        QCOMPARE(diskText::trashCard(100'000'000, true),
+                 std::optional(diskText::CardTexts{
+                     "100 MB in the Trash", "This space comes back once the Trash is emptied.", "Empty Trash…"}));
+        QCOMPARE(diskText::trashCard(100'000'000, false)->button, QString("Open Trash"));
+        QCOMPARE(diskText::browsersHeading(1), QString("1 automation browser runs without a session"));
+        QCOMPARE(diskText::browsersHeading(2), QString("2 automation browsers run without a session"));
+        QCOMPARE(diskText::levelWord(DiskLevel::knapp), QString("low"));
+        QCOMPARE(diskText::snapshotLevel(DiskLevel::ok), QString("ok"));
+        QCOMPARE(diskText::freeOfTotal(0, 0), QString("0 B free of 0 B"));
+    }
+
     void stoppedBrowsers()
     {
         QCOMPARE(diskText::stoppedBrowsers(2, 1), QString("1 browser could not be stopped"));

@@ -1,3 +1,4 @@
+#include "tests/Tavrin/Disk/DiskTrees.h"
 #include "tests/Tavrin/Platform/NotificationStandIn.h"
 #include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/TestRegistry.h"
@@ -12,12 +13,6 @@ using test::BridgeFlowFixture;
 using test::RunningApp;
 
 namespace {
-
-void fill(const QString& folder, int kilobytes)
-{
-    QDir().mkpath(folder);
-    test::writeFile(folder + "/data.bin", QByteArray(kilobytes * 1024, 'x'));
-}
 
 // A process table with one browser an agent started a day ago and never closed.
 void standInPs()
@@ -69,10 +64,10 @@ private Q_SLOTS:
         options.program = "Tavrin-rovivotest";
         options.repositories = {"shop", "blog"};
         RunningApp& app = m_flow->prepare(options);
-        fill(app.watchFolder() + "/shop", 3000);
-        fill(app.watchFolder() + "/blog", 1000);
-        fill(test::homeDir() + "/.cache/pip", 1500);
-        fill(test::homeDir() + "/old-downloads", 800);
+        test::fill(app.watchFolder() + "/shop", 3000);
+        test::fill(app.watchFolder() + "/blog", 1000);
+        test::fill(test::homeDir() + "/.cache/pip", 1500);
+        test::fill(test::homeDir() + "/old-downloads", 800);
         standInPs();
         QVERIFY2(app.start(), qPrintable(app.error()));
 
