@@ -17,12 +17,15 @@
 
 #include <QCoro/QCoroTask>
 
+#include <algorithm>
 #include <fcntl.h>
+#include <limits>
 #include <unistd.h>
 
 namespace {
 
 constexpr int defaultFiles = 1'000'000;
+constexpr int rounds = 2;
 constexpr int filesPerFolder = 1000;
 constexpr int foldersPerProject = 10;
 
@@ -74,19 +77,25 @@ int main(int argc, char** argv)
     store.changeConfig(
         [&](WibbeltConfig& config) { config.watchedFolders = {WatchFolder::create(home + QStringLiteral("/Code"))}; });
     DiskStore& disk = store.attachOnce<DiskStore>();
-    bench::StallMeter stalls;
-    stalls.start();
-    const double system = bench::timeBest(1, [&] {
-        disk.measureDiskMap();
-        while (disk.diskMapMeasuring())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    });
-    const qint64 longestStall = stalls.stop();
+    // Rounds alternate between the two sides, so that the machine's load falls on both alike.
+    double system = std::numeric_limits<double>::max();
+    double duHome = std::numeric_limits<double>::max();
+    qint64 longestStall = 0;
+    QByteArray duOut;
+    for (int round = 0; round < rounds; ++round) {
+        bench::StallMeter stalls;
+        stalls.start();
+        system = std::min(system, bench::timeBest(1, [&] {
+                              disk.measureDiskMap();
+                              while (disk.diskMapMeasuring())
+                                  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                          }));
+        longestStall = std::max(longestStall, stalls.stop());
+        duHome = std::min(duHome, bench::timeShell(1, QStringLiteral("du -x -k -d 3 '%1'").arg(home), &duOut));
+    }
     if (!disk.diskMap() || disk.diskMap()->bytes(DiskArea::projekte) < qint64(files) / 2 * 512)
         bench::fail(QStringLiteral("the map holds too little of the projects"));
 
-    QByteArray duOut;
-    const double duHome = bench::timeShell(1, QStringLiteral("du -x -k -d 3 '%1'").arg(home), &duOut);
     const qint64 duTotal = DiskMap::parseDu(QString::fromUtf8(duOut)).value(home);
     qint64 mapHome = 0;
     for (const DiskArea area : diskArea::all)

@@ -1,6 +1,7 @@
 #include "Tavrin/Disk/Views/DiskViews.h"
 
 #include "Tavrin/Disk/DiskActions.h"
+#include "Tavrin/Disk/DiskReadings.h"
 #include "Tavrin/Disk/DiskStore.h"
 #include "Tavrin/Disk/Views/AdvicePage.h"
 #include "Tavrin/Disk/Views/DiskAreaPage.h"
@@ -39,6 +40,8 @@ void registerDiskViews(MainRegistry& registry)
                      [&store, &disk](const QString& name) -> QWidget* { return new VolumePage(store, disk, name); });
     registry.addPage(RouteKind::Advice,
                      [&store, &disk](const QString&) -> QWidget* { return new AdvicePage(store, disk); });
+    registry.addMachineReading([&disk](listBadges::MachineReadings& readings) { diskReadings::addTo(readings, disk); },
+                               ListWatch().slice(&DiskStore::volumesChanged).slice(&DiskStore::pressureChanged));
     registry.addBridge(diskActions);
 }
 

@@ -85,6 +85,27 @@ private Q_SLOTS:
         QCOMPARE(snapshot.value("advice.browsers"), QString());
     }
 
+    void theMachineReadsTheFullestVolumeAndTheMemory()
+    {
+        test::StoreFixture fixture;
+        MainRegistry registry(fixture.store());
+        registerDiskViews(registry);
+        DiskStore& disk = fixture.store().slice<DiskStore>();
+        listBadges::MachineReadings calm;
+        registry.readMachine(calm);
+        QVERIFY(!calm.worstDisk); // nothing measured yet
+        QCOMPARE(calm.memoryPressure, MacLevel::Ok);
+        disk.setVolumeSource([](const QStringList&) {
+            return std::vector<DiskVolume>{{"Big", "/a", 500'000'000'000, 1'000'000'000'000},
+                                           {"Full", "/b", 40'000'000'000, 500'000'000'000}};
+        });
+        fixture.await(disk.checkDisk(true));
+        listBadges::MachineReadings tight;
+        registry.readMachine(tight);
+        QCOMPARE(tight.worstDisk, std::optional(MacLevel::Knapp));
+        QCOMPARE(listBadges::machine(tight).text, QString("low"));
+    }
+
     void treemapTilesOpenTheirAreas()
     {
         DiskTreemap treemap;
