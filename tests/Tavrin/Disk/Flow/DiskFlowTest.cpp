@@ -1,3 +1,5 @@
+#include "Tavrin/Disk/DiskMapReport.h"
+#include "common/Locations.h"
 #include "tests/Tavrin/Disk/DiskTrees.h"
 #include "tests/Tavrin/Platform/NotificationStandIn.h"
 #include "tests/support/BridgeFlowFixture.h"
@@ -6,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QtTest>
 
 using namespace tavrin;
@@ -29,6 +32,20 @@ void standInPs()
 std::function<bool(const UITopologyNode&)> showing(const QString& text)
 {
     return [text](const UITopologyNode& node) { return node.label.value_or(QString()) == text; };
+}
+
+// The test bundle's last map, seven hours old, when the shop was still small.
+void earlierMap(const QString& shop)
+{
+    DiskMapReport map;
+    map.measuredAt = QDateTime::currentDateTimeUtc().addSecs(-7 * 3600);
+    map.fullAccess = true;
+    map.used = 1'000'000;
+    map.bytesByArea = {{"projekte", 4096}};
+    map.entriesByArea = {{"projekte", {{shop, 4096}}}};
+    locations::setBundleIdentifier(locations::releaseBundleIdentifier() + ".rovivotest");
+    diskMapCache::save(map, false);
+    locations::setBundleIdentifier(std::nullopt);
 }
 
 } // namespace
@@ -69,6 +86,11 @@ private Q_SLOTS:
         test::fill(test::homeDir() + "/.cache/pip", 1500);
         test::fill(test::homeDir() + "/old-downloads", 800);
         standInPs();
+        // Since the last map the shop grew by 600 MB.
+        earlierMap(app.watchFolder() + "/shop");
+        QProcess grow;
+        grow.start("fallocate", {"-l", "600M", app.watchFolder() + "/shop/assets.bin"});
+        QVERIFY(grow.waitForFinished() && grow.exitCode() == 0);
         QVERIFY2(app.start(), qPrintable(app.error()));
 
         // The whole disk, measured into areas.
@@ -78,6 +100,9 @@ private Q_SLOTS:
         QVERIFY(app.waitForState("diskmap.measuring", test::valueIs("false")));
         QVERIFY(app.lastState("diskmap.areas").contains("werkzeuge="));
         QVERIFY(app.lastState("diskmap.areas").contains("sonstiges="));
+        // The earlier map became the previous one: the shop's growth is the advice's.
+        QVERIFY(app.waitForState("advice.growth", test::valueHas("~/")));
+        QVERIFY2(app.lastState("advice.growth").contains("/shop:6"), qPrintable(app.lastState("advice.growth")));
 
         // The start disk runs full: the level and the notification.
         const ActionResult fixture = app.action("diskVolumeFixture",
@@ -107,6 +132,9 @@ private Q_SLOTS:
         QVERIFY(app.waitForState("advice.browsers", test::valueIs("4242:Automation")));
         QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "advice"}}).success);
         QVERIFY(app.waitForNode(showing("1 automation browser runs without a session")));
+        QVERIFY(app.waitForNode([](const UITopologyNode& node) {
+            return node.label.value_or(QString()).startsWith("Grown since the last measurement (");
+        }));
         QVERIFY(!m_flow->screenshot("disk-advice").isNull());
 
         // A folder of the rest of the home goes to the Trash and comes back.
