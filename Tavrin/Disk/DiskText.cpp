@@ -211,6 +211,31 @@ QString browsersHeading(std::size_t count)
         + QStringLiteral(" without a session");
 }
 
+QString volumeSubtitle(const DiskVolume& volume, qint64 ready, qint64 idle)
+{
+    QString line = freeOfTotal(volume.free, volume.total);
+    if (ready > 0)
+        line += QStringLiteral(" · ") + bytes(ready) + QStringLiteral(" safe to remove");
+    if (idle > 0)
+        line += QStringLiteral(" · ") + bytes(idle) + QStringLiteral(" probably unneeded");
+    return line;
+}
+
+std::optional<std::pair<QString, QString>> adviceRow(qint64 adviceBytes, std::size_t works, std::size_t browsers)
+{
+    if (adviceBytes < 1 && browsers == 0)
+        return std::nullopt;
+    const QString title = adviceBytes < 1 ? QStringLiteral("Recommended Cleanup")
+                                          : QStringLiteral("Recommended: Free Up ") + bytes(adviceBytes);
+    QStringList parts;
+    if (works > 0)
+        parts << QString::number(works) + QStringLiteral(" items, only dormant things and what comes back");
+    if (browsers > 0)
+        parts << QString::number(browsers) + QStringLiteral(" left-behind browser")
+                + (browsers == 1 ? QString() : QStringLiteral("s"));
+    return std::pair(title, parts.join(QStringLiteral(" · ")));
+}
+
 QString stoppedBrowsers(int count, int failures)
 {
     if (failures > 0)

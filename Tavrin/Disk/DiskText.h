@@ -67,6 +67,11 @@ std::optional<CardTexts> trashCard(qint64 trashBytes, bool canEmpty);
 // The advice page's head line of the browsers.
 QString browsersHeading(std::size_t count);
 
+// A volume row's line: free of total, then what could be freed safely or probably.
+QString volumeSubtitle(const DiskVolume& volume, qint64 ready, qint64 idle);
+// The storage section's advice row: its title and line; none without advice or browsers.
+std::optional<std::pair<QString, QString>> adviceRow(qint64 adviceBytes, std::size_t works, std::size_t browsers);
+
 // The status line after stopping browsers (a failure's text, without the status line's mark).
 QString stoppedBrowsers(int count, int failures);
 // The low-disk notification for the fullest volume.

@@ -5,6 +5,7 @@
 #include "Tavrin/Disk/DiskStore.h"
 #include "Tavrin/Disk/Views/AdvicePage.h"
 #include "Tavrin/Disk/Views/DiskAreaPage.h"
+#include "Tavrin/Disk/Views/StorageSection.h"
 #include "Tavrin/Disk/Views/VolumePage.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 
@@ -40,6 +41,8 @@ void registerDiskViews(MainRegistry& registry)
                      [&store, &disk](const QString& name) -> QWidget* { return new VolumePage(store, disk, name); });
     registry.addPage(RouteKind::Advice,
                      [&store, &disk](const QString&) -> QWidget* { return new AdvicePage(store, disk); });
+    registry.addSection(CompositePage::ThisComputer,
+                        {200, [&store, &disk](const QString&) -> QWidget* { return new StorageSection(store, disk); }});
     registry.addMachineReading([&disk](listBadges::MachineReadings& readings) { diskReadings::addTo(readings, disk); },
                                ListWatch().slice(&DiskStore::volumesChanged).slice(&DiskStore::pressureChanged));
     registry.addBridge(diskActions);

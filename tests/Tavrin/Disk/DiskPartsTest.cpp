@@ -210,6 +210,37 @@ private Q_SLOTS:
         QCOMPARE(diskText::freeOfTotal(0, 0), QString("0 B free of 0 B"));
     }
 
+    void volumeSubtitle_data()
+    {
+        QTest::addColumn<qint64>("ready");
+        QTest::addColumn<qint64>("idle");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("plain") << qint64(0) << qint64(0) << "34.2 GB free of 494.4 GB";
+        QTest::newRow("both") << qint64(12'800'000'000) << qint64(3'100'000'000)
+                              << "34.2 GB free of 494.4 GB · 12.8 GB safe to remove · 3.1 GB probably unneeded";
+        QTest::newRow("only idle") << qint64(0) << qint64(3'100'000'000)
+                                   << "34.2 GB free of 494.4 GB · 3.1 GB probably unneeded";
+    }
+    void volumeSubtitle()
+    {
+        QFETCH(qint64, ready);
+        QFETCH(qint64, idle);
+        QFETCH(QString, line);
+        QCOMPARE(diskText::volumeSubtitle({"v", "/", 34'200'000'000, 494'400'000'000}, ready, idle), line);
+    }
+
+    void adviceRow()
+    {
+        QVERIFY(!diskText::adviceRow(0, 0, 0));
+        QCOMPARE(diskText::adviceRow(0, 0, 1),
+                 std::optional(std::pair(QString("Recommended Cleanup"), QString("1 left-behind browser"))));
+        QCOMPARE(diskText::adviceRow(0, 0, 2)->second, QString("2 left-behind browsers"));
+        QCOMPARE(diskText::adviceRow(3'000'000'000, 4, 2),
+                 std::optional(std::pair(QString("Recommended: Free Up 3 GB"),
+                                         QString("4 items, only dormant things and what comes back · 2 left-behind "
+                                                 "browsers"))));
+    }
+
     void stoppedBrowsers()
     {
         QCOMPARE(diskText::stoppedBrowsers(2, 1), QString("1 browser could not be stopped"));

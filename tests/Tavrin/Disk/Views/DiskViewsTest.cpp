@@ -6,6 +6,7 @@
 #include "Tavrin/Disk/Views/DiskMapProgressCard.h"
 #include "Tavrin/Disk/Views/DiskTreemap.h"
 #include "Tavrin/Disk/Views/FolderTreeModel.h"
+#include "Tavrin/Disk/Views/StorageSection.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "tests/Tavrin/Disk/DiskTrees.h"
 #include "tests/support/TestEnv.h"
@@ -104,6 +105,39 @@ private Q_SLOTS:
         registry.readMachine(tight);
         QCOMPARE(tight.worstDisk, std::optional(MacLevel::Knapp));
         QCOMPARE(listBadges::machine(tight).text, QString("low"));
+    }
+
+    void storageSectionRows()
+    {
+        test::StoreFixture fixture;
+        MainRegistry registry(fixture.store());
+        registerDiskViews(registry);
+        DiskStore& disk = fixture.store().slice<DiskStore>();
+        auto keys = [&disk](bool watchOn) {
+            QStringList found;
+            for (const ListRow& row : StorageSection::rowsOf(disk, watchOn, QDateTime::currentDateTimeUtc()))
+                found << row.key + u'=' + row.title;
+            return found;
+        };
+        QCOMPARE(keys(true), QStringList{"empty=Reading storage …"});
+        QCOMPARE(keys(false), QStringList{"empty=Storage watch is off — turn it on in Settings."});
+        disk.setVolumeSource([](const QStringList&) {
+            return std::vector<DiskVolume>{{"Data", "/", 5'000'000'000, 1'000'000'000'000}};
+        });
+        fixture.await(disk.checkDisk(true));
+        diskMapCache::save(mapOf({}), false);
+        fixture.await(disk.loadCachedMaps());
+        const auto rows = StorageSection::rowsOf(disk, true, QDateTime::currentDateTimeUtc());
+        QCOMPARE(keys(true),
+                 (QStringList{"vol:Data=Data", "disk:projekte=Projects", "disk:sonstiges=Other",
+                              "disk:unsichtbar=Unassigned"}));
+        QCOMPARE(rows[0].trailing, QString("critical"));
+        QCOMPARE(rows[0].subtitle, QString("5 GB free of 1 TB"));
+        QCOMPARE(rows[0].route, QString("vol:Data"));
+        const auto sections = registry.makeSections(CompositePage::ThisComputer, QString());
+        QCOMPARE(sections.size(), std::size_t(1));
+        QVERIFY(dynamic_cast<StorageSection*>(sections.front()));
+        qDeleteAll(sections);
     }
 
     void treemapTilesOpenTheirAreas()
