@@ -3,10 +3,12 @@
 #include "Tavrin/DesignKit/Confirmation.h"
 #include "Tavrin/DesignKit/DetailPage.h"
 #include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PageHeading.h"
 #include "Tavrin/Disk/DiskStore.h"
 #include "Tavrin/Disk/DiskText.h"
 #include "Tavrin/Disk/Views/FolderTreeModel.h"
+#include "Tavrin/Disk/Views/ProjectLinks.h"
 #include "Tavrin/Disk/Views/StorageCard.h"
 #include "Tavrin/Platform/DesktopOpener.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -54,6 +56,14 @@ DiskAreaPage::DiskAreaPage(WibbeltStore& store, DiskStore& disk, DiskArea area, 
     });
     m_swap->points(13, QFont::DemiBold).wrapping();
     column->addWidget(m_swap);
+    auto* swapLink = new LinkButton(QStringLiteral("Who Is Using It? ›"));
+    m_swapLink = swapLink;
+    connect(swapLink, &QPushButton::clicked, this, [this] { m_store.setMainSelection(QStringLiteral("mac:memory")); });
+    column->addWidget(m_swapLink, 0, Qt::AlignLeft);
+    if (area == DiskArea::projekte) {
+        column->addWidget(new PageHeading(QStringLiteral("Projects")));
+        column->addWidget(new ProjectLinks(store, disk));
+    }
 
     auto* folderColumn = new QVBoxLayout(m_folderBlock);
     folderColumn->setContentsMargins(0, 0, 0, 0);
@@ -98,6 +108,7 @@ void DiskAreaPage::refresh()
     const bool swap = m_area == DiskArea::system && m_disk.swapBytes() > 2'000'000'000;
     m_swap->setText(QStringLiteral("Swap uses ") + diskText::bytes(m_disk.swapBytes()));
     m_swap->setVisible(swap);
+    m_swapLink->setVisible(swap);
     const auto entries = map ? map->entries(m_area) : std::vector<DiskMapEntry>();
     m_folderBlock->setVisible(!entries.empty());
     // The tree is built again only for another map, so that what is open stays open.

@@ -41,6 +41,7 @@ private:
     KitLabel* m_guidance;
     StorageCard* m_trash;
     KitLabel* m_swap;
+    QWidget* m_swapLink;
     QWidget* m_folderBlock;
     QTreeView* m_tree;
     FolderTreeModel* m_folders;

@@ -6,8 +6,11 @@
 #include "Tavrin/Disk/Views/DiskMapProgressCard.h"
 #include "Tavrin/Disk/Views/DiskTreemap.h"
 #include "Tavrin/Disk/Views/FolderTreeModel.h"
+#include "Tavrin/Disk/Views/ProjectLinks.h"
 #include "Tavrin/Disk/Views/StorageSection.h"
+#include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/Steering/SteeringItem.h"
 #include "tests/Tavrin/Disk/DiskTrees.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -138,6 +141,35 @@ private Q_SLOTS:
         QCOMPARE(sections.size(), std::size_t(1));
         QVERIFY(dynamic_cast<StorageSection*>(sections.front()));
         qDeleteAll(sections);
+    }
+
+    void projectLinksNameTheVerdictOrTheFolder()
+    {
+        SteeringItem decided;
+        decided.id = QUuid::createUuid();
+        decided.path = "/home/u/Code/shop";
+        decided.proposal.verdict = PortfolioDecision::Verdict::Park;
+        PortfolioDecision stop;
+        stop.verdict = PortfolioDecision::Verdict::Stopp;
+        decided.decision = stop;
+        SteeringItem proposed;
+        proposed.id = QUuid::createUuid();
+        proposed.path = "/home/u/Code/blog";
+        proposed.proposal.verdict = PortfolioDecision::Verdict::Merge;
+        std::vector<DiskMapEntry> entries{
+            {"/home/u/Code/shop", 3}, {"/home/u/Code/blog", 2}, {"/home/u/Code/loose", 1}};
+        for (int i = 0; i < 20; ++i)
+            entries.push_back({"/home/u/Code/x" + QString::number(i), 0});
+        const auto rows = ProjectLinks::rowsOf(entries, {decided, proposed}, "/home/u");
+        QCOMPARE(rows.size(), ProjectLinks::shown);
+        QCOMPARE(rows[0].subtitle, QString("Stop"));
+        QCOMPARE(rows[0].route, MainRoute::ofProject(decided.id));
+        QCOMPARE(rows[1].subtitle, QString("Merge"));
+        QCOMPARE(rows[2].title, QString("loose"));
+        QCOMPARE(rows[2].subtitle, QString("~/Code/loose"));
+        QVERIFY(rows[2].route.isEmpty());
+        QCOMPARE(rows[2].actions.size(), 1);
+        QCOMPARE(rows[2].trailing, QString("1 byte"));
     }
 
     void treemapTilesOpenTheirAreas()
