@@ -103,17 +103,21 @@ QCoro::Task<> DiskStore::measureDiskMap()
     m_diskMapStartedAt = now();
     Q_EMIT mapChanged();
 
-    qint64 used = 0;
+    // What the start volume holds: the fullest volume the watch measured, else the home
+    // folder's volume, read with the walks.
+    std::optional<qint64> used;
     if (const auto worst = diskVolumes::worst(m_volumes))
         used = worst->total - worst->free;
-    else if (const auto home = diskVolumes::worst(diskVolumes::of({locations::homeDir()})))
-        used = home->total - home->free;
     const ProgressRelay<QString> step(this, [this](const QString& text) {
         m_diskMapStep = text;
         Q_EMIT mapChanged();
     });
     auto job = [folders = watchFolderPaths(m_store.state().config), used, step] {
-        return DiskMap::measure(folders, used, step);
+        qint64 volumeUsed = used.value_or(0);
+        if (!used)
+            if (const auto home = diskVolumes::worst(diskVolumes::of({locations::homeDir()})))
+                volumeUsed = home->total - home->free;
+        return DiskMap::measure(folders, volumeUsed, step);
     };
     DiskMapReport report = co_await runOnIoPool(std::move(job));
     if (!self)
