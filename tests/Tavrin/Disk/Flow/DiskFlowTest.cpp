@@ -113,6 +113,7 @@ private Q_SLOTS:
         QVERIFY(app.waitForState("disk.level", test::valueIs("critical")));
         QCOMPARE(app.lastState("disk.free"), QString("5000000000"));
         QTRY_VERIFY_WITH_TIMEOUT(!test::NotificationServiceStandIn::notifyCalls().empty(), 10000);
+
         const QVariantList notify = test::NotificationServiceStandIn::notifyCalls().front();
         QCOMPARE(notify.value(3).toString(), QString("Storage is running low"));
         QVERIFY(notify.value(4).toString().startsWith("Data: only 5 GB free"));
@@ -120,6 +121,8 @@ private Q_SLOTS:
         // The volume with its treemap and areas.
         QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "vol:Data"}}).success);
         QVERIFY(app.waitForNode(showing("Where the space goes")));
+        // The machine's badge reads the volume's level too.
+        QVERIFY(app.waitForNode(showing("critical")));
         QVERIFY(!m_flow->screenshot("disk-volume").isNull());
 
         // The projects' area and its folders.
