@@ -7,6 +7,7 @@
 #include "Tavrin/DesignKit/PageHeading.h"
 #include "Tavrin/Disk/DiskStore.h"
 #include "Tavrin/Disk/DiskText.h"
+#include "Tavrin/Disk/Views/EmptyTrash.h"
 #include "Tavrin/Disk/Views/FolderTreeModel.h"
 #include "Tavrin/Disk/Views/ProjectLinks.h"
 #include "Tavrin/Disk/Views/StorageCard.h"
@@ -42,18 +43,7 @@ DiskAreaPage::DiskAreaPage(WibbeltStore& store, DiskStore& disk, DiskArea area, 
     m_guidance->points(13).tone(KitLabel::Tone::secondary).wrapping();
     column->addWidget(m_guidance);
     column->addWidget(m_trash);
-    connect(&m_trash->button(), &QPushButton::clicked, this, [this] {
-        if (!(m_disk.diskMap() && m_disk.diskMap()->fullAccess)) {
-            m_disk.emptyTrashConfirmed();
-            return;
-        }
-        Confirmation::askThen(*this,
-                              {QStringLiteral("Empty the Trash?"),
-                               diskText::bytes(m_disk.trashBytes())
-                                   + QStringLiteral(" go for good; nothing in the Trash can be put back afterwards."),
-                               QStringLiteral("Empty Trash"), QStringLiteral("Cancel"), true},
-                              [this] { m_disk.emptyTrashConfirmed(); });
-    });
+    connect(&m_trash->button(), &QPushButton::clicked, this, [this] { emptyTrash::ask(*this, m_disk); });
     m_swap->points(13, QFont::DemiBold).wrapping();
     column->addWidget(m_swap);
     auto* swapLink = new LinkButton(QStringLiteral("Who Is Using It? ›"));

@@ -1,6 +1,5 @@
 #include "Tavrin/Disk/Views/VolumePage.h"
 
-#include "Tavrin/DesignKit/Confirmation.h"
 #include "Tavrin/DesignKit/DetailPage.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/PageHeading.h"
@@ -10,6 +9,7 @@
 #include "Tavrin/Disk/Views/DiskAreaList.h"
 #include "Tavrin/Disk/Views/DiskMapProgressCard.h"
 #include "Tavrin/Disk/Views/DiskTreemap.h"
+#include "Tavrin/Disk/Views/EmptyTrash.h"
 #include "Tavrin/Disk/Views/StorageCard.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -51,18 +51,7 @@ VolumePage::VolumePage(WibbeltStore& store, DiskStore& disk, QString name, QWidg
 
     connect(&m_advice->button(), &QPushButton::clicked, this,
             [this] { m_store.setMainSelection(QStringLiteral("advice")); });
-    connect(&m_trash->button(), &QPushButton::clicked, this, [this] {
-        if (!(m_disk.diskMap() && m_disk.diskMap()->fullAccess)) {
-            m_disk.emptyTrashConfirmed();
-            return;
-        }
-        Confirmation::askThen(*this,
-                              {QStringLiteral("Empty the Trash?"),
-                               diskText::bytes(m_disk.trashBytes())
-                                   + QStringLiteral(" go for good; nothing in the Trash can be put back afterwards."),
-                               QStringLiteral("Empty Trash"), QStringLiteral("Cancel"), true},
-                              [this] { m_disk.emptyTrashConfirmed(); });
-    });
+    connect(&m_trash->button(), &QPushButton::clicked, this, [this] { emptyTrash::ask(*this, m_disk); });
     connect(m_treemap, &DiskTreemap::areaChosen, this,
             [this](const QString& route) { m_store.setMainSelection(route); });
 
