@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include <array>
+#include <cmath>
 #include <functional>
 
 namespace tavrin::formatters {
@@ -95,6 +96,36 @@ QString tokenCount(qint64 count)
     if (count < 1000000)
         return QString::number(count / 1000) + u'k';
     return QLocale(QLocale::English, QLocale::UnitedStates).toString(double(count) / 1e6, 'f', 1) + u'M';
+}
+
+QString byteCount(qint64 bytes)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const qint64 magnitude = bytes < 0 ? -bytes : bytes;
+    if (magnitude == 0)
+        return QStringLiteral("Zero KB");
+    if (magnitude < 1000)
+        return QString::number(bytes) + (magnitude == 1 ? QStringLiteral(" byte") : QStringLiteral(" bytes"));
+    static const char* const units[] = {"KB", "MB", "GB", "TB", "PB", "EB"};
+    double value = double(bytes) / 1000.0;
+    int unit = 0;
+    const auto digits = [](int at) { return at == 0 ? 0 : at == 1 ? 1 : 2; };
+    // Move up while the rounded figure would read 1,000 or more.
+    while (unit < 5) {
+        const double scale = std::pow(10.0, digits(unit));
+        if (std::fabs(std::round(value * scale) / scale) < 1000.0)
+            break;
+        value /= 1000.0;
+        ++unit;
+    }
+    QString text = english.toString(value, 'f', digits(unit));
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    return text + u' ' + QString::fromLatin1(units[unit]);
 }
 
 QString daysAgo(qint64 days)

@@ -29,6 +29,11 @@ QString resetLabel(const QDateTime& date, const QDateTime& now);
 // "1.0M", "1,234.6M" (millions with one digit, en_US marks whatever the user's locale).
 QString tokenCount(qint64 count);
 
+// A byte count as file sizes are shown, in decimal units: "1 byte", "999 bytes", "2 KB" (no
+// fraction), "1.2 MB" (one digit), "1.23 GB" and beyond (two), trailing zeros dropped, en_US
+// marks. "Zero KB" for 0, as the platform formatter says it; callers that show "0 B" say so.
+QString byteCount(qint64 bytes);
+
 // Whole days back: "today" (0, or a day still to come), "yesterday", else "N days ago".
 QString daysAgo(qint64 days);
 

@@ -3,6 +3,7 @@
 #include "Tavrin/Analyses/Views/AnalysesViews.h"
 #include "Tavrin/Callouts/Views/CalloutViews.h"
 #include "Tavrin/DevSpace/Views/DevSpaceViews.h"
+#include "Tavrin/Disk/Views/DiskViews.h"
 #include "Tavrin/Doorman/Views/DoormanViews.h"
 #include "Tavrin/Goals/Views/GoalViews.h"
 #include "Tavrin/Goals/Views/TodoViews.h"
@@ -33,6 +34,7 @@ void registerMainFeatures(MainRegistry& registry)
     registerProjectsViews(registry);
     registerSettingsViews(registry);
     registerScanViews(registry);
+    registerDiskViews(registry);
     registerOrchestratorViews(registry);
     registerWebPageViews(registry);
     registerCalloutViews(registry);

@@ -13,6 +13,12 @@ ListWatch& ListWatch::store(StoreAspects aspects)
     return *this;
 }
 
+ListWatch& ListWatch::also(const ListWatch& other)
+{
+    m_connectors.insert(m_connectors.end(), other.m_connectors.begin(), other.m_connectors.end());
+    return *this;
+}
+
 void ListWatch::connect(WibbeltStore& store, QObject* context, const Reread& reread) const
 {
     for (const auto& connector : m_connectors)

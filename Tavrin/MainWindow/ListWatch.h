@@ -49,6 +49,9 @@ public:
         return *this;
     }
 
+    // The signals of `other` as well.
+    ListWatch& also(const ListWatch& other);
+
     // Calls `reread` after each of the signals, as long as `context` lives.
     void connect(WibbeltStore& store, QObject* context, const Reread& reread) const;
     bool empty() const { return m_connectors.empty(); }

@@ -190,6 +190,34 @@ private Q_SLOTS:
         QCOMPARE(shown, text);
     }
 
+    void byteCount_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << qint64(0) << u"Zero KB"_qs;
+        QTest::newRow("one byte") << qint64(1) << u"1 byte"_qs;
+        QTest::newRow("bytes") << qint64(999) << u"999 bytes"_qs;
+        QTest::newRow("kilobytes without fraction") << qint64(1500) << u"2 KB"_qs;
+        QTest::newRow("rounds up into megabytes") << qint64(999999) << u"1 MB"_qs;
+        QTest::newRow("megabytes with one digit") << qint64(1234567) << u"1.2 MB"_qs;
+        QTest::newRow("trailing zero dropped") << qint64(2000000) << u"2 MB"_qs;
+        QTest::newRow("gigabytes with two digits") << qint64(12345678901) << u"12.35 GB"_qs;
+        QTest::newRow("terabytes") << qint64(1500000000000) << u"1.5 TB"_qs;
+        QTest::newRow("largest megabytes") << qint64(999940000) << u"999.9 MB"_qs;
+        QTest::newRow("rounds up into gigabytes") << qint64(999950000) << u"1 GB"_qs;
+        QTest::newRow("negative") << qint64(-2500000) << u"-2.5 MB"_qs;
+    }
+    void byteCount()
+    {
+        QFETCH(qint64, bytes);
+        QFETCH(QString, text);
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const QString shown = formatters::byteCount(bytes);
+        QLocale::setDefault(before);
+        QCOMPARE(shown, text);
+    }
+
 private:
     QByteArray m_zone;
 };

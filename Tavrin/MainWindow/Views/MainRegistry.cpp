@@ -26,6 +26,8 @@ MainRegistry::MainRegistry(WibbeltStore& store) : m_store(store)
 
 void MainRegistry::addList(MainList list, MainListEntry entry)
 {
+    if (list == MainList::Mac)
+        entry.watch.also(m_machineWatch);
     insertOnce(m_lists, list, std::move(entry), QStringLiteral("List ") + mainLists::rawValue(list));
 }
 
@@ -34,7 +36,23 @@ void MainRegistry::takeOverList(MainList list, MainListEntry entry)
     const auto standIn = m_lists.find(list);
     if (standIn != m_lists.end() && !entry.section)
         entry.section = standIn->second.section;
+    if (list == MainList::Mac)
+        entry.watch.also(m_machineWatch);
     m_lists.insert_or_assign(list, std::move(entry));
+}
+
+void MainRegistry::addMachineReading(MachineReading reading, ListWatch watch)
+{
+    m_machineReadings.push_back(std::move(reading));
+    if (const auto machine = m_lists.find(MainList::Mac); machine != m_lists.end())
+        machine->second.watch.also(watch);
+    m_machineWatch.also(watch);
+}
+
+void MainRegistry::readMachine(listBadges::MachineReadings& readings) const
+{
+    for (const MachineReading& reading : m_machineReadings)
+        reading(readings);
 }
 
 void MainRegistry::addPage(RouteKind kind, PageFactory factory)

@@ -14,6 +14,7 @@
 #include "HarniskRunApp/Bridge/NavigationResult.h"
 #include "Tavrin/MainWindow/BridgeAction.h"
 #include "Tavrin/MainWindow/CompositePage.h"
+#include "Tavrin/MainWindow/ListBadges.h"
 #include "Tavrin/MainWindow/ListText.h"
 #include "Tavrin/MainWindow/ListWatch.h"
 #include "Tavrin/MainWindow/MainTool.h"
@@ -169,6 +170,13 @@ public:
     void addSection(CompositePage page, CompositeSection section);
     // The keys a feature adds to the automation snapshot.
     void addSnapshotKeys(SnapshotReader reader) { m_snapshotReaders.push_back(std::move(reader)); }
+    // What a feature knows of the machine (a volume's level, the memory pressure), added to
+    // the readings of the machine's badge and gauges in the order registered; `watch` names the
+    // signals after which it reads differently, which the This Computer list then follows too.
+    using MachineReading = std::function<void(listBadges::MachineReadings& readings)>;
+    void addMachineReading(MachineReading reading, ListWatch watch);
+    // `readings` with every feature's reading applied.
+    void readMachine(listBadges::MachineReadings& readings) const;
     // An action of the automation bridge; names are unique across the features.
     void addAction(const QString& name, BridgeAction action);
     // A feature's actions and snapshot keys, working on store().
@@ -242,6 +250,8 @@ private:
     std::vector<SnapshotReader> m_snapshotReaders;
     std::map<QString, BridgeAction> m_actions;
     std::map<QString, Navigation> m_navigations;
+    std::vector<MachineReading> m_machineReadings;
+    ListWatch m_machineWatch;
 };
 
 } // namespace tavrin

@@ -57,9 +57,9 @@ void addUsagePages(MainRegistry& registry, const PageClock& clock)
                      [&store, clock](const QString&) -> QWidget* { return new ClaudeTokensPage(store, clock); });
 }
 
-// This Computer: the agents' usage rows; the badge reads the agent limits (storage, memory and
-// load are still to come and read as calm).
-MainListEntry machineEntry(WibbeltStore& store, UsageStore& usage)
+// This Computer: the agents' usage rows; the badge reads the agent limits and what the other
+// features know of the machine (storage and memory; load is still to come and reads as calm).
+MainListEntry machineEntry(WibbeltStore& store, UsageStore& usage, const MainRegistry& registry)
 {
     MainListEntry entry;
     entry.widget = [&store]() -> QWidget* { return new MachineList(store); };
@@ -67,8 +67,10 @@ MainListEntry machineEntry(WibbeltStore& store, UsageStore& usage)
         const std::vector<ListRow> rows = MachineListRows::rows(MachineList::inputsOf(store));
         return qsizetype(std::count_if(rows.begin(), rows.end(), [](const ListRow& row) { return row.selectable(); }));
     };
-    entry.text = [&usage](const QDateTime&) {
-        return ListText{listBadges::machine({.claudeLimits = usage.state().claudeLimits}), std::nullopt};
+    entry.text = [&usage, &registry](const QDateTime&) {
+        listBadges::MachineReadings readings{.claudeLimits = usage.state().claudeLimits};
+        registry.readMachine(readings);
+        return ListText{listBadges::machine(readings), std::nullopt};
     };
     entry.watch.slice(&UsageStore::limitsChanged);
     return entry;
@@ -88,7 +90,7 @@ void registerUsageViews(MainRegistry& registry, PageClock clock)
     registry.addList(MainList::Sessions, sessionsEntry(store));
     registry.addPage(RouteKind::Session,
                      [&store](const QString& id) -> QWidget* { return new SessionPage(store, id); });
-    registry.addList(MainList::Mac, machineEntry(store, usage));
+    registry.addList(MainList::Mac, machineEntry(store, usage, registry));
     addUsagePages(registry, clock);
     // The agents' limits (forced) and Claude Code's token use, read anew at each showing of the
     // window.

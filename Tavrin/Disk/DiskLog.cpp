@@ -1,0 +1,7 @@
+#include "Tavrin/Disk/DiskLog.h"
+
+namespace tavrin {
+
+Q_LOGGING_CATEGORY(lcDisk, "tavrin.disk")
+
+} // namespace tavrin

@@ -1,0 +1,30 @@
+#include "Tavrin/Disk/DiskReadings.h"
+
+#include "Tavrin/Disk/DiskStore.h"
+
+namespace tavrin::diskReadings {
+namespace {
+
+MacLevel macLevel(DiskLevel level)
+{
+    switch (level) {
+    case DiskLevel::ok:
+        return MacLevel::Ok;
+    case DiskLevel::knapp:
+        return MacLevel::Knapp;
+    case DiskLevel::kritisch:
+        return MacLevel::Kritisch;
+    }
+    return MacLevel::Ok;
+}
+
+} // namespace
+
+void addTo(listBadges::MachineReadings& readings, const DiskStore& disk)
+{
+    if (const auto worst = diskVolumes::worst(disk.volumes()))
+        readings.worstDisk = macLevel(worst->level());
+    readings.memoryPressure = macLevel(disk.memoryPressure());
+}
+
+} // namespace tavrin::diskReadings

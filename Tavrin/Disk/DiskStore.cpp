@@ -1,0 +1,487 @@
+#include "Tavrin/Disk/DiskStore.h"
+
+#include "Tavrin/Config/WibbeltConfig.h"
+#include "Tavrin/Disk/DiskLog.h"
+#include "Tavrin/Disk/DiskMapMeasure.h"
+#include "Tavrin/Disk/DiskText.h"
+#include "Tavrin/Disk/FolderGuide.h"
+#include "Tavrin/Disk/MemoryPressure.h"
+#include "Tavrin/Disk/TrashFolder.h"
+#include "Tavrin/Platform/NotificationCenter.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "common/Locations.h"
+#include "common/ProgressRelay.h"
+#include "common/RunOnIoPool.h"
+#include "common/WibbeltLogger.h"
+
+#include <QCoro/QCoroTimer>
+
+#include <algorithm>
+
+namespace tavrin {
+namespace {
+
+// The volumes a check looks at: the watch folders' and the home folder's.
+QStringList checkedPaths(const WibbeltConfig& config)
+{
+    QStringList paths;
+    for (const WatchFolder& folder : config.watchedFolders)
+        paths << folder.path;
+    paths << locations::homeDir();
+    return paths;
+}
+
+QStringList watchFolderPaths(const WibbeltConfig& config)
+{
+    QStringList paths;
+    for (const WatchFolder& folder : config.watchedFolders)
+        paths << folder.path;
+    return paths;
+}
+
+} // namespace
+
+DiskStore::DiskStore(WibbeltStore& store)
+    : m_store(store), m_clock([] { return QDateTime::currentDateTimeUtc(); }), m_volumeSource(&diskVolumes::of)
+{
+}
+
+DiskStore::~DiskStore() = default;
+
+QString DiskStore::diskAreaTitle(DiskArea area) const
+{
+    return diskArea::title(area, m_diskMap && m_diskMap->fullAccess);
+}
+
+std::vector<StorageAdvice::Growth> DiskStore::diskGrowth() const
+{
+    if (!m_diskMapPrevious || !m_diskMap)
+        return {};
+    return StorageAdvice::growth(*m_diskMapPrevious, *m_diskMap, 500'000'000);
+}
+
+QString DiskStore::storageMeasureLine(const QDateTime& at) const
+{
+    diskText::MeasureState state;
+    state.diskMeasuring = m_diskMeasuring;
+    state.mapMeasuring = m_diskMapMeasuring;
+    state.mapStep = m_diskMapStep;
+    state.mapStartedAt = m_diskMapStartedAt;
+    if (m_volumesMeasuredAt)
+        state.measured.push_back(*m_volumesMeasuredAt);
+    if (m_diskMap)
+        state.measured.push_back(m_diskMap->measuredAt);
+    return diskText::storageMeasureLine(state, at);
+}
+
+bool DiskStore::systemUnderLoad() const
+{
+    return m_store.state().config.maintenance.enabled && m_memoryPressure == DiskLevel::kritisch;
+}
+
+QCoro::Task<> DiskStore::loadCachedMaps()
+{
+    QPointer self(this);
+    auto read = [] { return std::pair(diskMapCache::load(false), diskMapCache::load(true)); };
+    auto [current, previous] = co_await runOnIoPool(std::move(read));
+    if (!self)
+        co_return;
+    // A measurement that ended meanwhile is newer than the cache.
+    if (!m_diskMap)
+        m_diskMap = std::move(current);
+    if (!m_diskMapPrevious)
+        m_diskMapPrevious = std::move(previous);
+    Q_EMIT mapChanged();
+}
+
+QCoro::Task<> DiskStore::measureDiskMap()
+{
+    if (m_diskMapMeasuring)
+        co_return;
+    QPointer self(this);
+    m_diskMapMeasuring = true;
+    m_diskMapStartedAt = now();
+    Q_EMIT mapChanged();
+
+    // What the start volume holds: the fullest volume the watch measured, else the home
+    // folder's volume, read with the walks.
+    std::optional<qint64> used;
+    if (const auto worst = diskVolumes::worst(m_volumes))
+        used = worst->total - worst->free;
+    const ProgressRelay<QString> step(this, [this](const QString& text) {
+        m_diskMapStep = text;
+        Q_EMIT mapChanged();
+    });
+    auto job = [folders = watchFolderPaths(m_store.state().config), used, step] {
+        qint64 volumeUsed = used.value_or(0);
+        if (!used)
+            if (const auto home = diskVolumes::worst(diskVolumes::of({locations::homeDir()})))
+                volumeUsed = home->total - home->free;
+        return DiskMap::measure(folders, volumeUsed, step);
+    };
+    DiskMapReport report = co_await runOnIoPool(std::move(job));
+    if (!self)
+        co_return;
+    const qint64 found = report.bytes(DiskArea::projekte) + report.bytes(DiskArea::werkzeuge)
+        + report.bytes(DiskArea::sonstiges);
+    if (found <= 0) {
+        WibbeltLogger::write(lcDisk(), QtCriticalMsg,
+                             QStringLiteral("Disk map: measurement without a result — the last map stays"));
+        finishMeasuring();
+        co_return;
+    }
+    if (m_diskMapStartedAt)
+        report.duration = double(m_diskMapStartedAt->msecsTo(now())) / 1000.0;
+    std::optional<DiskMapReport> candidate = m_diskMapPrevious;
+    if (m_diskMap && m_diskMap->measuredAt.secsTo(report.measuredAt) >= 21600)
+        candidate = m_diskMap;
+    const bool previousMoves = candidate && candidate != m_diskMapPrevious;
+    if (previousMoves)
+        m_diskMapPrevious = candidate;
+    m_diskMap = report;
+    m_diskChildren.clear();
+    auto save = [report, previous = previousMoves ? candidate : std::nullopt] {
+        if (previous)
+            diskMapCache::save(*previous, true);
+        diskMapCache::save(report, false);
+    };
+    co_await runOnIoPool(std::move(save));
+    if (!self)
+        co_return;
+    QStringList parts;
+    for (const DiskArea area : report.areas())
+        parts << diskArea::toString(area) + u'=' + QString::number(report.bytes(area));
+    WibbeltLogger::write(lcDisk(), QtInfoMsg,
+                         QStringLiteral("Disk map: ") + parts.join(u' ') + QStringLiteral(", full access ")
+                             + (report.fullAccess ? QStringLiteral("true") : QStringLiteral("false")));
+    Q_EMIT childrenChanged();
+    finishMeasuring();
+}
+
+void DiskStore::finishMeasuring()
+{
+    m_diskMapMeasuring = false;
+    m_diskMapStep.reset();
+    m_diskMapStartedAt.reset();
+    Q_EMIT mapChanged();
+}
+
+void DiskStore::refreshDiskMapIfStale()
+{
+    if (!m_store.state().config.diskWatchEnabled || m_diskMapMeasuring)
+        return;
+    if (m_diskMap && m_diskMap->measuredAt.secsTo(now()) <= 86400)
+        return;
+    measureDiskMap();
+}
+
+void DiskStore::loadFolderFacts(const std::vector<DiskMapEntry>& entries)
+{
+    const QString home = locations::homeDir();
+    QStringList selected;
+    for (const DiskMapEntry& entry : entries)
+        if (!m_folderFacts.contains(entry.path) && entry.path.startsWith(u'/') && !FolderGuide::about(entry.path, home)
+            && !selected.contains(entry.path))
+            selected << entry.path;
+    if (selected.isEmpty())
+        return;
+    for (const QString& path : selected)
+        m_folderFacts.insert(path, QString());
+    [](QPointer<DiskStore> self, QStringList paths, QString home, QDateTime at, QStringList watched) -> QCoro::Task<> {
+        auto job = [paths, home, at, watched] {
+            std::vector<std::pair<QString, QString>> found;
+            for (const QString& path : paths)
+                found.emplace_back(path, FolderGuide::facts(path, home, at, watched));
+            return found;
+        };
+        const auto found = co_await runOnIoPool(std::move(job));
+        if (!self)
+            co_return;
+        for (const auto& [path, fact] : found)
+            self->m_folderFacts.insert(path, fact);
+        Q_EMIT self->factsChanged();
+    }(QPointer(this), selected, home, now(), watchFolderPaths(m_store.state().config));
+}
+
+void DiskStore::loadChildren(const QString& folder)
+{
+    if (m_diskChildren.contains(folder) || m_diskChildrenLoading.contains(folder))
+        return;
+    m_diskChildrenLoading.insert(folder);
+    Q_EMIT childrenChanged();
+    [](QPointer<DiskStore> self, QString path) -> QCoro::Task<> {
+        auto job = [path] { return DiskMap::children(path); };
+        auto rows = co_await runOnIoPool(std::move(job));
+        if (!self)
+            co_return;
+        self->m_diskChildren.insert(path, std::move(rows));
+        self->m_diskChildrenLoading.remove(path);
+        Q_EMIT self->childrenChanged();
+    }(QPointer(this), folder);
+}
+
+QCoro::Task<> DiskStore::refreshAdviceExtras()
+{
+    QPointer self(this);
+    const QDateTime at = now();
+    auto read = [at, trash = TrashFolder::forHome(locations::homeDir())] {
+        return std::tuple(StorageAdvice::swapBytes(), StorageAdvice::leftBehind(StorageAdvice::psTable(), at),
+                          trash.bytes());
+    };
+    auto [swap, browsers, trashBytes] = co_await runOnIoPool(std::move(read));
+    if (!self)
+        co_return;
+    if (swap == m_swapBytes && browsers == m_browsers && trashBytes == m_trashBytes)
+        co_return;
+    m_swapBytes = swap;
+    m_browsers = std::move(browsers);
+    m_trashBytes = trashBytes;
+    Q_EMIT adviceChanged();
+}
+
+QCoro::Task<> DiskStore::stopBrowsers(std::vector<StorageAdvice::Browser> browsers)
+{
+    QPointer self(this);
+    int failures = 0;
+    for (const StorageAdvice::Browser& browser : browsers) {
+        const QString key = QStringLiteral("browser-") + QString::number(browser.pid);
+        m_stopping.insert(key);
+        Q_EMIT adviceChanged();
+        auto job = [browser] { return StorageAdvice::stop(browser); };
+        const bool stopped = co_await runOnIoPool(std::move(job));
+        if (!self)
+            co_return;
+        m_stopping.remove(key);
+        if (stopped) {
+            WibbeltLogger::write(lcDisk(), QtInfoMsg,
+                                 QStringLiteral("Recommended cleanup: automation browser %1 (%2) stopped")
+                                     .arg(browser.pid)
+                                     .arg(browser.owner));
+        } else {
+            WibbeltLogger::write(
+                lcDisk(), QtCriticalMsg,
+                QStringLiteral("Recommended cleanup: browser %1 could not be stopped").arg(browser.pid));
+            ++failures;
+        }
+    }
+    if (failures > 0)
+        m_store.reportFailure(lcDisk(), diskText::stoppedBrowsers(int(browsers.size()), failures));
+    else
+        m_store.setStatusMessage(diskText::stoppedBrowsers(int(browsers.size()), failures));
+    const QDateTime at = now();
+    auto read = [at] {
+        return std::pair(StorageAdvice::leftBehind(StorageAdvice::psTable(), at), StorageAdvice::swapBytes());
+    };
+    auto [left, swap] = co_await runOnIoPool(std::move(read));
+    if (!self)
+        co_return;
+    m_browsers = std::move(left);
+    m_swapBytes = swap;
+    Q_EMIT adviceChanged();
+}
+
+QCoro::Task<> DiskStore::checkDisk(bool force)
+{
+    if ((!m_store.state().config.diskWatchEnabled && !force) || m_diskMeasuring)
+        co_return;
+    QPointer self(this);
+    m_diskMeasuring = true;
+    Q_EMIT volumesChanged();
+    auto job = [paths = checkedPaths(m_store.state().config), source = m_volumeSource] { return source(paths); };
+    auto volumes = co_await runOnIoPool(std::move(job));
+    if (!self)
+        co_return;
+    m_volumes = std::move(volumes);
+    m_volumesMeasuredAt = now();
+    m_diskMeasuring = false;
+    Q_EMIT volumesChanged();
+    co_await maybeAlertDisk();
+}
+
+QCoro::Task<> DiskStore::maybeAlertDisk()
+{
+    const WibbeltConfig& config = m_store.state().config;
+    if (!config.diskWatchEnabled || diskVolumes::level(m_volumes) != DiskLevel::kritisch || !m_notifications)
+        co_return;
+    const auto worst = diskVolumes::worst(m_volumes);
+    if (!worst)
+        co_return;
+    const QDateTime at = now();
+    if (config.lastDiskAlertDate && config.lastDiskAlertDate->secsTo(at) < 72000)
+        co_return;
+    QPointer self(this);
+    const auto posted = co_await m_notifications->posted(diskText::diskAlert(worst->name, worst->free));
+    if (!self)
+        co_return;
+    if (!posted) {
+        WibbeltLogger::write(lcDisk(), QtInfoMsg,
+                             QStringLiteral("Storage watch: no notification (") + posted.error() + u')');
+        co_return;
+    }
+    m_store.changeConfig([at](WibbeltConfig& edited) { edited.lastDiskAlertDate = at; });
+    if (const auto saved = m_store.saveConfig(); !saved)
+        m_store.reportFailure(lcDisk(), saved.error());
+}
+
+void DiskStore::scheduleDiskCheck()
+{
+    if (m_diskMeasuring)
+        return;
+    [](QPointer<DiskStore> self) -> QCoro::Task<> {
+        co_await self->refreshAdviceExtras();
+        if (self)
+            co_await self->checkDisk(false);
+    }(QPointer(this));
+}
+
+void DiskStore::measureStorage()
+{
+    checkDisk(true);
+    measureDiskMap();
+}
+
+void DiskStore::setDiskWatch(bool on)
+{
+    m_store.changeConfig([on](WibbeltConfig& config) { config.diskWatchEnabled = on; });
+    if (const auto saved = m_store.saveConfig(); !saved)
+        m_store.reportFailure(lcDisk(), saved.error());
+    if (!on) {
+        m_volumes.clear();
+        m_volumesMeasuredAt.reset();
+        Q_EMIT volumesChanged();
+        return;
+    }
+    checkDisk(false);
+}
+
+QCoro::Task<qint64> DiskStore::emptyTrash()
+{
+    QPointer self(this);
+    auto job = [trash = TrashFolder::forHome(locations::homeDir())] {
+        const qint64 before = trash.bytes();
+        trash.empty();
+        return std::pair(before, trash.bytes());
+    };
+    const auto [before, after] = co_await runOnIoPool(std::move(job));
+    // What another program put into the Trash meanwhile is no failure: the freed amount never
+    // goes below zero.
+    const qint64 freed = std::max<qint64>(0, before - after);
+    if (self) {
+        m_trashBytes = after;
+        Q_EMIT adviceChanged();
+    }
+    co_return freed;
+}
+
+void DiskStore::emptyTrashConfirmed()
+{
+    if (m_diskMap && m_diskMap->fullAccess) {
+        emptyTrash();
+        return;
+    }
+    m_store.desktop().openFolder(TrashFolder::forHome(locations::homeDir()).filesFolder());
+}
+
+QStringList DiskStore::protectedProjects() const
+{
+    return watchFolderPaths(m_store.state().config);
+}
+
+QCoro::Task<> DiskStore::trashFolder(DiskMapEntry entry, DiskArea area)
+{
+    const QString home = locations::homeDir();
+    if (area != DiskArea::sonstiges || !FolderGuide::trashable(entry.path, protectedProjects(), home)
+        || m_trashing.contains(entry.path))
+        co_return;
+    QPointer self(this);
+    m_trashing.insert(entry.path);
+    Q_EMIT childrenChanged();
+    auto job = [path = entry.path, home] { return TrashFolder::forHome(home).moveIn(path, home); };
+    const auto moved = co_await runOnIoPool(std::move(job));
+    if (!self)
+        co_return;
+    m_trashing.remove(entry.path);
+    if (!moved) {
+        m_store.reportFailure(lcDisk(), moved.error());
+        Q_EMIT childrenChanged();
+        co_return;
+    }
+    m_trashed.insert(entry.path, moved.value());
+    if (m_diskMap) {
+        const QString key = diskArea::toString(area);
+        auto& rows = m_diskMap->entriesByArea[key];
+        const auto gone = std::remove_if(rows.begin(), rows.end(),
+                                         [&entry](const DiskMapEntry& row) { return row.path == entry.path; });
+        if (gone != rows.end()) {
+            rows.erase(gone, rows.end());
+            m_diskMap->bytesByArea[key] = std::max<qint64>(0, m_diskMap->bytesByArea.value(key) - entry.bytes);
+        }
+        auto save = [report = *m_diskMap] { diskMapCache::save(report, false); };
+        co_await runOnIoPool(std::move(save));
+        if (!self)
+            co_return;
+    }
+    m_trashBytes += entry.bytes;
+    m_store.setStatusMessage(QStringLiteral("Moved “") + entry.path.section(u'/', -1)
+                             + QStringLiteral("” to the Trash"));
+    Q_EMIT mapChanged();
+    Q_EMIT childrenChanged();
+    Q_EMIT adviceChanged();
+}
+
+QCoro::Task<> DiskStore::putBack(QString path)
+{
+    const auto it = m_trashed.constFind(path);
+    if (it == m_trashed.cend())
+        co_return;
+    QPointer self(this);
+    auto job = [trashed = it.value()] { return TrashFolder::forHome(locations::homeDir()).putBack(trashed); };
+    const auto back = co_await runOnIoPool(std::move(job));
+    if (!self)
+        co_return;
+    if (!back) {
+        m_store.reportFailure(lcDisk(), back.error());
+        co_return;
+    }
+    m_trashed.remove(path);
+    m_store.setStatusMessage(QStringLiteral("Put “") + path.section(u'/', -1) + QStringLiteral("” back"));
+    Q_EMIT childrenChanged();
+}
+
+void DiskStore::startMemoryPressureWatch(std::chrono::milliseconds interval, QString file)
+{
+    if (m_pressureTimer)
+        return;
+    m_pressureTimer = new QTimer(this);
+    m_pressureTimer->setInterval(interval);
+    const auto readPressure = [this, file] {
+        if (m_pressureReading)
+            return;
+        m_pressureReading = true;
+        [](QPointer<DiskStore> self, QString path) -> QCoro::Task<> {
+            auto job = [path] { return MemoryPressure::read(path); };
+            const auto level = co_await runOnIoPool(std::move(job));
+            if (!self)
+                co_return;
+            self->m_pressureReading = false;
+            if (level)
+                self->setPressure(*level);
+        }(QPointer(this), file);
+    };
+    connect(m_pressureTimer, &QTimer::timeout, this, readPressure);
+    m_pressureTimer->start();
+    readPressure();
+}
+
+void DiskStore::setPressure(DiskLevel level)
+{
+    const DiskLevel old = m_memoryPressure;
+    if (level == old)
+        return;
+    m_memoryPressure = level;
+    Q_EMIT pressureChanged();
+    if (level > old)
+        Q_EMIT memoryPressureRose(level);
+}
+
+} // namespace tavrin

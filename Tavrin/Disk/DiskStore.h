@@ -1,0 +1,168 @@
+#pragma once
+
+// The store's side of the disk: the disk map (measured in the background, its previous
+// report kept for growth, both cached between launches), the children and facts of folders
+// the user looks into, the storage advice's extras (swap, left-behind automation browsers, the
+// Trash), the disk watch over the volumes with its low-disk notification, and the memory
+// pressure. GUI thread only; every measurement runs on the I/O pool.
+
+#include "Tavrin/Disk/DiskMapReport.h"
+#include "Tavrin/Disk/DiskVolume.h"
+#include "Tavrin/Disk/StorageAdvice.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+#include <stop_token>
+#include <vector>
+
+namespace tavrin {
+
+class NotificationCenter;
+class WibbeltStore;
+
+class DiskStore final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DiskStore)
+
+public:
+    using Clock = std::function<QDateTime()>;
+    using VolumeSource = std::function<std::vector<DiskVolume>(const QStringList& paths)>;
+
+    explicit DiskStore(WibbeltStore& store);
+    ~DiskStore() override;
+
+    // Disk map.
+    const std::optional<DiskMapReport>& diskMap() const { return m_diskMap; }
+    const std::optional<DiskMapReport>& diskMapPrevious() const { return m_diskMapPrevious; }
+    bool diskMapMeasuring() const { return m_diskMapMeasuring; }
+    const std::optional<QString>& diskMapStep() const { return m_diskMapStep; }
+    const std::optional<QDateTime>& diskMapStartedAt() const { return m_diskMapStartedAt; }
+    const QHash<QString, QString>& folderFacts() const { return m_folderFacts; }
+    const QHash<QString, std::vector<DiskMapEntry>>& diskChildren() const { return m_diskChildren; }
+    const QSet<QString>& diskChildrenLoading() const { return m_diskChildrenLoading; }
+    // The title of an area as the current map sees it.
+    QString diskAreaTitle(DiskArea area) const;
+
+    // Advice.
+    qint64 swapBytes() const { return m_swapBytes; }
+    const std::vector<StorageAdvice::Browser>& automationBrowsers() const { return m_browsers; }
+    const QSet<QString>& stopping() const { return m_stopping; }
+    qint64 trashBytes() const { return m_trashBytes; }
+    // Folders that grew by 500 MB or more since the previous map.
+    std::vector<StorageAdvice::Growth> diskGrowth() const;
+
+    // Disk watch.
+    const std::vector<DiskVolume>& volumes() const { return m_volumes; }
+    const std::optional<QDateTime>& volumesMeasuredAt() const { return m_volumesMeasuredAt; }
+    bool diskMeasuring() const { return m_diskMeasuring; }
+    bool storageMeasuring() const { return m_diskMeasuring || m_diskMapMeasuring; }
+    QString storageMeasureLine(const QDateTime& now) const;
+
+    // Memory.
+    DiskLevel memoryPressure() const { return m_memoryPressure; }
+    bool memoryPressureWatched() const { return m_pressureTimer != nullptr; }
+    // Background work should wait: the maintenance service is on and memory is critical.
+    bool systemUnderLoad() const;
+
+    // Reads both cached maps (the start-up step).
+    QCoro::Task<> loadCachedMaps();
+    // Measures the whole disk; returns at once while a measurement runs.
+    QCoro::Task<> measureDiskMap();
+    // Starts a measurement when the disk watch is on and the map is missing or older than a day.
+    void refreshDiskMapIfStale();
+    void loadFolderFacts(const std::vector<DiskMapEntry>& entries);
+    void loadChildren(const QString& folder);
+
+    QCoro::Task<> refreshAdviceExtras();
+    QCoro::Task<> stopBrowsers(std::vector<StorageAdvice::Browser> browsers);
+
+    // Measures the volumes of the watch folders and the home folder; a critical level posts the
+    // low-disk notification (at most once in 20 hours). Does nothing while the watch is off
+    // unless forced.
+    QCoro::Task<> checkDisk(bool force);
+    // Refreshes the advice's extras, then checks the disk, unless a check runs.
+    void scheduleDiskCheck();
+    // A forced check and a disk map measurement, side by side.
+    void measureStorage();
+    void setDiskWatch(bool on);
+    // Empties the freedesktop Trash (files/ and info/); the bytes it freed, never below 0.
+    QCoro::Task<qint64> emptyTrash();
+    // After the user confirmed: empties the Trash when the map could see everything, else
+    // opens it in the file manager.
+    void emptyTrashConfirmed();
+    // Moves a folder of the map to the Trash, when the folder guide still allows it and it still
+    // lies inside the home folder; the map loses its row.
+    QCoro::Task<> trashFolder(DiskMapEntry entry, DiskArea area);
+    // Puts a folder trashFolder() moved back where it was.
+    QCoro::Task<> putBack(QString path);
+    // The folders being moved to the Trash now.
+    const QSet<QString>& trashing() const { return m_trashing; }
+    // Where in the Trash each folder moved there went, by its former path.
+    const QHash<QString, QString>& trashed() const { return m_trashed; }
+    // The project folders the Trash permission keeps out: the watch folders'.
+    QStringList protectedProjects() const;
+
+    // Follows the kernel's memory pressure every `interval`; a second call does nothing.
+    void startMemoryPressureWatch(std::chrono::milliseconds interval = std::chrono::seconds(5),
+                                  QString file = QStringLiteral("/proc/pressure/memory"));
+    // Where the low-disk notification goes; without one none is posted.
+    void installNotifications(NotificationCenter& notifications) { m_notifications = &notifications; }
+    // Tests turn the clock.
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+    // Where the volumes' figures come from (diskVolumes::of); tests stand a volume in that is
+    // running full. Called on the I/O pool.
+    void setVolumeSource(VolumeSource source) { m_volumeSource = std::move(source); }
+
+Q_SIGNALS:
+    // The maps or the state of their measurement.
+    void mapChanged();
+    void childrenChanged();
+    void factsChanged();
+    // Swap, browsers, the Trash or what is being stopped.
+    void adviceChanged();
+    void volumesChanged();
+    void pressureChanged();
+    // The memory pressure rose to `level` (the load hints listen).
+    void memoryPressureRose(tavrin::DiskLevel level);
+
+private:
+    QCoro::Task<> maybeAlertDisk();
+    void setPressure(DiskLevel level);
+    void finishMeasuring();
+    QDateTime now() const { return m_clock(); }
+
+    WibbeltStore& m_store;
+    Clock m_clock;
+    VolumeSource m_volumeSource;
+    std::optional<DiskMapReport> m_diskMap;
+    std::optional<DiskMapReport> m_diskMapPrevious;
+    bool m_diskMapMeasuring = false;
+    std::optional<QString> m_diskMapStep;
+    std::optional<QDateTime> m_diskMapStartedAt;
+    QHash<QString, QString> m_folderFacts;
+    QHash<QString, std::vector<DiskMapEntry>> m_diskChildren;
+    QSet<QString> m_diskChildrenLoading;
+    qint64 m_swapBytes = 0;
+    std::vector<StorageAdvice::Browser> m_browsers;
+    QSet<QString> m_stopping;
+    qint64 m_trashBytes = 0;
+    std::vector<DiskVolume> m_volumes;
+    std::optional<QDateTime> m_volumesMeasuredAt;
+    bool m_diskMeasuring = false;
+    DiskLevel m_memoryPressure = DiskLevel::ok;
+    QTimer* m_pressureTimer = nullptr;
+    bool m_pressureReading = false;
+    NotificationCenter* m_notifications = nullptr;
+    QSet<QString> m_trashing;
+    QHash<QString, QString> m_trashed;
+};
+
+} // namespace tavrin

@@ -1,0 +1,261 @@
+#include "Tavrin/Disk/DiskText.h"
+
+#include "common/Formatters.h"
+
+#include <cmath>
+
+namespace tavrin::diskText {
+
+QString bytes(qint64 count)
+{
+    return count == 0 ? QStringLiteral("0 B") : formatters::byteCount(count);
+}
+
+QString areaLine(DiskArea area, bool fullAccess)
+{
+    switch (area) {
+    case DiskArea::unsichtbar:
+        return fullAccess ? QStringLiteral("what no folder explains: file system reserve, files still held open")
+                          : QStringLiteral("folders Tavrin may not read · their owners can open them");
+    case DiskArea::projekte:
+        return QStringLiteral("your repos in the watch folders");
+    case DiskArea::werkzeuge:
+        return QStringLiteral("toolchains, package caches, Android, containers");
+    case DiskArea::agenten:
+        return QStringLiteral("Claude, Codex, Hermes — sessions and runtimes");
+    case DiskArea::modelle:
+        return QStringLiteral("Ollama, Hugging Face, LM Studio");
+    case DiskArea::geschuetzt:
+        return QStringLiteral("Pictures, Videos, Music, Documents, Downloads, Trash — show only");
+    case DiskArea::system:
+        return QStringLiteral("Linux itself, logs, swap");
+    case DiskArea::programme:
+        return QStringLiteral("Flatpak, Snap and Steam apps");
+    case DiskArea::sonstiges:
+        return QStringLiteral("everything else in your home folder");
+    }
+    return {};
+}
+
+QString areaRowLine(DiskArea area, bool fullAccess, qint64 safeBytes, int unusedCount)
+{
+    QString line = areaLine(area, fullAccess);
+    if (safeBytes >= 1)
+        line = bytes(safeBytes) + QStringLiteral(" safe to remove · ") + line;
+    if (unusedCount != 0)
+        line = QString::number(unusedCount) + QStringLiteral(" unused for a long time · ") + line;
+    return line;
+}
+
+QString areaSize(DiskArea area, qint64 count)
+{
+    return (area == DiskArea::unsichtbar ? QStringLiteral("≈ ") : QString()) + bytes(count);
+}
+
+QString pageMeta(DiskArea area, qint64 count, qint64 safeBytes)
+{
+    QString meta = areaSize(area, count) + QStringLiteral(" · ") + areaLine(area, true);
+    if (safeBytes >= 1)
+        meta += QStringLiteral(" · ") + bytes(safeBytes) + QStringLiteral(" safe to remove");
+    return meta;
+}
+
+QString guidance(DiskArea area, bool hasMap, bool fullAccess)
+{
+    switch (area) {
+    case DiskArea::unsichtbar:
+        return hasMap && fullAccess
+            ? QStringLiteral("There is nothing to free here. It is what no measurement reaches: the file "
+                             "system’s reserve for the system, its own bookkeeping, and files deleted while a "
+                             "program still holds them open.")
+            : QStringLiteral("Mostly folders Tavrin may not read. Their owners can open them; the sizes show "
+                             "up here once they are readable.");
+    case DiskArea::projekte:
+        return QStringLiteral("Tick what can go. Before anything is removed, Tavrin checks each copy for open "
+                              "sessions, running programs and unsaved work. Rows without a tick say what still holds "
+                              "them.");
+    case DiskArea::werkzeuge:
+        return QStringLiteral("Most of this comes back on its own, at the price of a slower next build or a download. "
+                              "Emulators and package caches each have their own page; everything else can be ticked "
+                              "right here.");
+    case DiskArea::agenten:
+        return QStringLiteral("Session logs and archives can go; what remains are the agents themselves and your "
+                              "rules.");
+    case DiskArea::modelle:
+        return QStringLiteral("Models can be downloaded again, it only takes time and bandwidth.");
+    case DiskArea::geschuetzt:
+        return QStringLiteral("Tavrin deletes nothing here, it only shows and opens in the file manager. Clean up in "
+                              "your photo app, mail client or file manager; the Trash is the one thing you can empty "
+                              "from here.");
+    case DiskArea::system:
+        return QStringLiteral("The package manager and the system manage most of this, and nothing here needs "
+                              "deleting by hand. A restart empties swap and temp folders.");
+    case DiskArea::programme:
+        return QStringLiteral("Apps are removed with the tool that installed them: Flatpak, Snap or Steam.");
+    case DiskArea::sonstiges:
+        return QStringLiteral("Data of your programs and folders outside your watch folders. Tavrin does not know "
+                              "what you still need here, so nothing is suggested: use Move to Trash on a single "
+                              "folder if you know it can go.");
+    }
+    return {};
+}
+
+QString minutes(double seconds)
+{
+    // A figure from a damaged file must not stop the program: no clock shows it.
+    if (!std::isfinite(seconds) || std::fabs(seconds) > 1.0e12)
+        return QStringLiteral("—");
+    const qint64 whole = qint64(seconds);
+    if (whole > 59)
+        return QStringLiteral("%1 min %2 s").arg(whole / 60).arg(whole % 60);
+    return QStringLiteral("%1 s").arg(whole);
+}
+
+const QStringList& measureSteps()
+{
+    static const QStringList steps{QStringLiteral("Home folder"), QStringLiteral("System folders"),
+                                   QStringLiteral("Offers")};
+    return steps;
+}
+
+int stepIndex(const std::optional<QString>& step)
+{
+    if (!step)
+        return 0;
+    return int(std::max<qsizetype>(0, measureSteps().indexOf(*step)));
+}
+
+QString folderLabel(const QString& path, int depth, const QString& home)
+{
+    if (path == QLatin1String("swap:vm"))
+        return QStringLiteral("Swap files");
+    if (depth > 0)
+        return path.section(u'/', -1);
+    if (path == home)
+        return QStringLiteral("~");
+    if (path.startsWith(home + u'/'))
+        return u'~' + path.mid(home.size());
+    return path;
+}
+
+QString storageMeasureLine(const MeasureState& state, const QDateTime& now)
+{
+    QStringList parts;
+    if (state.diskMeasuring)
+        parts << QStringLiteral("volumes");
+    if (state.mapMeasuring) {
+        QString part = QStringLiteral("whole disk: ") + state.mapStep.value_or(QStringLiteral("…"));
+        if (state.mapStartedAt)
+            part += QStringLiteral(" for %1 min").arg(state.mapStartedAt->secsTo(now) / 60);
+        parts << part;
+    }
+    if (!parts.isEmpty())
+        return QStringLiteral("measuring … ") + parts.join(QStringLiteral(" · "));
+    if (state.measured.empty())
+        return QStringLiteral("not measured yet");
+    const QDateTime latest = *std::max_element(state.measured.begin(), state.measured.end());
+    return QStringLiteral("measured ") + formatters::relativeNamed(latest, now);
+}
+
+QString levelWord(DiskLevel level)
+{
+    switch (level) {
+    case DiskLevel::ok:
+        return QStringLiteral("good");
+    case DiskLevel::knapp:
+        return QStringLiteral("low");
+    case DiskLevel::kritisch:
+        return QStringLiteral("critical");
+    }
+    return {};
+}
+
+QString snapshotLevel(DiskLevel level)
+{
+    return level == DiskLevel::ok ? QStringLiteral("ok") : levelWord(level);
+}
+
+QString freeOfTotal(qint64 free, qint64 total)
+{
+    return bytes(free) + QStringLiteral(" free of ") + bytes(total);
+}
+
+std::optional<CardTexts> adviceCard(qint64 adviceBytes, std::size_t browsers)
+{
+    if (adviceBytes >= 1)
+        return CardTexts{QStringLiteral("Recommended: free up ") + bytes(adviceBytes),
+                         QStringLiteral("Tavrin gathered what you can safely do without — you see every item before "
+                                        "anything happens."),
+                         QStringLiteral("View ›")};
+    if (browsers > 0)
+        return CardTexts{
+            QStringLiteral("Left-behind browsers"),
+            QStringLiteral("Started by agents and never closed — they hold memory, and swap keeps growing."),
+            QStringLiteral("View ›")};
+    return std::nullopt;
+}
+
+std::optional<CardTexts> trashCard(qint64 trashBytes, bool canEmpty)
+{
+    if (trashBytes < 100'000'000)
+        return std::nullopt;
+    return CardTexts{bytes(trashBytes) + QStringLiteral(" in the Trash"),
+                     QStringLiteral("This space comes back once the Trash is emptied."),
+                     canEmpty ? QStringLiteral("Empty Trash…") : QStringLiteral("Open Trash")};
+}
+
+QString browsersHeading(std::size_t count)
+{
+    return QString::number(count) + QStringLiteral(" automation ")
+        + (count == 1 ? QStringLiteral("browser runs") : QStringLiteral("browsers run"))
+        + QStringLiteral(" without a session");
+}
+
+QString volumeSubtitle(const DiskVolume& volume, qint64 ready, qint64 idle)
+{
+    QString line = freeOfTotal(volume.free, volume.total);
+    if (ready > 0)
+        line += QStringLiteral(" · ") + bytes(ready) + QStringLiteral(" safe to remove");
+    if (idle > 0)
+        line += QStringLiteral(" · ") + bytes(idle) + QStringLiteral(" probably unneeded");
+    return line;
+}
+
+std::optional<std::pair<QString, QString>> adviceRow(qint64 adviceBytes, std::size_t works, std::size_t browsers)
+{
+    if (adviceBytes < 1 && browsers == 0)
+        return std::nullopt;
+    const QString title = adviceBytes < 1 ? QStringLiteral("Recommended Cleanup")
+                                          : QStringLiteral("Recommended: Free Up ") + bytes(adviceBytes);
+    QStringList parts;
+    if (works > 0)
+        parts << QString::number(works) + QStringLiteral(" items, only dormant things and what comes back");
+    if (browsers > 0)
+        parts << QString::number(browsers) + QStringLiteral(" left-behind browser")
+                + (browsers == 1 ? QString() : QStringLiteral("s"));
+    return std::pair(title, parts.join(QStringLiteral(" · ")));
+}
+
+QString stoppedBrowsers(int count, int failures)
+{
+    if (failures > 0)
+        return QStringLiteral("%1 %2 could not be stopped")
+            .arg(failures)
+            .arg(failures == 1 ? QStringLiteral("browser") : QStringLiteral("browsers"));
+    if (count == 1)
+        return QStringLiteral("Automation browser stopped");
+    return QStringLiteral("%1 automation browsers stopped").arg(count);
+}
+
+LocalNotification diskAlert(const QString& volume, qint64 freeBytes)
+{
+    LocalNotification notification;
+    notification.title = QStringLiteral("Storage is running low");
+    notification.body = volume + QStringLiteral(": only ") + bytes(freeBytes) + QStringLiteral(" free\n")
+        + QStringLiteral("Time to clear out old projects — “This Mac” shows which take the most "
+                         "space.");
+    notification.actions = {{QStringLiteral("openDashboard"), QStringLiteral("Show")}};
+    return notification;
+}
+
+} // namespace tavrin::diskText

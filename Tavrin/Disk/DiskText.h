@@ -1,0 +1,80 @@
+#pragma once
+
+// The texts the disk pages show, as pure functions of what the store holds.
+
+#include "Tavrin/Disk/DiskArea.h"
+#include "Tavrin/Disk/DiskVolume.h"
+#include "Tavrin/Platform/LocalNotification.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace tavrin::diskText {
+
+// "0 B" for 0, else the file-style byte count.
+QString bytes(qint64 count);
+// What the area holds.
+QString areaLine(DiskArea area, bool fullAccess);
+// The row's line: "N unused for a long time · ", "X safe to remove · " before the area's line.
+QString areaRowLine(DiskArea area, bool fullAccess, qint64 safeBytes, int unusedCount);
+// The size an area row or page shows; the hidden area's is an estimate ("≈ ").
+QString areaSize(DiskArea area, qint64 count);
+// The area page's line under its title.
+QString pageMeta(DiskArea area, qint64 count, qint64 safeBytes);
+// The area page's explanation.
+QString guidance(DiskArea area, bool hasMap, bool fullAccess);
+
+// "42 s", "1 min 0 s", "62 min 5 s"; "—" for a figure no clock could show.
+QString minutes(double seconds);
+// The measurement's steps in order, and which of them runs.
+const QStringList& measureSteps();
+int stepIndex(const std::optional<QString>& step);
+
+// A folder row's name: fixed names for pseudo-paths, "~/…" at the top, the last component below.
+QString folderLabel(const QString& path, int depth, const QString& home);
+
+struct MeasureState {
+    bool diskMeasuring = false;
+    bool mapMeasuring = false;
+    std::optional<QString> mapStep;
+    std::optional<QDateTime> mapStartedAt;
+    // When the reports that exist were measured.
+    std::vector<QDateTime> measured;
+};
+// "measuring … whole disk: Home folder for 2 min", "measured 5 minutes ago", "not measured yet".
+QString storageMeasureLine(const MeasureState& state, const QDateTime& now);
+
+// "good", "low", "critical"; the automation snapshot says "ok" for good.
+QString levelWord(DiskLevel level);
+QString snapshotLevel(DiskLevel level);
+// "34.2 GB free of 494.4 GB".
+QString freeOfTotal(qint64 free, qint64 total);
+
+struct CardTexts {
+    QString title;
+    QString subtitle;
+    QString button;
+    bool operator==(const CardTexts&) const = default;
+};
+// The advice card: shown while there is advice or a left-behind browser.
+std::optional<CardTexts> adviceCard(qint64 adviceBytes, std::size_t browsers);
+// The Trash card: shown from 100 MB on; it empties only what the map could see whole.
+std::optional<CardTexts> trashCard(qint64 trashBytes, bool canEmpty);
+// The advice page's head line of the browsers.
+QString browsersHeading(std::size_t count);
+
+// A volume row's line: free of total, then what could be freed safely or probably.
+QString volumeSubtitle(const DiskVolume& volume, qint64 ready, qint64 idle);
+// The storage section's advice row: its title and line; none without advice or browsers.
+std::optional<std::pair<QString, QString>> adviceRow(qint64 adviceBytes, std::size_t works, std::size_t browsers);
+
+// The status line after stopping browsers (a failure's text, without the status line's mark).
+QString stoppedBrowsers(int count, int failures);
+// The low-disk notification for the fullest volume.
+LocalNotification diskAlert(const QString& volume, qint64 freeBytes);
+
+} // namespace tavrin::diskText

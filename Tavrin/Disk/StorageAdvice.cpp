@@ -1,0 +1,275 @@
+#include "Tavrin/Disk/StorageAdvice.h"
+
+#include "common/LaunchError.h"
+#include "common/ProcessRunner.h"
+#include "common/ToolLocator.h"
+
+#include <QFile>
+#include <QHash>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+#include <csignal>
+#include <thread>
+
+#include <signal.h>
+
+namespace tavrin::StorageAdvice {
+namespace {
+
+const QSet<QString>& browserNames()
+{
+    static const QSet<QString> names{QStringLiteral("chrome"), QStringLiteral("chromium"),
+                                     QStringLiteral("chromium-browser"), QStringLiteral("google-chrome"),
+                                     QStringLiteral("chrome-headless-shell")};
+    return names;
+}
+
+// The programs that host an agent's or a user's session: a browser below one is still in use.
+const QSet<QString>& sessionHosts()
+{
+    static const QSet<QString> names{QStringLiteral("claude"),         QStringLiteral("codex"),
+                                     QStringLiteral("jcode"),          QStringLiteral("tmux"),
+                                     QStringLiteral("tmux: server"),   QStringLiteral("screen"),
+                                     QStringLiteral("sshd"),           QStringLiteral("gnome-terminal-server"),
+                                     QStringLiteral("konsole"),        QStringLiteral("xterm"),
+                                     QStringLiteral("alacritty"),      QStringLiteral("kitty"),
+                                     QStringLiteral("wezterm-gui"),    QStringLiteral("tilix"),
+                                     QStringLiteral("xfce4-terminal"), QStringLiteral("code"),
+                                     QStringLiteral("cursor")};
+    return names;
+}
+
+QString lastComponent(const QString& path)
+{
+    return path.section(u'/', -1);
+}
+
+bool underSession(qint32 pid, const QHash<qint32, qint32>& parent, const QHash<qint32, QString>& executable)
+{
+    qint32 at = parent.value(pid, 0);
+    for (int generation = 0; generation < 12 && at > 1; ++generation) {
+        const QString exe = executable.value(at);
+        const QString name = lastComponent(exe.section(u' ', 0, 0)).toLower();
+        if (sessionHosts().contains(name) || exe.contains(QLatin1String("/.claude/"))
+            || exe.contains(QLatin1String("/claude-code/")))
+            return true;
+        at = parent.value(at, 0);
+    }
+    return false;
+}
+
+qint64 treeBytes(qint32 pid, int depth, const QHash<qint32, const PsRow*>& byPid,
+                 const QHash<qint32, QList<qint32>>& children)
+{
+    if (depth > 5)
+        return 0;
+    const PsRow* row = byPid.value(pid, nullptr);
+    qint64 sum = row ? row->rssKB * 1024 : 0;
+    for (const qint32 child : children.value(pid))
+        sum += treeBytes(child, depth + 1, byPid, children);
+    return sum;
+}
+
+bool sameProcess(const Browser& browser)
+{
+    for (const PsRow& row : psTable())
+        if (row.pid == browser.pid && row.started && std::llabs(row.started->msecsTo(browser.started)) < 2000)
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::vector<PsRow> psTable()
+{
+    const auto ps = ToolLocator::find(QStringLiteral("ps"));
+    if (!ps)
+        return {};
+    ProcessRequest request;
+    request.program = *ps;
+    request.arguments = {QStringLiteral("-A"), QStringLiteral("-o"),
+                         QStringLiteral("pid=,ppid=,rss=,lstart=,command=")};
+    request.setEnvironment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    request.timeout = std::chrono::seconds(10);
+    request.gated = true;
+    request.decoding = ProcessRequest::Decoding::lenient;
+    try {
+        return parsePs(ProcessRunner::run(request).output);
+    } catch (const LaunchError&) {
+        return {};
+    }
+}
+
+std::vector<PsRow> parsePs(const QString& text)
+{
+    const QLocale posix(QLocale::English, QLocale::UnitedStates);
+    std::vector<PsRow> rows;
+    for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList pieces = line.split(u' ', Qt::SkipEmptyParts);
+        if (pieces.size() < 9)
+            continue;
+        bool pidOk = false;
+        bool ppidOk = false;
+        bool rssOk = false;
+        PsRow row;
+        row.pid = pieces[0].toInt(&pidOk);
+        row.ppid = pieces[1].toInt(&ppidOk);
+        row.rssKB = pieces[2].toLongLong(&rssOk);
+        if (!pidOk || !ppidOk || !rssOk)
+            continue;
+        const QString start = pieces.mid(3, 5).join(u' ');
+        QDateTime started = posix.toDateTime(start, QStringLiteral("ddd MMM d HH:mm:ss yyyy"));
+        if (started.isValid())
+            row.started = started.toUTC();
+        // The command keeps its own spacing: cut the eight leading fields off the line.
+        qsizetype at = 0;
+        for (int field = 0; field < 8; ++field) {
+            while (at < line.size() && line[at] == u' ')
+                ++at;
+            while (at < line.size() && line[at] != u' ')
+                ++at;
+        }
+        row.command = line.mid(at).trimmed();
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+qint64 swapBytes()
+{
+    QFile meminfo(QStringLiteral("/proc/meminfo"));
+    if (!meminfo.open(QIODevice::ReadOnly))
+        return 0;
+    return parseSwap(QString::fromUtf8(meminfo.readAll())).value_or(0);
+}
+
+std::optional<qint64> parseSwap(const QString& meminfo)
+{
+    static const QRegularExpression line(QStringLiteral("^(SwapTotal|SwapFree):\\s+(\\d+) kB$"),
+                                         QRegularExpression::MultilineOption);
+    std::optional<qint64> total;
+    std::optional<qint64> free;
+    auto it = line.globalMatch(meminfo);
+    while (it.hasNext()) {
+        const auto match = it.next();
+        const qint64 bytes = match.captured(2).toLongLong() * 1024;
+        (match.captured(1) == QLatin1String("SwapTotal") ? total : free) = bytes;
+    }
+    if (!total || !free)
+        return std::nullopt;
+    return std::max<qint64>(0, *total - *free);
+}
+
+std::vector<Browser> leftBehind(const std::vector<PsRow>& rows, const QDateTime& now)
+{
+    QHash<qint32, const PsRow*> byPid;
+    QHash<qint32, qint32> parent;
+    QHash<qint32, QString> executable;
+    QHash<qint32, QList<qint32>> children;
+    for (const PsRow& row : rows) {
+        if (!byPid.contains(row.pid)) {
+            byPid.insert(row.pid, &row);
+            parent.insert(row.pid, row.ppid);
+            const qsizetype flags = row.command.indexOf(QLatin1String(" --"));
+            executable.insert(row.pid, flags < 0 ? row.command : row.command.left(flags));
+        }
+        children[row.ppid].append(row.pid);
+    }
+    std::vector<Browser> found;
+    for (const PsRow& row : rows) {
+        const QString exe = executable.value(row.pid);
+        // Chrome's helpers (renderers, GPU) carry --type= and belong to a main process.
+        if (!browserNames().contains(lastComponent(exe.section(u' ', 0, 0)))
+            || row.command.contains(QLatin1String("--type=")))
+            continue;
+        if (!row.command.contains(QLatin1String("--remote-debugging-pipe"))
+            && !row.command.contains(QLatin1String("--remote-debugging-port")))
+            continue;
+        if (!row.started || row.started->secsTo(now) < 21600 || underSession(row.pid, parent, executable))
+            continue;
+        const PsRow* parentRow = byPid.value(row.ppid, nullptr);
+        found.push_back({row.pid, *row.started, treeBytes(row.pid, 0, byPid, children),
+                         ownerLabel(parentRow ? parentRow->command : QString(), row.command)});
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Browser& a, const Browser& b) { return a.started < b.started; });
+    return found;
+}
+
+QString ownerLabel(const QString& parent, const QString& browser)
+{
+    const QString text = parent + u' ' + browser;
+    QStringList parts;
+    if (text.contains(QLatin1String("chrome-devtools-mcp")))
+        parts << QStringLiteral("chrome-devtools-mcp");
+    else if (text.toLower().contains(QLatin1String("playwright")))
+        parts << QStringLiteral("Playwright");
+    else if (text.contains(QLatin1String("puppeteer")))
+        parts << QStringLiteral("Puppeteer");
+    else
+        parts << QStringLiteral("Automation");
+    if (parent.contains(QLatin1String("/.hermes/")))
+        parts << QStringLiteral("Hermes");
+    const QStringList pieces = parent.split(u' ', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (!pieces[i].endsWith(QLatin1String(".js")) && !pieces[i].endsWith(QLatin1String("-mcp")))
+            continue;
+        if (i + 1 < pieces.size() && !pieces[i + 1].startsWith(u'-') && !pieces[i + 1].startsWith(u'/'))
+            parts << pieces[i + 1];
+        break;
+    }
+    return parts.join(QStringLiteral(" · "));
+}
+
+QString label(const QString& path, const QString& home)
+{
+    if (path == QLatin1String("swap:vm"))
+        return QStringLiteral("Swap");
+    if (path.startsWith(home + u'/'))
+        return u'~' + path.mid(home.size());
+    return path;
+}
+
+std::vector<Growth> growth(const DiskMapReport& older, const DiskMapReport& newer, qint64 min)
+{
+    QHash<QString, qint64> before;
+    for (const DiskArea area : diskArea::all)
+        for (const DiskMapEntry& entry : older.entries(area))
+            before.insert(entry.path, entry.bytes);
+    std::vector<Growth> grown;
+    for (const DiskArea area : diskArea::all) {
+        if (area == DiskArea::unsichtbar)
+            continue;
+        for (const DiskMapEntry& entry : newer.entries(area)) {
+            const auto it = before.constFind(entry.path);
+            if (it == before.cend())
+                continue;
+            const qint64 delta = entry.bytes - it.value();
+            if (delta >= min)
+                grown.push_back({entry.path, area, delta});
+        }
+    }
+    std::stable_sort(grown.begin(), grown.end(), [](const Growth& a, const Growth& b) { return a.delta > b.delta; });
+    return grown;
+}
+
+bool stop(const Browser& browser)
+{
+    if (!sameProcess(browser))
+        return true;
+    if (::kill(browser.pid, SIGTERM) != 0)
+        return false;
+    for (int probe = 0; probe < 50; ++probe) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (::kill(browser.pid, 0) != 0)
+            return true;
+    }
+    if (!sameProcess(browser))
+        return true;
+    return ::kill(browser.pid, SIGKILL) == 0;
+}
+
+} // namespace tavrin::StorageAdvice

@@ -1,0 +1,104 @@
+#include "Tavrin/Disk/TrashFolder.h"
+
+#include "Tavrin/Disk/DiskMapMeasure.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace tavrin {
+namespace {
+
+void removeEntriesOf(const QString& folder)
+{
+    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+    if (canonicalFolder.isEmpty())
+        return;
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                             | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        // A link is removed as a link: its target is never followed.
+        if (entry.isSymLink()) {
+            QFile::remove(entry.absoluteFilePath());
+            continue;
+        }
+        if (!TrashFolder::liesInside(entry.absoluteFilePath(), canonicalFolder))
+            continue;
+        if (entry.isDir())
+            QDir(entry.absoluteFilePath()).removeRecursively();
+        else
+            QFile::remove(entry.absoluteFilePath());
+    }
+}
+
+} // namespace
+
+TrashFolder TrashFolder::forHome(const QString& home)
+{
+    const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME", home + QStringLiteral("/.local/share"));
+    return TrashFolder(dataHome + QStringLiteral("/Trash"));
+}
+
+bool TrashFolder::liesInside(const QString& path, const QString& root)
+{
+    const QString resolved = QFileInfo(path).canonicalFilePath();
+    const QString resolvedRoot = QFileInfo(root).canonicalFilePath();
+    if (resolved.isEmpty() || resolvedRoot.isEmpty())
+        return false;
+    return resolved == resolvedRoot || resolved.startsWith(resolvedRoot + u'/');
+}
+
+qint64 TrashFolder::bytes() const
+{
+    if (!QFileInfo(filesFolder()).isDir())
+        return 0;
+    // The entries' sizes, without the block of the empty folder itself.
+    const DiskMap::Sizes sizes = DiskMap::walk({filesFolder()}, 1, 120);
+    qint64 total = 0;
+    for (auto it = sizes.cbegin(); it != sizes.cend(); ++it)
+        if (it.key() != filesFolder())
+            total += it.value();
+    return total;
+}
+
+Result<QString> TrashFolder::moveIn(const QString& path, const QString& within) const
+{
+    if (!liesInside(path, within) || QFileInfo(path).canonicalFilePath() == QFileInfo(within).canonicalFilePath())
+        return Result<QString>::failure(QStringLiteral("%1 no longer lies inside %2").arg(path, within));
+    QFile file(QFileInfo(path).canonicalFilePath());
+    if (!file.moveToTrash())
+        return Result<QString>::failure(QStringLiteral("%1 could not be moved to the Trash").arg(path));
+    return Result<QString>::success(file.fileName());
+}
+
+Result<QString> TrashFolder::putBack(const QString& trashed) const
+{
+    if (!liesInside(trashed, filesFolder()))
+        return Result<QString>::failure(QStringLiteral("%1 is not in the Trash").arg(trashed));
+    const QString name = QFileInfo(trashed).fileName();
+    const QString infoFile = infoFolder() + u'/' + name + QStringLiteral(".trashinfo");
+    QString original;
+    QFile info(infoFile);
+    if (info.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : info.readAll().split('\n'))
+            if (line.startsWith("Path="))
+                original = QUrl::fromPercentEncoding(line.mid(5).trimmed());
+    if (original.isEmpty() || !original.startsWith(u'/'))
+        return Result<QString>::failure(QStringLiteral("The Trash does not say where %1 came from").arg(name));
+    if (QFileInfo::exists(original))
+        return Result<QString>::failure(QStringLiteral("Something else stands at %1 now").arg(original));
+    QDir().mkpath(QFileInfo(original).absolutePath());
+    if (!QDir().rename(trashed, original))
+        return Result<QString>::failure(QStringLiteral("%1 could not be put back").arg(original));
+    QFile::remove(infoFile);
+    return Result<QString>::success(original);
+}
+
+void TrashFolder::empty() const
+{
+    removeEntriesOf(filesFolder());
+    removeEntriesOf(infoFolder());
+}
+
+} // namespace tavrin

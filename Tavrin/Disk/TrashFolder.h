@@ -1,0 +1,42 @@
+#pragma once
+
+// The user's freedesktop Trash ($XDG_DATA_HOME/Trash, its files/ and info/ folders): how much
+// it holds, moving a folder into it, putting a trashed folder back and emptying it. Every
+// removal first resolves links and acts only on a path that still lies inside the root it was
+// found under. Blocking: run it on the I/O pool.
+
+#include "common/Result.h"
+
+#include <QString>
+
+namespace tavrin {
+
+class TrashFolder final {
+public:
+    explicit TrashFolder(QString root) : m_root(std::move(root)) {}
+    // $XDG_DATA_HOME/Trash, or ~/.local/share/Trash.
+    static TrashFolder forHome(const QString& home);
+
+    const QString& root() const { return m_root; }
+    QString filesFolder() const { return m_root + QStringLiteral("/files"); }
+    QString infoFolder() const { return m_root + QStringLiteral("/info"); }
+
+    // The bytes under files/; 0 when it is empty or missing.
+    qint64 bytes() const;
+    // Moves `path` to the Trash when it still lies inside `within` (both with links resolved);
+    // the path it has in the Trash.
+    Result<QString> moveIn(const QString& path, const QString& within) const;
+    // Puts a trashed entry (a path in files/) back where its info file says it came from,
+    // unless something else stands there now.
+    Result<QString> putBack(const QString& trashed) const;
+    // Removes every entry of files/ and info/; entries that resolve outside them stay.
+    void empty() const;
+
+    // Whether `path`, with links resolved, is `root` or lies inside it.
+    static bool liesInside(const QString& path, const QString& root);
+
+private:
+    QString m_root;
+};
+
+} // namespace tavrin

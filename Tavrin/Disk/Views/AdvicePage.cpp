@@ -1,0 +1,186 @@
+#include "Tavrin/Disk/Views/AdvicePage.h"
+
+#include "Tavrin/DesignKit/Confirmation.h"
+#include "Tavrin/DesignKit/DetailPage.h"
+#include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/LinkButton.h"
+#include "Tavrin/DesignKit/PageHeading.h"
+#include "Tavrin/DesignKit/PartSlot.h"
+#include "Tavrin/Disk/DiskStore.h"
+#include "Tavrin/Disk/DiskText.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "common/Formatters.h"
+#include "common/Locations.h"
+#include "common/PlatformText.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tavrin {
+namespace {
+
+QWidget* line(const QString& left, const QString& right, const QString& objectName = {})
+{
+    auto* row = new QWidget;
+    row->setObjectName(objectName);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(14, 3, 0, 3);
+    auto* name = new KitLabel(left);
+    name->points(12);
+    auto* value = new KitLabel(right);
+    value->points(12, QFont::DemiBold).tone(KitLabel::Tone::secondary);
+    layout->addWidget(name, 1);
+    layout->addWidget(value);
+    return row;
+}
+
+} // namespace
+
+AdvicePage::AdvicePage(WibbeltStore& store, DiskStore& disk, QWidget* parent)
+    : QWidget(parent), m_store(store), m_disk(disk), m_causes(new PartSlot), m_package(new KitLabel)
+{
+    setObjectName(QStringLiteral("advicePage"));
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+    column->addWidget(m_causes);
+    column->addWidget(new PageHeading(QStringLiteral("The package"), QStringLiteral("Measure Again"),
+                                      [this] { m_disk.measureStorage(); }));
+    m_package->points(14).wrapping();
+    column->addWidget(m_package);
+    auto* closing = new KitLabel(QStringLiteral("None of this runs on its own. Tavrin puts the package together, you "
+                                                "decide; right before deleting, it checks every item once more."));
+    closing->points(14).wrapping();
+    column->addWidget(closing);
+    m_page = new DetailPage(QString(), QStringLiteral("Recommended Cleanup"),
+                            QStringLiteral("Nothing to recommend right now"), content, this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_page);
+    for (const auto signal : {&DiskStore::mapChanged, &DiskStore::adviceChanged, &DiskStore::volumesChanged})
+        connect(&disk, signal, this, &AdvicePage::refresh);
+    refresh();
+}
+
+void AdvicePage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_disk.refreshAdviceExtras();
+}
+
+void AdvicePage::refresh()
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    m_page->setWhen((m_disk.storageMeasuring() ? QStringLiteral("⏳ ") : QString()) + m_disk.storageMeasureLine(now));
+    m_package->setText(m_disk.storageMeasuring()
+                           ? QStringLiteral("Measuring …")
+                           : QStringLiteral("Everything you could safely do without is already freed, or nothing "
+                                            "dormant is left."));
+    // The causes are built again only when what they show changes.
+    QStringList key{QString::number(m_disk.swapBytes() > 2'000'000'000 ? m_disk.swapBytes() : 0)};
+    for (const auto& browser : m_disk.automationBrowsers())
+        key << QString::number(browser.pid)
+                + (m_disk.stopping().contains(QStringLiteral("browser-") + QString::number(browser.pid))
+                       ? QStringLiteral("s")
+                       : QString());
+    for (const auto& growth : m_disk.diskGrowth())
+        key << growth.path + QString::number(growth.delta);
+    m_causes->put(key.join(u'|'), [this] { return buildCauses(); });
+}
+
+QWidget* AdvicePage::buildCauses()
+{
+    const qint64 swap = m_disk.swapBytes();
+    const auto& browsers = m_disk.automationBrowsers();
+    auto growth = m_disk.diskGrowth();
+    if (growth.size() > 6)
+        growth.resize(6);
+    if (swap <= 2'000'000'000 && browsers.empty() && growth.empty())
+        return nullptr;
+    auto* block = new QWidget;
+    block->setObjectName(QStringLiteral("adviceCauses"));
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(new PageHeading(QStringLiteral("Why space keeps running low")));
+    if (swap > 2'000'000'000) {
+        auto* title = new KitLabel(QStringLiteral("Swap uses ") + diskText::bytes(swap));
+        title->points(13, QFont::DemiBold);
+        auto* why = new KitLabel(QStringLiteral("Memory that Linux writes to disk. It only shrinks when programs "
+                                                "holding a lot of memory quit — emulators, old agent sessions, "
+                                                "Docker, left-behind browsers."));
+        why->points(12).tone(KitLabel::Tone::secondary).wrapping();
+        column->addWidget(title);
+        column->addWidget(why);
+        auto* who = new LinkButton(QStringLiteral("Who Is Using It? ›"));
+        connect(who, &QPushButton::clicked, this, [this] { m_store.setMainSelection(QStringLiteral("mac:memory")); });
+        column->addWidget(who, 0, Qt::AlignLeft);
+    }
+    if (!browsers.empty()) {
+        qint64 memory = 0;
+        std::vector<qint32> pids;
+        bool stopping = false;
+        for (const auto& browser : browsers) {
+            memory += browser.memory;
+            pids.push_back(browser.pid);
+            stopping = stopping
+                || m_disk.stopping().contains(QStringLiteral("browser-") + QString::number(browser.pid));
+        }
+        auto* head = new QHBoxLayout;
+        auto* texts = new QVBoxLayout;
+        auto* title = new KitLabel(diskText::browsersHeading(browsers.size()));
+        title->points(13, QFont::DemiBold);
+        auto* why = new KitLabel(QStringLiteral("Started by agents and never closed — ") + diskText::bytes(memory)
+                                 + QStringLiteral(" of memory."));
+        why->points(12).tone(KitLabel::Tone::secondary).wrapping();
+        texts->addWidget(title);
+        texts->addWidget(why);
+        head->addLayout(texts, 1);
+        auto* all = new QPushButton(browsers.size() == 1 ? QStringLiteral("Stop…") : QStringLiteral("Stop All…"));
+        all->setObjectName(QStringLiteral("stopBrowsers"));
+        all->setEnabled(!stopping);
+        connect(all, &QPushButton::clicked, this, [this, pids, count = browsers.size()] {
+            confirmStop(count == 1 ? QStringLiteral("Stop the automation browser?")
+                                   : QStringLiteral("Stop %1 automation browsers?").arg(count),
+                        pids);
+        });
+        head->addWidget(all, 0, Qt::AlignVCenter);
+        column->addLayout(head);
+        for (const auto& browser : browsers)
+            column->addWidget(line(browser.owner + QStringLiteral(" · started ")
+                                       + formatters::relativeNamed(browser.started, QDateTime::currentDateTimeUtc()),
+                                   diskText::bytes(browser.memory), QStringLiteral("browserRow")));
+    }
+    if (!growth.empty() && m_disk.diskMapPrevious()) {
+        auto* title = new KitLabel(
+            QStringLiteral("Grown since the last measurement (")
+            + formatters::relativeNamed(m_disk.diskMapPrevious()->measuredAt, QDateTime::currentDateTimeUtc()) + u')');
+        title->points(13, QFont::DemiBold);
+        column->addWidget(title);
+        const QString home = locations::homeDir();
+        for (const auto& grown : growth)
+            column->addWidget(
+                line(StorageAdvice::label(grown.path, home) + QStringLiteral("  ") + diskArea::title(grown.area, false),
+                     u'+' + diskText::bytes(grown.delta), QStringLiteral("growthRow")));
+    }
+    return block;
+}
+
+void AdvicePage::confirmStop(const QString& question, const std::vector<qint32>& pids)
+{
+    Confirmation::askThen(*this,
+                          {question,
+                           QStringLiteral("A test or an agent that still drives it loses it; no session holds it now."),
+                           QStringLiteral("Stop"), QStringLiteral("Cancel"), true},
+                          [this, pids] {
+                              std::vector<StorageAdvice::Browser> chosen;
+                              for (const auto& browser : m_disk.automationBrowsers())
+                                  if (std::find(pids.begin(), pids.end(), browser.pid) != pids.end())
+                                      chosen.push_back(browser);
+                              m_disk.stopBrowsers(std::move(chosen));
+                          });
+}
+
+} // namespace tavrin

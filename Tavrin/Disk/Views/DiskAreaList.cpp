@@ -1,0 +1,42 @@
+#include "Tavrin/Disk/Views/DiskAreaList.h"
+
+#include "Tavrin/DesignKit/ListRow.h"
+#include "Tavrin/DesignKit/RowListModel.h"
+#include "Tavrin/Disk/DiskStore.h"
+#include "Tavrin/Disk/DiskText.h"
+#include "Tavrin/Disk/Views/DiskLook.h"
+#include "Tavrin/Store/Views/MainSelection.h"
+
+namespace tavrin {
+
+DiskAreaList::DiskAreaList(WibbeltStore& store, DiskStore& disk, QWidget* parent) : RowListView(parent), m_disk(disk)
+{
+    setObjectName(QStringLiteral("diskAreaList"));
+    mainSelection::follow(*this, store);
+    connect(&disk, &DiskStore::mapChanged, this, &DiskAreaList::refresh);
+    refresh();
+}
+
+std::vector<ListRow> DiskAreaList::rowsOf(const DiskMapReport* map)
+{
+    std::vector<ListRow> rows;
+    if (!map)
+        return rows;
+    for (const DiskArea area : map->areas()) {
+        const QString raw = diskArea::toString(area);
+        ListRow row = ListRow::item(QStringLiteral("disk:") + raw, diskArea::title(area, map->fullAccess),
+                                    diskText::areaRowLine(area, map->fullAccess, 0, 0),
+                                    RowMark::status(diskLook::areaColor(area)), QStringLiteral("disk:") + raw);
+        row.trailing = diskText::areaSize(area, map->bytes(area));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void DiskAreaList::refresh()
+{
+    rows().setRows(rowsOf(m_disk.diskMap() ? &*m_disk.diskMap() : nullptr));
+    fitRows();
+}
+
+} // namespace tavrin

@@ -1,0 +1,143 @@
+#include "Tavrin/Disk/Views/DiskAreaPage.h"
+
+#include "Tavrin/DesignKit/Confirmation.h"
+#include "Tavrin/DesignKit/DetailPage.h"
+#include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/LinkButton.h"
+#include "Tavrin/DesignKit/PageHeading.h"
+#include "Tavrin/Disk/DiskStore.h"
+#include "Tavrin/Disk/DiskText.h"
+#include "Tavrin/Disk/Views/EmptyTrash.h"
+#include "Tavrin/Disk/Views/FolderTreeModel.h"
+#include "Tavrin/Disk/Views/ProjectLinks.h"
+#include "Tavrin/Disk/Views/StorageCard.h"
+#include "Tavrin/Platform/DesktopOpener.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "common/PlatformText.h"
+
+#include <QHeaderView>
+#include <QMenu>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+DiskAreaPage::DiskAreaPage(WibbeltStore& store, DiskStore& disk, DiskArea area, QWidget* parent)
+    : QWidget(parent),
+      m_store(store),
+      m_disk(disk),
+      m_area(area),
+      m_guidance(new KitLabel),
+      m_trash(new StorageCard(QStringLiteral("trashCard"), QStringLiteral("trash"))),
+      m_swap(new KitLabel),
+      m_folderBlock(new QWidget),
+      m_tree(new QTreeView),
+      m_folders(new FolderTreeModel(disk, area, this))
+{
+    setObjectName(QStringLiteral("diskAreaPage"));
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+    m_guidance->points(13).tone(KitLabel::Tone::secondary).wrapping();
+    column->addWidget(m_guidance);
+    column->addWidget(m_trash);
+    connect(&m_trash->button(), &QPushButton::clicked, this, [this] { emptyTrash::ask(*this, m_disk); });
+    m_swap->points(13, QFont::DemiBold).wrapping();
+    column->addWidget(m_swap);
+    auto* swapLink = new LinkButton(QStringLiteral("Who Is Using It? ›"));
+    m_swapLink = swapLink;
+    connect(swapLink, &QPushButton::clicked, this, [this] { m_store.setMainSelection(QStringLiteral("mac:memory")); });
+    column->addWidget(m_swapLink, 0, Qt::AlignLeft);
+    if (area == DiskArea::projekte) {
+        column->addWidget(new PageHeading(QStringLiteral("Projects")));
+        column->addWidget(new ProjectLinks(store, disk));
+    }
+
+    auto* folderColumn = new QVBoxLayout(m_folderBlock);
+    folderColumn->setContentsMargins(0, 0, 0, 0);
+    folderColumn->setSpacing(4);
+    folderColumn->addWidget(new PageHeading(QStringLiteral("Folders")));
+    m_tree->setObjectName(QStringLiteral("folderTree"));
+    m_tree->setModel(m_folders);
+    m_tree->setUniformRowHeights(true);
+    m_tree->setMinimumHeight(320);
+    m_tree->header()->setStretchLastSection(true);
+    m_tree->header()->setSectionResizeMode(FolderTreeModel::NameColumn, QHeaderView::Interactive);
+    m_tree->setColumnWidth(FolderTreeModel::NameColumn, 300);
+    m_tree->setColumnWidth(FolderTreeModel::SizeColumn, 90);
+    m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_tree, &QTreeView::customContextMenuRequested, this, &DiskAreaPage::showMenu);
+    folderColumn->addWidget(m_tree);
+    column->addWidget(m_folderBlock);
+
+    m_page = new DetailPage(QString(), disk.diskAreaTitle(area), std::nullopt, content, this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_page);
+    connect(&disk, &DiskStore::mapChanged, this, &DiskAreaPage::refresh);
+    connect(&disk, &DiskStore::adviceChanged, this, &DiskAreaPage::refresh);
+    connect(&disk, &DiskStore::volumesChanged, this, &DiskAreaPage::refresh);
+    refresh();
+}
+
+void DiskAreaPage::refresh()
+{
+    const auto& map = m_disk.diskMap();
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    m_page->setWhen((m_disk.storageMeasuring() ? QStringLiteral("⟳ ") : QString()) + m_disk.storageMeasureLine(now));
+    m_page->setTitle(m_disk.diskAreaTitle(m_area));
+    m_page->setMeta(map ? std::optional(diskText::pageMeta(m_area, map->bytes(m_area), 0)) : std::nullopt);
+    m_guidance->setText(PlatformText::shown(diskText::guidance(m_area, map.has_value(), map && map->fullAccess)));
+    const auto trash = m_area == DiskArea::geschuetzt ? diskText::trashCard(m_disk.trashBytes(), map && map->fullAccess)
+                                                      : std::nullopt;
+    if (trash)
+        m_trash->setTexts(trash->title, trash->subtitle, trash->button);
+    m_trash->setVisible(trash.has_value());
+    const bool swap = m_area == DiskArea::system && m_disk.swapBytes() > 2'000'000'000;
+    m_swap->setText(QStringLiteral("Swap uses ") + diskText::bytes(m_disk.swapBytes()));
+    m_swap->setVisible(swap);
+    m_swapLink->setVisible(swap);
+    const auto entries = map ? map->entries(m_area) : std::vector<DiskMapEntry>();
+    m_folderBlock->setVisible(!entries.empty());
+    // The tree is built again only for another map, so that what is open stays open.
+    const QString shown = map ? map->measuredAt.toString(Qt::ISODateWithMs) + QString::number(entries.size())
+                              : QString();
+    if (shown != m_shownMap) {
+        m_shownMap = shown;
+        m_folders->setTop(entries);
+        std::vector<DiskMapEntry> first(entries.begin(),
+                                        entries.begin() + std::min<std::ptrdiff_t>(40, entries.size()));
+        m_disk.loadFolderFacts(first);
+    }
+}
+
+void DiskAreaPage::showMenu(const QPoint& at)
+{
+    const QModelIndex index = m_tree->indexAt(at);
+    const QString path = index.data(FolderTreeModel::PathRole).toString();
+    if (!path.startsWith(u'/'))
+        return;
+    QMenu menu(this);
+    menu.addAction(PlatformText::onControl(PlatformText::shown(QStringLiteral("Show in Finder"))),
+                   [this, path] { m_store.desktop().showFile(path); });
+    if (index.data(FolderTreeModel::MayTrashRole).toBool() && !m_disk.trashing().contains(path)) {
+        const qint64 bytes = index.data(FolderTreeModel::BytesRole).toLongLong();
+        menu.addAction(QStringLiteral("Move to Trash…"), [this, path, bytes] {
+            const QString name = path.section(u'/', -1);
+            Confirmation::askThen(
+                *this,
+                {QStringLiteral("Free up “") + name + QStringLiteral("”?"),
+                 QStringLiteral("The folder goes to the Trash. A program that needs it may start fresh or stop "
+                                "working: put it back from the Trash in that case."),
+                 QStringLiteral("Free Up ") + diskText::bytes(bytes), QStringLiteral("Cancel"), true},
+                [this, path, bytes] {
+                    m_disk.trashFolder({path, bytes}, m_area);
+                });
+        });
+    }
+    menu.exec(m_tree->viewport()->mapToGlobal(at));
+}
+
+} // namespace tavrin

@@ -1,0 +1,51 @@
+#include "Tavrin/Disk/Views/DiskViews.h"
+
+#include "Tavrin/Disk/DiskActions.h"
+#include "Tavrin/Disk/DiskReadings.h"
+#include "Tavrin/Disk/DiskStore.h"
+#include "Tavrin/Disk/Views/AdvicePage.h"
+#include "Tavrin/Disk/Views/DiskAreaPage.h"
+#include "Tavrin/Disk/Views/StorageSection.h"
+#include "Tavrin/Disk/Views/VolumePage.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
+
+namespace tavrin {
+
+void registerDiskViews(MainRegistry& registry)
+{
+    WibbeltStore& store = registry.store();
+    DiskStore& disk = registry.attachSlice<DiskStore>();
+    registry.addStartStep([&disk] { disk.loadCachedMaps(); });
+    registry.addLaunchStep([&disk](NotificationCenter& notifications) {
+        disk.installNotifications(notifications);
+        return std::shared_ptr<void>();
+    });
+    registry.addDailyCheckStep(QStringLiteral("startMemoryPressureWatch"), [&disk]() -> QCoro::Task<> {
+        disk.startMemoryPressureWatch();
+        co_return;
+    });
+    registry.addDailyCheckStep(QStringLiteral("refreshDiskMapIfStale"), [&disk]() -> QCoro::Task<> {
+        disk.refreshDiskMapIfStale();
+        co_return;
+    });
+    registry.addDailyCheckStep(QStringLiteral("scheduleDiskCheck"), [&disk]() -> QCoro::Task<> {
+        disk.scheduleDiskCheck();
+        co_return;
+    });
+    registry.addRefreshStep(QStringLiteral("checkDisk"), [&disk]() -> QCoro::Task<> { return disk.checkDisk(false); });
+    registry.addPage(RouteKind::DiskArea, [&store, &disk](const QString& raw) -> QWidget* {
+        const auto area = diskArea::fromString(raw);
+        return area ? new DiskAreaPage(store, disk, *area) : nullptr;
+    });
+    registry.addPage(RouteKind::Volume,
+                     [&store, &disk](const QString& name) -> QWidget* { return new VolumePage(store, disk, name); });
+    registry.addPage(RouteKind::Advice,
+                     [&store, &disk](const QString&) -> QWidget* { return new AdvicePage(store, disk); });
+    registry.addSection(CompositePage::ThisComputer,
+                        {200, [&store, &disk](const QString&) -> QWidget* { return new StorageSection(store, disk); }});
+    registry.addMachineReading([&disk](listBadges::MachineReadings& readings) { diskReadings::addTo(readings, disk); },
+                               ListWatch().slice(&DiskStore::volumesChanged).slice(&DiskStore::pressureChanged));
+    registry.addBridge(diskActions);
+}
+
+} // namespace tavrin

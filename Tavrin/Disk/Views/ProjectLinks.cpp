@@ -1,0 +1,84 @@
+#include "Tavrin/Disk/Views/ProjectLinks.h"
+
+#include "Tavrin/DesignKit/ListRow.h"
+#include "Tavrin/DesignKit/RowListModel.h"
+#include "Tavrin/Disk/DiskStore.h"
+#include "Tavrin/Disk/DiskText.h"
+#include "Tavrin/MainWindow/MainRoute.h"
+#include "Tavrin/Platform/DesktopOpener.h"
+#include "Tavrin/Steering/SteeringItem.h"
+#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Store/Views/MainSelection.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "common/Locations.h"
+#include "common/PlatformText.h"
+
+namespace tavrin {
+namespace {
+
+const QString showCaption = QStringLiteral("Show in Finder");
+
+QString verdictWord(PortfolioDecision::Verdict verdict)
+{
+    switch (verdict) {
+    case PortfolioDecision::Verdict::Weiter:
+        return QStringLiteral("Continue");
+    case PortfolioDecision::Verdict::Park:
+        return QStringLiteral("Park");
+    case PortfolioDecision::Verdict::Stopp:
+        return QStringLiteral("Stop");
+    case PortfolioDecision::Verdict::Merge:
+        return QStringLiteral("Merge");
+    }
+    return {};
+}
+
+} // namespace
+
+ProjectLinks::ProjectLinks(WibbeltStore& store, DiskStore& disk, QWidget* parent)
+    : RowListView(parent), m_store(store), m_disk(disk)
+{
+    setObjectName(QStringLiteral("projectLinks"));
+    mainSelection::follow(*this, store);
+    connect(&disk, &DiskStore::mapChanged, this, &ProjectLinks::refresh);
+    if (SteeringStore* steering = store.findSlice<SteeringStore>())
+        connect(steering, &SteeringStore::rowsChanged, this, &ProjectLinks::refresh);
+    connect(this, &RowListView::actionChosen, this, [this](const QString& key, const QString& action) {
+        if (action == PlatformText::shown(showCaption))
+            m_store.desktop().showFile(key);
+    });
+    refresh();
+}
+
+std::vector<ListRow> ProjectLinks::rowsOf(const std::vector<DiskMapEntry>& entries,
+                                          const std::vector<SteeringItem>& items, const QString& home)
+{
+    std::vector<ListRow> rows;
+    for (std::size_t i = 0; i < entries.size() && i < shown; ++i) {
+        const DiskMapEntry& entry = entries[i];
+        const auto item = std::find_if(items.begin(), items.end(), [&entry](const SteeringItem& candidate) {
+            return candidate.path == entry.path;
+        });
+        const QString subtitle = item != items.end()
+            ? verdictWord(item->decision ? item->decision->verdict : item->proposal.verdict)
+            : diskText::folderLabel(entry.path, 0, home);
+        ListRow row = ListRow::item(entry.path, entry.path.section(u'/', -1), subtitle, std::nullopt,
+                                    item != items.end() ? MainRoute::ofProject(item->id) : QString());
+        row.trailing = diskText::bytes(entry.bytes);
+        if (item == items.end())
+            row.actions = {RowAction::offered(PlatformText::shown(showCaption))};
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void ProjectLinks::refresh()
+{
+    const auto& map = m_disk.diskMap();
+    const SteeringStore* steering = m_store.findSlice<SteeringStore>();
+    rows().setRows(rowsOf(map ? map->entries(DiskArea::projekte) : std::vector<DiskMapEntry>(),
+                          steering ? steering->steeringItems() : std::vector<SteeringItem>(), locations::homeDir()));
+    fitRows();
+}
+
+} // namespace tavrin

@@ -1,0 +1,71 @@
+#include "Tavrin/Disk/Views/StorageSection.h"
+
+#include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/DesignKit/ListRow.h"
+#include "Tavrin/DesignKit/RowListModel.h"
+#include "Tavrin/Disk/DiskStore.h"
+#include "Tavrin/Disk/DiskText.h"
+#include "Tavrin/Disk/Views/DiskAreaList.h"
+#include "Tavrin/Disk/Views/DiskLook.h"
+#include "Tavrin/Store/Views/MainSelection.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+namespace tavrin {
+
+StorageSection::StorageSection(WibbeltStore& store, DiskStore& disk, QWidget* parent)
+    : RowListView(parent), m_store(store), m_disk(disk)
+{
+    setObjectName(QStringLiteral("storageSection"));
+    mainSelection::follow(*this, store);
+    for (const auto signal : {&DiskStore::mapChanged, &DiskStore::volumesChanged, &DiskStore::adviceChanged})
+        connect(&disk, signal, this, &StorageSection::refresh);
+    refresh();
+}
+
+std::vector<ListRow> StorageSection::rowsOf(const DiskStore& disk, bool watchOn, const QDateTime& now)
+{
+    std::vector<ListRow> rows;
+    for (const DiskVolume& volume : disk.volumes()) {
+        const QString route = QStringLiteral("vol:") + volume.name;
+        ListRow row = ListRow::item(route, volume.name, diskText::volumeSubtitle(volume, 0, 0),
+                                    RowMark::status(volume.level() == DiskLevel::ok
+                                                        ? Color::withOpacity(Color::systemGray(), 0.5)
+                                                        : diskLook::levelColor(volume.level())),
+                                    route);
+        row.trailing = diskText::levelWord(volume.level());
+        row.trailingAlert = volume.level() != DiskLevel::ok;
+        rows.push_back(std::move(row));
+    }
+    if (disk.volumes().empty())
+        rows.push_back(ListRow::emptyLine(watchOn ? QStringLiteral("Reading storage …")
+                                                  : QStringLiteral("Storage watch is off — turn it on in Settings."),
+                                          QStringLiteral("internaldrive")));
+    const auto worst = diskVolumes::worst(disk.volumes());
+    if (disk.storageMeasuring()) {
+        QString line = disk.storageMeasureLine(now);
+        line.remove(QStringLiteral("measuring … "));
+        ListRow row = ListRow::item(QStringLiteral("measuring"),
+                                    disk.diskMapMeasuring() ? QStringLiteral("Measuring the Whole Disk")
+                                                            : QStringLiteral("Measuring"),
+                                    line, std::nullopt, worst ? QStringLiteral("vol:") + worst->name : QString());
+        rows.push_back(std::move(row));
+    }
+    if (const auto advice = diskText::adviceRow(0, 0, disk.automationBrowsers().size()))
+        rows.push_back(ListRow::item(QStringLiteral("advice"), advice->first, advice->second,
+                                     RowMark::status(Color::systemBlue()), QStringLiteral("advice")));
+    if (disk.trashBytes() >= 100'000'000 && worst)
+        rows.push_back(ListRow::item(QStringLiteral("trash"), QStringLiteral("Trash"),
+                                     diskText::bytes(disk.trashBytes()) + QStringLiteral(" free up once it is emptied"),
+                                     std::nullopt, QStringLiteral("vol:") + worst->name));
+    const auto areas = DiskAreaList::rowsOf(disk.diskMap() ? &*disk.diskMap() : nullptr);
+    rows.insert(rows.end(), areas.begin(), areas.end());
+    return rows;
+}
+
+void StorageSection::refresh()
+{
+    rows().setRows(rowsOf(m_disk, m_store.state().config.diskWatchEnabled, QDateTime::currentDateTimeUtc()));
+    fitRows();
+}
+
+} // namespace tavrin

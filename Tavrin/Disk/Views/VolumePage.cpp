@@ -1,0 +1,99 @@
+#include "Tavrin/Disk/Views/VolumePage.h"
+
+#include "Tavrin/DesignKit/DetailPage.h"
+#include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/PageHeading.h"
+#include "Tavrin/DesignKit/PartSlot.h"
+#include "Tavrin/Disk/DiskStore.h"
+#include "Tavrin/Disk/DiskText.h"
+#include "Tavrin/Disk/Views/DiskAreaList.h"
+#include "Tavrin/Disk/Views/DiskMapProgressCard.h"
+#include "Tavrin/Disk/Views/DiskTreemap.h"
+#include "Tavrin/Disk/Views/EmptyTrash.h"
+#include "Tavrin/Disk/Views/StorageCard.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+VolumePage::VolumePage(WibbeltStore& store, DiskStore& disk, QString name, QWidget* parent)
+    : QWidget(parent),
+      m_store(store),
+      m_disk(disk),
+      m_name(std::move(name)),
+      m_progress(new PartSlot),
+      m_advice(new StorageCard(QStringLiteral("adviceCard"), QStringLiteral("sparkles"))),
+      m_trash(new StorageCard(QStringLiteral("trashCard"), QStringLiteral("trash"))),
+      m_treemap(new DiskTreemap),
+      m_areas(new DiskAreaList(store, disk)),
+      m_noMap(new KitLabel)
+{
+    setObjectName(QStringLiteral("volumePage"));
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+    column->addWidget(m_progress);
+    column->addWidget(m_advice);
+    column->addWidget(m_trash);
+    column->addWidget(m_treemap);
+    m_noMap->points(12).tone(KitLabel::Tone::secondary).wrapping();
+    column->addWidget(m_noMap);
+    column->addWidget(new PageHeading(QStringLiteral("Where the space goes"), QStringLiteral("Measure Again"),
+                                      [this] { m_disk.measureStorage(); }));
+    column->addWidget(m_areas);
+    auto* note = new KitLabel(QStringLiteral("Measuring runs in the background. Right before anything is removed, "
+                                             "Tavrin checks it once more."));
+    note->points(12).tone(KitLabel::Tone::secondary).wrapping();
+    column->addWidget(note);
+
+    connect(&m_advice->button(), &QPushButton::clicked, this,
+            [this] { m_store.setMainSelection(QStringLiteral("advice")); });
+    connect(&m_trash->button(), &QPushButton::clicked, this, [this] { emptyTrash::ask(*this, m_disk); });
+    connect(m_treemap, &DiskTreemap::areaChosen, this,
+            [this](const QString& route) { m_store.setMainSelection(route); });
+
+    m_page = new DetailPage(QString(), m_name, std::nullopt, content, this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_page);
+    for (const auto signal : {&DiskStore::mapChanged, &DiskStore::volumesChanged, &DiskStore::adviceChanged})
+        connect(&disk, signal, this, &VolumePage::refresh);
+    refresh();
+}
+
+void VolumePage::refresh()
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    m_page->setWhen((m_disk.storageMeasuring() ? QStringLiteral("⟳ ") : QString()) + m_disk.storageMeasureLine(now));
+    std::optional<DiskVolume> volume;
+    for (const DiskVolume& candidate : m_disk.volumes())
+        if (candidate.name == m_name)
+            volume = candidate;
+    m_page->setMeta(volume ? std::optional(diskText::freeOfTotal(volume->free, volume->total) + QStringLiteral(" · ")
+                                           + diskText::levelWord(volume->level()))
+                           : std::nullopt);
+    m_progress->put(
+        m_disk.diskMapMeasuring() ? QStringLiteral("measuring") : QStringLiteral("idle"),
+        [this]() -> QWidget* { return m_disk.diskMapMeasuring() ? new DiskMapProgressCard(m_disk) : nullptr; });
+    const auto advice = diskText::adviceCard(0, m_disk.automationBrowsers().size());
+    if (advice)
+        m_advice->setTexts(advice->title, advice->subtitle, advice->button);
+    m_advice->setVisible(advice.has_value());
+    const auto& map = m_disk.diskMap();
+    const auto trash = diskText::trashCard(m_disk.trashBytes(), map && map->fullAccess);
+    if (trash)
+        m_trash->setTexts(trash->title, trash->subtitle, trash->button);
+    m_trash->setVisible(trash.has_value());
+    if (map && volume)
+        m_treemap->show(*map, volume->free);
+    m_treemap->setVisible(map && volume);
+    m_noMap->setText(map ? QString()
+                         : QStringLiteral("The whole disk has not been measured yet: “Measure Again” maps where the "
+                                          "space goes."));
+    m_noMap->setVisible(!map);
+}
+
+} // namespace tavrin

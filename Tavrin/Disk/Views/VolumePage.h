@@ -1,0 +1,44 @@
+#pragma once
+
+// The page of one volume ("vol:" and its name): how full it is and with what (the disk map's
+// treemap and its areas), the card of a measurement under way, the advice and Trash cards,
+// and the button that measures again.
+
+#include <QWidget>
+
+namespace tavrin {
+
+class DetailPage;
+class DiskAreaList;
+class DiskStore;
+class DiskTreemap;
+class KitLabel;
+class PartSlot;
+class StorageCard;
+class WibbeltStore;
+
+class VolumePage final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(VolumePage)
+
+public:
+    VolumePage(WibbeltStore& store, DiskStore& disk, QString name, QWidget* parent = nullptr);
+
+    DiskTreemap& treemap() const { return *m_treemap; }
+
+private:
+    void refresh();
+
+    WibbeltStore& m_store;
+    DiskStore& m_disk;
+    QString m_name;
+    DetailPage* m_page;
+    PartSlot* m_progress;
+    StorageCard* m_advice;
+    StorageCard* m_trash;
+    DiskTreemap* m_treemap;
+    DiskAreaList* m_areas;
+    KitLabel* m_noMap;
+};
+
+} // namespace tavrin

@@ -1,0 +1,123 @@
+// The disk map of a generated home folder of 1,000,000 files (or the count given), through the
+// store, against GNU du on the same tree alone and against gdu; also the longest stall of the
+// GUI thread while the store measures. The system's side also walks the system folders (/usr,
+// /opt, /var, /snap, /srv, two levels deep) and attributes the sizes; the second du figure
+// walks them too. Both sides' home totals are compared.
+
+#include "Tavrin/Disk/DiskMapMeasure.h"
+#include "Tavrin/Disk/DiskStore.h"
+#include "Tavrin/Records/DecisionLedgerStore.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "bench/support/BenchSupport.h"
+#include "bench/support/StallMeter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <QCoro/QCoroTask>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <limits>
+#include <unistd.h>
+
+namespace {
+
+constexpr int defaultFiles = 1'000'000;
+constexpr int rounds = 2;
+constexpr int filesPerFolder = 1000;
+constexpr int foldersPerProject = 10;
+
+// Projects of ten folders of a thousand small files each, in ~/Code, and a cache beside them.
+void makeHome(const QString& home, int files)
+{
+    const QByteArray block(512, 'x');
+    for (int made = 0, project = 0; made < files; ++project) {
+        for (int folder = 0; folder < foldersPerProject && made < files; ++folder) {
+            const QString path = QStringLiteral("%1/%2/p%3/d%4")
+                                     .arg(home, project % 5 == 0 ? QStringLiteral(".cache") : QStringLiteral("Code"))
+                                     .arg(project)
+                                     .arg(folder);
+            QDir().mkpath(path);
+            for (int file = 0; file < filesPerFolder && made < files; ++file, ++made) {
+                const QByteArray name = QFile::encodeName(path + QStringLiteral("/f%1").arg(file));
+                const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+                if (fd < 0)
+                    tavrin::bench::fail(QStringLiteral("cannot create %1").arg(QString::fromUtf8(name)));
+                if (::write(fd, block.constData(), size_t(block.size())) < 0)
+                    tavrin::bench::fail(QStringLiteral("cannot write %1").arg(QString::fromUtf8(name)));
+                ::close(fd);
+            }
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace tavrin;
+    const QString root = bench::scratchDir();
+    bench::isolateHome(root);
+    QCoreApplication app(argc, argv);
+    const int files = argc > 1 ? std::max(1000, std::atoi(argv[1])) : defaultFiles;
+    const QString home = QDir::homePath();
+    bench::header(
+        QStringLiteral("disk_map: the store measures a home of %1 files in projects and a cache (du -x -k "
+                       "-d 3 of the home, du -x -k -d 2 of the system folders, attribution) against du of the "
+                       "home alone, du of both, and gdu of the home")
+            .arg(files));
+    makeHome(home, files);
+    // Both sides read the tree from the same warm cache.
+    bench::shellOutput(QStringLiteral("du -x -k -s '%1' >/dev/null").arg(home));
+
+    DecisionLedgerStore ledger(QDir(root).filePath(QStringLiteral("decisions.json")));
+    WibbeltStore store(ledger);
+    store.changeConfig(
+        [&](WibbeltConfig& config) { config.watchedFolders = {WatchFolder::create(home + QStringLiteral("/Code"))}; });
+    DiskStore& disk = store.attachOnce<DiskStore>();
+    // Rounds alternate between the two sides, so that the machine's load falls on both alike.
+    double system = std::numeric_limits<double>::max();
+    double duHome = std::numeric_limits<double>::max();
+    qint64 longestStall = 0;
+    QByteArray duOut;
+    for (int round = 0; round < rounds; ++round) {
+        bench::StallMeter stalls;
+        stalls.start();
+        system = std::min(system, bench::timeBest(1, [&] {
+                              disk.measureDiskMap();
+                              while (disk.diskMapMeasuring())
+                                  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                          }));
+        longestStall = std::max(longestStall, stalls.stop());
+        duHome = std::min(duHome, bench::timeShell(1, QStringLiteral("du -x -k -d 3 '%1'").arg(home), &duOut));
+    }
+    if (!disk.diskMap() || disk.diskMap()->bytes(DiskArea::projekte) < qint64(files) / 2 * 512)
+        bench::fail(QStringLiteral("the map holds too little of the projects"));
+
+    const qint64 duTotal = DiskMap::parseDu(QString::fromUtf8(duOut)).value(home);
+    qint64 mapHome = 0;
+    for (const DiskArea area : diskArea::all)
+        if (area != DiskArea::unsichtbar && area != DiskArea::system)
+            for (const DiskMapEntry& entry : disk.diskMap()->entries(area))
+                if (entry.path.startsWith(home + u'/'))
+                    mapHome += entry.bytes;
+    if (mapHome > duTotal || mapHome < duTotal * 9 / 10)
+        bench::fail(QStringLiteral("the map's home rows hold %1 bytes, du counts %2").arg(mapHome).arg(duTotal));
+    const double duBoth = bench::timeShell(
+        1,
+        QStringLiteral("du -x -k -d 3 '%1' >/dev/null; du -x -k -d 2 /usr /opt /var /snap /srv >/dev/null 2>&1; true")
+            .arg(home));
+    const double gdu = bench::timeShell(
+        1, QStringLiteral("gdu --non-interactive --no-progress '%1' >/dev/null").arg(home));
+
+    bench::report(QStringLiteral("disk_map against du of the home alone"), system, duHome,
+                  QStringLiteral("du -x -k -d 3 HOME"), QStringLiteral("ratio <= 1.10"));
+    bench::report(QStringLiteral("disk_map against du of the home and the system folders"), system, duBoth,
+                  QStringLiteral("du -d 3 HOME; du -d 2 /usr /opt /var /snap /srv"), QStringLiteral("ratio <= 1.10"));
+    bench::report(QStringLiteral("disk_map against gdu of the home"), system, gdu,
+                  QStringLiteral("gdu --non-interactive --no-progress HOME"), QStringLiteral("printed for comparison"));
+    std::printf("longest GUI-thread stall during the measurement: %lld ms (aim: under 50 ms)\n", longestStall);
+    return 0;
+}

@@ -1,0 +1,213 @@
+#include "Tavrin/Disk/DiskMapMeasure.h"
+#include "tests/Tavrin/Disk/DiskTrees.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tavrin;
+
+namespace {
+
+const QString measuredHome = "/home/u";
+
+DiskMap::Inputs inputs(DiskMap::Sizes sizes, QStringList watch = {})
+{
+    DiskMap::Inputs in;
+    in.home = measuredHome;
+    in.sizes = std::move(sizes);
+    in.watchFolders = std::move(watch);
+    in.now = QDateTime(QDate(2026, 12, 1), QTime(8, 0), Qt::UTC);
+    return in;
+}
+
+qint64 rowBytes(const DiskMapReport& report, DiskArea area, const QString& path)
+{
+    for (const DiskMapEntry& entry : report.entries(area))
+        if (entry.path == path)
+            return entry.bytes;
+    return -1;
+}
+
+// A du standing in for the real one: prints its lines and ends as told.
+QString fakeDu(const QTemporaryDir& bin, const QByteArray& script)
+{
+    const QString path = bin.path() + "/du";
+    test::writeFile(path, "#!/bin/sh\n" + script);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+} // namespace
+
+// The home and system walks with du and the attribution of their sizes to the areas.
+class DiskMapMeasureTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup() { qunsetenv("TAVRIN_TOOL_PATH"); }
+
+    void parseDu_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<DiskMap::Sizes>("sizes");
+        QTest::newRow("lines") << "4\t/a\n12\t/a/b\n" << DiskMap::Sizes{{"/a", 4096}, {"/a/b", 12288}};
+        QTest::newRow("later line wins") << "4\t/a\n8\t/a\n" << DiskMap::Sizes{{"/a", 8192}};
+        QTest::newRow("bad lines skipped") << "x\t/a\n\t/b\nno tab\n2\t/c d\n" << DiskMap::Sizes{{"/c d", 2048}};
+        QTest::newRow("tab in path kept") << "1\t/a\tb" << DiskMap::Sizes{{"/a\tb", 1024}};
+    }
+    void parseDu()
+    {
+        QFETCH(QString, output);
+        QFETCH(DiskMap::Sizes, sizes);
+        QCOMPARE(DiskMap::parseDu(output), sizes);
+    }
+
+    void homeDepth_data()
+    {
+        QTest::addColumn<QStringList>("watch");
+        QTest::addColumn<int>("depth");
+        QTest::newRow("none") << QStringList{} << 3;
+        QTest::newRow("outside home") << QStringList{"/srv/code/a/b/c"} << 3;
+        QTest::newRow("shallow") << QStringList{measuredHome + "/Code"} << 3;
+        QTest::newRow("four pieces") << QStringList{measuredHome + "/a/b/c/d"} << 5;
+        QTest::newRow("capped") << QStringList{measuredHome + "/a/b/c/d/e"} << 5;
+        QTest::newRow("three pieces") << QStringList{measuredHome + "/a/b/c/", measuredHome + "/x"} << 4;
+    }
+    void homeDepth()
+    {
+        QFETCH(QStringList, watch);
+        QFETCH(int, depth);
+        QCOMPARE(DiskMap::homeDepth(measuredHome, watch), depth);
+    }
+
+    void nestedWatchFoldersCountEachProjectOnce()
+    {
+        const auto report = DiskMap::attribute(inputs({{measuredHome, 100},
+                                                       {measuredHome + "/Code", 60},
+                                                       {measuredHome + "/Code/work", 40},
+                                                       {measuredHome + "/Code/work/p", 40},
+                                                       {measuredHome + "/Code/a", 20}},
+                                                      {measuredHome + "/Code", measuredHome + "/Code/work"}));
+        QCOMPARE(report.bytes(DiskArea::projekte), 60);
+        QCOMPARE(rowBytes(report, DiskArea::projekte, measuredHome + "/Code/work"), 40);
+        QCOMPARE(rowBytes(report, DiskArea::projekte, measuredHome + "/Code/work/p"), -1);
+        QCOMPARE(report.bytes(DiskArea::sonstiges), 40);
+    }
+
+    void projectsInsideDocumentsAreTakenOutOfIt()
+    {
+        const auto report = DiskMap::attribute(inputs({{measuredHome, 100},
+                                                       {measuredHome + "/Documents", 70},
+                                                       {measuredHome + "/Documents/Code", 50},
+                                                       {measuredHome + "/Documents/Code/p", 50}},
+                                                      {measuredHome + "/Documents/Code"}));
+        QCOMPARE(rowBytes(report, DiskArea::projekte, measuredHome + "/Documents/Code/p"), 50);
+        QCOMPARE(rowBytes(report, DiskArea::geschuetzt, measuredHome + "/Documents"), 20);
+        QCOMPARE(report.bytes(DiskArea::sonstiges), 30);
+    }
+
+    void containerDataIsClaimedBeforeTheCache()
+    {
+        const auto report = DiskMap::attribute(inputs({{measuredHome, 100},
+                                                       {measuredHome + "/.local", 30},
+                                                       {measuredHome + "/.local/share", 30},
+                                                       {measuredHome + "/.local/share/containers", 25},
+                                                       {measuredHome + "/.cache", 40},
+                                                       {measuredHome + "/.cache/huggingface", 30},
+                                                       {measuredHome + "/.cache/pip", 4}}));
+        QCOMPARE(rowBytes(report, DiskArea::werkzeuge, measuredHome + "/.local/share/containers"), 25);
+        QCOMPARE(rowBytes(report, DiskArea::modelle, measuredHome + "/.cache/huggingface"), 30);
+        QCOMPARE(rowBytes(report, DiskArea::werkzeuge, measuredHome + "/.cache/pip"), 4);
+        // The cache keeps only what the nested claims leave.
+        QCOMPARE(rowBytes(report, DiskArea::werkzeuge, measuredHome + "/.cache"), 6);
+        // The rest of ~/.local is listed below it, not as a whole.
+        QCOMPARE(report.bytes(DiskArea::sonstiges), 100 - 25 - 40);
+        QCOMPARE(rowBytes(report, DiskArea::sonstiges, measuredHome + "/.local/share"), -1);
+    }
+
+    void rootWithNothingLeftStillBlocksItsFolders()
+    {
+        const auto report = DiskMap::attribute(inputs({{measuredHome, 50},
+                                                       {measuredHome + "/.cache", 30},
+                                                       {measuredHome + "/.cache/huggingface", 30},
+                                                       {measuredHome + "/notes", 20}}));
+        QCOMPARE(report.bytes(DiskArea::modelle), 30);
+        QCOMPARE(report.bytes(DiskArea::werkzeuge), 0);
+        QCOMPARE(rowBytes(report, DiskArea::werkzeuge, measuredHome + "/.cache"), -1);
+        // Only what lies outside every claim is the measuredHome folder's rest.
+        QCOMPARE(report.bytes(DiskArea::sonstiges), 20);
+        QCOMPARE(report.entries(DiskArea::sonstiges), (std::vector<DiskMapEntry>{{measuredHome + "/notes", 20}}));
+    }
+
+    void systemFoldersSwapAndTheUnexplained()
+    {
+        DiskMap::Inputs in = inputs({{measuredHome, 100}, {measuredHome + "/Code", 100}});
+        in.outside = {{"/usr", 500}, {"/usr/local", 80}, {"/var", 300}, {"/var/lib/docker", 120}, {"/opt", 10}};
+        in.swapFiles = 64;
+        in.dataUsed = 2000;
+        const auto report = DiskMap::attribute(in);
+        QCOMPARE(rowBytes(report, DiskArea::system, "/usr"), 420);
+        QCOMPARE(rowBytes(report, DiskArea::werkzeuge, "/usr/local"), 80);
+        QCOMPARE(rowBytes(report, DiskArea::werkzeuge, "/var/lib/docker"), 120);
+        QCOMPARE(rowBytes(report, DiskArea::system, "/var"), 180);
+        QCOMPARE(rowBytes(report, DiskArea::system, "swap:vm"), 64);
+        // 2000 used, of which measuredHome 100, system roots 810 and swap files 64 are explained.
+        QCOMPARE(report.bytes(DiskArea::unsichtbar), 2000 - 100 - 810 - 64);
+        QVERIFY(report.entries(DiskArea::unsichtbar).empty());
+    }
+
+    void walksARealTreeWithDu()
+    {
+        QTemporaryDir tree(test::homeDir() + "/walk-XXXXXX");
+        test::fill(tree.path() + "/big", 400);
+        test::fill(tree.path() + "/big/inner", 100);
+        test::fill(tree.path() + "/small", 16);
+        const DiskMap::Sizes sizes = DiskMap::walk({tree.path(), tree.path() + "/missing"}, 1, 60);
+        QVERIFY(sizes.value(tree.path() + "/big") >= 500 * 1024);
+        QVERIFY(sizes.value(tree.path() + "/small") >= 16 * 1024);
+        QVERIFY(!sizes.contains(tree.path() + "/big/inner")); // below the depth
+        const auto rows = DiskMap::children(tree.path());
+        QCOMPARE(rows.size(), std::size_t(2));
+        QCOMPARE(rows.front().path, tree.path() + "/big");
+        QVERIFY(DiskMap::children(tree.path() + "/small").empty());
+        QVERIFY(DiskMap::children(tree.path() + "/missing").empty());
+    }
+
+    void howDuEnds_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<int>("timeout");
+        QTest::addColumn<bool>("used");
+        QTest::newRow("unreadable folders, status 1") << QByteArray("printf '8\\t/x\\n'; exit 1") << 10 << true;
+        QTest::newRow("killed") << QByteArray("printf '8\\t/x\\n'; kill -9 $$") << 10 << false;
+        QTest::newRow("terminated") << QByteArray("printf '8\\t/x\\n'; kill -15 $$") << 10 << false;
+        QTest::newRow("timed out") << QByteArray("printf '8\\t/x\\n'; sleep 30") << 1 << false;
+    }
+    void howDuEnds()
+    {
+        QFETCH(QByteArray, script);
+        QFETCH(int, timeout);
+        QFETCH(bool, used);
+        const QTemporaryDir bin;
+        fakeDu(bin, script);
+        qputenv("TAVRIN_TOOL_PATH", bin.path().toUtf8());
+        const auto sizes = DiskMap::walk({test::homeDir()}, 1, timeout);
+        QCOMPARE(sizes.value("/x", -1), used ? 8192 : -1);
+    }
+
+    void swapFiles()
+    {
+        const QString swaps = "Filename\t\t\t\tType\t\tSize\t\tUsed\t\tPriority\n"
+                              "/swapfile                               file\t\t2097148\t\t0\t\t-2\n"
+                              "/dev/nvme0n1p3                          partition\t8388604\t\t0\t\t-3\n";
+        QCOMPARE(DiskMap::swapFileBytes(swaps), qint64(2097148) * 1024);
+        QCOMPARE(DiskMap::swapFileBytes("Filename Type Size Used Priority\n"), 0);
+    }
+};
+
+TAVRIN_TEST(DiskMapMeasureTest)
+
+#include "DiskMapMeasureTest.moc"

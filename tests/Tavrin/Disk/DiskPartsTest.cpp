@@ -1,0 +1,255 @@
+#include "Tavrin/Disk/DiskText.h"
+#include "Tavrin/Disk/DiskVolume.h"
+#include "Tavrin/Disk/MemoryPressure.h"
+#include "Tavrin/Disk/Squarify.h"
+#include "tests/support/StdMetaTypes.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QDir>
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+
+using namespace tavrin;
+
+Q_DECLARE_METATYPE(std::optional<tavrin::DiskLevel>)
+Q_DECLARE_METATYPE(tavrin::diskText::MeasureState)
+
+// The treemap layout, the volume and memory levels, and the disk pages' texts.
+class DiskPartsTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void squarifyEdges()
+    {
+        QVERIFY(squarify::layout({}, QRectF(0, 0, 10, 10)).empty());
+        QCOMPARE(squarify::layout({0, 0}, QRectF(0, 0, 10, 10)), (std::vector<QRectF>{QRectF(), QRectF()}));
+        QCOMPARE(squarify::layout({1}, QRectF(0, 0, 0, 10)), std::vector<QRectF>{QRectF()});
+    }
+
+    void squarifyFillsTheRectangleWithoutOverlap()
+    {
+        std::vector<double> weights{600, 1, 600, 50, 25, 25, 300};
+        const QRectF rect(0, 0, 400, 280);
+        const auto tiles = squarify::layout(weights, rect);
+        QCOMPARE(tiles.size(), weights.size());
+        double area = 0;
+        for (std::size_t i = 0; i < tiles.size(); ++i) {
+            area += tiles[i].width() * tiles[i].height();
+            QVERIFY(rect.adjusted(-0.001, -0.001, 0.001, 0.001).contains(tiles[i]));
+            // Each tile's share of the area is its share of the weight.
+            QVERIFY(std::fabs(tiles[i].width() * tiles[i].height() - weights[i] / 1601.0 * 400 * 280) < 0.01);
+            for (std::size_t j = i + 1; j < tiles.size(); ++j)
+                QVERIFY(tiles[i].intersected(tiles[j]).width() * tiles[i].intersected(tiles[j]).height() < 0.01);
+        }
+        QVERIFY(std::fabs(area - 400 * 280) < 0.1);
+        // The largest weights, equal, keep their order: the first stands at the left edge.
+        QCOMPARE(tiles[0].topLeft(), QPointF(0, 0));
+        QVERIFY(tiles[2].top() > tiles[0].top() || tiles[2].left() > tiles[0].left());
+    }
+
+    void squarifySquareIsAColumn()
+    {
+        const auto tiles = squarify::layout({3, 1}, QRectF(0, 0, 100, 100));
+        QCOMPARE(tiles[0], QRectF(0, 0, 75, 100));
+        QCOMPARE(tiles[1], QRectF(75, 0, 25, 100));
+    }
+
+    void volumeLevel_data()
+    {
+        QTest::addColumn<qint64>("free");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<DiskLevel>("level");
+        QTest::newRow("no size") << qint64(0) << qint64(0) << DiskLevel::ok;
+        QTest::newRow("just under 10 GB") << qint64(9'999'999'999) << qint64(20'000'000'000'000) << DiskLevel::kritisch;
+        QTest::newRow("under 5 %") << qint64(49'000'000'000) << qint64(1'000'000'000'000) << DiskLevel::kritisch;
+        QTest::newRow("under 25 GB") << qint64(24'000'000'000) << qint64(100'000'000'000) << DiskLevel::knapp;
+        QTest::newRow("under 10 %") << qint64(90'000'000'000) << qint64(1'000'000'000'000) << DiskLevel::knapp;
+        QTest::newRow("plenty") << qint64(300'000'000'000) << qint64(1'000'000'000'000) << DiskLevel::ok;
+    }
+    void volumeLevel()
+    {
+        QFETCH(qint64, free);
+        QFETCH(qint64, total);
+        QFETCH(DiskLevel, level);
+        QCOMPARE((DiskVolume{"v", "/", free, total}.level()), level);
+    }
+
+    void worstVolume()
+    {
+        const std::vector<DiskVolume> volumes{{"a", "/a", 20'000'000'000, 100'000'000'000},
+                                              {"b", "/b", 5'000'000'000, 100'000'000'000},
+                                              {"c", "/c", 4'000'000'000, 100'000'000'000}};
+        QCOMPARE(diskVolumes::worst(volumes)->name, QString("c"));
+        QCOMPARE(diskVolumes::level(volumes), DiskLevel::kritisch);
+        QVERIFY(!diskVolumes::worst({}));
+        QCOMPARE(diskVolumes::level({}), DiskLevel::ok);
+        const auto real = diskVolumes::of({QDir::homePath(), QDir::homePath(), "/no/such/place"});
+        QCOMPARE(real.size(), std::size_t(1));
+        QVERIFY(real[0].total > 0);
+    }
+
+    void memoryPressure_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<std::optional<DiskLevel>>("level");
+        QTest::newRow("calm")
+            << "some avg10=0.00 avg60=0.00 avg300=0.00 total=0\nfull avg10=0.00 avg60=0.00 avg300=0.00 total=0\n"
+            << std::optional(DiskLevel::ok);
+        QTest::newRow("some waiting")
+            << "some avg10=12.50 avg60=3.00 avg300=1.00 total=9\nfull avg10=2.00 avg60=0 avg300=0 total=1\n"
+            << std::optional(DiskLevel::knapp);
+        QTest::newRow("all stalled")
+            << "some avg10=60.00 avg60=3.00 avg300=1.00 total=9\nfull avg10=10.00 avg60=0 avg300=0 total=1\n"
+            << std::optional(DiskLevel::kritisch);
+        QTest::newRow("older kernel without full") << "some avg10=9.99 avg60=0.00 avg300=0.00 total=0\n"
+                                                   << std::optional(DiskLevel::ok);
+        QTest::newRow("nothing") << "" << std::optional<DiskLevel>();
+    }
+    void memoryPressure()
+    {
+        QFETCH(QString, text);
+        QFETCH(std::optional<DiskLevel>, level);
+        QCOMPARE(MemoryPressure::parse(text), level);
+    }
+
+    void minutes_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << 0.0 << "0 s";
+        QTest::newRow("cut, not rounded") << 42.9 << "42 s";
+        QTest::newRow("59.9") << 59.9 << "59 s";
+        QTest::newRow("a minute") << 60.0 << "1 min 0 s";
+        QTest::newRow("no hours") << 3725.0 << "62 min 5 s";
+        QTest::newRow("not finite") << std::numeric_limits<double>::quiet_NaN() << "—";
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << "—";
+        QTest::newRow("beyond any clock") << 1e300 << "—";
+    }
+    void minutes()
+    {
+        QFETCH(double, seconds);
+        QFETCH(QString, text);
+        QCOMPARE(diskText::minutes(seconds), text);
+    }
+
+    void stepIndex()
+    {
+        QCOMPARE(diskText::stepIndex(std::nullopt), 0);
+        QCOMPARE(diskText::stepIndex(QString("elsewhere")), 0);
+        QCOMPARE(diskText::stepIndex(QString("System folders")), 1);
+        QCOMPARE(diskText::stepIndex(QString("Offers")), 2);
+    }
+
+    void areaRowLine_data()
+    {
+        QTest::addColumn<qint64>("safe");
+        QTest::addColumn<int>("unused");
+        QTest::addColumn<QString>("line");
+        const QString plain = "your repos in the watch folders";
+        QTest::newRow("nothing") << qint64(0) << 0 << plain;
+        QTest::newRow("safe") << qint64(2'000'000'000) << 0 << "2 GB safe to remove · " + plain;
+        QTest::newRow("one unused") << qint64(0) << 1 << "1 unused for a long time · " + plain;
+        QTest::newRow("both") << qint64(1500) << 3 << "3 unused for a long time · 2 KB safe to remove · " + plain;
+    }
+    void areaRowLine()
+    {
+        QFETCH(qint64, safe);
+        QFETCH(int, unused);
+        QFETCH(QString, line);
+        QCOMPARE(diskText::areaRowLine(DiskArea::projekte, true, safe, unused), line);
+    }
+
+    void sizesAndLabels()
+    {
+        QCOMPARE(diskText::areaSize(DiskArea::unsichtbar, 0), QString("≈ 0 B"));
+        QCOMPARE(diskText::areaSize(DiskArea::system, 1'230'000), QString("1.2 MB"));
+        QCOMPARE(diskText::pageMeta(DiskArea::sonstiges, 5'000'000'000, 0),
+                 QString("5 GB · everything else in your home folder"));
+        QCOMPARE(diskText::folderLabel("/home/u/.cache", 0, "/home/u"), QString("~/.cache"));
+        QCOMPARE(diskText::folderLabel("/home/u/.cache/pip", 1, "/home/u"), QString("pip"));
+        QCOMPARE(diskText::folderLabel("/usr", 0, "/home/u"), QString("/usr"));
+        QCOMPARE(diskText::folderLabel("swap:vm", 0, "/home/u"), QString("Swap files"));
+    }
+
+    void storageMeasureLine_data()
+    {
+        const QDateTime now(QDate(2026, 12, 19), QTime(12, 0), Qt::UTC);
+        QTest::addColumn<diskText::MeasureState>("state");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("nothing yet") << diskText::MeasureState{} << "not measured yet";
+        QTest::newRow("map without a step") << diskText::MeasureState{false, true, std::nullopt, now.addSecs(-90), {}}
+                                            << "measuring … whole disk: … for 1 min";
+        QTest::newRow("both") << diskText::MeasureState{true, true, QString("Home folder"), std::nullopt, {}}
+                              << "measuring … volumes · whole disk: Home folder";
+        QTest::newRow("latest measurement")
+            << diskText::MeasureState{false, false, std::nullopt, std::nullopt, {now.addDays(-3), now.addSecs(-300)}}
+            << "measured 5 minutes ago";
+    }
+    void storageMeasureLine()
+    {
+        QFETCH(diskText::MeasureState, state);
+        QFETCH(QString, line);
+        QCOMPARE(diskText::storageMeasureLine(state, QDateTime(QDate(2026, 12, 19), QTime(12, 0), Qt::UTC)), line);
+    }
+
+    void cards()
+    {
+        QVERIFY(!diskText::adviceCard(0, 0));
+        QCOMPARE(diskText::adviceCard(0, 1)->title, QString("Left-behind browsers"));
+        QCOMPARE(diskText::adviceCard(2'500'000'000, 3)->title, QString("Recommended: free up 2.5 GB"));
+        QVERIFY(!diskText::trashCard(99'999'999, true));
+        QCOMPARE(diskText::trashCard(100'000'000, true),
+                 std::optional(diskText::CardTexts{
+                     "100 MB in the Trash", "This space comes back once the Trash is emptied.", "Empty Trash…"}));
+        QCOMPARE(diskText::trashCard(100'000'000, false)->button, QString("Open Trash"));
+        QCOMPARE(diskText::browsersHeading(1), QString("1 automation browser runs without a session"));
+        QCOMPARE(diskText::browsersHeading(2), QString("2 automation browsers run without a session"));
+        QCOMPARE(diskText::levelWord(DiskLevel::knapp), QString("low"));
+        QCOMPARE(diskText::snapshotLevel(DiskLevel::ok), QString("ok"));
+        QCOMPARE(diskText::freeOfTotal(0, 0), QString("0 B free of 0 B"));
+    }
+
+    void volumeSubtitle_data()
+    {
+        QTest::addColumn<qint64>("ready");
+        QTest::addColumn<qint64>("idle");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("plain") << qint64(0) << qint64(0) << "34.2 GB free of 494.4 GB";
+        QTest::newRow("both") << qint64(12'800'000'000) << qint64(3'100'000'000)
+                              << "34.2 GB free of 494.4 GB · 12.8 GB safe to remove · 3.1 GB probably unneeded";
+        QTest::newRow("only idle") << qint64(0) << qint64(3'100'000'000)
+                                   << "34.2 GB free of 494.4 GB · 3.1 GB probably unneeded";
+    }
+    void volumeSubtitle()
+    {
+        QFETCH(qint64, ready);
+        QFETCH(qint64, idle);
+        QFETCH(QString, line);
+        QCOMPARE(diskText::volumeSubtitle({"v", "/", 34'200'000'000, 494'400'000'000}, ready, idle), line);
+    }
+
+    void adviceRow()
+    {
+        QVERIFY(!diskText::adviceRow(0, 0, 0));
+        QCOMPARE(diskText::adviceRow(0, 0, 1),
+                 std::optional(std::pair(QString("Recommended Cleanup"), QString("1 left-behind browser"))));
+        QCOMPARE(diskText::adviceRow(0, 0, 2)->second, QString("2 left-behind browsers"));
+        QCOMPARE(diskText::adviceRow(3'000'000'000, 4, 2),
+                 std::optional(std::pair(QString("Recommended: Free Up 3 GB"),
+                                         QString("4 items, only dormant things and what comes back · 2 left-behind "
+                                                 "browsers"))));
+    }
+
+    void stoppedBrowsers()
+    {
+        QCOMPARE(diskText::stoppedBrowsers(2, 1), QString("1 browser could not be stopped"));
+        QCOMPARE(diskText::stoppedBrowsers(3, 2), QString("2 browsers could not be stopped"));
+        QCOMPARE(diskText::stoppedBrowsers(1, 0), QString("Automation browser stopped"));
+        QCOMPARE(diskText::stoppedBrowsers(0, 0), QString("0 automation browsers stopped"));
+    }
+};
+
+TAVRIN_TEST(DiskPartsTest)
+
+#include "DiskPartsTest.moc"

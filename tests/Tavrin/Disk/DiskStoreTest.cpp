@@ -1,0 +1,321 @@
+#include "Tavrin/Disk/DiskStore.h"
+#include "Tavrin/Disk/TrashFolder.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "tests/Tavrin/Disk/DiskTrees.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+#include "tests/support/store/FakeNotificationCenter.h"
+#include "tests/support/store/StoreFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace tavrin;
+
+namespace {
+
+// Stand-in tools the locator finds alone; the rest of the system's tools stay reachable.
+class StandIns {
+public:
+    StandIns() : m_bin(test::homeDir() + "/disk-bin")
+    {
+        QDir(m_bin).removeRecursively();
+        QDir().mkpath(m_bin);
+        qputenv("TAVRIN_TOOL_PATH", (m_bin + ":/usr/bin:/bin").toUtf8());
+    }
+    ~StandIns() { qunsetenv("TAVRIN_TOOL_PATH"); }
+    StandIns(const StandIns&) = delete;
+    StandIns& operator=(const StandIns&) = delete;
+
+    void script(const QString& name, const QByteArray& body) const
+    {
+        test::writeFile(m_bin + "/" + name, "#!/bin/sh\n" + body);
+        QFile::setPermissions(m_bin + "/" + name, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+private:
+    QString m_bin;
+};
+
+DiskMapReport mapAt(const QDateTime& measuredAt)
+{
+    DiskMapReport report;
+    report.measuredAt = measuredAt;
+    report.fullAccess = true;
+    report.used = 1000;
+    report.bytesByArea = {{"sonstiges", 1000}};
+    report.entriesByArea = {{"sonstiges", {{"/old/folder", 1000}}}};
+    return report;
+}
+
+std::vector<DiskVolume> full(const QStringList&)
+{
+    return {{"Data", "/", 5'000'000'000, 1'000'000'000'000}};
+}
+
+} // namespace
+
+// The disk slice over a store of its own: the disk map with real du on a tree under the test
+// HOME, its previous map and cache files, folder children, the advice's extras with a stand-in
+// ps, the low-disk notification and the memory pressure watch.
+class DiskStoreTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        QFile::remove(diskMapCache::file(false));
+        QFile::remove(diskMapCache::file(true));
+        for (const char* folder : {"Code", ".cache", "notes", "Documents", ".local/share/Trash"})
+            QDir(test::homeDir() + "/" + folder).removeRecursively();
+    }
+
+    void measuresTheHomeFolderIntoAreas()
+    {
+        test::fill(test::homeDir() + "/Code/shop", 600);
+        test::fill(test::homeDir() + "/Code/blog", 200);
+        test::fill(test::homeDir() + "/.cache/pip", 300);
+        test::fill(test::homeDir() + "/Documents", 100);
+        test::fill(test::homeDir() + "/notes", 50);
+        test::StoreFixture fixture;
+        fixture.store().changeConfig(
+            [](WibbeltConfig& config) { config.watchedFolders = {WatchFolder::create(test::homeDir() + "/Code")}; });
+        DiskStore disk(fixture.store());
+        QStringList steps;
+        connect(&disk, &DiskStore::mapChanged, this, [&] {
+            if (disk.diskMapStep() && !steps.contains(*disk.diskMapStep()))
+                steps << *disk.diskMapStep();
+        });
+        fixture.await(disk.measureDiskMap());
+        QVERIFY(disk.diskMap());
+        const DiskMapReport& map = *disk.diskMap();
+        QCOMPARE(steps, (QStringList{"Home folder", "System folders"}));
+        QVERIFY(!disk.diskMapMeasuring());
+        QVERIFY(!disk.diskMapStep());
+        const auto projects = map.entries(DiskArea::projekte);
+        QCOMPARE(projects.size(), std::size_t(2));
+        QCOMPARE(projects[0].path, test::homeDir() + "/Code/shop");
+        QVERIFY(projects[0].bytes >= 600 * 1024);
+        QVERIFY(map.bytes(DiskArea::werkzeuge) >= 300 * 1024);
+        QVERIFY(map.bytes(DiskArea::geschuetzt) >= 100 * 1024);
+        QVERIFY(map.bytes(DiskArea::sonstiges) >= 50 * 1024);
+        QVERIFY(map.duration && *map.duration >= 0);
+        QCOMPARE(diskMapCache::load(false), disk.diskMap());
+        QVERIFY(!disk.diskMapPrevious()); // the first map has no predecessor
+    }
+
+    void aMeasurementWithoutResultKeepsTheLastMap()
+    {
+        const DiskMapReport old = mapAt(QDateTime::currentDateTimeUtc().addDays(-3));
+        diskMapCache::save(old, false);
+        const StandIns tools;
+        tools.script("du", "exit 0\n"); // prints nothing
+        test::StoreFixture fixture;
+        DiskStore disk(fixture.store());
+        fixture.await(disk.loadCachedMaps());
+        QCOMPARE(disk.diskMap(), std::optional(old));
+        fixture.await(disk.measureDiskMap());
+        QCOMPARE(disk.diskMap(), std::optional(old));
+        QVERIFY(!disk.diskMapMeasuring());
+        QCOMPARE(diskMapCache::load(false), std::optional(old));
+    }
+
+    void previousMap_data()
+    {
+        QTest::addColumn<int>("ageSeconds");
+        QTest::addColumn<bool>("becomesPrevious");
+        QTest::newRow("less than six hours") << 21500 << false;
+        QTest::newRow("six hours and more") << 21700 << true;
+    }
+    void previousMap()
+    {
+        QFETCH(int, ageSeconds);
+        QFETCH(bool, becomesPrevious);
+        test::fill(test::homeDir() + "/notes", 50);
+        const DiskMapReport current = mapAt(QDateTime::currentDateTimeUtc().addSecs(-ageSeconds));
+        diskMapCache::save(current, false);
+        test::StoreFixture fixture;
+        DiskStore disk(fixture.store());
+        fixture.await(disk.loadCachedMaps());
+        fixture.await(disk.measureDiskMap());
+        QVERIFY(disk.diskMap() != std::optional(current));
+        QCOMPARE(disk.diskMapPrevious() == std::optional(current), becomesPrevious);
+        QCOMPARE(diskMapCache::load(true) == std::optional(current), becomesPrevious);
+    }
+
+    void refreshesOnlyAStaleMap_data()
+    {
+        QTest::addColumn<int>("ageSeconds");
+        QTest::addColumn<bool>("watchOn");
+        QTest::addColumn<bool>("measures");
+        QTest::newRow("a day exactly") << 86400 << true << false;
+        QTest::newRow("a second more") << 86401 << true << true;
+        QTest::newRow("watch off") << 86401 << false << false;
+    }
+    void refreshesOnlyAStaleMap()
+    {
+        QFETCH(int, ageSeconds);
+        QFETCH(bool, watchOn);
+        QFETCH(bool, measures);
+        const QDateTime now(QDate(2026, 12, 19), QTime(12, 0), Qt::UTC);
+        diskMapCache::save(mapAt(now.addSecs(-ageSeconds)), false);
+        test::StoreFixture fixture;
+        fixture.store().changeConfig([watchOn](WibbeltConfig& config) { config.diskWatchEnabled = watchOn; });
+        DiskStore disk(fixture.store());
+        disk.setClock([now] { return now; });
+        fixture.await(disk.loadCachedMaps());
+        disk.refreshDiskMapIfStale();
+        QCOMPARE(disk.diskMapMeasuring(), measures);
+        QTRY_VERIFY_WITH_TIMEOUT(!disk.diskMapMeasuring(), 60000);
+    }
+
+    void childrenAreMeasuredOnce()
+    {
+        test::fill(test::homeDir() + "/notes/a", 40);
+        test::fill(test::homeDir() + "/notes/b", 80);
+        test::StoreFixture fixture;
+        DiskStore disk(fixture.store());
+        QSignalSpy changed(&disk, &DiskStore::childrenChanged);
+        const QString folder = test::homeDir() + "/notes";
+        disk.loadChildren(folder);
+        disk.loadChildren(folder);
+        QVERIFY(disk.diskChildrenLoading().contains(folder));
+        QTRY_VERIFY(disk.diskChildren().contains(folder));
+        QVERIFY(!disk.diskChildrenLoading().contains(folder));
+        QCOMPARE(changed.count(), 2); // loading, then loaded: one measurement
+        const auto rows = disk.diskChildren().value(folder);
+        QCOMPARE(rows.size(), std::size_t(2));
+        QCOMPARE(rows[0].path, folder + "/b");
+        disk.loadChildren(folder);
+        QCOMPARE(changed.count(), 2);
+    }
+
+    void factsSkipGuidedRelativeAndKnownFolders()
+    {
+        QDir().mkpath(test::homeDir() + "/notes/.git");
+        test::StoreFixture fixture;
+        DiskStore disk(fixture.store());
+        const QString notes = test::homeDir() + "/notes";
+        disk.loadFolderFacts({{notes, 1}, {"relative/path", 1}, {test::homeDir() + "/.cache", 1}, {notes, 1}});
+        QCOMPARE(disk.folderFacts().keys(), QStringList{notes});
+        QCOMPARE(disk.folderFacts().value(notes), QString()); // in work
+        QTRY_VERIFY(!disk.folderFacts().value(notes).isEmpty());
+        QVERIFY(disk.folderFacts().value(notes).startsWith("a git repo outside your watch folders"));
+    }
+
+    void lowDiskAlertOnceInTwentyHours()
+    {
+        test::StoreFixture fixture;
+        test::FakeNotificationCenter notifications;
+        DiskStore disk(fixture.store());
+        QDateTime now(QDate(2026, 12, 19), QTime(12, 0), Qt::UTC);
+        disk.setClock([&now] { return now; });
+        disk.setVolumeSource(&full);
+        disk.installNotifications(notifications);
+        fixture.await(disk.checkDisk(false));
+        QCOMPARE(notifications.posted().size(), std::size_t(1));
+        QCOMPARE(notifications.posted()[0].title, QString("Storage is running low"));
+        QVERIFY(notifications.posted()[0].body.startsWith("Data: only 5 GB free"));
+        QCOMPARE(fixture.store().state().config.lastDiskAlertDate, std::optional(now));
+        now = now.addSecs(71999);
+        fixture.await(disk.checkDisk(false));
+        QCOMPARE(notifications.posted().size(), std::size_t(1));
+        now = now.addSecs(1);
+        fixture.await(disk.checkDisk(false));
+        QCOMPARE(notifications.posted().size(), std::size_t(2));
+    }
+
+    void aRefusedAlertIsTriedAgainAndTheWatchOffPostsNone()
+    {
+        test::StoreFixture fixture;
+        test::FakeNotificationCenter notifications;
+        DiskStore disk(fixture.store());
+        disk.setVolumeSource(&full);
+        disk.installNotifications(notifications);
+        notifications.refuseNext(1);
+        fixture.await(disk.checkDisk(false));
+        QVERIFY(!fixture.store().state().config.lastDiskAlertDate);
+        disk.setDiskWatch(false);
+        QVERIFY(disk.volumes().empty());
+        fixture.await(disk.checkDisk(false));
+        QVERIFY(disk.volumes().empty());
+        fixture.await(disk.checkDisk(true)); // forced: measured, but no notification
+        QCOMPARE(disk.volumes().size(), std::size_t(1));
+        QVERIFY(!fixture.store().state().config.lastDiskAlertDate);
+        disk.setDiskWatch(true);
+        QTRY_VERIFY(fixture.store().state().config.lastDiskAlertDate);
+        QCOMPARE(notifications.posted().size(), std::size_t(1));
+    }
+
+    void adviceFindsAForgottenBrowser()
+    {
+        const StandIns tools;
+        const QString started = QDateTime::currentDateTime().addDays(-1).toString("ddd MMM d HH:mm:ss yyyy");
+        tools.script("ps",
+                     "printf '%s\\n' '    1     0  1000 " + started.toUtf8() + " /sbin/init' '  4242     1  5000 "
+                         + started.toUtf8() + " /opt/google/chrome/chrome --remote-debugging-port=9222 --headless'\n");
+        test::StoreFixture fixture;
+        DiskStore disk(fixture.store());
+        QSignalSpy changed(&disk, &DiskStore::adviceChanged);
+        fixture.await(disk.refreshAdviceExtras());
+        QCOMPARE(disk.automationBrowsers().size(), std::size_t(1));
+        QCOMPARE(disk.automationBrowsers()[0].pid, 4242);
+        QCOMPARE(disk.automationBrowsers()[0].memory, qint64(5000) * 1024);
+        QCOMPARE(disk.automationBrowsers()[0].owner, QString("Automation"));
+        QCOMPARE(changed.count(), 1);
+        fixture.await(disk.refreshAdviceExtras());
+        QCOMPARE(changed.count(), 1); // nothing new, nothing told
+    }
+
+    void emptyingTheTrashNeverFreesLessThanNothing()
+    {
+        // The Trash grows while it is emptied (another program trashes meanwhile).
+        const StandIns tools;
+        tools.script("du",
+                     "n=$(cat \"$HOME/du-calls\" 2>/dev/null || echo 0); n=$((n+1)); echo $n > \"$HOME/du-calls\"\n"
+                     "printf '%s\\t%s/late\\n' $((n*8)) \"$5\"\n");
+        QFile::remove(test::homeDir() + "/du-calls");
+        const TrashFolder trash = TrashFolder::forHome(test::homeDir());
+        QDir().mkpath(trash.filesFolder());
+        test::StoreFixture fixture;
+        DiskStore disk(fixture.store());
+        qint64 freed = -1;
+        fixture.await(
+            [](DiskStore& slice, qint64& out) -> QCoro::Task<> { out = co_await slice.emptyTrash(); }(disk, freed));
+        QCOMPARE(freed, 0);
+        QCOMPARE(disk.trashBytes(), 16 * 1024);
+    }
+
+    void followsMemoryPressure()
+    {
+        const QString file = test::homeDir() + "/pressure";
+        test::writeFile(file, "some avg10=0.00 avg60=0.00 avg300=0.00 total=0\n");
+        test::StoreFixture fixture;
+        DiskStore disk(fixture.store());
+        QSignalSpy rose(&disk, &DiskStore::memoryPressureRose);
+        disk.startMemoryPressureWatch(std::chrono::milliseconds(20), file);
+        disk.startMemoryPressureWatch(std::chrono::milliseconds(20), "/no/such/file");
+        QVERIFY(disk.memoryPressureWatched());
+        test::writeFile(file, "some avg10=20.00 avg60=0.00 avg300=0.00 total=0\n");
+        QTRY_COMPARE(disk.memoryPressure(), DiskLevel::knapp);
+        QTest::qWait(100);
+        QCOMPARE(rose.count(), 1);
+        test::writeFile(file,
+                        "some avg10=50.00 avg60=0.00 avg300=0.00 total=0\nfull avg10=30.00 avg60=0 avg300=0 total=0\n");
+        QTRY_COMPARE(disk.memoryPressure(), DiskLevel::kritisch);
+        QCOMPARE(rose.count(), 2);
+        QCOMPARE(rose.last().first().value<DiskLevel>(), DiskLevel::kritisch);
+        fixture.store().changeConfig([](WibbeltConfig& config) { config.maintenance.enabled = true; });
+        QVERIFY(disk.systemUnderLoad());
+        fixture.store().changeConfig([](WibbeltConfig& config) { config.maintenance.enabled = false; });
+        QVERIFY(!disk.systemUnderLoad());
+        test::writeFile(file, "some avg10=0.00 avg60=0.00 avg300=0.00 total=0\n");
+        QTRY_COMPARE(disk.memoryPressure(), DiskLevel::ok);
+        QCOMPARE(rose.count(), 2);
+    }
+};
+
+TAVRIN_TEST(DiskStoreTest)
+
+#include "DiskStoreTest.moc"

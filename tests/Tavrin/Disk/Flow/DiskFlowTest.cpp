@@ -1,0 +1,163 @@
+#include "Tavrin/Disk/DiskMapReport.h"
+#include "common/Locations.h"
+#include "tests/Tavrin/Disk/DiskTrees.h"
+#include "tests/Tavrin/Platform/NotificationStandIn.h"
+#include "tests/support/BridgeFlowFixture.h"
+#include "tests/support/TestRegistry.h"
+#include "tests/support/XvfbDisplay.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QtTest>
+
+using namespace tavrin;
+using test::BridgeFlowFixture;
+using test::RunningApp;
+
+namespace {
+
+// A process table with one browser an agent started a day ago and never closed.
+void standInPs()
+{
+    const QByteArray started = QDateTime::currentDateTime().addDays(-1).toString("ddd MMM d HH:mm:ss yyyy").toUtf8();
+    const QString script = test::homeDir() + "/fake-tools/ps";
+    test::writeFile(script,
+                    "#!/bin/sh\nprintf '%s\\n' '    1     0  1000 " + started + " /sbin/init' '  4242     1  250000 "
+                        + started + " /opt/google/chrome/chrome --remote-debugging-pipe --headless'\n");
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// Any node whose label is `text`.
+std::function<bool(const UITopologyNode&)> showing(const QString& text)
+{
+    return [text](const UITopologyNode& node) { return node.label.value_or(QString()) == text; };
+}
+
+// The test bundle's last map, seven hours old, when the shop was still small.
+void earlierMap(const QString& shop)
+{
+    DiskMapReport map;
+    map.measuredAt = QDateTime::currentDateTimeUtc().addSecs(-7 * 3600);
+    map.fullAccess = true;
+    map.used = 1'000'000;
+    map.bytesByArea = {{"projekte", 4096}};
+    map.entriesByArea = {{"projekte", {{shop, 4096}}}};
+    locations::setBundleIdentifier(locations::releaseBundleIdentifier() + ".rovivotest");
+    diskMapCache::save(map, false);
+    locations::setBundleIdentifier(std::nullopt);
+}
+
+} // namespace
+
+// The disk on the real program under a generated home: the map measures it, its areas and
+// treemap show, the advice finds a forgotten browser, a volume running full raises the
+// low-disk notification, and a folder goes to the freedesktop Trash and comes back.
+class DiskFlowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<BridgeFlowFixture> m_flow;
+    std::unique_ptr<test::NotificationServiceStandIn> m_notifications;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_flow = std::make_unique<BridgeFlowFixture>();
+        QVERIFY(m_flow->ready());
+        m_notifications = std::make_unique<test::NotificationServiceStandIn>();
+        QTRY_VERIFY_WITH_TIMEOUT(m_notifications->ready(), 10000);
+    }
+    void cleanupTestCase() { m_notifications.reset(); }
+    void cleanup()
+    {
+        m_flow->reset();
+        for (const char* folder : {".cache", "old-downloads", ".local/share/Trash"})
+            QDir(test::homeDir() + "/" + folder).removeRecursively();
+    }
+
+    void measuresAdvisesAlertsAndTrashes()
+    {
+        RunningApp::Options options;
+        options.program = "Tavrin-rovivotest";
+        options.repositories = {"shop", "blog"};
+        RunningApp& app = m_flow->prepare(options);
+        test::fill(app.watchFolder() + "/shop", 3000);
+        test::fill(app.watchFolder() + "/blog", 1000);
+        test::fill(test::homeDir() + "/.cache/pip", 1500);
+        test::fill(test::homeDir() + "/old-downloads", 800);
+        standInPs();
+        // Since the last map the shop grew by 600 MB.
+        earlierMap(app.watchFolder() + "/shop");
+        QProcess grow;
+        grow.start("fallocate", {"-l", "600M", app.watchFolder() + "/shop/assets.bin"});
+        QVERIFY(grow.waitForFinished() && grow.exitCode() == 0);
+        QVERIFY2(app.start(), qPrintable(app.error()));
+
+        // The whole disk, measured into areas.
+        const ActionResult scan = app.action("diskMapScan");
+        QVERIFY2(scan.success, qPrintable(scan.message));
+        QVERIFY(app.waitForState("diskmap.areas", test::valueHas("projekte="), 120000));
+        QVERIFY(app.waitForState("diskmap.measuring", test::valueIs("false")));
+        QVERIFY(app.lastState("diskmap.areas").contains("werkzeuge="));
+        QVERIFY(app.lastState("diskmap.areas").contains("sonstiges="));
+        // The earlier map became the previous one: the shop's growth is the advice's.
+        QVERIFY(app.waitForState("advice.growth", test::valueHas("~/")));
+        QVERIFY2(app.lastState("advice.growth").contains("/shop:6"), qPrintable(app.lastState("advice.growth")));
+
+        // The start disk runs full: the level and the notification.
+        const ActionResult fixture = app.action("diskVolumeFixture",
+                                                {{"name", "Data"}, {"free", "5000000000"}, {"total", "1000000000000"}});
+        QVERIFY2(fixture.success, qPrintable(fixture.message));
+        QCOMPARE(fixture.message, QString("critical"));
+        QVERIFY(app.action("diskCheck").success);
+        QVERIFY(app.waitForState("disk.level", test::valueIs("critical")));
+        QCOMPARE(app.lastState("disk.free"), QString("5000000000"));
+        QTRY_VERIFY_WITH_TIMEOUT(!test::NotificationServiceStandIn::notifyCalls().empty(), 10000);
+
+        const QVariantList notify = test::NotificationServiceStandIn::notifyCalls().front();
+        QCOMPARE(notify.value(3).toString(), QString("Storage is running low"));
+        QVERIFY(notify.value(4).toString().startsWith("Data: only 5 GB free"));
+
+        // The volume with its treemap and areas.
+        QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "vol:Data"}}).success);
+        QVERIFY(app.waitForNode(showing("Where the space goes")));
+        // The machine's badge reads the volume's level too.
+        QVERIFY(app.waitForNode(showing("critical")));
+        QVERIFY(!m_flow->screenshot("disk-volume").isNull());
+
+        // The projects' area and its folders.
+        QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "disk:projekte"}}).success);
+        QVERIFY(app.waitForNode(showing("Folders")));
+        QVERIFY(!m_flow->screenshot("disk-area-projects").isNull());
+
+        // The advice: the forgotten browser.
+        QVERIFY(app.action("adviceRefresh").success);
+        QVERIFY(app.waitForState("advice.browsers", test::valueIs("4242:Automation")));
+        QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "advice"}}).success);
+        QVERIFY(app.waitForNode(showing("1 automation browser runs without a session")));
+        QVERIFY(app.waitForNode([](const UITopologyNode& node) {
+            return node.label.value_or(QString()).startsWith("Grown since the last measurement (");
+        }));
+        QVERIFY(!m_flow->screenshot("disk-advice").isNull());
+
+        // A folder of the rest of the home goes to the Trash and comes back.
+        const QString folder = test::homeDir() + "/old-downloads";
+        const ActionResult trashed = app.action("diskTrashFolder", {{"path", folder}});
+        QVERIFY2(trashed.success, qPrintable(trashed.message));
+        QVERIFY(!QFileInfo::exists(folder));
+        QVERIFY(QFileInfo::exists(trashed.message + "/data.bin"));
+        QVERIFY(trashed.message.startsWith(test::homeDir() + "/.local/share/Trash/files/"));
+        QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "disk:sonstiges"}}).success);
+        QVERIFY(app.waitForNode(showing("Folders")));
+        QVERIFY(!m_flow->screenshot("disk-area-other").isNull());
+        const ActionResult back = app.action("diskPutBack", {{"path", folder}});
+        QVERIFY2(back.success, qPrintable(back.message));
+        QVERIFY(QFileInfo::exists(folder + "/data.bin"));
+        // A path outside the map is refused and nothing moves.
+        QVERIFY(!app.action("diskTrashFolder", {{"path", test::homeDir() + "/.ssh"}}).success);
+    }
+};
+
+TAVRIN_TEST(DiskFlowTest)
+
+#include "DiskFlowTest.moc"

@@ -1,0 +1,85 @@
+#include "Tavrin/Disk/TrashFolder.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtTest>
+
+using namespace tavrin;
+
+// The freedesktop Trash of the test HOME: in, back out, emptied, and nothing outside its root.
+class TrashFolderTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        QDir(trash().root()).removeRecursively();
+        QDir(test::homeDir() + "/area").removeRecursively();
+        QDir().mkpath(test::homeDir() + "/area");
+    }
+
+    void movesInAndPutsBack()
+    {
+        const QString folder = test::homeDir() + "/area/old-cache";
+        test::writeFile(folder + "/blob", QByteArray(64 * 1024, 'b'));
+        const auto trashed = trash().moveIn(folder, test::homeDir() + "/area");
+        QVERIFY2(trashed, qPrintable(trashed.error()));
+        QVERIFY(!QFileInfo::exists(folder));
+        QVERIFY(trashed.value().startsWith(trash().filesFolder() + "/"));
+        QVERIFY(trash().bytes() >= 64 * 1024);
+        const auto back = trash().putBack(trashed.value());
+        QVERIFY2(back, qPrintable(back.error()));
+        QCOMPARE(back.value(), folder);
+        QVERIFY(QFileInfo::exists(folder + "/blob"));
+        QCOMPARE(trash().bytes(), 0);
+    }
+
+    void refusesWhatLeftItsRoot()
+    {
+        const QString outside = test::homeDir() + "/precious";
+        test::writeFile(outside + "/keep", "keep");
+        // A link inside the area that resolves to a folder outside it.
+        QVERIFY(QFile::link(outside, test::homeDir() + "/area/link"));
+        QVERIFY(!trash().moveIn(test::homeDir() + "/area/link", test::homeDir() + "/area"));
+        QVERIFY(!trash().moveIn(test::homeDir() + "/area", test::homeDir() + "/area"));
+        QVERIFY(!trash().moveIn(test::homeDir() + "/area/missing", test::homeDir() + "/area"));
+        QVERIFY(QFileInfo::exists(outside + "/keep"));
+    }
+
+    void putBackNeverOverwrites()
+    {
+        const QString folder = test::homeDir() + "/area/twice";
+        test::writeFile(folder + "/a", "first");
+        const auto trashed = trash().moveIn(folder, test::homeDir() + "/area");
+        QVERIFY(trashed);
+        test::writeFile(folder + "/a", "second");
+        QVERIFY(!trash().putBack(trashed.value()));
+        QCOMPARE(test::readFile(folder + "/a"), QByteArray("second"));
+        QVERIFY(!trash().putBack(test::homeDir() + "/area/twice"));
+    }
+
+    void emptiesFilesAndInfoButFollowsNoLink()
+    {
+        const QString outside = test::homeDir() + "/precious";
+        test::writeFile(outside + "/keep", "keep");
+        test::writeFile(test::homeDir() + "/area/gone/file", QByteArray(8192, 'g'));
+        QVERIFY(trash().moveIn(test::homeDir() + "/area/gone", test::homeDir() + "/area"));
+        QVERIFY(QFile::link(outside, trash().filesFolder() + "/sneaky"));
+        trash().empty();
+        QVERIFY(
+            QDir(trash().filesFolder()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+        QVERIFY(
+            QDir(trash().infoFolder()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+        QVERIFY(QFileInfo::exists(outside + "/keep"));
+        QCOMPARE(trash().bytes(), 0);
+    }
+
+private:
+    static TrashFolder trash() { return TrashFolder::forHome(test::homeDir()); }
+};
+
+TAVRIN_TEST(TrashFolderTest)
+
+#include "TrashFolderTest.moc"

@@ -1,0 +1,283 @@
+#include "Tavrin/Disk/Views/DiskViews.h"
+#include "Tavrin/DesignKit/ListRow.h"
+#include "Tavrin/Disk/DiskStore.h"
+#include "Tavrin/Disk/Views/DiskAreaList.h"
+#include "Tavrin/Disk/Views/DiskAreaPage.h"
+#include "Tavrin/Disk/Views/DiskMapProgressCard.h"
+#include "Tavrin/Disk/Views/DiskTreemap.h"
+#include "Tavrin/Disk/Views/FolderTreeModel.h"
+#include "Tavrin/Disk/Views/ProjectLinks.h"
+#include "Tavrin/Disk/Views/StorageSection.h"
+#include "Tavrin/MainWindow/MainRoute.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/Steering/SteeringItem.h"
+#include "tests/Tavrin/Disk/DiskTrees.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
+
+#include <QFile>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTreeView>
+#include <QtTest>
+
+using namespace tavrin;
+
+namespace {
+
+DiskMapReport mapOf(std::vector<DiskMapEntry> other, bool fullAccess = true)
+{
+    DiskMapReport report;
+    report.measuredAt = QDateTime::currentDateTimeUtc();
+    report.fullAccess = fullAccess;
+    report.bytesByArea = {{"sonstiges", 3000}, {"projekte", 9000}, {"unsichtbar", 500}};
+    report.entriesByArea = {{"sonstiges", std::move(other)}};
+    report.duration = 100;
+    return report;
+}
+
+// A stand-in du that stays a while, so that a measurement can be watched under way.
+void slowDu()
+{
+    const QString bin = test::homeDir() + "/slow-du";
+    QDir().mkpath(bin);
+    test::writeFile(bin + "/du", "#!/bin/sh\nsleep 2\nexit 0\n");
+    QFile::setPermissions(bin + "/du", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("TAVRIN_TOOL_PATH", (bin + ":/usr/bin:/bin").toUtf8());
+}
+
+} // namespace
+
+// The disk's registration, the treemap, the area rows, the folder tree and the progress card.
+class DiskViewsTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        QFile::remove(diskMapCache::file(false));
+        QFile::remove(diskMapCache::file(true));
+    }
+    void cleanup() { qunsetenv("TAVRIN_TOOL_PATH"); }
+
+    void registersPagesActionsAndKeys()
+    {
+        test::StoreFixture fixture;
+        MainRegistry registry(fixture.store());
+        registerDiskViews(registry);
+        QVERIFY(fixture.store().findSlice<DiskStore>());
+        for (const RouteKind kind : {RouteKind::DiskArea, RouteKind::Volume, RouteKind::Advice})
+            QVERIFY(registry.hasPage(kind));
+        QVERIFY(!registry.makePage(RouteKind::DiskArea, "nowhere"));
+        std::unique_ptr<QWidget> page(registry.makePage(RouteKind::DiskArea, "sonstiges"));
+        QVERIFY(dynamic_cast<DiskAreaPage*>(page.get()));
+        const std::map<QString, ActionClass> classes{
+            {"diskMapScan", ActionClass::reads},       {"adviceRefresh", ActionClass::reads},
+            {"diskCheck", ActionClass::reads},         {"diskTrashFolder", ActionClass::destructive},
+            {"diskPutBack", ActionClass::changesData}, {"diskVolumeFixture", ActionClass::changesData}};
+        for (const auto& [name, actionClass] : classes) {
+            QVERIFY2(registry.actions().count(name), qPrintable(name));
+            QCOMPARE(registry.actions().at(name).actionClass, actionClass);
+        }
+        QMap<QString, QString> snapshot;
+        for (const auto& reader : registry.snapshotReaders())
+            reader(snapshot, QDateTime::currentDateTimeUtc());
+        QCOMPARE(snapshot.value("diskmap.areas"), QString("-"));
+        QCOMPARE(snapshot.value("disk.level"), QString("-"));
+        QCOMPARE(snapshot.value("disk.memoryPressure"), QString("ok"));
+        QCOMPARE(snapshot.value("storage.measure"), QString("not measured yet"));
+        QCOMPARE(snapshot.value("advice.browsers"), QString());
+    }
+
+    void theMachineReadsTheFullestVolumeAndTheMemory()
+    {
+        test::StoreFixture fixture;
+        MainRegistry registry(fixture.store());
+        registerDiskViews(registry);
+        DiskStore& disk = fixture.store().slice<DiskStore>();
+        listBadges::MachineReadings calm;
+        registry.readMachine(calm);
+        QVERIFY(!calm.worstDisk); // nothing measured yet
+        QCOMPARE(calm.memoryPressure, MacLevel::Ok);
+        disk.setVolumeSource([](const QStringList&) {
+            return std::vector<DiskVolume>{{"Big", "/a", 500'000'000'000, 1'000'000'000'000},
+                                           {"Full", "/b", 40'000'000'000, 500'000'000'000}};
+        });
+        fixture.await(disk.checkDisk(true));
+        listBadges::MachineReadings tight;
+        registry.readMachine(tight);
+        QCOMPARE(tight.worstDisk, std::optional(MacLevel::Knapp));
+        QCOMPARE(listBadges::machine(tight).text, QString("low"));
+    }
+
+    void storageSectionRows()
+    {
+        test::StoreFixture fixture;
+        MainRegistry registry(fixture.store());
+        registerDiskViews(registry);
+        DiskStore& disk = fixture.store().slice<DiskStore>();
+        auto keys = [&disk](bool watchOn) {
+            QStringList found;
+            for (const ListRow& row : StorageSection::rowsOf(disk, watchOn, QDateTime::currentDateTimeUtc()))
+                found << row.key + u'=' + row.title;
+            return found;
+        };
+        QCOMPARE(keys(true), QStringList{"empty=Reading storage …"});
+        QCOMPARE(keys(false), QStringList{"empty=Storage watch is off — turn it on in Settings."});
+        disk.setVolumeSource([](const QStringList&) {
+            return std::vector<DiskVolume>{{"Data", "/", 5'000'000'000, 1'000'000'000'000}};
+        });
+        fixture.await(disk.checkDisk(true));
+        diskMapCache::save(mapOf({}), false);
+        fixture.await(disk.loadCachedMaps());
+        const auto rows = StorageSection::rowsOf(disk, true, QDateTime::currentDateTimeUtc());
+        QCOMPARE(keys(true),
+                 (QStringList{"vol:Data=Data", "disk:projekte=Projects", "disk:sonstiges=Other",
+                              "disk:unsichtbar=Unassigned"}));
+        QCOMPARE(rows[0].trailing, QString("critical"));
+        QCOMPARE(rows[0].subtitle, QString("5 GB free of 1 TB"));
+        QCOMPARE(rows[0].route, QString("vol:Data"));
+        const auto sections = registry.makeSections(CompositePage::ThisComputer, QString());
+        QCOMPARE(sections.size(), std::size_t(1));
+        QVERIFY(dynamic_cast<StorageSection*>(sections.front()));
+        qDeleteAll(sections);
+    }
+
+    void projectLinksNameTheVerdictOrTheFolder()
+    {
+        SteeringItem decided;
+        decided.id = QUuid::createUuid();
+        decided.path = "/home/u/Code/shop";
+        decided.proposal.verdict = PortfolioDecision::Verdict::Park;
+        PortfolioDecision stop;
+        stop.verdict = PortfolioDecision::Verdict::Stopp;
+        decided.decision = stop;
+        SteeringItem proposed;
+        proposed.id = QUuid::createUuid();
+        proposed.path = "/home/u/Code/blog";
+        proposed.proposal.verdict = PortfolioDecision::Verdict::Merge;
+        std::vector<DiskMapEntry> entries{
+            {"/home/u/Code/shop", 3}, {"/home/u/Code/blog", 2}, {"/home/u/Code/loose", 1}};
+        for (int i = 0; i < 20; ++i)
+            entries.push_back({"/home/u/Code/x" + QString::number(i), 0});
+        const auto rows = ProjectLinks::rowsOf(entries, {decided, proposed}, "/home/u");
+        QCOMPARE(rows.size(), ProjectLinks::shown);
+        QCOMPARE(rows[0].subtitle, QString("Stop"));
+        QCOMPARE(rows[0].route, MainRoute::ofProject(decided.id));
+        QCOMPARE(rows[1].subtitle, QString("Merge"));
+        QCOMPARE(rows[2].title, QString("loose"));
+        QCOMPARE(rows[2].subtitle, QString("~/Code/loose"));
+        QVERIFY(rows[2].route.isEmpty());
+        QCOMPARE(rows[2].actions.size(), 1);
+        QCOMPARE(rows[2].trailing, QString("1 byte"));
+    }
+
+    void treemapTilesOpenTheirAreas()
+    {
+        DiskTreemap treemap;
+        treemap.resize(600, DiskTreemap::height);
+        treemap.show(mapOf({}), 4000);
+        QStringList ids;
+        for (const auto& tile : treemap.tiles())
+            ids << tile.id;
+        QCOMPARE(ids, (QStringList{"projekte", "sonstiges", "unsichtbar", "free"}));
+        QCOMPARE(treemap.tiles()[2].title, QString("Unassigned"));
+        QSignalSpy chosen(&treemap, &DiskTreemap::areaChosen);
+        const auto rects = treemap.tileRects();
+        QCOMPARE(rects.size(), std::size_t(4));
+        QTest::mouseClick(&treemap, Qt::LeftButton, {}, rects[0].center().toPoint());
+        QTest::mouseClick(&treemap, Qt::LeftButton, {}, rects[3].center().toPoint());
+        QCOMPARE(chosen.count(), 1);
+        QCOMPARE(chosen.first().first().toString(), QString("disk:projekte"));
+        // Tiles keep a gap and stay inside.
+        for (const QRectF& rect : rects)
+            QVERIFY(QRectF(0, 0, 600, DiskTreemap::height).contains(rect));
+        QVERIFY(!treemap.grab().isNull());
+    }
+
+    void areaRows()
+    {
+        const DiskMapReport map = mapOf({});
+        const auto rows = DiskAreaList::rowsOf(&map);
+        QCOMPARE(rows.size(), std::size_t(3));
+        QCOMPARE(rows[0].route, QString("disk:projekte"));
+        QCOMPARE(rows[0].trailing, QString("9 KB"));
+        QCOMPARE(rows[2].title, QString("Unassigned"));
+        QCOMPARE(rows[2].trailing, QString("≈ 500 bytes"));
+        QVERIFY(DiskAreaList::rowsOf(nullptr).empty());
+    }
+
+    void folderTreeMeasuresAFolderWhenOpened()
+    {
+        const QString notes = test::homeDir() + "/notes";
+        for (int i = 0; i < 30; ++i)
+            test::fill(notes + "/part" + QString::number(i), 4 + i);
+        diskMapCache::save(mapOf({{notes, 600 * 1024}, {"swap:vm", 10}, {"/usr", 5}}), false);
+        test::StoreFixture fixture;
+        DiskStore& disk = fixture.store().attachOnce<DiskStore>();
+        fixture.await(disk.loadCachedMaps());
+        DiskAreaPage page(fixture.store(), disk, DiskArea::sonstiges);
+        FolderTreeModel& model = page.folders();
+        QCOMPARE(model.rowCount(), 3);
+        const QModelIndex folder = model.index(0, 0);
+        QCOMPARE(folder.data().toString(), QString("~/notes"));
+        QVERIFY(model.hasChildren(folder));
+        QVERIFY(!model.hasChildren(model.index(1, 0))); // a pseudo-path
+        QCOMPARE(model.index(1, 0).data().toString(), QString("Swap files"));
+        QVERIFY(model.index(0, 0).data(FolderTreeModel::MayTrashRole).toBool());
+        QVERIFY(!model.index(2, 0).data(FolderTreeModel::MayTrashRole).toBool()); // outside home
+        QVERIFY(model.canFetchMore(folder));
+        model.fetchMore(folder);
+        QVERIFY(!model.canFetchMore(folder));
+        QCOMPARE(model.rowCount(folder), 1);
+        QCOMPARE(model.index(0, 0, folder).data().toString(), QString("measuring …"));
+        QTRY_COMPARE(model.rowCount(folder), FolderTreeModel::maxChildren);
+        QCOMPARE(model.index(0, 0, folder).data().toString(), QString("part29")); // largest first
+        QCOMPARE(model.index(0, 0, folder).data(FolderTreeModel::PathRole).toString(), notes + "/part29");
+        // A second look measures nothing again.
+        QVERIFY(!model.canFetchMore(folder));
+    }
+
+    void folderTreeStopsFourLevelsDown()
+    {
+        const QString deep = test::homeDir() + "/deep";
+        test::fill(deep + "/a/b/c/d/e", 4);
+        diskMapCache::save(mapOf({{deep, 8192}}), false);
+        test::StoreFixture fixture;
+        DiskStore& disk = fixture.store().attachOnce<DiskStore>();
+        fixture.await(disk.loadCachedMaps());
+        DiskAreaPage page(fixture.store(), disk, DiskArea::sonstiges);
+        FolderTreeModel& model = page.folders();
+        QModelIndex at = model.index(0, 0);
+        for (int depth = 1; depth <= 4; ++depth) {
+            model.fetchMore(at);
+            QTRY_VERIFY(model.rowCount(at) == 1 && model.index(0, 0, at).data().toString() != "measuring …");
+            at = model.index(0, 0, at);
+        }
+        QCOMPARE(at.data(FolderTreeModel::PathRole).toString(), deep + "/a/b/c/d");
+        QVERIFY(!model.hasChildren(at));
+        QVERIFY(!model.canFetchMore(at));
+    }
+
+    void progressCardFollowsTheMeasurement()
+    {
+        diskMapCache::save(mapOf({}), false);
+        slowDu();
+        test::StoreFixture fixture;
+        DiskStore& disk = fixture.store().attachOnce<DiskStore>();
+        fixture.await(disk.loadCachedMaps());
+        disk.measureDiskMap();
+        QTRY_VERIFY(disk.diskMapStep());
+        DiskMapProgressCard card(disk);
+        QVERIFY(card.timeText().endsWith(" · last time 1 min 40 s"));
+        QCOMPARE(card.bar().maximum(), 1000);
+        QVERIFY(card.bar().value() < 950);
+        QVERIFY(card.stepLine().startsWith("◌ Home folder"));
+        QTRY_VERIFY_WITH_TIMEOUT(card.stepLine().startsWith("✓ Home folder  ◌ System folders"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!disk.diskMapMeasuring(), 20000);
+    }
+};
+
+TAVRIN_TEST(DiskViewsTest)
+
+#include "DiskViewsTest.moc"
