@@ -1,6 +1,20 @@
 #include "brummholt_mcp/CloudflareCommand.h"
 
+#include "portfolio-library/Cloudflare/CloudflareChanges.h"
+#include "portfolio-library/Cloudflare/CloudflareErrorPaths.h"
+#include "portfolio-library/Cloudflare/CloudflareFetchError.h"
+#include "portfolio-library/Cloudflare/CloudflareScan.h"
+#include "portfolio-library/Cloudflare/CloudflareZoneReader.h"
 #include "portfolio-library/Portfolio.h"
+
+#include "common/AtomicFile.h"
+#include "common/Json.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include <cstdio>
 
@@ -8,18 +22,80 @@ namespace tavrin {
 
 namespace {
 
-const QStringList acts{QStringLiteral("scanner-on"), QStringLiteral("scanner-off"), QStringLiteral("bot-on"),
-                       QStringLiteral("bot-off"),    QStringLiteral("renew-off"),   QStringLiteral("renew-on")};
+constexpr qint64 scanDays = 7;
+const QString settingPrefix = QStringLiteral("setting:");
 
 bool isSetting(const QString& action)
 {
-    const QString prefix = QStringLiteral("setting:");
-    return action.startsWith(prefix) && action.indexOf(QLatin1Char('='), prefix.size()) >= 0;
+    return action.startsWith(settingPrefix) && action.indexOf(QLatin1Char('='), settingPrefix.size()) >= 0;
 }
 
 void printError(const QString& text)
 {
     std::fputs((text + QLatin1Char('\n')).toUtf8().constData(), stderr);
+}
+
+void printLine(const QString& text)
+{
+    std::fputs((text + QLatin1Char('\n')).toUtf8().constData(), stdout);
+}
+
+QString compact(const QJsonValue& value)
+{
+    return QString::fromUtf8(value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
+                                             : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+}
+
+QStringList scan(const QString& domain)
+{
+    const Cloudflare::Snapshot snapshot = Cloudflare::scan(scanDays, QDateTime::currentDateTimeUtc());
+    const QString file = Cloudflare::cacheURL(domain);
+    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
+        throw Cloudflare::FetchError::transport(QStringLiteral("cannot create the folder ")
+                                                + QFileInfo(file).absolutePath());
+    // A snapshot that cannot be encoded leaves the old file; the scan itself went well.
+    if (const auto bytes = Cloudflare::encode(snapshot)) {
+        const auto written = files::writeAtomically(file, *bytes);
+        if (!written)
+            throw Cloudflare::FetchError::transport(written.error());
+    }
+    QString line = QStringLiteral("ok %1 zones, %2 Workers, access %3")
+                       .arg(snapshot.zones.size())
+                       .arg(snapshot.workers.size())
+                       .arg(snapshot.tokenSource);
+    if (!snapshot.problems.empty())
+        line += QStringLiteral(", %1 problem(s)").arg(snapshot.problems.size());
+    return {line};
+}
+
+QStringList act(const CloudflareCommand& command)
+{
+    if (isSetting(command.action)) {
+        const QString change = command.action.mid(settingPrefix.size());
+        const qsizetype equals = change.indexOf(QLatin1Char('='));
+        const auto result = Cloudflare::setSetting(command.zone, change.left(equals), change.mid(equals + 1));
+        QStringList lines{result.message};
+        if (result.before)
+            lines << QStringLiteral("before=") + *result.before;
+        return lines;
+    }
+    return {Cloudflare::act(*enumFromString<Cloudflare::Act>(command.action), command.zone)};
+}
+
+QStringList perform(const CloudflareCommand& command)
+{
+    switch (command.kind) {
+    case CloudflareCommand::Kind::scan:
+        return scan(command.domain);
+    case CloudflareCommand::Kind::zone:
+        return {
+            compact(Cloudflare::zoneState(command.zone, command.name).toJson(Cloudflare::DateForm::ReferenceSeconds))};
+    case CloudflareCommand::Kind::act:
+        return act(command);
+    case CloudflareCommand::Kind::errors:
+        break;
+    }
+    return {compact(json::encode(Cloudflare::errorPaths(command.zone, scanDays, QDateTime::currentDateTimeUtc())))};
 }
 
 } // namespace
@@ -50,7 +126,7 @@ std::optional<CloudflareCommand> CloudflareCommand::parse(const QStringList& arg
         }
         command.zone = arguments[1];
         command.action = arguments[2];
-        if (!isSetting(command.action) && !acts.contains(command.action)) {
+        if (!isSetting(command.action) && !enumFromString<Cloudflare::Act>(command.action)) {
             error = QStringLiteral("unknown action ") + command.action;
             return std::nullopt;
         }
@@ -79,13 +155,18 @@ int runCloudflareCommand(const QStringList& arguments)
         return 2;
     }
     if (!command) {
-        printError(QStringLiteral("Cloudflare: ") + error);
+        printError(Cloudflare::FetchError::api(error).description());
         return 1;
     }
-    // The account client that performs the commands is not part of this build yet.
-    printError(QStringLiteral("brummholt-mcp: the Cloudflare account client is not available in this build; "
-                              "the command was not run."));
-    return 2;
+    try {
+        const QStringList lines = perform(*command);
+        for (const QString& line : lines)
+            printLine(line);
+        return 0;
+    } catch (const std::exception& failure) {
+        printError(Cloudflare::describeError(failure));
+        return 1;
+    }
 }
 
 } // namespace tavrin

@@ -10,6 +10,7 @@
 #include "common/Locations.h"
 #include "common/WibbeltLogger.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <cstdio>
@@ -82,7 +83,10 @@ int main(int argc, char** argv)
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    if (!arguments.isEmpty() && arguments.first() == QStringLiteral("cloudflare"))
+    if (!arguments.isEmpty() && arguments.first() == QStringLiteral("cloudflare")) {
+        // The network layer wants an application object; the work runs on its own threads.
+        const QCoreApplication application(argc, argv);
         return runCloudflareCommand(arguments.mid(1));
+    }
     return runServer(arguments);
 }

@@ -30,11 +30,12 @@ public:
         return thread;
     }
 
-    quint64 start(const QNetworkRequest& request, const std::optional<QByteArray>& postBody,
+    quint64 start(const QNetworkRequest& request, const QByteArray& method, const std::optional<QByteArray>& body,
                   std::optional<std::chrono::milliseconds> deadline, std::shared_ptr<std::promise<Outcome>> done)
     {
         const quint64 id = ++m_lastId;
-        m_thread.post([this, id, request, postBody, deadline, done] { send(id, request, postBody, deadline, done); });
+        m_thread.post(
+            [this, id, request, method, body, deadline, done] { send(id, request, method, body, deadline, done); });
         return id;
     }
 
@@ -62,10 +63,23 @@ private:
         return *m_manager;
     }
 
-    void send(quint64 id, const QNetworkRequest& request, const std::optional<QByteArray>& postBody,
-              std::optional<std::chrono::milliseconds> deadline, const std::shared_ptr<std::promise<Outcome>>& done)
+    QNetworkReply* begin(const QNetworkRequest& request, const QByteArray& method,
+                         const std::optional<QByteArray>& body)
     {
-        QNetworkReply* reply = postBody ? manager().post(request, *postBody) : manager().get(request);
+        if (method == "GET" && !body)
+            return manager().get(request);
+        if (method == "POST")
+            return manager().post(request, body.value_or(QByteArray()));
+        if (body)
+            return manager().sendCustomRequest(request, method, *body);
+        return manager().sendCustomRequest(request, method);
+    }
+
+    void send(quint64 id, const QNetworkRequest& request, const QByteArray& method,
+              const std::optional<QByteArray>& body, std::optional<std::chrono::milliseconds> deadline,
+              const std::shared_ptr<std::promise<Outcome>>& done)
+    {
+        QNetworkReply* reply = begin(request, method, body);
         m_replies.insert(id, reply);
         if (deadline) {
             auto* timer = new QTimer(reply);
@@ -105,11 +119,17 @@ private:
 Answer exchange(const QNetworkRequest& request, const std::optional<QByteArray>& postBody,
                 std::optional<std::chrono::milliseconds> deadline, std::stop_token stop)
 {
+    return exchange(request, postBody ? QByteArray("POST") : QByteArray("GET"), postBody, deadline, std::move(stop));
+}
+
+Answer exchange(const QNetworkRequest& request, const QByteArray& method, const std::optional<QByteArray>& body,
+                std::optional<std::chrono::milliseconds> deadline, std::stop_token stop)
+{
     throwIfCancelled(stop);
     NetworkThread& network = NetworkThread::shared();
     auto done = std::make_shared<std::promise<Outcome>>();
     std::future<Outcome> answered = done->get_future();
-    const quint64 id = network.start(request, postBody, deadline, done);
+    const quint64 id = network.start(request, method, body, deadline, done);
     Outcome outcome;
     {
         const auto abort = [&network, id] { network.abort(id); };

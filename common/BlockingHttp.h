@@ -30,5 +30,8 @@ struct Answer {
 // before the answer is complete.
 Answer exchange(const QNetworkRequest& request, const std::optional<QByteArray>& postBody,
                 std::optional<std::chrono::milliseconds> deadline, std::stop_token stop);
+// The same with any method ("PUT", "PATCH", "DELETE", …); `body` is sent when given.
+Answer exchange(const QNetworkRequest& request, const QByteArray& method, const std::optional<QByteArray>& body,
+                std::optional<std::chrono::milliseconds> deadline, std::stop_token stop);
 
 } // namespace tavrin::BlockingHttp

@@ -59,6 +59,8 @@ struct ProcessRequest final {
     bool gated = false;
     // Keep only this many last bytes of standard output (0: all of it).
     std::size_t outputTailBytes = 0;
+    // The same for standard error.
+    std::size_t errorOutputTailBytes = 0;
     Decoding decoding = Decoding::strict;
 };
 

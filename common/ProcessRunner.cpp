@@ -118,7 +118,7 @@ public:
           m_in(hasInput(request) ? Pipe::make() : Pipe{}),
           m_wake(request.stop),
           m_outCollector(request.outputTailBytes, request.onLine),
-          m_errCollector(0, request.onErrorLine)
+          m_errCollector(request.errorOutputTailBytes, request.onErrorLine)
     {
         throwIfCancelled(request.stop);
         m_child.emplace(request, SpawnedChild::Streams{m_in.readEnd.get(), m_out.writeEnd.get(), m_err.writeEnd.get()});

@@ -1,5 +1,7 @@
 #include "portfolio-library/Cloudflare/CloudflareFindings.h"
 
+#include "portfolio-library/Cloudflare/CloudflareScan.h"
+
 #include <QLocale>
 
 #include <algorithm>
@@ -104,6 +106,82 @@ QString describe(const Action& action)
         {QStringLiteral("unknown"), QStringLiteral("not stated")},
     };
     return word(actions, action.action) + QStringLiteral(" · ") + word(sources, action.source);
+}
+
+FindingContract contract(const Finding& finding, qint64 days)
+{
+    const QString numbers = QStringLiteral("Cloudflare’s numbers for the last %1 days.").arg(days);
+    switch (finding.kind) {
+    case Finding::Kind::ServerErrors:
+        return {QStringLiteral("Real visitors hit these paths. Scanners probing for files count too; the paths below "
+                               "show which it is."),
+                numbers + QStringLiteral(" Tavrin hasn’t looked at the server or the code."),
+                QStringLiteral("Hand it to the project: a session there can read the failing paths and what’s behind "
+                               "them."),
+                QStringLiteral("Under 5% server errors over the next 7 days.")};
+    case Finding::Kind::WorkerErrors:
+        return {QStringLiteral("Something depends on this Worker. A Worker nobody calls on purpose can simply go."),
+                numbers + QStringLiteral(" Tavrin hasn’t read the Worker’s logs."),
+                QStringLiteral("Open the Worker’s logs in Cloudflare and look at one failed call."),
+                QStringLiteral("Under 5% errors over the next 7 days.")};
+    case Finding::Kind::Quiet:
+        break;
+    }
+    return {QStringLiteral("You pay for the domain and don’t need it. Mail on the domain or a link you still hand out "
+                           "doesn’t show up in these numbers."),
+            numbers + QStringLiteral(" Website traffic only, not mail."),
+            QStringLiteral("Check whether mail runs on it, then let the registration run out."),
+            QStringLiteral("The domain is gone, or it has real traffic again.")};
+}
+
+std::optional<QString> explain(const std::vector<ErrorPath>& paths)
+{
+    qint64 total = 0;
+    std::map<qint64, qint64> byStatus;
+    for (const ErrorPath& path : paths) {
+        total += path.count;
+        byStatus[path.status] += path.count;
+    }
+    if (total < 1)
+        return std::nullopt;
+    const auto dominant = std::max_element(byStatus.begin(), byStatus.end(),
+                                           [](const auto& a, const auto& b) { return a.second < b.second; });
+    if (double(dominant->second) / double(total) < 0.6)
+        return QStringLiteral("Mixed errors — the paths below show where.");
+    const qint64 status = dominant->first;
+    const auto n = std::count_if(paths.begin(), paths.end(),
+                                 [status](const ErrorPath& p) { return p.status == status; });
+    static const std::vector<qint64> unanswered{502, 504, 520, 521, 522, 523, 524, 530};
+    if (std::find(unanswered.begin(), unanswered.end(), status) != unanswered.end())
+        return QStringLiteral("Almost all %1: the server behind Cloudflare does not answer").arg(status)
+            + (n > 4
+                   ? QStringLiteral(" — on every page, so not a bug in the code. Is the machine, the container or the "
+                                    "tunnel still running?")
+                   : QStringLiteral("."));
+    if (status == 500)
+        return QStringLiteral("Almost all 500: the application itself throws an error")
+            + (n > 4 ? QStringLiteral(" — on many pages, probably at startup or in a shared part.")
+                     : QStringLiteral(" — on these paths."));
+    if (status == 503)
+        return QStringLiteral("Almost all 503: the service is overloaded or under maintenance.");
+    return QStringLiteral("Almost all %1.").arg(status);
+}
+
+std::optional<QString> explain(const std::vector<ErrorPath>& paths, const std::vector<Record>& servedBy)
+{
+    const auto text = explain(paths);
+    if (!text)
+        return text;
+    const bool onCloudflare = std::any_of(servedBy.begin(), servedBy.end(), [](const Record& record) {
+        return record.content.endsWith(QLatin1String(pagesSuffix))
+            || record.content.endsWith(QLatin1String(workersSuffix));
+    });
+    if (!onCloudflare || !text->contains(QLatin1String("the server behind Cloudflare does not answer")))
+        return text;
+    return text->left(text->indexOf(QLatin1Char(':')))
+        + QStringLiteral(
+               ": this is served by Cloudflare Pages or a Worker — there it means a function or a fetch behind "
+               "it took too long. Check the project: functions, external calls, time limits.");
 }
 
 } // namespace tavrin::Cloudflare

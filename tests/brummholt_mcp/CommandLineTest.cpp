@@ -67,23 +67,6 @@ private Q_SLOTS:
         QCOMPARE(run.lines.join('\n') + (run.lines.isEmpty() ? "" : "\n"), standardOutput);
         QCOMPARE(run.standardError, standardError);
     }
-
-    // Until the account client is built, a well-formed command says so and fails.
-    void cloudflareCommandsAreNotRunYet_data()
-    {
-        QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("scan") << QStringList{"cloudflare", "scan", "--domain", "x.y"};
-        QTest::newRow("renew-on is accepted") << QStringList{"cloudflare", "act", "z1", "renew-on"};
-        QTest::newRow("setting") << QStringList{"cloudflare", "act", "z1", "setting:min_tls_version=1.2"};
-    }
-    void cloudflareCommandsAreNotRunYet()
-    {
-        QFETCH(QStringList, arguments);
-        const auto run = test::runServer(arguments, QByteArray());
-        QCOMPARE(run.exitCode, 2);
-        QVERIFY(run.lines.isEmpty());
-        QVERIFY(run.standardError.contains("Cloudflare account client is not available"));
-    }
 };
 
 TAVRIN_TEST(CommandLineTest)

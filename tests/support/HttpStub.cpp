@@ -81,10 +81,27 @@ QList<StubRequest> HttpStub::requests() const
     return m_requests;
 }
 
-StubReply HttpStub::replyFor(const QByteArray& path) const
+StubReply HttpStub::replyFor(const StubRequest& request) const
+{
+    std::unique_lock lock(m_mutex);
+    if (m_handler) {
+        const auto handler = m_handler;
+        lock.unlock();
+        return handler(request);
+    }
+    return m_routes.value(request.path, StubReply{404, "not found", {}, 0});
+}
+
+void HttpStub::handle(std::function<StubReply(const StubRequest&)> handler)
 {
     std::lock_guard lock(m_mutex);
-    return m_routes.value(path, StubReply{404, "not found", {}, 0});
+    m_handler = std::move(handler);
+}
+
+int HttpStub::peakConnections() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_peak;
 }
 
 void HttpStub::record(const StubRequest& request)
@@ -98,7 +115,17 @@ void HttpStub::serve(QTcpServer* server)
     QObject::connect(server, &QTcpServer::newConnection, server, [this, server] {
         while (QTcpSocket* socket = server->nextPendingConnection()) {
             auto buffer = std::make_shared<QByteArray>();
-            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            {
+                std::lock_guard lock(m_mutex);
+                m_peak = std::max(m_peak, ++m_open);
+            }
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
+                {
+                    std::lock_guard lock(m_mutex);
+                    --m_open;
+                }
+                socket->deleteLater();
+            });
             QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
                 *buffer += socket->readAll();
                 const auto request = parseRequest(*buffer);
@@ -106,7 +133,7 @@ void HttpStub::serve(QTcpServer* server)
                     return;
                 buffer->clear();
                 record(*request);
-                const StubReply reply = replyFor(request->path);
+                const StubReply reply = replyFor(*request);
                 QTimer::singleShot(reply.delayMs, socket, [socket, reply] {
                     socket->write(render(reply));
                     socket->disconnectFromHost();

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QThread>
 
+#include <functional>
 #include <mutex>
 
 class QTcpServer;
@@ -40,10 +41,14 @@ public:
     // Paths include the leading "/"; an unknown path answers 404.
     void route(const QByteArray& path, const StubReply& reply);
     QList<StubRequest> requests() const;
+    // Answers every request itself, in place of the routes (called on the server's thread).
+    void handle(std::function<StubReply(const StubRequest&)> handler);
+    // The most connections that were open at the same moment.
+    int peakConnections() const;
 
 private:
     void serve(QTcpServer* server);
-    StubReply replyFor(const QByteArray& path) const;
+    StubReply replyFor(const StubRequest& request) const;
     void record(const StubRequest& request);
 
     QThread m_thread;
@@ -51,6 +56,9 @@ private:
     mutable std::mutex m_mutex;
     QHash<QByteArray, StubReply> m_routes;
     QList<StubRequest> m_requests;
+    std::function<StubReply(const StubRequest&)> m_handler;
+    int m_open = 0;
+    int m_peak = 0;
 };
 
 } // namespace tavrin::test

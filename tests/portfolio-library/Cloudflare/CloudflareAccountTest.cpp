@@ -1,0 +1,415 @@
+// The account scan, the zone state and the changes against the fake Cloudflare service.
+
+#include "portfolio-library/Cloudflare/CloudflareChanges.h"
+#include "portfolio-library/Cloudflare/CloudflareErrorPaths.h"
+#include "portfolio-library/Cloudflare/CloudflareFetchError.h"
+#include "portfolio-library/Cloudflare/CloudflareScan.h"
+#include "portfolio-library/Cloudflare/CloudflareZoneReader.h"
+
+#include "tests/support/FakeCloudflare.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QtTest>
+
+using namespace tavrin;
+using namespace tavrin::Cloudflare;
+
+namespace {
+
+QString zoneId(int n)
+{
+    return QStringLiteral("%1").arg(n, 32, 16, QLatin1Char('0'));
+}
+
+test::FakeCloudflareZone fakeZone(int n, const QString& name, qint64 requests = 0)
+{
+    test::FakeCloudflareZone zone;
+    zone.id = zoneId(n);
+    zone.name = name;
+    zone.requests = requests;
+    return zone;
+}
+
+QJsonObject dnsRecord(const QString& name, const QString& type, const QString& content, bool proxied)
+{
+    return {{QStringLiteral("name"), name},
+            {QStringLiteral("type"), type},
+            {QStringLiteral("content"), content},
+            {QStringLiteral("proxied"), proxied}};
+}
+
+QJsonObject rule(const QString& id, const QString& description, const QString& expression)
+{
+    return {{QStringLiteral("id"), id},
+            {QStringLiteral("description"), description},
+            {QStringLiteral("expression"), expression},
+            {QStringLiteral("action"), QStringLiteral("block")},
+            {QStringLiteral("enabled"), true}};
+}
+
+const QDateTime scanEnd = QDateTime(QDate(2026, 3, 8), QTime(12, 0), QTimeZone::utc());
+
+} // namespace
+
+class CloudflareAccountTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::FakeCloudflare> m_fake;
+
+    Api api() const { return Api(m_fake->token(), m_fake->base()); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_fake = std::make_unique<test::FakeCloudflare>();
+        qputenv("BRUMMHOLT_CLOUDFLARE_API", m_fake->base().toUtf8());
+        qputenv("CLOUDFLARE_API_TOKEN", m_fake->token().toUtf8());
+    }
+    void cleanup()
+    {
+        m_fake.reset();
+        qunsetenv("BRUMMHOLT_CLOUDFLARE_API");
+        qunsetenv("CLOUDFLARE_API_TOKEN");
+    }
+
+    void scanReadsTheAccount()
+    {
+        auto quiet = fakeZone(1, QStringLiteral("quiet.example"), 12);
+        quiet.plan = QStringLiteral("Free Website");
+        auto busy = fakeZone(2, QStringLiteral("busy.example"), 5000);
+        busy.serverErrors = 400;
+        busy.security = QJsonArray{
+            QJsonObject{{QStringLiteral("count"), 30},
+                        {QStringLiteral("dimensions"),
+                         QJsonObject{{QStringLiteral("securityAction"), QStringLiteral("block")},
+                                     {QStringLiteral("securitySource"), QStringLiteral("firewallCustom")}}}},
+            QJsonObject{{QStringLiteral("count"), 9},
+                        {QStringLiteral("dimensions"),
+                         QJsonObject{{QStringLiteral("securityAction"), QStringLiteral("unknown")}}}},
+            QJsonObject{{QStringLiteral("count"), 4},
+                        {QStringLiteral("dimensions"),
+                         QJsonObject{{QStringLiteral("securityAction"), QStringLiteral("managed_challenge")}}}}};
+        busy.dns = {
+            dnsRecord(QStringLiteral("busy.example"), QStringLiteral("A"), QStringLiteral("203.0.113.7"), true),
+            dnsRecord(QStringLiteral("WWW.busy.example"), QStringLiteral("CNAME"), QStringLiteral("x.pages.dev"), true),
+            dnsRecord(QStringLiteral("mail.busy.example"), QStringLiteral("MX"), QStringLiteral("mx.example"), false)};
+        auto unmeasured = fakeZone(3, QStringLiteral("dark.example"));
+        unmeasured.traffic = false;
+        m_fake->addZone(quiet);
+        m_fake->addZone(busy);
+        m_fake->addZone(unmeasured);
+        m_fake->addWorkerRow(QStringLiteral("api"), 100, 1);
+        m_fake->addWorkerRow(QStringLiteral("cron"), 900, 0);
+        m_fake->addWorkerRow(QStringLiteral("api"), 50, 2);
+        m_fake->addPagesProject(QStringLiteral("site"),
+                                {QStringLiteral("site.pages.dev"), QStringLiteral("site.example")});
+
+        const Snapshot snapshot = scan(7, scanEnd, api(), QStringLiteral("verwahrix"));
+        QCOMPARE(snapshot.accountId, m_fake->account());
+        QCOMPARE(snapshot.problems, std::vector<QString>());
+        QCOMPARE(snapshot.zones.size(), 3u);
+        QCOMPARE(snapshot.zones[0].name, "busy.example");
+        QCOMPARE(snapshot.zones[0].serverErrors, 400);
+        QCOMPARE(snapshot.zones[0].security,
+                 (std::vector<Action>{{"block", "firewallCustom", 30}, {"managed_challenge", "?", 4}}));
+        QCOMPARE(snapshot.zones[1].name, "quiet.example");
+        QCOMPARE(snapshot.zones[1].plan, "Free");
+        QCOMPARE(snapshot.zones[2].measured, false);
+        QCOMPARE(snapshot.zones[0].measured, true);
+        QCOMPARE(snapshot.workers, (std::vector<Worker>{{"cron", 900, 0}, {"api", 150, 3}}));
+        QCOMPARE(snapshot.pages, (std::vector<PagesProject>{{"site", {"site.example"}}}));
+        QVERIFY(snapshot.states);
+        QCOMPARE(snapshot.states->size(), 3u);
+        const ZoneState& state = snapshot.states->at(zoneId(2));
+        // The capitalised www name is not the site's own, but it is proxied.
+        QCOMPARE(state.records, (std::vector<Record>{{"busy.example", "A", "203.0.113.7", true}}));
+        QCOMPARE(state.proxied->size(), 2u);
+        QCOMPARE(state.scannerRule, false);
+        QCOMPARE(state.customRules, 0);
+        QCOMPARE(state.securityLevel, "medium");
+        QCOMPARE(state.settings->at(QStringLiteral("ssl")), "full");
+    }
+
+    void scanPeriodAndQueries()
+    {
+        m_fake->addZone(fakeZone(1, QStringLiteral("a.example")));
+        scan(7, scanEnd, api(), QStringLiteral("verwahrix"));
+        QByteArray traffic;
+        for (const auto& request : m_fake->requests())
+            if (request.body.contains("httpRequestsAdaptiveGroups"))
+                traffic = request.body;
+        QVERIFY(traffic.contains(R"(datetime_geq: \"2026-03-01T12:00:00Z\", datetime_leq: \"2026-03-08T12:00:00Z\")"));
+        QVERIFY(traffic.contains(R"(requestSource: \"eyeball\")"));
+        for (const auto& request : m_fake->requests())
+            QVERIFY2(request.method == "GET" || request.path.endsWith("/graphql"), request.method.constData());
+    }
+
+    void scanProblems_data()
+    {
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("traffic") << "/graphql"
+                                 << "zone traffic: Cloudflare answers 500: Injected failure";
+        QTest::newRow("pages")
+            << "/accounts/acc1/pages/projects"
+            << "Pages projects: read only 10 before an error: Cloudflare answers 503: Injected failure";
+    }
+    void scanProblems()
+    {
+        QFETCH(QString, failing);
+        QFETCH(QString, problem);
+        m_fake->addZone(fakeZone(1, QStringLiteral("a.example"), 10));
+        for (int i = 0; i < 10; ++i)
+            m_fake->addPagesProject(QStringLiteral("p%1").arg(i), {});
+        if (failing == QLatin1String("/graphql"))
+            m_fake->fail(failing, 500, 1);
+        else
+            m_fake->fail(failing + QStringLiteral("?per_page=10&page=2"), 503);
+        const Snapshot snapshot = scan(7, scanEnd, api(), QStringLiteral("verwahrix"));
+        QVERIFY2(std::find(snapshot.problems.begin(), snapshot.problems.end(), problem) != snapshot.problems.end(),
+                 qPrintable(QStringList(snapshot.problems.begin(), snapshot.problems.end()).join(QLatin1Char('|'))));
+        if (failing == QLatin1String("/graphql")) {
+            QCOMPARE(snapshot.zones[0].measured, false);
+            QCOMPARE(snapshot.zones[0].requests, 0);
+        } else {
+            QCOMPARE(snapshot.pages->size(), 10u);
+        }
+    }
+
+    void scanOfManyZonesNamesWhatIsMissing()
+    {
+        for (int i = 1; i <= 50; ++i)
+            m_fake->addZone(fakeZone(i, QStringLiteral("z%1.example").arg(i)));
+        m_fake->setTotalZones(73);
+        m_fake->fail(QStringLiteral("/zones/") + zoneId(7) + QStringLiteral("/bot_management"), 429);
+        const Snapshot snapshot = scan(7, scanEnd, api(), QStringLiteral("verwahrix"));
+        QCOMPARE(snapshot.problems.front(), "read only the first 50 of 73 zones");
+        QCOMPARE(snapshot.states->at(zoneId(7)).problems,
+                 std::vector<QString>{"Bot Fight Mode: Cloudflare answers 429: Rate limited"});
+        QVERIFY(!snapshot.states->at(zoneId(7)).botFight);
+    }
+
+    void zoneStateReadings()
+    {
+        auto zone = fakeZone(1, QStringLiteral("a.example"));
+        zone.ruleset = QJsonObject{
+            {QStringLiteral("id"), QStringLiteral("rs1")},
+            {QStringLiteral("rules"),
+             QJsonArray{
+                 rule("r1", QStringLiteral("mine"), QStringLiteral("(http.request.uri.path contains \"/.env\")")),
+                 rule("r2", QString::fromUtf8(scannerDescription), QStringLiteral("true"))}}};
+        zone.hsts = false;
+        zone.registrar = QJsonObject{{QStringLiteral("current_registrar"), QStringLiteral("CloudFlare")},
+                                     {QStringLiteral("expires_at"), QStringLiteral("2027-01-02")}};
+        for (int i = 0; i < 2500; ++i)
+            zone.dns.append(dnsRecord(QStringLiteral("h%1.a.example").arg(i), QStringLiteral("A"),
+                                      QStringLiteral("192.0.2.9"), true));
+        zone.dns.insert(
+            0,
+            dnsRecord(QStringLiteral("www.a.example"), QStringLiteral("CNAME"), QStringLiteral("a.pages.dev"), true));
+        m_fake->addZone(zone);
+        const ZoneState state = zoneState(zone.id, zone.name, api(), m_fake->account());
+        QCOMPARE(state.scannerRule, true);
+        QCOMPARE(state.customRules, 2);
+        QCOMPARE(state.settings->at(QStringLiteral("hsts")), "off");
+        QVERIFY(state.registration);
+        QCOMPARE(state.registration->autoRenew, false);
+        QVERIFY(!state.registration->expires);
+        // 25 pages: 20 are read, the list of proxied records would be partial and stays absent.
+        QCOMPARE(state.records.size(), 1u);
+        QVERIFY(!state.proxied);
+        QVERIFY(state.problems.empty());
+        int dnsRequests = 0;
+        for (const auto& request : m_fake->requests())
+            dnsRequests += request.path.contains("/dns_records") ? 1 : 0;
+        QCOMPARE(dnsRequests, 20);
+    }
+
+    void dnsFailureDropsEveryRecord()
+    {
+        auto zone = fakeZone(1, QStringLiteral("a.example"));
+        for (int i = 0; i < 300; ++i)
+            zone.dns.append(
+                dnsRecord(QStringLiteral("a.example"), QStringLiteral("A"), QStringLiteral("192.0.2.9"), true));
+        m_fake->addZone(zone);
+        m_fake->fail(QStringLiteral("/zones/") + zone.id + QStringLiteral("/dns_records?per_page=100&page=3"), 500);
+        const ZoneState state = zoneState(zone.id, zone.name, api(), std::nullopt);
+        QVERIFY(state.records.empty());
+        QVERIFY(!state.proxied);
+        QCOMPARE(state.problems, std::vector<QString>{"DNS: Cloudflare answers 500: Injected failure"});
+    }
+
+    void zoneStateChecksTheIdFirst()
+    {
+        try {
+            zoneState(QStringLiteral("../accounts"), QStringLiteral("a.example"));
+            QFAIL("no error");
+        } catch (const FetchError& error) {
+            QCOMPARE(error.description(), "Cloudflare: no zone id");
+        }
+        QVERIFY(m_fake->requests().isEmpty());
+    }
+
+    // The rule is added beside the zone's own rules; only a zone without any gets a new entry point.
+    void scannerOn_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<int>("rules");
+        QTest::newRow("beside other rules") << true << QByteArray("POST") << 2;
+        QTest::newRow("no entry point yet") << false << QByteArray("PUT") << 1;
+    }
+    void scannerOn()
+    {
+        QFETCH(bool, existing);
+        QFETCH(QByteArray, method);
+        QFETCH(int, rules);
+        auto zone = fakeZone(1, QStringLiteral("a.example"));
+        if (existing)
+            zone.ruleset = QJsonObject{
+                {QStringLiteral("id"), QStringLiteral("rs1")},
+                {QStringLiteral("rules"),
+                 QJsonArray{rule("r1", QStringLiteral("mine"), QStringLiteral("ip.src eq 1.2.3.4"))}}};
+        m_fake->addZone(zone);
+        QCOMPARE(act(Act::ScannerOn, zone.id),
+                 "Scanner rule set: /.env, /.git/, WordPress paths and the like are blocked at the edge.");
+        QCOMPARE(m_fake->refused(), QStringList());
+        const auto changes = m_fake->changes();
+        QCOMPARE(changes.size(), 1u);
+        QCOMPARE(changes[0].method, method);
+        const QJsonArray stored = m_fake->zone(zone.id).ruleset->value(QStringLiteral("rules")).toArray();
+        QCOMPARE(stored.size(), rules);
+        QCOMPARE(stored.last().toObject().value(QStringLiteral("expression")).toString(), scannerExpression());
+        QVERIFY(scannerExpression().startsWith(
+            R"((http.request.uri.path contains "/.env") or (http.request.uri.path contains "/.git/"))"));
+        QCOMPARE(act(Act::ScannerOn, zone.id), "The scanner rule is already in place.");
+        QCOMPARE(act(Act::ScannerOff, zone.id), "Tavrin’s scanner rule removed.");
+        QCOMPARE(m_fake->zone(zone.id).ruleset->value(QStringLiteral("rules")).toArray().size(), rules - 1);
+        QCOMPARE(m_fake->changes().size(), 2u);
+    }
+
+    // A rule list that vanished between the read and the write is not replaced wholesale.
+    void scannerOnKeepsOtherRulesWhenTheAddFails()
+    {
+        auto zone = fakeZone(1, QStringLiteral("a.example"));
+        zone.ruleset = QJsonObject{
+            {QStringLiteral("id"), QStringLiteral("rs1")},
+            {QStringLiteral("rules"), QJsonArray{rule("r1", QStringLiteral("mine"), QStringLiteral("true"))}}};
+        m_fake->addZone(zone);
+        m_fake->fail(QStringLiteral("/zones/") + zone.id + QStringLiteral("/rulesets/rs1/rules"), 404);
+        QVERIFY_THROWS_EXCEPTION(FetchError, act(Act::ScannerOn, zone.id));
+        QVERIFY(m_fake->changes().empty());
+        QCOMPARE(m_fake->zone(zone.id).ruleset->value(QStringLiteral("rules")).toArray().size(), 1);
+    }
+
+    void otherActs()
+    {
+        auto zone = fakeZone(1, QStringLiteral("a.example"));
+        zone.botManagement = QJsonObject{{QStringLiteral("fight_mode"), false},
+                                         {QStringLiteral("enable_js"), true},
+                                         {QStringLiteral("using_latest_model"), true}};
+        zone.registrar = QJsonObject{{QStringLiteral("current_registrar"), QStringLiteral("cloudflare")},
+                                     {QStringLiteral("auto_renew"), true}};
+        m_fake->addZone(zone);
+        QCOMPARE(act(Act::BotOn, zone.id), "Bot Fight Mode turned on.");
+        QCOMPARE(act(Act::RenewOff, zone.id), "a.example will no longer be renewed.");
+        // Without custom rules there is nothing to remove: the 404 is passed on, nothing written.
+        QVERIFY_THROWS_EXCEPTION(FetchError, act(Act::ScannerOff, zone.id));
+        const auto changes = m_fake->changes();
+        QCOMPARE(changes.size(), 2u);
+        QCOMPARE(changes[0].body.toObject(),
+                 (QJsonObject{{QStringLiteral("enable_js"), true}, {QStringLiteral("fight_mode"), true}}));
+        QCOMPARE(changes[1].path, "/accounts/acc1/registrar/domains/a.example");
+        QCOMPARE(changes[1].body.toObject(), (QJsonObject{{QStringLiteral("auto_renew"), false}}));
+        QCOMPARE(m_fake->refused(), QStringList());
+    }
+
+    void settings_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("readFails");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("writes");
+        QTest::newRow("changed") << "ssl"
+                                 << "strict" << false << "Changed: SSL mode from “full” to “strict”."
+                                 << "full" << 1;
+        QTest::newRow("already") << "ssl"
+                                 << "full" << false << "Already set to “full”."
+                                 << "full" << 0;
+        QTest::newRow("unknown before") << "ssl"
+                                        << "strict" << true << "Changed: SSL mode from “?” to “strict”." << QString()
+                                        << 1;
+        QTest::newRow("not allowed") << "ssl"
+                                     << "none" << false << "Cloudflare: Tavrin may not set ssl=none" << QString() << 0;
+        QTest::newRow("not settable") << "security_level"
+                                      << "high" << false << "Cloudflare: Tavrin may not set security_level=high"
+                                      << QString() << 0;
+    }
+    void settings()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(bool, readFails);
+        QFETCH(QString, message);
+        QFETCH(QString, before);
+        QFETCH(int, writes);
+        const auto zone = fakeZone(1, QStringLiteral("a.example"));
+        m_fake->addZone(zone);
+        if (readFails)
+            m_fake->fail(QStringLiteral("/zones/") + zone.id + QStringLiteral("/settings/"), 500, 1);
+        try {
+            const SettingChange change = setSetting(zone.id, key, value);
+            QCOMPARE(change.message, message);
+            QCOMPARE(change.before.value_or(QString()), before);
+        } catch (const FetchError& error) {
+            QCOMPARE(error.description(), message);
+            QVERIFY(m_fake->requests().isEmpty());
+        }
+        QCOMPARE(int(m_fake->changes().size()), writes);
+        if (writes)
+            QCOMPARE(m_fake->zone(zone.id).settings.at(key), value);
+    }
+
+    void changesRefuseTheWranglerToken()
+    {
+        qunsetenv("CLOUDFLARE_API_TOKEN");
+        const auto zone = fakeZone(1, QStringLiteral("a.example"));
+        m_fake->addZone(zone);
+        for (const auto& change : std::vector<std::function<void()>>{[&] { act(Act::BotOn, zone.id); },
+                                                                     [&] { setSetting(zone.id, "ssl", "strict"); }}) {
+            try {
+                change();
+                QFAIL("no error");
+            } catch (const FetchError& error) {
+                QCOMPARE(
+                    error.description(),
+                    "Cloudflare: Changes need the token from Verwahrix (profile wibbelt), not the Wrangler login.");
+            }
+        }
+        QVERIFY(m_fake->requests().isEmpty());
+    }
+
+    void errorPathsOfAZone()
+    {
+        auto zone = fakeZone(1, QStringLiteral("a.example"));
+        const auto group = [](const QJsonValue& path, const QJsonValue& status, const QJsonValue& count) {
+            QJsonObject dimensions;
+            if (!path.isUndefined())
+                dimensions.insert(QStringLiteral("clientRequestPath"), path);
+            if (!status.isUndefined())
+                dimensions.insert(QStringLiteral("edgeResponseStatus"), status);
+            return QJsonObject{{QStringLiteral("count"), count}, {QStringLiteral("dimensions"), dimensions}};
+        };
+        zone.errorGroups = {group("/a", 502, 30), group("/a", 504, 3), group("/b", QJsonValue::Undefined, 2),
+                            group(QJsonValue::Undefined, 500, 9)};
+        m_fake->addZone(zone);
+        QCOMPARE(errorPaths(zone.id, 7, scanEnd),
+                 (std::vector<ErrorPath>{{"/a", 502, 30}, {"/a", 504, 3}, {"/b", 0, 2}}));
+        QCOMPARE(errorPaths(zoneId(99), 7, scanEnd), std::vector<ErrorPath>());
+    }
+};
+
+TAVRIN_TEST(CloudflareAccountTest)
+#include "CloudflareAccountTest.moc"
