@@ -7,6 +7,7 @@
 #include "Tavrin/Goals/Views/TodoViews.h"
 #include "Tavrin/Lifecycle/Views/LifecycleViews.h"
 #include "Tavrin/MainWindow/Views/PlannedViews.h"
+#include "Tavrin/Missions/Views/MissionsViews.h"
 #include "Tavrin/Orchestrator/Views/OrchestratorViews.h"
 #include "Tavrin/Projects/Views/ProjectsViews.h"
 #include "Tavrin/Rovivo/Views/RovivoViews.h"
@@ -33,6 +34,7 @@ void registerMainFeatures(MainRegistry& registry)
     registerSettingsViews(registry);
     registerScanViews(registry);
     registerOrchestratorViews(registry);
+    registerMissionsViews(registry);
     registerWebPageViews(registry);
     registerCalloutViews(registry);
 }
