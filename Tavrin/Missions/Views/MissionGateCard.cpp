@@ -72,7 +72,7 @@ QString MissionGateCard::heading() const
     return m_heading->text();
 }
 
-void MissionGateCard::show(const MissionStep& step, qsizetype index, bool driving)
+void MissionGateCard::show(const MissionStep& step, qsizetype index, bool driving, bool waiting)
 {
     m_external = step.evidence.has_value();
     m_heading->setText(QStringLiteral("Step %1").arg(index + 1)
@@ -86,6 +86,9 @@ void MissionGateCard::show(const MissionStep& step, qsizetype index, bool drivin
                                                 "only after your explicit approval."));
     m_goOn->setText(m_external ? QStringLiteral("Confirmed Externally") : QStringLiteral("Approve"));
     m_decision->setVisible(driving);
+    // A decision given before the loop waits would be dropped: the buttons work once it waits.
+    m_goOn->setEnabled(waiting);
+    m_skip->setEnabled(waiting);
     m_restart->setVisible(!driving);
 }
 

@@ -30,8 +30,9 @@ public:
 
     explicit MissionGateCard(Actions actions, QWidget* parent = nullptr);
 
-    // Shows `step` at `index` (from 0); `driving`: the loop waits for the decision.
-    void show(const MissionStep& step, qsizetype index, bool driving);
+    // Shows `step` at `index` (from 0). `driving`: the loop runs, so the card offers the
+    // decision, which takes effect only once the loop waits for it (`waiting`).
+    void show(const MissionStep& step, qsizetype index, bool driving, bool waiting);
 
     QString heading() const;
     QPushButton* goOnButton() const { return m_goOn; }

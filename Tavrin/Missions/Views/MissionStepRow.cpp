@@ -5,6 +5,7 @@
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
+#include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Missions/Views/StatePill.h"
 
 #include <QHBoxLayout>
@@ -55,9 +56,10 @@ MissionStepRow::MissionStepRow(std::function<void(const QUuid&)> toggled, QWidge
     m_title->style(TextStyle::callout, QFont::Medium).wrapping();
     m_approval->show({QStringLiteral("approval"), MissionTabText::Tone::orange});
     m_external->show({QStringLiteral("external"), MissionTabText::Tone::orange});
-    titleLine->addWidget(m_title, 1);
+    titleLine->addWidget(m_title);
     titleLine->addWidget(m_approval);
     titleLine->addWidget(m_external);
+    titleLine->addStretch(1);
     texts->addLayout(titleLine);
     m_doneWhen->style(TextStyle::caption).tone(KitLabel::Tone::secondary).wrapping().maxLines(2);
     texts->addWidget(m_doneWhen);
@@ -111,6 +113,10 @@ void MissionStepRow::show(const MissionStep& step, qsizetype index, bool expande
         QIcon(Icons::pixmap(expanded ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"), 10,
                             Color::secondary(palette()), devicePixelRatioF())));
     m_evidenceButton->setAccessibleName(QStringLiteral("Toggle evidence for step ") + number);
+    m_evidenceButton->setFont(bfont(this, TextStyle::caption2));
+    QPalette quiet = m_evidenceButton->palette();
+    quiet.setColor(QPalette::ButtonText, Color::secondary(palette()));
+    m_evidenceButton->setPalette(quiet);
     m_evidence->setVisible(hasEvidence && expanded);
     m_evidence->setText(step.evidence.value_or(QString()));
     showStatus(step.status);

@@ -365,7 +365,8 @@ void MissionView::showSteps()
     const bool gated = mission && mission->state == State::Gated && mission->currentStep();
     m_gate->setVisible(gated);
     if (gated)
-        m_gate->show(*mission->currentStep(), *mission->currentStepIndex(), m_runner.isDriving());
+        m_gate->show(*mission->currentStep(), *mission->currentStepIndex(), m_runner.isDriving(),
+                     m_runner.gateWaiting());
 }
 
 void MissionView::showLive()

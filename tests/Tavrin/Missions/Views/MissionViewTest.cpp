@@ -57,6 +57,7 @@ private Q_SLOTS:
         QTest::mouseClick(confirmation->confirmButton(), Qt::LeftButton);
 
         QTRY_VERIFY_WITH_TIMEOUT(view.gateCard()->isVisible(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(view.gateCard()->goOnButton()->isEnabled(), 20000); // once the loop waits
         QCOMPARE(view.pillText(), u"approval"_qs);
         QCOMPARE(view.gateCard()->heading(), u"Step 2 is waiting for approval"_qs);
         QCOMPARE(view.footerTexts(), (QStringList{u"Cancel"_qs, u"In Background"_qs}));
