@@ -9,6 +9,7 @@
 #include "Tavrin/Goals/Views/TodoViews.h"
 #include "Tavrin/Lifecycle/Views/LifecycleViews.h"
 #include "Tavrin/MainWindow/Views/PlannedViews.h"
+#include "Tavrin/Missions/Views/MissionsViews.h"
 #include "Tavrin/Orchestrator/Views/OrchestratorViews.h"
 #include "Tavrin/Projects/Views/ProjectsViews.h"
 #include "Tavrin/Rovivo/Views/RovivoViews.h"
@@ -36,6 +37,7 @@ void registerMainFeatures(MainRegistry& registry)
     registerScanViews(registry);
     registerDiskViews(registry);
     registerOrchestratorViews(registry);
+    registerMissionsViews(registry);
     registerWebPageViews(registry);
     registerCalloutViews(registry);
     registerDevSpaceViews(registry);

@@ -184,6 +184,10 @@ constexpr Entry table[] = {
     {"keyboard", "keyboard"},
     // The tool check.
     {"exclamationmark.circle.fill", "error"},
+    // The mission tab: gates, the plan review and skipped steps.
+    {"hand.raised.fill", "pan_tool"},
+    {"clipboard", "content_paste"},
+    {"forward.circle", "skip_next"},
 };
 
 const QHash<QString, QString>& lookup()

@@ -5,7 +5,7 @@
 // reader does not know, and blocks it could not decode, are kept as they were and written
 // back unchanged, so neither an older reader nor a broken block erases anything.
 
-#include "Tavrin/Missions/Mission.h"
+#include "Tavrin/Records/Mission.h"
 #include "Tavrin/Records/GitSummary.h"
 #include "Tavrin/Records/OwnerIntent.h"
 #include "Tavrin/Records/PortfolioDecision.h"

@@ -26,6 +26,7 @@
 #include "Tavrin/MainWindow/Views/HeaderAction.h"
 #include "Tavrin/Store/DailyCheck.h"
 #include "Tavrin/Store/MainList.h"
+#include "Tavrin/Store/ProjectTab.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QDateTime>
@@ -168,6 +169,16 @@ public:
     void addSettingsPane(SettingsSection section, std::function<QWidget*()> factory);
     // A section of a composite page (the project page, Today, This Computer).
     void addSection(CompositePage page, CompositeSection section);
+    // A new page for a tab of a project's page that a feature owns (the mission tab): the
+    // project page shows it in place of its own page for that tab.
+    using ProjectTabPage = std::function<QWidget*(QUuid project)>;
+    void addProjectTab(ProjectTab tab, ProjectTabPage page) { m_projectTabs[tab] = std::move(page); }
+    // The feature's page of `tab`; nullptr when no feature owns the tab.
+    const ProjectTabPage* projectTab(ProjectTab tab) const
+    {
+        const auto found = m_projectTabs.find(tab);
+        return found == m_projectTabs.end() ? nullptr : &found->second;
+    }
     // The keys a feature adds to the automation snapshot.
     void addSnapshotKeys(SnapshotReader reader) { m_snapshotReaders.push_back(std::move(reader)); }
     // What a feature knows of the machine (a volume's level, the memory pressure), added to
@@ -252,6 +263,7 @@ private:
     std::map<QString, Navigation> m_navigations;
     std::vector<MachineReading> m_machineReadings;
     ListWatch m_machineWatch;
+    std::map<ProjectTab, ProjectTabPage> m_projectTabs;
 };
 
 } // namespace tavrin

@@ -65,6 +65,12 @@ void registerRoute(MainRegistry& registry)
 void registerRoute(MainRegistry& registry, ProjectRouteParts parts)
 {
     WibbeltStore& store = registry.store();
+    // A tab a feature owns shows the feature's page; the others the project's own.
+    parts.tabPage = [&registry, own = std::move(parts.tabPage)](QUuid id, ProjectTab tab) -> QWidget* {
+        if (const MainRegistry::ProjectTabPage* page = registry.projectTab(tab))
+            return (*page)(id);
+        return own ? own(id, tab) : nullptr;
+    };
     if (!parts.sections)
         parts.sections = [&registry](const QString& parameter, SectionOrders orders) {
             return registry.makeSections(CompositePage::Project, parameter, orders);

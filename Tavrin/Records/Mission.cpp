@@ -1,4 +1,4 @@
-#include "Tavrin/Missions/Mission.h"
+#include "Tavrin/Records/Mission.h"
 
 #include "common/Dates.h"
 #include "common/JsonFields.h"

@@ -1,0 +1,272 @@
+// The agent side of MissionRunner's run loop: which agent works the mission, the first turn of a
+// Claude Code session, one turn, and the usage check between steps that may switch the agent.
+
+#include "Tavrin/AI/ClaudeCodeCLI.h"
+#include "Tavrin/AI/CodexCLI.h"
+#include "Tavrin/AI/SubscriptionLimit.h"
+#include "Tavrin/AI/SubscriptionProvider.h"
+#include "Tavrin/Missions/MissionPlanner.h"
+#include "Tavrin/Missions/MissionRunner.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "Tavrin/Usage/CodexLimits.h"
+#include "common/Cancelled.h"
+#include "common/Locations.h"
+#include "common/ProgressRelay.h"
+#include "common/RunOnIoPool.h"
+#include "common/ToolLocator.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QStringList>
+
+namespace tavrin {
+
+namespace {
+
+constexpr int bootstrapSeconds = 600;
+
+const QString claudeProvider = QStringLiteral("claude");
+const QString codexProvider = QStringLiteral("codex");
+
+bool isSubscription(const QString& provider)
+{
+    return provider == claudeProvider || provider == codexProvider;
+}
+
+// "N. title: status — evidence" (numbered) or "title: status — evidence", one line per step.
+QString stepStates(const Mission& mission, bool numbered)
+{
+    QStringList lines;
+    for (qsizetype index = 0; index < std::ssize(mission.steps); ++index) {
+        const MissionStep& step = mission.steps[std::size_t(index)];
+        lines << (numbered ? QString::number(index + 1) + QStringLiteral(". ") : QString()) + step.title
+                + QStringLiteral(": ") + enumToString(step.status) + QStringLiteral(" — ")
+                + step.evidence.value_or(QString());
+    }
+    return lines.join(u'\n');
+}
+
+ClaudeCodeCLI::Request claudeRequest(const QString& prompt, const WibbeltConfig& config, const QString& cwd,
+                                     bool subscriptionOnly, int timeoutSeconds)
+{
+    ClaudeCodeCLI::Request request;
+    request.prompt = prompt;
+    request.subscriptionOnly = subscriptionOnly;
+    request.model = config.claudeModelDeep;
+    request.cwd = cwd;
+    request.persist = true;
+    request.timeoutSeconds = timeoutSeconds;
+    return request;
+}
+
+// The limit readings of both agents, read together.
+struct AgentLimits {
+    std::optional<ClaudeUsage::Limits> claude;
+    std::optional<ClaudeUsage::Limits> codex;
+};
+
+} // namespace
+
+bool MissionRunner::switchingStillAllowed(const Run& run) const
+{
+    const WibbeltConfig& config = m_store.state().config;
+    return config.subscriptionFallback && isSubscription(config.aiProvider)
+        && config.aiProvider == run.agent.providerAtStart;
+}
+
+QCoro::Task<> MissionRunner::setUpAgent(Run& run, std::stop_token stop)
+{
+    throwIfCancelled(stop);
+    QPointer self(this);
+    MissionAgentState& agent = run.agent;
+    auto locate = [] { return std::pair(ClaudeCodeCLI::discover(), ToolLocator::find(QStringLiteral("codex"))); };
+    const auto [claude, codex] = co_await runOnIoPool(std::move(locate));
+    if (!self)
+        throw Cancelled();
+    agent.claudePath = claude;
+    agent.codexPath = codex;
+    const WibbeltConfig& config = m_store.state().config;
+    agent.providerAtStart = config.aiProvider;
+    agent.switchingAllowedAtStart = config.subscriptionFallback && isSubscription(config.aiProvider);
+    agent.subscriptionOnly = config.subscriptionFallback;
+    if (config.aiProvider == codexProvider) {
+        if (!codex)
+            throw CodexCLI::CLIError::failed(QStringLiteral("Codex not found"));
+        agent.backend = {MissionBackend::Kind::codex, *codex};
+    } else {
+        if (!claude)
+            throw ClaudeCodeCLI::CLIError::notFound();
+        auto signedIn = [path = *claude] { return ClaudeCodeCLI::isLoggedIn(path); };
+        const bool loggedIn = co_await runOnIoPool(std::move(signedIn));
+        if (!self)
+            throw Cancelled();
+        if (!loggedIn)
+            throw ClaudeCodeCLI::CLIError::notLoggedIn();
+        agent.backend = {MissionBackend::Kind::claude, *claude};
+    }
+    auto gather = [path = run.project.path] { return ProjectContext::gather(path); };
+    agent.context = co_await runOnIoPool(std::move(gather));
+    if (!self)
+        throw Cancelled();
+    agent.sessionId.reset();
+}
+
+QCoro::Task<> MissionRunner::bootstrap(Run& run, std::stop_token stop)
+{
+    QPointer self(this);
+    MissionAgentState& agent = run.agent;
+    run.mission.turnsUsed += 1;
+    const ClaudeCodeCLI::Request request = claudeRequest(MissionPlanner::bootstrapPrompt(run.mission, agent.context),
+                                                         m_store.state().config, run.project.path,
+                                                         agent.subscriptionOnly, bootstrapSeconds);
+    // The error of the run, as a value: the switch to Codex below decides on its kind.
+    auto open = [request, path = agent.backend.path, stop]() -> std::optional<QString> {
+        if (request.subscriptionOnly && !ClaudeCodeCLI::usesSubscription(path))
+            throw ClaudeCodeCLI::CLIError::notLoggedIn();
+        const ClaudeCodeCLI::Response response = ClaudeCodeCLI::run(request, path, {}, stop);
+        if (!response.sessionId)
+            throw ClaudeCodeCLI::CLIError::failed(QStringLiteral("no session opened"));
+        return response.sessionId;
+    };
+    std::exception_ptr failure;
+    try {
+        agent.sessionId = co_await runOnIoPool(std::move(open));
+    } catch (const Cancelled&) {
+        throw;
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        throw Cancelled();
+    if (!failure)
+        co_return;
+    bool limitReached = false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        limitReached = SubscriptionLimit::isExhausted(error);
+    }
+    if (agent.switchingAllowedAtStart && switchingStillAllowed(run) && limitReached && agent.codexPath) {
+        agent.backend = {MissionBackend::Kind::codex, *agent.codexPath};
+        agent.sessionId.reset();
+        setLiveLine(QStringLiteral("Claude limit reached — continuing with Codex at the next step."));
+        co_return;
+    }
+    std::rethrow_exception(failure);
+}
+
+QCoro::Task<QString> MissionRunner::turn(Run& run, QString prompt, int timeoutSeconds, QString label,
+                                         std::stop_token stop)
+{
+    throwIfCancelled(stop);
+    QPointer self(this);
+    MissionAgentState& agent = run.agent;
+    QElapsedTimer started;
+    started.start();
+    const QString cwd = run.project.path;
+    if (agent.backend.kind == MissionBackend::Kind::claude) {
+        ClaudeCodeCLI::Request request = claudeRequest(prompt, m_store.state().config, cwd, agent.subscriptionOnly,
+                                                       timeoutSeconds);
+        request.tools = ClaudeCodeCLI::Tools::work;
+        request.resume = agent.sessionId;
+        const ProgressRelay<QString> progress(this, [this](const QString& line) { setLiveLine(line); });
+        auto work = [request, path = agent.backend.path, progress, stop] {
+            if (request.subscriptionOnly && !ClaudeCodeCLI::usesSubscription(path))
+                throw ClaudeCodeCLI::CLIError::notLoggedIn();
+            return ClaudeCodeCLI::run(request, path, progress, stop);
+        };
+        const ClaudeCodeCLI::Response response = co_await runOnIoPool(std::move(work));
+        if (!self)
+            throw Cancelled();
+        if (response.sessionId)
+            agent.sessionId = response.sessionId;
+        if (!agent.sessionId)
+            throw ClaudeCodeCLI::CLIError::failed(QStringLiteral("no session opened — mission stopped"));
+        mLog(label + QStringLiteral(": reply after %1s").arg(started.elapsed() / 1000));
+        co_return response.text;
+    }
+    const QString whole = MissionPlanner::bootstrapPrompt(run.mission, agent.context)
+        + QStringLiteral("\n\nRecorded step states (do not repeat completed work):\n") + stepStates(run.mission, true)
+        + QStringLiteral("\n\n") + prompt;
+    auto work = [whole, path = agent.backend.path, cwd, timeoutSeconds, stop] {
+        if (!CodexCLI::usesChatGPTLogin(path))
+            throw CodexCLI::CLIError::failed(QStringLiteral("Sign in with ChatGPT to use the subscription."));
+        return CodexCLI::missionTurn(whole, path, cwd, timeoutSeconds, stop);
+    };
+    const QString reply = co_await runOnIoPool(std::move(work));
+    if (!self)
+        throw Cancelled();
+    mLog(label + QStringLiteral(": Codex replied after %1s").arg(started.elapsed() / 1000));
+    co_return reply;
+}
+
+QCoro::Task<> MissionRunner::checkUsageBetweenSteps(Run& run, std::stop_token stop)
+{
+    QPointer self(this);
+    MissionAgentState& agent = run.agent;
+    const QDateTime at = now();
+    auto read = [at, root = QString(locations::homeDir() + QStringLiteral("/.codex/sessions"))] {
+        return AgentLimits{ClaudeUsage::readLimits(at), ClaudeUsage::readCodexLimits(root, at)};
+    };
+    const AgentLimits limits = co_await runOnIoPool(std::move(read));
+    if (!self)
+        throw Cancelled();
+    throwIfCancelled(stop);
+    const auto usedUp = [&](const std::optional<ClaudeUsage::Limits>& readings) {
+        return SubscriptionProvider::readingsExhausted(readings, now());
+    };
+    if (agent.switchingAllowedAtStart && switchingStillAllowed(run)) {
+        if (agent.backend.kind == MissionBackend::Kind::claude && usedUp(limits.claude) && agent.codexPath) {
+            auto probe = [path = *agent.codexPath] { return CodexCLI::usesChatGPTLogin(path); };
+            const bool chatGPT = co_await runOnIoPool(std::move(probe));
+            if (!self)
+                throw Cancelled();
+            if (chatGPT && switchingStillAllowed(run) && !usedUp(limits.codex)) {
+                agent.sessionId.reset();
+                const QString line = QStringLiteral("Claude limit reached — switching to Codex between steps.");
+                setLiveLine(line);
+                setStatus(line);
+                agent.backend = {MissionBackend::Kind::codex, *agent.codexPath};
+            }
+        } else if (agent.backend.kind == MissionBackend::Kind::codex && usedUp(limits.codex) && agent.claudePath) {
+            auto probe = [path = *agent.claudePath] { return ClaudeCodeCLI::usesSubscription(path); };
+            const bool subscription = co_await runOnIoPool(std::move(probe));
+            if (!self)
+                throw Cancelled();
+            if (subscription && switchingStillAllowed(run) && !usedUp(limits.claude)) {
+                QCoro::Task<> back = rebootstrapClaude(run, stop);
+                co_await back;
+            }
+        }
+    }
+    const QString stopped = QStringLiteral("Usage limit reached; mission paused before the next step");
+    if (agent.backend.kind == MissionBackend::Kind::claude && usedUp(limits.claude))
+        throw ClaudeCodeCLI::CLIError::failed(stopped);
+    if (agent.backend.kind == MissionBackend::Kind::codex && usedUp(limits.codex))
+        throw CodexCLI::CLIError::failed(stopped);
+}
+
+QCoro::Task<> MissionRunner::rebootstrapClaude(Run& run, std::stop_token stop)
+{
+    QPointer self(this);
+    MissionAgentState& agent = run.agent;
+    const QString prompt = MissionPlanner::bootstrapPrompt(run.mission, agent.context)
+        + QStringLiteral("\n\nRecorded steps:\n") + stepStates(run.mission, false);
+    const ClaudeCodeCLI::Request request = claudeRequest(prompt, m_store.state().config, run.project.path, true,
+                                                         bootstrapSeconds);
+    auto open = [request, path = *agent.claudePath, stop] { return ClaudeCodeCLI::run(request, path, {}, stop); };
+    const ClaudeCodeCLI::Response response = co_await runOnIoPool(std::move(open));
+    if (!self)
+        throw Cancelled();
+    if (!switchingStillAllowed(run))
+        throw CodexCLI::CLIError::failed(QStringLiteral("Automatic switching was turned off before the next step."));
+    if (!response.sessionId)
+        throw ClaudeCodeCLI::CLIError::failed(QStringLiteral("no session opened"));
+    agent.sessionId = response.sessionId;
+    const QString line = QStringLiteral("Codex limit reached — switching to Claude between steps.");
+    setLiveLine(line);
+    setStatus(line);
+    agent.backend = {MissionBackend::Kind::claude, *agent.claudePath};
+}
+
+} // namespace tavrin

@@ -1,0 +1,168 @@
+#pragma once
+
+// The one holder of the current mission: the mission a project's mission tab shows and the run
+// loop drives. It plans a mission with the configured AI provider, takes a stored one over,
+// drives Claude Code or Codex through the steps one turn each (switching between the two
+// subscriptions between steps where the settings allow it), waits for the user at every gate,
+// and stores the mission in the project's record at every point of progress. GUI thread only;
+// the agents, the record writes and every file read run on the I/O pool.
+
+#include "Tavrin/AI/ClaudeUsage.h"
+#include "Tavrin/Missions/GateDecision.h"
+#include "Tavrin/Missions/MissionAgentState.h"
+#include "Tavrin/Records/Mission.h"
+#include "Tavrin/Records/ProjectScanner.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QObject>
+#include <QUuid>
+
+#include <functional>
+#include <optional>
+#include <stop_token>
+
+namespace tavrin {
+
+class WibbeltStore;
+
+class MissionRunner final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MissionRunner)
+
+public:
+    using Clock = std::function<QDateTime()>;
+    using DiscoveredProject = ProjectScanner::DiscoveredProject;
+
+    // The evidence of a step that was running when its work stopped; such a step needs the
+    // user's state check before the mission may go on.
+    static const QString interruptionPrefix;
+    static constexpr qint64 turnBudget = 20;
+
+    // `clock` gives the time of every change and of the limit checks (tests pass their own).
+    explicit MissionRunner(WibbeltStore& store, Clock clock = {});
+    // Stops a run under way and its agent; the mission stays as last stored.
+    ~MissionRunner() override;
+
+    const std::optional<Mission>& activeMission() const { return m_activeMission; }
+    const std::optional<QUuid>& projectId() const { return m_projectId; }
+    const QString& liveLine() const { return m_liveLine; }
+    bool isGenerating() const { return m_isGenerating; }
+    const std::optional<QString>& generationError() const { return m_generationError; }
+    bool isDriving() const { return m_isDriving; }
+    // Whether the run loop waits at a gate for the user's decision.
+    bool gateWaiting() const { return m_gateWaiting; }
+
+    // Chooses the mission the tab shows: the project's stored one, or with no project the
+    // first stored mission that is neither done nor cancelled. While a mission is driven for
+    // another project, nothing changes: the loop keeps its project, and the tab shows it.
+    void prepareForWindow(std::optional<QUuid> projectId);
+    // Plans a mission for the project (or returns the one already active for it); absent when
+    // nothing was planned, the reason in generationError().
+    QCoro::Task<std::optional<Mission>> generateMission(QUuid projectId);
+
+    // Starts the run loop for the active mission; returns at once.
+    void start();
+    // The user's decision at the gate the loop waits at; dropped when nothing waits.
+    void resolveGate(GateDecision decision);
+    void approveGate() { resolveGate(GateDecision::approve); }
+    // Stops the mission; a running step becomes an interrupted one.
+    void cancel();
+    // Throws away a plan that never ran (it stays in the record as cancelled).
+    void discard();
+    // Goes on with a gated, paused or failed mission; a failed one is stored first.
+    void resume();
+    // Records that the user checked what an interrupted step did.
+    void acknowledgeStateCheck();
+
+    // A step still running, or one that carries the interruption evidence.
+    static bool needsStateCheck(const Mission& mission);
+    // The mission as it must be before driving goes on: red steps pending again without their
+    // evidence, failed turned into paused; absent unless gated, paused or failed without a
+    // needed state check.
+    static std::optional<Mission> preparedForResume(const Mission& mission);
+
+Q_SIGNALS:
+    // activeMission() or projectId() changed.
+    void missionChanged();
+    // liveLine() changed.
+    void liveLineChanged();
+    // isGenerating(), generationError(), isDriving() or gateWaiting() changed.
+    void runnerChanged();
+    // The decision that ends a gate wait; the loop alone awaits it.
+    void gateResolved(tavrin::GateDecision decision);
+
+private:
+    // The position of one run: the project and the loop's working copy of its mission.
+    struct Run {
+        DiscoveredProject project;
+        Mission mission;
+        MissionAgentState agent;
+    };
+    // How a run ended: by itself, or quietly because it was cancelled.
+    enum class RunEnd { ended, cancelled };
+
+    std::optional<DiscoveredProject> activeProject() const;
+    std::optional<DiscoveredProject> project(const QUuid& id) const;
+    QDateTime now() const { return m_clock(); }
+    Mission advanced(const Mission& mission, const MissionOutcome& outcome) const;
+
+    void setActiveMission(std::optional<Mission> mission);
+    void setProjectId(std::optional<QUuid> id);
+    void setLiveLine(const QString& line);
+    void setGenerating(bool generating);
+    void setGenerationError(std::optional<QString> error);
+    void setDriving(bool driving);
+    void setStatus(const QString& message);
+    void adopt(std::optional<Mission> mission);
+    void mLog(const QString& text) const;
+
+    QCoro::Task<> persist(Mission mission, DiscoveredProject project);
+    // Stores the mission before a step's work begins; throws when the write fails.
+    QCoro::Task<> persistBeforeWork(Mission mission, DiscoveredProject project);
+    // The record write alone; its error text, empty on success.
+    QCoro::Task<QString> writeMission(Mission mission, DiscoveredProject project);
+    QCoro::Task<> storeThenStart(Mission prepared, DiscoveredProject project, QUuid missionId, QDateTime updatedAt);
+    QCoro::Task<> storeStateCheck(Mission checked, DiscoveredProject project, QDateTime updatedAt);
+    QCoro::Task<std::optional<Mission>> plan(DiscoveredProject project);
+
+    // The run loop and its parts (MissionRunLoop.cpp).
+    QCoro::Task<> runLoop(std::stop_token stop);
+    QCoro::Task<RunEnd> drive(Run& run, std::stop_token stop);
+    QCoro::Task<bool> startOfRun(Run& run, std::stop_token stop);
+    QCoro::Task<RunEnd> stepCycles(Run& run, std::stop_token stop);
+    QCoro::Task<std::optional<RunEnd>> approvalGate(Run& run, const MissionStep& step, qsizetype n,
+                                                    std::stop_token stop);
+    QCoro::Task<std::optional<RunEnd>> workOnStep(Run& run, QUuid stepId, qsizetype n, qsizetype total,
+                                                  std::stop_token stop);
+    QCoro::Task<std::optional<RunEnd>> actOnVerdict(Run& run, QUuid stepId, qsizetype n, std::stop_token stop);
+    // Ends the run on an error: `description` is what the user reads, `kind` the error's type.
+    QCoro::Task<> failRun(Run& run, QString description, QString kind);
+    QCoro::Task<GateDecision> waitForGate(std::stop_token stop);
+    void publish(const Run& run);
+
+    // The agent side (MissionAgentTurns.cpp).
+    QCoro::Task<> setUpAgent(Run& run, std::stop_token stop);
+    QCoro::Task<> bootstrap(Run& run, std::stop_token stop);
+    QCoro::Task<QString> turn(Run& run, QString prompt, int timeoutSeconds, QString label, std::stop_token stop);
+    QCoro::Task<> checkUsageBetweenSteps(Run& run, std::stop_token stop);
+    QCoro::Task<> rebootstrapClaude(Run& run, std::stop_token stop);
+    bool switchingStillAllowed(const Run& run) const;
+
+    WibbeltStore& m_store;
+    const Clock m_clock;
+    std::optional<Mission> m_activeMission;
+    std::optional<QUuid> m_projectId;
+    QString m_liveLine;
+    bool m_isGenerating = false;
+    std::optional<QString> m_generationError;
+    bool m_isDriving = false;
+    bool m_gateWaiting = false;
+    bool m_isResuming = false;
+    // The run loop's and the resume write's stops: cancel() requests them, a new run gets its own.
+    std::stop_source m_loopStop;
+    std::stop_source m_resumeStop;
+    std::stop_source m_lifetime; // ends the planning request when the runner goes
+};
+
+} // namespace tavrin

@@ -1,0 +1,104 @@
+#pragma once
+
+// The "Mission" tab of a project's page: the mission the runner holds (goal, project,
+// dimension, state), the plan to review, its steps, the gate the run waits at, the live line and
+// the controls. Built once, updated in place from the runner's signals: a change redraws the
+// parts it touches (the live line alone, or the step rows that changed).
+
+#include <QSet>
+#include <QUuid>
+#include <QWidget>
+
+#include <vector>
+
+class QHBoxLayout;
+class QPushButton;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace tavrin {
+
+class BusyMark;
+class KitLabel;
+class MissionGateCard;
+class MissionRunner;
+class MissionStepRow;
+class StatePill;
+class WibbeltStore;
+struct FolderCache;
+
+class MissionView final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MissionView)
+
+public:
+    MissionView(WibbeltStore& store, MissionRunner& runner, QUuid project, QWidget* parent = nullptr);
+
+    // Opens the run confirmation (start or resume) for the runner's project.
+    void askBeforeRun(bool resume);
+
+    QString goalText() const;
+    QString subtitleText() const;
+    QString pillText() const;
+    // The content shown: "planning", "failed", "empty" or "mission".
+    QString contentName() const;
+    QString liveText() const;
+    QStringList footerTexts() const;
+    QPushButton* footerButton(const QString& text) const;
+    const std::vector<MissionStepRow*>& stepRows() const { return m_rows; }
+    MissionGateCard* gateCard() const { return m_gate; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* buildHeader();
+    QWidget* buildContent();
+    QWidget* buildPlanning();
+    QWidget* buildFailed();
+    QWidget* buildEmpty();
+    QWidget* buildMissionList();
+    QWidget* buildLiveRow();
+    QWidget* buildFooter();
+
+    void showAll();
+    void showHeader();
+    void showContent();
+    void showSteps();
+    void showLive();
+    void showFooter();
+
+    const FolderCache* runnerProject() const;
+    std::optional<QString> projectName() const;
+    void toggleEvidence(const QUuid& step);
+    void planMission();
+    void backToOverview();
+
+    WibbeltStore& m_store;
+    MissionRunner& m_runner;
+    const QUuid m_project;
+    QSet<QUuid> m_expandedEvidence;
+
+    KitLabel* m_goal = nullptr;
+    KitLabel* m_subtitle = nullptr;
+    StatePill* m_pill = nullptr;
+    QStackedWidget* m_content = nullptr;
+    KitLabel* m_failure = nullptr;
+    QPushButton* m_tryAgain = nullptr;
+    QPushButton* m_plan = nullptr;
+    KitLabel* m_planHint = nullptr;
+    QWidget* m_banner = nullptr;
+    KitLabel* m_bannerLine = nullptr;
+    QVBoxLayout* m_rowsLayout = nullptr;
+    std::vector<MissionStepRow*> m_rows;
+    MissionGateCard* m_gate = nullptr;
+    QWidget* m_live = nullptr;
+    BusyMark* m_liveBusy = nullptr;
+    KitLabel* m_liveText = nullptr;
+    KitLabel* m_turns = nullptr;
+    QHBoxLayout* m_footer = nullptr;
+    std::vector<QPushButton*> m_footerButtons;
+    QStringList m_footerShown;
+};
+
+} // namespace tavrin

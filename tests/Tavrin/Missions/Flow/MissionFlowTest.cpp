@@ -1,0 +1,129 @@
+#include "tests/Tavrin/AI/AgentFixtures.h"
+#include "tests/support/BridgeFlowFixture.h"
+#include "tests/support/TestRegistry.h"
+#include "tests/support/screen/XScreen.h"
+
+#include <QJsonArray>
+#include <QtTest>
+
+using namespace tavrin;
+using test::BridgeFlowFixture;
+using test::RunningApp;
+
+namespace {
+
+QJsonObject rule(const QString& stdinHas, const QString& result)
+{
+    return {{"stdinHas", stdinHas}, {"result", result}};
+}
+
+QString verdict(const QString& evidence)
+{
+    return u"Done.\n{\"status\":\"done\",\"evidence\":\""_qs + evidence + u"\"}"_qs;
+}
+
+const QString plan =
+    u"{\"goal\":\"Ship kiosk 1.0\",\"dimension_key\":\"release\",\"steps\":["
+    "{\"title\":\"Run the tests\",\"instruction\":\"Run make test\",\"done_when\":\"all pass\"},"
+    "{\"title\":\"Push the tag\",\"instruction\":\"git push --tags\",\"done_when\":\"tag on the remote\","
+    "\"gate\":\"approval\"},"
+    "{\"title\":\"Commit the state\",\"instruction\":\"commit with mission:\",\"done_when\":\"clean tree\"}]}"_qs;
+
+// The program's window at the usual size and at its smallest; empty when both pictures were saved.
+QString picturesAtBothSizes(BridgeFlowFixture& flow, const QString& name)
+{
+    for (const QSize size : {QSize(1440, 900), QSize(1100, 700)}) {
+        if (const QString failed = test::xscreen::resizeWindow(u"^Tavrin$"_qs, size); !failed.isEmpty())
+            return failed;
+        QTest::qWait(500); // let it lay out and draw at its new size
+        if (flow.screenshot(name + u"-%1x%2"_qs.arg(size.width()).arg(size.height())).isNull())
+            return u"no picture at "_qs + QString::number(size.width());
+    }
+    return {};
+}
+
+QString missionState(RunningApp& app)
+{
+    return app.action(u"missionStatus"_qs, {}).output.value(u"state"_qs);
+}
+
+} // namespace
+
+// A mission through the real program and the fake Claude Code: planned from the project's
+// facts, shown on the project's mission tab, started, stopped at its approval gate, approved and
+// run to its end, each step stored in the project's record.
+class MissionFlowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<BridgeFlowFixture> m_flow;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_flow = std::make_unique<BridgeFlowFixture>();
+        QVERIFY(m_flow->ready());
+    }
+    void cleanup() { m_flow->reset(); }
+
+    void aMissionIsPlannedReviewedApprovedAndAccomplished()
+    {
+        RunningApp::Options options;
+        options.program = u"Tavrin-rovivotest"_qs;
+        options.repositories = {u"kiosk"_qs};
+        RunningApp& app = m_flow->prepare(options);
+        const QJsonArray rules{
+            rule(u"FINALIZATION MISSION"_qs, plan), rule(u"STEP 1/3"_qs, verdict(u"make test: 12 passed"_qs)),
+            rule(u"STEP 2/3"_qs, verdict(u"v1.0 on origin"_qs)), rule(u"STEP 3/3"_qs, verdict(u"commit 1a2b3c"_qs))};
+        test::writeFile(app.claudeScript() + u"/rules.json"_qs, QJsonDocument(rules).toJson());
+        QVERIFY2(app.start(), qPrintable(app.error()));
+
+        const ActionResult planned = app.action(u"missionGenerate"_qs, {{u"project"_qs, u"kiosk"_qs}});
+        QVERIFY2(planned.success, qPrintable(planned.message));
+        QCOMPARE(planned.output.value(u"steps"_qs), u"3"_qs);
+        QCOMPARE(planned.output.value(u"state"_qs), u"planned"_qs);
+
+        const NavigationResult opened = app.navigate(u"mission"_qs, {{u"project"_qs, u"kiosk"_qs}});
+        QVERIFY2(opened.success, qPrintable(opened.message));
+        QCOMPARE(opened.message, u"opened mission monitor: kiosk"_qs);
+        QVERIFY(app.waitForNode(test::labelled(u"text"_qs, u"Review the plan — then start it deliberately"_qs)));
+        QVERIFY(app.waitForNode(test::labelled(u"text"_qs, u"2. Push the tag"_qs)));
+        if (const QString failed = picturesAtBothSizes(*m_flow, u"mission-flow-planned"_qs); !failed.isEmpty())
+            QFAIL(qPrintable(failed));
+
+        const ActionResult started = app.action(u"missionStart"_qs, {});
+        QCOMPARE(started.message, u"missionStart sent"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(missionState(app), u"gated"_qs, 30000);
+        QVERIFY(app.waitForNode(test::labelled(u"text"_qs, u"Step 2 is waiting for approval"_qs)));
+        if (const QString failed = picturesAtBothSizes(*m_flow, u"mission-flow-gate"_qs); !failed.isEmpty())
+            QFAIL(qPrintable(failed));
+
+        QCOMPARE(app.action(u"missionApprove"_qs, {}).message, u"missionApprove sent"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(missionState(app), u"done"_qs, 30000);
+        const ActionResult status = app.action(u"missionStatus"_qs, {{u"project"_qs, u"kiosk"_qs}});
+        QCOMPARE(status.message, u"mission: done"_qs); // as stored in the project's record
+        QCOMPARE(status.output.value(u"steps"_qs), u"3/3"_qs);
+        QCOMPARE(status.output.value(u"turnsUsed"_qs), u"4"_qs);
+        QCOMPARE(status.output.value(u"step.2"_qs), u"green"_qs);
+        QVERIFY(app.waitForNode(test::labelled(u"button"_qs, u"Measure Maturity Again"_qs)));
+        if (const QString failed = picturesAtBothSizes(*m_flow, u"mission-flow-done"_qs); !failed.isEmpty())
+            QFAIL(qPrintable(failed));
+    }
+
+    // Outside the test bundle the bridge never makes an agent work in a repository.
+    void theRunningControlsStayInTheTestBundle()
+    {
+        RunningApp& app = m_flow->prepare(RunningApp::Options{});
+        QVERIFY2(app.start(), qPrintable(app.error()));
+        QCOMPARE(app.action(u"missionStart"_qs, {}).message, u"missionStart runs only in the rovivotest bundle"_qs);
+        const ActionResult status = app.action(u"missionStatus"_qs, {});
+        QVERIFY(!status.success);
+        QCOMPARE(status.message, u"no mission"_qs);
+        const NavigationResult opened = app.navigate(u"mission"_qs, {});
+        QVERIFY(!opened.success);
+        QCOMPARE(opened.message, u"no active mission"_qs);
+    }
+};
+
+TAVRIN_TEST(MissionFlowTest)
+
+#include "MissionFlowTest.moc"

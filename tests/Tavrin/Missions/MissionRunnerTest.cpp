@@ -1,0 +1,353 @@
+#include "Tavrin/Missions/MissionRunner.h"
+#include "common/Dates.h"
+#include "common/Locations.h"
+#include "tests/Tavrin/AI/AgentFixtures.h"
+#include "tests/Tavrin/Missions/MissionRig.h"
+#include "tests/support/FakeTool.h"
+#include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
+
+#include <QJsonArray>
+#include <QtTest>
+
+using namespace tavrin;
+
+using namespace tavrin::test::missions;
+
+namespace {
+
+using Status = MissionStep::Status;
+using State = Mission::State;
+
+} // namespace
+
+// The runner over real repositories and the fake agents: plans, runs, gates, stops and resumes
+// missions, and stores every point of progress in the project's record.
+class MissionRunnerTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void aMissionRunsStepByStepToItsEnd()
+    {
+        MissionRig rig;
+        rig.claudeRules({claudeRule(u"STEP 1/2"_qs, done(u"make test: 3 passed"_qs)),
+                         claudeRule(u"STEP 2/2"_qs, done(u"commit abc"_qs))});
+        rig.store(u"kiosk"_qs, missionOf({stepOf(u"Tests"_qs), stepOf(u"Commit"_qs)}));
+        rig.runner.start();
+        QVERIFY(rig.runner.isDriving());
+        QVERIFY(rig.runEnds());
+        const Mission mission = *rig.runner.activeMission();
+        QCOMPARE(mission.state, State::Done);
+        QCOMPARE(statuses(mission), u"green green"_qs);
+        QCOMPARE(mission.steps[0].evidence, std::optional<QString>(u"make test: 3 passed"_qs));
+        QCOMPARE(mission.turnsUsed, 3); // the bootstrap and two steps
+        QCOMPARE(rig.runner.liveLine(), u"Mission accomplished ✅"_qs);
+        QCOMPARE(rig.store().state().statusMessage, u"🎯 kiosk: mission accomplished ✅"_qs);
+        QCOMPARE(rig.recorded(u"kiosk"_qs), mission);
+        // The session the bootstrap opened carries every step, in the project's folder.
+        const auto calls = rig.claude.calls();
+        QStringList runs;
+        for (const QJsonObject& call : calls)
+            if (call.value("args").toArray().first().toString() == u"-p"_qs) {
+                runs << call.value("stdin").toString().section(u'\n', 0, 0);
+                QCOMPARE(call.value("cwd").toString(), rig.project(u"kiosk"_qs).path);
+            }
+        QCOMPARE(runs.size(), 3);
+        QVERIFY(runs[0].startsWith(u"You are Tavrin's mission agent"_qs));
+        QCOMPARE(runs.mid(1), (QStringList{u"STEP 1/2: Tests"_qs, u"STEP 2/2: Commit"_qs}));
+        QVERIFY(rig.claude.argsOf(calls.size() - 1).contains(u"rule-session"_qs));
+    }
+
+    void aRedVerdictPausesAndAQuotedOneDoesNotDecide()
+    {
+        MissionRig rig;
+        rig.claudeRules({claudeRule(u"STEP 1/2"_qs,
+                                    u"The docs show {\"status\":\"ok\"}.\n"
+                                    "{\"status\":\"blocked\",\"evidence\":\"cargo build fails\"}"_qs)});
+        rig.store(u"kiosk"_qs, missionOf({stepOf(u"Build"_qs), stepOf(u"Commit"_qs)}));
+        rig.runner.start();
+        QVERIFY(rig.runEnds());
+        QCOMPARE(rig.runner.activeMission()->state, State::Paused);
+        QCOMPARE(statuses(*rig.runner.activeMission()), u"red pending"_qs);
+        QCOMPARE(rig.runner.liveLine(), u"Paused: cargo build fails"_qs);
+        QCOMPARE(rig.recorded(u"kiosk"_qs)->state, State::Paused);
+    }
+
+    void anApprovalGateWaitsForTheUser()
+    {
+        MissionRig rig;
+        rig.claudeRules({claudeRule(u"STEP 1/2"_qs, done(u"pushed"_qs)), claudeRule(u"STEP 2/2"_qs, done(u"ok"_qs))});
+        rig.store(u"kiosk"_qs, missionOf({stepOf(u"Push"_qs, MissionStep::Gate::Approval), stepOf(u"Commit"_qs)}));
+        rig.runner.start();
+        QTRY_VERIFY_WITH_TIMEOUT(rig.runner.gateWaiting(), 20000);
+        QCOMPARE(rig.runner.activeMission()->state, State::Gated);
+        QCOMPARE(statuses(*rig.runner.activeMission()), u"gated pending"_qs);
+        QCOMPARE(rig.runner.liveLine(), u"Step 1 is waiting for your approval."_qs);
+        QCOMPARE(rig.recorded(u"kiosk"_qs)->state, State::Gated); // stored before the wait
+        rig.runner.approveGate();
+        rig.runner.approveGate(); // a second press finds no gate
+        QVERIFY(rig.runEnds());
+        QCOMPARE(rig.runner.activeMission()->state, State::Done);
+        QCOMPARE(statuses(*rig.runner.activeMission()), u"green green"_qs);
+    }
+
+    void aUserCheckedStepWaitsForTheConfirmation()
+    {
+        MissionRig rig;
+        rig.claudeRules({claudeRule(u"STEP 1/1"_qs, done(u"deployed"_qs))});
+        rig.store(u"kiosk"_qs, missionOf({stepOf(u"Deploy"_qs, MissionStep::Gate::Auto, MissionStep::Verify::User)}));
+        rig.runner.start();
+        QTRY_VERIFY_WITH_TIMEOUT(rig.runner.gateWaiting(), 20000);
+        QCOMPARE(rig.runner.liveLine(), u"Step 1 is waiting for your external confirmation."_qs);
+        rig.runner.resolveGate(GateDecision::userVerified);
+        QVERIFY(rig.runEnds());
+        QCOMPARE(rig.runner.activeMission()->state, State::Done);
+        QCOMPARE(rig.runner.activeMission()->steps[0].evidence,
+                 std::optional<QString>(u"deployed · confirmed externally"_qs));
+    }
+
+    // A cancel ends the agent's run at once (its whole process group), the step is interrupted,
+    // and the mission goes on only after the user's state check.
+    void aCancelledStepWaitsForTheStateCheckBeforeItRunsAgain()
+    {
+        MissionRig rig;
+        test::writeFile(rig.claude.dir() + u"/2.sleep"_qs, "60");
+        rig.claudeRules({claudeRule(u"STEP 1/1"_qs, done(u"fixed"_qs))});
+        rig.store(u"kiosk"_qs, missionOf({stepOf(u"Fix"_qs)}));
+        rig.runner.start();
+        QTRY_COMPARE_WITH_TIMEOUT(statuses(*rig.runner.activeMission()), u"running"_qs, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.claude.calls().size(), 3, 20000); // auth, bootstrap, the step
+        QElapsedTimer stopping;
+        stopping.start();
+        rig.runner.cancel();
+        QCOMPARE(rig.runner.liveLine(), u"Stopping the work; check its effects before resuming."_qs);
+        QVERIFY(rig.runEnds(10000));
+        QVERIFY2(stopping.elapsed() < 10000, "the agent was left running");
+        const Mission stopped = *rig.runner.activeMission();
+        QCOMPARE(stopped.state, State::Failed);
+        QCOMPARE(
+            stopped.steps[0].evidence,
+            std::optional<QString>(u"Interrupted work — state must be checked: the user stopped a running step"_qs));
+        QVERIFY(MissionRunner::needsStateCheck(stopped));
+        QTRY_COMPARE_WITH_TIMEOUT(rig.recorded(u"kiosk"_qs), std::optional<Mission>(stopped), 10000);
+
+        rig.runner.resume();
+        QVERIFY(!rig.runner.isDriving());
+        QCOMPARE(rig.store().state().statusMessage, u"⚠️ Mission needs a state check before work can continue"_qs);
+        rig.runner.acknowledgeStateCheck();
+        QTRY_COMPARE_WITH_TIMEOUT(rig.runner.liveLine(), u"State check recorded. Resume separately when ready."_qs,
+                                  10000);
+        QVERIFY(!MissionRunner::needsStateCheck(*rig.runner.activeMission()));
+        QVERIFY(rig.runner.activeMission()->steps[0].evidence->startsWith(u"State checked by user. Interrupted"_qs));
+        rig.runner.resume();
+        QTRY_VERIFY_WITH_TIMEOUT(rig.runner.isDriving(), 10000);
+        QVERIFY(rig.runEnds());
+        QCOMPARE(rig.runner.activeMission()->state, State::Done);
+        QCOMPARE(rig.runner.activeMission()->steps[0].evidence, std::optional<QString>(u"fixed"_qs));
+    }
+
+    void aStoredRunningStepIsInterruptedWhenAdopted()
+    {
+        MissionRig rig;
+        Mission mission = missionOf({stepOf(u"Fix"_qs), stepOf(u"Commit"_qs)});
+        mission.state = State::Running;
+        mission.steps[0].status = Status::Running;
+        rig.store(u"kiosk"_qs, mission);
+        QCOMPARE(rig.runner.activeMission()->state, State::Failed);
+        QCOMPARE(statuses(*rig.runner.activeMission()), u"red pending"_qs);
+        QCOMPARE(rig.runner.activeMission()->steps[0].evidence,
+                 std::optional<QString>(u"Interrupted work — state must be checked: the app stopped during a step"_qs));
+        QCOMPARE(rig.runner.liveLine(),
+                 u"The previous step was interrupted; inspect its effects before continuing."_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.recorded(u"kiosk"_qs)->state, State::Failed, 10000);
+    }
+
+    void aUsedUpTurnBudgetPausesBeforeAnyTurn()
+    {
+        MissionRig rig;
+        Mission mission = missionOf({stepOf(u"Fix"_qs)});
+        mission.turnsUsed = 20;
+        rig.store(u"kiosk"_qs, mission);
+        rig.runner.start();
+        QVERIFY(rig.runEnds());
+        QCOMPARE(rig.runner.activeMission()->state, State::Paused);
+        QCOMPARE(rig.runner.liveLine(), u"Turn budget used up (20) — mission paused."_qs);
+        QVERIFY(rig.claude.calls().isEmpty());
+    }
+
+    void aReplyWithoutVerdictGetsOneFollowUpAndThenFails()
+    {
+        MissionRig rig;
+        rig.claudeRules({claudeRule(u"STEP 1/1"_qs, u"I changed some files."_qs),
+                         claudeRule(u"Your reply contained no verdict JSON"_qs, u"Still nothing."_qs)});
+        rig.store(u"kiosk"_qs, missionOf({stepOf(u"Fix"_qs)}));
+        rig.runner.start();
+        QVERIFY(rig.runEnds());
+        const QString text = u"Interrupted work — state must be checked: Claude Code: The agent returned no usable "
+                             "verdict after work may have occurred."_qs;
+        QCOMPARE(rig.runner.activeMission()->state, State::Failed);
+        QCOMPARE(rig.runner.activeMission()->steps[0].evidence, std::optional<QString>(text));
+        QCOMPARE(rig.runner.liveLine(), u"⚠️ "_qs + text);
+        QCOMPARE(rig.runner.activeMission()->turnsUsed, 3);
+    }
+
+    void theClaudeLimitSwitchesToCodexBetweenSteps()
+    {
+        MissionRig rig;
+        rig.store().changeConfig([](WibbeltConfig& config) {
+            config.aiProvider = u"claude"_qs;
+            config.subscriptionFallback = true;
+        });
+        rig.setLimits(u"100"_qs, 30);
+        rig.codex.setRules({QJsonObject{{"contains", "STEP 1/1"}, {"answer", done(u"via codex"_qs)}}});
+        rig.store(u"kiosk"_qs, missionOf({stepOf(u"Fix"_qs)}));
+        rig.runner.start();
+        QVERIFY(rig.runEnds());
+        QCOMPARE(rig.runner.activeMission()->state, State::Done);
+        QCOMPARE(rig.runner.activeMission()->steps[0].evidence, std::optional<QString>(u"via codex"_qs));
+        QCOMPARE(rig.store().state().statusMessage, u"🎯 kiosk: mission accomplished ✅"_qs);
+        const auto calls = rig.codex.calls();
+        QVERIFY(!calls.isEmpty());
+        const QString prompt = calls.last().toObject().value("prompt").toString();
+        QVERIFY(prompt.contains(
+            u"Recorded step states (do not repeat completed work):\n1. Fix: running — \n\nSTEP 1/1"_qs));
+    }
+
+    void aLimitReadingCountsOnlyWhileFresh_data()
+    {
+        QTest::addColumn<qint64>("capturedSecondsAgo");
+        QTest::addColumn<bool>("stops");
+        QTest::newRow("600 s old") << qint64(600) << true;
+        QTest::newRow("601 s old") << qint64(601) << false;
+    }
+    void aLimitReadingCountsOnlyWhileFresh()
+    {
+        QFETCH(qint64, capturedSecondsAgo);
+        QFETCH(bool, stops);
+        MissionRig rig;
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        // A runner whose clock stands still, so that the age of the reading is exact.
+        MissionRunner runner(rig.store(), [now] { return now; });
+        test::writeFile(locations::supportDir() + u"/claude-limits.json"_qs,
+                        u"{\"five_hour\":{\"used_percentage\":100,\"resets_at\":%1,\"captured_at\":%2}}"_qs
+                            .arg(now.toSecsSinceEpoch() + 3600)
+                            .arg(now.toSecsSinceEpoch() - capturedSecondsAgo)
+                            .toUtf8());
+        rig.claudeRules({claudeRule(u"STEP 1/1"_qs, done(u"ok"_qs))});
+        rig.store(u"kiosk"_qs, missionOf({stepOf(u"Fix"_qs)}));
+        runner.prepareForWindow(rig.project(u"kiosk"_qs).id);
+        runner.start();
+        QVERIFY(QTest::qWaitFor([&] { return !runner.isDriving(); }, 20000));
+        QCOMPARE(runner.activeMission()->state, stops ? State::Failed : State::Done);
+        if (stops)
+            QCOMPARE(runner.liveLine(),
+                     u"⚠️ Claude Code: Usage limit reached; mission paused before the next step"_qs);
+    }
+
+    void withCodexChosenAndMissingTheRunFails()
+    {
+        MissionRig rig;
+        QFile::remove(rig.fixture.root() + u"/bin/codex"_qs);
+        rig.store().changeConfig([](WibbeltConfig& config) { config.aiProvider = u"codex"_qs; });
+        rig.store(u"kiosk"_qs, missionOf({stepOf(u"Fix"_qs)}));
+        rig.runner.start();
+        QVERIFY(rig.runEnds());
+        QCOMPARE(rig.runner.activeMission()->state, State::Failed);
+        QCOMPARE(rig.runner.liveLine(), u"⚠️ Codex: Codex not found"_qs);
+    }
+
+    // While one project's mission is driven, opening another project's mission tab leaves the
+    // runner with the driven mission, so that no step lands in the other project's record.
+    void aRunKeepsItsProjectWhileAnotherTabIsShown()
+    {
+        MissionRig rig;
+        test::writeFile(rig.claude.dir() + u"/2.sleep"_qs, "2");
+        rig.claudeRules({claudeRule(u"STEP 1/1"_qs, done(u"ok"_qs))});
+        Mission other = missionOf({stepOf(u"Other"_qs)});
+        rig.store(u"atlas"_qs, other);
+        rig.store(u"kiosk"_qs, missionOf({stepOf(u"Fix"_qs)}));
+        rig.runner.start();
+        QTRY_COMPARE_WITH_TIMEOUT(statuses(*rig.runner.activeMission()), u"running"_qs, 20000);
+        rig.runner.prepareForWindow(rig.project(u"atlas"_qs).id);
+        rig.runner.prepareForWindow(std::nullopt);
+        QCOMPARE(rig.runner.projectId(), std::optional<QUuid>(rig.project(u"kiosk"_qs).id));
+        QVERIFY(rig.runEnds());
+        QCOMPARE(rig.recorded(u"kiosk"_qs)->state, State::Done);
+        QCOMPARE(rig.recorded(u"atlas"_qs), std::optional<Mission>(other));
+    }
+
+    void preparedForResumeReopensRedSteps_data()
+    {
+        QTest::addColumn<State>("state");
+        QTest::addColumn<QString>("evidence"); // of the red first step
+        QTest::addColumn<bool>("prepared");
+        QTest::newRow("failed, plain red step") << State::Failed << u"tests fail"_qs << true;
+        QTest::newRow("paused") << State::Paused << u"blocked"_qs << true;
+        QTest::newRow("done") << State::Done << u"x"_qs << false;
+        QTest::newRow("failed, interrupted")
+            << State::Failed << QString(MissionRunner::interruptionPrefix + u"the app stopped"_qs) << false;
+        QTest::newRow("failed, checked") << State::Failed
+                                         << QString(u"State checked by user. "_qs + MissionRunner::interruptionPrefix)
+                                         << true;
+    }
+    void preparedForResumeReopensRedSteps()
+    {
+        QFETCH(State, state);
+        QFETCH(QString, evidence);
+        Mission mission = missionOf({stepOf(u"A"_qs), stepOf(u"B"_qs)});
+        mission.state = state;
+        mission.turnsUsed = 7;
+        mission.steps[0].status = Status::Red;
+        mission.steps[0].evidence = evidence;
+        mission.steps[1].status = Status::Green;
+        mission.steps[1].evidence = u"ok"_qs;
+        const auto prepared = MissionRunner::preparedForResume(mission);
+        QTEST(prepared.has_value(), "prepared");
+        if (!prepared)
+            return;
+        QCOMPARE(prepared->state, State::Paused);
+        QCOMPARE(statuses(*prepared), u"pending green"_qs);
+        QVERIFY(!prepared->steps[0].evidence);
+        QCOMPARE(prepared->steps[1].evidence, std::optional<QString>(u"ok"_qs));
+        QCOMPARE(prepared->turnsUsed, 7);
+        QCOMPARE(prepared->updatedAt, mission.updatedAt);
+    }
+
+    void aPausedMissionWithARunningStepCannotResume()
+    {
+        Mission mission = missionOf({stepOf(u"A"_qs)});
+        mission.state = State::Paused;
+        mission.steps[0].status = Status::Running;
+        QVERIFY(MissionRunner::needsStateCheck(mission));
+        QVERIFY(!MissionRunner::preparedForResume(mission));
+    }
+
+    void cancellingAWaitingMissionCancelsIt()
+    {
+        MissionRig rig;
+        rig.store(u"kiosk"_qs, missionOf({stepOf(u"Push"_qs, MissionStep::Gate::Approval)}));
+        rig.runner.start();
+        QTRY_VERIFY_WITH_TIMEOUT(rig.runner.gateWaiting(), 20000);
+        rig.runner.cancel();
+        QVERIFY(!rig.runner.gateWaiting());
+        QVERIFY(rig.runEnds());
+        QCOMPARE(rig.runner.activeMission()->state, State::Cancelled);
+        QCOMPARE(rig.runner.liveLine(), u"Mission cancelled."_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.recorded(u"kiosk"_qs)->state, State::Cancelled, 10000);
+        rig.runner.cancel(); // a finished mission stays as it is
+        QCOMPARE(rig.runner.activeMission()->state, State::Cancelled);
+    }
+
+    void discardingAPlanKeepsItCancelledInTheRecord()
+    {
+        MissionRig rig;
+        rig.store(u"kiosk"_qs, missionOf({stepOf(u"Fix"_qs)}));
+        rig.runner.discard();
+        QVERIFY(!rig.runner.activeMission());
+        QVERIFY(!rig.runner.projectId());
+        QTRY_COMPARE_WITH_TIMEOUT(rig.recorded(u"kiosk"_qs)->state, State::Cancelled, 10000);
+    }
+};
+
+TAVRIN_TEST(MissionRunnerTest)
+
+#include "MissionRunnerTest.moc"
