@@ -30,11 +30,12 @@ public:
         return thread;
     }
 
-    quint64 start(const QNetworkRequest& request, const std::optional<QByteArray>& postBody,
+    quint64 start(const QNetworkRequest& request, const QByteArray& verb, const std::optional<QByteArray>& body,
                   std::optional<std::chrono::milliseconds> deadline, std::shared_ptr<std::promise<Outcome>> done)
     {
         const quint64 id = ++m_lastId;
-        m_thread.post([this, id, request, postBody, deadline, done] { send(id, request, postBody, deadline, done); });
+        m_thread.post(
+            [this, id, request, verb, body, deadline, done] { send(id, request, verb, body, deadline, done); });
         return id;
     }
 
@@ -62,10 +63,11 @@ private:
         return *m_manager;
     }
 
-    void send(quint64 id, const QNetworkRequest& request, const std::optional<QByteArray>& postBody,
+    void send(quint64 id, const QNetworkRequest& request, const QByteArray& verb, const std::optional<QByteArray>& body,
               std::optional<std::chrono::milliseconds> deadline, const std::shared_ptr<std::promise<Outcome>>& done)
     {
-        QNetworkReply* reply = postBody ? manager().post(request, *postBody) : manager().get(request);
+        QNetworkReply* reply = body ? manager().sendCustomRequest(request, verb, *body)
+                                    : manager().sendCustomRequest(request, verb);
         m_replies.insert(id, reply);
         if (deadline) {
             auto* timer = new QTimer(reply);
@@ -88,6 +90,7 @@ private:
             outcome.answer.error = reply->error();
             outcome.answer.errorText = reply->errorString();
             outcome.answer.timedOut = reply->property("timedOut").toBool();
+            outcome.answer.headers = reply->rawHeaderPairs();
             outcome.cancelled = reply->property("cancelled").toBool();
             reply->deleteLater();
             done->set_value(std::move(outcome));
@@ -105,11 +108,18 @@ private:
 Answer exchange(const QNetworkRequest& request, const std::optional<QByteArray>& postBody,
                 std::optional<std::chrono::milliseconds> deadline, std::stop_token stop)
 {
+    return exchange(request, postBody ? QByteArrayLiteral("POST") : QByteArrayLiteral("GET"), postBody, deadline,
+                    std::move(stop));
+}
+
+Answer exchange(const QNetworkRequest& request, const QByteArray& verb, const std::optional<QByteArray>& body,
+                std::optional<std::chrono::milliseconds> deadline, std::stop_token stop)
+{
     throwIfCancelled(stop);
     NetworkThread& network = NetworkThread::shared();
     auto done = std::make_shared<std::promise<Outcome>>();
     std::future<Outcome> answered = done->get_future();
-    const quint64 id = network.start(request, postBody, deadline, done);
+    const quint64 id = network.start(request, verb, body, deadline, done);
     Outcome outcome;
     {
         const auto abort = [&network, id] { network.abort(id); };

@@ -7,6 +7,7 @@
 // cookies and has no cache; its credentials and connections go when no request is running.
 
 #include <QByteArray>
+#include <QList>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QString>
@@ -23,12 +24,17 @@ struct Answer {
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
     QString errorText;
     bool timedOut = false; // the whole exchange outlasted its deadline
+    QList<QNetworkReply::RawHeaderPair> headers; // the reply's headers, as they came
 };
 
 // GET without `postBody`, POST with it. `deadline`: the whole exchange is aborted after it
 // (the request's own transfer time-out still applies). Throws Cancelled when `stop` fires
 // before the answer is complete.
 Answer exchange(const QNetworkRequest& request, const std::optional<QByteArray>& postBody,
+                std::optional<std::chrono::milliseconds> deadline, std::stop_token stop);
+
+// Any method ("PUT", "PROPFIND", "DELETE" …), with `body` sent when given; otherwise as above.
+Answer exchange(const QNetworkRequest& request, const QByteArray& verb, const std::optional<QByteArray>& body,
                 std::optional<std::chrono::milliseconds> deadline, std::stop_token stop);
 
 } // namespace tavrin::BlockingHttp
