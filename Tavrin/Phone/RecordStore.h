@@ -19,6 +19,7 @@ public:
     enum class SaveCondition {
         unchanged, // only while the server still holds the version that was read (its etag)
         absent, // only when no record of that name exists yet
+        always, // replaces whatever the server holds
     };
 
     virtual ~RecordStore() = default;

@@ -2,6 +2,7 @@
 
 #include "common/Dates.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 
 namespace tavrin {
@@ -20,6 +21,20 @@ std::optional<QDateTime> StoredRecord::date(const QString& key) const
     if (!date.isString())
         return std::nullopt;
     return dates::parseIso8601(date.toString());
+}
+
+std::optional<QStringList> StoredRecord::strings(const QString& key) const
+{
+    const QJsonValue value = fields.value(key);
+    if (!value.isArray())
+        return std::nullopt;
+    QStringList strings;
+    for (const QJsonValue& element : value.toArray()) {
+        if (!element.isString())
+            return std::nullopt;
+        strings.append(element.toString());
+    }
+    return strings;
 }
 
 std::optional<StoredLocation> StoredRecord::location(const QString& key) const
@@ -52,6 +67,11 @@ void StoredRecord::setString(const QString& key, const std::optional<QString>& v
 void StoredRecord::setDate(const QString& key, const QDateTime& value)
 {
     fields.insert(key, QJsonObject{{QStringLiteral("date"), dates::toIso8601(value)}});
+}
+
+void StoredRecord::setStrings(const QString& key, const QStringList& value)
+{
+    fields.insert(key, QJsonArray::fromStringList(value));
 }
 
 QByteArray StoredRecord::toDocument() const

@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -29,9 +30,12 @@ struct StoredRecord {
     std::optional<QDateTime> createdAt;
     QJsonObject fields;
     QByteArray etag; // the server's version of the document; empty for a record never saved
+    std::optional<QDateTime> modifiedAt; // when the server last saved it
 
     std::optional<QString> string(const QString& key) const;
     std::optional<QDateTime> date(const QString& key) const;
+    // A list of strings; nothing when the value is no array or holds anything but strings.
+    std::optional<QStringList> strings(const QString& key) const;
     std::optional<StoredLocation> location(const QString& key) const;
     // The file name of an asset beside the document.
     std::optional<QString> asset(const QString& key) const;
@@ -39,6 +43,7 @@ struct StoredRecord {
 
     void setString(const QString& key, const std::optional<QString>& value);
     void setDate(const QString& key, const QDateTime& value);
+    void setStrings(const QString& key, const QStringList& value);
     void remove(const QString& key) { fields.remove(key); }
 
     QByteArray toDocument() const;

@@ -182,6 +182,13 @@ StoredRecord WebDavRecordStore::fetch(const QString& name, std::stop_token stop)
     std::optional<StoredRecord> record = StoredRecord::fromDocument(name, answer.body, header(answer, "ETag"));
     if (!record)
         throw RecordStoreError(Code::other, QStringLiteral("The record %1 does not read.").arg(name));
+    // HTTP dates end in "GMT", which Qt's RFC 2822 reading takes only as a numeric zone.
+    QString lastModified = QString::fromLatin1(header(answer, "Last-Modified")).trimmed();
+    if (lastModified.endsWith(QLatin1String(" GMT")))
+        lastModified = lastModified.chopped(3) + QStringLiteral("+0000");
+    const QDateTime modified = QDateTime::fromString(lastModified, Qt::RFC2822Date);
+    if (modified.isValid())
+        record->modifiedAt = modified.toUTC();
     return std::move(*record);
 }
 
@@ -190,6 +197,8 @@ void WebDavRecordStore::save(const StoredRecord& record, SaveCondition condition
     QList<std::pair<QByteArray, QByteArray>> headers{{"Content-Type", "application/json"}};
     if (condition == SaveCondition::absent)
         headers.append(std::pair<QByteArray, QByteArray>("If-None-Match", "*"));
+    else if (condition == SaveCondition::always)
+        ;
     else if (record.etag.isEmpty())
         throw RecordStoreError(Code::serverRecordChanged,
                                QStringLiteral("The record %1 was never read.").arg(record.name));

@@ -64,7 +64,7 @@ const QStringList& phoneSources()
 
 QString tokenPath()
 {
-    return locations::supportFile(QStringLiteral("zuruf-token"), QStringLiteral("data"));
+    return locations::supportFile(QStringLiteral("zuruf-token"), QStringLiteral(".data"));
 }
 
 QString mediaFolder()
