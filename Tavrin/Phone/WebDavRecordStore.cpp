@@ -1,5 +1,6 @@
 #include "Tavrin/Phone/WebDavRecordStore.h"
 
+#include "Tavrin/Phone/RecordStoreError.h"
 #include "common/BlockingHttp.h"
 
 #include <QHostAddress>

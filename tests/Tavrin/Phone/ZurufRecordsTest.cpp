@@ -2,13 +2,13 @@
 #include "Tavrin/Phone/WebDavRecordStore.h"
 #include "Tavrin/Phone/ZurufIncoming.h"
 #include "Tavrin/Phone/ZurufRequest.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
 using namespace tavrin;
 
-Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(std::optional<tavrin::ZurufRequest>)
 
 namespace {
