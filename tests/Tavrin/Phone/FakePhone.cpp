@@ -36,7 +36,7 @@ QUuid FakePhone::capture(const QJsonObject& fields, const QUuid& id)
     all.insert(QStringLiteral("status"), QStringLiteral("neu"));
     putDocument(nameOf(id),
                 QJsonObject{{QStringLiteral("recordType"), QStringLiteral("Zuruf")},
-                            {QStringLiteral("createdAt"), QStringLiteral("2026-05-01T08:00:00Z")},
+                            {QStringLiteral("createdAt"), createdAt.toString(Qt::ISODate)},
                             {QStringLiteral("fields"), all}});
     return id;
 }

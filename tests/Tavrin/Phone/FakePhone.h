@@ -5,6 +5,7 @@
 // a computer wrote. It shares no code with the client it checks.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QJsonObject>
 #include <QUrl>
 #include <QUuid>
@@ -16,6 +17,9 @@ namespace tavrin::test {
 class FakePhone final {
 public:
     explicit FakePhone(const QUrl& collection) : m_collection(collection) {}
+
+    // The creation time the records get, in whole seconds.
+    QDateTime createdAt = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC);
 
     // A new record "neu" with `fields` (strings, {"date": …}, {"latitude": …}, {"asset": …}) added.
     QUuid capture(const QJsonObject& fields, const QUuid& id = QUuid::createUuid());

@@ -192,7 +192,7 @@ private Q_SLOTS:
         QVERIFY(plain);
         QCOMPARE(plain->text, QString());
         QCOMPARE(plain->source, QStringLiteral("iphone"));
-        QCOMPARE(plain->capturedAt, QDateTime(QDate(2026, 5, 1), QTime(8, 0), Qt::UTC));
+        QCOMPARE(plain->capturedAt, m_phone->createdAt);
         QCOMPARE(plain->place, std::nullopt);
         QVERIFY(!plain->hasAudio);
         const std::optional<ZurufIncoming> unnamed = ZurufCloudSync::stillNew(*m_store, placeOnly, m_media->path(), {});
