@@ -8,6 +8,7 @@
 #include "Tavrin/Lifecycle/Views/LifecycleViews.h"
 #include "Tavrin/MainWindow/Views/PlannedViews.h"
 #include "Tavrin/Orchestrator/Views/OrchestratorViews.h"
+#include "Tavrin/Phone/Views/PhoneViews.h"
 #include "Tavrin/Projects/Views/ProjectsViews.h"
 #include "Tavrin/Rovivo/Views/RovivoViews.h"
 #include "Tavrin/Scan/Views/ScanViews.h"
@@ -35,6 +36,7 @@ void registerMainFeatures(MainRegistry& registry)
     registerOrchestratorViews(registry);
     registerWebPageViews(registry);
     registerCalloutViews(registry);
+    registerPhoneViews(registry); // after the callouts, whose slice its passes store into
 }
 
 } // namespace tavrin

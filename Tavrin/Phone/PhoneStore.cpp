@@ -3,6 +3,7 @@
 #include "Tavrin/Callouts/CalloutActions.h"
 #include "Tavrin/Callouts/CalloutDraft.h"
 #include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Phone/PhoneAccount.h"
 #include "Tavrin/Phone/PhoneLog.h"
 #include "Tavrin/Phone/RecordStoreError.h"
 #include "Tavrin/Phone/RemoteOrders.h"
@@ -13,6 +14,8 @@
 #include "common/Uuid.h"
 #include "common/WibbeltLogger.h"
 #include "portfolio-library/Callouts/FindStore.h"
+
+#include <QSysInfo>
 
 #include <algorithm>
 #include <chrono>
@@ -73,6 +76,30 @@ void PhoneStore::install(std::shared_ptr<RecordStore> records, Files files, Cloc
     m_hostName = ZurufCloudSync::hostName(hostName);
     m_macId = ZurufCloudSync::macID(m_files.macId);
     m_zurufCloudDeferred = ZurufCloudSync::loadDeferred(m_files.deferred);
+}
+
+QCoro::Task<> PhoneStore::startWithAccount()
+{
+    QPointer self(this);
+    auto open = []() -> std::shared_ptr<RecordStore> {
+        const std::optional<PhoneAccount> account = PhoneAccount::read(Defaults::standard());
+        if (!account)
+            return nullptr;
+        return account->open(*Keychain::shared());
+    };
+    std::shared_ptr<RecordStore> records;
+    try {
+        records = co_await runOnIoPool(std::move(open));
+    } catch (const std::exception& error) {
+        log(QtWarningMsg, QStringLiteral("Callout iCloud: ") + failureText(error));
+    }
+    if (!self)
+        co_return;
+    if (records)
+        install(
+            std::move(records), Files::inSupportFolder(), [] { return QDateTime::currentDateTimeUtc(); },
+            QSysInfo::machineHostName());
+    startZurufCloudSync();
 }
 
 void PhoneStore::startZurufCloudSync()

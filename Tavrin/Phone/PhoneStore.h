@@ -59,6 +59,9 @@ public:
 
     // One complete pass; returns at once when another runs or the exchange is off.
     QCoro::Task<> syncZurufCloud();
+    // Reads the account (the address setting and the keychain), installs its record store and
+    // starts the passes: the daily check's first pass runs it.
+    QCoro::Task<> startWithAccount();
     // Starts the passes, once; later calls only log.
     void startZurufCloudSync();
     // Opened by the phone chat: passes every 3 s until then.

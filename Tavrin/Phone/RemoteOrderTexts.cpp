@@ -1,5 +1,7 @@
 #include "Tavrin/Phone/RemoteOrderTexts.h"
 
+#include "common/Formatters.h"
+
 namespace tavrin::RemoteOrderTexts {
 
 namespace {
@@ -34,15 +36,6 @@ std::optional<PortfolioDecision::Verdict> verdictOf(RemoteOrderVerb verb)
 QString verdictOrNone(const std::optional<PortfolioDecision>& decision)
 {
     return decision ? verdictWord(decision->verdict) : QStringLiteral("without a verdict");
-}
-
-QString lastCommit(int days)
-{
-    if (days == 0)
-        return QStringLiteral("today");
-    if (days == 1)
-        return QStringLiteral("yesterday");
-    return QString::number(days) + QStringLiteral(" days ago");
 }
 
 } // namespace
@@ -95,7 +88,7 @@ QStringList details(const QString& mac, const QString& origin, std::optional<int
 {
     QString first = mac + QStringLiteral(" · ") + origin;
     if (staleDays)
-        first += QStringLiteral(" · last commit ") + lastCommit(*staleDays);
+        first += QStringLiteral(" · last commit ") + formatters::daysAgo(*staleDays);
     QStringList lines{first};
     if (const std::optional<PortfolioDecision::Verdict> target = verdictOf(verb)) {
         lines.append((before ? verdictWord(before->verdict) : QStringLiteral("no verdict")) + QStringLiteral(" → ")

@@ -1,5 +1,6 @@
 #include "DavServer.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
@@ -30,7 +31,7 @@ quint16 freePort()
     return probe.serverPort();
 }
 
-QByteArray configuration(const QString& root, quint16 port)
+QByteArray configuration(const QString& root, quint16 port, bool withUsers)
 {
     QString text = QStringLiteral(R"(ServerRoot "%1"
 ServerName 127.0.0.1
@@ -46,14 +47,23 @@ KeepAlive Off
 DavLockDB "%1/lock/DavLock"
 FileETag Digest
 DocumentRoot "%1/data"
+LoadModule auth_basic_module %3mod_auth_basic.so
+LoadModule authn_core_module %3mod_authn_core.so
+LoadModule authn_file_module %3mod_authn_file.so
+LoadModule authz_user_module %3mod_authz_user.so
 <Directory "%1/data">
   Dav On
-  Require all granted
+  %4
 </Directory>
 )")
                        .arg(root)
                        .arg(port)
-                       .arg(modules);
+                       .arg(modules)
+                       .arg(withUsers
+                                ? QStringLiteral("AuthType Basic\n  AuthName records\n  AuthUserFile \"%1/users\"\n"
+                                                 "  Require valid-user")
+                                      .arg(root)
+                                : QStringLiteral("Require all granted"));
     // apache2 never serves as root: it takes Debian's web-server user, which may write the folders.
     if (::geteuid() == 0)
         text += QStringLiteral("User www-data\nGroup www-data\n");
@@ -62,9 +72,21 @@ DocumentRoot "%1/data"
 
 } // namespace
 
-DavServer::DavServer()
+DavServer::DavServer(const QString& user, const QString& password)
 {
     const QString root = m_dir.path();
+    if (!user.isEmpty()) {
+        // apache2 reads "{SHA}" and the Base64 of the password's SHA-1.
+        QFile users(root + QStringLiteral("/users"));
+        if (!users.open(QIODevice::WriteOnly)) {
+            m_error = QStringLiteral("the users file could not be written");
+            return;
+        }
+        users.write(user.toUtf8() + ":{SHA}"
+                    + QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha1).toBase64() + "\n");
+        users.close();
+        users.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::ReadGroup);
+    }
     const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
         | QFile::ReadOther | QFile::ExeOther;
     const auto writable = open | QFile::WriteGroup | QFile::WriteOther;
@@ -79,7 +101,7 @@ DavServer::DavServer()
     for (int attempt = 0; attempt < 3; ++attempt) {
         m_port = freePort();
         QFile config(root + QStringLiteral("/httpd.conf"));
-        if (!config.open(QIODevice::WriteOnly) || config.write(configuration(root, m_port)) < 0) {
+        if (!config.open(QIODevice::WriteOnly) || config.write(configuration(root, m_port, !user.isEmpty())) < 0) {
             m_error = QStringLiteral("the configuration could not be written");
             return;
         }

@@ -17,7 +17,8 @@ namespace tavrin::test {
 
 class DavServer final {
 public:
-    DavServer();
+    // With a user, every request needs that user's password (HTTP Basic).
+    explicit DavServer(const QString& user = {}, const QString& password = {});
     DavServer(const DavServer&) = delete;
     DavServer& operator=(const DavServer&) = delete;
 

@@ -1,3 +1,4 @@
+#include "PhoneMetaTypes.h"
 #include "Tavrin/Phone/RemoteOrderFiles.h"
 #include "Tavrin/Phone/RemoteOrderTexts.h"
 #include "common/Uuid.h"
@@ -8,7 +9,6 @@
 
 using namespace tavrin;
 
-Q_DECLARE_METATYPE(tavrin::RemoteOrderCard)
 Q_DECLARE_METATYPE(tavrin::OrderFactsAtYes)
 Q_DECLARE_METATYPE(std::optional<tavrin::OrderRefusal>)
 Q_DECLARE_METATYPE(std::optional<tavrin::PortfolioDecision>)

@@ -1,0 +1,19 @@
+#include "Tavrin/Phone/Views/PhoneViews.h"
+
+#include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/Phone/PhoneActions.h"
+#include "Tavrin/Phone/PhoneStore.h"
+
+namespace tavrin {
+
+void registerPhoneViews(MainRegistry& registry)
+{
+    CalloutStore& callouts = registry.attachSlice<CalloutStore>();
+    PhoneStore& phone = registry.attachSlice<PhoneStore>(callouts);
+    registry.addDailyCheckStep(QStringLiteral("startZurufCloudSync"),
+                               [&phone]() -> QCoro::Task<> { return phone.startWithAccount(); });
+    registry.addBridge(phoneActions);
+}
+
+} // namespace tavrin
