@@ -115,6 +115,13 @@ void PhoneStore::startZurufCloudSync()
     m_timer->start(0);
 }
 
+std::optional<std::chrono::milliseconds> PhoneStore::nextWait() const
+{
+    if (!m_timer || !m_timer->isActive())
+        return std::nullopt;
+    return m_timer->intervalAsDuration();
+}
+
 void PhoneStore::scheduleNext()
 {
     if (!m_timer)

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -71,6 +72,8 @@ public:
     const std::optional<QString>& zurufCloudError() const { return m_zurufCloudError; }
     const QHash<QUuid, QDateTime>& zurufCloudDeferred() const { return m_zurufCloudDeferred; }
     int passes() const { return m_passes; }
+    // The wait before the next pass, once the passes run (measured from the end of the last one).
+    std::optional<std::chrono::milliseconds> nextWait() const;
 
 Q_SIGNALS:
     // After every pass.

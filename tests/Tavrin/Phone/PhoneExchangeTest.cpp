@@ -210,6 +210,25 @@ private Q_SLOTS:
         QCOMPARE(m_phone->fields(id)->value(QStringLiteral("assignedTo")).toString(), QStringLiteral("done"));
     }
 
+    void passesFollowEachOtherFasterWhileTheFastWindowIsOpen()
+    {
+        Computer desk(m_server->collection(), QStringLiteral("desk"), deskMac);
+        QCOMPARE(desk.phone->nextWait(), std::nullopt);
+        desk.phone->startZurufCloudSync();
+        QTRY_COMPARE(desk.phone->passes(), 1);
+        QCOMPARE(desk.phone->nextWait(), std::chrono::milliseconds(15000));
+        // A second start makes no second loop.
+        desk.phone->startZurufCloudSync();
+        QCOMPARE(desk.phone->passes(), 1);
+
+        desk.phone->setFastUntil(desk.clock.addSecs(120));
+        desk.pass();
+        QCOMPARE(desk.phone->nextWait(), std::chrono::milliseconds(3000));
+        desk.clock = desk.clock.addSecs(120); // the window ends exactly now
+        desk.pass();
+        QCOMPARE(desk.phone->nextWait(), std::chrono::milliseconds(15000));
+    }
+
     void anUnreachableServerEndsThePassWithItsError()
     {
         Computer desk(m_server->collection(), QStringLiteral("desk"), deskMac);
