@@ -7,6 +7,7 @@
 #include "Tavrin/Phone/PhoneLog.h"
 #include "Tavrin/Phone/RecordStoreError.h"
 #include "Tavrin/Phone/RemoteOrders.h"
+#include "Tavrin/Phone/WebDavRecordStore.h"
 #include "Tavrin/Phone/WhichMacTakes.h"
 #include "Tavrin/Phone/WriteBackTexts.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -100,6 +101,37 @@ QCoro::Task<> PhoneStore::startWithAccount()
             std::move(records), Files::inSupportFolder(), [] { return QDateTime::currentDateTimeUtc(); },
             QSysInfo::machineHostName());
     startZurufCloudSync();
+}
+
+QCoro::Task<std::optional<QString>> PhoneStore::saveAccount(QString address, QString user, QString password)
+{
+    QPointer self(this);
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    if (const std::optional<QString> refused = WebDavRecordStore::refusal(url))
+        co_return refused;
+    auto keep = [url, user, password]() -> std::optional<QString> {
+        Defaults defaults = Defaults::standard();
+        try {
+            if (!defaults.setValue(PhoneAccount::addressKey, url.toString())
+                || !defaults.setValue(PhoneAccount::userKey, user))
+                return QStringLiteral("The settings could not be written.");
+        } catch (const std::exception& error) {
+            return failureText(error);
+        }
+        const PhoneAccount account{url, user};
+        const KeychainResult written = Keychain::shared()->write(account.passwordItem(), password.toUtf8());
+        if (!written)
+            return written.error();
+        return std::nullopt;
+    };
+    const std::optional<QString> failure = co_await runOnIoPool(std::move(keep));
+    if (!self || failure)
+        co_return failure;
+    install(
+        std::make_shared<WebDavRecordStore>(url, user, password), Files::inSupportFolder(),
+        [] { return QDateTime::currentDateTimeUtc(); }, QSysInfo::machineHostName());
+    startZurufCloudSync();
+    co_return std::nullopt;
 }
 
 void PhoneStore::startZurufCloudSync()

@@ -63,6 +63,10 @@ public:
     // Reads the account (the address setting and the keychain), installs its record store and
     // starts the passes: the daily check's first pass runs it.
     QCoro::Task<> startWithAccount();
+    // Keeps the account (address and user as settings, the password in the keychain) and starts
+    // the exchange on it. Nothing when kept, else why not (an address that may not be used, a
+    // keychain or settings failure).
+    QCoro::Task<std::optional<QString>> saveAccount(QString address, QString user, QString password);
     // Starts the passes, once; later calls only log.
     void startZurufCloudSync();
     // Opened by the phone chat: passes every 3 s until then.

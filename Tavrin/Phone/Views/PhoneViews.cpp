@@ -3,7 +3,9 @@
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Phone/PhoneActions.h"
+#include "Tavrin/Phone/PhoneSettings.h"
 #include "Tavrin/Phone/PhoneStore.h"
+#include "Tavrin/Phone/Views/PhonePane.h"
 
 namespace tavrin {
 
@@ -13,6 +15,7 @@ void registerPhoneViews(MainRegistry& registry)
     PhoneStore& phone = registry.attachSlice<PhoneStore>(callouts);
     registry.addDailyCheckStep(QStringLiteral("startZurufCloudSync"),
                                [&phone]() -> QCoro::Task<> { return phone.startWithAccount(); });
+    registry.addSettingsPane(phoneSettings::section(), [&phone] { return new PhonePane(phone); });
     registry.addBridge(phoneActions);
 }
 

@@ -7,10 +7,14 @@
 #include "Tavrin/Phone/PhoneStore.h"
 #include "Tavrin/Phone/Views/PhoneViews.h"
 #include "portfolio-library/Callouts/FindStore.h"
+#include "tests/support/FindButton.h"
+#include "tests/support/LabelTexts.h"
 #include "tests/support/MemoryKeychain.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace tavrin;
@@ -106,6 +110,42 @@ private Q_SLOTS:
         fixture.await(phone->startWithAccount());
         QTRY_VERIFY(phone->passes() >= 1);
         QCOMPARE(phone->zurufCloudError(), std::nullopt);
+        QCOMPARE(cloudKey(registry), QStringLiteral("an"));
+    }
+
+    // The pane keeps the account where the next start reads it, the password in the keychain,
+    // and starts the exchange on it.
+    void thePaneConnectsTheAccount()
+    {
+        test::DavServer server(QStringLiteral("anna"), QStringLiteral("s3cret"));
+        QVERIFY2(server.error().isEmpty(), qPrintable(server.error()));
+        test::StoreFixture fixture;
+        MainRegistry registry(fixture.store());
+        registerPhoneViews(registry);
+        std::unique_ptr<QWidget> pane(registry.makeSettingsPane(QStringLiteral("Phone")));
+        QVERIFY(pane);
+        const auto fields = pane->findChildren<QLineEdit*>();
+        QCOMPARE(fields.size(), 3);
+        QPushButton* connect = test::findButton(*pane, QStringLiteral("Connect"));
+        QVERIFY(connect);
+
+        fields[0]->setText(QStringLiteral("http://cloud.example.org/zurufe/"));
+        connect->click();
+        QTRY_VERIFY(connect->isEnabled());
+        QVERIFY(
+            test::labelTexts(*pane).contains(QStringLiteral("⚠️ The record server must be reached over https.")));
+        QVERIFY(!PhoneAccount::read(Defaults::standard()));
+
+        fields[0]->setText(server.collection().toString());
+        fields[1]->setText(QStringLiteral("anna"));
+        fields[2]->setText(QStringLiteral("s3cret"));
+        connect->click();
+        QTRY_VERIFY(test::labelTexts(*pane).contains(QStringLiteral("Connected.")));
+        const std::optional<PhoneAccount> account = PhoneAccount::read(Defaults::standard());
+        QVERIFY(account);
+        QCOMPARE(account->address, server.collection());
+        QCOMPARE(account->user, QStringLiteral("anna"));
+        QCOMPARE(m_keychain->read(account->passwordItem()).value, QByteArray("s3cret"));
         QCOMPARE(cloudKey(registry), QStringLiteral("an"));
     }
 };
