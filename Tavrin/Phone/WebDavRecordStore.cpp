@@ -48,6 +48,8 @@ QString describe(const BlockingHttp::Answer& answer)
 {
     if (!answer.status)
         return QStringLiteral("The record server could not be reached: %1").arg(answer.errorText);
+    if (*answer.status == 401 || *answer.status == 403)
+        return QStringLiteral("The record server refused the user or the password (HTTP %1).").arg(*answer.status);
     return QStringLiteral("The record server answered HTTP %1.").arg(*answer.status);
 }
 

@@ -95,7 +95,8 @@ private Q_SLOTS:
             fixture.await(phone->startWithAccount());
             QVERIFY(phone->available());
             QTRY_VERIFY(phone->passes() >= 1);
-            QVERIFY(phone->zurufCloudError());
+            QCOMPARE(phone->zurufCloudError(),
+                     QStringLiteral("The record server refused the user or the password (HTTP 401)."));
             QCOMPARE(cloudKey(registry), *phone->zurufCloudError());
         }
 
