@@ -379,24 +379,25 @@ QCoro::Task<> PhoneStore::writeBack()
         const QString signature = WriteBackTexts::signature(assignment, callout);
         if (m_zurufCloudPushed.value(callout.id) == signature && m_zurufCloudPushed.contains(callout.id))
             continue;
-        auto write = [records = m_records, callout, assignment] {
+        auto write = [records = m_records, callout,
+                      assignment]() -> std::optional<std::pair<RecordStoreError::Code, QString>> {
             try {
                 ZurufCloudSync::writeBack(*records, callout, assignment, {});
-                return std::optional<RecordStoreError::Code>();
+                return std::nullopt;
             } catch (const RecordStoreError& error) {
-                return std::optional(error.code());
+                return std::pair(error.code(), failureText(error));
             }
         };
-        const std::optional<RecordStoreError::Code> failure = co_await runOnIoPool(std::move(write));
+        const auto failure = co_await runOnIoPool(std::move(write));
         if (!self)
             co_return;
         // A record deleted on the phone counts as sent.
-        if (!failure || *failure == RecordStoreError::Code::unknownItem)
+        if (!failure || failure->first == RecordStoreError::Code::unknownItem)
             m_zurufCloudPushed.insert(callout.id, signature);
         else
             log(QtInfoMsg,
                 QStringLiteral("Callout iCloud: write-back for ") + WriteBackTexts::label(callout)
-                    + QStringLiteral(" — the record server could not take it"));
+                    + QStringLiteral(" — ") + failure->second);
     }
 }
 
