@@ -6,9 +6,11 @@
 #include "Tavrin/Phone/WebDavRecordStore.h"
 #include "common/Uuid.h"
 #include "portfolio-library/Callouts/FindStore.h"
+#include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
 
+#include <QStandardPaths>
 #include <QtTest>
 
 using namespace tavrin;
@@ -184,6 +186,45 @@ private Q_SLOTS:
         const QUuid later = m_phone->capture(spoken(QStringLiteral("after the memo")));
         desk.pass();
         QVERIFY(desk.holds(later));
+    }
+
+    // A memo spoken into the watch (espeak-ng, stored as M4A) arrives without text; the pass
+    // transcribes it with pocketsphinx, stores the words, claims the record and writes them back.
+    void aWatchMemoIsTranscribedStoredAndWrittenBack()
+    {
+        QTemporaryDir tools;
+        const QString wav = tools.filePath(QStringLiteral("memo.wav"));
+        const QString m4a = tools.filePath(QStringLiteral("memo.m4a"));
+        test::run(QStandardPaths::findExecutable(QStringLiteral("espeak-ng")),
+                  {QStringLiteral("-v"), QStringLiteral("en-us"), QStringLiteral("-s"), QStringLiteral("140"),
+                   QStringLiteral("-w"), wav,
+                   QStringLiteral("remember to call the office about the new project tomorrow morning")});
+        test::run(QStandardPaths::findExecutable(QStringLiteral("ffmpeg")),
+                  {QStringLiteral("-nostdin"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                   QStringLiteral("-i"), wav, QStringLiteral("-c:a"), QStringLiteral("aac"), m4a});
+        QFile memo(m4a);
+        QVERIFY(memo.open(QIODevice::ReadOnly));
+        QCOMPARE(m_phone->putFile(QStringLiteral("memo.m4a"), memo.readAll()), 201);
+
+        Computer desk(m_server->collection(), QStringLiteral("desk"), deskMac);
+        const QUuid id = m_phone->capture(
+            {{QStringLiteral("source"), QStringLiteral("watch")},
+             {QStringLiteral("audio"), QJsonObject{{QStringLiteral("asset"), QStringLiteral("memo.m4a")}}}});
+        desk.pass();
+        const std::optional<Find> stored = desk.holds(id);
+        QVERIFY(stored);
+        const QString heard = stored->text.value_or(stored->rawValue).toLower();
+        qsizetype found = 0;
+        for (const QString& word :
+             {QStringLiteral("remember"), QStringLiteral("call"), QStringLiteral("office"), QStringLiteral("new"),
+              QStringLiteral("project"), QStringLiteral("tomorrow"), QStringLiteral("morning")})
+            found += heard.split(QLatin1Char(' ')).contains(word) ? 1 : 0;
+        QVERIFY2(found >= 4, qPrintable(QStringLiteral("heard: ") + heard));
+        const QJsonObject record = *m_phone->fields(id);
+        QCOMPARE(record.value(QStringLiteral("status")).toString(), QStringLiteral("aufgenommen"));
+        QVERIFY(!record.value(QStringLiteral("text")).toString().isEmpty());
+        QVERIFY(QFile::exists(desk.fixture.root() + QStringLiteral("/media/") + uuids::toText(id)
+                              + QStringLiteral(".m4a")));
     }
 
     void theStateOfAPhoneCalloutGoesBackOnceItChanges()
