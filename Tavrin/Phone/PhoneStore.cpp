@@ -11,11 +11,15 @@
 #include "Tavrin/Phone/WhichMacTakes.h"
 #include "Tavrin/Phone/WriteBackTexts.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/AtomicFile.h"
+#include "common/Locations.h"
 #include "common/RunOnIoPool.h"
 #include "common/Uuid.h"
 #include "common/WibbeltLogger.h"
 #include "portfolio-library/Callouts/FindStore.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSysInfo>
 
 #include <algorithm>
@@ -59,7 +63,8 @@ struct PhoneStore::Pass {
 PhoneStore::Files PhoneStore::Files::inSupportFolder()
 {
     return {ZurufCloudSync::tokenPath(), ZurufCloudSync::deferredPath(), ZurufCloudSync::macIdPath(),
-            ZurufCloudSync::mediaFolder()};
+            ZurufCloudSync::mediaFolder(),
+            locations::supportFile(QStringLiteral("zuruf-deletes"), QStringLiteral(".json"))};
 }
 
 PhoneStore::PhoneStore(WibbeltStore& store, CalloutStore& callouts)
@@ -77,6 +82,62 @@ void PhoneStore::install(std::shared_ptr<RecordStore> records, Files files, Cloc
     m_hostName = ZurufCloudSync::hostName(hostName);
     m_macId = ZurufCloudSync::macID(m_files.macId);
     m_zurufCloudDeferred = ZurufCloudSync::loadDeferred(m_files.deferred);
+    m_zurufCloudPendingDeletes.clear();
+    if (const std::optional<QByteArray> bytes = files::readAll(m_files.deletes)) {
+        for (const QJsonValue& id : QJsonDocument::fromJson(*bytes).array()) {
+            if (const std::optional<QUuid> parsed = uuids::fromText(id.toString()))
+                m_zurufCloudPendingDeletes.insert(*parsed);
+        }
+    }
+}
+
+void PhoneStore::savePendingDeletes() const
+{
+    QJsonArray ids;
+    for (const QUuid& id : m_zurufCloudPendingDeletes)
+        ids.append(uuids::toText(id));
+    // A deletion asked for survives a restart; a failed write leaves the earlier list.
+    (void)files::writeAtomically(m_files.deletes, QJsonDocument(ids).toJson(QJsonDocument::Compact));
+}
+
+QCoro::Task<> PhoneStore::applyRequests(std::vector<ZurufRequest> requests)
+{
+    QPointer self(this);
+    for (const ZurufRequest& request : requests) {
+        if (request.action != QLatin1String("delete") || !holds(m_callouts, request.id))
+            continue;
+        m_zurufCloudPushed.remove(request.id);
+        co_await dropLocalCopy(request.id);
+        if (!self)
+            co_return;
+        m_zurufCloudPendingDeletes.insert(request.id);
+        savePendingDeletes();
+    }
+}
+
+QCoro::Task<> PhoneStore::deletePending()
+{
+    QPointer self(this);
+    const QList<QUuid> ids = m_zurufCloudPendingDeletes.values();
+    for (const QUuid& id : ids) {
+        auto remove = [records = m_records, id] {
+            const QString name = uuids::toText(id);
+            try {
+                const StoredRecord record = records->fetch(name, {});
+                records->remove(name, record.etag, {});
+                return true;
+            } catch (const RecordStoreError& error) {
+                return error.code() == RecordStoreError::Code::unknownItem; // gone already
+            }
+        };
+        const bool deleted = co_await runOnIoPool(std::move(remove));
+        if (!self)
+            co_return;
+        if (deleted)
+            m_zurufCloudPendingDeletes.remove(id);
+    }
+    if (!ids.isEmpty())
+        savePendingDeletes();
 }
 
 QCoro::Task<> PhoneStore::startWithAccount()
@@ -205,14 +266,20 @@ QCoro::Task<> PhoneStore::syncZurufCloud()
             co_return;
     }
 
-    // Requests about the callouts held here are applied by the request handling; until then
-    // their records stay out of the token, so that the next fetch reports them again.
+    // Requests about the callouts held here other than deletions are not applied yet: their
+    // records stay out of the token, so that the next fetch reports them again.
     if (fetched.token) {
         for (const ZurufRequest& request : fetched.requests) {
-            if (holds(m_callouts, request.id))
+            if (request.action != QLatin1String("delete") && holds(m_callouts, request.id))
                 fetched.token->remove(uuids::toText(request.id));
         }
     }
+    co_await applyRequests(fetched.requests);
+    if (!self)
+        co_return;
+    co_await deletePending();
+    if (!self)
+        co_return;
     if (pass.allStored)
         ZurufCloudSync::saveToken(m_files.token, fetched.token);
     else

@@ -16,6 +16,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 #include <QUuid>
@@ -43,6 +44,7 @@ public:
         QString deferred;
         QString macId;
         QString media;
+        QString deletes; // the records still to delete after the phone asked for it
         static Files inSupportFolder();
     };
 
@@ -75,6 +77,7 @@ public:
     const QString& macId() const { return m_macId; }
     const std::optional<QString>& zurufCloudError() const { return m_zurufCloudError; }
     const QHash<QUuid, QDateTime>& zurufCloudDeferred() const { return m_zurufCloudDeferred; }
+    const QSet<QUuid>& zurufCloudPendingDeletes() const { return m_zurufCloudPendingDeletes; }
     int passes() const { return m_passes; }
     // The wait before the next pass, once the passes run (measured from the end of the last one).
     std::optional<std::chrono::milliseconds> nextWait() const;
@@ -89,6 +92,9 @@ private:
     QCoro::Task<> handleItem(Pass& pass, ZurufIncoming item, bool takenBack);
     QCoro::Task<bool> shouldTake(ZurufIncoming item);
     QCoro::Task<> dropLocalCopy(QUuid id);
+    QCoro::Task<> applyRequests(std::vector<ZurufRequest> requests);
+    QCoro::Task<> deletePending();
+    void savePendingDeletes() const;
     QCoro::Task<> writeBack();
     QCoro::Task<> publish();
     void endPass(const std::optional<QString>& failure);
@@ -109,6 +115,7 @@ private:
     std::optional<QString> m_zurufCloudError;
     QHash<QUuid, QDateTime> m_zurufCloudDeferred;
     QHash<QUuid, QString> m_zurufCloudPushed;
+    QSet<QUuid> m_zurufCloudPendingDeletes;
     std::optional<size_t> m_zurufCloudProjectsHash;
     QDateTime m_zurufCloudProjectsAt;
     QList<OtherMac> m_otherMacs;

@@ -3,6 +3,7 @@
 
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Phone/PhoneStore.h"
+#include "Tavrin/Phone/RecordStoreError.h"
 #include "Tavrin/Phone/WebDavRecordStore.h"
 #include "common/Uuid.h"
 #include "portfolio-library/Callouts/FindStore.h"
@@ -27,6 +28,7 @@ struct Computer {
     CalloutStore* callouts = nullptr;
     PhoneStore* phone = nullptr;
     QDateTime clock = QDateTime::currentDateTimeUtc();
+    QString hostName;
 
     Computer(const QUrl& collection, const QString& host, const QString& id)
     {
@@ -41,11 +43,20 @@ struct Computer {
         macId.open(QIODevice::WriteOnly);
         macId.write(id.toUtf8());
         macId.close();
+        hostName = host;
+        install(std::make_shared<WebDavRecordStore>(collection, QString(), QString()));
+    }
+
+    // The exchange on `records` with the files this computer keeps: also what a restart reads.
+    void install(std::shared_ptr<RecordStore> records)
+    {
+        const QString root = fixture.root();
         phone->install(
-            std::make_shared<WebDavRecordStore>(collection, QString(), QString()),
+            std::move(records),
             {root + QStringLiteral("/zuruf-token.data"), root + QStringLiteral("/zuruf-deferred.json"),
-             macId.fileName(), root + QStringLiteral("/media")},
-            [this] { return clock; }, host);
+             root + QStringLiteral("/mac-id"), root + QStringLiteral("/media"),
+             root + QStringLiteral("/zuruf-deletes.json")},
+            [this] { return clock; }, hostName);
     }
 
     static FolderCache kiosk()
@@ -67,6 +78,27 @@ struct Computer {
         }
         return std::nullopt;
     }
+};
+
+// The WebDAV store on a server that refuses every deletion for now.
+class RefusingRemovals final : public RecordStore {
+public:
+    explicit RefusingRemovals(const QUrl& collection) : m_store(collection, QString(), QString()) {}
+    QHash<QString, QByteArray> versions(std::stop_token stop) override { return m_store.versions(stop); }
+    StoredRecord fetch(const QString& name, std::stop_token stop) override { return m_store.fetch(name, stop); }
+    void save(const StoredRecord& record, SaveCondition condition, std::stop_token stop) override
+    {
+        m_store.save(record, condition, stop);
+    }
+    void remove(const QString&, const QByteArray&, std::stop_token) override
+    {
+        throw RecordStoreError(RecordStoreError::Code::retryLater, QStringLiteral("not now"));
+    }
+    QByteArray fetchAsset(const QString& file, std::stop_token stop) override { return m_store.fetchAsset(file, stop); }
+    void ensureZone(std::stop_token stop) override { m_store.ensureZone(stop); }
+
+private:
+    WebDavRecordStore m_store;
 };
 
 QJsonObject spoken(const QString& text)
@@ -268,6 +300,40 @@ private Q_SLOTS:
         desk.clock = desk.clock.addSecs(120); // the window ends exactly now
         desk.pass();
         QCOMPARE(desk.phone->nextWait(), std::chrono::milliseconds(15000));
+    }
+
+    void aCalloutThePhoneDeletesGoesHereAndThere()
+    {
+        Computer desk(m_server->collection(), QStringLiteral("desk"), deskMac);
+        const QUuid id = m_phone->capture(spoken(QStringLiteral("Drop me later")));
+        desk.pass();
+        QVERIFY(desk.holds(id));
+        m_phone->setField(id, QStringLiteral("request"), QStringLiteral(R"({"action": "delete"})"));
+        desk.pass();
+        QVERIFY(!desk.holds(id));
+        QVERIFY(!m_phone->fields(id));
+        QVERIFY(desk.phone->zurufCloudPendingDeletes().isEmpty());
+    }
+
+    void aDeletionThatFailedIsKeptAcrossARestart()
+    {
+        Computer desk(m_server->collection(), QStringLiteral("desk"), deskMac);
+        const QUuid id = m_phone->capture(spoken(QStringLiteral("Drop me when you can")));
+        desk.pass();
+        m_phone->setField(id, QStringLiteral("request"), QStringLiteral(R"({"action": "delete"})"));
+        auto refusing = std::make_shared<RefusingRemovals>(m_server->collection());
+        desk.install(refusing);
+        desk.pass();
+        QVERIFY(!desk.holds(id));
+        QVERIFY(m_phone->fields(id));
+        QCOMPARE(desk.phone->zurufCloudPendingDeletes(), QSet<QUuid>{id});
+
+        // What a restart reads: the files the exchange left, on a server that takes the deletion.
+        desk.install(std::make_shared<WebDavRecordStore>(m_server->collection(), QString(), QString()));
+        QCOMPARE(desk.phone->zurufCloudPendingDeletes(), QSet<QUuid>{id});
+        desk.pass();
+        QVERIFY(!m_phone->fields(id));
+        QVERIFY(desk.phone->zurufCloudPendingDeletes().isEmpty());
     }
 
     void anUnreachableServerEndsThePassWithItsError()
