@@ -102,6 +102,7 @@ private:
             outcome.answer.error = reply->error();
             outcome.answer.errorText = reply->errorString();
             outcome.answer.timedOut = reply->property("timedOut").toBool();
+            outcome.answer.headers = reply->rawHeaderPairs();
             outcome.cancelled = reply->property("cancelled").toBool();
             reply->deleteLater();
             done->set_value(std::move(outcome));

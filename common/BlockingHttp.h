@@ -7,6 +7,7 @@
 // cookies and has no cache; its credentials and connections go when no request is running.
 
 #include <QByteArray>
+#include <QList>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QString>
@@ -23,6 +24,7 @@ struct Answer {
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
     QString errorText;
     bool timedOut = false; // the whole exchange outlasted its deadline
+    QList<QNetworkReply::RawHeaderPair> headers; // the reply's headers, as they came
 };
 
 // GET without `postBody`, POST with it. `deadline`: the whole exchange is aborted after it
@@ -30,7 +32,7 @@ struct Answer {
 // before the answer is complete.
 Answer exchange(const QNetworkRequest& request, const std::optional<QByteArray>& postBody,
                 std::optional<std::chrono::milliseconds> deadline, std::stop_token stop);
-// The same with any method ("PUT", "PATCH", "DELETE", …); `body` is sent when given.
+// The same with any method ("PUT", "PATCH", "PROPFIND", "DELETE", …); `body` is sent when given.
 Answer exchange(const QNetworkRequest& request, const QByteArray& method, const std::optional<QByteArray>& body,
                 std::optional<std::chrono::milliseconds> deadline, std::stop_token stop);
 

@@ -69,6 +69,12 @@ QString shortDate(const QDateTime& date)
     return QLocale(QLocale::English, QLocale::UnitedStates).toString(date.toLocalTime(), QStringLiteral("ddd, MMM d"));
 }
 
+QString abbreviatedDateTime(const QDateTime& date)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates)
+        .toString(date.toLocalTime(), QStringLiteral("MMM d, yyyy 'at' h:mm AP"));
+}
+
 QString shortTime(const QDateTime& date)
 {
     const QLocale locale;

@@ -11,6 +11,7 @@
 #include "Tavrin/MainWindow/Views/PlannedViews.h"
 #include "Tavrin/Missions/Views/MissionsViews.h"
 #include "Tavrin/Orchestrator/Views/OrchestratorViews.h"
+#include "Tavrin/Phone/Views/PhoneViews.h"
 #include "Tavrin/Projects/Views/ProjectsViews.h"
 #include "Tavrin/Rovivo/Views/RovivoViews.h"
 #include "Tavrin/Scan/Views/ScanViews.h"
@@ -41,6 +42,7 @@ void registerMainFeatures(MainRegistry& registry)
     registerWebPageViews(registry);
     registerCalloutViews(registry);
     registerDevSpaceViews(registry);
+    registerPhoneViews(registry); // after the callouts, whose slice its passes store into
 }
 
 } // namespace tavrin

@@ -47,6 +47,7 @@ constexpr Entry table[] = {
     {"folder.slash", "folder_off"},
     {"folder.badge.questionmark", "folder_open"},
     {"applewatch", "watch"},
+    {"iphone", "phone_iphone"},
     {"books.vertical", "menu_book"},
     {"cloud", "cloud"},
     {"envelope", "mail"},

@@ -247,10 +247,10 @@ private Q_SLOTS:
         }
         QCOMPARE(titles,
                  QStringList({"General", "Watched Folders", "AI Provider", "GitHub", "Notifications", "Rovivo Service",
-                              "Tools", "Mail", "TRMNL", "N3"}));
+                              "Tools", "Mail", "Phone", "TRMNL", "N3"}));
         QCOMPARE(raw,
                  QStringList({"Allgemein", "Überwachte Folder", "KI-Provider", "GitHub", "Benachrichtigungen",
-                              "Rovivo-Dienst", "Tools", "Mail", "TRMNL", "N3"}));
+                              "Rovivo-Dienst", "Tools", "Mail", "Phone", "TRMNL", "N3"}));
     }
 
     void listShowsTheSectionsAndSelectsGeneral()
@@ -263,8 +263,8 @@ private Q_SLOTS:
         QVERIFY(list);
         QCOMPARE(settingsColumn(list->rows(), Qt::DisplayRole),
                  QStringList({"General", "Watched Folders", "AI Provider", "GitHub", "Notifications", "Rovivo Service",
-                              "Tools", "Mail", "TRMNL", "N3"}));
-        QCOMPARE(assembled.registry->rowCount(MainList::Einstellungen, QDateTime::currentDateTimeUtc()), 10);
+                              "Tools", "Mail", "Phone", "TRMNL", "N3"}));
+        QCOMPARE(assembled.registry->rowCount(MainList::Einstellungen, QDateTime::currentDateTimeUtc()), 11);
         QCOMPARE(store.state().mainSelection, std::optional<QString>("settings:Allgemein"));
         QCOMPARE(settingsColumn(list->rows(), RowListModel::RouteRole).at(1),
                  QStringLiteral("settings:Überwachte Folder"));

@@ -76,7 +76,7 @@ private Q_SLOTS:
         QCOMPARE(refused.message,
                  u"unknown settings section “"_qs + section
                      + u"”; valid sections: Allgemein, Überwachte Folder, KI-Provider, GitHub, "
-                       u"Benachrichtigungen, Rovivo-Dienst, Tools, Mail, TRMNL, N3"_qs);
+                       u"Benachrichtigungen, Rovivo-Dienst, Tools, Mail, Phone, TRMNL, N3"_qs);
         // A fresh snapshot, taken after the refusal's answer: nothing moved.
         QVERIFY2(app().waitForState(u"main.selection"_qs, test::valueIs(u"settings:GitHub"_qs), 0),
                  qPrintable(app().lastState(u"main.selection"_qs)));

@@ -1,0 +1,7 @@
+#include "Tavrin/Phone/PhoneLog.h"
+
+namespace tavrin {
+
+Q_LOGGING_CATEGORY(lcPhone, "tavrin.phone")
+
+} // namespace tavrin

@@ -1,0 +1,498 @@
+#include "Tavrin/Phone/PhoneStore.h"
+
+#include "Tavrin/Callouts/CalloutActions.h"
+#include "Tavrin/Callouts/CalloutDraft.h"
+#include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Phone/PhoneAccount.h"
+#include "Tavrin/Phone/PhoneLog.h"
+#include "Tavrin/Phone/RecordStoreError.h"
+#include "Tavrin/Phone/RemoteOrders.h"
+#include "Tavrin/Phone/WebDavRecordStore.h"
+#include "Tavrin/Phone/WhichMacTakes.h"
+#include "Tavrin/Phone/WriteBackTexts.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "common/AtomicFile.h"
+#include "common/Locations.h"
+#include "common/RunOnIoPool.h"
+#include "common/Uuid.h"
+#include "common/WibbeltLogger.h"
+#include "portfolio-library/Callouts/FindStore.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSysInfo>
+
+#include <algorithm>
+#include <chrono>
+
+namespace tavrin {
+
+namespace {
+
+constexpr std::chrono::seconds normalInterval{15};
+constexpr std::chrono::seconds fastInterval{3};
+
+void log(QtMsgType type, const QString& message)
+{
+    WibbeltLogger::write(lcPhone(), type, message);
+}
+
+QString failureText(const std::exception& error)
+{
+    return QString::fromUtf8(error.what());
+}
+
+bool holds(const CalloutStore& callouts, const QUuid& id)
+{
+    return std::any_of(callouts.finds().begin(), callouts.finds().end(),
+                       [&id](const Find& find) { return find.id == id; });
+}
+
+bool isVoiceMemo(const ZurufIncoming& item)
+{
+    return item.text.trimmed().isEmpty() && item.hasAudio;
+}
+
+} // namespace
+
+struct PhoneStore::Pass {
+    bool allStored = true;
+    QSet<QUuid> takenBack;
+};
+
+PhoneStore::Files PhoneStore::Files::inSupportFolder()
+{
+    return {ZurufCloudSync::tokenPath(), ZurufCloudSync::deferredPath(), ZurufCloudSync::macIdPath(),
+            ZurufCloudSync::mediaFolder(),
+            locations::supportFile(QStringLiteral("zuruf-deletes"), QStringLiteral(".json"))};
+}
+
+PhoneStore::PhoneStore(WibbeltStore& store, CalloutStore& callouts)
+    : m_store(store), m_callouts(callouts), m_clock([] { return QDateTime::currentDateTimeUtc(); })
+{
+}
+
+PhoneStore::~PhoneStore() = default;
+
+void PhoneStore::install(std::shared_ptr<RecordStore> records, Files files, Clock clock, QString hostName)
+{
+    m_records = std::move(records);
+    m_files = std::move(files);
+    m_clock = std::move(clock);
+    m_hostName = ZurufCloudSync::hostName(hostName);
+    m_macId = ZurufCloudSync::macID(m_files.macId);
+    m_zurufCloudDeferred = ZurufCloudSync::loadDeferred(m_files.deferred);
+    m_zurufCloudPendingDeletes.clear();
+    if (const std::optional<QByteArray> bytes = files::readAll(m_files.deletes)) {
+        for (const QJsonValue& id : QJsonDocument::fromJson(*bytes).array()) {
+            if (const std::optional<QUuid> parsed = uuids::fromText(id.toString()))
+                m_zurufCloudPendingDeletes.insert(*parsed);
+        }
+    }
+}
+
+void PhoneStore::savePendingDeletes() const
+{
+    QJsonArray ids;
+    for (const QUuid& id : m_zurufCloudPendingDeletes)
+        ids.append(uuids::toText(id));
+    // A deletion asked for survives a restart; a failed write leaves the earlier list.
+    (void)files::writeAtomically(m_files.deletes, QJsonDocument(ids).toJson(QJsonDocument::Compact));
+}
+
+QCoro::Task<> PhoneStore::applyRequests(std::vector<ZurufRequest> requests)
+{
+    QPointer self(this);
+    for (const ZurufRequest& request : requests) {
+        if (request.action != QLatin1String("delete") || !holds(m_callouts, request.id))
+            continue;
+        m_zurufCloudPushed.remove(request.id);
+        co_await dropLocalCopy(request.id);
+        if (!self)
+            co_return;
+        m_zurufCloudPendingDeletes.insert(request.id);
+        savePendingDeletes();
+    }
+}
+
+QCoro::Task<> PhoneStore::deletePending()
+{
+    QPointer self(this);
+    const QList<QUuid> ids = m_zurufCloudPendingDeletes.values();
+    for (const QUuid& id : ids) {
+        auto remove = [records = m_records, id] {
+            const QString name = uuids::toText(id);
+            try {
+                const StoredRecord record = records->fetch(name, {});
+                records->remove(name, record.etag, {});
+                return true;
+            } catch (const RecordStoreError& error) {
+                return error.code() == RecordStoreError::Code::unknownItem; // gone already
+            }
+        };
+        const bool deleted = co_await runOnIoPool(std::move(remove));
+        if (!self)
+            co_return;
+        if (deleted)
+            m_zurufCloudPendingDeletes.remove(id);
+    }
+    if (!ids.isEmpty())
+        savePendingDeletes();
+}
+
+QCoro::Task<> PhoneStore::startWithAccount()
+{
+    QPointer self(this);
+    auto open = []() -> std::shared_ptr<RecordStore> {
+        const std::optional<PhoneAccount> account = PhoneAccount::read(Defaults::standard());
+        if (!account)
+            return nullptr;
+        return account->open(*Keychain::shared());
+    };
+    std::shared_ptr<RecordStore> records;
+    try {
+        records = co_await runOnIoPool(std::move(open));
+    } catch (const std::exception& error) {
+        log(QtWarningMsg, QStringLiteral("Callout iCloud: ") + failureText(error));
+    }
+    if (!self)
+        co_return;
+    if (records)
+        install(
+            std::move(records), Files::inSupportFolder(), [] { return QDateTime::currentDateTimeUtc(); },
+            QSysInfo::machineHostName());
+    startZurufCloudSync();
+}
+
+QCoro::Task<std::optional<QString>> PhoneStore::saveAccount(QString address, QString user, QString password)
+{
+    QPointer self(this);
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    if (const std::optional<QString> refused = WebDavRecordStore::refusal(url))
+        co_return refused;
+    auto keep = [url, user, password]() -> std::optional<QString> {
+        Defaults defaults = Defaults::standard();
+        try {
+            if (!defaults.setValue(PhoneAccount::addressKey, url.toString())
+                || !defaults.setValue(PhoneAccount::userKey, user))
+                return QStringLiteral("The settings could not be written.");
+        } catch (const std::exception& error) {
+            return failureText(error);
+        }
+        const PhoneAccount account{url, user};
+        const KeychainResult written = Keychain::shared()->write(account.passwordItem(), password.toUtf8());
+        if (!written)
+            return written.error();
+        return std::nullopt;
+    };
+    const std::optional<QString> failure = co_await runOnIoPool(std::move(keep));
+    if (!self || failure)
+        co_return failure;
+    install(
+        std::make_shared<WebDavRecordStore>(url, user, password), Files::inSupportFolder(),
+        [] { return QDateTime::currentDateTimeUtc(); }, QSysInfo::machineHostName());
+    startZurufCloudSync();
+    co_return std::nullopt;
+}
+
+void PhoneStore::startZurufCloudSync()
+{
+    log(QtInfoMsg,
+        QStringLiteral("Callout iCloud: ")
+            + (available() ? QStringLiteral("on") : QStringLiteral("off (no iCloud entitlement in this build)")));
+    if (!available() || m_timer)
+        return;
+    m_timer = new QTimer(this);
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, [this] { syncZurufCloud(); });
+    m_timer->start(0);
+}
+
+std::optional<std::chrono::milliseconds> PhoneStore::nextWait() const
+{
+    if (!m_timer || !m_timer->isActive())
+        return std::nullopt;
+    return m_timer->intervalAsDuration();
+}
+
+void PhoneStore::scheduleNext()
+{
+    if (!m_timer)
+        return;
+    const bool fast = m_zurufFastUntil.isValid() && m_zurufFastUntil > now();
+    m_timer->start(fast ? fastInterval : normalInterval);
+}
+
+QCoro::Task<> PhoneStore::syncZurufCloud()
+{
+    if (!available() || m_zurufCloudSyncing)
+        co_return;
+    m_zurufCloudSyncing = true;
+    QPointer self(this);
+    const std::shared_ptr<RecordStore> records = m_records;
+    ZurufCloudSync::Fetched fetched;
+    try {
+        auto fetch = [records, token = m_files.token, media = m_files.media] {
+            return ZurufCloudSync::fetchNew(*records, ZurufCloudSync::loadToken(token), media, {});
+        };
+        fetched = co_await runOnIoPool(std::move(fetch));
+    } catch (const std::exception& error) {
+        if (self)
+            endPass(failureText(error));
+        co_return;
+    }
+    if (!self)
+        co_return;
+
+    Pass pass;
+    std::vector<ZurufIncoming> items = fetched.incoming;
+    const QList<QUuid> deferredIds = m_zurufCloudDeferred.keys();
+    for (const QUuid& id : deferredIds) {
+        if (m_zurufCloudDeferred.value(id).msecsTo(now()) <= takeBackSeconds * 1000)
+            continue;
+        m_zurufCloudDeferred.remove(id);
+        auto again = [records, id, media = m_files.media] { return ZurufCloudSync::stillNew(*records, id, media, {}); };
+        const std::optional<ZurufIncoming> item = co_await runOnIoPool(std::move(again));
+        if (!self)
+            co_return;
+        if (item) {
+            items.push_back(*item);
+            pass.takenBack.insert(item->id);
+        }
+    }
+    for (const ZurufIncoming& item : items) {
+        co_await handleItem(pass, item, pass.takenBack.contains(item.id));
+        if (!self)
+            co_return;
+    }
+
+    // Requests about the callouts held here other than deletions are not applied yet: their
+    // records stay out of the token, so that the next fetch reports them again.
+    if (fetched.token) {
+        for (const ZurufRequest& request : fetched.requests) {
+            if (request.action != QLatin1String("delete") && holds(m_callouts, request.id))
+                fetched.token->remove(uuids::toText(request.id));
+        }
+    }
+    co_await applyRequests(fetched.requests);
+    if (!self)
+        co_return;
+    co_await deletePending();
+    if (!self)
+        co_return;
+    if (pass.allStored)
+        ZurufCloudSync::saveToken(m_files.token, fetched.token);
+    else
+        log(QtCriticalMsg,
+            QStringLiteral("Callout iCloud: a callout could not be stored — fetched again on the next sync"));
+
+    co_await writeBack();
+    if (!self)
+        co_return;
+    try {
+        co_await publish();
+    } catch (const std::exception& error) {
+        if (self) {
+            ZurufCloudSync::saveDeferred(m_files.deferred, m_zurufCloudDeferred, now());
+            endPass(failureText(error));
+        }
+        co_return;
+    }
+    if (!self)
+        co_return;
+    if (m_zurufCloudError || !m_zurufCloudLoggedOK)
+        log(QtInfoMsg, QStringLiteral("Callout iCloud: sync ok (%1 new)").arg(fetched.incoming.size()));
+    m_zurufCloudLoggedOK = true;
+    ZurufCloudSync::saveDeferred(m_files.deferred, m_zurufCloudDeferred, now());
+    endPass(std::nullopt);
+}
+
+void PhoneStore::endPass(const std::optional<QString>& failure)
+{
+    m_zurufCloudError = failure;
+    if (failure)
+        log(QtInfoMsg, QStringLiteral("Callout iCloud: ") + *failure);
+    m_zurufCloudSyncing = false;
+    ++m_passes;
+    scheduleNext();
+    Q_EMIT passEnded();
+}
+
+QCoro::Task<> PhoneStore::handleItem(Pass& pass, ZurufIncoming item, bool takenBack)
+{
+    QPointer self(this);
+    if (holds(m_callouts, item.id))
+        co_return;
+    // Chat questions are answered by the phone chat; their records stay new until it does.
+    if (item.type == QStringLiteral("chat"))
+        co_return;
+    if (!takenBack) {
+        const bool take = co_await shouldTake(item);
+        if (!self)
+            co_return;
+        if (!take) {
+            m_zurufCloudDeferred.insert(item.id, now());
+            co_return;
+        }
+    }
+    if (isVoiceMemo(item)) {
+        if (!item.audioPath) {
+            pass.allStored = false;
+            co_return;
+        }
+        const std::optional<QString> text = co_await m_callouts.transcribeVoiceMemo(item.id, *item.audioPath, now());
+        if (!self)
+            co_return;
+        if (!text) {
+            pass.allStored = false;
+            co_return;
+        }
+        item.text = *text;
+    }
+    CalloutDraft draft;
+    draft.text = item.text;
+    draft.source = item.source;
+    draft.type = item.type ? enumFromString<ZurufType>(*item.type) : std::nullopt;
+    for (const FolderCache& project : m_store.state().cachedFolders) {
+        if (item.projectPath && project.path == *item.projectPath)
+            draft.project = project.path;
+    }
+    draft.place = item.place;
+    draft.photoPath = item.photoPath;
+    draft.id = item.id;
+    draft.capturedAt = item.capturedAt;
+    draft.link = item.link;
+    // A text is an order only when it names one of the projects (or needs none); a thought that
+    // merely begins like one ("Stop using Redux in Kiosk") is stored as a callout.
+    bool spokenOrder = false;
+    if (ZurufCloudSync::phoneSources().contains(item.source)) {
+        if (const std::optional<ParsedOrder> order = RemoteOrders::parse(item.text))
+            spokenOrder = order->rest.isEmpty()
+                || RemoteOrders::resolve(order->rest, m_callouts.zurufCandidates()).kind != OrderResolution::Kind::none;
+    }
+    std::optional<Find> callout = m_callouts.prepareZuruf(draft);
+    if (!callout)
+        co_return;
+    if (spokenOrder) {
+        callout->title = item.text;
+        callout->status = Find::Status::Reviewed;
+    }
+    const bool stored = co_await m_callouts.storeZurufNow(*callout, !spokenOrder);
+    if (!self)
+        co_return;
+    if (!stored) {
+        pass.allStored = false;
+        co_return;
+    }
+    auto claim = [records = m_records, id = item.id, host = m_hostName] {
+        return ZurufCloudSync::claim(*records, id, host, {});
+    };
+    const ZurufCloudSync::Claim outcome = co_await runOnIoPool(std::move(claim));
+    if (!self)
+        co_return;
+    if (outcome == ZurufCloudSync::Claim::won)
+        co_return;
+    if (outcome == ZurufCloudSync::Claim::failed)
+        pass.allStored = false;
+    co_await dropLocalCopy(item.id);
+}
+
+QCoro::Task<> PhoneStore::dropLocalCopy(QUuid id)
+{
+    QPointer self(this);
+    auto remove = [finds = m_callouts.actions().findStore(), id] { return finds->remove(id); };
+    co_await runOnIoPool(std::move(remove));
+    if (!self)
+        co_return;
+    co_await m_callouts.actions().reloadFind(id);
+}
+
+QCoro::Task<bool> PhoneStore::shouldTake(ZurufIncoming item)
+{
+    QPointer self(this);
+    if (WhichMacTakes::needsRefresh(m_otherMacsAt, now())) {
+        auto read = [records = m_records, id = m_macId] { return ZurufCloudSync::otherMacs(*records, id, {}); };
+        QList<OtherMac> others = co_await runOnIoPool(std::move(read));
+        if (!self)
+            co_return true;
+        m_otherMacs = std::move(others);
+        m_otherMacsAt = now();
+    }
+    WhichMacTakes::ThisMac thisMac;
+    thisMac.id = m_macId;
+    for (const FolderCache& project : m_store.state().cachedFolders)
+        thisMac.projectPaths.insert(project.path);
+    thisMac.candidates = m_callouts.zurufCandidates();
+    co_return WhichMacTakes::shouldTake(item, thisMac, m_otherMacs, now());
+}
+
+QCoro::Task<> PhoneStore::writeBack()
+{
+    QPointer self(this);
+    const QDateTime cutOff = now().addSecs(-WriteBackTexts::windowSeconds);
+    const std::vector<Find> finds = m_callouts.finds();
+    for (const Find& callout : finds) {
+        if (!ZurufCloudSync::phoneSources().contains(callout.source) || callout.capturedAt <= cutOff)
+            continue;
+        std::optional<QString> areaName;
+        for (const ParaBook::Area& area : m_callouts.para().areas) {
+            if (callout.area && area.id == *callout.area) {
+                areaName = area.name;
+                break;
+            }
+        }
+        const std::optional<QString> assignment = WriteBackTexts::assignment(
+            callout, m_callouts.projectName(callout.project), areaName);
+        const QString signature = WriteBackTexts::signature(assignment, callout);
+        if (m_zurufCloudPushed.value(callout.id) == signature && m_zurufCloudPushed.contains(callout.id))
+            continue;
+        auto write = [records = m_records, callout,
+                      assignment]() -> std::optional<std::pair<RecordStoreError::Code, QString>> {
+            try {
+                ZurufCloudSync::writeBack(*records, callout, assignment, {});
+                return std::nullopt;
+            } catch (const RecordStoreError& error) {
+                return std::pair(error.code(), failureText(error));
+            }
+        };
+        const auto failure = co_await runOnIoPool(std::move(write));
+        if (!self)
+            co_return;
+        // A record deleted on the phone counts as sent.
+        if (!failure || failure->first == RecordStoreError::Code::unknownItem)
+            m_zurufCloudPushed.insert(callout.id, signature);
+        else
+            log(QtInfoMsg,
+                QStringLiteral("Callout iCloud: write-back for ") + WriteBackTexts::label(callout)
+                    + QStringLiteral(" — ") + failure->second);
+    }
+}
+
+QCoro::Task<> PhoneStore::publish()
+{
+    QPointer self(this);
+    const std::vector<std::pair<QString, QString>> projects = WriteBackTexts::projectList(
+        m_store.state().cachedFolders);
+    // The snapshot for the phone is not made yet: the key is the project list alone.
+    const QString para;
+    QStringList paths;
+    for (const auto& project : projects)
+        paths.append(project.second);
+    const size_t hash = qHash(paths.join(QLatin1Char('\n')) + para);
+    if (m_zurufCloudProjectsHash == hash && m_zurufCloudProjectsAt.isValid()
+        && m_zurufCloudProjectsAt.secsTo(now()) <= republishSeconds)
+        co_return;
+    ZurufCloudSync::RunFlags flags = m_runFlags;
+    auto send = [records = m_records, flags, id = m_macId, host = m_hostName, projects, para]() mutable {
+        ZurufCloudSync::publish(*records, flags, id, host, projects, para, {});
+        return flags;
+    };
+    const ZurufCloudSync::RunFlags after = co_await runOnIoPool(std::move(send));
+    if (!self)
+        co_return;
+    m_runFlags = after;
+    m_zurufCloudProjectsHash = hash;
+    m_zurufCloudProjectsAt = now();
+}
+
+} // namespace tavrin

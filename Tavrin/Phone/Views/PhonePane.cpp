@@ -1,0 +1,70 @@
+#include "Tavrin/Phone/Views/PhonePane.h"
+
+#include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/MainWindow/Views/PaneParts.h"
+#include "Tavrin/Phone/PhoneSettings.h"
+#include "Tavrin/Phone/PhoneStore.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+PhonePane::PhonePane(PhoneStore& phone, QWidget* parent)
+    : QWidget(parent),
+      m_phone(phone),
+      m_address(new QLineEdit),
+      m_user(new QLineEdit),
+      m_password(new QLineEdit),
+      m_connect(new QPushButton(QStringLiteral("Connect"))),
+      m_state(paneParts::note(QString()))
+{
+    auto* pane = new QVBoxLayout(this);
+    pane->addWidget(paneParts::title(phoneSettings::section()));
+    pane->addWidget(paneParts::note(QStringLiteral(
+        "The phone leaves its callouts in a WebDAV folder (a Nextcloud folder, say); this computer takes "
+        "those meant for it. Only https addresses are used.")));
+    m_address->setPlaceholderText(QStringLiteral("https://cloud.example.org/remote.php/dav/files/you/Zurufe/"));
+    m_password->setEchoMode(QLineEdit::Password);
+    m_address->setMinimumWidth(360); // an address holds the whole path of the folder
+    pane->addLayout(paneParts::labelled(QStringLiteral("Folder"), m_address));
+    pane->addLayout(paneParts::labelled(QStringLiteral("User"), m_user));
+    pane->addLayout(paneParts::labelled(QStringLiteral("Password"), m_password));
+    pane->addWidget(m_connect, 0, Qt::AlignLeft);
+    pane->addWidget(m_state);
+    pane->addStretch(1);
+    connect(m_connect, &QPushButton::clicked, this, &PhonePane::connectAccount);
+    connect(&m_phone, &PhoneStore::passEnded, this, &PhonePane::showState);
+    showState();
+}
+
+void PhonePane::showState()
+{
+    if (!m_phone.available())
+        m_state->setText(QStringLiteral("Not connected."));
+    else if (m_phone.zurufCloudError())
+        m_state->setText(QStringLiteral("⚠️ ") + *m_phone.zurufCloudError());
+    else
+        m_state->setText(m_phone.passes() > 0 ? QStringLiteral("Connected.") : QStringLiteral("Connecting…"));
+}
+
+void PhonePane::connectAccount()
+{
+    m_connect->setEnabled(false);
+    auto keep = [self = QPointer(this), phone = &m_phone, address = m_address->text(), user = m_user->text(),
+                 password = m_password->text()]() -> QCoro::Task<> {
+        const std::optional<QString> refused = co_await phone->saveAccount(address, user, password);
+        if (!self)
+            co_return;
+        self->m_connect->setEnabled(true);
+        if (refused)
+            self->m_state->setText(QStringLiteral("⚠️ ") + *refused);
+        else
+            self->showState();
+    };
+    keep();
+}
+
+} // namespace tavrin

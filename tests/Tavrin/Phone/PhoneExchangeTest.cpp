@@ -1,0 +1,350 @@
+#include "DavServer.h"
+#include "FakePhone.h"
+
+#include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Phone/PhoneStore.h"
+#include "Tavrin/Phone/RecordStoreError.h"
+#include "Tavrin/Phone/WebDavRecordStore.h"
+#include "common/Uuid.h"
+#include "portfolio-library/Callouts/FindStore.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
+
+#include <QStandardPaths>
+#include <QtTest>
+
+using namespace tavrin;
+
+namespace {
+
+const QString deskMac = QStringLiteral("AAAAAAAA-0000-4000-8000-000000000001");
+const QString laptopMac = QStringLiteral("BBBBBBBB-0000-4000-8000-000000000002");
+
+// One computer: a store of its own with its callout database and its exchange files, on the
+// shared server, with a clock the test moves.
+struct Computer {
+    test::StoreFixture fixture;
+    CalloutStore* callouts = nullptr;
+    PhoneStore* phone = nullptr;
+    QDateTime clock = QDateTime::currentDateTimeUtc();
+    QString hostName;
+
+    Computer(const QUrl& collection, const QString& host, const QString& id)
+    {
+        callouts = &fixture.store().attachOnce<CalloutStore>();
+        callouts->installCallouts(
+            std::make_shared<FindStore>(QDir(fixture.root()).filePath(QStringLiteral("finds.db"))),
+            [this] { return clock; });
+        fixture.store().setCachedFolders({kiosk()});
+        phone = &fixture.store().attach<PhoneStore>(*callouts);
+        const QString root = fixture.root();
+        QFile macId(root + QStringLiteral("/mac-id"));
+        macId.open(QIODevice::WriteOnly);
+        macId.write(id.toUtf8());
+        macId.close();
+        hostName = host;
+        install(std::make_shared<WebDavRecordStore>(collection, QString(), QString()));
+    }
+
+    // The exchange on `records` with the files this computer keeps: also what a restart reads.
+    void install(std::shared_ptr<RecordStore> records)
+    {
+        const QString root = fixture.root();
+        phone->install(
+            std::move(records),
+            {root + QStringLiteral("/zuruf-token.data"), root + QStringLiteral("/zuruf-deferred.json"),
+             root + QStringLiteral("/mac-id"), root + QStringLiteral("/media"),
+             root + QStringLiteral("/zuruf-deletes.json")},
+            [this] { return clock; }, hostName);
+    }
+
+    static FolderCache kiosk()
+    {
+        FolderCache project;
+        project.id = QUuid::createUuid();
+        project.displayName = QStringLiteral("Kiosk");
+        project.path = QStringLiteral("/p/kiosk");
+        return project;
+    }
+
+    void pass() { fixture.await(phone->syncZurufCloud()); }
+
+    std::optional<Find> holds(const QUuid& id) const
+    {
+        for (const Find& find : callouts->finds()) {
+            if (find.id == id)
+                return find;
+        }
+        return std::nullopt;
+    }
+};
+
+// The WebDAV store on a server that refuses every deletion for now.
+class RefusingRemovals final : public RecordStore {
+public:
+    explicit RefusingRemovals(const QUrl& collection) : m_store(collection, QString(), QString()) {}
+    QHash<QString, QByteArray> versions(std::stop_token stop) override { return m_store.versions(stop); }
+    StoredRecord fetch(const QString& name, std::stop_token stop) override { return m_store.fetch(name, stop); }
+    void save(const StoredRecord& record, SaveCondition condition, std::stop_token stop) override
+    {
+        m_store.save(record, condition, stop);
+    }
+    void remove(const QString&, const QByteArray&, std::stop_token) override
+    {
+        throw RecordStoreError(RecordStoreError::Code::retryLater, QStringLiteral("not now"));
+    }
+    QByteArray fetchAsset(const QString& file, std::stop_token stop) override { return m_store.fetchAsset(file, stop); }
+    void ensureZone(std::stop_token stop) override { m_store.ensureZone(stop); }
+
+private:
+    WebDavRecordStore m_store;
+};
+
+QJsonObject spoken(const QString& text)
+{
+    return {{QStringLiteral("text"), text}, {QStringLiteral("source"), QStringLiteral("watch")}};
+}
+
+} // namespace
+
+class PhoneExchangeTest final : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::DavServer> m_server;
+    std::unique_ptr<test::FakePhone> m_phone;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_server = std::make_unique<test::DavServer>();
+        QVERIFY2(m_server->error().isEmpty(), qPrintable(m_server->error()));
+        m_phone = std::make_unique<test::FakePhone>(m_server->collection());
+    }
+
+    void cleanup() { m_server.reset(); }
+
+    void exactlyOneOfTwoComputersTakesACallout()
+    {
+        Computer desk(m_server->collection(), QStringLiteral("desk"), deskMac);
+        Computer laptop(m_server->collection(), QStringLiteral("laptop"), laptopMac);
+        // Both have published once: each sees the other as live.
+        desk.pass();
+        laptop.pass();
+        const QUuid id = m_phone->capture(spoken(QStringLiteral("A dark mode for the shop window")));
+
+        laptop.pass();
+        desk.pass();
+
+        QVERIFY(!laptop.holds(id));
+        QVERIFY(laptop.phone->zurufCloudDeferred().contains(id));
+        const std::optional<Find> taken = desk.holds(id);
+        QVERIFY(taken);
+        QCOMPARE(taken->source, QStringLiteral("watch"));
+        const QJsonObject record = *m_phone->fields(id);
+        QCOMPARE(record.value(QStringLiteral("status")).toString(), QStringLiteral("aufgenommen"));
+        QCOMPARE(record.value(QStringLiteral("text")).toString(), QStringLiteral("A dark mode for the shop window"));
+
+        // Three minutes on, the laptop looks again, finds it taken and lets it go.
+        laptop.clock = laptop.clock.addSecs(181);
+        laptop.pass();
+        QVERIFY(!laptop.phone->zurufCloudDeferred().contains(id));
+        QVERIFY(!laptop.holds(id));
+        QVERIFY(desk.holds(id));
+    }
+
+    void anItemLeftToAnotherIsTakenBackAfterThreeMinutes()
+    {
+        Computer desk(m_server->collection(), QStringLiteral("desk"), deskMac);
+        Computer laptop(m_server->collection(), QStringLiteral("laptop"), laptopMac);
+        desk.pass();
+        laptop.pass();
+        const QUuid id = m_phone->capture(spoken(QStringLiteral("Call the printer people")));
+        // The desk, which should take it, does not run now.
+        laptop.pass();
+        QVERIFY(laptop.phone->zurufCloudDeferred().contains(id));
+        laptop.clock = laptop.clock.addSecs(180);
+        laptop.pass();
+        QVERIFY2(!laptop.holds(id), "taken back after exactly 180 s");
+        laptop.clock = laptop.clock.addMSecs(1);
+        laptop.pass();
+        QVERIFY(laptop.holds(id));
+        QCOMPARE(m_phone->fields(id)->value(QStringLiteral("status")).toString(), QStringLiteral("aufgenommen"));
+        desk.pass();
+        QVERIFY(!desk.holds(id));
+    }
+
+    void twoComputersRacingLeaveOneCopy()
+    {
+        Computer desk(m_server->collection(), QStringLiteral("desk"), deskMac);
+        Computer laptop(m_server->collection(), QStringLiteral("laptop"), laptopMac);
+        // Neither has published: each takes every item and the claim decides.
+        const QUuid id = m_phone->capture(spoken(QStringLiteral("Both of you want this")));
+        QCoro::Task<> deskPass = desk.phone->syncZurufCloud();
+        QCoro::Task<> laptopPass = laptop.phone->syncZurufCloud();
+        desk.fixture.await(std::move(deskPass));
+        laptop.fixture.await(std::move(laptopPass));
+        QCOMPARE(int(desk.holds(id).has_value()) + int(laptop.holds(id).has_value()), 1);
+        QCOMPARE(m_phone->fields(id)->value(QStringLiteral("status")).toString(), QStringLiteral("aufgenommen"));
+    }
+
+    void anOrderNeedsAProjectItNames()
+    {
+        Computer desk(m_server->collection(), QStringLiteral("desk"), deskMac);
+        const QUuid order = m_phone->capture(spoken(QStringLiteral("park kiosk")));
+        const QUuid thought = m_phone->capture(spoken(QStringLiteral("Stop using Redux in Kiosk")));
+        desk.pass();
+        const std::optional<Find> card = desk.holds(order);
+        QVERIFY(card);
+        QCOMPARE(card->title, QStringLiteral("park kiosk"));
+        QCOMPARE(card->status, Find::Status::Reviewed);
+        const std::optional<Find> callout = desk.holds(thought);
+        QVERIFY(callout);
+        QVERIFY(callout->status != Find::Status::Reviewed);
+        QVERIFY(callout->title != QStringLiteral("Stop using Redux in Kiosk"));
+    }
+
+    void aRecordingThatCouldNotBeCopiedKeepsTheTokenBack()
+    {
+        Computer desk(m_server->collection(), QStringLiteral("desk"), deskMac);
+        const QUuid memo = m_phone->capture(
+            {{QStringLiteral("source"), QStringLiteral("watch")},
+             {QStringLiteral("audio"), QJsonObject{{QStringLiteral("asset"), QStringLiteral("memo.m4a")}}}});
+        desk.pass();
+        QVERIFY(!desk.holds(memo));
+        QCOMPARE(m_phone->fields(memo)->value(QStringLiteral("status")).toString(), QStringLiteral("neu"));
+        QVERIFY2(!QFile::exists(desk.fixture.root() + QStringLiteral("/zuruf-token.data")),
+                 "the token moved past the memo");
+        const QUuid later = m_phone->capture(spoken(QStringLiteral("after the memo")));
+        desk.pass();
+        QVERIFY(desk.holds(later));
+    }
+
+    // A memo spoken into the watch (espeak-ng, stored as M4A) arrives without text; the pass
+    // transcribes it with pocketsphinx, stores the words, claims the record and writes them back.
+    void aWatchMemoIsTranscribedStoredAndWrittenBack()
+    {
+        QTemporaryDir tools;
+        const QString wav = tools.filePath(QStringLiteral("memo.wav"));
+        const QString m4a = tools.filePath(QStringLiteral("memo.m4a"));
+        test::run(QStandardPaths::findExecutable(QStringLiteral("espeak-ng")),
+                  {QStringLiteral("-v"), QStringLiteral("en-us"), QStringLiteral("-s"), QStringLiteral("140"),
+                   QStringLiteral("-w"), wav,
+                   QStringLiteral("remember to call the office about the new project tomorrow morning")});
+        test::run(QStandardPaths::findExecutable(QStringLiteral("ffmpeg")),
+                  {QStringLiteral("-nostdin"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                   QStringLiteral("-i"), wav, QStringLiteral("-c:a"), QStringLiteral("aac"), m4a});
+        QFile memo(m4a);
+        QVERIFY(memo.open(QIODevice::ReadOnly));
+        QCOMPARE(m_phone->putFile(QStringLiteral("memo.m4a"), memo.readAll()), 201);
+
+        Computer desk(m_server->collection(), QStringLiteral("desk"), deskMac);
+        const QUuid id = m_phone->capture(
+            {{QStringLiteral("source"), QStringLiteral("watch")},
+             {QStringLiteral("audio"), QJsonObject{{QStringLiteral("asset"), QStringLiteral("memo.m4a")}}}});
+        desk.pass();
+        const std::optional<Find> stored = desk.holds(id);
+        QVERIFY(stored);
+        const QString heard = stored->text.value_or(stored->rawValue).toLower();
+        qsizetype found = 0;
+        for (const QString& word :
+             {QStringLiteral("remember"), QStringLiteral("call"), QStringLiteral("office"), QStringLiteral("new"),
+              QStringLiteral("project"), QStringLiteral("tomorrow"), QStringLiteral("morning")})
+            found += heard.split(QLatin1Char(' ')).contains(word) ? 1 : 0;
+        QVERIFY2(found >= 4, qPrintable(QStringLiteral("heard: ") + heard));
+        const QJsonObject record = *m_phone->fields(id);
+        QCOMPARE(record.value(QStringLiteral("status")).toString(), QStringLiteral("aufgenommen"));
+        QVERIFY(!record.value(QStringLiteral("text")).toString().isEmpty());
+        QVERIFY(QFile::exists(desk.fixture.root() + QStringLiteral("/media/") + uuids::toText(id)
+                              + QStringLiteral(".m4a")));
+    }
+
+    void theStateOfAPhoneCalloutGoesBackOnceItChanges()
+    {
+        Computer desk(m_server->collection(), QStringLiteral("desk"), deskMac);
+        const QUuid id = m_phone->capture(spoken(QStringLiteral("Kiosk: a price list")));
+        desk.pass();
+        QVERIFY(desk.holds(id));
+        bool changed = false;
+        auto assign = [&]() -> QCoro::Task<> {
+            changed = co_await desk.callouts->assignZurufToProject(id, QStringLiteral("/p/kiosk"));
+        };
+        desk.fixture.await(assign());
+        QVERIFY(changed);
+        desk.pass();
+        QCOMPARE(m_phone->fields(id)->value(QStringLiteral("assignedTo")).toString(), QStringLiteral("Kiosk"));
+        // The phone changes the record meanwhile; an unchanged callout is not sent again.
+        m_phone->setField(id, QStringLiteral("assignedTo"), QStringLiteral("phone's own"));
+        desk.pass();
+        QCOMPARE(m_phone->fields(id)->value(QStringLiteral("assignedTo")).toString(), QStringLiteral("phone's own"));
+        auto archive = [&]() -> QCoro::Task<> { co_await desk.callouts->archiveZuruf(id); };
+        desk.fixture.await(archive());
+        desk.pass();
+        QCOMPARE(m_phone->fields(id)->value(QStringLiteral("assignedTo")).toString(), QStringLiteral("done"));
+    }
+
+    void passesFollowEachOtherFasterWhileTheFastWindowIsOpen()
+    {
+        Computer desk(m_server->collection(), QStringLiteral("desk"), deskMac);
+        QCOMPARE(desk.phone->nextWait(), std::nullopt);
+        desk.phone->startZurufCloudSync();
+        QTRY_COMPARE(desk.phone->passes(), 1);
+        QCOMPARE(desk.phone->nextWait(), std::chrono::milliseconds(15000));
+        // A second start makes no second loop.
+        desk.phone->startZurufCloudSync();
+        QCOMPARE(desk.phone->passes(), 1);
+
+        desk.phone->setFastUntil(desk.clock.addSecs(120));
+        desk.pass();
+        QCOMPARE(desk.phone->nextWait(), std::chrono::milliseconds(3000));
+        desk.clock = desk.clock.addSecs(120); // the window ends exactly now
+        desk.pass();
+        QCOMPARE(desk.phone->nextWait(), std::chrono::milliseconds(15000));
+    }
+
+    void aCalloutThePhoneDeletesGoesHereAndThere()
+    {
+        Computer desk(m_server->collection(), QStringLiteral("desk"), deskMac);
+        const QUuid id = m_phone->capture(spoken(QStringLiteral("Drop me later")));
+        desk.pass();
+        QVERIFY(desk.holds(id));
+        m_phone->setField(id, QStringLiteral("request"), QStringLiteral(R"({"action": "delete"})"));
+        desk.pass();
+        QVERIFY(!desk.holds(id));
+        QVERIFY(!m_phone->fields(id));
+        QVERIFY(desk.phone->zurufCloudPendingDeletes().isEmpty());
+    }
+
+    void aDeletionThatFailedIsKeptAcrossARestart()
+    {
+        Computer desk(m_server->collection(), QStringLiteral("desk"), deskMac);
+        const QUuid id = m_phone->capture(spoken(QStringLiteral("Drop me when you can")));
+        desk.pass();
+        m_phone->setField(id, QStringLiteral("request"), QStringLiteral(R"({"action": "delete"})"));
+        auto refusing = std::make_shared<RefusingRemovals>(m_server->collection());
+        desk.install(refusing);
+        desk.pass();
+        QVERIFY(!desk.holds(id));
+        QVERIFY(m_phone->fields(id));
+        QCOMPARE(desk.phone->zurufCloudPendingDeletes(), QSet<QUuid>{id});
+
+        // What a restart reads: the files the exchange left, on a server that takes the deletion.
+        desk.install(std::make_shared<WebDavRecordStore>(m_server->collection(), QString(), QString()));
+        QCOMPARE(desk.phone->zurufCloudPendingDeletes(), QSet<QUuid>{id});
+        desk.pass();
+        QVERIFY(!m_phone->fields(id));
+        QVERIFY(desk.phone->zurufCloudPendingDeletes().isEmpty());
+    }
+
+    void anUnreachableServerEndsThePassWithItsError()
+    {
+        Computer desk(m_server->collection(), QStringLiteral("desk"), deskMac);
+        m_server.reset();
+        desk.pass();
+        QVERIFY(desk.phone->zurufCloudError());
+        QVERIFY(desk.phone->zurufCloudError()->contains(QStringLiteral("could not be reached")));
+    }
+};
+
+TAVRIN_TEST(PhoneExchangeTest)
+#include "PhoneExchangeTest.moc"

@@ -1,0 +1,155 @@
+#include "DavServer.h"
+#include "FakePhone.h"
+
+#include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/Phone/PhoneAccount.h"
+#include "Tavrin/Phone/PhoneStore.h"
+#include "Tavrin/Phone/Views/PhoneViews.h"
+#include "portfolio-library/Callouts/FindStore.h"
+#include "tests/support/FindButton.h"
+#include "tests/support/LabelTexts.h"
+#include "tests/support/MemoryKeychain.h"
+#include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace tavrin;
+
+namespace {
+
+QString cloudKey(const MainRegistry& registry)
+{
+    QMap<QString, QString> snapshot;
+    for (const auto& reader : registry.snapshotReaders())
+        reader(snapshot, QDateTime::currentDateTimeUtc());
+    return snapshot.value(QStringLiteral("zuruf.cloud"));
+}
+
+void setAccount(const QString& address, const QString& user)
+{
+    Defaults::standard().setValue(PhoneAccount::addressKey, address);
+    Defaults::standard().setValue(PhoneAccount::userKey, user);
+}
+
+} // namespace
+
+class PhoneRegistrationTest final : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<test::MemoryKeychain> m_keychain;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_keychain = std::make_shared<test::MemoryKeychain>();
+        Keychain::install(m_keychain);
+        Defaults::standard().remove(PhoneAccount::addressKey);
+        Defaults::standard().remove(PhoneAccount::userKey);
+    }
+
+    void withoutAnAccountTheExchangeStaysOff()
+    {
+        test::StoreFixture fixture;
+        MainRegistry registry(fixture.store());
+        registerPhoneViews(registry);
+        PhoneStore* phone = fixture.store().findSlice<PhoneStore>();
+        QVERIFY(phone);
+        QVERIFY(fixture.store().findSlice<CalloutStore>());
+        QCOMPARE(cloudKey(registry), QStringLiteral("aus"));
+        fixture.await(phone->startWithAccount());
+        QVERIFY(!phone->available());
+        QCOMPARE(cloudKey(registry), QStringLiteral("aus"));
+    }
+
+    void anAddressThatMayNotBeUsedLeavesItOff()
+    {
+        setAccount(QStringLiteral("http://cloud.example.org/dav/zurufe/"), QStringLiteral("anna"));
+        test::StoreFixture fixture;
+        MainRegistry registry(fixture.store());
+        registerPhoneViews(registry);
+        PhoneStore* phone = fixture.store().findSlice<PhoneStore>();
+        fixture.await(phone->startWithAccount());
+        QVERIFY(!phone->available());
+    }
+
+    void theAccountsPasswordComesFromTheKeychain()
+    {
+        test::DavServer server(QStringLiteral("anna"), QStringLiteral("s3cret"));
+        QVERIFY2(server.error().isEmpty(), qPrintable(server.error()));
+        setAccount(server.collection().toString(), QStringLiteral("anna"));
+        const std::optional<PhoneAccount> account = PhoneAccount::read(Defaults::standard());
+        QVERIFY(account);
+        QCOMPARE(account->address, server.collection());
+
+        // A wrong password: the pass fails and says so under the snapshot key.
+        QVERIFY(m_keychain->write(account->passwordItem(), "wrong"));
+        {
+            test::StoreFixture fixture;
+            MainRegistry registry(fixture.store());
+            registerPhoneViews(registry);
+            PhoneStore* phone = fixture.store().findSlice<PhoneStore>();
+            fixture.await(phone->startWithAccount());
+            QVERIFY(phone->available());
+            QTRY_VERIFY(phone->passes() >= 1);
+            QCOMPARE(phone->zurufCloudError(),
+                     QStringLiteral("The record server refused the user or the password (HTTP 401)."));
+            QCOMPARE(cloudKey(registry), *phone->zurufCloudError());
+        }
+
+        QVERIFY(m_keychain->write(account->passwordItem(), "s3cret"));
+        test::StoreFixture fixture;
+        fixture.store().attachOnce<CalloutStore>().installCallouts(
+            std::make_shared<FindStore>(QDir(fixture.root()).filePath(QStringLiteral("finds.db"))),
+            [] { return QDateTime::currentDateTimeUtc(); });
+        MainRegistry registry(fixture.store());
+        registerPhoneViews(registry);
+        PhoneStore* phone = fixture.store().findSlice<PhoneStore>();
+        fixture.await(phone->startWithAccount());
+        QTRY_VERIFY(phone->passes() >= 1);
+        QCOMPARE(phone->zurufCloudError(), std::nullopt);
+        QCOMPARE(cloudKey(registry), QStringLiteral("an"));
+    }
+
+    // The pane keeps the account where the next start reads it, the password in the keychain,
+    // and starts the exchange on it.
+    void thePaneConnectsTheAccount()
+    {
+        test::DavServer server(QStringLiteral("anna"), QStringLiteral("s3cret"));
+        QVERIFY2(server.error().isEmpty(), qPrintable(server.error()));
+        test::StoreFixture fixture;
+        MainRegistry registry(fixture.store());
+        registerPhoneViews(registry);
+        std::unique_ptr<QWidget> pane(registry.makeSettingsPane(QStringLiteral("Phone")));
+        QVERIFY(pane);
+        const auto fields = pane->findChildren<QLineEdit*>();
+        QCOMPARE(fields.size(), 3);
+        QPushButton* connect = test::findButton(*pane, QStringLiteral("Connect"));
+        QVERIFY(connect);
+
+        fields[0]->setText(QStringLiteral("http://cloud.example.org/zurufe/"));
+        connect->click();
+        QTRY_VERIFY(connect->isEnabled());
+        QVERIFY(
+            test::labelTexts(*pane).contains(QStringLiteral("⚠️ The record server must be reached over https.")));
+        QVERIFY(!PhoneAccount::read(Defaults::standard()));
+
+        fields[0]->setText(server.collection().toString());
+        fields[1]->setText(QStringLiteral("anna"));
+        fields[2]->setText(QStringLiteral("s3cret"));
+        connect->click();
+        QTRY_VERIFY(test::labelTexts(*pane).contains(QStringLiteral("Connected.")));
+        const std::optional<PhoneAccount> account = PhoneAccount::read(Defaults::standard());
+        QVERIFY(account);
+        QCOMPARE(account->address, server.collection());
+        QCOMPARE(account->user, QStringLiteral("anna"));
+        QCOMPARE(m_keychain->read(account->passwordItem()).value, QByteArray("s3cret"));
+        QCOMPARE(cloudKey(registry), QStringLiteral("an"));
+    }
+};
+
+TAVRIN_TEST(PhoneRegistrationTest)
+#include "PhoneRegistrationTest.moc"
