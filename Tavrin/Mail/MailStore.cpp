@@ -1,0 +1,443 @@
+#include "Tavrin/Mail/MailStore.h"
+
+#include "MailKit/MailDismissLog.h"
+#include "MailKit/MailReader.h"
+#include "MailKit/MailVorschlaege.h"
+#include "Tavrin/Mail/MailCacheRows.h"
+#include "Tavrin/Mail/MailKeychain.h"
+#include "Tavrin/Mail/MailPaths.h"
+#include "Tavrin/Mail/MailProblemText.h"
+#include "common/Concurrently.h"
+#include "common/Dates.h"
+#include "common/RunOnIoPool.h"
+
+#include <QFileInfo>
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace tavrin {
+
+using mail::KontoStand;
+using mail::MailKopf;
+using mail::MailOverview;
+using mail::MailTreffer;
+using mail::MailZugang;
+
+namespace {
+
+const QString testInstanceText = QStringLiteral("A test instance never reaches a real account.");
+const QString noPasswordText = QStringLiteral("No app password in the Keychain. Remove the account and add it again.");
+
+template <typename T>
+void keepWhere(std::vector<T>& values, const std::function<bool(const T&)>& keep)
+{
+    std::erase_if(values, [&keep](const T& value) { return !keep(value); });
+}
+
+} // namespace
+
+// One account's read or search: its key, and either the result or the failure's text.
+struct MailStore::Outcome {
+    QString konto;
+    std::optional<KontoStand> stand;
+    QList<MailTreffer> hits;
+    std::optional<QString> problem;
+};
+
+MailStore::MailStore(WibbeltStore& store, MailStoreSetup setup, QObject* parent)
+    : QObject(parent), m_store(store), m_setup(std::move(setup))
+{
+}
+
+MailStore::~MailStore()
+{
+    m_stop.request_stop();
+}
+
+std::vector<MailSettings::Account> MailStore::accounts() const
+{
+    const MailSettings& settings = m_store.state().config.mail;
+    return settings.enabled ? settings.accounts : std::vector<MailSettings::Account>{};
+}
+
+std::optional<MailSettings::Account> MailStore::account(const QString& konto) const
+{
+    for (const MailSettings::Account& candidate : accounts())
+        if (candidate.konto == konto)
+            return candidate;
+    return std::nullopt;
+}
+
+bool MailStore::isCurrent(const QString& konto) const
+{
+    return account(konto).has_value();
+}
+
+mail::MailProfile MailStore::profile() const
+{
+    QStringList addresses;
+    for (const MailSettings::Account& each : accounts())
+        addresses << each.address;
+    return mail::MailProfile::fromAccounts(addresses);
+}
+
+void MailStore::setKoepfe(std::vector<MailKopf> koepfe)
+{
+    m_state.koepfe = std::move(koepfe);
+    rebuildProposals();
+}
+
+void MailStore::rebuildProposals()
+{
+    if (!m_state.dismissed)
+        m_state.dismissed =
+            mail::MailDismissLog(MailPaths::besideLog(m_setup.logPath, QStringLiteral("not-todo.json"))).load();
+    m_state.proposals = mail::mailVorschlaege(m_state.koepfe, *m_state.dismissed);
+}
+
+QCoro::Task<std::vector<MailZugang>> MailStore::zugaenge(std::vector<MailSettings::Account> accounts)
+{
+    const std::function<std::vector<MailZugang>()> reading = [accounts, password = m_setup.password] {
+        std::vector<MailZugang> found;
+        for (const MailSettings::Account& each : accounts)
+            if (const std::optional<QString> pass = password(each.konto))
+                found.push_back({each.konto, each.address, *pass});
+        return found;
+    };
+    co_return co_await runOnIoPool(reading);
+}
+
+QCoro::Task<MailOverview> MailStore::overviewOf(std::vector<MailKopf> koepfe)
+{
+    const std::function<MailOverview()> computing = [koepfe = std::move(koepfe)] {
+        return MailOverview::fromKoepfe(koepfe);
+    };
+    co_return co_await runOnIoPool(computing);
+}
+
+QCoro::Task<> MailStore::refresh()
+{
+    if (m_state.seeded)
+        co_return;
+    if (m_state.reading) {
+        m_readAgain = true;
+        co_return;
+    }
+    if (!m_setup.networkAllowed) {
+        const QMap<QString, QString> problems{{QStringLiteral("-"), testInstanceText}};
+        if (m_state.problems != problems) {
+            m_state.problems = problems;
+            Q_EMIT headersChanged();
+        }
+        co_return;
+    }
+    std::vector<MailSettings::Account> taken = accounts();
+    if (taken.empty())
+        co_return;
+    m_state.reading = true;
+    Q_EMIT headersChanged();
+    QPointer self(this);
+    co_await readAccounts(std::move(taken));
+    if (!self)
+        co_return;
+    m_state.reading = false;
+    Q_EMIT headersChanged();
+    if (m_readAgain) {
+        m_readAgain = false;
+        QTimer::singleShot(0, this, [this] { QCoro::Task<> again = refresh(); });
+    }
+}
+
+QCoro::Task<> MailStore::readAccounts(std::vector<MailSettings::Account> taken)
+{
+    QPointer self(this);
+    QMap<QString, QString> problems;
+    const std::vector<MailZugang> access = co_await zugaenge(taken);
+    if (!self)
+        co_return;
+    QStringList addresses;
+    for (const MailSettings::Account& each : taken) {
+        addresses << each.address;
+        const bool known = std::any_of(access.begin(), access.end(),
+                                       [&each](const MailZugang& z) { return z.konto == each.konto; });
+        if (!known)
+            problems.insert(each.konto, noPasswordText);
+    }
+    const std::function<std::vector<Outcome>()> reading = [access, profile = mail::MailProfile::fromAccounts(addresses),
+                                                           connect = m_setup.connect, stop = m_stop.get_token()] {
+        std::vector<std::function<Outcome()>> jobs;
+        for (const MailZugang& zugang : access)
+            jobs.emplace_back([zugang, profile, connect, stop]() -> Outcome {
+                try {
+                    return {
+                        zugang.konto, mail::MailReader::kontoLesen(zugang, profile, readDays, connect, stop), {}, {}};
+                } catch (...) {
+                    return {zugang.konto, std::nullopt, {}, MailProblemText::plain(std::current_exception())};
+                }
+            });
+        return concurrently(std::move(jobs));
+    };
+    const std::vector<Outcome> outcomes = co_await runOnIoPool(reading);
+    if (!self)
+        co_return;
+
+    const auto hasOutcome = [&outcomes](const QString& konto) {
+        return std::any_of(outcomes.begin(), outcomes.end(), [&konto](const Outcome& o) { return o.konto == konto; });
+    };
+    const auto wasTaken = [&taken](const QString& konto) {
+        return std::any_of(taken.begin(), taken.end(),
+                           [&konto](const MailSettings::Account& a) { return a.konto == konto; });
+    };
+    // An account whose password was missing keeps the headers it had.
+    std::vector<MailKopf> next;
+    for (const MailKopf& kopf : m_state.koepfe)
+        if (!hasOutcome(kopf.konto) && wasTaken(kopf.konto))
+            next.push_back(kopf);
+    std::vector<KontoStand> staende;
+    for (const Outcome& outcome : outcomes) {
+        if (outcome.problem) {
+            problems.insert(outcome.konto, *outcome.problem);
+            for (const MailKopf& kopf : m_state.koepfe)
+                if (kopf.konto == outcome.konto)
+                    next.push_back(kopf);
+            continue;
+        }
+        next.insert(next.end(), outcome.stand->koepfe.begin(), outcome.stand->koepfe.end());
+        staende.push_back(*outcome.stand);
+        if (outcome.stand->unlesbar >= 1)
+            problems.insert(outcome.konto,
+                            QString::number(outcome.stand->unlesbar)
+                                + QStringLiteral(" rows could not be read and are missing here."));
+    }
+    // Accounts removed while the read ran lose what it brought.
+    const auto current = [this](const MailKopf& kopf) { return isCurrent(kopf.konto); };
+    keepWhere<MailKopf>(next, current);
+    MailOverview overview = co_await overviewOf(next);
+    if (!self)
+        co_return;
+    const std::size_t before = next.size();
+    keepWhere<MailKopf>(next, current);
+    const bool dropped = next.size() != before;
+    setKoepfe(std::move(next));
+    m_state.overview = dropped ? MailOverview::fromKoepfe(m_state.koepfe) : std::move(overview);
+    for (auto it = problems.begin(); it != problems.end();)
+        it = isCurrent(it.key()) ? std::next(it) : problems.erase(it);
+    m_state.problems = problems;
+    m_state.readAt = dates::now();
+    Q_EMIT headersChanged();
+    co_await writeCaches(std::move(staende));
+}
+
+QCoro::Task<> MailStore::writeCaches(std::vector<KontoStand> staende)
+{
+    QPointer self(this);
+    const QDateTime at = dates::now();
+    std::vector<MailHeaderCache> caches;
+    std::vector<QString> gone;
+    for (const KontoStand& stand : staende) {
+        const auto known = account(stand.konto);
+        if (known && known->agentsAllowed)
+            caches.push_back(MailCacheRows::cacheOf(stand.konto, known->address, at,
+                                                    {stand.koepfe.constData(), std::size_t(stand.koepfe.size())}));
+    }
+    const std::function<void()> writing = [caches, folder = m_setup.cacheDir] {
+        for (const MailHeaderCache& cache : caches) {
+            try {
+                cache.write(folder);
+            } catch (const MailHeaderCacheError&) {
+                // The next read or switch change writes it again.
+            }
+        }
+    };
+    co_await runOnIoPool(writing);
+    if (!self)
+        co_return;
+    co_await applyAgentSwitches();
+    if (!self)
+        co_return;
+    for (const KontoStand& stand : staende)
+        if (!isCurrent(stand.konto))
+            gone.push_back(stand.konto);
+    const std::function<void()> removing = [gone, folder = m_setup.cacheDir] {
+        for (const QString& konto : gone)
+            MailHeaderCache::remove(konto, folder);
+    };
+    co_await runOnIoPool(removing);
+}
+
+QCoro::Task<> MailStore::applyAgentSwitches()
+{
+    const MailSettings settings = m_store.state().config.mail;
+    const QDateTime at = m_state.readAt.value_or(dates::now());
+    std::vector<MailHeaderCache> records;
+    std::vector<QString> removals;
+    for (const MailSettings::Account& each : settings.accounts) {
+        if (settings.enabled && each.agentsAllowed) {
+            MailHeaderCache record = MailCacheRows::cacheOf(each.konto, each.address, at, m_state.koepfe);
+            if (!record.rows.empty())
+                records.push_back(std::move(record));
+        } else {
+            removals.push_back(each.konto);
+        }
+    }
+    const std::function<void()> following = [records, removals, folder = m_setup.cacheDir] {
+        for (const MailHeaderCache& record : records) {
+            const auto file = MailHeaderCache::url(record.konto, folder);
+            if (!file || QFileInfo::exists(*file))
+                continue;
+            try {
+                record.write(folder);
+            } catch (const MailHeaderCacheError&) {
+                // Written again at the next change.
+            }
+        }
+        for (const QString& konto : removals)
+            MailHeaderCache::remove(konto, folder);
+    };
+    co_await runOnIoPool(following);
+}
+
+QCoro::Task<> MailStore::loadCacheOnce()
+{
+    if (m_didLoadCache)
+        co_return;
+    const std::vector<MailSettings::Account> current = accounts();
+    if (current.empty())
+        co_return;
+    m_didLoadCache = true;
+    QPointer self(this);
+    const std::function<std::vector<MailHeaderCache>()> loading = [folder = m_setup.cacheDir] {
+        return MailHeaderCache::all(folder);
+    };
+    std::vector<MailHeaderCache> records = co_await runOnIoPool(loading);
+    if (!self)
+        co_return;
+    keepWhere<MailHeaderCache>(records, [this](const MailHeaderCache& record) { return isCurrent(record.konto); });
+    if (!m_state.koepfe.empty() || records.empty())
+        co_return;
+    std::vector<MailKopf> koepfe;
+    QDateTime oldest = records.front().at;
+    for (const MailHeaderCache& record : records) {
+        oldest = std::min(oldest, record.at);
+        for (const MailHeaderCache::Row& row : record.rows)
+            koepfe.push_back(MailCacheRows::kopfOf(row));
+    }
+    setKoepfe(koepfe);
+    MailOverview overview = co_await overviewOf(std::move(koepfe));
+    if (!self)
+        co_return;
+    m_state.overview = std::move(overview);
+    m_state.readAt = oldest;
+    Q_EMIT headersChanged();
+}
+
+QCoro::Task<> MailStore::openList()
+{
+    if (m_state.seeded)
+        co_return;
+    QPointer self(this);
+    co_await loadCacheOnce();
+    if (!self)
+        co_return;
+    if (!m_state.readAt || m_state.readAt->secsTo(dates::now()) > freshSeconds)
+        QTimer::singleShot(0, this, [this] { QCoro::Task<> reading = refresh(); });
+}
+
+QCoro::Task<> MailStore::forget(QString konto)
+{
+    QPointer self(this);
+    const std::function<void()> removing = [konto, folder = m_setup.cacheDir] {
+        MailKeychain::remove(konto);
+        MailHeaderCache::remove(konto, folder);
+    };
+    co_await runOnIoPool(removing);
+    if (!self)
+        co_return;
+    std::vector<MailKopf> koepfe = m_state.koepfe;
+    keepWhere<MailKopf>(koepfe, [&konto](const MailKopf& kopf) { return kopf.konto != konto; });
+    setKoepfe(koepfe);
+    MailOverview overview = co_await overviewOf(std::move(koepfe));
+    if (!self)
+        co_return;
+    m_state.overview = std::move(overview);
+    m_state.problems.remove(konto);
+    Q_EMIT headersChanged();
+    keepWhere<mail::MailPlanZeile>(m_state.plan,
+                                   [&konto](const mail::MailPlanZeile& row) { return row.kopf.konto != konto; });
+    Q_EMIT planChanged();
+    if (m_state.hits) {
+        m_state.hits->removeIf([&konto](const MailTreffer& hit) { return hit.konto == konto; });
+        Q_EMIT searchChanged();
+    }
+}
+
+QCoro::Task<> MailStore::search(QString text)
+{
+    const QString wanted = text.trimmed();
+    if (wanted.isEmpty()) {
+        clearSearch();
+        co_return;
+    }
+    m_state.searchProblem.reset();
+    if (m_state.seeded) {
+        QList<MailTreffer> hits;
+        for (const MailKopf& kopf : m_state.koepfe)
+            if (kopf.betreff.toLower().contains(wanted.toLower()))
+                hits.append({kopf.konto, kopf.uid, kopf.von, kopf.name, kopf.betreff, kopf.datum});
+        m_state.hits = hits;
+        Q_EMIT searchChanged();
+        co_return;
+    }
+    if (!m_setup.networkAllowed) {
+        m_state.searchProblem = testInstanceText;
+        Q_EMIT searchChanged();
+        co_return;
+    }
+    const qint64 generation = ++m_searchNumber;
+    m_state.searching = true;
+    Q_EMIT searchChanged();
+    QPointer self(this);
+    const std::vector<MailZugang> access = co_await zugaenge(accounts());
+    if (!self)
+        co_return;
+    const std::function<std::vector<Outcome>()> searching = [access, wanted, connect = m_setup.connect,
+                                                             stop = m_stop.get_token()] {
+        std::vector<std::function<Outcome()>> jobs;
+        for (const MailZugang& zugang : access)
+            jobs.emplace_back([zugang, wanted, connect, stop]() -> Outcome {
+                try {
+                    return {zugang.konto, {}, mail::MailReader::suche(zugang, wanted, maxHits, connect, stop), {}};
+                } catch (...) {
+                    return {zugang.konto, {}, {}, MailProblemText::plain(std::current_exception())};
+                }
+            });
+        return concurrently(std::move(jobs));
+    };
+    const std::vector<Outcome> outcomes = co_await runOnIoPool(searching);
+    if (!self || generation != m_searchNumber)
+        co_return;
+    QList<MailTreffer> hits;
+    for (const Outcome& outcome : outcomes) {
+        hits.append(outcome.hits);
+        if (outcome.problem && !m_state.searchProblem)
+            m_state.searchProblem = outcome.problem;
+    }
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const MailTreffer& a, const MailTreffer& b) { return a.datum > b.datum; });
+    m_state.hits = hits;
+    m_state.searching = false;
+    Q_EMIT searchChanged();
+}
+
+void MailStore::clearSearch()
+{
+    ++m_searchNumber;
+    m_state.searching = false;
+    m_state.hits.reset();
+    m_state.searchProblem.reset();
+    Q_EMIT searchChanged();
+}
+
+} // namespace tavrin
