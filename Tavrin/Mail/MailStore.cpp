@@ -1,15 +1,25 @@
 #include "Tavrin/Mail/MailStore.h"
 
+#include "MailKit/ImapError.h"
+#include "MailKit/ImapMailboxSession.h"
+#include "MailKit/MailActionLog.h"
+#include "MailKit/MailAktionen.h"
 #include "MailKit/MailDismissLog.h"
 #include "MailKit/MailReader.h"
+#include "MailKit/MailSorter.h"
 #include "MailKit/MailVorschlaege.h"
 #include "Tavrin/Mail/MailCacheRows.h"
+#include "Tavrin/Mail/MailConversations.h"
+#include "Tavrin/Mail/MailDemo.h"
 #include "Tavrin/Mail/MailKeychain.h"
+#include "Tavrin/Mail/MailLog.h"
 #include "Tavrin/Mail/MailPaths.h"
 #include "Tavrin/Mail/MailProblemText.h"
 #include "common/Concurrently.h"
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"
+#include "common/StatusText.h"
+#include "common/Uuid.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -43,6 +53,7 @@ struct MailStore::Outcome {
     QString konto;
     std::optional<KontoStand> stand;
     QList<MailTreffer> hits;
+    std::vector<mail::MailPlanZeile> rows;
     std::optional<QString> problem;
 };
 
@@ -89,12 +100,47 @@ void MailStore::setKoepfe(std::vector<MailKopf> koepfe)
     rebuildProposals();
 }
 
-void MailStore::rebuildProposals()
+QString MailStore::dismissalPath() const
+{
+    return MailPaths::besideLog(m_setup.logPath, QStringLiteral("not-todo.json"));
+}
+
+QSet<QString>& MailStore::dismissedIds()
 {
     if (!m_state.dismissed)
-        m_state.dismissed =
-            mail::MailDismissLog(MailPaths::besideLog(m_setup.logPath, QStringLiteral("not-todo.json"))).load();
-    m_state.proposals = mail::mailVorschlaege(m_state.koepfe, *m_state.dismissed);
+        m_state.dismissed = mail::MailDismissLog(dismissalPath()).load();
+    return *m_state.dismissed;
+}
+
+void MailStore::rebuildProposals()
+{
+    m_state.proposals = mail::mailVorschlaege(m_state.koepfe, dismissedIds());
+    Q_EMIT proposalsChanged();
+}
+
+void MailStore::saveDismissed()
+{
+    const Result<void> saved = mail::MailDismissLog(dismissalPath()).save(dismissedIds());
+    if (!saved)
+        m_store.reportFailure(lcMail(), statusText::notSavedPhrase(QStringLiteral("Mail dismissals"), saved.error()));
+}
+
+void MailStore::dismissProposal(const QString& id)
+{
+    dismissedIds().insert(id);
+    saveDismissed();
+    m_state.lastDismissed = id;
+    rebuildProposals();
+}
+
+void MailStore::undoDismiss()
+{
+    if (!m_state.lastDismissed)
+        return;
+    dismissedIds().remove(*m_state.lastDismissed);
+    saveDismissed();
+    m_state.lastDismissed.reset();
+    rebuildProposals();
 }
 
 QCoro::Task<std::vector<MailZugang>> MailStore::zugaenge(std::vector<MailSettings::Account> accounts)
@@ -146,7 +192,7 @@ QCoro::Task<> MailStore::refresh()
     Q_EMIT headersChanged();
     if (m_readAgain) {
         m_readAgain = false;
-        QTimer::singleShot(0, this, [this] { QCoro::Task<> again = refresh(); });
+        startRefresh();
     }
 }
 
@@ -174,7 +220,7 @@ QCoro::Task<> MailStore::readAccounts(std::vector<MailSettings::Account> taken)
                     return {
                         zugang.konto, mail::MailReader::kontoLesen(zugang, profile, readDays, connect, stop), {}, {}};
                 } catch (...) {
-                    return {zugang.konto, std::nullopt, {}, MailProblemText::plain(std::current_exception())};
+                    return {zugang.konto, std::nullopt, {}, {}, MailProblemText::plain(std::current_exception())};
                 }
             });
         return concurrently(std::move(jobs));
@@ -324,13 +370,9 @@ QCoro::Task<> MailStore::loadCacheOnce()
         for (const MailHeaderCache::Row& row : record.rows)
             koepfe.push_back(MailCacheRows::kopfOf(row));
     }
-    setKoepfe(koepfe);
-    MailOverview overview = co_await overviewOf(std::move(koepfe));
-    if (!self)
-        co_return;
-    m_state.overview = std::move(overview);
+    setKoepfe(std::move(koepfe));
     m_state.readAt = oldest;
-    Q_EMIT headersChanged();
+    co_await recomputeOverview();
 }
 
 QCoro::Task<> MailStore::openList()
@@ -342,7 +384,7 @@ QCoro::Task<> MailStore::openList()
     if (!self)
         co_return;
     if (!m_state.readAt || m_state.readAt->secsTo(dates::now()) > freshSeconds)
-        QTimer::singleShot(0, this, [this] { QCoro::Task<> reading = refresh(); });
+        startRefresh();
 }
 
 QCoro::Task<> MailStore::forget(QString konto)
@@ -357,13 +399,11 @@ QCoro::Task<> MailStore::forget(QString konto)
         co_return;
     std::vector<MailKopf> koepfe = m_state.koepfe;
     keepWhere<MailKopf>(koepfe, [&konto](const MailKopf& kopf) { return kopf.konto != konto; });
-    setKoepfe(koepfe);
-    MailOverview overview = co_await overviewOf(std::move(koepfe));
+    setKoepfe(std::move(koepfe));
+    m_state.problems.remove(konto);
+    co_await recomputeOverview();
     if (!self)
         co_return;
-    m_state.overview = std::move(overview);
-    m_state.problems.remove(konto);
-    Q_EMIT headersChanged();
     keepWhere<mail::MailPlanZeile>(m_state.plan,
                                    [&konto](const mail::MailPlanZeile& row) { return row.kopf.konto != konto; });
     Q_EMIT planChanged();
@@ -399,7 +439,8 @@ QCoro::Task<> MailStore::search(QString text)
     m_state.searching = true;
     Q_EMIT searchChanged();
     QPointer self(this);
-    const std::vector<MailZugang> access = co_await zugaenge(accounts());
+    std::vector<MailSettings::Account> current = accounts();
+    const std::vector<MailZugang> access = co_await zugaenge(std::move(current));
     if (!self)
         co_return;
     const std::function<std::vector<Outcome>()> searching = [access, wanted, connect = m_setup.connect,
@@ -408,9 +449,9 @@ QCoro::Task<> MailStore::search(QString text)
         for (const MailZugang& zugang : access)
             jobs.emplace_back([zugang, wanted, connect, stop]() -> Outcome {
                 try {
-                    return {zugang.konto, {}, mail::MailReader::suche(zugang, wanted, maxHits, connect, stop), {}};
+                    return {zugang.konto, {}, mail::MailReader::suche(zugang, wanted, maxHits, connect, stop), {}, {}};
                 } catch (...) {
-                    return {zugang.konto, {}, {}, MailProblemText::plain(std::current_exception())};
+                    return {zugang.konto, {}, {}, {}, MailProblemText::plain(std::current_exception())};
                 }
             });
         return concurrently(std::move(jobs));
@@ -438,6 +479,596 @@ void MailStore::clearSearch()
     m_state.hits.reset();
     m_state.searchProblem.reset();
     Q_EMIT searchChanged();
+}
+
+QCoro::Task<MailZugang> MailStore::accessFor(QString konto)
+{
+    if (!m_setup.networkAllowed)
+        throw mail::ImapError::blocked(QStringLiteral("network in a test instance"));
+    const auto known = account(konto);
+    if (!known)
+        throw mail::ImapError::notFound();
+    std::vector<MailSettings::Account> one{*known};
+    const std::vector<MailZugang> access = co_await zugaenge(std::move(one));
+    if (access.empty())
+        throw mail::ImapError::notFound();
+    co_return access.front();
+}
+
+template <typename T>
+QCoro::Task<T>
+MailStore::onAccount(QString konto,
+                     std::function<T(const MailZugang&, const mail::ImapTransportFactory&, std::stop_token)> call)
+{
+    QCoro::Task<MailZugang> access = accessFor(konto);
+    const MailZugang zugang = co_await access;
+    const std::function<T()> job = [zugang, call = std::move(call), connect = m_setup.connect,
+                                    stop = m_stop.get_token()] { return call(zugang, connect, stop); };
+    co_return co_await runOnIoPool(job);
+}
+
+QCoro::Task<mail::MailVolltext> MailStore::readOne(QString konto, qint64 uid)
+{
+    if (m_state.seeded) {
+        const auto text = m_seededText.constFind(konto + QLatin1Char(':') + QString::number(uid));
+        if (text == m_seededText.constEnd())
+            throw mail::ImapError::notFound();
+        co_return *text;
+    }
+    QCoro::Task<mail::MailVolltext> reading = onAccount<mail::MailVolltext>(
+        konto, [uid](const MailZugang& zugang, const mail::ImapTransportFactory& connect, std::stop_token stop) {
+            return mail::MailReader::lesen(zugang, uid, connect, stop);
+        });
+    co_return co_await reading;
+}
+
+QCoro::Task<QList<mail::MailFadenEintrag>> MailStore::readConversation(QString konto, qint64 uid)
+{
+    if (m_state.seeded) {
+        auto entries = MailConversations::seededConversation(m_state.koepfe, m_seededText, konto, uid, dates::now());
+        if (!entries)
+            throw mail::ImapError::notFound();
+        co_return *entries;
+    }
+    QCoro::Task<QList<mail::MailFadenEintrag>> reading = onAccount<QList<mail::MailFadenEintrag>>(
+        konto, [uid](const MailZugang& zugang, const mail::ImapTransportFactory& connect, std::stop_token stop) {
+            return mail::MailReader::faden(zugang, uid, connect, stop);
+        });
+    co_return co_await reading;
+}
+
+QCoro::Task<mail::MailVolltext> MailStore::conversationText(QString konto, qint64 uid)
+{
+    QCoro::Task<QList<mail::MailFadenEintrag>> reading = readConversation(konto, uid);
+    const QList<mail::MailFadenEintrag> entries = co_await reading;
+    const auto joined = mail::MailFadenEintrag::zusammen(entries);
+    if (!joined)
+        throw mail::ImapError::notFound();
+    co_return *joined;
+}
+
+QCoro::Task<QList<mail::MailFadenKopf>> MailStore::conversationHeads(QString konto, qint64 uid)
+{
+    if (m_state.seeded) {
+        QCoro::Task<QList<mail::MailFadenEintrag>> reading = readConversation(konto, uid);
+        const QList<mail::MailFadenEintrag> entries = co_await reading;
+        QList<mail::MailFadenKopf> heads;
+        for (const mail::MailFadenEintrag& entry : entries)
+            heads.append(entry.kopf);
+        co_return heads;
+    }
+    QCoro::Task<QList<mail::MailFadenKopf>> reading = onAccount<QList<mail::MailFadenKopf>>(
+        konto, [uid](const MailZugang& zugang, const mail::ImapTransportFactory& connect, std::stop_token stop) {
+            return mail::MailReader::fadenKoepfe(zugang, uid, connect, stop);
+        });
+    co_return co_await reading;
+}
+
+QCoro::Task<mail::AntwortBasis> MailStore::replyBasis(QString konto, qint64 uid)
+{
+    if (m_state.seeded)
+        co_return MailConversations::seededReplyBasis(m_state.koepfe, konto, uid);
+    QCoro::Task<mail::AntwortBasis> reading = onAccount<mail::AntwortBasis>(
+        konto, [uid](const MailZugang& zugang, const mail::ImapTransportFactory& connect, std::stop_token stop) {
+            return mail::MailReader::antwortBasis(zugang, uid, connect, stop);
+        });
+    co_return co_await reading;
+}
+
+QCoro::Task<> MailStore::saveDraft(QString konto, mail::MailEntwurf entwurf)
+{
+    if (m_state.seeded) {
+        entwurf.roh(dates::now()); // only its checks: demo mail stores nothing
+        co_return;
+    }
+    QCoro::Task<bool> saving = onAccount<bool>(
+        konto, [entwurf](const MailZugang& zugang, const mail::ImapTransportFactory& connect, std::stop_token stop) {
+            mail::MailReader::entwurfAblegen(zugang, entwurf, connect, stop);
+            return true;
+        });
+    co_await saving;
+}
+
+int MailStore::mailsInConversation(const MailKopf& kopf) const
+{
+    return MailConversations::mailsInConversation(m_state.koepfe, kopf);
+}
+
+std::optional<QString> MailStore::neighbour(const QString& konto, qint64 uid) const
+{
+    return MailConversations::neighbour(m_state.koepfe, m_state.overview, konto, uid);
+}
+
+void MailStore::seed(const std::vector<MailSettings::Account>& accounts)
+{
+    const QString a = accounts.empty() ? QStringLiteral("demo") : accounts.front().konto;
+    const QString b = accounts.empty() ? QStringLiteral("demo") : accounts.back().konto;
+    const QDateTime now = dates::now();
+    m_state.seeded = true;
+    m_state.problems.clear();
+    setKoepfe(MailDemo::koepfe(a, b, now));
+    m_state.overview = MailOverview::fromKoepfe(m_state.koepfe);
+    m_state.readAt = now;
+    m_state.plan = MailDemo::plan(m_state.koepfe);
+    m_state.planRead = true;
+    m_state.unticked.clear();
+    m_state.runs = MailDemo::runs(a, b, now);
+    m_seededText.insert(MailDemo::texts(a, accounts.empty() ? QString() : accounts.front().address));
+    Q_EMIT headersChanged();
+    Q_EMIT planChanged();
+    Q_EMIT runsChanged();
+}
+
+void MailStore::setTicked(const QString& id, bool ticked)
+{
+    const bool changed = ticked ? m_state.unticked.remove(id) : !m_state.unticked.contains(id);
+    if (!ticked)
+        m_state.unticked.insert(id);
+    if (changed)
+        Q_EMIT planChanged();
+}
+
+void MailStore::openPlan()
+{
+    if (m_state.seeded || m_state.planning)
+        return;
+    if (m_state.planAt && m_state.planAt->secsTo(dates::now()) <= freshSeconds)
+        return;
+    QTimer::singleShot(0, this, [this] { QCoro::Task<> planning = makePlan(); });
+}
+
+QCoro::Task<> MailStore::makePlan()
+{
+    if (m_state.planning || m_state.seeded)
+        co_return;
+    if (!m_setup.networkAllowed) {
+        m_state.planProblems = {{QStringLiteral("-"), testInstanceText}};
+        m_state.planRead = true;
+        Q_EMIT planChanged();
+        co_return;
+    }
+    m_state.planning = true;
+    m_state.sortResult.reset();
+    m_state.sortProblem.reset();
+    Q_EMIT planChanged();
+    QPointer self(this);
+    std::vector<MailSettings::Account> current = accounts();
+    const std::vector<MailZugang> access = co_await zugaenge(std::move(current));
+    if (!self)
+        co_return;
+    const std::function<std::vector<Outcome>()> planning = [access, profile = profile(),
+                                                            log = mail::SortLog(m_setup.logPath),
+                                                            connect = m_setup.connect, stop = m_stop.get_token()] {
+        const QSet<QString> schon = log.schonEinsortiert();
+        std::vector<std::function<Outcome()>> jobs;
+        for (const MailZugang& zugang : access)
+            jobs.emplace_back([zugang, profile, schon, connect, stop]() -> Outcome {
+                try {
+                    return {zugang.konto,
+                            {},
+                            {},
+                            mail::MailSorter::plan(zugang, profile, schon, planDays, connect, stop),
+                            {}};
+                } catch (...) {
+                    return {zugang.konto, {}, {}, {}, MailProblemText::plain(std::current_exception())};
+                }
+            });
+        return concurrently(std::move(jobs));
+    };
+    const std::vector<Outcome> outcomes = co_await runOnIoPool(planning);
+    if (!self)
+        co_return;
+    std::vector<mail::MailPlanZeile> rows;
+    QMap<QString, QString> problems;
+    for (const Outcome& outcome : outcomes) {
+        rows.insert(rows.end(), outcome.rows.begin(), outcome.rows.end());
+        if (outcome.problem)
+            problems.insert(outcome.konto, *outcome.problem);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const mail::MailPlanZeile& a, const mail::MailPlanZeile& b) {
+        return a.kopf.datum > b.kopf.datum;
+    });
+    m_state.plan = std::move(rows);
+    m_state.planProblems = problems;
+    m_state.unticked.clear();
+    m_state.planRead = true;
+    m_state.planAt = dates::now();
+    m_state.planning = false;
+    Q_EMIT planChanged();
+}
+
+QCoro::Task<> MailStore::runSort()
+{
+    if (m_state.sorting)
+        co_return;
+    const std::vector<mail::MailPlanZeile> ticked = m_state.ticked();
+    if (ticked.empty() || ticked.size() > std::size_t(maxRun))
+        co_return;
+    m_state.sorting = true;
+    m_state.sortProblem.reset();
+    Q_EMIT planChanged();
+    const QString lauf = dates::now().toString(Qt::ISODate);
+    if (m_state.seeded) {
+        m_state.sortResult = mail::MailSorter::Ergebnis{.lauf = lauf,
+                                                        .gewollt = int(ticked.size()),
+                                                        .bestaetigt = int(ticked.size()),
+                                                        .nichtBestaetigt = {},
+                                                        .geaendertSeitProbelauf = 0,
+                                                        .probleme = {},
+                                                        .gestoppt = false};
+        QSet<QString> ids;
+        for (const mail::MailPlanZeile& row : ticked)
+            ids.insert(row.id());
+        std::erase_if(m_state.plan, [&ids](const mail::MailPlanZeile& row) { return ids.contains(row.id()); });
+        m_state.sorting = false;
+        Q_EMIT planChanged();
+        co_return;
+    }
+    if (!m_setup.networkAllowed) {
+        m_state.sorting = false;
+        Q_EMIT planChanged();
+        co_return;
+    }
+    QPointer self(this);
+    std::vector<MailSettings::Account> current = accounts();
+    const std::vector<MailZugang> access = co_await zugaenge(std::move(current));
+    if (!self)
+        co_return;
+    std::vector<mail::MailSorter::KontoZeilen> groups;
+    std::size_t grouped = 0;
+    for (const MailZugang& zugang : access) {
+        mail::MailSorter::KontoZeilen group{zugang, {}};
+        for (const mail::MailPlanZeile& row : ticked)
+            if (row.kopf.konto == zugang.konto)
+                group.zeilen.push_back(row);
+        grouped += group.zeilen.size();
+        if (!group.zeilen.empty())
+            groups.push_back(std::move(group));
+    }
+    if (const std::size_t left = ticked.size() - grouped; left > 0)
+        m_state.sortProblem = QString::number(left)
+            + QStringLiteral(" mails stayed: their account has no app password in the Keychain.");
+    const std::function<mail::MailSorter::Ergebnis()> sorting = [groups, lauf, log = mail::SortLog(m_setup.logPath),
+                                                                 connect = m_setup.connect, stop = m_stop.get_token()] {
+        return mail::MailSorter::einsortieren(groups, log, lauf, mail::ImapMailboxSession::opener(connect), stop);
+    };
+    try {
+        m_state.sortResult = co_await runOnIoPool(sorting);
+    } catch (...) {
+        if (!self)
+            co_return;
+        m_state.sortProblem = MailProblemText::plain(std::current_exception());
+    }
+    if (!self)
+        co_return;
+    co_await loadRuns();
+    if (!self)
+        co_return;
+    const auto result = m_state.sortResult;
+    const auto problem = m_state.sortProblem;
+    co_await makePlan();
+    if (!self)
+        co_return;
+    m_state.sortResult = result;
+    m_state.sortProblem = problem;
+    m_state.sorting = false;
+    Q_EMIT planChanged();
+}
+
+QCoro::Task<> MailStore::loadRuns()
+{
+    if (m_state.seeded)
+        co_return;
+    QPointer self(this);
+    const std::function<std::vector<mail::SortLauf>()> reading = [log = mail::SortLog(m_setup.logPath)] {
+        return log.laeufe();
+    };
+    std::vector<mail::SortLauf> runs = co_await runOnIoPool(reading);
+    if (!self)
+        co_return;
+    m_state.runs = std::move(runs);
+    Q_EMIT runsChanged();
+}
+
+QCoro::Task<> MailStore::undo(QString lauf)
+{
+    if (m_state.undoing)
+        co_return;
+    m_state.undoing = lauf;
+    Q_EMIT runsChanged();
+    if (m_state.seeded) {
+        m_state.undoResults.insert(
+            lauf,
+            {.lauf = lauf, .moeglich = 1, .bestaetigt = 1, .nichtBestaetigt = {}, .ohneLabel = 0, .probleme = {}});
+        const auto run = std::find_if(m_state.runs.begin(), m_state.runs.end(),
+                                      [&lauf](const mail::SortLauf& each) { return each.id == lauf; });
+        if (run != m_state.runs.end())
+            run->zurueckgeholt = true;
+        m_state.undoing.reset();
+        Q_EMIT runsChanged();
+        co_return;
+    }
+    if (!m_setup.networkAllowed) {
+        m_state.undoing.reset();
+        Q_EMIT runsChanged();
+        co_return;
+    }
+    QPointer self(this);
+    std::vector<MailSettings::Account> current = accounts();
+    const std::vector<MailZugang> access = co_await zugaenge(std::move(current));
+    if (!self)
+        co_return;
+    const std::function<mail::MailSorter::ZurueckErgebnis()> undoing =
+        [lauf, access, log = mail::SortLog(m_setup.logPath), connect = m_setup.connect, stop = m_stop.get_token()] {
+            return mail::MailSorter::zurueck(lauf, log, access, mail::ImapMailboxSession::opener(connect), stop);
+        };
+    mail::MailSorter::ZurueckErgebnis result;
+    try {
+        result = co_await runOnIoPool(undoing);
+    } catch (...) {
+        result = {.lauf = lauf,
+                  .moeglich = 0,
+                  .bestaetigt = 0,
+                  .nichtBestaetigt = {},
+                  .ohneLabel = 0,
+                  .probleme = {{QStringLiteral("-"), MailProblemText::plain(std::current_exception())}}};
+    }
+    if (!self)
+        co_return;
+    m_state.undoResults.insert(lauf, result);
+    co_await loadRuns();
+    if (!self)
+        co_return;
+    m_state.undoing.reset();
+    Q_EMIT runsChanged();
+}
+
+QList<qint64> MailStore::touched(mail::MailAktion aktion, const QList<mail::MailFadenKopf>& heads)
+{
+    QList<qint64> uids;
+    for (const mail::MailFadenKopf& head : heads)
+        if (aktion == mail::MailAktion::Papierkorb || head.imEingang || head.ungelesen)
+            uids.append(head.uid);
+    return uids;
+}
+
+void MailStore::startRefresh()
+{
+    QTimer::singleShot(0, this, [this] { QCoro::Task<> reading = refresh(); });
+}
+
+QCoro::Task<> MailStore::recomputeOverview()
+{
+    QPointer self(this);
+    MailOverview overview = co_await overviewOf(m_state.koepfe);
+    if (!self)
+        co_return;
+    m_state.overview = std::move(overview);
+    Q_EMIT headersChanged();
+}
+
+QCoro::Task<bool> MailStore::act(mail::MailAktion aktion, QString konto, QList<qint64> uids, QString title)
+{
+    const auto known = account(konto);
+    if (m_state.acting || !known || !known->actionsAllowed || uids.isEmpty())
+        co_return false;
+    m_state.acting = konto + QLatin1Char(':') + QString::number(uids.front());
+    m_state.actionProblem.reset();
+    Q_EMIT actionsChanged();
+    QPointer self(this);
+    QList<mail::MailActionEntry> entries;
+    if (m_state.seeded) {
+        const QString gruppe = uuids::toText(QUuid::createUuid());
+        for (const qint64 uid : uids)
+            entries.append({.id = uuids::toText(QUuid::createUuid()),
+                            .zeit = dates::toIso8601(dates::now()),
+                            .konto = konto,
+                            .uid = uid,
+                            .aktion = aktion,
+                            .warUngelesen = true,
+                            .imEingang = true,
+                            .labels = {QStringLiteral("\\Inbox")},
+                            .msgid = konto + QLatin1Char(':') + QString::number(uid),
+                            .zurueck = std::nullopt,
+                            .abgebrochen = std::nullopt,
+                            .gruppe = gruppe});
+        m_state.actions = entries + m_state.actions;
+    } else {
+        try {
+            QCoro::Task<MailZugang> access = accessFor(konto);
+            const MailZugang zugang = co_await access;
+            const std::function<QList<mail::MailActionEntry>()> acting =
+                [aktion, zugang, uids,
+                 log = mail::MailActionLog(MailPaths::besideLog(m_setup.logPath, QStringLiteral("actions.jsonl"))),
+                 connect = m_setup.connect, stop = m_stop.get_token()] {
+                    return mail::MailAktionen::ausfuehren(aktion, zugang, uids, log, connect, stop);
+                };
+            entries = co_await runOnIoPool(acting);
+        } catch (...) {
+            if (!self)
+                co_return false;
+            m_state.actionProblem = MailProblemText::plain(std::current_exception());
+            m_state.acting.reset();
+            Q_EMIT actionsChanged();
+            startRefresh();
+            co_return false;
+        }
+        if (!self)
+            co_return false;
+    }
+    std::vector<MailKopf> koepfe = m_state.koepfe;
+    for (const mail::MailActionEntry& entry : entries) {
+        const QString id = konto + QLatin1Char(':') + QString::number(entry.uid);
+        const auto loaded = std::find_if(koepfe.begin(), koepfe.end(),
+                                         [&id](const MailKopf& k) { return k.id() == id; });
+        if (loaded != koepfe.end())
+            m_removed.insert(entry.id, *loaded);
+        std::erase_if(koepfe, [&id](const MailKopf& k) { return k.id() == id; });
+        if (m_state.hits)
+            m_state.hits->removeIf([&id](const MailTreffer& hit) { return hit.id() == id; });
+    }
+    setKoepfe(std::move(koepfe));
+    Q_EMIT searchChanged();
+    co_await recomputeOverview();
+    if (!self)
+        co_return false;
+    m_state.planAt.reset();
+    m_state.lastAction = MailState::LastAction{entries, title};
+    m_state.acting.reset();
+    Q_EMIT actionsChanged();
+    co_return true;
+}
+
+QCoro::Task<> MailStore::undoOnServer(QList<mail::MailActionEntry> entries)
+{
+    QPointer self(this);
+    const mail::MailActionLog log(MailPaths::besideLog(m_setup.logPath, QStringLiteral("actions.jsonl")));
+    // Each entry goes back on the account it was made on, whatever the caller gathered.
+    QStringList konten;
+    for (const mail::MailActionEntry& entry : entries)
+        if (!konten.contains(entry.konto))
+            konten << entry.konto;
+    std::vector<MailZugang> access;
+    for (const QString& konto : konten) {
+        if (!m_setup.networkAllowed)
+            throw mail::ImapError::blocked(QStringLiteral("network in a test instance"));
+        const MailSettings& settings = m_store.state().config.mail;
+        const auto known = std::find_if(settings.accounts.begin(), settings.accounts.end(),
+                                        [&konto](const MailSettings::Account& a) { return a.konto == konto; });
+        if (!settings.enabled || known == settings.accounts.end())
+            throw mail::ImapError::notFound();
+        std::vector<MailSettings::Account> one{*known};
+        std::vector<MailZugang> found = co_await zugaenge(std::move(one));
+        if (!self)
+            co_return;
+        if (found.empty())
+            throw mail::ImapError::notFound();
+        access.push_back(found.front());
+    }
+    const std::function<void()> undoing = [entries, access, log, connect = m_setup.connect, stop = m_stop.get_token()] {
+        QSet<QString> done;
+        for (const mail::MailActionEntry& logged : log.entries())
+            if (logged.zurueck.value_or(false))
+                done.insert(logged.id);
+        for (const mail::MailActionEntry& entry : entries) {
+            if (done.contains(entry.id))
+                continue;
+            const auto zugang = std::find_if(access.begin(), access.end(),
+                                             [&entry](const MailZugang& z) { return z.konto == entry.konto; });
+            mail::MailAktionen::zurueckholen(entry, *zugang, log, connect, stop);
+        }
+    };
+    co_await runOnIoPool(undoing);
+}
+
+void MailStore::putBack(const QList<mail::MailActionEntry>& entries)
+{
+    std::vector<MailKopf> koepfe = m_state.koepfe;
+    for (const mail::MailActionEntry& entry : entries) {
+        const auto removed = m_removed.constFind(entry.id);
+        if (removed == m_removed.constEnd())
+            continue;
+        const MailKopf kopf = *removed;
+        m_removed.erase(removed);
+        const bool loaded = std::any_of(koepfe.begin(), koepfe.end(),
+                                        [&kopf](const MailKopf& k) { return k.id() == kopf.id(); });
+        if ((entry.aktion == mail::MailAktion::Erledigt || m_state.seeded) && !loaded)
+            koepfe.push_back(kopf);
+    }
+    setKoepfe(std::move(koepfe));
+}
+
+QCoro::Task<> MailStore::undoActions(QList<mail::MailActionEntry> entries)
+{
+    if (m_state.acting || entries.isEmpty())
+        co_return;
+    m_state.acting = entries.front().id;
+    m_state.actionProblem.reset();
+    Q_EMIT actionsChanged();
+    QPointer self(this);
+    if (m_state.seeded) {
+        for (const mail::MailActionEntry& entry : entries) {
+            const auto shown = std::find_if(m_state.actions.begin(), m_state.actions.end(),
+                                            [&entry](const mail::MailActionEntry& a) { return a.id == entry.id; });
+            if (shown != m_state.actions.end())
+                shown->zurueck = true;
+        }
+    } else {
+        std::exception_ptr failure;
+        try {
+            QCoro::Task<> undoing = undoOnServer(entries);
+            co_await undoing;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!self)
+            co_return;
+        if (failure) {
+            m_state.actionProblem = MailProblemText::plain(failure);
+            co_await loadActions();
+            if (!self)
+                co_return;
+            startRefresh();
+            m_state.acting.reset();
+            Q_EMIT actionsChanged();
+            co_return;
+        }
+    }
+    putBack(entries);
+    co_await recomputeOverview();
+    if (!self)
+        co_return;
+    if (m_state.lastAction
+        && std::any_of(m_state.lastAction->entries.begin(), m_state.lastAction->entries.end(),
+                       [&entries](const mail::MailActionEntry& e) { return e.id == entries.front().id; }))
+        m_state.lastAction.reset();
+    m_state.planAt.reset();
+    co_await loadActions();
+    if (!self)
+        co_return;
+    if (!m_state.seeded)
+        startRefresh();
+    m_state.acting.reset();
+    Q_EMIT actionsChanged();
+}
+
+QCoro::Task<> MailStore::loadActions()
+{
+    if (m_state.seeded)
+        co_return;
+    QPointer self(this);
+    const std::function<QList<mail::MailActionEntry>()> reading =
+        [log = mail::MailActionLog(MailPaths::besideLog(m_setup.logPath, QStringLiteral("actions.jsonl")))] {
+            QList<mail::MailActionEntry> entries = log.entries();
+            if (entries.size() > maxActions)
+                entries.resize(maxActions);
+            return entries;
+        };
+    QList<mail::MailActionEntry> entries = co_await runOnIoPool(reading);
+    if (!self || entries == m_state.actions)
+        co_return;
+    m_state.actions = std::move(entries);
+    Q_EMIT actionsChanged();
 }
 
 } // namespace tavrin

@@ -5,7 +5,11 @@
 // proposals drawn from the headers, and the Gmail search. Passwords are read only to hand them
 // to the mail library and are never kept, logged or shown.
 
+#include "MailKit/AntwortBasis.h"
 #include "MailKit/KontoStand.h"
+#include "MailKit/MailAktion.h"
+#include "MailKit/MailEntwurf.h"
+#include "MailKit/MailFadenEintrag.h"
 #include "MailKit/MailProfile.h"
 #include "MailKit/MailZugang.h"
 #include "Tavrin/Config/MailSettings.h"
@@ -14,7 +18,10 @@
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QObject>
+
+#include <functional>
 
 #include <optional>
 #include <stop_token>
@@ -32,6 +39,9 @@ public:
     // The day window of a header read, and the most hits per account of a search.
     static constexpr int readDays = 14;
     static constexpr qsizetype maxHits = 50;
+    static constexpr int planDays = 30;
+    static constexpr int maxRun = 100;
+    static constexpr qsizetype maxActions = 50;
 
     explicit MailStore(WibbeltStore& store, MailStoreSetup setup = MailStoreSetup::standard(),
                        QObject* parent = nullptr);
@@ -59,13 +69,59 @@ public:
     QCoro::Task<> search(QString text);
     void clearSearch();
 
+    // One mail, a conversation (oldest first, with texts or heads only, or joined into one
+    // text), a reply's basis, and a reply draft stored in the account's Drafts. Each is one
+    // connection of its own; demo mail answers from its texts and never goes online. They throw
+    // the mail library's errors; an unknown account or one without password is ImapError
+    // notFound, a test instance without demo mail ImapError blocked.
+    QCoro::Task<mail::MailVolltext> readOne(QString konto, qint64 uid);
+    QCoro::Task<QList<mail::MailFadenEintrag>> readConversation(QString konto, qint64 uid);
+    QCoro::Task<mail::MailVolltext> conversationText(QString konto, qint64 uid);
+    QCoro::Task<QList<mail::MailFadenKopf>> conversationHeads(QString konto, qint64 uid);
+    QCoro::Task<mail::AntwortBasis> replyBasis(QString konto, qint64 uid);
+    QCoro::Task<> saveDraft(QString konto, mail::MailEntwurf entwurf);
+    int mailsInConversation(const mail::MailKopf& kopf) const;
+
+    // Fills the slice with the demo mail of a test instance; from then on nothing goes online.
+    void seed(const std::vector<MailSettings::Account>& accounts);
+
+    // The sort page is shown: a dry run unless the plan is at most 300 s old.
+    void openPlan();
+    // The dry run over the unread Inbox mail of the last 30 days of every account.
+    QCoro::Task<> makePlan();
+    // Moves the ticked rows (1 to 100 of them), then reads the runs and a fresh plan.
+    QCoro::Task<> runSort();
+    QCoro::Task<> loadRuns();
+    QCoro::Task<> undo(QString lauf);
+    void setTicked(const QString& id, bool ticked);
+    // Marks a proposal as no to-do for good; only the last one can be taken back.
+    void dismissProposal(const QString& id);
+    void undoDismiss();
+
+    // Done or trash on mails of one account; true when it was carried out. The mails leave the
+    // list and the hits, and can be put back with undoActions(lastAction.entries).
+    QCoro::Task<bool> act(mail::MailAktion aktion, QString konto, QList<qint64> uids, QString title);
+    // Takes logged actions back, each on its own account; entries already taken back are skipped.
+    QCoro::Task<> undoActions(QList<mail::MailActionEntry> entries);
+    QCoro::Task<> loadActions();
+    // The mails of a conversation an action changes: all for trash; for done those still in the
+    // Inbox or unread.
+    static QList<qint64> touched(mail::MailAktion aktion, const QList<mail::MailFadenKopf>& heads);
+    std::optional<QString> neighbour(const QString& konto, qint64 uid) const;
+
 Q_SIGNALS:
     // The headers, the overview, the proposals, whether a read runs, when and how it went.
     void headersChanged();
     // The hits, the search's problem or whether a search runs.
     void searchChanged();
-    // The sort plan.
+    // The sort plan, its problems, the unticked rows, the run and its outcome.
     void planChanged();
+    // Whether an action runs, its problem, the last action and the logged actions.
+    void actionsChanged();
+    // The runs of the sort log and their undo.
+    void runsChanged();
+    // The to-do proposals and the last dismissal.
+    void proposalsChanged();
 
 private:
     struct Outcome;
@@ -77,11 +133,26 @@ private:
     QCoro::Task<> writeCaches(std::vector<mail::KontoStand> staende);
     void setKoepfe(std::vector<mail::MailKopf> koepfe);
     void rebuildProposals();
+    QSet<QString>& dismissedIds();
+    void saveDismissed();
+    QString dismissalPath() const;
     bool isCurrent(const QString& konto) const;
+    QCoro::Task<> undoOnServer(QList<mail::MailActionEntry> entries);
+    void putBack(const QList<mail::MailActionEntry>& entries);
+    void startRefresh();
+    QCoro::Task<> recomputeOverview();
+    // The account's access for a network call; throws as the reading operations say.
+    QCoro::Task<mail::MailZugang> accessFor(QString konto);
+    template <typename T>
+    QCoro::Task<T>
+    onAccount(QString konto,
+              std::function<T(const mail::MailZugang&, const mail::ImapTransportFactory&, std::stop_token)> call);
 
     WibbeltStore& m_store;
     MailStoreSetup m_setup;
     MailState m_state;
+    QHash<QString, mail::MailVolltext> m_seededText; // demo texts by mail id
+    QHash<QString, mail::MailKopf> m_removed; // headers an action took out, by log entry id
     std::stop_source m_stop;
     bool m_didLoadCache = false;
     bool m_readAgain = false;

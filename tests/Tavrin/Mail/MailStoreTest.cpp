@@ -4,6 +4,7 @@
 #include "common/Dates.h"
 #include "portfolio-library/MailHeaderCache.h"
 #include "tests/MailKit/FakeGmailAccess.h"
+#include "tests/Tavrin/Mail/MailTestData.h"
 #include "tests/support/FakeGmailServer.h"
 #include "tests/support/MemoryKeychain.h"
 #include "tests/support/TestEnv.h"
@@ -21,18 +22,9 @@
 
 using namespace tavrin;
 using namespace tavrin::mail;
+using namespace tavrin::test::mailtest;
 
 namespace {
-
-const QString first = QStringLiteral("a1b2");
-const QString second = QStringLiteral("c3d4");
-
-FakeGmailMail recent(qint64 uid, const QByteArray& from, const QByteArray& subject, int daysAgo)
-{
-    FakeGmailMail mail = FakeGmailMail::make(uid, from, subject, QStringLiteral("T") + QString::number(uid));
-    mail.internalDate = QDateTime::currentDateTimeUtc().addDays(-daysAgo);
-    return mail;
-}
 
 FakeGmailState mailbox()
 {
@@ -62,15 +54,6 @@ private:
     mutable std::mutex m_mutex;
     std::map<QString, std::optional<QString>> m_passwords;
 };
-
-MailSettings::Account accountOf(const QString& konto, bool agents = false)
-{
-    MailSettings::Account account;
-    account.konto = konto;
-    account.address = QStringLiteral("owner@example.org");
-    account.agentsAllowed = agents;
-    return account;
-}
 
 QStringList idsOf(const std::vector<MailKopf>& koepfe)
 {
