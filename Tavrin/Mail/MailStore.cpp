@@ -8,6 +8,7 @@
 #include "MailKit/MailReader.h"
 #include "MailKit/MailSorter.h"
 #include "MailKit/MailVorschlaege.h"
+#include "Tavrin/Mail/MailAIGate.h"
 #include "Tavrin/Mail/MailCacheRows.h"
 #include "Tavrin/Mail/MailConversations.h"
 #include "Tavrin/Mail/MailDemo.h"
@@ -15,6 +16,8 @@
 #include "Tavrin/Mail/MailLog.h"
 #include "Tavrin/Mail/MailPaths.h"
 #include "Tavrin/Mail/MailProblemText.h"
+#include "Tavrin/Mail/MailRefusal.h"
+#include "Tavrin/Store/ScanStore.h"
 #include "common/Concurrently.h"
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"
@@ -23,6 +26,7 @@
 
 #include <QFileInfo>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QTimer>
 
 #include <algorithm>
@@ -1069,6 +1073,158 @@ QCoro::Task<> MailStore::loadActions()
         co_return;
     m_state.actions = std::move(entries);
     Q_EMIT actionsChanged();
+}
+
+QString MailStore::mailAIProviderName() const
+{
+    return MailAIGate::providerName(m_store.state().config);
+}
+
+std::shared_ptr<AIProvider> MailStore::mailProvider(const QString& konto, const mail::MailVolltext* mail,
+                                                    const QString& sender) const
+{
+    const auto provider = m_store.aiProvider();
+    if (const auto refused = MailAIGate::refusal(m_store.state().config.mail, konto, mail, sender, provider != nullptr))
+        throw MailRefusal(*refused);
+    return provider;
+}
+
+QCoro::Task<QString> MailStore::draftReplyWithAI(QString konto, QString prompt, QString sender)
+{
+    const std::shared_ptr<AIProvider> provider = mailProvider(konto, nullptr, sender);
+    const std::function<QString()> asking =
+        [provider, prompt, model = ScanStore::modelFor(m_store.state().config, false), stop = m_stop.get_token()] {
+            return provider->complete(prompt, model, stop);
+        };
+    co_return co_await runOnIoPool(asking);
+}
+
+void MailStore::saveSettings(const std::function<void(MailSettings&)>& change)
+{
+    m_store.changeConfig([&change](WibbeltConfig& config) { change(config.mail); });
+    m_store.saveConfig();
+}
+
+bool MailStore::changeAccount(const QString& konto, const std::function<void(MailSettings::Account&)>& change)
+{
+    const auto& list = m_store.state().config.mail.accounts;
+    if (std::none_of(list.begin(), list.end(), [&konto](const MailSettings::Account& a) { return a.konto == konto; }))
+        return false;
+    saveSettings([&](MailSettings& settings) {
+        change(*std::find_if(settings.accounts.begin(), settings.accounts.end(),
+                             [&konto](const MailSettings::Account& a) { return a.konto == konto; }));
+    });
+    return true;
+}
+
+void MailStore::startAgentSwitches()
+{
+    QTimer::singleShot(0, this, [this] { QCoro::Task<> following = applyAgentSwitches(); });
+}
+
+void MailStore::setMailEnabled(bool on)
+{
+    saveSettings([on](MailSettings& settings) { settings.enabled = on; });
+    if (!on && m_store.state().mainList == MainList::Mail) {
+        const WibbeltStore::Batch batch(m_store);
+        m_store.set(&StoreState::mainList, MainList::Heute);
+        m_store.setMainSelection(std::nullopt);
+    }
+    startAgentSwitches();
+}
+
+void MailStore::setMailActions(bool on, const QString& konto)
+{
+    changeAccount(konto, [on](MailSettings::Account& account) { account.actionsAllowed = on; });
+}
+
+void MailStore::setMailAI(bool on, const QString& konto)
+{
+    changeAccount(konto, [on](MailSettings::Account& account) { account.aiAllowed = on; });
+}
+
+void MailStore::setMailAgents(bool on, const QString& konto)
+{
+    if (changeAccount(konto, [on](MailSettings::Account& account) { account.agentsAllowed = on; }))
+        startAgentSwitches();
+}
+
+void MailStore::setMailAIDomain(const QString& domain, bool off)
+{
+    saveSettings([&domain, off](MailSettings& settings) {
+        settings.aiOffDomains.removeAll(domain);
+        if (off)
+            settings.aiOffDomains.append(domain);
+    });
+}
+
+QString MailStore::cleanAppPassword(const QString& password)
+{
+    QString clean;
+    for (const QChar c : password)
+        if (!c.isSpace())
+            clean.append(c);
+    return clean;
+}
+
+QCoro::Task<std::optional<QString>> MailStore::addMailAccount(QString address, QString name, QString password)
+{
+    const QString user = address.trimmed().toLower();
+    const QString pass = cleanAppPassword(password);
+    const auto& list = m_store.state().config.mail.accounts;
+    if (!mail::MailEntwurf::istAdresse(user))
+        co_return QStringLiteral("That is not one mail address.");
+    if (pass.isEmpty())
+        co_return QStringLiteral("The app password is missing.");
+    if (std::any_of(list.begin(), list.end(), [&user](const MailSettings::Account& a) { return a.address == user; }))
+        co_return QStringLiteral("This account is already here.");
+    if (!m_setup.networkAllowed)
+        co_return testInstanceText;
+    QString konto;
+    do
+        konto = QStringLiteral("%1").arg(QRandomGenerator::global()->bounded(0x10000), 4, 16, QLatin1Char('0'));
+    while (
+        std::any_of(list.begin(), list.end(), [&konto](const MailSettings::Account& a) { return a.konto == konto; }));
+    QPointer self(this);
+    const std::function<std::optional<QString>()> checking = [zugang = MailZugang{konto, user, pass},
+                                                              connect = m_setup.connect,
+                                                              stop = m_stop.get_token()]() -> std::optional<QString> {
+        try {
+            mail::MailReader::pruefen(zugang, connect, stop);
+        } catch (...) {
+            return MailProblemText::plain(std::current_exception());
+        }
+        if (!MailKeychain::write(zugang.pass, zugang.konto))
+            return QStringLiteral("The Keychain did not take the password. Nothing was added.");
+        return std::nullopt;
+    };
+    const std::optional<QString> problem = co_await runOnIoPool(checking);
+    if (!self || problem)
+        co_return problem;
+    const auto& now = m_store.state().config.mail.accounts;
+    if (std::any_of(now.begin(), now.end(),
+                    [&user](const MailSettings::Account& a) { return a.address.toLower() == user; })) {
+        const std::function<void()> removing = [konto] { MailKeychain::remove(konto); };
+        co_await runOnIoPool(removing);
+        co_return std::nullopt;
+    }
+    saveSettings([&](MailSettings& settings) {
+        MailSettings::Account account;
+        account.konto = konto;
+        account.address = user;
+        account.name = name.trimmed();
+        settings.accounts.push_back(account);
+    });
+    co_await refresh();
+    co_return std::nullopt;
+}
+
+QCoro::Task<> MailStore::removeMailAccount(QString konto)
+{
+    saveSettings([&konto](MailSettings& settings) {
+        std::erase_if(settings.accounts, [&konto](const MailSettings::Account& a) { return a.konto == konto; });
+    });
+    co_await forget(konto);
 }
 
 } // namespace tavrin

@@ -12,6 +12,7 @@
 #include "MailKit/MailFadenEintrag.h"
 #include "MailKit/MailProfile.h"
 #include "MailKit/MailZugang.h"
+#include "Tavrin/AI/AIProvider.h"
 #include "Tavrin/Config/MailSettings.h"
 #include "Tavrin/Mail/MailState.h"
 #include "Tavrin/Mail/MailStoreSetup.h"
@@ -22,6 +23,7 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
 
 #include <optional>
 #include <stop_token>
@@ -82,6 +84,29 @@ public:
     QCoro::Task<> saveDraft(QString konto, mail::MailEntwurf entwurf);
     int mailsInConversation(const mail::MailKopf& kopf) const;
 
+    // Who receives a mail's text when the AI is asked.
+    QString mailAIProviderName() const;
+    // The provider that may receive this account's mail text; throws MailRefusal when mail or
+    // the account's AI is off, the mail holds login data, its sender's domain is kept from the
+    // AI or no provider is ready. `sender`: the sender's address when no text is at hand.
+    std::shared_ptr<AIProvider> mailProvider(const QString& konto, const mail::MailVolltext* mail,
+                                             const QString& sender = {}) const;
+    // The AI's reply to the reply prompt the user has seen, with the fast model.
+    QCoro::Task<QString> draftReplyWithAI(QString konto, QString prompt, QString sender);
+
+    void setMailEnabled(bool on);
+    void setMailActions(bool on, const QString& konto);
+    void setMailAI(bool on, const QString& konto);
+    void setMailAgents(bool on, const QString& konto);
+    // Keeps the mails of a sender domain from the AI (`off`), or lets them go again.
+    void setMailAIDomain(const QString& domain, bool off);
+    // Adds a Gmail account once a login with the app password worked and the keychain took it;
+    // the error text for the settings pane, absent when added.
+    QCoro::Task<std::optional<QString>> addMailAccount(QString address, QString name, QString password);
+    QCoro::Task<> removeMailAccount(QString konto);
+    // Without any white space: Google shows app passwords in groups of four.
+    static QString cleanAppPassword(const QString& password);
+
     // Fills the slice with the demo mail of a test instance; from then on nothing goes online.
     void seed(const std::vector<MailSettings::Account>& accounts);
 
@@ -141,6 +166,10 @@ private:
     void putBack(const QList<mail::MailActionEntry>& entries);
     void startRefresh();
     QCoro::Task<> recomputeOverview();
+    // Changes the first account with the key and saves; false without one.
+    bool changeAccount(const QString& konto, const std::function<void(MailSettings::Account&)>& change);
+    void saveSettings(const std::function<void(MailSettings&)>& change);
+    void startAgentSwitches();
     // The account's access for a network call; throws as the reading operations say.
     QCoro::Task<mail::MailZugang> accessFor(QString konto);
     template <typename T>
