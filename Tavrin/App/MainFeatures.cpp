@@ -6,6 +6,7 @@
 #include "Tavrin/Goals/Views/GoalViews.h"
 #include "Tavrin/Goals/Views/TodoViews.h"
 #include "Tavrin/Lifecycle/Views/LifecycleViews.h"
+#include "Tavrin/Mail/Views/MailViews.h"
 #include "Tavrin/MainWindow/Views/PlannedViews.h"
 #include "Tavrin/Orchestrator/Views/OrchestratorViews.h"
 #include "Tavrin/Projects/Views/ProjectsViews.h"
@@ -35,6 +36,7 @@ void registerMainFeatures(MainRegistry& registry)
     registerOrchestratorViews(registry);
     registerWebPageViews(registry);
     registerCalloutViews(registry);
+    registerMailViews(registry);
 }
 
 } // namespace tavrin
