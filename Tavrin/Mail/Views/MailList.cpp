@@ -10,6 +10,7 @@ namespace tavrin {
 
 MailList::MailList(WibbeltStore& store, MailStore& mail, QWidget* parent) : QWidget(parent), m_mail(mail)
 {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);

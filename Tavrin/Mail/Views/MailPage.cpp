@@ -32,6 +32,7 @@ MailPage::MailPage(WibbeltStore& store, MailStore& mail, QString konto, qint64 u
     buttons->addStretch(1);
     column->addLayout(buttons);
     m_text = prose(QStringLiteral("Reading the conversation…"), content);
+    m_text->setTextFormat(Qt::PlainText); // a mail's text is shown as written, line breaks kept
     column->addWidget(m_text);
     m_title = QStringLiteral("Mail");
     for (const mail::MailKopf& kopf : mail.state().koepfe)

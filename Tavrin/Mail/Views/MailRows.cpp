@@ -72,6 +72,7 @@ void addSenders(std::vector<ListRow>& lines, const QString& key, const QString& 
 MailRows::MailRows(WibbeltStore& store, MailStore& mail, QWidget* parent)
     : SelectingList(store, parent), m_store(store), m_mail(mail)
 {
+    fitRows(); // the list column scrolls the search field and the rows together
     connect(&store, &WibbeltStore::changed, this, &MailRows::storeChanged);
     connect(&mail, &MailStore::headersChanged, this, &MailRows::refresh);
     connect(&mail, &MailStore::searchChanged, this, &MailRows::refresh);
