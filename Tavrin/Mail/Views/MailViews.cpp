@@ -5,6 +5,7 @@
 #include "Tavrin/Mail/MailStore.h"
 #include "Tavrin/Mail/Views/MailList.h"
 #include "Tavrin/Mail/Views/MailPage.h"
+#include "Tavrin/Mail/Views/MailSettingsPane.h"
 #include "Tavrin/MainWindow/ListBadges.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -50,6 +51,9 @@ void registerMailViews(MainRegistry& registry)
     registry.addStartStep([&mail] {
         QCoro::Task<> actions = mail.loadActions();
         QCoro::Task<> runs = mail.loadRuns();
+    });
+    registry.takeOverSettingsPane(MailSettingsPane::section(), [&store, &mail] {
+        return new MailSettingsPane(store, mail, MailSettingsPane::section());
     });
     registry.addBridge(mailBridgeActions);
 }
