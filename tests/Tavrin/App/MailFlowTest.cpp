@@ -52,6 +52,11 @@ private Q_SLOTS:
         QVERIFY(app.waitForState(u"mail.lastActionCount"_qs, test::valueIs(u"2"_qs)));
         QCOMPARE(app.action(u"mailAct"_qs, {{u"action"_qs, u"undo"_qs}}).message, u"10 mails"_qs);
         QVERIFY(app.waitForState(u"mail.lastActionCount"_qs, test::valueIs(u"0"_qs)));
+
+        // The mail settings list both demo accounts with their switches.
+        QVERIFY(app.navigate(u"settings"_qs, {{u"section"_qs, u"Mail"_qs}}).success);
+        QVERIFY(app.waitForNode(test::labelled(u"button"_qs, u"Remove…"_qs)));
+        QVERIFY(!m_flow->screenshot(u"MailSettings"_qs).isNull());
     }
 };
 
