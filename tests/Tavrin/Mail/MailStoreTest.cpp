@@ -3,6 +3,7 @@
 #include "Tavrin/Mail/MailKeychain.h"
 #include "common/Dates.h"
 #include "portfolio-library/MailHeaderCache.h"
+#include "portfolio-library/RorarodorTools.h"
 #include "tests/MailKit/FakeGmailAccess.h"
 #include "tests/Tavrin/Mail/MailTestData.h"
 #include "tests/support/FakeGmailServer.h"
@@ -275,6 +276,21 @@ private Q_SLOTS:
         configure({accountOf(first, true), accountOf(second, true)}, false);
         m_fixture->await(m_mail->applyAgentSwitches());
         QVERIFY(!QFileInfo::exists(cacheFile(second)));
+    }
+
+    // What the MCP server's mail tool reads back from the cache: the subjects of the account
+    // whose agents switch is on, never a mail's text, nothing of the other account.
+    void theMcpToolReadsTheCache()
+    {
+        configure({accountOf(first, true), accountOf(second, false)});
+        refresh();
+        const RorarodorTools tools([] { return Portfolio::load({}); }, std::nullopt, cacheDir(), std::nullopt);
+        const RorarodorTools::Result read = tools.call(QStringLiteral("mail_headers"), {}, std::nullopt);
+        QVERIFY2(!read.isError, qPrintable(read.text));
+        QVERIFY2(read.text.contains(QStringLiteral("Your invoice is due")), qPrintable(read.text));
+        QVERIFY(read.text.contains(QStringLiteral("a1b2:42")));
+        QVERIFY(!read.text.contains(QStringLiteral("c3d4:")));
+        QVERIFY(!read.text.contains(QStringLiteral("Hello")));
     }
 
     // The cache fills the list at once; opening it reads again only once the headers are old.
