@@ -1,8 +1,10 @@
 #include "Tavrin/Mail/Views/MailRows.h"
 
 #include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/Mail/MailConversations.h"
 #include "Tavrin/Mail/MailListText.h"
+#include "Tavrin/Mail/MailProposals.h"
 #include "Tavrin/Mail/MailStore.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -48,6 +50,31 @@ void addMails(std::vector<ListRow>& lines, const QString& key, const QString& ti
     }
 }
 
+// "Could Be To-Dos": the open proposals with their two actions, then what undoes or shows more.
+void addProposals(std::vector<ListRow>& lines, const std::vector<mail::MailVorschlag>& proposals, bool undoable,
+                  bool showAll)
+{
+    if (proposals.empty() && !undoable)
+        return;
+    lines.push_back(ListRow::section(QStringLiteral("section:mail.proposals"),
+                                     QStringLiteral("Could Be To-Dos · ") + QString::number(proposals.size())));
+    const std::size_t shown = showAll ? proposals.size() : std::min(proposals.size(), MailProposals::shownAtFirst);
+    for (std::size_t i = 0; i < shown; ++i) {
+        const mail::MailVorschlag& proposal = proposals[i];
+        ListRow row = ListRow::item(QStringLiteral("proposal:") + proposal.id(),
+                                    MailListText::title(proposal.kopf.betreff), MailProposals::subtitle(proposal),
+                                    std::nullopt, routeOf(proposal.id()));
+        markUnread(row, proposal.kopf.ungelesen);
+        row.actions = {RowAction::offered(QStringLiteral("To-Do")), RowAction::offered(QStringLiteral("Not a To-Do"))};
+        lines.push_back(std::move(row));
+    }
+    if (shown < proposals.size())
+        lines.push_back(ListRow::link(QStringLiteral("proposals:all"),
+                                      QStringLiteral("Show All ") + QString::number(proposals.size())));
+    if (undoable)
+        lines.push_back(ListRow::link(QStringLiteral("proposals:undo"), QStringLiteral("Undo Not a To-Do")));
+}
+
 void addSenders(std::vector<ListRow>& lines, const QString& key, const QString& title,
                 const std::vector<mail::SenderGruppe>& groups)
 {
@@ -76,13 +103,15 @@ MailRows::MailRows(WibbeltStore& store, MailStore& mail, QWidget* parent)
     connect(&store, &WibbeltStore::changed, this, &MailRows::storeChanged);
     connect(&mail, &MailStore::headersChanged, this, &MailRows::refresh);
     connect(&mail, &MailStore::searchChanged, this, &MailRows::refresh);
-    connect(this, &RowListView::actionChosen, this, [](const QString&, const QString&) {
-        MainWindow::show(MainList::Einstellungen, QStringLiteral("settings:Mail"));
-    });
+    connect(&mail, &MailStore::proposalsChanged, this, &MailRows::refresh);
+    connect(this, &RowListView::actionChosen, this, &MailRows::chosen);
+    if (auto* todos = store.findSlice<TodoStore>())
+        connect(todos, &TodoStore::todosChanged, this, &MailRows::refresh);
     refresh();
 }
 
-std::vector<ListRow> MailRows::linesOf(const MailState& state, const MailSettings& settings)
+std::vector<ListRow> MailRows::linesOf(const MailState& state, const MailSettings& settings,
+                                       const std::vector<mail::MailVorschlag>& proposals, bool showAll)
 {
     std::vector<ListRow> lines;
     if (!settings.enabled) {
@@ -126,6 +155,7 @@ std::vector<ListRow> MailRows::linesOf(const MailState& state, const MailSetting
     }
     if (state.reading)
         lines.push_back(ListRow::emptyLine(QStringLiteral("Reading again…"), QString()));
+    addProposals(lines, proposals, state.lastDismissed.has_value(), showAll);
     addMails(lines, QStringLiteral("mail.reply"), QStringLiteral("Reply Needed"), state.overview.antwort, state,
              settings);
     addMails(lines, QStringLiteral("mail.money"), QStringLiteral("Money and Deadlines"), state.overview.geld, state,
@@ -136,9 +166,40 @@ std::vector<ListRow> MailRows::linesOf(const MailState& state, const MailSetting
     return lines;
 }
 
+std::vector<mail::MailVorschlag> MailRows::openProposals() const
+{
+    QSet<QString> taken;
+    if (const auto* todos = m_store.findSlice<TodoStore>())
+        for (const Todo& todo : todos->todos())
+            if (todo.mail)
+                taken.insert(*todo.mail);
+    return MailProposals::open(m_store.state().config.mail.enabled, m_mail.state().proposals, taken);
+}
+
+void MailRows::chosen(const QString& key, const QString& action)
+{
+    const QString proposal = QStringLiteral("proposal:");
+    if (key == QStringLiteral("settings")) {
+        MainWindow::show(MainList::Einstellungen, QStringLiteral("settings:Mail"));
+    } else if (key == QStringLiteral("proposals:all")) {
+        m_showAll = true;
+        refresh();
+    } else if (key == QStringLiteral("proposals:undo")) {
+        m_mail.undoDismiss();
+    } else if (key.startsWith(proposal) && action == QStringLiteral("Not a To-Do")) {
+        m_mail.dismissProposal(key.mid(proposal.size()));
+    } else if (key.startsWith(proposal) && action == QStringLiteral("To-Do")) {
+        const QString id = key.mid(proposal.size());
+        auto* todos = m_store.findSlice<TodoStore>();
+        for (const mail::MailVorschlag& open : openProposals())
+            if (todos && open.id() == id)
+                todos->newTodo(open.kopf.betreff, std::nullopt, std::nullopt, id);
+    }
+}
+
 void MailRows::refresh()
 {
-    rows().setRows(linesOf(m_mail.state(), m_store.state().config.mail));
+    rows().setRows(linesOf(m_mail.state(), m_store.state().config.mail, openProposals(), m_showAll));
     showSelection(m_store.state().mainSelection);
 }
 

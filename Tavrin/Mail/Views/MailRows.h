@@ -22,15 +22,20 @@ class MailRows final : public SelectingList {
 public:
     explicit MailRows(WibbeltStore& store, MailStore& mail, QWidget* parent = nullptr);
 
-    // The lines for the slice's state under the settings, in order.
-    static std::vector<ListRow> linesOf(const MailState& state, const MailSettings& settings);
+    // The lines for the slice's state under the settings, in order; `proposals` are the open
+    // ones, of which the first eight show unless `showAll`.
+    static std::vector<ListRow> linesOf(const MailState& state, const MailSettings& settings,
+                                        const std::vector<mail::MailVorschlag>& proposals = {}, bool showAll = false);
     void refresh();
 
 private:
     void storeChanged(StoreAspects aspects);
+    void chosen(const QString& key, const QString& action);
+    std::vector<mail::MailVorschlag> openProposals() const;
 
     WibbeltStore& m_store;
     MailStore& m_mail;
+    bool m_showAll = false;
 };
 
 } // namespace tavrin

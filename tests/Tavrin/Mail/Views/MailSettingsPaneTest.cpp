@@ -5,6 +5,7 @@
 #include "Tavrin/Mail/Views/MailViews.h"
 #include "Tavrin/MainWindow/SettingsSection.h"
 #include "tests/MailKit/FakeGmailAccess.h"
+#include "tests/Tavrin/Mail/Views/MailViewTestData.h"
 #include "tests/support/FakeGmailServer.h"
 #include "tests/support/MemoryKeychain.h"
 #include "tests/support/TestRegistry.h"
@@ -101,10 +102,9 @@ private Q_SLOTS:
         field(*m_pane, "mailPassword")->setText(u" "_qs);
         QVERIFY(add->isEnabled());
         add->click();
-        QTRY_VERIFY(std::any_of(m_pane->findChildren<KitLabel*>().begin(), m_pane->findChildren<KitLabel*>().end(),
-                                [](KitLabel* label) {
-                                    return label->isVisible() && label->text() == u"That is not one mail address."_qs;
-                                }));
+        QTRY_VERIFY(test::showsLabel(*m_pane, [](KitLabel* label) {
+            return label->isVisible() && label->text() == u"That is not one mail address."_qs;
+        }));
         QCOMPARE(field(*m_pane, "mailAddress")->text(), u"owner"_qs);
         QCOMPARE(field(*m_pane, "mailPassword")->text(), u" "_qs);
     }

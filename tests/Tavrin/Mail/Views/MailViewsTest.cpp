@@ -8,6 +8,7 @@
 #include "Tavrin/MainWindow/Views/ListColumn.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
+#include "tests/Tavrin/Mail/Views/MailViewTestData.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/shell/ShellFixture.h"
 
@@ -86,8 +87,9 @@ private Q_SLOTS:
         const QStringList texts = rows->rows().texts();
         QVERIFY2(texts.contains(u"Reply Needed · 3"_qs), qPrintable(texts.join(u" | "_qs)));
         // 101 and 110 are one conversation: its row stands once in each fold it belongs to (Reply
-        // Needed and Money and Deadlines), with both mails counted.
-        QCOMPARE(texts.count(u"Question about the invoice for October"_qs), 2);
+        // Needed and Money and Deadlines), with both mails counted; the money rule also proposes
+        // it as a to-do.
+        QCOMPARE(texts.count(u"Question about the invoice for October"_qs), 3);
         QVERIFY(std::any_of(texts.begin(), texts.end(),
                             [](const QString& t) { return t.contains(u" · 2 mails · owner"_qs); }));
         QVERIFY(std::any_of(texts.begin(), texts.end(), [](const QString& t) { return t.endsWith(u" · private"_qs); }));
@@ -102,6 +104,29 @@ private Q_SLOTS:
         QTRY_VERIFY(rows->rows().texts().contains(u"Reply Needed · 3"_qs));
     }
 
+    // "Not a To-Do" takes a proposal out for good and offers its undo, which brings it back.
+    void aProposalIsDismissedFromTheList()
+    {
+        ShellFixture fixture(ShellFixture::Features::None);
+        registerMailViews(fixture.registry());
+        WibbeltStore& store = fixture.store();
+        seedTwoAccounts(store);
+        MainWindow::show(MainList::Mail);
+        auto* rows = MainWindow::window()->listColumn().listWidget()->findChild<MailRows*>();
+        QVERIFY(rows);
+        const MailState& state = store.slice<MailStore>().state();
+        QVERIFY(!state.proposals.empty());
+        const QString id = state.proposals.front().id();
+        const QString heading = u"Could Be To-Dos · "_qs + QString::number(state.proposals.size());
+        QVERIFY2(rows->rows().texts().contains(heading), qPrintable(rows->rows().texts().join(u" | "_qs)));
+        Q_EMIT rows->actionChosen(u"proposal:"_qs + id, u"Not a To-Do"_qs);
+        QVERIFY(!rows->rows().texts().contains(heading));
+        QVERIFY(rows->rows().texts().contains(u"Undo Not a To-Do"_qs));
+        Q_EMIT rows->actionChosen(u"proposals:undo"_qs, u"Undo Not a To-Do"_qs);
+        QVERIFY(rows->rows().texts().contains(heading));
+        QCOMPARE(state.proposals.front().id(), id);
+    }
+
     // A mail's page shows its conversation; Done takes it out of the list and moves on.
     void thePageActsAndMovesOn()
     {
@@ -113,9 +138,8 @@ private Q_SLOTS:
         MainWindow::show(MainList::Mail, u"mail:read:demo:101"_qs);
         MailPage* page = nullptr;
         QTRY_VERIFY((page = qobject_cast<MailPage*>(MainWindow::window()->detailColumn().page())));
-        QTRY_VERIFY(
-            std::any_of(page->findChildren<KitLabel*>().begin(), page->findChildren<KitLabel*>().end(),
-                        [](KitLabel* label) { return label->text().contains(u"the second line looks like"_qs); }));
+        QTRY_VERIFY(test::showsLabel(
+            *page, [](KitLabel* label) { return label->text().contains(u"the second line looks like"_qs); }));
         QPushButton* done = nullptr;
         for (QPushButton* button : page->findChildren<QPushButton*>())
             if (button->text() == u"Done"_qs)
