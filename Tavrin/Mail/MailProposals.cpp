@@ -14,10 +14,13 @@ std::vector<mail::MailVorschlag> open(bool mailEnabled, const std::vector<mail::
     return left;
 }
 
-QString subtitle(const mail::MailVorschlag& proposal)
+QString subtitle(const mail::MailVorschlag& proposal, const SecretFinding* finding)
 {
-    return mail::grund(proposal.art) + QStringLiteral(" · ")
+    QString subtitle = mail::grund(proposal.art) + QStringLiteral(" · ")
         + (proposal.kopf.name.isEmpty() ? proposal.kopf.von : proposal.kopf.name);
+    if (finding)
+        subtitle += QStringLiteral("\nChecked on this Mac: ") + finding->lines.join(QLatin1Char(' '));
+    return subtitle;
 }
 
 } // namespace tavrin::MailProposals

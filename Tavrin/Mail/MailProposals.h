@@ -4,6 +4,7 @@
 // taken into a to-do (done or not), and the lines of one proposal's row.
 
 #include "MailKit/MailVorschlag.h"
+#include "Tavrin/Mail/SecretFinding.h"
 
 #include <QSet>
 #include <QString>
@@ -20,7 +21,7 @@ inline constexpr std::size_t shownAtFirst = 8;
 std::vector<mail::MailVorschlag> open(bool mailEnabled, const std::vector<mail::MailVorschlag>& proposals,
                                       const QSet<QString>& taken);
 
-// The rule's reason, " · " and the sender.
-QString subtitle(const mail::MailVorschlag& proposal);
+// The rule's reason, " · " and the sender; below it what the local incident check found.
+QString subtitle(const mail::MailVorschlag& proposal, const SecretFinding* finding = nullptr);
 
 } // namespace tavrin::MailProposals

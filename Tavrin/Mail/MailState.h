@@ -12,6 +12,7 @@
 #include "MailKit/SortErgebnis.h"
 #include "MailKit/SortLauf.h"
 #include "MailKit/SortZurueckErgebnis.h"
+#include "Tavrin/Mail/SecretFinding.h"
 
 #include <QDateTime>
 #include <QList>
@@ -44,6 +45,7 @@ struct MailState {
     std::optional<QList<mail::MailTreffer>> hits; // absent: no search result is shown
     std::optional<QString> searchProblem;
     std::optional<QString> lastDismissed; // the proposal dismissed last, for its undo
+    QMap<QString, SecretFinding> secretFindings; // by mail id: what the local incident check found
 
     std::vector<mail::MailPlanZeile> plan; // newest mail first
     bool planning = false;

@@ -17,6 +17,7 @@
 #include "Tavrin/Mail/MailPaths.h"
 #include "Tavrin/Mail/MailProblemText.h"
 #include "Tavrin/Mail/MailRefusal.h"
+#include "Tavrin/Mail/SecretIncidentCheck.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "common/Concurrently.h"
 #include "common/Dates.h"
@@ -601,6 +602,26 @@ int MailStore::mailsInConversation(const MailKopf& kopf) const
 std::optional<QString> MailStore::neighbour(const QString& konto, qint64 uid) const
 {
     return MailConversations::neighbour(m_state.koepfe, m_state.overview, konto, uid);
+}
+
+QCoro::Task<> MailStore::checkSecretIncidents(std::vector<std::pair<QString, QString>> texts)
+{
+    std::vector<SecretIncidentCheck::Folder> folders;
+    for (const FolderCache& row : m_store.state().cachedFolders)
+        folders.push_back({QFileInfo(row.path).fileName(), row.path});
+    QPointer self(this);
+    const std::function<QMap<QString, SecretFinding>()> checking = [texts, folders] {
+        QMap<QString, SecretFinding> found;
+        for (const auto& [id, text] : texts)
+            if (!SecretIncidentCheck::parse(text).isEmpty())
+                found.insert(id, SecretIncidentCheck::checkText(text, folders));
+        return found;
+    };
+    const QMap<QString, SecretFinding> found = co_await runOnIoPool(checking);
+    if (!self || found.isEmpty())
+        co_return;
+    m_state.secretFindings.insert(found);
+    Q_EMIT proposalsChanged();
 }
 
 void MailStore::seed(const std::vector<MailSettings::Account>& accounts)

@@ -107,6 +107,10 @@ public:
     // Without any white space: Google shows app passwords in groups of four.
     static QString cleanAppPassword(const QString& password);
 
+    // Checks the secret incidents that the mails' texts (by mail id) name against the local
+    // clones of the projects; a mail whose text names none keeps its earlier finding.
+    QCoro::Task<> checkSecretIncidents(std::vector<std::pair<QString, QString>> texts);
+
     // Fills the slice with the demo mail of a test instance; from then on nothing goes online.
     void seed(const std::vector<MailSettings::Account>& accounts);
 

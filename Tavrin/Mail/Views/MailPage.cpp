@@ -73,6 +73,11 @@ QCoro::Task<> MailPage::load()
         for (const mail::MailFadenEintrag& entry : entries)
             m_heads.append(entry.kopf);
         shown = conversationText(entries);
+        QStringList texts;
+        for (const mail::MailFadenEintrag& entry : entries)
+            texts << entry.mail.text;
+        QCoro::Task<> checking = m_mail.checkSecretIncidents(
+            {{m_konto + QLatin1Char(':') + QString::number(m_uid), texts.join(QLatin1Char('\n'))}});
         if (!entries.isEmpty()) {
             m_title = MailListText::title(entries.front().mail.betreff);
             m_page->setTitle(m_title);

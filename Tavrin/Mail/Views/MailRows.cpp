@@ -50,10 +50,17 @@ void addMails(std::vector<ListRow>& lines, const QString& key, const QString& ti
     }
 }
 
-// "Could Be To-Dos": the open proposals with their two actions, then what undoes or shows more.
-void addProposals(std::vector<ListRow>& lines, const std::vector<mail::MailVorschlag>& proposals, bool undoable,
-                  bool showAll)
+const SecretFinding* findingOf(const MailState& state, const QString& id)
 {
+    const auto found = state.secretFindings.constFind(id);
+    return found == state.secretFindings.constEnd() ? nullptr : &*found;
+}
+
+// "Could Be To-Dos": the open proposals with their two actions, then what undoes or shows more.
+void addProposals(std::vector<ListRow>& lines, const std::vector<mail::MailVorschlag>& proposals,
+                  const MailState& state, bool showAll)
+{
+    const bool undoable = state.lastDismissed.has_value();
     if (proposals.empty() && !undoable)
         return;
     lines.push_back(ListRow::section(QStringLiteral("section:mail.proposals"),
@@ -61,9 +68,9 @@ void addProposals(std::vector<ListRow>& lines, const std::vector<mail::MailVorsc
     const std::size_t shown = showAll ? proposals.size() : std::min(proposals.size(), MailProposals::shownAtFirst);
     for (std::size_t i = 0; i < shown; ++i) {
         const mail::MailVorschlag& proposal = proposals[i];
-        ListRow row = ListRow::item(QStringLiteral("proposal:") + proposal.id(),
-                                    MailListText::title(proposal.kopf.betreff), MailProposals::subtitle(proposal),
-                                    std::nullopt, routeOf(proposal.id()));
+        ListRow row = ListRow::item(
+            QStringLiteral("proposal:") + proposal.id(), MailListText::title(proposal.kopf.betreff),
+            MailProposals::subtitle(proposal, findingOf(state, proposal.id())), std::nullopt, routeOf(proposal.id()));
         markUnread(row, proposal.kopf.ungelesen);
         row.actions = {RowAction::offered(QStringLiteral("To-Do")), RowAction::offered(QStringLiteral("Not a To-Do"))};
         lines.push_back(std::move(row));
@@ -155,7 +162,7 @@ std::vector<ListRow> MailRows::linesOf(const MailState& state, const MailSetting
     }
     if (state.reading)
         lines.push_back(ListRow::emptyLine(QStringLiteral("Reading again…"), QString()));
-    addProposals(lines, proposals, state.lastDismissed.has_value(), showAll);
+    addProposals(lines, proposals, state, showAll);
     addMails(lines, QStringLiteral("mail.reply"), QStringLiteral("Reply Needed"), state.overview.antwort, state,
              settings);
     addMails(lines, QStringLiteral("mail.money"), QStringLiteral("Money and Deadlines"), state.overview.geld, state,

@@ -7,6 +7,7 @@
 #include "tests/MailKit/FakeGmailAccess.h"
 #include "tests/Tavrin/Mail/MailTestData.h"
 #include "tests/support/FakeGmailServer.h"
+#include "tests/support/GitRepo.h"
 #include "tests/support/MemoryKeychain.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -291,6 +292,27 @@ private Q_SLOTS:
         QVERIFY(read.text.contains(QStringLiteral("a1b2:42")));
         QVERIFY(!read.text.contains(QStringLiteral("c3d4:")));
         QVERIFY(!read.text.contains(QStringLiteral("Hello")));
+    }
+
+    // An incident mail is checked against the project's clone; a later text without an incident
+    // leaves the finding as it was.
+    void secretIncidentsAreCheckedLocally()
+    {
+        const test::GitRepo repo(test::homeDir() + QStringLiteral("/Portfolio/shop"));
+        repo.commit(QStringLiteral("tests/key.pem"), "-----BEGIN RSA PRIVATE KEY-----\nx\n", QStringLiteral("leak"));
+        const QString commit =
+            QString::fromUtf8(repo.git({QStringLiteral("rev-parse"), QStringLiteral("HEAD")})).trimmed();
+        m_fixture->store().setCachedFolders(
+            {{QUuid::createUuid(), QStringLiteral("shop"), repo.path(), std::nullopt, true}});
+        const QString text = QStringLiteral(
+                                 "1 INTERNAL SECRET INCIDENT DETECTED!\n\nGeneric Private Key\n\nowner/ shop (commit ")
+            + commit.left(7) + QStringLiteral(")");
+        m_fixture->await(m_mail->checkSecretIncidents({{QStringLiteral("a1b2:7"), text}}));
+        const SecretFinding expected{{QStringLiteral("tests/key.pem: named like test data, nothing else names it.")},
+                                     true};
+        QCOMPARE(m_mail->state().secretFindings.value(QStringLiteral("a1b2:7")), expected);
+        m_fixture->await(m_mail->checkSecretIncidents({{QStringLiteral("a1b2:7"), QStringLiteral("Thanks!")}}));
+        QCOMPARE(m_mail->state().secretFindings.value(QStringLiteral("a1b2:7")), expected);
     }
 
     // The cache fills the list at once; opening it reads again only once the headers are old.
