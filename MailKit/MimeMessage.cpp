@@ -5,10 +5,12 @@
 #include "MailKit/MailTextDecoding.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -115,33 +117,54 @@ QStringList segments(const QString& value)
     return out;
 }
 
-// Percent escapes decoded as UTF-8; absent when an escape or the UTF-8 is broken.
-std::optional<QString> percentDecoded(const QString& text)
+// The bytes of percent escapes in an RFC 2231 value; absent when an escape is broken.
+std::optional<QByteArray> percentBytes(const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
     for (qsizetype i = bytes.indexOf('%'); i >= 0; i = bytes.indexOf('%', i + 1))
         if (i + 2 >= bytes.size() || !std::isxdigit(uchar(bytes.at(i + 1))) || !std::isxdigit(uchar(bytes.at(i + 2))))
             return std::nullopt;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString decoded = utf8.decode(QByteArray::fromPercentEncoding(bytes));
-    if (utf8.hasError())
-        return std::nullopt;
-    return decoded;
+    return QByteArray::fromPercentEncoding(bytes);
 }
 
-// An RFC 2231 extended value: the text after charset and language, percent-decoded.
-QString extendedValue(const QString& value)
+// One piece of an RFC 2231 value: "name*" (extended), "name*0", "name*1*", …
+struct ValuePiece {
+    QString text;
+    bool extended = false;
+};
+
+// An RFC 2231 value from its pieces in order: the first extended piece names the charset
+// ("charset'language'text"); extended pieces are percent-decoded, the others taken as they
+// stand, and the bytes read in that charset. A broken escape leaves the piece as written.
+QString joinedValue(const std::vector<ValuePiece>& pieces)
 {
-    const QStringList pieces = value.split(u'\'');
-    const QString encoded = pieces.size() == 3 ? pieces.at(2) : value;
-    return percentDecoded(encoded).value_or(encoded);
+    QString charset;
+    QByteArray bytes;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        QString text = pieces[i].text;
+        if (!pieces[i].extended) {
+            bytes += text.toUtf8();
+            continue;
+        }
+        if (i == 0) {
+            const QStringList parts = text.split(u'\'');
+            if (parts.size() == 3) {
+                charset = parts.at(0);
+                text = parts.at(2);
+            }
+        }
+        bytes += percentBytes(text).value_or(text.toUtf8());
+    }
+    return decodeCharset(bytes, charset.isEmpty() ? QStringLiteral("utf-8") : charset);
 }
 
 Parameters parameters(const QString& headerValue)
 {
+    static const QRegularExpression numbered(QStringLiteral("^(.+)\\*([0-9]{1,3})(\\*?)$"));
     const QStringList parts = segments(headerValue);
     Parameters out;
     out.value = trimmedOfBlanks(parts.front()).toLower();
+    std::map<QString, std::map<int, ValuePiece>> continued;
     for (qsizetype i = 1; i < parts.size(); ++i) {
         const QString& segment = parts.at(i);
         const qsizetype equals = segment.indexOf(u'=');
@@ -151,12 +174,25 @@ Parameters parameters(const QString& headerValue)
         QString value = segment.mid(equals + 1).trimmed();
         if (value.size() > 1 && value.startsWith(u'"') && value.endsWith(u'"'))
             value = value.mid(1, value.size() - 2);
-        if (key.endsWith(u'*')) {
+        if (const QRegularExpressionMatch piece = numbered.match(key); piece.hasMatch()) {
+            continued[piece.captured(1)][piece.captured(2).toInt()] = {value, !piece.captured(3).isEmpty()};
+        } else if (key.endsWith(u'*')) {
             key.chop(1);
-            out.parameters.insert(key, extendedValue(value));
+            out.parameters.insert(key, joinedValue({{value, true}}));
         } else {
             out.parameters.insert(key, decodeWords(value));
         }
+    }
+    // Numbered pieces count from 0 without a gap; a value with a gap is cut at it.
+    for (const auto& [name, pieces] : continued) {
+        std::vector<ValuePiece> inOrder;
+        for (const auto& [index, piece] : pieces) {
+            if (index != int(inOrder.size()))
+                break;
+            inOrder.push_back(piece);
+        }
+        if (!inOrder.empty())
+            out.parameters.insert(name, joinedValue(inOrder));
     }
     return out;
 }

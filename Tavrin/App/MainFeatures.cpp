@@ -8,6 +8,7 @@
 #include "Tavrin/Goals/Views/GoalViews.h"
 #include "Tavrin/Goals/Views/TodoViews.h"
 #include "Tavrin/Lifecycle/Views/LifecycleViews.h"
+#include "Tavrin/Mail/Views/MailViews.h"
 #include "Tavrin/MainWindow/Views/PlannedViews.h"
 #include "Tavrin/Missions/Views/MissionsViews.h"
 #include "Tavrin/Orchestrator/Views/OrchestratorViews.h"
@@ -43,6 +44,7 @@ void registerMainFeatures(MainRegistry& registry)
     registerCalloutViews(registry);
     registerDevSpaceViews(registry);
     registerPhoneViews(registry); // after the callouts, whose slice its passes store into
+    registerMailViews(registry);
 }
 
 } // namespace tavrin

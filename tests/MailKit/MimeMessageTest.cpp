@@ -166,9 +166,40 @@ private Q_SLOTS:
         QCOMPARE(message.text, QStringLiteral("first text"));
         const QStringList expected{
             QStringLiteral("unnamed"),        QStringLiteral("notes.txt"),    QStringLiteral("unnamed"),
-            QStringLiteral("Grüße a.pdf"),    QStringLiteral("Résumé.pdf"),   QStringLiteral("unnamed"),
+            QStringLiteral("Grüße a.pdf"),    QStringLiteral("Résumé.pdf"),   QStringLiteral("ab.txt"),
             QStringLiteral("semi;colon.bin"), QStringLiteral("tab here new"), QString(80, u'n')};
         QCOMPARE(message.anhaenge, expected);
+    }
+
+    // A long name comes in numbered pieces, each extended one percent-encoded in the charset
+    // the first names; the pieces are joined in their order.
+    void namesInPieces_data()
+    {
+        QTest::addColumn<QByteArray>("disposition");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain pieces") << QByteArray("filename*0=\"Jahres\"; filename*1=\"bericht.pdf\"")
+                                      << QStringLiteral("Jahresbericht.pdf");
+        QTest::newRow("extended, then plain")
+            << QByteArray("filename*0*=UTF-8''Gr%C3%BC%C3%9Fe%20; filename*1=\"an alle.pdf\"")
+            << QStringLiteral("Grüße an alle.pdf");
+        QTest::newRow("a character across pieces")
+            << QByteArray("filename*0*=utf-8'de'Gr%C3; filename*1*=%BC%C3%9Fe.txt") << QStringLiteral("Grüße.txt");
+        QTest::newRow("latin-1") << QByteArray("filename*0*=iso-8859-1''Caf%E9; filename*1*=.txt")
+                                 << QStringLiteral("Café.txt");
+        QTest::newRow("out of order") << QByteArray("filename*1=\"b.txt\"; filename*0=\"a\"")
+                                      << QStringLiteral("ab.txt");
+        QTest::newRow("one extended value in its charset")
+            << QByteArray("filename*=iso-8859-1'en'%A3%20rates.pdf") << QStringLiteral("£ rates.pdf");
+    }
+    void namesInPieces()
+    {
+        QFETCH(QByteArray, disposition);
+        QFETCH(QString, name);
+        const auto message = MimeMessage::fromRaw("Content-Type: multipart/mixed; boundary=XX\n\n"
+                                                  "--XX\nContent-Type: text/plain\n\ntext\n"
+                                                  "--XX\nContent-Disposition: attachment; "
+                                                  + disposition + "\n\nx\n--XX--\n");
+        QCOMPARE(message.anhaenge, QStringList{name});
     }
 
     void lastPartWithoutClosingDelimiterIsRead()

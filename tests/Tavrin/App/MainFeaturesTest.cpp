@@ -303,8 +303,8 @@ private Q_SLOTS:
                                 << "tavrin::RovivoPane";
         QTest::newRow("tools") << "Tools"
                                << "tavrin::ToolsPane";
-        QTest::newRow("mail waits for its feature") << "Mail"
-                                                    << "tavrin::NotYetPane";
+        QTest::newRow("mail") << "Mail"
+                              << "tavrin::MailSettingsPane";
         QTest::newRow("display waits for its feature") << "TRMNL"
                                                        << "tavrin::NotYetPane";
         QTest::newRow("keypad waits for its feature") << "N3"
@@ -328,12 +328,12 @@ private Q_SLOTS:
     void notYetPaneSaysSo()
     {
         Assembled assembled;
-        std::unique_ptr<QWidget> pane(assembled.registry->makeSettingsPane(u"Mail"_qs));
+        std::unique_ptr<QWidget> pane(assembled.registry->makeSettingsPane(u"TRMNL"_qs));
         QVERIFY(pane);
         QStringList texts;
         for (const QLabel* label : pane->findChildren<QLabel*>())
             texts << label->text();
-        QVERIFY(texts.contains("Mail"));
+        QVERIFY(texts.contains("TRMNL"));
         QVERIFY(std::any_of(texts.begin(), texts.end(), [](const QString& t) { return t.contains("not there yet"); }));
     }
 };

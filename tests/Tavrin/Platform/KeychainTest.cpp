@@ -1,13 +1,10 @@
 #include "Tavrin/AI/OpenAIKeychain.h"
 #include "Tavrin/Platform/SecretServiceKeychain.h"
 #include "tests/support/MemoryKeychain.h"
-#include "tests/support/PrivateSessionBus.h"
+#include "tests/support/SecretServiceSession.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
-#include <QDirIterator>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QtTest>
 
 #include <csignal>
@@ -16,53 +13,15 @@
 using namespace tavrin;
 using test::MemoryKeychain;
 
-namespace {
-
-// True when some file below HOME holds `needle` in clear (a plain-file fallback would).
-bool homeHoldsInClear(const QByteArray& needle)
-{
-    QDirIterator it(test::homeDir(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile file(it.next());
-        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(needle))
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
 // The real Secret Service: a private D-Bus session with gnome-keyring's secrets component,
 // unlocked with a throw-away password, all under the test's HOME.
 class SecretServiceKeychainTest : public QObject {
     Q_OBJECT
-    QProcess m_keyring;
+    test::SecretServiceSession m_service;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        const QString busDaemon = QStandardPaths::findExecutable("dbus-daemon");
-        const QString keyringDaemon = QStandardPaths::findExecutable("gnome-keyring-daemon");
-        // scripts/install-deps installs both: a machine without them is not set up.
-        QVERIFY2(!busDaemon.isEmpty() && !keyringDaemon.isEmpty(),
-                 "dbus-daemon and gnome-keyring-daemon are missing: run scripts/install-deps");
-        test::PrivateSessionBus::start();
-
-        m_keyring.start(keyringDaemon, {"--foreground", "--unlock", "--components=secrets"});
-        QVERIFY(m_keyring.waitForStarted());
-        m_keyring.write("throw-away");
-        m_keyring.closeWriteChannel();
-        QTRY_VERIFY_WITH_TIMEOUT(test::PrivateSessionBus::hasOwner("org.freedesktop.secrets"), 10000);
-    }
-
-    void cleanupTestCase()
-    {
-        if (m_keyring.state() != QProcess::NotRunning) {
-            m_keyring.terminate();
-            if (!m_keyring.waitForFinished(5000))
-                m_keyring.kill();
-        }
-    }
+    void initTestCase() { m_service.start(); }
+    void cleanupTestCase() { m_service.stop(); }
 
     void storesReadsReplacesAndRemoves()
     {
@@ -90,7 +49,7 @@ private Q_SLOTS:
         SecretServiceKeychain keychain;
         const QByteArray secret = "sk-plainfile-probe-4711";
         QVERIFY(keychain.write({"org.tavrin.Tavrin.probe", "api-key"}, secret));
-        QVERIFY(!homeHoldsInClear(secret));
+        QVERIFY(!test::SecretServiceSession::homeHoldsInClear(secret));
     }
 
     void endpointKeyRoundTripsThroughTheSharedKeychain()
@@ -122,7 +81,7 @@ private Q_SLOTS:
         const KeychainResult written = keychain.write({"org.tavrin.Tavrin.probe", "api-key"}, secret);
         QVERIFY(!written.ok());
         QVERIFY(!written.error().isEmpty());
-        QVERIFY(!homeHoldsInClear(secret));
+        QVERIFY(!test::SecretServiceSession::homeHoldsInClear(secret));
         QVERIFY(!keychain.read({"org.tavrin.Tavrin.probe", "api-key"}).value);
     }
 };

@@ -1,0 +1,184 @@
+#include "Tavrin/Mail/MailBridgeActions.h"
+
+#include "Tavrin/Mail/MailStore.h"
+#include "Tavrin/MainWindow/ActionParameters.h"
+#include "Tavrin/MainWindow/SnapshotText.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+#include <QPointer>
+
+namespace tavrin::MailBridgeActions {
+
+namespace {
+
+using Parameters = BridgeAction::Parameters;
+namespace text = SnapshotText;
+
+const QString noMail = QStringLiteral("mail is not kept here");
+
+std::optional<mail::MailKopf> header(const MailStore& mail, const Parameters& parameters)
+{
+    const QString id = ActionParameters::text(parameters, QStringLiteral("id")).value_or(QString());
+    for (const mail::MailKopf& kopf : mail.state().koepfe)
+        if (kopf.id() == id)
+            return kopf;
+    return std::nullopt;
+}
+
+QString mailCount(const MailStore& mail)
+{
+    return QString::number(mail.state().koepfe.size()) + QStringLiteral(" mails");
+}
+
+ActionResult mailSeed(WibbeltStore& store, MailStore& mail, const Parameters&)
+{
+    MailSettings::Account demo;
+    demo.konto = QStringLiteral("demo");
+    demo.address = QStringLiteral("owner@example.org");
+    demo.name = QStringLiteral("Alex Example");
+    demo.aiAllowed = true;
+    MailSettings::Account pri1;
+    pri1.konto = QStringLiteral("pri1");
+    pri1.address = QStringLiteral("alex.example@gmail.com");
+    store.changeConfig([&](WibbeltConfig& config) {
+        config.mail.enabled = true;
+        config.mail.accounts = {demo, pri1};
+    });
+    mail.seed(store.state().config.mail.accounts);
+    return ActionResult::ok(QStringLiteral("seeded"));
+}
+
+ActionResult mailProposal(WibbeltStore&, MailStore& mail, const Parameters& parameters)
+{
+    if (!mail.state().seeded)
+        return ActionResult::failed(QStringLiteral("mailProposal needs the seeded rovivotest bundle"));
+    if (ActionParameters::text(parameters, QStringLiteral("action")) == QStringLiteral("undo"))
+        mail.undoDismiss();
+    else if (const auto id = ActionParameters::text(parameters, QStringLiteral("id")))
+        mail.dismissProposal(*id);
+    return ActionResult::ok(QString::number(mail.state().proposals.size()) + QStringLiteral(" proposals"));
+}
+
+ActionResult mailTick(WibbeltStore&, MailStore& mail, const Parameters& parameters)
+{
+    const auto id = ActionParameters::text(parameters, QStringLiteral("id"));
+    if (!mail.state().seeded || !id)
+        return ActionResult::failed(QStringLiteral("mailTick needs the seeded rovivotest bundle and id"));
+    mail.setTicked(*id, mail.state().unticked.contains(*id));
+    return ActionResult::ok(QString::number(mail.state().ticked().size()) + QStringLiteral(" ticked"));
+}
+
+// The mails of the conversation an action changes; a listing that fails fails the action,
+// so that it never acts on no mail or on the wrong ones.
+QCoro::Task<ActionResult> mailAct(QPointer<MailStore> mail, Parameters parameters)
+{
+    if (!mail)
+        co_return ActionResult::failed(noMail);
+    if (!mail->state().seeded)
+        co_return ActionResult::failed(QStringLiteral("mailAct needs the seeded rovivotest bundle"));
+    if (ActionParameters::text(parameters, QStringLiteral("action")) == QStringLiteral("undo")) {
+        if (!mail->state().lastAction)
+            co_return ActionResult::failed(QStringLiteral("nothing to undo"));
+        QCoro::Task<> undoing = mail->undoActions(mail->state().lastAction->entries);
+        co_await undoing;
+        co_return mail ? ActionResult::ok(mailCount(*mail)) : ActionResult::failed(noMail);
+    }
+    const auto kopf = header(*mail, parameters);
+    if (!kopf)
+        co_return ActionResult::failed(QStringLiteral("no seeded mail with that id"));
+    const mail::MailAktion aktion = ActionParameters::text(parameters, QStringLiteral("action"))
+            == QStringLiteral("delete")
+        ? mail::MailAktion::Papierkorb
+        : mail::MailAktion::Erledigt;
+    QList<mail::MailFadenKopf> heads;
+    try {
+        QCoro::Task<QList<mail::MailFadenKopf>> listing = mail->conversationHeads(kopf->konto, kopf->uid);
+        heads = co_await listing;
+    } catch (const std::exception& error) {
+        co_return ActionResult::failed(QString::fromUtf8(error.what()));
+    }
+    if (!mail)
+        co_return ActionResult::failed(noMail);
+    QList<qint64> uids = MailStore::touched(aktion, heads);
+    if (uids.isEmpty())
+        uids = {kopf->uid};
+    QCoro::Task<bool> acting = mail->act(aktion, kopf->konto, uids, kopf->betreff);
+    const bool done = co_await acting;
+    if (!mail)
+        co_return ActionResult::failed(noMail);
+    co_return done ? ActionResult::ok(mailCount(*mail))
+                   : ActionResult::failed(mail->state().actionProblem.value_or(mailCount(*mail)));
+}
+
+std::map<QString, BridgeAction> all(WibbeltStore& store)
+{
+    WibbeltStore* reached = &store;
+    auto now = [reached](ActionClass actionClass, ActionResult (*run)(WibbeltStore&, MailStore&, const Parameters&),
+                         QString refusal = {}) {
+        return BridgeAction::now(
+            actionClass,
+            [reached, run](const Parameters& parameters) {
+                MailStore* mail = reached->findSlice<MailStore>();
+                return mail ? run(*reached, *mail, parameters) : ActionResult::failed(noMail);
+            },
+            std::move(refusal));
+    };
+    BridgeAction act{ActionClass::destructive,
+                     [reached](Parameters parameters) {
+                         return mailAct(QPointer<MailStore>(reached->findSlice<MailStore>()), std::move(parameters));
+                     },
+                     QStringLiteral("mailAct needs the seeded rovivotest bundle")};
+    return {{QStringLiteral("mailSeed"), now(ActionClass::changesData, mailSeed)},
+            {QStringLiteral("mailAct"), std::move(act)},
+            {QStringLiteral("mailProposal"),
+             now(ActionClass::changesData, mailProposal,
+                 QStringLiteral("mailProposal needs the seeded rovivotest bundle"))},
+            {QStringLiteral("mailTick"),
+             now(ActionClass::changesData, mailTick,
+                 QStringLiteral("mailTick needs the seeded rovivotest bundle and id"))}};
+}
+
+qint64 mailsOf(const std::vector<mail::SenderGruppe>& groups)
+{
+    qint64 count = 0;
+    for (const mail::SenderGruppe& group : groups)
+        count += group.anzahl;
+    return count;
+}
+
+void writeKeys(QMap<QString, QString>& snapshot, const WibbeltStore& store, const QDateTime&)
+{
+    const MailSettings& settings = store.state().config.mail;
+    snapshot[QStringLiteral("mail.enabled")] = text::truth(settings.enabled);
+    snapshot[QStringLiteral("mail.accounts")] = text::number(qint64(settings.accounts.size()));
+    const auto* mail = store.findSlice<MailStore>();
+    if (!mail)
+        return;
+    const MailState& state = mail->state();
+    snapshot[QStringLiteral("mail.seeded")] = text::truth(state.seeded);
+    snapshot[QStringLiteral("mail.reply")] = text::number(qint64(state.overview.antwort.size()));
+    snapshot[QStringLiteral("mail.money")] = text::number(qint64(state.overview.geld.size()));
+    snapshot[QStringLiteral("mail.new")] = text::number(qint64(state.overview.neu.size()));
+    snapshot[QStringLiteral("mail.notices")] = text::number(mailsOf(state.overview.hinweise));
+    snapshot[QStringLiteral("mail.canGo")] = text::number(mailsOf(state.overview.weg));
+    snapshot[QStringLiteral("mail.sort.moves")] = text::number(qint64(state.moves().size()));
+    snapshot[QStringLiteral("mail.sort.ticked")] = text::number(qint64(state.ticked().size()));
+    snapshot[QStringLiteral("mail.runs")] = text::number(qint64(state.runs.size()));
+    snapshot[QStringLiteral("mail.proposals")] = text::number(qint64(state.proposals.size()));
+    snapshot[QStringLiteral("mail.actions")] = text::number(qint64(state.actions.size()));
+    const bool acted = state.lastAction && !state.lastAction->entries.isEmpty();
+    snapshot[QStringLiteral("mail.lastAction")] = acted ? enumToString(state.lastAction->entries.front().aktion)
+                                                        : QString();
+    snapshot[QStringLiteral("mail.lastActionCount")] = text::number(
+        qint64(state.lastAction ? state.lastAction->entries.size() : 0));
+}
+
+} // namespace
+
+} // namespace tavrin::MailBridgeActions
+
+namespace tavrin {
+
+const BridgeFeature mailBridgeActions{&MailBridgeActions::all, &MailBridgeActions::writeKeys};
+
+} // namespace tavrin

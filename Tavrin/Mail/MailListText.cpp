@@ -1,0 +1,73 @@
+#include "Tavrin/Mail/MailListText.h"
+
+#include <QLocale>
+
+namespace tavrin::MailListText {
+
+QString mailDay(const QDateTime& date)
+{
+    static const QLocale english(QLocale::English, QLocale::UnitedStates);
+    return english.toString(date.toLocalTime(), QStringLiteral("MMM d, yyyy 'at' h:mm AP"));
+}
+
+QString title(const QString& betreff)
+{
+    return betreff.isEmpty() ? QStringLiteral("(no subject)") : betreff;
+}
+
+QString accountSuffix(const MailSettings& settings, const QString& konto)
+{
+    if (settings.accounts.size() < 2)
+        return {};
+    for (const MailSettings::Account& account : settings.accounts) {
+        if (account.konto != konto)
+            continue;
+        const QStringList pieces = account.address.split(QLatin1Char('@'), Qt::SkipEmptyParts);
+        return QStringLiteral(" · ") + (pieces.isEmpty() ? account.address : pieces.front());
+    }
+    return {};
+}
+
+QString mailSubtitle(const mail::MailKopf& kopf, int mailsInConversation, const QString& suffix)
+{
+    QString subtitle = kopf.bekannt ? QStringLiteral("★ ") : QString();
+    subtitle += (kopf.name.isEmpty() ? kopf.von : kopf.name) + QStringLiteral(" · ") + mailDay(kopf.datum);
+    if (mailsInConversation >= 2)
+        subtitle += QStringLiteral(" · ") + QString::number(mailsInConversation) + QStringLiteral(" mails");
+    return subtitle + suffix;
+}
+
+QString hitSubtitle(const mail::MailTreffer& hit, const QString& suffix)
+{
+    return (hit.name.isEmpty() ? hit.von : hit.name) + QStringLiteral(" · ") + mailDay(hit.datum) + suffix;
+}
+
+QString senderSubtitle(const mail::SenderGruppe& group)
+{
+    QString subtitle = QString::number(group.anzahl)
+        + (group.anzahl == 1 ? QStringLiteral(" mail") : QStringLiteral(" mails"));
+    if (group.ungelesen >= 1)
+        subtitle += QStringLiteral(", ") + QString::number(group.ungelesen) + QStringLiteral(" unread");
+    return subtitle + QStringLiteral(", last ") + mailDay(group.zuletzt);
+}
+
+QString hitsHeading(qsizetype count)
+{
+    return count == 0 ? QStringLiteral("No hit") : QString::number(count) + QStringLiteral(" hits, newest first");
+}
+
+QSet<QString> unreadConversations(const std::vector<mail::MailKopf>& koepfe)
+{
+    QSet<QString> unread;
+    for (const mail::MailKopf& kopf : koepfe)
+        if (kopf.ungelesen)
+            unread.insert(kopf.konto + QLatin1Char('/') + kopf.thread);
+    return unread;
+}
+
+bool looksUnread(const mail::MailKopf& kopf, const QSet<QString>& unread)
+{
+    return kopf.ungelesen || (!kopf.thread.isEmpty() && unread.contains(kopf.konto + QLatin1Char('/') + kopf.thread));
+}
+
+} // namespace tavrin::MailListText

@@ -1,0 +1,37 @@
+#pragma once
+
+// The texts of the mail list's rows: the mail date every mail page shows, subjects, the
+// subtitles of mails, hits and sender groups, and the account suffix that tells accounts apart.
+
+#include "MailKit/MailKopf.h"
+#include "MailKit/MailTreffer.h"
+#include "MailKit/SenderGruppe.h"
+#include "Tavrin/Config/MailSettings.h"
+
+#include <QDateTime>
+#include <QSet>
+#include <QString>
+
+#include <vector>
+
+namespace tavrin::MailListText {
+
+// "Nov 9, 2026 at 10:12 AM" in the local time zone, in English whatever the user's language.
+QString mailDay(const QDateTime& date);
+// The subject, or "(no subject)".
+QString title(const QString& betreff);
+// " · " and the local part of the account's address while more than one account is set up.
+QString accountSuffix(const MailSettings& settings, const QString& konto);
+// "★ " for a known sender, the sender, " · ", the date, " · N mails" from two on, the suffix.
+QString mailSubtitle(const mail::MailKopf& kopf, int mailsInConversation, const QString& suffix);
+QString hitSubtitle(const mail::MailTreffer& hit, const QString& suffix);
+// "4 mails, 2 unread, last " and the date.
+QString senderSubtitle(const mail::SenderGruppe& group);
+// "N hits, newest first", or "No hit".
+QString hitsHeading(qsizetype count);
+
+// The conversations ("konto/thread") with an unread mail, and whether a header counts as unread.
+QSet<QString> unreadConversations(const std::vector<mail::MailKopf>& koepfe);
+bool looksUnread(const mail::MailKopf& kopf, const QSet<QString>& unread);
+
+} // namespace tavrin::MailListText

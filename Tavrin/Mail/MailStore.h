@@ -1,0 +1,195 @@
+#pragma once
+
+// Mail in the store: the Inbox headers of every account, read side by side on the I/O pool,
+// the header cache the coding agents read for accounts whose agents switch is on, the to-do
+// proposals drawn from the headers, and the Gmail search. Passwords are read only to hand them
+// to the mail library and are never kept, logged or shown.
+
+#include "MailKit/AntwortBasis.h"
+#include "MailKit/KontoStand.h"
+#include "MailKit/MailAktion.h"
+#include "MailKit/MailEntwurf.h"
+#include "MailKit/MailFadenEintrag.h"
+#include "MailKit/MailProfile.h"
+#include "MailKit/MailZugang.h"
+#include "Tavrin/AI/AIProvider.h"
+#include "Tavrin/Config/MailSettings.h"
+#include "Tavrin/Mail/MailState.h"
+#include "Tavrin/Mail/MailStoreSetup.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+#include <optional>
+#include <stop_token>
+#include <vector>
+
+namespace tavrin {
+
+class MailStore final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MailStore)
+
+public:
+    // How old the headers may be before opening the list reads them again.
+    static constexpr qint64 freshSeconds = 300;
+    // The day window of a header read, and the most hits per account of a search.
+    static constexpr int readDays = 14;
+    static constexpr qsizetype maxHits = 50;
+    static constexpr int planDays = 30;
+    static constexpr int maxRun = 100;
+    static constexpr qsizetype maxActions = 50;
+
+    explicit MailStore(WibbeltStore& store, MailStoreSetup setup = MailStoreSetup::standard(),
+                       QObject* parent = nullptr);
+    ~MailStore() override;
+
+    const MailState& state() const { return m_state; }
+    const MailStoreSetup& setup() const { return m_setup; }
+
+    // The configured accounts while mail is on; none while it is off.
+    std::vector<MailSettings::Account> accounts() const;
+    std::optional<MailSettings::Account> account(const QString& konto) const;
+    mail::MailProfile profile() const;
+
+    // Reads the Inbox headers of every account again; a call while a read runs asks for
+    // exactly one more read once it ends.
+    QCoro::Task<> refresh();
+    // The list is shown: the cache once, then a read when the headers are older than 300 s.
+    QCoro::Task<> openList();
+    QCoro::Task<> loadCacheOnce();
+    // The cache folder follows the accounts' agents switches and the mail switch.
+    QCoro::Task<> applyAgentSwitches();
+    // Drops all the application holds of the account: its password, cache file, headers, plan
+    // rows, hits and problem. The configuration is the caller's.
+    QCoro::Task<> forget(QString konto);
+    QCoro::Task<> search(QString text);
+    void clearSearch();
+
+    // One mail, a conversation (oldest first, with texts or heads only, or joined into one
+    // text), a reply's basis, and a reply draft stored in the account's Drafts. Each is one
+    // connection of its own; demo mail answers from its texts and never goes online. They throw
+    // the mail library's errors; an unknown account or one without password is ImapError
+    // notFound, a test instance without demo mail ImapError blocked.
+    QCoro::Task<mail::MailVolltext> readOne(QString konto, qint64 uid);
+    QCoro::Task<QList<mail::MailFadenEintrag>> readConversation(QString konto, qint64 uid);
+    QCoro::Task<mail::MailVolltext> conversationText(QString konto, qint64 uid);
+    QCoro::Task<QList<mail::MailFadenKopf>> conversationHeads(QString konto, qint64 uid);
+    QCoro::Task<mail::AntwortBasis> replyBasis(QString konto, qint64 uid);
+    QCoro::Task<> saveDraft(QString konto, mail::MailEntwurf entwurf);
+    int mailsInConversation(const mail::MailKopf& kopf) const;
+
+    // Who receives a mail's text when the AI is asked.
+    QString mailAIProviderName() const;
+    // The provider that may receive this account's mail text; throws MailRefusal when mail or
+    // the account's AI is off, the mail holds login data, its sender's domain is kept from the
+    // AI or no provider is ready. `sender`: the sender's address when no text is at hand.
+    std::shared_ptr<AIProvider> mailProvider(const QString& konto, const mail::MailVolltext* mail,
+                                             const QString& sender = {}) const;
+    // The AI's reply to the reply prompt the user has seen, with the fast model.
+    QCoro::Task<QString> draftReplyWithAI(QString konto, QString prompt, QString sender);
+
+    void setMailEnabled(bool on);
+    void setMailActions(bool on, const QString& konto);
+    void setMailAI(bool on, const QString& konto);
+    void setMailAgents(bool on, const QString& konto);
+    // Keeps the mails of a sender domain from the AI (`off`), or lets them go again.
+    void setMailAIDomain(const QString& domain, bool off);
+    // Adds a Gmail account once a login with the app password worked and the keychain took it;
+    // the error text for the settings pane, absent when added.
+    QCoro::Task<std::optional<QString>> addMailAccount(QString address, QString name, QString password);
+    QCoro::Task<> removeMailAccount(QString konto);
+    // Without any white space: Google shows app passwords in groups of four.
+    static QString cleanAppPassword(const QString& password);
+
+    // Checks the secret incidents that the mails' texts (by mail id) name against the local
+    // clones of the projects; a mail whose text names none keeps its earlier finding.
+    QCoro::Task<> checkSecretIncidents(std::vector<std::pair<QString, QString>> texts);
+
+    // Fills the slice with the demo mail of a test instance; from then on nothing goes online.
+    void seed(const std::vector<MailSettings::Account>& accounts);
+
+    // The sort page is shown: a dry run unless the plan is at most 300 s old.
+    void openPlan();
+    // The dry run over the unread Inbox mail of the last 30 days of every account.
+    QCoro::Task<> makePlan();
+    // Moves the ticked rows (1 to 100 of them), then reads the runs and a fresh plan.
+    QCoro::Task<> runSort();
+    QCoro::Task<> loadRuns();
+    QCoro::Task<> undo(QString lauf);
+    void setTicked(const QString& id, bool ticked);
+    // Marks a proposal as no to-do for good; only the last one can be taken back.
+    void dismissProposal(const QString& id);
+    void undoDismiss();
+
+    // Done or trash on mails of one account; true when it was carried out. The mails leave the
+    // list and the hits, and can be put back with undoActions(lastAction.entries).
+    QCoro::Task<bool> act(mail::MailAktion aktion, QString konto, QList<qint64> uids, QString title);
+    // Takes logged actions back, each on its own account; entries already taken back are skipped.
+    QCoro::Task<> undoActions(QList<mail::MailActionEntry> entries);
+    QCoro::Task<> loadActions();
+    // The mails of a conversation an action changes: all for trash; for done those still in the
+    // Inbox or unread.
+    static QList<qint64> touched(mail::MailAktion aktion, const QList<mail::MailFadenKopf>& heads);
+    std::optional<QString> neighbour(const QString& konto, qint64 uid) const;
+
+Q_SIGNALS:
+    // The headers, the overview, the proposals, whether a read runs, when and how it went.
+    void headersChanged();
+    // The hits, the search's problem or whether a search runs.
+    void searchChanged();
+    // The sort plan, its problems, the unticked rows, the run and its outcome.
+    void planChanged();
+    // Whether an action runs, its problem, the last action and the logged actions.
+    void actionsChanged();
+    // The runs of the sort log and their undo.
+    void runsChanged();
+    // The to-do proposals and the last dismissal.
+    void proposalsChanged();
+
+private:
+    struct Outcome;
+
+    // The access data of the accounts whose password can be read, in account order.
+    QCoro::Task<std::vector<mail::MailZugang>> zugaenge(std::vector<MailSettings::Account> accounts);
+    QCoro::Task<> readAccounts(std::vector<MailSettings::Account> accounts);
+    QCoro::Task<mail::MailOverview> overviewOf(std::vector<mail::MailKopf> koepfe);
+    QCoro::Task<> writeCaches(std::vector<mail::KontoStand> staende);
+    void setKoepfe(std::vector<mail::MailKopf> koepfe);
+    void rebuildProposals();
+    QSet<QString>& dismissedIds();
+    void saveDismissed();
+    QString dismissalPath() const;
+    bool isCurrent(const QString& konto) const;
+    QCoro::Task<> undoOnServer(QList<mail::MailActionEntry> entries);
+    void putBack(const QList<mail::MailActionEntry>& entries);
+    void startRefresh();
+    QCoro::Task<> recomputeOverview();
+    // Changes the first account with the key and saves; false without one.
+    bool changeAccount(const QString& konto, const std::function<void(MailSettings::Account&)>& change);
+    void saveSettings(const std::function<void(MailSettings&)>& change);
+    void startAgentSwitches();
+    // The account's access for a network call; throws as the reading operations say.
+    QCoro::Task<mail::MailZugang> accessFor(QString konto);
+    template <typename T>
+    QCoro::Task<T>
+    onAccount(QString konto,
+              std::function<T(const mail::MailZugang&, const mail::ImapTransportFactory&, std::stop_token)> call);
+
+    WibbeltStore& m_store;
+    MailStoreSetup m_setup;
+    MailState m_state;
+    QHash<QString, mail::MailVolltext> m_seededText; // demo texts by mail id
+    QHash<QString, mail::MailKopf> m_removed; // headers an action took out, by log entry id
+    std::stop_source m_stop;
+    bool m_didLoadCache = false;
+    bool m_readAgain = false;
+    qint64 m_searchNumber = 0;
+};
+
+} // namespace tavrin

@@ -1,0 +1,221 @@
+#include "Tavrin/Mail/Views/MailRows.h"
+
+#include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/Goals/TodoStore.h"
+#include "Tavrin/Mail/MailConversations.h"
+#include "Tavrin/Mail/MailListText.h"
+#include "Tavrin/Mail/MailProposals.h"
+#include "Tavrin/Mail/MailStore.h"
+#include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+#include <QApplication>
+
+namespace tavrin {
+
+namespace {
+
+const QString toSettingsOn = QStringLiteral("Turn It On in Settings");
+const QString toSettingsAdd = QStringLiteral("Add an Account in Settings");
+
+// The dot of a mail or sender with something unread.
+void markUnread(ListRow& row, bool unread)
+{
+    if (unread)
+        row.mark = RowMark::status(Color::primary(QApplication::palette()));
+}
+
+QString routeOf(const QString& id)
+{
+    return QStringLiteral("mail:read:") + id;
+}
+
+void addMails(std::vector<ListRow>& lines, const QString& key, const QString& title,
+              const std::vector<mail::MailKopf>& fold, const MailState& state, const MailSettings& settings)
+{
+    const std::vector<mail::MailKopf> rows = MailConversations::oneRowPerConversation(fold);
+    if (rows.empty())
+        return;
+    const QSet<QString> unread = MailListText::unreadConversations(state.koepfe);
+    lines.push_back(ListRow::section(QStringLiteral("section:") + key,
+                                     title + QStringLiteral(" · ") + QString::number(rows.size())));
+    for (const mail::MailKopf& kopf : rows) {
+        ListRow row = ListRow::item(
+            key + QLatin1Char(':') + kopf.id(), MailListText::title(kopf.betreff),
+            MailListText::mailSubtitle(kopf, MailConversations::mailsInConversation(state.koepfe, kopf),
+                                       MailListText::accountSuffix(settings, kopf.konto)),
+            std::nullopt, routeOf(kopf.id()));
+        markUnread(row, MailListText::looksUnread(kopf, unread));
+        lines.push_back(std::move(row));
+    }
+}
+
+const SecretFinding* findingOf(const MailState& state, const QString& id)
+{
+    const auto found = state.secretFindings.constFind(id);
+    return found == state.secretFindings.constEnd() ? nullptr : &*found;
+}
+
+// "Could Be To-Dos": the open proposals with their two actions, then what undoes or shows more.
+void addProposals(std::vector<ListRow>& lines, const std::vector<mail::MailVorschlag>& proposals,
+                  const MailState& state, bool showAll)
+{
+    const bool undoable = state.lastDismissed.has_value();
+    if (proposals.empty() && !undoable)
+        return;
+    lines.push_back(ListRow::section(QStringLiteral("section:mail.proposals"),
+                                     QStringLiteral("Could Be To-Dos · ") + QString::number(proposals.size())));
+    const std::size_t shown = showAll ? proposals.size() : std::min(proposals.size(), MailProposals::shownAtFirst);
+    for (std::size_t i = 0; i < shown; ++i) {
+        const mail::MailVorschlag& proposal = proposals[i];
+        ListRow row = ListRow::item(
+            QStringLiteral("proposal:") + proposal.id(), MailListText::title(proposal.kopf.betreff),
+            MailProposals::subtitle(proposal, findingOf(state, proposal.id())), std::nullopt, routeOf(proposal.id()));
+        markUnread(row, proposal.kopf.ungelesen);
+        row.actions = {RowAction::offered(QStringLiteral("To-Do")), RowAction::offered(QStringLiteral("Not a To-Do"))};
+        lines.push_back(std::move(row));
+    }
+    if (shown < proposals.size())
+        lines.push_back(ListRow::link(QStringLiteral("proposals:all"),
+                                      QStringLiteral("Show All ") + QString::number(proposals.size())));
+    if (undoable)
+        lines.push_back(ListRow::link(QStringLiteral("proposals:undo"), QStringLiteral("Undo Not a To-Do")));
+}
+
+void addSenders(std::vector<ListRow>& lines, const QString& key, const QString& title,
+                const std::vector<mail::SenderGruppe>& groups)
+{
+    if (groups.empty())
+        return;
+    int count = 0;
+    for (const mail::SenderGruppe& group : groups)
+        count += group.anzahl;
+    lines.push_back(
+        ListRow::section(QStringLiteral("section:") + key, title + QStringLiteral(" · ") + QString::number(count)));
+    for (const mail::SenderGruppe& group : groups) {
+        ListRow row = ListRow::item(
+            key + QLatin1Char(':') + group.von, group.von.isEmpty() ? QStringLiteral("No sender") : group.von,
+            MailListText::senderSubtitle(group), std::nullopt, QStringLiteral("mail:from:") + group.von);
+        markUnread(row, group.ungelesen >= 1);
+        lines.push_back(std::move(row));
+    }
+}
+
+} // namespace
+
+MailRows::MailRows(WibbeltStore& store, MailStore& mail, QWidget* parent)
+    : SelectingList(store, parent), m_store(store), m_mail(mail)
+{
+    fitRows(); // the list column scrolls the search field and the rows together
+    connect(&store, &WibbeltStore::changed, this, &MailRows::storeChanged);
+    connect(&mail, &MailStore::headersChanged, this, &MailRows::refresh);
+    connect(&mail, &MailStore::searchChanged, this, &MailRows::refresh);
+    connect(&mail, &MailStore::proposalsChanged, this, &MailRows::refresh);
+    connect(this, &RowListView::actionChosen, this, &MailRows::chosen);
+    if (auto* todos = store.findSlice<TodoStore>())
+        connect(todos, &TodoStore::todosChanged, this, &MailRows::refresh);
+    refresh();
+}
+
+std::vector<ListRow> MailRows::linesOf(const MailState& state, const MailSettings& settings,
+                                       const std::vector<mail::MailVorschlag>& proposals, bool showAll)
+{
+    std::vector<ListRow> lines;
+    if (!settings.enabled) {
+        lines.push_back(ListRow::emptyLine(QStringLiteral("Mail is off."), QStringLiteral("envelope")));
+        lines.push_back(ListRow::link(QStringLiteral("settings"), toSettingsOn));
+        return lines;
+    }
+    if (settings.accounts.empty()) {
+        lines.push_back(ListRow::emptyLine(QStringLiteral("No account yet."), QStringLiteral("envelope")));
+        lines.push_back(ListRow::link(QStringLiteral("settings"), toSettingsAdd));
+        return lines;
+    }
+    for (auto problem = state.problems.begin(); problem != state.problems.end(); ++problem) {
+        QString address = QStringLiteral("Mail");
+        for (const MailSettings::Account& account : settings.accounts)
+            if (account.konto == problem.key()) {
+                address = account.address;
+                break;
+            }
+        lines.push_back(ListRow::item(QStringLiteral("problem:") + problem.key(), address, problem.value(),
+                                      RowMark::status(Color::systemRed()), QString()));
+    }
+    if (state.searchProblem)
+        lines.push_back(ListRow::warningLine(*state.searchProblem));
+    if (state.hits) {
+        lines.push_back(
+            ListRow::section(QStringLiteral("section:hits"), MailListText::hitsHeading(state.hits->size())));
+        for (const mail::MailTreffer& hit : *state.hits)
+            lines.push_back(
+                ListRow::item(QStringLiteral("hit:") + hit.id(), MailListText::title(hit.betreff),
+                              MailListText::hitSubtitle(hit, MailListText::accountSuffix(settings, hit.konto)),
+                              std::nullopt, routeOf(hit.id())));
+        return lines;
+    }
+    if (state.koepfe.empty()) {
+        if (state.reading)
+            lines.push_back(ListRow::emptyLine(QStringLiteral("Reading headers…"), QStringLiteral("envelope")));
+        else if (state.problems.isEmpty())
+            lines.push_back(ListRow::emptyLine(QStringLiteral("Nothing in the last 14 days."), QStringLiteral("tray")));
+        return lines;
+    }
+    if (state.reading)
+        lines.push_back(ListRow::emptyLine(QStringLiteral("Reading again…"), QString()));
+    addProposals(lines, proposals, state, showAll);
+    addMails(lines, QStringLiteral("mail.reply"), QStringLiteral("Reply Needed"), state.overview.antwort, state,
+             settings);
+    addMails(lines, QStringLiteral("mail.money"), QStringLiteral("Money and Deadlines"), state.overview.geld, state,
+             settings);
+    addMails(lines, QStringLiteral("mail.new"), QStringLiteral("New"), state.overview.neu, state, settings);
+    addSenders(lines, QStringLiteral("mail.notices"), QStringLiteral("Notices"), state.overview.hinweise);
+    addSenders(lines, QStringLiteral("mail.go"), QStringLiteral("Can Go"), state.overview.weg);
+    return lines;
+}
+
+std::vector<mail::MailVorschlag> MailRows::openProposals() const
+{
+    QSet<QString> taken;
+    if (const auto* todos = m_store.findSlice<TodoStore>())
+        for (const Todo& todo : todos->todos())
+            if (todo.mail)
+                taken.insert(*todo.mail);
+    return MailProposals::open(m_store.state().config.mail.enabled, m_mail.state().proposals, taken);
+}
+
+void MailRows::chosen(const QString& key, const QString& action)
+{
+    const QString proposal = QStringLiteral("proposal:");
+    if (key == QStringLiteral("settings")) {
+        MainWindow::show(MainList::Einstellungen, QStringLiteral("settings:Mail"));
+    } else if (key == QStringLiteral("proposals:all")) {
+        m_showAll = true;
+        refresh();
+    } else if (key == QStringLiteral("proposals:undo")) {
+        m_mail.undoDismiss();
+    } else if (key.startsWith(proposal) && action == QStringLiteral("Not a To-Do")) {
+        m_mail.dismissProposal(key.mid(proposal.size()));
+    } else if (key.startsWith(proposal) && action == QStringLiteral("To-Do")) {
+        const QString id = key.mid(proposal.size());
+        auto* todos = m_store.findSlice<TodoStore>();
+        for (const mail::MailVorschlag& open : openProposals())
+            if (todos && open.id() == id)
+                todos->newTodo(open.kopf.betreff, std::nullopt, std::nullopt, id);
+    }
+}
+
+void MailRows::refresh()
+{
+    rows().setRows(linesOf(m_mail.state(), m_store.state().config.mail, openProposals(), m_showAll));
+    showSelection(m_store.state().mainSelection);
+}
+
+void MailRows::storeChanged(StoreAspects aspects)
+{
+    if (aspects.testFlag(StoreAspect::Config))
+        refresh();
+    if (aspects.testFlag(StoreAspect::Navigation))
+        followSelection();
+}
+
+} // namespace tavrin

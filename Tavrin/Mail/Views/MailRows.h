@@ -1,0 +1,41 @@
+#pragma once
+
+// The rows of the mail list: the accounts' problems, the search hits or the folds of the
+// overview (Reply Needed, Money and Deadlines, New, Notices, Can Go), one row per
+// conversation; with mail off or no account a line that leads to the mail settings. Follows
+// the slice's headers and search, the configuration and the selection.
+
+#include "Tavrin/Mail/MailState.h"
+#include "Tavrin/MainWindow/Views/SelectingList.h"
+#include "Tavrin/Store/StoreAspect.h"
+
+namespace tavrin {
+
+class MailStore;
+class WibbeltStore;
+struct MailSettings;
+
+class MailRows final : public SelectingList {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MailRows)
+
+public:
+    explicit MailRows(WibbeltStore& store, MailStore& mail, QWidget* parent = nullptr);
+
+    // The lines for the slice's state under the settings, in order; `proposals` are the open
+    // ones, of which the first eight show unless `showAll`.
+    static std::vector<ListRow> linesOf(const MailState& state, const MailSettings& settings,
+                                        const std::vector<mail::MailVorschlag>& proposals = {}, bool showAll = false);
+    void refresh();
+
+private:
+    void storeChanged(StoreAspects aspects);
+    void chosen(const QString& key, const QString& action);
+    std::vector<mail::MailVorschlag> openProposals() const;
+
+    WibbeltStore& m_store;
+    MailStore& m_mail;
+    bool m_showAll = false;
+};
+
+} // namespace tavrin

@@ -1,0 +1,61 @@
+#include "Tavrin/Mail/Views/MailViews.h"
+
+#include "Tavrin/Mail/MailBridgeActions.h"
+#include "Tavrin/Mail/MailSelection.h"
+#include "Tavrin/Mail/MailStore.h"
+#include "Tavrin/Mail/Views/MailList.h"
+#include "Tavrin/Mail/Views/MailPage.h"
+#include "Tavrin/Mail/Views/MailSettingsPane.h"
+#include "Tavrin/MainWindow/ListBadges.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+namespace tavrin {
+
+namespace {
+
+MainListEntry mailList(WibbeltStore& store, MailStore& mail)
+{
+    MainListEntry entry;
+    entry.section = SidebarSection::Mail;
+    entry.widget = [&store, &mail]() -> QWidget* { return new MailList(store, mail); };
+    // The badge counts the conversations that wait for a reply.
+    entry.text = [&store, &mail](const QDateTime&) {
+        ListText text;
+        if (store.state().config.mail.enabled)
+            text.badge = listBadges::count(qsizetype(mail.state().overview.antwort.size()));
+        return text;
+    };
+    entry.rowCount = [&mail](const QDateTime&) { return qsizetype(mail.state().koepfe.size()); };
+    entry.watch.store(StoreAspect::Config).slice(&MailStore::headersChanged);
+    return entry;
+}
+
+} // namespace
+
+void registerMailViews(MainRegistry& registry)
+{
+    WibbeltStore& store = registry.store();
+    MailStore& mail = registry.attachSlice<MailStore>();
+    MainListEntry entry = mailList(store, mail);
+    // Sort… and New Draft stay as the window's stand-in made them.
+    if (const MainListEntry* planned = registry.list(MainList::Mail))
+        entry.headerActions = planned->headerActions;
+    registry.takeOverList(MainList::Mail, std::move(entry));
+    registry.addPage(RouteKind::Mail, [&store, &mail](const QString& route) -> QWidget* {
+        const auto selection = MailSelection::parse(route);
+        if (!selection || selection->kind != MailSelection::Kind::read)
+            return nullptr;
+        return new MailPage(store, mail, selection->konto, selection->uid);
+    });
+    registry.addStartStep([&mail] {
+        QCoro::Task<> actions = mail.loadActions();
+        QCoro::Task<> runs = mail.loadRuns();
+    });
+    registry.takeOverSettingsPane(MailSettingsPane::section(), [&store, &mail] {
+        return new MailSettingsPane(store, mail, MailSettingsPane::section());
+    });
+    registry.addBridge(mailBridgeActions);
+}
+
+} // namespace tavrin

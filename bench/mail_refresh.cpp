@@ -1,0 +1,149 @@
+// The header refresh of two accounts of 5,000 Inbox mails each from the fake Gmail server over
+// TLS until the overview is shown: the mail slice (passwords, both accounts read side by side
+// on the I/O pool, the overview built off the GUI thread), with the GUI thread's longest stall
+// meanwhile, against the mail library's own reads of the same two accounts one after the other
+// on a worker thread with the overview built there. Best of three each; both results are
+// checked to hold every mail.
+
+#include "MailKit/ImapNetworkTransport.h"
+#include "MailKit/MailOverview.h"
+#include "MailKit/MailReader.h"
+#include "Tavrin/Mail/MailStore.h"
+#include "Tavrin/Records/DecisionLedgerStore.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "bench/support/BenchSupport.h"
+#include "bench/support/StallMeter.h"
+#include "tests/support/FakeGmailServer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <limits>
+
+using namespace tavrin;
+using namespace tavrin::mail;
+
+namespace {
+
+constexpr int perAccount = 5000;
+constexpr int repeats = 3;
+
+FakeGmailState mailbox()
+{
+    FakeGmailState state;
+    state.mails.reserve(perAccount);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (qint64 uid = 1; uid <= perAccount; ++uid) {
+        FakeGmailMail mail = FakeGmailMail::make(uid, "Letters <news@letters.example.net>",
+                                                 "Weekly report number " + QByteArray::number(uid),
+                                                 QString::number(1000 + uid));
+        mail.internalDate = now.addSecs(-uid * 60);
+        state.mails.append(mail);
+    }
+    return state;
+}
+
+ImapTransportFactory transportsTo(quint16 port)
+{
+    return [port] {
+        ImapNetworkTransport::Endpoint endpoint;
+        endpoint.host = QStringLiteral("localhost");
+        endpoint.port = port;
+        endpoint.extraAuthorities = FakeGmailServer::authority();
+        return std::make_unique<ImapNetworkTransport>(std::chrono::seconds(60), endpoint);
+    };
+}
+
+MailSettings::Account accountOf(const QString& konto)
+{
+    MailSettings::Account account;
+    account.konto = konto;
+    account.address = QStringLiteral("owner@example.org");
+    return account;
+}
+
+// Runs the event loop until `done` holds.
+void spinUntil(const std::function<bool()>& done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    qputenv("TAVRIN_SOURCE_DIR", TAVRIN_SOURCE_DIR);
+    QTemporaryDir root;
+    bench::isolateHome(root.path());
+    bench::header(QStringLiteral("header refresh of 2 accounts x %1 Inbox mails from the fake Gmail server over TLS "
+                                 "to the overview shown: the mail slice against the mail library's reads one "
+                                 "account after the other; best of %2 each")
+                      .arg(perAccount)
+                      .arg(repeats));
+    const FakeGmailServer server(mailbox());
+    const FakeGmailState account = server.state();
+
+    DecisionLedgerStore ledger(QDir(root.path()).filePath(QStringLiteral("ledger.json")));
+    WibbeltStore store(ledger);
+    store.changeConfig([](WibbeltConfig& config) {
+        config.mail.enabled = true;
+        config.mail.accounts = {accountOf(QStringLiteral("a1b2")), accountOf(QStringLiteral("c3d4"))};
+    });
+    MailStoreSetup setup;
+    setup.cacheDir = QDir(root.path()).filePath(QStringLiteral("cache"));
+    setup.logPath = QDir(root.path()).filePath(QStringLiteral("mail-sorted.jsonl"));
+    setup.password = [password = account.password](const QString&) { return std::optional<QString>(password); };
+    setup.connect = transportsTo(server.port());
+    MailStore& mail = store.attach<MailStore>(std::move(setup));
+
+    qint64 longestStall = 0;
+    double system = std::numeric_limits<double>::max();
+    for (int run = 0; run < repeats; ++run) {
+        bench::StallMeter meter;
+        meter.start();
+        QElapsedTimer clock;
+        clock.start();
+        bool done = false;
+        auto refreshing = [](MailStore& slice, bool& finished) -> QCoro::Task<> {
+            co_await slice.refresh();
+            finished = true;
+        };
+        QCoro::Task<> running = refreshing(mail, done);
+        spinUntil([&done] { return done; });
+        system = std::min(system, clock.nsecsElapsed() / 1e9);
+        longestStall = std::max(longestStall, meter.stop());
+    }
+    if (mail.state().koepfe.size() != std::size_t(2 * perAccount) || !mail.state().problems.isEmpty())
+        bench::fail(QStringLiteral("the slice read %1 headers").arg(mail.state().koepfe.size()));
+
+    std::size_t peerCount = 0;
+    const double peer = bench::timeBest(repeats, [&] {
+        std::vector<MailKopf> all;
+        QThread* worker = QThread::create([&] {
+            const MailProfile profile = MailProfile::fromAccounts({QStringLiteral("owner@example.org")});
+            for (const QString& konto : {QStringLiteral("a1b2"), QStringLiteral("c3d4")}) {
+                const KontoStand stand = MailReader::kontoLesen({konto, account.user, account.password}, profile,
+                                                                MailStore::readDays, transportsTo(server.port()));
+                all.insert(all.end(), stand.koepfe.begin(), stand.koepfe.end());
+            }
+            const MailOverview overview = MailOverview::fromKoepfe(all);
+            (void)overview;
+        });
+        worker->start();
+        worker->wait();
+        delete worker;
+        peerCount = all.size();
+    });
+    if (peerCount != std::size_t(2 * perAccount))
+        bench::fail(QStringLiteral("the library read %1 headers").arg(peerCount));
+    bench::report(QStringLiteral("mail_refresh"), system, peer,
+                  QStringLiteral("the mail library, one account after the other"),
+                  QStringLiteral("at most 1; GUI thread's longest stall %1 ms, aim under 50 ms").arg(longestStall));
+    return 0;
+}

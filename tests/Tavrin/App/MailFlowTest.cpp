@@ -1,0 +1,64 @@
+#include "tests/support/BridgeFlowFixture.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QtTest>
+
+using namespace tavrin;
+using test::BridgeFlowFixture;
+using test::RunningApp;
+
+// Demo mail on the real program through its automation bridge: the Mail list and a mail's page
+// on screen, and a done that the bridge takes back.
+class MailFlowTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<BridgeFlowFixture> m_flow;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_flow = std::make_unique<BridgeFlowFixture>(BridgeFlowFixture::Screen::virtualDisplay, QSize(1440, 900));
+        QVERIFY(m_flow->ready());
+    }
+    void cleanup() { m_flow->reset(); }
+
+    void demoMailIsListedReadAndActedOn()
+    {
+        RunningApp::Options options;
+        options.program = u"Tavrin-rovivotest"_qs;
+        QVERIFY2(m_flow->start(options), qPrintable(m_flow->error()));
+        RunningApp& app = m_flow->app();
+        QCOMPARE(app.action(u"mailSeed"_qs).message, u"seeded"_qs);
+        QVERIFY2(app.waitForState(u"mail.seeded"_qs, test::valueIs(u"true"_qs)),
+                 qPrintable(app.lastState(u"status"_qs)));
+        QCOMPARE(app.lastState(u"mail.reply"_qs), u"3"_qs);
+
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}}).success);
+        QVERIFY(app.waitForNode([](const UITopologyNode& node) {
+            return node.label.value_or(QString()).contains(u"Reply Needed"_qs)
+                || node.metadata.value(u"text"_qs).contains(u"Reply Needed"_qs);
+        }));
+        QVERIFY(!m_flow->screenshot(u"MailList"_qs).isNull());
+
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:read:demo:101"_qs}}).success);
+        QVERIFY(app.waitForState(u"main.selection"_qs, test::valueIs(u"mail:read:demo:101"_qs)));
+        // The page's own buttons stand once the conversation is read.
+        const bool shown = bool(app.waitForNode(test::labelled(u"button"_qs, u"Done"_qs)));
+        QVERIFY(!m_flow->screenshot(u"MailPage"_qs).isNull());
+        QVERIFY(shown);
+
+        const ActionResult done = app.action(u"mailAct"_qs, {{u"id"_qs, u"demo:101"_qs}});
+        QVERIFY2(done.success, qPrintable(done.message));
+        QCOMPARE(done.message, u"8 mails"_qs);
+        QVERIFY(app.waitForState(u"mail.lastActionCount"_qs, test::valueIs(u"2"_qs)));
+        QCOMPARE(app.action(u"mailAct"_qs, {{u"action"_qs, u"undo"_qs}}).message, u"10 mails"_qs);
+        QVERIFY(app.waitForState(u"mail.lastActionCount"_qs, test::valueIs(u"0"_qs)));
+
+        // The mail settings list both demo accounts with their switches.
+        QVERIFY(app.navigate(u"settings"_qs, {{u"section"_qs, u"Mail"_qs}}).success);
+        QVERIFY(app.waitForNode(test::labelled(u"button"_qs, u"Remove…"_qs)));
+        QVERIFY(!m_flow->screenshot(u"MailSettings"_qs).isNull());
+    }
+};
+
+TAVRIN_TEST(MailFlowTest)
+#include "MailFlowTest.moc"

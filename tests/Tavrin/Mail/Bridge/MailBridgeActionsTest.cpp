@@ -1,0 +1,142 @@
+#include "Tavrin/Mail/MailBridgeActions.h"
+#include "MailKit/ImapError.h"
+#include "Tavrin/Automation/TestBundle.h"
+#include "Tavrin/Automation/WibbeltStateProvider.h"
+#include "Tavrin/Mail/MailStore.h"
+#include "common/Locations.h"
+#include "tests/support/TestRegistry.h"
+#include "tests/support/bridge/BridgeStore.h"
+
+#include <QCoro/QCoroTask>
+#include <QtTest>
+
+using namespace tavrin;
+
+namespace {
+
+using Parameters = QMap<QString, QString>;
+
+} // namespace
+
+// Demo mail through the automation bridge: seeding, acting, undoing, ticking, and the keys.
+class MailBridgeActionsTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::BridgeStore> m_bridge;
+    int m_connections = 0;
+
+    ActionResult run(const QString& name, const Parameters& parameters = {})
+    {
+        return QCoro::waitFor(m_bridge->actions.execute(name, parameters));
+    }
+    QString key(const QString& name)
+    {
+        return WibbeltStateProvider(m_bridge->store, &m_bridge->registry)
+            .capture(QDateTime::currentDateTimeUtc())
+            .value(name);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_bridge = std::make_unique<test::BridgeStore>();
+        m_connections = 0;
+        MailStoreSetup setup;
+        setup.cacheDir = QDir::home().filePath(u"cache"_qs);
+        setup.logPath = QDir::home().filePath(u"mail-sorted.jsonl"_qs);
+        setup.password = [](const QString&) { return std::optional<QString>(u"pw"_qs); };
+        setup.connect = [this]() -> std::unique_ptr<mail::ImapTransport> {
+            ++m_connections;
+            throw mail::ImapError::closed();
+        };
+        m_bridge->store.attach<MailStore>(std::move(setup));
+        m_bridge->registry.addBridge(mailBridgeActions);
+    }
+    void cleanup()
+    {
+        QCOMPARE(m_connections, 0);
+        locations::setBundleIdentifier(std::nullopt);
+        m_bridge.reset();
+    }
+
+    void onlyTheTestBundleSeedsAndActs_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("seed") << "mailSeed"
+                              << "mailSeed runs only in the rovivotest bundle";
+        QTest::newRow("act") << "mailAct"
+                             << "mailAct needs the seeded rovivotest bundle";
+        QTest::newRow("tick") << "mailTick"
+                              << "mailTick needs the seeded rovivotest bundle and id";
+    }
+    void onlyTheTestBundleSeedsAndActs()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, refusal);
+        const ActionResult result = run(action, {{u"id"_qs, u"demo:101"_qs}});
+        QVERIFY(!result.success);
+        QCOMPARE(result.message, refusal);
+        QCOMPARE(key(u"mail.seeded"_qs), u"false"_qs);
+    }
+
+    void seededMailInTheSnapshot()
+    {
+        locations::setBundleIdentifier(u"org.tavrin.Tavrin"_qs + TestBundle::suffix);
+        QCOMPARE(run(u"mailSeed"_qs).message, u"seeded"_qs);
+        const QStringList keys = {u"mail.enabled"_qs,     u"mail.accounts"_qs,       u"mail.seeded"_qs,
+                                  u"mail.reply"_qs,       u"mail.money"_qs,          u"mail.new"_qs,
+                                  u"mail.notices"_qs,     u"mail.canGo"_qs,          u"mail.sort.moves"_qs,
+                                  u"mail.sort.ticked"_qs, u"mail.runs"_qs,           u"mail.actions"_qs,
+                                  u"mail.lastAction"_qs,  u"mail.lastActionCount"_qs};
+        // The overview's lists count mails (101 and 110 are one conversation, two mails); the
+        // sender groups count their mails.
+        QStringList values;
+        for (const QString& name : keys)
+            values << key(name);
+        QCOMPARE(values, (QStringList{"true", "2", "true", "3", "3", "2", "3", "3", "3", "3", "2", "0", "", "0"}));
+
+        QCOMPARE(run(u"mailTick"_qs, {{u"id"_qs, u"pri1:106"_qs}}).message, u"2 ticked"_qs);
+        QCOMPARE(run(u"mailTick"_qs, {{u"id"_qs, u"pri1:106"_qs}}).message, u"3 ticked"_qs);
+    }
+
+    // Done acts on the conversation's mails and is taken back; an unknown id acts on nothing.
+    void actAndUndo()
+    {
+        locations::setBundleIdentifier(u"org.tavrin.Tavrin"_qs + TestBundle::suffix);
+        run(u"mailSeed"_qs);
+        const ActionResult missing = run(u"mailAct"_qs, {{u"id"_qs, u"demo:109"_qs}});
+        QVERIFY(!missing.success);
+        QCOMPARE(missing.message, u"no seeded mail with that id"_qs);
+        QCOMPARE(run(u"mailAct"_qs, {{u"action"_qs, u"undo"_qs}}).message, u"nothing to undo"_qs);
+
+        const ActionResult done = run(u"mailAct"_qs, {{u"id"_qs, u"demo:110"_qs}});
+        QVERIFY2(done.success, qPrintable(done.message));
+        QCOMPARE(done.message, u"8 mails"_qs);
+        QCOMPARE(key(u"mail.lastAction"_qs), u"erledigt"_qs);
+        QCOMPARE(key(u"mail.lastActionCount"_qs), u"2"_qs);
+
+        const ActionResult back = run(u"mailAct"_qs, {{u"action"_qs, u"undo"_qs}});
+        QVERIFY(back.success);
+        QCOMPARE(back.message, u"10 mails"_qs);
+
+        // A mail without a text stands alone: trash takes just that one.
+        const ActionResult trashed = run(u"mailAct"_qs, {{u"id"_qs, u"demo:104"_qs}, {u"action"_qs, u"delete"_qs}});
+        QCOMPARE(trashed.message, u"9 mails"_qs);
+        QCOMPARE(key(u"mail.lastAction"_qs), u"papierkorb"_qs);
+    }
+
+    void aProposalIsDismissedAndBack()
+    {
+        locations::setBundleIdentifier(u"org.tavrin.Tavrin"_qs + TestBundle::suffix);
+        run(u"mailSeed"_qs);
+        const qsizetype before = m_bridge->store.slice<MailStore>().state().proposals.size();
+        QVERIFY(before > 0);
+        const QString first = m_bridge->store.slice<MailStore>().state().proposals.front().kopf.id();
+        QCOMPARE(run(u"mailProposal"_qs, {{u"id"_qs, first}}).message, QString::number(before - 1) + u" proposals"_qs);
+        QCOMPARE(run(u"mailProposal"_qs, {{u"action"_qs, u"undo"_qs}}).message,
+                 QString::number(before) + u" proposals"_qs);
+    }
+};
+
+TAVRIN_TEST(MailBridgeActionsTest)
+#include "MailBridgeActionsTest.moc"

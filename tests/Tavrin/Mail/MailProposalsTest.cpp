@@ -1,0 +1,64 @@
+#include "Tavrin/Mail/MailProposals.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QtTest>
+
+using namespace tavrin;
+using namespace tavrin::mail;
+
+namespace {
+
+MailVorschlag proposal(qint64 uid, const QString& name = {})
+{
+    MailVorschlag made;
+    made.kopf.konto = QStringLiteral("a1b2");
+    made.kopf.uid = uid;
+    made.kopf.von = QStringLiteral("bank@example.net");
+    made.kopf.name = name;
+    made.art = MailVorschlagArt::geld;
+    return made;
+}
+
+QStringList ids(const std::vector<MailVorschlag>& proposals)
+{
+    QStringList out;
+    for (const MailVorschlag& each : proposals)
+        out << each.id();
+    return out;
+}
+
+} // namespace
+
+class MailProposalsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void openProposals_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QStringList>("taken");
+        QTest::addColumn<QStringList>("open");
+        QTest::newRow("all open") << true << QStringList{} << QStringList{"a1b2:1", "a1b2:2", "a1b2:3"};
+        QTest::newRow("one taken by a to-do")
+            << true << QStringList{"a1b2:2", "zz:9"} << QStringList{"a1b2:1", "a1b2:3"};
+        QTest::newRow("mail off") << false << QStringList{} << QStringList{};
+    }
+    void openProposals()
+    {
+        QFETCH(bool, enabled);
+        QFETCH(QStringList, taken);
+        QFETCH(QStringList, open);
+        const std::vector<MailVorschlag> proposals = {proposal(1), proposal(2), proposal(3)};
+        QCOMPARE(ids(MailProposals::open(enabled, proposals, QSet<QString>(taken.begin(), taken.end()))), open);
+    }
+
+    void subtitleNamesTheRuleAndTheSender()
+    {
+        QCOMPARE(MailProposals::subtitle(proposal(1)),
+                 grund(MailVorschlagArt::geld) + QStringLiteral(" · bank@example.net"));
+        QCOMPARE(MailProposals::subtitle(proposal(1, QStringLiteral("Bank"))),
+                 grund(MailVorschlagArt::geld) + QStringLiteral(" · Bank"));
+    }
+};
+
+TAVRIN_TEST(MailProposalsTest)
+#include "MailProposalsTest.moc"

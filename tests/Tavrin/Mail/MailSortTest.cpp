@@ -1,0 +1,199 @@
+#include "MailKit/ImapError.h"
+#include "MailKit/MailDismissLog.h"
+#include "Tavrin/Mail/MailStore.h"
+#include "tests/MailKit/FakeGmailAccess.h"
+#include "tests/Tavrin/Mail/MailTestData.h"
+#include "tests/support/FakeGmailServer.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+#include "tests/support/store/StatusLog.h"
+#include "tests/support/store/StoreFixture.h"
+
+#include <QtTest>
+
+using namespace tavrin;
+using namespace tavrin::mail;
+using namespace tavrin::test::mailtest;
+
+using Problems = QMap<QString, QString>;
+
+namespace {
+
+// `count` unread offers in Gmail's Promotions tab, one conversation each, a day apart at most.
+FakeGmailState offers(int count)
+{
+    FakeGmailState state;
+    for (int i = 0; i < count; ++i) {
+        FakeGmailMail mail = recent(100 + i, "Shop <offers@shop.example.net>", "Offer " + QByteArray::number(i),
+                                    1 + i % 5);
+        mail.internalDate = mail.internalDate.addSecs(-i);
+        mail.category = QStringLiteral("promotions");
+        state.mails.append(mail);
+    }
+    return state;
+}
+
+} // namespace
+
+// The sort plan, the run and its undo through the slice, and the dismissed proposals.
+class MailSortTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::StoreFixture> m_fixture;
+    std::unique_ptr<FakeGmailServer> m_server;
+    std::unique_ptr<MailStore> m_mail;
+
+    void makeSlice(FakeGmailState state, bool networkAllowed = true, QString logPath = {})
+    {
+        m_mail.reset();
+        m_server = std::make_unique<FakeGmailServer>(std::move(state));
+        MailStoreSetup setup;
+        setup.cacheDir = m_fixture->root() + QStringLiteral("/cache");
+        setup.logPath = logPath.isEmpty() ? m_fixture->root() + QStringLiteral("/mail-sorted.jsonl") : logPath;
+        setup.networkAllowed = networkAllowed;
+        setup.password = [password = m_server->state().password](const QString& konto) {
+            return konto == second ? std::optional<QString>(QStringLiteral("wrong")) : std::optional<QString>(password);
+        };
+        setup.connect = transportsTo(*m_server);
+        m_mail = std::make_unique<MailStore>(m_fixture->store(), std::move(setup));
+    }
+
+    void accounts(std::vector<MailSettings::Account> list)
+    {
+        m_fixture->store().changeConfig([&list](WibbeltConfig& config) {
+            config.mail.enabled = true;
+            config.mail.accounts = std::move(list);
+        });
+    }
+
+    qsizetype inboxCount() const
+    {
+        const auto mails = m_server->state().mails;
+        return std::count_if(mails.begin(), mails.end(),
+                             [](const FakeGmailMail& m) { return m.labels.contains(QStringLiteral("\\Inbox")); });
+    }
+
+private Q_SLOTS:
+    void init() { m_fixture = std::make_unique<test::StoreFixture>(); }
+    void cleanup()
+    {
+        m_mail.reset();
+        m_server.reset();
+        m_fixture.reset();
+    }
+
+    void aPlanIsNewestFirstAndNamesFailedAccounts()
+    {
+        makeSlice(offers(4));
+        accounts({accountOf(first), accountOf(second)});
+        m_fixture->await(m_mail->makePlan());
+        const MailState& state = m_mail->state();
+        QCOMPARE(state.plan.size(), std::size_t(4));
+        for (std::size_t i = 1; i < state.plan.size(); ++i)
+            QVERIFY(state.plan[i - 1].kopf.datum >= state.plan[i].kopf.datum);
+        QCOMPARE(state.moves().size(), std::size_t(4));
+        QCOMPARE(state.planProblems,
+                 (QMap<QString, QString>{{second, QString::fromUtf8(ImapError::authFailed().what())}}));
+        QVERIFY(state.planRead && state.planAt && !state.planning);
+    }
+
+    void planningWithoutMailOrOffLine_data()
+    {
+        QTest::addColumn<bool>("networkAllowed");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<Problems>("problems");
+        QTest::newRow("mail off") << true << false << Problems{};
+        QTest::newRow("test instance") << false << true
+                                       << QMap<QString, QString>{
+                                              {"-", "A test instance never reaches a real account."}};
+    }
+    void planningWithoutMailOrOffLine()
+    {
+        QFETCH(bool, networkAllowed);
+        QFETCH(bool, enabled);
+        QFETCH(Problems, problems);
+        makeSlice(offers(2), networkAllowed);
+        accounts({accountOf(first)});
+        m_fixture->store().changeConfig([enabled](WibbeltConfig& config) { config.mail.enabled = enabled; });
+        m_fixture->await(m_mail->makePlan());
+        QVERIFY(m_mail->state().plan.empty());
+        QCOMPARE(m_mail->state().planProblems, problems);
+        QVERIFY(m_mail->state().planRead);
+        QCOMPARE(m_server->state().logins, 0);
+    }
+
+    // A run holds at most 100 mails; one more starts nothing until one is unticked.
+    void aRunSortsTheTickedAndCanBeUndone()
+    {
+        makeSlice(offers(101));
+        accounts({accountOf(first)});
+        m_fixture->await(m_mail->makePlan());
+        QCOMPARE(m_mail->state().ticked().size(), std::size_t(101));
+        m_fixture->await(m_mail->runSort());
+        QVERIFY(!m_mail->state().sortResult);
+        QCOMPARE(inboxCount(), 101);
+
+        const QString kept = m_mail->state().plan.back().id();
+        m_mail->setTicked(kept, false);
+        m_fixture->await(m_mail->runSort());
+        const MailState& state = m_mail->state();
+        QVERIFY(state.sortResult);
+        QCOMPARE(state.sortResult->bestaetigt, 100);
+        QVERIFY(!state.sortProblem);
+        QCOMPARE(inboxCount(), 1);
+        QCOMPARE(state.runs.size(), std::size_t(1));
+        QCOMPARE(state.runs.front().anzahl, 100);
+        QCOMPARE(state.plan.size(), std::size_t(1)); // the fresh plan after the run
+        QVERIFY(state.unticked.isEmpty());
+
+        m_fixture->await(m_mail->undo(state.runs.front().id));
+        QCOMPARE(state.undoResults.value(state.runs.front().id).bestaetigt, 100);
+        QVERIFY(state.runs.front().zurueckgeholt);
+        QVERIFY(!state.undoing);
+        QCOMPARE(inboxCount(), 101);
+    }
+
+    void mailsOfAnAccountWithoutPasswordStay()
+    {
+        makeSlice(offers(3));
+        accounts({accountOf(first)});
+        m_fixture->await(m_mail->makePlan());
+        m_fixture->store().changeConfig([](WibbeltConfig& config) { config.mail.accounts = {}; });
+        m_fixture->await(m_mail->runSort());
+        QCOMPARE(m_mail->state().sortProblem,
+                 std::optional<QString>("3 mails stayed: their account has no app password in the Keychain."));
+        QCOMPARE(inboxCount(), 3);
+    }
+
+    void aDismissalIsKeptAndTakenBackOnce()
+    {
+        makeSlice(FakeGmailState{}, false);
+        const QString file = m_fixture->root() + QStringLiteral("/mail-sorted.not-todo.json");
+        m_mail->dismissProposal(QStringLiteral("a1b2:7"));
+        m_mail->dismissProposal(QStringLiteral("a1b2:7"));
+        QCOMPARE(MailDismissLog(file).load(), QSet<QString>{"a1b2:7"});
+        QCOMPARE(m_mail->state().lastDismissed, std::optional<QString>("a1b2:7"));
+        m_mail->dismissProposal(QStringLiteral("a1b2:8"));
+        m_mail->undoDismiss();
+        QCOMPARE(MailDismissLog(file).load(), QSet<QString>{"a1b2:7"});
+        m_mail->undoDismiss();
+        QCOMPARE(MailDismissLog(file).load(), QSet<QString>{"a1b2:7"});
+        QVERIFY(!m_mail->state().lastDismissed);
+    }
+
+    // The set in memory changes all the same, but the user learns that it was not kept.
+    void aFailedSaveOfDismissalsIsReported()
+    {
+        const QString blocker = m_fixture->root() + QStringLiteral("/not-a-folder");
+        test::writeFile(blocker, "x");
+        makeSlice(FakeGmailState{}, false, blocker + QStringLiteral("/mail-sorted.jsonl"));
+        test::StatusLog statuses(m_fixture->store());
+        m_mail->dismissProposal(QStringLiteral("a1b2:7"));
+        QVERIFY(m_mail->state().dismissed->contains(QStringLiteral("a1b2:7")));
+        QCOMPARE(statuses.lines().size(), 1);
+        QVERIFY2(statuses.lines().front().startsWith(QStringLiteral("⚠️ Mail dismissals not saved")),
+                 qPrintable(statuses.lines().front()));
+    }
+};
+
+TAVRIN_TEST(MailSortTest)
+#include "MailSortTest.moc"

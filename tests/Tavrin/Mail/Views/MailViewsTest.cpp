@@ -1,0 +1,158 @@
+#include "Tavrin/Mail/Views/MailViews.h"
+#include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/Mail/MailStore.h"
+#include "Tavrin/Mail/Views/MailList.h"
+#include "Tavrin/Mail/Views/MailPage.h"
+#include "Tavrin/Mail/Views/MailRows.h"
+#include "Tavrin/MainWindow/Views/DetailColumn.h"
+#include "Tavrin/MainWindow/Views/ListColumn.h"
+#include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/MainWindow/Views/MainWindowView.h"
+#include "tests/Tavrin/Mail/Views/MailViewTestData.h"
+#include "tests/support/TestRegistry.h"
+#include "tests/support/shell/ShellFixture.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace tavrin;
+using test::ShellFixture;
+
+namespace {
+
+MailSettings::Account accountOf(const QString& konto, const QString& address)
+{
+    MailSettings::Account account;
+    account.konto = konto;
+    account.address = address;
+    return account;
+}
+
+void seedTwoAccounts(WibbeltStore& store)
+{
+    store.changeConfig([](WibbeltConfig& config) {
+        config.mail.enabled = true;
+        config.mail.accounts = {accountOf("demo", "owner@example.org"), accountOf("pri1", "private@example.net")};
+    });
+    store.slice<MailStore>().seed(store.state().config.mail.accounts);
+}
+
+QStringList titles(const std::vector<ListRow>& lines)
+{
+    QStringList out;
+    for (const ListRow& line : lines)
+        out << line.title;
+    return out;
+}
+
+} // namespace
+
+class MailViewsTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void withoutMailTheListLeadsToTheSettings_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("withAccount");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("mail off") << false << true << QStringList{"Mail is off.", "Turn It On in Settings"};
+        QTest::newRow("no account") << true << false << QStringList{"No account yet.", "Add an Account in Settings"};
+    }
+    void withoutMailTheListLeadsToTheSettings()
+    {
+        QFETCH(bool, enabled);
+        QFETCH(bool, withAccount);
+        QFETCH(QStringList, lines);
+        MailSettings settings;
+        settings.enabled = enabled;
+        if (withAccount)
+            settings.accounts = {accountOf("demo", "owner@example.org")};
+        const std::vector<ListRow> rows = MailRows::linesOf(MailState{}, settings);
+        QCOMPARE(titles(rows), lines);
+    }
+
+    // The demo mail in its folds, one row per conversation, with the accounts told apart.
+    void theListShowsTheFolds()
+    {
+        ShellFixture fixture(ShellFixture::Features::None);
+        registerMailViews(fixture.registry());
+        WibbeltStore& store = fixture.store();
+        seedTwoAccounts(store);
+        MainWindow::show(MainList::Mail);
+        auto* list = qobject_cast<MailList*>(MainWindow::window()->listColumn().listWidget());
+        QVERIFY(list);
+        auto* rows = list->findChild<MailRows*>();
+        QVERIFY(rows);
+        const QStringList texts = rows->rows().texts();
+        QVERIFY2(texts.contains(u"Reply Needed · 3"_qs), qPrintable(texts.join(u" | "_qs)));
+        // 101 and 110 are one conversation: its row stands once in each fold it belongs to (Reply
+        // Needed and Money and Deadlines), with both mails counted; the money rule also proposes
+        // it as a to-do.
+        QCOMPARE(texts.count(u"Question about the invoice for October"_qs), 3);
+        QVERIFY(std::any_of(texts.begin(), texts.end(),
+                            [](const QString& t) { return t.contains(u" · 2 mails · owner"_qs); }));
+        QVERIFY(std::any_of(texts.begin(), texts.end(), [](const QString& t) { return t.endsWith(u" · private"_qs); }));
+
+        // A search in demo mail looks at the subjects; clearing the field brings the folds back.
+        auto* query = list->findChild<QLineEdit*>(u"mailSearch"_qs);
+        QVERIFY(query);
+        query->setText(u"invoice"_qs);
+        QMetaObject::invokeMethod(query, "returnPressed");
+        QTRY_VERIFY(rows->rows().texts().contains(u"3 hits, newest first"_qs));
+        query->clear();
+        QTRY_VERIFY(rows->rows().texts().contains(u"Reply Needed · 3"_qs));
+    }
+
+    // "Not a To-Do" takes a proposal out for good and offers its undo, which brings it back.
+    void aProposalIsDismissedFromTheList()
+    {
+        ShellFixture fixture(ShellFixture::Features::None);
+        registerMailViews(fixture.registry());
+        WibbeltStore& store = fixture.store();
+        seedTwoAccounts(store);
+        MainWindow::show(MainList::Mail);
+        auto* rows = MainWindow::window()->listColumn().listWidget()->findChild<MailRows*>();
+        QVERIFY(rows);
+        const MailState& state = store.slice<MailStore>().state();
+        QVERIFY(!state.proposals.empty());
+        const QString id = state.proposals.front().id();
+        const QString heading = u"Could Be To-Dos · "_qs + QString::number(state.proposals.size());
+        QVERIFY2(rows->rows().texts().contains(heading), qPrintable(rows->rows().texts().join(u" | "_qs)));
+        Q_EMIT rows->actionChosen(u"proposal:"_qs + id, u"Not a To-Do"_qs);
+        QVERIFY(!rows->rows().texts().contains(heading));
+        QVERIFY(rows->rows().texts().contains(u"Undo Not a To-Do"_qs));
+        Q_EMIT rows->actionChosen(u"proposals:undo"_qs, u"Undo Not a To-Do"_qs);
+        QVERIFY(rows->rows().texts().contains(heading));
+        QCOMPARE(state.proposals.front().id(), id);
+    }
+
+    // A mail's page shows its conversation; Done takes it out of the list and moves on.
+    void thePageActsAndMovesOn()
+    {
+        ShellFixture fixture(ShellFixture::Features::None);
+        registerMailViews(fixture.registry());
+        WibbeltStore& store = fixture.store();
+        seedTwoAccounts(store);
+        MailStore& mail = store.slice<MailStore>();
+        MainWindow::show(MainList::Mail, u"mail:read:demo:101"_qs);
+        MailPage* page = nullptr;
+        QTRY_VERIFY((page = qobject_cast<MailPage*>(MainWindow::window()->detailColumn().page())));
+        QTRY_VERIFY(test::showsLabel(
+            *page, [](KitLabel* label) { return label->text().contains(u"the second line looks like"_qs); }));
+        QPushButton* done = nullptr;
+        for (QPushButton* button : page->findChildren<QPushButton*>())
+            if (button->text() == u"Done"_qs)
+                done = button;
+        QVERIFY(done && done->isEnabled());
+        done->click();
+        QTRY_VERIFY(mail.state().lastAction);
+        QCOMPARE(mail.state().lastAction->entries.size(), 2); // both mails of the conversation
+        QCOMPARE(mail.state().koepfe.size(), std::size_t(8));
+        QTRY_VERIFY(store.state().mainSelection && *store.state().mainSelection != u"mail:read:demo:101"_qs);
+        QVERIFY(store.state().mainSelection->startsWith(u"mail:read:"_qs));
+    }
+};
+
+TAVRIN_TEST(MailViewsTest)
+#include "MailViewsTest.moc"
