@@ -1,0 +1,57 @@
+#include "Tavrin/Doorman/DoormanStore.h"
+#include "Tavrin/Hygiene/Views/HygieneViews.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
+
+#include <QCoro/QCoroTask>
+#include <QProcess>
+#include <QtTest>
+
+using namespace tavrin;
+
+// The registration hands the doorman the real sweep: a dev server started in a project of the
+// watch folder shows among its running work, and stopping it ends the process.
+class HygieneRegistrationTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void runningWorkOfARealProject()
+    {
+        test::StoreFixture fixture;
+        fixture.watch(fixture.repositories(QStringLiteral("w"), {QStringLiteral("shop")}));
+        MainRegistry registry(fixture.store());
+        registerHygieneViews(registry);
+        DoormanStore* doorman = fixture.store().findSlice<DoormanStore>();
+        QVERIFY(doorman);
+        const QString shop = fixture.store().state().cachedFolders.front().path;
+
+        QProcess server;
+        server.setWorkingDirectory(shop);
+        server.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-m"), QStringLiteral("http.server"), QStringLiteral("--bind"),
+                      QStringLiteral("127.0.0.1"), QStringLiteral("0")});
+        QVERIFY(server.waitForStarted());
+        const auto listed = [&] {
+            QCoro::waitFor(doorman->refreshRunning());
+            const std::optional<Abraeumer::Snapshot>& running = doorman->state().running;
+            if (!running)
+                return std::optional<Abraeumer::Server>();
+            for (const Abraeumer::Server& s : running->serversIn(shop))
+                if (s.pid == server.processId())
+                    return std::optional(s);
+            return std::optional<Abraeumer::Server>();
+        };
+        std::optional<Abraeumer::Server> found;
+        QTRY_VERIFY_WITH_TIMEOUT((found = listed()), 10000);
+        QCOMPARE(found->name, QStringLiteral("http.server"));
+        QCOMPARE(found->projectName, QStringLiteral("shop"));
+
+        QVERIFY(QCoro::waitFor(doorman->stopServer(*found, false)));
+        QCOMPARE(fixture.store().state().statusMessage, QStringLiteral("shop: http.server stopped"));
+        QTRY_COMPARE_WITH_TIMEOUT(server.state(), QProcess::NotRunning, 5000);
+        QCOMPARE(server.exitStatus(), QProcess::CrashExit); // ended by the signal
+    }
+};
+
+TAVRIN_TEST(HygieneRegistrationTest)
+#include "HygieneRegistrationTest.moc"
