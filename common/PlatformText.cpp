@@ -40,6 +40,8 @@ constexpr Word words[] = {
     {u"its Terminal window", u"its terminal window"},
     // Tools come from the system's packages.
     {u"brew install", u"apt install"},
+    // The support folder lies in the user's data folder.
+    {u"under Application Support/Wibbelt", u"in the data folder Wibbelt"},
 };
 
 struct Modifier {

@@ -2,14 +2,38 @@
 
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Doorman/NeighbourPeers.h"
+#include "Tavrin/Hygiene/HygieneProjects.h"
+#include "Tavrin/Hygiene/HygieneStore.h"
 #include "Tavrin/Hygiene/ProcessSweep.h"
+#include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/Locations.h"
 
 namespace tavrin {
+
+namespace {
+
+HygienePeers machinePeers(WibbeltStore& store)
+{
+    HygienePeers peers;
+    // The steering slice is looked up at each scan, so the two may be attached in either order.
+    peers.projects = [&store] {
+        const SteeringStore* steering = store.findSlice<SteeringStore>();
+        return steering ? HygieneProjects::of(steering->steeringItems(), steering->now())
+                        : std::vector<AgentRights::Project>{};
+    };
+    peers.home = locations::homeDir();
+    peers.backupDir = AgentRights::backupDir();
+    peers.autostartFolders = Autostart::defaultFolders(peers.home);
+    return peers;
+}
+
+} // namespace
 
 void registerHygieneViews(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
+    registry.attachSlice<HygieneStore>(machinePeers(store));
     // The doorman keeps what is running; the sweep is how it finds it.
     DoormanStore& doorman = registry.attachSlice<DoormanStore>(neighbourPeers(store));
     doorman.peers().snapshot = [](const std::vector<SessionWatch::Project>& projects, std::stop_token stop) {

@@ -1,4 +1,5 @@
 #include "Tavrin/Doorman/DoormanStore.h"
+#include "Tavrin/Hygiene/HygieneStore.h"
 #include "Tavrin/Hygiene/Views/HygieneViews.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "tests/support/TestRegistry.h"
@@ -10,8 +11,8 @@
 
 using namespace tavrin;
 
-// The registration hands the doorman the real sweep: a dev server started in a project of the
-// watch folder shows among its running work, and stopping it ends the process.
+// The registration attaches the hygiene slice and hands the doorman the real sweep: a dev server started in a project
+// of the watch folder shows among its running work, and stopping it ends the process.
 class HygieneRegistrationTest final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -21,6 +22,7 @@ private Q_SLOTS:
         fixture.watch(fixture.repositories(QStringLiteral("w"), {QStringLiteral("shop")}));
         MainRegistry registry(fixture.store());
         registerHygieneViews(registry);
+        QVERIFY(fixture.store().findSlice<HygieneStore>());
         DoormanStore* doorman = fixture.store().findSlice<DoormanStore>();
         QVERIFY(doorman);
         const QString shop = fixture.store().state().cachedFolders.front().path;
