@@ -220,19 +220,10 @@ std::vector<Server> listeningServers(const std::vector<Project>& projects, std::
     const std::vector<Candidate> candidates = candidatesIn(ports, projects);
     if (candidates.empty())
         return {};
-    const std::optional<QString> ps = LoadWatch::systemTool(QStringLiteral("ps"));
-    const std::optional<ProcessResult> table = ps
-        ? runQuietly(*ps, {QStringLiteral("-A"), QStringLiteral("-o"), QStringLiteral("pid=,ppid=,comm=")}, 10s, stop)
-        : std::nullopt;
-    if (!table)
+    const std::optional<ProcessTree> tree = listTree(stop);
+    if (!tree)
         return {};
-    const ProcessTree tree = parsePsTree(table->output);
-    QHash<qint64, qint64> parent;
-    QHash<qint64, QString> comm;
-    for (auto it = tree.cbegin(); it != tree.cend(); ++it) {
-        parent.insert(it.key(), it->ppid);
-        comm.insert(it.key(), it->comm);
-    }
+    const auto [parent, comm] = maps(*tree);
     QList<qint64> all;
     for (const Candidate& candidate : candidates)
         all.append(candidate.pid);
@@ -246,8 +237,8 @@ std::vector<Server> listeningServers(const std::vector<Project>& projects, std::
     const QHash<qint64, QString> args = LoadWatch::parentArgs(keptPids, stop);
     std::vector<Server> servers;
     for (const Candidate& candidate : kept) {
-        const QString fallback = tree.contains(candidate.pid)
-            ? LoadWatch::lastPathComponent(tree.value(candidate.pid).comm)
+        const QString fallback = tree->contains(candidate.pid)
+            ? LoadWatch::lastPathComponent(tree->value(candidate.pid).comm)
             : QStringLiteral("Process %1").arg(candidate.pid);
         servers.push_back({candidate.pid, label(args.value(candidate.pid), fallback), ports.value(candidate.pid),
                            candidate.project.path, candidate.project.name});

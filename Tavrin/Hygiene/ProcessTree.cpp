@@ -1,6 +1,10 @@
 #include "Tavrin/Hygiene/ProcessTree.h"
 
 #include "Tavrin/Hygiene/ProcessCommands.h"
+#include "common/LaunchError.h"
+#include "common/ProcessRunner.h"
+
+#include <chrono>
 
 #include <QRegularExpression>
 
@@ -10,6 +14,8 @@ namespace {
 
 constexpr int ancestorsTested = 12;
 
+} // namespace
+
 bool isSessionProgram(const QString& program)
 {
     if (sessionHosts().contains(LoadWatch::lastPathComponent(program).toLower()))
@@ -18,8 +24,6 @@ bool isSessionProgram(const QString& program)
     return std::any_of(fragments.begin(), fragments.end(),
                        [&](const QString& fragment) { return program.contains(fragment); });
 }
-
-} // namespace
 
 const QSet<QString>& sessionHosts()
 {
@@ -70,6 +74,35 @@ ProcessTree parsePsTree(const QString& listing)
         tree.insert(pid, {ppid, comm});
     }
     return tree;
+}
+
+TreeMaps maps(const ProcessTree& tree)
+{
+    TreeMaps made;
+    for (auto it = tree.cbegin(); it != tree.cend(); ++it) {
+        made.parent.insert(it.key(), it->ppid);
+        made.comm.insert(it.key(), it->comm);
+    }
+    return made;
+}
+
+std::optional<ProcessTree> listTree(std::stop_token stop)
+{
+    const std::optional<QString> ps = LoadWatch::systemTool(QStringLiteral("ps"));
+    if (!ps)
+        return std::nullopt;
+    try {
+        const ProcessResult listed = ProcessRunner::run(
+            {.program = *ps,
+             .arguments = {QStringLiteral("-A"), QStringLiteral("-o"), QStringLiteral("pid=,ppid=,comm=")},
+             .timeout = std::chrono::seconds(10),
+             .stop = stop,
+             .gated = true,
+             .decoding = ProcessRequest::Decoding::lenient});
+        return parsePsTree(listed.output);
+    } catch (const LaunchError&) {
+        return std::nullopt;
+    }
 }
 
 bool underSession(qint64 pid, const QHash<qint64, qint64>& parent, const QHash<qint64, QString>& comm,
