@@ -16,6 +16,7 @@ struct Word {
 constexpr Word words[] = {
     {u"Finder", u"Files"},
     {u"This Mac", u"This Computer"},
+    {u"Mac under heavy load", u"Computer under heavy load"},
     {u"this Mac", u"this computer"},
     {u"the Mac", u"the computer"},
     {u"Menu Bar", u"Tray"},

@@ -2,12 +2,17 @@
 
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Doorman/NeighbourPeers.h"
+#include "Tavrin/Hygiene/HygieneLog.h"
 #include "Tavrin/Hygiene/HygieneProjects.h"
 #include "Tavrin/Hygiene/HygieneStore.h"
+#include "Tavrin/Hygiene/LoadStore.h"
 #include "Tavrin/Hygiene/ProcessSweep.h"
+#include "Tavrin/MainWindow/RefreshPlan.h"
+#include "Tavrin/Platform/NotificationCenter.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Locations.h"
+#include "common/WibbeltLogger.h"
 
 namespace tavrin {
 
@@ -34,6 +39,20 @@ void registerHygieneViews(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
     registry.attachSlice<HygieneStore>(machinePeers(store));
+    LoadStore& load = registry.attachSlice<LoadStore>(LoadPeers{});
+    registry.addLaunchStep([&load](NotificationCenter& notifications) {
+        load.peers().notify = [&notifications](QString title, QString body) -> QCoro::Task<> {
+            QCoro::Task<Result<quint32>> posting = notifications.posted({title, body, {}});
+            const Result<quint32> posted = co_await posting;
+            if (!posted)
+                WibbeltLogger::write(lcHygiene(), QtWarningMsg,
+                                     QStringLiteral("Load hint not shown: ") + posted.error());
+        };
+        return std::shared_ptr<void>();
+    });
+    // A load sample at each showing of the window, while load hints are on.
+    registry.addRefreshStep(RefreshPlan::loadSnapshotStep,
+                            [&load]() -> QCoro::Task<> { co_await load.takeLoadSnapshot(); });
     // The doorman keeps what is running; the sweep is how it finds it.
     DoormanStore& doorman = registry.attachSlice<DoormanStore>(neighbourPeers(store));
     doorman.peers().snapshot = [](const std::vector<SessionWatch::Project>& projects, std::stop_token stop) {
