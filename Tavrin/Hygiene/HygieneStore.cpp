@@ -17,6 +17,7 @@ struct Scanned {
     AgentRights::Report agentRights;
     Autostart::Report autostart;
     std::vector<AgentRights::Removal> removals;
+    Freigaben::Status security;
 };
 
 QString rulesCounted(int count)
@@ -59,7 +60,7 @@ QCoro::Task<> HygieneStore::scanFreigaben()
                 owners.push_back({p.name, p.path, p.dormant});
             return Scanned{AgentRights::scan(peers.home, projects),
                            Autostart::scan(peers.home, peers.autostartFolders, owners, peers.crontab()),
-                           AgentRights::removals(peers.backupDir)};
+                           AgentRights::removals(peers.backupDir), peers.security()};
         };
         Scanned found = co_await runOnIoPool(std::move(scan));
         if (!self)
@@ -71,6 +72,7 @@ QCoro::Task<> HygieneStore::scanFreigaben()
         m_state.agentRights = std::move(found.agentRights);
         m_state.autostart = std::move(found.autostart);
         m_state.removals = std::move(found.removals);
+        m_state.security = found.security;
     } while (m_scanAgain);
     m_state.freigabenScanning = false;
     Q_EMIT permissionsChanged();

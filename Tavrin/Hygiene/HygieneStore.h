@@ -1,12 +1,13 @@
 #pragma once
 
-// The machine's hygiene in the store: the last permission scan (the agents' rules and what
-// starts on its own), the removal of agent rules with its undo, and the removals still undoable.
-// The scan is single-flight: a call while one runs makes it run once more at its end.
+// The machine's hygiene in the store: the last permission scan (the agents' rules, what
+// starts on its own and the machine's protections), the removal of agent rules with its undo, and the removals still
+// undoable. The scan is single-flight: a call while one runs makes it run once more at its end.
 
 #include "Tavrin/Hygiene/AgentRightsScan.h"
 #include "Tavrin/Hygiene/AgentRuleRemoval.h"
 #include "Tavrin/Hygiene/Autostart.h"
+#include "Tavrin/Hygiene/SecurityStatus.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -25,6 +26,7 @@ struct HygieneState {
     std::optional<AgentRights::Report> agentRights;
     std::optional<Autostart::Report> autostart;
     std::vector<AgentRights::Removal> removals; // not undone, newest first
+    std::optional<Freigaben::Status> security; // disk encryption, Secure Boot, AppArmor, firewall
     bool freigabenScanning = false;
 };
 
@@ -37,6 +39,8 @@ struct HygienePeers {
     std::vector<Autostart::Folder> autostartFolders;
     // The user's crontab (blocking); none without one.
     std::function<std::optional<QString>()> crontab = [] { return Autostart::userCrontab(); };
+    // The machine's protections (blocking).
+    std::function<Freigaben::Status()> security = [] { return Freigaben::status(); };
 };
 
 class HygieneStore final : public QObject {

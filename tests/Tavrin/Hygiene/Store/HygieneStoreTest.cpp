@@ -34,6 +34,7 @@ struct Machine {
         peers.backupDir = home.filePath(QStringLiteral("backups"));
         peers.autostartFolders = Autostart::defaultFolders(home.path());
         peers.crontab = [] { return std::optional(QStringLiteral("@reboot /w/nothing-here\n")); };
+        peers.security = [] { return Freigaben::Status{true, std::nullopt, false, true}; };
         slice = &fixture.store().attach<HygieneStore>(peers);
     }
     QString status() { return fixture.store().state().statusMessage; }
@@ -70,6 +71,7 @@ private Q_SLOTS:
         for (const Autostart::Job& job : autostart.missing())
             missing.append(job.label);
         QCOMPARE(missing, (QStringList{QStringLiteral("Sync"), QStringLiteral("/w/nothing-here")}));
+        QVERIFY(m.slice->state().security == (Freigaben::Status{true, std::nullopt, false, true}));
     }
 
     void riskyRuleRemovedAndRestored()
