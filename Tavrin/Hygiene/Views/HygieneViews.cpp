@@ -2,6 +2,7 @@
 
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Doorman/NeighbourPeers.h"
+#include "Tavrin/Hygiene/FleetStatus.h"
 #include "Tavrin/Hygiene/HygieneLog.h"
 #include "Tavrin/Hygiene/HygieneProjects.h"
 #include "Tavrin/Hygiene/HygieneStore.h"
@@ -57,6 +58,14 @@ void registerHygieneViews(MainRegistry& registry)
     DoormanStore& doorman = registry.attachSlice<DoormanStore>(neighbourPeers(store));
     doorman.peers().snapshot = [](const std::vector<SessionWatch::Project>& projects, std::stop_token stop) {
         return Abraeumer::snapshot(projects, stop);
+    };
+    // The fleet folder and the control room on the brain machine.
+    doorman.peers().loadFleet = [](std::stop_token) -> std::optional<DoormanPeers::FleetReport> {
+        const std::optional<FleetReport> fleet = FleetStatus::load(FleetStatus::defaultDir());
+        return fleet ? std::optional(DoormanPeers::FleetReport{fleet->brain}) : std::nullopt;
+    };
+    doorman.peers().leitstandURL = [](const QUrl& brain, std::stop_token stop) {
+        return FleetStatus::leitstandURL(brain, stop);
     };
 }
 

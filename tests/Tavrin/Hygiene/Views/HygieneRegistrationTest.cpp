@@ -2,11 +2,13 @@
 #include "Tavrin/Hygiene/HygieneStore.h"
 #include "Tavrin/Hygiene/Views/HygieneViews.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
 
 #include <QCoro/QCoroTask>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace tavrin;
@@ -52,6 +54,26 @@ private Q_SLOTS:
         QCOMPARE(fixture.store().state().statusMessage, QStringLiteral("shop: http.server stopped"));
         QTRY_COMPARE_WITH_TIMEOUT(server.state(), QProcess::NotRunning, 5000);
         QCOMPARE(server.exitStatus(), QProcess::CrashExit); // ended by the signal
+    }
+
+    void fleetFolderForTheDoorman()
+    {
+        test::StoreFixture fixture;
+        MainRegistry registry(fixture.store());
+        registerHygieneViews(registry);
+        DoormanStore& doorman = *fixture.store().findSlice<DoormanStore>();
+        QTemporaryDir fleet;
+        qputenv("BRUMMHOLT_FLEET_DIR", fleet.path().toUtf8());
+        QCOMPARE(doorman.peers().loadFleet({}), std::optional<DoormanPeers::FleetReport>());
+        test::writeFile(fleet.filePath(QStringLiteral("health.json")), "{}");
+        test::writeFile(fleet.filePath(QStringLiteral("brain.json")), "{\"url\":\"http://127.0.0.1:8080\"}");
+        const QUrl brain(QStringLiteral("http://127.0.0.1:8080"));
+        QCOMPARE(doorman.peers().loadFleet({}), std::optional(DoormanPeers::FleetReport{brain}));
+        qputenv("TAVRIN_TOOL_PATH", fleet.path().toUtf8()); // no tailscale here
+        QCOMPARE(doorman.peers().leitstandURL(brain, {}),
+                 std::optional(QUrl(QStringLiteral("http://127.0.0.1:8080/dashboard"))));
+        qunsetenv("TAVRIN_TOOL_PATH");
+        qunsetenv("BRUMMHOLT_FLEET_DIR");
     }
 };
 
