@@ -1,20 +1,18 @@
 #include "Tavrin/Hygiene/ProcessCommands.h"
 
 #include "Tavrin/Doorman/SessionWatch.h"
-#include "common/LaunchError.h"
-#include "common/ProcessRunner.h"
+#include "common/Cancelled.h"
 #include "common/ToolLocator.h"
+
+#include <QFile>
 
 #include <QRegularExpression>
 #include <QStringList>
 
-#include <chrono>
 
 namespace tavrin::LoadWatch {
 
 namespace {
-
-constexpr std::chrono::seconds listingTimeout{10};
 
 QStringList words(const QString& text)
 {
@@ -57,42 +55,22 @@ std::optional<QString> workingDirectory(qint64 pid)
     return SessionWatch::workingDirectory(pid);
 }
 
-QHash<qint64, QString> parseArgsListing(const QString& listing)
-{
-    static const QRegularExpression line(QStringLiteral("^[ \\t]*(\\S+)[ \\t](.+)$"));
-    QHash<qint64, QString> commands;
-    for (const QString& text : listing.split(u'\n', Qt::SkipEmptyParts)) {
-        const QRegularExpressionMatch match = line.match(text);
-        bool read = false;
-        const qint32 pid = match.hasMatch() ? match.captured(1).toInt(&read) : 0;
-        if (read)
-            commands.insert(pid, match.captured(2));
-    }
-    return commands;
-}
-
 QHash<qint64, QString> parentArgs(const QList<qint64>& pids, std::stop_token stop)
 {
-    if (pids.isEmpty())
-        return {};
-    const std::optional<QString> ps = systemTool(QStringLiteral("ps"));
-    if (!ps)
-        return {};
-    QStringList list;
-    for (const qint64 pid : pids)
-        list.append(QString::number(pid));
-    try {
-        const ProcessResult listed = ProcessRunner::run(
-            {.program = *ps,
-             .arguments = {QStringLiteral("-o"), QStringLiteral("pid=,args="), QStringLiteral("-p"), list.join(u',')},
-             .timeout = listingTimeout,
-             .stop = stop,
-             .gated = true,
-             .decoding = ProcessRequest::Decoding::lenient});
-        return parseArgsListing(listed.output);
-    } catch (const LaunchError&) {
-        return {};
+    // The arguments as the kernel keeps them, each ended by a zero byte; ps reads the same.
+    QHash<qint64, QString> commands;
+    for (const qint64 pid : pids) {
+        throwIfCancelled(stop);
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!cmdline.open(QIODevice::ReadOnly))
+            continue;
+        QByteArray bytes = cmdline.readAll();
+        while (bytes.endsWith('\0'))
+            bytes.chop(1);
+        if (!bytes.isEmpty())
+            commands.insert(pid, QString::fromUtf8(bytes.replace('\0', ' ')));
     }
+    return commands;
 }
 
 std::optional<QString> parentLabel(const QString& args)

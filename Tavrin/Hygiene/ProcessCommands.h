@@ -29,9 +29,7 @@ std::optional<QString> systemTool(const QString& name);
 // The process's current folder; none when it cannot be read, is empty or is "/".
 std::optional<QString> workingDirectory(qint64 pid);
 
-// Lines of "pid command line" as `ps -o pid=,args=` prints them.
-QHash<qint64, QString> parseArgsListing(const QString& listing);
-// The full command lines of `pids` (one ps run, 10 s); empty for no pids or a failed listing.
+// The full command lines of `pids` that can be read (from /proc); empty for no pids.
 QHash<qint64, QString> parentArgs(const QList<qint64>& pids, std::stop_token stop = {});
 
 // The program a command line names: its first word's last component, or for an interpreter

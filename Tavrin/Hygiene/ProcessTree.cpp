@@ -1,10 +1,8 @@
 #include "Tavrin/Hygiene/ProcessTree.h"
 
+#include "Tavrin/Hygiene/LoadWatch.h"
 #include "Tavrin/Hygiene/ProcessCommands.h"
-#include "common/LaunchError.h"
-#include "common/ProcessRunner.h"
-
-#include <chrono>
+#include "common/Cancelled.h"
 
 #include <QRegularExpression>
 
@@ -88,21 +86,15 @@ TreeMaps maps(const ProcessTree& tree)
 
 std::optional<ProcessTree> listTree(std::stop_token stop)
 {
-    const std::optional<QString> ps = LoadWatch::systemTool(QStringLiteral("ps"));
-    if (!ps)
+    // What ps would print, read where ps reads it.
+    const std::vector<LoadWatch::Reading> readings = LoadWatch::readProcesses();
+    throwIfCancelled(stop);
+    if (readings.empty())
         return std::nullopt;
-    try {
-        const ProcessResult listed = ProcessRunner::run(
-            {.program = *ps,
-             .arguments = {QStringLiteral("-A"), QStringLiteral("-o"), QStringLiteral("pid=,ppid=,comm=")},
-             .timeout = std::chrono::seconds(10),
-             .stop = stop,
-             .gated = true,
-             .decoding = ProcessRequest::Decoding::lenient});
-        return parsePsTree(listed.output);
-    } catch (const LaunchError&) {
-        return std::nullopt;
-    }
+    ProcessTree tree;
+    for (const LoadWatch::Reading& reading : readings)
+        tree.insert(reading.pid, {reading.ppid, reading.name});
+    return tree;
 }
 
 bool underSession(qint64 pid, const QHash<qint64, qint64>& parent, const QHash<qint64, QString>& comm,

@@ -41,7 +41,7 @@ bool isSessionProgram(const QString& program);
 // replaces an earlier one.
 ProcessTree parsePsTree(const QString& listing);
 TreeMaps maps(const ProcessTree& tree);
-// The machine's tree now (one ps run, 10 s); none when ps cannot be started.
+// The machine's tree now, from /proc; none when it cannot be read.
 std::optional<ProcessTree> listTree(std::stop_token stop = {});
 
 // Whether one of the first 12 ancestors of `pid` (never the process itself) is an agent or an

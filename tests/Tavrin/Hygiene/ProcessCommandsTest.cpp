@@ -36,28 +36,15 @@ private Q_SLOTS:
         QCOMPARE(LoadWatch::parentLabel(args), label);
     }
 
-    void parseArgsListing()
-    {
-        const QHash<qint64, QString> listed = LoadWatch::parseArgsListing(
-            QStringLiteral("  812 /usr/bin/node /srv/app/server.js --port 3000\n"
-                           "\n"
-                           "  abc /bin/bad\n"
-                           "  813\n"
-                           "  814 sleep 30\n"
-                           "  814 sleep 40\n"));
-        const QHash<qint64, QString> expected{{812, QStringLiteral("/usr/bin/node /srv/app/server.js --port 3000")},
-                                              {814, QStringLiteral("sleep 40")}};
-        QCOMPARE(listed, expected);
-    }
-
     void commandLinesOfRealProcesses()
     {
         QVERIFY(LoadWatch::parentArgs({}).isEmpty());
         QProcess child;
         child.start(QStringLiteral("/bin/sleep"), {QStringLiteral("30"), QStringLiteral("--")});
         QVERIFY(child.waitForStarted());
-        const QHash<qint64, QString> args = LoadWatch::parentArgs({child.processId(), 999'999'999});
-        QCOMPARE(args, (QHash<qint64, QString>{{child.processId(), QStringLiteral("/bin/sleep 30 --")}}));
+        // Right after the start the kernel may not have the new program's arguments yet.
+        QTRY_COMPARE(LoadWatch::parentArgs({child.processId(), 999'999'999}),
+                     (QHash<qint64, QString>{{child.processId(), QStringLiteral("/bin/sleep 30 --")}}));
         child.kill();
         child.waitForFinished();
     }
