@@ -14,7 +14,11 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
 #include <thread>
 #include <unistd.h>
 
@@ -85,33 +89,65 @@ std::optional<Reading> parseStat(const QByteArray& line)
     const qsizetype close = line.lastIndexOf(')');
     if (open < 0 || close < open)
         return std::nullopt;
-    bool pidRead = false;
-    const qint64 pid = line.left(open).trimmed().toLongLong(&pidRead);
-    const QList<QByteArray> fields = line.mid(close + 1).simplified().split(' ');
-    if (!pidRead || fields.size() <= rssField)
+    Reading reading;
+    const char* begin = line.constData();
+    const char* const end = begin + line.size();
+    const auto pid = std::from_chars(begin, begin + open - 1, reading.pid);
+    if (pid.ec != std::errc() || pid.ptr != begin + open - 1)
         return std::nullopt;
-    bool read[4] = {};
-    Reading reading{pid, fields[ppidField].toLongLong(&read[0]),
-                    fields[utimeField].toULongLong(&read[1]) + fields[stimeField].toULongLong(&read[2]),
-                    fields[rssField].toLongLong(&read[3]), QString::fromUtf8(line.mid(open + 1, close - open - 1))};
-    if (!std::all_of(std::begin(read), std::end(read), [](bool ok) { return ok; }))
+    // The fields after the name, read in place: a round reads thousands of these lines.
+    const char* at = begin + close + 1;
+    quint64 utime = 0;
+    quint64 stime = 0;
+    int found = 0;
+    for (int field = 0; field <= rssField && at < end; ++field) {
+        while (at < end && *at == ' ')
+            ++at;
+        const char* word = at;
+        while (at < end && *at != ' ' && *at != '\n')
+            ++at;
+        const auto read = [&](auto& value) { found += std::from_chars(word, at, value).ec == std::errc() ? 1 : 0; };
+        if (field == ppidField)
+            read(reading.ppid);
+        else if (field == utimeField)
+            read(utime);
+        else if (field == stimeField)
+            read(stime);
+        else if (field == rssField)
+            read(reading.rssPages);
+    }
+    if (found != 4)
         return std::nullopt;
+    reading.ticks = utime + stime;
+    reading.name = QString::fromUtf8(begin + open + 1, close - open - 1);
     return reading;
 }
 
 std::vector<Reading> readProcesses()
 {
+    // Plain system calls: a round reads a few thousand small files, and Qt's file objects would
+    // cost more than the reading itself.
     std::vector<Reading> readings;
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& entry : entries) {
-        if (entry.isEmpty() || !entry.front().isDigit())
+    DIR* proc = ::opendir("/proc");
+    if (!proc)
+        return readings;
+    char path[300];
+    char buffer[1024];
+    while (const dirent* entry = ::readdir(proc)) {
+        if (entry->d_name[0] < '1' || entry->d_name[0] > '9')
             continue;
-        QFile stat(QStringLiteral("/proc/") + entry + QStringLiteral("/stat"));
-        if (!stat.open(QIODevice::ReadOnly))
+        std::snprintf(path, sizeof path, "/proc/%s/stat", entry->d_name);
+        const int file = ::open(path, O_RDONLY | O_CLOEXEC);
+        if (file < 0)
             continue;
-        if (std::optional<Reading> reading = parseStat(stat.readAll()))
+        const ssize_t size = ::read(file, buffer, sizeof buffer);
+        ::close(file);
+        if (size <= 0)
+            continue;
+        if (std::optional<Reading> reading = parseStat(QByteArray::fromRawData(buffer, qsizetype(size))))
             readings.push_back(std::move(*reading));
     }
+    ::closedir(proc);
     return readings;
 }
 
@@ -172,21 +208,25 @@ double cpuShare(const std::vector<Proc>& procs, int cores)
     return std::min(1.0, sum / (double(cores) * 100.0));
 }
 
-QSet<qint64> sessionGuarded(const QList<qint64>& pids, std::stop_token stop)
+QSet<qint64> sessionGuarded(const QList<qint64>& pids, const Abraeumer::TreeMaps& tree)
 {
-    const QSet<qint64> all(pids.begin(), pids.end());
-    const std::optional<Abraeumer::ProcessTree> tree = Abraeumer::listTree(stop);
-    if (!tree)
-        return all;
-    const auto [parent, comm] = Abraeumer::maps(*tree);
     QSet<qint64> guarded;
     for (const qint64 pid : pids) {
         // Here the process itself counts too: an agent's own process is never stopped.
-        const auto own = comm.constFind(pid);
-        if ((own != comm.cend() && Abraeumer::isSessionProgram(*own)) || Abraeumer::underSession(pid, parent, comm))
+        const auto own = tree.comm.constFind(pid);
+        if ((own != tree.comm.cend() && Abraeumer::isSessionProgram(*own))
+            || Abraeumer::underSession(pid, tree.parent, tree.comm))
             guarded.insert(pid);
     }
     return guarded;
+}
+
+QSet<qint64> sessionGuarded(const QList<qint64>& pids, std::stop_token stop)
+{
+    const std::optional<Abraeumer::ProcessTree> tree = Abraeumer::listTree(stop);
+    if (!tree)
+        return QSet<qint64>(pids.begin(), pids.end());
+    return sessionGuarded(pids, Abraeumer::maps(*tree));
 }
 
 Snapshot group(const std::vector<Proc>& procs, const std::vector<SessionWatch::Project>& projects,
@@ -207,7 +247,13 @@ Snapshot group(const std::vector<Proc>& procs, const std::vector<SessionWatch::P
     }
     const QHash<qint64, QString> parentArgs = LoadWatch::parentArgs(parents, stop);
     const QHash<qint64, QString> ownArgs = LoadWatch::parentArgs(pids, stop);
-    const QSet<qint64> guarded = heavy.empty() ? QSet<qint64>{} : sessionGuarded(pids, stop);
+    // The sample is the process tree too: no further reading of /proc.
+    Abraeumer::TreeMaps tree;
+    for (const Proc& proc : procs) {
+        tree.parent.insert(proc.pid, proc.ppid);
+        tree.comm.insert(proc.pid, proc.name);
+    }
+    const QSet<qint64> guarded = sessionGuarded(pids, tree);
 
     std::vector<Group> groups;
     QHash<QString, std::size_t> byKey;

@@ -8,6 +8,7 @@
 
 #include "Tavrin/Doorman/SessionWatch.h"
 #include "Tavrin/Hygiene/ProcessExplainer.h"
+#include "Tavrin/Hygiene/ProcessTree.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -94,6 +95,7 @@ std::optional<QString> project(const QString& folder, const std::vector<SessionW
 double cpuShare(const std::vector<Proc>& procs, int cores);
 // The pids that are, or descend from, an agent or editor; every pid when the tree cannot be read.
 QSet<qint64> sessionGuarded(const QList<qint64>& pids, std::stop_token stop = {});
+QSet<qint64> sessionGuarded(const QList<qint64>& pids, const Abraeumer::TreeMaps& tree);
 
 // The heavy processes of `procs` taken together by name, project and explanation.
 Snapshot group(const std::vector<Proc>& procs, const std::vector<SessionWatch::Project>& projects,

@@ -9,7 +9,6 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-
 namespace tavrin::LoadWatch {
 
 namespace {
