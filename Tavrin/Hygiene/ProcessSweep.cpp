@@ -2,6 +2,7 @@
 
 #include "Tavrin/Hygiene/ProcessCommands.h"
 #include "Tavrin/Hygiene/ProcessTree.h"
+#include "Tavrin/Lifecycle/CloudTraceScanner.h"
 #include "common/Cancelled.h"
 #include "common/Concurrently.h"
 #include "common/LaunchError.h"
@@ -198,17 +199,6 @@ QString portsLabel(const Server& server)
     return parts.join(u' ');
 }
 
-std::optional<QString> dockerPath(std::stop_token stop)
-{
-    const std::optional<QString> docker = ToolLocator::find(QStringLiteral("docker"));
-    if (!docker)
-        return std::nullopt;
-    const std::optional<ProcessResult> version = runQuietly(
-        *docker, {QStringLiteral("version"), QStringLiteral("--format"), QStringLiteral("{{.Server.Version}}")}, 3s,
-        stop);
-    return version && version->succeeded() ? docker : std::nullopt;
-}
-
 std::vector<Server> listeningServers(const std::vector<Project>& projects, std::stop_token stop)
 {
     const std::optional<QString> ss = LoadWatch::systemTool(QStringLiteral("ss"));
@@ -263,7 +253,7 @@ std::vector<Simulator> bootedSimulators(std::stop_token stop)
 
 std::vector<Container> runningContainers(const std::vector<Project>& projects, std::stop_token stop)
 {
-    const std::optional<QString> docker = dockerPath(stop);
+    const std::optional<QString> docker = CloudTraceScanner::dockerPath();
     if (!docker)
         return {};
     const QString format = QStringLiteral("{{.ID}}\t{{.Names}}\t{{.Label \"com.docker.compose.project.working_dir\"}}");

@@ -34,9 +34,6 @@ std::vector<Container> parseDocker(const QString& listing, const std::vector<Pro
 // ":3000 :5173".
 QString portsLabel(const Server& server);
 
-// A docker tool whose daemon answers, or none.
-std::optional<QString> dockerPath(std::stop_token stop = {});
-
 std::vector<Server> listeningServers(const std::vector<Project>& projects, std::stop_token stop = {});
 std::vector<Simulator> bootedSimulators(std::stop_token stop = {});
 std::vector<Container> runningContainers(const std::vector<Project>& projects, std::stop_token stop = {});
