@@ -16,6 +16,7 @@ struct Word {
 constexpr Word words[] = {
     {u"Finder", u"Files"},
     {u"This Mac", u"This Computer"},
+    {u"Mac under heavy load", u"Computer under heavy load"},
     {u"this Mac", u"this computer"},
     {u"the Mac", u"the computer"},
     {u"Menu Bar", u"Tray"},
@@ -40,6 +41,8 @@ constexpr Word words[] = {
     {u"its Terminal window", u"its terminal window"},
     // Tools come from the system's packages.
     {u"brew install", u"apt install"},
+    // The support folder lies in the user's data folder.
+    {u"under Application Support/Wibbelt", u"in the data folder Wibbelt"},
 };
 
 struct Modifier {

@@ -7,6 +7,7 @@
 #include "Tavrin/Doorman/Views/DoormanViews.h"
 #include "Tavrin/Goals/Views/GoalViews.h"
 #include "Tavrin/Goals/Views/TodoViews.h"
+#include "Tavrin/Hygiene/Views/HygieneViews.h"
 #include "Tavrin/Lifecycle/Views/LifecycleViews.h"
 #include "Tavrin/Mail/Views/MailViews.h"
 #include "Tavrin/MainWindow/Views/PlannedViews.h"
@@ -32,6 +33,7 @@ void registerMainFeatures(MainRegistry& registry)
     registerLifecycleViews(registry);
     registerAnalysesViews(registry);
     registerDoormanViews(registry);
+    registerHygieneViews(registry); // the sweep behind the doorman's running work
     registerGoalViews(registry);
     registerTodoViews(registry);
     registerProjectsViews(registry);

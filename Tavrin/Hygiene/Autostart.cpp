@@ -1,0 +1,379 @@
+#include "Tavrin/Hygiene/Autostart.h"
+
+#include "Tavrin/Hygiene/ProcessCommands.h"
+#include "common/AtomicFile.h"
+#include "common/LaunchError.h"
+#include "common/ProcessRunner.h"
+#include "common/ToolLocator.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <chrono>
+
+namespace tavrin::Autostart {
+
+namespace {
+
+constexpr qint64 secondsPerDay = 86'400;
+constexpr std::chrono::seconds crontabTimeout{10};
+
+// Sections of an ini-like file (desktop entry, systemd unit): section → key → the key's first value.
+struct IniFile {
+    QHash<QString, QHash<QString, QString>> sections;
+    QString value(const QString& section, const QString& key) const { return sections.value(section).value(key); }
+};
+
+std::optional<IniFile> readIni(const QString& path)
+{
+    const std::optional<QByteArray> bytes = files::readAll(path);
+    if (!bytes)
+        return std::nullopt;
+    IniFile ini;
+    QString section;
+    bool any = false;
+    for (const QString& raw : QString::fromUtf8(*bytes).split(u'\n')) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(u'#') || line.startsWith(u';'))
+            continue;
+        if (line.startsWith(u'[') && line.endsWith(u']')) {
+            section = line.mid(1, line.size() - 2);
+            any = true;
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals <= 0 || section.isEmpty())
+            continue;
+        QHash<QString, QString>& keys = ini.sections[section];
+        const QString key = line.left(equals).trimmed();
+        if (!keys.contains(key))
+            keys.insert(key, line.mid(equals + 1).trimmed());
+    }
+    return any ? std::optional(ini) : std::nullopt;
+}
+
+bool isTrue(const QString& value)
+{
+    return value == QStringLiteral("true") || value == QStringLiteral("yes") || value == QStringLiteral("1");
+}
+
+QString expandTilde(const QString& path, const QString& home)
+{
+    if (path == QStringLiteral("~"))
+        return home;
+    if (path.startsWith(QStringLiteral("~/")))
+        return home + path.mid(1);
+    return path;
+}
+
+// Desktop entry field codes (%f, %U …) stand for files handed in, never for the program.
+QStringList withoutFieldCodes(const QStringList& arguments)
+{
+    static const QRegularExpression code(QStringLiteral("^%[a-zA-Z]$"));
+    QStringList kept;
+    std::copy_if(arguments.begin(), arguments.end(), std::back_inserter(kept),
+                 [](const QString& a) { return !code.match(a).hasMatch(); });
+    return kept;
+}
+
+Job desktopJob(const IniFile& ini, const QString& path, Job::Scope scope)
+{
+    const QString entry = QStringLiteral("Desktop Entry");
+    Job job;
+    job.label = ini.value(entry, QStringLiteral("Name"));
+    if (job.label.isEmpty())
+        job.label = QFileInfo(path).completeBaseName();
+    job.plist = path;
+    job.scope = scope;
+    job.atLogin = true;
+    job.disabled = isTrue(ini.value(entry, QStringLiteral("Hidden")))
+        || ini.value(entry, QStringLiteral("X-GNOME-Autostart-enabled")) == QStringLiteral("false");
+    return job;
+}
+
+// A unit is on when a target of its folder wants it, or when a timer of its name is wanted.
+bool unitWanted(const QString& folder, const QString& unit)
+{
+    const QFileInfoList wants = QDir(folder).entryInfoList({QStringLiteral("*.wants")},
+                                                           QDir::Dirs | QDir::NoDotAndDotDot);
+    return std::any_of(wants.begin(), wants.end(), [&](const QFileInfo& want) {
+        return QFileInfo(want.filePath() + u'/' + unit).isSymLink() || QFileInfo::exists(want.filePath() + u'/' + unit);
+    });
+}
+
+Job unitJob(const IniFile& ini, const QString& path, Job::Scope scope)
+{
+    const QFileInfo file(path);
+    const QString folder = file.path();
+    const QString timer = file.completeBaseName() + QStringLiteral(".timer");
+    Job job;
+    job.label = file.completeBaseName();
+    job.plist = path;
+    job.scope = scope;
+    job.interval = QFileInfo::exists(folder + u'/' + timer);
+    const QString wantedBy = ini.value(QStringLiteral("Install"), QStringLiteral("WantedBy"));
+    job.atLogin = unitWanted(folder, file.fileName())
+        && (wantedBy.contains(QStringLiteral("default.target")) || wantedBy.contains(QStringLiteral("graphical")));
+    const QString restart = ini.value(QStringLiteral("Service"), QStringLiteral("Restart"));
+    job.keepAlive = !restart.isEmpty() && restart != QStringLiteral("no");
+    job.disabled = !unitWanted(folder, file.fileName()) && !(job.interval && unitWanted(folder, timer));
+    return job;
+}
+
+// systemd's prefixes before the program ("-" ignore failure, "@" argv0, ":", "+", "!" privileges).
+QString withoutExecPrefixes(QString line)
+{
+    while (!line.isEmpty() && QStringLiteral("-@:+!").contains(line.front()))
+        line.remove(0, 1);
+    return line;
+}
+
+std::vector<Job> only(const std::vector<Job>& jobs, bool (*keep)(const Job&))
+{
+    std::vector<Job> kept;
+    std::copy_if(jobs.begin(), jobs.end(), std::back_inserter(kept), keep);
+    return kept;
+}
+
+} // namespace
+
+QString toString(Job::Scope scope)
+{
+    switch (scope) {
+    case Job::Scope::user:
+        return QStringLiteral("user");
+    case Job::Scope::agents:
+        return QStringLiteral("agents");
+    case Job::Scope::daemons:
+        return QStringLiteral("daemons");
+    }
+    return {};
+}
+
+std::optional<Job::Scope> scopeFromString(const QString& text)
+{
+    for (const Job::Scope scope : {Job::Scope::user, Job::Scope::agents, Job::Scope::daemons}) {
+        if (toString(scope) == text)
+            return scope;
+    }
+    return std::nullopt;
+}
+
+std::vector<Job> Report::missing() const
+{
+    return only(jobs, [](const Job& j) { return j.programMissing; });
+}
+
+std::vector<Job> Report::dormant() const
+{
+    return only(jobs, [](const Job& j) { return j.projectDormant && !j.programMissing; });
+}
+
+std::vector<Job> Report::odd() const
+{
+    return only(jobs, [](const Job& j) { return j.oddPlace && !j.programMissing && !j.projectDormant; });
+}
+
+int Report::toReview() const
+{
+    return int(std::count_if(jobs.begin(), jobs.end(),
+                             [](const Job& j) { return j.programMissing || j.projectDormant || j.oddPlace; }));
+}
+
+std::vector<Job> Report::recent(const QDateTime& now, int days) const
+{
+    std::vector<Job> found;
+    std::copy_if(jobs.begin(), jobs.end(), std::back_inserter(found),
+                 [&](const Job& j) { return j.added && j.added->secsTo(now) < qint64(days) * secondsPerDay; });
+    std::stable_sort(found.begin(), found.end(), [](const Job& a, const Job& b) { return *a.added > *b.added; });
+    return found;
+}
+
+const QSet<QString>& interpreters()
+{
+    static const QSet<QString> names{QStringLiteral("bash"),   QStringLiteral("sh"),      QStringLiteral("zsh"),
+                                     QStringLiteral("python"), QStringLiteral("python3"), QStringLiteral("node"),
+                                     QStringLiteral("ruby"),   QStringLiteral("perl"),    QStringLiteral("osascript"),
+                                     QStringLiteral("env")};
+    return names;
+}
+
+std::vector<Folder> defaultFolders(const QString& home)
+{
+    return {{home + QStringLiteral("/.config/systemd/user"), Job::Scope::user},
+            {home + QStringLiteral("/.config/autostart"), Job::Scope::user},
+            {QStringLiteral("/etc/xdg/autostart"), Job::Scope::agents}};
+}
+
+QStringList splitCommand(const QString& line)
+{
+    QStringList words;
+    QString word;
+    bool inWord = false;
+    QChar quote;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (c == u'\\' && i + 1 < line.size() && quote != u'\'') {
+            word.append(line[++i]);
+            inWord = true;
+        } else if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            else
+                word.append(c);
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+            inWord = true;
+        } else if (c == u' ' || c == u'\t') {
+            if (inWord)
+                words.append(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word.append(c);
+            inWord = true;
+        }
+    }
+    if (inWord)
+        words.append(word);
+    return words;
+}
+
+void resolveProgram(Job& job, const QStringList& arguments, const QString& home, const std::vector<Project>& projects)
+{
+    if (arguments.isEmpty())
+        return;
+    QString candidate = arguments.first();
+    if (interpreters().contains(LoadWatch::lastPathComponent(candidate)) && arguments.size() >= 2) {
+        const auto script = std::find_if(arguments.begin() + 1, arguments.end(),
+                                         [](const QString& a) { return a.startsWith(u'/') || a.startsWith(u'~'); });
+        // A shell's "-c" text is a command line of its own: its program is its first word.
+        if (script != arguments.end())
+            candidate = splitCommand(*script).value(0);
+    }
+    const QString program = expandTilde(candidate, home);
+    job.program = program;
+    job.programMissing = program.startsWith(u'/') && !QFileInfo::exists(program);
+    const auto owner = std::find_if(projects.begin(), projects.end(),
+                                    [&](const Project& p) { return program.startsWith(p.path + u'/'); });
+    if (owner != projects.end()) {
+        job.project = owner->name;
+        job.projectDormant = owner->dormant;
+    }
+    const QStringList oddPlaces{QStringLiteral("/tmp/"), QStringLiteral("/var/tmp/"), QStringLiteral("/dev/shm/"),
+                                home + QStringLiteral("/Downloads/")};
+    job.oddPlace = std::any_of(oddPlaces.begin(), oddPlaces.end(),
+                               [&](const QString& place) { return program.startsWith(place); });
+}
+
+std::optional<Job> job(const QString& path, Job::Scope scope, const QString& home, const std::vector<Project>& projects)
+{
+    const std::optional<IniFile> ini = readIni(path);
+    if (!ini)
+        return std::nullopt;
+    Job found;
+    QString exec;
+    if (path.endsWith(QStringLiteral(".desktop"))) {
+        if (!ini->sections.contains(QStringLiteral("Desktop Entry")))
+            return std::nullopt;
+        found = desktopJob(*ini, path, scope);
+        exec = ini->value(QStringLiteral("Desktop Entry"), QStringLiteral("Exec"));
+    } else {
+        if (!ini->sections.contains(QStringLiteral("Service")))
+            return std::nullopt;
+        found = unitJob(*ini, path, scope);
+        exec = withoutExecPrefixes(ini->value(QStringLiteral("Service"), QStringLiteral("ExecStart")));
+    }
+    resolveProgram(found, withoutFieldCodes(splitCommand(exec)), home, projects);
+    const QFileInfo info(path);
+    if (info.exists())
+        found.added = info.lastModified().toUTC();
+    return found;
+}
+
+std::vector<Job> crontabJobs(const QString& listing, const QString& home, const std::vector<Project>& projects)
+{
+    static const QRegularExpression assignment(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*\\s*="));
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    std::vector<Job> jobs;
+    const QStringList lines = listing.split(u'\n');
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const QString line = lines.at(n).trimmed();
+        if (line.isEmpty() || line.startsWith(u'#') || assignment.match(line).hasMatch())
+            continue;
+        const bool special = line.startsWith(u'@');
+        const QStringList fields = line.split(blanks, Qt::SkipEmptyParts);
+        const qsizetype scheduleFields = special ? 1 : 5;
+        if (fields.size() <= scheduleFields)
+            continue;
+        // The command is the rest of the line after the schedule; "%" starts its input.
+        QString command = fields.mid(scheduleFields).join(u' ');
+        command = command.left(command.indexOf(u'%') < 0 ? command.size() : command.indexOf(u'%')).trimmed();
+        Job job;
+        job.plist = QStringLiteral("crontab:%1").arg(n + 1);
+        job.label = command;
+        job.scope = Job::Scope::user;
+        job.atLogin = special && fields.first() == QStringLiteral("@reboot");
+        job.interval = !job.atLogin;
+        resolveProgram(job, splitCommand(command), home, projects);
+        jobs.push_back(job);
+    }
+    return jobs;
+}
+
+std::optional<QString> userCrontab()
+{
+    const std::optional<QString> tool = ToolLocator::find(QStringLiteral("crontab"));
+    if (!tool)
+        return std::nullopt;
+    try {
+        const ProcessResult listed = ProcessRunner::run(
+            {.program = *tool, .arguments = {QStringLiteral("-l")}, .timeout = crontabTimeout, .gated = true});
+        return listed.succeeded() ? std::optional(listed.output) : std::nullopt;
+    } catch (const LaunchError&) {
+        return std::nullopt;
+    }
+}
+
+QString when(const Job& job)
+{
+    QStringList phrases;
+    if (job.disabled)
+        phrases.append(QStringLiteral("turned off"));
+    if (job.atLogin)
+        phrases.append(QStringLiteral("starts at login"));
+    if (job.keepAlive)
+        phrases.append(QStringLiteral("runs all the time"));
+    if (job.interval)
+        phrases.append(QStringLiteral("runs on a schedule"));
+    if (!job.atLogin && !job.keepAlive && !job.interval)
+        phrases.append(QStringLiteral("starts when needed"));
+    return phrases.join(QStringLiteral(" · "));
+}
+
+Report scan(const QString& home, const std::vector<Folder>& folders, const std::vector<Project>& projects,
+            const std::optional<QString>& crontab)
+{
+    Report report;
+    for (const Folder& folder : folders) {
+        QStringList names = QDir(folder.path).entryList(QDir::Files);
+        std::sort(names.begin(), names.end());
+        for (const QString& name : names) {
+            if (!name.endsWith(QStringLiteral(".desktop")) && !name.endsWith(QStringLiteral(".service")))
+                continue;
+            if (std::optional<Job> found = job(folder.path + u'/' + name, folder.scope, home, projects))
+                report.jobs.push_back(std::move(*found));
+        }
+    }
+    if (crontab) {
+        for (Job& line : crontabJobs(*crontab, home, projects))
+            report.jobs.push_back(std::move(line));
+    }
+    report.checkedAt = QDateTime::currentDateTimeUtc();
+    return report;
+}
+
+} // namespace tavrin::Autostart

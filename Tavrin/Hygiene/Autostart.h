@@ -1,0 +1,94 @@
+#pragma once
+
+// What this machine starts on its own: the user's systemd units, the desktop's autostart
+// entries (the user's and every user's) and the lines of the user's crontab. For each entry:
+// which program runs and when, whether the program is still there, whether it lies in one of the
+// projects (and that project is dormant), and whether it starts from a place where programs are
+// not normally kept. Reads only; nothing is turned off or changed here.
+
+#include <QDateTime>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace tavrin::Autostart {
+
+struct Job {
+    // user: the user's own entries; agents: the entries started for every user who logs in.
+    enum class Scope { user, agents, daemons };
+
+    QString label;
+    QString plist; // the file that declares it ("crontab:<line>" for a crontab line); its identity
+    Scope scope = Scope::user;
+    std::optional<QString> program;
+    bool programMissing = false;
+    bool atLogin = false;
+    bool keepAlive = false;
+    bool interval = false;
+    bool disabled = false;
+    std::optional<QDateTime> added;
+    std::optional<QString> project;
+    bool projectDormant = false;
+    bool oddPlace = false;
+    bool operator==(const Job&) const = default;
+};
+
+QString toString(Job::Scope scope);
+std::optional<Job::Scope> scopeFromString(const QString& text);
+
+struct Project {
+    QString name;
+    QString path; // without a trailing "/"
+    bool dormant = false;
+};
+
+struct Report {
+    QDateTime checkedAt;
+    std::vector<Job> jobs;
+
+    std::vector<Job> missing() const;
+    std::vector<Job> dormant() const; // not missing
+    std::vector<Job> odd() const; // neither missing nor dormant
+    int toReview() const;
+    std::vector<Job> recent(const QDateTime& now, int days) const;
+    bool operator==(const Report&) const = default;
+};
+
+// One folder of entries and the scope they run in.
+struct Folder {
+    QString path;
+    Job::Scope scope = Job::Scope::user;
+};
+
+// Programs that only run another file named later on their command line.
+const QSet<QString>& interpreters();
+
+// The user's systemd units, their autostart entries, then every user's autostart entries.
+std::vector<Folder> defaultFolders(const QString& home);
+
+// A command line split as the desktop entry and systemd formats quote it.
+QStringList splitCommand(const QString& line);
+
+// The program of an argument list (looking past an interpreter), with "~" made `home`, and what
+// follows from it: missing, its project, an odd place.
+void resolveProgram(Job& job, const QStringList& arguments, const QString& home, const std::vector<Project>& projects);
+
+// One desktop autostart entry (.desktop) or systemd unit (.service); none when it does not read.
+std::optional<Job> job(const QString& path, Job::Scope scope, const QString& home,
+                       const std::vector<Project>& projects);
+// The jobs of a crontab listing: @reboot lines start at login, the others on a schedule.
+std::vector<Job> crontabJobs(const QString& listing, const QString& home, const std::vector<Project>& projects);
+// `crontab -l` of the user; none when the tool is missing or the user has no crontab.
+std::optional<QString> userCrontab();
+
+// "starts at login", "turned off · starts when needed" …
+QString when(const Job& job);
+
+// The folders in order, each by file name, then the crontab's lines.
+Report scan(const QString& home, const std::vector<Folder>& folders, const std::vector<Project>& projects,
+            const std::optional<QString>& crontab);
+
+} // namespace tavrin::Autostart

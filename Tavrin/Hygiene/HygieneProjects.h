@@ -1,0 +1,18 @@
+#pragma once
+
+// The portfolio's projects as the permission scans read them: each steering row with whether it
+// counts as dormant (frozen, or its verdict, decided or else proposed, is anything but continue).
+
+#include "Tavrin/Hygiene/AgentRightsScan.h"
+#include "Tavrin/Steering/SteeringItem.h"
+
+#include <QDateTime>
+
+#include <vector>
+
+namespace tavrin::HygieneProjects {
+
+bool dormant(const SteeringItem& item, const QDateTime& now);
+std::vector<AgentRights::Project> of(const std::vector<SteeringItem>& items, const QDateTime& now);
+
+} // namespace tavrin::HygieneProjects

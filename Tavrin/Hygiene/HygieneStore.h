@@ -1,0 +1,72 @@
+#pragma once
+
+// The machine's hygiene in the store: the last permission scan (the agents' rules, what
+// starts on its own and the machine's protections), the removal of agent rules with its undo, and the removals still
+// undoable. The scan is single-flight: a call while one runs makes it run once more at its end.
+
+#include "Tavrin/Hygiene/AgentRightsScan.h"
+#include "Tavrin/Hygiene/AgentRuleRemoval.h"
+#include "Tavrin/Hygiene/Autostart.h"
+#include "Tavrin/Hygiene/SecurityStatus.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <stop_token>
+#include <vector>
+
+namespace tavrin {
+
+class WibbeltStore;
+
+struct HygieneState {
+    std::optional<AgentRights::Report> agentRights;
+    std::optional<Autostart::Report> autostart;
+    std::vector<AgentRights::Removal> removals; // not undone, newest first
+    std::optional<Freigaben::Status> security; // disk encryption, Secure Boot, AppArmor, firewall
+    bool freigabenScanning = false;
+};
+
+// What the slice reads of the machine and of its neighbours; tests hand in their own.
+struct HygienePeers {
+    // The portfolio's projects, with whether each counts as dormant.
+    std::function<std::vector<AgentRights::Project>()> projects;
+    QString home;
+    QString backupDir;
+    std::vector<Autostart::Folder> autostartFolders;
+    // The user's crontab (blocking); none without one.
+    std::function<std::optional<QString>()> crontab = [] { return Autostart::userCrontab(); };
+    // The machine's protections (blocking).
+    std::function<Freigaben::Status()> security = [] { return Freigaben::status(); };
+};
+
+class HygieneStore final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(HygieneStore)
+
+public:
+    HygieneStore(WibbeltStore& store, HygienePeers peers);
+    ~HygieneStore() override;
+
+    const HygieneState& state() const { return m_state; }
+    HygienePeers& peers() { return m_peers; }
+
+    QCoro::Task<> scanFreigaben();
+    QCoro::Task<> removeAgentRules(AgentRights::Source source, std::set<QString> rules);
+    QCoro::Task<> undoAgentRemoval(AgentRights::Removal removal);
+
+Q_SIGNALS:
+    void permissionsChanged(); // the reports, the removals, or whether a scan runs
+
+private:
+    WibbeltStore& m_store;
+    HygienePeers m_peers;
+    HygieneState m_state;
+    bool m_scanAgain = false;
+    std::stop_source m_stop;
+};
+
+} // namespace tavrin

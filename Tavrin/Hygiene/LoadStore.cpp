@@ -1,0 +1,85 @@
+#include "Tavrin/Hygiene/LoadStore.h"
+
+#include "Tavrin/Hygiene/HygieneLog.h"
+#include "Tavrin/Store/DailyCheck.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "common/PlatformText.h"
+#include "common/RunOnIoPool.h"
+#include "common/WibbeltLogger.h"
+
+#include <QPointer>
+
+#include <unistd.h>
+
+namespace tavrin {
+
+LoadStore::LoadStore(WibbeltStore& store, LoadPeers peers) : m_store(store), m_peers(std::move(peers))
+{
+    // One sample a minute, window shown or not, while load hints are on.
+    store.dailyCheck().minuteTick().addStep(QStringLiteral("sampleLoad"), [this]() -> QCoro::Task<> {
+        if (m_store.state().config.loadHintsEnabled)
+            co_await sampleLoad(false);
+    });
+}
+
+LoadStore::~LoadStore()
+{
+    m_stop.request_stop();
+}
+
+QCoro::Task<LoadWatch::Snapshot> LoadStore::takeLoadSnapshot()
+{
+    std::vector<SessionWatch::Project> projects;
+    for (const FolderCache& folder : m_store.state().cachedFolders)
+        projects.push_back({folder.path, folder.displayName});
+    QStringList watchFolders;
+    for (const WatchFolder& folder : m_store.state().config.watchedFolders)
+        watchFolders.append(folder.path);
+    const int cores = m_peers.cores > 0 ? m_peers.cores : int(::sysconf(_SC_NPROCESSORS_ONLN));
+    std::function<LoadWatch::Snapshot()> sample = [snapshot = m_peers.snapshot, projects, watchFolders, cores,
+                                                   stop = m_stop.get_token()] {
+        return snapshot(projects, watchFolders, cores, stop);
+    };
+    QPointer self(this);
+    LoadWatch::Snapshot taken = co_await runOnIoPool(std::move(sample));
+    if (self) {
+        m_snapshot = taken;
+        Q_EMIT loadChanged();
+    }
+    co_return taken;
+}
+
+QCoro::Task<std::optional<QString>> LoadStore::sampleLoad(bool forceHint)
+{
+    QPointer self(this);
+    const LoadWatch::Snapshot taken = co_await takeLoadSnapshot();
+    if (!self)
+        co_return std::nullopt;
+    const QDateTime now = m_peers.now();
+    if (!forceHint) {
+        m_streak.count = taken.cpuShare >= m_streak.threshold ? m_streak.count + 1 : 0;
+        Q_EMIT loadChanged();
+        if (m_streak.count < m_streak.needed)
+            co_return std::nullopt;
+        if (m_lastCPUHint && m_lastCPUHint->secsTo(now) < hintSpacingSeconds)
+            co_return std::nullopt;
+    }
+    if (taken.byCPU.empty())
+        co_return std::nullopt;
+    m_lastCPUHint = now;
+    const auto [title, body] = LoadWatch::cpuMessage(taken);
+    const QString shownTitle = PlatformText::shown(title);
+    WibbeltLogger::write(lcHygiene(), QtInfoMsg, QStringLiteral("Load hint: ") + shownTitle);
+    if (m_peers.notify)
+        co_await m_peers.notify(shownTitle, body);
+    co_return shownTitle + u'\n' + body;
+}
+
+bool LoadStore::loadIsHigh(bool memoryShort) const
+{
+    if (!m_store.state().config.loadHintsEnabled || !m_snapshot)
+        return false;
+    return m_streak.count >= m_streak.needed || memoryShort;
+}
+
+} // namespace tavrin

@@ -1,0 +1,63 @@
+#pragma once
+
+// The load watch in the store: the latest load snapshot, the count of busy samples in a row, and
+// the load hint, a notification once the processors stay busy for three samples in a row, at most
+// one per half hour. It samples on the store's minute tick while load hints are on.
+
+#include "Tavrin/Hygiene/LoadWatch.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QObject>
+
+#include <functional>
+#include <optional>
+#include <stop_token>
+
+namespace tavrin {
+
+class WibbeltStore;
+
+struct LoadPeers {
+    std::function<LoadWatch::Snapshot(std::vector<SessionWatch::Project>, QStringList, int, std::stop_token)> snapshot =
+        [](const std::vector<SessionWatch::Project>& projects, const QStringList& folders, int cores,
+           std::stop_token stop) { return LoadWatch::snapshot(projects, folders, cores, stop); };
+    // Posts a hint; none until the desktop's notification centre is there.
+    std::function<QCoro::Task<>(QString title, QString body)> notify;
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
+    int cores = 0; // 0: the processors online
+};
+
+class LoadStore final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(LoadStore)
+
+public:
+    static constexpr qint64 hintSpacingSeconds = 1'800;
+
+    LoadStore(WibbeltStore& store, LoadPeers peers);
+    ~LoadStore() override;
+
+    const std::optional<LoadWatch::Snapshot>& loadSnapshot() const { return m_snapshot; }
+    const LoadWatch::Streak& cpuStreak() const { return m_streak; }
+    LoadPeers& peers() { return m_peers; }
+
+    QCoro::Task<LoadWatch::Snapshot> takeLoadSnapshot();
+    // The hint's title and body, joined by a line feed, when one was sent.
+    QCoro::Task<std::optional<QString>> sampleLoad(bool forceHint);
+    // Hints on, a snapshot taken, and the processors busy for long enough or the memory short.
+    bool loadIsHigh(bool memoryShort) const;
+
+Q_SIGNALS:
+    void loadChanged(); // the snapshot or the streak
+
+private:
+    WibbeltStore& m_store;
+    LoadPeers m_peers;
+    std::optional<LoadWatch::Snapshot> m_snapshot;
+    LoadWatch::Streak m_streak;
+    std::optional<QDateTime> m_lastCPUHint;
+    std::stop_source m_stop;
+};
+
+} // namespace tavrin

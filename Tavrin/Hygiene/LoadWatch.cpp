@@ -1,0 +1,329 @@
+#include "Tavrin/Hygiene/LoadWatch.h"
+
+#include "Tavrin/Hygiene/ProcessCommands.h"
+#include "Tavrin/Hygiene/ProcessTree.h"
+#include "common/Cancelled.h"
+#include "common/LaunchError.h"
+#include "common/ProcessRunner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QLocale>
+#include <QStringList>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
+
+namespace tavrin::LoadWatch {
+
+namespace {
+
+constexpr std::size_t listed = 5;
+constexpr int shownInMessages = 3;
+// Fields after the name in /proc/<pid>/stat, counted from the state (field 3).
+constexpr int ppidField = 1;
+constexpr int utimeField = 11;
+constexpr int stimeField = 12;
+constexpr int rssField = 21;
+
+QString executableName(qint64 pid, const QString& fallback)
+{
+    const QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+    return exe.isEmpty() ? fallback : lastPathComponent(exe);
+}
+
+std::vector<Group> firstFive(std::vector<Group> groups, double Group::*by, bool (*keep)(const Group&))
+{
+    std::vector<Group> kept;
+    std::copy_if(groups.begin(), groups.end(), std::back_inserter(kept), keep);
+    std::stable_sort(kept.begin(), kept.end(), [by](const Group& a, const Group& b) { return a.*by > b.*by; });
+    if (kept.size() > listed)
+        kept.resize(listed);
+    return kept;
+}
+
+QString memoryText(qint64 bytes)
+{
+    return QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
+}
+
+QString lines(const std::vector<Group>& groups, bool memory)
+{
+    QStringList shown;
+    for (std::size_t i = 0; i < groups.size() && int(i) < shownInMessages; ++i)
+        shown.append(line(groups[i], memory));
+    return shown.join(u'\n');
+}
+
+} // namespace
+
+QString Group::id() const
+{
+    return name + u'|' + project.value_or(QString()) + u'|' + (explanation ? explanation->what : QString());
+}
+
+std::optional<QString> Group::program() const
+{
+    if (!command)
+        return std::nullopt;
+    const QStringList words = command->split(u' ', Qt::SkipEmptyParts);
+    return words.isEmpty() ? std::nullopt : std::optional(words.first());
+}
+
+bool isHeavy(const Proc& proc)
+{
+    return proc.cpu >= heavyCPU || proc.rss > heavyMemory;
+}
+
+std::optional<Reading> parseStat(const QByteArray& line)
+{
+    const qsizetype open = line.indexOf('(');
+    const qsizetype close = line.lastIndexOf(')');
+    if (open < 0 || close < open)
+        return std::nullopt;
+    Reading reading;
+    const char* begin = line.constData();
+    const char* const end = begin + line.size();
+    const auto pid = std::from_chars(begin, begin + open - 1, reading.pid);
+    if (pid.ec != std::errc() || pid.ptr != begin + open - 1)
+        return std::nullopt;
+    // The fields after the name, read in place: a round reads thousands of these lines.
+    const char* at = begin + close + 1;
+    quint64 utime = 0;
+    quint64 stime = 0;
+    int found = 0;
+    for (int field = 0; field <= rssField && at < end; ++field) {
+        while (at < end && *at == ' ')
+            ++at;
+        const char* word = at;
+        while (at < end && *at != ' ' && *at != '\n')
+            ++at;
+        const auto read = [&](auto& value) { found += std::from_chars(word, at, value).ec == std::errc() ? 1 : 0; };
+        if (field == ppidField)
+            read(reading.ppid);
+        else if (field == utimeField)
+            read(utime);
+        else if (field == stimeField)
+            read(stime);
+        else if (field == rssField)
+            read(reading.rssPages);
+    }
+    if (found != 4)
+        return std::nullopt;
+    reading.ticks = utime + stime;
+    reading.name = QString::fromUtf8(begin + open + 1, close - open - 1);
+    return reading;
+}
+
+std::vector<Reading> readProcesses()
+{
+    // Plain system calls: a round reads a few thousand small files, and Qt's file objects would
+    // cost more than the reading itself.
+    std::vector<Reading> readings;
+    DIR* proc = ::opendir("/proc");
+    if (!proc)
+        return readings;
+    char path[300];
+    char buffer[1024];
+    while (const dirent* entry = ::readdir(proc)) {
+        if (entry->d_name[0] < '1' || entry->d_name[0] > '9')
+            continue;
+        std::snprintf(path, sizeof path, "/proc/%s/stat", entry->d_name);
+        const int file = ::open(path, O_RDONLY | O_CLOEXEC);
+        if (file < 0)
+            continue;
+        const ssize_t size = ::read(file, buffer, sizeof buffer);
+        ::close(file);
+        if (size <= 0)
+            continue;
+        if (std::optional<Reading> reading = parseStat(QByteArray::fromRawData(buffer, qsizetype(size))))
+            readings.push_back(std::move(*reading));
+    }
+    ::closedir(proc);
+    return readings;
+}
+
+std::vector<Proc> between(const std::vector<Reading>& before, const std::vector<Reading>& after, double seconds,
+                          long ticksPerSecond, qint64 pageBytes)
+{
+    QHash<qint64, quint64> earlier;
+    for (const Reading& r : before)
+        earlier.insert(r.pid, r.ticks);
+    std::vector<Proc> procs;
+    for (const Reading& r : after) {
+        const auto was = earlier.constFind(r.pid);
+        if (was == earlier.cend())
+            continue;
+        const double used = r.ticks >= *was ? double(r.ticks - *was) : 0.0;
+        const double cpu = seconds > 0 && ticksPerSecond > 0 ? used / (seconds * double(ticksPerSecond)) * 100.0 : 0.0;
+        procs.push_back({r.pid, r.ppid, cpu, r.rssPages * pageBytes, r.name});
+    }
+    return procs;
+}
+
+std::vector<Proc> sampleProcesses(std::chrono::milliseconds interval, std::stop_token stop)
+{
+    const std::vector<Reading> before = readProcesses();
+    const auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(interval);
+    throwIfCancelled(stop);
+    const std::vector<Reading> after = readProcesses();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::vector<Proc> procs = between(before, after, seconds, ::sysconf(_SC_CLK_TCK), ::sysconf(_SC_PAGESIZE));
+    // The kernel's name is cut at 15 characters; the program's own file name is the whole one.
+    for (Proc& proc : procs) {
+        if (isHeavy(proc))
+            proc.name = executableName(proc.pid, proc.name);
+    }
+    return procs;
+}
+
+std::optional<QString> project(const QString& folder, const std::vector<SessionWatch::Project>& projects,
+                               const QStringList& watchFolders)
+{
+    if (const std::optional<SessionWatch::Project> owner = SessionWatch::project(folder, projects))
+        return owner->name;
+    for (const QString& watch : watchFolders) {
+        if (folder.startsWith(watch + u'/'))
+            return folder.mid(watch.size() + 1).split(u'/', Qt::SkipEmptyParts).value(0);
+    }
+    return std::nullopt;
+}
+
+double cpuShare(const std::vector<Proc>& procs, int cores)
+{
+    if (cores <= 0)
+        return 0;
+    double sum = 0;
+    for (const Proc& proc : procs)
+        sum += proc.cpu;
+    return std::min(1.0, sum / (double(cores) * 100.0));
+}
+
+QSet<qint64> sessionGuarded(const QList<qint64>& pids, const Abraeumer::TreeMaps& tree)
+{
+    QSet<qint64> guarded;
+    for (const qint64 pid : pids) {
+        // Here the process itself counts too: an agent's own process is never stopped.
+        const auto own = tree.comm.constFind(pid);
+        if ((own != tree.comm.cend() && Abraeumer::isSessionProgram(*own))
+            || Abraeumer::underSession(pid, tree.parent, tree.comm))
+            guarded.insert(pid);
+    }
+    return guarded;
+}
+
+QSet<qint64> sessionGuarded(const QList<qint64>& pids, std::stop_token stop)
+{
+    const std::optional<Abraeumer::ProcessTree> tree = Abraeumer::listTree(stop);
+    if (!tree)
+        return QSet<qint64>(pids.begin(), pids.end());
+    return sessionGuarded(pids, Abraeumer::maps(*tree));
+}
+
+Snapshot group(const std::vector<Proc>& procs, const std::vector<SessionWatch::Project>& projects,
+               const QStringList& watchFolders, int cores, std::stop_token stop)
+{
+    std::vector<Proc> heavy;
+    std::copy_if(procs.begin(), procs.end(), std::back_inserter(heavy), isHeavy);
+    QHash<qint64, qint64> parentOf;
+    QList<qint64> parents;
+    QList<qint64> pids;
+    for (const Proc& proc : heavy) {
+        pids.append(proc.pid);
+        if (parentOf.contains(proc.pid))
+            continue;
+        parentOf.insert(proc.pid, proc.ppid);
+        if (proc.ppid > 1 && !parents.contains(proc.ppid))
+            parents.append(proc.ppid);
+    }
+    const QHash<qint64, QString> parentArgs = LoadWatch::parentArgs(parents, stop);
+    const QHash<qint64, QString> ownArgs = LoadWatch::parentArgs(pids, stop);
+    // The sample is the process tree too: no further reading of /proc.
+    Abraeumer::TreeMaps tree;
+    for (const Proc& proc : procs) {
+        tree.parent.insert(proc.pid, proc.ppid);
+        tree.comm.insert(proc.pid, proc.name);
+    }
+    const QSet<qint64> guarded = sessionGuarded(pids, tree);
+
+    std::vector<Group> groups;
+    QHash<QString, std::size_t> byKey;
+    for (const Proc& proc : heavy) {
+        const std::optional<QString> folder = workingDirectory(proc.pid);
+        const std::optional<QString> owner = folder ? project(*folder, projects, watchFolders) : std::nullopt;
+        const std::optional<QString> command = ownArgs.contains(proc.pid) ? std::optional(ownArgs.value(proc.pid))
+                                                                          : std::nullopt;
+        const std::optional<ProcessExplainer::Explanation> explanation = ProcessExplainer::explain(
+            proc.name, command.value_or(QString()));
+        const QString key = proc.name + u'|' + owner.value_or(QString()) + u'|'
+            + (explanation ? explanation->what : QString());
+        if (!byKey.contains(key)) {
+            const qint64 ppid = parentOf.value(proc.pid);
+            const std::optional<QString> parent = parentArgs.contains(ppid) ? parentLabel(parentArgs.value(ppid))
+                                                                            : std::nullopt;
+            byKey.insert(key, groups.size());
+            groups.push_back({proc.name, owner, parent, 0, 0, 0, {}, command, explanation, false});
+        }
+        Group& group = groups[byKey.value(key)];
+        ++group.count;
+        group.cpu += proc.cpu;
+        group.rss += proc.rss;
+        group.pids.append(proc.pid);
+        group.underSession = group.underSession || guarded.contains(proc.pid);
+    }
+    Snapshot taken;
+    taken.at = QDateTime::currentDateTimeUtc();
+    taken.cpuShare = cpuShare(procs, cores);
+    taken.byCPU = firstFive(groups, &Group::cpu, [](const Group& g) { return g.cpu >= heavyCPU; });
+    std::vector<Group> byMemory = groups;
+    std::stable_sort(byMemory.begin(), byMemory.end(), [](const Group& a, const Group& b) { return a.rss > b.rss; });
+    if (byMemory.size() > listed)
+        byMemory.resize(listed);
+    taken.byMemory = std::move(byMemory);
+    return taken;
+}
+
+Snapshot snapshot(const std::vector<SessionWatch::Project>& projects, const QStringList& watchFolders, int cores,
+                  std::stop_token stop)
+{
+    return group(sampleProcesses(std::chrono::milliseconds(500), stop), projects, watchFolders, cores, stop);
+}
+
+QString line(const Group& group, bool memory)
+{
+    QString text = group.name;
+    if (group.count >= 2)
+        text += QStringLiteral(" ×") + QString::number(group.count);
+    if (group.project)
+        text += QStringLiteral(" in ") + *group.project;
+    if (group.parent && *group.parent != group.name
+        && (!group.project || group.parent->toLower() != group.project->toLower()))
+        text += QStringLiteral(" (from ") + *group.parent + u')';
+    text += QStringLiteral(" — ");
+    text += memory ? memoryText(group.rss) : QString::number(qint64(std::round(group.cpu))) + u'%';
+    return text;
+}
+
+std::pair<QString, QString> cpuMessage(const Snapshot& snapshot)
+{
+    return {QStringLiteral("Mac under heavy load (") + QString::number(qint64(std::round(snapshot.cpuShare * 100)))
+                + QStringLiteral("% CPU)"),
+            lines(snapshot.byCPU, false)};
+}
+
+std::pair<QString, QString> memoryMessage(const Snapshot& snapshot, bool critical)
+{
+    return {critical ? QStringLiteral("Memory full") : QStringLiteral("Memory running low"),
+            lines(snapshot.byMemory, true)};
+}
+
+} // namespace tavrin::LoadWatch

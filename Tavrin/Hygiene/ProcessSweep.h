@@ -1,0 +1,43 @@
+#pragma once
+
+// The process sweep: what is left running on this machine for the portfolio's projects. Dev
+// servers are the processes listening on TCP ports (ss) whose working folder lies in a project
+// and that no agent or editor session started; containers are those Docker Compose started in
+// a project folder; simulators are the booted ones. No call fails: a tool that cannot run or
+// prints what does not read shrinks the result. The blocking calls take a stop token.
+
+#include "Tavrin/Doorman/Abraeumer.h"
+#include "Tavrin/Doorman/SessionWatch.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <stop_token>
+#include <vector>
+
+namespace tavrin::Abraeumer {
+
+using Project = SessionWatch::Project;
+
+// The ports of each listening process in `ss -ltnpH` output, distinct and ascending.
+QHash<qint64, QList<int>> parseListening(const QString& listing);
+// A server's name: the module an interpreter runs with -m, else the program the command line
+// names, else the fallback.
+QString label(const QString& args, const QString& fallback);
+// The booted devices of `simctl list devices booted -j`, by name; none when the JSON does not
+// decode as a whole.
+std::vector<Simulator> parseSimctl(const QString& json);
+// Containers of "id<TAB>names<TAB>compose working folder" lines whose folder lies in a project.
+std::vector<Container> parseDocker(const QString& listing, const std::vector<Project>& projects);
+// ":3000 :5173".
+QString portsLabel(const Server& server);
+
+std::vector<Server> listeningServers(const std::vector<Project>& projects, std::stop_token stop = {});
+std::vector<Simulator> bootedSimulators(std::stop_token stop = {});
+std::vector<Container> runningContainers(const std::vector<Project>& projects, std::stop_token stop = {});
+// The three collections side by side; `at` is taken once they have started.
+Snapshot snapshot(const std::vector<Project>& projects, std::stop_token stop = {});
+
+} // namespace tavrin::Abraeumer

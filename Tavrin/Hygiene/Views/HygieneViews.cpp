@@ -1,0 +1,72 @@
+#include "Tavrin/Hygiene/Views/HygieneViews.h"
+
+#include "Tavrin/Doorman/DoormanStore.h"
+#include "Tavrin/Doorman/NeighbourPeers.h"
+#include "Tavrin/Hygiene/FleetStatus.h"
+#include "Tavrin/Hygiene/HygieneLog.h"
+#include "Tavrin/Hygiene/HygieneProjects.h"
+#include "Tavrin/Hygiene/HygieneStore.h"
+#include "Tavrin/Hygiene/LoadStore.h"
+#include "Tavrin/Hygiene/ProcessSweep.h"
+#include "Tavrin/MainWindow/RefreshPlan.h"
+#include "Tavrin/Platform/NotificationCenter.h"
+#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "common/Locations.h"
+#include "common/WibbeltLogger.h"
+
+namespace tavrin {
+
+namespace {
+
+HygienePeers machinePeers(WibbeltStore& store)
+{
+    HygienePeers peers;
+    // The steering slice is looked up at each scan, so the two may be attached in either order.
+    peers.projects = [&store] {
+        const SteeringStore* steering = store.findSlice<SteeringStore>();
+        return steering ? HygieneProjects::of(steering->steeringItems(), steering->now())
+                        : std::vector<AgentRights::Project>{};
+    };
+    peers.home = locations::homeDir();
+    peers.backupDir = AgentRights::backupDir();
+    peers.autostartFolders = Autostart::defaultFolders(peers.home);
+    return peers;
+}
+
+} // namespace
+
+void registerHygieneViews(MainRegistry& registry)
+{
+    WibbeltStore& store = registry.store();
+    registry.attachSlice<HygieneStore>(machinePeers(store));
+    LoadStore& load = registry.attachSlice<LoadStore>(LoadPeers{});
+    registry.addLaunchStep([&load](NotificationCenter& notifications) {
+        load.peers().notify = [&notifications](QString title, QString body) -> QCoro::Task<> {
+            QCoro::Task<Result<quint32>> posting = notifications.posted({title, body, {}});
+            const Result<quint32> posted = co_await posting;
+            if (!posted)
+                WibbeltLogger::write(lcHygiene(), QtWarningMsg,
+                                     QStringLiteral("Load hint not shown: ") + posted.error());
+        };
+        return std::shared_ptr<void>();
+    });
+    // A load sample at each showing of the window, while load hints are on.
+    registry.addRefreshStep(RefreshPlan::loadSnapshotStep,
+                            [&load]() -> QCoro::Task<> { co_await load.takeLoadSnapshot(); });
+    // The doorman keeps what is running; the sweep is how it finds it.
+    DoormanStore& doorman = registry.attachSlice<DoormanStore>(neighbourPeers(store));
+    doorman.peers().snapshot = [](const std::vector<SessionWatch::Project>& projects, std::stop_token stop) {
+        return Abraeumer::snapshot(projects, stop);
+    };
+    // The fleet folder and the control room on the brain machine.
+    doorman.peers().loadFleet = [](std::stop_token) -> std::optional<DoormanPeers::FleetReport> {
+        const std::optional<FleetReport> fleet = FleetStatus::load(FleetStatus::defaultDir());
+        return fleet ? std::optional(DoormanPeers::FleetReport{fleet->brain}) : std::nullopt;
+    };
+    doorman.peers().leitstandURL = [](const QUrl& brain, std::stop_token stop) {
+        return FleetStatus::leitstandURL(brain, stop);
+    };
+}
+
+} // namespace tavrin

@@ -1,0 +1,69 @@
+// One round of the load watch on a machine with about 1,000 processes, two of them busy in a
+// project: two readings of /proc, the heavy ones grouped and explained. The figure that counts is
+// the processor time the round costs (its wait between the readings is idle); the peer is one
+// `ps -A -o pid=,ppid=,pcpu=,rss=,comm=` run, the listing such a round would otherwise start.
+// Aim: under 20 ms of processor time per round.
+
+#include "Tavrin/Hygiene/LoadWatch.h"
+#include "bench/support/BenchSupport.h"
+#include "bench/support/OwnedProcess.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QThread>
+
+#include <ctime>
+
+using namespace tavrin;
+
+namespace {
+
+constexpr int sleepers = 1000;
+constexpr int rounds = 5;
+
+// Processor time of this process, all threads, in seconds.
+double processSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    bench::header(QStringLiteral("Load round: %1 extra processes, two busy in a project; processor time per round "
+                                 "against one ps listing of every process")
+                      .arg(sleepers));
+    const QString project = bench::scratchDir() + QStringLiteral("/shop");
+    QDir().mkpath(project);
+    bench::OwnedProcess crowd;
+    crowd.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"), QStringLiteral("for i in $(seq %1); do sleep 600 & done; wait").arg(sleepers)});
+    bench::OwnedProcess busy;
+    busy.process().setWorkingDirectory(project);
+    busy.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("yes > /dev/null & yes > /dev/null")});
+    QThread::msleep(800);
+
+    double best = 1e9;
+    for (int round = 0; round < rounds; ++round) {
+        const double before = processSeconds();
+        const LoadWatch::Snapshot snapshot = LoadWatch::snapshot(
+            {{QFileInfo(project).canonicalFilePath(), QStringLiteral("Shop")}}, {}, 4);
+        best = std::min(best, processSeconds() - before);
+        const bool found = std::any_of(snapshot.byCPU.begin(), snapshot.byCPU.end(), [](const LoadWatch::Group& g) {
+            return g.name == QStringLiteral("yes") && g.project == QStringLiteral("Shop") && g.count == 2;
+        });
+        if (!found)
+            bench::fail(QStringLiteral("the round did not name the two busy processes"));
+    }
+    QByteArray listed;
+    const double peer = bench::timeShell(rounds, QStringLiteral("ps -A -o pid=,ppid=,pcpu=,rss=,comm="), &listed);
+    if (listed.count('\n') < sleepers)
+        bench::fail(QStringLiteral("the peer did not list the processes"));
+    bench::report(QStringLiteral("load round (processor time)"), best, peer, QStringLiteral("one ps listing"),
+                  QStringLiteral("under 0.020 s"));
+    return 0;
+}

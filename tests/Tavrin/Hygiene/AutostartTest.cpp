@@ -1,0 +1,236 @@
+#include "Tavrin/Hygiene/Autostart.h"
+
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tavrin;
+using Autostart::Job;
+
+namespace {
+
+QStringList labels(const std::vector<Job>& jobs)
+{
+    QStringList found;
+    for (const Job& job : jobs)
+        found.append(job.label);
+    return found;
+}
+
+Job flagged(const char* label, bool missing, bool dormant, bool odd)
+{
+    Job job;
+    job.label = QString::fromUtf8(label);
+    job.programMissing = missing;
+    job.projectDormant = dormant;
+    job.oddPlace = odd;
+    return job;
+}
+
+} // namespace
+
+class AutostartTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void scanOfTheFolders()
+    {
+        QTemporaryDir home;
+        const QString h = home.path();
+        const QString units = h + QStringLiteral("/.config/systemd/user");
+        const QString autostart = h + QStringLiteral("/.config/autostart");
+        test::writeFile(units + QStringLiteral("/sync.service"),
+                        "[Unit]\nDescription=Sync\n[Service]\nExecStart=-/opt/gone/sync --daemon\nRestart=always\n"
+                        "[Install]\nWantedBy=default.target\n");
+        QDir().mkpath(units + QStringLiteral("/default.target.wants"));
+        QVERIFY(QFile::link(units + QStringLiteral("/sync.service"),
+                            units + QStringLiteral("/default.target.wants/sync.service")));
+        test::writeFile(units + QStringLiteral("/backup.service"),
+                        "[Service]\nExecStart=/bin/sh -c \"~/bin/backup.sh --all\"\n");
+        test::writeFile(units + QStringLiteral("/backup.timer"), "[Timer]\nOnCalendar=daily\n");
+        test::writeFile(units + QStringLiteral("/broken.service"), "no sections at all\n");
+        test::writeFile(autostart + QStringLiteral("/tool.desktop"),
+                        "[Desktop Entry]\nName=Tool\nExec=\"" + h.toUtf8() + "/Downloads/tool\" --tray %U\n");
+        test::writeFile(autostart + QStringLiteral("/Off.desktop"),
+                        "[Desktop Entry]\nExec=/bin/true\nX-GNOME-Autostart-enabled=false\n");
+        test::writeFile(autostart + QStringLiteral("/notes.txt"), "[Desktop Entry]\nExec=/bin/true\n");
+        test::writeFile(autostart + QStringLiteral("/other.DESKTOP"), "[Desktop Entry]\nExec=/bin/true\n");
+        const std::vector<Autostart::Folder> folders{{units, Job::Scope::user},
+                                                     {h + QStringLiteral("/nowhere"), Job::Scope::agents},
+                                                     {autostart, Job::Scope::user}};
+        const Autostart::Report report = Autostart::scan(h, folders, {}, std::nullopt);
+        // Folder by folder, by file name (capitals first); only unit and entry files are read.
+        QCOMPARE(labels(report.jobs),
+                 (QStringList{QStringLiteral("backup"), QStringLiteral("sync"), QStringLiteral("Off"),
+                              QStringLiteral("Tool")}));
+        const Job& backup = report.jobs.at(0);
+        QCOMPARE(backup.program, std::optional(h + QStringLiteral("/bin/backup.sh")));
+        QVERIFY(backup.programMissing && backup.interval && backup.disabled);
+        QCOMPARE(Autostart::when(backup), QStringLiteral("turned off · runs on a schedule"));
+        const Job& sync = report.jobs.at(1);
+        QCOMPARE(sync.program, std::optional(QStringLiteral("/opt/gone/sync")));
+        QVERIFY(sync.programMissing && sync.atLogin && sync.keepAlive && !sync.disabled);
+        QVERIFY(sync.added);
+        const Job& off = report.jobs.at(2);
+        QVERIFY(off.disabled && !off.programMissing);
+        const Job& tool = report.jobs.at(3);
+        QCOMPARE(tool.program, std::optional(h + QStringLiteral("/Downloads/tool")));
+        QVERIFY(tool.oddPlace && tool.programMissing && tool.atLogin);
+        QCOMPARE(labels(report.missing()),
+                 (QStringList{QStringLiteral("backup"), QStringLiteral("sync"), QStringLiteral("Tool")}));
+        QCOMPARE(report.toReview(), 3);
+    }
+
+    void program_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("project");
+        QTest::addColumn<bool>("odd");
+        QTest::addColumn<bool>("missing");
+        QTest::newRow("script of a shell") << QStringLiteral("/bin/bash -c ~/bin/job.sh")
+                                           << QStringLiteral("~H/bin/job.sh") << QString() << false << true;
+        QTest::newRow("env without a path keeps env") << QStringLiteral("/usr/bin/env node server.js")
+                                                      << QStringLiteral("/usr/bin/env") << QString() << false << false;
+        QTest::newRow("bare name") << QStringLiteral("node") << QStringLiteral("node") << QString() << false << false;
+        QTest::newRow("in a project") << QStringLiteral("/w/app/bin/run") << QStringLiteral("/w/app/bin/run")
+                                      << QStringLiteral("app") << false << true;
+        QTest::newRow("beside a project")
+            << QStringLiteral("/w/app2/run") << QStringLiteral("/w/app2/run") << QString() << false << true;
+        QTest::newRow("nested: the first listed wins")
+            << QStringLiteral("/w/app/sub/x") << QStringLiteral("/w/app/sub/x") << QStringLiteral("app") << false
+            << true;
+        QTest::newRow("temporary folder")
+            << QStringLiteral("/tmp/x/run") << QStringLiteral("/tmp/x/run") << QString() << true << true;
+        QTest::newRow("the folder itself is no place")
+            << QStringLiteral("/tmp") << QStringLiteral("/tmp") << QString() << false << false;
+        QTest::newRow("downloads of this home")
+            << QStringLiteral("~/Downloads/x") << QStringLiteral("~H/Downloads/x") << QString() << true << true;
+        QTest::newRow("downloads of another home")
+            << QStringLiteral("/home/other/Downloads/x") << QStringLiteral("/home/other/Downloads/x") << QString()
+            << false << true;
+    }
+    void program()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, program);
+        QFETCH(QString, project);
+        QFETCH(bool, odd);
+        QFETCH(bool, missing);
+        const QString home = QStringLiteral("/home/me");
+        Job job;
+        Autostart::resolveProgram(job, Autostart::splitCommand(command), home,
+                                  {{QStringLiteral("app"), QStringLiteral("/w/app"), true},
+                                   {QStringLiteral("sub"), QStringLiteral("/w/app/sub"), false}});
+        QCOMPARE(job.program, std::optional(QString(program).replace(QStringLiteral("~H"), home)));
+        QCOMPARE(job.project.value_or(QString()), project);
+        QCOMPARE(job.projectDormant, !project.isEmpty());
+        QCOMPARE(job.oddPlace, odd);
+        QCOMPARE(job.programMissing, missing);
+    }
+
+    void splitCommand_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("words");
+        QTest::newRow("quotes") << QStringLiteral("\"/opt/My App/run\" 'a b' c")
+                                << QStringList{QStringLiteral("/opt/My App/run"), QStringLiteral("a b"),
+                                               QStringLiteral("c")};
+        QTest::newRow("escape") << QStringLiteral("/bin/x a\\ b \"q\\\"t\"")
+                                << QStringList{QStringLiteral("/bin/x"), QStringLiteral("a b"), QStringLiteral("q\"t")};
+        QTest::newRow("empty quoted word") << QStringLiteral("x \"\"") << QStringList{QStringLiteral("x"), QString()};
+        QTest::newRow("blanks") << QStringLiteral("  ") << QStringList{};
+    }
+    void splitCommand()
+    {
+        QFETCH(QString, line);
+        QFETCH(QStringList, words);
+        QCOMPARE(Autostart::splitCommand(line), words);
+    }
+
+    void crontab()
+    {
+        const std::vector<Job> jobs = Autostart::crontabJobs(
+            QStringLiteral("# m h dom mon dow command\n"
+                           "MAILTO=me@example.org\n"
+                           "@reboot ~/bin/start-agent\n"
+                           "*/5 * * * * /usr/bin/python3 /w/app/poll.py % input\n"
+                           "* * *\n"),
+            QStringLiteral("/home/me"), {{QStringLiteral("app"), QStringLiteral("/w/app"), false}});
+        QCOMPARE(jobs.size(), std::size_t(2));
+        QCOMPARE(jobs[0].plist, QStringLiteral("crontab:3"));
+        QCOMPARE(jobs[0].program, std::optional(QStringLiteral("/home/me/bin/start-agent")));
+        QCOMPARE(Autostart::when(jobs[0]), QStringLiteral("starts at login"));
+        QCOMPARE(jobs[1].label, QStringLiteral("/usr/bin/python3 /w/app/poll.py"));
+        QCOMPARE(jobs[1].program, std::optional(QStringLiteral("/w/app/poll.py")));
+        QCOMPARE(jobs[1].project, std::optional(QStringLiteral("app")));
+        QCOMPARE(Autostart::when(jobs[1]), QStringLiteral("runs on a schedule"));
+    }
+
+    void crontabOfTheUser()
+    {
+        QTemporaryDir tools;
+        QFile::link(test::fixturePath(QStringLiteral("bin/crontab")), tools.filePath(QStringLiteral("crontab")));
+        qputenv("TAVRIN_TOOL_PATH", tools.path().toUtf8());
+        qputenv("FAKE_CRONTAB_STDOUT", "@reboot /bin/true\\n");
+        QCOMPARE(Autostart::userCrontab(), std::optional(QStringLiteral("@reboot /bin/true\n")));
+        qputenv("FAKE_CRONTAB_STATUS", "1"); // "no crontab for me"
+        QCOMPARE(Autostart::userCrontab(), std::optional<QString>());
+        QFile::remove(tools.filePath(QStringLiteral("crontab")));
+        QCOMPARE(Autostart::userCrontab(), std::optional<QString>());
+        for (const char* name : {"TAVRIN_TOOL_PATH", "FAKE_CRONTAB_STDOUT", "FAKE_CRONTAB_STATUS"})
+            qunsetenv(name);
+    }
+
+    void when_data()
+    {
+        QTest::addColumn<Job>("job");
+        QTest::addColumn<QString>("text");
+        Job none;
+        QTest::newRow("nothing") << none << QStringLiteral("starts when needed");
+        Job off;
+        off.disabled = true;
+        QTest::newRow("turned off") << off << QStringLiteral("turned off · starts when needed");
+        Job both;
+        both.keepAlive = true;
+        both.interval = true;
+        QTest::newRow("always and scheduled") << both << QStringLiteral("runs all the time · runs on a schedule");
+    }
+    void when()
+    {
+        QFETCH(Job, job);
+        QFETCH(QString, text);
+        QCOMPARE(Autostart::when(job), text);
+    }
+
+    void reviewCounts()
+    {
+        const Autostart::Report report{{},
+                                       {flagged("gone-and-dormant", true, true, false),
+                                        flagged("dormant", false, true, true), flagged("odd", false, false, true),
+                                        flagged("fine", false, false, false)}};
+        QCOMPARE(labels(report.missing()), QStringList{QStringLiteral("gone-and-dormant")});
+        QCOMPARE(labels(report.dormant()), QStringList{QStringLiteral("dormant")});
+        QCOMPARE(labels(report.odd()), QStringList{QStringLiteral("odd")});
+        QCOMPARE(report.toReview(), 3);
+    }
+
+    void recent()
+    {
+        const QDateTime now = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
+        Job edge = flagged("edge", false, false, false);
+        edge.added = now.addSecs(-14 * 86'400);
+        Job inside = flagged("inside", false, false, false);
+        inside.added = now.addSecs(-14 * 86'400 + 1);
+        Job future = flagged("future", false, false, false);
+        future.added = now.addSecs(5);
+        const Autostart::Report report{{}, {edge, inside, future, flagged("unknown", false, false, false)}};
+        QCOMPARE(labels(report.recent(now, 14)), (QStringList{QStringLiteral("future"), QStringLiteral("inside")}));
+    }
+};
+
+TAVRIN_TEST(AutostartTest)
+#include "AutostartTest.moc"

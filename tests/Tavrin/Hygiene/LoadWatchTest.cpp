@@ -1,0 +1,196 @@
+#include "Tavrin/Hygiene/LoadWatch.h"
+
+#include "tests/support/TestRegistry.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tavrin;
+using LoadWatch::Group;
+using LoadWatch::Proc;
+
+Q_DECLARE_METATYPE(std::optional<LoadWatch::Reading>)
+
+namespace {
+
+Group group(const char* name, std::optional<QString> project, std::optional<QString> parent, int count, double cpu,
+            qint64 rss)
+{
+    return {QString::fromUtf8(name), project, parent, count, cpu, rss, {}, std::nullopt, std::nullopt, false};
+}
+
+// A child busy on one core until the test ends.
+class BusyChild final {
+public:
+    explicit BusyChild(const QString& folder)
+    {
+        m_process.setWorkingDirectory(folder);
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.start(QStringLiteral("/usr/bin/yes"), {});
+    }
+    ~BusyChild()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+    Q_DISABLE_COPY_MOVE(BusyChild)
+    qint64 pid() const { return m_process.processId(); }
+    bool started() { return m_process.waitForStarted(); }
+
+private:
+    QProcess m_process;
+};
+
+} // namespace
+
+class LoadWatchTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void parseStat_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<std::optional<LoadWatch::Reading>>("reading");
+        const QByteArray tail = " 0 0 0 0 0 0 0 120 30 0 0 20 0 4 0 100 123456 512 18446744073709551615 1 1 0 0 0\n";
+        QTest::newRow("plain") << QByteArray("812 (node) S 77 812 812") + tail
+                               << std::optional(LoadWatch::Reading{812, 77, 150, 512, QStringLiteral("node")});
+        QTest::newRow("blanks and parentheses in the name") << QByteArray("9 (Web Content (1)) R 1 9 9")
+                + tail << std::optional(LoadWatch::Reading{9, 1, 150, 512, QStringLiteral("Web Content (1)")});
+        QTest::newRow("cut short") << QByteArray("9 (x) R 1 9") << std::optional<LoadWatch::Reading>();
+        QTest::newRow("no name") << QByteArray("9 x R 1") + tail << std::optional<LoadWatch::Reading>();
+        QTest::newRow("pid not a number") << QByteArray("a (x) R 1 9 9") + tail << std::optional<LoadWatch::Reading>();
+    }
+    void parseStat()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(std::optional<LoadWatch::Reading>, reading);
+        QCOMPARE(LoadWatch::parseStat(line), reading);
+    }
+
+    void cpuBetweenTwoReadings()
+    {
+        const std::vector<LoadWatch::Reading> before{{1, 0, 100, 10, QStringLiteral("a")},
+                                                     {2, 1, 50, 10, QStringLiteral("b")}};
+        const std::vector<LoadWatch::Reading> after{{1, 0, 150, 20, QStringLiteral("a")},
+                                                    {3, 1, 90, 10, QStringLiteral("new")},
+                                                    {2, 1, 50, 10, QStringLiteral("b")}};
+        // 50 ticks in half a second at 100 ticks a second is one whole core; a new pid has no figure yet.
+        const std::vector<Proc> procs = LoadWatch::between(before, after, 0.5, 100, 4096);
+        QCOMPARE(procs,
+                 (std::vector<Proc>{{1, 0, 100.0, 20 * 4096, QStringLiteral("a")},
+                                    {2, 1, 0.0, 10 * 4096, QStringLiteral("b")}}));
+    }
+
+    void heavy_data()
+    {
+        QTest::addColumn<double>("cpu");
+        QTest::addColumn<qint64>("rss");
+        QTest::addColumn<bool>("heavy");
+        QTest::newRow("just under both") << 4.9 << qint64(199'999'999) << false;
+        QTest::newRow("memory in decimal") << 0.0 << qint64(200'000'000) << true;
+        QTest::newRow("cpu") << 5.0 << qint64(0) << true;
+    }
+    void heavy()
+    {
+        QFETCH(double, cpu);
+        QFETCH(qint64, rss);
+        QFETCH(bool, heavy);
+        QCOMPARE(LoadWatch::isHeavy({1, 0, cpu, rss, QStringLiteral("x")}), heavy);
+    }
+
+    void project_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<std::optional<QString>>("project");
+        const auto some = [](const char* name) { return std::optional(QString::fromUtf8(name)); };
+        QTest::newRow("project itself") << QStringLiteral("/w/app") << some("app");
+        QTest::newRow("deeper project wins") << QStringLiteral("/w/app/web/src") << some("web");
+        QTest::newRow("top folder below a watch folder") << QStringLiteral("/w/other/deep/x") << some("other");
+        QTest::newRow("the watch folder's own child") << QStringLiteral("/w/loose") << some("loose");
+        QTest::newRow("elsewhere") << QStringLiteral("/srv/x") << std::optional<QString>();
+        QTest::newRow("similar name is no project") << QStringLiteral("/wx/app") << std::optional<QString>();
+    }
+    void project()
+    {
+        QFETCH(QString, folder);
+        QFETCH(std::optional<QString>, project);
+        const std::vector<SessionWatch::Project> projects{{QStringLiteral("/w/app"), QStringLiteral("app")},
+                                                          {QStringLiteral("/w/app/web"), QStringLiteral("web")}};
+        QCOMPARE(LoadWatch::project(folder, projects, {QStringLiteral("/w")}), project);
+    }
+
+    void cpuShare()
+    {
+        std::vector<Proc> procs;
+        for (int i = 0; i < 10; ++i)
+            procs.push_back({i, 0, 100.0, 0, QStringLiteral("x")});
+        QCOMPARE(LoadWatch::cpuShare(procs, 8), 1.0);
+        QCOMPARE(LoadWatch::cpuShare(procs, 20), 0.5);
+        QCOMPARE(LoadWatch::cpuShare(procs, 0), 0.0);
+    }
+
+    void line_data()
+    {
+        QTest::addColumn<Group>("group");
+        QTest::addColumn<bool>("memory");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("all parts") << group("node", QStringLiteral("shop"), QStringLiteral("vite"), 3, 142.6, 0)
+                                   << false << QStringLiteral("node ×3 in shop (from vite) — 143%");
+        QTest::newRow("parent is the project up to case")
+            << group("node", QStringLiteral("shop"), QStringLiteral("Shop"), 1, 7.5, 0) << false
+            << QStringLiteral("node in shop — 8%");
+        QTest::newRow("parent is the program")
+            << group("node", std::nullopt, QStringLiteral("node"), 1, 5, 0) << false << QStringLiteral("node — 5%");
+        QTest::newRow("no project, other parent") << group("java", std::nullopt, QStringLiteral("gradle"), 2, 5, 0)
+                                                  << false << QStringLiteral("java ×2 (from gradle) — 5%");
+        QTest::newRow("memory") << group("java", std::nullopt, std::nullopt, 1, 0, 3LL * 1024 * 1024 * 1024) << true
+                                << QStringLiteral("java — 3.0 GB");
+    }
+    void line()
+    {
+        QFETCH(Group, group);
+        QFETCH(bool, memory);
+        QFETCH(QString, text);
+        QCOMPARE(LoadWatch::line(group, memory), text);
+    }
+
+    void messages()
+    {
+        LoadWatch::Snapshot snapshot{{}, 0.914, {}, {}};
+        for (int i = 0; i < 4; ++i)
+            snapshot.byCPU.push_back(group("p", QString::number(i), std::nullopt, 1, 50, 0));
+        const auto [title, body] = LoadWatch::cpuMessage(snapshot);
+        QCOMPARE(title, QStringLiteral("Mac under heavy load (91% CPU)"));
+        QCOMPARE(body, QStringLiteral("p in 0 — 50%\np in 1 — 50%\np in 2 — 50%"));
+        QCOMPARE(LoadWatch::memoryMessage(snapshot, true), std::pair(QStringLiteral("Memory full"), QString()));
+        QCOMPARE(LoadWatch::memoryMessage(snapshot, false).first, QStringLiteral("Memory running low"));
+    }
+
+    void busyChildrenOfAProjectFormOneGroup()
+    {
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("shop")));
+        const QString shop = QFileInfo(root.filePath(QStringLiteral("shop"))).canonicalFilePath();
+        BusyChild first(shop);
+        BusyChild second(shop);
+        QVERIFY(first.started() && second.started());
+        const std::vector<Proc> procs = LoadWatch::sampleProcesses(std::chrono::milliseconds(400));
+        const LoadWatch::Snapshot snapshot = LoadWatch::group(procs, {{shop, QStringLiteral("Shop")}}, {}, 1);
+        const auto shopGroup = std::find_if(snapshot.byCPU.begin(), snapshot.byCPU.end(),
+                                            [](const Group& g) { return g.project == QStringLiteral("Shop"); });
+        QVERIFY(shopGroup != snapshot.byCPU.end());
+        QCOMPARE(shopGroup->name, QStringLiteral("yes"));
+        QCOMPARE(shopGroup->count, 2);
+        QCOMPARE(QSet<qint64>(shopGroup->pids.begin(), shopGroup->pids.end()),
+                 (QSet<qint64>{first.pid(), second.pid()}));
+        QCOMPARE(shopGroup->command, std::optional(QStringLiteral("/usr/bin/yes")));
+        QCOMPARE(shopGroup->program(), std::optional(QStringLiteral("/usr/bin/yes")));
+        QVERIFY(!shopGroup->underSession);
+        QCOMPARE(shopGroup->id(), QStringLiteral("yes|Shop|"));
+        QVERIFY(snapshot.cpuShare > 0);
+    }
+};
+
+TAVRIN_TEST(LoadWatchTest)
+#include "LoadWatchTest.moc"

@@ -1,0 +1,76 @@
+#include "Tavrin/Hygiene/ProcessExplainer.h"
+
+#include "tests/support/TestRegistry.h"
+
+#include <QtTest>
+
+using namespace tavrin;
+
+class ProcessExplainerTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void explain_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<bool>("stoppable");
+        const QString gradle = QStringLiteral(
+            "Gradle build daemon, left over from an Android build. The next build starts a new one.");
+        const QString daemonLine = QStringLiteral(
+            "/usr/bin/java -cp x org.gradle.launcher.daemon.bootstrap.GradleDaemon 8.5");
+        const QString tsserver = QStringLiteral(
+            "TypeScript language server of an editor. It starts again when needed.");
+        const QString sourcekit = QStringLiteral(
+            "Swift code index of Xcode or an editor. It starts again when needed.");
+        QTest::newRow("gradle daemon") << QStringLiteral("java") << daemonLine << gradle << true;
+        QTest::newRow("stop set compared exactly") << QStringLiteral("Java") << daemonLine << gradle << false;
+        QTest::newRow("tsserver under node")
+            << QStringLiteral("node") << QStringLiteral("node /x/tsserver.js") << tsserver << true;
+        QTest::newRow("tsserver under bun")
+            << QStringLiteral("bun") << QStringLiteral("bun /x/tsserver.js") << tsserver << false;
+        QTest::newRow("name lower-cased for the needle")
+            << QStringLiteral("SourceKitService") << QString() << sourcekit << true;
+        QTest::newRow("sourcekit-lsp") << QStringLiteral("sourcekit-lsp") << QString() << sourcekit << true;
+        QTest::newRow("earlier rule wins")
+            << QStringLiteral("dartaotruntime") << QStringLiteral("dartaotruntime analysis_server.dart.snapshot")
+            << QStringLiteral("Dart analyzer of an editor or agent. It starts again when needed.") << true;
+        QTest::newRow("flutter tool") << QStringLiteral("dart") << QStringLiteral("dart flutter_tools.snapshot test")
+                                      << QStringLiteral("Dart or Flutter tool, usually a test run or a build.")
+                                      << false;
+        QTest::newRow("inside longer words")
+            << QStringLiteral("thunderbird") << QString()
+            << QStringLiteral("A macOS background service (Photos or iCloud). It settles by itself.") << false;
+        QTest::newRow("clangd") << QStringLiteral("clangd") << QString()
+                                << QStringLiteral("A running Swift or C build.") << false;
+        QTest::newRow("codex in a path") << QStringLiteral("node") << QStringLiteral("node /home/u/.codex/bin/x")
+                                         << QStringLiteral("Codex or ChatGPT: the app or a coding session.") << false;
+        QTest::newRow("own programs") << QStringLiteral("brummholt-mcp") << QString()
+                                      << QStringLiteral("Tavrin itself.") << false;
+        QTest::newRow("search server") << QStringLiteral("java")
+                                       << QStringLiteral("java -Des.path.home=/x elasticsearch")
+                                       << QStringLiteral("A search server, probably from a project’s local stack.")
+                                       << false;
+    }
+    void explain()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, command);
+        QFETCH(QString, what);
+        QFETCH(bool, stoppable);
+        QCOMPARE(ProcessExplainer::explain(name, command),
+                 std::optional(ProcessExplainer::Explanation{what, stoppable}));
+    }
+
+    void nothingToSay()
+    {
+        QCOMPARE(ProcessExplainer::explain(QStringLiteral("node"), QStringLiteral("node /w/shop/server.js")),
+                 std::optional<ProcessExplainer::Explanation>());
+        // An empty command line searches the name and one blank only.
+        QCOMPARE(ProcessExplainer::explain(QStringLiteral("vite"), QString()),
+                 std::optional<ProcessExplainer::Explanation>());
+    }
+};
+
+TAVRIN_TEST(ProcessExplainerTest)
+#include "ProcessExplainerTest.moc"

@@ -1,0 +1,81 @@
+#include "Tavrin/Doorman/DoormanStore.h"
+#include "Tavrin/Hygiene/HygieneStore.h"
+#include "Tavrin/Hygiene/Views/HygieneViews.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
+
+#include <QCoro/QCoroTask>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tavrin;
+
+// The registration attaches the hygiene slice and hands the doorman the real sweep: a dev server started in a project
+// of the watch folder shows among its running work, and stopping it ends the process.
+class HygieneRegistrationTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void runningWorkOfARealProject()
+    {
+        test::StoreFixture fixture;
+        fixture.watch(fixture.repositories(QStringLiteral("w"), {QStringLiteral("shop")}));
+        MainRegistry registry(fixture.store());
+        registerHygieneViews(registry);
+        QVERIFY(fixture.store().findSlice<HygieneStore>());
+        DoormanStore* doorman = fixture.store().findSlice<DoormanStore>();
+        QVERIFY(doorman);
+        const QString shop = fixture.store().state().cachedFolders.front().path;
+
+        QProcess server;
+        server.setWorkingDirectory(shop);
+        server.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-m"), QStringLiteral("http.server"), QStringLiteral("--bind"),
+                      QStringLiteral("127.0.0.1"), QStringLiteral("0")});
+        QVERIFY(server.waitForStarted());
+        const auto listed = [&] {
+            QCoro::waitFor(doorman->refreshRunning());
+            const std::optional<Abraeumer::Snapshot>& running = doorman->state().running;
+            if (!running)
+                return std::optional<Abraeumer::Server>();
+            for (const Abraeumer::Server& s : running->serversIn(shop))
+                if (s.pid == server.processId())
+                    return std::optional(s);
+            return std::optional<Abraeumer::Server>();
+        };
+        std::optional<Abraeumer::Server> found;
+        QTRY_VERIFY_WITH_TIMEOUT((found = listed()), 10000);
+        QCOMPARE(found->name, QStringLiteral("http.server"));
+        QCOMPARE(found->projectName, QStringLiteral("shop"));
+
+        QVERIFY(QCoro::waitFor(doorman->stopServer(*found, false)));
+        QCOMPARE(fixture.store().state().statusMessage, QStringLiteral("shop: http.server stopped"));
+        QTRY_COMPARE_WITH_TIMEOUT(server.state(), QProcess::NotRunning, 5000);
+        QCOMPARE(server.exitStatus(), QProcess::CrashExit); // ended by the signal
+    }
+
+    void fleetFolderForTheDoorman()
+    {
+        test::StoreFixture fixture;
+        MainRegistry registry(fixture.store());
+        registerHygieneViews(registry);
+        DoormanStore& doorman = *fixture.store().findSlice<DoormanStore>();
+        QTemporaryDir fleet;
+        qputenv("BRUMMHOLT_FLEET_DIR", fleet.path().toUtf8());
+        QCOMPARE(doorman.peers().loadFleet({}), std::optional<DoormanPeers::FleetReport>());
+        test::writeFile(fleet.filePath(QStringLiteral("health.json")), "{}");
+        test::writeFile(fleet.filePath(QStringLiteral("brain.json")), "{\"url\":\"http://127.0.0.1:8080\"}");
+        const QUrl brain(QStringLiteral("http://127.0.0.1:8080"));
+        QCOMPARE(doorman.peers().loadFleet({}), std::optional(DoormanPeers::FleetReport{brain}));
+        qputenv("TAVRIN_TOOL_PATH", fleet.path().toUtf8()); // no tailscale here
+        QCOMPARE(doorman.peers().leitstandURL(brain, {}),
+                 std::optional(QUrl(QStringLiteral("http://127.0.0.1:8080/dashboard"))));
+        qunsetenv("TAVRIN_TOOL_PATH");
+        qunsetenv("BRUMMHOLT_FLEET_DIR");
+    }
+};
+
+TAVRIN_TEST(HygieneRegistrationTest)
+#include "HygieneRegistrationTest.moc"
