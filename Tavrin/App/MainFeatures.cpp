@@ -7,6 +7,7 @@
 #include "Tavrin/Goals/Views/TodoViews.h"
 #include "Tavrin/Lifecycle/Views/LifecycleViews.h"
 #include "Tavrin/MainWindow/Views/PlannedViews.h"
+#include "Tavrin/Maintenance/Views/MaintenanceViews.h"
 #include "Tavrin/Orchestrator/Views/OrchestratorViews.h"
 #include "Tavrin/Projects/Views/ProjectsViews.h"
 #include "Tavrin/Rovivo/Views/RovivoViews.h"
@@ -35,6 +36,7 @@ void registerMainFeatures(MainRegistry& registry)
     registerOrchestratorViews(registry);
     registerWebPageViews(registry);
     registerCalloutViews(registry);
+    registerMaintenanceViews(registry);
 }
 
 } // namespace tavrin
