@@ -5,6 +5,7 @@
 #include "Tavrin/Doorman/Views/DoormanViews.h"
 #include "Tavrin/Goals/Views/GoalViews.h"
 #include "Tavrin/Goals/Views/TodoViews.h"
+#include "Tavrin/Knowledge/Views/KnowledgeViews.h"
 #include "Tavrin/Lifecycle/Views/LifecycleViews.h"
 #include "Tavrin/MainWindow/Views/PlannedViews.h"
 #include "Tavrin/Maintenance/Views/MaintenanceViews.h"
@@ -36,6 +37,7 @@ void registerMainFeatures(MainRegistry& registry)
     registerOrchestratorViews(registry);
     registerWebPageViews(registry);
     registerCalloutViews(registry);
+    registerKnowledgeViews(registry);
     registerMaintenanceViews(registry);
 }
 

@@ -3,6 +3,7 @@
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/VocabularyBuilder.h"
 #include "Tavrin/Doorman/IdeaInboxStore.h"
+#include "Tavrin/Knowledge/PortfolioBrief.h"
 #include "Tavrin/Lifecycle/GitHubInventory.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/Maintenance/IdeaRelevance.h"
@@ -233,20 +234,12 @@ WeeklyDigest MaintenanceStore::weeklyDigest() const
     const QDateTime at = now();
     WeeklyDigest digest;
     digest.inView = qint64(state.cachedFolders.size());
-    std::vector<std::pair<QDateTime, QString>> rekindled;
     for (const FolderCache& row : state.cachedFolders) {
         digest.rated += row.gemScore() ? 1 : 0;
         digest.deep += row.tier() == Tier::Deep ? 1 : 0;
-        if (!row.data || !row.data->rekindledAt || row.data->retired.value_or(false))
-            continue;
-        const std::optional<QDateTime> when = dates::parseIso8601(*row.data->rekindledAt);
-        if (when && row.data->git.staleDays && *row.data->git.staleDays < 31)
-            rekindled.emplace_back(*when, row.displayName);
     }
-    std::stable_sort(rekindled.begin(), rekindled.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (const auto& [when, name] : rekindled)
-        digest.rekindled << name;
+    for (const FolderCache& row : portfolioBrief::rekindled(state.cachedFolders))
+        digest.rekindled << row.displayName;
     digest.newlyDiscovered = state.config.maintenance.newThisWeek;
     if (const SteeringStore* steering = m_store.findSlice<SteeringStore>()) {
         const SteeringSlices::Rows& items = steering->steeringItems();
