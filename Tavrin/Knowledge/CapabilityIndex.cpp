@@ -1,6 +1,7 @@
 #include "Tavrin/Knowledge/CapabilityIndex.h"
 
 #include "Tavrin/AI/Embedder.h"
+#include "Tavrin/Knowledge/CapabilitySearch.h"
 
 #include <QCollator>
 #include <QHash>
@@ -59,8 +60,10 @@ std::vector<IndexedCapability> embed(const std::vector<ProjectCapability>& capab
     entries.reserve(capabilities.size());
     for (const ProjectCapability& item : capabilities) {
         std::optional<std::vector<float>> vector = Embedder::embed(textOf(item.capability));
-        if (vector)
-            entries.push_back({QUuid::createUuid(), item.project, item.path, item.capability, std::move(*vector)});
+        if (!vector)
+            continue;
+        const float length = capabilitySearch::vectorLength(*vector);
+        entries.push_back({QUuid::createUuid(), item.project, item.path, item.capability, std::move(*vector), length});
     }
     return entries;
 }

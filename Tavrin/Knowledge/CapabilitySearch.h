@@ -26,8 +26,10 @@ inline constexpr qsizetype defaultTop = 8;
 // Tavrin/AI/EmbedderTuning.md): its scores run lower than a sentence model's.
 inline constexpr float minScore = 0.2f;
 
-// 0 when the lengths differ or either vector has no length.
+// 0 when the sizes differ or either vector has no length.
 float cosine(const std::vector<float>& a, const std::vector<float>& b);
+// The Euclidean length an index entry keeps, so that a search measures only the question.
+float vectorLength(const std::vector<float>& vector);
 // Scores of at least `minimum`, best first, equal scores in index order; at most `top`.
 std::vector<CapabilityHit> search(const std::vector<IndexedCapability>& index, const std::vector<float>& query,
                                   qsizetype top, float minimum);

@@ -17,6 +17,7 @@ struct IndexedCapability {
     QString projectPath;
     Capability capability;
     std::vector<float> embedding;
+    float length = 0; // of the embedding, kept so that a search need not measure it again
 };
 
 } // namespace tavrin

@@ -1,8 +1,10 @@
 #include "Tavrin/Knowledge/KnowledgeStore.h"
 
+#include "Tavrin/AI/Embedder.h"
 #include "Tavrin/Knowledge/AskPrompt.h"
 #include "Tavrin/Knowledge/CapabilityIndex.h"
 #include "Tavrin/Knowledge/PortfolioBrief.h"
+#include "Tavrin/Knowledge/ProjectEssence.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/RunOnIoPool.h"
@@ -63,6 +65,45 @@ QCoro::Task<std::vector<CapabilityHit>> KnowledgeStore::searchInBackground(QStri
 QString KnowledgeStore::portfolioBrief() const
 {
     return portfolioBrief::brief(m_store.state().cachedFolders);
+}
+
+void KnowledgeStore::warmProjectEmbeddings()
+{
+    warm(); // runs on by itself
+}
+
+QCoro::Task<> KnowledgeStore::warm()
+{
+    std::vector<std::pair<QUuid, QString>> essences;
+    for (const FolderCache& row : m_store.state().cachedFolders) {
+        if (!row.data || !row.gemScore())
+            continue;
+        QString essence = projectEssence(row);
+        if (!m_projectEmbeddings.contains(row.id) || m_embeddedEssences.value(row.id) != essence)
+            essences.emplace_back(row.id, std::move(essence));
+    }
+    if (essences.empty())
+        co_return;
+    QPointer self(this);
+    const std::function<QHash<QUuid, std::vector<float>>()> embed = [essences] {
+        QHash<QUuid, std::vector<float>> vectors;
+        for (const auto& [id, essence] : essences) {
+            if (std::optional<std::vector<float>> vector = Embedder::embed(essence))
+                vectors.insert(id, std::move(*vector));
+        }
+        return vectors;
+    };
+    const QHash<QUuid, std::vector<float>> vectors = co_await runOnIoPool(embed);
+    if (!self || vectors.isEmpty())
+        co_return;
+    for (const auto& [id, essence] : essences) {
+        if (vectors.contains(id)) {
+            m_projectEmbeddings.insert(id, vectors.value(id));
+            m_embeddedEssences.insert(id, essence);
+        }
+    }
+    Q_EMIT projectEmbeddingsChanged();
+    m_store.foldersChanged();
 }
 
 QCoro::Task<QString> KnowledgeStore::askPortfolio(QString question)

@@ -10,7 +10,9 @@
 #include "Tavrin/Knowledge/IndexedCapability.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QObject>
+#include <QUuid>
 
 #include <vector>
 
@@ -41,13 +43,23 @@ public:
     QCoro::Task<QString> askPortfolio(QString question);
     QString portfolioBrief() const;
 
+    // One vector per rated project, by the id of its cache row; in memory only.
+    const QHash<QUuid, std::vector<float>>& projectEmbeddings() const { return m_projectEmbeddings; }
+    // Makes the vectors of the rated projects that have none, or whose essence changed since
+    // their vector was made (a project read again), on a worker; returns at once.
+    void warmProjectEmbeddings();
+    QCoro::Task<> warm();
+
 Q_SIGNALS:
     void indexChanged();
+    void projectEmbeddingsChanged();
 
 private:
     WibbeltStore& m_store;
     std::vector<IndexedCapability> m_index;
     quint64 m_generation = 0;
+    QHash<QUuid, std::vector<float>> m_projectEmbeddings;
+    QHash<QUuid, QString> m_embeddedEssences; // the text each vector was made from
 };
 
 } // namespace tavrin

@@ -4,7 +4,8 @@ namespace tavrin {
 
 class MainRegistry;
 
-// Portfolio knowledge: its slice and the index built once the store has started.
+// Portfolio knowledge: its slice, the capability index and the project vectors made once the
+// store has started, and the vectors kept up to date as the cache is read again.
 void registerKnowledgeViews(MainRegistry& registry);
 
 } // namespace tavrin

@@ -15,7 +15,8 @@ namespace {
 
 IndexedCapability entry(const QString& name, std::vector<float> vector)
 {
-    return {QUuid::createUuid(), name, u"/work/"_qs + name, capability(name, {}, {}), std::move(vector)};
+    const float length = capabilitySearch::vectorLength(vector);
+    return {QUuid::createUuid(), name, u"/work/"_qs + name, capability(name, {}, {}), std::move(vector), length};
 }
 
 QStringList projectsOf(const std::vector<CapabilityHit>& hits)
