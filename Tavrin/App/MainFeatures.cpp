@@ -2,6 +2,7 @@
 
 #include "Tavrin/Analyses/Views/AnalysesViews.h"
 #include "Tavrin/Callouts/Views/CalloutViews.h"
+#include "Tavrin/Chat/Views/ChatViews.h"
 #include "Tavrin/Doorman/Views/DoormanViews.h"
 #include "Tavrin/Goals/Views/GoalViews.h"
 #include "Tavrin/Goals/Views/TodoViews.h"
@@ -39,6 +40,7 @@ void registerMainFeatures(MainRegistry& registry)
     registerCalloutViews(registry);
     registerKnowledgeViews(registry);
     registerMaintenanceViews(registry);
+    registerChatViews(registry);
 }
 
 } // namespace tavrin

@@ -1,6 +1,7 @@
 #include "Tavrin/Maintenance/IdeaRelevance.h"
 
 #include "Tavrin/AI/JSONRepair.h"
+#include "Tavrin/Records/ScoreOrReport.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,16 +11,6 @@
 namespace tavrin::ideaRelevance {
 
 namespace {
-
-template <typename Field>
-std::optional<qint64> scoreOrReport(const WibbeltData& data, Field field)
-{
-    if (data.scoring.*field)
-        return data.scoring.*field;
-    if (data.report)
-        return (*data.report).*field;
-    return std::nullopt;
-}
 
 std::optional<QString> vision(const WibbeltData& data)
 {
