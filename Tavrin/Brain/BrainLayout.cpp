@@ -1,10 +1,62 @@
 #include "Tavrin/Brain/BrainLayout.h"
 
+#include <QtConcurrent/QtConcurrentMap>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 namespace tavrin::BrainLayout {
+
+namespace {
+
+constexpr size_t rowsPerJob = 32;
+
+// The push every other node gives node i: δ / r × (s² / r) = δ × s² / r². Two nodes closer
+// than 0.01 count as 0.01 apart along x, the one first in the list pushed towards larger x.
+void repelRow(size_t i, const std::vector<double>& x, const std::vector<double>& y, double s2, double& outX,
+              double& outY)
+{
+    const size_t n = x.size();
+    const double xi = x[i];
+    const double yi = y[i];
+    double sumX = 0;
+    double sumY = 0;
+    for (size_t j = 0; j < n; ++j) {
+        if (j == i)
+            continue;
+        double ddx = xi - x[j];
+        double ddy = yi - y[j];
+        double r2 = ddx * ddx + ddy * ddy;
+        if (r2 < 0.0001) {
+            ddx = i < j ? 0.01 : -0.01;
+            ddy = 0;
+            r2 = 0.0001;
+        }
+        const double f = s2 / r2;
+        sumX += ddx * f;
+        sumY += ddy * f;
+    }
+    outX = sumX;
+    outY = sumY;
+}
+
+// Each node's displacement starts as the sum of its pushes. The rows are shared out over the
+// thread pool; each row is summed in the same order on any thread, so the result never varies.
+void repel(const std::vector<double>& x, const std::vector<double>& y, double s2, std::vector<double>& dx,
+           std::vector<double>& dy)
+{
+    std::vector<size_t> starts;
+    for (size_t start = 0; start < x.size(); start += rowsPerJob)
+        starts.push_back(start);
+    QtConcurrent::blockingMap(starts, [&](size_t start) {
+        const size_t end = std::min(start + rowsPerJob, x.size());
+        for (size_t i = start; i < end; ++i)
+            repelRow(i, x, y, s2, dx[i], dy[i]);
+    });
+}
+
+} // namespace
 
 QPointF seed(const QString& id, const QSizeF& size)
 {
@@ -39,37 +91,11 @@ QHash<QString, QPointF> compute(const BrainGraph& graph, const QSizeF& size, int
             springs.emplace_back(size_t(index.value(edge.a)), size_t(index.value(edge.b)));
     }
     const double s = std::sqrt(size.width() * size.height() / double(n)) * 0.6;
-    const double s2 = s * s;
     double t = size.width() / 10;
     const double cx = size.width() * 0.5;
     const double cy = size.height() * 0.5;
     for (int iteration = 0; iteration < iterations; ++iteration) {
-        std::fill(dx.begin(), dx.end(), 0.0);
-        std::fill(dy.begin(), dy.end(), 0.0);
-        for (size_t i = 0; i < n; ++i) {
-            const double xi = x[i];
-            const double yi = y[i];
-            double sumX = 0;
-            double sumY = 0;
-            for (size_t j = i + 1; j < n; ++j) {
-                double ddx = xi - x[j];
-                double ddy = yi - y[j];
-                double r2 = ddx * ddx + ddy * ddy;
-                if (r2 < 0.0001) { // r below 0.01: pushed apart along x
-                    ddx = 0.01;
-                    ddy = 0;
-                    r2 = 0.0001;
-                }
-                // δ / r × (s² / r) = δ × s² / r²
-                const double f = s2 / r2;
-                sumX += ddx * f;
-                sumY += ddy * f;
-                dx[j] -= ddx * f;
-                dy[j] -= ddy * f;
-            }
-            dx[i] += sumX;
-            dy[i] += sumY;
-        }
+        repel(x, y, s * s, dx, dy);
         for (const auto& [i, j] : springs) {
             const double ddx = x[i] - x[j];
             const double ddy = y[i] - y[j];
