@@ -59,7 +59,6 @@ void addStoreReadings(Entries& entries, WibbeltStore& store)
 void addTools(MainRegistry& registry)
 {
     const QString brain = QStringLiteral("point.3.connected.trianglepath.dotted");
-    registry.addTool(MainTool::Chat, {.symbol = QStringLiteral("bubble.left.and.bubble.right"), .sidebarRow = true});
     registry.addTool(MainTool::Brain,
                      {.symbol = brain,
                       .tip = QStringLiteral("Projects, ideas, themes and technology as a map and a list"),
