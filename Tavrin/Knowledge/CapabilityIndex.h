@@ -7,6 +7,7 @@
 // not list. Pure; embed() blocks and runs on a worker.
 
 #include "Tavrin/Knowledge/IndexedCapability.h"
+#include "Tavrin/Knowledge/TagStat.h"
 #include "Tavrin/Store/FolderCache.h"
 
 #include <QString>
@@ -14,13 +15,6 @@
 #include <vector>
 
 namespace tavrin {
-
-struct TagStat {
-    QString tag; // normalised
-    qint64 count = 0;
-    qint64 projectCount = 0;
-    bool operator==(const TagStat&) const = default;
-};
 
 struct TagUniverse {
     qint64 tags = 0;
