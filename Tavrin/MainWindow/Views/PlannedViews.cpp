@@ -64,10 +64,6 @@ void addTools(MainRegistry& registry)
                       .tip = QStringLiteral("Projects, ideas, themes and technology as a map and a list"),
                       .sidebarRow = true,
                       .toolsMenu = true});
-    registry.addTool(MainTool::Portfolio,
-                     {.symbol = QStringLiteral("lightbulb"),
-                      .tip = QStringLiteral("What your projects can do — across all of them"),
-                      .toolsMenu = true});
 }
 
 // Their settings sections, whose panes say they are not there yet.

@@ -128,7 +128,9 @@ private Q_SLOTS:
         }
         QCOMPARE(rows, QStringList({u"chat"_qs, u"brain"_qs, u"karte"_qs}));
         QCOMPARE(menu, QStringList({u"brain"_qs, u"portfolio"_qs, u"resonanz"_qs, u"calibrate"_qs}));
-        QCOMPARE(pages, QStringList({u"chat"_qs, u"karte"_qs, u"resonanz"_qs, u"calibrate"_qs, u"scan"_qs, u"web"_qs}));
+        QCOMPARE(pages,
+                 QStringList({u"chat"_qs, u"karte"_qs, u"portfolio"_qs, u"resonanz"_qs, u"calibrate"_qs, u"scan"_qs,
+                              u"web"_qs}));
         QCOMPARE(registry.toolbarActions().size(), size_t(1));
         QCOMPARE(registry.toolbarActions().front().title, u"End of Day"_qs);
     }
