@@ -1,6 +1,7 @@
 #include "Tavrin/App/MainFeatures.h"
 
 #include "Tavrin/Analyses/Views/AnalysesViews.h"
+#include "Tavrin/Brain/Views/BrainViews.h"
 #include "Tavrin/Callouts/Views/CalloutViews.h"
 #include "Tavrin/Chat/Views/ChatViews.h"
 #include "Tavrin/Doorman/Views/DoormanViews.h"
@@ -41,6 +42,7 @@ void registerMainFeatures(MainRegistry& registry)
     registerKnowledgeViews(registry);
     registerMaintenanceViews(registry);
     registerChatViews(registry);
+    registerBrainViews(registry);
 }
 
 } // namespace tavrin

@@ -56,16 +56,6 @@ void addStoreReadings(Entries& entries, WibbeltStore& store)
     };
 }
 
-void addTools(MainRegistry& registry)
-{
-    const QString brain = QStringLiteral("point.3.connected.trianglepath.dotted");
-    registry.addTool(MainTool::Brain,
-                     {.symbol = brain,
-                      .tip = QStringLiteral("Projects, ideas, themes and technology as a map and a list"),
-                      .sidebarRow = true,
-                      .toolsMenu = true});
-}
-
 // Their settings sections, whose panes say they are not there yet.
 void addSettingsSections(MainRegistry& registry)
 {
@@ -83,7 +73,6 @@ void registerPlannedViews(MainRegistry& registry)
     addStoreReadings(entries, registry.store());
     for (auto& [list, entry] : entries)
         registry.addList(list, std::move(entry));
-    addTools(registry);
     addSettingsSections(registry);
 }
 

@@ -1,5 +1,6 @@
 #include "Tavrin/Brain/BrainGraph.h"
 #include "Tavrin/Brain/BrainLayout.h"
+#include "Tavrin/Brain/BrainViewport.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
@@ -167,6 +168,17 @@ private Q_SLOTS:
                           {});
         QCOMPARE(BrainLayout::compute(twins, BrainLayout::defaultCanvas, 3).size(), 1);
         QVERIFY(BrainLayout::compute({}, BrainLayout::defaultCanvas, 5).isEmpty());
+    }
+
+    void theViewportHoldsEveryPoint()
+    {
+        const QHash<QString, QPointF> layout{{u"a"_qs, {-100, 50}}, {u"b"_qs, {1700, 1300}}, {u"c"_qs, {800, 600}}};
+        const QRectF view(0, 0, 1000, 700);
+        const BrainViewport::Fit fit = BrainViewport::fit(layout, view);
+        for (const QPointF& point : layout)
+            QVERIFY(view.adjusted(39, 39, -39, -39).contains(fit.map(point)));
+        QCOMPARE(BrainViewport::nodeAt(layout, fit, fit.map({800, 600}) + QPointF(3, 0)), std::optional(u"c"_qs));
+        QVERIFY(!BrainViewport::nodeAt(layout, fit, QPointF(1, 1)));
     }
 
     void linkedNodesEndCloserThanUnlinked()
