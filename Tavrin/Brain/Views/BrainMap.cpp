@@ -54,6 +54,7 @@ void BrainMap::setBrain(const BrainGraph* graph, const QHash<QString, QPointF>* 
 {
     m_graph = graph;
     m_layout = layout;
+    m_edgeLayer = QImage();
     select(m_selected);
 }
 
@@ -79,11 +80,17 @@ void BrainMap::paintEvent(QPaintEvent*)
     if (m_graph && m_layout && !m_layout->isEmpty()) {
         const BrainViewport::Fit toView = BrainViewport::fit(*m_layout, rect());
         const bool focused = m_selected.has_value();
+        // The many quiet edges are drawn once into a layer kept until the brain, the size or
+        // the focus changes; a redraw paints the layer and the few edges near the selection.
+        QList<QLineF> near;
         for (const BrainGraph::Edge& edge : m_graph->edges) {
-            const bool near = m_near.contains(edge.a) && m_near.contains(edge.b);
-            painter.setPen(QPen(QColor(120, 120, 140, focused && !near ? 30 : 110), near ? 1.6 : 0.8));
-            painter.drawLine(toView.map(m_layout->value(edge.a)), toView.map(m_layout->value(edge.b)));
+            if (m_near.contains(edge.a) && m_near.contains(edge.b))
+                near << QLineF(toView.map(m_layout->value(edge.a)), toView.map(m_layout->value(edge.b)));
         }
+        painter.drawImage(0, 0, edgeLayer(toView, focused));
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(120, 120, 140, 160), 1.6));
+        painter.drawLines(near);
         // Labels first, so that no label covers a dot.
         const bool labelAll = m_graph->nodes.size() <= 300;
         painter.setPen(palette().text().color());
@@ -95,6 +102,31 @@ void BrainMap::paintEvent(QPaintEvent*)
             paintNode(painter, node, toView.map(m_layout->value(node.id)), focused);
     }
     paintLegend(painter);
+}
+
+const QImage& BrainMap::edgeLayer(const BrainViewport::Fit& toView, bool focused) const
+{
+    if (m_edgeLayer.size() == size() && m_edgeLayerFocused == focused && !m_edgeLayer.isNull())
+        return m_edgeLayer;
+    m_edgeLayer = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+    m_edgeLayer.fill(Qt::transparent);
+    m_edgeLayerFocused = focused;
+    QList<QLineF> lines;
+    lines.reserve(qsizetype(m_graph->edges.size()));
+    for (const BrainGraph::Edge& edge : m_graph->edges)
+        lines << QLineF(toView.map(m_layout->value(edge.a)), toView.map(m_layout->value(edge.b)));
+    QPainter painter(&m_edgeLayer);
+    // Opaque and thin: a translucent or smoothed pen sends every pixel of every line through
+    // blending.
+    const QColor base = palette().base().color();
+    const QColor edgeColor(120, 120, 140);
+    const double strength = focused ? 0.12 : 0.43;
+    const auto mix = [strength](int a, int b) { return int(a * strength + b * (1 - strength)); };
+    painter.setPen(QPen(QColor(mix(edgeColor.red(), base.red()), mix(edgeColor.green(), base.green()),
+                               mix(edgeColor.blue(), base.blue())),
+                        0));
+    painter.drawLines(lines);
+    return m_edgeLayer;
 }
 
 void BrainMap::paintNode(QPainter& painter, const BrainGraph::Node& node, const QPointF& at, bool focused) const

@@ -5,8 +5,10 @@
 // the node under it; the selection and its neighbours stand out. Painted, no widget per node.
 
 #include "Tavrin/Brain/BrainGraph.h"
+#include "Tavrin/Brain/BrainViewport.h"
 
 #include <QHash>
+#include <QImage>
 #include <QPointF>
 #include <QSet>
 #include <QWidget>
@@ -41,11 +43,14 @@ protected:
 private:
     void paintNode(QPainter& painter, const BrainGraph::Node& node, const QPointF& at, bool focused) const;
     void paintLegend(QPainter& painter) const;
+    const QImage& edgeLayer(const BrainViewport::Fit& toView, bool focused) const;
 
     const BrainGraph* m_graph = nullptr;
     const QHash<QString, QPointF>* m_layout = nullptr;
     std::optional<QString> m_selected;
     QSet<QString> m_near; // the selection and its neighbours
+    mutable QImage m_edgeLayer;
+    mutable bool m_edgeLayerFocused = false;
 };
 
 } // namespace tavrin
