@@ -8,12 +8,14 @@
 
 #include "Tavrin/Knowledge/CapabilitySearch.h"
 #include "Tavrin/Knowledge/IndexedCapability.h"
+#include "Tavrin/Records/ProjectScanner.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
 #include <QObject>
 #include <QUuid>
 
+#include <stop_token>
 #include <vector>
 
 namespace tavrin {
@@ -42,6 +44,13 @@ public:
     // Never fails: without a provider or when the call fails the answer says so.
     QCoro::Task<QString> askPortfolio(QString question);
     QString portfolioBrief() const;
+
+    // The knowledge scan: asks the AI for the capabilities of the projects whose capability
+    // stamp is missing or out of date (every project with `force`), stores what it finds, stamps
+    // them and rebuilds the index. Runs as the store's scan; does nothing while a scan runs.
+    void capabilityScan(bool force);
+    QCoro::Task<> runCapabilityScan(std::vector<ProjectScanner::DiscoveredProject> projects, bool force,
+                                    std::stop_token stop);
 
     // One vector per rated project, by the id of its cache row; in memory only.
     const QHash<QUuid, std::vector<float>>& projectEmbeddings() const { return m_projectEmbeddings; }

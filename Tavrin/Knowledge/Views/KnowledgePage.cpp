@@ -49,9 +49,13 @@ KnowledgePage::KnowledgePage(WibbeltStore& store, KnowledgeStore& knowledge, QWi
     m_query->setObjectName(QStringLiteral("knowledgeSearch"));
     m_query->setPlaceholderText(QStringLiteral("Search by meaning…"));
     m_query->setClearButtonEnabled(true);
+    m_scan = new QPushButton(QStringLiteral("Scan Knowledge"), this);
+    m_scan->setObjectName(QStringLiteral("knowledgeScan"));
+    m_scan->setToolTip(QStringLiteral("Ask the AI for the capabilities of the projects that changed"));
     toolbar->addWidget(title);
     toolbar->addWidget(m_count);
     toolbar->addStretch();
+    toolbar->addWidget(m_scan);
     toolbar->addWidget(m_query);
     layout->addLayout(toolbar);
 
@@ -101,6 +105,7 @@ KnowledgePage::KnowledgePage(WibbeltStore& store, KnowledgeStore& knowledge, QWi
     m_searchPause.setSingleShot(true);
     m_searchPause.setInterval(searchPauseMs);
     connect(&m_searchPause, &QTimer::timeout, this, &KnowledgePage::search);
+    connect(m_scan, &QPushButton::clicked, this, [this] { m_knowledge.capabilityScan(false); });
     connect(m_query, &QLineEdit::textChanged, this, [this] {
         refresh();
         m_searchPause.start();
@@ -116,7 +121,8 @@ KnowledgePage::KnowledgePage(WibbeltStore& store, KnowledgeStore& knowledge, QWi
     connect(m_askButton, &QPushButton::clicked, this, &KnowledgePage::ask);
     connect(&m_knowledge, &KnowledgeStore::indexChanged, this, &KnowledgePage::search);
     connect(&m_store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
-        if (aspects.testFlag(StoreAspect::Projects) || aspects.testFlag(StoreAspect::Config))
+        if (aspects.testFlag(StoreAspect::Projects) || aspects.testFlag(StoreAspect::Config)
+            || aspects.testFlag(StoreAspect::Scan))
             refresh();
     });
     refresh();
@@ -135,6 +141,7 @@ void KnowledgePage::refresh()
     const qint64 total = capabilityIndex::total(rows);
     const std::optional<QString>& summary = m_store.state().config.maintenance.portfolioSummary;
     m_count->setText(QStringLiteral("%1 capabilities").arg(total));
+    m_scan->setEnabled(!m_store.state().isScanning);
     m_summary->setVisible(summary.has_value());
     m_summary->setText(summary.value_or(QString()));
     const bool knows = total > 0 || summary;

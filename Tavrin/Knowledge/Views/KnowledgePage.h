@@ -43,6 +43,7 @@ private:
     WibbeltStore& m_store;
     KnowledgeStore& m_knowledge;
     QLabel* m_count = nullptr;
+    QPushButton* m_scan = nullptr;
     QLabel* m_summary = nullptr;
     QLineEdit* m_query = nullptr;
     QStackedWidget* m_body = nullptr;

@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -82,6 +83,14 @@ private Q_SLOTS:
         QTest::keyClick(question, Qt::Key_Return);
         QTRY_VERIFY(page.findChild<QLabel*>(u"knowledgeAnswer"_qs)->text().contains(u"logs well"_qs));
         QCOMPARE(question->text(), u"Which project logs best?"_qs); // the question stays
+
+        // The scan button waits while any scan of the store runs.
+        auto* scan = page.findChild<QPushButton*>(u"knowledgeScan"_qs);
+        QVERIFY(scan->isEnabled());
+        store.set(&StoreState::isScanning, true);
+        QTRY_VERIFY(!scan->isEnabled());
+        store.set(&StoreState::isScanning, false);
+        QTRY_VERIFY(scan->isEnabled());
     }
 };
 
