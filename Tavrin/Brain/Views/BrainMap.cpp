@@ -98,8 +98,11 @@ void BrainMap::paintEvent(QPaintEvent*)
             if (labelAll || m_near.contains(node.id))
                 painter.drawText(toView.map(m_layout->value(node.id)) + QPointF(radius + 5, 4), node.title);
         }
+        // Smoothing thousands of dots costs more than a frame; at that density nobody sees it.
+        painter.setRenderHint(QPainter::Antialiasing, m_graph->nodes.size() <= 1000);
         for (const BrainGraph::Node& node : m_graph->nodes)
             paintNode(painter, node, toView.map(m_layout->value(node.id)), focused);
+        painter.setRenderHint(QPainter::Antialiasing);
     }
     paintLegend(painter);
 }
