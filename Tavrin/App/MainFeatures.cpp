@@ -1,16 +1,20 @@
 #include "Tavrin/App/MainFeatures.h"
 
 #include "Tavrin/Analyses/Views/AnalysesViews.h"
+#include "Tavrin/Brain/Views/BrainViews.h"
 #include "Tavrin/Callouts/Views/CalloutViews.h"
+#include "Tavrin/Chat/Views/ChatViews.h"
 #include "Tavrin/DevSpace/Views/DevSpaceViews.h"
 #include "Tavrin/Disk/Views/DiskViews.h"
 #include "Tavrin/Doorman/Views/DoormanViews.h"
 #include "Tavrin/Goals/Views/GoalViews.h"
 #include "Tavrin/Goals/Views/TodoViews.h"
 #include "Tavrin/Hygiene/Views/HygieneViews.h"
+#include "Tavrin/Knowledge/Views/KnowledgeViews.h"
 #include "Tavrin/Lifecycle/Views/LifecycleViews.h"
 #include "Tavrin/Mail/Views/MailViews.h"
 #include "Tavrin/MainWindow/Views/PlannedViews.h"
+#include "Tavrin/Maintenance/Views/MaintenanceViews.h"
 #include "Tavrin/Missions/Views/MissionsViews.h"
 #include "Tavrin/Orchestrator/Views/OrchestratorViews.h"
 #include "Tavrin/Phone/Views/PhoneViews.h"
@@ -47,6 +51,10 @@ void registerMainFeatures(MainRegistry& registry)
     registerDevSpaceViews(registry);
     registerPhoneViews(registry); // after the callouts, whose slice its passes store into
     registerMailViews(registry);
+    registerKnowledgeViews(registry);
+    registerMaintenanceViews(registry);
+    registerChatViews(registry);
+    registerBrainViews(registry);
 }
 
 } // namespace tavrin

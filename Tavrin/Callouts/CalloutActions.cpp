@@ -6,6 +6,7 @@
 #include "Tavrin/Callouts/CalloutEnrichment.h"
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/OtherCalloutWriters.h"
+#include "Tavrin/Knowledge/PortfolioBrief.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -221,7 +222,9 @@ QCoro::Task<Find> CalloutActions::enrichWithAI(Find find, std::optional<QString>
     for (const CalloutArea& area : areas())
         areaNames << area.name;
     const std::function<QString()> ask =
-        [provider, prompt = CalloutEnrichment::prompt(find, content, {}, projectNames, areaNames),
+        [provider,
+         prompt = CalloutEnrichment::prompt(find, content, portfolioBrief::brief(m_store.state().cachedFolders),
+                                            projectNames, areaNames),
          model = ScanStore::modelFor(m_store.state().config, true)] {
             return provider->complete(prompt, model, std::stop_token());
         };

@@ -5,7 +5,7 @@
 // projects, relative to the smallest and largest in view), which tiles are big enough for a
 // label, and the hover text.
 
-#include "Tavrin/Projects/TagStat.h"
+#include "Tavrin/Knowledge/TagStat.h"
 #include "Tavrin/Projects/TreemapTile.h"
 
 #include <QRectF>

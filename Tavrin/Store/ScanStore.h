@@ -59,6 +59,10 @@ public:
     // Stops the running scan; its state stays until the task has ended.
     void cancelScan();
     bool scanTaskRunning() const { return m_taskRunning; }
+    // Runs a feature's own scan as the store's scan task, unless a scan runs: it shares the
+    // scan state, so one scan of any kind runs at a time, and cancelScan() stops it.
+    using ScanBody = std::function<QCoro::Task<>(std::stop_token)>;
+    void startScan(ScanBody body) { startScanTask(std::move(body)); }
 
     QCoro::Task<> runGitScan();
     // The user's scan: the fast pass, or without an AI provider the git scan.
@@ -79,7 +83,6 @@ Q_SIGNALS:
     void scanTaskRunningChanged();
 
 private:
-    using ScanBody = std::function<QCoro::Task<>(std::stop_token)>;
     // What one project's git scan hands back: its row read afresh, or why it failed.
     struct GitOutcome {
         std::optional<FolderCache> row;

@@ -56,21 +56,6 @@ void addStoreReadings(Entries& entries, WibbeltStore& store)
     };
 }
 
-void addTools(MainRegistry& registry)
-{
-    const QString brain = QStringLiteral("point.3.connected.trianglepath.dotted");
-    registry.addTool(MainTool::Chat, {.symbol = QStringLiteral("bubble.left.and.bubble.right"), .sidebarRow = true});
-    registry.addTool(MainTool::Brain,
-                     {.symbol = brain,
-                      .tip = QStringLiteral("Projects, ideas, themes and technology as a map and a list"),
-                      .sidebarRow = true,
-                      .toolsMenu = true});
-    registry.addTool(MainTool::Portfolio,
-                     {.symbol = QStringLiteral("lightbulb"),
-                      .tip = QStringLiteral("What your projects can do — across all of them"),
-                      .toolsMenu = true});
-}
-
 // Their settings sections, whose panes say they are not there yet.
 void addSettingsSections(MainRegistry& registry)
 {
@@ -88,7 +73,6 @@ void registerPlannedViews(MainRegistry& registry)
     addStoreReadings(entries, registry.store());
     for (auto& [list, entry] : entries)
         registry.addList(list, std::move(entry));
-    addTools(registry);
     addSettingsSections(registry);
 }
 

@@ -5,7 +5,7 @@
 // A click on a tile reports its tag (tagSelected); hovering shows the counts. Painted, no
 // widget per tile; the layout is redone from the stats at each size.
 
-#include "Tavrin/Projects/TagStat.h"
+#include "Tavrin/Knowledge/TagStat.h"
 #include "Tavrin/Projects/TreemapTile.h"
 
 #include <QWidget>

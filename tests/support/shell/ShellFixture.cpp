@@ -24,6 +24,11 @@ ShellFixture::ShellFixture(Features features)
                            RouteKind::Calendar, RouteKind::Table, RouteKind::Settings})
         m_registry->addPage(kind, [testPage, kind](const QString& parameter) { return testPage(kind, parameter); });
     m_registry->addTool(MainTool::Scan, {.page = [testPage] { return testPage(RouteKind::Tool, u"scan"_qs); }});
+    // The tools whose features register them, as their entries stand in the sidebar and the menu.
+    m_registry->addTool(MainTool::Chat, {.symbol = u"bubble.left.and.bubble.right"_qs, .sidebarRow = true});
+    m_registry->addTool(MainTool::Brain,
+                        {.symbol = u"point.3.connected.trianglepath.dotted"_qs, .sidebarRow = true, .toolsMenu = true});
+    m_registry->addTool(MainTool::Portfolio, {.symbol = u"lightbulb"_qs, .toolsMenu = true});
     if (features == Features::StandIns)
         addStandIns();
     setWatchFolder(true);

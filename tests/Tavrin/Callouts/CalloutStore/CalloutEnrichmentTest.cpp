@@ -219,6 +219,26 @@ private Q_SLOTS:
         QCOMPARE(CalloutActions::annotate(current, before, enriched).project, std::optional(u"/p/feeds"_qs));
     }
 
+    void theBriefOfRatedProjectsReachesThePrompt()
+    {
+        StoreFixture fixture;
+        auto database = std::make_shared<FindStore>(QDir(fixture.root()).filePath(QStringLiteral("finds.db")));
+        CalloutStore& callouts = fixture.store().attachOnce<CalloutStore>();
+        callouts.installCallouts(database, [] { return QDateTime::currentDateTimeUtc(); });
+        FolderCache rated = cachedProject(QStringLiteral("importer"));
+        rated.data = WibbeltData{};
+        rated.data->scoring.overallGemScore = 72;
+        rated.data->scoring.aiNote = QStringLiteral("reads bank exports");
+        fixture.store().setCachedFolders({rated, cachedProject(QStringLiteral("unrated"))});
+        auto ai = std::make_shared<FakeAIProvider>();
+        ai->answerText(FakeAIProvider::Operation::Complete, answer);
+        fixture.store().setAIProvider(ai);
+        fixture.await(callouts.captureFromClipboard(QStringLiteral("try the new parser")));
+        const QString prompt = ai->calls().front().input;
+        QVERIFY2(prompt.contains(QStringLiteral("- importer — reads bank exports — impact 72")), qPrintable(prompt));
+        QVERIFY(!prompt.contains(QStringLiteral("(no rated projects yet)")));
+    }
+
     void aCaptureIsEnrichedThroughTheProvider()
     {
         StoreFixture fixture;

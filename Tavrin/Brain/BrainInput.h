@@ -1,0 +1,30 @@
+#pragma once
+
+// What the brain graph is built from, gathered from the store's rows: one project input per
+// cached row (its steering verdict and merge target, its capability tags, its themes), the
+// ideas and the resonance clusters. Pure.
+
+#include "Tavrin/Brain/BrainGraph.h"
+#include "Tavrin/Steering/SteeringItem.h"
+#include "Tavrin/Store/FolderCache.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QStringList>
+
+#include <vector>
+
+namespace tavrin {
+
+struct BrainInput {
+    std::vector<BrainGraph::ProjectInput> projects;
+    std::vector<BrainGraph::IdeaInput> ideas;
+    std::vector<BrainGraph::Cluster> clusters;
+
+    // `themes`: project path → the themes that list it.
+    static BrainInput gather(const std::vector<FolderCache>& rows, const std::vector<SteeringItem>& steering,
+                             const QHash<QString, QStringList>& themes, std::vector<BrainGraph::Cluster> clusters,
+                             const QDateTime& now);
+};
+
+} // namespace tavrin

@@ -1,0 +1,30 @@
+#pragma once
+
+// How the brain map fits the laid-out points into a view, and which node a point of the view
+// lies on. Pure.
+
+#include <QHash>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+
+#include <optional>
+
+namespace tavrin::BrainViewport {
+
+inline constexpr double margin = 40;
+inline constexpr double nodeRadius = 7;
+
+// From layout units to the view: a uniform scale, then a shift.
+struct Fit {
+    double scale = 1;
+    QPointF offset;
+    QPointF map(const QPointF& point) const { return point * scale + offset; }
+};
+
+// Scales the points' bounds, kept in proportion, into `view` less the margin, centred.
+Fit fit(const QHash<QString, QPointF>& layout, const QRectF& view);
+// The node nearest to `point` (view coordinates) within the hit radius; none elsewhere.
+std::optional<QString> nodeAt(const QHash<QString, QPointF>& layout, const Fit& toView, const QPointF& point);
+
+} // namespace tavrin::BrainViewport

@@ -1,0 +1,55 @@
+#include "Tavrin/Chat/ChatActions.h"
+
+#include "Tavrin/Chat/RovivoChat.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+#include <QPointer>
+
+namespace tavrin::ChatActions {
+
+namespace {
+
+QCoro::Task<ActionResult> chatSend(WibbeltStore* store, BridgeAction::Parameters parameters)
+{
+    const QString message = parameters.value(QStringLiteral("message"));
+    if (message.isEmpty())
+        co_return ActionResult::failed(QStringLiteral("missing parameter: message"));
+    QPointer<RovivoChat> chat = &store->slice<RovivoChat>();
+    const size_t before = chat->messages().size();
+    co_await chat->send(message);
+    if (!chat)
+        co_return ActionResult::failed(QStringLiteral("the chat has gone"));
+    QString reply;
+    for (size_t i = before; i < chat->messages().size(); ++i) {
+        if (!chat->messages()[i].isUser) {
+            reply = chat->messages()[i].text;
+            break;
+        }
+    }
+    const QString references = QString::number(chat->messages().empty() ? 0
+                                                                        : chat->messages().back().referencedIds.size());
+    co_return ActionResult::ok(QStringLiteral("chat turn done"),
+                               {{QStringLiteral("reply"), reply},
+                                {QStringLiteral("references"), references},
+                                {QStringLiteral("referenced"), references}});
+}
+
+std::map<QString, BridgeAction> all(WibbeltStore& store)
+{
+    WibbeltStore* reached = &store;
+    return {
+        {QStringLiteral("chatSend"),
+         {ActionClass::reads,
+          [reached](BridgeAction::Parameters parameters) { return chatSend(reached, parameters); }}},
+    };
+}
+
+} // namespace
+
+} // namespace tavrin::ChatActions
+
+namespace tavrin {
+
+const BridgeFeature chatActions{&ChatActions::all, nullptr};
+
+} // namespace tavrin

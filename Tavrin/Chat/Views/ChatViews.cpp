@@ -1,0 +1,27 @@
+#include "Tavrin/Chat/Views/ChatViews.h"
+
+#include "Tavrin/Chat/ChatActions.h"
+#include "Tavrin/Chat/RovivoChat.h"
+#include "Tavrin/Chat/Views/ChatPage.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+namespace tavrin {
+
+void registerChatViews(MainRegistry& registry)
+{
+    WibbeltStore& store = registry.store();
+    RovivoChat& chat = registry.attachSlice<RovivoChat>();
+    registry.addTool(MainTool::Chat,
+                     {.symbol = QStringLiteral("bubble.left.and.bubble.right"),
+                      .sidebarRow = true,
+                      .page = [&store, &chat]() -> QWidget* { return new ChatPage(store, chat); }});
+    registry.addNavigation(QStringLiteral("chat"), [](const auto&) {
+        MainWindow::showTool(MainTool::Chat);
+        return NavigationResult{true, QStringLiteral("opened rovivo chat")};
+    });
+    registry.addBridge(chatActions);
+}
+
+} // namespace tavrin

@@ -1,0 +1,80 @@
+#include "Tavrin/Knowledge/CapabilitySearch.h"
+
+#include "Tavrin/AI/Embedder.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavrin::capabilitySearch {
+
+namespace {
+
+// Four running sums, so that the compiler can keep them in one vector register.
+float dot(const float* a, const float* b, size_t n)
+{
+    float s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        s0 += a[i] * b[i];
+        s1 += a[i + 1] * b[i + 1];
+        s2 += a[i + 2] * b[i + 2];
+        s3 += a[i + 3] * b[i + 3];
+    }
+    for (; i < n; ++i)
+        s0 += a[i] * b[i];
+    return (s0 + s1) + (s2 + s3);
+}
+
+float length(const std::vector<float>& v)
+{
+    return std::sqrt(dot(v.data(), v.data(), v.size()));
+}
+
+// The cosine given both lengths: 0 when the sizes differ or a length is 0.
+float cosineWith(const std::vector<float>& a, float aLength, const std::vector<float>& b, float bLength)
+{
+    if (a.size() != b.size() || a.empty())
+        return 0;
+    const float norm = aLength * bLength;
+    return norm > 0 ? dot(a.data(), b.data(), a.size()) / norm : 0;
+}
+
+} // namespace
+
+float cosine(const std::vector<float>& a, const std::vector<float>& b)
+{
+    return cosineWith(a, length(a), b, length(b));
+}
+
+float vectorLength(const std::vector<float>& vector)
+{
+    return length(vector);
+}
+
+std::vector<CapabilityHit> search(const std::vector<IndexedCapability>& index, const std::vector<float>& query,
+                                  qsizetype top, float minimum)
+{
+    std::vector<CapabilityHit> hits;
+    if (query.empty() || top <= 0)
+        return hits;
+    const float queryLength = length(query);
+    for (const IndexedCapability& entry : index) {
+        const float score = cosineWith(query, queryLength, entry.embedding, entry.length);
+        if (score >= minimum)
+            hits.push_back({entry.projectName, entry.projectPath, entry.capability, score});
+    }
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const CapabilityHit& a, const CapabilityHit& b) { return a.score > b.score; });
+    if (qsizetype(hits.size()) > top)
+        hits.resize(size_t(top));
+    return hits;
+}
+
+std::vector<CapabilityHit> searchText(const std::vector<IndexedCapability>& index, const QString& query, qsizetype top,
+                                      float minimum)
+{
+    const std::optional<std::vector<float>> vector = Embedder::embed(query);
+    return vector ? search(index, *vector, top, minimum) : std::vector<CapabilityHit>{};
+}
+
+} // namespace tavrin::capabilitySearch

@@ -1,0 +1,226 @@
+#include "Tavrin/Knowledge/KnowledgeStore.h"
+
+#include "Tavrin/AI/Embedder.h"
+#include "Tavrin/Knowledge/AskPrompt.h"
+#include "Tavrin/Knowledge/CapabilityIndex.h"
+#include "Tavrin/Knowledge/KnowledgeLog.h"
+#include "Tavrin/Knowledge/PortfolioBrief.h"
+#include "Tavrin/Knowledge/ProjectEssence.h"
+#include "Tavrin/Store/ScanStore.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "common/RunOnIoPool.h"
+#include "common/WibbeltLogger.h"
+
+#include <QPointer>
+
+#include <memory>
+
+namespace tavrin {
+
+KnowledgeStore::KnowledgeStore(WibbeltStore& store) : m_store(store)
+{
+}
+
+KnowledgeStore::~KnowledgeStore() = default;
+
+void KnowledgeStore::rebuildCapabilityIndex()
+{
+    rebuild(); // runs on by itself
+}
+
+QCoro::Task<> KnowledgeStore::rebuild()
+{
+    const quint64 generation = ++m_generation;
+    std::vector<ProjectCapability> collected = capabilityIndex::collect(m_store.state().cachedFolders);
+    if (collected.empty()) {
+        if (!m_index.empty()) {
+            m_index.clear();
+            Q_EMIT indexChanged();
+        }
+        co_return;
+    }
+    QPointer self(this);
+    const std::function<std::vector<IndexedCapability>()> embed = [collected = std::move(collected)] {
+        return capabilityIndex::embed(collected);
+    };
+    std::vector<IndexedCapability> index = co_await runOnIoPool(embed);
+    if (!self || generation != m_generation)
+        co_return;
+    m_index = std::move(index);
+    Q_EMIT indexChanged();
+    m_store.foldersChanged();
+}
+
+std::vector<CapabilityHit> KnowledgeStore::searchPortfolio(const QString& query, qsizetype top, float minimum) const
+{
+    return capabilitySearch::searchText(m_index, query, top, minimum);
+}
+
+QCoro::Task<std::vector<CapabilityHit>> KnowledgeStore::searchInBackground(QString query)
+{
+    const std::function<std::vector<CapabilityHit>()> search = [index = m_index, query] {
+        return capabilitySearch::searchText(index, query);
+    };
+    co_return co_await runOnIoPool(search);
+}
+
+QString KnowledgeStore::portfolioBrief() const
+{
+    return portfolioBrief::brief(m_store.state().cachedFolders);
+}
+
+void KnowledgeStore::warmProjectEmbeddings()
+{
+    warm(); // runs on by itself
+}
+
+QCoro::Task<> KnowledgeStore::warm()
+{
+    std::vector<std::pair<QUuid, QString>> essences;
+    for (const FolderCache& row : m_store.state().cachedFolders) {
+        if (!row.data || !row.gemScore())
+            continue;
+        QString essence = projectEssence(row);
+        if (!m_projectEmbeddings.contains(row.id) || m_embeddedEssences.value(row.id) != essence)
+            essences.emplace_back(row.id, std::move(essence));
+    }
+    if (essences.empty())
+        co_return;
+    QPointer self(this);
+    const std::function<QHash<QUuid, std::vector<float>>()> embed = [essences] {
+        QHash<QUuid, std::vector<float>> vectors;
+        for (const auto& [id, essence] : essences) {
+            if (std::optional<std::vector<float>> vector = Embedder::embed(essence))
+                vectors.insert(id, std::move(*vector));
+        }
+        return vectors;
+    };
+    const QHash<QUuid, std::vector<float>> vectors = co_await runOnIoPool(embed);
+    if (!self || vectors.isEmpty())
+        co_return;
+    for (const auto& [id, essence] : essences) {
+        if (vectors.contains(id)) {
+            m_projectEmbeddings.insert(id, vectors.value(id));
+            m_embeddedEssences.insert(id, essence);
+        }
+    }
+    Q_EMIT projectEmbeddingsChanged();
+    m_store.foldersChanged();
+}
+
+void KnowledgeStore::capabilityScan(bool force)
+{
+    if (m_store.state().isScanning)
+        return;
+    m_store.set(&StoreState::scanMode, ScanMode::Ai);
+    m_store.scans().startScan([this, projects = m_store.state().discoveredProjects, force](std::stop_token stop) {
+        return runCapabilityScan(projects, force, std::move(stop));
+    });
+}
+
+QCoro::Task<> KnowledgeStore::runCapabilityScan(std::vector<ProjectScanner::DiscoveredProject> projects, bool force,
+                                                std::stop_token stop)
+{
+    QPointer self(this);
+    m_store.set(&StoreState::isScanning, true);
+    co_await m_store.setupProvider();
+    if (!self)
+        co_return;
+    const std::shared_ptr<AIProvider> provider = m_store.aiProvider();
+    std::vector<ProjectScanner::DiscoveredProject> work;
+    if (!provider)
+        m_store.setStatusMessage(QStringLiteral("⚠️ No AI provider"));
+    else {
+        if (force)
+            work = projects;
+        else {
+            // Named before the await: GCC 12 mishandles a co_await inside a conditional.
+            QCoro::Task<std::vector<ProjectScanner::DiscoveredProject>> stale = m_store.staleProjects(
+                projects, ScanTier::Capability);
+            work = co_await stale;
+            if (!self)
+                co_return;
+        }
+        if (work.empty())
+            m_store.setStatusMessage(QStringLiteral("✅ Knowledge up to date — nothing to scan"));
+    }
+    if (!work.empty()) {
+        const qint64 total = qint64(work.size());
+        const qint64 upToDate = qint64(projects.size()) - total;
+        m_store.set(&StoreState::scanTotal, total);
+        m_store.set(&StoreState::scanCompleted, qint64(0));
+        m_store.setStatusMessage(!force && upToDate >= 1 ? QStringLiteral("🧠 %1/%2 up to date · scanning %3…")
+                                                               .arg(upToDate)
+                                                               .arg(projects.size())
+                                                               .arg(total)
+                                                         : QStringLiteral("🧠 Knowledge scan: 0/%1…").arg(total));
+        const QString model = ScanStore::modelFor(m_store.state().config, false);
+        for (size_t index = 0; index < work.size(); ++index) {
+            const ProjectScanner::DiscoveredProject project = work[index];
+            if (stop.stop_requested())
+                break;
+            m_store.set(&StoreState::currentScanProject, std::optional(project.name));
+            const std::function<QString()> scan = [provider, scanner = m_store.scanner(), project, model, stop] {
+                try {
+                    const std::vector<Capability> found = provider->capabilities(project.path, model, stop);
+                    if (!found.empty())
+                        scanner->updateCapabilities(project, found);
+                    scanner->recordTier(ScanTier::Capability, project);
+                    return QString();
+                } catch (const std::exception& error) {
+                    return QString::fromUtf8(error.what());
+                }
+            };
+            const QString failure = co_await runOnIoPool(scan);
+            if (!self)
+                co_return;
+            if (!failure.isEmpty())
+                WibbeltLogger::write(lcKnowledge(), QtCriticalMsg,
+                                     QStringLiteral("capability scan ") + project.name + QStringLiteral(": ")
+                                         + failure);
+            QCoro::Task<> reread = m_store.refreshOne(project);
+            co_await reread;
+            if (!self)
+                co_return;
+            const qint64 done = m_store.state().scanCompleted + 1;
+            m_store.set(&StoreState::scanCompleted, done);
+            m_store.setStatusMessage(QStringLiteral("🧠 Knowledge scan: %1/%2").arg(done).arg(total));
+        }
+        m_store.setStatusMessage(
+            QStringLiteral("✅ Knowledge scan done: %1/%2").arg(m_store.state().scanCompleted).arg(total));
+    }
+    {
+        const WibbeltStore::Batch batch(m_store);
+        m_store.set(&StoreState::isScanning, false);
+        m_store.set(&StoreState::currentScanProject, std::optional<QString>());
+        m_store.set(&StoreState::scanTotal, qint64(0));
+        m_store.set(&StoreState::scanCompleted, qint64(0));
+    }
+    rebuildCapabilityIndex();
+}
+
+QCoro::Task<QString> KnowledgeStore::askPortfolio(QString question)
+{
+    QPointer self(this);
+    co_await m_store.setupProvider();
+    if (!self)
+        co_return askPrompt::failed;
+    const std::shared_ptr<AIProvider> provider = m_store.aiProvider();
+    if (!provider)
+        co_return askPrompt::noProvider;
+    const std::vector<CapabilityHit> hits = searchPortfolio(question);
+    const QString context = hits.empty() ? portfolioBrief() : askPrompt::contextOf(hits);
+    const std::function<std::optional<QString>()> ask =
+        [provider, prompt = askPrompt::prompt(question, context),
+         model = ScanStore::modelFor(m_store.state().config, true)]() -> std::optional<QString> {
+        try {
+            return provider->complete(prompt, model, {});
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    };
+    const std::optional<QString> answer = co_await runOnIoPool(ask);
+    co_return answer.value_or(askPrompt::failed);
+}
+
+} // namespace tavrin

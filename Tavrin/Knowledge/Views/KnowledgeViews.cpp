@@ -1,0 +1,27 @@
+#include "Tavrin/Knowledge/Views/KnowledgeViews.h"
+
+#include "Tavrin/Knowledge/KnowledgeStore.h"
+#include "Tavrin/Knowledge/Views/KnowledgePage.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+namespace tavrin {
+
+void registerKnowledgeViews(MainRegistry& registry)
+{
+    KnowledgeStore& knowledge = registry.attachSlice<KnowledgeStore>();
+    registry.addStartStep([&knowledge] {
+        knowledge.rebuildCapabilityIndex();
+        knowledge.warmProjectEmbeddings();
+    });
+    WibbeltStore& store = registry.store();
+    registry.addTool(MainTool::Portfolio,
+                     {.symbol = QStringLiteral("lightbulb"),
+                      .tip = QStringLiteral("What your projects can do — across all of them"),
+                      .toolsMenu = true,
+                      .page = [&store, &knowledge]() -> QWidget* { return new KnowledgePage(store, knowledge); }});
+    store.addFullRefreshHook([&knowledge] { knowledge.warmProjectEmbeddings(); });
+    store.addProjectRefreshHook([&knowledge] { knowledge.warmProjectEmbeddings(); });
+}
+
+} // namespace tavrin

@@ -1,0 +1,113 @@
+#pragma once
+
+// The maintenance service in the store: the daily, weekly, monthly and quarterly runs over
+// the store's projects, and the hourly tick that drives them (MaintenanceTick). The runs keep
+// all they remember in the configuration's maintenance record; the neighbours they reach (the
+// vault, the vocabulary, the idea inbox, the resonances, the usage limits) take part when
+// their slices are attached and are passed over otherwise.
+//
+// A quarterly run cut short by its budget leaves the quarter due; the next run passes over the
+// projects whose demand verdict it already renewed since the last complete run, so that a small
+// budget makes progress instead of asking about the same projects every hour. The star
+// baseline moves on only with a complete run, so a jump reported by a cut-short run is reported
+// again until a run completes.
+
+#include "Tavrin/Maintenance/MaintenanceRuns.h"
+#include "Tavrin/Maintenance/MaintenanceTick.h"
+#include "Tavrin/Maintenance/StarJumps.h"
+#include "Tavrin/Maintenance/WeeklyDigest.h"
+#include "Tavrin/Records/ProjectScanner.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <stop_token>
+
+namespace tavrin {
+
+class AIProvider;
+class WibbeltStore;
+struct FolderCache;
+
+class MaintenanceStore final : public QObject, public MaintenanceRuns {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MaintenanceStore)
+
+public:
+    using Clock = std::function<QDateTime()>;
+    using Gate = std::function<bool()>;
+
+    // Git facts older than this are read again by the daily run.
+    static constexpr qint64 gitFactsMaxAgeSeconds = 432'000;
+    static constexpr qint64 starThreshold = 10;
+
+    explicit MaintenanceStore(WibbeltStore& store);
+    ~MaintenanceStore() override;
+
+    // Tests set the clock; the gates default to the usage slice's readings, and the load gate
+    // to false until a load watch is installed.
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+    void setLoadGate(Gate gate) { m_underLoad = std::move(gate); }
+    void setLimitGate(Gate gate) { m_limitTight = std::move(gate); }
+    void setQuotaGate(Gate gate) { m_quotaToSpare = std::move(gate); }
+
+    QCoro::Task<MaintenanceTick::Report> runMaintenanceTick();
+    bool tickRunning() const { return m_tick.running(); }
+    std::optional<QString> weeklyDigestIfFresh() const;
+
+    MaintenanceConfig maintenance() const override;
+    bool systemUnderLoad() const override;
+    bool claudeLimitTight() const override;
+    bool claudeQuotaToSpare() const override;
+    QCoro::Task<> runDaily() override { return runDailyMaintenance(); }
+    QCoro::Task<> buildVocabulary() override;
+    void runWeekly() override { runWeeklyDigest(); }
+    QCoro::Task<qint64> runMonthly(qint64 budget) override { return runMonthlyMaintenance(budget); }
+    QCoro::Task<qint64> runQuarterly(qint64 budget) override { return runQuarterlyMaintenance(budget); }
+
+    QCoro::Task<> runDailyMaintenance();
+    void runWeeklyDigest();
+    // Each hands back what is left of the budget.
+    QCoro::Task<qint64> runMonthlyMaintenance(qint64 budget);
+    QCoro::Task<qint64> runQuarterlyMaintenance(qint64 budget);
+
+    // The counts of the weekly report as the store and the steering rows give them now.
+    WeeklyDigest weeklyDigest() const;
+
+Q_SIGNALS:
+    // A run finished and wrote the maintenance record.
+    void runFinished();
+
+private:
+    struct Quarter {
+        QStringList findings;
+        bool exhausted = false;
+        std::vector<StarEntry> stars;
+        qint64 budget = 0;
+        bool gone = false; // the slice went away meanwhile
+    };
+    QDateTime now() const { return m_clock(); }
+    void editMaintenance(const std::function<void(MaintenanceConfig&)>& edit);
+    void budgetUsedUp(const QString& logLine);
+    QCoro::Task<> refreshGitFacts(std::vector<ProjectScanner::DiscoveredProject> projects);
+    std::vector<ProjectScanner::DiscoveredProject> oldGitFacts() const;
+    QCoro::Task<Quarter> demandStep(Quarter quarter);
+    QCoro::Task<Quarter> starStep(Quarter quarter);
+    QCoro::Task<Quarter> relevanceStep(Quarter quarter);
+    QCoro::Task<Quarter> applyRelevance(std::vector<FolderCache> asked, QString answer, Quarter quarter);
+    void finishQuarter(const Quarter& quarter);
+    // The provider after its set-up; none without one, or when the slice went meanwhile.
+    QCoro::Task<std::shared_ptr<AIProvider>> preparedProvider();
+
+    WibbeltStore& m_store;
+    Clock m_clock;
+    Gate m_underLoad;
+    Gate m_limitTight;
+    Gate m_quotaToSpare;
+    MaintenanceTick m_tick;
+    std::stop_source m_stop;
+};
+
+} // namespace tavrin

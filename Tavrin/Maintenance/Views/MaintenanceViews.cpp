@@ -1,0 +1,25 @@
+#include "Tavrin/Maintenance/Views/MaintenanceViews.h"
+
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/Maintenance/MaintenanceActions.h"
+#include "Tavrin/Maintenance/MaintenanceStore.h"
+
+namespace tavrin {
+
+namespace {
+
+QCoro::Task<> tick(MaintenanceStore& maintenance)
+{
+    co_await maintenance.runMaintenanceTick();
+}
+
+} // namespace
+
+void registerMaintenanceViews(MainRegistry& registry)
+{
+    MaintenanceStore& maintenance = registry.attachSlice<MaintenanceStore>();
+    registry.addDailyCheckStep(QStringLiteral("runMaintenanceTick"), [&maintenance] { return tick(maintenance); });
+    registry.addBridge(maintenanceActions);
+}
+
+} // namespace tavrin

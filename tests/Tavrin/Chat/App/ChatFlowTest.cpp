@@ -1,0 +1,53 @@
+#include "tests/support/BridgeFlowFixture.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QtTest>
+
+using namespace tavrin;
+using test::BridgeFlowFixture;
+using test::RunningApp;
+
+// The chat in the real program without any AI on its tool path: the route "chat" opens the
+// page, and a message sent through the bridge comes back with the warning that names what is
+// missing, shown on the page.
+class ChatFlowTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_flow = std::make_unique<BridgeFlowFixture>();
+        QVERIFY(m_flow->ready());
+    }
+    void cleanup() { m_flow->reset(); }
+
+    void aMessageWithoutProviderIsAnswered()
+    {
+        RunningApp::Options options;
+        options.repositories = {u"ledger"_qs};
+        RunningApp& app = m_flow->prepare(options);
+        for (const char* agent : {"claude", "codex", "jcode", "opencli", "acp"})
+            QFile::remove(test::homeDir() + u"/fake-tools/"_qs + QString::fromLatin1(agent));
+        QVERIFY2(app.start(), qPrintable(app.error()));
+        QVERIFY(app.navigate(u"chat"_qs).success);
+        const ActionResult sent = app.action(u"chatSend"_qs, {{u"message"_qs, u"What is most promising?"_qs}});
+        QVERIFY(sent.success);
+        QCOMPARE(sent.output.value(u"reply"_qs), u"⚠️ No AI provider set up — check Settings."_qs);
+        QCOMPARE(sent.output.value(u"references"_qs), u"0"_qs);
+        QCOMPARE(sent.output.value(u"referenced"_qs), u"0"_qs);
+        const ActionResult missing = app.action(u"chatSend"_qs);
+        QVERIFY(!missing.success);
+        QCOMPARE(missing.message, u"missing parameter: message"_qs);
+        QVERIFY(app.waitForNode([](const UITopologyNode& node) {
+            return node.metadata.value(u"text"_qs).contains(u"No AI provider set up"_qs);
+        }));
+        QVERIFY(!m_flow->screenshot(u"chat-page"_qs).isNull());
+    }
+
+private:
+    std::unique_ptr<BridgeFlowFixture> m_flow;
+};
+
+TAVRIN_TEST(ChatFlowTest)
+#include "ChatFlowTest.moc"

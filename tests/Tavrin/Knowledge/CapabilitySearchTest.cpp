@@ -1,0 +1,175 @@
+#include "Tavrin/Knowledge/CapabilitySearch.h"
+#include "Tavrin/Knowledge/AskPrompt.h"
+#include "Tavrin/Knowledge/CapabilityIndex.h"
+#include "Tavrin/Knowledge/PortfolioBrief.h"
+#include "tests/Tavrin/Knowledge/KnowledgeRows.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QtTest>
+
+using namespace tavrin;
+using test::capability;
+using test::projectRow;
+
+namespace {
+
+IndexedCapability entry(const QString& name, std::vector<float> vector)
+{
+    const float length = capabilitySearch::vectorLength(vector);
+    return {QUuid::createUuid(), name, u"/work/"_qs + name, capability(name, {}, {}), std::move(vector), length};
+}
+
+QStringList projectsOf(const std::vector<CapabilityHit>& hits)
+{
+    QStringList out;
+    for (const CapabilityHit& hit : hits)
+        out << hit.project;
+    return out;
+}
+
+// Capabilities as analyses record them, and questions a user asks of them: the question of each
+// pair must find its capability first and above the match bound.
+struct Pair {
+    const char* question;
+    const char* project;
+};
+
+std::vector<FolderCache> realCapabilities()
+{
+    return {
+        projectRow(
+            u"ledger"_qs,
+            {capability(u"Structured logging"_qs, u"JSON log lines with request ids through a logging middleware"_qs,
+                        {u"logging"_qs, u"observability"_qs}),
+             capability(u"SQLite migrations"_qs, u"Numbered SQL migration files applied at start-up"_qs,
+                        {u"sqlite"_qs, u"database"_qs})}),
+        projectRow(
+            u"courier"_qs,
+            {capability(u"Release pipeline"_qs, u"GitHub Actions build, sign and publish a release on every tag"_qs,
+                        {u"ci"_qs, u"release"_qs, u"github-actions"_qs})}),
+        projectRow(u"gatekeeper"_qs,
+                   {capability(u"OAuth login"_qs, u"Sign in with GitHub through OAuth with PKCE and refresh tokens"_qs,
+                               {u"auth"_qs, u"oauth"_qs})}),
+        projectRow(u"shelf"_qs,
+                   {capability(u"Docker compose dev setup"_qs, u"Local services started with docker compose"_qs,
+                               {u"docker"_qs, u"devops"_qs})}),
+        projectRow(u"pixel"_qs,
+                   {capability(u"Image thumbnails"_qs, u"Resizes uploaded images into cached thumbnails"_qs,
+                               {u"images"_qs, u"cache"_qs})}),
+    };
+}
+
+} // namespace
+
+class CapabilitySearchTest final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cosineEdges()
+    {
+        QCOMPARE(capabilitySearch::cosine({1, 0}, {1, 0}), 1.0f);
+        QCOMPARE(capabilitySearch::cosine({1, 0}, {0, 1}), 0.0f);
+        QCOMPARE(capabilitySearch::cosine({1, 0}, {1, 0, 0}), 0.0f);
+        QCOMPARE(capabilitySearch::cosine({0, 0}, {1, 0}), 0.0f);
+        QCOMPARE(capabilitySearch::cosine({}, {}), 0.0f);
+    }
+
+    void boundTopAndOrder()
+    {
+        // Scores against (1, 0): 1, 0.6, 0.6, 0 and a vector of another length.
+        const std::vector<IndexedCapability> index{entry(u"low"_qs, {0, 1}), entry(u"first"_qs, {0.6f, 0.8f}),
+                                                   entry(u"best"_qs, {2, 0}), entry(u"second"_qs, {0.6f, 0.8f}),
+                                                   entry(u"odd"_qs, {1, 0, 0})};
+        QCOMPARE(projectsOf(capabilitySearch::search(index, {1, 0}, 8, 0.6f)),
+                 (QStringList{u"best"_qs, u"first"_qs, u"second"_qs}));
+        QCOMPARE(projectsOf(capabilitySearch::search(index, {1, 0}, 8, 0.6001f)), QStringList{u"best"_qs});
+        QCOMPARE(projectsOf(capabilitySearch::search(index, {1, 0}, 2, 0)), (QStringList{u"best"_qs, u"first"_qs}));
+        QVERIFY(capabilitySearch::search(index, {1, 0}, 0, 0).empty());
+        QVERIFY(capabilitySearch::search(index, {}, 8, 0).empty());
+        QVERIFY(capabilitySearch::searchText(index, u"   "_qs).empty());
+    }
+
+    void boundFitsTheLocalEmbedder_data()
+    {
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("project"); // empty: nothing may match
+        QTest::newRow("logging") << u"Which project has the best logging?"_qs << u"ledger"_qs;
+        QTest::newRow("release") << u"how do I publish a release from GitHub Actions"_qs << u"courier"_qs;
+        QTest::newRow("oauth") << u"sign in with GitHub OAuth"_qs << u"gatekeeper"_qs;
+        QTest::newRow("docker") << u"docker compose for local development"_qs << u"shelf"_qs;
+        QTest::newRow("migrations") << u"database migrations with sqlite"_qs << u"ledger"_qs;
+        QTest::newRow("thumbnails") << u"make thumbnails of images"_qs << u"pixel"_qs;
+        QTest::newRow("unrelated") << u"quantum chemistry simulation"_qs << QString();
+        QTest::newRow("unrelated words") << u"knitting patterns for wool sweaters"_qs << QString();
+    }
+    void boundFitsTheLocalEmbedder()
+    {
+        QFETCH(QString, question);
+        QFETCH(QString, project);
+        const std::vector<IndexedCapability> index = capabilityIndex::embed(
+            capabilityIndex::collect(realCapabilities()));
+        const std::vector<CapabilityHit> hits = capabilitySearch::searchText(index, question);
+        if (project.isEmpty()) {
+            QVERIFY2(hits.empty(), qPrintable(projectsOf(hits).join(u',')));
+            return;
+        }
+        QVERIFY(!hits.empty());
+        QCOMPARE(hits.front().project, project);
+    }
+
+    void askPromptWithHitsOrBrief()
+    {
+        const std::vector<CapabilityHit> hits{
+            {u"ledger"_qs, u"/l"_qs, capability(u"Logs"_qs, u"JSON lines"_qs, {}), 0.5f},
+            {u"pixel"_qs, u"/p"_qs, capability(u"Thumbs"_qs, u"cached"_qs, {}), 0.4f}};
+        QCOMPARE(askPrompt::contextOf(hits), u"- ledger: Logs — JSON lines\n- pixel: Thumbs — cached"_qs);
+        const QString prompt = askPrompt::prompt(u"Q?"_qs, u"CONTEXT"_qs);
+        QVERIFY(prompt.startsWith(u"You are Tavrin and know the user’s project portfolio."_qs));
+        QVERIFY(
+            prompt.contains(u"\n\nQuestion: Q?\n\nRelevant capabilities (project: capability — detail):\nCONTEXT\n\n"
+                            u"Answer briefly in English, with the project names as pointers."_qs));
+    }
+
+    void briefLines()
+    {
+        std::vector<FolderCache> rows;
+        for (int i = 0; i < 25; ++i)
+            rows.push_back(projectRow(u"p%1"_qs.arg(qint64(i), 2, 10, QChar(u'0')), {}, i));
+        rows.push_back(projectRow(u"unrated"_qs));
+        const QStringList lines = portfolioBrief::brief(rows).split(u'\n');
+        QCOMPARE(lines.size(), 20);
+        QCOMPARE(lines.front(), u"- p24 —  — impact 24"_qs);
+        QCOMPARE(lines.back(), u"- p05 —  — impact 5"_qs);
+
+        FolderCache noted = projectRow(u"noted"_qs, {}, 70);
+        noted.data->scoring.impact = 9;
+        noted.data->scoring.aiNote = QString(u"🦊"_qs + QString(200, u'x'));
+        QCOMPARE(portfolioBrief::brief({noted}), u"- noted — 🦊"_qs + QString(119, u'x') + u" — impact 9"_qs);
+        FolderCache visioned = projectRow(u"v"_qs, {}, 3);
+        visioned.data->report->vision = u"a vision"_qs;
+        QCOMPARE(portfolioBrief::brief({visioned}), u"- v — a vision — impact 3"_qs);
+        QCOMPARE(portfolioBrief::brief({projectRow(u"none"_qs)}), QString());
+    }
+
+    void rekindledProjects()
+    {
+        const auto row = [](const QString& name, const char* at, std::optional<qint64> stale, bool retired = false) {
+            FolderCache made = projectRow(name);
+            made.data->rekindledAt = QString::fromLatin1(at);
+            made.data->git.staleDays = stale;
+            made.data->retired = retired;
+            return made;
+        };
+        const std::vector<FolderCache> rows{
+            row(u"older"_qs, "2026-11-01T00:00:00Z", 30), row(u"newer"_qs, "2026-12-01T00:00:00Z", 2),
+            row(u"cold"_qs, "2026-12-02T00:00:00Z", 31), row(u"unknown"_qs, "2026-12-03T00:00:00Z", std::nullopt),
+            row(u"retired"_qs, "2026-12-04T00:00:00Z", 1, true)};
+        QStringList names;
+        for (const FolderCache& found : portfolioBrief::rekindled(rows))
+            names << found.displayName;
+        QCOMPARE(names, (QStringList{u"newer"_qs, u"older"_qs}));
+    }
+};
+
+TAVRIN_TEST(CapabilitySearchTest)
+#include "CapabilitySearchTest.moc"

@@ -1,0 +1,76 @@
+#include "Tavrin/Knowledge/KnowledgeStore.h"
+#include "Tavrin/Knowledge/ProjectEssence.h"
+#include "tests/Tavrin/Knowledge/KnowledgeRows.h"
+#include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace tavrin;
+using test::projectRow;
+using test::StoreFixture;
+
+class ProjectEmbeddingsTest final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void essence_data()
+    {
+        QTest::addColumn<QString>("scoringNote");
+        QTest::addColumn<QString>("reportNote");
+        QTest::addColumn<QString>("vision");
+        QTest::addColumn<QString>("essence");
+        QTest::newRow("note and vision") << u"a note"_qs << QString() << u"a vision"_qs << u"p. a note. a vision"_qs;
+        QTest::newRow("name alone") << QString() << QString() << QString() << u"p"_qs;
+        QTest::newRow("scoring note before the report's")
+            << u"scored"_qs << u"reported"_qs << u"seen"_qs << u"p. scored. seen"_qs;
+        QTest::newRow("report note when the scoring has none")
+            << QString() << u"reported"_qs << QString() << u"p. reported"_qs;
+    }
+    void essence()
+    {
+        QFETCH(QString, scoringNote);
+        QFETCH(QString, reportNote);
+        QFETCH(QString, vision);
+        FolderCache row = projectRow(u"p"_qs);
+        if (!scoringNote.isEmpty())
+            row.data->scoring.aiNote = scoringNote;
+        if (!reportNote.isEmpty())
+            row.data->report->aiNote = reportNote;
+        if (!vision.isEmpty())
+            row.data->report->vision = vision;
+        QTEST(projectEssence(row), "essence");
+        FolderCache bare;
+        bare.displayName = u"bare"_qs;
+        QCOMPARE(projectEssence(bare), u"bare"_qs);
+    }
+
+    void warmUpEmbedsRatedProjectsOnceUntilTheirTextChanges()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        KnowledgeStore knowledge(store);
+        FolderCache rated = projectRow(u"rated"_qs, {}, 70);
+        const FolderCache unrated = projectRow(u"unrated"_qs);
+        store.setCachedFolders({rated, unrated});
+        QSignalSpy changed(&knowledge, &KnowledgeStore::projectEmbeddingsChanged);
+        fixture.await(knowledge.warm());
+        QCOMPARE(knowledge.projectEmbeddings().keys(), QList<QUuid>{rated.id});
+        const std::vector<float> first = knowledge.projectEmbeddings().value(rated.id);
+        QCOMPARE(changed.count(), 1);
+
+        fixture.await(knowledge.warm()); // nothing new: no change, no work
+        QCOMPARE(changed.count(), 1);
+
+        rated.data->scoring.aiNote = u"now with a note about parsers"_qs;
+        store.setCachedFolders({rated, unrated});
+        fixture.await(knowledge.warm());
+        QCOMPARE(changed.count(), 2);
+        QVERIFY(knowledge.projectEmbeddings().value(rated.id) != first);
+        QVERIFY(!knowledge.projectEmbeddings().contains(unrated.id));
+    }
+};
+
+TAVRIN_TEST(ProjectEmbeddingsTest)
+#include "ProjectEmbeddingsTest.moc"

@@ -1,0 +1,185 @@
+#include "Tavrin/Maintenance/MaintenanceStore.h"
+#include "Tavrin/Lifecycle/GitHubInventory.h"
+#include "tests/support/FakeAIProvider.h"
+#include "tests/support/FakeGh.h"
+#include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+using namespace tavrin;
+using test::StoreFixture;
+
+namespace {
+
+QJsonObject repoNode(const QString& name, qint64 stars)
+{
+    const QJsonObject none{{u"totalCount"_qs, 0}, {u"nodes"_qs, QJsonArray()}};
+    return {{u"name"_qs, name},
+            {u"nameWithOwner"_qs, QString(u"me/"_qs + name)},
+            {u"url"_qs, QString(u"https://github.com/me/"_qs + name)},
+            {u"isPrivate"_qs, false},
+            {u"isFork"_qs, false},
+            {u"isArchived"_qs, false},
+            {u"pushedAt"_qs, u"2026-01-10T08:00:00Z"_qs},
+            {u"stargazerCount"_qs, double(stars)},
+            {u"viewerHasStarred"_qs, false},
+            {u"pullRequests"_qs, none},
+            {u"issues"_qs, none}};
+}
+
+// What gh prints for the listing: the query's --jq gives one repository object per line.
+QString listingLines(const QJsonArray& nodes)
+{
+    QStringList lines;
+    for (const QJsonValue& node : nodes)
+        lines << QString::fromUtf8(QJsonDocument(node.toObject()).toJson(QJsonDocument::Compact));
+    return lines.join(u'\n') + u'\n';
+}
+
+QStringList askedPaths(const test::FakeAIProvider& ai)
+{
+    QStringList paths;
+    for (const test::FakeAIProvider::Call& call : ai.calls()) {
+        if (call.operation == test::FakeAIProvider::Operation::DemandVerdict)
+            paths << call.input;
+    }
+    return paths;
+}
+
+} // namespace
+
+class MaintenanceStoreTest final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void dailyRunWritesGitFactsIntoEveryRecord()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        const QString folder = fixture.repositories(u"watch"_qs, {u"alpha"_qs, u"beta"_qs, u"gamma"_qs});
+        fixture.watch(folder);
+        MaintenanceStore maintenance(store);
+        maintenance.setLimitGate([] { return true; }); // no triage: only the cheap facts
+        const QDateTime at = QDateTime::currentDateTimeUtc();
+        maintenance.setClock([at] { return at; });
+        fixture.await(maintenance.runDailyMaintenance());
+        QCOMPARE(store.state().discoveredProjects.size(), size_t(3));
+        for (const auto& project : store.state().discoveredProjects) {
+            const std::optional<WibbeltData> record = StoreFixture::record(project.path);
+            QVERIFY2(record, qPrintable(project.path));
+            QVERIFY(record->git.isRepo);
+            QVERIFY(record->git.lastCommitDate.has_value());
+            QVERIFY(record->scan && record->scan->git);
+        }
+        QCOMPARE(store.state().config.maintenance.lastDailyRun, std::optional(at));
+    }
+
+    void dailyRunCountsNewProjectsAndLeavesFreshFactsAlone()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        const QString folder = fixture.repositories(u"watch"_qs, {u"alpha"_qs});
+        fixture.watch(folder);
+        MaintenanceStore maintenance(store);
+        maintenance.setLimitGate([] { return true; });
+        QDateTime at = QDateTime::currentDateTimeUtc();
+        maintenance.setClock([&at] { return at; });
+        fixture.await(maintenance.runDailyMaintenance());
+        const QString alpha = store.state().discoveredProjects.front().path;
+        const QString stampedFirst = StoreFixture::record(alpha)->scan->git->at;
+
+        fixture.repositories(u"watch"_qs, {u"beta"_qs, u"gamma"_qs});
+        at = at.addSecs(30 * 3600);
+        fixture.await(maintenance.runDailyMaintenance());
+        QCOMPARE(store.state().config.maintenance.newThisWeek, qint64(2));
+        QCOMPARE(store.state().discoveredProjects.size(), size_t(3));
+        // Facts read under five days ago of an unchanged repository are not read again.
+        QCOMPARE(StoreFixture::record(alpha)->scan->git->at, stampedFirst);
+    }
+
+    void switchedOffOrWithoutFoldersChangesNothing()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        MaintenanceStore maintenance(store);
+        fixture.await(maintenance.runDailyMaintenance()); // no watch folders
+        QVERIFY(!store.state().config.maintenance.lastDailyRun);
+        fixture.watch(fixture.repositories(u"watch"_qs, {u"alpha"_qs}));
+        store.changeConfig([](WibbeltConfig& config) { config.isEnabled = false; });
+        fixture.await(maintenance.runDailyMaintenance());
+        QVERIFY(!store.state().config.maintenance.lastDailyRun);
+        QVERIFY(!StoreFixture::record(store.state().discoveredProjects.front().path)->scan);
+    }
+
+    void aCutShortQuarterMakesProgressAndKeepsItsStarJumps()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        test::FakeGh gh;
+        fixture.watch(fixture.repositories(u"watch"_qs, {u"alpha"_qs, u"beta"_qs}));
+        auto ai = std::make_shared<test::FakeAIProvider>();
+        store.setAIProvider(ai);
+        // Both projects show business intent: each is asked for a demand verdict.
+        for (const auto& project : store.state().discoveredProjects)
+            store.scanner()->updateDemand(project, DemandVerdict{});
+        fixture.await(store.refreshCache());
+        QString alphaPath;
+        for (const auto& project : store.state().discoveredProjects)
+            if (project.name == u"alpha")
+                alphaPath = project.path;
+        store.changeConfig([&alphaPath](WibbeltConfig& config) {
+            config.githubUsername = u"me"_qs;
+            config.maintenance.starBaseline.insert(alphaPath, 10);
+        });
+        gh.answer(GitHubInventory::listingArguments(u"me"_qs),
+                  listingLines(QJsonArray{repoNode(u"alpha"_qs, 30), repoNode(u"beta"_qs, 1)}));
+        MaintenanceStore maintenance(store);
+        const QString jump = u"⭐ alpha: +20 stars since last quarter — someone out there is interested"_qs;
+
+        ai->answerDemandVerdict(DemandVerdict{});
+        qint64 left = -1;
+        fixture.await([&]() -> QCoro::Task<> { left = co_await maintenance.runQuarterlyMaintenance(1); }());
+        QCOMPARE(left, qint64(0));
+        const MaintenanceConfig cut = store.state().config.maintenance;
+        QVERIFY(!cut.lastQuarterlyRun);
+        QCOMPARE(cut.quarterlyAlerts, QStringList{jump});
+        QCOMPARE(cut.starBaseline.value(alphaPath), qint64(10));
+        QCOMPARE(store.state().statusMessage, u"🧌 Maintenance: budget used up — the rest runs next time"_qs);
+        QCOMPARE(askedPaths(*ai).size(), 1);
+
+        ai->answerDemandVerdict(DemandVerdict{});
+        fixture.await([&]() -> QCoro::Task<> { left = co_await maintenance.runQuarterlyMaintenance(1); }());
+        const MaintenanceConfig done = store.state().config.maintenance;
+        // The second run asked only about the project the first could not reach.
+        const QStringList asked = askedPaths(*ai);
+        QCOMPARE(asked.size(), 2);
+        QVERIFY(asked[0] != asked[1]);
+        QVERIFY(done.lastQuarterlyRun.has_value());
+        QCOMPARE(done.quarterlyAlerts, QStringList{jump});
+        QCOMPARE(done.starBaseline.value(alphaPath), qint64(30));
+    }
+
+    void monthlyRunSpendsOnlyOnAChangedProjectSet()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        fixture.watch(fixture.repositories(u"watch"_qs, {u"alpha"_qs}));
+        MaintenanceStore maintenance(store);
+        qint64 left = -1;
+        fixture.await([&]() -> QCoro::Task<> { left = co_await maintenance.runMonthlyMaintenance(0); }());
+        QCOMPARE(left, qint64(0));
+        QVERIFY(!store.state().config.maintenance.lastMonthlyRun);
+        QCOMPARE(store.state().statusMessage, u"🧌 Maintenance: budget used up — the rest runs next time"_qs);
+
+        fixture.await([&]() -> QCoro::Task<> { left = co_await maintenance.runMonthlyMaintenance(10); }());
+        QCOMPARE(left, qint64(9));
+        QVERIFY(store.state().config.maintenance.lastMonthlyRun.has_value());
+    }
+};
+
+TAVRIN_TEST(MaintenanceStoreTest)
+#include "MaintenanceStoreTest.moc"
