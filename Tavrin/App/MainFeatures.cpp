@@ -2,6 +2,7 @@
 
 #include "Tavrin/Analyses/Views/AnalysesViews.h"
 #include "Tavrin/Callouts/Views/CalloutViews.h"
+#include "Tavrin/Cloudflare/Views/CloudflareViews.h"
 #include "Tavrin/Doorman/Views/DoormanViews.h"
 #include "Tavrin/Goals/Views/GoalViews.h"
 #include "Tavrin/Goals/Views/TodoViews.h"
@@ -35,6 +36,7 @@ void registerMainFeatures(MainRegistry& registry)
     registerOrchestratorViews(registry);
     registerWebPageViews(registry);
     registerCalloutViews(registry);
+    registerCloudflareViews(registry);
 }
 
 } // namespace tavrin

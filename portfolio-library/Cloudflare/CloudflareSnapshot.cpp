@@ -8,6 +8,9 @@
 #include "portfolio-library/DefaultDomain.h"
 #include "portfolio-library/InternetDate.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace tavrin::Cloudflare {
@@ -286,11 +289,22 @@ QString cacheLockPath(const QString& file)
     return file + QStringLiteral(".lock");
 }
 
+namespace {
+
+// The lock on the cache file, its folder made first so that the lock file can be.
+FileLock lockCache(const QString& file)
+{
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    return FileLock(cacheLockPath(file));
+}
+
+} // namespace
+
 Result<Snapshot> storeZoneState(const QString& file, const QString& zoneId, const ZoneState& state,
                                 const Snapshot& fallback)
 {
     try {
-        const FileLock lock(cacheLockPath(file));
+        const FileLock lock = lockCache(file);
         std::optional<Snapshot> snapshot = load(file);
         if (!snapshot)
             snapshot = fallback;
@@ -318,7 +332,7 @@ Result<void> write(const QString& file, const Snapshot& snapshot)
     if (!bytes)
         return Result<void>::failure(QStringLiteral("the snapshot cannot be encoded"));
     try {
-        const FileLock lock(cacheLockPath(file));
+        const FileLock lock = lockCache(file);
         return files::writeAtomically(file, *bytes);
     } catch (const GuardedWriteError& error) {
         return Result<void>::failure(QString::fromStdString(error.what()));
