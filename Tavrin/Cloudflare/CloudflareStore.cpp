@@ -1,5 +1,7 @@
 #include "Tavrin/Cloudflare/CloudflareStore.h"
 
+#include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Cloudflare/CloudflareHandOff.h"
 #include "Tavrin/Cloudflare/CloudflareLog.h"
 #include "Tavrin/Cloudflare/CloudflareOutcome.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -301,6 +303,36 @@ QCoro::Task<> CloudflareStore::undo(CloudflareChange change)
         co_return;
     dropLogEntries(change.id);
     Q_EMIT changesChanged();
+}
+
+void CloudflareStore::handToProject(const Cloudflare::Finding& finding,
+                                    const std::optional<std::vector<Cloudflare::ErrorPath>>& paths,
+                                    const std::optional<QString>& explanation,
+                                    const std::optional<QString>& projectPath)
+{
+    CalloutStore* callouts = m_store.findSlice<CalloutStore>();
+    if (!callouts) {
+        m_store.reportFailure(lcCloudflare(), QStringLiteral("The finding was not handed on: the inbox is not there."));
+        return;
+    }
+    CalloutDraft draft;
+    draft.text = CloudflareHandOff::text(finding, paths, explanation,
+                                         m_snapshot ? std::optional(m_snapshot->days) : std::nullopt);
+    draft.type = ZurufType::Problem;
+    draft.project = projectPath;
+    draft.capturedAt = m_clock();
+    if (!callouts->captureZuruf(draft))
+        return; // the callouts said why on the status line
+    if (!projectPath) {
+        m_store.setStatusMessage(QStringLiteral("Put in the Inbox"));
+        return;
+    }
+    const auto& folders = m_store.state().cachedFolders;
+    const auto row = std::find_if(folders.begin(), folders.end(),
+                                  [&](const FolderCache& folder) { return folder.path == *projectPath; });
+    const QString name = row != folders.end() && !row->displayName.isEmpty() ? row->displayName
+                                                                             : QStringLiteral("the project");
+    m_store.setStatusMessage(QStringLiteral("Handed to ") + name);
 }
 
 std::pair<std::vector<Cloudflare::Zone>, std::vector<Cloudflare::Worker>>

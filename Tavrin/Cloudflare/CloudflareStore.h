@@ -85,6 +85,12 @@ public:
     QCoro::Task<int> applyAll(std::vector<Cloudflare::Advice> advice);
     QCoro::Task<> undo(CloudflareChange change);
 
+    // Files the finding as a problem callout on the project at `projectPath` (the inbox without
+    // one) and says so on the status line.
+    void handToProject(const Cloudflare::Finding& finding,
+                       const std::optional<std::vector<Cloudflare::ErrorPath>>& paths,
+                       const std::optional<QString>& explanation, const std::optional<QString>& projectPath);
+
     // The zones and Workers mapped to the project, in snapshot order.
     std::pair<std::vector<Cloudflare::Zone>, std::vector<Cloudflare::Worker>> parts(const QUuid& projectId) const;
     static QString dashboardBase();
