@@ -33,10 +33,12 @@ void writeScript(const QString& path, const QByteArray& body)
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-CloudflareRig::CloudflareRig(bool runner)
+CloudflareRig::CloudflareRig(bool runner, std::vector<FakeCloudflareZone> zones)
 {
-    fake.addZone(shopZone());
-    fake.addZone(otherZone());
+    if (zones.empty())
+        zones = {shopZone(), otherZone()};
+    for (const FakeCloudflareZone& zone : zones)
+        fake.addZone(zone);
     fake.addWorkerRow(QStringLiteral("api"), 10, 0);
     qputenv("BRUMMHOLT_CLOUDFLARE_API", fake.base().toUtf8());
     qputenv("CLOUDFLARE_API_TOKEN", fake.token().toUtf8());

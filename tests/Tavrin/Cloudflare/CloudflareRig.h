@@ -29,8 +29,9 @@ struct CloudflareRig {
     std::unique_ptr<CloudflareStore> cloudflare;
     CloudflareHelper::Places places;
 
-    // With `runner`, the fake secrets runner is installed.
-    explicit CloudflareRig(bool runner = true);
+    // With `runner`, the fake secrets runner is installed. The account holds `zones` (the shop
+    // and the other zone unless given).
+    explicit CloudflareRig(bool runner = true, std::vector<FakeCloudflareZone> zones = {});
     ~CloudflareRig();
 
     static QString helper();
