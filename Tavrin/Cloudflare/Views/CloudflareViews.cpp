@@ -4,6 +4,7 @@
 #include "Tavrin/Cloudflare/CloudflareStore.h"
 #include "Tavrin/Cloudflare/Views/CloudflareList.h"
 #include "Tavrin/Cloudflare/Views/CloudflareListRows.h"
+#include "Tavrin/Cloudflare/Views/CloudflareZonePage.h"
 #include "Tavrin/MainWindow/ListBadges.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -46,6 +47,9 @@ void registerCloudflareViews(MainRegistry& registry)
     // The snapshot once the projects are known, so that its mapping sees them.
     registry.addStartStep([&cloudflare] { cloudflare.loadCloudflare(); });
     registry.takeOverList(MainList::Cloudflare, listEntry(store, cloudflare));
+    registry.addPage(RouteKind::CloudflareZone, [&store, &cloudflare](const QString& zoneId) -> QWidget* {
+        return new CloudflareZonePage(store, cloudflare, zoneId);
+    });
     registry.addBridge(cloudflareActions);
 }
 

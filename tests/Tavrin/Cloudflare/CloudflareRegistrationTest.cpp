@@ -59,6 +59,7 @@ private Q_SLOTS:
         QVERIFY(!titles.isEmpty());
         QCOMPARE(read.value(QStringLiteral("cloudflare.findings")), titles.join(QStringLiteral(" | ")));
 
+        QVERIFY(registry.hasPage(RouteKind::CloudflareZone));
         QCOMPARE(registry.actions().at(QStringLiteral("cloudflareScan")).actionClass, ActionClass::reads);
         const ListText text = registry.text(MainList::Cloudflare, QDateTime::currentDateTimeUtc());
         QVERIFY(text.badge);

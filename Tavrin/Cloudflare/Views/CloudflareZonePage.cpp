@@ -1,0 +1,201 @@
+#include "Tavrin/Cloudflare/Views/CloudflareZonePage.h"
+
+#include "Tavrin/Cloudflare/CloudflareStore.h"
+#include "Tavrin/Cloudflare/CloudflareZoneText.h"
+#include "Tavrin/Cloudflare/CloudflareZoneVisit.h"
+#include "Tavrin/DesignKit/BusyMark.h"
+#include "Tavrin/DesignKit/Confirmation.h"
+#include "Tavrin/DesignKit/DetailPage.h"
+#include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/LinkButton.h"
+#include "Tavrin/DesignKit/PageHeading.h"
+#include "Tavrin/DesignKit/PageLine.h"
+#include "Tavrin/DesignKit/PartSlot.h"
+#include "Tavrin/DesignKit/Prose.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "common/EnumText.h"
+#include "portfolio-library/Cloudflare/CloudflareFindings.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+namespace {
+
+// A key that differs whenever what the sections show differs.
+QString sectionsKey(const std::vector<CloudflareZoneSection>& sections)
+{
+    QString key;
+    for (const CloudflareZoneSection& section : sections) {
+        key += section.heading + u'\x1f' + section.link.value_or(QString()) + u'\x1f'
+            + section.prose.value_or(QString()) + (section.busy ? u'1' : u'0') + section.after.value_or(QString())
+            + u'\x1e';
+        for (const CloudflareZoneLine& line : section.lines)
+            key += line.text + u'\x1f' + line.note.value_or(QString()) + u'\x1f' + line.action.value_or(QString())
+                + u'\x1f' + line.actionKey + u'\x1d';
+    }
+    return key;
+}
+
+} // namespace
+
+CloudflareZonePage::CloudflareZonePage(WibbeltStore& store, CloudflareStore& cloudflare, const QString& zoneId,
+                                       QWidget* parent)
+    : QWidget(parent),
+      m_store(store),
+      m_cloudflare(cloudflare),
+      m_visit(new CloudflareZoneVisit(cloudflare, this)),
+      m_sections(new PartSlot)
+{
+    setObjectName(QStringLiteral("cloudflareZonePage"));
+    m_page = new DetailPage(QString(), QStringLiteral("Cloudflare"), std::nullopt, m_sections);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(PartSlot::atTop(m_page));
+    connect(m_visit, &CloudflareZoneVisit::changed, this, &CloudflareZonePage::refresh);
+    connect(&cloudflare, &CloudflareStore::snapshotChanged, this, &CloudflareZonePage::refresh);
+    connect(&cloudflare, &CloudflareStore::changesChanged, this, &CloudflareZonePage::refresh);
+    connect(&cloudflare, &CloudflareStore::mappingChanged, this, &CloudflareZonePage::refresh);
+    m_visit->show(zoneId);
+}
+
+void CloudflareZonePage::refresh()
+{
+    const std::optional<Cloudflare::Zone> zone = m_visit->zone();
+    if (!zone) {
+        m_page->setWhen(QString());
+        m_page->setTitle(QStringLiteral("Cloudflare"));
+        m_page->setMeta(std::nullopt);
+        m_sections->put(QStringLiteral("gone"),
+                        [] { return prose(QStringLiteral("This domain is no longer in the account.")); });
+        return;
+    }
+    m_page->setWhen(QStringLiteral("last %1 days").arg(m_cloudflare.snapshot()->days));
+    m_page->setTitle(zone->name);
+    m_page->setMeta(QStringLiteral("Cloudflare ") + zone->plan);
+    const CloudflareZoneText::Reading reading{&m_cloudflare.findings(), &m_cloudflare.changes(),  &m_visit->state(),
+                                              &m_visit->paths(),        m_visit->loading(),       m_visit->acting(),
+                                              &m_visit->actResult(),    projectPath().has_value()};
+    const auto sections = CloudflareZoneText::sections(*zone, reading);
+    m_sections->put(sectionsKey(sections), [this] { return buildSections(); });
+}
+
+QWidget* CloudflareZonePage::buildSections()
+{
+    const std::optional<Cloudflare::Zone> zone = m_visit->zone();
+    const CloudflareZoneText::Reading reading{&m_cloudflare.findings(), &m_cloudflare.changes(),  &m_visit->state(),
+                                              &m_visit->paths(),        m_visit->loading(),       m_visit->acting(),
+                                              &m_visit->actResult(),    projectPath().has_value()};
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(18);
+    QPointer page(this);
+    for (const CloudflareZoneSection& section : CloudflareZoneText::sections(*zone, reading)) {
+        auto* block = new QWidget;
+        auto* stack = new QVBoxLayout(block);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->setSpacing(0);
+        const QString linkKey = section.linkKey;
+        stack->addWidget(new PageHeading(section.heading, section.link, [page, linkKey] {
+            if (page)
+                page->perform(linkKey);
+        }));
+        if (section.prose)
+            stack->addWidget(prose(*section.prose));
+        for (const CloudflareZoneLine& line : section.lines) {
+            const QString key = line.actionKey;
+            stack->addWidget(new PageLine({.text = line.text,
+                                           .note = line.note,
+                                           .monospaced = line.monospaced,
+                                           .action = line.action,
+                                           .perform =
+                                               [page, key] {
+                                                   if (page)
+                                                       page->perform(key);
+                                               },
+                                           .wrapNote = true}));
+        }
+        if (section.busy)
+            stack->addWidget(BusyMark::ring(14));
+        if (section.after)
+            stack->addWidget(prose(*section.after));
+        layout->addWidget(block);
+    }
+    if (const auto address = m_cloudflare.dashURL(*zone)) {
+        auto* open = new LinkButton(QStringLiteral("Open in Cloudflare"), 13);
+        WibbeltStore* store = &m_store;
+        const QUrl url = *address;
+        connect(open, &LinkButton::clicked, open, [store, url] { store->desktop().openAddress(url); });
+        layout->addWidget(open, 0, Qt::AlignLeft);
+    }
+    return column;
+}
+
+void CloudflareZonePage::perform(const QString& key)
+{
+    const std::optional<Cloudflare::Zone> zone = m_visit->zone();
+    if (!zone)
+        return;
+    if (key == CloudflareZoneText::loadKey) {
+        m_visit->loadPaths();
+    } else if (key == CloudflareZoneText::handOffKey) {
+        handOff();
+    } else if (key.startsWith(CloudflareZoneText::undoPrefix)) {
+        const QString id = key.mid(CloudflareZoneText::undoPrefix.size());
+        for (const CloudflareChange& change : m_cloudflare.changes()) {
+            if (change.id == id) {
+                m_cloudflare.undo(change);
+                break;
+            }
+        }
+    } else if (const auto act = enumFromString<Cloudflare::Act>(key)) {
+        const CloudflareZoneText::Question question = CloudflareZoneText::question(*act, zone->name);
+        QPointer visit(m_visit);
+        const Cloudflare::Act what = *act;
+        Confirmation::askThen(*this,
+                              {.title = question.title,
+                               .message = question.message,
+                               .confirm = question.confirm,
+                               .cancelByDefault = true,
+                               .icon = QMessageBox::Question},
+                              [visit, what] {
+                                  if (visit)
+                                      visit->act(what);
+                              });
+    }
+}
+
+void CloudflareZonePage::handOff()
+{
+    const std::optional<Cloudflare::Zone> zone = m_visit->zone();
+    const Cloudflare::Finding* finding = zone ? CloudflareZoneText::finding(*zone, m_cloudflare.findings()) : nullptr;
+    if (!finding)
+        return;
+    std::optional<QString> explanation;
+    if (m_visit->paths()) {
+        const auto& state = m_visit->state();
+        explanation = Cloudflare::explain(*m_visit->paths(),
+                                          state ? state->records : std::vector<Cloudflare::Record>());
+    }
+    m_cloudflare.handToProject(*finding, m_visit->paths(), explanation, projectPath());
+}
+
+std::optional<QString> CloudflareZonePage::projectPath() const
+{
+    const std::optional<Cloudflare::Zone> zone = m_visit->zone();
+    if (!zone)
+        return std::nullopt;
+    const auto& zones = m_cloudflare.mapping().zoneProjects;
+    const auto ids = zones.find(zone->name);
+    if (ids == zones.end() || ids->second.empty())
+        return std::nullopt;
+    for (const FolderCache& folder : m_store.state().cachedFolders) {
+        if (folder.id == ids->second.front())
+            return folder.path;
+    }
+    return std::nullopt;
+}
+
+} // namespace tavrin
