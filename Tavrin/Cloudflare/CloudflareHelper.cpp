@@ -6,6 +6,7 @@
 #include "common/ProcessRunner.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 namespace tavrin {
@@ -48,8 +49,9 @@ std::optional<QString> CloudflareHelper::helperIn(const QString& folder)
 {
     if (folder.isEmpty())
         return std::nullopt;
-    const QString path = folder + QStringLiteral("/brummholt-mcp");
-    return isExecutableFile(path) ? std::optional(path) : std::nullopt;
+    // Installed beside the application; in a build tree in brummholt_mcp/ beside its folder.
+    return firstExecutable({folder + QStringLiteral("/brummholt-mcp"),
+                            QDir::cleanPath(folder + QStringLiteral("/../brummholt_mcp/brummholt-mcp"))});
 }
 
 std::optional<QString> CloudflareHelper::firstExecutable(const QStringList& candidates)

@@ -27,7 +27,8 @@ public:
     // The helper beside the application's executable and the first runner of runnerCandidates(),
     // each only when it is an executable file. Reads the file system.
     static Places locate();
-    // `folder`/brummholt-mcp when that is an executable file.
+    // `folder`/brummholt-mcp, else `folder`/../brummholt_mcp/brummholt-mcp (a build tree), the
+    // first that is an executable file.
     static std::optional<QString> helperIn(const QString& folder);
     // The first executable file of `candidates`.
     static std::optional<QString> firstExecutable(const QStringList& candidates);

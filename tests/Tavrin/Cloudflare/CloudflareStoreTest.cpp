@@ -9,6 +9,7 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace tavrin;
@@ -160,6 +161,34 @@ private Q_SLOTS:
         QCOMPARE(write->exitCode, 1);
         QCOMPARE(QString::fromUtf8(readFile(log)),
                  "runner run wibbelt -- " + *places.helper + " cloudflare act z bot-on\n");
+    }
+
+    void helperIsFoundBesideTheApplicationOrInTheBuildTree_data()
+    {
+        QTest::addColumn<QStringList>("files"); // below the temporary folder; "+x": executable
+        QTest::addColumn<QString>("found"); // empty: none
+        QTest::newRow("beside") << QStringList{"app/brummholt-mcp+x", "brummholt_mcp/brummholt-mcp+x"}
+                                << "app/brummholt-mcp";
+        QTest::newRow("build tree") << QStringList{"brummholt_mcp/brummholt-mcp+x"} << "brummholt_mcp/brummholt-mcp";
+        QTest::newRow("not executable") << QStringList{"app/brummholt-mcp"} << "";
+        QTest::newRow("missing") << QStringList() << "";
+    }
+    void helperIsFoundBesideTheApplicationOrInTheBuildTree()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QString, found);
+        const QTemporaryDir dir;
+        QDir().mkpath(dir.path() + QStringLiteral("/app"));
+        for (QString file : files) {
+            const bool executable = file.endsWith(QLatin1String("+x"));
+            file.remove(QLatin1String("+x"));
+            if (executable)
+                writeScript(dir.path() + QLatin1Char('/') + file, "exit 0\n");
+            else
+                writeFile(dir.path() + QLatin1Char('/') + file, "exit 0\n");
+        }
+        QCOMPARE(CloudflareHelper::helperIn(dir.path() + QStringLiteral("/app")).value_or(QString()),
+                 found.isEmpty() ? QString() : dir.path() + QLatin1Char('/') + found);
     }
 
     void zoneChangeWithoutTheRunnerRunsNothing()
