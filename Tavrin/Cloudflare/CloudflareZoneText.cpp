@@ -90,6 +90,28 @@ std::optional<CloudflareZoneSection> changed(const Cloudflare::Zone& zone, const
     return section.lines.empty() ? std::nullopt : std::optional(section);
 }
 
+std::optional<CloudflareZoneSection> recommendations(const Reading& reading)
+{
+    if (reading.advice.empty())
+        return std::nullopt;
+    CloudflareZoneSection section{.heading = QStringLiteral("Recommendations")};
+    bool withChange = false;
+    for (const Cloudflare::Advice& each : reading.advice) {
+        const auto result = reading.results->find(each.id);
+        CloudflareZoneLine line{.text = each.title,
+                                .note = result != reading.results->end() ? result->second : each.what};
+        withChange = withChange || each.action.has_value();
+        if (each.action && reading.canAct && !reading.running.contains(each.id)) {
+            line.action = each.actionLabel.value_or(QStringLiteral("Apply"));
+            line.actionKey = applyPrefix + each.id;
+        }
+        section.lines.push_back(std::move(line));
+    }
+    if (withChange && !reading.canAct)
+        section.after = QStringLiteral("Changes need the token from Verwahrix; the Wrangler login only reads.");
+    return section;
+}
+
 CloudflareZoneLine changeLine(QString text, QString note, std::optional<Cloudflare::Act> act, const QString& caption,
                               bool acting)
 {
@@ -174,9 +196,27 @@ std::vector<CloudflareZoneSection> sections(const Cloudflare::Zone& zone, const 
     add(caught(zone));
     add(errorPaths(zone, reading));
     add(changed(zone, reading));
+    add(recommendations(reading));
     add(protection(reading));
     add(servedBy(reading));
     return all;
+}
+
+Question question(const Cloudflare::Advice& advice)
+{
+    QStringList parts{advice.what, advice.risk, advice.undo};
+    parts.removeAll(QString());
+    return {advice.zoneName + QStringLiteral(": ") + advice.title + QLatin1Char('?'),
+            parts.join(QStringLiteral("\n\n")), advice.actionLabel.value_or(QStringLiteral("Apply"))};
+}
+
+std::vector<Cloudflare::Advice> advice(const Cloudflare::Snapshot& snapshot, const Cloudflare::Zone& zone)
+{
+    if (!snapshot.states)
+        return {};
+    const auto state = snapshot.states->find(zone.id);
+    return state == snapshot.states->end() ? std::vector<Cloudflare::Advice>()
+                                           : Cloudflare::advice(zone, state->second);
 }
 
 Question question(Cloudflare::Act what, const QString& zoneName)

@@ -5,6 +5,7 @@
 
 #include "Tavrin/Cloudflare/CloudflareChange.h"
 #include "Tavrin/Cloudflare/CloudflareZoneSection.h"
+#include "portfolio-library/Cloudflare/CloudflareAdvice.h"
 #include "portfolio-library/Cloudflare/CloudflareChanges.h"
 #include "portfolio-library/Cloudflare/CloudflareErrorPath.h"
 #include "portfolio-library/Cloudflare/CloudflareFinding.h"
@@ -12,7 +13,9 @@
 
 #include <QString>
 
+#include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace tavrin::CloudflareZoneText {
@@ -27,6 +30,11 @@ struct Reading {
     bool acting = false;
     const std::optional<QString>* actResult = nullptr;
     bool projectFound = false;
+    // The zone's advice from the state the last scan stored, with the results of their runs.
+    std::vector<Cloudflare::Advice> advice;
+    const std::map<QString, QString>* results = nullptr;
+    std::set<QString> running;
+    bool canAct = false;
 };
 
 struct Question {
@@ -38,10 +46,15 @@ struct Question {
 inline const QString loadKey = QStringLiteral("load");
 inline const QString handOffKey = QStringLiteral("handoff");
 inline const QString undoPrefix = QStringLiteral("undo:");
+inline const QString applyPrefix = QStringLiteral("apply:");
 
 // The first finding about the zone.
 const Cloudflare::Finding* finding(const Cloudflare::Zone& zone, const std::vector<Cloudflare::Finding>& findings);
 std::vector<CloudflareZoneSection> sections(const Cloudflare::Zone& zone, const Reading& reading);
 Question question(Cloudflare::Act what, const QString& zoneName);
+// The question before an advice's change.
+Question question(const Cloudflare::Advice& advice);
+// The advice of the zone: from the state the last scan stored for it; none without one.
+std::vector<Cloudflare::Advice> advice(const Cloudflare::Snapshot& snapshot, const Cloudflare::Zone& zone);
 
 } // namespace tavrin::CloudflareZoneText

@@ -40,6 +40,27 @@ QString sectionsKey(const std::vector<CloudflareZoneSection>& sections)
 
 } // namespace
 
+CloudflareZoneText::Reading CloudflareZonePage::read(const Cloudflare::Zone& zone) const
+{
+    CloudflareZoneText::Reading reading;
+    reading.advice = CloudflareZoneText::advice(*m_cloudflare.snapshot(), zone);
+    reading.findings = &m_cloudflare.findings();
+    reading.changes = &m_cloudflare.changes();
+    reading.state = &m_visit->state();
+    reading.paths = &m_visit->paths();
+    reading.loading = m_visit->loading();
+    reading.acting = m_visit->acting();
+    reading.actResult = &m_visit->actResult();
+    reading.projectFound = projectPath().has_value();
+    reading.results = &m_cloudflare.results();
+    reading.canAct = m_cloudflare.canAct();
+    for (const Cloudflare::Advice& each : reading.advice) {
+        if (m_cloudflare.running(each.id))
+            reading.running.insert(each.id);
+    }
+    return reading;
+}
+
 CloudflareZonePage::CloudflareZonePage(WibbeltStore& store, CloudflareStore& cloudflare, const QString& zoneId,
                                        QWidget* parent)
     : QWidget(parent),
@@ -74,9 +95,7 @@ void CloudflareZonePage::refresh()
     m_page->setWhen(QStringLiteral("last %1 days").arg(m_cloudflare.snapshot()->days));
     m_page->setTitle(zone->name);
     m_page->setMeta(QStringLiteral("Cloudflare ") + zone->plan);
-    const CloudflareZoneText::Reading reading{&m_cloudflare.findings(), &m_cloudflare.changes(),  &m_visit->state(),
-                                              &m_visit->paths(),        m_visit->loading(),       m_visit->acting(),
-                                              &m_visit->actResult(),    projectPath().has_value()};
+    const CloudflareZoneText::Reading reading = read(*zone);
     const auto sections = CloudflareZoneText::sections(*zone, reading);
     m_sections->put(sectionsKey(sections), [this] { return buildSections(); });
 }
@@ -84,9 +103,7 @@ void CloudflareZonePage::refresh()
 QWidget* CloudflareZonePage::buildSections()
 {
     const std::optional<Cloudflare::Zone> zone = m_visit->zone();
-    const CloudflareZoneText::Reading reading{&m_cloudflare.findings(), &m_cloudflare.changes(),  &m_visit->state(),
-                                              &m_visit->paths(),        m_visit->loading(),       m_visit->acting(),
-                                              &m_visit->actResult(),    projectPath().has_value()};
+    const CloudflareZoneText::Reading reading = read(*zone);
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -142,6 +159,8 @@ void CloudflareZonePage::perform(const QString& key)
         m_visit->loadPaths();
     } else if (key == CloudflareZoneText::handOffKey) {
         handOff();
+    } else if (key.startsWith(CloudflareZoneText::applyPrefix)) {
+        applyAdvice(*zone, key.mid(CloudflareZoneText::applyPrefix.size()));
     } else if (key.startsWith(CloudflareZoneText::undoPrefix)) {
         const QString id = key.mid(CloudflareZoneText::undoPrefix.size());
         for (const CloudflareChange& change : m_cloudflare.changes()) {
@@ -164,6 +183,27 @@ void CloudflareZonePage::perform(const QString& key)
                                   if (visit)
                                       visit->act(what);
                               });
+    }
+}
+
+void CloudflareZonePage::applyAdvice(const Cloudflare::Zone& zone, const QString& adviceId)
+{
+    for (const Cloudflare::Advice& each : CloudflareZoneText::advice(*m_cloudflare.snapshot(), zone)) {
+        if (each.id != adviceId)
+            continue;
+        const CloudflareZoneText::Question question = CloudflareZoneText::question(each);
+        QPointer<CloudflareStore> cloudflare(&m_cloudflare);
+        Confirmation::askThen(*this,
+                              {.title = question.title,
+                               .message = question.message,
+                               .confirm = question.confirm,
+                               .cancelByDefault = true,
+                               .icon = QMessageBox::Question},
+                              [cloudflare, each] {
+                                  if (cloudflare)
+                                      cloudflare->apply(each);
+                              });
+        return;
     }
 }
 

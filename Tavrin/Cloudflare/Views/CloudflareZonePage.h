@@ -5,7 +5,12 @@
 // with their undo, the hand-off of its finding and its page in the Cloudflare dashboard. Built
 // once per route; its sections change in place as the slice and the visit answer.
 
+#include "Tavrin/Cloudflare/CloudflareZoneText.h"
+
 #include <QWidget>
+
+#include <optional>
+#include <vector>
 
 namespace tavrin {
 
@@ -24,10 +29,13 @@ public:
                        QWidget* parent = nullptr);
 
 private:
+    // What the page reads of the slice and the visit.
+    CloudflareZoneText::Reading read(const Cloudflare::Zone& zone) const;
     void refresh();
     QWidget* buildSections();
     void perform(const QString& key);
     void handOff();
+    void applyAdvice(const Cloudflare::Zone& zone, const QString& adviceId);
     // The folder of the first project on the zone, when it is known.
     std::optional<QString> projectPath() const;
 

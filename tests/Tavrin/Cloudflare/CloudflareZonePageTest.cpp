@@ -43,6 +43,20 @@ QStringList readTexts(const QWidget& page)
     return texts;
 }
 
+// SSL "full" on a zone served by Cloudflare Pages alone: the advice offers "strict".
+FakeCloudflareZone fullSsl()
+{
+    FakeCloudflareZone zone = withErrorPaths();
+    zone.settings[QStringLiteral("ssl")] = QStringLiteral("full");
+    zone.dns = QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("shop.example")},
+                                      {QStringLiteral("type"), QStringLiteral("CNAME")},
+                                      {QStringLiteral("content"), QStringLiteral("shop.pages.dev")},
+                                      {QStringLiteral("proxied"), true}}};
+    return zone;
+}
+
+const QString strictLabel = QStringLiteral("Set to “Strict”");
+
 } // namespace
 
 class CloudflareZonePageTest : public QObject {
@@ -85,6 +99,41 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(readTexts(page).contains(QStringLiteral("Bot Fight Mode on")), 10000);
         QVERIFY(readTexts(page).contains(QStringLiteral("Bot Fight Mode turned on.")));
         QCOMPARE(rig.fake.changes().size(), 1u);
+    }
+
+    void anAdviceIsAppliedAfterItsQuestionLoggedAndUndone()
+    {
+        CloudflareRig rig(true, {fullSsl()});
+        rig.scan();
+        CloudflareZonePage page(rig.fixture.store(), *rig.cloudflare, shopZone().id);
+        page.show();
+        QPushButton* apply = findButton(page, strictLabel);
+        QVERIFY(apply);
+        apply->click();
+        auto* box = page.findChild<QMessageBox*>();
+        QVERIFY(box);
+        QVERIFY(rig.fake.changes().empty());
+        findButton(*box, strictLabel)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(findButton(page, QStringLiteral("Undo")), 10000);
+        QCOMPARE(rig.fake.zone(shopZone().id).settings.at(QStringLiteral("ssl")), "strict");
+        QVERIFY(readTexts(page).contains(QStringLiteral("Changed: SSL mode from “full” to “strict”.")));
+        findButton(page, QStringLiteral("Undo"))->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!findButton(page, QStringLiteral("Undo")), 10000);
+        QCOMPARE(rig.fake.zone(shopZone().id).settings.at(QStringLiteral("ssl")), "full");
+    }
+
+    void aReadOnlyTokenOffersNoChange()
+    {
+        CloudflareRig rig(true, {fullSsl()});
+        rig.scan();
+        Cloudflare::Snapshot snapshot = *rig.cloudflare->snapshot();
+        snapshot.tokenSource = QStringLiteral("wrangler");
+        QVERIFY(Cloudflare::write(CloudflareStore::snapshotFile(), snapshot));
+        rig.cloudflare->loadCloudflare();
+        CloudflareZonePage page(rig.fixture.store(), *rig.cloudflare, shopZone().id);
+        QVERIFY(!findButton(page, strictLabel));
+        QVERIFY(readTexts(page).contains(
+            QStringLiteral("Changes need the token from Verwahrix; the Wrangler login only reads.")));
     }
 
     void aZoneThatHasGone()
