@@ -170,20 +170,25 @@ void CloudflareZonePage::perform(const QString& key)
             }
         }
     } else if (const auto act = enumFromString<Cloudflare::Act>(key)) {
-        const CloudflareZoneText::Question question = CloudflareZoneText::question(*act, zone->name);
         QPointer visit(m_visit);
         const Cloudflare::Act what = *act;
-        Confirmation::askThen(*this,
-                              {.title = question.title,
-                               .message = question.message,
-                               .confirm = question.confirm,
-                               .cancelByDefault = true,
-                               .icon = QMessageBox::Question},
-                              [visit, what] {
-                                  if (visit)
-                                      visit->act(what);
-                              });
+        ask(CloudflareZoneText::question(*act, zone->name), [visit, what] {
+            if (visit)
+                visit->act(what);
+        });
     }
+}
+
+void CloudflareZonePage::ask(const CloudflareZoneText::Question& question, std::function<void()> confirmed)
+{
+    // The change reaches beyond the program: Return cancels.
+    Confirmation::askThen(*this,
+                          {.title = question.title,
+                           .message = question.message,
+                           .confirm = question.confirm,
+                           .cancelByDefault = true,
+                           .icon = QMessageBox::Question},
+                          std::move(confirmed));
 }
 
 void CloudflareZonePage::applyAdvice(const Cloudflare::Zone& zone, const QString& adviceId)
@@ -191,18 +196,11 @@ void CloudflareZonePage::applyAdvice(const Cloudflare::Zone& zone, const QString
     for (const Cloudflare::Advice& each : CloudflareZoneText::advice(*m_cloudflare.snapshot(), zone)) {
         if (each.id != adviceId)
             continue;
-        const CloudflareZoneText::Question question = CloudflareZoneText::question(each);
         QPointer<CloudflareStore> cloudflare(&m_cloudflare);
-        Confirmation::askThen(*this,
-                              {.title = question.title,
-                               .message = question.message,
-                               .confirm = question.confirm,
-                               .cancelByDefault = true,
-                               .icon = QMessageBox::Question},
-                              [cloudflare, each] {
-                                  if (cloudflare)
-                                      cloudflare->apply(each);
-                              });
+        ask(CloudflareZoneText::question(each), [cloudflare, each] {
+            if (cloudflare)
+                cloudflare->apply(each);
+        });
         return;
     }
 }

@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -35,6 +36,7 @@ private:
     QWidget* buildSections();
     void perform(const QString& key);
     void handOff();
+    void ask(const CloudflareZoneText::Question& question, std::function<void()> confirmed);
     void applyAdvice(const Cloudflare::Zone& zone, const QString& adviceId);
     // The folder of the first project on the zone, when it is known.
     std::optional<QString> projectPath() const;
