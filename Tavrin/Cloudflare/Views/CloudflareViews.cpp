@@ -4,6 +4,7 @@
 #include "Tavrin/Cloudflare/CloudflareStore.h"
 #include "Tavrin/Cloudflare/Views/CloudflareList.h"
 #include "Tavrin/Cloudflare/Views/CloudflareListRows.h"
+#include "Tavrin/Cloudflare/Views/CloudflareWorkerPage.h"
 #include "Tavrin/Cloudflare/Views/CloudflareZonePage.h"
 #include "Tavrin/MainWindow/ListBadges.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -49,6 +50,9 @@ void registerCloudflareViews(MainRegistry& registry)
     registry.takeOverList(MainList::Cloudflare, listEntry(store, cloudflare));
     registry.addPage(RouteKind::CloudflareZone, [&store, &cloudflare](const QString& zoneId) -> QWidget* {
         return new CloudflareZonePage(store, cloudflare, zoneId);
+    });
+    registry.addPage(RouteKind::CloudflareWorker, [&store, &cloudflare](const QString& name) -> QWidget* {
+        return new CloudflareWorkerPage(store, cloudflare, name);
     });
     registry.addBridge(cloudflareActions);
 }

@@ -3,13 +3,10 @@
 #include "Tavrin/Cloudflare/CloudflareStore.h"
 #include "Tavrin/Cloudflare/CloudflareZoneText.h"
 #include "Tavrin/Cloudflare/CloudflareZoneVisit.h"
-#include "Tavrin/DesignKit/BusyMark.h"
+#include "Tavrin/Cloudflare/Views/CloudflareSections.h"
 #include "Tavrin/DesignKit/Confirmation.h"
 #include "Tavrin/DesignKit/DetailPage.h"
 #include "Tavrin/DesignKit/KitLabel.h"
-#include "Tavrin/DesignKit/LinkButton.h"
-#include "Tavrin/DesignKit/PageHeading.h"
-#include "Tavrin/DesignKit/PageLine.h"
 #include "Tavrin/DesignKit/PartSlot.h"
 #include "Tavrin/DesignKit/Prose.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -22,21 +19,6 @@
 namespace tavrin {
 
 namespace {
-
-// A key that differs whenever what the sections show differs.
-QString sectionsKey(const std::vector<CloudflareZoneSection>& sections)
-{
-    QString key;
-    for (const CloudflareZoneSection& section : sections) {
-        key += section.heading + u'\x1f' + section.link.value_or(QString()) + u'\x1f'
-            + section.prose.value_or(QString()) + (section.busy ? u'1' : u'0') + section.after.value_or(QString())
-            + u'\x1e';
-        for (const CloudflareZoneLine& line : section.lines)
-            key += line.text + u'\x1f' + line.note.value_or(QString()) + u'\x1f' + line.action.value_or(QString())
-                + u'\x1f' + line.actionKey + u'\x1d';
-    }
-    return key;
-}
 
 } // namespace
 
@@ -97,57 +79,20 @@ void CloudflareZonePage::refresh()
     m_page->setMeta(QStringLiteral("Cloudflare ") + zone->plan);
     const CloudflareZoneText::Reading reading = read(*zone);
     const auto sections = CloudflareZoneText::sections(*zone, reading);
-    m_sections->put(sectionsKey(sections), [this] { return buildSections(); });
+    m_sections->put(CloudflareSections::key(sections), [this] { return buildSections(); });
 }
 
 QWidget* CloudflareZonePage::buildSections()
 {
     const std::optional<Cloudflare::Zone> zone = m_visit->zone();
-    const CloudflareZoneText::Reading reading = read(*zone);
-    auto* column = new QWidget;
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(18);
     QPointer page(this);
-    for (const CloudflareZoneSection& section : CloudflareZoneText::sections(*zone, reading)) {
-        auto* block = new QWidget;
-        auto* stack = new QVBoxLayout(block);
-        stack->setContentsMargins(0, 0, 0, 0);
-        stack->setSpacing(0);
-        const QString linkKey = section.linkKey;
-        stack->addWidget(new PageHeading(section.heading, section.link, [page, linkKey] {
+    return CloudflareSections::build(
+        m_store, CloudflareZoneText::sections(*zone, read(*zone)),
+        [page](const QString& key) {
             if (page)
-                page->perform(linkKey);
-        }));
-        if (section.prose)
-            stack->addWidget(prose(*section.prose));
-        for (const CloudflareZoneLine& line : section.lines) {
-            const QString key = line.actionKey;
-            stack->addWidget(new PageLine({.text = line.text,
-                                           .note = line.note,
-                                           .monospaced = line.monospaced,
-                                           .action = line.action,
-                                           .perform =
-                                               [page, key] {
-                                                   if (page)
-                                                       page->perform(key);
-                                               },
-                                           .wrapNote = true}));
-        }
-        if (section.busy)
-            stack->addWidget(BusyMark::ring(14));
-        if (section.after)
-            stack->addWidget(prose(*section.after));
-        layout->addWidget(block);
-    }
-    if (const auto address = m_cloudflare.dashURL(*zone)) {
-        auto* open = new LinkButton(QStringLiteral("Open in Cloudflare"), 13);
-        WibbeltStore* store = &m_store;
-        const QUrl url = *address;
-        connect(open, &LinkButton::clicked, open, [store, url] { store->desktop().openAddress(url); });
-        layout->addWidget(open, 0, Qt::AlignLeft);
-    }
-    return column;
+                page->perform(key);
+        },
+        m_cloudflare.dashURL(*zone));
 }
 
 void CloudflareZonePage::perform(const QString& key)

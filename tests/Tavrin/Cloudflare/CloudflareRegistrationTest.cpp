@@ -60,6 +60,7 @@ private Q_SLOTS:
         QCOMPARE(read.value(QStringLiteral("cloudflare.findings")), titles.join(QStringLiteral(" | ")));
 
         QVERIFY(registry.hasPage(RouteKind::CloudflareZone));
+        QVERIFY(registry.hasPage(RouteKind::CloudflareWorker));
         QCOMPARE(registry.actions().at(QStringLiteral("cloudflareScan")).actionClass, ActionClass::reads);
         const ListText text = registry.text(MainList::Cloudflare, QDateTime::currentDateTimeUtc());
         QVERIFY(text.badge);

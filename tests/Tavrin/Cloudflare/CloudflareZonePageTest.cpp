@@ -2,6 +2,7 @@
 // change behind a question, its error paths on request, and a zone that has gone.
 
 #include "Tavrin/Cloudflare/Views/CloudflareZonePage.h"
+#include "Tavrin/Cloudflare/Views/CloudflareWorkerPage.h"
 
 #include "Tavrin/Cloudflare/CloudflareZoneText.h"
 #include "tests/Tavrin/Cloudflare/CloudflareRig.h"
@@ -134,6 +135,37 @@ private Q_SLOTS:
         QVERIFY(!findButton(page, strictLabel));
         QVERIFY(readTexts(page).contains(
             QStringLiteral("Changes need the token from Verwahrix; the Wrangler login only reads.")));
+    }
+
+    void workerPage_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("in the account")
+            << "api"
+            << QStringList{"api",
+                           "last 7 days",
+                           "Cloudflare Worker",
+                           "Calls",
+                           "10 calls",
+                           "No errors",
+                           "Belongs to",
+                           "Not matched to a project in your watched folders (no route, no CNAME, no Wrangler name "
+                           "fits)."};
+        QTest::newRow("gone") << "old-worker" << QStringList{"old-worker", "This Worker is no longer in the account."};
+    }
+    void workerPage()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, texts);
+        CloudflareRig rig;
+        rig.scan();
+        CloudflareWorkerPage page(rig.fixture.store(), *rig.cloudflare, name);
+        QStringList shown = readTexts(page);
+        shown.removeAll(QString());
+        shown.sort();
+        texts.sort();
+        QCOMPARE(shown, texts);
     }
 
     void aZoneThatHasGone()

@@ -77,6 +77,13 @@ private Q_SLOTS:
         QVERIFY(app.waitForNode(test::labelled(u"button"_qs, u"Turn On…"_qs), 20000));
         QTest::qWait(300);
         QVERIFY(!m_flow->screenshot(u"CloudflareFlow-zone"_qs).isNull());
+
+        QVERIFY(
+            app.navigate(u"main"_qs, {{u"list"_qs, u"cloudflare"_qs}, {u"select"_qs, u"cf:worker:api"_qs}}).success);
+        QVERIFY(
+            app.waitForState(u"main.selection"_qs, [](const QString& route) { return route == u"cf:worker:api"_qs; }));
+        QTest::qWait(500);
+        QVERIFY(!m_flow->screenshot(u"CloudflareFlow-worker"_qs).isNull());
         QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
     }
 
