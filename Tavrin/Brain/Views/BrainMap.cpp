@@ -175,8 +175,7 @@ void BrainMap::mouseReleaseEvent(QMouseEvent* event)
     const std::optional<QString> hit = BrainViewport::nodeAt(*m_layout, BrainViewport::fit(*m_layout, rect()),
                                                              event->position());
     select(hit);
-    if (hit)
-        Q_EMIT nodeSelected(*hit);
+    Q_EMIT clicked(hit);
 }
 
 } // namespace tavrin

@@ -34,7 +34,8 @@ public:
     static QColor verdictColor(PortfolioDecision::Verdict verdict);
 
 Q_SIGNALS:
-    void nodeSelected(const QString& id);
+    // A click selected the node under it, or nothing on empty canvas.
+    void clicked(const std::optional<QString>& id);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
