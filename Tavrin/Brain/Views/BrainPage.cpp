@@ -268,6 +268,7 @@ void BrainPage::showInspector()
 
 void BrainPage::search()
 {
+    m_map->setSearch(BrainSearch::trimBlanks(m_search->text()));
     select(BrainSearch::firstMatch(m_brain.graph(), m_search->text()));
 }
 

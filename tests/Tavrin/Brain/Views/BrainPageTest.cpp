@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -151,6 +152,18 @@ private Q_SLOTS:
         QCOMPARE(map->selected(), std::optional(u"t:sqlite"_qs));
         QCOMPARE(inspectorTitle(page), u"sqlite"_qs);
         QVERIFY(!label(page, u"brainProgress"_qs)->isVisible()); // typing builds nothing
+        // A neighbour of the found node that does not match is drawn faint; without a search it is not.
+        const auto qtFill = [&] {
+            page.layout()->activate(); // the inspector comes and goes with the selection
+            const QImage image = page.grab().toImage();
+            return image.pixelColor(map->mapTo(&page, map->pointOf(u"t:qt"_qs)->toPoint()));
+        };
+        page.findChild<QLineEdit*>(u"brainSearch"_qs)->setText(u" ledg "_qs);
+        QCOMPARE(map->selected(), std::optional(fixture.id(u"ledger"_qs)));
+        QVERIFY(qtFill() != BrainMap::kindColor(BrainGraph::NodeKind::Technik));
+        page.findChild<QLineEdit*>(u"brainSearch"_qs)->clear();
+        QVERIFY(!map->selected());
+        QCOMPARE(qtFill(), BrainMap::kindColor(BrainGraph::NodeKind::Technik));
     }
 
     void theListShowsTheSameSelectionAndTheOptionsRebuild()
