@@ -8,10 +8,14 @@
 #include "MailKit/MailReader.h"
 #include "MailKit/MailSorter.h"
 #include "MailKit/MailVorschlaege.h"
+#include "Tavrin/Callouts/CalloutActions.h"
+#include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/Mail/MailAIGate.h"
 #include "Tavrin/Mail/MailCacheRows.h"
 #include "Tavrin/Mail/MailConversations.h"
 #include "Tavrin/Mail/MailDemo.h"
+#include "Tavrin/Mail/MailHandover.h"
 #include "Tavrin/Mail/MailKeychain.h"
 #include "Tavrin/Mail/MailLog.h"
 #include "Tavrin/Mail/MailPaths.h"
@@ -1246,6 +1250,53 @@ QCoro::Task<> MailStore::removeMailAccount(QString konto)
         std::erase_if(settings.accounts, [&konto](const MailSettings::Account& a) { return a.konto == konto; });
     });
     co_await forget(konto);
+}
+
+std::optional<QString> MailStore::projectGuess(const QString& subject, const QString& body) const
+{
+    const CalloutStore* callouts = m_store.findSlice<CalloutStore>();
+    if (!callouts)
+        return std::nullopt;
+    return MailHandover::projectGuess(MailHandover::candidates(m_store.state().cachedFolders,
+                                                               callouts->zurufCandidates(),
+                                                               callouts->vocabCandidates()),
+                                      subject, body);
+}
+
+QCoro::Task<std::optional<QUuid>> MailStore::toCallout(QString konto, qint64 uid, QString title, QString text,
+                                                       std::optional<QString> project)
+{
+    QPointer callouts(m_store.findSlice<CalloutStore>());
+    if (!callouts)
+        co_return std::nullopt;
+    const Find find = MailHandover::callout(konto, uid, title, text, project, dates::now());
+    QPointer actions(&callouts->actions());
+    QCoro::Task<bool> storing = actions->storeNew(find);
+    if (!co_await storing || !actions)
+        co_return std::nullopt;
+    QCoro::Task<> reloading = actions->loadFinds();
+    co_await reloading;
+    if (!actions)
+        co_return std::nullopt;
+    // The reload merges callouts of the same text into the one kept; point at that one.
+    const std::optional<Find> kept = actions->sameWords(find.rawValue);
+    co_return kept ? kept->id : find.id;
+}
+
+void MailStore::newTodoFromMail(const mail::MailVorschlag& proposal)
+{
+    TodoStore* todos = m_store.findSlice<TodoStore>();
+    if (!todos)
+        return;
+    const QString id = proposal.id();
+    const auto check = m_state.todoChecks.constFind(id);
+    const auto finding = m_state.secretFindings.constFind(id);
+    TodoSheetRequest request;
+    request.todo = MailHandover::todo(proposal, check != m_state.todoChecks.cend() ? &*check : nullptr,
+                                      finding != m_state.secretFindings.cend() ? &*finding : nullptr,
+                                      projectGuess(proposal.kopf.betreff, QString()), dates::now());
+    request.isNew = true;
+    todos->setTodoSheet(std::move(request));
 }
 
 } // namespace tavrin
