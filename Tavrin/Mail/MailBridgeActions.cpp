@@ -1,5 +1,6 @@
 #include "Tavrin/Mail/MailBridgeActions.h"
 
+#include "Tavrin/Callouts/VaultSync.h"
 #include "Tavrin/Goals/ProjectNames.h"
 #include "Tavrin/Mail/MailStore.h"
 #include "Tavrin/MainWindow/ActionParameters.h"
@@ -7,6 +8,7 @@
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Uuid.h"
 
+#include <QFileInfo>
 #include <QPointer>
 
 namespace tavrin::MailBridgeActions {
@@ -132,6 +134,28 @@ QCoro::Task<ActionResult> mailCallout(QPointer<MailStore> mail, WibbeltStore* st
     co_return id ? ActionResult::ok(message) : ActionResult::failed(message);
 }
 
+const QString brainSaveRefusal = QStringLiteral(
+    "mailBrainSave needs the seeded rovivotest bundle, --vault and a seeded id");
+
+// A note of a seeded mail in the vault's inbox; the message is the new file's name.
+QCoro::Task<ActionResult> mailBrainSave(QPointer<MailStore> mail, WibbeltStore* store, Parameters parameters)
+{
+    if (!mail || !mail->state().seeded || !VaultSync::vaultRoot(store->state().config))
+        co_return ActionResult::failed(brainSaveRefusal);
+    const auto kopf = header(*mail, parameters);
+    if (!kopf)
+        co_return ActionResult::failed(brainSaveRefusal);
+    try {
+        QCoro::Task<QString> saving = mail->saveToNotes(
+            kopf->konto, kopf->uid, ActionParameters::text(parameters, QStringLiteral("title")).value_or(kopf->betreff),
+            ActionParameters::text(parameters, QStringLiteral("points")).value_or(QStringLiteral("- point")), QString(),
+            std::nullopt);
+        co_return ActionResult::ok(QFileInfo(co_await saving).fileName());
+    } catch (const std::exception& error) {
+        co_return ActionResult::failed(QString::fromUtf8(error.what()));
+    }
+}
+
 std::map<QString, BridgeAction> all(WibbeltStore& store)
 {
     WibbeltStore* reached = &store;
@@ -156,7 +180,14 @@ std::map<QString, BridgeAction> all(WibbeltStore& store)
                                                 std::move(parameters));
                          },
                          calloutRefusal};
+    BridgeAction brainSave{ActionClass::changesData,
+                           [reached](Parameters parameters) {
+                               return mailBrainSave(QPointer<MailStore>(reached->findSlice<MailStore>()), reached,
+                                                    std::move(parameters));
+                           },
+                           brainSaveRefusal};
     return {{QStringLiteral("mailSeed"), now(ActionClass::changesData, mailSeed)},
+            {QStringLiteral("mailBrainSave"), std::move(brainSave)},
             {QStringLiteral("mailCallout"), std::move(callout)},
             {QStringLiteral("mailAct"), std::move(act)},
             {QStringLiteral("mailProposal"),

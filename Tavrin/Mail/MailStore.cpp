@@ -10,6 +10,8 @@
 #include "MailKit/MailVorschlaege.h"
 #include "Tavrin/Callouts/CalloutActions.h"
 #include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Callouts/VaultSync.h"
+#include "Tavrin/Goals/ProjectNames.h"
 #include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/Mail/MailAIGate.h"
 #include "Tavrin/Mail/MailCacheRows.h"
@@ -18,6 +20,7 @@
 #include "Tavrin/Mail/MailHandover.h"
 #include "Tavrin/Mail/MailKeychain.h"
 #include "Tavrin/Mail/MailLog.h"
+#include "Tavrin/Mail/MailNote.h"
 #include "Tavrin/Mail/MailPaths.h"
 #include "Tavrin/Mail/MailProblemText.h"
 #include "Tavrin/Mail/MailRefusal.h"
@@ -1297,6 +1300,51 @@ void MailStore::newTodoFromMail(const mail::MailVorschlag& proposal)
                                       projectGuess(proposal.kopf.betreff, QString()), dates::now());
     request.isNew = true;
     todos->setTodoSheet(std::move(request));
+}
+
+QCoro::Task<QString> MailStore::keyPoints(QString konto, mail::MailVolltext mail)
+{
+    const std::shared_ptr<AIProvider> provider = mailProvider(konto, &mail);
+    const std::function<QString()> asking = [provider, prompt = MailNote::keyPointsPrompt(mail.betreff, mail.text),
+                                             model = ScanStore::modelFor(m_store.state().config, false),
+                                             stop = m_stop.get_token()] {
+        return provider->complete(prompt, model, stop);
+    };
+    const QString answer = co_await runOnIoPool(asking);
+    co_return answer.trimmed();
+}
+
+QCoro::Task<QString> MailStore::saveToNotes(QString konto, qint64 uid, QString title, QString points, QString check,
+                                            std::optional<QString> project)
+{
+    const std::optional<MailSettings::Account> found = account(konto);
+    if (!found || !found->actionsAllowed)
+        throw MailRefusal(QStringLiteral("Saving is off for this account. Settings › Mail."));
+    const std::optional<QString> root = VaultSync::vaultRoot(m_store.state().config);
+    if (!root)
+        throw MailRefusal(QStringLiteral("No Merkwarte on this Mac."));
+    const QString note = MailNote::text(konto + u':' + QString::number(uid), title, points, check,
+                                        vaultProjectLine(project), dates::now());
+    const std::function<Result<QString>()> writing = [note, title, folder = *root] {
+        return MailNote::write(note, title, folder);
+    };
+    const Result<QString> written = co_await runOnIoPool(writing);
+    if (!written.ok())
+        throw std::runtime_error(written.error().toStdString());
+    co_return written.value();
+}
+
+std::optional<QString> MailStore::vaultProjectLine(const std::optional<QString>& project) const
+{
+    if (!project)
+        return std::nullopt;
+    const CalloutStore* callouts = m_store.findSlice<CalloutStore>();
+    std::optional<QString> notePath;
+    if (callouts && callouts->vault().vaultIndex())
+        if (const auto note = callouts->vault().vaultIndex()->note(*project))
+            notePath = note->relPath;
+    const QString name = ProjectNames::of(m_store.state().cachedFolders, *project);
+    return MailNote::projectLine(name, notePath);
 }
 
 } // namespace tavrin

@@ -125,6 +125,16 @@ public:
     // local incident check as far as they are at hand; the project by the subject alone.
     void newTodoFromMail(const mail::MailVorschlag& proposal);
 
+    // The AI's key points of a mail for a note, refused as mailProvider() refuses.
+    QCoro::Task<QString> keyPoints(QString konto, mail::MailVolltext mail);
+    // Writes a new note of the mail into the vault's inbox, never over an existing one; its path.
+    // Throws MailRefusal when the account may take no actions or there is no vault, and the
+    // file's error when it could not be written.
+    QCoro::Task<QString> saveToNotes(QString konto, qint64 uid, QString title, QString points, QString check,
+                                     std::optional<QString> project);
+    // The note's project line: a link to the project's vault note, else its name; none without one.
+    std::optional<QString> vaultProjectLine(const std::optional<QString>& project) const;
+
     // Fills the slice with the demo mail of a test instance; from then on nothing goes online.
     void seed(const std::vector<MailSettings::Account>& accounts);
 

@@ -12,6 +12,7 @@
 #include "tests/support/bridge/BridgeStore.h"
 
 #include <QCoro/QCoroTask>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace tavrin;
@@ -139,6 +140,34 @@ private Q_SLOTS:
         QCOMPARE(run(u"mailProposal"_qs, {{u"id"_qs, first}}).message, QString::number(before - 1) + u" proposals"_qs);
         QCOMPARE(run(u"mailProposal"_qs, {{u"action"_qs, u"undo"_qs}}).message,
                  QString::number(before) + u" proposals"_qs);
+    }
+
+    // A seeded mail's note lands in the vault's inbox, only for an account that may take actions.
+    void aMailIsSavedAsANote()
+    {
+        locations::setBundleIdentifier(u"org.tavrin.Tavrin"_qs + TestBundle::suffix);
+        run(u"mailSeed"_qs);
+        const Parameters save = {{u"id"_qs, u"demo:101"_qs}, {u"points"_qs, u"- The rate is old"_qs}};
+        QCOMPARE(run(u"mailBrainSave"_qs, save).message,
+                 u"mailBrainSave needs the seeded rovivotest bundle, --vault and a seeded id"_qs);
+        QTemporaryDir vault;
+        m_bridge->store.changeConfig([&vault](WibbeltConfig& config) { config.vaultPath = vault.path(); });
+        const ActionResult saved = run(u"mailBrainSave"_qs, save);
+        QVERIFY2(saved.success, qPrintable(saved.message));
+        QCOMPARE(saved.message, u"Notiz - Question about the invoice for October.md"_qs);
+        QFile note(vault.filePath(u"00 Eingang/"_qs + saved.message));
+        QVERIFY(note.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(note.readAll());
+        QVERIFY(text.contains(u"\nmail_id: demo:101\n"_qs));
+        QVERIFY(text.endsWith(u"## Key Points\n\n- The rate is old\n"_qs));
+        QCOMPARE(run(u"mailBrainSave"_qs, save).message, u"Notiz - Question about the invoice for October 2.md"_qs);
+
+        m_bridge->store.changeConfig(
+            [](WibbeltConfig& config) { config.mail.accounts.front().actionsAllowed = false; });
+        const ActionResult refused = run(u"mailBrainSave"_qs, save);
+        QVERIFY(!refused.success);
+        QCOMPARE(refused.message, u"Saving is off for this account. Settings › Mail."_qs);
+        QCOMPARE(QDir(vault.filePath(u"00 Eingang"_qs)).entryList(QDir::Files).size(), 2);
     }
 
     // A seeded mail becomes a task callout for the project its subject names; sending the same
