@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
+#include <QUuid>
 
 #include <functional>
 #include <optional>
@@ -25,8 +26,10 @@
 
 namespace tavrin {
 
+class DevSpaceStore;
 class NotificationCenter;
 class WibbeltStore;
+struct DiskOffer;
 
 class DiskStore final : public QObject {
     Q_OBJECT
@@ -98,8 +101,8 @@ public:
     // After the user confirmed: empties the Trash when the map could see everything, else
     // opens it in the file manager.
     void emptyTrashConfirmed();
-    // Moves a folder of the map to the Trash, when the folder guide still allows it and it still
-    // lies inside the home folder; the map loses its row.
+    // Queues a folder of the map for the Trash, when the folder guide still allows it and it
+    // still lies inside the home folder; ends when the queue ran the job. The map loses its row.
     QCoro::Task<> trashFolder(DiskMapEntry entry, DiskArea area);
     // Puts a folder trashFolder() moved back where it was.
     QCoro::Task<> putBack(QString path);
@@ -134,12 +137,18 @@ Q_SIGNALS:
     void memoryPressureRose(tavrin::DiskLevel level);
 
 private:
+    // Takes what the removal queue finished since the last look into the map and the Trash.
+    void takeFinishedJobs();
+    void takeFreed(const DiskOffer& offer, qint64 freed);
+    // Writes the map's cache and measures the Trash again, in the background.
+    void saveMapAndMeasureTrash();
     QCoro::Task<> maybeAlertDisk();
     void setPressure(DiskLevel level);
     void finishMeasuring();
     QDateTime now() const { return m_clock(); }
 
     WibbeltStore& m_store;
+    DevSpaceStore& m_devSpace;
     Clock m_clock;
     VolumeSource m_volumeSource;
     std::optional<DiskMapReport> m_diskMap;
@@ -163,6 +172,7 @@ private:
     NotificationCenter* m_notifications = nullptr;
     QSet<QString> m_trashing;
     QHash<QString, QString> m_trashed;
+    QSet<QUuid> m_seenJobs;
 };
 
 } // namespace tavrin
