@@ -9,8 +9,8 @@
 #include "Tavrin/Disk/Views/DiskAreaList.h"
 #include "Tavrin/Disk/Views/DiskMapProgressCard.h"
 #include "Tavrin/Disk/Views/DiskTreemap.h"
-#include "Tavrin/Disk/Views/EmptyTrash.h"
 #include "Tavrin/Disk/Views/StorageCard.h"
+#include "Tavrin/Disk/Views/TrashCard.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QPushButton>
@@ -25,7 +25,6 @@ VolumePage::VolumePage(WibbeltStore& store, DiskStore& disk, QString name, QWidg
       m_name(std::move(name)),
       m_progress(new PartSlot),
       m_advice(new StorageCard(QStringLiteral("adviceCard"), QStringLiteral("sparkles"))),
-      m_trash(new StorageCard(QStringLiteral("trashCard"), QStringLiteral("trash"))),
       m_treemap(new DiskTreemap),
       m_areas(new DiskAreaList(store, disk)),
       m_noMap(new KitLabel)
@@ -37,7 +36,7 @@ VolumePage::VolumePage(WibbeltStore& store, DiskStore& disk, QString name, QWidg
     column->setSpacing(14);
     column->addWidget(m_progress);
     column->addWidget(m_advice);
-    column->addWidget(m_trash);
+    column->addWidget(new TrashCard(disk));
     column->addWidget(m_treemap);
     m_noMap->points(12).tone(KitLabel::Tone::secondary).wrapping();
     column->addWidget(m_noMap);
@@ -51,7 +50,6 @@ VolumePage::VolumePage(WibbeltStore& store, DiskStore& disk, QString name, QWidg
 
     connect(&m_advice->button(), &QPushButton::clicked, this,
             [this] { m_store.setMainSelection(QStringLiteral("advice")); });
-    connect(&m_trash->button(), &QPushButton::clicked, this, [this] { emptyTrash::ask(*this, m_disk); });
     connect(m_treemap, &DiskTreemap::areaChosen, this,
             [this](const QString& route) { m_store.setMainSelection(route); });
 
@@ -83,10 +81,6 @@ void VolumePage::refresh()
         m_advice->setTexts(advice->title, advice->subtitle, advice->button);
     m_advice->setVisible(advice.has_value());
     const auto& map = m_disk.diskMap();
-    const auto trash = diskText::trashCard(m_disk.trashBytes(), map && map->fullAccess);
-    if (trash)
-        m_trash->setTexts(trash->title, trash->subtitle, trash->button);
-    m_trash->setVisible(trash.has_value());
     if (map && volume)
         m_treemap->show(*map, volume->free);
     m_treemap->setVisible(map && volume);

@@ -35,7 +35,6 @@ private:
     DetailPage* m_page;
     PartSlot* m_progress;
     StorageCard* m_advice;
-    StorageCard* m_trash;
     DiskTreemap* m_treemap;
     DiskAreaList* m_areas;
     KitLabel* m_noMap;

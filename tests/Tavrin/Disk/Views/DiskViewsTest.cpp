@@ -1,11 +1,16 @@
 #include "Tavrin/Disk/Views/DiskViews.h"
+#include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/ListRow.h"
+#include "Tavrin/DevSpace/DevSpaceStore.h"
 #include "Tavrin/Disk/DiskStore.h"
 #include "Tavrin/Disk/Views/DiskAreaList.h"
 #include "Tavrin/Disk/Views/DiskAreaPage.h"
 #include "Tavrin/Disk/Views/DiskMapProgressCard.h"
 #include "Tavrin/Disk/Views/DiskTreemap.h"
 #include "Tavrin/Disk/Views/FolderTreeModel.h"
+#include "Tavrin/Disk/Views/FreeChip.h"
+#include "Tavrin/Disk/Views/FreeQueuePage.h"
 #include "Tavrin/Disk/Views/ProjectLinks.h"
 #include "Tavrin/Disk/Views/StorageSection.h"
 #include "Tavrin/MainWindow/MainRoute.h"
@@ -16,6 +21,7 @@
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
 
+#include <QCoro/QCoroSignal>
 #include <QFile>
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -35,6 +41,15 @@ DiskMapReport mapOf(std::vector<DiskMapEntry> other, bool fullAccess = true)
     report.entriesByArea = {{"sonstiges", std::move(other)}};
     report.duration = 100;
     return report;
+}
+
+QStringList labelsOf(const QWidget& widget)
+{
+    QStringList texts;
+    for (const KitLabel* label : widget.findChildren<KitLabel*>())
+        if (label->isVisibleTo(&widget))
+            texts << label->text();
+    return texts;
 }
 
 // A stand-in du that stays a while, so that a measurement can be watched under way.
@@ -60,13 +75,19 @@ private Q_SLOTS:
     }
     void cleanup() { qunsetenv("TAVRIN_TOOL_PATH"); }
 
+Q_SIGNALS:
+    // Lets the held removals of a test go on.
+    void released();
+
+private Q_SLOTS:
+
     void registersPagesActionsAndKeys()
     {
         test::StoreFixture fixture;
         MainRegistry registry(fixture.store());
         registerDiskViews(registry);
         QVERIFY(fixture.store().findSlice<DiskStore>());
-        for (const RouteKind kind : {RouteKind::DiskArea, RouteKind::Volume, RouteKind::Advice})
+        for (const RouteKind kind : {RouteKind::DiskArea, RouteKind::Volume, RouteKind::Advice, RouteKind::FreeQueue})
             QVERIFY(registry.hasPage(kind));
         QVERIFY(!registry.makePage(RouteKind::DiskArea, "nowhere"));
         std::unique_ptr<QWidget> page(registry.makePage(RouteKind::DiskArea, "sonstiges"));
@@ -193,6 +214,47 @@ private Q_SLOTS:
         for (const QRectF& rect : rects)
             QVERIFY(QRectF(0, 0, 600, DiskTreemap::height).contains(rect));
         QVERIFY(!treemap.grab().isNull());
+    }
+
+    void freeQueuePageListsJobsNewestFirst()
+    {
+        test::StoreFixture fixture;
+        DiskStore& disk = fixture.store().attachOnce<DiskStore>();
+        FreeQueue& queue = fixture.store().slice<DevSpaceStore>().freeQueue();
+        // Removals that wait for the test, so that one runs while the others wait.
+        queue.setPerform([this](FreeWork) -> QCoro::Task<FreeState> {
+            co_await qCoro(this, &DiskViewsTest::released);
+            co_return FreeState::skipped("in use again");
+        });
+        FreeQueuePage page(fixture.store().slice<DevSpaceStore>(), disk);
+        QVERIFY(labelsOf(page).contains("nothing open"));
+        QVERIFY(labelsOf(page).contains("Nothing freed yet."));
+        QVERIFY(labelsOf(page).contains("0 B freed today in 0 jobs"));
+        std::vector<FreeWork> works;
+        for (const char* name : {"first", "second", "third"})
+            works.push_back(FreeWork::disk(DiskOffer::folderOffer(test::homeDir() + "/" + name, 2000, "sonstiges")));
+        queue.enqueue(works);
+        QVERIFY(labelsOf(page).contains("running — 3 open"));
+        QVERIFY(!labelsOf(page).contains("Nothing freed yet."));
+        auto rows = page.findChildren<QWidget*>("freeJob");
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0]->findChild<FreeChip*>()->text(), QString("waiting"));
+        QVERIFY(rows[0]->findChild<LinkButton*>());
+        QCOMPARE(rows[2]->findChild<FreeChip*>()->text(), QString("removing"));
+        QVERIFY(!rows[2]->findChild<LinkButton*>());
+        QVERIFY(labelsOf(*rows[0]).contains(works[2].title()));
+        QVERIFY(labelsOf(*rows[0]).contains("2 KB"));
+        rows[0]->findChild<LinkButton*>()->click();
+        rows = page.findChildren<QWidget*>("freeJob");
+        QCOMPARE(rows[0]->findChild<FreeChip*>()->text(), QString("cancelled"));
+        QVERIFY(labelsOf(page).contains("running — 2 open"));
+        Q_EMIT released();
+        QTRY_COMPARE(page.findChildren<QWidget*>("freeJob")[2]->findChild<FreeChip*>()->text(),
+                     QString("skipped: in use again"));
+        // Skipped and cancelled jobs free nothing today.
+        QVERIFY(labelsOf(page).contains("0 B freed today in 0 jobs"));
+        Q_EMIT released();
+        QTRY_VERIFY(queue.open().empty());
     }
 
     void areaRows()
