@@ -61,6 +61,14 @@ DiskStore::DiskStore(WibbeltStore& store)
 
 DiskStore::~DiskStore() = default;
 
+std::vector<StorageArea> DiskStore::storageAreas(const QDateTime& at) const
+{
+    const DiskWatch::Report& report = m_devSpace.diskReport();
+    const std::optional<DiskWatch::Report> diskReport = report.measuredAt.isValid() ? std::optional(report)
+                                                                                    : std::nullopt;
+    return tavrin::storageAreas::of(m_devSpace.devSpaceReport(), diskReport, at);
+}
+
 QString DiskStore::diskAreaTitle(DiskArea area) const
 {
     return diskArea::title(area, m_diskMap && m_diskMap->fullAccess);
@@ -419,11 +427,15 @@ QCoro::Task<> DiskStore::trashFolder(DiskMapEntry entry, DiskArea area)
 
 void DiskStore::takeFinishedJobs()
 {
+    bool finished = false;
     for (const FreeJob& job : m_devSpace.freeQueue().jobs()) {
-        const auto* offer = std::get_if<DiskOffer>(&job.work.what);
-        if (!offer || job.state.open() || m_seenJobs.contains(job.id))
+        if (job.state.open() || m_seenJobs.contains(job.id))
             continue;
         m_seenJobs.insert(job.id);
+        finished = true;
+        const auto* offer = std::get_if<DiskOffer>(&job.work.what);
+        if (!offer)
+            continue;
         m_trashing.remove(offer->key);
         if (job.state.kind == FreeState::Kind::skipped) {
             if (offer->kind == DiskOffer::Kind::folder)
@@ -434,6 +446,10 @@ void DiskStore::takeFinishedJobs()
         if (job.state.kind == FreeState::Kind::done || job.state.kind == FreeState::Kind::trashed)
             takeFreed(*offer, job.state.bytes);
     }
+    // Once the queue has run dry, the status line sums up the day.
+    if (finished && m_devSpace.freeQueue().open().empty())
+        m_store.setStatusMessage(QStringLiteral("Freeing up done · ") + diskText::bytes(m_devSpace.freedToday().bytes)
+                                 + QStringLiteral(" freed today"));
 }
 
 void DiskStore::takeFreed(const DiskOffer& offer, qint64 freed)
@@ -446,8 +462,6 @@ void DiskStore::takeFreed(const DiskOffer& offer, qint64 freed)
         const QString home = locations::homeDir();
         if (const std::optional<QString> where = TrashFolder::forHome(home).entryFor(offer.key))
             m_trashed.insert(offer.key, *where);
-        m_store.setStatusMessage(QStringLiteral("Moved “") + offer.key.section(u'/', -1)
-                                 + QStringLiteral("” to the Trash"));
     }
     saveMapAndMeasureTrash();
     Q_EMIT mapChanged();

@@ -9,6 +9,7 @@
 #include "Tavrin/Disk/DiskMapReport.h"
 #include "Tavrin/Disk/DiskVolume.h"
 #include "Tavrin/Disk/StorageAdvice.h"
+#include "Tavrin/Disk/StorageArea.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -42,6 +43,10 @@ public:
     explicit DiskStore(WibbeltStore& store);
     ~DiskStore() override;
 
+    // The removal queue's slice, which the disk's removals go through.
+    DevSpaceStore& devSpace() const { return m_devSpace; }
+    // The storage overview rows of the developer space and the disk report.
+    std::vector<StorageArea> storageAreas(const QDateTime& now) const;
     // Disk map.
     const std::optional<DiskMapReport>& diskMap() const { return m_diskMap; }
     const std::optional<DiskMapReport>& diskMapPrevious() const { return m_diskMapPrevious; }

@@ -4,11 +4,13 @@
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/PageHeading.h"
 #include "Tavrin/DesignKit/PartSlot.h"
+#include "Tavrin/DevSpace/DevSpaceStore.h"
 #include "Tavrin/Disk/DiskStore.h"
 #include "Tavrin/Disk/DiskText.h"
 #include "Tavrin/Disk/Views/DiskAreaList.h"
 #include "Tavrin/Disk/Views/DiskMapProgressCard.h"
 #include "Tavrin/Disk/Views/DiskTreemap.h"
+#include "Tavrin/Disk/Views/StackedBar.h"
 #include "Tavrin/Disk/Views/StorageCard.h"
 #include "Tavrin/Disk/Views/TrashCard.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -26,6 +28,7 @@ VolumePage::VolumePage(WibbeltStore& store, DiskStore& disk, QString name, QWidg
       m_progress(new PartSlot),
       m_advice(new StorageCard(QStringLiteral("adviceCard"), QStringLiteral("sparkles"))),
       m_treemap(new DiskTreemap),
+      m_bar(new StackedBar),
       m_areas(new DiskAreaList(store, disk)),
       m_noMap(new KitLabel)
 {
@@ -38,6 +41,7 @@ VolumePage::VolumePage(WibbeltStore& store, DiskStore& disk, QString name, QWidg
     column->addWidget(m_advice);
     column->addWidget(new TrashCard(disk));
     column->addWidget(m_treemap);
+    column->addWidget(m_bar);
     m_noMap->points(12).tone(KitLabel::Tone::secondary).wrapping();
     column->addWidget(m_noMap);
     column->addWidget(new PageHeading(QStringLiteral("Where the space goes"), QStringLiteral("Measure Again"),
@@ -59,6 +63,8 @@ VolumePage::VolumePage(WibbeltStore& store, DiskStore& disk, QString name, QWidg
     outer->addWidget(m_page);
     for (const auto signal : {&DiskStore::mapChanged, &DiskStore::volumesChanged, &DiskStore::adviceChanged})
         connect(&disk, signal, this, &VolumePage::refresh);
+    for (const auto signal : {&DevSpaceStore::devSpaceChanged, &DevSpaceStore::diskReportChanged})
+        connect(&disk.devSpace(), signal, this, &VolumePage::refresh);
     refresh();
 }
 
@@ -84,6 +90,9 @@ void VolumePage::refresh()
     if (map && volume)
         m_treemap->show(*map, volume->free);
     m_treemap->setVisible(map && volume);
+    if (!map && volume)
+        m_bar->setVolume(volume->watched(), m_disk.storageAreas(now));
+    m_bar->setVisible(!map && volume);
     m_noMap->setText(map ? QString()
                          : QStringLiteral("The whole disk has not been measured yet: “Measure Again” maps where the "
                                           "space goes."));

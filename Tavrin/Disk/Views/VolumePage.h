@@ -14,6 +14,7 @@ class DiskStore;
 class DiskTreemap;
 class KitLabel;
 class PartSlot;
+class StackedBar;
 class StorageCard;
 class WibbeltStore;
 
@@ -36,6 +37,7 @@ private:
     PartSlot* m_progress;
     StorageCard* m_advice;
     DiskTreemap* m_treemap;
+    StackedBar* m_bar;
     DiskAreaList* m_areas;
     KitLabel* m_noMap;
 };

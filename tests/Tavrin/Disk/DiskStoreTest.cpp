@@ -293,6 +293,8 @@ private Q_SLOTS:
         QTRY_COMPARE(diskMapCache::load(false), disk.diskMap());
         QTRY_VERIFY(disk.trashBytes() >= 40 * 1024);
         QVERIFY(disk.trashing().isEmpty());
+        // Moved to the Trash is not freed yet.
+        QCOMPARE(fixture.store().state().statusMessage, QString("Freeing up done · 0 B freed today"));
         fixture.await(disk.putBack(folder));
         QVERIFY(QFileInfo(folder).isDir());
         QVERIFY(!disk.trashed().contains(folder));

@@ -12,6 +12,7 @@
 #include "Tavrin/Disk/Views/FreeChip.h"
 #include "Tavrin/Disk/Views/FreeQueuePage.h"
 #include "Tavrin/Disk/Views/ProjectLinks.h"
+#include "Tavrin/Disk/Views/StackedBar.h"
 #include "Tavrin/Disk/Views/StorageSection.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
@@ -29,6 +30,9 @@
 #include <QtTest>
 
 using namespace tavrin;
+
+Q_DECLARE_METATYPE(std::vector<qint64>)
+Q_DECLARE_METATYPE(std::vector<double>)
 
 namespace {
 
@@ -255,6 +259,48 @@ private Q_SLOTS:
         QVERIFY(labelsOf(page).contains("0 B freed today in 0 jobs"));
         Q_EMIT released();
         QTRY_VERIFY(queue.open().empty());
+    }
+
+    void stackedBarSegments_data()
+    {
+        QTest::addColumn<qint64>("free");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<std::vector<qint64>>("rows");
+        QTest::addColumn<QStringList>("legend");
+        QTest::addColumn<std::vector<double>>("shares");
+        QTest::newRow("a row of nothing has no segment")
+            << qint64(400) << qint64(1000) << std::vector<qint64>{300, 0}
+            << QStringList{"Xcode 300 bytes", "Other (not known to Tavrin) 300 bytes", "free 400 bytes"}
+            << std::vector<double>{0.3, 0.3, 0};
+        QTest::newRow("rows beyond the used space")
+            << qint64(900) << qint64(1000) << std::vector<qint64>{300}
+            << QStringList{"Xcode 300 bytes", "Other (not known to Tavrin) 0 B", "free 900 bytes"}
+            << std::vector<double>{0.3, 0, 0};
+        QTest::newRow("nothing free") << qint64(0) << qint64(1000) << std::vector<qint64>{}
+                                      << QStringList{"Other (not known to Tavrin) 1 KB", "free 0 B"}
+                                      << std::vector<double>{1, 0};
+        QTest::newRow("a volume of no size")
+            << qint64(0) << qint64(0) << std::vector<qint64>{5}
+            << QStringList{"Xcode 5 bytes", "Other (not known to Tavrin) 0 B", "free 0 B"}
+            << std::vector<double>{5, 0, 0};
+    }
+    void stackedBarSegments()
+    {
+        QFETCH(qint64, free);
+        QFETCH(qint64, total);
+        QFETCH(std::vector<qint64>, rows);
+        QFETCH(QStringList, legend);
+        QFETCH(std::vector<double>, shares);
+        std::vector<StorageArea> areas;
+        for (const qint64 bytes : rows)
+            areas.push_back({"dev:derivedData", "Xcode Builds", "Xcode", bytes, StorageArea::Hue::purple, ""});
+        StackedBar bar;
+        bar.setVolume({"Data", free, total}, areas);
+        QCOMPARE(bar.legend(), legend);
+        std::vector<double> found;
+        for (const StackedBar::Segment& segment : StackedBar::segmentsOf({"Data", free, total}, areas))
+            found.push_back(segment.share);
+        QCOMPARE(found, shares);
     }
 
     void areaRows()
