@@ -74,6 +74,31 @@ QString DiskStore::diskAreaTitle(DiskArea area) const
     return diskArea::title(area, m_diskMap && m_diskMap->fullAccess);
 }
 
+std::vector<FreeWork> DiskStore::adviceWorks(const QDateTime& at) const
+{
+    std::vector<FreeWork> works = StorageAdvice::recommended(
+        m_devSpace.devSpaceReport(), m_devSpace.diskReport().projects, m_devSpace.diskOffers(), at);
+    const FreeQueue& queue = m_devSpace.freeQueue();
+    std::erase_if(works, [&queue](const FreeWork& work) {
+        const std::optional<FreeState> state = queue.state(work.key());
+        return state && state->kind != FreeState::Kind::skipped && state->kind != FreeState::Kind::cancelled;
+    });
+    return works;
+}
+
+qint64 DiskStore::adviceBytes(const QDateTime& at) const
+{
+    qint64 total = 0;
+    for (const FreeWork& work : adviceWorks(at))
+        total += work.bytes();
+    return total;
+}
+
+void DiskStore::freeAdvice(const QDateTime& at)
+{
+    m_devSpace.enqueue(adviceWorks(at));
+}
+
 std::vector<StorageAdvice::Growth> DiskStore::diskGrowth() const
 {
     if (!m_diskMapPrevious || !m_diskMap)

@@ -64,6 +64,11 @@ public:
     const std::vector<StorageAdvice::Browser>& automationBrowsers() const { return m_browsers; }
     const QSet<QString>& stopping() const { return m_stopping; }
     qint64 trashBytes() const { return m_trashBytes; }
+    // The recommended clean-up, without what the removal queue freed, holds or runs now.
+    std::vector<FreeWork> adviceWorks(const QDateTime& now) const;
+    qint64 adviceBytes(const QDateTime& now) const;
+    // Queues the recommended clean-up (after the user agreed).
+    void freeAdvice(const QDateTime& now);
     // Folders that grew by 500 MB or more since the previous map.
     std::vector<StorageAdvice::Growth> diskGrowth() const;
 

@@ -82,7 +82,7 @@ void VolumePage::refresh()
     m_progress->put(
         m_disk.diskMapMeasuring() ? QStringLiteral("measuring") : QStringLiteral("idle"),
         [this]() -> QWidget* { return m_disk.diskMapMeasuring() ? new DiskMapProgressCard(m_disk) : nullptr; });
-    const auto advice = diskText::adviceCard(0, m_disk.automationBrowsers().size());
+    const auto advice = diskText::adviceCard(m_disk.adviceBytes(now), m_disk.automationBrowsers().size());
     if (advice)
         m_advice->setTexts(advice->title, advice->subtitle, advice->button);
     m_advice->setVisible(advice.has_value());

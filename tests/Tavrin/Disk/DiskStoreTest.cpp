@@ -301,6 +301,33 @@ private Q_SLOTS:
         QDir(folder).removeRecursively();
     }
 
+    void adviceLeavesOutWhatTheQueueFreed()
+    {
+        test::StoreFixture fixture;
+        DiskStore disk(fixture.store());
+        DevSpaceStore& devSpace = fixture.store().slice<DevSpaceStore>();
+        std::vector<DiskOffer> offers;
+        for (const auto& [name, bytes] : std::vector<std::pair<QString, qint64>>{{"a", 300}, {"b", 200}, {"c", 50}}) {
+            offers.push_back(DiskOffer::folderOffer("/h/" + name, bytes, "sonstiges"));
+            offers.back().tier = DevSpace::Tier::kannWeg;
+        }
+        devSpace.setDiskOffers(offers);
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        QCOMPARE(disk.adviceBytes(now), qint64(550));
+        devSpace.freeQueue().setPerform([](FreeWork work) -> QCoro::Task<FreeState> {
+            co_return work.key().endsWith("/a") ? FreeState::trashed(300) : FreeState::skipped("in use again");
+        });
+        disk.freeAdvice(now);
+        QTRY_VERIFY(devSpace.freeQueue().open().empty());
+        QCOMPARE(devSpace.freeQueue().jobs().size(), std::size_t(3));
+        // What went to the Trash is no longer advised; what was skipped is advised again.
+        QStringList keys;
+        for (const FreeWork& work : disk.adviceWorks(now))
+            keys << work.key();
+        QCOMPARE(keys, (QStringList{"folder:/h/b", "folder:/h/c"}));
+        QCOMPARE(disk.adviceBytes(now), qint64(250));
+    }
+
     void foldersOutsideTheRuleNeverReachTheQueue_data()
     {
         QTest::addColumn<QString>("name");
