@@ -1,15 +1,18 @@
 #include "tests/support/BridgeFlowFixture.h"
+#include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace tavrin;
 using test::BridgeFlowFixture;
 using test::RunningApp;
 
-// The real program finds a dev server started in one of its projects and counts it on the Still
-// Running tile.
+// The real program finds a dev server started in one of its projects, counts it on the Still
+// Running tile, lists it with its port and, asked to, stops it: TERM, and KILL for one that
+// ignores TERM.
 class RunningWorkFlowTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -19,24 +22,84 @@ private Q_SLOTS:
         QVERIFY(m_flow->ready());
     }
 
-    void stillRunningShowsADevServerOfAProject()
+    void stillRunningShowsAndStopsTheDevServersOfAProject()
     {
         RunningApp& app = m_flow->prepare(RunningApp::Options{.repositories = {u"shop"_qs}});
+        const QString shop = app.projectPath(u"shop"_qs);
         QProcess server;
-        server.setWorkingDirectory(app.projectPath(u"shop"_qs));
+        server.setWorkingDirectory(shop);
         server.start(u"/usr/bin/python3"_qs, {u"-m"_qs, u"http.server"_qs, u"--bind"_qs, u"127.0.0.1"_qs, u"0"_qs});
         QVERIFY(server.waitForStarted());
+        // A second one in the same folder that shrugs off TERM.
+        QTemporaryDir scripts;
+        const QString stubborn = scripts.filePath(u"stubborn.py"_qs);
+        test::writeFile(stubborn,
+                        "import signal, http.server\n"
+                        "signal.signal(signal.SIGTERM, signal.SIG_IGN)\n"
+                        "http.server.HTTPServer(('127.0.0.1', 0), http.server.SimpleHTTPRequestHandler)"
+                        ".serve_forever()\n");
+        QProcess deaf;
+        deaf.setWorkingDirectory(shop);
+        deaf.start(u"/usr/bin/python3"_qs, {stubborn});
+        QVERIFY(deaf.waitForStarted());
         QVERIFY2(app.start(), qPrintable(app.error()));
 
         QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"laeuft"_qs}}).success);
-        // The sweep finds the server: the list's tile counts it.
+        // The sweep finds both: the tile counts their project, its row names them.
         const auto tile = app.waitForNode(
             [](const UITopologyNode& node) { return node.label == u"Still Running, 1"_qs; }, 30000);
+        QVERIFY2(tile, "the dev servers were never counted in Still Running");
+        // Its row opens the project's page, whose running section names both with their ports.
+        const auto row = app.waitForNode([](const UITopologyNode& node) {
+            return node.role == u"item"_qs && node.label == u"shop quiet"_qs
+                && node.metadata.value(u"selected"_qs) == u"true";
+        });
+        QVERIFY2(row, "the project's row is not listed and selected");
+        const auto serverLine = [&app](const QString& name) {
+            return app.waitForNode(
+                [name](const UITopologyNode& node) {
+                    return node.role == u"item"_qs && node.label && node.label->startsWith(name + u" :"_qs);
+                },
+                20000);
+        };
+        QVERIFY(serverLine(u"http.server"_qs));
+        const auto deafLine = serverLine(u"stubborn.py"_qs);
+        QVERIFY2(deafLine, "the second server is not on the project's page");
         QVERIFY(!m_flow->screenshot(u"still-running-dev-server"_qs).isNull());
-        QVERIFY2(tile, "the dev server was never counted in Still Running");
+
+        // The one that ignores TERM is stopped from the page: it ends by KILL.
+        std::optional<UITopologyNode> deafStop;
+        for (const UITopologyNode& node : app.topology()) {
+            const int y = node.metadata.value(u"y"_qs).toInt();
+            const int top = deafLine->metadata.value(u"y"_qs).toInt();
+            if (node.role == u"button"_qs && node.label == u"Stop"_qs && y >= top
+                && y < top + deafLine->metadata.value(u"h"_qs).toInt())
+                deafStop = node;
+        }
+        QVERIFY2(deafStop, "the second server's line has no Stop");
+        QVERIFY(app.click(*deafStop));
+        QVERIFY(deaf.waitForFinished(15000));
+        QCOMPARE(deaf.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(server.state(), QProcess::Running);
+
+        // The project was not touched today: its work is dormant, and stopping it asks first.
+        const auto stop = app.waitForNode(test::labelled(u"button"_qs, u"Stop Dormant Ones…"_qs));
+        QVERIFY(stop);
+        QVERIFY(app.click(*stop));
+        QVERIFY(app.waitForNode([](const UITopologyNode& node) {
+            return node.label && node.label->startsWith(u"shop: http.server :"_qs);
+        }));
+        QVERIFY(!m_flow->screenshot(u"still-running-stop-dormant"_qs).isNull());
+        const auto confirm = app.waitForNode(test::labelled(u"button"_qs, u"Stop"_qs));
+        QVERIFY(confirm);
+        QVERIFY(app.click(*confirm));
+        QVERIFY(server.waitForFinished(10000));
+        QCOMPARE(server.exitStatus(), QProcess::CrashExit); // ended by its signal
+        QVERIFY2(
+            app.waitForNode(
+                [](const UITopologyNode& node) { return node.label == u"Nothing is running on the side."_qs; }, 20000),
+            "the list still shows the stopped servers");
         QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
-        server.kill();
-        server.waitForFinished();
     }
 
 private:
