@@ -10,6 +10,7 @@
 #include "Tavrin/Hygiene/HygieneStore.h"
 #include "Tavrin/Hygiene/LoadStore.h"
 #include "Tavrin/Hygiene/ProcessSweep.h"
+#include "Tavrin/Hygiene/Views/AgentRightsPage.h"
 #include "Tavrin/Hygiene/Views/StillRunningList.h"
 #include "Tavrin/Hygiene/Views/StillRunningRows.h"
 #include "Tavrin/MainWindow/RefreshPlan.h"
@@ -80,7 +81,9 @@ MainListEntry stillRunningEntry(WibbeltStore& store, DoormanStore& doorman)
 void registerHygieneViews(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
-    registry.attachSlice<HygieneStore>(machinePeers(store));
+    HygieneStore& hygiene = registry.attachSlice<HygieneStore>(machinePeers(store));
+    registry.addPage(RouteKind::AgentRights,
+                     [&store, &hygiene](const QString&) -> QWidget* { return new AgentRightsPage(store, hygiene); });
     LoadStore& load = registry.attachSlice<LoadStore>(LoadPeers{});
     registry.addLaunchStep([&load](NotificationCenter& notifications) {
         load.peers().notify = [&notifications](QString title, QString body) -> QCoro::Task<> {
