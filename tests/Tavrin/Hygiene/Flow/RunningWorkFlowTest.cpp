@@ -102,6 +102,43 @@ private Q_SLOTS:
         QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
     }
 
+    // The Agent Permissions page of the real program lists a project's risky personal rule,
+    // removes it after its question and puts it back.
+    void agentPermissionsRemoveAndRestoreARiskyRule()
+    {
+        RunningApp& app = m_flow->prepare(RunningApp::Options{.repositories = {u"shop"_qs}});
+        const QString local = app.projectPath(u"shop"_qs) + u"/.claude/settings.local.json"_qs;
+        test::writeFile(local, R"j({"permissions":{"allow":["Bash(ls)","Bash(rm -rf build)"]}})j");
+        QVERIFY2(app.start(), qPrintable(app.error()));
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mac"_qs}, {u"select"_qs, u"sec:agenten"_qs}}).success);
+        const auto risky = [](const UITopologyNode& node) {
+            return node.role == u"item"_qs && node.label && node.label->startsWith(u"Bash(rm -rf build)"_qs);
+        };
+        const auto rule = app.waitForNode(risky, 30000);
+        QVERIFY2(rule, "the risky rule is not listed");
+        QVERIFY(!m_flow->screenshot(u"agent-permissions"_qs).isNull());
+        std::optional<UITopologyNode> remove;
+        for (const UITopologyNode& node : app.topology()) {
+            const int y = node.metadata.value(u"y"_qs).toInt();
+            const int top = rule->metadata.value(u"y"_qs).toInt();
+            if (node.role == u"button"_qs && node.label == u"Remove…"_qs && y >= top
+                && y < top + rule->metadata.value(u"h"_qs).toInt())
+                remove = node;
+        }
+        QVERIFY2(remove, "the risky rule offers no removal");
+        QVERIFY(app.click(*remove));
+        const auto confirm = app.waitForNode(test::labelled(u"button"_qs, u"Remove"_qs));
+        QVERIFY(confirm);
+        QVERIFY(app.click(*confirm));
+        QTRY_VERIFY_WITH_TIMEOUT(!test::readFile(local).contains("rm -rf"), 10000);
+        const auto undo = app.waitForNode(test::labelled(u"button"_qs, u"Undo"_qs), 10000);
+        QVERIFY2(undo, "the removal cannot be undone");
+        QVERIFY(!m_flow->screenshot(u"agent-permissions-removed"_qs).isNull());
+        QVERIFY(app.click(*undo));
+        QTRY_VERIFY_WITH_TIMEOUT(test::readFile(local).contains("Bash(rm -rf build)"), 10000);
+        QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
+    }
+
 private:
     std::unique_ptr<BridgeFlowFixture> m_flow;
 };
