@@ -6,6 +6,7 @@
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/Hygiene/HygieneStore.h"
+#include "Tavrin/Hygiene/Views/HygieneProse.h"
 #include "Tavrin/Platform/DesktopOpener.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Locations.h"
@@ -15,26 +16,16 @@
 
 namespace tavrin {
 
-namespace {
-
-KitLabel* prose(const QString& text)
-{
-    auto* label = new KitLabel(text);
-    label->points(12).tone(KitLabel::Tone::secondary).wrapping();
-    return label;
-}
-
-} // namespace
-
 AgentRightsPage::AgentRightsPage(WibbeltStore& store, HygieneStore& hygiene, QWidget* parent)
     : QWidget(parent),
       m_store(store),
       m_hygiene(hygiene),
       m_check(new LinkButton(QStringLiteral("Check"))),
-      m_intro(prose(QStringLiteral("Every “Yes, don’t ask again” in Claude Code becomes a rule in the project. Over "
-                                   "months a lot piles up — and some rules allow more than the click suggested. Here "
-                                   "is what Claude Code and Codex may do without asking."))),
-      m_closing(prose(QStringLiteral(
+      m_intro(hygieneProse(
+          QStringLiteral("Every “Yes, don’t ask again” in Claude Code becomes a rule in the project. Over "
+                         "months a lot piles up — and some rules allow more than the click suggested. Here "
+                         "is what Claude Code and Codex may do without asking."))),
+      m_closing(hygieneProse(QStringLiteral(
           "Removing works only in “settings.local.json” — the file Claude Code writes your clicks into. Tavrin first "
           "keeps a backup under Application Support/Wibbelt. If the agent asks again afterwards, that is intended. If "
           "a session is running there right now, it may keep the rule until it restarts. Open the other files with "

@@ -1,9 +1,9 @@
 #include "Tavrin/Hygiene/Views/AgentRightsRows.h"
 
 #include "Tavrin/Hygiene/ProcessCommands.h"
+#include "Tavrin/Hygiene/Views/HygieneTexts.h"
 #include "common/Formatters.h"
 
-#include <QLocale>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -117,11 +117,7 @@ ListRow removalRow(const AgentRights::Removal& removal, qsizetype index, const Q
 
 QString when(const std::optional<AgentRights::Report>& report, bool scanning, const QDateTime& now)
 {
-    if (scanning)
-        return QStringLiteral("⟳ checking …");
-    if (!report)
-        return QStringLiteral("not checked yet");
-    return QStringLiteral("checked ") + formatters::relativeNamed(report->checkedAt, now);
+    return HygieneTexts::checkedLine(report ? std::optional(report->checkedAt) : std::nullopt, scanning, now);
 }
 
 std::optional<QString> meta(const std::optional<AgentRights::Report>& report)
@@ -161,11 +157,8 @@ QString sourceDetail(const Source& source, const QString& home)
     if (!source.rules.empty())
         parts << plural(qsizetype(source.rules.size()), QStringLiteral("rule"));
     if (source.modified)
-        parts << QStringLiteral("changed ")
-                + QLocale(QLocale::English, QLocale::UnitedStates)
-                      .toString(source.modified->date(), QStringLiteral("MMM d, yyyy"));
-    const bool inHome = !home.isEmpty() && (source.path == home || source.path.startsWith(home + u'/'));
-    parts << (inHome ? u'~' + source.path.mid(home.size()) : source.path);
+        parts << QStringLiteral("changed ") + HygieneTexts::dayText(*source.modified);
+    parts << HygieneTexts::tildeHome(source.path, home);
     return parts.join(QStringLiteral(" · "));
 }
 

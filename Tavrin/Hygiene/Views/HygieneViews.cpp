@@ -11,6 +11,7 @@
 #include "Tavrin/Hygiene/LoadStore.h"
 #include "Tavrin/Hygiene/ProcessSweep.h"
 #include "Tavrin/Hygiene/Views/AgentRightsPage.h"
+#include "Tavrin/Hygiene/Views/AutostartPage.h"
 #include "Tavrin/Hygiene/Views/StillRunningList.h"
 #include "Tavrin/Hygiene/Views/StillRunningRows.h"
 #include "Tavrin/MainWindow/RefreshPlan.h"
@@ -84,6 +85,8 @@ void registerHygieneViews(MainRegistry& registry)
     HygieneStore& hygiene = registry.attachSlice<HygieneStore>(machinePeers(store));
     registry.addPage(RouteKind::AgentRights,
                      [&store, &hygiene](const QString&) -> QWidget* { return new AgentRightsPage(store, hygiene); });
+    registry.addPage(RouteKind::Autostart,
+                     [&store, &hygiene](const QString&) -> QWidget* { return new AutostartPage(store, hygiene); });
     LoadStore& load = registry.attachSlice<LoadStore>(LoadPeers{});
     registry.addLaunchStep([&load](NotificationCenter& notifications) {
         load.peers().notify = [&notifications](QString title, QString body) -> QCoro::Task<> {

@@ -28,7 +28,7 @@ Source local(const QString& name, std::vector<Rule> rules, int daysAgo)
 }
 
 // "# heading", "> link", or "title | subtitle [pills] {actions}".
-QStringList lines(const std::vector<ListRow>& rows)
+QStringList rightsLines(const std::vector<ListRow>& rows)
 {
     QStringList shown;
     for (const ListRow& row : rows) {
@@ -84,16 +84,17 @@ private Q_SLOTS:
             u"gamma | 2 rules · changed May 11, 2025 · ~/w/gamma/.claude/settings.local.json [] {Remove All 2…, Show File}"_qs,
             u"> ▸ 2 common rules"_qs,
         };
-        QCOMPARE(lines(AgentRightsRows::rows(inputs)), folded);
-        QCOMPARE(AgentRightsRows::meta(report).value_or(QString()), u"6 rules in 3 files · 2 projects with rules that allow everything"_qs);
+        QCOMPARE(rightsLines(AgentRightsRows::rows(inputs)), folded);
+        QCOMPARE(AgentRightsRows::meta(report).value_or(QString()),
+                 u"6 rules in 3 files · 2 projects with rules that allow everything"_qs);
 
         inputs.open = {gamma};
-        const QStringList open = lines(AgentRightsRows::rows(inputs));
+        const QStringList open = rightsLines(AgentRightsRows::rows(inputs));
         QCOMPARE(open.mid(14),
                  (QStringList{u"> ▾ 2 common rules"_qs, u"Bash(ls) |  [common] {Remove…}"_qs,
                               u"Bash(ls) |  [common] {Remove…}"_qs}));
         inputs.removals.clear();
-        QCOMPARE(lines(AgentRightsRows::rows(inputs)).first(), u"# For all projects"_qs);
+        QCOMPARE(rightsLines(AgentRightsRows::rows(inputs)).first(), u"# For all projects"_qs);
     }
 
     void statusLines_data()

@@ -48,7 +48,7 @@ StillRunningRows::Inputs inputsOf(std::optional<Abraeumer::Snapshot> running, QS
 
 // "# heading", "~ empty", or "title | subtitle [mono] {actions} -> route", the mono's lines
 // joined with " / ".
-QStringList lines(const std::vector<ListRow>& rows)
+QStringList runningLines(const std::vector<ListRow>& rows)
 {
     QStringList shown;
     for (const ListRow& row : rows) {
@@ -127,7 +127,7 @@ private Q_SLOTS:
         QFETCH(StillRunningRows::Inputs, inputs);
         QFETCH(QStringList, expected);
         QFETCH(QString, first);
-        QCOMPARE(lines(StillRunningRows::rows(inputs)), expected);
+        QCOMPARE(runningLines(StillRunningRows::rows(inputs)), expected);
         QCOMPARE(StillRunningRows::firstKey(inputs).value_or(QString()), first);
     }
 
