@@ -139,6 +139,26 @@ private Q_SLOTS:
         QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
     }
 
+    // The Autostart page of the real program finds an entry whose program is gone.
+    void autostartFindsAMissingProgram()
+    {
+        const QString entry = test::homeDir() + u"/.config/autostart/tavrin-flow-sync.desktop"_qs;
+        test::writeFile(entry, "[Desktop Entry]\nName=Flow Sync\nExec=/opt/removed/flow-sync --tray\n");
+        RunningApp& app = m_flow->prepare(RunningApp::Options{.repositories = {u"shop"_qs}});
+        QVERIFY2(app.start(), qPrintable(app.error()));
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mac"_qs}, {u"select"_qs, u"sec:autostart"_qs}}).success);
+        const auto missing = app.waitForNode(
+            [](const UITopologyNode& node) {
+                return node.role == u"item"_qs && node.label && node.label->startsWith(u"Flow Sync"_qs)
+                    && node.label->contains(u"missing: /opt/removed/flow-sync"_qs);
+            },
+            30000);
+        QVERIFY(!m_flow->screenshot(u"autostart"_qs).isNull());
+        QFile::remove(entry);
+        QVERIFY2(missing, "the entry whose program is gone is not listed");
+        QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
+    }
+
 private:
     std::unique_ptr<BridgeFlowFixture> m_flow;
 };
