@@ -5,6 +5,7 @@
 #include "Tavrin/Doorman/NeighbourPeers.h"
 #include "Tavrin/Doorman/Views/DoormanViews.h"
 #include "Tavrin/Hygiene/FleetStatus.h"
+#include "Tavrin/Hygiene/HygieneActions.h"
 #include "Tavrin/Hygiene/HygieneLog.h"
 #include "Tavrin/Hygiene/HygieneProjects.h"
 #include "Tavrin/Hygiene/HygieneStore.h"
@@ -115,6 +116,7 @@ void registerHygieneViews(MainRegistry& registry)
         return FleetStatus::leitstandURL(brain, stop);
     };
     registry.takeOverList(MainList::Laeuft, stillRunningEntry(store, doorman));
+    registry.addBridge(hygieneActions);
 }
 
 } // namespace tavrin

@@ -3,6 +3,7 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -66,6 +67,14 @@ private Q_SLOTS:
         const auto deafLine = serverLine(u"stubborn.py"_qs);
         QVERIFY2(deafLine, "the second server is not on the project's page");
         QVERIFY(!m_flow->screenshot(u"still-running-dev-server"_qs).isNull());
+        // The bridge sweeps again and names both servers with their ports.
+        const ActionResult swept = app.action(u"runningRefresh"_qs);
+        QVERIFY(swept.success);
+        QCOMPARE(swept.message, u"2 servers"_qs);
+        const QStringList servers = app.snapshot().value(u"running.servers"_qs).split(u',');
+        QCOMPARE(servers.size(), 2);
+        QVERIFY2(servers.filter(QRegularExpression(u"^shop:(http\\.server|stubborn\\.py):\\d+$"_qs)).size() == 2,
+                 qPrintable(servers.join(u',')));
 
         // The one that ignores TERM is stopped from the page: it ends by KILL.
         std::optional<UITopologyNode> deafStop;
@@ -117,6 +126,14 @@ private Q_SLOTS:
         const auto rule = app.waitForNode(risky, 30000);
         QVERIFY2(rule, "the risky rule is not listed");
         QVERIFY(!m_flow->screenshot(u"agent-permissions"_qs).isNull());
+        const ActionResult scanned = app.action(u"freigabenScan"_qs);
+        QVERIFY(scanned.success);
+        QVERIFY2(scanned.message.startsWith(u"0 apps, 2 agent rules, "_qs), qPrintable(scanned.message));
+        const QMap<QString, QString> keys = app.snapshot();
+        QCOMPARE(keys.value(u"agents.rules"_qs), u"2"_qs);
+        QCOMPARE(keys.value(u"agents.risky"_qs), u"1"_qs);
+        QCOMPARE(keys.value(u"agents.wide"_qs), u"0"_qs);
+        QCOMPARE(keys.value(u"agents.files"_qs), u"1"_qs);
         std::optional<UITopologyNode> remove;
         for (const UITopologyNode& node : app.topology()) {
             const int y = node.metadata.value(u"y"_qs).toInt();
