@@ -8,6 +8,7 @@
 #include "bench/support/BenchSupport.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 
 using namespace tavrin;
 using namespace std::chrono_literals;
@@ -36,6 +37,8 @@ std::vector<ProjectEntity> projects()
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
+    // Each publication logs a line; the figures stand alone.
+    QLoggingCategory::setFilterRules(QStringLiteral("tavrin.menubar.desktop.info=false"));
     bench::header(QStringLiteral("search publication: %1 schedule() calls within 10 s over %2 projects, twice; "
                                  "peer: a publisher that writes the index at every call")
                       .arg(calls)
