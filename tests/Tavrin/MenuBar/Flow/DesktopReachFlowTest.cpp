@@ -182,6 +182,9 @@ private Q_SLOTS:
         const CommandLine status = runProgram({"--status", "myapp"});
         QCOMPARE(status.status, 1);
         QCOMPARE(status.err, QStringLiteral("Tavrin is not running."));
+        const CommandLine nameless = runProgram({"--status"});
+        QCOMPARE(nameless.status, 2);
+        QCOMPARE(nameless.err, QStringLiteral("Usage: Tavrin --status NAME"));
     }
 };
 
