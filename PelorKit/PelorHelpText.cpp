@@ -2,6 +2,7 @@
 
 #include "PelorKit/PelorText.h"
 #include "PelorKit/PelorVersion.h"
+#include "common/Text.h"
 
 #include <algorithm>
 #include <array>
@@ -15,14 +16,7 @@ QString placeholder()
 
 QString question(const QString& typed)
 {
-    const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
-    qsizetype start = 0;
-    qsizetype end = typed.size();
-    while (start < end && blank(typed.at(start)))
-        ++start;
-    while (end > start && blank(typed.at(end - 1)))
-        --end;
-    return typed.mid(start, end - start);
+    return text::trimmedOf(typed, u" \t");
 }
 
 std::vector<Feature> undiscovered(const PelorLibrary& library, const QSet<QString>& discovered)

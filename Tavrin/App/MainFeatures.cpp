@@ -10,6 +10,7 @@
 #include "Tavrin/Doorman/Views/DoormanViews.h"
 #include "Tavrin/Goals/Views/GoalViews.h"
 #include "Tavrin/Goals/Views/TodoViews.h"
+#include "Tavrin/Help/Views/HelpViews.h"
 #include "Tavrin/Hygiene/Views/HygieneViews.h"
 #include "Tavrin/Knowledge/Views/KnowledgeViews.h"
 #include "Tavrin/Lifecycle/Views/LifecycleViews.h"
@@ -57,6 +58,7 @@ void registerMainFeatures(MainRegistry& registry)
     registerChatViews(registry);
     registerBrainViews(registry);
     registerCloudflareViews(registry);
+    registerHelpViews(registry);
 }
 
 } // namespace tavrin
