@@ -58,6 +58,7 @@ PelorLibrary::PelorLibrary(const QByteArray& featuresJson, const std::vector<QBy
         folded.benefit = sortedWords({feature.benefit});
         for (const QString& keyword : feature.keywords)
             folded.foldedKeywords.insert(PelorText::fold(keyword));
+        folded.nameKey = PelorText::nameKey(feature.name);
         words->push_back(std::move(folded));
     }
     m_words = std::move(words);
@@ -109,12 +110,13 @@ std::vector<PelorLibrary::Feature> PelorLibrary::search(const QString& question,
     }
     // Half of the best score or more: a feature that matches a word by chance stays out.
     std::erase_if(kept, [&scored, best](size_t i) { return 2 * scored[i] < best; });
-    const auto& all = m_register.features;
-    std::stable_sort(kept.begin(), kept.end(), [&all, &scored](size_t a, size_t b) {
+    const std::vector<Words>& words = *m_words;
+    std::stable_sort(kept.begin(), kept.end(), [&words, &scored](size_t a, size_t b) {
         if (scored[a] != scored[b])
             return scored[a] > scored[b];
-        return PelorText::nameLess(all[a].name, all[b].name);
+        return words[a].nameKey < words[b].nameKey;
     });
+    const auto& all = m_register.features;
     std::vector<Feature> out;
     for (size_t i = 0; i < kept.size() && qsizetype(out.size()) < limit; ++i)
         out.push_back(all[kept[i]]);

@@ -58,6 +58,7 @@ private:
         std::vector<QString> situations;
         std::vector<QString> benefit;
         QSet<QString> foldedKeywords;
+        QList<uint> nameKey; // the name's order among equal scores
     };
 
     PelorRegister m_register;

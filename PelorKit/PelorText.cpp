@@ -48,11 +48,14 @@ QStringList words(const QString& text)
     return out;
 }
 
+QList<uint> nameKey(const QString& name)
+{
+    return name.normalized(QString::NormalizationForm_C).toUcs4();
+}
+
 bool nameLess(const QString& first, const QString& second)
 {
-    const QList<uint> a = first.normalized(QString::NormalizationForm_C).toUcs4();
-    const QList<uint> b = second.normalized(QString::NormalizationForm_C).toUcs4();
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end());
+    return nameKey(first) < nameKey(second);
 }
 
 } // namespace tavrin::PelorText

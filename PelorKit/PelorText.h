@@ -17,5 +17,7 @@ QString fold(const QString& text);
 QStringList words(const QString& text);
 // Ascending by Unicode scalar values after canonical composition: upper case before lower case.
 bool nameLess(const QString& first, const QString& second);
+// What nameLess compares: the composed text's scalar values, for keeping beside a name.
+QList<uint> nameKey(const QString& name);
 
 } // namespace tavrin::PelorText
