@@ -49,6 +49,43 @@ QStringList labelTexts(const QWidget& view)
     return texts;
 }
 
+// A register of three features in two areas, one of them empty, a third feature in no area,
+// and a log whose entries are of a removed feature and of one the register lacks.
+std::unique_ptr<PelorHost> smallHost()
+{
+    const auto feature = [](const char* id, const char* area) {
+        return QJsonObject{{u"id"_qs, QString::fromLatin1(id)},
+                           {u"name"_qs, QString::fromLatin1(id).toUpper()},
+                           {u"area"_qs, QString::fromLatin1(area)},
+                           {u"benefit"_qs, QString(u"Does "_qs + QString::fromLatin1(id))},
+                           {u"keywords"_qs, QJsonArray{}},
+                           {u"location"_qs, QJsonObject{{u"route"_qs, u"main"_qs}, {u"path"_qs, u"Somewhere"_qs}}},
+                           {u"proof"_qs, QJsonObject{}},
+                           {u"claims"_qs, QJsonArray{}},
+                           {u"status"_qs, u"confirmed"_qs},
+                           {u"since"_qs, u"1.0"_qs}};
+    };
+    const QJsonObject document{
+        {u"schema_version"_qs, 0},
+        {u"app"_qs, QJsonObject{{u"id"_qs, u"x"_qs}, {u"name"_qs, u"Tavrin"_qs}, {u"version"_qs, u"1.0"_qs}}},
+        {u"areas"_qs,
+         QJsonArray{QJsonObject{{u"id"_qs, u"full"_qs}, {u"name"_qs, u"Full Area"_qs}},
+                    QJsonObject{{u"id"_qs, u"empty"_qs}, {u"name"_qs, u"Empty Area"_qs}}}},
+        {u"features"_qs, QJsonArray{feature("a", "full"), feature("b", "full"), feature("c", "nowhere")}},
+    };
+    const QJsonObject log{
+        {u"version"_qs, u"1.0"_qs},
+        {u"date"_qs, u"2026-10-30"_qs},
+        {u"entries"_qs,
+         QJsonArray{QJsonObject{{u"feature"_qs, u"a"_qs}, {u"kind"_qs, u"removed"_qs}, {u"text"_qs, u"Gone."_qs}},
+                    QJsonObject{{u"feature"_qs, u"zz"_qs}, {u"kind"_qs, u"new"_qs}, {u"text"_qs, u"Lost."_qs}},
+                    QJsonObject{{u"feature"_qs, u"b"_qs}, {u"kind"_qs, u"fixed"_qs}, {u"text"_qs, u"Fine."_qs}}}},
+    };
+    return std::make_unique<PelorHost>(Defaults(u"test.help.small."_qs + QString::number(++viewDomains)),
+                                       QJsonDocument(document).toJson(),
+                                       std::vector<QByteArray>{QJsonDocument(log).toJson()});
+}
+
 void settle()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -159,6 +196,52 @@ private Q_SLOTS:
         const auto picked = chart.findChildren<FeatureChip*>();
         QCOMPARE(std::count_if(picked.begin(), picked.end(), [](const FeatureChip* c) { return c->picked(); }), 1);
         QCOMPARE(chart.findChild<QLabel*>(u"chartCount"_qs)->text(), u"12 of 47 features discovered"_qs);
+    }
+
+    void rowMarksInOrder()
+    {
+        auto host = newHost();
+        const auto feature = *host->library()->feature(u"autostart"_qs);
+        FeatureRow both(feature, true, true, {});
+        QLabel* name = both.findChild<QLabel*>(u"featureName"_qs);
+        QLabel* badge = both.findChild<QLabel*>(u"badge"_qs);
+        QLabel* mark = both.findChild<QLabel*>(u"discoveredMark"_qs);
+        QVERIFY(name && badge && mark);
+        QCOMPARE(badge->text(), u"New"_qs);
+        QCOMPARE(mark->toolTip(), u"Already discovered"_qs);
+        both.resize(600, both.heightForWidth(600));
+        both.show();
+        QVERIFY(name->x() < badge->x() && badge->x() < mark->x());
+        QVERIFY(both.findChild<QLabel*>(u"featureBenefit"_qs)->wordWrap());
+        FeatureRow plain(feature, false, false, {});
+        QVERIFY(!plain.findChild<QLabel*>(u"badge"_qs));
+        QVERIFY(!plain.findChild<QLabel*>(u"discoveredMark"_qs));
+    }
+
+    void chartLeavesOutEmptyAreasAndUnplacedFeatures()
+    {
+        auto host = smallHost();
+        host->progress().setDiscovered({u"a"_qs, u"b"_qs, u"c"_qs});
+        ChartTab chart(*host->library(), host->progress(), {});
+        QCOMPARE(chart.findChildren<FeatureChip*>().size(), 2);
+        QCOMPARE(chart.findChild<QLabel*>(u"chartCount"_qs)->text(), u"3 of 3 features discovered"_qs);
+        QVERIFY(labelTexts(chart).contains(u"Full Area"_qs));
+        QVERIFY(!labelTexts(chart).contains(u"Empty Area"_qs));
+        QCOMPARE(chart.findChild<QLabel*>(u"rankName"_qs)->text(), u"Rank: Captain"_qs);
+        QVERIFY(!labelTexts(chart).join(u' ').contains(u"→"_qs));
+    }
+
+    void logbookOffersShowMeOnlyForPresentFeatures()
+    {
+        auto host = smallHost();
+        QStringList called;
+        LogbookTab logbook(*host->library(), [&called](const PelorRegister::Feature& f) { called << f.id; });
+        QVERIFY(labelTexts(logbook).contains(u"Removed"_qs));
+        QVERIFY(labelTexts(logbook).contains(u"Oct 30, 2026"_qs));
+        const QList<QPushButton*> buttons = logbook.findChildren<QPushButton*>(u"logShowMe"_qs);
+        QCOMPARE(buttons.size(), 1);
+        buttons.front()->click();
+        QCOMPARE(called, QStringList{u"b"_qs});
     }
 
     void logbookListsShippedReleases()
