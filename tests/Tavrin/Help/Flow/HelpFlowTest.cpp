@@ -40,7 +40,8 @@ private Q_SLOTS:
     void cleanup() { m_flow->reset(); }
 
     // On a fresh HOME the compass offers four features not discovered yet; visiting the place of
-    // one of them counts it discovered, and the compass moves the next one up.
+    // one of them (through its "Show Me") counts it discovered, and the compass moves the next
+    // one up.
     void theCompassOffersWhatIsStillToDiscover()
     {
         QVERIFY2(m_flow->start(QStringList{}), qPrintable(m_flow->error()));
@@ -58,11 +59,15 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(visibleLabels(app, firstNew), firstNew.mid(0, 4), 10000);
         QVERIFY(!m_flow->screenshot(u"help-compass"_qs).isNull());
 
-        const NavigationResult visited = app.navigate(u"main"_qs,
-                                                      {{u"list"_qs, u"mac"_qs}, {u"select"_qs, u"sec:agenten"_qs}});
-        QVERIFY2(visited.success, qPrintable(visited.message));
-        // The list's own feature (the disk map) and the page's (agent permissions).
+        // "Show Me" on the first row takes the window to its place: the list's own feature (the
+        // disk map) and the page's (agent permissions) count.
+        const auto showMe = app.waitForNode(test::labelled(u"button"_qs, u"Show Me"_qs));
+        QVERIFY(showMe);
+        QVERIFY(app.click(*showMe));
+        QVERIFY(app.waitForState(u"main.selection"_qs, test::valueIs(u"sec:agenten"_qs)));
+        QCOMPARE(app.lastState(u"main.list"_qs), u"mac"_qs);
         QVERIFY(app.waitForState(u"pelor.discovered"_qs, test::valueIs(u"3"_qs)));
+        QVERIFY(!m_flow->screenshot(u"help-show-me"_qs).isNull());
 
         QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"heute"_qs}, {u"select"_qs, u"tool:hilfe"_qs}}).success);
         // Back on Decide Today's list, whose two features count too.
