@@ -1,5 +1,8 @@
 #include "PelorKit/PelorProgress.h"
 
+#include "PelorKit/PelorLog.h"
+#include "common/GuardedWriteError.h"
+
 #include <QJsonArray>
 #include <QStringList>
 
@@ -55,7 +58,7 @@ void PelorProgress::setShowRanks(bool show)
     m_showRanks = show;
     if (changed)
         Q_EMIT showRanksChanged();
-    m_defaults.setValue(ranksKey, show);
+    write(ranksKey, show);
 }
 
 void PelorProgress::setDiscovered(QSet<QString> discovered)
@@ -74,7 +77,19 @@ void PelorProgress::store(const QString& key, const QSet<QString>& ids)
 {
     QStringList sorted(ids.begin(), ids.end());
     std::sort(sorted.begin(), sorted.end());
-    m_defaults.setValue(key, QJsonArray::fromStringList(sorted));
+    write(key, QJsonArray::fromStringList(sorted));
+}
+
+// What the user found stays in memory for this run when the defaults cannot take it; a click in
+// the help must never end the program over a lock it could not take.
+void PelorProgress::write(const QString& key, const QJsonValue& value)
+{
+    try {
+        m_defaults.setValue(key, value);
+    } catch (const GuardedWriteError& error) {
+        qCWarning(lcPelor).noquote() << QStringLiteral("Help progress not stored (") + QString::fromUtf8(error.what())
+                + QStringLiteral(")");
+    }
 }
 
 } // namespace tavrin

@@ -46,6 +46,7 @@ Q_SIGNALS:
 
 private:
     void store(const QString& key, const QSet<QString>& ids);
+    void write(const QString& key, const QJsonValue& value);
 
     QSet<QString> m_discovered;
     QSet<QString> m_dismissedHints;

@@ -88,6 +88,23 @@ private Q_SLOTS:
         QVERIFY(progress.showRanks());
     }
 
+    void aDefaultsLockThatCannotBeTakenKeepsTheDiscoveryInMemory()
+    {
+        Defaults defaults = freshDefaults();
+        // A folder where the lock file belongs: the lock cannot be opened.
+        QVERIFY(QDir().mkpath(defaults.filePath() + u".lock"_qs));
+        PelorProgress progress(defaults);
+        QSignalSpy told(&progress, &PelorProgress::discoveredChanged);
+        progress.markDiscovered(u"a"_qs);
+        progress.dismissHint(u"a"_qs);
+        progress.setShowRanks(false);
+        QVERIFY(progress.isDiscovered(u"a"_qs));
+        QCOMPARE(told.count(), 1);
+        QVERIFY(!progress.showRanks());
+        QVERIFY(QDir(defaults.filePath() + u".lock"_qs).removeRecursively());
+        QVERIFY(defaults.value(PelorProgress::discoveredKey).isUndefined());
+    }
+
     void assignedSetsStayInMemory()
     {
         Defaults defaults = freshDefaults();
