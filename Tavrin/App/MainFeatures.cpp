@@ -10,6 +10,7 @@
 #include "Tavrin/Doorman/Views/DoormanViews.h"
 #include "Tavrin/Goals/Views/GoalViews.h"
 #include "Tavrin/Goals/Views/TodoViews.h"
+#include "Tavrin/Help/Views/HelpViews.h"
 #include "Tavrin/Hygiene/Views/HygieneViews.h"
 #include "Tavrin/Knowledge/Views/KnowledgeViews.h"
 #include "Tavrin/Lifecycle/Views/LifecycleViews.h"
@@ -59,6 +60,7 @@ void registerMainFeatures(MainRegistry& registry)
     registerBrainViews(registry);
     registerCloudflareViews(registry);
     registerDesktopReachViews(registry); // the projects on the session bus for search and the command line
+    registerHelpViews(registry);
 }
 
 } // namespace tavrin

@@ -156,11 +156,12 @@ NavigationResult WibbeltNavigationProvider::openSettings(const Parameters& param
     return done(section ? u"opened settings: "_qs + section->raw : u"opened settings"_qs);
 }
 
-// The help's start tab and query belong to the help feature, which is not built yet.
 NavigationResult WibbeltNavigationProvider::openMain(const Parameters& parameters)
 {
     if (const auto search = ActionParameters::text(parameters, u"search"_qs))
         m_store.set(&StoreState::mainSearch, *search);
+    for (const MainRegistry::MainRouteStep& step : registry().mainRouteSteps())
+        step(parameters);
     std::optional<QString> selection = ActionParameters::text(parameters, u"select"_qs);
     if (const auto name = ActionParameters::text(parameters, u"project"_qs)) {
         if (const auto id = AutomationBridge::projectId(*name))

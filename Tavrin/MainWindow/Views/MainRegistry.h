@@ -197,6 +197,11 @@ public:
     // A place of the feature the automation bridge's navigation reaches by `route`; routes are
     // unique across the features and the bridge's own.
     void addNavigation(const QString& route, Navigation navigation);
+    // What a feature reads of the parameters of the bridge's route "main" (the help's start tab
+    // and question), run in the order added before the window moves.
+    using MainRouteStep = std::function<void(const QMap<QString, QString>& parameters)>;
+    void addMainRouteStep(MainRouteStep step) { m_mainRouteSteps.push_back(std::move(step)); }
+    const std::vector<MainRouteStep>& mainRouteSteps() const { return m_mainRouteSteps; }
 
     // The entry of a list; nullptr when nobody registered it.
     const MainListEntry* list(MainList list) const;
@@ -263,6 +268,7 @@ private:
     std::vector<SnapshotReader> m_snapshotReaders;
     std::map<QString, BridgeAction> m_actions;
     std::map<QString, Navigation> m_navigations;
+    std::vector<MainRouteStep> m_mainRouteSteps;
     std::vector<MachineReading> m_machineReadings;
     ListWatch m_machineWatch;
     std::map<ProjectTab, ProjectTabPage> m_projectTabs;

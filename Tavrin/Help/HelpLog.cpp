@@ -1,0 +1,7 @@
+#include "Tavrin/Help/HelpLog.h"
+
+namespace tavrin {
+
+Q_LOGGING_CATEGORY(lcHelp, "tavrin.help")
+
+} // namespace tavrin

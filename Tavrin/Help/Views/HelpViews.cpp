@@ -1,0 +1,41 @@
+#include "Tavrin/Help/Views/HelpViews.h"
+
+#include "Tavrin/Help/HelpActions.h"
+#include "Tavrin/Help/PelorHost.h"
+#include "Tavrin/Help/Views/PelorHelpPage.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/MainWindow/Views/MainWindow.h"
+
+#include <algorithm>
+
+namespace tavrin {
+
+namespace {
+
+bool isSection(const QString& raw)
+{
+    const std::vector<SettingsSection> sections = MainWindow::registry().settingsSections();
+    return std::any_of(sections.begin(), sections.end(), [&raw](const SettingsSection& s) { return s.raw == raw; });
+}
+
+} // namespace
+
+void registerHelpViews(MainRegistry& registry)
+{
+    WibbeltStore& store = registry.store();
+    PelorHost& host = PelorHost::shared();
+    host.setPlaces({.show = [](std::optional<MainList> list,
+                               std::optional<QString> select) { MainWindow::show(list, std::move(select)); },
+                    .isSection = isSection});
+    host.follow(store);
+    // The toolbar's Help button opens it; no sidebar row or menu entry of its own.
+    registry.addTool(MainTool::Hilfe,
+                     {.symbol = QStringLiteral("questionmark.circle"),
+                      .tip = QStringLiteral("What Tavrin can do: search, discover, what’s new"),
+                      .page = [&host, &store]() -> QWidget* { return new PelorHelpPage(host, store); }});
+    registry.addMainRouteStep(
+        [&host](const QMap<QString, QString>& parameters) { HelpActions::applyMainRoute(host, parameters); });
+    registry.addBridge(helpActions);
+}
+
+} // namespace tavrin
