@@ -127,38 +127,43 @@ void FolderTreeModel::fetchMore(const QModelIndex& parent)
 
 void FolderTreeModel::childrenArrived()
 {
-    // Every requested folder whose children the store now knows gets them, once.
+    // Every requested folder whose children the store now knows gets them, once. A folder's
+    // children are walked only after it was filled: filling replaces them.
     std::vector<Node*> pending{m_root.get()};
     while (!pending.empty()) {
         Node* node = pending.back();
         pending.pop_back();
+        if (node->requested && !node->loaded && m_disk.diskChildren().contains(node->entry.path))
+            fillChildren(node);
         for (const auto& child : node->children)
             pending.push_back(child.get());
-        if (!node->requested || node->loaded || !m_disk.diskChildren().contains(node->entry.path))
-            continue;
-        const QModelIndex at = indexOf(node);
-        if (!node->children.empty()) {
-            beginRemoveRows(at, 0, int(node->children.size()) - 1);
-            node->children.clear();
-            endRemoveRows();
-        }
-        const auto& rows = m_disk.diskChildren().value(node->entry.path);
-        const int count = int(std::min<std::size_t>(rows.size(), maxChildren));
-        node->loaded = true;
-        if (count > 0) {
-            beginInsertRows(at, 0, count - 1);
-            for (int i = 0; i < count; ++i) {
-                auto child = std::make_unique<Node>();
-                child->entry = rows[std::size_t(i)];
-                child->depth = node->depth + 1;
-                child->scale = std::max<qint64>(1, node->entry.bytes);
-                child->parent = node;
-                node->children.push_back(std::move(child));
-            }
-            endInsertRows();
-        }
-        Q_EMIT dataChanged(at, at);
     }
+}
+
+void FolderTreeModel::fillChildren(Node* node)
+{
+    const QModelIndex at = indexOf(node);
+    if (!node->children.empty()) {
+        beginRemoveRows(at, 0, int(node->children.size()) - 1);
+        node->children.clear();
+        endRemoveRows();
+    }
+    const auto& rows = m_disk.diskChildren().value(node->entry.path);
+    const int count = int(std::min<std::size_t>(rows.size(), maxChildren));
+    node->loaded = true;
+    if (count > 0) {
+        beginInsertRows(at, 0, count - 1);
+        for (int i = 0; i < count; ++i) {
+            auto child = std::make_unique<Node>();
+            child->entry = rows[std::size_t(i)];
+            child->depth = node->depth + 1;
+            child->scale = std::max<qint64>(1, node->entry.bytes);
+            child->parent = node;
+            node->children.push_back(std::move(child));
+        }
+        endInsertRows();
+    }
+    Q_EMIT dataChanged(at, at);
 }
 
 void FolderTreeModel::factsArrived()

@@ -47,6 +47,7 @@ private:
     Node* nodeOf(const QModelIndex& index) const;
     QModelIndex indexOf(Node* node, int column = 0) const;
     void childrenArrived();
+    void fillChildren(Node* node);
     void factsArrived();
 
     DiskStore& m_disk;

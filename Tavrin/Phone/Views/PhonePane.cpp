@@ -53,8 +53,10 @@ void PhonePane::showState()
 void PhonePane::connectAccount()
 {
     m_connect->setEnabled(false);
-    auto keep = [self = QPointer(this), phone = &m_phone, address = m_address->text(), user = m_user->text(),
-                 password = m_password->text()]() -> QCoro::Task<> {
+    // The coroutine takes what it needs as parameters, which its frame keeps: a capturing
+    // lambda's captures would die with the lambda when this function returns.
+    auto keep = [](QPointer<PhonePane> self, PhoneStore* phone, QString address, QString user,
+                   QString password) -> QCoro::Task<> {
         const std::optional<QString> refused = co_await phone->saveAccount(address, user, password);
         if (!self)
             co_return;
@@ -64,7 +66,7 @@ void PhonePane::connectAccount()
         else
             self->showState();
     };
-    keep();
+    keep(QPointer(this), &m_phone, m_address->text(), m_user->text(), m_password->text());
 }
 
 } // namespace tavrin

@@ -112,7 +112,9 @@ private Q_SLOTS:
         store.changeConfig([](WibbeltConfig& config) { config.isEnabled = false; });
         fixture.await(maintenance.runDailyMaintenance());
         QVERIFY(!store.state().config.maintenance.lastDailyRun);
-        QVERIFY(!StoreFixture::record(store.state().discoveredProjects.front().path)->scan);
+        // Switched off, nothing writes the record: none on disk, or one without git facts.
+        const auto record = StoreFixture::record(store.state().discoveredProjects.front().path);
+        QVERIFY(!record || !record->scan);
     }
 
     void aCutShortQuarterMakesProgressAndKeepsItsStarJumps()
