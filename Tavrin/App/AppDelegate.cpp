@@ -1,7 +1,6 @@
 #include "Tavrin/App/AppDelegate.h"
 #include "Tavrin/App/AppLog.h"
 
-#include "Tavrin/App/Views/TrayPanel.h"
 #include "Tavrin/App/WibbeltApp.h"
 #include "Tavrin/Automation/AutomationBridge.h"
 #include "Tavrin/Config/WibbeltConfig.h"
@@ -9,6 +8,7 @@
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
+#include "Tavrin/MenuBar/Views/TrayPanel.h"
 #include "Tavrin/Platform/FreedesktopNotifications.h"
 #include "Tavrin/Platform/LaunchSwitch.h"
 #include "Tavrin/Platform/SingleInstance.h"
@@ -93,11 +93,7 @@ void AppDelegate::startAutomationBridge()
 {
     AutomationBridge::start(m_app.store(),
                             {[this] { m_app.panel().showAt(m_app.trayIcon().geometry()); },
-                             [this]() -> QWidget* {
-                                 auto* panel = new TrayPanel;
-                                 panel->setStatus(m_app.store().state().shownStatus());
-                                 return panel;
-                             },
+                             [this]() -> QWidget* { return new TrayPanel(m_app.store(), &MainWindow::registry()); },
                              [this] { return m_app.isStoreStarted(); }});
 }
 

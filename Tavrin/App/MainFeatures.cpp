@@ -16,6 +16,7 @@
 #include "Tavrin/Mail/Views/MailViews.h"
 #include "Tavrin/MainWindow/Views/PlannedViews.h"
 #include "Tavrin/Maintenance/Views/MaintenanceViews.h"
+#include "Tavrin/MenuBar/Views/MenuBarViews.h"
 #include "Tavrin/Missions/Views/MissionsViews.h"
 #include "Tavrin/Orchestrator/Views/OrchestratorViews.h"
 #include "Tavrin/Phone/Views/PhoneViews.h"
@@ -57,6 +58,7 @@ void registerMainFeatures(MainRegistry& registry)
     registerChatViews(registry);
     registerBrainViews(registry);
     registerCloudflareViews(registry);
+    registerMenuBarViews(registry);
 }
 
 } // namespace tavrin

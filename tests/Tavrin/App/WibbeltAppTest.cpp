@@ -1,10 +1,10 @@
 #include "Tavrin/App/WibbeltApp.h"
-#include "Tavrin/App/Views/TrayPanel.h"
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Doorman/Views/HeuteList.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
+#include "Tavrin/MenuBar/Views/TrayPanel.h"
 #include "Tavrin/Steering/Views/VerdictList.h"
 #include "Tavrin/Store/Views/ChooseFolderPrompt.h"
 #include "Tavrin/Store/Views/FolderPicker.h"
@@ -41,7 +41,7 @@ private Q_SLOTS:
         QCOMPARE(m_app->panel().status(), u"Scanning 3 projects"_qs);
         m_app->setStatus(u"⚠️ Shortcut taken"_qs);
         QCOMPARE(m_app->store().state().statusMessage, u"⚠️ Shortcut taken"_qs);
-        QCOMPARE(m_app->panel().status(), u"⚠️ Shortcut taken"_qs);
+        QCOMPARE(m_app->panel().status(), u"Shortcut taken"_qs); // the sign is the line's icon
     }
 
     // The phone's project facts name the open goal the goals keep for the project.
