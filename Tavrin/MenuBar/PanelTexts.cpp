@@ -6,6 +6,9 @@ namespace tavrin::panelTexts {
 
 namespace {
 
+constexpr int lastQuietHour = 16;
+constexpr qint64 eveningFreshSeconds = 900;
+
 QString counted(qsizetype count, const QString& one)
 {
     return QString::number(count) + u' ' + one + (count == 1 ? QString() : QStringLiteral("s"));
@@ -85,13 +88,17 @@ std::optional<QString> diskAdviceLine(const DiskAdvice& advice)
 
 std::optional<QString> eveningMenuLine(int localHour, const std::optional<QStringList>& openProjects)
 {
-    constexpr int lastQuietHour = 16;
     if (localHour <= lastQuietHour || !openProjects || openProjects->isEmpty())
         return std::nullopt;
     if (openProjects->size() == 1)
         return QStringLiteral("End of day: ") + openProjects->front() + QStringLiteral(" isn’t saved yet");
     return QStringLiteral("End of day: ") + QString::number(openProjects->size())
         + QStringLiteral(" projects aren’t saved yet");
+}
+
+bool eveningRefreshDue(int localHour, const std::optional<QDateTime>& reportAt, const QDateTime& now)
+{
+    return localHour > lastQuietHour && (!reportAt || reportAt->secsTo(now) > eveningFreshSeconds);
 }
 
 QString inboxWord(qsizetype callouts)

@@ -6,6 +6,7 @@
 
 #include "Tavrin/Records/Mission.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -41,6 +42,10 @@ std::optional<QString> diskAdviceLine(const DiskAdvice& advice);
 // After 16:59 local time: "End of day: Alpha isn’t saved yet" or "End of day: 3 projects
 // aren’t saved yet", from the names of the projects left open (none: no line).
 std::optional<QString> eveningMenuLine(int localHour, const std::optional<QStringList>& openProjects);
+
+// Whether a showing of the panel brings the end-of-day check up to date: after 16:59 local
+// time, unless the last report is at most 15 minutes old.
+bool eveningRefreshDue(int localHour, const std::optional<QDateTime>& reportAt, const QDateTime& now);
 
 // "empty", "1 callout", "4 callouts".
 QString inboxWord(qsizetype callouts);

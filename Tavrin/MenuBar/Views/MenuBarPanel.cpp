@@ -9,6 +9,7 @@
 #include "Tavrin/DesignKit/PartSlot.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/DesignKit/TextSize.h"
+#include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/DevSpace/DevSpaceStore.h"
 #include "Tavrin/Disk/DiskStore.h"
 #include "Tavrin/Doorman/DoormanStore.h"
@@ -51,8 +52,6 @@ namespace tavrin {
 namespace {
 
 constexpr int rowInset = 4;
-constexpr qint64 eveningFreshSeconds = 900;
-constexpr int lastQuietHour = 16;
 
 QString readingKey(const GaugeReading& reading)
 {
@@ -170,9 +169,7 @@ MenuBarPanel::MenuBarPanel(WibbeltStore& store, const MainRegistry* registry, QW
     divider->setForegroundRole(QPalette::Mid);
     column->addWidget(divider);
     column->addWidget(makeMenuRow());
-    const int width = panelTexts::width(Defaults::standard().value(TextSize::settingKey()).toString());
-    for (QWidget* child : {m_cards, m_welcome})
-        child->setFixedWidth(width - 24);
+    applyWidth();
     follow();
     refresh();
 }
@@ -293,6 +290,22 @@ QWidget* MenuBarPanel::makeMenuRow()
     row->addWidget(settings);
     row->addWidget(quit);
     return menu;
+}
+
+void MenuBarPanel::applyWidth()
+{
+    const QMargins margins = layout()->contentsMargins();
+    const int inner = panelTexts::width(Defaults::standard().value(TextSize::settingKey()).toString()) - margins.left()
+        - margins.right();
+    for (QWidget* child : {m_cards, m_welcome})
+        child->setFixedWidth(inner);
+}
+
+bool MenuBarPanel::event(QEvent* event)
+{
+    if (event->type() == Typography::scaleChangedEvent())
+        applyWidth();
+    return QWidget::event(event);
 }
 
 // Each part follows the signals of what it reads, and nothing else.
@@ -512,11 +525,12 @@ void MenuBarPanel::refreshEvening()
 {
     auto* doorman = m_store.findSlice<DoormanStore>();
     const QDateTime now = dates::now();
-    if (!doorman || now.toLocalTime().time().hour() <= lastQuietHour)
+    if (!doorman)
         return;
-    if (const auto& report = doorman->state().eveningReport; report && report->at.secsTo(now) <= eveningFreshSeconds)
-        return;
-    refreshRunningThenEvening(doorman, this);
+    const auto& report = doorman->state().eveningReport;
+    if (panelTexts::eveningRefreshDue(now.toLocalTime().time().hour(),
+                                      report ? std::optional(report->at) : std::nullopt, now))
+        refreshRunningThenEvening(doorman, this);
 }
 
 } // namespace tavrin

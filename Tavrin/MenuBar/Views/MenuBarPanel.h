@@ -38,6 +38,7 @@ Q_SIGNALS:
     void quitRequested();
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -45,6 +46,8 @@ private:
     QWidget* makeCards();
     QWidget* makeWelcome();
     QWidget* makeMenuRow();
+    // The width the stored text size asks for.
+    void applyWidth();
     void follow();
     void refreshStatus();
     void refreshBody();

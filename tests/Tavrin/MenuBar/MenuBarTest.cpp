@@ -270,6 +270,28 @@ private Q_SLOTS:
         QCOMPARE(panelTexts::eveningMenuLine(hour, open), line);
     }
 
+    // Each showing after 16:59 refreshes the end-of-day check unless it is a quarter hour fresh.
+    void eveningRefresh_data()
+    {
+        QTest::addColumn<int>("hour");
+        QTest::addColumn<std::optional<qint64>>("reportAge");
+        QTest::addColumn<bool>("due");
+        QTest::newRow("16:59") << 16 << std::optional<qint64>() << false;
+        QTest::newRow("17:00 without a report") << 17 << std::optional<qint64>() << true;
+        QTest::newRow("a report 16 minutes old") << 17 << std::optional<qint64>(960) << true;
+        QTest::newRow("a report of exactly 15 minutes") << 20 << std::optional<qint64>(900) << false;
+        QTest::newRow("a report 10 minutes old") << 22 << std::optional<qint64>(600) << false;
+    }
+    void eveningRefresh()
+    {
+        QFETCH(int, hour);
+        QFETCH(std::optional<qint64>, reportAge);
+        QFETCH(bool, due);
+        const QDateTime now = test::at("2025-03-01T17:00:00Z");
+        const auto at = reportAge ? std::optional(now.addSecs(-*reportAge)) : std::nullopt;
+        QCOMPARE(panelTexts::eveningRefreshDue(hour, at, now), due);
+    }
+
     void gaugeWords()
     {
         QCOMPARE(panelTexts::inboxWord(0), u"empty"_qs);

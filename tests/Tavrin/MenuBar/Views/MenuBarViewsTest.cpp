@@ -1,12 +1,15 @@
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/GaugeRow.h"
 #include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/TextSize.h"
+#include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/MenuBar/Views/DecideTodayCard.h"
 #include "Tavrin/MenuBar/Views/Mascot.h"
 #include "Tavrin/MenuBar/Views/MenuBarPanel.h"
 #include "Tavrin/MenuBar/Views/PanelGauges.h"
 #include "Tavrin/Steering/FocusStore.h"
 #include "Tavrin/Steering/SteeringStore.h"
+#include "common/Defaults.h"
 #include "tests/support/Calendars.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
@@ -163,6 +166,23 @@ private Q_SLOTS:
         fixture.store().setCachedFolders(portfolio());
         QVERIFY(!panel.showsWelcome());
         QVERIFY(panel.part(Part::card)->isVisible());
+    }
+
+    // The panel is as wide as the stored text size asks, and follows a change of it.
+    void thePanelsWidthFollowsTheTextSize()
+    {
+        test::StoreFixture fixture;
+        fixture.store().attach<SteeringStore>();
+        fixture.store().setCachedFolders(portfolio());
+        MenuBarPanel panel(fixture.store());
+        QCOMPARE(panel.sizeHint().width(), 344);
+        for (const auto& [stored, width] :
+             {std::pair(u"large"_qs, 376), std::pair(u"extraLarge"_qs, 408), std::pair(u"gigantic"_qs, 344)}) {
+            QVERIFY(Defaults::standard().setValue(TextSize::settingKey(), stored));
+            Typography::apply(&panel, TextSize::storedScale());
+            QCOMPARE(panel.sizeHint().width(), width);
+        }
+        QVERIFY(Defaults::standard().remove(TextSize::settingKey()));
     }
 
     // The card counts what waits and what is decided; the Focus row hides while Focus is empty.
