@@ -93,7 +93,13 @@ void AppDelegate::startAutomationBridge()
 {
     AutomationBridge::start(m_app.store(),
                             {[this] { m_app.panel().showAt(m_app.trayIcon().geometry()); },
-                             [this]() -> QWidget* { return new TrayPanel(m_app.store(), &MainWindow::registry()); },
+                             [this]() -> QWidget* {
+                                 auto* panel = new TrayPanel(m_app.store(), &MainWindow::registry());
+                                 connect(panel, &TrayPanel::openMainWindowRequested, &m_app,
+                                         &WibbeltApp::showMainWindow);
+                                 connect(panel, &TrayPanel::quitRequested, qApp, &QApplication::quit);
+                                 return panel;
+                             },
                              [this] { return m_app.isStoreStarted(); }});
 }
 

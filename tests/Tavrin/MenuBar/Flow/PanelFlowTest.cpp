@@ -63,8 +63,18 @@ private Q_SLOTS:
         QCOMPARE(app.snapshot().value(u"mascot.mood"_qs), u"rovivo-waving"_qs);
         const QImage shot = m_flow->screenshot(u"PanelPreview-portfolio"_qs);
         QVERIFY(!shot.isNull());
-        // A click on the card opens Decide Today in the main window.
-        QVERIFY(app.click(*card));
+        // "Open Tavrin" brings the main window up; a click on the card opens Decide Today in it.
+        QVERIFY(!test::shows(app, test::windowOfClass(u"tavrin::MainWindowView"_qs)));
+        const auto open = app.waitForNode(
+            [](const UITopologyNode& node) { return node.role == u"button"_qs && node.label == u"Open Tavrin"_qs; });
+        QVERIFY(open);
+        QVERIFY(app.click(*open));
+        QTRY_VERIFY_WITH_TIMEOUT(test::shows(app, test::windowOfClass(u"tavrin::MainWindowView"_qs)), 10000);
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"alle"_qs}}).success);
+        QVERIFY(app.navigate(u"panelPreview"_qs).success);
+        const auto again = app.waitForNode(labelled(u"3 open, 0 decided. Open Decide Today"_qs));
+        QVERIFY(again);
+        QVERIFY(app.click(*again));
         QVERIFY(app.waitForState(u"main.list"_qs, [](const QString& list) { return list == u"heute"_qs; }));
     }
 
