@@ -227,6 +227,9 @@ private Q_SLOTS:
 
         fixture.store().setStatusMessage(u"⚠️ No AI provider — check Settings"_qs);
         QCOMPARE(panel.statusText(), u"No AI provider — check Settings"_qs);
+        // One line, cut at its end; the whole cleaned text is the tooltip.
+        QCOMPARE(panel.part(Part::status)->toolTip(), u"No AI provider — check Settings"_qs);
+        QCOMPARE(panel.part(Part::status)->findChild<KitLabel*>()->lineLimit(), 1);
         QVERIFY(panel.part(Part::status) != status.data());
         QCOMPARE(panel.part(Part::card), card.data());
         QCOMPARE(panel.part(Part::continuing), continuing.data());
