@@ -8,6 +8,8 @@
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
+#include "Tavrin/MenuBar/NotificationManager.h"
+#include "Tavrin/MenuBar/Views/NoticeRouter.h"
 #include "Tavrin/MenuBar/Views/TrayPanel.h"
 #include "Tavrin/Platform/FreedesktopNotifications.h"
 #include "Tavrin/Platform/LaunchSwitch.h"
@@ -48,9 +50,11 @@ AppDelegate::~AppDelegate() = default;
 // named where they go, so that each feature plugs in at its place.
 void AppDelegate::applicationDidFinishLaunching()
 {
-    // Answers to notifications reach the notification manager of the menu-bar panel through
-    // this centre's signals once that manager exists.
-    m_notifications = new FreedesktopNotifications(QStringLiteral("Tavrin"), this);
+    // Every notification passes the manager, which keeps the ids it posted and routes the
+    // answers of those with click data; the rest go back to the feature that posted them.
+    auto* manager = new NotificationManager(*new FreedesktopNotifications(QStringLiteral("Tavrin"), this), this);
+    manager->setRouter(noticeRouter(m_app.store()));
+    m_notifications = manager;
     // The store's gem notices, nudges and reminders post through it, and so do the features,
     // which take the desktop's services they hold at the same time (the capture shortcut).
     m_app.store().installNotifications(*m_notifications, [] { return dates::now(); });

@@ -16,6 +16,7 @@
 #include "Tavrin/Mail/Views/MailViews.h"
 #include "Tavrin/MainWindow/Views/PlannedViews.h"
 #include "Tavrin/Maintenance/Views/MaintenanceViews.h"
+#include "Tavrin/MenuBar/Views/DesktopReachViews.h"
 #include "Tavrin/MenuBar/Views/MenuBarViews.h"
 #include "Tavrin/Missions/Views/MissionsViews.h"
 #include "Tavrin/Orchestrator/Views/OrchestratorViews.h"
@@ -58,6 +59,7 @@ void registerMainFeatures(MainRegistry& registry)
     registerChatViews(registry);
     registerBrainViews(registry);
     registerCloudflareViews(registry);
+    registerDesktopReachViews(registry); // the projects on the session bus for search and the command line
     registerMenuBarViews(registry);
 }
 

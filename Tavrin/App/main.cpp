@@ -3,6 +3,7 @@
 #include "Tavrin/App/AppDelegate.h"
 #include "Tavrin/App/DisplayCheck.h"
 #include "Tavrin/App/WibbeltApp.h"
+#include "Tavrin/MenuBar/IntentCommand.h"
 #include "common/GraphicsDrivers.h"
 #include "common/IoThreadPool.h"
 #include "common/Locations.h"
@@ -16,10 +17,6 @@
 int main(int argc, char** argv)
 {
     using namespace tavrin;
-    if (const auto missing = DisplayCheck::missingDisplay()) {
-        std::fprintf(stderr, "%s\n", missing->toUtf8().constData());
-        return 1;
-    }
 #if defined(TAVRIN_RELEASE_BUILD)
     locations::setBundleIdentifier(locations::releaseBundleIdentifier());
 #elif defined(TAVRIN_TEST_BUNDLE)
@@ -28,6 +25,13 @@ int main(int argc, char** argv)
 #else
     locations::setBundleIdentifier(locations::developmentBundleIdentifier());
 #endif
+    // A question on the command line goes to the running instance; it needs no display.
+    if (const std::optional<int> answered = IntentCommand::run(argc, argv))
+        return *answered;
+    if (const auto missing = DisplayCheck::missingDisplay()) {
+        std::fprintf(stderr, "%s\n", missing->toUtf8().constData());
+        return 1;
+    }
     QApplication application(argc, argv);
     graphicsDrivers::keepLoadedUnderSanitizers();
     QApplication::setApplicationName(QStringLiteral("Tavrin"));

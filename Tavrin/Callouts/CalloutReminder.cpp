@@ -40,7 +40,8 @@ QCoro::Task<> CalloutReminder::notifyDueFinds()
     // The slice owns the reminder: while it lives, so does the store.
     QPointer callouts(&m_callouts);
     QCoro::Task<Result<quint32>> posting = m_notifications.posted(
-        findReviewNotice(qsizetype(due.size()), CalloutActions::displayTitle(due.front())));
+        findReviewNotice(qsizetype(due.size()), CalloutActions::displayTitle(due.front()),
+                         due.front().kind == Find::Kind::Text ? std::nullopt : std::optional(due.front().rawValue)));
     const Result<quint32> outcome = co_await posting;
     if (!callouts)
         co_return;
@@ -52,14 +53,19 @@ QCoro::Task<> CalloutReminder::notifyDueFinds()
     store.saveConfig();
 }
 
-LocalNotification CalloutReminder::findReviewNotice(qsizetype count, const QString& topTitle)
+LocalNotification CalloutReminder::findReviewNotice(qsizetype count, const QString& topTitle,
+                                                    const std::optional<QString>& link)
 {
     const bool one = count == 1;
     const QString subtitle = one ? topTitle : QStringLiteral("%1 finds are waiting").arg(count);
     const QString body = one
         ? QStringLiteral("You captured “") + topTitle + QStringLiteral("” — take another look?")
         : QStringLiteral("Including “") + topTitle + QStringLiteral("” — time to go through your finds.");
-    return {QStringLiteral("🔖 Follow-up from Tavrin"), subtitle + QLatin1Char('\n') + body, {}};
+    LocalNotification notice{QStringLiteral("🔖 Follow-up from Tavrin"), subtitle + QLatin1Char('\n') + body, {}};
+    notice.urgency = LocalNotification::Urgency::low;
+    if (link)
+        notice.clickData.insert(QStringLiteral("openURL"), *link);
+    return notice;
 }
 
 } // namespace tavrin

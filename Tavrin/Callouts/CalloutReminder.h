@@ -33,7 +33,9 @@ public:
     std::vector<Find> dueFinds() const;
 
     // The notification as posted; pure.
-    static LocalNotification findReviewNotice(qsizetype count, const QString& topTitle);
+    // `link`: the first callout's address, which a click on the notice opens (web addresses only).
+    static LocalNotification findReviewNotice(qsizetype count, const QString& topTitle,
+                                              const std::optional<QString>& link = std::nullopt);
 
 private:
     CalloutStore& m_callouts;

@@ -256,6 +256,7 @@ LocalNotification diskAlert(const QString& volume, qint64 freeBytes)
         + QStringLiteral("Time to clear out old projects — “This Mac” shows which take the most "
                          "space.");
     notification.actions = {{QStringLiteral("openDashboard"), QStringLiteral("Show")}};
+    notification.clickData.insert(QStringLiteral("openDashboard"), true);
     return notification;
 }
 

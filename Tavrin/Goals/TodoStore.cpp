@@ -30,9 +30,12 @@ LocalNotification reminderOf(const std::vector<Todo>& due)
         lines << due[size_t(i)].text;
     if (count > reminderLines)
         lines << QStringLiteral("…");
-    return {count == 1 ? QStringLiteral("To-do for today") : QStringLiteral("%1 to-dos for today").arg(count),
-            lines.join(QLatin1Char('\n')),
-            {{QStringLiteral("default"), QStringLiteral("Open To-Dos")}}};
+    LocalNotification reminder{count == 1 ? QStringLiteral("To-do for today")
+                                          : QStringLiteral("%1 to-dos for today").arg(count),
+                               lines.join(QLatin1Char('\n')),
+                               {{QStringLiteral("default"), QStringLiteral("Open To-Dos")}}};
+    reminder.clickData.insert(QStringLiteral("openTodos"), true);
+    return reminder;
 }
 
 std::vector<CalendarTodo> calendarTodosOf(const std::vector<Todo>& todos)

@@ -63,8 +63,9 @@ void FreedesktopNotifications::notify(const LocalNotification& notification, boo
     QDBusMessage call = QDBusMessage::createMethodCall(service(), path(), service(), QStringLiteral("Notify"));
     const int serverDefaultTimeout = -1;
     const QString body = bodyMarkup ? notification.body.toHtmlEscaped() : notification.body;
+    const QVariantMap hints{{QStringLiteral("urgency"), QVariant::fromValue(uchar(notification.urgency))}};
     call << m_applicationName << uint(0) << QString() << notification.title << body << flattened(notification.actions)
-         << QVariantMap() << serverDefaultTimeout;
+         << hints << serverDefaultTimeout;
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [watcher, delivered = std::move(delivered)] {
         watcher->deleteLater();

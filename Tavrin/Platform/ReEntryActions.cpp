@@ -1,5 +1,6 @@
 #include "Tavrin/Platform/ReEntryActions.h"
 
+#include "Tavrin/Platform/DesktopOpener.h"
 #include "Tavrin/Platform/XdgDesktopOpener.h"
 #include "common/LaunchError.h"
 #include "common/ProcessRunner.h"
@@ -23,6 +24,22 @@ QString terminalProgram()
 }
 
 } // namespace
+
+std::optional<QUrl> webAddress(const QString& text)
+{
+    const QUrl address(text.trimmed(), QUrl::StrictMode);
+    const QString scheme = address.scheme().toLower();
+    if (!address.isValid() || address.host().isEmpty()
+        || (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")))
+        return std::nullopt;
+    return address;
+}
+
+bool openAddress(DesktopOpener& opener, const QString& text)
+{
+    const std::optional<QUrl> address = webAddress(text);
+    return address && opener.openAddress(*address);
+}
 
 bool startTool(const QString& program, const QStringList& arguments, const QString& folder)
 {

@@ -7,10 +7,23 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <optional>
 
+namespace tavrin {
+class DesktopOpener;
+}
+
 namespace tavrin::ReEntryActions {
+
+// The text as a web address: an http or https link with a host, else absent. Text that came
+// from elsewhere (a callout from the phone, the clipboard) may name a file, a share or a
+// custom scheme that starts a program; none of those is a web address.
+std::optional<QUrl> webAddress(const QString& text);
+// The web address in the desktop's browser through `opener`; false for anything else or when
+// nothing could start.
+bool openAddress(DesktopOpener& opener, const QString& text);
 
 // The first README of the folder that reads as UTF-8 and is not empty.
 std::optional<QString> loadReadme(const QString& folder);

@@ -308,22 +308,31 @@ LocalNotification GemNotices::gemNotice(const GemEntry& gem)
     const QString body = gem.note && !gem.note->isEmpty()
         ? *gem.note
         : QStringLiteral("Gem score: %1/100 — time to take another look.").arg(gem.score);
-    return {QStringLiteral("🔮 Tavrin found a gem"),
-            gem.name + QLatin1Char('\n') + body,
-            {{openProjectKey, QStringLiteral("Open Project")}}};
+    LocalNotification notice{QStringLiteral("🔮 Tavrin found a gem"),
+                             gem.name + QLatin1Char('\n') + body,
+                             {{openProjectKey, QStringLiteral("Open Project")}}};
+    notice.urgency = LocalNotification::Urgency::low;
+    notice.clickData.insert(QStringLiteral("projectPath"), gem.path);
+    return notice;
 }
 
 LocalNotification GemNotices::nudgeNotice(const PriorityProject& pick, const QString& reason, const QString& step,
                                           const QString& effort)
 {
     QString body = reason.isEmpty() ? QStringLiteral("Maybe take another look today?") : reason;
-    if (!step.isEmpty())
+    // The effort belongs to the step: without one it says nothing.
+    if (!step.isEmpty()) {
         body += QStringLiteral("\nNext step: ") + step;
-    if (!effort.isEmpty())
-        body += QStringLiteral(" (") + effort + QLatin1Char(')');
-    return {QStringLiteral("Tavrin has an idea 💡"),
-            pick.name + QLatin1Char('\n') + body,
-            {{nudgeStartKey, QStringLiteral("Start Today")}, {nudgeSkipKey, QStringLiteral("Not Today")}}};
+        if (!effort.isEmpty())
+            body += QStringLiteral(" (") + effort + QLatin1Char(')');
+    }
+    LocalNotification notice{QStringLiteral("Tavrin has an idea 💡"),
+                             pick.name + QLatin1Char('\n') + body,
+                             {{nudgeOpenKey, QStringLiteral("Open Project")},
+                              {nudgeStartKey, QStringLiteral("Start Today")},
+                              {nudgeSkipKey, QStringLiteral("Not Today")}}};
+    notice.clickData.insert(QStringLiteral("nudgePath"), pick.path);
+    return notice;
 }
 
 } // namespace tavrin

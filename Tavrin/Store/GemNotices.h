@@ -36,6 +36,7 @@ public:
     using Candidates = std::function<std::vector<PriorityProject>()>;
 
     // Action keys of a nudge and a gem notice, as the notification service hands them back.
+    static inline const QString nudgeOpenKey = QStringLiteral("NUDGE_OPEN");
     static inline const QString nudgeStartKey = QStringLiteral("NUDGE_START");
     static inline const QString nudgeSkipKey = QStringLiteral("NUDGE_SKIP");
     static inline const QString openProjectKey = QStringLiteral("OPEN_PROJECT");

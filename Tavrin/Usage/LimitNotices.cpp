@@ -36,7 +36,9 @@ QCoro::Task<Result<quint32>> LimitNotices::post(QString title, QString body)
 {
     if (!m_notifications)
         co_return Result<quint32>::failure(QStringLiteral("no notification service"));
-    QCoro::Task<Result<quint32>> posting = m_notifications->posted({title, body, {}});
+    LocalNotification notice{title, body, {}};
+    notice.clickData.insert(QStringLiteral("openDashboard"), true);
+    QCoro::Task<Result<quint32>> posting = m_notifications->posted(notice);
     co_return co_await posting;
 }
 

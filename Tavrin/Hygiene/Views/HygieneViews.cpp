@@ -91,7 +91,9 @@ void registerHygieneViews(MainRegistry& registry)
     LoadStore& load = registry.attachSlice<LoadStore>(LoadPeers{});
     registry.addLaunchStep([&load](NotificationCenter& notifications) {
         load.peers().notify = [&notifications](QString title, QString body) -> QCoro::Task<> {
-            QCoro::Task<Result<quint32>> posting = notifications.posted({title, body, {}});
+            LocalNotification hint{title, body, {}};
+            hint.clickData.insert(QStringLiteral("openDashboard"), true);
+            QCoro::Task<Result<quint32>> posting = notifications.posted(hint);
             const Result<quint32> posted = co_await posting;
             if (!posted)
                 WibbeltLogger::write(lcHygiene(), QtWarningMsg,

@@ -125,8 +125,8 @@ private Q_SLOTS:
         QVERIFY(app().click(*row));
         QVERIFY2(app().waitForState(u"main.selection"_qs, test::valueIs(route)),
                  qPrintable(app().lastState(u"main.selection"_qs) + u" "_qs + app().exitInfo()));
-        QTest::qWait(500); // a crash after the click would come now
-        QVERIFY2(app().running(), qPrintable(app().exitInfo()));
+        // The snapshot is answered after what the click queued has run: the program still stands.
+        QVERIFY2(!app().snapshot().isEmpty() && app().running(), qPrintable(app().exitInfo()));
 
         const auto park = app().waitForChild(listRow(u"atlas"_qs), [](const UITopologyNode& node) {
             return node.role == u"button"_qs && node.label == u"Park"_qs;
@@ -136,8 +136,7 @@ private Q_SLOTS:
         QVERIFY2(app().waitForState(u"steering.atlas"_qs, test::valueHas(u"decision=park"_qs)),
                  qPrintable(app().lastState(u"steering.atlas"_qs) + u" "_qs + app().exitInfo()));
         QVERIFY(app().lastState(u"steering.beacon"_qs).contains(u"decision=-"_qs));
-        QTest::qWait(500);
-        QVERIFY2(app().running(), qPrintable(app().exitInfo()));
+        QVERIFY2(!app().snapshot().isEmpty() && app().running(), qPrintable(app().exitInfo()));
         // Decided, atlas leaves the list.
         QVERIFY(app().waitForState(u"main.rows"_qs, test::valueIs(u"1"_qs)));
 

@@ -237,8 +237,8 @@ private Q_SLOTS:
         QFETCH(QString, title);
         if (capture == Capture::voiceMemo)
             for (const QString& tool : {u"espeak-ng"_qs, u"ffmpeg"_qs, u"pocketsphinx_continuous"_qs})
-                if (QStandardPaths::findExecutable(tool).isEmpty())
-                    QSKIP(qPrintable(tool + u" is missing: run scripts/install-deps"_qs));
+                QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(),
+                         qPrintable(tool + u" is missing: run scripts/install-deps"_qs));
 
         RunningApp::Options options;
         options.program = u"Tavrin-rovivotest"_qs; // the memo and the vault writes are test-bundle work

@@ -303,7 +303,8 @@ private Q_SLOTS:
         QVERIFY2(todos, "the sidebar shows no To-Dos row");
         QVERIFY(app.click(*todos));
         QVERIFY(app.waitForState(u"main.list"_qs, valueIs(u"todos"_qs)));
-        QTest::qWait(500); // a page the old list put in would come now
+        // The snapshot is answered after what the click queued has run, so a page the old
+        // list put in would show in it.
         QVERIFY2(!app.snapshot().value(u"main.selection"_qs).startsWith(u"goal:"_qs),
                  qPrintable(app.lastState(u"main.selection"_qs)));
     }

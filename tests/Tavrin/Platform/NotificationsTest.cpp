@@ -13,6 +13,8 @@
 using namespace tavrin;
 using test::NotificationServiceStandIn;
 
+Q_DECLARE_METATYPE(LocalNotification::Urgency)
+
 namespace {
 
 const QString notificationsService = "org.freedesktop.Notifications";
@@ -56,6 +58,19 @@ QVariantList firstNotifyArguments()
 {
     const std::vector<QVariantList> calls = test::NotificationServiceStandIn::notifyCalls();
     return calls.empty() ? QVariantList() : calls.front();
+}
+
+// The hints of a Notify call, each unwrapped from its variant.
+QVariantMap hintsOf(const QVariant& value)
+{
+    QVariantMap hints;
+    if (value.canConvert<QDBusArgument>())
+        value.value<QDBusArgument>() >> hints;
+    for (QVariant& hint : hints) {
+        if (hint.canConvert<QDBusVariant>())
+            hint = hint.value<QDBusVariant>().variant();
+    }
+    return hints;
 }
 
 } // namespace
@@ -125,6 +140,31 @@ private Q_SLOTS:
         QCOMPARE(emitted.type(), QDBusMessage::ReplyMessage);
         QTRY_COMPARE(closed.size(), 1);
         QCOMPARE(closed.at(0).at(0).toUInt(), 7u);
+    }
+
+    void theUrgencyTravelsAsAHint_data()
+    {
+        QTest::addColumn<LocalNotification::Urgency>("urgency");
+        QTest::addColumn<int>("sent");
+        QTest::newRow("low") << LocalNotification::Urgency::low << 0;
+        QTest::newRow("normal") << LocalNotification::Urgency::normal << 1;
+    }
+    void theUrgencyTravelsAsAHint()
+    {
+        QFETCH(LocalNotification::Urgency, urgency);
+        QFETCH(int, sent);
+        startMock();
+        NotificationServiceStandIn::clearCalls();
+        FreedesktopNotifications notifications("Tavrin");
+        LocalNotification notification{"Title", "Body", {}};
+        notification.urgency = urgency;
+        Delivery delivery;
+        notifications.post(notification, recordInto(delivery));
+        QTRY_VERIFY(delivery.done);
+        QVERIFY2(delivery.ok, qPrintable(delivery.error));
+        const QVariantMap hints = hintsOf(firstNotifyArguments().value(6));
+        QVERIFY2(hints.contains("urgency"), qPrintable(QStringList(hints.keys()).join(',')));
+        QCOMPARE(hints.value("urgency").toInt(), sent);
     }
 
 private:

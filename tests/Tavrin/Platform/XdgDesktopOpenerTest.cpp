@@ -64,8 +64,12 @@ private Q_SLOTS:
         desktop.showFile(u"/tmp/a folder/SKILL.md"_qs);
         if (fileManager) {
             QTRY_COMPARE(test::shownItems(service, path), QStringList{u"file:///tmp/a%20folder/SKILL.md"_qs});
-            QTest::qWait(300); // xdg-open would have written by now
-            QVERIFY(!QFile::exists(recorded()));
+            // The file manager's answer came before the call that read what it was shown, so
+            // one turn of the loop hands it to the opener. A folder opened after that goes to
+            // xdg-open; once it is recorded, a file that had gone there too would stand before it.
+            QCoreApplication::processEvents();
+            desktop.openFolder(u"/tmp/after"_qs);
+            QTRY_COMPARE(test::readFile(recorded()), QByteArray("/tmp/after\n"));
         } else {
             QTRY_COMPARE(test::readFile(recorded()), QByteArray("/tmp/a folder\n"));
         }

@@ -133,6 +133,38 @@ private Q_SLOTS:
         QCOMPARE(notice.title, QStringLiteral("🔮 Tavrin found a gem"));
         QCOMPARE(notice.body, QStringLiteral("gem\nGem score: 88/100 — time to take another look."));
         QCOMPARE(notice.actions.front().key, GemNotices::openProjectKey);
+        // A click on it or its button opens the project; it does not push itself forward.
+        QCOMPARE(notice.clickData, (QVariantMap{{"projectPath", "/p/gem"}}));
+        QCOMPARE(notice.urgency, LocalNotification::Urgency::low);
+    }
+
+    void aNudgeReadsAsTheDesktopShowsIt_data()
+    {
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("effort");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("all three") << "Idle for months" << "Fix the parser" << "1 h"
+                                   << "alpha\nIdle for months\nNext step: Fix the parser (1 h)";
+        QTest::newRow("an effort without a step says nothing")
+            << "Idle for months" << "" << "1 h" << "alpha\nIdle for months";
+        QTest::newRow("no reason") << "" << "" << "" << "alpha\nMaybe take another look today?";
+    }
+    void aNudgeReadsAsTheDesktopShowsIt()
+    {
+        QFETCH(QString, reason);
+        QFETCH(QString, step);
+        QFETCH(QString, effort);
+        QFETCH(QString, body);
+        const LocalNotification notice = GemNotices::nudgeNotice(candidate("alpha"), reason, step, effort);
+        QCOMPARE(notice.title, QStringLiteral("Tavrin has an idea 💡"));
+        QCOMPARE(notice.body, body);
+        QStringList keys;
+        for (const LocalNotification::Action& action : notice.actions)
+            keys << action.key;
+        QCOMPARE(keys, QStringList({"NUDGE_OPEN", "NUDGE_START", "NUDGE_SKIP"}));
+        QCOMPARE(notice.clickData, (QVariantMap{{"nudgePath", "/p/alpha"}}));
+        QCOMPARE(notice.urgency, LocalNotification::Urgency::normal);
     }
 
     void theNudgeWaitsForItsHoursAndSpacing_data()
@@ -166,7 +198,7 @@ private Q_SLOTS:
         QCOMPARE(notices.config().lastNudgeDate, nudged ? std::optional(notices.now) : last);
         if (nudged) {
             QCOMPARE(notices.config().lastNudgedPath, std::optional(QStringLiteral("/p/alpha")));
-            QCOMPARE(notices.center.posted().front().actions.size(), 2);
+            QCOMPARE(notices.center.posted().front().actions.size(), 3);
         }
     }
 

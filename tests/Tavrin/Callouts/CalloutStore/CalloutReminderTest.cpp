@@ -108,12 +108,27 @@ private Q_SLOTS:
         QCOMPARE(notices.center.posted().front().body,
                  QStringLiteral("2 finds are waiting\nIncluding “") + shown
                      + QStringLiteral("” — time to go through your finds."));
+        // A click opens the top callout's link.
+        QCOMPARE(notices.center.posted().front().clickData, (QVariantMap{{"openURL", "https://example.org/a"}}));
         QCOMPARE(notices.config().lastFindReviewDate, std::optional(notices.now));
 
         // Within 20 h of the last one nothing more is posted.
         notices.now = notices.now.addSecs(71999);
         notices.fixture.await(notices.reminder().notifyDueFinds());
         QCOMPARE(notices.center.posted().size(), size_t(1));
+    }
+
+    void aTextCalloutOpensNothing()
+    {
+        Reminder notices;
+        notices.configure([](WibbeltConfig& config) { config.findReviewNotificationsEnabled = true; });
+        // Plain text that looks like a link is still no link of the callout's.
+        notices.callouts().setFinds(
+            std::vector{reminderCallout(QStringLiteral("https://example.org/b"), notices.now.addDays(-5))});
+        notices.fixture.await(notices.reminder().notifyDueFinds());
+        QCOMPARE(notices.center.posted().size(), size_t(1));
+        QVERIFY(notices.center.posted().front().clickData.isEmpty());
+        QVERIFY(notices.center.posted().front().body.startsWith(QStringLiteral("https://example.org/b\nYou captured “")));
     }
 };
 

@@ -174,11 +174,10 @@ private Q_SLOTS:
     void transcribesASpokenMemo()
     {
         qunsetenv("TAVRIN_TOOL_PATH");
+        // scripts/install-deps brings all of them: a machine without one is not set up.
         for (const QString& tool : {u"espeak-ng"_qs, u"ffmpeg"_qs, u"pocketsphinx_continuous"_qs})
-            if (!ToolLocator::find(tool))
-                QSKIP(qPrintable(tool + u" is not installed"_qs));
-        if (!VoiceMemo::SpeechModel::installed())
-            QSKIP("the pocketsphinx-en-us model is not installed");
+            QVERIFY2(ToolLocator::find(tool), qPrintable(tool + u" is not installed"_qs));
+        QVERIFY2(VoiceMemo::SpeechModel::installed(), "the pocketsphinx-en-us model is not installed");
         const QString wav = m_tools->path() + u"/spoken.wav"_qs;
         const QString m4a = m_tools->path() + u"/spoken.m4a"_qs;
         test::run(*ToolLocator::find(u"espeak-ng"_qs),

@@ -402,8 +402,9 @@ private Q_SLOTS:
         views.store().setMainSelection(CalloutText::route(find.id));
         CalloutPage page(views.store(), find.id);
         page.findChild<QPushButton*>(u"calloutDelete"_qs)->click();
-        QTest::qWait(50);
-        QCOMPARE(views.store().attachOnce<CalloutStore>().finds().size(), size_t(1)); // nothing gone yet
+        // The question stands in place of the button, and nothing has gone yet.
+        QVERIFY(page.findChild<QPushButton*>(u"calloutDeleteConfirm"_qs));
+        QCOMPARE(views.store().attachOnce<CalloutStore>().finds().size(), size_t(1));
         page.findChild<QPushButton*>(u"calloutDeleteKeep"_qs)->click();
         QVERIFY(page.findChild<QPushButton*>(u"calloutDelete"_qs));
         page.findChild<QPushButton*>(u"calloutDelete"_qs)->click();

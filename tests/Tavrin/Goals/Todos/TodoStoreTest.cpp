@@ -367,6 +367,7 @@ private Q_SLOTS:
         QCOMPARE(center.posted().size(), size_t(1));
         QCOMPARE(center.posted().front().title, title);
         QCOMPARE(center.posted().front().body, body);
+        QCOMPARE(center.posted().front().clickData, (QVariantMap{{"openTodos", true}}));
         const std::vector<Todo> stored = todosOnDisk();
         QCOMPARE(std::count_if(stored.begin(), stored.end(), [](const Todo& t) { return t.remindedAt.has_value(); }),
                  std::ptrdiff_t(due));

@@ -129,8 +129,9 @@ private Q_SLOTS:
             QCOMPARE(declined.asked.size(), 1);
             QCOMPARE(declined.asked.first().title, u"Reactivate “notes”?"_qs);
         }
-        QTest::qWait(50);
-        QCOMPARE(report.onDisk(0)->decision->verdict, Verdict::Stopp); // nothing happened
+        // Nothing happened; a write the refusal had started would show below, as the decision
+        // the reactivation replaces and the one its undo brings back.
+        QCOMPARE(report.onDisk(0)->decision->verdict, Verdict::Stopp);
         QCOMPARE(report.onDisk(0)->retired, true);
 
         AnsweredMenu accepted(report.store(), id, true);

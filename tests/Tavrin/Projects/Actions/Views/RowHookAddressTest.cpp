@@ -55,8 +55,11 @@ private Q_SLOTS:
         if (opens) {
             QTRY_COMPARE(test::readFile(opened()), QUrl(address).toString(QUrl::FullyEncoded).toUtf8() + '\n');
         } else {
-            QTest::qWait(500); // an opener would have written by now
-            QVERIFY2(!QFile::exists(opened()), test::readFile(opened()).constData());
+            // A web address opened after it reaches the same fake opener; once it is recorded,
+            // a refused one that had started an opener would stand before it.
+            const QUrl after(u"https://example.org/after"_qs);
+            QVERIFY(stores.store().desktop().openAddress(after));
+            QTRY_COMPARE(test::readFile(opened()), after.toString().toUtf8() + '\n');
         }
     }
 
