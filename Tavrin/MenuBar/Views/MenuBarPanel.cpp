@@ -15,6 +15,7 @@
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Doorman/SessionWatch.h"
 #include "Tavrin/Goals/GoalStore.h"
+#include "Tavrin/Hygiene/LoadStore.h"
 #include "Tavrin/MainWindow/ListBadges.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
@@ -32,6 +33,7 @@
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/Views/FolderPicker.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "Tavrin/Usage/UsageStore.h"
 #include "Tavrin/Usage/Views/MacGauges.h"
 #include "common/Dates.h"
 #include "common/Defaults.h"
@@ -131,6 +133,17 @@ void openQuietLine(const QuietLine& line)
         MainWindow::show(line.list, line.selection);
 }
 
+std::optional<LimitReading> limitReading(const std::optional<ClaudeUsage::Limits>& limits)
+{
+    const auto worst = limits ? limits->worst() : std::nullopt;
+    if (!worst)
+        return std::nullopt;
+    return LimitReading{worst->percent,
+                        worst->window == ClaudeUsage::Window::fiveHour ? LimitWindow::fiveHour : LimitWindow::sevenDay};
+}
+
+// What the machine's features know: the processor load, the memory pressure, the fullest volume
+// and the agents' limits; a feature not attached leaves its gauge at "—".
 MacGauges::Inputs macInputs(WibbeltStore& store, const MainRegistry* registry)
 {
     MacGauges::Inputs inputs;
@@ -139,12 +152,18 @@ MacGauges::Inputs macInputs(WibbeltStore& store, const MainRegistry* registry)
         registry->readMachine(readings);
         inputs.memoryPressure = GaugeLevel(static_cast<int>(readings.memoryPressure));
     }
+    if (auto* load = store.findSlice<LoadStore>(); load && load->loadSnapshot())
+        inputs.cpuShare = load->loadSnapshot()->cpuShare;
     if (auto* devSpace = store.findSlice<DevSpaceStore>())
         if (const auto worst = devSpace->diskReport().worst()) {
             inputs.worstVolume = VolumeReading{formatters::byteCount(worst->free), double(worst->free),
                                                double(worst->total), GaugeLevel(static_cast<int>(worst->level()))};
             inputs.worstVolumeName = worst->name;
         }
+    if (auto* usage = store.findSlice<UsageStore>()) {
+        inputs.claudeWorst = limitReading(usage->state().claudeLimits);
+        inputs.codexWorst = limitReading(usage->state().codexLimits);
+    }
     return inputs;
 }
 
@@ -348,6 +367,12 @@ void MenuBarPanel::follow()
         connect(disk, &DiskStore::adviceChanged, this, &MenuBarPanel::refreshQuiet);
     if (auto* maintenance = m_store.findSlice<MaintenanceStore>())
         connect(maintenance, &MaintenanceStore::runFinished, this, &MenuBarPanel::refreshQuiet);
+    if (auto* usage = m_store.findSlice<UsageStore>())
+        connect(usage, &UsageStore::limitsChanged, m_mac, &MacGauges::refresh);
+    if (auto* load = m_store.findSlice<LoadStore>())
+        connect(load, &LoadStore::loadChanged, m_mac, &MacGauges::refresh);
+    if (auto* devSpace = m_store.findSlice<DevSpaceStore>())
+        connect(devSpace, &DevSpaceStore::diskReportChanged, m_mac, &MacGauges::refresh);
 }
 
 void MenuBarPanel::refresh()

@@ -28,6 +28,7 @@ public:
     // The status line as shown; empty without one.
     QString statusText() const;
     bool showsWelcome() const;
+    const MacGauges& macGauges() const { return *m_mac; }
     // The widget a part shows now; nullptr when it shows nothing.
     QWidget* part(Part part) const;
     // Reads every part again.

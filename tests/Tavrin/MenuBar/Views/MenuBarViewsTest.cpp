@@ -9,6 +9,8 @@
 #include "Tavrin/MenuBar/Views/PanelGauges.h"
 #include "Tavrin/Steering/FocusStore.h"
 #include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Usage/UsageStore.h"
+#include "Tavrin/Usage/Views/MacGauges.h"
 #include "common/Defaults.h"
 #include "tests/support/Calendars.h"
 #include "tests/support/Screenshot.h"
@@ -207,6 +209,36 @@ private Q_SLOTS:
         QCOMPARE(panel.part(Part::goals)->findChild<GaugeRow*>()->reading().word, u"none set"_qs);
         QCoreApplication::processEvents(); // parts built while shown appear on the next turn
         QVERIFY(!test::screenshot(panel, u"MenuBarPanel-cards"_qs).isNull());
+    }
+
+    // The Mac gauges read the agents' limits as they change: the Codex gauge joins once there
+    // is a Codex reading.
+    void theMacGaugesFollowTheAgentsLimits()
+    {
+        test::StoreFixture fixture;
+        fixture.store().attach<SteeringStore>();
+        UsageStore& usage = fixture.store().attach<UsageStore>();
+        fixture.store().setCachedFolders(portfolio());
+        MenuBarPanel panel(fixture.store());
+        panel.show();
+        const auto words = [&panel] {
+            QStringList shown;
+            for (const GaugeRow* row : panel.macGauges().findChildren<GaugeRow*>())
+                shown << row->reading().word;
+            return shown;
+        };
+        QCOMPARE(words().size(), 4);
+        QCOMPARE(words().at(3), GaugeReading::absent().word);
+        const auto at = QDateTime::currentDateTimeUtc();
+        usage.set(&UsageState::claudeLimits,
+                  std::optional(ClaudeUsage::Limits{
+                      {{ClaudeUsage::Window::fiveHour, 42, at, at}, {ClaudeUsage::Window::sevenDay, 87, at, at}}}));
+        usage.set(&UsageState::codexLimits,
+                  std::optional(ClaudeUsage::Limits{{{ClaudeUsage::Window::fiveHour, 12, at, at}}}));
+        QCOMPARE(words().size(), 5);
+        QCOMPARE(words().at(3), GaugeReadings::limit(LimitReading{87, LimitWindow::sevenDay}).word);
+        QCOMPARE(words().at(4), GaugeReadings::limit(LimitReading{12, LimitWindow::fiveHour}).word);
+        QVERIFY(words().at(3) != words().at(4));
     }
 
     // A status change rebuilds the status line alone; a change of the projects rebuilds the
