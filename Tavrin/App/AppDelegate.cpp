@@ -1,7 +1,6 @@
 #include "Tavrin/App/AppDelegate.h"
 #include "Tavrin/App/AppLog.h"
 
-#include "Tavrin/App/Views/TrayPanel.h"
 #include "Tavrin/App/WibbeltApp.h"
 #include "Tavrin/Automation/AutomationBridge.h"
 #include "Tavrin/Config/WibbeltConfig.h"
@@ -11,6 +10,7 @@
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
 #include "Tavrin/MenuBar/NotificationManager.h"
 #include "Tavrin/MenuBar/Views/NoticeRouter.h"
+#include "Tavrin/MenuBar/Views/TrayPanel.h"
 #include "Tavrin/Platform/FreedesktopNotifications.h"
 #include "Tavrin/Platform/LaunchSwitch.h"
 #include "Tavrin/Platform/SingleInstance.h"
@@ -98,8 +98,10 @@ void AppDelegate::startAutomationBridge()
     AutomationBridge::start(m_app.store(),
                             {[this] { m_app.panel().showAt(m_app.trayIcon().geometry()); },
                              [this]() -> QWidget* {
-                                 auto* panel = new TrayPanel;
-                                 panel->setStatus(m_app.store().state().shownStatus());
+                                 auto* panel = new TrayPanel(m_app.store(), &MainWindow::registry());
+                                 connect(panel, &TrayPanel::openMainWindowRequested, &m_app,
+                                         &WibbeltApp::showMainWindow);
+                                 connect(panel, &TrayPanel::quitRequested, qApp, &QApplication::quit);
                                  return panel;
                              },
                              [this] { return m_app.isStoreStarted(); }});

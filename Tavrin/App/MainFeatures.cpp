@@ -18,6 +18,7 @@
 #include "Tavrin/MainWindow/Views/PlannedViews.h"
 #include "Tavrin/Maintenance/Views/MaintenanceViews.h"
 #include "Tavrin/MenuBar/Views/DesktopReachViews.h"
+#include "Tavrin/MenuBar/Views/MenuBarViews.h"
 #include "Tavrin/Missions/Views/MissionsViews.h"
 #include "Tavrin/Orchestrator/Views/OrchestratorViews.h"
 #include "Tavrin/Phone/Views/PhoneViews.h"
@@ -61,6 +62,7 @@ void registerMainFeatures(MainRegistry& registry)
     registerCloudflareViews(registry);
     registerDesktopReachViews(registry); // the projects on the session bus for search and the command line
     registerHelpViews(registry);
+    registerMenuBarViews(registry);
 }
 
 } // namespace tavrin

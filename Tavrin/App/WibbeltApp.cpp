@@ -2,20 +2,21 @@
 #include "Tavrin/App/AppLog.h"
 #include "Tavrin/App/MainFeatures.h"
 
-#include "Tavrin/App/Views/TrayPanel.h"
-#include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/TextSize.h"
 #include "Tavrin/DesignKit/TextSizeWatcher.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/MainWindow/MainWindowStore.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/MenuBar/MascotMood.h"
+#include "Tavrin/MenuBar/Views/Mascot.h"
+#include "Tavrin/MenuBar/Views/TrayPanel.h"
 #include "Tavrin/Platform/SingleInstance.h"
+#include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/WibbeltLogger.h"
 
 #include <QApplication>
-#include <QPainter>
 #include <QPointer>
 #include <QSystemTrayIcon>
 
@@ -23,21 +24,8 @@ namespace tavrin {
 
 namespace {
 
-// The tray icon until the mascot arrives: a filled disc with the initial.
-QIcon trayIconImage()
-{
-    QPixmap pixmap(64, 64);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(Color::hex(QStringLiteral("#5B5BD6")));
-    painter.setPen(Qt::NoPen);
-    painter.drawEllipse(QRectF(4, 4, 56, 56));
-    painter.setPen(Qt::white);
-    painter.setFont(Typography::font(34, QFont::Bold, FontDesign::standard, 1.0));
-    painter.drawText(QRectF(0, 0, 64, 64), Qt::AlignCenter, QStringLiteral("T"));
-    return QIcon(pixmap);
-}
+// The mascot in the tray is drawn at this height.
+constexpr int mascotPoints = 18;
 
 // The main window's features, assembled once for the shared store, which outlives them all.
 const MainRegistry& mainRegistry(WibbeltStore& store)
@@ -60,12 +48,12 @@ WibbeltApp::WibbeltApp()
 
     // Windows follow the interface text size as the settings change it.
     new TextSizeWatcher(this);
-    m_panel = std::make_unique<TrayPanel>();
+    m_panel = std::make_unique<TrayPanel>(*m_store, &mainRegistry(*m_store));
     Typography::apply(m_panel.get(), TextSize::storedScale());
     connect(m_panel.get(), &TrayPanel::openMainWindowRequested, this, &WibbeltApp::showMainWindow);
     connect(m_panel.get(), &TrayPanel::quitRequested, qApp, &QApplication::quit);
-    followStoreStatus();
     showTrayIcon();
+    followMood();
 }
 
 WibbeltApp::~WibbeltApp()
@@ -101,18 +89,21 @@ QCoro::Task<> WibbeltApp::startStore()
     Q_EMIT storeStarted();
 }
 
-void WibbeltApp::followStoreStatus()
+// The mascot's mood reads the projects, the configuration and the steering rows.
+void WibbeltApp::followMood()
 {
-    m_panel->setStatus(m_store->state().shownStatus());
-    connect(m_store, &WibbeltStore::changed, m_panel.get(), [this](StoreAspects aspects) {
-        if (aspects.testFlag(StoreAspect::Status))
-            m_panel->setStatus(m_store->state().shownStatus());
+    const auto show = [this] { m_trayIcon->setIcon(Mascot::icon(mascotMood::ofStore(*m_store), mascotPoints)); };
+    connect(m_store, &WibbeltStore::changed, m_trayIcon, [show](StoreAspects aspects) {
+        if (aspects & (StoreAspect::Projects | StoreAspect::Config))
+            show();
     });
+    if (auto* steering = m_store->findSlice<SteeringStore>())
+        connect(steering, &SteeringStore::rowsChanged, m_trayIcon, show);
 }
 
 void WibbeltApp::showTrayIcon()
 {
-    m_trayIcon = new QSystemTrayIcon(trayIconImage(), this);
+    m_trayIcon = new QSystemTrayIcon(Mascot::icon(mascotMood::ofStore(*m_store), mascotPoints), this);
     m_trayIcon->setToolTip(QStringLiteral("Tavrin"));
     connect(m_trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)

@@ -46,7 +46,7 @@ Q_SIGNALS:
 private:
     void buildStore();
     QCoro::Task<> startStore();
-    void followStoreStatus();
+    void followMood();
     void showTrayIcon();
     void togglePanel();
 

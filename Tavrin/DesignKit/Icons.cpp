@@ -189,6 +189,17 @@ constexpr Entry table[] = {
     {"hand.raised.fill", "pan_tool"},
     {"clipboard", "content_paste"},
     {"forward.circle", "skip_next"},
+    // The tray panel: the mascot's moods and the panel's rows.
+    {"moon.zzz.fill", "bedtime"},
+    {"hand.wave.fill", "pan_tool"},
+    {"hand.wave", "pan_tool"},
+    {"lightbulb.fill", "lightbulb"},
+    {"hand.thumbsup.fill", "thumb_up"},
+    {"pin", "push_pin"},
+    {"power", "power_settings_new"},
+    {"externaldrive.badge.exclamationmark", "sd_card_alert"},
+    {"externaldrive.badge.minus", "eject"},
+    {"gauge.with.dots.needle.67percent", "speed"},
 };
 
 const QHash<QString, QString>& lookup()

@@ -8,6 +8,7 @@
 #include "Tavrin/DesignKit/RowListModel.h"
 #include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/MenuBar/Views/Mascot.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QHBoxLayout>
@@ -35,6 +36,9 @@ ChatPage::ChatPage(WibbeltStore& store, RovivoChat& chat, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
 
     auto* header = new QHBoxLayout;
+    header->setSpacing(10);
+    m_mascot = new Mascot(MascotMood::waving, 36, this);
+    header->addWidget(m_mascot, 0, Qt::AlignVCenter);
     auto* titles = new QVBoxLayout;
     m_name = new QLabel(this);
     m_name->setObjectName(QStringLiteral("chatPersona"));
@@ -109,6 +113,7 @@ void ChatPage::refreshHeader()
     m_name->setText(persona());
     m_knowledge->setText(QStringLiteral("Senior Business Engineer · ") + m_chat.knowledgeLine());
     m_thinking->setVisible(m_chat.isThinking());
+    m_mascot->setMood(m_chat.isThinking() ? MascotMood::idea : MascotMood::waving);
     m_refresh->setEnabled(!m_chat.isThinking());
     m_input->setPlaceholderText(chatRows::placeholder(persona()));
 }

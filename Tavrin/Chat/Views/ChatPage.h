@@ -13,6 +13,7 @@ class QPushButton;
 
 namespace tavrin {
 
+class Mascot;
 class RovivoChat;
 class RowListView;
 class WibbeltStore;
@@ -23,6 +24,9 @@ class ChatPage final : public QWidget {
 
 public:
     ChatPage(WibbeltStore& store, RovivoChat& chat, QWidget* parent = nullptr);
+
+    // The mascot in the header has an idea while an answer is being worked on, else it waves.
+    const Mascot& mascot() const { return *m_mascot; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -37,6 +41,7 @@ private:
 
     WibbeltStore& m_store;
     RovivoChat& m_chat;
+    Mascot* m_mascot = nullptr;
     QLabel* m_name = nullptr;
     QLabel* m_knowledge = nullptr;
     QLabel* m_thinking = nullptr;

@@ -9,6 +9,7 @@
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/Lifecycle/GitHubInventory.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
+#include "Tavrin/MenuBar/Views/Mascot.h"
 #include "Tavrin/Missions/MissionRunner.h"
 #include "Tavrin/Missions/MissionTabText.h"
 #include "Tavrin/Missions/Views/MissionGateCard.h"
@@ -132,6 +133,8 @@ QWidget* MissionView::buildHeader()
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(16, 10, 16, 10);
     row->setSpacing(10);
+    m_mascot = new Mascot(MascotMood::waving, 36);
+    row->addWidget(m_mascot, 0, Qt::AlignVCenter);
     auto* lines = new QVBoxLayout;
     lines->setSpacing(1);
     m_goal = new KitLabel;
@@ -324,6 +327,20 @@ void MissionView::showHeader()
     m_pill->setVisible(mission.has_value());
     if (mission)
         m_pill->show(MissionTabText::pill(mission->state));
+    m_mascot->setMood(moodFor(mission ? std::optional(mission->state) : std::nullopt));
+}
+
+MascotMood MissionView::moodFor(const std::optional<Mission::State>& state)
+{
+    using State = Mission::State;
+    if (state == State::Running || state == State::Gated)
+        return MascotMood::idea;
+    return state == State::Done ? MascotMood::thumbsup : MascotMood::waving;
+}
+
+MascotMood MissionView::mascotMood() const
+{
+    return m_mascot->mood();
 }
 
 void MissionView::showContent()

@@ -5,6 +5,9 @@
 // the controls. Built once, updated in place from the runner's signals: a change redraws the
 // parts it touches (the live line alone, or the step rows that changed).
 
+#include "Tavrin/MenuBar/MascotMood.h"
+#include "Tavrin/Records/Mission.h"
+
 #include <QSet>
 #include <QUuid>
 #include <QWidget>
@@ -20,6 +23,7 @@ namespace tavrin {
 
 class BusyMark;
 class KitLabel;
+class Mascot;
 class MissionGateCard;
 class MissionRunner;
 class MissionStepRow;
@@ -40,6 +44,10 @@ public:
     QString goalText() const;
     QString subtitleText() const;
     QString pillText() const;
+    MascotMood mascotMood() const;
+    // The mascot's mood in the header: an idea while the mission runs or waits at a gate,
+    // thumbs up once it is done, waving otherwise (also without a mission).
+    static MascotMood moodFor(const std::optional<Mission::State>& state);
     // The content shown: "planning", "failed", "empty" or "mission".
     QString contentName() const;
     QString liveText() const;
@@ -82,6 +90,7 @@ private:
     KitLabel* m_goal = nullptr;
     KitLabel* m_subtitle = nullptr;
     StatePill* m_pill = nullptr;
+    Mascot* m_mascot = nullptr;
     QStackedWidget* m_content = nullptr;
     KitLabel* m_failure = nullptr;
     QPushButton* m_tryAgain = nullptr;

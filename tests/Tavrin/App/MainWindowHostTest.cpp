@@ -49,7 +49,7 @@ private Q_SLOTS:
         QVERIFY(!windowMapped(u"^Tavrin$"_qs));
         QVERIFY(!showsTheMainWindow(tavrin));
 
-        // The panel's "Open Main Window" stands at its lower left.
+        // The panel's "Open Tavrin" stands at its lower left.
         const QRect icon = windowGeometry(u"^panel$"_qs);
         QVERIFY(display.xdotool({u"mousemove"_qs, QString::number(icon.center().x()),
                                  QString::number(icon.center().y()), u"click"_qs, u"1"_qs}));

@@ -1,5 +1,5 @@
 #include "Tavrin/App/DisplayCheck.h"
-#include "Tavrin/App/PanelPlacement.h"
+#include "Tavrin/MenuBar/PanelPlacement.h"
 #include "Tavrin/Platform/LaunchSwitch.h"
 #include "tests/support/TestRegistry.h"
 

@@ -1,8 +1,9 @@
-#include "Tavrin/App/Views/TrayPanel.h"
 #include "Tavrin/DesignKit/Typography.h"
+#include "Tavrin/MenuBar/Views/TrayPanel.h"
 #include "Tavrin/Store/Views/ChooseFolderPrompt.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -16,19 +17,24 @@ class ShellViewsTest : public QObject {
 private Q_SLOTS:
     void trayPanelShowsTheStatusAndItsButtons()
     {
-        TrayPanel panel;
+        test::StoreFixture fixture;
+        TrayPanel panel(fixture.store());
         Typography::apply(&panel, 1.0);
-        panel.setStatus(u"⚠️ Shortcut ⌥⌘K: Another program already uses this shortcut."_qs);
-        // Shown with this desktop's key names.
-        QCOMPARE(panel.status(), u"⚠️ Shortcut Ctrl+Alt+K: Another program already uses this shortcut."_qs);
+        fixture.store().setStatusMessage(u"⚠️ Shortcut ⌥⌘K: Another program already uses this shortcut."_qs);
+        // Shown with this desktop's key names, the warning sign drawn as the line's icon.
+        QCOMPARE(panel.status(), u"Shortcut Ctrl+Alt+K: Another program already uses this shortcut."_qs);
         QSignalSpy open(&panel, &TrayPanel::openMainWindowRequested);
         QSignalSpy quit(&panel, &TrayPanel::quitRequested);
         const auto buttons = panel.findChildren<QPushButton*>();
-        QCOMPARE(buttons.size(), 2);
-        QCOMPARE(buttons[0]->text(), u"Open Main Window"_qs);
-        QCOMPARE(buttons[1]->text(), u"Quit Tavrin"_qs);
-        buttons[0]->click();
-        buttons[1]->click();
+        const auto openButton = std::find_if(buttons.begin(), buttons.end(),
+                                             [](const QPushButton* b) { return b->text() == u"Open Tavrin"_qs; });
+        QVERIFY(openButton != buttons.end());
+        (*openButton)->click();
+        const auto quitButton = panel.findChildren<QAbstractButton*>();
+        const auto quitIt = std::find_if(quitButton.begin(), quitButton.end(),
+                                         [](const QAbstractButton* b) { return b->accessibleName() == u"Quit"_qs; });
+        QVERIFY(quitIt != quitButton.end());
+        (*quitIt)->click();
         QCOMPARE(open.size(), 1);
         QCOMPARE(quit.size(), 1);
         QVERIFY(!test::screenshot(panel, u"TrayPanel"_qs).isNull());
@@ -36,7 +42,8 @@ private Q_SLOTS:
 
     void trayPanelOpensAtTheIcon()
     {
-        TrayPanel panel;
+        test::StoreFixture fixture;
+        TrayPanel panel(fixture.store());
         panel.showAt(QRect(600, 0, 22, 22));
         QVERIFY(panel.isVisible());
         QCOMPARE(panel.y(), 26);

@@ -139,10 +139,9 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(windowMapped(u"^Tavrin panel$"_qs), 10000);
         QVERIFY(save(grab(), u"TrayPanel-as-window"_qs));
         // It stays when the user turns to another window: the main window, opened from it.
-        const auto open = app().waitForNode([](const UITopologyNode& node) {
-            return node.role == u"button"_qs && node.label == u"Open Main Window"_qs;
-        });
-        QVERIFY2(open, "the panel shows no Open Main Window button");
+        const auto open = app().waitForNode(
+            [](const UITopologyNode& node) { return node.role == u"button"_qs && node.label == u"Open Tavrin"_qs; });
+        QVERIFY2(open, "the panel shows no Open Tavrin button");
         QVERIFY(app().click(*open));
         QTRY_VERIFY_WITH_TIMEOUT(showsMainWindow(app()), 10000);
         QTest::qWait(500);

@@ -1,10 +1,11 @@
 #include "Tavrin/App/WibbeltApp.h"
-#include "Tavrin/App/Views/TrayPanel.h"
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Doorman/Views/HeuteList.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
+#include "Tavrin/MenuBar/Views/Mascot.h"
+#include "Tavrin/MenuBar/Views/TrayPanel.h"
 #include "Tavrin/Steering/Views/VerdictList.h"
 #include "Tavrin/Store/Views/ChooseFolderPrompt.h"
 #include "Tavrin/Store/Views/FolderPicker.h"
@@ -16,6 +17,7 @@
 
 #include <QDir>
 #include <QPushButton>
+#include <QSystemTrayIcon>
 #include <QtTest>
 
 using namespace tavrin;
@@ -41,7 +43,26 @@ private Q_SLOTS:
         QCOMPARE(m_app->panel().status(), u"Scanning 3 projects"_qs);
         m_app->setStatus(u"⚠️ Shortcut taken"_qs);
         QCOMPARE(m_app->store().state().statusMessage, u"⚠️ Shortcut taken"_qs);
-        QCOMPARE(m_app->panel().status(), u"⚠️ Shortcut taken"_qs);
+        QCOMPARE(m_app->panel().status(), u"Shortcut taken"_qs); // the sign is the line's icon
+    }
+
+    // The tray's icon is the mascot in the store's mood: asleep before any project is known.
+    void theTrayIconIsTheMascotInItsMood()
+    {
+        WibbeltStore& store = m_app->store();
+        const std::vector<FolderCache> before = store.state().cachedFolders;
+        const auto shown = [this] { return m_app->trayIcon().icon().pixmap(18).toImage(); };
+        const auto drawn = [](MascotMood mood) { return Mascot::icon(mood, 18).pixmap(18).toImage(); };
+        QVERIFY(drawn(MascotMood::sleeping) != drawn(MascotMood::waving));
+        store.setCachedFolders({});
+        QCOMPARE(shown(), drawn(MascotMood::sleeping));
+        FolderCache project;
+        project.id = QUuid::createUuid();
+        project.displayName = u"atlas"_qs;
+        project.path = u"/w/atlas"_qs;
+        store.setCachedFolders({project});
+        QCOMPARE(shown(), drawn(MascotMood::waving));
+        store.setCachedFolders(before);
     }
 
     // The phone's project facts name the open goal the goals keep for the project.

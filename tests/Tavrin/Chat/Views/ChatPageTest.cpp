@@ -3,6 +3,7 @@
 #include "Tavrin/Chat/Views/ChatRows.h"
 #include "Tavrin/DesignKit/RowListModel.h"
 #include "Tavrin/DesignKit/RowListView.h"
+#include "Tavrin/MenuBar/Views/Mascot.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
@@ -89,8 +90,10 @@ private Q_SLOTS:
         QTest::keyClick(input, Qt::Key_Return);
         QVERIFY(input->text().isEmpty());
         QVERIFY(!input->isEnabled()); // thinking
+        QCOMPARE(page.mascot().mood(), MascotMood::idea);
         QTRY_COMPARE(transcript->rows().rowCount(), 2);
         QTRY_VERIFY(input->isEnabled());
+        QCOMPARE(page.mascot().mood(), MascotMood::waving);
         QCOMPARE(chat.messages().front().text, u"which one?"_qs);
         const ListRow answerRow = transcript->rows().index(1).data(RowListModel::RowRole).value<ListRow>();
         QCOMPARE(RowAction::captions(answerRow.actions), (QStringList{u"ledger 60"_qs, u"🔬 ledger"_qs}));

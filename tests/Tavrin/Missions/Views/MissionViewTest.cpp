@@ -45,6 +45,7 @@ private Q_SLOTS:
         QCOMPARE(view.goalText(), u"Ship 1.0"_qs);
         QCOMPARE(view.subtitleText(), u"kiosk"_qs);
         QCOMPARE(view.pillText(), u"ready"_qs);
+        QCOMPARE(view.mascotMood(), MascotMood::waving);
         QCOMPARE(view.contentName(), u"mission"_qs);
         QCOMPARE(view.footerTexts(), (QStringList{u"Discard"_qs, u"Start Mission"_qs}));
         QCOMPARE(view.stepRows().size(), std::size_t(2));
@@ -59,6 +60,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(view.gateCard()->isVisible(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(view.gateCard()->goOnButton()->isEnabled(), 20000); // once the loop waits
         QCOMPARE(view.pillText(), u"approval"_qs);
+        QCOMPARE(view.mascotMood(), MascotMood::idea);
         QCOMPARE(view.gateCard()->heading(), u"Step 2 is waiting for approval"_qs);
         QCOMPARE(view.footerTexts(), (QStringList{u"Cancel"_qs, u"In Background"_qs}));
         QVERIFY(view.liveText().startsWith(u"Step 2 is waiting for your approval. | Turns 2/20"_qs));
@@ -66,10 +68,32 @@ private Q_SLOTS:
 
         QTRY_COMPARE_WITH_TIMEOUT(view.liveText(), u"Mission accomplished ✅ | Turns 3/20"_qs, 20000);
         QCOMPARE(view.pillText(), u"done"_qs);
+        QCOMPARE(view.mascotMood(), MascotMood::thumbsup);
         QVERIFY(!view.gateCard()->isVisible());
         QCOMPARE(view.footerTexts(), (QStringList{u"Measure Maturity Again"_qs, u"Close"_qs}));
         QTest::mouseClick(view.footerButton(u"Close"_qs), Qt::LeftButton);
         QCOMPARE(rig.store().state().mainTab, ProjectTab::Overview);
+    }
+
+    void theMascotFollowsTheMissionsState_data()
+    {
+        QTest::addColumn<std::optional<Mission::State>>("state");
+        QTest::addColumn<MascotMood>("mood");
+        using State = Mission::State;
+        QTest::newRow("no mission") << std::optional<State>() << MascotMood::waving;
+        QTest::newRow("planned") << std::optional(State::Planned) << MascotMood::waving;
+        QTest::newRow("running") << std::optional(State::Running) << MascotMood::idea;
+        QTest::newRow("gated") << std::optional(State::Gated) << MascotMood::idea;
+        QTest::newRow("paused") << std::optional(State::Paused) << MascotMood::waving;
+        QTest::newRow("done") << std::optional(State::Done) << MascotMood::thumbsup;
+        QTest::newRow("failed") << std::optional(State::Failed) << MascotMood::waving;
+        QTest::newRow("cancelled") << std::optional(State::Cancelled) << MascotMood::waving;
+    }
+    void theMascotFollowsTheMissionsState()
+    {
+        QFETCH(std::optional<Mission::State>, state);
+        QFETCH(MascotMood, mood);
+        QCOMPARE(MissionView::moodFor(state), mood);
     }
 
     void theEvidenceUnfoldsUnderItsButton()

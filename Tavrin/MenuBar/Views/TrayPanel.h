@@ -1,24 +1,26 @@
 #pragma once
 
-// The panel that drops from the tray icon: a frameless window with the status line and the
-// ways into the application. Its feature content arrives with the menu-bar panel. On a desktop
-// without a tray it stands as an ordinary window instead, the one way back into the application.
+// The panel that drops from the tray icon: a frameless window around the menu-bar panel. On a
+// desktop without a tray it stands as an ordinary window instead, the one way back into the
+// application.
 
 #include <QElapsedTimer>
 #include <QWidget>
 
-class QLabel;
-class QPushButton;
-
 namespace tavrin {
+
+class MainRegistry;
+class MenuBarPanel;
+class WibbeltStore;
 
 class TrayPanel final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TrayPanel)
 public:
-    explicit TrayPanel(QWidget* parent = nullptr);
+    explicit TrayPanel(WibbeltStore& store, const MainRegistry* registry = nullptr, QWidget* parent = nullptr);
 
-    void setStatus(const QString& status);
+    MenuBarPanel& content() const { return *m_content; }
+    // The status line as the panel shows it.
     QString status() const;
     // Shows the panel anchored at the tray icon's geometry (empty when the tray does not say).
     void showAt(const QRect& icon);
@@ -39,12 +41,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void applyFonts();
-
-    QLabel* m_title;
-    QLabel* m_status;
-    QPushButton* m_openMainWindow;
-    QPushButton* m_quit;
+    MenuBarPanel* m_content;
     QElapsedTimer m_sinceHidden;
     bool m_standingWindow = false;
 };

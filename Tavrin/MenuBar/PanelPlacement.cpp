@@ -1,4 +1,4 @@
-#include "Tavrin/App/PanelPlacement.h"
+#include "Tavrin/MenuBar/PanelPlacement.h"
 
 #include <algorithm>
 

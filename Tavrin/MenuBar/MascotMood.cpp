@@ -1,0 +1,76 @@
+#include "Tavrin/MenuBar/MascotMood.h"
+
+#include "Tavrin/MenuBar/ComebackCandidates.h"
+#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+#include <array>
+#include <utility>
+
+namespace tavrin::mascotMood {
+
+namespace {
+
+struct Look {
+    MascotMood mood;
+    const char16_t* raw;
+    const char16_t* symbol;
+};
+
+constexpr std::array<Look, 4> looks{{
+    {MascotMood::sleeping, u"rovivo-sleeping", u"moon.zzz.fill"},
+    {MascotMood::waving, u"rovivo-waving", u"hand.wave.fill"},
+    {MascotMood::idea, u"rovivo-idea", u"lightbulb.fill"},
+    {MascotMood::thumbsup, u"rovivo-thumbsup", u"hand.thumbsup.fill"},
+}};
+
+const Look& lookOf(MascotMood mood)
+{
+    return looks.at(std::size_t(static_cast<int>(mood)));
+}
+
+} // namespace
+
+QString toString(MascotMood mood)
+{
+    return QString::fromUtf16(lookOf(mood).raw);
+}
+
+std::optional<MascotMood> fromString(const QString& text)
+{
+    for (const Look& look : looks)
+        if (text == QString::fromUtf16(look.raw))
+            return look.mood;
+    return std::nullopt;
+}
+
+QString fallbackSymbol(MascotMood mood)
+{
+    return QString::fromUtf16(lookOf(mood).symbol);
+}
+
+bool fallbackIsYellow(MascotMood mood)
+{
+    return mood == MascotMood::idea;
+}
+
+MascotMood forStore(qsizetype knownProjects, bool nudgesEnabled, qsizetype topPriorityProjects)
+{
+    if (knownProjects == 0)
+        return MascotMood::sleeping;
+    if (!nudgesEnabled)
+        return MascotMood::waving;
+    return topPriorityProjects > 0 ? MascotMood::idea : MascotMood::waving;
+}
+
+MascotMood ofStore(const WibbeltStore& store)
+{
+    const StoreState& state = store.state();
+    const auto* steering = store.findSlice<SteeringStore>();
+    const qsizetype top = steering
+        ? qsizetype(comebackCandidates::top(store.prioritizedProjects(), steering->steeringItems()).size())
+        : 0;
+    return forStore(qsizetype(state.cachedFolders.size()), state.config.nudgesEnabled, top);
+}
+
+} // namespace tavrin::mascotMood

@@ -1,0 +1,24 @@
+#pragma once
+
+// The panel's one-line status, from the store's status message: the emoji dropped (a scalar
+// that presents as emoji by itself, or that an emoji variation selector makes one), blanks and
+// dots left behind joined up, and a warning flag for messages that carry the warning sign.
+
+#include <QString>
+
+#include <optional>
+
+namespace tavrin {
+
+struct PanelStatus {
+    QString text;
+    bool warning = false;
+
+    // None for an empty message; a message of emoji alone gives an empty text.
+    static std::optional<PanelStatus> of(const QString& message);
+    static QString cleaned(const QString& message);
+
+    bool operator==(const PanelStatus&) const = default;
+};
+
+} // namespace tavrin

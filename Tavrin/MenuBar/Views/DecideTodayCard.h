@@ -1,0 +1,26 @@
+#pragma once
+
+// The Decide Today card at the top of the tray panel: how many proposals wait, how many of all
+// are decided with a bar of that share, the offers and the way into Decide Today.
+
+#include "Tavrin/MenuBar/CardFigures.h"
+
+#include <QWidget>
+
+namespace tavrin {
+
+class DecideTodayCard final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DecideTodayCard)
+public:
+    explicit DecideTodayCard(const CardFigures& figures, QWidget* parent = nullptr);
+    const CardFigures& figures() const { return m_figures; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    CardFigures m_figures;
+};
+
+} // namespace tavrin

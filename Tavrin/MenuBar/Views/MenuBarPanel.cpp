@@ -1,0 +1,561 @@
+#include "Tavrin/MenuBar/Views/MenuBarPanel.h"
+
+#include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/DesignKit/GaugeRow.h"
+#include "Tavrin/DesignKit/HoverButton.h"
+#include "Tavrin/DesignKit/Icons.h"
+#include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/PartSlot.h"
+#include "Tavrin/DesignKit/SymbolIcon.h"
+#include "Tavrin/DesignKit/TextSize.h"
+#include "Tavrin/DesignKit/Typography.h"
+#include "Tavrin/DevSpace/DevSpaceStore.h"
+#include "Tavrin/Disk/DiskStore.h"
+#include "Tavrin/Doorman/DoormanStore.h"
+#include "Tavrin/Doorman/SessionWatch.h"
+#include "Tavrin/Goals/GoalStore.h"
+#include "Tavrin/Hygiene/LoadStore.h"
+#include "Tavrin/MainWindow/ListBadges.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/Maintenance/MaintenanceStore.h"
+#include "Tavrin/MenuBar/CardFigures.h"
+#include "Tavrin/MenuBar/PanelStatus.h"
+#include "Tavrin/MenuBar/PanelTexts.h"
+#include "Tavrin/MenuBar/QuietLine.h"
+#include "Tavrin/MenuBar/Views/DecideTodayCard.h"
+#include "Tavrin/MenuBar/Views/PanelCard.h"
+#include "Tavrin/MenuBar/Views/PanelGauges.h"
+#include "Tavrin/Steering/FocusLists.h"
+#include "Tavrin/Steering/FocusStore.h"
+#include "Tavrin/Steering/SteeringSlices.h"
+#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Store/Views/FolderPicker.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "Tavrin/Usage/UsageStore.h"
+#include "Tavrin/Usage/Views/MacGauges.h"
+#include "common/Dates.h"
+#include "common/Defaults.h"
+#include "common/Formatters.h"
+#include "common/PlatformText.h"
+
+#include <QBoxLayout>
+#include <QClipboard>
+#include <QCoro/QCoroTask>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QPushButton>
+#include <QShortcut>
+#include <QToolButton>
+
+namespace tavrin {
+
+namespace {
+
+constexpr int rowInset = 4;
+
+QString readingKey(const GaugeReading& reading)
+{
+    return reading.word + u'|' + (reading.share ? QString::number(*reading.share) : QString()) + u'|'
+        + reading.tint.name(QColor::HexArgb);
+}
+
+// A row of a symbol and a caption text, `lines` lines at most.
+QWidget* symbolLine(const QString& symbol, const QString& text, const std::optional<QColor>& color, int lines)
+{
+    auto* line = new QWidget;
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    auto* icon = new SymbolIcon(symbol, 12, true, line);
+    auto* label = new KitLabel(text, line);
+    label->style(TextStyle::caption).wrapping().maxLines(lines);
+    if (color) {
+        icon->setColor(*color);
+        label->color(*color);
+    } else {
+        icon->setTone(KitLabel::Tone::secondary);
+        label->tone(KitLabel::Tone::secondary);
+    }
+    label->setObjectName(QStringLiteral("lineText"));
+    row->addWidget(icon, 0, Qt::AlignTop);
+    row->addWidget(label, 1);
+    return line;
+}
+
+// The quiet line's inputs from the features that know them; a feature not attached adds none.
+QuietLine::Inputs quietInputs(WibbeltStore& store, const QDateTime& now)
+{
+    QuietLine::Inputs inputs;
+    inputs.projects = store.state().cachedFolders;
+    if (auto* doorman = store.findSlice<DoormanStore>()) {
+        const auto overlaps = SessionWatch::overlaps(doorman->state().sessions);
+        if (!overlaps.empty())
+            inputs.overlap = QuietLine::Overlap{overlaps.front().path, overlaps.front().name};
+        if (const auto& report = doorman->state().eveningReport) {
+            QStringList open;
+            for (const Feierabend::Entry& entry : report->open())
+                open << entry.name;
+            inputs.eveningLine = panelTexts::eveningMenuLine(now.toLocalTime().time().hour(), open);
+        }
+    }
+    if (auto* devSpace = store.findSlice<DevSpaceStore>()) {
+        const DiskWatch::Report& report = devSpace->diskReport();
+        if (!report.volumes.empty())
+            inputs.disk.level = panelTexts::DiskAdvice::Level(static_cast<int>(report.level()));
+        inputs.openRemovals = qsizetype(devSpace->freeQueue().open().size());
+        inputs.disk.removing = inputs.openRemovals > 0;
+    }
+    if (auto* disk = store.findSlice<DiskStore>())
+        inputs.disk.adviceBytes = disk->adviceBytes(now);
+    if (auto* maintenance = store.findSlice<MaintenanceStore>()) {
+        inputs.underLoad = maintenance->systemUnderLoad();
+        inputs.freshReport = maintenance->weeklyDigestIfFresh().has_value()
+            || !store.state().config.maintenance.quarterlyAlerts.isEmpty();
+    }
+    return inputs;
+}
+
+QString quietKey(const std::optional<QuietLine>& line)
+{
+    if (!line)
+        return {};
+    return QString::number(int(line->kind)) + u'|' + line->text + u'|' + (line->red ? u'r' : u's') + u'|'
+        + line->selection.value_or(QString()) + u'|' + line->missionProject.value_or(QUuid()).toString();
+}
+
+void openQuietLine(const QuietLine& line)
+{
+    if (line.missionProject)
+        MainWindow::showProject(*line.missionProject, ProjectTab::Mission);
+    else
+        MainWindow::show(line.list, line.selection);
+}
+
+std::optional<LimitReading> limitReading(const std::optional<ClaudeUsage::Limits>& limits)
+{
+    const auto worst = limits ? limits->worst() : std::nullopt;
+    if (!worst)
+        return std::nullopt;
+    return LimitReading{worst->percent,
+                        worst->window == ClaudeUsage::Window::fiveHour ? LimitWindow::fiveHour : LimitWindow::sevenDay};
+}
+
+// What the machine's features know: the processor load, the memory pressure, the fullest volume
+// and the agents' limits; a feature not attached leaves its gauge at "—".
+MacGauges::Inputs macInputs(WibbeltStore& store, const MainRegistry* registry)
+{
+    MacGauges::Inputs inputs;
+    if (registry) {
+        listBadges::MachineReadings readings;
+        registry->readMachine(readings);
+        inputs.memoryPressure = GaugeLevel(static_cast<int>(readings.memoryPressure));
+    }
+    if (auto* load = store.findSlice<LoadStore>(); load && load->loadSnapshot())
+        inputs.cpuShare = load->loadSnapshot()->cpuShare;
+    if (auto* devSpace = store.findSlice<DevSpaceStore>())
+        if (const auto worst = devSpace->diskReport().worst()) {
+            inputs.worstVolume = VolumeReading{formatters::byteCount(worst->free), double(worst->free),
+                                               double(worst->total), GaugeLevel(static_cast<int>(worst->level()))};
+            inputs.worstVolumeName = worst->name;
+        }
+    if (auto* usage = store.findSlice<UsageStore>()) {
+        inputs.claudeWorst = limitReading(usage->state().claudeLimits);
+        inputs.codexWorst = limitReading(usage->state().codexLimits);
+    }
+    return inputs;
+}
+
+} // namespace
+
+MenuBarPanel::MenuBarPanel(WibbeltStore& store, const MainRegistry* registry, QWidget* parent)
+    : QWidget(parent), m_store(store), m_registry(registry)
+{
+    setObjectName(QStringLiteral("menuBarPanel"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(10);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+    column->addWidget(makeHeader());
+    m_cards = makeCards();
+    m_welcome = makeWelcome();
+    column->addWidget(m_cards);
+    column->addWidget(m_welcome);
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Plain);
+    divider->setForegroundRole(QPalette::Mid);
+    column->addWidget(divider);
+    column->addWidget(makeMenuRow());
+    applyWidth();
+    follow();
+    refresh();
+}
+
+QWidget* MenuBarPanel::makeHeader()
+{
+    auto* header = new QWidget(this);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* titles = new QWidget;
+    auto* stack = new QVBoxLayout(titles);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    auto* name = new KitLabel(QStringLiteral("Tavrin"), titles);
+    name->style(TextStyle::headline);
+    auto* subtitle = new KitLabel(QStringLiteral("Your little rovivo"), titles);
+    subtitle->style(TextStyle::caption).tone(KitLabel::Tone::secondary);
+    stack->addWidget(name);
+    stack->addWidget(subtitle);
+    auto* title = new HoverButton(titles, rowInset, header);
+    title->setAccessibleName(QStringLiteral("Tavrin"));
+    connect(title, &HoverButton::clicked, this, &MenuBarPanel::openMainWindowRequested);
+    m_status = new PartSlot(header);
+    row->addWidget(title, 0, Qt::AlignTop);
+    row->addSpacing(8);
+    row->addStretch(1);
+    row->addWidget(m_status, 0, Qt::AlignTop);
+    return header;
+}
+
+QWidget* MenuBarPanel::makeCards()
+{
+    auto* cards = new QWidget(this);
+    auto* column = new QVBoxLayout(cards);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    m_card = new PartSlot(cards);
+    auto* projects = new PanelCard(QStringLiteral("Projects"), cards);
+    for (PartSlot** slot : {&m_continuing, &m_focus, &m_goals, &m_inbox}) {
+        *slot = new PartSlot(projects);
+        projects->add(*slot);
+    }
+    auto* mac = new PanelCard(QStringLiteral("This Mac"), cards);
+    m_mac = new MacGauges([this] { return macInputs(m_store, m_registry); }, true, mac);
+    connect(m_mac, &MacGauges::opened, this,
+            [](const std::optional<QString>& route) { MainWindow::show(MainList::Mac, route); });
+    mac->add(m_mac);
+    m_quiet = new PartSlot(cards);
+    column->addWidget(m_card);
+    column->addWidget(projects);
+    column->addWidget(mac);
+    column->addWidget(m_quiet);
+    return cards;
+}
+
+QWidget* MenuBarPanel::makeWelcome()
+{
+    auto* welcome = new QWidget(this);
+    welcome->setObjectName(QStringLiteral("panelWelcome"));
+    auto* column = new QVBoxLayout(welcome);
+    column->setContentsMargins(0, 4, 0, 4);
+    column->setSpacing(6);
+    auto* greeting = symbolLine(QStringLiteral("hand.wave"), QStringLiteral("Welcome to Tavrin"), std::nullopt, 1);
+    greeting->findChild<KitLabel*>()->style(TextStyle::subheadline, QFont::Bold).tone(KitLabel::Tone::primary);
+    auto* text = new KitLabel(QStringLiteral("Pick the folders your projects live in."), welcome);
+    text->style(TextStyle::caption).tone(KitLabel::Tone::secondary).wrapping();
+    auto* choose = new QPushButton(QStringLiteral("Choose Folder…"), welcome);
+    connect(choose, &QPushButton::clicked, this, [this] { folderPicker::choose(m_store); });
+    column->addWidget(greeting);
+    column->addWidget(text);
+    column->addSpacing(2);
+    column->addWidget(choose, 0, Qt::AlignLeft);
+    return welcome;
+}
+
+QWidget* MenuBarPanel::makeMenuRow()
+{
+    auto* menu = new QWidget(this);
+    auto* row = new QHBoxLayout(menu);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    auto* open = new QPushButton(QStringLiteral("Open Tavrin"), menu);
+    open->setDefault(true);
+    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    open->setToolTip(QStringLiteral("The main window — Today, Projects, Goals, This Mac and all lists"));
+    connect(open, &QPushButton::clicked, this, &MenuBarPanel::openMainWindowRequested);
+    auto* capture = new QToolButton(menu);
+    capture->setText(QStringLiteral("Capture"));
+    capture->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    capture->setIcon(Icons::pixmap(QStringLiteral("pin"), 14, Color::secondary(palette()), devicePixelRatioF()));
+    capture->setAutoRaise(true);
+    capture->setToolTip(QStringLiteral("Capture the clipboard as a find (⌘⇧M)"));
+    connect(capture, &QToolButton::clicked, this, [this] {
+        if (auto* callouts = m_store.findSlice<CalloutStore>())
+            callouts->captureFromClipboard(QGuiApplication::clipboard()->text()); // runs on by itself
+    });
+    const auto iconButton = [menu, this](const QString& symbol, const QString& name, const QString& tip,
+                                         const QKeySequence& keys) {
+        auto* button = new QToolButton(menu);
+        button->setIcon(Icons::pixmap(symbol, 16, Color::secondary(palette()), devicePixelRatioF()));
+        button->setAutoRaise(true);
+        button->setAccessibleName(name);
+        button->setToolTip(tip);
+        button->setShortcut(keys);
+        return button;
+    };
+    auto* settings = iconButton(QStringLiteral("gearshape"), QStringLiteral("Settings"),
+                                QStringLiteral("Settings (⌘,)"), QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    connect(settings, &QToolButton::clicked, this,
+            [] { MainWindow::show(MainList::Einstellungen, QStringLiteral("settings:Allgemein")); });
+    auto* quit = iconButton(QStringLiteral("power"), QStringLiteral("Quit"), QStringLiteral("Quit Tavrin (⌘Q)"),
+                            QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(quit, &QToolButton::clicked, this, &MenuBarPanel::quitRequested);
+    row->addWidget(open);
+    row->addWidget(capture);
+    row->addStretch(1);
+    row->addSpacing(4);
+    row->addWidget(settings);
+    row->addWidget(quit);
+    return menu;
+}
+
+void MenuBarPanel::applyWidth()
+{
+    const QMargins margins = layout()->contentsMargins();
+    const int inner = panelTexts::width(Defaults::standard().value(TextSize::settingKey()).toString()) - margins.left()
+        - margins.right();
+    for (QWidget* child : {m_cards, m_welcome})
+        child->setFixedWidth(inner);
+}
+
+bool MenuBarPanel::event(QEvent* event)
+{
+    if (event->type() == Typography::scaleChangedEvent())
+        applyWidth();
+    return QWidget::event(event);
+}
+
+// Each part follows the signals of what it reads, and nothing else.
+void MenuBarPanel::follow()
+{
+    connect(&m_store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
+        if (aspects & StoreAspect::Status)
+            refreshStatus();
+        if (aspects & (StoreAspect::Projects | StoreAspect::Config)) {
+            refreshBody();
+            refreshCard();
+            refreshGauges();
+            refreshQuiet();
+        }
+    });
+    if (auto* steering = m_store.findSlice<SteeringStore>())
+        connect(steering, &SteeringStore::rowsChanged, this, [this] {
+            refreshCard();
+            refreshGauges();
+        });
+    if (auto* focus = m_store.findSlice<FocusStore>())
+        connect(focus, &FocusStore::focusChanged, this, &MenuBarPanel::refreshGauges);
+    if (auto* goals = m_store.findSlice<GoalStore>())
+        connect(goals, &GoalStore::goalsChanged, this, [this] {
+            refreshCard();
+            refreshGauges();
+        });
+    if (auto* callouts = m_store.findSlice<CalloutStore>())
+        connect(callouts, &CalloutStore::calloutsChanged, this, &MenuBarPanel::refreshGauges);
+    if (auto* doorman = m_store.findSlice<DoormanStore>()) {
+        connect(doorman, &DoormanStore::sessionsChanged, this, &MenuBarPanel::refreshQuiet);
+        connect(doorman, &DoormanStore::eveningChanged, this, &MenuBarPanel::refreshQuiet);
+        connect(doorman, &DoormanStore::matchesChanged, this, &MenuBarPanel::refreshCard);
+    }
+    if (auto* devSpace = m_store.findSlice<DevSpaceStore>()) {
+        connect(devSpace, &DevSpaceStore::diskReportChanged, this, &MenuBarPanel::refreshQuiet);
+        connect(&devSpace->freeQueue(), &FreeQueue::jobsChanged, this, &MenuBarPanel::refreshQuiet);
+    }
+    if (auto* disk = m_store.findSlice<DiskStore>())
+        connect(disk, &DiskStore::adviceChanged, this, &MenuBarPanel::refreshQuiet);
+    if (auto* maintenance = m_store.findSlice<MaintenanceStore>())
+        connect(maintenance, &MaintenanceStore::runFinished, this, &MenuBarPanel::refreshQuiet);
+    if (auto* usage = m_store.findSlice<UsageStore>())
+        connect(usage, &UsageStore::limitsChanged, m_mac, &MacGauges::refresh);
+    if (auto* load = m_store.findSlice<LoadStore>())
+        connect(load, &LoadStore::loadChanged, m_mac, &MacGauges::refresh);
+    if (auto* devSpace = m_store.findSlice<DevSpaceStore>())
+        connect(devSpace, &DevSpaceStore::diskReportChanged, m_mac, &MacGauges::refresh);
+}
+
+void MenuBarPanel::refresh()
+{
+    refreshStatus();
+    refreshBody();
+    refreshCard();
+    refreshGauges();
+    refreshQuiet();
+    if (m_mac->isVisible())
+        m_mac->refresh();
+}
+
+void MenuBarPanel::refreshStatus()
+{
+    const std::optional<PanelStatus> status = PanelStatus::of(PlatformText::shown(m_store.state().shownStatus()));
+    const QString key = status ? (status->warning ? u'!' : u'.') + status->text : QString();
+    m_status->put(key, [&status]() -> QWidget* {
+        if (!status)
+            return nullptr;
+        const std::optional<QColor> orange = status->warning ? std::optional(Color::systemOrange())
+                                                             : std::optional<QColor>();
+        QWidget* line = symbolLine(status->warning ? QStringLiteral("exclamationmark.triangle.fill")
+                                                   : QStringLiteral("circle.fill"),
+                                   status->text, std::nullopt, 1);
+        if (orange)
+            line->findChild<SymbolIcon*>()->setColor(*orange);
+        line->setObjectName(QStringLiteral("statusLine"));
+        line->setToolTip(status->text);
+        line->setMaximumWidth(190);
+        return line;
+    });
+}
+
+void MenuBarPanel::refreshBody()
+{
+    const bool known = !m_store.state().cachedFolders.empty();
+    m_cards->setVisible(known);
+    m_welcome->setVisible(!known);
+}
+
+void MenuBarPanel::refreshCard()
+{
+    const QDateTime now = dates::now();
+    auto* steering = m_store.findSlice<SteeringStore>();
+    const std::vector<SteeringItem> none;
+    const std::vector<SteeringItem>& items = steering ? steering->steeringItems() : none;
+    const CardFigures figures = CardFigures::make(DecisionCard::make(items, now), HeuteModel::ofStore(m_store, now),
+                                                  items, now);
+    const QString key = QStringList{QString::number(figures.pending), QString::number(figures.decided),
+                                    QString::number(figures.total), figures.offerLine, figures.title}
+                            .join(u'|');
+    m_card->put(key, [&figures] {
+        auto* button = new HoverButton(new DecideTodayCard(figures), 0);
+        button->setObjectName(QStringLiteral("decideToday"));
+        button->setToolTip(QStringLiteral("Decide in Tavrin — with the reasons"));
+        button->setAccessibleName(button->content()->accessibleName());
+        connect(button, &HoverButton::clicked, button, [] { MainWindow::show(MainList::Heute, std::nullopt); });
+        return button;
+    });
+}
+
+void MenuBarPanel::refreshGauges()
+{
+    const QDateTime now = dates::now();
+    auto* steering = m_store.findSlice<SteeringStore>();
+    const std::vector<SteeringItem> none;
+    const std::vector<SteeringItem>& items = steering ? steering->steeringItems() : none;
+    const auto put = [](PartSlot* slot, const QString& label, const std::optional<GaugeReading>& reading,
+                        std::function<void()> open) {
+        slot->put(reading ? readingKey(*reading) : QString(), [&]() -> QWidget* {
+            if (!reading)
+                return nullptr;
+            auto* button = new HoverButton(new GaugeRow(label, *reading), rowInset);
+            button->setAccessibleName(label);
+            connect(button, &HoverButton::clicked, button, open);
+            return button;
+        });
+    };
+    const auto openWeiter = [] { MainWindow::show(MainList::Weiter, std::nullopt); };
+    put(m_continuing, QStringLiteral("Continuing"),
+        panelGauges::continuing(qsizetype(SteeringSlices::active(items, now).size()),
+                                m_store.state().config.maxActiveProjects,
+                                qsizetype(FocusLists::inProgress(items, now).size())),
+        openWeiter);
+    QStringList focused;
+    if (auto* focus = m_store.findSlice<FocusStore>())
+        for (const SteeringItem& item : FocusLists::focus(focus->focusPaths(), items, now))
+            focused << item.name;
+    put(m_focus, QStringLiteral("Focus"), panelGauges::focus(focused), openWeiter);
+    const std::vector<Goal> noGoals;
+    auto* goals = m_store.findSlice<GoalStore>();
+    put(m_goals, QStringLiteral("Goals"),
+        panelGauges::goal(goals ? goals->goals() : noGoals, now, LocalCalendar::current()),
+        [] { MainWindow::showGoals(); });
+    auto* callouts = m_store.findSlice<CalloutStore>();
+    put(m_inbox, QStringLiteral("Inbox"),
+        panelGauges::inbox(callouts ? qsizetype(callouts->eingangZurufe().size()) : 0),
+        [] { MainWindow::show(MainList::Eingang, std::nullopt); });
+}
+
+void MenuBarPanel::refreshQuiet()
+{
+    const std::optional<QuietLine> line = QuietLine::pick(quietInputs(m_store, dates::now()));
+    m_quiet->put(quietKey(line), [&line]() -> QWidget* {
+        if (!line)
+            return nullptr;
+        const std::optional<QColor> red = line->red ? std::optional(Color::systemRed()) : std::optional<QColor>();
+        QWidget* content = symbolLine(line->symbol, line->text, red, line->maxLines);
+        if (line->kind == QuietLine::Kind::mission)
+            content->setContentsMargins(0, 4, 0, 4);
+        auto* button = new HoverButton(content, line->kind == QuietLine::Kind::mission ? 0 : rowInset);
+        button->setObjectName(QStringLiteral("quietLine"));
+        button->setAccessibleName(line->accessibility.isEmpty() ? line->text : line->accessibility);
+        button->setToolTip(line->tooltip);
+        connect(button, &HoverButton::clicked, button, [shown = *line] { openQuietLine(shown); });
+        return button;
+    });
+}
+
+QString MenuBarPanel::statusText() const
+{
+    const auto* label = m_status->part() ? m_status->part()->findChild<KitLabel*>() : nullptr;
+    return label ? label->text() : QString();
+}
+
+bool MenuBarPanel::showsWelcome() const
+{
+    return !m_welcome->isHidden();
+}
+
+QWidget* MenuBarPanel::part(Part part) const
+{
+    switch (part) {
+    case Part::status:
+        return m_status->part();
+    case Part::card:
+        return m_card->part();
+    case Part::continuing:
+        return m_continuing->part();
+    case Part::focus:
+        return m_focus->part();
+    case Part::goals:
+        return m_goals->part();
+    case Part::inbox:
+        return m_inbox->part();
+    case Part::quiet:
+        return m_quiet->part();
+    }
+    return nullptr;
+}
+
+void MenuBarPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    refresh();
+    refreshEvening();
+}
+
+namespace {
+
+QCoro::Task<> refreshRunningThenEvening(QPointer<DoormanStore> doorman, QPointer<QWidget> panel)
+{
+    co_await doorman->refreshRunning();
+    // Closing the panel meanwhile gives the end-of-day check up.
+    if (!doorman || !panel || !panel->isVisible())
+        co_return;
+    co_await doorman->checkEvening();
+}
+
+} // namespace
+
+// In the evening each showing brings the end-of-day check up to date, unless it is fresh.
+void MenuBarPanel::refreshEvening()
+{
+    auto* doorman = m_store.findSlice<DoormanStore>();
+    const QDateTime now = dates::now();
+    if (!doorman)
+        return;
+    const auto& report = doorman->state().eveningReport;
+    if (panelTexts::eveningRefreshDue(now.toLocalTime().time().hour(),
+                                      report ? std::optional(report->at) : std::nullopt, now))
+        refreshRunningThenEvening(doorman, this);
+}
+
+} // namespace tavrin

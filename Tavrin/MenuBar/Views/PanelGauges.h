@@ -1,0 +1,27 @@
+#pragma once
+
+// The readings of the panel's "Projects" card: Continuing against the limit, the projects in
+// Focus, the next goal and the callout inbox. Pure functions of their inputs.
+
+#include "Tavrin/DesignKit/GaugeReading.h"
+#include "Tavrin/Goals/Goal.h"
+#include "common/LocalCalendar.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace tavrin::panelGauges {
+
+// "3 of 7 · 2 in progress": red over the limit, else green; a limit below 1 counts as 1.
+GaugeReading continuing(qsizetype active, qint64 limit, qsizetype inProgress);
+// The names in Focus joined with ", " in gray; none when Focus is empty.
+std::optional<GaugeReading> focus(const QStringList& names);
+// "2 overdue" in red, "none set" in gray, or the next goal's first 24 characters and its status.
+GaugeReading goal(const std::vector<Goal>& goals, const QDateTime& now, const LocalCalendar& calendar);
+// "empty", "1 callout", "4 callouts" in gray.
+GaugeReading inbox(qsizetype callouts);
+
+} // namespace tavrin::panelGauges

@@ -1,0 +1,129 @@
+#include "Tavrin/Config/WibbeltConfig.h"
+#include "tests/support/BridgeFlowFixture.h"
+#include "tests/support/TestRegistry.h"
+
+#include "tests/support/screen/XScreen.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QtTest>
+
+using namespace tavrin;
+using test::BridgeFlowFixture;
+using test::RunningApp;
+
+namespace {
+
+std::function<bool(const UITopologyNode&)> labelled(const QString& text)
+{
+    return [text](const UITopologyNode& node) { return node.label && node.label->startsWith(text); };
+}
+
+} // namespace
+
+// The tray panel of the real program through the automation bridge: for a portfolio the card,
+// the gauges and the quiet line; before any project the welcome; in a real tray it drops from
+// the icon, without one it opens as a window.
+class PanelFlowTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_flow = std::make_unique<BridgeFlowFixture>();
+        QVERIFY(m_flow->ready());
+    }
+    void cleanup()
+    {
+        m_flow->reset();
+        if (m_tray.state() != QProcess::NotRunning) {
+            m_tray.terminate();
+            m_tray.waitForFinished(10000);
+        }
+    }
+
+    void thePreviewShowsTheCardGaugesAndQuietLine()
+    {
+        RunningApp::Options options;
+        options.repositories = {u"atlas"_qs, u"beacon"_qs, u"cinder"_qs};
+        options.configure = [](WibbeltConfig& config) {
+            config.maintenance.quarterlyAlerts = {u"atlas has had no commit for a quarter"_qs};
+        };
+        QVERIFY2(m_flow->start(options), qPrintable(m_flow->error()));
+        RunningApp& app = m_flow->app();
+        const NavigationResult opened = app.navigate(u"panelPreview"_qs);
+        QVERIFY2(opened.success, qPrintable(opened.message));
+        QVERIFY2(opened.message.startsWith(u"opened panel preview 344x"_qs), qPrintable(opened.message));
+        const auto card = app.waitForNode(labelled(u"3 open, 0 decided. Open Decide Today"_qs));
+        QVERIFY2(card, "no Decide Today card");
+        QVERIFY(app.waitForNode(labelled(u"Continuing"_qs)));
+        QVERIFY(app.waitForNode(labelled(u"Inbox"_qs)));
+        QVERIFY(app.waitForNode(labelled(u"Memory"_qs))); // This Mac
+        QVERIFY(app.waitForNode(labelled(u"New Rovivo Report"_qs)));
+        QVERIFY(!app.waitForNode(labelled(u"Welcome to Tavrin"_qs), 500));
+        QCOMPARE(app.snapshot().value(u"mascot.mood"_qs), u"rovivo-waving"_qs);
+        const QImage shot = m_flow->screenshot(u"PanelPreview-portfolio"_qs);
+        QVERIFY(!shot.isNull());
+        // "Open Tavrin" brings the main window up; a click on the card opens Decide Today in it.
+        QVERIFY(!test::shows(app, test::windowOfClass(u"tavrin::MainWindowView"_qs)));
+        const auto open = app.waitForNode(
+            [](const UITopologyNode& node) { return node.role == u"button"_qs && node.label == u"Open Tavrin"_qs; });
+        QVERIFY(open);
+        QVERIFY(app.click(*open));
+        QTRY_VERIFY_WITH_TIMEOUT(test::shows(app, test::windowOfClass(u"tavrin::MainWindowView"_qs)), 10000);
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"alle"_qs}}).success);
+        QVERIFY(app.navigate(u"panelPreview"_qs).success);
+        const auto again = app.waitForNode(labelled(u"3 open, 0 decided. Open Decide Today"_qs));
+        QVERIFY(again);
+        QVERIFY(app.click(*again));
+        QVERIFY(app.waitForState(u"main.list"_qs, [](const QString& list) { return list == u"heute"_qs; }));
+    }
+
+    void withoutProjectsThePanelWelcomes()
+    {
+        RunningApp::Options options;
+        options.watch = RunningApp::Watch::none;
+        QVERIFY2(m_flow->start(options), qPrintable(m_flow->error()));
+        RunningApp& app = m_flow->app();
+        QVERIFY(app.navigate(u"panelPreview"_qs).success);
+        QVERIFY(app.waitForNode(labelled(u"Welcome to Tavrin"_qs)));
+        QVERIFY(app.waitForNode([](const UITopologyNode& node) {
+            return node.role == u"button"_qs && node.label == u"Choose Folder…"_qs;
+        }));
+        QVERIFY(!app.waitForNode(labelled(u"0 open, 0 decided"_qs), 500)); // no card
+        QCOMPARE(app.snapshot().value(u"mascot.mood"_qs), u"rovivo-sleeping"_qs);
+        QVERIFY(!m_flow->screenshot(u"PanelPreview-welcome"_qs).isNull());
+    }
+
+    // In a tray the route clicks the icon and the panel drops from it.
+    void inATrayThePanelDropsFromTheIcon()
+    {
+        QVERIFY2(test::xscreen::startTray(m_tray), "trayer is missing: run scripts/install-deps");
+        QTRY_VERIFY_WITH_TIMEOUT(test::xscreen::windowGeometry(u"^panel$"_qs).isValid(), 10000);
+        QVERIFY2(m_flow->start(QStringList{u"atlas"_qs}), qPrintable(m_flow->error()));
+        QTRY_VERIFY_WITH_TIMEOUT(test::xscreen::windowGeometry(u"^panel$"_qs).width() >= 22, 10000);
+        RunningApp& app = m_flow->app();
+        const NavigationResult opened = app.navigate(u"panel"_qs);
+        QVERIFY2(opened.success, qPrintable(opened.message));
+        QTRY_VERIFY_WITH_TIMEOUT(test::xscreen::windowMapped(u"^Tavrin panel$"_qs), 10000);
+        QVERIFY(app.waitForNode(labelled(u"1 open, 0 decided. Open Decide Today"_qs)));
+        QVERIFY(!m_flow->screenshot(u"Panel-in-tray"_qs).isNull());
+    }
+
+    // Without a tray host the panel stands as a window from the launch, with the same parts.
+    void withoutATrayThePanelIsAWindow()
+    {
+        QVERIFY2(m_flow->start(QStringList{u"atlas"_qs}), qPrintable(m_flow->error()));
+        QTRY_VERIFY_WITH_TIMEOUT(test::xscreen::windowMapped(u"^Tavrin panel$"_qs), 10000);
+        RunningApp& app = m_flow->app();
+        QVERIFY(app.waitForNode(labelled(u"1 open, 0 decided. Open Decide Today"_qs)));
+        QVERIFY(app.waitForNode(labelled(u"Continuing"_qs)));
+        QVERIFY(!m_flow->screenshot(u"Panel-as-window"_qs).isNull());
+    }
+
+private:
+    std::unique_ptr<BridgeFlowFixture> m_flow;
+    QProcess m_tray;
+};
+
+TAVRIN_TEST(PanelFlowTest)
+#include "PanelFlowTest.moc"

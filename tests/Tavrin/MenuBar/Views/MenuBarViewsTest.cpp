@@ -1,0 +1,284 @@
+#include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/DesignKit/GaugeRow.h"
+#include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/TextSize.h"
+#include "Tavrin/DesignKit/Typography.h"
+#include "Tavrin/MenuBar/Views/DecideTodayCard.h"
+#include "Tavrin/MenuBar/Views/Mascot.h"
+#include "Tavrin/MenuBar/Views/MenuBarPanel.h"
+#include "Tavrin/MenuBar/Views/PanelGauges.h"
+#include "Tavrin/Steering/FocusStore.h"
+#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Usage/UsageStore.h"
+#include "Tavrin/Usage/Views/MacGauges.h"
+#include "common/Defaults.h"
+#include "tests/support/Calendars.h"
+#include "tests/support/Screenshot.h"
+#include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
+
+#include <QPointer>
+#include <QtTest>
+
+using namespace tavrin;
+using Part = MenuBarPanel::Part;
+using Verdict = PortfolioDecision::Verdict;
+
+namespace {
+
+const LocalCalendar berlin = test::calendarIn("Europe/Berlin");
+
+Goal goalDue(const QString& text, const char* setAt, const char* due)
+{
+    Goal goal;
+    goal.text = text;
+    goal.setAt = test::localAt(berlin, setAt);
+    goal.due = test::localAt(berlin, due);
+    return goal;
+}
+
+QString textOf(const QWidget* part, const char* name)
+{
+    const auto* label = part ? part->findChild<KitLabel*>(QString::fromLatin1(name)) : nullptr;
+    return label ? label->text() : QString();
+}
+
+// Five projects: two decided, three the rules have not settled.
+std::vector<FolderCache> portfolio()
+{
+    return {test::absentProject(u"shop"_qs, Verdict::Weiter), test::absentProject(u"blog"_qs, Verdict::Park),
+            test::absentProject(u"notes"_qs), test::absentProject(u"tools"_qs), test::absentProject(u"game"_qs)};
+}
+
+} // namespace
+
+class MenuBarViewsTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void renderingKeepsTheAspectAtTwiceThePoints_data()
+    {
+        QTest::addColumn<QSize>("pixels");
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<QSize>("bitmap");
+        QTest::addColumn<QSizeF>("points");
+        QTest::newRow("64 x 32 points") << QSize(64, 32) << 1.0 << QSize(72, 36) << QSizeF(36, 18);
+        QTest::newRow("a picture lower than a point") << QSize(20, 1) << 2.0 << QSize(360, 36) << QSizeF(180, 18);
+        QTest::newRow("square at double resolution") << QSize(128, 128) << 2.0 << QSize(36, 36) << QSizeF(18, 18);
+    }
+    void renderingKeepsTheAspectAtTwiceThePoints()
+    {
+        QFETCH(QSize, pixels);
+        QFETCH(double, ratio);
+        QFETCH(QSize, bitmap);
+        QFETCH(QSizeF, points);
+        QImage picture(pixels, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        picture.setDevicePixelRatio(ratio);
+        const QPixmap rendered = Mascot::rendered(picture, 18);
+        QCOMPARE(rendered.size(), bitmap);
+        QCOMPARE(rendered.deviceIndependentSize(), points);
+        QCOMPARE(rendered.toImage().pixelColor(bitmap.width() / 2, bitmap.height() / 2), QColor(Qt::red));
+    }
+
+    void aPictureWithoutWidthComesBackAsItIs()
+    {
+        QImage narrow(1, 32, QImage::Format_ARGB32);
+        narrow.setDevicePixelRatio(100); // 0.01 points wide: less than a pixel at 18 points
+        const QPixmap rendered = Mascot::rendered(narrow, 18);
+        QCOMPARE(rendered.size(), QSize(1, 32));
+        QCOMPARE(rendered.devicePixelRatio(), 100.0);
+    }
+
+    // Without the pictures the mood's symbol is drawn at 0.68 of the height.
+    void missingPicturesShowTheSymbol()
+    {
+        Mascot idea(MascotMood::idea, 18);
+        QVERIFY(!idea.showsPicture());
+        QCOMPARE(idea.symbolPoints(), 12.24);
+        QCOMPARE(idea.symbolColor(), QColor(0xff, 0xcc, 0x00));
+        Mascot thumbs(MascotMood::thumbsup, 18);
+        QCOMPARE(thumbs.symbolColor(), Color::systemOrange());
+        QCOMPARE(thumbs.accessibleName(), u"rovivo-thumbsup"_qs);
+        const QImage drawn = test::screenshot(thumbs, u"Mascot-thumbsup"_qs, QSize(36, 36));
+        QVERIFY(!drawn.isNull());
+        QCOMPARE(Mascot::icon(MascotMood::sleeping, 18).availableSizes().isEmpty(), false);
+    }
+
+    void goalReading_data()
+    {
+        QTest::addColumn<std::vector<Goal>>("goals");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<std::optional<double>>("share");
+        QTest::addColumn<QColor>("tint");
+        QTest::newRow("two overdue") << std::vector{goalDue(u"a"_qs, "2025-02-01 00:00", "2025-03-01 00:00"),
+                                                    goalDue(u"b"_qs, "2025-02-01 00:00", "2025-03-05 00:00")}
+                                     << u"2 overdue"_qs << std::optional(1.0) << Color::systemRed();
+        QTest::newRow("none") << std::vector<Goal>{} << u"none set"_qs << std::optional<double>()
+                              << Color::systemGray();
+        QTest::newRow("ten days left, long text")
+            << std::vector{goalDue(u"Ship the shop's first paid plan"_qs, "2025-03-10 00:00", "2025-03-20 00:00")}
+            << u"Ship the shop's first pa: 10 days left"_qs << std::optional(0.05) << Color::systemGreen();
+        QTest::newRow("three days left") << std::vector{goalDue(u"Blog"_qs, "2025-03-09 12:00", "2025-03-13 00:00")}
+                                         << u"Blog: 3 days left"_qs << std::optional(24.0 / 84.0)
+                                         << Color::systemOrange();
+        QTest::newRow("due not after set")
+            << std::vector{goalDue(u"Odd"_qs, "2025-03-20 00:00", "2025-03-20 00:00")} << u"Odd: 10 days left"_qs
+            << std::optional<double>() << Color::systemGreen();
+    }
+    void goalReading()
+    {
+        QFETCH(std::vector<Goal>, goals);
+        QFETCH(QString, word);
+        QFETCH(std::optional<double>, share);
+        QFETCH(QColor, tint);
+        const GaugeReading reading = panelGauges::goal(goals, test::localAt(berlin, "2025-03-10 12:00"), berlin);
+        QCOMPARE(reading.word, word);
+        QCOMPARE(reading.share.has_value(), share.has_value());
+        if (share)
+            QVERIFY2(qAbs(*reading.share - *share) < 0.001, qPrintable(QString::number(*reading.share)));
+        QCOMPARE(reading.tint, tint);
+    }
+
+    void continuingAndFocusReadings()
+    {
+        const GaugeReading over = panelGauges::continuing(9, 7, 0);
+        QCOMPARE(over.word, u"9 of 7"_qs);
+        QCOMPARE(over.tint, Color::systemRed());
+        QVERIFY(*over.share > 1); // the bar draws it full
+        const GaugeReading calm = panelGauges::continuing(3, 7, 2);
+        QCOMPARE(calm.word, u"3 of 7 · 2 in progress"_qs);
+        QCOMPARE(calm.tint, Color::systemGreen());
+        QCOMPARE(panelGauges::continuing(1, 0, 0).share, std::optional(1.0)); // a limit of 0 counts as 1
+        QCOMPARE(panelGauges::focus({}), std::optional<GaugeReading>());
+        QCOMPARE(panelGauges::focus({u"shop"_qs, u"blog"_qs})->word, u"shop, blog"_qs);
+        QCOMPARE(panelGauges::inbox(4).word, u"4 callouts"_qs);
+    }
+
+    // Before any project: header, welcome, menu row and no cards.
+    void emptyStoresShowTheWelcome()
+    {
+        test::StoreFixture fixture;
+        fixture.store().attach<SteeringStore>();
+        MenuBarPanel panel(fixture.store());
+        panel.show();
+        QVERIFY(panel.showsWelcome());
+        QCOMPARE(panel.part(Part::card)->isVisible(), false);
+        QCoreApplication::processEvents(); // parts built while shown appear on the next turn
+        QVERIFY(!test::screenshot(panel, u"MenuBarPanel-empty"_qs).isNull());
+        fixture.store().setCachedFolders(portfolio());
+        QVERIFY(!panel.showsWelcome());
+        QVERIFY(panel.part(Part::card)->isVisible());
+    }
+
+    // The panel is as wide as the stored text size asks, and follows a change of it.
+    void thePanelsWidthFollowsTheTextSize()
+    {
+        test::StoreFixture fixture;
+        fixture.store().attach<SteeringStore>();
+        fixture.store().setCachedFolders(portfolio());
+        MenuBarPanel panel(fixture.store());
+        QCOMPARE(panel.sizeHint().width(), 344);
+        for (const auto& [stored, width] :
+             {std::pair(u"large"_qs, 376), std::pair(u"extraLarge"_qs, 408), std::pair(u"gigantic"_qs, 344)}) {
+            QVERIFY(Defaults::standard().setValue(TextSize::settingKey(), stored));
+            Typography::apply(&panel, TextSize::storedScale());
+            QCOMPARE(panel.sizeHint().width(), width);
+        }
+        QVERIFY(Defaults::standard().remove(TextSize::settingKey()));
+    }
+
+    // The card counts what waits and what is decided; the Focus row hides while Focus is empty.
+    void theCardAndTheGaugesReadTheStore()
+    {
+        test::StoreFixture fixture;
+        fixture.store().attach<SteeringStore>();
+        fixture.store().attach<FocusStore>();
+        fixture.store().setCachedFolders(portfolio());
+        MenuBarPanel panel(fixture.store());
+        panel.show();
+        const auto* card = qobject_cast<DecideTodayCard*>(panel.part(Part::card)->findChild<DecideTodayCard*>());
+        QVERIFY(card);
+        QCOMPARE(card->figures().decided, 2);
+        QCOMPARE(card->figures().total, 5);
+        QCOMPARE(textOf(card, "cardPending"), QString::number(card->figures().pending));
+        QCOMPARE(textOf(card, "cardDecided"), u"2 of 5 decided"_qs);
+        QCOMPARE(panel.part(Part::focus), nullptr);
+        const auto* continuing = panel.part(Part::continuing)->findChild<GaugeRow*>();
+        QVERIFY(continuing->reading().word.startsWith(u"1 of 7"_qs));
+        QCOMPARE(panel.part(Part::inbox)->findChild<GaugeRow*>()->reading().word, u"empty"_qs);
+        QCOMPARE(panel.part(Part::goals)->findChild<GaugeRow*>()->reading().word, u"none set"_qs);
+        QCoreApplication::processEvents(); // parts built while shown appear on the next turn
+        QVERIFY(!test::screenshot(panel, u"MenuBarPanel-cards"_qs).isNull());
+    }
+
+    // The Mac gauges read the agents' limits as they change: the Codex gauge joins once there
+    // is a Codex reading.
+    void theMacGaugesFollowTheAgentsLimits()
+    {
+        test::StoreFixture fixture;
+        fixture.store().attach<SteeringStore>();
+        UsageStore& usage = fixture.store().attach<UsageStore>();
+        fixture.store().setCachedFolders(portfolio());
+        MenuBarPanel panel(fixture.store());
+        panel.show();
+        const auto words = [&panel] {
+            QStringList shown;
+            for (const GaugeRow* row : panel.macGauges().findChildren<GaugeRow*>())
+                shown << row->reading().word;
+            return shown;
+        };
+        QCOMPARE(words().size(), 4);
+        QCOMPARE(words().at(3), GaugeReading::absent().word);
+        const auto at = QDateTime::currentDateTimeUtc();
+        usage.set(&UsageState::claudeLimits,
+                  std::optional(ClaudeUsage::Limits{
+                      {{ClaudeUsage::Window::fiveHour, 42, at, at}, {ClaudeUsage::Window::sevenDay, 87, at, at}}}));
+        usage.set(&UsageState::codexLimits,
+                  std::optional(ClaudeUsage::Limits{{{ClaudeUsage::Window::fiveHour, 12, at, at}}}));
+        QCOMPARE(words().size(), 5);
+        QCOMPARE(words().at(3), GaugeReadings::limit(LimitReading{87, LimitWindow::sevenDay}).word);
+        QCOMPARE(words().at(4), GaugeReadings::limit(LimitReading{12, LimitWindow::fiveHour}).word);
+        QVERIFY(words().at(3) != words().at(4));
+    }
+
+    // A status change rebuilds the status line alone; a change of the projects rebuilds the
+    // card and the Continuing row and leaves the status line standing.
+    void aChangeRedrawsOnlyTheLinesItTouches()
+    {
+        test::StoreFixture fixture;
+        fixture.store().attach<SteeringStore>();
+        std::vector<FolderCache> rows = portfolio();
+        fixture.store().setCachedFolders(rows);
+        fixture.store().setStatusMessage(u"✅ Deep analysis: shop"_qs);
+        MenuBarPanel panel(fixture.store());
+        QCOMPARE(panel.statusText(), u"Deep analysis: shop"_qs);
+        const QPointer status = panel.part(Part::status);
+        const QPointer card = panel.part(Part::card);
+        const QPointer continuing = panel.part(Part::continuing);
+        const QPointer goals = panel.part(Part::goals);
+
+        fixture.store().setStatusMessage(u"⚠️ No AI provider — check Settings"_qs);
+        QCOMPARE(panel.statusText(), u"No AI provider — check Settings"_qs);
+        // One line, cut at its end; the whole cleaned text is the tooltip.
+        QCOMPARE(panel.part(Part::status)->toolTip(), u"No AI provider — check Settings"_qs);
+        QCOMPARE(panel.part(Part::status)->findChild<KitLabel*>()->lineLimit(), 1);
+        QVERIFY(panel.part(Part::status) != status.data());
+        QCOMPARE(panel.part(Part::card), card.data());
+        QCOMPARE(panel.part(Part::continuing), continuing.data());
+
+        const QPointer newStatus = panel.part(Part::status);
+        rows[2].data->decision = test::absentProject(u"notes"_qs, Verdict::Weiter).data->decision;
+        fixture.store().setCachedFolders(rows);
+        QCOMPARE(panel.part(Part::status), newStatus.data());
+        QVERIFY(panel.part(Part::card) != card.data());
+        QVERIFY(panel.part(Part::continuing) != continuing.data());
+        QCOMPARE(panel.part(Part::goals), goals.data());
+        QVERIFY(panel.part(Part::continuing)->findChild<GaugeRow*>()->reading().word.startsWith(u"2 of 7"_qs));
+
+        fixture.store().setStatusMessage(QString());
+        QCOMPARE(panel.part(Part::status), nullptr);
+    }
+};
+
+TAVRIN_TEST(MenuBarViewsTest)
+#include "MenuBarViewsTest.moc"
