@@ -2,8 +2,11 @@
 
 #include "Tavrin/Cloudflare/CloudflareActions.h"
 #include "Tavrin/Cloudflare/CloudflareStore.h"
+#include "Tavrin/Cloudflare/Views/CloudflareAboutPage.h"
+#include "Tavrin/Cloudflare/Views/CloudflareAdviceGroupPage.h"
 #include "Tavrin/Cloudflare/Views/CloudflareList.h"
 #include "Tavrin/Cloudflare/Views/CloudflareListRows.h"
+#include "Tavrin/Cloudflare/Views/CloudflareProjectLine.h"
 #include "Tavrin/Cloudflare/Views/CloudflareWorkerPage.h"
 #include "Tavrin/Cloudflare/Views/CloudflareZonePage.h"
 #include "Tavrin/MainWindow/ListBadges.h"
@@ -54,6 +57,17 @@ void registerCloudflareViews(MainRegistry& registry)
     registry.addPage(RouteKind::CloudflareWorker, [&store, &cloudflare](const QString& name) -> QWidget* {
         return new CloudflareWorkerPage(store, cloudflare, name);
     });
+    registry.addPage(RouteKind::CloudflareAdviceGroup, [&store, &cloudflare](const QString& key) -> QWidget* {
+        return new CloudflareAdviceGroupPage(store, cloudflare, key);
+    });
+    registry.addPage(RouteKind::CloudflareAbout, [&store, &cloudflare](const QString&) -> QWidget* {
+        return new CloudflareAboutPage(store, cloudflare);
+    });
+    // Beside the goals (200) and before what the project still costs (500).
+    registry.addSection(CompositePage::Project, {450, [&store, &cloudflare](const QString& parameter) -> QWidget* {
+                                                     return new CloudflareProjectLine(store, cloudflare,
+                                                                                      QUuid::fromString(parameter));
+                                                 }});
     registry.addBridge(cloudflareActions);
 }
 
