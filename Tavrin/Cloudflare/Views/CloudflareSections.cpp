@@ -100,15 +100,13 @@ QWidget* section(const CloudflareZoneSection& section, const std::function<void(
         tail->addWidget(button(*section.button, perform));
     if (section.busy)
         tail->addWidget(BusyMark::ring(14));
-    if (section.after) {
-        // Beside a button it is the button's progress; alone, the section's last paragraph.
-        if (section.button)
-            tail->addWidget(&(new KitLabel(*section.after))->points(12).tone(KitLabel::Tone::secondary));
-        else
-            tail->addWidget(prose(*section.after), 1);
-    }
+    // Beside a button it is the button's progress; else the section's last paragraph.
+    if (section.after && section.button)
+        tail->addWidget(&(new KitLabel(*section.after))->points(12).tone(KitLabel::Tone::secondary));
     tail->addStretch(1);
     stack->addLayout(tail);
+    if (section.after && !section.button)
+        stack->addWidget(prose(*section.after));
     return block;
 }
 
@@ -189,7 +187,8 @@ QWidget* rows(const std::vector<CloudflareRow>& rows, double points)
     for (const CloudflareRow& row : rows) {
         auto* label = new KitLabel(row.label);
         label->points(12, QFont::DemiBold).tone(KitLabel::Tone::secondary);
-        label->setFixedWidth(86);
+        // The column is 86 wide unless a label needs more.
+        label->setMinimumWidth(86);
         auto* value = new KitLabel(row.value);
         value->points(points).wrapping();
         layout->addWidget(label, at, 0, Qt::AlignTop | Qt::AlignLeft);
