@@ -6,7 +6,17 @@
 
 namespace tavrin::BrainViewport {
 
-Fit fit(const QHash<QString, QPointF>& layout, const QRectF& view)
+double zoomedIn(double zoom)
+{
+    return std::min(zoom * zoomStep, maxZoom);
+}
+
+double zoomedOut(double zoom)
+{
+    return std::max(zoom / zoomStep, minZoom);
+}
+
+Fit fit(const QHash<QString, QPointF>& layout, const QRectF& view, double zoom, const QPointF& pan)
 {
     if (layout.isEmpty())
         return {};
@@ -25,8 +35,8 @@ Fit fit(const QHash<QString, QPointF>& layout, const QRectF& view)
     const QRectF inner = view.adjusted(margin, margin, -margin, -margin);
     const double width = std::max(bounds.width(), 1.0);
     const double height = std::max(bounds.height(), 1.0);
-    const double scale = std::max(std::min(inner.width() / width, inner.height() / height), 0.0001);
-    return {scale, inner.center() - bounds.center() * scale};
+    const double scale = std::max(std::min(inner.width() / width, inner.height() / height), 0.0001) * zoom;
+    return {scale, inner.center() + pan - bounds.center() * scale};
 }
 
 std::optional<QString> nodeAt(const QHash<QString, QPointF>& layout, const Fit& toView, const QPointF& point)

@@ -189,6 +189,11 @@ constexpr Entry table[] = {
     {"hand.raised.fill", "pan_tool"},
     {"clipboard", "content_paste"},
     {"forward.circle", "skip_next"},
+    // The brain map's zoom buttons and the brain page's filter menu.
+    {"minus.magnifyingglass", "zoom_out"},
+    {"plus.magnifyingglass", "zoom_in"},
+    {"arrow.up.left.and.down.right.magnifyingglass", "zoom_out_map"},
+    {"line.3.horizontal.decrease.circle", "filter_list"},
 };
 
 const QHash<QString, QString>& lookup()
