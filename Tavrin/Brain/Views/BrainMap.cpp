@@ -16,7 +16,6 @@ namespace tavrin {
 
 namespace {
 
-constexpr double radius = BrainViewport::nodeRadius;
 // The floating panels: padding inside, room outside, corner radius.
 constexpr double panelPadding = 8;
 constexpr double panelMargin = 12;
@@ -195,6 +194,7 @@ void BrainMap::paintNode(QPainter& painter, const BrainGraph::Node& node, const 
     const bool matching = !m_search.isEmpty() && node.title.contains(m_search, Qt::CaseInsensitive);
     const bool faint = (focused && !m_near.contains(node.id)) || (!m_search.isEmpty() && !matching);
     const bool selected = node.id == m_selected;
+    const double radius = BrainViewport::nodeRadius(node.kind, m_graph->degree(node.id));
     QColor fill = BrainStyle::color(node);
     fill.setAlphaF(faint ? 0.12f : 0.9f);
     painter.setPen(Qt::NoPen);
@@ -285,7 +285,9 @@ void BrainMap::mouseReleaseEvent(QMouseEvent* event)
     }
     if (!m_layout)
         return;
-    const std::optional<QString> hit = BrainViewport::nodeAt(*m_layout, toView(), event->position());
+    if (!m_graph)
+        return;
+    const std::optional<QString> hit = BrainViewport::nodeAt(*m_graph, *m_layout, toView(), event->position());
     select(hit);
     Q_EMIT clicked(hit);
 }
