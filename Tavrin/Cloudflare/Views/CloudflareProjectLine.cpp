@@ -27,9 +27,13 @@ void CloudflareProjectLine::refresh()
     const auto [zones, workers] = m_cloudflare.parts(m_projectId);
     const std::optional<CloudflareZoneSection> line = CloudflareLinksText::projectLine(zones, workers);
     if (!line) {
+        // Takes no room on the page until the account serves the project.
+        hide();
         m_slot->put(QStringLiteral("none"), [] { return nullptr; });
         return;
     }
+    if (isHidden() && parentWidget())
+        show();
     CloudflareStore* cloudflare = &m_cloudflare;
     m_slot->put(CloudflareSections::key({*line}), [this, cloudflare, sections = std::vector{*line}] {
         return CloudflareSections::build(

@@ -12,6 +12,8 @@
 #include "Tavrin/MainWindow/ListBadges.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
+#include <algorithm>
+
 namespace tavrin {
 
 namespace {
@@ -63,11 +65,17 @@ void registerCloudflareViews(MainRegistry& registry)
     registry.addPage(RouteKind::CloudflareAbout, [&store, &cloudflare](const QString&) -> QWidget* {
         return new CloudflareAboutPage(store, cloudflare);
     });
-    // Beside the goals (200) and before what the project still costs (500).
-    registry.addSection(CompositePage::Project, {450, [&store, &cloudflare](const QString& parameter) -> QWidget* {
-                                                     return new CloudflareProjectLine(store, cloudflare,
-                                                                                      QUuid::fromString(parameter));
-                                                 }});
+    // After what runs (400), before what the project still costs (500); none for a project the
+    // store does not know.
+    registry.addSection(
+        CompositePage::Project,
+        {450, [&store, &cloudflare](const QString& parameter) -> QWidget* {
+             const QUuid id = QUuid::fromString(parameter);
+             const auto& rows = store.state().cachedFolders;
+             if (std::none_of(rows.begin(), rows.end(), [&id](const FolderCache& row) { return row.id == id; }))
+                 return nullptr;
+             return new CloudflareProjectLine(store, cloudflare, id);
+         }});
     registry.addBridge(cloudflareActions);
 }
 
