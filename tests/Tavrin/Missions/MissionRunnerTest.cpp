@@ -206,14 +206,27 @@ private Q_SLOTS:
         QCOMPARE(rig.runner.activeMission()->turnsUsed, 3);
     }
 
-    void theClaudeLimitSwitchesToCodexBetweenSteps()
+    void theClaudeLimitSwitchesToCodex_data()
     {
+        QTest::addColumn<bool>("inTheBootstrap");
+        QTest::newRow("a fresh limit reading, between steps") << false;
+        // Claude Code's first run, the bootstrap, answers with its usage limit.
+        QTest::newRow("the bootstrap's answer") << true;
+    }
+    void theClaudeLimitSwitchesToCodex()
+    {
+        QFETCH(bool, inTheBootstrap);
         MissionRig rig;
         rig.store().changeConfig([](WibbeltConfig& config) {
             config.aiProvider = u"claude"_qs;
             config.subscriptionFallback = true;
         });
-        rig.setLimits(u"100"_qs, 30);
+        if (inTheBootstrap)
+            test::writeFile(rig.claude.dir() + u"/1.jsonl"_qs,
+                            "{\"type\":\"result\",\"is_error\":true,\"result\":\"You've hit your limit\","
+                            "\"api_error\":\"usage_limit_reached\",\"session_id\":\"x\"}\n");
+        else
+            rig.setLimits(u"100"_qs, 30);
         rig.codex.setRules({QJsonObject{{"contains", "STEP 1/1"}, {"answer", done(u"via codex"_qs)}}});
         rig.store(u"kiosk"_qs, missionOf({stepOf(u"Fix"_qs)}));
         rig.runner.start();
@@ -226,27 +239,6 @@ private Q_SLOTS:
         const QString prompt = calls.last().toObject().value("prompt").toString();
         QVERIFY(prompt.contains(
             u"Recorded step states (do not repeat completed work):\n1. Fix: running — \n\nSTEP 1/1"_qs));
-    }
-
-    void aUsageLimitAtTheBootstrapContinuesWithCodex()
-    {
-        MissionRig rig;
-        rig.store().changeConfig([](WibbeltConfig& config) {
-            config.aiProvider = u"claude"_qs;
-            config.subscriptionFallback = true;
-        });
-        // Claude Code's first run, the bootstrap, answers with its usage limit.
-        test::writeFile(rig.claude.dir() + u"/1.jsonl"_qs,
-                        "{\"type\":\"result\",\"is_error\":true,\"result\":\"You've hit your limit\","
-                        "\"api_error\":\"usage_limit_reached\",\"session_id\":\"x\"}\n");
-        rig.codex.setRules({QJsonObject{{"contains", "STEP 1/1"}, {"answer", done(u"via codex"_qs)}}});
-        rig.store(u"kiosk"_qs, missionOf({stepOf(u"Fix"_qs)}));
-        rig.runner.start();
-        QVERIFY(rig.runEnds());
-        QCOMPARE(rig.runner.activeMission()->state, State::Done);
-        QCOMPARE(rig.runner.activeMission()->steps[0].evidence, std::optional<QString>(u"via codex"_qs));
-        QCOMPARE(rig.recorded(u"kiosk"_qs)->state, State::Done);
-        QVERIFY(!rig.codex.calls().isEmpty());
     }
 
     void aLimitReadingCountsOnlyWhileFresh_data()
