@@ -6,6 +6,7 @@
 #include "Tavrin/Brain/BrainGraph.h"
 #include "Tavrin/Brain/BrainViewport.h"
 #include "Tavrin/Brain/Views/BrainMap.h"
+#include "Tavrin/Brain/Views/BrainStyle.h"
 #include "bench/support/BenchSupport.h"
 
 #include <QApplication>
@@ -55,7 +56,7 @@ void paintPeer(QImage& image, const BrainGraph& graph, const QHash<QString, QPoi
         painter.drawLine(fit.map(layout.value(edge.a)), fit.map(layout.value(edge.b)));
     painter.setPen(Qt::NoPen);
     for (const BrainGraph::Node& node : graph.nodes) {
-        painter.setBrush(BrainMap::kindColor(node.kind));
+        painter.setBrush(BrainStyle::color(node));
         painter.drawEllipse(fit.map(layout.value(node.id)), 7, 7);
     }
 }
@@ -82,7 +83,11 @@ int main(int argc, char** argv)
     QImage frame(size, QImage::Format_ARGB32_Premultiplied);
     map.render(&frame);
     const QPointF first = *map.pointOf(graph.nodes.front().id);
-    if (frame.pixelColor(first.toPoint()) != BrainMap::kindColor(graph.nodes.front().kind))
+    // The fill is nine parts the node's colour over what lies beneath.
+    const QColor drawn = frame.pixelColor(first.toPoint());
+    const QColor meant = BrainStyle::color(graph.nodes.front());
+    if (std::abs(drawn.red() - meant.red()) > 30 || std::abs(drawn.green() - meant.green()) > 30
+        || std::abs(drawn.blue() - meant.blue()) > 30)
         bench::fail(QStringLiteral("the first node is not where the map says it is"));
     const double system = bench::timeBest(10, [&] { map.render(&frame); });
     QImage peerFrame(size, QImage::Format_ARGB32_Premultiplied);

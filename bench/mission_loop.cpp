@@ -7,15 +7,13 @@
 
 #include "Tavrin/AI/ClaudeCodeCLI.h"
 #include "Tavrin/Missions/MissionRunner.h"
-#include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "bench/support/BenchSupport.h"
-#include "bench/support/GeneratedRepositories.h"
+#include "bench/support/OneProjectStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 
 #include <QCoro/QCoroTask>
 
@@ -68,26 +66,10 @@ int main(int argc, char** argv)
                                  "the saves (2 per step and the last) and process starts (1 per step and the "
                                  "bootstrap) it needs, each measured alone in the same run. Best of %1 runs")
                       .arg(rounds));
-    const QString bin = QDir(root).filePath(QStringLiteral("bin"));
-    QDir().mkpath(bin);
-    const QString agent = bin + QStringLiteral("/claude");
-    QFile script(agent);
-    if (!script.open(QIODevice::WriteOnly) || script.write(agentScript) != agentScript.size())
-        bench::fail(QStringLiteral("cannot write the stand-in agent"));
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("TAVRIN_TOOL_PATH", (bin + QStringLiteral(":/usr/bin:/bin")).toUtf8());
-
-    const QString repos = QDir(root).filePath(QStringLiteral("repos"));
-    bench::makeRepositories(repos, 1);
-    DecisionLedgerStore ledger(QDir(root).filePath(QStringLiteral("decisions.json")));
-    WibbeltStore store(ledger);
-    store.changeConfig([&](WibbeltConfig& config) { config.watchedFolders.push_back(WatchFolder::create(repos)); });
-    QCoro::waitFor(store.rediscoverProjects());
-    QCoro::waitFor(store.refreshCache());
-    if (store.state().discoveredProjects.size() != 1)
-        bench::fail(QStringLiteral("no project"));
-    const auto project = store.state().discoveredProjects.front();
+    bench::OneProjectStore bench(root, agentScript);
+    WibbeltStore& store = bench.store();
+    const auto& project = bench.project();
+    const QString& agent = bench.agent();
     double system = std::numeric_limits<double>::max();
     for (int round = 0; round < rounds; ++round) {
         store.scanner()->updateMission(project, missionOfEight());

@@ -7,15 +7,13 @@
 #include "Tavrin/Missions/MissionRunner.h"
 #include "Tavrin/Missions/Views/MissionStepRow.h"
 #include "Tavrin/Missions/Views/MissionView.h"
-#include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "bench/support/BenchSupport.h"
-#include "bench/support/GeneratedRepositories.h"
+#include "bench/support/OneProjectStore.h"
 #include "bench/support/StallMeter.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 
 #include <QCoro/QCoroTask>
 
@@ -64,23 +62,9 @@ int main(int argc, char** argv)
         QStringLiteral("mission_progress: the mission tab while the agent streams 200 progress lines a second "
                        "for 2 s; the GUI thread's longest stall and the paints of the live line and the "
                        "step rows"));
-    const QString bin = QDir(root).filePath(QStringLiteral("bin"));
-    QDir().mkpath(bin);
-    QFile script(bin + QStringLiteral("/claude"));
-    if (!script.open(QIODevice::WriteOnly) || script.write(agentScript) != agentScript.size())
-        bench::fail(QStringLiteral("cannot write the stand-in agent"));
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("TAVRIN_TOOL_PATH", (bin + QStringLiteral(":/usr/bin:/bin")).toUtf8());
-
-    const QString repos = QDir(root).filePath(QStringLiteral("repos"));
-    bench::makeRepositories(repos, 1);
-    DecisionLedgerStore ledger(QDir(root).filePath(QStringLiteral("decisions.json")));
-    WibbeltStore store(ledger);
-    store.changeConfig([&](WibbeltConfig& config) { config.watchedFolders.push_back(WatchFolder::create(repos)); });
-    QCoro::waitFor(store.rediscoverProjects());
-    QCoro::waitFor(store.refreshCache());
-    const auto project = store.state().discoveredProjects.front();
+    bench::OneProjectStore bench(root, agentScript);
+    WibbeltStore& store = bench.store();
+    const auto& project = bench.project();
     Mission mission;
     mission.id = QUuid::createUuid();
     mission.goal = QStringLiteral("Ship it");

@@ -1,6 +1,7 @@
 #include "Tavrin/Brain/BrainStore.h"
 
 #include "Tavrin/AI/AIProvider.h"
+#include "Tavrin/AI/AnswerOrNothing.h"
 #include "Tavrin/Brain/BrainLayout.h"
 #include "Tavrin/Brain/BrainThemePrompt.h"
 #include "Tavrin/Brain/TechMarkers.h"
@@ -124,16 +125,9 @@ QCoro::Task<> BrainStore::findThemes()
     const std::vector<FolderCache> offered = BrainThemePrompt::eligible(m_store.state().cachedFolders);
     if (provider && offered.size() >= 2) {
         m_store.setStatusMessage(QStringLiteral("🧠 Finding themes across %1 projects…").arg(offered.size()));
-        const std::function<std::optional<QString>()> ask =
-            [provider, prompt = BrainThemePrompt::build(offered),
-             model = ScanStore::modelFor(m_store.state().config, true)]() -> std::optional<QString> {
-            try {
-                return provider->complete(prompt, model, {});
-            } catch (const std::exception&) {
-                return std::nullopt;
-            }
-        };
-        const std::optional<QString> answer = co_await runOnIoPool(ask);
+        QCoro::Task<std::optional<QString>> asking = answerOrNothing(provider, BrainThemePrompt::build(offered),
+                                                                     ScanStore::modelFor(m_store.state().config, true));
+        const std::optional<QString> answer = co_await asking;
         if (!self)
             co_return;
         BrainTopics::Offered names;

@@ -6,7 +6,17 @@
 
 namespace tavrin::BrainViewport {
 
-Fit fit(const QHash<QString, QPointF>& layout, const QRectF& view)
+double zoomedIn(double zoom)
+{
+    return std::min(zoom * zoomStep, maxZoom);
+}
+
+double zoomedOut(double zoom)
+{
+    return std::max(zoom / zoomStep, minZoom);
+}
+
+Fit fit(const QHash<QString, QPointF>& layout, const QRectF& view, double zoom, const QPointF& pan)
 {
     if (layout.isEmpty())
         return {};
@@ -25,20 +35,41 @@ Fit fit(const QHash<QString, QPointF>& layout, const QRectF& view)
     const QRectF inner = view.adjusted(margin, margin, -margin, -margin);
     const double width = std::max(bounds.width(), 1.0);
     const double height = std::max(bounds.height(), 1.0);
-    const double scale = std::max(std::min(inner.width() / width, inner.height() / height), 0.0001);
-    return {scale, inner.center() - bounds.center() * scale};
+    const double scale = std::max(std::min(inner.width() / width, inner.height() / height), 0.0001) * zoom;
+    return {scale, inner.center() + pan - bounds.center() * scale};
 }
 
-std::optional<QString> nodeAt(const QHash<QString, QPointF>& layout, const Fit& toView, const QPointF& point)
+double nodeRadius(BrainGraph::NodeKind kind, qsizetype degree)
+{
+    switch (kind) {
+    case BrainGraph::NodeKind::Projekt:
+        return 4 + 0.5 * double(std::min<qsizetype>(degree, 8));
+    case BrainGraph::NodeKind::Thema:
+        return 9 + 0.35 * double(std::min<qsizetype>(degree, 20));
+    case BrainGraph::NodeKind::Technik:
+        return 5;
+    case BrainGraph::NodeKind::Idee:
+        break;
+    }
+    return 4;
+}
+
+std::optional<QString> nodeAt(const BrainGraph& graph, const QHash<QString, QPointF>& layout, const Fit& toView,
+                              const QPointF& point)
 {
     std::optional<QString> nearest;
-    double best = nodeRadius * 1.5;
-    for (auto it = layout.constBegin(); it != layout.constEnd(); ++it) {
-        const double distance = QLineF(toView.map(it.value()), point).length();
-        // Ties go to the smaller id, so a click always picks the same node.
-        if (distance < best || (nearest && distance == best && it.key() < *nearest)) {
+    double best = 0;
+    for (const BrainGraph::Node& node : graph.nodes) {
+        const auto at = layout.constFind(node.id);
+        if (at == layout.constEnd())
+            continue;
+        const double distance = QLineF(toView.map(at.value()), point).length();
+        if (distance > nodeRadius(node.kind, graph.degree(node.id)) + hitSlack)
+            continue;
+        // Strictly nearer only: at equal distances the node first in the graph keeps the hit.
+        if (!nearest || distance < best) {
             best = distance;
-            nearest = it.key();
+            nearest = node.id;
         }
     }
     return nearest;

@@ -8,14 +8,17 @@ namespace tavrin::CloudflareWorkerText {
 
 std::vector<CloudflareZoneSection> sections(const Cloudflare::Worker& worker,
                                             const std::vector<Cloudflare::Finding>& findings,
-                                            const std::vector<Project>& projects)
+                                            const std::vector<CloudflareLinksText::Project>& projects, qint64 days)
 {
     std::vector<CloudflareZoneSection> all;
     const auto finding = std::find_if(findings.begin(), findings.end(), [&](const Cloudflare::Finding& each) {
         return each.kind == Cloudflare::Finding::Kind::WorkerErrors && each.subject == worker.name;
     });
     if (finding != findings.end())
-        all.push_back({.heading = finding->title, .prose = finding->why});
+        all.push_back({.heading = finding->title,
+                       .alert = CloudflareZoneSection::Alert::problem,
+                       .prose = finding->why,
+                       .details = Cloudflare::contract(*finding, days)});
 
     CloudflareZoneSection calls{.heading = QStringLiteral("Calls")};
     calls.lines.push_back({.text = Cloudflare::count(worker.requests) + QStringLiteral(" calls")});
@@ -25,13 +28,7 @@ std::vector<CloudflareZoneSection> sections(const Cloudflare::Worker& worker,
                                    + Cloudflare::percent(share) + QLatin1Char(')')});
     all.push_back(std::move(calls));
 
-    CloudflareZoneSection belongs{.heading = QStringLiteral("Belongs to")};
-    if (projects.empty())
-        belongs.lines.push_back({.text = QStringLiteral("Not matched to a project in your watched folders (no route, "
-                                                        "no CNAME, no Wrangler name fits).")});
-    for (const Project& project : projects)
-        belongs.lines.push_back({.text = project.name, .note = project.folder});
-    all.push_back(std::move(belongs));
+    all.push_back(CloudflareLinksText::belongsTo(projects));
     return all;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
-// The Worker page in words: the Worker's problem, its calls and errors, and the projects it
+// The Worker page in words: the Worker's problem and what it rests on, its calls and errors, and the projects it
 // belongs to. Pure.
 
+#include "Tavrin/Cloudflare/CloudflareLinksText.h"
 #include "Tavrin/Cloudflare/CloudflareZoneSection.h"
 #include "portfolio-library/Cloudflare/CloudflareFinding.h"
 #include "portfolio-library/Cloudflare/CloudflareSnapshot.h"
@@ -13,14 +14,9 @@
 
 namespace tavrin::CloudflareWorkerText {
 
-// A project the Worker is mapped to: its name and folder as shown.
-struct Project {
-    QString name;
-    QString folder;
-};
-
+// `days` is the snapshot's period.
 std::vector<CloudflareZoneSection> sections(const Cloudflare::Worker& worker,
                                             const std::vector<Cloudflare::Finding>& findings,
-                                            const std::vector<Project>& projects);
+                                            const std::vector<CloudflareLinksText::Project>& projects, qint64 days);
 
 } // namespace tavrin::CloudflareWorkerText

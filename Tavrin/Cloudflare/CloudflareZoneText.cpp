@@ -22,8 +22,13 @@ std::optional<CloudflareZoneSection> findingBlock(const Cloudflare::Zone& zone, 
     const Cloudflare::Finding* found = finding(zone, *reading.findings);
     if (!found)
         return std::nullopt;
-    CloudflareZoneSection section{.heading = found->title, .prose = found->why};
-    if (found->kind != Cloudflare::Finding::Kind::Quiet)
+    const bool quiet = found->kind == Cloudflare::Finding::Kind::Quiet;
+    CloudflareZoneSection section{.heading = found->title,
+                                  .alert = quiet ? CloudflareZoneSection::Alert::warning
+                                                 : CloudflareZoneSection::Alert::problem,
+                                  .prose = found->why,
+                                  .details = Cloudflare::contract(*found, reading.days)};
+    if (!quiet)
         section.lines.push_back({.text = QStringLiteral("Files the errors with their paths as a callout"),
                                  .action = reading.projectFound ? QStringLiteral("Hand Off to Project")
                                                                 : QStringLiteral("Send to Inbox as Callout"),
@@ -77,38 +82,13 @@ std::optional<CloudflareZoneSection> errorPaths(const Cloudflare::Zone& zone, co
     return section;
 }
 
-std::optional<CloudflareZoneSection> changed(const Cloudflare::Zone& zone, const Reading& reading)
-{
-    CloudflareZoneSection section{.heading = QStringLiteral("Just changed")};
-    for (const CloudflareChange& change : *reading.changes) {
-        if (change.zoneId == zone.id)
-            section.lines.push_back({.text = change.title,
-                                     .note = change.message,
-                                     .action = QStringLiteral("Undo"),
-                                     .actionKey = undoPrefix + change.id});
-    }
-    return section.lines.empty() ? std::nullopt : std::optional(section);
-}
-
 std::optional<CloudflareZoneSection> recommendations(const Reading& reading)
 {
     if (reading.advice.empty())
         return std::nullopt;
     CloudflareZoneSection section{.heading = QStringLiteral("Recommendations")};
-    bool withChange = false;
-    for (const Cloudflare::Advice& each : reading.advice) {
-        const auto result = reading.results->find(each.id);
-        CloudflareZoneLine line{.text = each.title,
-                                .note = result != reading.results->end() ? result->second : each.what};
-        withChange = withChange || each.action.has_value();
-        if (each.action && reading.canAct && !reading.running.contains(each.id)) {
-            line.action = each.actionLabel.value_or(QStringLiteral("Apply"));
-            line.actionKey = applyPrefix + each.id;
-        }
-        section.lines.push_back(std::move(line));
-    }
-    if (withChange && !reading.canAct)
-        section.after = QStringLiteral("Changes need the token from Verwahrix; the Wrangler login only reads.");
+    for (const Cloudflare::Advice& each : reading.advice)
+        section.cards.push_back(CloudflareAdviceText::card(each, reading.slice));
     return section;
 }
 
@@ -195,19 +175,13 @@ std::vector<CloudflareZoneSection> sections(const Cloudflare::Zone& zone, const 
     add(traffic(zone));
     add(caught(zone));
     add(errorPaths(zone, reading));
-    add(changed(zone, reading));
+    add(CloudflareAdviceText::changesSection(CloudflareAdviceText::changesOfZone(*reading.changes, zone.id),
+                                             *reading.slice.undo, reading.slice.running));
     add(recommendations(reading));
     add(protection(reading));
     add(servedBy(reading));
+    all.push_back(CloudflareLinksText::belongsTo(reading.projects));
     return all;
-}
-
-Question question(const Cloudflare::Advice& advice)
-{
-    QStringList parts{advice.what, advice.risk, advice.undo};
-    parts.removeAll(QString());
-    return {advice.zoneName + QStringLiteral(": ") + advice.title + QLatin1Char('?'),
-            parts.join(QStringLiteral("\n\n")), advice.actionLabel.value_or(QStringLiteral("Apply"))};
 }
 
 std::vector<Cloudflare::Advice> advice(const Cloudflare::Snapshot& snapshot, const Cloudflare::Zone& zone)

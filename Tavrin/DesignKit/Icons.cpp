@@ -200,6 +200,11 @@ constexpr Entry table[] = {
     {"externaldrive.badge.exclamationmark", "sd_card_alert"},
     {"externaldrive.badge.minus", "eject"},
     {"gauge.with.dots.needle.67percent", "speed"},
+    // The brain map's zoom buttons and the brain page's filter menu.
+    {"minus.magnifyingglass", "zoom_out"},
+    {"plus.magnifyingglass", "zoom_in"},
+    {"arrow.up.left.and.down.right.magnifyingglass", "zoom_out_map"},
+    {"line.3.horizontal.decrease.circle", "filter_list"},
 };
 
 const QHash<QString, QString>& lookup()

@@ -1,5 +1,6 @@
 #include "Tavrin/Knowledge/KnowledgeStore.h"
 
+#include "Tavrin/AI/AnswerOrNothing.h"
 #include "Tavrin/AI/Embedder.h"
 #include "Tavrin/Knowledge/AskPrompt.h"
 #include "Tavrin/Knowledge/CapabilityIndex.h"
@@ -210,16 +211,9 @@ QCoro::Task<QString> KnowledgeStore::askPortfolio(QString question)
         co_return askPrompt::noProvider;
     const std::vector<CapabilityHit> hits = searchPortfolio(question);
     const QString context = hits.empty() ? portfolioBrief() : askPrompt::contextOf(hits);
-    const std::function<std::optional<QString>()> ask =
-        [provider, prompt = askPrompt::prompt(question, context),
-         model = ScanStore::modelFor(m_store.state().config, true)]() -> std::optional<QString> {
-        try {
-            return provider->complete(prompt, model, {});
-        } catch (const std::exception&) {
-            return std::nullopt;
-        }
-    };
-    const std::optional<QString> answer = co_await runOnIoPool(ask);
+    QCoro::Task<std::optional<QString>> asking = answerOrNothing(provider, askPrompt::prompt(question, context),
+                                                                 ScanStore::modelFor(m_store.state().config, true));
+    const std::optional<QString> answer = co_await asking;
     co_return answer.value_or(askPrompt::failed);
 }
 

@@ -79,35 +79,43 @@ QCoro::Task<> MissionRunner::setUpAgent(Run& run, std::stop_token stop)
     throwIfCancelled(stop);
     QPointer self(this);
     MissionAgentState& agent = run.agent;
-    auto locate = [] { return std::pair(ClaudeCodeCLI::discover(), ToolLocator::find(QStringLiteral("codex"))); };
-    const auto [claude, codex] = co_await runOnIoPool(std::move(locate));
+    const WibbeltConfig& config = m_store.state().config;
+    const bool withCodex = config.aiProvider == codexProvider;
+    // The agents, the sign-in and the project's context in one trip to the pool: each trip is a
+    // wait of its own on a loaded machine.
+    struct Found {
+        std::optional<QString> claude;
+        std::optional<QString> codex;
+        bool loggedIn = false;
+        ProjectContext context;
+    };
+    auto find = [withCodex, path = run.project.path] {
+        Found found{ClaudeCodeCLI::discover(), ToolLocator::find(QStringLiteral("codex")), false, {}};
+        if (!withCodex && found.claude)
+            found.loggedIn = ClaudeCodeCLI::isLoggedIn(*found.claude);
+        found.context = ProjectContext::gather(path);
+        return found;
+    };
+    Found found = co_await runOnIoPool(std::move(find));
     if (!self)
         throw Cancelled();
-    agent.claudePath = claude;
-    agent.codexPath = codex;
-    const WibbeltConfig& config = m_store.state().config;
+    agent.claudePath = found.claude;
+    agent.codexPath = found.codex;
     agent.providerAtStart = config.aiProvider;
     agent.switchingAllowedAtStart = config.subscriptionFallback && isSubscription(config.aiProvider);
     agent.subscriptionOnly = config.subscriptionFallback;
-    if (config.aiProvider == codexProvider) {
-        if (!codex)
+    if (withCodex) {
+        if (!found.codex)
             throw CodexCLI::CLIError::failed(QStringLiteral("Codex not found"));
-        agent.backend = {MissionBackend::Kind::codex, *codex};
+        agent.backend = {MissionBackend::Kind::codex, *found.codex};
     } else {
-        if (!claude)
+        if (!found.claude)
             throw ClaudeCodeCLI::CLIError::notFound();
-        auto signedIn = [path = *claude] { return ClaudeCodeCLI::isLoggedIn(path); };
-        const bool loggedIn = co_await runOnIoPool(std::move(signedIn));
-        if (!self)
-            throw Cancelled();
-        if (!loggedIn)
+        if (!found.loggedIn)
             throw ClaudeCodeCLI::CLIError::notLoggedIn();
-        agent.backend = {MissionBackend::Kind::claude, *claude};
+        agent.backend = {MissionBackend::Kind::claude, *found.claude};
     }
-    auto gather = [path = run.project.path] { return ProjectContext::gather(path); };
-    agent.context = co_await runOnIoPool(std::move(gather));
-    if (!self)
-        throw Cancelled();
+    agent.context = std::move(found.context);
     agent.sessionId.reset();
 }
 

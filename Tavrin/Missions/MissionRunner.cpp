@@ -297,27 +297,45 @@ QCoro::Task<QString> MissionRunner::writeMission(Mission mission, DiscoveredProj
     co_return co_await runOnIoPool(std::move(write));
 }
 
+QCoro::Task<std::pair<QString, FolderCache>> MissionRunner::saveAndRead(Mission mission, DiscoveredProject project)
+{
+    // One trip to the pool for the write and the row it leaves: a step saves twice, and each
+    // further trip is a wait of its own on a loaded machine.
+    auto save = [scanner = m_store.scanner(), mission, project, folders = m_store.state().config.watchedFolders] {
+        QString failure;
+        try {
+            scanner->updateMission(project, mission);
+        } catch (const std::exception& error) {
+            failure = QString::fromUtf8(error.what());
+            if (failure.isEmpty())
+                failure = QStringLiteral("the record could not be written");
+        }
+        return std::pair(failure, FolderCache::read(project, folders));
+    };
+    co_return co_await runOnIoPool(std::move(save));
+}
+
 QCoro::Task<> MissionRunner::persist(Mission mission, DiscoveredProject project)
 {
     QPointer self(this);
-    const QString failure = co_await writeMission(mission, project);
+    auto [failure, row] = co_await saveAndRead(mission, project);
     if (!self)
         co_return;
     if (!failure.isEmpty())
         WibbeltLogger::write(lcMissions(), QtCriticalMsg,
                              QStringLiteral("mission persist ") + project.name + QStringLiteral(": ") + failure);
-    co_await m_store.refreshOne(project);
+    m_store.replaceRow(std::move(row));
 }
 
 QCoro::Task<> MissionRunner::persistBeforeWork(Mission mission, DiscoveredProject project)
 {
     QPointer self(this);
-    const QString failure = co_await writeMission(mission, project);
+    auto [failure, row] = co_await saveAndRead(mission, project);
     if (!self)
         throw Cancelled();
+    m_store.replaceRow(std::move(row));
     if (!failure.isEmpty())
         throw std::runtime_error(failure.toStdString());
-    co_await m_store.refreshOne(project);
 }
 
 // MARK: - Checks

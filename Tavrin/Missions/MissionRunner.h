@@ -12,6 +12,7 @@
 #include "Tavrin/Missions/MissionAgentState.h"
 #include "Tavrin/Records/Mission.h"
 #include "Tavrin/Records/ProjectScanner.h"
+#include "Tavrin/Store/FolderCache.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -122,6 +123,9 @@ private:
     QCoro::Task<> persistBeforeWork(Mission mission, DiscoveredProject project);
     // The record write alone; its error text, empty on success.
     QCoro::Task<QString> writeMission(Mission mission, DiscoveredProject project);
+    // The write and the project's row it leaves, read in the same trip to the pool; the
+    // write's failure text, empty when it went well.
+    QCoro::Task<std::pair<QString, FolderCache>> saveAndRead(Mission mission, DiscoveredProject project);
     QCoro::Task<> storeThenStart(Mission prepared, DiscoveredProject project, QUuid missionId, QDateTime updatedAt);
     QCoro::Task<> storeStateCheck(Mission checked, DiscoveredProject project, QDateTime updatedAt);
     QCoro::Task<std::optional<Mission>> plan(DiscoveredProject project);

@@ -4,10 +4,12 @@
 #include "tests/support/PrivateSessionBus.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/XvfbDisplay.h"
+#include "tests/support/screen/XScreen.h"
 
 #include "common/ProcessRunner.h"
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 #include <QJsonDocument>
 
@@ -100,6 +102,18 @@ QImage BridgeFlowFixture::screenshot(const QString& name)
     const QString folder = buildDir() + QStringLiteral("/screenshots");
     QDir().mkpath(folder);
     return !picture.isNull() && picture.save(folder + u'/' + name + QStringLiteral(".png")) ? picture : QImage();
+}
+
+QString BridgeFlowFixture::picturesAtBothSizes(const QString& name)
+{
+    for (const QSize size : {QSize(1440, 900), QSize(1100, 700)}) {
+        if (const QString failed = xscreen::resizeWindow(QStringLiteral("^Tavrin$"), size); !failed.isEmpty())
+            return failed;
+        QTest::qWait(500); // let it lay out and draw at its new size
+        if (screenshot(name + QStringLiteral("-%1x%2").arg(size.width()).arg(size.height())).isNull())
+            return QStringLiteral("no picture at ") + QString::number(size.width());
+    }
+    return {};
 }
 
 // Through the application's runner, not QProcess (see HelperServer.h).

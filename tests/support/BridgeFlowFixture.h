@@ -60,6 +60,9 @@ public:
     // The program's own picture of its window, through the bridge, kept as
     // <build>/screenshots/<name>.png; null when none came or it could not be saved.
     QImage screenshot(const QString& name);
+    // The window at the usual size and at its smallest, kept as <name>-1440x900 and
+    // <name>-1100x700; empty when both were saved, else what went wrong.
+    QString picturesAtBothSizes(const QString& name);
 
     // One run of the command-line client (tavrin-bridge) against the program.
     struct ClientRun {

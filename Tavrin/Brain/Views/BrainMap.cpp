@@ -1,7 +1,13 @@
 #include "Tavrin/Brain/Views/BrainMap.h"
 
+#include "Tavrin/Brain/BrainLabels.h"
 #include "Tavrin/Brain/BrainViewport.h"
+#include "Tavrin/Brain/Views/BrainStyle.h"
+#include "Tavrin/DesignKit/ActionIcon.h"
+#include "Tavrin/DesignKit/Color.h"
 
+#include <QHBoxLayout>
+#include <QLineF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -10,44 +16,88 @@ namespace tavrin {
 
 namespace {
 
-constexpr double radius = BrainViewport::nodeRadius;
+// The floating panels: padding inside, room outside, corner radius.
+constexpr double panelPadding = 8;
+constexpr double panelMargin = 12;
+constexpr double panelCorner = 10;
+constexpr double legendDotSide = 7;
+// A press moves this far before it pans instead of selecting.
+constexpr double dragStart = 3;
+
+QFont legendFont(const QFont& base)
+{
+    QFont font = base;
+    font.setPointSizeF(base.pointSizeF() * 0.85);
+    return font;
+}
+
+void paintPanel(QPainter& painter, const QRectF& box, const QPalette& palette)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Color::withOpacity(palette.window().color(), 0.92));
+    painter.drawRoundedRect(box, panelCorner, panelCorner);
+}
 
 } // namespace
 
-BrainMap::BrainMap(QWidget* parent) : QWidget(parent)
+BrainMap::BrainMap(QWidget* parent) : QWidget(parent), m_zoomPanel(makeZoomPanel())
 {
     setObjectName(QStringLiteral("brainMap"));
     setMinimumSize(480, 360);
 }
 
-QColor BrainMap::kindColor(BrainGraph::NodeKind kind)
+QWidget* BrainMap::makeZoomPanel()
 {
-    switch (kind) {
-    case BrainGraph::NodeKind::Projekt:
-        return QColor(0x3b, 0x82, 0xf6);
-    case BrainGraph::NodeKind::Idee:
-        return QColor(0xea, 0xb3, 0x08);
-    case BrainGraph::NodeKind::Thema:
-        return QColor(0xa8, 0x55, 0xf7);
-    case BrainGraph::NodeKind::Technik:
-        return QColor(0x14, 0xb8, 0xa6);
-    }
-    return Qt::gray;
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("brainZoom"));
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(int(panelPadding), int(panelPadding), int(panelPadding), int(panelPadding));
+    row->setSpacing(4);
+    auto* out = new ActionIcon(QStringLiteral("minus.magnifyingglass"), QStringLiteral("Zoom Out"), false, panel);
+    auto* fit = new ActionIcon(QStringLiteral("arrow.up.left.and.down.right.magnifyingglass"),
+                               QStringLiteral("Fit to View"), false, panel);
+    auto* in = new ActionIcon(QStringLiteral("plus.magnifyingglass"), QStringLiteral("Zoom In"), false, panel);
+    connect(out, &ActionIcon::clicked, this, [this] { setView(BrainViewport::zoomedOut(m_zoom), m_pan); });
+    connect(fit, &ActionIcon::clicked, this, [this] { setView(1, {}); });
+    connect(in, &ActionIcon::clicked, this, [this] { setView(BrainViewport::zoomedIn(m_zoom), m_pan); });
+    row->addWidget(out);
+    row->addWidget(fit);
+    row->addWidget(in);
+    panel->setAutoFillBackground(false);
+    panel->adjustSize();
+    return panel;
 }
 
-QColor BrainMap::verdictColor(PortfolioDecision::Verdict verdict)
+void BrainMap::setView(double zoom, QPointF pan)
 {
-    switch (verdict) {
-    case PortfolioDecision::Verdict::Weiter:
-        return QColor(0x22, 0xc5, 0x5e);
-    case PortfolioDecision::Verdict::Park:
-        return QColor(0xf9, 0x73, 0x16);
-    case PortfolioDecision::Verdict::Stopp:
-        return QColor(0xef, 0x44, 0x44);
-    case PortfolioDecision::Verdict::Merge:
-        return QColor(0x8b, 0x5c, 0xf6);
-    }
-    return Qt::gray;
+    m_zoom = zoom;
+    m_pan = pan;
+    m_edgeLayer = QImage();
+    update();
+}
+
+BrainViewport::Fit BrainMap::toView() const
+{
+    return BrainViewport::fit(*m_layout, rect(), m_zoom, m_pan + m_dragPan);
+}
+
+void BrainMap::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_zoomPanel->adjustSize();
+    m_zoomPanel->move(width() - int(panelMargin) - m_zoomPanel->width(),
+                      height() - int(panelMargin) - m_zoomPanel->height());
+}
+
+QPointF BrainMap::legendDot(int index) const
+{
+    const QFontMetricsF metrics(legendFont(font()));
+    double x = panelMargin + panelPadding;
+    const auto entries = BrainStyle::legend();
+    for (int at = 0; at < index && at < int(entries.size()); ++at)
+        x += legendDotSide + 4 + metrics.horizontalAdvance(entries[std::size_t(at)].label) + 12;
+    const double rowHeight = std::max(metrics.height(), legendDotSide);
+    return {x + legendDotSide / 2, height() - panelMargin - panelPadding - rowHeight / 2};
 }
 
 void BrainMap::setBrain(const BrainGraph* graph, const QHash<QString, QPointF>* layout)
@@ -77,7 +127,7 @@ std::optional<QPointF> BrainMap::pointOf(const QString& id) const
 {
     if (!m_layout || !m_layout->contains(id))
         return std::nullopt;
-    return BrainViewport::fit(*m_layout, rect()).map(m_layout->value(id));
+    return toView().map(m_layout->value(id));
 }
 
 void BrainMap::paintEvent(QPaintEvent*)
@@ -86,33 +136,30 @@ void BrainMap::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), palette().base());
     if (m_graph && m_layout && !m_layout->isEmpty()) {
-        const BrainViewport::Fit toView = BrainViewport::fit(*m_layout, rect());
+        const BrainViewport::Fit fit = toView();
         const bool focused = m_selected.has_value();
-        // The many quiet edges are drawn once into a layer kept until the brain, the size or
-        // the focus changes; a redraw paints the layer and the few edges near the selection.
+        // The many quiet edges are drawn once into a layer kept until the brain, the size, the
+        // view or the focus changes; a redraw paints the layer and the few edges at the selection.
         QList<QLineF> near;
         for (const BrainGraph::Edge& edge : m_graph->edges) {
-            if (m_near.contains(edge.a) && m_near.contains(edge.b))
-                near << QLineF(toView.map(m_layout->value(edge.a)), toView.map(m_layout->value(edge.b)));
+            if (m_near.contains(edge.a) && m_near.contains(edge.b) && (edge.a == m_selected || edge.b == m_selected)
+                && m_layout->contains(edge.a) && m_layout->contains(edge.b))
+                near << QLineF(fit.map(m_layout->value(edge.a)), fit.map(m_layout->value(edge.b)));
         }
-        painter.drawImage(0, 0, edgeLayer(toView, focused));
+        painter.drawImage(0, 0, edgeLayer(fit, focused));
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(QColor(120, 120, 140, 160), 1.6));
+        painter.setPen(QPen(Color::withOpacity(Color::secondary(palette()), 0.8), 1.6));
         painter.drawLines(near);
-        // Labels first, so that no label covers a dot.
-        const bool labelAll = m_graph->nodes.size() <= 300;
-        painter.setPen(palette().text().color());
-        for (const BrainGraph::Node& node : m_graph->nodes) {
-            if (labelAll || m_near.contains(node.id))
-                painter.drawText(toView.map(m_layout->value(node.id)) + QPointF(radius + 5, 4), node.title);
-        }
         // Smoothing thousands of dots costs more than a frame; at that density nobody sees it.
         painter.setRenderHint(QPainter::Antialiasing, m_graph->nodes.size() <= 1000);
-        for (const BrainGraph::Node& node : m_graph->nodes)
-            paintNode(painter, node, toView.map(m_layout->value(node.id)), focused);
+        for (const BrainGraph::Node& node : m_graph->nodes) {
+            if (m_layout->contains(node.id))
+                paintNode(painter, node, fit.map(m_layout->value(node.id)), focused);
+        }
         painter.setRenderHint(QPainter::Antialiasing);
     }
     paintLegend(painter);
+    paintPanel(painter, QRectF(m_zoomPanel->geometry()), palette());
 }
 
 const QImage& BrainMap::edgeLayer(const BrainViewport::Fit& toView, bool focused) const
@@ -124,8 +171,10 @@ const QImage& BrainMap::edgeLayer(const BrainViewport::Fit& toView, bool focused
     m_edgeLayerFocused = focused;
     QList<QLineF> lines;
     lines.reserve(qsizetype(m_graph->edges.size()));
-    for (const BrainGraph::Edge& edge : m_graph->edges)
-        lines << QLineF(toView.map(m_layout->value(edge.a)), toView.map(m_layout->value(edge.b)));
+    for (const BrainGraph::Edge& edge : m_graph->edges) {
+        if (m_layout->contains(edge.a) && m_layout->contains(edge.b))
+            lines << QLineF(toView.map(m_layout->value(edge.a)), toView.map(m_layout->value(edge.b)));
+    }
     QPainter painter(&m_edgeLayer);
     // Opaque and thin: a translucent or smoothed pen sends every pixel of every line through
     // blending.
@@ -142,47 +191,103 @@ const QImage& BrainMap::edgeLayer(const BrainViewport::Fit& toView, bool focused
 
 void BrainMap::paintNode(QPainter& painter, const BrainGraph::Node& node, const QPointF& at, bool focused) const
 {
-    QColor fill = kindColor(node.kind);
-    const bool unmatched = !m_search.isEmpty() && !node.title.contains(m_search, Qt::CaseInsensitive);
-    if ((focused && !m_near.contains(node.id)) || unmatched)
-        fill.setAlpha(70);
+    const bool matching = !m_search.isEmpty() && node.title.contains(m_search, Qt::CaseInsensitive);
+    const bool faint = (focused && !m_near.contains(node.id)) || (!m_search.isEmpty() && !matching);
+    const bool selected = node.id == m_selected;
+    const double radius = BrainViewport::nodeRadius(node.kind, m_graph->degree(node.id));
+    QColor fill = BrainStyle::color(node);
+    fill.setAlphaF(faint ? 0.12f : 0.9f);
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
-    painter.drawEllipse(at, radius, radius);
+    if (node.kind == BrainGraph::NodeKind::Technik)
+        painter.drawRoundedRect(QRectF(at - QPointF(5, 5), QSizeF(10, 10)), 3, 3);
+    else
+        painter.drawEllipse(at, radius, radius);
     painter.setBrush(Qt::NoBrush);
-    if (node.verdict) {
-        painter.setPen(QPen(verdictColor(*node.verdict), 2.2));
-        painter.drawEllipse(at, radius + 3, radius + 3);
+    if (selected) {
+        painter.setPen(QPen(palette().highlight().color(), 1));
+        painter.drawEllipse(at, radius + 2, radius + 2);
+    } else if (matching) {
+        painter.setPen(QPen(Color::withOpacity(palette().text().color(), 0.7), 1));
+        painter.drawEllipse(at, radius + 1.5, radius + 1.5);
     }
-    if (node.id == m_selected) {
-        painter.setPen(QPen(palette().text().color(), 2));
-        painter.drawEllipse(at, radius + 6, radius + 6);
-    }
+    const BrainLabels::Standing standing{faint, selected, matching, m_near.contains(node.id)};
+    if (!BrainLabels::shown(node.kind, standing, m_zoom, qsizetype(m_graph->nodes.size())))
+        return;
+    const QString label = BrainLabels::text(node.title);
+    QColor ink = node.kind == BrainGraph::NodeKind::Projekt
+        ? (selected || matching ? palette().text().color() : Color::secondary(palette()))
+        : BrainStyle::color(node);
+    painter.setPen(ink);
+    QFont font = painter.font();
+    font.setWeight(node.kind == BrainGraph::NodeKind::Thema ? QFont::DemiBold : QFont::Normal);
+    painter.setFont(font);
+    const QFontMetricsF metrics(font);
+    const double width = metrics.horizontalAdvance(label);
+    painter.drawText(QPointF(at.x() - width / 2, at.y() + radius + 8 + metrics.ascent() / 2), label);
 }
 
 void BrainMap::paintLegend(QPainter& painter) const
 {
-    const QStringList names{QStringLiteral("Project"), QStringLiteral("Idea"), QStringLiteral("Theme"),
-                            QStringLiteral("Technology")};
-    const BrainGraph::NodeKind kinds[] = {BrainGraph::NodeKind::Projekt, BrainGraph::NodeKind::Idee,
-                                          BrainGraph::NodeKind::Thema, BrainGraph::NodeKind::Technik};
-    QPointF at(14, 18);
-    for (int i = 0; i < 4; ++i) {
+    const QFont font = legendFont(painter.font());
+    painter.setFont(font);
+    const QFontMetricsF metrics(font);
+    const auto entries = BrainStyle::legend();
+    double width = 0;
+    for (const BrainStyle::LegendEntry& entry : entries)
+        width += legendDotSide + 4 + metrics.horizontalAdvance(entry.label) + 12;
+    width -= 12;
+    const double rowHeight = std::max(metrics.height(), legendDotSide);
+    const QRectF box(panelMargin, height() - panelMargin - rowHeight - 2 * panelPadding, width + 2 * panelPadding,
+                     rowHeight + 2 * panelPadding);
+    paintPanel(painter, box, palette());
+    for (int at = 0; at < int(entries.size()); ++at) {
+        const QPointF dot = legendDot(at);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(kindColor(kinds[i]));
-        painter.drawEllipse(at, 5, 5);
-        painter.setPen(palette().text().color());
-        painter.drawText(at + QPointF(10, 4), names[i]);
-        at += QPointF(0, 18);
+        painter.setBrush(entries[std::size_t(at)].color);
+        painter.drawEllipse(dot, legendDotSide / 2, legendDotSide / 2);
+        painter.setPen(Color::secondary(palette()));
+        painter.drawText(QPointF(dot.x() + legendDotSide / 2 + 4, dot.y() + metrics.ascent() / 2 - 1),
+                         entries[std::size_t(at)].label);
     }
+}
+
+void BrainMap::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_pressedAt = event->position();
+}
+
+void BrainMap::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_pressedAt)
+        return;
+    const QPointF moved = event->position() - *m_pressedAt;
+    if (!m_dragging && QLineF(QPointF(), moved).length() < dragStart)
+        return;
+    m_dragging = true;
+    m_dragPan = moved;
+    m_edgeLayer = QImage();
+    update();
 }
 
 void BrainMap::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (!m_layout || event->button() != Qt::LeftButton)
+    if (event->button() != Qt::LeftButton)
         return;
-    const std::optional<QString> hit = BrainViewport::nodeAt(*m_layout, BrainViewport::fit(*m_layout, rect()),
-                                                             event->position());
+    m_pressedAt.reset();
+    if (m_dragging) {
+        m_dragging = false;
+        const QPointF moved = m_dragPan;
+        m_dragPan = {};
+        setView(m_zoom, m_pan + moved);
+        return;
+    }
+    if (!m_layout)
+        return;
+    if (!m_graph)
+        return;
+    const std::optional<QString> hit = BrainViewport::nodeAt(*m_graph, *m_layout, toView(), event->position());
     select(hit);
     Q_EMIT clicked(hit);
 }

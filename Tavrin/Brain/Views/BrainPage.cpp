@@ -5,6 +5,8 @@
 #include "Tavrin/Brain/Views/BrainInspector.h"
 #include "Tavrin/Brain/Views/BrainListModel.h"
 #include "Tavrin/Brain/Views/BrainMap.h"
+#include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/DesignKit/Icons.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -24,6 +26,13 @@
 namespace tavrin {
 
 namespace {
+
+// A design-kit symbol as a button's icon, in the button's text colour: themes of bare desktops
+// lack the icons a theme name would ask for.
+QIcon symbolIcon(const QString& symbol, const QWidget& button)
+{
+    return QIcon(Icons::pixmap(symbol, 16, button.palette().buttonText().color(), button.devicePixelRatioF()));
+}
 
 QFrame* divider(QWidget* parent, QFrame::Shape shape)
 {
@@ -128,7 +137,7 @@ QWidget* BrainPage::makeTopBar()
     auto* show = new QToolButton(bar);
     show->setObjectName(QStringLiteral("brainShow"));
     show->setText(QStringLiteral("Show"));
-    show->setIcon(QIcon::fromTheme(QStringLiteral("view-filter")));
+    show->setIcon(symbolIcon(QStringLiteral("line.3.horizontal.decrease.circle"), *show));
     show->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     show->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(show);
@@ -146,7 +155,8 @@ QWidget* BrainPage::makeTopBar()
     show->setMenu(menu);
     layout->addWidget(show);
 
-    m_findThemes = new QPushButton(QIcon::fromTheme(QStringLiteral("tools-wizard")), QString(), bar);
+    m_findThemes = new QPushButton(QString(), bar);
+    m_findThemes->setIcon(symbolIcon(QStringLiteral("sparkles"), *m_findThemes));
     m_findThemes->setObjectName(QStringLiteral("brainFindThemes"));
     m_findThemes->setToolTip(
         QStringLiteral("One AI call across all projects: which themes run through them. The result is saved."));
@@ -162,7 +172,8 @@ QWidget* BrainPage::makeHeader()
     layout->setContentsMargins(16, 10, 16, 10);
     layout->setSpacing(12);
     auto* glass = new QLabel(header);
-    glass->setPixmap(QIcon::fromTheme(QStringLiteral("edit-find")).pixmap(16, 16));
+    glass->setPixmap(Icons::pixmap(QStringLiteral("magnifyingglass"), 16, Color::secondary(glass->palette()),
+                                   glass->devicePixelRatioF()));
     m_search = new QLineEdit(header);
     m_search->setObjectName(QStringLiteral("brainSearch"));
     m_search->setPlaceholderText(QStringLiteral("Search project, idea, theme or technology"));

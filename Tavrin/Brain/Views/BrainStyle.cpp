@@ -59,4 +59,28 @@ QString kindName(BrainGraph::NodeKind kind)
     return {};
 }
 
+std::vector<LegendEntry> legend()
+{
+    using Verdict = PortfolioDecision::Verdict;
+    const auto project = [](std::optional<Verdict> verdict) {
+        BrainGraph::Node node;
+        node.kind = BrainGraph::NodeKind::Projekt;
+        node.verdict = verdict;
+        return color(node);
+    };
+    const auto kind = [](BrainGraph::NodeKind of) {
+        BrainGraph::Node node;
+        node.kind = of;
+        return color(node);
+    };
+    return {{project(Verdict::Weiter), QStringLiteral("Continue")},
+            {project(Verdict::Park), QStringLiteral("Park")},
+            {project(Verdict::Merge), QStringLiteral("Merge")},
+            {project(Verdict::Stopp), QStringLiteral("Stop")},
+            {project(std::nullopt), QStringLiteral("Undecided")},
+            {kind(BrainGraph::NodeKind::Thema), QStringLiteral("Theme")},
+            {kind(BrainGraph::NodeKind::Technik), QStringLiteral("Technology")},
+            {kind(BrainGraph::NodeKind::Idee), QStringLiteral("Idea")}};
+}
+
 } // namespace tavrin::BrainStyle

@@ -8,6 +8,8 @@
 #include <QColor>
 #include <QString>
 
+#include <vector>
+
 namespace tavrin::BrainStyle {
 
 QColor color(const BrainGraph::Node& node);
@@ -15,5 +17,12 @@ QColor color(const BrainGraph::Node& node);
 QString status(const BrainGraph::Node& node);
 // "Project", "Idea", "Theme", "Technology".
 QString kindName(BrainGraph::NodeKind kind);
+
+struct LegendEntry {
+    QColor color;
+    QString label;
+};
+// The map's legend: the verdicts' colours, then the other kinds', as color() gives them.
+std::vector<LegendEntry> legend();
 
 } // namespace tavrin::BrainStyle

@@ -2,12 +2,17 @@
 
 #include "Tavrin/Cloudflare/CloudflareActions.h"
 #include "Tavrin/Cloudflare/CloudflareStore.h"
+#include "Tavrin/Cloudflare/Views/CloudflareAboutPage.h"
+#include "Tavrin/Cloudflare/Views/CloudflareAdviceGroupPage.h"
 #include "Tavrin/Cloudflare/Views/CloudflareList.h"
 #include "Tavrin/Cloudflare/Views/CloudflareListRows.h"
+#include "Tavrin/Cloudflare/Views/CloudflareProjectLine.h"
 #include "Tavrin/Cloudflare/Views/CloudflareWorkerPage.h"
 #include "Tavrin/Cloudflare/Views/CloudflareZonePage.h"
 #include "Tavrin/MainWindow/ListBadges.h"
 #include "Tavrin/Store/WibbeltStore.h"
+
+#include <algorithm>
 
 namespace tavrin {
 
@@ -54,6 +59,23 @@ void registerCloudflareViews(MainRegistry& registry)
     registry.addPage(RouteKind::CloudflareWorker, [&store, &cloudflare](const QString& name) -> QWidget* {
         return new CloudflareWorkerPage(store, cloudflare, name);
     });
+    registry.addPage(RouteKind::CloudflareAdviceGroup, [&store, &cloudflare](const QString& key) -> QWidget* {
+        return new CloudflareAdviceGroupPage(store, cloudflare, key);
+    });
+    registry.addPage(RouteKind::CloudflareAbout, [&store, &cloudflare](const QString&) -> QWidget* {
+        return new CloudflareAboutPage(store, cloudflare);
+    });
+    // After what runs (400), before what the project still costs (500); none for a project the
+    // store does not know.
+    registry.addSection(
+        CompositePage::Project,
+        {450, [&store, &cloudflare](const QString& parameter) -> QWidget* {
+             const QUuid id = QUuid::fromString(parameter);
+             const auto& rows = store.state().cachedFolders;
+             if (std::none_of(rows.begin(), rows.end(), [&id](const FolderCache& row) { return row.id == id; }))
+                 return nullptr;
+             return new CloudflareProjectLine(store, cloudflare, id);
+         }});
     registry.addBridge(cloudflareActions);
 }
 

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QVBoxLayout>
 
+#include <QUuid>
+
 #include <algorithm>
 
 namespace tavrin {
@@ -45,26 +47,21 @@ void CloudflareWorkerPage::refresh()
     }
     m_page->setWhen(QStringLiteral("last %1 days").arg(snapshot->days));
     m_page->setMeta(QStringLiteral("Cloudflare Worker"));
-    std::vector<CloudflareWorkerText::Project> projects;
+    std::vector<QUuid> ids;
     const auto& mapped = m_cloudflare.mapping().workerProjects;
-    if (const auto id = mapped.find(m_name); id != mapped.end()) {
-        for (const FolderCache& folder : m_store.state().cachedFolders) {
-            if (folder.id == id->second) {
-                QString shown = folder.path;
-                if (shown.startsWith(QDir::homePath() + QLatin1Char('/')))
-                    shown.replace(0, QDir::homePath().size(), QStringLiteral("~"));
-                projects.push_back({folder.displayName, shown});
-                break;
-            }
-        }
-    }
-    const auto sections = CloudflareWorkerText::sections(*worker, m_cloudflare.findings(), projects);
+    if (const auto id = mapped.find(m_name); id != mapped.end())
+        ids.push_back(id->second);
+    const auto sections = CloudflareWorkerText::sections(
+        *worker, m_cloudflare.findings(),
+        CloudflareLinksText::projects(ids, m_store.state().cachedFolders, QDir::homePath()), snapshot->days);
     const std::optional<QUrl> dashboard = m_cloudflare.dashWorkerURL(m_name);
-    m_sections->put(CloudflareSections::key(sections) + dashboard.value_or(QUrl()).toString(),
-                    [this, sections, dashboard] {
-                        return CloudflareSections::build(
-                            m_store, sections, [](const QString&) {}, dashboard);
-                    });
+    m_sections->put(
+        CloudflareSections::key(sections) + dashboard.value_or(QUrl()).toString(), [this, sections, dashboard] {
+            CloudflareStore* cloudflare = &m_cloudflare;
+            return CloudflareSections::build(
+                m_store, sections, [cloudflare](const QString& key) { CloudflareSections::follow(*cloudflare, key); },
+                dashboard);
+        });
 }
 
 } // namespace tavrin

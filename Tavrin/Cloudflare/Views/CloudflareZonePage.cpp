@@ -4,7 +4,7 @@
 #include "Tavrin/Cloudflare/CloudflareZoneText.h"
 #include "Tavrin/Cloudflare/CloudflareZoneVisit.h"
 #include "Tavrin/Cloudflare/Views/CloudflareSections.h"
-#include "Tavrin/DesignKit/Confirmation.h"
+#include "Tavrin/Cloudflare/Views/CloudflareViewReading.h"
 #include "Tavrin/DesignKit/DetailPage.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/PartSlot.h"
@@ -13,19 +13,17 @@
 #include "common/EnumText.h"
 #include "portfolio-library/Cloudflare/CloudflareFindings.h"
 
+#include <QDir>
 #include <QPointer>
 #include <QVBoxLayout>
 
 namespace tavrin {
 
-namespace {
-
-} // namespace
-
 CloudflareZoneText::Reading CloudflareZonePage::read(const Cloudflare::Zone& zone) const
 {
     CloudflareZoneText::Reading reading;
     reading.advice = CloudflareZoneText::advice(*m_cloudflare.snapshot(), zone);
+    reading.days = m_cloudflare.snapshot()->days;
     reading.findings = &m_cloudflare.findings();
     reading.changes = &m_cloudflare.changes();
     reading.state = &m_visit->state();
@@ -34,13 +32,16 @@ CloudflareZoneText::Reading CloudflareZonePage::read(const Cloudflare::Zone& zon
     reading.acting = m_visit->acting();
     reading.actResult = &m_visit->actResult();
     reading.projectFound = projectPath().has_value();
-    reading.results = &m_cloudflare.results();
-    reading.canAct = m_cloudflare.canAct();
-    for (const Cloudflare::Advice& each : reading.advice) {
-        if (m_cloudflare.running(each.id))
-            reading.running.insert(each.id);
-    }
+    reading.projects = CloudflareLinksText::projects(mappedIds(zone), m_store.state().cachedFolders, QDir::homePath());
+    reading.slice = CloudflareViewReading::of(m_cloudflare);
     return reading;
+}
+
+std::vector<QUuid> CloudflareZonePage::mappedIds(const Cloudflare::Zone& zone) const
+{
+    const auto& zones = m_cloudflare.mapping().zoneProjects;
+    const auto ids = zones.find(zone.name);
+    return ids == zones.end() ? std::vector<QUuid>() : ids->second;
 }
 
 CloudflareZonePage::CloudflareZonePage(WibbeltStore& store, CloudflareStore& cloudflare, const QString& zoneId,
@@ -100,40 +101,22 @@ void CloudflareZonePage::perform(const QString& key)
     const std::optional<Cloudflare::Zone> zone = m_visit->zone();
     if (!zone)
         return;
+    if (CloudflareSections::follow(m_cloudflare, key))
+        return;
     if (key == CloudflareZoneText::loadKey) {
         m_visit->loadPaths();
     } else if (key == CloudflareZoneText::handOffKey) {
         handOff();
-    } else if (key.startsWith(CloudflareZoneText::applyPrefix)) {
-        applyAdvice(*zone, key.mid(CloudflareZoneText::applyPrefix.size()));
-    } else if (key.startsWith(CloudflareZoneText::undoPrefix)) {
-        const QString id = key.mid(CloudflareZoneText::undoPrefix.size());
-        for (const CloudflareChange& change : m_cloudflare.changes()) {
-            if (change.id == id) {
-                m_cloudflare.undo(change);
-                break;
-            }
-        }
+    } else if (key.startsWith(CloudflareAdviceText::applyPrefix)) {
+        applyAdvice(*zone, key.mid(CloudflareAdviceText::applyPrefix.size()));
     } else if (const auto act = enumFromString<Cloudflare::Act>(key)) {
         QPointer visit(m_visit);
         const Cloudflare::Act what = *act;
-        ask(CloudflareZoneText::question(*act, zone->name), [visit, what] {
+        CloudflareSections::ask(*this, CloudflareZoneText::question(*act, zone->name), [visit, what] {
             if (visit)
                 visit->act(what);
         });
     }
-}
-
-void CloudflareZonePage::ask(const CloudflareZoneText::Question& question, std::function<void()> confirmed)
-{
-    // The change reaches beyond the program: Return cancels.
-    Confirmation::askThen(*this,
-                          {.title = question.title,
-                           .message = question.message,
-                           .confirm = question.confirm,
-                           .cancelByDefault = true,
-                           .icon = QMessageBox::Question},
-                          std::move(confirmed));
 }
 
 void CloudflareZonePage::applyAdvice(const Cloudflare::Zone& zone, const QString& adviceId)
@@ -142,7 +125,7 @@ void CloudflareZonePage::applyAdvice(const Cloudflare::Zone& zone, const QString
         if (each.id != adviceId)
             continue;
         QPointer<CloudflareStore> cloudflare(&m_cloudflare);
-        ask(CloudflareZoneText::question(each), [cloudflare, each] {
+        CloudflareSections::ask(*this, CloudflareAdviceText::question(each), [cloudflare, each] {
             if (cloudflare)
                 cloudflare->apply(each);
         });
@@ -167,15 +150,13 @@ void CloudflareZonePage::handOff()
 
 std::optional<QString> CloudflareZonePage::projectPath() const
 {
+    // Only the first mapped project: a later one is never taken in its place.
     const std::optional<Cloudflare::Zone> zone = m_visit->zone();
-    if (!zone)
-        return std::nullopt;
-    const auto& zones = m_cloudflare.mapping().zoneProjects;
-    const auto ids = zones.find(zone->name);
-    if (ids == zones.end() || ids->second.empty())
+    const std::vector<QUuid> ids = zone ? mappedIds(*zone) : std::vector<QUuid>();
+    if (ids.empty())
         return std::nullopt;
     for (const FolderCache& folder : m_store.state().cachedFolders) {
-        if (folder.id == ids->second.front())
+        if (folder.id == ids.front())
             return folder.path;
     }
     return std::nullopt;

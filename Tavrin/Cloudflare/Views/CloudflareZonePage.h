@@ -7,6 +7,7 @@
 
 #include "Tavrin/Cloudflare/CloudflareZoneText.h"
 
+#include <QUuid>
 #include <QWidget>
 
 #include <functional>
@@ -36,8 +37,8 @@ private:
     QWidget* buildSections();
     void perform(const QString& key);
     void handOff();
-    void ask(const CloudflareZoneText::Question& question, std::function<void()> confirmed);
     void applyAdvice(const Cloudflare::Zone& zone, const QString& adviceId);
+    std::vector<QUuid> mappedIds(const Cloudflare::Zone& zone) const;
     // The folder of the first project on the zone, when it is known.
     std::optional<QString> projectPath() const;
 

@@ -37,7 +37,14 @@ private Q_SLOTS:
                 && node.label == u"3 projects · 1 technology · no themes yet"_qs;
         });
         QVERIFY(summary);
-        QVERIFY(!m_flow->screenshot(u"BrainFlow-map"_qs).isNull());
+        QVERIFY(m_flow->picturesAtBothSizes(u"BrainFlow-map"_qs).isEmpty());
+        // The map's zoom buttons answer through the bridge as a user's click.
+        const auto zoomIn = app.waitForNode([](const UITopologyNode& node) { return node.label == u"Zoom In"_qs; });
+        QVERIFY(zoomIn);
+        QVERIFY(app.click(*zoomIn));
+        QVERIFY(app.click(*zoomIn));
+        QTest::qWait(300);
+        QVERIFY(!m_flow->screenshot(u"BrainFlow-map-zoomed"_qs).isNull());
 
         const auto list = app.waitForNode(
             [](const UITopologyNode& node) { return node.accessibilityID == u"brainModeList"_qs; });

@@ -136,8 +136,8 @@ private Q_SLOTS:
     }
 
     // The project page gathers what the features add, each where it stands on screen: the
-    // look-alike, the goals, the unsaved work and what runs between the work line and the
-    // costs; the vault and the callouts between the next steps and the sharpening rounds. A
+    // look-alike, the goals, the unsaved work, what runs and the Cloudflare block between the
+    // work line and the costs; the vault and the callouts between the next steps and the sharpening rounds. A
     // project without a steering row gets none.
     void theProjectPageGathersTheFeaturesSections()
     {
@@ -152,9 +152,9 @@ private Q_SLOTS:
         // The line of what happens around the project and the work line come first.
         QCOMPARE(pageParts(*page),
                  (QStringList{u"KitLabel"_qs, u"QWidget"_qs, u"TwinSection"_qs, u"ProjectGoalSection"_qs,
-                              u"UnsavedSection"_qs, u"RunningSection"_qs, u"CostSection"_qs, u"PickUpSection"_qs,
-                              u"PageFold:"_qs, u"PageFold:projectVault"_qs, u"PageFold:projectCallouts"_qs,
-                              u"PageFold:"_qs}));
+                              u"UnsavedSection"_qs, u"RunningSection"_qs, u"CloudflareProjectLine"_qs,
+                              u"CostSection"_qs, u"PickUpSection"_qs, u"PageFold:"_qs, u"PageFold:projectVault"_qs,
+                              u"PageFold:projectCallouts"_qs, u"PageFold:"_qs}));
         QVERIFY(assembled.registry->makeSections(CompositePage::Project, QUuid::createUuid().toString()).empty());
     }
 

@@ -177,8 +177,33 @@ private Q_SLOTS:
         const BrainViewport::Fit fit = BrainViewport::fit(layout, view);
         for (const QPointF& point : layout)
             QVERIFY(view.adjusted(39, 39, -39, -39).contains(fit.map(point)));
-        QCOMPARE(BrainViewport::nodeAt(layout, fit, fit.map({800, 600}) + QPointF(3, 0)), std::optional(u"c"_qs));
-        QVERIFY(!BrainViewport::nodeAt(layout, fit, QPointF(1, 1)));
+    }
+
+    void aClickHitsTheNearestNodeWithinItsRadius()
+    {
+        // A theme of three links (radius 10.05), two projects of one link each (4.5) and an idea (4).
+        const Graph graph({{u"p"_qs, Graph::NodeKind::Projekt, u"p"_qs, {}, {}, {}},
+                           {u"q"_qs, Graph::NodeKind::Projekt, u"q"_qs, {}, {}, {}},
+                           {u"t"_qs, Graph::NodeKind::Thema, u"t"_qs, {}, {}, {}},
+                           {u"i"_qs, Graph::NodeKind::Idee, u"i"_qs, {}, {}, {}}},
+                          {{u"p"_qs, u"t"_qs, Graph::EdgeKind::Thema, 1, {}},
+                           {u"q"_qs, u"t"_qs, Graph::EdgeKind::Thema, 1, {}},
+                           {u"i"_qs, u"t"_qs, Graph::EdgeKind::Idee, 1, {}}});
+        QCOMPARE(BrainViewport::nodeRadius(Graph::NodeKind::Thema, graph.degree(u"t"_qs)), 9 + 0.35 * 3);
+        QCOMPARE(BrainViewport::nodeRadius(Graph::NodeKind::Projekt, 20), 8.0);
+        QCOMPARE(BrainViewport::nodeRadius(Graph::NodeKind::Thema, 40), 16.0);
+        QCOMPARE(BrainViewport::nodeRadius(Graph::NodeKind::Technik, 40), 5.0);
+        const QHash<QString, QPointF> layout{
+            {u"p"_qs, {0, 0}}, {u"q"_qs, {16, 0}}, {u"t"_qs, {200, 200}}, {u"i"_qs, {400, 400}}};
+        const BrainViewport::Fit identity; // scale 1, no shift
+        QCOMPARE(BrainViewport::nodeAt(graph, layout, identity, {0, 10}), std::optional(u"p"_qs));
+        QVERIFY(!BrainViewport::nodeAt(graph, layout, identity, {0, 11}));
+        // Equal distances: the node first in the graph.
+        QCOMPARE(BrainViewport::nodeAt(graph, layout, identity, {8, 0}), std::optional(u"p"_qs));
+        QCOMPARE(BrainViewport::nodeAt(graph, layout, identity, {9, 0}), std::optional(u"q"_qs));
+        QCOMPARE(BrainViewport::nodeAt(graph, layout, identity, {200, 216}), std::optional(u"t"_qs));
+        QVERIFY(!BrainViewport::nodeAt(graph, layout, identity, {400, 411}));
+        QCOMPARE(BrainViewport::nodeAt(graph, layout, identity, {400, 409}), std::optional(u"i"_qs));
     }
 
     void linkedNodesEndCloserThanUnlinked()

@@ -2,6 +2,7 @@
 // change behind a question, its error paths on request, and a zone that has gone.
 
 #include "Tavrin/Cloudflare/Views/CloudflareZonePage.h"
+#include "Tavrin/Cloudflare/Views/CloudflareAdviceGroupPage.h"
 #include "Tavrin/Cloudflare/Views/CloudflareWorkerPage.h"
 
 #include "Tavrin/Cloudflare/CloudflareZoneText.h"
@@ -13,6 +14,7 @@
 
 #include <QLabel>
 #include <QMessageBox>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace tavrin;
@@ -33,6 +35,12 @@ FakeCloudflareZone withErrorPaths()
                      QJsonObject{{QStringLiteral("clientRequestPath"), QStringLiteral("/api/cart")},
                                  {QStringLiteral("edgeResponseStatus"), 502}}}}};
     return zone;
+}
+
+qsizetype buttonsNamed(QWidget& page, const QString& text)
+{
+    const QList<QPushButton*> buttons = page.findChildren<QPushButton*>();
+    return std::count_if(buttons.begin(), buttons.end(), [&text](QPushButton* each) { return each->text() == text; });
 }
 
 // What a user reads: paragraphs by their words, not their markup.
@@ -57,6 +65,20 @@ FakeCloudflareZone fullSsl()
 }
 
 const QString strictLabel = QStringLiteral("Set to “Strict”");
+const QString strictButton = strictLabel + QStringLiteral("…");
+
+// A second zone like the first, on its own Pages project.
+FakeCloudflareZone fullSslOther()
+{
+    FakeCloudflareZone zone = fullSsl();
+    zone.id = otherZone().id;
+    zone.name = otherZone().name;
+    zone.dns = QJsonArray{QJsonObject{{QStringLiteral("name"), zone.name},
+                                      {QStringLiteral("type"), QStringLiteral("CNAME")},
+                                      {QStringLiteral("content"), QStringLiteral("other.pages.dev")},
+                                      {QStringLiteral("proxied"), true}}};
+    return zone;
+}
 
 } // namespace
 
@@ -108,18 +130,23 @@ private Q_SLOTS:
         rig.scan();
         CloudflareZonePage page(rig.fixture.store(), *rig.cloudflare, shopZone().id);
         page.show();
-        QPushButton* apply = findButton(page, strictLabel);
+        QVERIFY(page.findChild<QWidget*>(QStringLiteral("cloudflareAdviceCard")));
+        QPushButton* apply = findButton(page, strictButton);
         QVERIFY(apply);
+        QVERIFY(apply->isEnabled());
         apply->click();
         auto* box = page.findChild<QMessageBox*>();
         QVERIFY(box);
+        QCOMPARE(box->text(), "Check the certificate at the origin for shop.example?");
         QVERIFY(rig.fake.changes().empty());
         findButton(*box, strictLabel)->click();
         QTRY_VERIFY_WITH_TIMEOUT(findButton(page, QStringLiteral("Undo")), 10000);
         QCOMPARE(rig.fake.zone(shopZone().id).settings.at(QStringLiteral("ssl")), "strict");
         QVERIFY(readTexts(page).contains(QStringLiteral("Changed: SSL mode from “full” to “strict”.")));
         findButton(page, QStringLiteral("Undo"))->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!findButton(page, QStringLiteral("Undo")), 10000);
+        // While the undo runs its link is gone; once done the entry leaves the log.
+        QVERIFY(!findButton(page, QStringLiteral("Undo")));
+        QTRY_VERIFY_WITH_TIMEOUT(!readTexts(page).contains(QStringLiteral("Just changed")), 10000);
         QCOMPARE(rig.fake.zone(shopZone().id).settings.at(QStringLiteral("ssl")), "full");
     }
 
@@ -132,9 +159,64 @@ private Q_SLOTS:
         QVERIFY(Cloudflare::write(CloudflareStore::snapshotFile(), snapshot));
         rig.cloudflare->loadCloudflare();
         CloudflareZonePage page(rig.fixture.store(), *rig.cloudflare, shopZone().id);
-        QVERIFY(!findButton(page, strictLabel));
+        QPushButton* apply = findButton(page, strictButton);
+        QVERIFY(apply);
+        QVERIFY(!apply->isEnabled());
         QVERIFY(readTexts(page).contains(
-            QStringLiteral("Changes need the token from Verwahrix; the Wrangler login only reads.")));
+            QStringLiteral("For this Tavrin needs your Cloudflare access once — without it Tavrin only reads.")));
+    }
+
+    void theFindingsReasonsOpenOnRequest()
+    {
+        CloudflareRig rig;
+        rig.scan();
+        CloudflareZonePage page(rig.fixture.store(), *rig.cloudflare, shopZone().id);
+        page.show();
+        QToolButton* toggle = nullptr;
+        for (QToolButton* each : page.findChildren<QToolButton*>())
+            if (each->text() == QStringLiteral("What this rests on"))
+                toggle = each;
+        QVERIFY(toggle);
+        const auto lines = [&page] {
+            QStringList shown;
+            for (const QLabel* label : page.findChildren<QLabel*>())
+                if (label->isVisible() && label->accessibleName().contains(QLatin1Char(':')))
+                    shown << label->accessibleName().section(QLatin1Char(':'), 0, 0);
+            return shown;
+        };
+        QVERIFY(lines().isEmpty());
+        toggle->click();
+        QCOMPARE(lines(), (QStringList{"Matters if", "Checked", "Next safe step", "Done when"}));
+        QVERIFY(readTexts(page).contains(QStringLiteral("Belongs to")));
+    }
+
+    void anAdviceGroupIsAppliedToEveryDomain()
+    {
+        CloudflareRig rig(true, {fullSsl(), fullSslOther()});
+        rig.scan();
+        CloudflareAdviceGroupPage page(rig.fixture.store(), *rig.cloudflare, QStringLiteral("ssl"));
+        page.show();
+        QVERIFY(readTexts(page).contains(QStringLiteral("2 domains")));
+        QVERIFY(readTexts(page).contains(QStringLiteral("Affects")));
+        QPushButton* all = findButton(page, QStringLiteral("For All 2 — ") + strictButton);
+        QVERIFY(all);
+        all->click();
+        auto* box = page.findChild<QMessageBox*>();
+        QVERIFY(box);
+        QCOMPARE(box->text(), "Check the certificate at the origin for 2 domains?");
+        findButton(*box, QStringLiteral("Cancel"))->click();
+        QTest::qWait(50);
+        QVERIFY(rig.fake.changes().empty());
+
+        findButton(page, QStringLiteral("For All 2 — ") + strictButton)->click();
+        box = page.findChild<QMessageBox*>();
+        findButton(*box, strictLabel)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(readTexts(page).contains(QStringLiteral("Done — no domain needs this anymore.")),
+                                 20000);
+        QCOMPARE(rig.fake.zone(shopZone().id).settings.at(QStringLiteral("ssl")), "strict");
+        QCOMPARE(rig.fake.zone(otherZone().id).settings.at(QStringLiteral("ssl")), "strict");
+        // Both changes stay in the kind's log, each with its way back.
+        QTRY_COMPARE_WITH_TIMEOUT(buttonsNamed(page, QStringLiteral("Undo")), 2, 10000);
     }
 
     void workerPage_data()

@@ -161,17 +161,33 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(rig.recorded(u"kiosk"_qs)->state, State::Failed, 10000);
     }
 
-    void aUsedUpTurnBudgetPausesBeforeAnyTurn()
+    void theTurnBudgetPausesBeforeTheTurnThatWouldPassIt_data()
     {
+        QTest::addColumn<int>("used");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("agentRuns");
+        QTest::newRow("used up at the start") << 20 << u"pending pending"_qs << 0;
+        // The bootstrap and the first step take the last two turns; the sign-in check runs too.
+        QTest::newRow("used up after a step") << 18 << u"green pending"_qs << 3;
+    }
+    void theTurnBudgetPausesBeforeTheTurnThatWouldPassIt()
+    {
+        QFETCH(int, used);
+        QFETCH(QString, expected);
+        QFETCH(int, agentRuns);
         MissionRig rig;
-        Mission mission = missionOf({stepOf(u"Fix"_qs)});
-        mission.turnsUsed = 20;
+        rig.claudeRules({claudeRule(u"STEP 1/2"_qs, done(u"fixed"_qs))});
+        Mission mission = missionOf({stepOf(u"Fix"_qs), stepOf(u"Ship"_qs)});
+        mission.turnsUsed = used;
         rig.store(u"kiosk"_qs, mission);
         rig.runner.start();
         QVERIFY(rig.runEnds());
         QCOMPARE(rig.runner.activeMission()->state, State::Paused);
+        QCOMPARE(statuses(*rig.runner.activeMission()), expected);
+        QCOMPARE(rig.runner.activeMission()->turnsUsed, 20);
         QCOMPARE(rig.runner.liveLine(), u"Turn budget used up (20) — mission paused."_qs);
-        QVERIFY(rig.claude.calls().isEmpty());
+        QCOMPARE(rig.recorded(u"kiosk"_qs)->state, State::Paused);
+        QCOMPARE(rig.claude.calls().size(), qsizetype(agentRuns));
     }
 
     void aReplyWithoutVerdictGetsOneFollowUpAndThenFails()
@@ -190,14 +206,27 @@ private Q_SLOTS:
         QCOMPARE(rig.runner.activeMission()->turnsUsed, 3);
     }
 
-    void theClaudeLimitSwitchesToCodexBetweenSteps()
+    void theClaudeLimitSwitchesToCodex_data()
     {
+        QTest::addColumn<bool>("inTheBootstrap");
+        QTest::newRow("a fresh limit reading, between steps") << false;
+        // Claude Code's first run, the bootstrap, answers with its usage limit.
+        QTest::newRow("the bootstrap's answer") << true;
+    }
+    void theClaudeLimitSwitchesToCodex()
+    {
+        QFETCH(bool, inTheBootstrap);
         MissionRig rig;
         rig.store().changeConfig([](WibbeltConfig& config) {
             config.aiProvider = u"claude"_qs;
             config.subscriptionFallback = true;
         });
-        rig.setLimits(u"100"_qs, 30);
+        if (inTheBootstrap)
+            test::writeFile(rig.claude.dir() + u"/1.jsonl"_qs,
+                            "{\"type\":\"result\",\"is_error\":true,\"result\":\"You've hit your limit\","
+                            "\"api_error\":\"usage_limit_reached\",\"session_id\":\"x\"}\n");
+        else
+            rig.setLimits(u"100"_qs, 30);
         rig.codex.setRules({QJsonObject{{"contains", "STEP 1/1"}, {"answer", done(u"via codex"_qs)}}});
         rig.store(u"kiosk"_qs, missionOf({stepOf(u"Fix"_qs)}));
         rig.runner.start();

@@ -2,6 +2,8 @@
 #include "Tavrin/Brain/BrainStore.h"
 #include "Tavrin/Brain/Views/BrainInspector.h"
 #include "Tavrin/Brain/Views/BrainMap.h"
+#include "Tavrin/Brain/Views/BrainStyle.h"
+#include "Tavrin/DesignKit/ActionIcon.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
@@ -24,6 +26,27 @@ using test::FakeAIProvider;
 using test::StoreFixture;
 
 namespace {
+
+// A node's fill as drawn (nine parts colour, one part background).
+QColor solid(const QWidget* map, const QColor& color)
+{
+    const QColor base = map->palette().base().color();
+    const auto mix = [](int a, int b) { return int(a * 0.9 + b * 0.1 + 0.5); };
+    return QColor(mix(color.red(), base.red()), mix(color.green(), base.green()), mix(color.blue(), base.blue()));
+}
+
+bool near(const QColor& a, const QColor& b)
+{
+    // An edge under the dot shows through its tenth.
+    return std::abs(a.red() - b.red()) <= 10 && std::abs(a.green() - b.green()) <= 10
+        && std::abs(a.blue() - b.blue()) <= 10;
+}
+
+const QColor technology = [] {
+    BrainGraph::Node node;
+    node.kind = BrainGraph::NodeKind::Technik;
+    return BrainStyle::color(node);
+}();
 
 void writeFile(const QString& path, const QByteArray& content)
 {
@@ -128,11 +151,18 @@ private Q_SLOTS:
         const QString folder = qEnvironmentVariable("TAVRIN_BUILD_DIR") + u"/screenshots"_qs;
         QDir().mkpath(folder);
         QVERIFY(shot.save(folder + u"/brain-page.png"_qs));
-        // The legend's project dot and a node's fill stand in their colours.
-        const QPoint legend = map->mapTo(&page, QPoint(14, 18));
-        QCOMPARE(shot.pixelColor(legend), BrainMap::kindColor(BrainGraph::NodeKind::Projekt));
+        // The legend at the lower left and a node's fill stand in the colours the list uses.
+        const auto legend = BrainStyle::legend();
+        QCOMPARE(legend.size(), 8u);
+        QCOMPARE(legend[4].label, u"Undecided"_qs);
+        for (int at : {0, 4, 6}) {
+            QCOMPARE(shot.pixelColor(map->mapTo(&page, map->legendDot(at).toPoint())), legend[std::size_t(at)].color);
+            QVERIFY(map->legendDot(at).y() > map->height() - 40);
+        }
         const QPointF qt = *map->pointOf(u"t:qt"_qs);
-        QCOMPARE(shot.pixelColor(map->mapTo(&page, qt.toPoint())), BrainMap::kindColor(BrainGraph::NodeKind::Technik));
+        const QColor drawn = shot.pixelColor(map->mapTo(&page, qt.toPoint()));
+        QVERIFY2(near(drawn, solid(map, technology)),
+                 qPrintable(drawn.name() + u" against "_qs + solid(map, technology).name()));
 
         // A click on a dot selects it and opens the inspector beside the map.
         const QPointF ledger = *map->pointOf(fixture.id(u"ledger"_qs));
@@ -147,6 +177,38 @@ private Q_SLOTS:
         QVERIFY(!map->selected());
         QCOMPARE(inspectorTitle(page), QString());
 
+        // The zoom buttons at the lower right: in twice, then back to the whole brain.
+        const auto button = [map](const QString& symbol) {
+            for (ActionIcon* each : map->findChildren<ActionIcon*>())
+                if (each->icon() == symbol)
+                    return each;
+            return static_cast<ActionIcon*>(nullptr);
+        };
+        ActionIcon* in = button(u"plus.magnifyingglass"_qs);
+        QVERIFY(in);
+        const QPoint corner = in->mapTo(map, QPoint(0, 0));
+        QVERIFY(corner.x() > map->width() / 2 && corner.y() > map->height() / 2);
+        page.layout()->activate(); // the inspector has gone with the selection
+        const QPointF home = *map->pointOf(u"t:qt"_qs);
+        const QPointF centre = map->rect().center();
+        const double before = QLineF(centre, *map->pointOf(u"t:qt"_qs)).length();
+        in->click();
+        in->click();
+        QCOMPARE(map->zoom(), 1.4 * 1.4);
+        QVERIFY(QLineF(centre, *map->pointOf(u"t:qt"_qs)).length() > before * 1.9);
+        button(u"arrow.up.left.and.down.right.magnifyingglass"_qs)->click();
+        QCOMPARE(map->zoom(), 1.0);
+        QCOMPARE(*map->pointOf(u"t:qt"_qs), home);
+        // A drag pans and selects nothing.
+        QTest::mousePress(map, Qt::LeftButton, {}, QPoint(20, 20));
+        QMouseEvent moved(QEvent::MouseMove, QPointF(70, 50), map->mapToGlobal(QPointF(70, 50)), Qt::NoButton,
+                          Qt::LeftButton, {});
+        QCoreApplication::sendEvent(map, &moved);
+        QTest::mouseRelease(map, Qt::LeftButton, {}, QPoint(70, 50));
+        QCOMPARE(*map->pointOf(u"t:qt"_qs), home + QPointF(50, 30));
+        QVERIFY(!map->selected());
+        button(u"arrow.up.left.and.down.right.magnifyingglass"_qs)->click();
+
         // A search selects the first node whose title holds the text.
         page.findChild<QLineEdit*>(u"brainSearch"_qs)->setText(u"SQL"_qs);
         QCOMPARE(map->selected(), std::optional(u"t:sqlite"_qs));
@@ -160,10 +222,10 @@ private Q_SLOTS:
         };
         page.findChild<QLineEdit*>(u"brainSearch"_qs)->setText(u" ledg "_qs);
         QCOMPARE(map->selected(), std::optional(fixture.id(u"ledger"_qs)));
-        QVERIFY(qtFill() != BrainMap::kindColor(BrainGraph::NodeKind::Technik));
+        QVERIFY(!near(qtFill(), solid(map, technology)));
         page.findChild<QLineEdit*>(u"brainSearch"_qs)->clear();
         QVERIFY(!map->selected());
-        QCOMPARE(qtFill(), BrainMap::kindColor(BrainGraph::NodeKind::Technik));
+        QVERIFY(near(qtFill(), solid(map, technology)));
     }
 
     void theListShowsTheSameSelectionAndTheOptionsRebuild()

@@ -20,6 +20,8 @@ test::FakeCloudflareZone shop()
     zone.name = u"shop.example"_qs;
     zone.requests = 2000;
     zone.serverErrors = 300;
+    // Full SSL behind Pages alone: the certificate check at the origin is advised.
+    zone.settings[u"ssl"_qs] = u"full"_qs;
     zone.dns = QJsonArray{QJsonObject{{u"name"_qs, u"shop.example"_qs},
                                       {u"type"_qs, u"CNAME"_qs},
                                       {u"content"_qs, u"shop.pages.dev"_qs},
@@ -29,13 +31,16 @@ test::FakeCloudflareZone shop()
 
 bool hasText(const UITopologyNode& node, const QString& text)
 {
-    return node.metadata.value(u"text"_qs) == text;
+    // Paragraphs are laid out as rich text: their words are their label.
+    return node.metadata.value(u"text"_qs) == text || node.label == text;
 }
 
 } // namespace
 
 // The Cloudflare pages in the real program: the scan through the helper built beside it fills
-// the list and its keys, and the zone page reads the zone's live state through the helper.
+// the list and its keys, the zone page reads the zone's live state through the helper, the
+// advice group and the about page show the snapshot, and the project whose Wrangler name is the
+// Worker's shows its Cloudflare block. Each page in pictures at both window sizes.
 class CloudflareFlowTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -51,10 +56,12 @@ private Q_SLOTS:
         fake.addZone(shop());
         fake.addWorkerRow(u"api"_qs, 10, 0);
         RunningApp::Options options;
+        options.repositories = {u"edge"_qs};
         options.environment = {{u"BRUMMHOLT_CLOUDFLARE_API"_qs, fake.base()},
                                {u"CLOUDFLARE_API_TOKEN"_qs, fake.token()}};
         QVERIFY2(m_flow->start(options), qPrintable(m_flow->error()));
         RunningApp& app = m_flow->app();
+        test::writeFile(app.projectPath(u"edge"_qs) + u"/wrangler.toml"_qs, "name = \"api\"\n");
         QCOMPARE(app.snapshot().value(u"cloudflare.source"_qs), u"-"_qs);
 
         const ActionResult scanned = app.action(u"cloudflareScan"_qs);
@@ -69,21 +76,36 @@ private Q_SLOTS:
         QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"cloudflare"_qs}}).success);
         QVERIFY(app.waitForNode([](const UITopologyNode& node) { return hasText(node, u"shop.example"_qs); }));
         QTest::qWait(300);
-        QVERIFY(!m_flow->screenshot(u"CloudflareFlow-list"_qs).isNull());
+        QVERIFY(m_flow->picturesAtBothSizes(u"CloudflareFlow-list"_qs).isEmpty());
 
         QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"cloudflare"_qs}, {u"select"_qs, u"cf:zone:"_qs + shopId}})
                     .success);
         // The live state came through the helper: Bot Fight Mode is off, with its change offered.
         QVERIFY(app.waitForNode(test::labelled(u"button"_qs, u"Turn On…"_qs), 20000));
         QTest::qWait(300);
-        QVERIFY(!m_flow->screenshot(u"CloudflareFlow-zone"_qs).isNull());
+        QVERIFY(m_flow->picturesAtBothSizes(u"CloudflareFlow-zone"_qs).isEmpty());
 
         QVERIFY(
             app.navigate(u"main"_qs, {{u"list"_qs, u"cloudflare"_qs}, {u"select"_qs, u"cf:worker:api"_qs}}).success);
         QVERIFY(
             app.waitForState(u"main.selection"_qs, [](const QString& route) { return route == u"cf:worker:api"_qs; }));
         QTest::qWait(500);
-        QVERIFY(!m_flow->screenshot(u"CloudflareFlow-worker"_qs).isNull());
+        QVERIFY(app.waitForNode(test::labelled(u"button"_qs, u"Open"_qs)));
+        QVERIFY(m_flow->picturesAtBothSizes(u"CloudflareFlow-worker"_qs).isEmpty());
+
+        QVERIFY(
+            app.navigate(u"main"_qs, {{u"list"_qs, u"cloudflare"_qs}, {u"select"_qs, u"cf:advice:ssl"_qs}}).success);
+        QVERIFY(app.waitForNode(test::labelled(u"button"_qs, u"For All 1 — Set to “Strict”…"_qs)));
+        QVERIFY(m_flow->picturesAtBothSizes(u"CloudflareFlow-advice"_qs).isEmpty());
+
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"cloudflare"_qs}, {u"select"_qs, u"cf:about"_qs}}).success);
+        QVERIFY(app.waitForNode(
+            [](const UITopologyNode& node) { return hasText(node, u"Without it nobody finds your apps."_qs); }));
+        QVERIFY(m_flow->picturesAtBothSizes(u"CloudflareFlow-about"_qs).isEmpty());
+
+        QVERIFY(app.navigate(u"cockpit"_qs, {{u"project"_qs, u"edge"_qs}}).success);
+        QVERIFY(app.waitForNode([](const UITopologyNode& node) { return hasText(node, u"Worker api"_qs); }));
+        QVERIFY(m_flow->picturesAtBothSizes(u"CloudflareFlow-project"_qs).isEmpty());
         QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
     }
 

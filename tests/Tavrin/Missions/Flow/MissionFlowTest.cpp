@@ -1,7 +1,6 @@
 #include "tests/Tavrin/AI/AgentFixtures.h"
 #include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/TestRegistry.h"
-#include "tests/support/screen/XScreen.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -28,19 +27,6 @@ const QString plan =
     "{\"title\":\"Push the tag\",\"instruction\":\"git push --tags\",\"done_when\":\"tag on the remote\","
     "\"gate\":\"approval\"},"
     "{\"title\":\"Commit the state\",\"instruction\":\"commit with mission:\",\"done_when\":\"clean tree\"}]}"_qs;
-
-// The program's window at the usual size and at its smallest; empty when both pictures were saved.
-QString picturesAtBothSizes(BridgeFlowFixture& flow, const QString& name)
-{
-    for (const QSize size : {QSize(1440, 900), QSize(1100, 700)}) {
-        if (const QString failed = test::xscreen::resizeWindow(u"^Tavrin$"_qs, size); !failed.isEmpty())
-            return failed;
-        QTest::qWait(500); // let it lay out and draw at its new size
-        if (flow.screenshot(name + u"-%1x%2"_qs.arg(size.width()).arg(size.height())).isNull())
-            return u"no picture at "_qs + QString::number(size.width());
-    }
-    return {};
-}
 
 QString missionState(RunningApp& app)
 {
@@ -87,14 +73,14 @@ private Q_SLOTS:
         QCOMPARE(opened.message, u"opened mission monitor: kiosk"_qs);
         QVERIFY(app.waitForNode(test::labelled(u"text"_qs, u"Review the plan — then start it deliberately"_qs)));
         QVERIFY(app.waitForNode(test::labelled(u"text"_qs, u"2. Push the tag"_qs)));
-        if (const QString failed = picturesAtBothSizes(*m_flow, u"mission-flow-planned"_qs); !failed.isEmpty())
+        if (const QString failed = m_flow->picturesAtBothSizes(u"mission-flow-planned"_qs); !failed.isEmpty())
             QFAIL(qPrintable(failed));
 
         const ActionResult started = app.action(u"missionStart"_qs, {});
         QCOMPARE(started.message, u"missionStart sent"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(missionState(app), u"gated"_qs, 30000);
         QVERIFY(app.waitForNode(test::labelled(u"text"_qs, u"Step 2 is waiting for approval"_qs)));
-        if (const QString failed = picturesAtBothSizes(*m_flow, u"mission-flow-gate"_qs); !failed.isEmpty())
+        if (const QString failed = m_flow->picturesAtBothSizes(u"mission-flow-gate"_qs); !failed.isEmpty())
             QFAIL(qPrintable(failed));
 
         QCOMPARE(app.action(u"missionApprove"_qs, {}).message, u"missionApprove sent"_qs);
@@ -105,7 +91,7 @@ private Q_SLOTS:
         QCOMPARE(status.output.value(u"turnsUsed"_qs), u"4"_qs);
         QCOMPARE(status.output.value(u"step.2"_qs), u"green"_qs);
         QVERIFY(app.waitForNode(test::labelled(u"button"_qs, u"Measure Maturity Again"_qs)));
-        if (const QString failed = picturesAtBothSizes(*m_flow, u"mission-flow-done"_qs); !failed.isEmpty())
+        if (const QString failed = m_flow->picturesAtBothSizes(u"mission-flow-done"_qs); !failed.isEmpty())
             QFAIL(qPrintable(failed));
     }
 
