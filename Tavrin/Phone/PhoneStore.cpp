@@ -6,6 +6,7 @@
 #include "Tavrin/Phone/PhoneAccount.h"
 #include "Tavrin/Phone/PhoneLog.h"
 #include "Tavrin/Phone/RecordStoreError.h"
+#include "Tavrin/Phone/RemoteOrderStore.h"
 #include "Tavrin/Phone/RemoteOrders.h"
 #include "Tavrin/Phone/WebDavRecordStore.h"
 #include "Tavrin/Phone/WhichMacTakes.h"
@@ -266,11 +267,24 @@ QCoro::Task<> PhoneStore::syncZurufCloud()
             co_return;
     }
 
-    // Requests about the callouts held here other than deletions are not applied yet: their
-    // records stay out of the token, so that the next fetch reports them again.
+    // The phone's answers to remote-order cards are applied here. Other requests about the
+    // callouts held here, deletions aside, are not applied yet: their records stay out of the
+    // token, so that the next fetch reports them again.
+    QSet<QUuid> answered;
+    if (RemoteOrderStore* orders = m_store.findSlice<RemoteOrderStore>()) {
+        orders->expireRemoteCards(now());
+        for (const ZurufRequest& request : fetched.requests) {
+            const bool card = co_await orders->answerRemoteCard(request, now());
+            if (!self)
+                co_return;
+            if (card)
+                answered.insert(request.id);
+        }
+    }
     if (fetched.token) {
         for (const ZurufRequest& request : fetched.requests) {
-            if (request.action != QLatin1String("delete") && holds(m_callouts, request.id))
+            if (request.action != QLatin1String("delete") && !answered.contains(request.id)
+                && holds(m_callouts, request.id))
                 fetched.token->remove(uuids::toText(request.id));
         }
     }
@@ -390,8 +404,13 @@ QCoro::Task<> PhoneStore::handleItem(Pass& pass, ZurufIncoming item, bool takenB
     const ZurufCloudSync::Claim outcome = co_await runOnIoPool(std::move(claim));
     if (!self)
         co_return;
-    if (outcome == ZurufCloudSync::Claim::won)
+    if (outcome == ZurufCloudSync::Claim::won) {
+        // The card runs on its own: a pass does not wait for the yes it may ask for.
+        if (RemoteOrderStore* orders = m_store.findSlice<RemoteOrderStore>(); orders && spokenOrder)
+            orders->startRemoteOrder(item.id, item.text, item.source,
+                                     draft.capturedAt.isValid() ? draft.capturedAt : now(), now());
         co_return;
+    }
     if (outcome == ZurufCloudSync::Claim::failed)
         pass.allStored = false;
     co_await dropLocalCopy(item.id);

@@ -5,6 +5,7 @@
 #include "Tavrin/Phone/PhoneActions.h"
 #include "Tavrin/Phone/PhoneSettings.h"
 #include "Tavrin/Phone/PhoneStore.h"
+#include "Tavrin/Phone/RemoteOrderStore.h"
 #include "Tavrin/Phone/Views/PhonePane.h"
 
 namespace tavrin {
@@ -13,6 +14,7 @@ void registerPhoneViews(MainRegistry& registry)
 {
     CalloutStore& callouts = registry.attachSlice<CalloutStore>();
     PhoneStore& phone = registry.attachSlice<PhoneStore>(callouts);
+    registry.attachSlice<RemoteOrderStore>(callouts);
     registry.addDailyCheckStep(QStringLiteral("startZurufCloudSync"),
                                [&phone]() -> QCoro::Task<> { return phone.startWithAccount(); });
     registry.addSettingsPane(phoneSettings::section(), [&phone] { return new PhonePane(phone); });
