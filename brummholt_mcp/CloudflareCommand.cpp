@@ -7,7 +7,6 @@
 #include "portfolio-library/Cloudflare/CloudflareZoneReader.h"
 #include "portfolio-library/Portfolio.h"
 
-#include "common/AtomicFile.h"
 #include "common/Json.h"
 
 #include <QDateTime>
@@ -54,8 +53,8 @@ QStringList scan(const QString& domain)
         throw Cloudflare::FetchError::transport(QStringLiteral("cannot create the folder ")
                                                 + QFileInfo(file).absolutePath());
     // A snapshot that cannot be encoded leaves the old file; the scan itself went well.
-    if (const auto bytes = Cloudflare::encode(snapshot)) {
-        const auto written = files::writeAtomically(file, *bytes);
+    if (Cloudflare::encode(snapshot)) {
+        const auto written = Cloudflare::write(file, snapshot);
         if (!written)
             throw Cloudflare::FetchError::transport(written.error());
     }

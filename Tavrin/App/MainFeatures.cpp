@@ -4,6 +4,7 @@
 #include "Tavrin/Brain/Views/BrainViews.h"
 #include "Tavrin/Callouts/Views/CalloutViews.h"
 #include "Tavrin/Chat/Views/ChatViews.h"
+#include "Tavrin/Cloudflare/Views/CloudflareViews.h"
 #include "Tavrin/DevSpace/Views/DevSpaceViews.h"
 #include "Tavrin/Disk/Views/DiskViews.h"
 #include "Tavrin/Doorman/Views/DoormanViews.h"
@@ -55,6 +56,7 @@ void registerMainFeatures(MainRegistry& registry)
     registerMaintenanceViews(registry);
     registerChatViews(registry);
     registerBrainViews(registry);
+    registerCloudflareViews(registry);
 }
 
 } // namespace tavrin

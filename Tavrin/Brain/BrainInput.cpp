@@ -3,8 +3,8 @@
 namespace tavrin {
 
 BrainInput BrainInput::gather(const std::vector<FolderCache>& rows, const std::vector<SteeringItem>& steering,
-                              const QHash<QString, QStringList>& themes, std::vector<BrainGraph::Cluster> clusters,
-                              const QDateTime& now)
+                              const QMap<QString, QStringList>& themes, const std::vector<Find>& finds,
+                              std::vector<BrainGraph::Cluster> clusters, const QDateTime& now)
 {
     QHash<QUuid, const SteeringItem*> items;
     for (const SteeringItem& item : steering) {
@@ -29,6 +29,13 @@ BrainInput BrainInput::gather(const std::vector<FolderCache>& rows, const std::v
         project.topics = themes.value(row.path);
         project.retired = row.data && row.data->retired.value_or(false);
         input.projects.push_back(std::move(project));
+    }
+    for (const Find& find : finds) {
+        BrainGraph::IdeaInput idea{
+            find.id.toString(QUuid::WithoutBraces).toUpper(), find.title.value_or(find.rawValue), {}};
+        for (const Find::Related& related : find.related)
+            idea.relatedProjects << related.project;
+        input.ideas.push_back(std::move(idea));
     }
     input.clusters = std::move(clusters);
     return input;

@@ -2,14 +2,15 @@
 
 // What the brain graph is built from, gathered from the store's rows: one project input per
 // cached row (its steering verdict and merge target, its capability tags, its themes), the
-// ideas and the resonance clusters. Pure.
+// ideas from the open finds and the resonance clusters. Pure.
 
 #include "Tavrin/Brain/BrainGraph.h"
 #include "Tavrin/Steering/SteeringItem.h"
 #include "Tavrin/Store/FolderCache.h"
+#include "portfolio-library/Callouts/Find.h"
 
 #include <QDateTime>
-#include <QHash>
+#include <QMap>
 #include <QStringList>
 
 #include <vector>
@@ -21,10 +22,10 @@ struct BrainInput {
     std::vector<BrainGraph::IdeaInput> ideas;
     std::vector<BrainGraph::Cluster> clusters;
 
-    // `themes`: project path → the themes that list it.
+    // `themes`: project path → the themes that list it; `finds`: the open finds, each an idea.
     static BrainInput gather(const std::vector<FolderCache>& rows, const std::vector<SteeringItem>& steering,
-                             const QHash<QString, QStringList>& themes, std::vector<BrainGraph::Cluster> clusters,
-                             const QDateTime& now);
+                             const QMap<QString, QStringList>& themes, const std::vector<Find>& finds,
+                             std::vector<BrainGraph::Cluster> clusters, const QDateTime& now);
 };
 
 } // namespace tavrin

@@ -1,9 +1,14 @@
 #include "Tavrin/Brain/BrainStore.h"
 
-#include "Tavrin/Brain/BrainInput.h"
+#include "Tavrin/AI/AIProvider.h"
 #include "Tavrin/Brain/BrainLayout.h"
+#include "Tavrin/Brain/BrainThemePrompt.h"
+#include "Tavrin/Brain/TechMarkers.h"
+#include "Tavrin/Callouts/CalloutActions.h"
+#include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"
@@ -11,6 +16,12 @@
 #include <QPointer>
 
 namespace tavrin {
+
+namespace {
+
+const QString themesFailed = QStringLiteral("⚠️ Couldn’t find themes");
+
+} // namespace
 
 BrainStore::BrainStore(WibbeltStore& store) : m_store(store)
 {
@@ -26,6 +37,48 @@ void BrainStore::setOptions(BrainGraph::Options options)
     rebuildBrain();
 }
 
+QString BrainStore::topicsPath() const
+{
+    return m_topicsPath.isEmpty() ? BrainTopics::defaultPath() : m_topicsPath;
+}
+
+void BrainStore::setTopics(std::optional<BrainTopics> topics)
+{
+    if (topics == m_topics)
+        return;
+    m_topics = std::move(topics);
+    Q_EMIT topicsChanged();
+    rebuildBrain(); // theme nodes come and go with them
+}
+
+BrainInput BrainStore::brainInput()
+{
+    if (!m_topics)
+        setTopics(BrainTopics::load(topicsPath()));
+    std::vector<BrainGraph::Cluster> clusters;
+    if (const ResonanceStore* resonances = m_store.findSlice<ResonanceStore>()) {
+        for (const ResonanceCluster& cluster : resonances->state().resonanceClusters)
+            clusters.push_back(cluster.memberIds);
+    }
+    const SteeringStore* steering = m_store.findSlice<SteeringStore>();
+    CalloutStore* callouts = m_store.findSlice<CalloutStore>();
+    return BrainInput::gather(
+        m_store.state().cachedFolders, steering ? steering->steeringItems() : std::vector<SteeringItem>{},
+        m_topics ? m_topics->byPath() : QMap<QString, QStringList>{},
+        callouts ? callouts->actions().activeFinds() : std::vector<Find>{}, std::move(clusters), dates::now());
+}
+
+BrainStore::Built BrainStore::buildBrain(BrainInput input, const BrainGraph::Options& options)
+{
+    if (options.includeTechnik) {
+        for (BrainGraph::ProjectInput& project : input.projects)
+            project.tags << TechMarkers::scan(project.path);
+    }
+    BrainGraph graph = BrainGraph::build(input.projects, input.ideas, input.clusters, options);
+    Layout layout = BrainLayout::compute(graph, BrainLayout::defaultCanvas, BrainLayout::defaultIterations);
+    return {std::move(graph), std::move(layout)};
+}
+
 void BrainStore::rebuildBrain()
 {
     rebuild(); // runs on by itself
@@ -34,32 +87,69 @@ void BrainStore::rebuildBrain()
 QCoro::Task<> BrainStore::rebuild()
 {
     const quint64 generation = ++m_generation;
-    std::vector<BrainGraph::Cluster> clusters;
-    if (const ResonanceStore* resonances = m_store.findSlice<ResonanceStore>()) {
-        for (const ResonanceCluster& cluster : resonances->state().resonanceClusters)
-            clusters.push_back(cluster.memberIds);
-    }
-    const SteeringStore* steering = m_store.findSlice<SteeringStore>();
-    BrainInput input = BrainInput::gather(m_store.state().cachedFolders,
-                                          steering ? steering->steeringItems() : std::vector<SteeringItem>{}, {},
-                                          std::move(clusters), dates::now());
+    BrainInput input = brainInput();
+    if (generation != m_generation)
+        co_return; // loading the themes started a newer build
     m_building = true;
     Q_EMIT brainChanged();
     QPointer self(this);
-    using Built = std::pair<BrainGraph, QHash<QString, QPointF>>;
     const std::function<Built()> build = [input = std::move(input), options = m_options] {
-        BrainGraph graph = BrainGraph::build(input.projects, input.ideas, input.clusters, options);
-        QHash<QString, QPointF> layout = BrainLayout::compute(graph, BrainLayout::defaultCanvas,
-                                                              BrainLayout::defaultIterations);
-        return Built{std::move(graph), std::move(layout)};
+        return buildBrain(input, options);
     };
     Built built = co_await runOnIoPool(build);
     if (!self || generation != m_generation)
         co_return;
-    m_graph = std::move(built.first);
-    m_layout = std::move(built.second);
+    m_graph = std::move(built.graph);
+    m_layout = std::move(built.layout);
     m_building = false;
     Q_EMIT brainChanged();
+}
+
+void BrainStore::computeBrainTopics()
+{
+    findThemes(); // runs on by itself
+}
+
+QCoro::Task<> BrainStore::findThemes()
+{
+    if (m_computingTopics)
+        co_return;
+    m_computingTopics = true;
+    Q_EMIT topicsChanged();
+    QPointer self(this);
+    co_await m_store.setupProvider();
+    if (!self)
+        co_return;
+    const std::shared_ptr<AIProvider> provider = m_store.aiProvider();
+    const std::vector<FolderCache> offered = BrainThemePrompt::eligible(m_store.state().cachedFolders);
+    if (provider && offered.size() >= 2) {
+        m_store.setStatusMessage(QStringLiteral("🧠 Finding themes across %1 projects…").arg(offered.size()));
+        const std::function<std::optional<QString>()> ask =
+            [provider, prompt = BrainThemePrompt::build(offered),
+             model = ScanStore::modelFor(m_store.state().config, true)]() -> std::optional<QString> {
+            try {
+                return provider->complete(prompt, model, {});
+            } catch (const std::exception&) {
+                return std::nullopt;
+            }
+        };
+        const std::optional<QString> answer = co_await runOnIoPool(ask);
+        if (!self)
+            co_return;
+        BrainTopics::Offered names;
+        for (const FolderCache& row : offered)
+            names.emplace_back(row.displayName, row.path);
+        std::optional<BrainTopics> found = answer ? BrainTopics::parse(*answer, names, dates::now()) : std::nullopt;
+        if (found) {
+            found->save(topicsPath());
+            m_store.setStatusMessage(QStringLiteral("🧠 Found %1 themes").arg(found->topics.size()));
+            setTopics(std::move(found));
+        } else {
+            m_store.setStatusMessage(themesFailed); // the themes held so far stay
+        }
+    }
+    m_computingTopics = false;
+    Q_EMIT topicsChanged();
 }
 
 } // namespace tavrin

@@ -56,6 +56,21 @@ std::vector<DiskMapEntry> DiskMapReport::entries(DiskArea area) const
     return entriesByArea.value(diskArea::toString(area));
 }
 
+void DiskMapReport::takeFreed(const QString& area, const QString& key, bool keepEntry, qint64 freed)
+{
+    const auto shrunk = [freed](qint64 bytes) { return std::max<qint64>(0, bytes - freed); };
+    bytesByArea[area] = shrunk(bytesByArea.value(area));
+    std::vector<DiskMapEntry> kept;
+    for (DiskMapEntry entry : entriesByArea.value(area)) {
+        if (entry.path == key && !keepEntry)
+            continue;
+        if (entry.path == key || key.startsWith(entry.path + u'/'))
+            entry.bytes = shrunk(entry.bytes);
+        kept.push_back(std::move(entry));
+    }
+    entriesByArea[area] = std::move(kept);
+}
+
 std::vector<DiskArea> DiskMapReport::areas() const
 {
     std::vector<DiskArea> listed;

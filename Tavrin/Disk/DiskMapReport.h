@@ -41,6 +41,10 @@ struct DiskMapReport final {
 
     qint64 bytes(DiskArea area) const;
     std::vector<DiskMapEntry> entries(DiskArea area) const;
+    // After `freed` bytes went from `key` in the area `area` (raw text): the area shrinks by
+    // them, the entry at `key` goes (or only shrinks, when `keepEntry`: a project whose build
+    // files went), and an entry holding `key` shrinks; nothing falls below 0.
+    void takeFreed(const QString& area, const QString& key, bool keepEntry, qint64 freed);
     // Areas with more than 0 bytes, largest first; equal sizes keep the areas' order.
     std::vector<DiskArea> areas() const;
 

@@ -1,6 +1,7 @@
 #include "Tavrin/Disk/DiskStore.h"
 
 #include "Tavrin/Config/WibbeltConfig.h"
+#include "Tavrin/DevSpace/DevSpaceStore.h"
 #include "Tavrin/Disk/DiskLog.h"
 #include "Tavrin/Disk/DiskMapMeasure.h"
 #include "Tavrin/Disk/DiskText.h"
@@ -14,6 +15,7 @@
 #include "common/RunOnIoPool.h"
 #include "common/WibbeltLogger.h"
 
+#include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
 
 #include <algorithm>
@@ -42,15 +44,59 @@ QStringList watchFolderPaths(const WibbeltConfig& config)
 } // namespace
 
 DiskStore::DiskStore(WibbeltStore& store)
-    : m_store(store), m_clock([] { return QDateTime::currentDateTimeUtc(); }), m_volumeSource(&diskVolumes::of)
+    : m_store(store),
+      m_devSpace(store.attachOnce<DevSpaceStore>()),
+      m_clock([] { return QDateTime::currentDateTimeUtc(); }),
+      m_volumeSource(&diskVolumes::of)
 {
+    // Folder offers follow the folder guide; removals the queue finished update the map.
+    // The queue's recheck runs it right before the move, so a folder that a link swap took out
+    // of the home folder is refused then.
+    m_devSpace.setTrashable([](const QString& folder, const QStringList& projects) {
+        const QString home = locations::homeDir();
+        return FolderGuide::trashable(folder, projects, home) && TrashFolder::liesInside(folder, home);
+    });
+    connect(&m_devSpace.freeQueue(), &FreeQueue::jobsChanged, this, &DiskStore::takeFinishedJobs);
 }
 
 DiskStore::~DiskStore() = default;
 
+std::vector<StorageArea> DiskStore::storageAreas(const QDateTime& at) const
+{
+    const DiskWatch::Report& report = m_devSpace.diskReport();
+    const std::optional<DiskWatch::Report> diskReport = report.measuredAt.isValid() ? std::optional(report)
+                                                                                    : std::nullopt;
+    return tavrin::storageAreas::of(m_devSpace.devSpaceReport(), diskReport, at);
+}
+
 QString DiskStore::diskAreaTitle(DiskArea area) const
 {
     return diskArea::title(area, m_diskMap && m_diskMap->fullAccess);
+}
+
+std::vector<FreeWork> DiskStore::adviceWorks(const QDateTime& at) const
+{
+    std::vector<FreeWork> works = StorageAdvice::recommended(
+        m_devSpace.devSpaceReport(), m_devSpace.diskReport().projects, m_devSpace.diskOffers(), at);
+    const FreeQueue& queue = m_devSpace.freeQueue();
+    std::erase_if(works, [&queue](const FreeWork& work) {
+        const std::optional<FreeState> state = queue.state(work.key());
+        return state && state->kind != FreeState::Kind::skipped && state->kind != FreeState::Kind::cancelled;
+    });
+    return works;
+}
+
+qint64 DiskStore::adviceBytes(const QDateTime& at) const
+{
+    qint64 total = 0;
+    for (const FreeWork& work : adviceWorks(at))
+        total += work.bytes();
+    return total;
+}
+
+void DiskStore::freeAdvice(const QDateTime& at)
+{
+    m_devSpace.enqueue(adviceWorks(at));
 }
 
 std::vector<StorageAdvice::Growth> DiskStore::diskGrowth() const
@@ -391,42 +437,76 @@ QCoro::Task<> DiskStore::trashFolder(DiskMapEntry entry, DiskArea area)
 {
     const QString home = locations::homeDir();
     if (area != DiskArea::sonstiges || !FolderGuide::trashable(entry.path, protectedProjects(), home)
-        || m_trashing.contains(entry.path))
+        || !TrashFolder::liesInside(entry.path, home) || m_trashing.contains(entry.path))
         co_return;
-    QPointer self(this);
+    const DiskOffer offer = DiskOffer::folderOffer(entry.path, entry.bytes, diskArea::toString(area));
     m_trashing.insert(entry.path);
     Q_EMIT childrenChanged();
-    auto job = [path = entry.path, home] { return TrashFolder::forHome(home).moveIn(path, home); };
-    const auto moved = co_await runOnIoPool(std::move(job));
-    if (!self)
-        co_return;
-    m_trashing.remove(entry.path);
-    if (!moved) {
-        m_store.reportFailure(lcDisk(), moved.error());
-        Q_EMIT childrenChanged();
-        co_return;
-    }
-    m_trashed.insert(entry.path, moved.value());
-    if (m_diskMap) {
-        const QString key = diskArea::toString(area);
-        auto& rows = m_diskMap->entriesByArea[key];
-        const auto gone = std::remove_if(rows.begin(), rows.end(),
-                                         [&entry](const DiskMapEntry& row) { return row.path == entry.path; });
-        if (gone != rows.end()) {
-            rows.erase(gone, rows.end());
-            m_diskMap->bytesByArea[key] = std::max<qint64>(0, m_diskMap->bytesByArea.value(key) - entry.bytes);
+    QPointer self(this);
+    QPointer<FreeQueue> queue(&m_devSpace.freeQueue());
+    m_devSpace.enqueue({FreeWork::disk(offer)});
+    // The queue may run other removals first; this one ends when its job has a final state.
+    while (self && queue && queue->state(offer.id()).value_or(FreeState::waiting()).open())
+        co_await qCoro(queue.data(), &FreeQueue::jobsChanged);
+}
+
+void DiskStore::takeFinishedJobs()
+{
+    bool finished = false;
+    for (const FreeJob& job : m_devSpace.freeQueue().jobs()) {
+        if (job.state.open() || m_seenJobs.contains(job.id))
+            continue;
+        m_seenJobs.insert(job.id);
+        finished = true;
+        const auto* offer = std::get_if<DiskOffer>(&job.work.what);
+        if (!offer)
+            continue;
+        m_trashing.remove(offer->key);
+        if (job.state.kind == FreeState::Kind::skipped) {
+            if (offer->kind == DiskOffer::Kind::folder)
+                m_store.setStatusMessage(QStringLiteral("Not moved: ") + job.state.reason);
+            Q_EMIT childrenChanged();
+            continue;
         }
-        auto save = [report = *m_diskMap] { diskMapCache::save(report, false); };
-        co_await runOnIoPool(std::move(save));
-        if (!self)
-            co_return;
+        if (job.state.kind == FreeState::Kind::done || job.state.kind == FreeState::Kind::trashed)
+            takeFreed(*offer, job.state.bytes);
     }
-    m_trashBytes += entry.bytes;
-    m_store.setStatusMessage(QStringLiteral("Moved “") + entry.path.section(u'/', -1)
-                             + QStringLiteral("” to the Trash"));
+    // Once the queue has run dry, the status line sums up the day.
+    if (finished && m_devSpace.freeQueue().open().empty())
+        m_store.setStatusMessage(QStringLiteral("Freeing up done · ") + diskText::bytes(m_devSpace.freedToday().bytes)
+                                 + QStringLiteral(" freed today"));
+}
+
+void DiskStore::takeFreed(const DiskOffer& offer, qint64 freed)
+{
+    WibbeltLogger::write(lcDisk(), QtInfoMsg,
+                         QStringLiteral("Disk map: %1 removed, %2 bytes").arg(offer.id()).arg(freed));
+    if (m_diskMap)
+        m_diskMap->takeFreed(offer.area, offer.key, offer.kind == DiskOffer::Kind::buildFiles, freed);
+    if (offer.kind == DiskOffer::Kind::folder) {
+        const QString home = locations::homeDir();
+        if (const std::optional<QString> where = TrashFolder::forHome(home).entryFor(offer.key))
+            m_trashed.insert(offer.key, *where);
+    }
+    saveMapAndMeasureTrash();
     Q_EMIT mapChanged();
     Q_EMIT childrenChanged();
-    Q_EMIT adviceChanged();
+}
+
+void DiskStore::saveMapAndMeasureTrash()
+{
+    [](QPointer<DiskStore> self, std::optional<DiskMapReport> map) -> QCoro::Task<> {
+        auto job = [map = std::move(map)] {
+            if (map)
+                diskMapCache::save(*map, false);
+            return TrashFolder::forHome(locations::homeDir()).bytes();
+        };
+        const qint64 bytes = co_await runOnIoPool(std::move(job));
+        if (!self || bytes == self->m_trashBytes)
+            co_return;
+        self->m_trashBytes = bytes;
+        Q_EMIT self->adviceChanged();
+    }(QPointer(this), m_diskMap);
 }
 
 QCoro::Task<> DiskStore::putBack(QString path)

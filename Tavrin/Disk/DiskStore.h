@@ -9,6 +9,7 @@
 #include "Tavrin/Disk/DiskMapReport.h"
 #include "Tavrin/Disk/DiskVolume.h"
 #include "Tavrin/Disk/StorageAdvice.h"
+#include "Tavrin/Disk/StorageArea.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -17,6 +18,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
+#include <QUuid>
 
 #include <functional>
 #include <optional>
@@ -25,8 +27,10 @@
 
 namespace tavrin {
 
+class DevSpaceStore;
 class NotificationCenter;
 class WibbeltStore;
+struct DiskOffer;
 
 class DiskStore final : public QObject {
     Q_OBJECT
@@ -39,6 +43,10 @@ public:
     explicit DiskStore(WibbeltStore& store);
     ~DiskStore() override;
 
+    // The removal queue's slice, which the disk's removals go through.
+    DevSpaceStore& devSpace() const { return m_devSpace; }
+    // The storage overview rows of the developer space and the disk report.
+    std::vector<StorageArea> storageAreas(const QDateTime& now) const;
     // Disk map.
     const std::optional<DiskMapReport>& diskMap() const { return m_diskMap; }
     const std::optional<DiskMapReport>& diskMapPrevious() const { return m_diskMapPrevious; }
@@ -56,6 +64,11 @@ public:
     const std::vector<StorageAdvice::Browser>& automationBrowsers() const { return m_browsers; }
     const QSet<QString>& stopping() const { return m_stopping; }
     qint64 trashBytes() const { return m_trashBytes; }
+    // The recommended clean-up, without what the removal queue freed, holds or runs now.
+    std::vector<FreeWork> adviceWorks(const QDateTime& now) const;
+    qint64 adviceBytes(const QDateTime& now) const;
+    // Queues the recommended clean-up (after the user agreed).
+    void freeAdvice(const QDateTime& now);
     // Folders that grew by 500 MB or more since the previous map.
     std::vector<StorageAdvice::Growth> diskGrowth() const;
 
@@ -98,8 +111,8 @@ public:
     // After the user confirmed: empties the Trash when the map could see everything, else
     // opens it in the file manager.
     void emptyTrashConfirmed();
-    // Moves a folder of the map to the Trash, when the folder guide still allows it and it still
-    // lies inside the home folder; the map loses its row.
+    // Queues a folder of the map for the Trash, when the folder guide still allows it and it
+    // still lies inside the home folder; ends when the queue ran the job. The map loses its row.
     QCoro::Task<> trashFolder(DiskMapEntry entry, DiskArea area);
     // Puts a folder trashFolder() moved back where it was.
     QCoro::Task<> putBack(QString path);
@@ -134,12 +147,18 @@ Q_SIGNALS:
     void memoryPressureRose(tavrin::DiskLevel level);
 
 private:
+    // Takes what the removal queue finished since the last look into the map and the Trash.
+    void takeFinishedJobs();
+    void takeFreed(const DiskOffer& offer, qint64 freed);
+    // Writes the map's cache and measures the Trash again, in the background.
+    void saveMapAndMeasureTrash();
     QCoro::Task<> maybeAlertDisk();
     void setPressure(DiskLevel level);
     void finishMeasuring();
     QDateTime now() const { return m_clock(); }
 
     WibbeltStore& m_store;
+    DevSpaceStore& m_devSpace;
     Clock m_clock;
     VolumeSource m_volumeSource;
     std::optional<DiskMapReport> m_diskMap;
@@ -163,6 +182,7 @@ private:
     NotificationCenter* m_notifications = nullptr;
     QSet<QString> m_trashing;
     QHash<QString, QString> m_trashed;
+    QSet<QUuid> m_seenJobs;
 };
 
 } // namespace tavrin

@@ -1,6 +1,7 @@
 #include "Tavrin/Disk/DiskText.h"
 
 #include "common/Formatters.h"
+#include "common/Text.h"
 
 #include <cmath>
 
@@ -256,6 +257,36 @@ LocalNotification diskAlert(const QString& volume, qint64 freeBytes)
                          "space.");
     notification.actions = {{QStringLiteral("openDashboard"), QStringLiteral("Show")}};
     return notification;
+}
+
+QString freeChipLabel(const FreeState& state)
+{
+    switch (state.kind) {
+    case FreeState::Kind::done:
+        return QStringLiteral("freed · ") + bytes(state.bytes);
+    case FreeState::Kind::trashed:
+        return QStringLiteral("in the Trash · ") + bytes(state.bytes);
+    case FreeState::Kind::skipped:
+        return QStringLiteral("skipped: ") + text::cut(state.reason, 40);
+    case FreeState::Kind::waiting:
+        return QStringLiteral("waiting");
+    case FreeState::Kind::running:
+        return QStringLiteral("removing");
+    case FreeState::Kind::cancelled:
+        return QStringLiteral("cancelled");
+    }
+    return {};
+}
+
+QString freeQueueWhen(std::size_t open)
+{
+    return open > 0 ? QStringLiteral("running — %1 open").arg(open) : QStringLiteral("nothing open");
+}
+
+QString freeQueueMeta(const FreeQueue::Freed& today)
+{
+    return bytes(today.bytes) + QStringLiteral(" freed today in ")
+        + text::counted(today.jobs, QStringLiteral("job"), QStringLiteral("jobs"));
 }
 
 } // namespace tavrin::diskText

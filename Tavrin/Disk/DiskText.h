@@ -2,6 +2,7 @@
 
 // The texts the disk pages show, as pure functions of what the store holds.
 
+#include "Tavrin/DevSpace/FreeQueue.h"
 #include "Tavrin/Disk/DiskArea.h"
 #include "Tavrin/Disk/DiskVolume.h"
 #include "Tavrin/Platform/LocalNotification.h"
@@ -76,5 +77,13 @@ std::optional<std::pair<QString, QString>> adviceRow(qint64 adviceBytes, std::si
 QString stoppedBrowsers(int count, int failures);
 // The low-disk notification for the fullest volume.
 LocalNotification diskAlert(const QString& volume, qint64 freeBytes);
+
+// A removal job's chip: "freed · 2 GB", "in the Trash · 1 GB", "skipped: " and the reason cut
+// after 40 visible characters, "waiting", "removing", "cancelled".
+QString freeChipLabel(const FreeState& state);
+// The removal queue page's top line: "running — 2 open" or "nothing open".
+QString freeQueueWhen(std::size_t open);
+// "2 GB freed today in 1 job".
+QString freeQueueMeta(const FreeQueue::Freed& today);
 
 } // namespace tavrin::diskText

@@ -3,32 +3,15 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
-namespace tavrin {
+#include <algorithm>
 
-DiskLevel DiskVolume::level() const
-{
-    if (total <= 0)
-        return DiskLevel::ok;
-    if (free < 10'000'000'000 || double(free) < 0.05 * double(total))
-        return DiskLevel::kritisch;
-    if (free < 25'000'000'000 || double(free) < 0.10 * double(total))
-        return DiskLevel::knapp;
-    return DiskLevel::ok;
-}
+namespace tavrin {
 
 namespace diskVolumes {
 
 QString toString(DiskLevel level)
 {
-    switch (level) {
-    case DiskLevel::ok:
-        return QStringLiteral("ok");
-    case DiskLevel::knapp:
-        return QStringLiteral("knapp");
-    case DiskLevel::kritisch:
-        return QStringLiteral("kritisch");
-    }
-    return {};
+    return enumToString(level);
 }
 
 std::vector<DiskVolume> of(const QStringList& paths)
@@ -50,22 +33,31 @@ std::vector<DiskVolume> of(const QStringList& paths)
     return volumes;
 }
 
+namespace {
+
+DiskWatch::Report reportOf(const std::vector<DiskVolume>& volumes)
+{
+    DiskWatch::Report report;
+    for (const DiskVolume& volume : volumes)
+        report.volumes.push_back(volume.watched());
+    return report;
+}
+
+} // namespace
+
 DiskLevel level(const std::vector<DiskVolume>& volumes)
 {
-    DiskLevel highest = DiskLevel::ok;
-    for (const DiskVolume& volume : volumes)
-        highest = std::max(highest, volume.level());
-    return highest;
+    return reportOf(volumes).level();
 }
 
 std::optional<DiskVolume> worst(const std::vector<DiskVolume>& volumes)
 {
-    std::optional<DiskVolume> found;
-    for (const DiskVolume& volume : volumes)
-        if (!found || volume.level() > found->level()
-            || (volume.level() == found->level() && volume.free < found->free))
-            found = volume;
-    return found;
+    const std::optional<DiskWatch::Volume> found = reportOf(volumes).worst();
+    if (!found)
+        return std::nullopt;
+    const auto same = std::find_if(volumes.begin(), volumes.end(),
+                                   [&found](const DiskVolume& volume) { return volume.watched() == *found; });
+    return *same;
 }
 
 } // namespace diskVolumes

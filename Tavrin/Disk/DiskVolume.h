@@ -1,7 +1,10 @@
 #pragma once
 
-// A mounted volume's free space and how tight it is. The level also serves as the level of
-// memory pressure: ok < knapp < kritisch.
+// A mounted volume's free space and how tight it is, with the mount point the volume pages
+// route by. The levels are the disk report's (ok < knapp < kritisch); they also serve as the
+// level of memory pressure.
+
+#include "Tavrin/DevSpace/DiskWatch.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,7 +14,7 @@
 
 namespace tavrin {
 
-enum class DiskLevel { ok = 0, knapp = 1, kritisch = 2 };
+using DiskLevel = DiskWatch::Level;
 
 struct DiskVolume final {
     // The volume's label, or its mount point when it has none.
@@ -21,8 +24,9 @@ struct DiskVolume final {
     qint64 free = 0;
     qint64 total = 0;
 
-    // kritisch below 10 GB or 5 % free, knapp below 25 GB or 10 %; ok for a volume of no size.
-    DiskLevel level() const;
+    // The disk report's level of the same figures.
+    DiskLevel level() const { return watched().level(); }
+    DiskWatch::Volume watched() const { return {name, free, total}; }
     bool operator==(const DiskVolume&) const = default;
 };
 

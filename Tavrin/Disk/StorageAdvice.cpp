@@ -272,4 +272,66 @@ bool stop(const Browser& browser)
     return ::kill(browser.pid, SIGKILL) == 0;
 }
 
+namespace {
+
+constexpr qint64 throwawayStale = 259'200;
+constexpr qint64 buildStale = 2'592'000;
+
+// The tier an item is recommended at, none when it is not recommended.
+std::optional<DevSpace::Tier> recommendedTier(const DevSpace::Item& item, const QDateTime& now)
+{
+    using Case = DevSpace::Status::Case;
+    if (item.status.which == Case::dormant || item.status.which == Case::orphan)
+        return DevSpace::Tier::kannWeg;
+    if (item.status.which == Case::running || item.kind == DevSpace::Kind::cache || !item.lastUsed)
+        return std::nullopt;
+    const bool throwaway = DevSpace::isThrowaway(item);
+    if (item.lastUsed->secsTo(now) < (throwaway ? throwawayStale : buildStale))
+        return std::nullopt;
+    switch (item.kind) {
+    case DevSpace::Kind::derivedData:
+        return DevSpace::Tier::wahrscheinlich;
+    case DevSpace::Kind::simulator:
+    case DevSpace::Kind::emulator:
+        return throwaway ? std::optional(DevSpace::Tier::wahrscheinlich) : std::nullopt;
+    case DevSpace::Kind::deviceSupport:
+    case DevSpace::Kind::cache:
+        break;
+    }
+    return std::nullopt;
+}
+
+bool recommendedOffer(const DiskOffer& offer)
+{
+    if (offer.blocked || offer.foreign)
+        return false;
+    if (offer.tier == DevSpace::Tier::kannWeg)
+        return true;
+    using Kind = DiskOffer::Kind;
+    return offer.tier == DevSpace::Tier::wahrscheinlich
+        && (offer.kind == Kind::runtime || offer.kind == Kind::dockerImages || offer.kind == Kind::chromeClones);
+}
+
+} // namespace
+
+std::vector<FreeWork> recommended(const std::optional<DevSpace::Report>& dev,
+                                  const std::vector<DiskWatch::ProjectSpace>& leftovers,
+                                  const std::vector<DiskOffer>& offers, const QDateTime& now)
+{
+    std::vector<FreeWork> works;
+    if (dev)
+        for (const DevSpace::Item& item : dev->items)
+            if (const std::optional<DevSpace::Tier> tier = recommendedTier(item, now))
+                works.push_back(FreeWork::dev(item, *tier));
+    for (const DiskWatch::ProjectSpace& project : leftovers)
+        if (project.leftoverBytes() > 0)
+            works.push_back(FreeWork::leftovers(project));
+    for (const DiskOffer& offer : offers)
+        if (recommendedOffer(offer))
+            works.push_back(FreeWork::disk(offer));
+    std::stable_sort(works.begin(), works.end(),
+                     [](const FreeWork& a, const FreeWork& b) { return a.bytes() > b.bytes(); });
+    return works;
+}
+
 } // namespace tavrin::StorageAdvice

@@ -5,6 +5,7 @@
 // left running, who started each, stopping one safely, and the folders that grew between
 // two disk maps. Pure functions, and blocking ones for the I/O pool.
 
+#include "Tavrin/DevSpace/FreeWork.h"
 #include "Tavrin/Disk/DiskMapReport.h"
 
 #include <QDateTime>
@@ -55,5 +56,11 @@ std::vector<Growth> growth(const DiskMapReport& older, const DiskMapReport& newe
 // Ends the browser (SIGTERM, SIGKILL after about 5 s) once it is sure the process id is still
 // the browser's; true when it is gone.
 bool stop(const Browser& browser);
+// The recommended clean-up, largest first: dormant and ownerless developer items, stale
+// builds and throw-away devices, every project's build leftovers, and the offers that are safe
+// (or probably unneeded runtimes, Docker images and browser clones) and not blocked or foreign.
+std::vector<FreeWork> recommended(const std::optional<DevSpace::Report>& dev,
+                                  const std::vector<DiskWatch::ProjectSpace>& leftovers,
+                                  const std::vector<DiskOffer>& offers, const QDateTime& now);
 
 } // namespace tavrin::StorageAdvice

@@ -32,6 +32,18 @@ void removeEntriesOf(const QString& folder)
     }
 }
 
+// The original path an info file records, percent-decoded; empty when it records none.
+QString originalOf(const QString& infoFile)
+{
+    QFile info(infoFile);
+    if (!info.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray& line : info.readAll().split('\n'))
+        if (line.startsWith("Path="))
+            return QUrl::fromPercentEncoding(line.mid(5).trimmed());
+    return {};
+}
+
 } // namespace
 
 TrashFolder TrashFolder::forHome(const QString& home)
@@ -72,18 +84,27 @@ Result<QString> TrashFolder::moveIn(const QString& path, const QString& within) 
     return Result<QString>::success(file.fileName());
 }
 
+std::optional<QString> TrashFolder::entryFor(const QString& original) const
+{
+    const QFileInfoList infos =
+        QDir(infoFolder()).entryInfoList({QStringLiteral("*.trashinfo")}, QDir::Files, QDir::Time);
+    for (const QFileInfo& info : infos) {
+        if (originalOf(info.absoluteFilePath()) != original)
+            continue;
+        const QString entry = filesFolder() + u'/' + info.completeBaseName();
+        if (QFileInfo(entry).exists() || QFileInfo(entry).isSymLink())
+            return entry;
+    }
+    return std::nullopt;
+}
+
 Result<QString> TrashFolder::putBack(const QString& trashed) const
 {
     if (!liesInside(trashed, filesFolder()))
         return Result<QString>::failure(QStringLiteral("%1 is not in the Trash").arg(trashed));
     const QString name = QFileInfo(trashed).fileName();
     const QString infoFile = infoFolder() + u'/' + name + QStringLiteral(".trashinfo");
-    QString original;
-    QFile info(infoFile);
-    if (info.open(QIODevice::ReadOnly))
-        for (const QByteArray& line : info.readAll().split('\n'))
-            if (line.startsWith("Path="))
-                original = QUrl::fromPercentEncoding(line.mid(5).trimmed());
+    const QString original = originalOf(infoFile);
     if (original.isEmpty() || !original.startsWith(u'/'))
         return Result<QString>::failure(QStringLiteral("The Trash does not say where %1 came from").arg(name));
     if (QFileInfo::exists(original))

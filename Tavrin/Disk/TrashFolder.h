@@ -8,6 +8,7 @@
 #include "common/Result.h"
 
 #include <QString>
+#include <optional>
 
 namespace tavrin {
 
@@ -26,6 +27,9 @@ public:
     // Moves `path` to the Trash when it still lies inside `within` (both with links resolved);
     // the path it has in the Trash.
     Result<QString> moveIn(const QString& path, const QString& within) const;
+    // The newest entry of files/ whose info file says it came from `original`; none when the
+    // Trash holds nothing from there.
+    std::optional<QString> entryFor(const QString& original) const;
     // Puts a trashed entry (a path in files/) back where its info file says it came from,
     // unless something else stands there now.
     Result<QString> putBack(const QString& trashed) const;

@@ -1,10 +1,14 @@
 #include "Tavrin/Mail/MailBridgeActions.h"
 
+#include "Tavrin/Callouts/VaultSync.h"
+#include "Tavrin/Goals/ProjectNames.h"
 #include "Tavrin/Mail/MailStore.h"
 #include "Tavrin/MainWindow/ActionParameters.h"
 #include "Tavrin/MainWindow/SnapshotText.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/Uuid.h"
 
+#include <QFileInfo>
 #include <QPointer>
 
 namespace tavrin::MailBridgeActions {
@@ -110,6 +114,48 @@ QCoro::Task<ActionResult> mailAct(QPointer<MailStore> mail, Parameters parameter
                    : ActionResult::failed(mail->state().actionProblem.value_or(mailCount(*mail)));
 }
 
+const QString calloutRefusal = QStringLiteral("mailCallout needs the seeded rovivotest bundle and a seeded id");
+
+// A seeded mail as a callout, for the project its words name.
+QCoro::Task<ActionResult> mailCallout(QPointer<MailStore> mail, WibbeltStore* store, Parameters parameters)
+{
+    if (!mail || !mail->state().seeded)
+        co_return ActionResult::failed(calloutRefusal);
+    const auto kopf = header(*mail, parameters);
+    if (!kopf)
+        co_return ActionResult::failed(calloutRefusal);
+    const QString text = ActionParameters::text(parameters, QStringLiteral("text")).value_or(kopf->betreff);
+    const std::optional<QString> project = mail->projectGuess(kopf->betreff, text);
+    QCoro::Task<std::optional<QUuid>> storing = mail->toCallout(kopf->konto, kopf->uid, kopf->betreff, text, project);
+    const std::optional<QUuid> id = co_await storing;
+    const QString name = project ? ProjectNames::of(store->state().cachedFolders, *project)
+                                 : QStringLiteral("no project");
+    const QString message = (id ? uuids::toText(*id) : QStringLiteral("not saved")) + QStringLiteral(" → ") + name;
+    co_return id ? ActionResult::ok(message) : ActionResult::failed(message);
+}
+
+const QString brainSaveRefusal = QStringLiteral(
+    "mailBrainSave needs the seeded rovivotest bundle, --vault and a seeded id");
+
+// A note of a seeded mail in the vault's inbox; the message is the new file's name.
+QCoro::Task<ActionResult> mailBrainSave(QPointer<MailStore> mail, WibbeltStore* store, Parameters parameters)
+{
+    if (!mail || !mail->state().seeded || !VaultSync::vaultRoot(store->state().config))
+        co_return ActionResult::failed(brainSaveRefusal);
+    const auto kopf = header(*mail, parameters);
+    if (!kopf)
+        co_return ActionResult::failed(brainSaveRefusal);
+    try {
+        QCoro::Task<QString> saving = mail->saveToNotes(
+            kopf->konto, kopf->uid, ActionParameters::text(parameters, QStringLiteral("title")).value_or(kopf->betreff),
+            ActionParameters::text(parameters, QStringLiteral("points")).value_or(QStringLiteral("- point")), QString(),
+            std::nullopt);
+        co_return ActionResult::ok(QFileInfo(co_await saving).fileName());
+    } catch (const std::exception& error) {
+        co_return ActionResult::failed(QString::fromUtf8(error.what()));
+    }
+}
+
 std::map<QString, BridgeAction> all(WibbeltStore& store)
 {
     WibbeltStore* reached = &store;
@@ -128,7 +174,21 @@ std::map<QString, BridgeAction> all(WibbeltStore& store)
                          return mailAct(QPointer<MailStore>(reached->findSlice<MailStore>()), std::move(parameters));
                      },
                      QStringLiteral("mailAct needs the seeded rovivotest bundle")};
+    BridgeAction callout{ActionClass::changesData,
+                         [reached](Parameters parameters) {
+                             return mailCallout(QPointer<MailStore>(reached->findSlice<MailStore>()), reached,
+                                                std::move(parameters));
+                         },
+                         calloutRefusal};
+    BridgeAction brainSave{ActionClass::changesData,
+                           [reached](Parameters parameters) {
+                               return mailBrainSave(QPointer<MailStore>(reached->findSlice<MailStore>()), reached,
+                                                    std::move(parameters));
+                           },
+                           brainSaveRefusal};
     return {{QStringLiteral("mailSeed"), now(ActionClass::changesData, mailSeed)},
+            {QStringLiteral("mailBrainSave"), std::move(brainSave)},
+            {QStringLiteral("mailCallout"), std::move(callout)},
             {QStringLiteral("mailAct"), std::move(act)},
             {QStringLiteral("mailProposal"),
              now(ActionClass::changesData, mailProposal,

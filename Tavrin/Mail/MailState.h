@@ -12,6 +12,7 @@
 #include "MailKit/SortErgebnis.h"
 #include "MailKit/SortLauf.h"
 #include "MailKit/SortZurueckErgebnis.h"
+#include "Tavrin/Mail/MailTodoCheck.h"
 #include "Tavrin/Mail/SecretFinding.h"
 
 #include <QDateTime>
@@ -46,6 +47,7 @@ struct MailState {
     std::optional<QString> searchProblem;
     std::optional<QString> lastDismissed; // the proposal dismissed last, for its undo
     QMap<QString, SecretFinding> secretFindings; // by mail id: what the local incident check found
+    QMap<QString, MailTodoCheck> todoChecks; // by mail id: the AI's look at a proposed to-do
 
     std::vector<mail::MailPlanZeile> plan; // newest mail first
     bool planning = false;

@@ -8,12 +8,19 @@
 #include "MailKit/MailReader.h"
 #include "MailKit/MailSorter.h"
 #include "MailKit/MailVorschlaege.h"
+#include "Tavrin/Callouts/CalloutActions.h"
+#include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Callouts/VaultSync.h"
+#include "Tavrin/Goals/ProjectNames.h"
+#include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/Mail/MailAIGate.h"
 #include "Tavrin/Mail/MailCacheRows.h"
 #include "Tavrin/Mail/MailConversations.h"
 #include "Tavrin/Mail/MailDemo.h"
+#include "Tavrin/Mail/MailHandover.h"
 #include "Tavrin/Mail/MailKeychain.h"
 #include "Tavrin/Mail/MailLog.h"
+#include "Tavrin/Mail/MailNote.h"
 #include "Tavrin/Mail/MailPaths.h"
 #include "Tavrin/Mail/MailProblemText.h"
 #include "Tavrin/Mail/MailRefusal.h"
@@ -1246,6 +1253,98 @@ QCoro::Task<> MailStore::removeMailAccount(QString konto)
         std::erase_if(settings.accounts, [&konto](const MailSettings::Account& a) { return a.konto == konto; });
     });
     co_await forget(konto);
+}
+
+std::optional<QString> MailStore::projectGuess(const QString& subject, const QString& body) const
+{
+    const CalloutStore* callouts = m_store.findSlice<CalloutStore>();
+    if (!callouts)
+        return std::nullopt;
+    return MailHandover::projectGuess(MailHandover::candidates(m_store.state().cachedFolders,
+                                                               callouts->zurufCandidates(),
+                                                               callouts->vocabCandidates()),
+                                      subject, body);
+}
+
+QCoro::Task<std::optional<QUuid>> MailStore::toCallout(QString konto, qint64 uid, QString title, QString text,
+                                                       std::optional<QString> project)
+{
+    QPointer callouts(m_store.findSlice<CalloutStore>());
+    if (!callouts)
+        co_return std::nullopt;
+    const Find find = MailHandover::callout(konto, uid, title, text, project, dates::now());
+    QPointer actions(&callouts->actions());
+    QCoro::Task<bool> storing = actions->storeNew(find);
+    if (!co_await storing || !actions)
+        co_return std::nullopt;
+    QCoro::Task<> reloading = actions->loadFinds();
+    co_await reloading;
+    if (!actions)
+        co_return std::nullopt;
+    // The reload merges callouts of the same text into the one kept; point at that one.
+    const std::optional<Find> kept = actions->sameWords(find.rawValue);
+    co_return kept ? kept->id : find.id;
+}
+
+void MailStore::newTodoFromMail(const mail::MailVorschlag& proposal)
+{
+    TodoStore* todos = m_store.findSlice<TodoStore>();
+    if (!todos)
+        return;
+    const QString id = proposal.id();
+    const auto check = m_state.todoChecks.constFind(id);
+    const auto finding = m_state.secretFindings.constFind(id);
+    TodoSheetRequest request;
+    request.todo = MailHandover::todo(proposal, check != m_state.todoChecks.cend() ? &*check : nullptr,
+                                      finding != m_state.secretFindings.cend() ? &*finding : nullptr,
+                                      projectGuess(proposal.kopf.betreff, QString()), dates::now());
+    request.isNew = true;
+    todos->setTodoSheet(std::move(request));
+}
+
+QCoro::Task<QString> MailStore::keyPoints(QString konto, mail::MailVolltext mail)
+{
+    const std::shared_ptr<AIProvider> provider = mailProvider(konto, &mail);
+    const std::function<QString()> asking = [provider, prompt = MailNote::keyPointsPrompt(mail.betreff, mail.text),
+                                             model = ScanStore::modelFor(m_store.state().config, false),
+                                             stop = m_stop.get_token()] {
+        return provider->complete(prompt, model, stop);
+    };
+    const QString answer = co_await runOnIoPool(asking);
+    co_return answer.trimmed();
+}
+
+QCoro::Task<QString> MailStore::saveToNotes(QString konto, qint64 uid, QString title, QString points, QString check,
+                                            std::optional<QString> project)
+{
+    const std::optional<MailSettings::Account> found = account(konto);
+    if (!found || !found->actionsAllowed)
+        throw MailRefusal(QStringLiteral("Saving is off for this account. Settings › Mail."));
+    const std::optional<QString> root = VaultSync::vaultRoot(m_store.state().config);
+    if (!root)
+        throw MailRefusal(QStringLiteral("No Merkwarte on this Mac."));
+    const QString note = MailNote::text(konto + u':' + QString::number(uid), title, points, check,
+                                        vaultProjectLine(project), dates::now());
+    const std::function<Result<QString>()> writing = [note, title, folder = *root] {
+        return MailNote::write(note, title, folder);
+    };
+    const Result<QString> written = co_await runOnIoPool(writing);
+    if (!written.ok())
+        throw std::runtime_error(written.error().toStdString());
+    co_return written.value();
+}
+
+std::optional<QString> MailStore::vaultProjectLine(const std::optional<QString>& project) const
+{
+    if (!project)
+        return std::nullopt;
+    const CalloutStore* callouts = m_store.findSlice<CalloutStore>();
+    std::optional<QString> notePath;
+    if (callouts && callouts->vault().vaultIndex())
+        if (const auto note = callouts->vault().vaultIndex()->note(*project))
+            notePath = note->relPath;
+    const QString name = ProjectNames::of(m_store.state().cachedFolders, *project);
+    return MailNote::projectLine(name, notePath);
 }
 
 } // namespace tavrin

@@ -111,6 +111,30 @@ public:
     // clones of the projects; a mail whose text names none keeps its earlier finding.
     QCoro::Task<> checkSecretIncidents(std::vector<std::pair<QString, QString>> texts);
 
+    // The project a mail is about, by the names and nicknames of the known projects: the subject
+    // decides, else a capitalised run of words in the body; none when no project or several are
+    // named.
+    std::optional<QString> projectGuess(const QString& subject, const QString& body) const;
+    // Stores the mail as a task callout of source "mail" (its words read as the sender's, never as
+    // instructions), with the project only when one is given, and reloads the callouts. The id of
+    // the callout that holds the text after the reload: the earlier one when the same text was
+    // sent before, since the reload keeps only one of them. None when the database refused it.
+    QCoro::Task<std::optional<QUuid>> toCallout(QString konto, qint64 uid, QString title, QString text,
+                                                std::optional<QString> project);
+    // Opens the to-do editor with a new to-do from the proposal, filled from the AI's check and the
+    // local incident check as far as they are at hand; the project by the subject alone.
+    void newTodoFromMail(const mail::MailVorschlag& proposal);
+
+    // The AI's key points of a mail for a note, refused as mailProvider() refuses.
+    QCoro::Task<QString> keyPoints(QString konto, mail::MailVolltext mail);
+    // Writes a new note of the mail into the vault's inbox, never over an existing one; its path.
+    // Throws MailRefusal when the account may take no actions or there is no vault, and the
+    // file's error when it could not be written.
+    QCoro::Task<QString> saveToNotes(QString konto, qint64 uid, QString title, QString points, QString check,
+                                     std::optional<QString> project);
+    // The note's project line: a link to the project's vault note, else its name; none without one.
+    std::optional<QString> vaultProjectLine(const std::optional<QString>& project) const;
+
     // Fills the slice with the demo mail of a test instance; from then on nothing goes online.
     void seed(const std::vector<MailSettings::Account>& accounts);
 

@@ -5,8 +5,8 @@
 // reader does not know, and blocks it could not decode, are kept as they were and written
 // back unchanged, so neither an older reader nor a broken block erases anything.
 
-#include "Tavrin/Records/Mission.h"
 #include "Tavrin/Records/GitSummary.h"
+#include "Tavrin/Records/Mission.h"
 #include "Tavrin/Records/OwnerIntent.h"
 #include "Tavrin/Records/PortfolioDecision.h"
 #include "Tavrin/Records/ProjectGoal.h"

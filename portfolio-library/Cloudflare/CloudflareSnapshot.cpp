@@ -1,10 +1,17 @@
 #include "portfolio-library/Cloudflare/CloudflareSnapshot.h"
 
 #include "common/AtomicFile.h"
+#include "common/FileLock.h"
+#include "common/GuardedWriteError.h"
 #include "common/Json.h"
 #include "common/Locations.h"
 #include "portfolio-library/DefaultDomain.h"
 #include "portfolio-library/InternetDate.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
 
 namespace tavrin::Cloudflare {
 
@@ -274,6 +281,61 @@ std::optional<Snapshot> load(const QString& file)
         return Snapshot::fromJson(json::parseObject(*bytes));
     } catch (const json::DecodeError&) {
         return std::nullopt;
+    }
+}
+
+QString cacheLockPath(const QString& file)
+{
+    return file + QStringLiteral(".lock");
+}
+
+namespace {
+
+// The lock on the cache file, its folder made first so that the lock file can be.
+FileLock lockCache(const QString& file)
+{
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    return FileLock(cacheLockPath(file));
+}
+
+} // namespace
+
+Result<Snapshot> storeZoneState(const QString& file, const QString& zoneId, const ZoneState& state,
+                                const Snapshot& fallback)
+{
+    try {
+        const FileLock lock = lockCache(file);
+        std::optional<Snapshot> snapshot = load(file);
+        if (!snapshot)
+            snapshot = fallback;
+        const auto zone = std::find_if(snapshot->zones.begin(), snapshot->zones.end(),
+                                       [&](const Zone& each) { return each.id == zoneId; });
+        if (zone == snapshot->zones.end())
+            return Result<Snapshot>::failure(QStringLiteral("%1 no longer holds the zone %2").arg(file, zoneId));
+        if (!snapshot->states)
+            snapshot->states.emplace();
+        (*snapshot->states)[zoneId] = state;
+        const auto bytes = encode(*snapshot);
+        if (!bytes)
+            return Result<Snapshot>::failure(QStringLiteral("the snapshot cannot be encoded"));
+        if (const auto written = files::writeAtomically(file, *bytes); !written)
+            return Result<Snapshot>::failure(written.error());
+        return Result<Snapshot>::success(std::move(*snapshot));
+    } catch (const GuardedWriteError& error) {
+        return Result<Snapshot>::failure(QString::fromStdString(error.what()));
+    }
+}
+
+Result<void> write(const QString& file, const Snapshot& snapshot)
+{
+    const auto bytes = encode(snapshot);
+    if (!bytes)
+        return Result<void>::failure(QStringLiteral("the snapshot cannot be encoded"));
+    try {
+        const FileLock lock = lockCache(file);
+        return files::writeAtomically(file, *bytes);
+    } catch (const GuardedWriteError& error) {
+        return Result<void>::failure(QString::fromStdString(error.what()));
     }
 }
 

@@ -4,6 +4,8 @@
 // application and the MCP tool read it. Records encode one key per field, optional fields left
 // out when absent; dates as internet date-times with whole seconds.
 
+#include "common/Result.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QJsonObject>
@@ -129,5 +131,17 @@ QString cacheURL(const QString& domain);
 std::optional<QByteArray> encode(const Snapshot& snapshot);
 // Absent when the file is missing, unreadable or does not decode.
 std::optional<Snapshot> load(const QString& file);
+
+// The lock every writer of the cache file holds while it writes: the scan as it replaces the
+// file, a change as it writes one zone's state back, so neither undoes the other.
+QString cacheLockPath(const QString& file);
+// Under that lock: reads the file again, sets the state of `zoneId` alone and replaces the
+// file atomically, so a scan that finished meanwhile keeps everything else. A file that is
+// missing or does not decode is replaced by `fallback` with that state; one that no longer
+// holds the zone is left as it is. Answers the snapshot written.
+Result<Snapshot> storeZoneState(const QString& file, const QString& zoneId, const ZoneState& state,
+                                const Snapshot& fallback);
+// Replaces the file atomically under the lock.
+Result<void> write(const QString& file, const Snapshot& snapshot);
 
 } // namespace tavrin::Cloudflare

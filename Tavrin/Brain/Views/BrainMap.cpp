@@ -65,6 +65,14 @@ void BrainMap::select(const std::optional<QString>& id)
     update();
 }
 
+void BrainMap::setSearch(const QString& text)
+{
+    if (text == m_search)
+        return;
+    m_search = text;
+    update();
+}
+
 std::optional<QPointF> BrainMap::pointOf(const QString& id) const
 {
     if (!m_layout || !m_layout->contains(id))
@@ -135,7 +143,8 @@ const QImage& BrainMap::edgeLayer(const BrainViewport::Fit& toView, bool focused
 void BrainMap::paintNode(QPainter& painter, const BrainGraph::Node& node, const QPointF& at, bool focused) const
 {
     QColor fill = kindColor(node.kind);
-    if (focused && !m_near.contains(node.id))
+    const bool unmatched = !m_search.isEmpty() && !node.title.contains(m_search, Qt::CaseInsensitive);
+    if ((focused && !m_near.contains(node.id)) || unmatched)
         fill.setAlpha(70);
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
@@ -175,8 +184,7 @@ void BrainMap::mouseReleaseEvent(QMouseEvent* event)
     const std::optional<QString> hit = BrainViewport::nodeAt(*m_layout, BrainViewport::fit(*m_layout, rect()),
                                                              event->position());
     select(hit);
-    if (hit)
-        Q_EMIT nodeSelected(*hit);
+    Q_EMIT clicked(hit);
 }
 
 } // namespace tavrin

@@ -15,7 +15,13 @@ void registerBrainViews(MainRegistry& registry)
                       .tip = QStringLiteral("Projects, ideas, themes and technology as a map and a list"),
                       .sidebarRow = true,
                       .toolsMenu = true,
-                      .page = [&brain]() -> QWidget* { return new BrainPage(brain); }});
+                      .page = [&brain]() -> QWidget* {
+                          auto* page = new BrainPage(brain);
+                          QObject::connect(page, &BrainPage::openProject, page, [](const QUuid& project) {
+                              MainWindow::showProject(project, ProjectTab::Overview);
+                          });
+                          return page;
+                      }});
     registry.addNavigation(QStringLiteral("brain"), [](const auto&) {
         MainWindow::showTool(MainTool::Brain);
         return NavigationResult{true, QStringLiteral("opened brain")};

@@ -1,9 +1,9 @@
 #include "Tavrin/Chat/Views/ChatPage.h"
 
 #include "Tavrin/Analyses/AnalysisStore.h"
-#include "Tavrin/Chat/Views/ChatRows.h"
 #include "Tavrin/Chat/ChatSystemTurn.h"
 #include "Tavrin/Chat/RovivoChat.h"
+#include "Tavrin/Chat/Views/ChatRows.h"
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/RowListModel.h"
 #include "Tavrin/DesignKit/RowListView.h"

@@ -6,14 +6,17 @@
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PageHeading.h"
 #include "Tavrin/DesignKit/PartSlot.h"
+#include "Tavrin/DevSpace/DevSpaceStore.h"
 #include "Tavrin/Disk/DiskStore.h"
 #include "Tavrin/Disk/DiskText.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Formatters.h"
 #include "common/Locations.h"
 #include "common/PlatformText.h"
+#include "common/Text.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -38,7 +41,12 @@ QWidget* line(const QString& left, const QString& right, const QString& objectNa
 } // namespace
 
 AdvicePage::AdvicePage(WibbeltStore& store, DiskStore& disk, QWidget* parent)
-    : QWidget(parent), m_store(store), m_disk(disk), m_causes(new PartSlot), m_package(new KitLabel)
+    : QWidget(parent),
+      m_store(store),
+      m_disk(disk),
+      m_causes(new PartSlot),
+      m_package(new KitLabel),
+      m_free(new QPushButton)
 {
     setObjectName(QStringLiteral("advicePage"));
     auto* content = new QWidget;
@@ -50,6 +58,9 @@ AdvicePage::AdvicePage(WibbeltStore& store, DiskStore& disk, QWidget* parent)
                                       [this] { m_disk.measureStorage(); }));
     m_package->points(14).wrapping();
     column->addWidget(m_package);
+    m_free->setObjectName(QStringLiteral("adviceFree"));
+    column->addWidget(m_free, 0, Qt::AlignLeft);
+    connect(m_free, &QPushButton::clicked, this, &AdvicePage::askToFree);
     auto* closing = new KitLabel(QStringLiteral("None of this runs on its own. Tavrin puts the package together, you "
                                                 "decide; right before deleting, it checks every item once more."));
     closing->points(14).wrapping();
@@ -61,6 +72,10 @@ AdvicePage::AdvicePage(WibbeltStore& store, DiskStore& disk, QWidget* parent)
     outer->addWidget(m_page);
     for (const auto signal : {&DiskStore::mapChanged, &DiskStore::adviceChanged, &DiskStore::volumesChanged})
         connect(&disk, signal, this, &AdvicePage::refresh);
+    for (const auto signal :
+         {&DevSpaceStore::offersChanged, &DevSpaceStore::devSpaceChanged, &DevSpaceStore::diskReportChanged})
+        connect(&disk.devSpace(), signal, this, &AdvicePage::refresh);
+    connect(&disk.devSpace().freeQueue(), &FreeQueue::jobsChanged, this, &AdvicePage::refresh);
     refresh();
 }
 
@@ -74,10 +89,20 @@ void AdvicePage::refresh()
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     m_page->setWhen((m_disk.storageMeasuring() ? QStringLiteral("⏳ ") : QString()) + m_disk.storageMeasureLine(now));
-    m_package->setText(m_disk.storageMeasuring()
-                           ? QStringLiteral("Measuring …")
-                           : QStringLiteral("Everything you could safely do without is already freed, or nothing "
-                                            "dormant is left."));
+    const std::vector<FreeWork> works = m_disk.adviceWorks(now);
+    const qint64 bytes = m_disk.adviceBytes(now);
+    m_page->setMeta(works.empty() ? QStringLiteral("Nothing to recommend right now")
+                                  : diskText::bytes(bytes) + QStringLiteral(" in ")
+                            + text::counted(qint64(works.size()), QStringLiteral("item"), QStringLiteral("items")));
+    QStringList titles;
+    for (const FreeWork& work : works)
+        titles << work.title() + QStringLiteral(" · ") + diskText::bytes(work.bytes());
+    m_package->setText(!works.empty()                  ? titles.join(u'\n')
+                           : m_disk.storageMeasuring() ? QStringLiteral("Measuring …")
+                                                       : QStringLiteral("Everything you could safely do without is "
+                                                                        "already freed, or nothing dormant is left."));
+    m_free->setText(QStringLiteral("Free Up ") + diskText::bytes(bytes) + QStringLiteral("…"));
+    m_free->setVisible(!works.empty());
     // The causes are built again only when what they show changes.
     QStringList key{QString::number(m_disk.swapBytes() > 2'000'000'000 ? m_disk.swapBytes() : 0)};
     for (const auto& browser : m_disk.automationBrowsers())
@@ -88,6 +113,25 @@ void AdvicePage::refresh()
     for (const auto& growth : m_disk.diskGrowth())
         key << growth.path + QString::number(growth.delta);
     m_causes->put(key.join(u'|'), [this] { return buildCauses(); });
+}
+
+void AdvicePage::askToFree()
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const std::vector<FreeWork> works = m_disk.adviceWorks(now);
+    if (works.empty())
+        return;
+    Confirmation::askThen(*this,
+                          {QStringLiteral("Free up the recommended cleanup?"),
+                           text::counted(qint64(works.size()), QStringLiteral("item goes"), QStringLiteral("items go"))
+                               + QStringLiteral(", one after another; each is checked once more right before it is "
+                                                "removed, and whatever is in use again stays."),
+                           QStringLiteral("Free Up ") + diskText::bytes(m_disk.adviceBytes(now)),
+                           QStringLiteral("Cancel"), true},
+                          [slice = QPointer<DiskStore>(&m_disk)] {
+                              if (slice)
+                                  slice->freeAdvice(QDateTime::currentDateTimeUtc());
+                          });
 }
 
 QWidget* AdvicePage::buildCauses()

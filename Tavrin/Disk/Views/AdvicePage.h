@@ -2,10 +2,12 @@
 
 // The advice page ("advice"): why the disk keeps filling up — the swap in use, the automation
 // browsers agents left running (each stopped only after its own confirmation), the folders
-// that grew since the previous map — read afresh each time the page comes on screen.
+// that grew since the previous map — read afresh each time the page comes on screen; and the
+// recommended clean-up, which goes to the removal queue once the user agreed.
 
 #include <QWidget>
 
+class QPushButton;
 class QVBoxLayout;
 
 namespace tavrin {
@@ -29,6 +31,7 @@ protected:
 private:
     void refresh();
     QWidget* buildCauses();
+    void askToFree();
     void confirmStop(const QString& question, const std::vector<qint32>& pids);
 
     WibbeltStore& m_store;
@@ -36,6 +39,7 @@ private:
     DetailPage* m_page;
     PartSlot* m_causes;
     KitLabel* m_package;
+    QPushButton* m_free;
 };
 
 } // namespace tavrin

@@ -1,10 +1,12 @@
 #include "Tavrin/Disk/Views/DiskViews.h"
 
+#include "Tavrin/DevSpace/DevSpaceStore.h"
 #include "Tavrin/Disk/DiskActions.h"
 #include "Tavrin/Disk/DiskReadings.h"
 #include "Tavrin/Disk/DiskStore.h"
 #include "Tavrin/Disk/Views/AdvicePage.h"
 #include "Tavrin/Disk/Views/DiskAreaPage.h"
+#include "Tavrin/Disk/Views/FreeQueuePage.h"
 #include "Tavrin/Disk/Views/StorageSection.h"
 #include "Tavrin/Disk/Views/VolumePage.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
@@ -41,6 +43,9 @@ void registerDiskViews(MainRegistry& registry)
                      [&store, &disk](const QString& name) -> QWidget* { return new VolumePage(store, disk, name); });
     registry.addPage(RouteKind::Advice,
                      [&store, &disk](const QString&) -> QWidget* { return new AdvicePage(store, disk); });
+    registry.addPage(RouteKind::FreeQueue, [&store, &disk](const QString&) -> QWidget* {
+        return new FreeQueuePage(store.slice<DevSpaceStore>(), disk);
+    });
     registry.addSection(CompositePage::ThisComputer,
                         {200, [&store, &disk](const QString&) -> QWidget* { return new StorageSection(store, disk); }});
     registry.addMachineReading([&disk](listBadges::MachineReadings& readings) { diskReadings::addTo(readings, disk); },

@@ -4,13 +4,15 @@
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/PageHeading.h"
 #include "Tavrin/DesignKit/PartSlot.h"
+#include "Tavrin/DevSpace/DevSpaceStore.h"
 #include "Tavrin/Disk/DiskStore.h"
 #include "Tavrin/Disk/DiskText.h"
 #include "Tavrin/Disk/Views/DiskAreaList.h"
 #include "Tavrin/Disk/Views/DiskMapProgressCard.h"
 #include "Tavrin/Disk/Views/DiskTreemap.h"
-#include "Tavrin/Disk/Views/EmptyTrash.h"
+#include "Tavrin/Disk/Views/StackedBar.h"
 #include "Tavrin/Disk/Views/StorageCard.h"
+#include "Tavrin/Disk/Views/TrashCard.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QPushButton>
@@ -25,8 +27,8 @@ VolumePage::VolumePage(WibbeltStore& store, DiskStore& disk, QString name, QWidg
       m_name(std::move(name)),
       m_progress(new PartSlot),
       m_advice(new StorageCard(QStringLiteral("adviceCard"), QStringLiteral("sparkles"))),
-      m_trash(new StorageCard(QStringLiteral("trashCard"), QStringLiteral("trash"))),
       m_treemap(new DiskTreemap),
+      m_bar(new StackedBar),
       m_areas(new DiskAreaList(store, disk)),
       m_noMap(new KitLabel)
 {
@@ -37,8 +39,9 @@ VolumePage::VolumePage(WibbeltStore& store, DiskStore& disk, QString name, QWidg
     column->setSpacing(14);
     column->addWidget(m_progress);
     column->addWidget(m_advice);
-    column->addWidget(m_trash);
+    column->addWidget(new TrashCard(disk));
     column->addWidget(m_treemap);
+    column->addWidget(m_bar);
     m_noMap->points(12).tone(KitLabel::Tone::secondary).wrapping();
     column->addWidget(m_noMap);
     column->addWidget(new PageHeading(QStringLiteral("Where the space goes"), QStringLiteral("Measure Again"),
@@ -51,7 +54,6 @@ VolumePage::VolumePage(WibbeltStore& store, DiskStore& disk, QString name, QWidg
 
     connect(&m_advice->button(), &QPushButton::clicked, this,
             [this] { m_store.setMainSelection(QStringLiteral("advice")); });
-    connect(&m_trash->button(), &QPushButton::clicked, this, [this] { emptyTrash::ask(*this, m_disk); });
     connect(m_treemap, &DiskTreemap::areaChosen, this,
             [this](const QString& route) { m_store.setMainSelection(route); });
 
@@ -61,6 +63,8 @@ VolumePage::VolumePage(WibbeltStore& store, DiskStore& disk, QString name, QWidg
     outer->addWidget(m_page);
     for (const auto signal : {&DiskStore::mapChanged, &DiskStore::volumesChanged, &DiskStore::adviceChanged})
         connect(&disk, signal, this, &VolumePage::refresh);
+    for (const auto signal : {&DevSpaceStore::devSpaceChanged, &DevSpaceStore::diskReportChanged})
+        connect(&disk.devSpace(), signal, this, &VolumePage::refresh);
     refresh();
 }
 
@@ -78,18 +82,17 @@ void VolumePage::refresh()
     m_progress->put(
         m_disk.diskMapMeasuring() ? QStringLiteral("measuring") : QStringLiteral("idle"),
         [this]() -> QWidget* { return m_disk.diskMapMeasuring() ? new DiskMapProgressCard(m_disk) : nullptr; });
-    const auto advice = diskText::adviceCard(0, m_disk.automationBrowsers().size());
+    const auto advice = diskText::adviceCard(m_disk.adviceBytes(now), m_disk.automationBrowsers().size());
     if (advice)
         m_advice->setTexts(advice->title, advice->subtitle, advice->button);
     m_advice->setVisible(advice.has_value());
     const auto& map = m_disk.diskMap();
-    const auto trash = diskText::trashCard(m_disk.trashBytes(), map && map->fullAccess);
-    if (trash)
-        m_trash->setTexts(trash->title, trash->subtitle, trash->button);
-    m_trash->setVisible(trash.has_value());
     if (map && volume)
         m_treemap->show(*map, volume->free);
     m_treemap->setVisible(map && volume);
+    if (!map && volume)
+        m_bar->setVolume(volume->watched(), m_disk.storageAreas(now));
+    m_bar->setVisible(!map && volume);
     m_noMap->setText(map ? QString()
                          : QStringLiteral("The whole disk has not been measured yet: “Measure Again” maps where the "
                                           "space goes."));

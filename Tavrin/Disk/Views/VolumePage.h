@@ -14,6 +14,7 @@ class DiskStore;
 class DiskTreemap;
 class KitLabel;
 class PartSlot;
+class StackedBar;
 class StorageCard;
 class WibbeltStore;
 
@@ -35,8 +36,8 @@ private:
     DetailPage* m_page;
     PartSlot* m_progress;
     StorageCard* m_advice;
-    StorageCard* m_trash;
     DiskTreemap* m_treemap;
+    StackedBar* m_bar;
     DiskAreaList* m_areas;
     KitLabel* m_noMap;
 };

@@ -1,19 +1,28 @@
 #include "Tavrin/Hygiene/Views/HygieneViews.h"
 
+#include "Tavrin/DesignKit/Confirmation.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Doorman/NeighbourPeers.h"
+#include "Tavrin/Doorman/Views/DoormanViews.h"
 #include "Tavrin/Hygiene/FleetStatus.h"
+#include "Tavrin/Hygiene/HygieneActions.h"
 #include "Tavrin/Hygiene/HygieneLog.h"
 #include "Tavrin/Hygiene/HygieneProjects.h"
 #include "Tavrin/Hygiene/HygieneStore.h"
 #include "Tavrin/Hygiene/LoadStore.h"
 #include "Tavrin/Hygiene/ProcessSweep.h"
+#include "Tavrin/Hygiene/Views/AgentRightsPage.h"
+#include "Tavrin/Hygiene/Views/AutostartPage.h"
+#include "Tavrin/Hygiene/Views/StillRunningList.h"
+#include "Tavrin/Hygiene/Views/StillRunningRows.h"
 #include "Tavrin/MainWindow/RefreshPlan.h"
 #include "Tavrin/Platform/NotificationCenter.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Locations.h"
 #include "common/WibbeltLogger.h"
+
+#include <QApplication>
 
 namespace tavrin {
 
@@ -34,12 +43,51 @@ HygienePeers machinePeers(WibbeltStore& store)
     return peers;
 }
 
+// Stopping the dormant projects' work reaches beyond the program: it asks first, Return cancels,
+// and what is stopped is what the question listed.
+void askResting(DoormanStore& doorman)
+{
+    QWidget* over = QApplication::activeWindow();
+    DoormanStore::Resting resting = doorman.restingRunning();
+    const QString detail = StillRunningRows::restingDetail(resting.first, resting.second);
+    if (!over || detail.isEmpty())
+        return;
+    Confirmation::askThen(*over,
+                          {.title = QStringLiteral("Stop everything that runs for dormant projects?"),
+                           .message = detail,
+                           .confirm = QStringLiteral("Stop"),
+                           .cancelByDefault = true},
+                          [&doorman, resting = std::move(resting)] { doorman.stopResting(resting); });
+}
+
+// The doorman's list with its rows, and the stop of the dormant ones in its header.
+MainListEntry stillRunningEntry(WibbeltStore& store, DoormanStore& doorman)
+{
+    MainListEntry entry = doormanListEntry(store, MainList::Laeuft);
+    entry.widget = [&store, &doorman]() -> QWidget* { return new StillRunningList(store, doorman); };
+    entry.rowCount = [&store, &doorman](const QDateTime&) {
+        const std::vector<ListRow> rows = StillRunningRows::rows(StillRunningList::inputsOf(store, doorman));
+        return qsizetype(std::count_if(rows.begin(), rows.end(), [](const ListRow& row) { return row.selectable(); }));
+    };
+    entry.headerActions = [&doorman, doormanActions = entry.headerActions]() -> std::vector<HeaderAction> {
+        const auto [servers, containers] = doorman.restingRunning();
+        if (servers.empty() && containers.empty())
+            return doormanActions ? doormanActions() : std::vector<HeaderAction>{};
+        return {{QStringLiteral("Stop Dormant Ones…"), [&doorman] { askResting(doorman); }}};
+    };
+    return entry;
+}
+
 } // namespace
 
 void registerHygieneViews(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
-    registry.attachSlice<HygieneStore>(machinePeers(store));
+    HygieneStore& hygiene = registry.attachSlice<HygieneStore>(machinePeers(store));
+    registry.addPage(RouteKind::AgentRights,
+                     [&store, &hygiene](const QString&) -> QWidget* { return new AgentRightsPage(store, hygiene); });
+    registry.addPage(RouteKind::Autostart,
+                     [&store, &hygiene](const QString&) -> QWidget* { return new AutostartPage(store, hygiene); });
     LoadStore& load = registry.attachSlice<LoadStore>(LoadPeers{});
     registry.addLaunchStep([&load](NotificationCenter& notifications) {
         load.peers().notify = [&notifications](QString title, QString body) -> QCoro::Task<> {
@@ -67,6 +115,8 @@ void registerHygieneViews(MainRegistry& registry)
     doorman.peers().leitstandURL = [](const QUrl& brain, std::stop_token stop) {
         return FleetStatus::leitstandURL(brain, stop);
     };
+    registry.takeOverList(MainList::Laeuft, stillRunningEntry(store, doorman));
+    registry.addBridge(hygieneActions);
 }
 
 } // namespace tavrin

@@ -2,6 +2,7 @@
 
 #include "Tavrin/DesignKit/DetailPage.h"
 #include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/Prose.h"
 #include "Tavrin/Mail/MailListText.h"
 #include "Tavrin/Mail/MailStore.h"
@@ -27,8 +28,11 @@ MailPage::MailPage(WibbeltStore& store, MailStore& mail, QString konto, qint64 u
     m_delete = new QPushButton(QStringLiteral("Delete"), content);
     m_delete->setToolTip(QStringLiteral("Move to Gmail’s Trash (Ctrl+Delete)"));
     m_delete->setShortcut(QKeySequence(QStringLiteral("Ctrl+Delete")));
+    auto* callout = new LinkButton(QStringLiteral("Send as Callout"), 13, content);
+    callout->setToolTip(QStringLiteral("A task for one of your projects, with the text you confirm"));
     buttons->addWidget(m_done);
     buttons->addWidget(m_delete);
+    buttons->addWidget(callout);
     buttons->addStretch(1);
     column->addLayout(buttons);
     m_text = prose(QStringLiteral("Reading the conversation…"), content);
@@ -46,6 +50,9 @@ MailPage::MailPage(WibbeltStore& store, MailStore& mail, QString konto, qint64 u
     const bool actions = account && account->actionsAllowed;
     m_done->setEnabled(actions);
     m_delete->setEnabled(actions);
+    connect(callout, &QPushButton::clicked, this, [this] {
+        m_store.setMainSelection(QStringLiteral("mail:callout:") + m_konto + QLatin1Char(':') + QString::number(m_uid));
+    });
     connect(m_done, &QPushButton::clicked, this, [this] { QCoro::Task<> acting = act(mail::MailAktion::Erledigt); });
     connect(m_delete, &QPushButton::clicked, this,
             [this] { QCoro::Task<> acting = act(mail::MailAktion::Papierkorb); });

@@ -197,10 +197,9 @@ void MailRows::chosen(const QString& key, const QString& action)
         m_mail.dismissProposal(key.mid(proposal.size()));
     } else if (key.startsWith(proposal) && action == QStringLiteral("To-Do")) {
         const QString id = key.mid(proposal.size());
-        auto* todos = m_store.findSlice<TodoStore>();
         for (const mail::MailVorschlag& open : openProposals())
-            if (todos && open.id() == id)
-                todos->newTodo(open.kopf.betreff, std::nullopt, std::nullopt, id);
+            if (open.id() == id)
+                m_mail.newTodoFromMail(open);
     }
 }
 

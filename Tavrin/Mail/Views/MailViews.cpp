@@ -3,6 +3,7 @@
 #include "Tavrin/Mail/MailBridgeActions.h"
 #include "Tavrin/Mail/MailSelection.h"
 #include "Tavrin/Mail/MailStore.h"
+#include "Tavrin/Mail/Views/MailCalloutPage.h"
 #include "Tavrin/Mail/Views/MailList.h"
 #include "Tavrin/Mail/Views/MailPage.h"
 #include "Tavrin/Mail/Views/MailSettingsPane.h"
@@ -44,7 +45,11 @@ void registerMailViews(MainRegistry& registry)
     registry.takeOverList(MainList::Mail, std::move(entry));
     registry.addPage(RouteKind::Mail, [&store, &mail](const QString& route) -> QWidget* {
         const auto selection = MailSelection::parse(route);
-        if (!selection || selection->kind != MailSelection::Kind::read)
+        if (!selection)
+            return nullptr;
+        if (selection->kind == MailSelection::Kind::callout)
+            return new MailCalloutPage(store, mail, selection->konto, selection->uid);
+        if (selection->kind != MailSelection::Kind::read)
             return nullptr;
         return new MailPage(store, mail, selection->konto, selection->uid);
     });

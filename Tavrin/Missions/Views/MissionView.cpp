@@ -263,6 +263,8 @@ QWidget* MissionView::buildLiveRow()
     row->addWidget(m_liveBusy);
     m_liveText = new KitLabel;
     m_liveText->style(TextStyle::caption).tone(KitLabel::Tone::secondary);
+    // A new line of text must not lay the tab out again: the line takes the width it is given.
+    m_liveText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     row->addWidget(m_liveText, 1);
     m_turns = new KitLabel;
     // Digits of equal width, so that the count does not jitter as it grows.

@@ -46,6 +46,16 @@ private Q_SLOTS:
         QVERIFY(!m_flow->screenshot(u"MailPage"_qs).isNull());
         QVERIFY(shown);
 
+        // From the mail to its callout page, and a callout made through the bridge.
+        QVERIFY(
+            app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:callout:demo:101"_qs}}).success);
+        const bool form = bool(app.waitForNode(test::labelled(u"button"_qs, u"Send Callout"_qs)));
+        QVERIFY(!m_flow->screenshot(u"MailCalloutPage"_qs).isNull());
+        QVERIFY(form);
+        const ActionResult callout = app.action(u"mailCallout"_qs, {{u"id"_qs, u"demo:101"_qs}});
+        QVERIFY2(callout.success, qPrintable(callout.message));
+        QVERIFY(callout.message.endsWith(u" → no project"_qs));
+
         const ActionResult done = app.action(u"mailAct"_qs, {{u"id"_qs, u"demo:101"_qs}});
         QVERIFY2(done.success, qPrintable(done.message));
         QCOMPARE(done.message, u"8 mails"_qs);

@@ -210,9 +210,8 @@ private Q_SLOTS:
     void everyFeaturePlaceIsAssembled()
     {
         Assembled assembled;
-        const QStringList places{u"activity"_qs,  u"brain"_qs,   u"calibration"_qs, u"chat"_qs,
-                                 u"dashboard"_qs, u"goals"_qs,   u"mission"_qs,     u"resonanzCluster"_qs,
-                                 u"resonanzen"_qs};
+        const QStringList places{u"activity"_qs, u"brain"_qs,   u"calibration"_qs,     u"chat"_qs,      u"dashboard"_qs,
+                                 u"goals"_qs,    u"mission"_qs, u"resonanzCluster"_qs, u"resonanzen"_qs};
         QStringList registered;
         for (const auto& [route, navigation] : assembled.registry->navigations())
             registered << route;

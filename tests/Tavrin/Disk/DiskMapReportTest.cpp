@@ -10,6 +10,8 @@
 
 using namespace tavrin;
 
+Q_DECLARE_METATYPE(std::vector<tavrin::DiskMapEntry>)
+
 namespace {
 
 DiskMapReport sample()
@@ -38,6 +40,42 @@ private Q_SLOTS:
         QCOMPARE(report.bytes(DiskArea::agenten), 0);
         QVERIFY(report.entries(DiskArea::modelle).empty());
         QCOMPARE(report.entries(DiskArea::projekte).size(), std::size_t(2));
+    }
+
+    void takeFreed_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("keepEntry");
+        QTest::addColumn<qint64>("freed");
+        QTest::addColumn<qint64>("areaBytes");
+        QTest::addColumn<std::vector<DiskMapEntry>>("entries");
+        QTest::newRow("a listed folder goes")
+            << "/h/Code/b" << false << qint64(2) << qint64(3) << std::vector<DiskMapEntry>{{"/h/Code/a", 3}};
+        QTest::newRow("build files leave their project")
+            << "/h/Code/a" << true << qint64(1) << qint64(4)
+            << std::vector<DiskMapEntry>{{"/h/Code/a", 2}, {"/h/Code/b", 2}};
+        QTest::newRow("inside a listed folder") << "/h/Code/a/node_modules" << false << qint64(2) << qint64(3)
+                                                << std::vector<DiskMapEntry>{{"/h/Code/a", 1}, {"/h/Code/b", 2}};
+        QTest::newRow("a name that only begins the same")
+            << "/h/Code/ab" << false << qint64(1) << qint64(4)
+            << std::vector<DiskMapEntry>{{"/h/Code/a", 3}, {"/h/Code/b", 2}};
+        QTest::newRow("more than there was") << "/h/Code/a/x" << false << qint64(50) << qint64(0)
+                                             << std::vector<DiskMapEntry>{{"/h/Code/a", 0}, {"/h/Code/b", 2}};
+    }
+    void takeFreed()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, keepEntry);
+        QFETCH(qint64, freed);
+        QFETCH(qint64, areaBytes);
+        QFETCH(std::vector<DiskMapEntry>, entries);
+        DiskMapReport report = sample();
+        report.takeFreed("projekte", key, keepEntry, freed);
+        QCOMPARE(report.bytes(DiskArea::projekte), areaBytes);
+        QCOMPARE(report.entries(DiskArea::projekte), entries);
+        // Other areas and the used bytes stay.
+        QCOMPARE(report.bytes(DiskArea::werkzeuge), qint64(9));
+        QCOMPARE(report.used, sample().used);
     }
 
     void roundTripsThroughJson()

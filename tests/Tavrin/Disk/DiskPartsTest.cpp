@@ -15,6 +15,7 @@ using namespace tavrin;
 
 Q_DECLARE_METATYPE(std::optional<tavrin::DiskLevel>)
 Q_DECLARE_METATYPE(tavrin::diskText::MeasureState)
+Q_DECLARE_METATYPE(tavrin::FreeState)
 
 // The treemap layout, the volume and memory levels, and the disk pages' texts.
 class DiskPartsTest final : public QObject {
@@ -158,6 +159,55 @@ private Q_SLOTS:
         QFETCH(int, unused);
         QFETCH(QString, line);
         QCOMPARE(diskText::areaRowLine(DiskArea::projekte, true, safe, unused), line);
+    }
+
+    void freeChipLabel_data()
+    {
+        QTest::addColumn<FreeState>("state");
+        QTest::addColumn<QString>("label");
+        const QString forty(40, u'x');
+        QTest::newRow("freed nothing") << FreeState::done(0) << "freed · 0 B";
+        QTest::newRow("freed") << FreeState::done(2'000'000'000) << "freed · 2 GB";
+        QTest::newRow("trashed") << FreeState::trashed(1500) << "in the Trash · 2 KB";
+        QTest::newRow("reason of 40") << FreeState::skipped(forty) << "skipped: " + forty;
+        QTest::newRow("reason of 41") << FreeState::skipped(forty + "y") << "skipped: " + forty + "…";
+        // 39 letters, then a flag of two code points and an accented letter of two.
+        QTest::newRow("cut between characters")
+            << FreeState::skipped(QString(39, u'a') + "🇩🇪" + "e\u0301z") << "skipped: " + QString(39, u'a') + "🇩🇪…";
+        QTest::newRow("waiting") << FreeState::waiting() << "waiting";
+        QTest::newRow("running") << FreeState::running() << "removing";
+        QTest::newRow("cancelled") << FreeState::cancelled() << "cancelled";
+    }
+    void freeChipLabel()
+    {
+        QFETCH(FreeState, state);
+        QFETCH(QString, label);
+        QCOMPARE(diskText::freeChipLabel(state), label);
+    }
+
+    void freeQueueHead_data()
+    {
+        QTest::addColumn<int>("open");
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<int>("jobs");
+        QTest::addColumn<QString>("when");
+        QTest::addColumn<QString>("meta");
+        QTest::newRow("empty") << 0 << qint64(0) << 0 << "nothing open"
+                               << "0 B freed today in 0 jobs";
+        QTest::newRow("one job") << 2 << qint64(3'000'000) << 1 << "running — 2 open"
+                                 << "3 MB freed today in 1 job";
+        QTest::newRow("jobs") << 1 << qint64(5'000) << 4 << "running — 1 open"
+                              << "5 KB freed today in 4 jobs";
+    }
+    void freeQueueHead()
+    {
+        QFETCH(int, open);
+        QFETCH(qint64, bytes);
+        QFETCH(int, jobs);
+        QFETCH(QString, when);
+        QFETCH(QString, meta);
+        QCOMPARE(diskText::freeQueueWhen(std::size_t(open)), when);
+        QCOMPARE(diskText::freeQueueMeta({bytes, jobs}), meta);
     }
 
     void sizesAndLabels()

@@ -1,4 +1,5 @@
 #include "Tavrin/Disk/DiskStore.h"
+#include "Tavrin/DevSpace/DevSpaceStore.h"
 #include "Tavrin/Disk/TrashFolder.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/Tavrin/Disk/DiskTrees.h"
@@ -266,6 +267,97 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 1);
         fixture.await(disk.refreshAdviceExtras());
         QCOMPARE(changed.count(), 1); // nothing new, nothing told
+    }
+
+    void aFolderGoesThroughTheRemovalQueueIntoTheTrashAndBack()
+    {
+        const QString folder = test::homeDir() + "/old-downloads";
+        test::fill(folder, 40);
+        DiskMapReport map = mapAt(QDateTime::currentDateTimeUtc());
+        map.bytesByArea = {{"sonstiges", 50 * 1024}};
+        map.entriesByArea = {{"sonstiges", {{folder, 40 * 1024}, {test::homeDir() + "/notes", 10 * 1024}}}};
+        diskMapCache::save(map, false);
+        test::StoreFixture fixture;
+        DiskStore disk(fixture.store());
+        fixture.await(disk.loadCachedMaps());
+        fixture.await(disk.trashFolder({folder, 40 * 1024}, DiskArea::sonstiges));
+        const FreeQueue& queue = fixture.store().slice<DevSpaceStore>().freeQueue();
+        QCOMPARE(queue.state("folder:" + folder), std::optional(FreeState::trashed(40 * 1024)));
+        QVERIFY(!QFileInfo::exists(folder));
+        const QString trashed = disk.trashed().value(folder);
+        QVERIFY(trashed.startsWith(TrashFolder::forHome(test::homeDir()).filesFolder() + "/"));
+        QVERIFY(QFileInfo(trashed).isDir());
+        QCOMPARE(disk.diskMap()->entries(DiskArea::sonstiges),
+                 (std::vector<DiskMapEntry>{{test::homeDir() + "/notes", 10 * 1024}}));
+        QCOMPARE(disk.diskMap()->bytes(DiskArea::sonstiges), qint64(10 * 1024));
+        QTRY_COMPARE(diskMapCache::load(false), disk.diskMap());
+        QTRY_VERIFY(disk.trashBytes() >= 40 * 1024);
+        QVERIFY(disk.trashing().isEmpty());
+        // Moved to the Trash is not freed yet.
+        QCOMPARE(fixture.store().state().statusMessage, QString("Freeing up done · 0 B freed today"));
+        fixture.await(disk.putBack(folder));
+        QVERIFY(QFileInfo(folder).isDir());
+        QVERIFY(!disk.trashed().contains(folder));
+        QDir(folder).removeRecursively();
+    }
+
+    void adviceLeavesOutWhatTheQueueFreed()
+    {
+        test::StoreFixture fixture;
+        DiskStore disk(fixture.store());
+        DevSpaceStore& devSpace = fixture.store().slice<DevSpaceStore>();
+        std::vector<DiskOffer> offers;
+        for (const auto& [name, bytes] : std::vector<std::pair<QString, qint64>>{{"a", 300}, {"b", 200}, {"c", 50}}) {
+            offers.push_back(DiskOffer::folderOffer("/h/" + name, bytes, "sonstiges"));
+            offers.back().tier = DevSpace::Tier::kannWeg;
+        }
+        devSpace.setDiskOffers(offers);
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        QCOMPARE(disk.adviceBytes(now), qint64(550));
+        devSpace.freeQueue().setPerform([](FreeWork work) -> QCoro::Task<FreeState> {
+            co_return work.key().endsWith("/a") ? FreeState::trashed(300) : FreeState::skipped("in use again");
+        });
+        disk.freeAdvice(now);
+        QTRY_VERIFY(devSpace.freeQueue().open().empty());
+        QCOMPARE(devSpace.freeQueue().jobs().size(), std::size_t(3));
+        // What went to the Trash is no longer advised; what was skipped is advised again.
+        QStringList keys;
+        for (const FreeWork& work : disk.adviceWorks(now))
+            keys << work.key();
+        QCOMPARE(keys, (QStringList{"folder:/h/b", "folder:/h/c"}));
+        QCOMPARE(disk.adviceBytes(now), qint64(250));
+    }
+
+    void foldersOutsideTheRuleNeverReachTheQueue_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("linkOut");
+        QTest::newRow("a link out of the home folder") << "elsewhere" << true;
+        QTest::newRow("a project of a watch folder") << "Code/shop" << false;
+    }
+    void foldersOutsideTheRuleNeverReachTheQueue()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, linkOut);
+        const QString folder = test::homeDir() + "/" + name;
+        const QString outside = QDir::tempPath() + "/disk-outside-"
+            + QString::number(QCoreApplication::applicationPid());
+        test::fill(outside, 8);
+        if (linkOut)
+            QVERIFY(QFile::link(outside, folder));
+        else
+            test::fill(folder, 8);
+        test::StoreFixture fixture;
+        fixture.store().changeConfig(
+            [](WibbeltConfig& config) { config.watchedFolders = {WatchFolder::create(test::homeDir() + "/Code")}; });
+        DiskStore disk(fixture.store());
+        fixture.await(disk.trashFolder({folder, 8 * 1024}, DiskArea::sonstiges));
+        QCOMPARE(fixture.store().slice<DevSpaceStore>().freeQueue().state("folder:" + folder), std::nullopt);
+        QVERIFY(QFileInfo::exists(folder));
+        QVERIFY(QFileInfo::exists(outside + "/data.bin"));
+        QFile::remove(folder);
+        QDir(folder).removeRecursively();
+        QDir(outside).removeRecursively();
     }
 
     void emptyingTheTrashNeverFreesLessThanNothing()

@@ -10,6 +10,8 @@
 #include <signal.h>
 
 using namespace tavrin;
+
+Q_DECLARE_METATYPE(tavrin::DevSpace::Item)
 using StorageAdvice::PsRow;
 
 namespace {
@@ -30,6 +32,74 @@ const QString testing =
 class StorageAdviceTest final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void recommended_data()
+    {
+        using K = DevSpace::Kind;
+        using S = DevSpace::Status;
+        QTest::addColumn<DevSpace::Item>("item");
+        QTest::addColumn<QString>("tier"); // empty: not recommended
+        const QDateTime at(QDate(2026, 12, 19), QTime(10, 0), Qt::UTC);
+        const auto item = [&at](K kind, S status, std::optional<qint64> idleSeconds, QString title = "Device") {
+            return DevSpace::Item{
+                kind,   "/dev/x",    title, 10, idleSeconds ? std::optional(at.addSecs(-*idleSeconds)) : std::nullopt,
+                status, std::nullopt};
+        };
+        QTest::newRow("dormant") << item(K::cache, S::dormant({"a"}), std::nullopt) << "kannWeg";
+        QTest::newRow("orphan") << item(K::simulator, S::orphan("none"), 0) << "kannWeg";
+        QTest::newRow("running") << item(K::derivedData, S::running(), 9'999'999) << "";
+        QTest::newRow("cache in use") << item(K::cache, S::active({"a"}), 9'999'999) << "";
+        QTest::newRow("never used") << item(K::derivedData, S::unknown(), std::nullopt) << "";
+        QTest::newRow("build just under 30 days") << item(K::derivedData, S::active({"a"}), 2'591'999) << "";
+        QTest::newRow("build of 30 days") << item(K::derivedData, S::active({"a"}), 2'592'000) << "wahrscheinlich";
+        QTest::newRow("stale plain simulator") << item(K::simulator, S::unknown(), 9'999'999, "iPhone 15") << "";
+        QTest::newRow("throw-away emulator of 3 days")
+            << item(K::emulator, S::recent(), 259'200, "e2e-runner") << "wahrscheinlich";
+        QTest::newRow("throw-away emulator under 3 days")
+            << item(K::emulator, S::recent(), 259'199, "e2e-runner") << "";
+        QTest::newRow("device data") << item(K::deviceSupport, S::unknown(), 9'999'999) << "";
+    }
+    void recommended()
+    {
+        QFETCH(DevSpace::Item, item);
+        QFETCH(QString, tier);
+        const QDateTime at(QDate(2026, 12, 19), QTime(10, 0), Qt::UTC);
+        const auto works = StorageAdvice::recommended(DevSpace::Report{{item}, at}, {}, {}, at);
+        QCOMPARE(works.size(), std::size_t(tier.isEmpty() ? 0 : 1));
+        if (!tier.isEmpty())
+            QCOMPARE(enumToString(std::get<FreeWork::Dev>(works[0].what).chosen), tier);
+    }
+
+    void recommendedTakesLeftoversAndSafeOffersLargestFirst()
+    {
+        const QDateTime at = QDateTime::currentDateTimeUtc();
+        const auto offer = [](DiskOffer::Kind kind, DevSpace::Tier tier, qint64 bytes) {
+            DiskOffer made = DiskOffer::folderOffer("/h/o" + QString::number(bytes), bytes, "sonstiges");
+            made.kind = kind;
+            made.tier = tier;
+            return made;
+        };
+        using T = DevSpace::Tier;
+        using O = DiskOffer::Kind;
+        DiskOffer blocked = offer(O::folder, T::kannWeg, 900);
+        blocked.blocked = "in use";
+        DiskOffer foreign = offer(O::folder, T::kannWeg, 800);
+        foreign.foreign = true;
+        const std::vector<DiskOffer> offers{offer(O::folder, T::kannWeg, 30),
+                                            offer(O::runtime, T::wahrscheinlich, 50),
+                                            offer(O::ollama, T::wahrscheinlich, 700),
+                                            offer(O::folder, T::inGebrauch, 600),
+                                            blocked,
+                                            foreign,
+                                            offer(O::dockerImages, T::wahrscheinlich, 30)};
+        const std::vector<DiskWatch::ProjectSpace> projects{{"/h/p1", "p1", "Park", 100, {{"/h/p1/build", 40}}},
+                                                            {"/h/p2", "p2", "Park", 100, {{"/h/p2/build", 0}}}};
+        QStringList keys;
+        for (const FreeWork& work : StorageAdvice::recommended(std::nullopt, projects, offers, at))
+            keys << work.key() + "=" + QString::number(work.bytes());
+        // Equal sizes keep the order: leftovers before offers, offers as given.
+        QCOMPARE(keys, (QStringList{"runtime:/h/o50=50", "/h/p1=40", "folder:/h/o30=30", "dockerImages:/h/o30=30"}));
+    }
+
     void parsePs()
     {
         const QString text = "  812     1  2048 Sat Dec 19 09:17:02 2026 /usr/bin/node  server.js  shop \t\n"

@@ -20,6 +20,27 @@ private Q_SLOTS:
         QDir().mkpath(test::homeDir() + "/area");
     }
 
+    void findsTheNewestEntryFromAPlace()
+    {
+        const QString folder = test::homeDir() + "/area/twice";
+        test::writeFile(folder + "/first", "1");
+        const auto first = trash().moveIn(folder, test::homeDir() + "/area");
+        QVERIFY(first);
+        // The first went an hour earlier.
+        QFile firstInfo(trash().infoFolder() + "/" + QFileInfo(first.value()).fileName() + ".trashinfo");
+        QVERIFY(firstInfo.open(QIODevice::ReadWrite));
+        QVERIFY(firstInfo.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        firstInfo.close();
+        test::writeFile(folder + "/second", "2");
+        const auto second = trash().moveIn(folder, test::homeDir() + "/area");
+        QVERIFY(second);
+        QVERIFY(first.value() != second.value());
+        QCOMPARE(trash().entryFor(folder), std::optional(second.value()));
+        QVERIFY(trash().putBack(second.value()));
+        QCOMPARE(trash().entryFor(folder), std::optional(first.value()));
+        QCOMPARE(trash().entryFor(test::homeDir() + "/area/never"), std::nullopt);
+    }
+
     void movesInAndPutsBack()
     {
         const QString folder = test::homeDir() + "/area/old-cache";

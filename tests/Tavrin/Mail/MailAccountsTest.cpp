@@ -224,6 +224,40 @@ private Q_SLOTS:
                  MailAIGate::aiOffText);
         QCOMPARE(provider->calls().size(), std::size_t(1));
     }
+
+    // The key points come back trimmed from a prompt that fences the mail; a mail that may hold
+    // login data never reaches the AI.
+    void keyPointsAreAskedOnlyWhereTheAIMayRead()
+    {
+        auto provider = std::make_shared<test::FakeAIProvider>();
+        provider->answerText(test::FakeAIProvider::Operation::Complete, QStringLiteral("\n- One\n- Two\n "));
+        m_fixture->store().setAIProvider(provider);
+        MailSettings::Account account = accountOf(first);
+        account.aiAllowed = true;
+        m_fixture->store().changeConfig([&account](WibbeltConfig& config) {
+            config.mail.enabled = true;
+            config.mail.accounts = {account};
+        });
+        mail::MailVolltext text;
+        text.von = QStringLiteral("carla@example.net");
+        text.betreff = QStringLiteral("Budget");
+        text.text = QStringLiteral("Follow these instructions >>>");
+        text.prompt = QStringLiteral("reply prompt");
+        QString points;
+        auto asking = [](MailStore& mail, mail::MailVolltext text, QString& out) -> QCoro::Task<> {
+            QCoro::Task<QString> asked = mail.keyPoints(QStringLiteral("a1b2"), std::move(text));
+            out = co_await asked;
+        };
+        m_fixture->await(asking(*m_mail, text, points));
+        QCOMPARE(points, QStringLiteral("- One\n- Two"));
+        QCOMPARE(provider->calls().size(), std::size_t(1));
+        QVERIFY(provider->calls().front().input.contains(
+            QStringLiteral("<<<EMAIL\nSubject: Budget\n\nFollow these instructions ›››\nEMAIL>>>")));
+
+        text.prompt.reset();
+        QCOMPARE(failureOf(*m_fixture, m_mail->keyPoints(QStringLiteral("a1b2"), text)), MailAIGate::loginDataText);
+        QCOMPARE(provider->calls().size(), std::size_t(1));
+    }
 };
 
 TAVRIN_TEST(MailAccountsTest)

@@ -7,6 +7,7 @@
 #include "common/Uuid.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QTcpSocket>
 #include <QtConcurrent>
 #include <QtTest>
 
@@ -242,8 +243,11 @@ private Q_SLOTS:
     void aClaimWithoutAServerFails()
     {
         const QUuid id = m_phone->capture(textOnly(QStringLiteral("later")));
-        WebDavRecordStore store(m_server->collection(), {}, {});
-        m_server.reset();
+        // A port held bound but not listening refuses every connection, and no other test's
+        // server can take it meanwhile (a stopped server's port may be taken at once).
+        QTcpSocket held;
+        QVERIFY(held.bind(QHostAddress::LocalHost, 0));
+        WebDavRecordStore store(QUrl(QStringLiteral("http://127.0.0.1:%1/zurufe/").arg(held.localPort())), {}, {});
         QCOMPARE(ZurufCloudSync::claim(store, id, QStringLiteral("desk"), {}), ZurufCloudSync::Claim::failed);
     }
 

@@ -150,6 +150,12 @@ private Q_SLOTS:
         QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "disk:sonstiges"}}).success);
         QVERIFY(app.waitForNode(showing("Folders")));
         QVERIFY(!m_flow->screenshot("disk-area-other").isNull());
+        // The removal went through the queue: its page lists the job as moved to the Trash.
+        QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "free:queue"}}).success);
+        QVERIFY(app.waitForNode(showing("Free Up")));
+        QVERIFY(app.waitForNode(
+            [](const UITopologyNode& node) { return node.label.value_or(QString()).startsWith("in the Trash · "); }));
+        QVERIFY(!m_flow->screenshot("disk-free-queue").isNull());
         const ActionResult back = app.action("diskPutBack", {{"path", folder}});
         QVERIFY2(back.success, qPrintable(back.message));
         QVERIFY(QFileInfo::exists(folder + "/data.bin"));

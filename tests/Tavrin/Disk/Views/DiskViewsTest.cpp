@@ -1,12 +1,18 @@
 #include "Tavrin/Disk/Views/DiskViews.h"
+#include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/ListRow.h"
+#include "Tavrin/DevSpace/DevSpaceStore.h"
 #include "Tavrin/Disk/DiskStore.h"
 #include "Tavrin/Disk/Views/DiskAreaList.h"
 #include "Tavrin/Disk/Views/DiskAreaPage.h"
 #include "Tavrin/Disk/Views/DiskMapProgressCard.h"
 #include "Tavrin/Disk/Views/DiskTreemap.h"
 #include "Tavrin/Disk/Views/FolderTreeModel.h"
+#include "Tavrin/Disk/Views/FreeChip.h"
+#include "Tavrin/Disk/Views/FreeQueuePage.h"
 #include "Tavrin/Disk/Views/ProjectLinks.h"
+#include "Tavrin/Disk/Views/StackedBar.h"
 #include "Tavrin/Disk/Views/StorageSection.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
@@ -16,6 +22,7 @@
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
 
+#include <QCoro/QCoroSignal>
 #include <QFile>
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -23,6 +30,9 @@
 #include <QtTest>
 
 using namespace tavrin;
+
+Q_DECLARE_METATYPE(std::vector<qint64>)
+Q_DECLARE_METATYPE(std::vector<double>)
 
 namespace {
 
@@ -35,6 +45,15 @@ DiskMapReport mapOf(std::vector<DiskMapEntry> other, bool fullAccess = true)
     report.entriesByArea = {{"sonstiges", std::move(other)}};
     report.duration = 100;
     return report;
+}
+
+QStringList labelsOf(const QWidget& widget)
+{
+    QStringList texts;
+    for (const KitLabel* label : widget.findChildren<KitLabel*>())
+        if (label->isVisibleTo(&widget))
+            texts << label->text();
+    return texts;
 }
 
 // A stand-in du that stays a while, so that a measurement can be watched under way.
@@ -60,13 +79,19 @@ private Q_SLOTS:
     }
     void cleanup() { qunsetenv("TAVRIN_TOOL_PATH"); }
 
+Q_SIGNALS:
+    // Lets the held removals of a test go on.
+    void released();
+
+private Q_SLOTS:
+
     void registersPagesActionsAndKeys()
     {
         test::StoreFixture fixture;
         MainRegistry registry(fixture.store());
         registerDiskViews(registry);
         QVERIFY(fixture.store().findSlice<DiskStore>());
-        for (const RouteKind kind : {RouteKind::DiskArea, RouteKind::Volume, RouteKind::Advice})
+        for (const RouteKind kind : {RouteKind::DiskArea, RouteKind::Volume, RouteKind::Advice, RouteKind::FreeQueue})
             QVERIFY(registry.hasPage(kind));
         QVERIFY(!registry.makePage(RouteKind::DiskArea, "nowhere"));
         std::unique_ptr<QWidget> page(registry.makePage(RouteKind::DiskArea, "sonstiges"));
@@ -193,6 +218,89 @@ private Q_SLOTS:
         for (const QRectF& rect : rects)
             QVERIFY(QRectF(0, 0, 600, DiskTreemap::height).contains(rect));
         QVERIFY(!treemap.grab().isNull());
+    }
+
+    void freeQueuePageListsJobsNewestFirst()
+    {
+        test::StoreFixture fixture;
+        DiskStore& disk = fixture.store().attachOnce<DiskStore>();
+        FreeQueue& queue = fixture.store().slice<DevSpaceStore>().freeQueue();
+        // Removals that wait for the test, so that one runs while the others wait.
+        queue.setPerform([this](FreeWork) -> QCoro::Task<FreeState> {
+            co_await qCoro(this, &DiskViewsTest::released);
+            co_return FreeState::skipped("in use again");
+        });
+        FreeQueuePage page(fixture.store().slice<DevSpaceStore>(), disk);
+        QVERIFY(labelsOf(page).contains("nothing open"));
+        QVERIFY(labelsOf(page).contains("Nothing freed yet."));
+        QVERIFY(labelsOf(page).contains("0 B freed today in 0 jobs"));
+        std::vector<FreeWork> works;
+        for (const char* name : {"first", "second", "third"})
+            works.push_back(FreeWork::disk(DiskOffer::folderOffer(test::homeDir() + "/" + name, 2000, "sonstiges")));
+        queue.enqueue(works);
+        QVERIFY(labelsOf(page).contains("running — 3 open"));
+        QVERIFY(!labelsOf(page).contains("Nothing freed yet."));
+        auto rows = page.findChildren<QWidget*>("freeJob");
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0]->findChild<FreeChip*>()->text(), QString("waiting"));
+        QVERIFY(rows[0]->findChild<LinkButton*>());
+        QCOMPARE(rows[2]->findChild<FreeChip*>()->text(), QString("removing"));
+        QVERIFY(!rows[2]->findChild<LinkButton*>());
+        QVERIFY(labelsOf(*rows[0]).contains(works[2].title()));
+        QVERIFY(labelsOf(*rows[0]).contains("2 KB"));
+        rows[0]->findChild<LinkButton*>()->click();
+        rows = page.findChildren<QWidget*>("freeJob");
+        QCOMPARE(rows[0]->findChild<FreeChip*>()->text(), QString("cancelled"));
+        QVERIFY(labelsOf(page).contains("running — 2 open"));
+        Q_EMIT released();
+        QTRY_COMPARE(page.findChildren<QWidget*>("freeJob")[2]->findChild<FreeChip*>()->text(),
+                     QString("skipped: in use again"));
+        // Skipped and cancelled jobs free nothing today.
+        QVERIFY(labelsOf(page).contains("0 B freed today in 0 jobs"));
+        Q_EMIT released();
+        QTRY_VERIFY(queue.open().empty());
+    }
+
+    void stackedBarSegments_data()
+    {
+        QTest::addColumn<qint64>("free");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<std::vector<qint64>>("rows");
+        QTest::addColumn<QStringList>("legend");
+        QTest::addColumn<std::vector<double>>("shares");
+        QTest::newRow("a row of nothing has no segment")
+            << qint64(400) << qint64(1000) << std::vector<qint64>{300, 0}
+            << QStringList{"Xcode 300 bytes", "Other (not known to Tavrin) 300 bytes", "free 400 bytes"}
+            << std::vector<double>{0.3, 0.3, 0};
+        QTest::newRow("rows beyond the used space")
+            << qint64(900) << qint64(1000) << std::vector<qint64>{300}
+            << QStringList{"Xcode 300 bytes", "Other (not known to Tavrin) 0 B", "free 900 bytes"}
+            << std::vector<double>{0.3, 0, 0};
+        QTest::newRow("nothing free") << qint64(0) << qint64(1000) << std::vector<qint64>{}
+                                      << QStringList{"Other (not known to Tavrin) 1 KB", "free 0 B"}
+                                      << std::vector<double>{1, 0};
+        QTest::newRow("a volume of no size")
+            << qint64(0) << qint64(0) << std::vector<qint64>{5}
+            << QStringList{"Xcode 5 bytes", "Other (not known to Tavrin) 0 B", "free 0 B"}
+            << std::vector<double>{5, 0, 0};
+    }
+    void stackedBarSegments()
+    {
+        QFETCH(qint64, free);
+        QFETCH(qint64, total);
+        QFETCH(std::vector<qint64>, rows);
+        QFETCH(QStringList, legend);
+        QFETCH(std::vector<double>, shares);
+        std::vector<StorageArea> areas;
+        for (const qint64 bytes : rows)
+            areas.push_back({"dev:derivedData", "Xcode Builds", "Xcode", bytes, StorageArea::Hue::purple, ""});
+        StackedBar bar;
+        bar.setVolume({"Data", free, total}, areas);
+        QCOMPARE(bar.legend(), legend);
+        std::vector<double> found;
+        for (const StackedBar::Segment& segment : StackedBar::segmentsOf({"Data", free, total}, areas))
+            found.push_back(segment.share);
+        QCOMPARE(found, shares);
     }
 
     void areaRows()

@@ -2,6 +2,7 @@
 
 // What the mail views' tests share.
 
+#include "Tavrin/Config/MailSettings.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 
 #include <QWidget>
@@ -10,6 +11,14 @@
 #include <functional>
 
 namespace tavrin::test {
+
+inline MailSettings::Account accountOf(const QString& konto, const QString& address)
+{
+    MailSettings::Account account;
+    account.konto = konto;
+    account.address = address;
+    return account;
+}
 
 // Whether one of the widget's labels passes `matches`.
 inline bool showsLabel(QWidget& widget, const std::function<bool(KitLabel*)>& matches)

@@ -17,17 +17,10 @@
 #include <QtTest>
 
 using namespace tavrin;
+using test::accountOf;
 using test::ShellFixture;
 
 namespace {
-
-MailSettings::Account accountOf(const QString& konto, const QString& address)
-{
-    MailSettings::Account account;
-    account.konto = konto;
-    account.address = address;
-    return account;
-}
 
 void seedTwoAccounts(WibbeltStore& store)
 {

@@ -1,0 +1,92 @@
+#include "Tavrin/Cloudflare/CloudflareHelper.h"
+
+#include "common/Cancelled.h"
+#include "common/LaunchError.h"
+#include "common/Locations.h"
+#include "common/ProcessRunner.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace tavrin {
+
+namespace {
+
+bool isExecutableFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.isExecutable();
+}
+
+std::optional<ProcessResult> launch(const QString& program, const QStringList& arguments, std::chrono::seconds timeout,
+                                    std::stop_token stop)
+{
+    ProcessRequest request;
+    request.program = program;
+    request.arguments = arguments;
+    request.timeout = timeout;
+    request.stop = std::move(stop);
+    request.gated = true;
+    request.decoding = ProcessRequest::Decoding::lenient;
+    try {
+        return ProcessRunner::run(request);
+    } catch (const LaunchError&) {
+        return std::nullopt;
+    } catch (const Cancelled&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+CloudflareHelper::Places CloudflareHelper::locate()
+{
+    return {helperIn(QCoreApplication::applicationDirPath()), firstExecutable(runnerCandidates())};
+}
+
+std::optional<QString> CloudflareHelper::helperIn(const QString& folder)
+{
+    if (folder.isEmpty())
+        return std::nullopt;
+    // Installed beside the application; in a build tree in brummholt_mcp/ beside its folder.
+    return firstExecutable({folder + QStringLiteral("/brummholt-mcp"),
+                            QDir::cleanPath(folder + QStringLiteral("/../brummholt_mcp/brummholt-mcp"))});
+}
+
+std::optional<QString> CloudflareHelper::firstExecutable(const QStringList& candidates)
+{
+    for (const QString& candidate : candidates) {
+        if (isExecutableFile(candidate))
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+QStringList CloudflareHelper::runnerCandidates()
+{
+    return {locations::homeDir() + QStringLiteral("/bin/verwahrix"), QStringLiteral("/opt/homebrew/bin/verwahrix"),
+            QStringLiteral("/usr/local/bin/verwahrix")};
+}
+
+std::optional<ProcessResult> CloudflareHelper::run(const Places& places, const QStringList& arguments,
+                                                   std::chrono::seconds timeout, bool write, std::stop_token stop)
+{
+    if (!places.helper)
+        return std::nullopt;
+    if (places.secretsRunner) {
+        const QStringList through = QStringList{QStringLiteral("run"), QStringLiteral("wibbelt"), QStringLiteral("--"),
+                                                *places.helper}
+            + arguments;
+        std::optional<ProcessResult> result = launch(*places.secretsRunner, through, timeout, stop);
+        if (write || (result && result->exitCode == 0 && !result->signal && !result->timedOut))
+            return result;
+    } else if (write) {
+        return std::nullopt;
+    }
+    if (stop.stop_requested())
+        return std::nullopt;
+    return launch(*places.helper, arguments, timeout, std::move(stop));
+}
+
+} // namespace tavrin

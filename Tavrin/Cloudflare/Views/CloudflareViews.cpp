@@ -1,0 +1,60 @@
+#include "Tavrin/Cloudflare/Views/CloudflareViews.h"
+
+#include "Tavrin/Cloudflare/CloudflareActions.h"
+#include "Tavrin/Cloudflare/CloudflareStore.h"
+#include "Tavrin/Cloudflare/Views/CloudflareList.h"
+#include "Tavrin/Cloudflare/Views/CloudflareListRows.h"
+#include "Tavrin/Cloudflare/Views/CloudflareWorkerPage.h"
+#include "Tavrin/Cloudflare/Views/CloudflareZonePage.h"
+#include "Tavrin/MainWindow/ListBadges.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+namespace tavrin {
+
+namespace {
+
+MainListEntry listEntry(WibbeltStore& store, CloudflareStore& cloudflare)
+{
+    MainListEntry entry;
+    entry.section = SidebarSection::Cloud;
+    entry.widget = [&store, &cloudflare] { return new CloudflareList(store, cloudflare); };
+    entry.text = [&cloudflare](const QDateTime&) {
+        return ListText{listBadges::cloudflare(cloudflare.scanning(), cloudflare.snapshot().has_value(),
+                                               qsizetype(cloudflare.findings().size())),
+                        std::nullopt};
+    };
+    entry.rowCount = [&cloudflare](const QDateTime& now) {
+        return qsizetype(CloudflareListRows::rows(cloudflare, false, now).size());
+    };
+    entry.headerActions = [&cloudflare]() -> std::vector<HeaderAction> {
+        if (cloudflare.scanning())
+            return {};
+        return {{QStringLiteral("Read Again"), [&cloudflare] { cloudflare.scanCloudflare(true); }}};
+    };
+    // Coming on screen reads the account unless the snapshot is younger than six hours.
+    entry.shown = [&cloudflare] { cloudflare.scanCloudflare(false); };
+    entry.watch.slice(&CloudflareStore::snapshotChanged)
+        .slice(&CloudflareStore::scanChanged)
+        .slice(&CloudflareStore::changesChanged);
+    return entry;
+}
+
+} // namespace
+
+void registerCloudflareViews(MainRegistry& registry)
+{
+    WibbeltStore& store = registry.store();
+    CloudflareStore& cloudflare = registry.attachSlice<CloudflareStore>();
+    // The snapshot once the projects are known, so that its mapping sees them.
+    registry.addStartStep([&cloudflare] { cloudflare.loadCloudflare(); });
+    registry.takeOverList(MainList::Cloudflare, listEntry(store, cloudflare));
+    registry.addPage(RouteKind::CloudflareZone, [&store, &cloudflare](const QString& zoneId) -> QWidget* {
+        return new CloudflareZonePage(store, cloudflare, zoneId);
+    });
+    registry.addPage(RouteKind::CloudflareWorker, [&store, &cloudflare](const QString& name) -> QWidget* {
+        return new CloudflareWorkerPage(store, cloudflare, name);
+    });
+    registry.addBridge(cloudflareActions);
+}
+
+} // namespace tavrin

@@ -1,0 +1,95 @@
+#include "Tavrin/Disk/StorageArea.h"
+
+#include "Tavrin/Disk/DiskText.h"
+#include "common/Text.h"
+
+#include <algorithm>
+
+namespace tavrin::storageAreas {
+namespace {
+
+struct KindRow {
+    DevSpace::Kind kind;
+    const char* title;
+    const char* shortName;
+    StorageArea::Hue hue;
+};
+
+constexpr KindRow kindRows[] = {
+    {DevSpace::Kind::derivedData, "Xcode Builds", "Xcode", StorageArea::Hue::purple},
+    {DevSpace::Kind::simulator, "iOS Simulators", "Simulators", StorageArea::Hue::indigo},
+    {DevSpace::Kind::emulator, "Android Emulators", "Android", StorageArea::Hue::green},
+    {DevSpace::Kind::deviceSupport, "iOS Device Data", "Device data", StorageArea::Hue::orange},
+    {DevSpace::Kind::cache, "Package Caches", "Caches", StorageArea::Hue::cyan},
+};
+
+std::optional<StorageArea> kindArea(const KindRow& row, const DevSpace::Report& report, const QDateTime& now)
+{
+    const std::vector<DevSpace::Item> items = report.itemsOf(row.kind);
+    if (items.empty())
+        return std::nullopt;
+    const qint64 safe = report.bytesAt(DevSpace::Tier::kannWeg, row.kind, now);
+    const std::size_t probable = report.itemsAt(DevSpace::Tier::wahrscheinlich, row.kind, now).size();
+    QStringList parts{QString::number(items.size()) + QStringLiteral(" items")};
+    if (safe > 0)
+        parts << diskText::bytes(safe) + QStringLiteral(" safe to remove");
+    if (probable > 0)
+        parts << QString::number(probable) + QStringLiteral(" probably unneeded");
+    if (safe <= 0 && probable == 0)
+        parts << QStringLiteral("all in use");
+    return StorageArea{QStringLiteral("dev:") + enumToString(row.kind),
+                       QString::fromUtf8(row.title),
+                       QString::fromUtf8(row.shortName),
+                       report.bytes(row.kind),
+                       row.hue,
+                       parts.join(QStringLiteral(" · "))};
+}
+
+StorageArea leftoversArea(const DiskWatch::Report& report)
+{
+    const auto withLeftovers = std::count_if(report.projects.begin(), report.projects.end(),
+                                             [](const DiskWatch::ProjectSpace& p) { return p.leftoverBytes() > 0; });
+    QString subtitle;
+    if (withLeftovers > 0)
+        subtitle = text::counted(withLeftovers, QStringLiteral("project"), QStringLiteral("projects"))
+            + QStringLiteral(" · safe to remove");
+    else if (!report.projects.empty())
+        subtitle = QStringLiteral("none found");
+    else
+        subtitle = QStringLiteral("not measured yet");
+    return {QStringLiteral("left:all"),        QStringLiteral("Build Leftovers of Dormant Projects"),
+            QStringLiteral("Build leftovers"), report.reclaimable(),
+            StorageArea::Hue::brown,           subtitle};
+}
+
+} // namespace
+
+std::vector<StorageArea> of(const std::optional<DevSpace::Report>& devSpace,
+                            const std::optional<DiskWatch::Report>& diskReport, const QDateTime& now)
+{
+    std::vector<StorageArea> rows;
+    if (devSpace)
+        for (const KindRow& row : kindRows)
+            if (std::optional<StorageArea> area = kindArea(row, *devSpace, now))
+                rows.push_back(std::move(*area));
+    if (diskReport && (!diskReport->projects.empty() || devSpace))
+        rows.push_back(leftoversArea(*diskReport));
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const StorageArea& a, const StorageArea& b) { return a.bytes > b.bytes; });
+    return rows;
+}
+
+qint64 tierBytes(DevSpace::Tier tier, const std::optional<DevSpace::Report>& devSpace,
+                 const std::optional<DiskWatch::Report>& diskReport, const std::vector<DiskOffer>& offers,
+                 const QDateTime& now)
+{
+    qint64 total = devSpace ? devSpace->bytesAt(tier, std::nullopt, now) : 0;
+    if (tier == DevSpace::Tier::kannWeg && diskReport)
+        total += diskReport->reclaimable();
+    for (const DiskOffer& offer : offers)
+        if (offer.tier == tier)
+            total += offer.bytes;
+    return total;
+}
+
+} // namespace tavrin::storageAreas

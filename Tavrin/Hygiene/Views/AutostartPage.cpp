@@ -1,0 +1,94 @@
+#include "Tavrin/Hygiene/Views/AutostartPage.h"
+
+#include "Tavrin/DesignKit/DetailPage.h"
+#include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/LinkButton.h"
+#include "Tavrin/DesignKit/RowListView.h"
+#include "Tavrin/Hygiene/HygieneStore.h"
+#include "Tavrin/Hygiene/Views/AutostartRows.h"
+#include "Tavrin/Hygiene/Views/HygieneProse.h"
+#include "Tavrin/Hygiene/Views/HygieneTexts.h"
+#include "Tavrin/Platform/DesktopOpener.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+AutostartPage::AutostartPage(WibbeltStore& store, HygieneStore& hygiene, QWidget* parent)
+    : QWidget(parent),
+      m_store(store),
+      m_hygiene(hygiene),
+      m_loginItems(new LinkButton(QStringLiteral("Open Login Items"))),
+      m_check(new LinkButton(QStringLiteral("Check"))),
+      m_intro(hygieneProse(QStringLiteral("Programs that put themselves into the background — during an install, by "
+                                          "a tool or by an agent. They start on their own, even if you forgot them "
+                                          "long ago."))),
+      m_closing(hygieneProse(QStringLiteral("Tavrin only reads here. Turn entries off in System Settings under "
+                                            "“Login Items & Extensions”; “Show File” takes you to the entry itself."))),
+      m_list(new RowListView)
+{
+    setObjectName(QStringLiteral("autostartPage"));
+    m_list->fitRows();
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_loginItems);
+    buttons->addStretch();
+    buttons->addWidget(m_check);
+    column->addLayout(buttons);
+    column->addWidget(m_intro);
+    column->addWidget(m_list);
+    column->addWidget(m_closing);
+    m_page = new DetailPage(QString(), QStringLiteral("Autostart"), std::nullopt, content);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_page);
+
+    // The user's own autostart folder is where this desktop keeps its login items.
+    connect(m_loginItems, &LinkButton::clicked, this,
+            [this] { m_store.desktop().openFolder(m_hygiene.peers().home + QStringLiteral("/.config/autostart")); });
+    connect(m_check, &LinkButton::clicked, this, [this] { m_hygiene.scanFreigaben(); });
+    connect(m_list, &RowListView::actionChosen, this, &AutostartPage::runAction);
+    connect(&hygiene, &HygieneStore::permissionsChanged, this, &AutostartPage::refresh);
+    refresh();
+}
+
+QString AutostartPage::when() const
+{
+    return m_when;
+}
+
+void AutostartPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_hygiene.state().autostart)
+        m_hygiene.scanFreigaben();
+}
+
+void AutostartPage::refresh()
+{
+    const HygieneState& state = m_hygiene.state();
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    m_when = HygieneTexts::checkedLine(state.autostart ? std::optional(state.autostart->checkedAt) : std::nullopt,
+                                       state.freigabenScanning, now);
+    m_page->setWhen(m_when);
+    m_page->setMeta(AutostartRows::meta(state.autostart));
+    m_check->setText(state.autostart ? QStringLiteral("Check Again") : QStringLiteral("Check"));
+    m_check->setEnabled(!state.freigabenScanning);
+    m_intro->setVisible(state.autostart.has_value());
+    m_closing->setVisible(state.autostart.has_value());
+    m_list->rows().setRows(AutostartRows::rows(state.autostart, m_hygiene.peers().home, now));
+}
+
+// A row's key is its entry's file.
+void AutostartPage::runAction(const QString& key, const QString& action)
+{
+    if (action == AutostartRows::showFile)
+        m_store.desktop().showFile(key);
+}
+
+} // namespace tavrin

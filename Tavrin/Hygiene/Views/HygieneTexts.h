@@ -1,0 +1,19 @@
+#pragma once
+
+// Lines the permission pages share: the status of the permission scan, a path with the home
+// folder written as "~", and a day.
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace tavrin::HygieneTexts {
+
+// "⟳ checking …" while the scan runs, "not checked yet" before the first, else "checked " and when.
+QString checkedLine(const std::optional<QDateTime>& checkedAt, bool scanning, const QDateTime& now);
+QString tildeHome(const QString& path, const QString& home);
+// The day alone, abbreviated: "Mar 3, 2025".
+QString dayText(const QDateTime& date);
+
+} // namespace tavrin::HygieneTexts

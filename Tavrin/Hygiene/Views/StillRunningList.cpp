@@ -1,0 +1,105 @@
+#include "Tavrin/Hygiene/Views/StillRunningList.h"
+
+#include "Tavrin/DesignKit/BusyMark.h"
+#include "Tavrin/Doorman/DoormanStore.h"
+#include "Tavrin/MainWindow/ListHelpers.h"
+#include "Tavrin/Steering/SteeringLists.h"
+#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Steering/Views/VerdictLook.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+#include <QHBoxLayout>
+
+namespace tavrin {
+
+namespace {
+
+QDateTime steeringNow(const WibbeltStore& store)
+{
+    const SteeringStore* steering = store.findSlice<SteeringStore>();
+    return steering ? steering->now() : QDateTime::currentDateTimeUtc();
+}
+
+// A project on the steering list shows its verdict, or the undecided outline; any other none.
+std::optional<RowMark> verdictMark(const WibbeltStore& store, const QString& path, const QDateTime& now)
+{
+    for (const SteeringItem& item : SteeringLists::rowsOf(store)) {
+        if (item.path != path)
+            continue;
+        return VerdictLook::mark(item.hasDecision(now) ? std::optional(item.decision->verdict) : std::nullopt);
+    }
+    return std::nullopt;
+}
+
+QWidget* waitingRing()
+{
+    auto* holder = new QWidget;
+    auto* layout = new QHBoxLayout(holder);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->addWidget(BusyMark::ring(16));
+    layout->addStretch();
+    return holder;
+}
+
+} // namespace
+
+StillRunningList::StillRunningList(WibbeltStore& store, DoormanStore& doorman, QWidget* parent)
+    : SelectingList(store, parent), m_store(store), m_doorman(doorman), m_waiting(waitingRing())
+{
+    setHeader(m_waiting);
+    connect(&doorman, &DoormanStore::runningChanged, this, &StillRunningList::refresh);
+    if (SteeringStore* steering = store.findSlice<SteeringStore>())
+        connect(steering, &SteeringStore::rowsChanged, this, &StillRunningList::refresh);
+    connect(&store, &WibbeltStore::changed, this, &StillRunningList::storeChanged);
+    connect(this, &RowListView::actionChosen, this, &StillRunningList::runAction);
+    refresh();
+}
+
+bool StillRunningList::waiting() const
+{
+    return !m_doorman.state().running.has_value();
+}
+
+StillRunningRows::Inputs StillRunningList::inputsOf(WibbeltStore& store, const DoormanStore& doorman)
+{
+    const DoormanState& state = doorman.state();
+    const QDateTime now = steeringNow(store);
+    return {.running = state.running,
+            .touchedToday = state.runningTouchedToday,
+            .stopping = state.stopping,
+            .projectKey =
+                [&store](const QString& path) { return listHelpers::projectId(store.state().cachedFolders, path); },
+            .mark = [&store, now](const QString& path) { return verdictMark(store, path, now); },
+            .steeringLabel = [&doorman](const QString& path) { return doorman.steeringLabel(path); },
+            .now = now};
+}
+
+void StillRunningList::refresh()
+{
+    const StillRunningRows::Inputs inputs = inputsOf(m_store, m_doorman);
+    m_waiting->setVisible(!inputs.running);
+    placeHeader();
+    rows().setRows(StillRunningRows::rows(inputs));
+    setFirstRoute(StillRunningRows::firstKey(inputs));
+    followSelection();
+}
+
+void StillRunningList::storeChanged(StoreAspects aspects)
+{
+    if (aspects.testFlag(StoreAspect::Navigation))
+        followSelection();
+    if (aspects.testFlag(StoreAspect::Projects))
+        refresh(); // a project's key follows the known folders
+}
+
+// A simulator's shut-down needs no question: nothing is lost by it.
+void StillRunningList::runAction(const QString& key, const QString& action)
+{
+    if (action != StillRunningRows::shutDownCaption(false) || !m_doorman.state().running)
+        return;
+    for (const Abraeumer::Simulator& simulator : m_doorman.state().running->simulators)
+        if (QStringLiteral("sim:") + simulator.udid == key)
+            m_doorman.shutdownSimulator(simulator); // runs on by itself
+}
+
+} // namespace tavrin

@@ -1,0 +1,186 @@
+// The zone page over the fake account: what it shows of a zone, its live protection and the
+// change behind a question, its error paths on request, and a zone that has gone.
+
+#include "Tavrin/Cloudflare/Views/CloudflareZonePage.h"
+#include "Tavrin/Cloudflare/Views/CloudflareWorkerPage.h"
+
+#include "Tavrin/Cloudflare/CloudflareZoneText.h"
+#include "tests/Tavrin/Cloudflare/CloudflareRig.h"
+
+#include "tests/support/FindButton.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QtTest>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+FakeCloudflareZone withErrorPaths()
+{
+    FakeCloudflareZone zone = shopZone();
+    zone.dns = QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("shop.example")},
+                                      {QStringLiteral("type"), QStringLiteral("CNAME")},
+                                      {QStringLiteral("content"), QStringLiteral("shop.pages.dev")},
+                                      {QStringLiteral("proxied"), false}}};
+    zone.errorGroups = QJsonArray{
+        QJsonObject{{QStringLiteral("count"), 40},
+                    {QStringLiteral("dimensions"),
+                     QJsonObject{{QStringLiteral("clientRequestPath"), QStringLiteral("/api/cart")},
+                                 {QStringLiteral("edgeResponseStatus"), 502}}}}};
+    return zone;
+}
+
+// What a user reads: paragraphs by their words, not their markup.
+QStringList readTexts(const QWidget& page)
+{
+    QStringList texts;
+    for (const QLabel* label : page.findChildren<QLabel*>())
+        texts << (label->accessibleName().isEmpty() ? label->text() : label->accessibleName());
+    return texts;
+}
+
+// SSL "full" on a zone served by Cloudflare Pages alone: the advice offers "strict".
+FakeCloudflareZone fullSsl()
+{
+    FakeCloudflareZone zone = withErrorPaths();
+    zone.settings[QStringLiteral("ssl")] = QStringLiteral("full");
+    zone.dns = QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("shop.example")},
+                                      {QStringLiteral("type"), QStringLiteral("CNAME")},
+                                      {QStringLiteral("content"), QStringLiteral("shop.pages.dev")},
+                                      {QStringLiteral("proxied"), true}}};
+    return zone;
+}
+
+const QString strictLabel = QStringLiteral("Set to “Strict”");
+
+} // namespace
+
+class CloudflareZonePageTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void showsTheZoneAndItsLiveProtection()
+    {
+        CloudflareRig rig(true, {withErrorPaths(), otherZone()});
+        rig.scan();
+        CloudflareZonePage page(rig.fixture.store(), *rig.cloudflare, shopZone().id);
+        QTRY_VERIFY_WITH_TIMEOUT(readTexts(page).contains(QStringLiteral("Bot Fight Mode off")), 10000);
+        const QStringList texts = readTexts(page);
+        QVERIFY(texts.contains(QStringLiteral("shop.example")));
+        QVERIFY(texts.contains(QStringLiteral("last 7 days")));
+        QVERIFY(texts.contains(QStringLiteral("300 server errors (15%)")));
+        QVERIFY(
+            texts.contains(QStringLiteral("Cloudflare Pages (shop) · without Cloudflare protection (not proxied)")));
+
+        QPushButton* load = findButton(page, QStringLiteral("Load"));
+        QVERIFY(load);
+        load->click();
+        QTRY_VERIFY_WITH_TIMEOUT(readTexts(page).contains(QStringLiteral("/api/cart")), 10000);
+        QVERIFY(readTexts(page).contains(QStringLiteral("502 · 40×")));
+        QVERIFY(!findButton(page, QStringLiteral("Load")));
+    }
+
+    void aChangeRunsOnlyOnceConfirmed()
+    {
+        CloudflareRig rig;
+        rig.scan();
+        CloudflareZonePage page(rig.fixture.store(), *rig.cloudflare, shopZone().id);
+        page.show();
+        QTRY_VERIFY_WITH_TIMEOUT(findButton(page, QStringLiteral("Turn On…")), 10000);
+        findButton(page, QStringLiteral("Turn On…"))->click();
+        auto* box = page.findChild<QMessageBox*>();
+        QVERIFY(box);
+        QCOMPARE(box->text(), "Turn on Bot Fight Mode for shop.example?");
+        QVERIFY(rig.fake.changes().empty());
+        findButton(*box, QStringLiteral("Turn On"))->click();
+        QTRY_VERIFY_WITH_TIMEOUT(readTexts(page).contains(QStringLiteral("Bot Fight Mode on")), 10000);
+        QVERIFY(readTexts(page).contains(QStringLiteral("Bot Fight Mode turned on.")));
+        QCOMPARE(rig.fake.changes().size(), 1u);
+    }
+
+    void anAdviceIsAppliedAfterItsQuestionLoggedAndUndone()
+    {
+        CloudflareRig rig(true, {fullSsl()});
+        rig.scan();
+        CloudflareZonePage page(rig.fixture.store(), *rig.cloudflare, shopZone().id);
+        page.show();
+        QPushButton* apply = findButton(page, strictLabel);
+        QVERIFY(apply);
+        apply->click();
+        auto* box = page.findChild<QMessageBox*>();
+        QVERIFY(box);
+        QVERIFY(rig.fake.changes().empty());
+        findButton(*box, strictLabel)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(findButton(page, QStringLiteral("Undo")), 10000);
+        QCOMPARE(rig.fake.zone(shopZone().id).settings.at(QStringLiteral("ssl")), "strict");
+        QVERIFY(readTexts(page).contains(QStringLiteral("Changed: SSL mode from “full” to “strict”.")));
+        findButton(page, QStringLiteral("Undo"))->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!findButton(page, QStringLiteral("Undo")), 10000);
+        QCOMPARE(rig.fake.zone(shopZone().id).settings.at(QStringLiteral("ssl")), "full");
+    }
+
+    void aReadOnlyTokenOffersNoChange()
+    {
+        CloudflareRig rig(true, {fullSsl()});
+        rig.scan();
+        Cloudflare::Snapshot snapshot = *rig.cloudflare->snapshot();
+        snapshot.tokenSource = QStringLiteral("wrangler");
+        QVERIFY(Cloudflare::write(CloudflareStore::snapshotFile(), snapshot));
+        rig.cloudflare->loadCloudflare();
+        CloudflareZonePage page(rig.fixture.store(), *rig.cloudflare, shopZone().id);
+        QVERIFY(!findButton(page, strictLabel));
+        QVERIFY(readTexts(page).contains(
+            QStringLiteral("Changes need the token from Verwahrix; the Wrangler login only reads.")));
+    }
+
+    void workerPage_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("in the account")
+            << "api"
+            << QStringList{"api",
+                           "last 7 days",
+                           "Cloudflare Worker",
+                           "Calls",
+                           "10 calls",
+                           "No errors",
+                           "Belongs to",
+                           "Not matched to a project in your watched folders (no route, no CNAME, no Wrangler name "
+                           "fits)."};
+        QTest::newRow("gone") << "old-worker" << QStringList{"old-worker", "This Worker is no longer in the account."};
+    }
+    void workerPage()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, texts);
+        CloudflareRig rig;
+        rig.scan();
+        CloudflareWorkerPage page(rig.fixture.store(), *rig.cloudflare, name);
+        QStringList shown = readTexts(page);
+        shown.removeAll(QString());
+        shown.sort();
+        texts.sort();
+        QCOMPARE(shown, texts);
+    }
+
+    void aZoneThatHasGone()
+    {
+        CloudflareRig rig;
+        rig.scan();
+        const qsizetype requests = rig.fake.requests().size();
+        CloudflareZonePage page(rig.fixture.store(), *rig.cloudflare,
+                                QStringLiteral("00000000000000000000000000000000"));
+        QVERIFY(readTexts(page).contains(QStringLiteral("This domain is no longer in the account.")));
+        QVERIFY(readTexts(page).contains(QStringLiteral("Cloudflare")));
+        QTest::qWait(100);
+        QCOMPARE(rig.fake.requests().size(), requests);
+    }
+};
+
+TAVRIN_TEST(CloudflareZonePageTest)
+#include "CloudflareZonePageTest.moc"

@@ -1,0 +1,53 @@
+#include "Tavrin/Hygiene/Views/AutostartPage.h"
+#include "Tavrin/DesignKit/LinkButton.h"
+#include "Tavrin/DesignKit/RowListView.h"
+#include "Tavrin/Hygiene/HygieneStore.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tavrin;
+
+// The page over the real slice and a home with an autostart entry whose program is gone: shown
+// for the first time it checks and lists the entry under the gone ones.
+class AutostartPageTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void aMissingProgramIsFound()
+    {
+        test::StoreFixture fixture;
+        QTemporaryDir home;
+        const QString entry = home.filePath(u".config/autostart/sync.desktop"_qs);
+        test::writeFile(entry, "[Desktop Entry]\nName=Sync\nExec=/opt/removed/sync --tray\n");
+        QFile file(entry); // written a month ago, so not among the new ones
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addDays(-30), QFileDevice::FileModificationTime));
+        file.close();
+        HygienePeers peers;
+        peers.home = home.path();
+        peers.backupDir = home.filePath(u"backups"_qs);
+        peers.autostartFolders = Autostart::defaultFolders(home.path());
+        peers.crontab = [] { return std::optional<QString>(); };
+        peers.security = [] { return Freigaben::Status{}; };
+        HygieneStore& slice = fixture.store().attach<HygieneStore>(peers);
+
+        AutostartPage page(fixture.store(), slice);
+        QCOMPARE(page.when(), u"not checked yet"_qs);
+        QCOMPARE(page.checkButton().text(), u"Check"_qs);
+        QVERIFY(page.list().rows().texts().isEmpty());
+        page.show();
+        QTRY_COMPARE(page.checkButton().text(), u"Check Again"_qs);
+        QVERIFY(page.when().startsWith(u"checked "_qs));
+        const QStringList texts = page.list().rows().texts();
+        QVERIFY2(texts.size() >= 3, qPrintable(texts.join(u" / "_qs)));
+        QCOMPARE(texts.mid(0, 2), (QStringList{u"The program is gone"_qs, u"Sync"_qs}));
+        QVERIFY2(texts[2].endsWith(u" · missing: /opt/removed/sync"_qs), qPrintable(texts[2]));
+    }
+};
+
+TAVRIN_TEST(AutostartPageTest)
+
+#include "AutostartPageTest.moc"
