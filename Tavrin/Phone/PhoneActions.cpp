@@ -62,7 +62,8 @@ QCoro::Task<ActionResult> answerNewest(WibbeltStore* store, Parameters parameter
     request.id = orders.remoteCards().back().id;
     request.action = action;
     request.project = ActionParameters::text(parameters, u"choice"_qs);
-    co_await orders.answerRemoteCard(request, dates::now());
+    QCoro::Task<bool> answering = orders.answerRemoteCard(request, dates::now());
+    co_await answering;
     co_return ActionResult::ok(cardSummary(orders));
 }
 

@@ -274,7 +274,8 @@ QCoro::Task<> PhoneStore::syncZurufCloud()
     if (RemoteOrderStore* orders = m_store.findSlice<RemoteOrderStore>()) {
         orders->expireRemoteCards(now());
         for (const ZurufRequest& request : fetched.requests) {
-            const bool card = co_await orders->answerRemoteCard(request, now());
+            QCoro::Task<bool> answering = orders->answerRemoteCard(request, now());
+            const bool card = co_await answering;
             if (!self)
                 co_return;
             if (card)
@@ -354,7 +355,9 @@ QCoro::Task<> PhoneStore::handleItem(Pass& pass, ZurufIncoming item, bool takenB
             pass.allStored = false;
             co_return;
         }
-        const std::optional<QString> text = co_await m_callouts.transcribeVoiceMemo(item.id, *item.audioPath, now());
+        QCoro::Task<std::optional<QString>> transcribing = m_callouts.transcribeVoiceMemo(item.id, *item.audioPath,
+                                                                                          now());
+        const std::optional<QString> text = co_await transcribing;
         if (!self)
             co_return;
         if (!text) {

@@ -105,6 +105,22 @@ PortfolioDecision orderedDecision(const RemoteOrderCard& card, const std::option
     return SteeringDecisions::chained(made, current, card.beforeRetired.value_or(false));
 }
 
+// The write of a project's decision, for the I/O pool: the failure's text, or nothing.
+using DecisionWrite = std::function<std::optional<QString>()>;
+
+DecisionWrite decisionWrite(std::shared_ptr<ProjectScanner> scanner, ProjectScanner::DiscoveredProject project,
+                            std::optional<PortfolioDecision> decision, bool retired)
+{
+    return [scanner = std::move(scanner), project = std::move(project), decision = std::move(decision), retired] {
+        try {
+            scanner->setDecision(project, decision, retired);
+            return std::optional<QString>();
+        } catch (const std::exception& error) {
+            return std::optional<QString>(QString::fromUtf8(error.what()));
+        }
+    };
+}
+
 OrderOrigin originOf(const std::optional<ProcessResult>& run, const QString& username, const QStringList& orgs)
 {
     const OrderOrigin unclear{true, QStringLiteral("a repo of unclear origin")};
@@ -165,7 +181,8 @@ QCoro::Task<> RemoteOrderStore::startRemoteOrder(QUuid id, QString said, QString
         const OrderResolution found = RemoteOrders::resolve(order->rest, remoteCandidates());
         if (found.kind == OrderResolution::Kind::one) {
             QPointer self(this);
-            card = co_await prepare(RemoteOrderCard(card), found.candidates.front().path);
+            QCoro::Task<RemoteOrderCard> preparing = prepare(card, found.candidates.front().path);
+            card = co_await preparing;
             if (!self)
                 co_return;
         } else if (found.kind == OrderResolution::Kind::choice) {
@@ -199,21 +216,24 @@ QCoro::Task<bool> RemoteOrderStore::answerRemoteCard(ZurufRequest request, QDate
     QPointer self(this);
     const QString answer = request.project.value_or(request.text.value_or(QString()));
     if (request.action == QLatin1String("undo")) {
-        card = co_await undoRemote(RemoteOrderCard(card));
+        QCoro::Task<RemoteOrderCard> undoing = undoRemote(card);
+        card = co_await undoing;
     } else if (card.createdAt.msecsTo(now) > RemoteOrderTexts::answerWindowSeconds * 1000) {
         close(card, State::expired,
               QStringLiteral("Expired — after ten minutes I don’t run anything. Say it again if it still stands."));
     } else if (answer == QLatin1String("No") || answer == QLatin1String("None") || answer == QLatin1String("Later")) {
         close(card, State::rejected, QStringLiteral("Nothing changed."));
     } else if (card.state == State::pending && answer.startsWith(QLatin1String("Yes"))) {
-        card = co_await execute(RemoteOrderCard(card), now);
+        QCoro::Task<RemoteOrderCard> executing = execute(card, now);
+        card = co_await executing;
     } else if (card.state == State::choosing) {
         for (const RemoteOrderCard::Choice& choice : card.choices) {
             if (choice.label != answer)
                 continue;
             const QString path = choice.path;
             card.choices.clear();
-            card = co_await prepare(RemoteOrderCard(card), path);
+            QCoro::Task<RemoteOrderCard> preparing = prepare(card, path);
+            card = co_await preparing;
             break;
         }
     }
@@ -246,13 +266,13 @@ QCoro::Task<RemoteOrderCard> RemoteOrderStore::prepare(RemoteOrderCard card, QSt
     card.name = row ? row->displayName : project->name;
     QPointer self(this);
     const std::optional<SteeringItem> steering = steeringRow(m_store, path);
-    const OrderOrigin origin = co_await originNow(
-        path, steering && steering->isFork, m_store.state().config.githubUsername, m_store.state().config.githubOrgs);
+    QCoro::Task<OrderOrigin> asking = origin(path);
+    const OrderOrigin where = co_await asking;
     if (!self)
         co_return card;
-    if (origin.foreign) {
+    if (where.foreign) {
         close(card, State::rejected,
-              *card.name + QStringLiteral(" is ") + origin.label
+              *card.name + QStringLiteral(" is ") + where.label
                   + QStringLiteral(" — remotely I only answer questions there."));
         co_return card;
     }
@@ -275,7 +295,7 @@ QCoro::Task<RemoteOrderCard> RemoteOrderStore::prepare(RemoteOrderCard card, QSt
     card.beforeRetired = record ? record->retired.value_or(false) : false;
     const std::optional<qint64> stale = record ? record->git.staleDays : std::nullopt;
     card.details = RemoteOrderTexts::details(
-        m_macName, origin.label, stale ? std::optional<int>(int(*stale)) : std::nullopt, before, card.verb, {});
+        m_macName, where.label, stale ? std::optional<int>(int(*stale)) : std::nullopt, before, card.verb, {});
     card.state = State::pending;
     card.createdAt = at;
     co_return card;
@@ -294,7 +314,9 @@ QCoro::Task<RemoteOrderCard> RemoteOrderStore::execute(RemoteOrderCard card, QDa
     const std::optional<SteeringItem> steering = steeringRow(m_store, project->path);
     OrderFactsAtYes facts;
     facts.enabled = m_store.state().config.remoteOrdersEnabled;
-    facts.foreign = (co_await origin(project->path)).foreign;
+    QCoro::Task<OrderOrigin> asking = origin(project->path);
+    const OrderOrigin found = co_await asking;
+    facts.foreign = found.foreign;
     if (!self)
         co_return card;
     facts.frozen = steering && steering->frozen;
@@ -307,22 +329,16 @@ QCoro::Task<RemoteOrderCard> RemoteOrderStore::execute(RemoteOrderCard card, QDa
         co_return card;
     const PortfolioDecision decision = orderedDecision(card, facts.current, now);
     const bool retired = card.verb != RemoteOrderVerb::weiter;
-    const std::optional<QString> failure = co_await runOnIoPool(
-        [scanner = m_store.scanner(), project = *project, decision, retired] {
-            try {
-                scanner->setDecision(project, decision, retired);
-                return std::optional<QString>();
-            } catch (const std::exception& error) {
-                return std::optional<QString>(QString::fromUtf8(error.what()));
-            }
-        });
+    const DecisionWrite write = decisionWrite(m_store.scanner(), *project, decision, retired);
+    const std::optional<QString> failure = co_await runOnIoPool(write);
     if (!self)
         co_return card;
     if (failure) {
         close(card, State::failed, QStringLiteral("Not saved: ") + *failure);
         co_return card;
     }
-    co_await m_store.refreshOne(*project);
+    QCoro::Task<> refreshing = m_store.refreshOne(*project);
+    co_await refreshing;
     if (!self)
         co_return card;
     const QString word = carriedOutWord(card.verb);
@@ -350,23 +366,17 @@ QCoro::Task<RemoteOrderCard> RemoteOrderStore::undoRemote(RemoteOrderCard card)
         co_return card;
     }
     QPointer self(this);
-    const std::optional<QString> failure = co_await runOnIoPool([scanner = m_store.scanner(), project = *project,
-                                                                 before = card.before,
-                                                                 retired = card.beforeRetired.value_or(false)] {
-        try {
-            scanner->setDecision(project, before, retired);
-            return std::optional<QString>();
-        } catch (const std::exception& error) {
-            return std::optional<QString>(QString::fromUtf8(error.what()));
-        }
-    });
+    const DecisionWrite write = decisionWrite(m_store.scanner(), *project, card.before,
+                                              card.beforeRetired.value_or(false));
+    const std::optional<QString> failure = co_await runOnIoPool(write);
     if (!self)
         co_return card;
     if (failure) {
         card.result = QStringLiteral("Undo failed: ") + *failure;
         co_return card;
     }
-    co_await m_store.refreshOne(*project);
+    QCoro::Task<> refreshing = m_store.refreshOne(*project);
+    co_await refreshing;
     if (!self)
         co_return card;
     close(card, State::undone,
@@ -386,7 +396,7 @@ QCoro::Task<OrderOrigin> RemoteOrderStore::originNow(QString path, bool isFork, 
 {
     if (isFork)
         co_return OrderOrigin{true, QStringLiteral("a fork")};
-    const std::optional<ProcessResult> run = co_await runOnIoPool([path] {
+    const std::function<std::optional<ProcessResult>()> ask = [path] {
         ProcessRequest request;
         request.program = QStringLiteral("/usr/bin/git");
         request.arguments = {QStringLiteral("-C"), path, QStringLiteral("config"), QStringLiteral("--get"),
@@ -398,7 +408,8 @@ QCoro::Task<OrderOrigin> RemoteOrderStore::originNow(QString path, bool isFork, 
         } catch (const std::exception&) {
             return std::optional<ProcessResult>();
         }
-    });
+    };
+    const std::optional<ProcessResult> run = co_await runOnIoPool(ask);
     co_return originOf(run, username, orgs);
 }
 

@@ -4,6 +4,7 @@
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Phone/PhoneStore.h"
 #include "Tavrin/Phone/RecordStoreError.h"
+#include "Tavrin/Phone/RemoteOrderStore.h"
 #include "Tavrin/Phone/WebDavRecordStore.h"
 #include "common/Uuid.h"
 #include "portfolio-library/Callouts/FindStore.h"
@@ -202,6 +203,40 @@ private Q_SLOTS:
         QVERIFY(callout);
         QVERIFY(callout->status != Find::Status::Reviewed);
         QVERIFY(callout->title != QStringLiteral("Stop using Redux in Kiosk"));
+    }
+
+    // The phone's yes carries the order out and its undo takes it back, each in the next pass;
+    // the card's state reaches the phone as the callout's answer.
+    void aSpokenOrderIsConfirmedCarriedOutAndUndoneFromThePhone()
+    {
+        Computer desk(m_server->collection(), QStringLiteral("desk"), deskMac);
+        const QString kiosk = desk.fixture.repositories(QStringLiteral("projects"), {QStringLiteral("kiosk")})
+            + QStringLiteral("/kiosk");
+        desk.fixture.watch(desk.fixture.root() + QStringLiteral("/projects"));
+        RemoteOrderStore& orders = desk.fixture.store().attach<RemoteOrderStore>(
+            *desk.callouts, desk.fixture.root() + QStringLiteral("/cards.json"));
+        orders.setMacName(QStringLiteral("desk"));
+        const auto last = [&orders] { return orders.remoteCards().back(); };
+
+        const QUuid id = m_phone->capture(spoken(QStringLiteral("park kiosk")));
+        desk.pass();
+        QTRY_VERIFY_WITH_TIMEOUT(!orders.remoteCards().empty(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(last().state, RemoteOrderCard::State::pending, 20000);
+        QCOMPARE(last().id, id);
+
+        m_phone->setField(id, QStringLiteral("request"), QStringLiteral(R"({"action":"answer","choice":"Yes, park"})"));
+        desk.pass();
+        QCOMPARE(last().state, RemoteOrderCard::State::done);
+        QCOMPARE(test::StoreFixture::record(kiosk)->decision->verdict, PortfolioDecision::Verdict::Park);
+        QTRY_COMPARE_WITH_TIMEOUT(desk.holds(id)->answer, QStringLiteral("kiosk is parked."), 20000);
+        desk.pass();
+        QCOMPARE(m_phone->fields(id)->value(QStringLiteral("answer")).toString(), QStringLiteral("kiosk is parked."));
+        QVERIFY(!m_phone->fields(id)->contains(QStringLiteral("request")));
+
+        m_phone->setField(id, QStringLiteral("request"), QStringLiteral(R"({"action":"undo"})"));
+        desk.pass();
+        QCOMPARE(last().state, RemoteOrderCard::State::undone);
+        QVERIFY(!test::StoreFixture::record(kiosk)->decision);
     }
 
     void aRecordingThatCouldNotBeCopiedKeepsTheTokenBack()

@@ -1,6 +1,7 @@
 #include "DavServer.h"
 #include "FakePhone.h"
 
+#include "Tavrin/Callouts/CalloutBridgeActions.h"
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Phone/PhoneAccount.h"
@@ -112,6 +113,12 @@ private Q_SLOTS:
         QTRY_VERIFY(phone->passes() >= 1);
         QCOMPARE(phone->zurufCloudError(), std::nullopt);
         QCOMPARE(cloudKey(registry), QStringLiteral("an"));
+        // The callouts' keys, read after the exchange's, leave its state standing.
+        QMap<QString, QString> snapshot;
+        for (const auto& reader : registry.snapshotReaders())
+            reader(snapshot, QDateTime::currentDateTimeUtc());
+        CalloutBridgeActions::writeKeys(snapshot, fixture.store());
+        QCOMPARE(snapshot.value(QStringLiteral("zuruf.cloud")), QStringLiteral("an"));
     }
 
     // The pane keeps the account where the next start reads it, the password in the keychain,

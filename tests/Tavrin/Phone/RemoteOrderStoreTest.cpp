@@ -1,0 +1,164 @@
+#include "Tavrin/Phone/RemoteOrderStore.h"
+#include "Tavrin/Callouts/CalloutActions.h"
+#include "Tavrin/Callouts/CalloutDraft.h"
+#include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Phone/PhoneActions.h"
+#include "Tavrin/Phone/RemoteOrderFiles.h"
+#include "Tavrin/Records/PortfolioDecision.h"
+#include "common/EnumText.h"
+#include "portfolio-library/Callouts/FindStore.h"
+#include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
+
+#include <QProcess>
+#include <QtTest>
+
+using namespace tavrin;
+
+namespace {
+
+using State = RemoteOrderCard::State;
+
+// A store with two projects, "kiosk" and "notes", the callout database and the card slice; the
+// clock is the test's.
+struct OrderDesk {
+    test::StoreFixture fixture;
+    CalloutStore* callouts = nullptr;
+    RemoteOrderStore* orders = nullptr;
+    QDateTime clock = QDateTime::fromString(QStringLiteral("2026-05-02T12:00:00Z"), Qt::ISODate);
+    QString folder;
+
+    OrderDesk()
+    {
+        callouts = &fixture.store().attachOnce<CalloutStore>();
+        callouts->installCallouts(
+            std::make_shared<FindStore>(QDir(fixture.root()).filePath(QStringLiteral("finds.db"))),
+            [this] { return clock; });
+        folder = fixture.repositories(QStringLiteral("projects"), {QStringLiteral("kiosk"), QStringLiteral("notes")});
+        fixture.watch(folder);
+        orders = &fixture.store().attach<RemoteOrderStore>(*callouts, fixture.root() + QStringLiteral("/cards.json"));
+        orders->setClock([this] { return clock; });
+        orders->setMacName(QStringLiteral("desk"));
+    }
+
+    QString path(const QString& name) const { return folder + u'/' + name; }
+
+    // The callout that carries the order, stored first as the exchange stores it.
+    QUuid said(const QString& text, qint64 secondsAgo = 0)
+    {
+        CalloutDraft draft;
+        draft.text = text;
+        draft.source = QStringLiteral("watch");
+        draft.capturedAt = clock.addSecs(-secondsAgo);
+        std::optional<Find> callout = callouts->prepareZuruf(draft);
+        callout->title = text;
+        callout->status = Find::Status::Reviewed;
+        bool stored = false;
+        fixture.await([](CalloutStore* c, Find f, bool* out) -> QCoro::Task<> {
+            *out = co_await c->storeZurufNow(f, false);
+        }(callouts, *callout, &stored));
+        [&] { QVERIFY(stored); }();
+        fixture.await(orders->startRemoteOrder(callout->id, text, draft.source, draft.capturedAt, clock));
+        return callout->id;
+    }
+
+    bool answer(const QUuid& id, const QString& action, const std::optional<QString>& text)
+    {
+        bool dealt = false;
+        ZurufRequest request{id, action, text, {}, {}, {}, {}};
+        fixture.await([](RemoteOrderStore* o, ZurufRequest r, QDateTime now, bool* out) -> QCoro::Task<> {
+            *out = co_await o->answerRemoteCard(r, now);
+        }(orders, request, clock, &dealt));
+        return dealt;
+    }
+
+    const RemoteOrderCard& last() const { return orders->remoteCards().back(); }
+
+    std::optional<PortfolioDecision> decision(const QString& name) const
+    {
+        const std::optional<WibbeltData> record = test::StoreFixture::record(path(name));
+        return record ? record->decision : std::nullopt;
+    }
+
+    // The callout as stored now; the changes a card queues are written on the callouts' worker.
+    Find callout(const QUuid& id) { return callouts->actions().findStore()->lookup(id).find.value_or(Find{}); }
+};
+
+} // namespace
+
+class RemoteOrderStoreTest final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+
+    // A yes carries the order out; an undo writes the decision from before back.
+    void parkIsConfirmedCarriedOutAndUndone()
+    {
+        OrderDesk o;
+        const QUuid id = o.said(QStringLiteral("park kiosk"));
+        QCOMPARE(o.last().state, State::pending);
+        QCOMPARE(o.last().path, o.path(QStringLiteral("kiosk")));
+        QVERIFY(!o.decision(QStringLiteral("kiosk")));
+
+        QVERIFY(o.answer(id, QStringLiteral("answer"), QStringLiteral("Yes, park")));
+        QCOMPARE(o.last().state, State::done);
+        QCOMPARE(o.decision(QStringLiteral("kiosk"))->verdict, PortfolioDecision::Verdict::Park);
+
+        QVERIFY(o.answer(id, QStringLiteral("undo"), std::nullopt));
+        QCOMPARE(o.last().state, State::undone);
+        QCOMPARE(o.last().result, QStringLiteral("Undone: kiosk is without a verdict again."));
+        QVERIFY(!o.decision(QStringLiteral("kiosk")));
+        const DecisionLedger ledger = o.fixture.ledger().snapshot();
+        const auto entry = ledger.entries.find(o.path(QStringLiteral("kiosk")));
+        QVERIFY(entry != ledger.entries.end());
+        QVERIFY(!entry->second.decision);
+    }
+    void theBridgeHandsInAndAnswersAnOrder()
+    {
+        OrderDesk o;
+        // The actions answer at the wall clock's time.
+        o.orders->setClock([] { return QDateTime::currentDateTimeUtc(); });
+        const std::map<QString, BridgeAction> actions = phoneActions.actions(o.fixture.store());
+        BridgeFeature::Snapshot before;
+        phoneActions.writeKeys(before, o.fixture.store(), o.clock);
+        QCOMPARE(before.value(QStringLiteral("remote.count")), QStringLiteral("0"));
+        QVERIFY(!before.contains(QStringLiteral("remote.last.state")));
+
+        auto run = [&](const QString& name, BridgeAction::Parameters parameters) {
+            ActionResult result;
+            o.fixture.await([](BridgeAction action, BridgeAction::Parameters p, ActionResult* out) -> QCoro::Task<> {
+                *out = co_await action.run(p);
+            }(actions.at(name), parameters, &result));
+            return result;
+        };
+        QCOMPARE(run(QStringLiteral("remoteAnswer"), {}).message, QStringLiteral("no card"));
+        QCOMPARE(run(QStringLiteral("remoteOrder"), {{QStringLiteral("text"), QStringLiteral("hello there")}}).message,
+                 QStringLiteral("no order verb in text"));
+        const ActionResult made = run(QStringLiteral("remoteOrder"),
+                                      {{QStringLiteral("text"), QStringLiteral("park kiosk")}});
+        QVERIFY(made.success);
+        QCOMPARE(made.message, QStringLiteral("pending · Park kiosk? · Yes, park|No"));
+        QCOMPARE(o.last().source, QStringLiteral("watch"));
+        BridgeFeature::Snapshot open;
+        phoneActions.writeKeys(open, o.fixture.store(), o.clock);
+        QCOMPARE(open.value(QStringLiteral("remote.count")), QStringLiteral("1"));
+        QCOMPARE(open.value(QStringLiteral("remote.last.options")), QStringLiteral("Yes, park|No"));
+        QCOMPARE(open.value(QStringLiteral("remote.last.result")), QStringLiteral("-"));
+
+        const ActionResult done = run(QStringLiteral("remoteAnswer"),
+                                      {{QStringLiteral("choice"), QStringLiteral("Yes, park")}});
+        QCOMPARE(done.message, QStringLiteral("done · Park kiosk? · kiosk is parked."));
+        QCOMPARE(o.decision(QStringLiteral("kiosk"))->verdict, PortfolioDecision::Verdict::Park);
+        BridgeFeature::Snapshot after;
+        phoneActions.writeKeys(after, o.fixture.store(), o.clock);
+        QCOMPARE(after.value(QStringLiteral("remote.last.state")), QStringLiteral("done"));
+        QCOMPARE(after.value(QStringLiteral("remote.last.result")), QStringLiteral("kiosk is parked."));
+
+        QCOMPARE(run(QStringLiteral("remoteUndo"), {}).message,
+                 QStringLiteral("undone · Park kiosk? · Undone: kiosk is without a verdict again."));
+        QVERIFY(!o.decision(QStringLiteral("kiosk")));
+    }
+};
+
+TAVRIN_TEST(RemoteOrderStoreTest)
+#include "RemoteOrderStoreTest.moc"
