@@ -5,6 +5,7 @@
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Phone/PhoneAccount.h"
 #include "Tavrin/Phone/PhoneLog.h"
+#include "Tavrin/Phone/PhoneRequests.h"
 #include "Tavrin/Phone/RecordStoreError.h"
 #include "Tavrin/Phone/RemoteOrderStore.h"
 #include "Tavrin/Phone/RemoteOrders.h"
@@ -19,6 +20,7 @@
 #include "common/WibbeltLogger.h"
 #include "portfolio-library/Callouts/FindStore.h"
 
+#include <QCoro/QCoroTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSysInfo>
@@ -104,16 +106,50 @@ void PhoneStore::savePendingDeletes() const
 QCoro::Task<> PhoneStore::applyRequests(std::vector<ZurufRequest> requests)
 {
     QPointer self(this);
+    if (RemoteOrderStore* orders = m_store.findSlice<RemoteOrderStore>())
+        orders->expireRemoteCards(now());
     for (const ZurufRequest& request : requests) {
-        if (request.action != QLatin1String("delete") || !holds(m_callouts, request.id))
+        // Another computer holds the callout: the request stays on the record for it.
+        if (!holds(m_callouts, request.id))
             continue;
+        bool card = false;
+        if (RemoteOrderStore* orders = m_store.findSlice<RemoteOrderStore>()) {
+            QCoro::Task<bool> answering = orders->answerRemoteCard(request, now());
+            card = co_await answering;
+            if (!self)
+                co_return;
+        }
         m_zurufCloudPushed.remove(request.id);
-        co_await dropLocalCopy(request.id);
+        if (!card && request.action == QLatin1String("delete")) {
+            // The whole record goes with the pending deletions.
+            co_await dropLocalCopy(request.id);
+            if (!self)
+                co_return;
+            m_zurufCloudPendingDeletes.insert(request.id);
+            savePendingDeletes();
+            continue;
+        }
+        if (!card)
+            PhoneRequests::apply(m_callouts, request, now());
+        // A request that could not be cleared is fetched and applied again; each is idempotent.
+        auto clear = [records = m_records, id = request.id] {
+            try {
+                ZurufCloudSync::clearRequest(*records, id, {});
+            } catch (const RecordStoreError&) {
+            }
+        };
+        co_await runOnIoPool(std::move(clear));
         if (!self)
             co_return;
-        m_zurufCloudPendingDeletes.insert(request.id);
-        savePendingDeletes();
     }
+    if (requests.empty())
+        co_return;
+    // The changes queued above have had their turn before the list is read again.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(300));
+    if (!self)
+        co_return;
+    QCoro::Task<> loading = m_callouts.actions().loadFinds();
+    co_await loading;
 }
 
 QCoro::Task<> PhoneStore::deletePending()
@@ -267,28 +303,6 @@ QCoro::Task<> PhoneStore::syncZurufCloud()
             co_return;
     }
 
-    // The phone's answers to remote-order cards are applied here. Other requests about the
-    // callouts held here, deletions aside, are not applied yet: their records stay out of the
-    // token, so that the next fetch reports them again.
-    QSet<QUuid> answered;
-    if (RemoteOrderStore* orders = m_store.findSlice<RemoteOrderStore>()) {
-        orders->expireRemoteCards(now());
-        for (const ZurufRequest& request : fetched.requests) {
-            QCoro::Task<bool> answering = orders->answerRemoteCard(request, now());
-            const bool card = co_await answering;
-            if (!self)
-                co_return;
-            if (card)
-                answered.insert(request.id);
-        }
-    }
-    if (fetched.token) {
-        for (const ZurufRequest& request : fetched.requests) {
-            if (request.action != QLatin1String("delete") && !answered.contains(request.id)
-                && holds(m_callouts, request.id))
-                fetched.token->remove(uuids::toText(request.id));
-        }
-    }
     co_await applyRequests(fetched.requests);
     if (!self)
         co_return;

@@ -239,6 +239,30 @@ private Q_SLOTS:
         QVERIFY(!test::StoreFixture::record(kiosk)->decision);
     }
 
+    // A request from the phone changes the callout held here and is cleared from its record; the
+    // computer that does not hold the callout leaves the request standing.
+    void aPhoneRequestIsAppliedByTheComputerHoldingTheCallout()
+    {
+        Computer desk(m_server->collection(), QStringLiteral("desk"), deskMac);
+        const QUuid id = m_phone->capture(spoken(QStringLiteral("buy a new kettle")));
+        desk.pass();
+        QVERIFY(desk.holds(id));
+        Computer laptop(m_server->collection(), QStringLiteral("laptop"), laptopMac);
+        laptop.pass();
+        QVERIFY(!laptop.holds(id));
+
+        m_phone->setField(id, QStringLiteral("request"),
+                          QStringLiteral(R"({"action":"done","title":"Kettle bought"})"));
+        laptop.pass();
+        QVERIFY(m_phone->fields(id)->contains(QStringLiteral("request")));
+        desk.pass();
+        QVERIFY(!m_phone->fields(id)->contains(QStringLiteral("request")));
+        QTRY_COMPARE_WITH_TIMEOUT(desk.holds(id)->status, Find::Status::Used, 20000);
+        QCOMPARE(desk.holds(id)->title, QStringLiteral("Kettle bought"));
+        desk.pass();
+        QCOMPARE(m_phone->fields(id)->value(QStringLiteral("title")).toString(), QStringLiteral("Kettle bought"));
+    }
+
     void aRecordingThatCouldNotBeCopiedKeepsTheTokenBack()
     {
         Computer desk(m_server->collection(), QStringLiteral("desk"), deskMac);
