@@ -6,6 +6,7 @@
 #include "Tavrin/Phone/PhoneAccount.h"
 #include "Tavrin/Phone/PhoneLog.h"
 #include "Tavrin/Phone/PhoneRequests.h"
+#include "Tavrin/Phone/PhoneSnapshot.h"
 #include "Tavrin/Phone/RecordStoreError.h"
 #include "Tavrin/Phone/RemoteOrderStore.h"
 #include "Tavrin/Phone/RemoteOrders.h"
@@ -509,8 +510,12 @@ QCoro::Task<> PhoneStore::publish()
     QPointer self(this);
     const std::vector<std::pair<QString, QString>> projects = WriteBackTexts::projectList(
         m_store.state().cachedFolders);
-    // The snapshot for the phone is not made yet: the key is the project list alone.
-    const QString para;
+    // Copied here, made into text on a worker: the GUI thread only gathers.
+    const PhoneSnapshot snapshot = PhoneSnapshot::gather(m_store, m_callouts, m_macId, m_hostName, now());
+    const std::function<QString()> write = [snapshot] { return QString::fromUtf8(snapshot.json()); };
+    const QString para = co_await runOnIoPool(write);
+    if (!self)
+        co_return;
     QStringList paths;
     for (const auto& project : projects)
         paths.append(project.second);

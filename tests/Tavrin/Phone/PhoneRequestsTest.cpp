@@ -17,13 +17,13 @@ const QString kioskPath = QStringLiteral("/p/kiosk");
 
 // The callouts of a store with the project "Kiosk" and the areas "Health" and "Home", each
 // test's own callout database and PARA book.
-struct Desk {
+struct RequestDesk {
     test::StoreFixture fixture;
     CalloutStore* callouts = nullptr;
     std::shared_ptr<FindStore> database;
     QDateTime clock = QDateTime::fromString(QStringLiteral("2026-05-02T12:00:00Z"), Qt::ISODate);
 
-    Desk()
+    RequestDesk()
     {
         callouts = &fixture.store().attachOnce<CalloutStore>();
         database = std::make_shared<FindStore>(QDir(fixture.root()).filePath(QStringLiteral("finds.db")));
@@ -190,7 +190,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, title);
         QFETCH(QString, type);
-        Desk desk;
+        RequestDesk desk;
         const QUuid id = desk.stored(QStringLiteral("call the dentist"), QStringLiteral("Dentist"));
         desk.load();
         ZurufRequest request{id, action, given(project), given(area), given(text), given(title), given(type)};
@@ -211,7 +211,7 @@ private Q_SLOTS:
     // A callout this computer does not hold is left alone: no change, no put-off question.
     void anAnswerForACalloutNotHeldHereDoesNothing()
     {
-        Desk desk;
+        RequestDesk desk;
         const QUuid elsewhere = QUuid::createUuid();
         PhoneRequests::apply(*desk.callouts, {elsewhere, QStringLiteral("answer"), QStringLiteral("Later")},
                              desk.clock);
@@ -223,7 +223,7 @@ private Q_SLOTS:
     // card, or one put off past now (a snooze ending now holds nothing back).
     void theQuestionsAreTheNewestOpenInboxCallouts()
     {
-        Desk desk;
+        RequestDesk desk;
         std::vector<QUuid> ids;
         for (int i = 0; i < 12; ++i)
             ids.push_back(desk.stored(QStringLiteral("thought %1").arg(i), QStringLiteral("Thought %1").arg(i), i));
