@@ -3,6 +3,8 @@
 #include "Tavrin/Callouts/CalloutActions.h"
 #include "Tavrin/Callouts/CalloutDraft.h"
 #include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Callouts/ZurufRouter.h"
+#include "Tavrin/Chat/ChatKnowledge.h"
 #include "Tavrin/Phone/PhoneAccount.h"
 #include "Tavrin/Phone/PhoneLog.h"
 #include "Tavrin/Phone/PhoneRequests.h"
@@ -22,6 +24,7 @@
 #include "portfolio-library/Callouts/FindStore.h"
 
 #include <QCoro/QCoroTimer>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSysInfo>
@@ -316,6 +319,9 @@ QCoro::Task<> PhoneStore::syncZurufCloud()
         log(QtCriticalMsg,
             QStringLiteral("Callout iCloud: a callout could not be stored — fetched again on the next sync"));
 
+    co_await writeChatAnswers();
+    if (!self)
+        co_return;
     co_await writeBack();
     if (!self)
         co_return;
@@ -353,9 +359,20 @@ QCoro::Task<> PhoneStore::handleItem(Pass& pass, ZurufIncoming item, bool takenB
     QPointer self(this);
     if (holds(m_callouts, item.id))
         co_return;
-    // Chat questions are answered by the phone chat; their records stay new until it does.
-    if (item.type == QStringLiteral("chat"))
+    if (item.type == QStringLiteral("chat")) {
+        bool take = takenBack;
+        if (!take) {
+            QCoro::Task<bool> deciding = shouldTakeChat(item);
+            take = co_await deciding;
+            if (!self)
+                co_return;
+        }
+        if (take)
+            answerPhoneChat(item);
+        else
+            m_zurufCloudDeferred.insert(item.id, now());
         co_return;
+    }
     if (!takenBack) {
         const bool take = co_await shouldTake(item);
         if (!self)
@@ -444,23 +461,110 @@ QCoro::Task<> PhoneStore::dropLocalCopy(QUuid id)
     co_await m_callouts.actions().reloadFind(id);
 }
 
+QCoro::Task<> PhoneStore::refreshOtherMacs()
+{
+    if (!WhichMacTakes::needsRefresh(m_otherMacsAt, now()))
+        co_return;
+    QPointer self(this);
+    auto read = [records = m_records, id = m_macId] { return ZurufCloudSync::otherMacs(*records, id, {}); };
+    QList<OtherMac> others = co_await runOnIoPool(std::move(read));
+    if (!self)
+        co_return;
+    m_otherMacs = std::move(others);
+    m_otherMacsAt = now();
+}
+
 QCoro::Task<bool> PhoneStore::shouldTake(ZurufIncoming item)
 {
     QPointer self(this);
-    if (WhichMacTakes::needsRefresh(m_otherMacsAt, now())) {
-        auto read = [records = m_records, id = m_macId] { return ZurufCloudSync::otherMacs(*records, id, {}); };
-        QList<OtherMac> others = co_await runOnIoPool(std::move(read));
-        if (!self)
-            co_return true;
-        m_otherMacs = std::move(others);
-        m_otherMacsAt = now();
-    }
+    QCoro::Task<> refreshing = refreshOtherMacs();
+    co_await refreshing;
+    if (!self)
+        co_return true;
     WhichMacTakes::ThisMac thisMac;
     thisMac.id = m_macId;
     for (const FolderCache& project : m_store.state().cachedFolders)
         thisMac.projectPaths.insert(project.path);
     thisMac.candidates = m_callouts.zurufCandidates();
     co_return WhichMacTakes::shouldTake(item, thisMac, m_otherMacs, now());
+}
+
+QCoro::Task<bool> PhoneStore::shouldTakeChat(ZurufIncoming item)
+{
+    if (ZurufRouter::matchNames(item.text, QString(), m_callouts.zurufCandidates()))
+        co_return true;
+    QPointer self(this);
+    QCoro::Task<> refreshing = refreshOtherMacs();
+    co_await refreshing;
+    if (!self)
+        co_return false;
+    std::vector<ZurufRouter::Candidate> elsewhere;
+    for (const OtherMac& other : m_otherMacs) {
+        if (other.seenAt.msecsTo(now()) >= otherMacAliveSeconds * 1000)
+            continue;
+        for (const QString& path : other.paths)
+            elsewhere.push_back({QFileInfo(path).fileName(), path, {}});
+    }
+    if (ZurufRouter::matchNames(item.text, QString(), elsewhere))
+        co_return false;
+    QCoro::Task<bool> deciding = shouldTake(item);
+    co_return co_await deciding;
+}
+
+void PhoneStore::answerPhoneChat(const ZurufIncoming& item)
+{
+    if (m_chatRunning.contains(item.id) || m_chatAnswersOwed.contains(item.id))
+        return;
+    m_chatRunning.insert(item.id);
+    m_zurufFastUntil = now().addSecs(chatFastSeconds);
+    answerChat(item);
+}
+
+QCoro::Task<> PhoneStore::answerChat(ZurufIncoming item)
+{
+    QPointer self(this);
+    auto claim = [records = m_records, id = item.id, host = m_hostName] {
+        return ZurufCloudSync::claim(*records, id, host, {});
+    };
+    const ZurufCloudSync::Claim outcome = co_await runOnIoPool(std::move(claim));
+    if (!self)
+        co_return;
+    if (outcome != ZurufCloudSync::Claim::won) {
+        m_chatRunning.remove(item.id);
+        co_return;
+    }
+    const std::vector<ChatTurn> history(item.chatHistory.begin(), item.chatHistory.end());
+    QCoro::Task<QString> answering = m_chatReply ? m_chatReply(item.text, history)
+                                                 : ChatKnowledge::reply(m_store, item.text, history);
+    const QString answer = co_await answering;
+    if (!self)
+        co_return;
+    // The record is claimed: an answer that cannot be written now is written by a later pass.
+    m_chatAnswersOwed.insert(item.id, answer);
+    m_chatRunning.remove(item.id);
+    QCoro::Task<> writing = writeChatAnswers();
+    co_await writing;
+}
+
+QCoro::Task<> PhoneStore::writeChatAnswers()
+{
+    QPointer self(this);
+    const QList<QUuid> ids = m_chatAnswersOwed.keys();
+    for (const QUuid& id : ids) {
+        auto write = [records = m_records, id, answer = m_chatAnswersOwed.value(id)] {
+            try {
+                ZurufCloudSync::writeChatAnswer(*records, id, answer, {});
+                return true;
+            } catch (const RecordStoreError& error) {
+                return error.code() == RecordStoreError::Code::unknownItem; // deleted on the phone
+            }
+        };
+        const bool written = co_await runOnIoPool(std::move(write));
+        if (!self)
+            co_return;
+        if (written)
+            m_chatAnswersOwed.remove(id);
+    }
 }
 
 QCoro::Task<> PhoneStore::writeBack()
