@@ -93,6 +93,28 @@ QCoro::Task<std::vector<ChatSection>> gather(WibbeltStore& store, QString said)
     co_return sections;
 }
 
+QString asContext(const std::vector<ChatSection>& sections)
+{
+    QStringList parts;
+    for (const ChatSection& section : sections)
+        if (!section.text.isEmpty())
+            parts << section.title + QStringLiteral(":\n") + section.text;
+    return parts.join(QStringLiteral("\n\n"));
+}
+
+CalloutKnowledge forCallouts(WibbeltStore& store)
+{
+    QPointer self(&store);
+    const auto portfolio = [self](QString said) -> QCoro::Task<QString> {
+        if (!self)
+            co_return QString();
+        QCoro::Task<std::vector<ChatSection>> gathering = gather(*self, said);
+        const std::vector<ChatSection> sections = co_await gathering;
+        co_return asContext(sections);
+    };
+    return {portfolio, &BrainChat::completed};
+}
+
 QCoro::Task<QString> reply(WibbeltStore& store, QString said, std::vector<ChatTurn> history)
 {
     if (UsageStore::claudeLimitTight(store))

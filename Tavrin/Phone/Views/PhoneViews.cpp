@@ -1,6 +1,7 @@
 #include "Tavrin/Phone/Views/PhoneViews.h"
 
 #include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Chat/ChatKnowledge.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Phone/PhoneActions.h"
 #include "Tavrin/Phone/PhoneSettings.h"
@@ -13,6 +14,8 @@ namespace tavrin {
 void registerPhoneViews(MainRegistry& registry)
 {
     CalloutStore& callouts = registry.attachSlice<CalloutStore>();
+    // A callout's question without a project is answered from what the phone chat knows.
+    callouts.setKnowledge(ChatKnowledge::forCallouts(registry.store()));
     PhoneStore& phone = registry.attachSlice<PhoneStore>(callouts);
     registry.attachSlice<RemoteOrderStore>(callouts);
     registry.addDailyCheckStep(QStringLiteral("startZurufCloudSync"),
