@@ -3,6 +3,7 @@
 #include "Tavrin/Callouts/CalloutActions.h"
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Phone/MacRegistry.h"
+#include "Tavrin/Phone/ReadOnlyAnswers.h"
 #include "Tavrin/Phone/RemoteOrderFiles.h"
 #include "Tavrin/Phone/RemoteOrderTexts.h"
 #include "Tavrin/Phone/RemoteOrders.h"
@@ -160,7 +161,7 @@ QCoro::Task<> RemoteOrderStore::startRemoteOrder(QUuid id, QString said, QString
                                                  QDateTime now)
 {
     const std::optional<ParsedOrder> order = RemoteOrders::parse(said);
-    if (!order || !steers(order->verb))
+    if (!order || (RemoteOrderTexts::changes(order->verb) && !steers(order->verb)))
         co_return;
     RemoteOrderCard card;
     card.id = id;
@@ -174,6 +175,15 @@ QCoro::Task<> RemoteOrderStore::startRemoteOrder(QUuid id, QString said, QString
         close(card, State::expired,
               QStringLiteral("Reached ") + m_macName + QStringLiteral(" only after ") + QString::number(age / 60)
                   + QStringLiteral(" min — nothing done. Say it again if it still stands."));
+    } else if (!RemoteOrderTexts::changes(order->verb)) {
+        // Answered at once, also while remote orders are switched off.
+        QPointer self(this);
+        QCoro::Task<QString> answering = ReadOnlyAnswers::answer(m_store, order->verb, now, m_macName);
+        const QString text = co_await answering;
+        if (!self)
+            co_return;
+        close(card, State::done, text);
+        card.doneAt = now;
     } else if (!m_store.state().config.remoteOrdersEnabled) {
         close(card, State::rejected,
               QStringLiteral("Remote orders are switched off on ") + m_macName + QStringLiteral(" — nothing changed."));

@@ -6,8 +6,9 @@
 // Every change of a card is kept in the list, saved to the card log and mirrored into the
 // callout that carried the order.
 //
-// Of the verbs, the steering orders (continue, park, stop) are carried out here; the others
-// are left to the callout they arrived as, and no card is made for them.
+// Of the verbs, the steering orders (continue, park, stop) are carried out here and the read-only
+// ones (the end of the day, the limits, what runs) answered at once; pausing sessions and stopping
+// servers are left to the callout they arrived as, and no card is made for them.
 
 #include "Tavrin/Callouts/ZurufRouter.h"
 #include "Tavrin/Phone/OrderOrigin.h"

@@ -2,6 +2,7 @@
 #include "Tavrin/Callouts/CalloutActions.h"
 #include "Tavrin/Callouts/CalloutDraft.h"
 #include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Config/WibbeltConfig.h"
 #include "Tavrin/Phone/PhoneActions.h"
 #include "Tavrin/Phone/RemoteOrderFiles.h"
 #include "Tavrin/Records/PortfolioDecision.h"
@@ -90,6 +91,19 @@ class RemoteOrderStoreTest final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+
+    // An order that changes nothing is answered at once, also while remote orders are off.
+    void aReadOnlyOrderIsAnsweredAtOnce()
+    {
+        OrderDesk o;
+        o.fixture.store().changeConfig([](WibbeltConfig& config) { config.remoteOrdersEnabled = false; });
+        o.said(QStringLiteral("what is running"));
+        QCOMPARE(o.last().state, State::done);
+        QCOMPARE(o.last().result, QStringLiteral("Nothing is running on desk right now."));
+        QCOMPARE(o.last().doneAt, o.clock);
+        o.said(QStringLiteral("park kiosk"));
+        QCOMPARE(o.last().state, State::rejected);
+    }
 
     // A yes carries the order out; an undo writes the decision from before back.
     void parkIsConfirmedCarriedOutAndUndone()
