@@ -2,6 +2,8 @@
 
 #include "Tavrin/Callouts/CalloutActions.h"
 #include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Doorman/DoormanPageTexts.h"
+#include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Phone/MacRegistry.h"
 #include "Tavrin/Phone/ReadOnlyAnswers.h"
 #include "Tavrin/Phone/RemoteOrderFiles.h"
@@ -14,6 +16,7 @@
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/ProcessRunner.h"
 #include "common/RunOnIoPool.h"
+#include "common/Uuid.h"
 
 #include <QPointer>
 #include <QSysInfo>
@@ -122,6 +125,19 @@ DecisionWrite decisionWrite(std::shared_ptr<ProjectScanner> scanner, ProjectScan
     };
 }
 
+constexpr qint64 pauseSeconds = 7200;
+
+QString pauseNote(const RemoteOrderCard& card)
+{
+    return QStringLiteral("Note from Tavrin on Fenno’s behalf (via ") + RemoteCard::deviceName(card.source)
+        + QStringLiteral("): please save the running work in ") + card.name.value_or(QString())
+        + QStringLiteral(" and pause. Do not start a new big step; save the current state (commit changes as usual "
+                         "in this repo — do not push unless that is your task anyway); write a “## Übergabe” block "
+                         "at the top of STATE.md (or the project notes): what changed, what is half-done, the next "
+                         "step, which checks ran; stop background processes you started yourself; then pause and "
+                         "report in three lines where to pick up. Safety and approval rules apply unchanged.");
+}
+
 OrderOrigin originOf(const std::optional<ProcessResult>& run, const QString& username, const QStringList& orgs)
 {
     const OrderOrigin unclear{true, QStringLiteral("a repo of unclear origin")};
@@ -151,6 +167,7 @@ RemoteOrderStore::RemoteOrderStore(WibbeltStore& store, CalloutStore& callouts, 
       m_logPath(logPath.isEmpty() ? RemoteOrderFiles::logPath() : std::move(logPath)),
       m_clock([] { return QDateTime::currentDateTimeUtc(); }),
       m_macName(ZurufCloudSync::hostName(QSysInfo::machineHostName())),
+      m_pausePath(RemoteOrderFiles::pausePath()),
       m_cards(RemoteOrderFiles::load(m_logPath))
 {
 }
@@ -161,7 +178,7 @@ QCoro::Task<> RemoteOrderStore::startRemoteOrder(QUuid id, QString said, QString
                                                  QDateTime now)
 {
     const std::optional<ParsedOrder> order = RemoteOrders::parse(said);
-    if (!order || (RemoteOrderTexts::changes(order->verb) && !steers(order->verb)))
+    if (!order)
         co_return;
     RemoteOrderCard card;
     card.id = id;
@@ -275,6 +292,22 @@ QCoro::Task<RemoteOrderCard> RemoteOrderStore::prepare(RemoteOrderCard card, QSt
     card.path = path;
     card.name = row ? row->displayName : project->name;
     QPointer self(this);
+    if (card.verb == RemoteOrderVerb::server) {
+        QCoro::Task<QStringList> looking = runningLines(path);
+        const QStringList running = co_await looking;
+        if (!self)
+            co_return card;
+        if (running.isEmpty()) {
+            close(card, State::failed,
+                  QStringLiteral("No server or container is running in ") + *card.name + QStringLiteral(" right now."));
+            co_return card;
+        }
+        card.details = RemoteOrderTexts::details(m_macName, QStringLiteral("local"), std::nullopt, std::nullopt,
+                                                 card.verb, running);
+        card.state = State::pending;
+        card.createdAt = now();
+        co_return card;
+    }
     const std::optional<SteeringItem> steering = steeringRow(m_store, path);
     QCoro::Task<OrderOrigin> asking = origin(path);
     const OrderOrigin where = co_await asking;
@@ -294,18 +327,27 @@ QCoro::Task<RemoteOrderCard> RemoteOrderStore::prepare(RemoteOrderCard card, QSt
     const std::optional<WibbeltData> record = row ? row->data : std::nullopt;
     const std::optional<PortfolioDecision> before = record ? record->decision : std::nullopt;
     const QDateTime at = now();
-    if (before && before->verdict == verdictOf(card.verb)
+    if (steers(card.verb) && before && before->verdict == verdictOf(card.verb)
         && !(steering && steering->decision && steering->decision->isReviewDue(at))) {
         close(card, State::rejected,
               *card.name + QStringLiteral(" is already ") + RemoteOrderTexts::verdictWord(before->verdict)
                   + QStringLiteral(" — nothing changed."));
         co_return card;
     }
+    QCoro::Task<QStringList> counting = sessionLines(path, card.verb == RemoteOrderVerb::pause);
+    const QStringList sessions = co_await counting;
+    if (!self)
+        co_return card;
+    if (card.verb == RemoteOrderVerb::pause && sessions.isEmpty()) {
+        close(card, State::failed,
+              QStringLiteral("No Claude or Codex session is running in ") + *card.name + QStringLiteral(" right now."));
+        co_return card;
+    }
     card.before = before;
     card.beforeRetired = record ? record->retired.value_or(false) : false;
     const std::optional<qint64> stale = record ? record->git.staleDays : std::nullopt;
     card.details = RemoteOrderTexts::details(
-        m_macName, where.label, stale ? std::optional<int>(int(*stale)) : std::nullopt, before, card.verb, {});
+        m_macName, where.label, stale ? std::optional<int>(int(*stale)) : std::nullopt, before, card.verb, sessions);
     card.state = State::pending;
     card.createdAt = at;
     co_return card;
@@ -324,19 +366,23 @@ QCoro::Task<RemoteOrderCard> RemoteOrderStore::execute(RemoteOrderCard card, QDa
     const std::optional<SteeringItem> steering = steeringRow(m_store, project->path);
     OrderFactsAtYes facts;
     facts.enabled = m_store.state().config.remoteOrdersEnabled;
-    QCoro::Task<OrderOrigin> asking = origin(project->path);
-    const OrderOrigin found = co_await asking;
-    facts.foreign = found.foreign;
-    if (!self)
-        co_return card;
+    if (card.verb != RemoteOrderVerb::server) {
+        QCoro::Task<OrderOrigin> asking = origin(project->path);
+        const OrderOrigin found = co_await asking;
+        if (!self)
+            co_return card;
+        facts.foreign = found.foreign;
+    }
     facts.frozen = steering && steering->frozen;
     facts.current = currentDecision(m_store, project->path);
     if (const std::optional<OrderRefusal> refused = RemoteOrderTexts::refusal(card, facts, now)) {
         close(card, refused->state, refused->text);
         co_return card;
     }
-    if (!steers(card.verb))
-        co_return card;
+    if (!steers(card.verb)) {
+        QCoro::Task<RemoteOrderCard> carrying = carryOut(card, now);
+        co_return co_await carrying;
+    }
     const PortfolioDecision decision = orderedDecision(card, facts.current, now);
     const bool retired = card.verb != RemoteOrderVerb::weiter;
     const DecisionWrite write = decisionWrite(m_store.scanner(), *project, decision, retired);
@@ -393,6 +439,101 @@ QCoro::Task<RemoteOrderCard> RemoteOrderStore::undoRemote(RemoteOrderCard card)
           QStringLiteral("Undone: ") + *card.name + QStringLiteral(" is ") + verdictWord(card.before)
               + QStringLiteral(" again."));
     co_return card;
+}
+
+QCoro::Task<RemoteOrderCard> RemoteOrderStore::carryOut(RemoteOrderCard card, QDateTime now)
+{
+    if (card.verb == RemoteOrderVerb::pause) {
+        const ProjectPause pause{
+            uuids::toText(QUuid::createUuid()), now.addSecs(pauseSeconds), {*card.path}, pauseNote(card)};
+        const Result<void> written = RemoteOrderFiles::addPause(pause, m_pausePath, now);
+        if (!written) {
+            close(card, State::failed, QStringLiteral("Not written: ") + written.error());
+            co_return card;
+        }
+        close(card, State::done,
+              QStringLiteral("The sessions in ") + *card.name + QStringLiteral(" save at their next step and pause."));
+        card.doneAt = now;
+        co_return card;
+    }
+    QPointer self(this);
+    DoormanStore* doorman = m_store.findSlice<DoormanStore>();
+    qint64 left = 0;
+    if (doorman) {
+        QPointer guard(doorman);
+        QCoro::Task<> before = doorman->refreshRunning();
+        co_await before;
+        if (guard) {
+            QCoro::Task<> stopping = doorman->stopAll(*card.path);
+            co_await stopping;
+        }
+        if (guard) {
+            QCoro::Task<> after = doorman->refreshRunning();
+            co_await after;
+        }
+        if (!self)
+            co_return card;
+        if (guard && doorman->state().running)
+            left = qint64(doorman->state().running->serversIn(*card.path).size()
+                          + doorman->state().running->containersIn(*card.path).size());
+    }
+    card.doneAt = now;
+    if (left == 0)
+        close(card, State::done, QStringLiteral("Nothing is running in ") + *card.name + QStringLiteral(" anymore."));
+    else
+        close(card, State::failed,
+              QString::number(left) + QStringLiteral(" still running in ") + *card.name
+                  + QStringLiteral(" — check “Still Running” on the Mac."));
+    co_return card;
+}
+
+QCoro::Task<QStringList> RemoteOrderStore::runningLines(QString path)
+{
+    QPointer self(this);
+    DoormanStore* doorman = m_store.findSlice<DoormanStore>();
+    if (!doorman)
+        co_return QStringList();
+    QPointer guard(doorman);
+    QCoro::Task<> refreshing = doorman->refreshRunning();
+    co_await refreshing;
+    if (!self || !guard || !doorman->state().running)
+        co_return QStringList();
+    QStringList lines;
+    for (const Abraeumer::Server& server : doorman->state().running->serversIn(path))
+        lines << server.name + u' ' + DoormanPageTexts::portsLabel(server.ports);
+    for (const Abraeumer::Container& container : doorman->state().running->containersIn(path))
+        lines << QStringLiteral("Container ") + container.name;
+    co_return lines;
+}
+
+QCoro::Task<QStringList> RemoteOrderStore::sessionLines(QString path, bool refreshWhenNone)
+{
+    QPointer self(this);
+    DoormanStore* doorman = m_store.findSlice<DoormanStore>();
+    if (!doorman)
+        co_return QStringList();
+    QPointer guard(doorman);
+    const auto count = [&] {
+        QMap<QString, int> tools;
+        for (const SessionWatch::Session& session : doorman->state().sessions)
+            if (session.projectPath == path)
+                ++tools[session.tool];
+        return tools;
+    };
+    QMap<QString, int> tools = count();
+    if (tools.isEmpty() && refreshWhenNone) {
+        QCoro::Task<> refreshing = doorman->refreshSessions();
+        co_await refreshing;
+        if (!self || !guard)
+            co_return QStringList();
+        tools = count();
+    }
+    QStringList lines;
+    for (auto it = tools.begin(); it != tools.end(); ++it)
+        lines << QString::number(it.value()) + u' ' + it.key() + QStringLiteral(" session")
+                + (it.value() == 1 ? QString() : QStringLiteral("s"));
+    lines.sort();
+    co_return lines;
 }
 
 QCoro::Task<OrderOrigin> RemoteOrderStore::origin(const QString& path)

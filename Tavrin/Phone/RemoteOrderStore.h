@@ -6,9 +6,9 @@
 // Every change of a card is kept in the list, saved to the card log and mirrored into the
 // callout that carried the order.
 //
-// Of the verbs, the steering orders (continue, park, stop) are carried out here and the read-only
-// ones (the end of the day, the limits, what runs) answered at once; pausing sessions and stopping
-// servers are left to the callout they arrived as, and no card is made for them.
+// The steering orders (continue, park, stop), the pause of a project's agent sessions and the
+// stop of its servers wait for the yes; the read-only orders (the end of the day, the limits,
+// what runs) are answered at once.
 
 #include "Tavrin/Callouts/ZurufRouter.h"
 #include "Tavrin/Phone/OrderOrigin.h"
@@ -46,6 +46,8 @@ public:
 
     void setClock(Clock clock) { m_clock = std::move(clock); }
     void setMacName(QString name) { m_macName = std::move(name); }
+    // Where a pause order hands its pause to the agents (the support folder's by default).
+    void setPausePath(QString path) { m_pausePath = std::move(path); }
 
     // Oldest first, in the order the cards were first stored.
     const std::vector<RemoteOrderCard>& remoteCards() const { return m_cards; }
@@ -78,6 +80,12 @@ private:
     QCoro::Task<RemoteOrderCard> execute(RemoteOrderCard card, QDateTime now);
     QCoro::Task<RemoteOrderCard> undoRemote(RemoteOrderCard card);
     QCoro::Task<OrderOrigin> origin(const QString& path);
+    // Pausing the project's sessions or stopping its servers, once the yes has come.
+    QCoro::Task<RemoteOrderCard> carryOut(RemoteOrderCard card, QDateTime now);
+    // The project's servers and containers, after a fresh look; its agent sessions by tool
+    // ("2 Claude sessions"), looked for again once when there is none and `refreshWhenNone`.
+    QCoro::Task<QStringList> runningLines(QString path);
+    QCoro::Task<QStringList> sessionLines(QString path, bool refreshWhenNone);
     void store(const RemoteOrderCard& card);
     void reflect(const RemoteOrderCard& card);
     QDateTime now() const { return m_clock(); }
@@ -87,6 +95,7 @@ private:
     QString m_logPath;
     Clock m_clock;
     QString m_macName;
+    QString m_pausePath;
     std::vector<RemoteOrderCard> m_cards;
     QSet<QUuid> m_busy;
 };

@@ -3,6 +3,7 @@
 #include "Tavrin/Callouts/CalloutDraft.h"
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Config/WibbeltConfig.h"
+#include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Phone/PhoneActions.h"
 #include "Tavrin/Phone/RemoteOrderFiles.h"
 #include "Tavrin/Records/PortfolioDecision.h"
@@ -103,6 +104,55 @@ private Q_SLOTS:
         QCOMPARE(o.last().doneAt, o.clock);
         o.said(QStringLiteral("park kiosk"));
         QCOMPARE(o.last().state, State::rejected);
+    }
+
+    // A pause order names the project's sessions and hands a pause to the agents on the yes; a
+    // server order lists what runs and stops it on the yes. Without sessions or servers, no card waits.
+    void pauseAndServerOrdersWaitForTheYes()
+    {
+        OrderDesk o;
+        o.orders->setPausePath(o.fixture.root() + QStringLiteral("/pauses.json"));
+        const QString kiosk = o.path(QStringLiteral("kiosk"));
+        auto serving = std::make_shared<std::atomic<bool>>(true);
+        DoormanPeers peers;
+        peers.sampleSessions = [kiosk](const std::vector<SessionWatch::Project>&, const QDateTime&, const QString&,
+                                       std::stop_token) {
+            return std::vector<SessionWatch::Session>{{QStringLiteral("Claude"), kiosk, QStringLiteral("kiosk")},
+                                                      {QStringLiteral("Claude"), kiosk, QStringLiteral("kiosk")}};
+        };
+        peers.snapshot = [kiosk, serving](const std::vector<SessionWatch::Project>&, std::stop_token) {
+            Abraeumer::Snapshot running;
+            if (*serving)
+                running.servers.push_back({42, QStringLiteral("vite"), {5173}, kiosk, QStringLiteral("kiosk")});
+            return running;
+        };
+        peers.stopServer = [serving](const Abraeumer::Server&) {
+            *serving = false;
+            return true;
+        };
+
+        o.said(QStringLiteral("pause notes"));
+        QCOMPARE(o.last().state, State::failed);
+        QCOMPARE(o.last().result, QStringLiteral("No Claude or Codex session is running in notes right now."));
+        QVERIFY(!QFile::exists(o.fixture.root() + QStringLiteral("/pauses.json")));
+
+        o.fixture.store().attach<DoormanStore>(std::move(peers));
+        const QUuid pause = o.said(QStringLiteral("pause kiosk"));
+        QCOMPARE(o.last().state, State::pending);
+        QVERIFY(o.last().details.join(u'|').contains(QStringLiteral("2 Claude sessions")));
+        QVERIFY(o.answer(pause, QStringLiteral("answer"), o.last().options().value(0)));
+        QCOMPARE(o.last().result, QStringLiteral("The sessions in kiosk save at their next step and pause."));
+        QCOMPARE(RemoteOrderFiles::activePauseIDs(o.fixture.root() + QStringLiteral("/pauses.json"), o.clock).size(),
+                 1);
+
+        const QUuid server = o.said(QStringLiteral("stop servers kiosk"));
+        QCOMPARE(o.last().state, State::pending);
+        QVERIFY(o.last().details.join(u'|').contains(QStringLiteral("vite :5173")));
+        QVERIFY(o.answer(server, QStringLiteral("answer"), o.last().options().value(0)));
+        QCOMPARE(o.last().state, State::done);
+        QCOMPARE(o.last().result, QStringLiteral("Nothing is running in kiosk anymore."));
+        QVERIFY(!*serving);
+        QVERIFY(!o.decision(QStringLiteral("kiosk")));
     }
 
     // A yes carries the order out; an undo writes the decision from before back.
