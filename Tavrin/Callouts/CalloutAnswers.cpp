@@ -149,9 +149,17 @@ QCoro::Task<> CalloutAnswers::answerZuruf(QUuid id, bool force)
             co_return;
         const QString name = row ? row->displayName : QFileInfo(*find->project).fileName();
         prompt = answerPrompt(*find, QStringLiteral(" of ") + name, context, user);
-    } else
-        prompt = answerPrompt(*find, QStringLiteral(" (portfolio)"), portfolioKnowledge(store.state().cachedFolders),
-                              user);
+    } else {
+        QString knowledge;
+        if (const auto& portfolio = m_callouts.knowledge().portfolio) {
+            QCoro::Task<QString> gathering = portfolio(said(*find));
+            knowledge = co_await gathering;
+            if (!self)
+                co_return;
+        } else
+            knowledge = portfolioKnowledge(store.state().cachedFolders);
+        prompt = answerPrompt(*find, QStringLiteral(" (portfolio)"), knowledge, user);
+    }
     const std::function<QString()> ask = [provider, prompt, web,
                                           model = ScanStore::modelFor(store.state().config, false)] {
         return web ? provider->research(prompt, model, std::stop_token())
@@ -168,6 +176,13 @@ QCoro::Task<> CalloutAnswers::answerZuruf(QUuid id, bool force)
     answer = answer.trimmed();
     if (!self || answer.isEmpty())
         co_return;
+    if (const auto& completed = m_callouts.knowledge().completed; completed && !web) {
+        std::vector<Find> others;
+        for (const Find& other : m_callouts.finds())
+            if (other.id != id)
+                others.push_back(other);
+        answer = completed(answer, said(*find), others);
+    }
     QCoro::Task<bool> storing = m_callouts.change(id, [answer](Find& answered) { answered.answer = answer; });
     co_await storing;
 }

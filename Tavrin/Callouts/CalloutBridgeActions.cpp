@@ -166,8 +166,8 @@ void paraBook(QMap<QString, QString>& s, const CalloutStore* callouts)
     s[u"para.vocabProgress"_qs] = progress;
 }
 
-// The callout lists' sizes, and the latest callout (only when there is one). The exchange with
-// phone and watch is not part of this build: "zuruf.cloud" says "aus".
+// The callout lists' sizes, and the latest callout (only when there is one). "zuruf.cloud" is
+// the phone exchange's own key: "aus" only while nothing else has said how it stands.
 void calloutKeys(QMap<QString, QString>& s, const WibbeltStore& store, const CalloutStore* callouts)
 {
     static const std::vector<Find> none;
@@ -176,7 +176,8 @@ void calloutKeys(QMap<QString, QString>& s, const WibbeltStore& store, const Cal
     s[u"para.eingang"_qs] = text::number(callouts ? qint64(callouts->eingangZurufe().size()) : 0);
     s[u"para.ressourcen"_qs] = text::number(callouts ? qint64(callouts->resourceFinds().size()) : 0);
     s[u"para.archiv"_qs] = text::number(callouts ? qint64(callouts->archivedZurufe().size()) : 0);
-    s[u"zuruf.cloud"_qs] = u"aus"_qs;
+    if (!s.contains(u"zuruf.cloud"_qs))
+        s[u"zuruf.cloud"_qs] = u"aus"_qs;
     if (finds.empty())
         return;
     const Find& latest = finds.front();

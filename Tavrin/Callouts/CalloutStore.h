@@ -12,6 +12,7 @@
 #include "Tavrin/Callouts/CalloutDraft.h"
 #include "Tavrin/Callouts/CalloutFollowUp.h"
 #include "Tavrin/Callouts/CalloutHooks.h"
+#include "Tavrin/Callouts/CalloutKnowledge.h"
 #include "Tavrin/Callouts/CalloutRouter.h"
 #include "Tavrin/Callouts/LinkReader.h"
 #include "Tavrin/Callouts/ParaBook.h"
@@ -120,6 +121,8 @@ public:
     QCoro::Task<bool> change(QUuid id, std::function<void(Find&)> change);
     // The short answer to a question or task (CalloutAnswers).
     QCoro::Task<> answerZuruf(QUuid id, bool force);
+    const CalloutKnowledge& knowledge() const { return m_knowledge; }
+    void setKnowledge(CalloutKnowledge knowledge) { m_knowledge = std::move(knowledge); }
     // The text of a callout spoken into the watch, transcribed from its recording with the
     // projects' names as vocabulary (WatchVoiceMemos); absent: it waits for a later pass.
     // Without a transcriber, the one installed on this computer.
@@ -244,6 +247,7 @@ private:
     mutable qint64 m_routerBook = -1;
     qint64 m_bookGeneration = 0;
     ReadmeExcerpts m_readmes;
+    CalloutKnowledge m_knowledge;
     ProjectFacts::GoalLookup m_goalOf;
     GoalFollower m_followGoals;
     std::unique_ptr<VocabularyBuilder> m_vocabulary;

@@ -11,6 +11,7 @@ enum class CompositePage {
     Project, // a project's page; the parameter is the project's id as text
     Today, // the Today list's page
     ThisComputer, // the This Computer list
+    RemoteOrders, // the report's page of the remote orders
 };
 
 // The orders of the sections a page makes at one place: from `from` up to, not including, `to`.

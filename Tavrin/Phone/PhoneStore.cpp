@@ -3,9 +3,14 @@
 #include "Tavrin/Callouts/CalloutActions.h"
 #include "Tavrin/Callouts/CalloutDraft.h"
 #include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Callouts/ZurufRouter.h"
+#include "Tavrin/Chat/ChatKnowledge.h"
 #include "Tavrin/Phone/PhoneAccount.h"
 #include "Tavrin/Phone/PhoneLog.h"
+#include "Tavrin/Phone/PhoneRequests.h"
+#include "Tavrin/Phone/PhoneSnapshot.h"
 #include "Tavrin/Phone/RecordStoreError.h"
+#include "Tavrin/Phone/RemoteOrderStore.h"
 #include "Tavrin/Phone/RemoteOrders.h"
 #include "Tavrin/Phone/WebDavRecordStore.h"
 #include "Tavrin/Phone/WhichMacTakes.h"
@@ -18,6 +23,8 @@
 #include "common/WibbeltLogger.h"
 #include "portfolio-library/Callouts/FindStore.h"
 
+#include <QCoro/QCoroTimer>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSysInfo>
@@ -103,16 +110,50 @@ void PhoneStore::savePendingDeletes() const
 QCoro::Task<> PhoneStore::applyRequests(std::vector<ZurufRequest> requests)
 {
     QPointer self(this);
+    if (RemoteOrderStore* orders = m_store.findSlice<RemoteOrderStore>())
+        orders->expireRemoteCards(now());
     for (const ZurufRequest& request : requests) {
-        if (request.action != QLatin1String("delete") || !holds(m_callouts, request.id))
+        // Another computer holds the callout: the request stays on the record for it.
+        if (!holds(m_callouts, request.id))
             continue;
+        bool card = false;
+        if (RemoteOrderStore* orders = m_store.findSlice<RemoteOrderStore>()) {
+            QCoro::Task<bool> answering = orders->answerRemoteCard(request, now());
+            card = co_await answering;
+            if (!self)
+                co_return;
+        }
         m_zurufCloudPushed.remove(request.id);
-        co_await dropLocalCopy(request.id);
+        if (!card && request.action == QLatin1String("delete")) {
+            // The whole record goes with the pending deletions.
+            co_await dropLocalCopy(request.id);
+            if (!self)
+                co_return;
+            m_zurufCloudPendingDeletes.insert(request.id);
+            savePendingDeletes();
+            continue;
+        }
+        if (!card)
+            PhoneRequests::apply(m_callouts, request, now());
+        // A request that could not be cleared is fetched and applied again; each is idempotent.
+        auto clear = [records = m_records, id = request.id] {
+            try {
+                ZurufCloudSync::clearRequest(*records, id, {});
+            } catch (const RecordStoreError&) {
+            }
+        };
+        co_await runOnIoPool(std::move(clear));
         if (!self)
             co_return;
-        m_zurufCloudPendingDeletes.insert(request.id);
-        savePendingDeletes();
     }
+    if (requests.empty())
+        co_return;
+    // The changes queued above have had their turn before the list is read again.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(300));
+    if (!self)
+        co_return;
+    QCoro::Task<> loading = m_callouts.actions().loadFinds();
+    co_await loading;
 }
 
 QCoro::Task<> PhoneStore::deletePending()
@@ -266,14 +307,6 @@ QCoro::Task<> PhoneStore::syncZurufCloud()
             co_return;
     }
 
-    // Requests about the callouts held here other than deletions are not applied yet: their
-    // records stay out of the token, so that the next fetch reports them again.
-    if (fetched.token) {
-        for (const ZurufRequest& request : fetched.requests) {
-            if (request.action != QLatin1String("delete") && holds(m_callouts, request.id))
-                fetched.token->remove(uuids::toText(request.id));
-        }
-    }
     co_await applyRequests(fetched.requests);
     if (!self)
         co_return;
@@ -286,6 +319,9 @@ QCoro::Task<> PhoneStore::syncZurufCloud()
         log(QtCriticalMsg,
             QStringLiteral("Callout iCloud: a callout could not be stored — fetched again on the next sync"));
 
+    co_await writeChatAnswers();
+    if (!self)
+        co_return;
     co_await writeBack();
     if (!self)
         co_return;
@@ -323,9 +359,20 @@ QCoro::Task<> PhoneStore::handleItem(Pass& pass, ZurufIncoming item, bool takenB
     QPointer self(this);
     if (holds(m_callouts, item.id))
         co_return;
-    // Chat questions are answered by the phone chat; their records stay new until it does.
-    if (item.type == QStringLiteral("chat"))
+    if (item.type == QStringLiteral("chat")) {
+        bool take = takenBack;
+        if (!take) {
+            QCoro::Task<bool> deciding = shouldTakeChat(item);
+            take = co_await deciding;
+            if (!self)
+                co_return;
+        }
+        if (take)
+            answerPhoneChat(item);
+        else
+            m_zurufCloudDeferred.insert(item.id, now());
         co_return;
+    }
     if (!takenBack) {
         const bool take = co_await shouldTake(item);
         if (!self)
@@ -340,7 +387,9 @@ QCoro::Task<> PhoneStore::handleItem(Pass& pass, ZurufIncoming item, bool takenB
             pass.allStored = false;
             co_return;
         }
-        const std::optional<QString> text = co_await m_callouts.transcribeVoiceMemo(item.id, *item.audioPath, now());
+        QCoro::Task<std::optional<QString>> transcribing = m_callouts.transcribeVoiceMemo(item.id, *item.audioPath,
+                                                                                          now());
+        const std::optional<QString> text = co_await transcribing;
         if (!self)
             co_return;
         if (!text) {
@@ -390,8 +439,13 @@ QCoro::Task<> PhoneStore::handleItem(Pass& pass, ZurufIncoming item, bool takenB
     const ZurufCloudSync::Claim outcome = co_await runOnIoPool(std::move(claim));
     if (!self)
         co_return;
-    if (outcome == ZurufCloudSync::Claim::won)
+    if (outcome == ZurufCloudSync::Claim::won) {
+        // The card runs on its own: a pass does not wait for the yes it may ask for.
+        if (RemoteOrderStore* orders = m_store.findSlice<RemoteOrderStore>(); orders && spokenOrder)
+            orders->startRemoteOrder(item.id, item.text, item.source,
+                                     draft.capturedAt.isValid() ? draft.capturedAt : now(), now());
         co_return;
+    }
     if (outcome == ZurufCloudSync::Claim::failed)
         pass.allStored = false;
     co_await dropLocalCopy(item.id);
@@ -407,23 +461,110 @@ QCoro::Task<> PhoneStore::dropLocalCopy(QUuid id)
     co_await m_callouts.actions().reloadFind(id);
 }
 
+QCoro::Task<> PhoneStore::refreshOtherMacs()
+{
+    if (!WhichMacTakes::needsRefresh(m_otherMacsAt, now()))
+        co_return;
+    QPointer self(this);
+    auto read = [records = m_records, id = m_macId] { return ZurufCloudSync::otherMacs(*records, id, {}); };
+    QList<OtherMac> others = co_await runOnIoPool(std::move(read));
+    if (!self)
+        co_return;
+    m_otherMacs = std::move(others);
+    m_otherMacsAt = now();
+}
+
 QCoro::Task<bool> PhoneStore::shouldTake(ZurufIncoming item)
 {
     QPointer self(this);
-    if (WhichMacTakes::needsRefresh(m_otherMacsAt, now())) {
-        auto read = [records = m_records, id = m_macId] { return ZurufCloudSync::otherMacs(*records, id, {}); };
-        QList<OtherMac> others = co_await runOnIoPool(std::move(read));
-        if (!self)
-            co_return true;
-        m_otherMacs = std::move(others);
-        m_otherMacsAt = now();
-    }
+    QCoro::Task<> refreshing = refreshOtherMacs();
+    co_await refreshing;
+    if (!self)
+        co_return true;
     WhichMacTakes::ThisMac thisMac;
     thisMac.id = m_macId;
     for (const FolderCache& project : m_store.state().cachedFolders)
         thisMac.projectPaths.insert(project.path);
     thisMac.candidates = m_callouts.zurufCandidates();
     co_return WhichMacTakes::shouldTake(item, thisMac, m_otherMacs, now());
+}
+
+QCoro::Task<bool> PhoneStore::shouldTakeChat(ZurufIncoming item)
+{
+    if (ZurufRouter::matchNames(item.text, QString(), m_callouts.zurufCandidates()))
+        co_return true;
+    QPointer self(this);
+    QCoro::Task<> refreshing = refreshOtherMacs();
+    co_await refreshing;
+    if (!self)
+        co_return false;
+    std::vector<ZurufRouter::Candidate> elsewhere;
+    for (const OtherMac& other : m_otherMacs) {
+        if (other.seenAt.msecsTo(now()) >= otherMacAliveSeconds * 1000)
+            continue;
+        for (const QString& path : other.paths)
+            elsewhere.push_back({QFileInfo(path).fileName(), path, {}});
+    }
+    if (ZurufRouter::matchNames(item.text, QString(), elsewhere))
+        co_return false;
+    QCoro::Task<bool> deciding = shouldTake(item);
+    co_return co_await deciding;
+}
+
+void PhoneStore::answerPhoneChat(const ZurufIncoming& item)
+{
+    if (m_chatRunning.contains(item.id) || m_chatAnswersOwed.contains(item.id))
+        return;
+    m_chatRunning.insert(item.id);
+    m_zurufFastUntil = now().addSecs(chatFastSeconds);
+    answerChat(item);
+}
+
+QCoro::Task<> PhoneStore::answerChat(ZurufIncoming item)
+{
+    QPointer self(this);
+    auto claim = [records = m_records, id = item.id, host = m_hostName] {
+        return ZurufCloudSync::claim(*records, id, host, {});
+    };
+    const ZurufCloudSync::Claim outcome = co_await runOnIoPool(std::move(claim));
+    if (!self)
+        co_return;
+    if (outcome != ZurufCloudSync::Claim::won) {
+        m_chatRunning.remove(item.id);
+        co_return;
+    }
+    const std::vector<ChatTurn> history(item.chatHistory.begin(), item.chatHistory.end());
+    QCoro::Task<QString> answering = m_chatReply ? m_chatReply(item.text, history)
+                                                 : ChatKnowledge::reply(m_store, item.text, history);
+    const QString answer = co_await answering;
+    if (!self)
+        co_return;
+    // The record is claimed: an answer that cannot be written now is written by a later pass.
+    m_chatAnswersOwed.insert(item.id, answer);
+    m_chatRunning.remove(item.id);
+    QCoro::Task<> writing = writeChatAnswers();
+    co_await writing;
+}
+
+QCoro::Task<> PhoneStore::writeChatAnswers()
+{
+    QPointer self(this);
+    const QList<QUuid> ids = m_chatAnswersOwed.keys();
+    for (const QUuid& id : ids) {
+        auto write = [records = m_records, id, answer = m_chatAnswersOwed.value(id)] {
+            try {
+                ZurufCloudSync::writeChatAnswer(*records, id, answer, {});
+                return true;
+            } catch (const RecordStoreError& error) {
+                return error.code() == RecordStoreError::Code::unknownItem; // deleted on the phone
+            }
+        };
+        const bool written = co_await runOnIoPool(std::move(write));
+        if (!self)
+            co_return;
+        if (written)
+            m_chatAnswersOwed.remove(id);
+    }
 }
 
 QCoro::Task<> PhoneStore::writeBack()
@@ -473,8 +614,12 @@ QCoro::Task<> PhoneStore::publish()
     QPointer self(this);
     const std::vector<std::pair<QString, QString>> projects = WriteBackTexts::projectList(
         m_store.state().cachedFolders);
-    // The snapshot for the phone is not made yet: the key is the project list alone.
-    const QString para;
+    // Copied here, made into text on a worker: the GUI thread only gathers.
+    const PhoneSnapshot snapshot = PhoneSnapshot::gather(m_store, m_callouts, m_macId, m_hostName, now());
+    const std::function<QString()> write = [snapshot] { return QString::fromUtf8(snapshot.json()); };
+    const QString para = co_await runOnIoPool(write);
+    if (!self)
+        co_return;
     QStringList paths;
     for (const auto& project : projects)
         paths.append(project.second);

@@ -5,6 +5,7 @@
 // the phone's callouts back and publishes the project list. Passes follow each other every 15 s
 // (3 s while the fast window is open) once the exchange has been started.
 
+#include "Tavrin/Chat/ChatTurn.h"
 #include "Tavrin/Phone/MacRegistry.h"
 #include "Tavrin/Phone/OtherMac.h"
 #include "Tavrin/Phone/RecordStore.h"
@@ -25,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace tavrin {
 
@@ -48,6 +50,9 @@ public:
         static Files inSupportFolder();
     };
 
+    // The fast window a chat question opens, and how long another computer counts as running.
+    static constexpr qint64 chatFastSeconds = 120;
+    static constexpr qint64 otherMacAliveSeconds = 600;
     // An item left to another computer is looked at again after this many seconds.
     static constexpr qint64 takeBackSeconds = 180;
     // Unchanged projects are published again after this many seconds.
@@ -73,6 +78,12 @@ public:
     void startZurufCloudSync();
     // Opened by the phone chat: passes every 3 s until then.
     void setFastUntil(const QDateTime& until) { m_zurufFastUntil = until; }
+    // The chat questions being answered now, and the answers not yet written to the phone.
+    const QSet<QUuid>& chatRunning() const { return m_chatRunning; }
+    const QHash<QUuid, QString>& chatAnswersOwed() const { return m_chatAnswersOwed; }
+    // How a chat question is answered; by default from what the chat knows (tests give their own).
+    using ChatReply = std::function<QCoro::Task<QString>(QString question, std::vector<ChatTurn> history)>;
+    void setChatReply(ChatReply reply) { m_chatReply = std::move(reply); }
 
     const QString& macId() const { return m_macId; }
     const std::optional<QString>& zurufCloudError() const { return m_zurufCloudError; }
@@ -91,6 +102,15 @@ private:
 
     QCoro::Task<> handleItem(Pass& pass, ZurufIncoming item, bool takenBack);
     QCoro::Task<bool> shouldTake(ZurufIncoming item);
+    // A chat question is answered here when it names a project of this computer, not when it
+    // names only one of another computer seen in the last ten minutes, else as any item.
+    QCoro::Task<bool> shouldTakeChat(ZurufIncoming item);
+    QCoro::Task<> refreshOtherMacs();
+    // Claims the question and answers it on its own; once at a time per question.
+    void answerPhoneChat(const ZurufIncoming& item);
+    QCoro::Task<> answerChat(ZurufIncoming item);
+    // Writes the answers still owed to the phone; one that fails waits for the next pass.
+    QCoro::Task<> writeChatAnswers();
     QCoro::Task<> dropLocalCopy(QUuid id);
     QCoro::Task<> applyRequests(std::vector<ZurufRequest> requests);
     QCoro::Task<> deletePending();
@@ -121,6 +141,9 @@ private:
     QList<OtherMac> m_otherMacs;
     QDateTime m_otherMacsAt;
     QDateTime m_zurufFastUntil;
+    QSet<QUuid> m_chatRunning;
+    QHash<QUuid, QString> m_chatAnswersOwed;
+    ChatReply m_chatReply;
     QTimer* m_timer = nullptr;
     int m_passes = 0;
 };

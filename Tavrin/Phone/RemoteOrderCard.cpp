@@ -94,4 +94,16 @@ QJsonObject RemoteOrderCard::toJson() const
     return object;
 }
 
+// The report's states stand in the same order.
+static_assert(int(RemoteOrderCard::State::choosing) == int(RemoteCard::State::Choosing)
+              && int(RemoteOrderCard::State::undone) == int(RemoteCard::State::Undone));
+
+std::vector<RemoteCard> RemoteOrderCard::forReport(const std::vector<RemoteOrderCard>& cards)
+{
+    std::vector<RemoteCard> listed;
+    for (const RemoteOrderCard& card : cards)
+        listed.push_back({card.said, card.source, card.createdAt, RemoteCard::State(int(card.state)), card.result});
+    return listed;
+}
+
 } // namespace tavrin

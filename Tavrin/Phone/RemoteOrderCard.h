@@ -5,6 +5,7 @@
 
 #include "Tavrin/Phone/RemoteOrderVerb.h"
 #include "Tavrin/Records/PortfolioDecision.h"
+#include "Tavrin/Rovivo/RemoteCard.h"
 #include "common/EnumText.h"
 
 #include <QDateTime>
@@ -51,6 +52,9 @@ struct RemoteOrderCard {
     // What the phone shows: the question and the answers it offers.
     QString question() const;
     QStringList options() const;
+
+    // The cards as the report lists them, in the same order.
+    static std::vector<RemoteCard> forReport(const std::vector<RemoteOrderCard>& cards);
 
     // Throws json::DecodeError on a missing required key or an unknown verb or state.
     static RemoteOrderCard fromJson(const QJsonValue& value);

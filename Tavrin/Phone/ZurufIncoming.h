@@ -3,6 +3,7 @@
 // One new callout record ("neu") as this computer takes it from the record store: a callout, a
 // chat question or a spoken order from the phone or the watch.
 
+#include "Tavrin/Chat/ChatTurn.h"
 #include "portfolio-library/Callouts/Find.h"
 
 #include <QDateTime>
@@ -16,11 +17,7 @@ namespace tavrin {
 
 struct ZurufIncoming {
     // One earlier turn of a phone chat.
-    struct Turn {
-        QString question;
-        QString answer;
-        bool operator==(const Turn&) const = default;
-    };
+    using Turn = ChatTurn;
 
     QUuid id;
     QString text;

@@ -1,18 +1,32 @@
 #include "Tavrin/Phone/Views/PhoneViews.h"
 
 #include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Chat/ChatKnowledge.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Phone/PhoneActions.h"
 #include "Tavrin/Phone/PhoneSettings.h"
 #include "Tavrin/Phone/PhoneStore.h"
+#include "Tavrin/Phone/RemoteOrderStore.h"
 #include "Tavrin/Phone/Views/PhonePane.h"
+#include "Tavrin/Phone/Views/RemoteOrderList.h"
+#include "Tavrin/Rovivo/RemoteCardFeed.h"
 
 namespace tavrin {
 
 void registerPhoneViews(MainRegistry& registry)
 {
     CalloutStore& callouts = registry.attachSlice<CalloutStore>();
+    // A callout's question without a project is answered from what the phone chat knows.
+    callouts.setKnowledge(ChatKnowledge::forCallouts(registry.store()));
     PhoneStore& phone = registry.attachSlice<PhoneStore>(callouts);
+    RemoteOrderStore& orders = registry.attachSlice<RemoteOrderStore>(callouts);
+    // The report lists the cards; its page of the remote orders shows them as rows.
+    RemoteCardFeed& feed = registry.attachSlice<RemoteCardFeed>();
+    const auto feedCards = [&orders, &feed] { feed.setCards(RemoteOrderCard::forReport(orders.remoteCards())); };
+    QObject::connect(&orders, &RemoteOrderStore::cardsChanged, &feed, feedCards);
+    feedCards();
+    registry.addSection(CompositePage::RemoteOrders,
+                        {0, [&orders](const QString&) -> QWidget* { return new RemoteOrderList(orders); }});
     registry.addDailyCheckStep(QStringLiteral("startZurufCloudSync"),
                                [&phone]() -> QCoro::Task<> { return phone.startWithAccount(); });
     registry.addSettingsPane(phoneSettings::section(), [&phone] { return new PhonePane(phone); });

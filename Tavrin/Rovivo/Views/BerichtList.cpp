@@ -1,5 +1,6 @@
 #include "Tavrin/Rovivo/Views/BerichtList.h"
 
+#include "Tavrin/Rovivo/RemoteCardFeed.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin {
@@ -7,6 +8,8 @@ namespace tavrin {
 BerichtList::BerichtList(WibbeltStore& store, QWidget* parent) : SelectingList(store, parent), m_store(store)
 {
     connect(&store, &WibbeltStore::changed, this, &BerichtList::storeChanged);
+    if (const RemoteCardFeed* feed = store.findSlice<RemoteCardFeed>())
+        connect(feed, &RemoteCardFeed::cardsChanged, this, &BerichtList::refresh);
     refresh();
 }
 
@@ -24,9 +27,8 @@ std::vector<ListRow> BerichtList::linesOf(const std::vector<BerichtEntry>& entri
 
 void BerichtList::refresh()
 {
-    // The remote orders join once the phone exchange keeps its cards in the store.
-    const std::vector<BerichtEntry> entries = BerichtEntry::entries(m_store.state().config.maintenance, {},
-                                                                    QDateTime::currentDateTimeUtc());
+    const std::vector<BerichtEntry> entries = BerichtEntry::entries(
+        m_store.state().config.maintenance, RemoteCardFeed::of(m_store), QDateTime::currentDateTimeUtc());
     rows().setRows(linesOf(entries));
     setFirstRoute(entries.empty() ? std::nullopt : std::optional(entries.front().id));
     showSelection(m_store.state().mainSelection);

@@ -44,8 +44,12 @@ void addLink(QVBoxLayout& layout, const QString& text, std::function<void()> ope
 
 } // namespace
 
-BerichtPage::BerichtPage(WibbeltStore& store, QString kind, QWidget* parent)
-    : QWidget(parent), m_store(store), m_kind(std::move(kind)), m_layout(column(this))
+BerichtPage::BerichtPage(WibbeltStore& store, QString kind, Sections remoteOrders, QWidget* parent)
+    : QWidget(parent),
+      m_store(store),
+      m_kind(std::move(kind)),
+      m_remoteOrders(std::move(remoteOrders)),
+      m_layout(column(this))
 {
     connect(&store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
         if (aspects.testFlag(StoreAspect::Config))
@@ -91,9 +95,11 @@ QWidget* BerichtPage::content(BerichtPageText::Kind kind, const QDateTime& now) 
             layout->addWidget(new PageLine({alert}));
         break;
     case BerichtPageText::Kind::Fern:
-        // The order cards join once the phone exchange keeps them in the store.
         layout->addWidget(paragraph(QStringLiteral("What iPhone and Watch started, newest first. Nothing changes until "
                                                    "the yes on the card; Undo restores the state before.")));
+        if (m_remoteOrders)
+            for (QWidget* section : m_remoteOrders())
+                layout->addWidget(section);
         break;
     case BerichtPageText::Kind::Dienst:
         break;

@@ -10,6 +10,9 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <vector>
+
 class QVBoxLayout;
 
 namespace tavrin {
@@ -21,8 +24,11 @@ class BerichtPage final : public QWidget {
     Q_DISABLE_COPY_MOVE(BerichtPage)
 
 public:
-    // `kind` is the route's rest after "bericht:".
-    BerichtPage(WibbeltStore& store, QString kind, QWidget* parent = nullptr);
+    // New widgets the features add to a page, in order.
+    using Sections = std::function<std::vector<QWidget*>()>;
+
+    // `kind` is the route's rest after "bericht:"; the remote orders' page shows `remoteOrders`.
+    BerichtPage(WibbeltStore& store, QString kind, Sections remoteOrders = {}, QWidget* parent = nullptr);
 
     void refresh();
 
@@ -32,6 +38,7 @@ private:
 
     WibbeltStore& m_store;
     QString m_kind;
+    Sections m_remoteOrders;
     QVBoxLayout* m_layout;
 };
 

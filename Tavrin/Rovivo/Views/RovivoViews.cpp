@@ -2,6 +2,7 @@
 
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Rovivo/BerichtEntry.h"
+#include "Tavrin/Rovivo/RemoteCardFeed.h"
 #include "Tavrin/Rovivo/Views/BerichtList.h"
 #include "Tavrin/Rovivo/Views/BerichtPage.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -14,13 +15,17 @@ void registerRovivoViews(MainRegistry& registry)
     MainListEntry entry;
     entry.section = SidebarSection::Today;
     entry.rowCount = [&store](const QDateTime& now) {
-        return qsizetype(BerichtEntry::entries(store.state().config.maintenance, {}, now).size());
+        return qsizetype(
+            BerichtEntry::entries(store.state().config.maintenance, RemoteCardFeed::of(store), now).size());
     };
     entry.widget = [&store]() -> QWidget* { return new BerichtList(store); };
     entry.watch.store(StoreAspect::Config);
     registry.addList(MainList::Bericht, std::move(entry));
-    registry.addPage(RouteKind::Bericht,
-                     [&store](const QString& kind) -> QWidget* { return new BerichtPage(store, kind); });
+    // The remote orders' page shows the rows the feature keeping the cards adds.
+    registry.addPage(RouteKind::Bericht, [&store, &registry](const QString& kind) -> QWidget* {
+        return new BerichtPage(store, kind,
+                               [&registry] { return registry.makeSections(CompositePage::RemoteOrders, {}); });
+    });
 }
 
 } // namespace tavrin

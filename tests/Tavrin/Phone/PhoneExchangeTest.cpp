@@ -4,9 +4,11 @@
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Phone/PhoneStore.h"
 #include "Tavrin/Phone/RecordStoreError.h"
+#include "Tavrin/Phone/RemoteOrderStore.h"
 #include "Tavrin/Phone/WebDavRecordStore.h"
 #include "common/Uuid.h"
 #include "portfolio-library/Callouts/FindStore.h"
+#include "tests/support/FakeAIProvider.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
@@ -100,6 +102,38 @@ public:
 private:
     WebDavRecordStore m_store;
 };
+
+// The WebDAV store on a server that refuses to save answers while `refuseAnswers` is set.
+class RefusingAnswers final : public RecordStore {
+public:
+    explicit RefusingAnswers(const QUrl& collection) : m_store(collection, QString(), QString()) {}
+    bool refuseAnswers = true;
+    QHash<QString, QByteArray> versions(std::stop_token stop) override { return m_store.versions(stop); }
+    StoredRecord fetch(const QString& name, std::stop_token stop) override { return m_store.fetch(name, stop); }
+    void save(const StoredRecord& record, SaveCondition condition, std::stop_token stop) override
+    {
+        if (refuseAnswers && record.has(QStringLiteral("answer")))
+            throw RecordStoreError(RecordStoreError::Code::retryLater, QStringLiteral("not now"));
+        m_store.save(record, condition, stop);
+    }
+    void remove(const QString& name, const QByteArray& etag, std::stop_token stop) override
+    {
+        m_store.remove(name, etag, stop);
+    }
+    QByteArray fetchAsset(const QString& file, std::stop_token stop) override { return m_store.fetchAsset(file, stop); }
+    void ensureZone(std::stop_token stop) override { m_store.ensureZone(stop); }
+
+private:
+    WebDavRecordStore m_store;
+};
+
+QJsonObject chat(const QString& question)
+{
+    return {{QStringLiteral("text"), question},
+            {QStringLiteral("type"), QStringLiteral("chat")},
+            {QStringLiteral("source"), QStringLiteral("iphone")},
+            {QStringLiteral("request"), QStringLiteral(R"({"history":[{"q":"Hello?","a":"Hello from the desk."}]})")}};
+}
 
 QJsonObject spoken(const QString& text)
 {
@@ -202,6 +236,142 @@ private Q_SLOTS:
         QVERIFY(callout);
         QVERIFY(callout->status != Find::Status::Reviewed);
         QVERIFY(callout->title != QStringLiteral("Stop using Redux in Kiosk"));
+    }
+
+    // The phone's yes carries the order out and its undo takes it back, each in the next pass;
+    // the card's state reaches the phone as the callout's answer.
+    void aSpokenOrderIsConfirmedCarriedOutAndUndoneFromThePhone()
+    {
+        Computer desk(m_server->collection(), QStringLiteral("desk"), deskMac);
+        const QString kiosk = desk.fixture.repositories(QStringLiteral("projects"), {QStringLiteral("kiosk")})
+            + QStringLiteral("/kiosk");
+        desk.fixture.watch(desk.fixture.root() + QStringLiteral("/projects"));
+        RemoteOrderStore& orders = desk.fixture.store().attach<RemoteOrderStore>(
+            *desk.callouts, desk.fixture.root() + QStringLiteral("/cards.json"));
+        orders.setMacName(QStringLiteral("desk"));
+        const auto last = [&orders] { return orders.remoteCards().back(); };
+
+        const QUuid id = m_phone->capture(spoken(QStringLiteral("park kiosk")));
+        desk.pass();
+        QTRY_VERIFY_WITH_TIMEOUT(!orders.remoteCards().empty(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(last().state, RemoteOrderCard::State::pending, 20000);
+        QCOMPARE(last().id, id);
+
+        m_phone->setField(id, QStringLiteral("request"), QStringLiteral(R"({"action":"answer","choice":"Yes, park"})"));
+        desk.pass();
+        QCOMPARE(last().state, RemoteOrderCard::State::done);
+        QCOMPARE(test::StoreFixture::record(kiosk)->decision->verdict, PortfolioDecision::Verdict::Park);
+        QTRY_COMPARE_WITH_TIMEOUT(desk.holds(id)->answer, QStringLiteral("kiosk is parked."), 20000);
+        desk.pass();
+        QCOMPARE(m_phone->fields(id)->value(QStringLiteral("answer")).toString(), QStringLiteral("kiosk is parked."));
+        QVERIFY(!m_phone->fields(id)->contains(QStringLiteral("request")));
+
+        m_phone->setField(id, QStringLiteral("request"), QStringLiteral(R"({"action":"undo"})"));
+        desk.pass();
+        QCOMPARE(last().state, RemoteOrderCard::State::undone);
+        QVERIFY(!test::StoreFixture::record(kiosk)->decision);
+    }
+
+    // A request from the phone changes the callout held here and is cleared from its record; the
+    // computer that does not hold the callout leaves the request standing.
+    void aPhoneRequestIsAppliedByTheComputerHoldingTheCallout()
+    {
+        Computer desk(m_server->collection(), QStringLiteral("desk"), deskMac);
+        const QUuid id = m_phone->capture(spoken(QStringLiteral("buy a new kettle")));
+        desk.pass();
+        QVERIFY(desk.holds(id));
+        Computer laptop(m_server->collection(), QStringLiteral("laptop"), laptopMac);
+        laptop.pass();
+        QVERIFY(!laptop.holds(id));
+
+        m_phone->setField(id, QStringLiteral("request"),
+                          QStringLiteral(R"({"action":"done","title":"Kettle bought"})"));
+        laptop.pass();
+        QVERIFY(m_phone->fields(id)->contains(QStringLiteral("request")));
+        desk.pass();
+        QVERIFY(!m_phone->fields(id)->contains(QStringLiteral("request")));
+        QTRY_COMPARE_WITH_TIMEOUT(desk.holds(id)->status, Find::Status::Used, 20000);
+        QCOMPARE(desk.holds(id)->title, QStringLiteral("Kettle bought"));
+        desk.pass();
+        QCOMPARE(m_phone->fields(id)->value(QStringLiteral("title")).toString(), QStringLiteral("Kettle bought"));
+    }
+
+    // The question is claimed, answered by the AI from the callouts that fit it and the earlier
+    // turns, and the answer goes back to the phone; it is never stored as a callout.
+    void aChatQuestionIsAnsweredFromWhatTheComputerKnows()
+    {
+        Computer desk(m_server->collection(), QStringLiteral("desk"), deskMac);
+        const QUuid kettle = m_phone->capture(spoken(QStringLiteral("buy a new kettle")));
+        desk.pass();
+        QVERIFY(desk.holds(kettle));
+        auto ai = std::make_shared<test::FakeAIProvider>();
+        ai->answerText(test::FakeAIProvider::Operation::Complete, QStringLiteral("  You meant to buy a new kettle.\n"));
+        desk.fixture.store().setAIProvider(ai);
+
+        const QUuid question = m_phone->capture(chat(QStringLiteral("What did I say about the kettle?")));
+        desk.pass();
+        QTRY_COMPARE_WITH_TIMEOUT(m_phone->fields(question)->value(QStringLiteral("status")).toString(),
+                                  QStringLiteral("beantwortet"), 20000);
+        const QJsonObject answered = *m_phone->fields(question);
+        QCOMPARE(answered.value(QStringLiteral("answer")).toString(), QStringLiteral("You meant to buy a new kettle."));
+        QCOMPARE(answered.value(QStringLiteral("assignedTo")).toString(), QStringLiteral("desk"));
+        QVERIFY(!answered.contains(QStringLiteral("request")));
+        QVERIFY(!desk.holds(question));
+        const std::vector<test::FakeAIProvider::Call> calls = ai->calls();
+        QCOMPARE(calls.size(), std::size_t(1));
+        QVERIFY(calls[0].input.contains(QStringLiteral("· buy a new kettle")));
+        QVERIFY(calls[0].input.contains(QStringLiteral("User: Hello?\nTavrin: Hello from the desk.")));
+        QVERIFY(calls[0].input.endsWith(QStringLiteral("<<<QUESTION\nWhat did I say about the kettle?\nQUESTION>>>")));
+        QVERIFY(desk.phone->nextWait() <= std::chrono::milliseconds(3000));
+    }
+
+    // A question naming a project of the other running computer is left to it, which answers it.
+    void aChatQuestionGoesToTheComputerWithTheProjectItNames()
+    {
+        Computer desk(m_server->collection(), QStringLiteral("desk"), deskMac);
+        Computer laptop(m_server->collection(), QStringLiteral("laptop"), laptopMac);
+        FolderCache atlas = Computer::kiosk();
+        atlas.displayName = QStringLiteral("Atlas");
+        atlas.path = QStringLiteral("/p/atlas");
+        laptop.fixture.store().setCachedFolders({atlas});
+        for (Computer* computer : {&desk, &laptop})
+            computer->phone->setChatReply(
+                [host = computer->hostName](QString, std::vector<ChatTurn>) -> QCoro::Task<QString> {
+                    co_return QStringLiteral("from ") + host;
+                });
+        laptop.pass(); // publishes its projects
+        const QUuid question = m_phone->capture(chat(QStringLiteral("What is open in Atlas?")));
+        desk.pass();
+        QVERIFY(desk.phone->zurufCloudDeferred().contains(question));
+        laptop.pass();
+        QTRY_COMPARE_WITH_TIMEOUT(m_phone->fields(question)->value(QStringLiteral("answer")).toString(),
+                                  QStringLiteral("from laptop"), 20000);
+    }
+
+    // An answer that could not be written stays owed and goes out with a later pass, once.
+    void aChatAnswerThatCouldNotBeWrittenIsWrittenLater()
+    {
+        Computer desk(m_server->collection(), QStringLiteral("desk"), deskMac);
+        auto records = std::make_shared<RefusingAnswers>(m_server->collection());
+        desk.install(records);
+        int asked = 0;
+        desk.phone->setChatReply([&asked](QString, std::vector<ChatTurn> history) -> QCoro::Task<QString> {
+            ++asked;
+            co_return QStringLiteral("Answer after ") + QString::number(history.size()) + QStringLiteral(" turn");
+        });
+        const QUuid question = m_phone->capture(chat(QStringLiteral("Anything new?")));
+        desk.pass();
+        QTRY_VERIFY_WITH_TIMEOUT(desk.phone->chatRunning().isEmpty(), 20000);
+        QCOMPARE(desk.phone->chatAnswersOwed().value(question), QStringLiteral("Answer after 1 turn"));
+        QCOMPARE(m_phone->fields(question)->value(QStringLiteral("status")).toString(), QStringLiteral("aufgenommen"));
+
+        records->refuseAnswers = false;
+        desk.pass();
+        QVERIFY(desk.phone->chatAnswersOwed().isEmpty());
+        QCOMPARE(m_phone->fields(question)->value(QStringLiteral("answer")).toString(),
+                 QStringLiteral("Answer after 1 turn"));
+        desk.pass();
+        QCOMPARE(asked, 1);
     }
 
     void aRecordingThatCouldNotBeCopiedKeepsTheTokenBack()

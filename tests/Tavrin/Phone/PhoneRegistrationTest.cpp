@@ -1,11 +1,16 @@
 #include "DavServer.h"
 #include "FakePhone.h"
 
+#include "Tavrin/Callouts/CalloutBridgeActions.h"
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Phone/PhoneAccount.h"
 #include "Tavrin/Phone/PhoneStore.h"
+#include "Tavrin/Phone/RemoteOrderStore.h"
 #include "Tavrin/Phone/Views/PhoneViews.h"
+#include "Tavrin/Phone/Views/RemoteOrderRow.h"
+#include "Tavrin/Rovivo/BerichtEntry.h"
+#include "Tavrin/Rovivo/RemoteCardFeed.h"
 #include "portfolio-library/Callouts/FindStore.h"
 #include "tests/support/FindButton.h"
 #include "tests/support/LabelTexts.h"
@@ -112,6 +117,51 @@ private Q_SLOTS:
         QTRY_VERIFY(phone->passes() >= 1);
         QCOMPARE(phone->zurufCloudError(), std::nullopt);
         QCOMPARE(cloudKey(registry), QStringLiteral("an"));
+        // The callouts' keys, read after the exchange's, leave its state standing.
+        QMap<QString, QString> snapshot;
+        for (const auto& reader : registry.snapshotReaders())
+            reader(snapshot, QDateTime::currentDateTimeUtc());
+        CalloutBridgeActions::writeKeys(snapshot, fixture.store());
+        QCOMPARE(snapshot.value(QStringLiteral("zuruf.cloud")), QStringLiteral("an"));
+    }
+
+    // The report lists the cards and its page of the remote orders shows one row per card.
+    void theReportShowsTheRemoteOrders()
+    {
+        test::StoreFixture fixture;
+        fixture.store().attachOnce<CalloutStore>().installCallouts(
+            std::make_shared<FindStore>(QDir(fixture.root()).filePath(QStringLiteral("finds.db"))),
+            [] { return QDateTime::currentDateTimeUtc(); });
+        MainRegistry registry(fixture.store());
+        registerPhoneViews(registry);
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const auto entries = [&] {
+            return BerichtEntry::entries(fixture.store().state().config.maintenance,
+                                         RemoteCardFeed::of(fixture.store()), now);
+        };
+        const auto hasOrders = [&] {
+            const std::vector<BerichtEntry> listed = entries();
+            return std::any_of(listed.begin(), listed.end(), [](const BerichtEntry& entry) {
+                return entry.section == QStringLiteral("Remote Orders");
+            });
+        };
+        QVERIFY(!hasOrders());
+        std::vector<QWidget*> sections = registry.makeSections(CompositePage::RemoteOrders, {});
+        QCOMPARE(sections.size(), std::size_t(1));
+        std::unique_ptr<QWidget> list(sections.front());
+        QVERIFY(list->findChildren<RemoteOrderRow*>().isEmpty());
+
+        RemoteOrderStore& orders = *fixture.store().findSlice<RemoteOrderStore>();
+        orders.setMacName(QStringLiteral("desk"));
+        fixture.await(orders.startRemoteOrder(QUuid::createUuid(), QStringLiteral("park atlas"),
+                                              QStringLiteral("watch"), now, now));
+        fixture.await(orders.startRemoteOrder(QUuid::createUuid(), QStringLiteral("stop zephyr"),
+                                              QStringLiteral("iphone"), now, now));
+        QVERIFY(hasOrders());
+        QCOMPARE(RemoteCardFeed::of(fixture.store()).back().said, QStringLiteral("stop zephyr"));
+        const QList<RemoteOrderRow*> rows = list->findChildren<RemoteOrderRow*>();
+        QCOMPARE(rows.size(), 2);
+        QVERIFY(test::labelTexts(*rows.front()).contains(QStringLiteral("“stop zephyr”")));
     }
 
     // The pane keeps the account where the next start reads it, the password in the keychain,

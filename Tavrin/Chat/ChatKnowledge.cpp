@@ -1,0 +1,150 @@
+#include "Tavrin/Chat/ChatKnowledge.h"
+
+#include "Tavrin/AI/AIProvider.h"
+#include "Tavrin/AI/ProjectContext.h"
+#include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Callouts/ZurufRouter.h"
+#include "Tavrin/Chat/BrainChat.h"
+#include "Tavrin/Goals/TodoStore.h"
+#include "Tavrin/Goals/Todos.h"
+#include "Tavrin/Knowledge/KnowledgeStore.h"
+#include "Tavrin/Store/ScanStore.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "Tavrin/Usage/UsageStore.h"
+#include "common/LocalCalendar.h"
+#include "common/RunOnIoPool.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QStringDecoder>
+
+namespace tavrin::ChatKnowledge {
+
+namespace {
+
+constexpr qsizetype stateCharacters = 5000;
+constexpr qsizetype contextBytes = 9000;
+
+ChatSection findSection(const CalloutStore* callouts, const QString& said)
+{
+    static const std::vector<Find> none;
+    const std::vector<Find>& finds = callouts ? callouts->finds() : none;
+    const QStringList lines = BrainChat::findLines(said, finds, [callouts](const std::optional<QString>& path) {
+        return callouts ? callouts->projectName(path) : std::nullopt;
+    });
+    return {QStringLiteral("Callouts and saved links that fit the question (") + QString::number(lines.size())
+                + QStringLiteral(", ") + QString::number(finds.size()) + QStringLiteral(" in all)"),
+            lines.join(u'\n')};
+}
+
+ChatSection todoSection(WibbeltStore& store, const CalloutStore* callouts)
+{
+    QStringList lines;
+    if (const TodoStore* todos = store.findSlice<TodoStore>()) {
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const LocalCalendar calendar = LocalCalendar::current();
+        for (const Todo& todo : Todos::open(todos->todos())) {
+            if (lines.size() == maxTodos)
+                break;
+            QString line = QStringLiteral("- ") + todo.text + QStringLiteral(" · ")
+                + Todos::dueLabel(todo, now, calendar);
+            if (const std::optional<QString> name = callouts ? callouts->projectName(todo.project) : std::nullopt)
+                line += QStringLiteral(" · ") + *name;
+            lines << line;
+        }
+    }
+    return {QStringLiteral("Open to-dos"), lines.join(u'\n')};
+}
+
+} // namespace
+
+QString projectText(const QString& path)
+{
+    const QString context = ProjectContext::gather(path).combined(contextBytes);
+    QFile state(path + QStringLiteral("/STATE.md"));
+    if (!state.open(QIODevice::ReadOnly))
+        return context;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(state.readAll());
+    if (utf8.hasError())
+        return context;
+    return QStringLiteral("STATE.md:\n") + text.left(stateCharacters) + QStringLiteral("\n\n") + context;
+}
+
+QCoro::Task<std::vector<ChatSection>> gather(WibbeltStore& store, QString said)
+{
+    QPointer self(&store);
+    const CalloutStore* callouts = store.findSlice<CalloutStore>();
+    std::vector<ChatSection> sections{findSection(callouts, said)};
+    sections.push_back(todoSection(store, callouts));
+    const std::optional<ZurufRouter::Candidate> named = callouts
+        ? ZurufRouter::matchProject(said, callouts->zurufCandidates(), false)
+        : std::nullopt;
+    if (named) {
+        const std::function<QString()> read = [path = named->path] { return projectText(path); };
+        const QString text = co_await runOnIoPool(read);
+        if (!self)
+            co_return sections;
+        sections.push_back({QStringLiteral("Project ") + named->name, text});
+    }
+    const KnowledgeStore* knowledge = store.findSlice<KnowledgeStore>();
+    sections.push_back(
+        {QStringLiteral("Your projects, the most promising 20"), knowledge ? knowledge->portfolioBrief() : QString()});
+    co_return sections;
+}
+
+QString asContext(const std::vector<ChatSection>& sections)
+{
+    QStringList parts;
+    for (const ChatSection& section : sections)
+        if (!section.text.isEmpty())
+            parts << section.title + QStringLiteral(":\n") + section.text;
+    return parts.join(QStringLiteral("\n\n"));
+}
+
+CalloutKnowledge forCallouts(WibbeltStore& store)
+{
+    QPointer self(&store);
+    const auto portfolio = [self](QString said) -> QCoro::Task<QString> {
+        if (!self)
+            co_return QString();
+        QCoro::Task<std::vector<ChatSection>> gathering = gather(*self, said);
+        const std::vector<ChatSection> sections = co_await gathering;
+        co_return asContext(sections);
+    };
+    return {portfolio, &BrainChat::completed};
+}
+
+QCoro::Task<QString> reply(WibbeltStore& store, QString said, std::vector<ChatTurn> history)
+{
+    if (UsageStore::claudeLimitTight(store))
+        co_return QStringLiteral(
+            "Your Claude limit is almost used up, so I am not asking the AI right now. Try again after it resets.");
+    QPointer self(&store);
+    QCoro::Task<> settingUp = store.setupProvider();
+    co_await settingUp;
+    const std::shared_ptr<AIProvider> provider = self ? store.aiProvider() : nullptr;
+    if (!provider)
+        co_return QStringLiteral("No AI provider is set up on your Mac. Tavrin › Settings › AI Provider.");
+    QCoro::Task<std::vector<ChatSection>> gathering = gather(store, said);
+    const std::vector<ChatSection> sections = co_await gathering;
+    if (!self)
+        co_return QString();
+    const std::function<QString()> ask = [provider, prompt = BrainChat::prompt(said, history, sections),
+                                          model = ScanStore::modelFor(store.state().config, false)] {
+        return provider->complete(prompt, model, std::stop_token());
+    };
+    QString answer;
+    try {
+        answer = co_await runOnIoPool(ask);
+    } catch (const std::exception& error) {
+        co_return QStringLiteral("The AI on your Mac did not answer: ") + QString::fromUtf8(error.what());
+    }
+    answer = answer.trimmed();
+    if (answer.isEmpty())
+        co_return QStringLiteral("The AI gave no answer. Please try again.");
+    const CalloutStore* callouts = self ? store.findSlice<CalloutStore>() : nullptr;
+    co_return BrainChat::completed(answer, said, callouts ? callouts->finds() : std::vector<Find>{});
+}
+
+} // namespace tavrin::ChatKnowledge
