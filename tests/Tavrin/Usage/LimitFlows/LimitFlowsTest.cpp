@@ -88,7 +88,18 @@ private Q_SLOTS:
         QVERIFY(app.action(u"claudeUsageRefresh"_qs).success);
         QVERIFY(app.waitForState(u"resets.early"_qs, [](const QString& value) { return value == u"Claude"_qs; }));
         QCOMPARE(app.lastState(u"claude.five_hour"_qs), u"3"_qs);
-        QVERIFY(app.waitForNode(machineTile(u"calm"_qs)));
+        // The badge no longer names Claude; what it shows then is this machine's own disk,
+        // memory and load, which the test does not control.
+        const auto calmed = app.waitForNode([](const UITopologyNode& node) {
+            const QString label = node.label.value_or(QString());
+            return node.metadata.value(u"class"_qs) == u"tavrin::SidebarTile"_qs
+                && label.startsWith(u"This Computer, "_qs) && !label.contains(u"Claude"_qs);
+        });
+        QVERIFY(calmed);
+        QVERIFY2(QStringList({u"This Computer, calm"_qs, u"This Computer, low"_qs, u"This Computer, critical"_qs,
+                              u"This Computer, Load"_qs})
+                     .contains(calmed->label.value_or(QString())),
+                 qPrintable(calmed->label.value_or(QString())));
         QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
     }
 
