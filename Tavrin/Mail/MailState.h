@@ -48,6 +48,7 @@ struct MailState {
     std::optional<QString> lastDismissed; // the proposal dismissed last, for its undo
     QMap<QString, SecretFinding> secretFindings; // by mail id: what the local incident check found
     QMap<QString, MailTodoCheck> todoChecks; // by mail id: the AI's look at a proposed to-do
+    QMap<QString, QString> pendingCheck; // by mail id: the check section waiting for its note
 
     std::vector<mail::MailPlanZeile> plan; // newest mail first
     bool planning = false;
