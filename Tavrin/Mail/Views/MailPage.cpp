@@ -33,6 +33,9 @@ MailPage::MailPage(WibbeltStore& store, MailStore& mail, QString konto, qint64 u
     buttons->addWidget(m_done);
     buttons->addWidget(m_delete);
     buttons->addWidget(callout);
+    auto* verify = new LinkButton(QStringLiteral("Verify"), 13, content);
+    verify->setToolTip(QStringLiteral("Check what the mail claims against your Merkwarte"));
+    buttons->addWidget(verify);
     buttons->addStretch(1);
     column->addLayout(buttons);
     m_text = prose(QStringLiteral("Reading the conversation…"), content);
@@ -52,6 +55,9 @@ MailPage::MailPage(WibbeltStore& store, MailStore& mail, QString konto, qint64 u
     m_delete->setEnabled(actions);
     connect(callout, &QPushButton::clicked, this, [this] {
         m_store.setMainSelection(QStringLiteral("mail:callout:") + m_konto + QLatin1Char(':') + QString::number(m_uid));
+    });
+    connect(verify, &QPushButton::clicked, this, [this] {
+        m_store.setMainSelection(QStringLiteral("mail:verify:") + m_konto + QLatin1Char(':') + QString::number(m_uid));
     });
     connect(m_done, &QPushButton::clicked, this, [this] { QCoro::Task<> acting = act(mail::MailAktion::Erledigt); });
     connect(m_delete, &QPushButton::clicked, this,

@@ -7,6 +7,7 @@
 #include "Tavrin/Mail/Views/MailList.h"
 #include "Tavrin/Mail/Views/MailPage.h"
 #include "Tavrin/Mail/Views/MailSettingsPane.h"
+#include "Tavrin/Mail/Views/MailVerifyPage.h"
 #include "Tavrin/MainWindow/ListBadges.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -49,6 +50,8 @@ void registerMailViews(MainRegistry& registry)
             return nullptr;
         if (selection->kind == MailSelection::Kind::callout)
             return new MailCalloutPage(store, mail, selection->konto, selection->uid);
+        if (selection->kind == MailSelection::Kind::verify)
+            return new MailVerifyPage(store, mail, selection->konto, selection->uid);
         if (selection->kind != MailSelection::Kind::read)
             return nullptr;
         return new MailPage(store, mail, selection->konto, selection->uid);
