@@ -12,6 +12,7 @@
 #include "Tavrin/Mail/MailStore.h"
 #include "Tavrin/Mail/MailVerify.h"
 #include "Tavrin/Mail/MailVerifyText.h"
+#include "Tavrin/Mail/Views/MailFormParts.h"
 #include "Tavrin/Platform/DesktopOpener.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
@@ -32,13 +33,6 @@ QVBoxLayout* columnOf(QWidget* holder, int spacing)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(spacing);
     return column;
-}
-
-KitLabel* small(const QString& text)
-{
-    auto* label = new KitLabel(text);
-    label->style(TextStyle::caption).tone(KitLabel::Tone::secondary).wrapping();
-    return label;
 }
 
 KitLabel* selectable(KitLabel* label)
@@ -165,33 +159,24 @@ QWidget* MailVerifyPage::review(const mail::MailVolltext& text)
     QVBoxLayout* column = columnOf(holder, 10);
     column->addWidget(new PageHeading(QStringLiteral("Goes To")));
     column->addWidget(prose(m_mail.mailAIProviderName()));
-    column->addWidget(
-        small(m_mail.vaultRoot()
-                  ? QStringLiteral("First this mail’s text, to find its claims. Then the claims with short passages of "
-                                   "matching notes from your Merkwarte. Nothing is saved.")
-                  : QStringLiteral("No Merkwarte on this Mac, so the check has nothing to compare with. The web search "
-                                   "below still works.")));
+    column->addWidget(mailForm::caption(
+        m_mail.vaultRoot()
+            ? QStringLiteral("First this mail’s text, to find its claims. Then the claims with short passages of "
+                             "matching notes from your Merkwarte. Nothing is saved.")
+            : QStringLiteral("No Merkwarte on this Mac, so the check has nothing to compare with. The web search "
+                             "below still works.")));
     column->addWidget(new PageHeading(QStringLiteral("This Exact Text")));
     column->addWidget(exactText(text.text));
-    m_runLine = new KitLabel;
-    m_runLine->style(TextStyle::caption).color(Color::systemRed()).wrapping();
-    m_runLine->hide();
+    m_runLine = mailForm::problemLine();
     column->addWidget(m_runLine);
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(12);
-    m_verify = new QPushButton(QStringLiteral("Verify"));
-    m_verify->setDefault(true);
-    auto* cancel = new LinkButton(QStringLiteral("Cancel"));
-    buttons->addWidget(m_verify);
-    buttons->addWidget(cancel);
-    buttons->addStretch();
-    column->addLayout(buttons);
+    const mailForm::Buttons buttons = mailForm::addButtons(*column, QStringLiteral("Verify"));
+    m_verify = buttons.main;
     column->addStretch();
     connect(m_verify, &QPushButton::clicked, this, [this] {
         if (m_text && !m_working)
             QCoro::Task<> running = run(*m_text);
     });
-    connect(cancel, &QPushButton::clicked, this,
+    connect(buttons.cancel, &QPushButton::clicked, this,
             [this] { m_store.setMainSelection(QStringLiteral("mail:read:") + key()); });
     return holder;
 }
@@ -206,8 +191,9 @@ QWidget* MailVerifyPage::result(const MailCheck& check)
         column->addWidget(new PageHeading(QStringLiteral("In Your Merkwarte")));
         for (const MailClaimCheck& each : check.checks)
             column->addWidget(line(each));
-        column->addWidget(small(QStringLiteral("A hit means your note says it, not that it is true. Tavrin checked "
-                                               "that each quote really stands in the note.")));
+        column->addWidget(
+            mailForm::caption(QStringLiteral("A hit means your note says it, not that it is true. Tavrin checked "
+                                             "that each quote really stands in the note.")));
         const auto provider = m_store.aiProvider();
         if (provider && provider->searchesWeb()) {
             m_webSlot = new PartSlot;
@@ -252,7 +238,7 @@ QWidget* MailVerifyPage::line(const MailClaimCheck& check)
     if (check.quote)
         column->addWidget(quoted(*check.quote));
     if (!check.why.isEmpty())
-        column->addWidget(small(check.why));
+        column->addWidget(mailForm::caption(check.why));
     return holder;
 }
 
@@ -266,11 +252,12 @@ QWidget* MailVerifyPage::webBlock(const MailCheck& check)
     if (!m_web.isEmpty()) {
         for (const MailWebFinding& each : m_web)
             column->addWidget(finding(each));
-        column->addWidget(small(QStringLiteral("From the AI’s web search. Tavrin did not open these pages: read the "
-                                               "source before you rely on it.")));
+        column->addWidget(
+            mailForm::caption(QStringLiteral("From the AI’s web search. Tavrin did not open these pages: read the "
+                                             "source before you rely on it.")));
         return holder;
     }
-    column->addWidget(small(MailVerifyText::webNote(m_mail.mailAIProviderName())));
+    column->addWidget(mailForm::caption(MailVerifyText::webNote(m_mail.mailAIProviderName())));
     for (const QString& text : MailVerifyText::webLines(check.claims)) {
         auto* sent = new KitLabel(text);
         sent->points(12).tone(KitLabel::Tone::secondary).wrapping();
@@ -278,7 +265,7 @@ QWidget* MailVerifyPage::webBlock(const MailCheck& check)
     }
     m_search = new QPushButton(QStringLiteral("Search the Web"));
     column->addWidget(m_search, 0, Qt::AlignLeft);
-    m_webLine = small(QString());
+    m_webLine = mailForm::caption(QString());
     m_webLine->hide();
     column->addWidget(m_webLine);
     connect(m_search, &QPushButton::clicked, this, [this] {
@@ -311,7 +298,7 @@ QWidget* MailVerifyPage::finding(const MailWebFinding& finding)
     if (finding.quote)
         column->addWidget(quoted(*finding.quote));
     if (!finding.why.isEmpty())
-        column->addWidget(small(finding.why));
+        column->addWidget(mailForm::caption(finding.why));
     return holder;
 }
 
