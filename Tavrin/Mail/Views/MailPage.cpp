@@ -36,6 +36,9 @@ MailPage::MailPage(WibbeltStore& store, MailStore& mail, QString konto, qint64 u
     auto* verify = new LinkButton(QStringLiteral("Verify"), 13, content);
     verify->setToolTip(QStringLiteral("Check what the mail claims against your Merkwarte"));
     buttons->addWidget(verify);
+    auto* note = new LinkButton(QStringLiteral("Save to Second Brain…"), 13, content);
+    note->setToolTip(QStringLiteral("Keep what the mail says as a note in your Merkwarte"));
+    buttons->addWidget(note);
     buttons->addStretch(1);
     column->addLayout(buttons);
     m_text = prose(QStringLiteral("Reading the conversation…"), content);
@@ -55,6 +58,9 @@ MailPage::MailPage(WibbeltStore& store, MailStore& mail, QString konto, qint64 u
     m_delete->setEnabled(actions);
     connect(callout, &QPushButton::clicked, this, [this] {
         m_store.setMainSelection(QStringLiteral("mail:callout:") + m_konto + QLatin1Char(':') + QString::number(m_uid));
+    });
+    connect(note, &QPushButton::clicked, this, [this] {
+        m_store.setMainSelection(QStringLiteral("mail:brain:") + m_konto + QLatin1Char(':') + QString::number(m_uid));
     });
     connect(verify, &QPushButton::clicked, this, [this] {
         m_store.setMainSelection(QStringLiteral("mail:verify:") + m_konto + QLatin1Char(':') + QString::number(m_uid));

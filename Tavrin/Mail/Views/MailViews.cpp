@@ -3,6 +3,7 @@
 #include "Tavrin/Mail/MailBridgeActions.h"
 #include "Tavrin/Mail/MailSelection.h"
 #include "Tavrin/Mail/MailStore.h"
+#include "Tavrin/Mail/Views/MailBrainPage.h"
 #include "Tavrin/Mail/Views/MailCalloutPage.h"
 #include "Tavrin/Mail/Views/MailList.h"
 #include "Tavrin/Mail/Views/MailPage.h"
@@ -50,6 +51,8 @@ void registerMailViews(MainRegistry& registry)
             return nullptr;
         if (selection->kind == MailSelection::Kind::callout)
             return new MailCalloutPage(store, mail, selection->konto, selection->uid);
+        if (selection->kind == MailSelection::Kind::brain)
+            return new MailBrainPage(store, mail, selection->konto, selection->uid);
         if (selection->kind == MailSelection::Kind::verify)
             return new MailVerifyPage(store, mail, selection->konto, selection->uid);
         if (selection->kind != MailSelection::Kind::read)
