@@ -1,6 +1,5 @@
 #include "Tavrin/Mail/Views/MailBrainPage.h"
 
-#include "MailKit/MailFadenEintrag.h"
 #include "Tavrin/DesignKit/DetailPage.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
@@ -35,16 +34,11 @@ bool horizontalSpace(QChar c)
 MailBrainPage::MailBrainPage(WibbeltStore& store, MailStore& mail, QString konto, qint64 uid, QWidget* parent)
     : QWidget(parent), m_store(store), m_mail(mail), m_konto(std::move(konto)), m_uid(uid)
 {
-    m_content = new PartSlot;
-    m_page = new DetailPage(QStringLiteral("Nothing has been saved"), QStringLiteral("Save to Second Brain"),
-                            QStringLiteral("One note in your Merkwarte, as you confirm it here"), m_content, this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_page);
-    connect(&store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
-        if (aspects.testFlag(StoreAspect::Config))
-            refresh();
-    });
+    const mailForm::Frame frame = mailForm::frame(
+        *this, store, QStringLiteral("Nothing has been saved"), QStringLiteral("Save to Second Brain"),
+        QStringLiteral("One note in your Merkwarte, as you confirm it here"), [this] { refresh(); });
+    m_page = frame.page;
+    m_content = frame.content;
     refresh();
     QCoro::Task<> loading = load();
 }
@@ -200,27 +194,20 @@ void MailBrainPage::updateForm()
 QCoro::Task<> MailBrainPage::load()
 {
     QPointer self(this);
-    try {
-        QCoro::Task<QList<mail::MailFadenEintrag>> reading = m_mail.readConversation(m_konto, m_uid);
-        const QList<mail::MailFadenEintrag> entries = co_await reading;
-        if (!self)
-            co_return;
-        const std::optional<mail::MailVolltext> joined = mail::MailFadenEintrag::zusammen(entries);
-        if (!joined) {
-            m_problem = QStringLiteral("This mail is gone from the mailbox.");
-        } else {
-            m_loaded = *joined;
-            if (m_title.isEmpty())
-                m_title = joined->betreff;
-            // A mail that may hold login data lends only its subject to the guess.
-            m_project = m_mail.projectGuess(joined->betreff, joined->prompt ? joined->text : QString());
-            m_guessed = m_project.has_value();
-        }
-    } catch (const std::exception& error) {
-        if (!self)
-            co_return;
-        const QString text = QString::fromUtf8(error.what());
-        m_problem = text.isEmpty() ? QStringLiteral("Could not read this mail.") : text;
+    QCoro::Task<std::variant<mail::MailVolltext, QString>> reading = mailForm::joinedConversation(m_mail, m_konto,
+                                                                                                  m_uid);
+    const std::variant<mail::MailVolltext, QString> read = co_await reading;
+    if (!self)
+        co_return;
+    if (const auto* joined = std::get_if<mail::MailVolltext>(&read)) {
+        m_loaded = *joined;
+        if (m_title.isEmpty())
+            m_title = joined->betreff;
+        // A mail that may hold login data lends only its subject to the guess.
+        m_project = m_mail.projectGuess(joined->betreff, joined->prompt ? joined->text : QString());
+        m_guessed = m_project.has_value();
+    } else {
+        m_problem = std::get<QString>(read);
     }
     refresh();
 }

@@ -110,30 +110,22 @@ void MailCalloutPage::refresh()
 QCoro::Task<> MailCalloutPage::load()
 {
     QPointer self(this);
-    try {
-        QCoro::Task<QList<mail::MailFadenEintrag>> reading = m_mail.readConversation(m_konto, m_uid);
-        const QList<mail::MailFadenEintrag> entries = co_await reading;
-        if (!self)
-            co_return;
-        const std::optional<mail::MailVolltext> joined = mail::MailFadenEintrag::zusammen(entries);
-        if (!joined) {
-            m_waiting->setText(QStringLiteral("This mail is gone from the mailbox."));
-            co_return;
-        }
-        m_title->setText(joined->betreff);
-        m_said->setPlainText(offeredText(*joined));
-        // A mail that may hold login data lends only its subject, also to the guess.
-        const std::optional<QString> guess = m_mail.projectGuess(joined->betreff,
-                                                                 joined->prompt ? joined->text : QString());
-        m_choice->set(guess, true);
-        refresh();
-        m_stack->setCurrentIndex(1);
-    } catch (const std::exception& error) {
-        if (!self)
-            co_return;
-        const QString text = QString::fromUtf8(error.what());
-        m_waiting->setText(text.isEmpty() ? QStringLiteral("Could not read this mail.") : text);
+    QCoro::Task<std::variant<mail::MailVolltext, QString>> reading = mailForm::joinedConversation(m_mail, m_konto,
+                                                                                                  m_uid);
+    const std::variant<mail::MailVolltext, QString> read = co_await reading;
+    if (!self)
+        co_return;
+    const auto* joined = std::get_if<mail::MailVolltext>(&read);
+    if (!joined) {
+        m_waiting->setText(std::get<QString>(read));
+        co_return;
     }
+    m_title->setText(joined->betreff);
+    m_said->setPlainText(offeredText(*joined));
+    // A mail that may hold login data lends only its subject, also to the guess.
+    m_choice->set(m_mail.projectGuess(joined->betreff, joined->prompt ? joined->text : QString()), true);
+    refresh();
+    m_stack->setCurrentIndex(1);
 }
 
 QCoro::Task<> MailCalloutPage::send()

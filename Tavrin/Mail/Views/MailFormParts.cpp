@@ -1,9 +1,13 @@
 #include "Tavrin/Mail/Views/MailFormParts.h"
 
 #include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/DesignKit/DetailPage.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PageHeading.h"
+#include "Tavrin/DesignKit/PartSlot.h"
+#include "Tavrin/Mail/MailStore.h"
+#include "Tavrin/Store/WibbeltStore.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -48,6 +52,32 @@ Buttons addButtons(QVBoxLayout& column, const QString& label)
     row->addStretch();
     column.addLayout(row);
     return buttons;
+}
+
+Frame frame(QWidget& page, WibbeltStore& store, const QString& when, const QString& title, const QString& meta,
+            std::function<void()> onConfig)
+{
+    Frame parts{nullptr, new PartSlot};
+    parts.page = new DetailPage(when, title, meta, parts.content, &page);
+    auto* layout = new QVBoxLayout(&page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(parts.page);
+    QObject::connect(&store, &WibbeltStore::changed, &page, [onConfig = std::move(onConfig)](StoreAspects aspects) {
+        if (aspects.testFlag(StoreAspect::Config))
+            onConfig();
+    });
+    return parts;
+}
+
+QCoro::Task<std::variant<mail::MailVolltext, QString>> joinedConversation(MailStore& mail, QString konto, qint64 uid)
+{
+    try {
+        QCoro::Task<mail::MailVolltext> reading = mail.conversationText(konto, uid);
+        co_return co_await reading;
+    } catch (const std::exception& error) {
+        const QString text = QString::fromUtf8(error.what());
+        co_return text.isEmpty() ? QStringLiteral("Could not read this mail.") : text;
+    }
 }
 
 } // namespace tavrin::mailForm

@@ -3,7 +3,13 @@
 // The pieces the mail pages' forms share: a titled section, a small secondary note, the red
 // line of a failure, and the row of a form's main button with its "Cancel" link.
 
+#include "MailKit/MailVolltext.h"
+
+#include <QCoro/QCoroTask>
 #include <QString>
+
+#include <functional>
+#include <variant>
 
 class QPushButton;
 class QVBoxLayout;
@@ -11,8 +17,12 @@ class QWidget;
 
 namespace tavrin {
 
+class DetailPage;
 class KitLabel;
 class LinkButton;
+class MailStore;
+class PartSlot;
+class WibbeltStore;
 
 namespace mailForm {
 
@@ -27,6 +37,18 @@ struct Buttons {
 };
 // Adds the row to `column`: the default button `label`, then "Cancel".
 Buttons addButtons(QVBoxLayout& column, const QString& label);
+
+// The page's frame over a content slot that fills `page`; `onConfig` runs whenever the
+// configuration changes, since the pages follow the account's switches at once.
+struct Frame {
+    DetailPage* page = nullptr;
+    PartSlot* content = nullptr;
+};
+Frame frame(QWidget& page, WibbeltStore& store, const QString& when, const QString& title, const QString& meta,
+            std::function<void()> onConfig);
+
+// The mail's whole conversation joined into one text, or why it could not be read.
+QCoro::Task<std::variant<mail::MailVolltext, QString>> joinedConversation(MailStore& mail, QString konto, qint64 uid);
 
 } // namespace mailForm
 } // namespace tavrin

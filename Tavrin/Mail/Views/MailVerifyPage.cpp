@@ -1,6 +1,5 @@
 #include "Tavrin/Mail/Views/MailVerifyPage.h"
 
-#include "MailKit/MailFadenEintrag.h"
 #include "Tavrin/Callouts/ObsidianVault.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/DetailPage.h"
@@ -89,16 +88,11 @@ QWidget* exactText(const QString& text)
 MailVerifyPage::MailVerifyPage(WibbeltStore& store, MailStore& mail, QString konto, qint64 uid, QWidget* parent)
     : QWidget(parent), m_store(store), m_mail(mail), m_konto(std::move(konto)), m_uid(uid)
 {
-    m_content = new PartSlot;
-    m_page = new DetailPage(QStringLiteral("Nothing has been sent"), QStringLiteral("Verify"),
-                            QStringLiteral("Against your Merkwarte, and the web if you ask"), m_content, this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_page);
-    connect(&store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
-        if (aspects.testFlag(StoreAspect::Config))
-            refresh();
-    });
+    const mailForm::Frame frame = mailForm::frame(
+        *this, store, QStringLiteral("Nothing has been sent"), QStringLiteral("Verify"),
+        QStringLiteral("Against your Merkwarte, and the web if you ask"), [this] { refresh(); });
+    m_page = frame.page;
+    m_content = frame.content;
     refresh();
     QCoro::Task<> loading = load();
 }
@@ -305,22 +299,15 @@ QWidget* MailVerifyPage::finding(const MailWebFinding& finding)
 QCoro::Task<> MailVerifyPage::load()
 {
     QPointer self(this);
-    try {
-        QCoro::Task<QList<mail::MailFadenEintrag>> reading = m_mail.readConversation(m_konto, m_uid);
-        const QList<mail::MailFadenEintrag> entries = co_await reading;
-        if (!self)
-            co_return;
-        const std::optional<mail::MailVolltext> joined = mail::MailFadenEintrag::zusammen(entries);
-        if (joined)
-            m_text = *joined;
-        else
-            m_problem = QStringLiteral("This mail is gone from the mailbox.");
-    } catch (const std::exception& error) {
-        if (!self)
-            co_return;
-        const QString text = QString::fromUtf8(error.what());
-        m_problem = text.isEmpty() ? QStringLiteral("Could not read this mail.") : text;
-    }
+    QCoro::Task<std::variant<mail::MailVolltext, QString>> reading = mailForm::joinedConversation(m_mail, m_konto,
+                                                                                                  m_uid);
+    const std::variant<mail::MailVolltext, QString> read = co_await reading;
+    if (!self)
+        co_return;
+    if (const auto* joined = std::get_if<mail::MailVolltext>(&read))
+        m_text = *joined;
+    else
+        m_problem = std::get<QString>(read);
     refresh();
 }
 
