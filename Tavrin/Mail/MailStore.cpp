@@ -24,6 +24,7 @@
 #include "Tavrin/Mail/MailNote.h"
 #include "Tavrin/Mail/MailPaths.h"
 #include "Tavrin/Mail/MailProblemText.h"
+#include "Tavrin/Mail/MailProposals.h"
 #include "Tavrin/Mail/MailRefusal.h"
 #include "Tavrin/Mail/MailTodoAI.h"
 #include "Tavrin/Mail/MailVerify.h"
@@ -139,6 +140,16 @@ void MailStore::saveDismissed()
     const Result<void> saved = mail::MailDismissLog(dismissalPath()).save(dismissedIds());
     if (!saved)
         m_store.reportFailure(lcMail(), statusText::notSavedPhrase(QStringLiteral("Mail dismissals"), saved.error()));
+}
+
+std::vector<mail::MailVorschlag> MailStore::openProposals() const
+{
+    QSet<QString> taken;
+    if (const auto* todos = m_store.findSlice<TodoStore>())
+        for (const Todo& todo : todos->todos())
+            if (todo.mail)
+                taken.insert(*todo.mail);
+    return MailProposals::open(m_store.state().config.mail.enabled, m_state.proposals, taken);
 }
 
 void MailStore::dismissProposal(const QString& id)

@@ -167,6 +167,8 @@ public:
     QCoro::Task<> loadRuns();
     QCoro::Task<> undo(QString lauf);
     void setTicked(const QString& id, bool ticked);
+    // The proposals still open: mail on, and no to-do (done or not) names their mail.
+    std::vector<mail::MailVorschlag> openProposals() const;
     // Marks a proposal as no to-do for good; only the last one can be taken back.
     void dismissProposal(const QString& id);
     void undoDismiss();

@@ -8,6 +8,7 @@
 #include "Tavrin/Mail/Views/MailList.h"
 #include "Tavrin/Mail/Views/MailPage.h"
 #include "Tavrin/Mail/Views/MailSettingsPane.h"
+#include "Tavrin/Mail/Views/MailTodoReviewPage.h"
 #include "Tavrin/Mail/Views/MailVerifyPage.h"
 #include "Tavrin/MainWindow/ListBadges.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
@@ -51,6 +52,8 @@ void registerMailViews(MainRegistry& registry)
             return nullptr;
         if (selection->kind == MailSelection::Kind::callout)
             return new MailCalloutPage(store, mail, selection->konto, selection->uid);
+        if (selection->kind == MailSelection::Kind::todos)
+            return new MailTodoReviewPage(store, mail);
         if (selection->kind == MailSelection::Kind::brain)
             return new MailBrainPage(store, mail, selection->konto, selection->uid);
         if (selection->kind == MailSelection::Kind::verify)
