@@ -1,5 +1,7 @@
 #include "Tavrin/Mail/MailListText.h"
 
+#include "common/Formatters.h"
+
 #include <QLocale>
 
 namespace tavrin::MailListText {
@@ -68,6 +70,23 @@ QSet<QString> unreadConversations(const std::vector<mail::MailKopf>& koepfe)
 bool looksUnread(const mail::MailKopf& kopf, const QSet<QString>& unread)
 {
     return kopf.ungelesen || (!kopf.thread.isEmpty() && unread.contains(kopf.konto + QLatin1Char('/') + kopf.thread));
+}
+
+QString trashQuestion(const QList<mail::MailFadenKopf>& heads)
+{
+    return QStringLiteral("Move ") + QString::number(heads.size()) + QStringLiteral(" mails to Gmail’s Trash?");
+}
+
+QString trashDetails(const QList<mail::MailFadenKopf>& heads)
+{
+    constexpr qsizetype shown = 10;
+    QStringList lines{QStringLiteral("The whole conversation, also what you sent in it:"), QString()};
+    for (const mail::MailFadenKopf& head : heads.mid(std::max<qsizetype>(0, heads.size() - shown)))
+        lines << head.von + QStringLiteral(", ") + formatters::abbreviatedDate(head.datum);
+    if (heads.size() > shown)
+        lines << QStringLiteral("…");
+    lines << QString() << QStringLiteral("Undo brings them all back until Google empties the Trash after 30 days.");
+    return lines.join(u'\n');
 }
 
 } // namespace tavrin::MailListText

@@ -1,5 +1,6 @@
 #include "Tavrin/Mail/Views/MailPage.h"
 
+#include "Tavrin/DesignKit/Confirmation.h"
 #include "Tavrin/DesignKit/DetailPage.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
@@ -112,6 +113,16 @@ QCoro::Task<> MailPage::act(mail::MailAktion aktion)
 {
     QPointer self(this);
     QList<qint64> uids = MailStore::touched(aktion, m_heads);
+    if (aktion == mail::MailAktion::Papierkorb && uids.size() >= 2) {
+        // A whole conversation, also what the user sent in it, goes only when confirmed.
+        Confirmation::Question question{MailListText::trashQuestion(m_heads), MailListText::trashDetails(m_heads),
+                                        QStringLiteral("Move to Trash")};
+        question.destructive = true;
+        QCoro::Task<Confirmation::Choice> asking = Confirmation::answer(*this, question);
+        const Confirmation::Choice choice = co_await asking;
+        if (!self || choice != Confirmation::Choice::confirmed)
+            co_return;
+    }
     if (uids.isEmpty())
         uids = {m_uid};
     const std::optional<QString> next = m_mail.neighbour(m_konto, m_uid);
