@@ -65,26 +65,56 @@ std::optional<QString> webAddress(const std::optional<QString>& text)
 struct Listed {
     QString path;
     QString title;
+    std::optional<QString> resolved; // known without asking the file system: no link on the way
 };
 
-std::vector<Listed> vaultEntries(const QString& root)
+// Runs `work(i)` for every i below `count`, side by side in small batches.
+void inBatches(std::size_t count, const std::function<void(std::size_t)>& work)
+{
+    constexpr std::size_t batch = 32;
+    std::atomic<std::size_t> next = 0;
+    std::vector<std::function<void()>> workers(std::size_t(std::max(1, QThread::idealThreadCount())), [&] {
+        for (std::size_t first = next.fetch_add(batch); first < count; first = next.fetch_add(batch))
+            for (std::size_t i = first; i < std::min(count, first + batch); ++i)
+                work(i);
+    });
+    runConcurrently(std::move(workers));
+}
+
+// The notes below one folder; the walk never enters a linked folder, though `start` may be one.
+std::vector<Listed> notesBelow(const QString& start)
 {
     std::vector<Listed> listed;
-    for (const QString& area : ObsidianVault::areas()) {
-        QDirIterator walk(root + u'/' + area, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        while (walk.hasNext()) {
-            const QString path = walk.next();
-            const QString name = walk.fileName();
-            if (QFileInfo(name).suffix() == QLatin1String("md"))
-                listed.push_back({path, name.chopped(3)});
-        }
+    const QString real = QFileInfo(start).canonicalFilePath();
+    QDirIterator walk(start, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        const QString path = walk.next();
+        const QString name = walk.fileName();
+        if (!name.endsWith(QLatin1String(".md")) || name.lastIndexOf(u'.') != name.size() - 3)
+            continue;
+        Listed entry{path, name.chopped(3), std::nullopt};
+        if (!real.isEmpty() && !walk.fileInfo().isSymLink())
+            entry.resolved = real + path.mid(start.size());
+        listed.push_back(std::move(entry));
     }
+    return listed;
+}
+
+// The area folders are walked side by side; the notes keep the areas' order.
+std::vector<Listed> vaultEntries(const QString& root)
+{
+    std::vector<std::function<std::vector<Listed>()>> walks;
+    for (const QString& area : ObsidianVault::areas())
+        walks.emplace_back([start = root + u'/' + area] { return notesBelow(start); });
+    std::vector<Listed> listed;
+    for (std::vector<Listed>& area : concurrently(std::move(walks)))
+        listed.insert(listed.end(), std::make_move_iterator(area.begin()), std::make_move_iterator(area.end()));
     return listed;
 }
 
 std::optional<VaultFile> readNote(const Listed& entry, const QString& prefix)
 {
-    const QString resolved = QFileInfo(entry.path).canonicalFilePath();
+    const QString resolved = entry.resolved ? *entry.resolved : QFileInfo(entry.path).canonicalFilePath();
     if (!resolved.startsWith(prefix))
         return std::nullopt; // a link out of the vault is never read
     QFile file(resolved);
@@ -94,7 +124,8 @@ std::optional<VaultFile> readNote(const Listed& entry, const QString& prefix)
     QString text = utf8.decode(file.readAll());
     if (utf8.hasError())
         return std::nullopt;
-    return VaultFile{entry.title, resolved.mid(prefix.size()), std::move(text)};
+    QString lowered = text.toLower();
+    return VaultFile{entry.title, resolved.mid(prefix.size()), std::move(text), std::move(lowered)};
 }
 
 } // namespace
@@ -130,14 +161,7 @@ std::vector<VaultFile> loadVault(const QString& root)
     const std::vector<Listed> entries = vaultEntries(resolved);
     // Read side by side: reading many small notes is what takes the time.
     std::vector<std::optional<VaultFile>> read(entries.size());
-    std::atomic<std::size_t> next = 0;
-    constexpr std::size_t batch = 32;
-    std::vector<std::function<void()>> readers(std::size_t(std::max(1, QThread::idealThreadCount())), [&] {
-        for (std::size_t first = next.fetch_add(batch); first < entries.size(); first = next.fetch_add(batch))
-            for (std::size_t i = first; i < std::min(entries.size(), first + batch); ++i)
-                read[i] = readNote(entries[i], prefix);
-    });
-    runConcurrently(std::move(readers));
+    inBatches(entries.size(), [&](std::size_t i) { read[i] = readNote(entries[i], prefix); });
     std::vector<VaultFile> files;
     files.reserve(read.size());
     for (std::optional<VaultFile>& file : read)
@@ -178,16 +202,19 @@ QList<MailVaultHit> search(const QString& query, const std::vector<VaultFile>& f
     if (wanted.isEmpty())
         return {};
     const int minimum = wanted.size() == 1 ? 1 : 2;
-    std::vector<std::pair<int, const VaultFile*>> scored;
-    for (const VaultFile& file : files) {
-        const QString title = file.title.toLower();
-        const QString body = file.text.toLower();
-        int score = 0;
+    std::vector<int> scores(files.size(), 0);
+    inBatches(files.size(), [&](std::size_t i) {
+        const QString title = files[i].title.toLower();
+        // Notes from loadVault() come lower-cased already; others are lower-cased here.
+        const QString own = files[i].lowered.isNull() ? files[i].text.toLower() : QString();
+        const QString& body = files[i].lowered.isNull() ? own : files[i].lowered;
         for (const QString& word : wanted)
-            score += title.contains(word) ? 3 : (body.contains(word) ? 1 : 0);
-        if (score >= minimum)
-            scored.emplace_back(score, &file);
-    }
+            scores[i] += title.contains(word) ? 3 : (body.contains(word) ? 1 : 0);
+    });
+    std::vector<std::pair<int, const VaultFile*>> scored;
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (scores[i] >= minimum)
+            scored.emplace_back(scores[i], &files[i]);
     std::stable_sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) {
         return a.first != b.first ? a.first > b.first : a.second->title < b.second->title;
     });
