@@ -129,8 +129,7 @@ QWidget* MailBrainPage::form(const mail::MailVolltext& mail)
         m_suggest = new LinkButton(QStringLiteral("Suggest Key Points"));
         row->addWidget(m_suggest);
         row->addWidget(
-            mailForm::caption(QStringLiteral("Sends this mail’s text to ") + m_mail.mailAIProviderName() + u'.'));
-        row->addStretch();
+            mailForm::caption(QStringLiteral("Sends this mail’s text to ") + m_mail.mailAIProviderName() + u'.'), 1);
         pointsColumn->addLayout(row);
         connect(m_suggest, &QPushButton::clicked, this, [this] {
             if (m_loaded && !m_suggesting)

@@ -1,6 +1,7 @@
 #include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace tavrin;
@@ -67,6 +68,38 @@ private Q_SLOTS:
         QVERIFY(app.navigate(u"settings"_qs, {{u"section"_qs, u"Mail"_qs}}).success);
         QVERIFY(app.waitForNode(test::labelled(u"button"_qs, u"Remove…"_qs)));
         QVERIFY(!m_flow->screenshot(u"MailSettings"_qs).isNull());
+    }
+
+    // The verify page, the note form and the AI review of the proposals, each with its form on
+    // screen before anything is sent or written.
+    void theCheckingPagesShowWhatGoes()
+    {
+        QTemporaryDir vault;
+        RunningApp::Options options;
+        options.program = u"Tavrin-rovivotest"_qs;
+        options.configure = [path = vault.path()](WibbeltConfig& config) { config.vaultPath = path; };
+        QVERIFY2(m_flow->start(options), qPrintable(m_flow->error()));
+        RunningApp& app = m_flow->app();
+        QCOMPARE(app.action(u"mailSeed"_qs).message, u"seeded"_qs);
+        QVERIFY(app.waitForState(u"mail.seeded"_qs, test::valueIs(u"true"_qs)));
+
+        QVERIFY(
+            app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:verify:demo:101"_qs}}).success);
+        const bool review = bool(app.waitForNode(test::labelled(u"button"_qs, u"Verify"_qs)));
+        QVERIFY(!m_flow->screenshot(u"MailVerifyPage"_qs).isNull());
+        QVERIFY(review);
+
+        QVERIFY(
+            app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:brain:demo:101"_qs}}).success);
+        const bool note = bool(app.waitForNode(test::labelled(u"button"_qs, u"Save to Merkwarte"_qs)));
+        QVERIFY(!m_flow->screenshot(u"MailBrainPage"_qs).isNull());
+        QVERIFY(note);
+
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:todos"_qs}}).success);
+        const bool ticked = bool(app.waitForNode(
+            [](const UITopologyNode& node) { return node.label.value_or(QString()).endsWith(u" to the AI"_qs); }));
+        QVERIFY(!m_flow->screenshot(u"MailTodoReviewPage"_qs).isNull());
+        QVERIFY(ticked);
     }
 };
 
