@@ -7,6 +7,7 @@
 #include "Tavrin/Mail/Views/MailCalloutPage.h"
 #include "Tavrin/Mail/Views/MailList.h"
 #include "Tavrin/Mail/Views/MailPage.h"
+#include "Tavrin/Mail/Views/MailRunsPage.h"
 #include "Tavrin/Mail/Views/MailSettingsPane.h"
 #include "Tavrin/Mail/Views/MailTodoReviewPage.h"
 #include "Tavrin/Mail/Views/MailVerifyPage.h"
@@ -52,6 +53,8 @@ void registerMailViews(MainRegistry& registry)
             return nullptr;
         if (selection->kind == MailSelection::Kind::callout)
             return new MailCalloutPage(store, mail, selection->konto, selection->uid);
+        if (selection->kind == MailSelection::Kind::runs)
+            return new MailRunsPage(store, mail);
         if (selection->kind == MailSelection::Kind::todos)
             return new MailTodoReviewPage(store, mail);
         if (selection->kind == MailSelection::Kind::brain)
