@@ -66,6 +66,12 @@ QStringList problemLines(const mail::MailSorter::ZurueckErgebnis& result)
     return lines;
 }
 
+QString notConfirmed(const QStringList& texts)
+{
+    constexpr qsizetype shown = 20;
+    return QStringLiteral("Not confirmed: ") + texts.mid(0, shown).join(QStringLiteral(", "));
+}
+
 QList<QList<mail::MailActionEntry>> clicks(const QList<mail::MailActionEntry>& actions)
 {
     QList<QList<mail::MailActionEntry>> groups;

@@ -23,6 +23,8 @@ QString runLine(const mail::SortLauf& run, const MailSettings& settings);
 // The confirmed line, then the red lines: what was not confirmed (the first 20) and each problem.
 QString confirmedLine(const mail::MailSorter::ZurueckErgebnis& result);
 QStringList problemLines(const mail::MailSorter::ZurueckErgebnis& result);
+// "Not confirmed: " and the first 20 texts.
+QString notConfirmed(const QStringList& texts);
 // The entries by click: one list per group (an entry without one is a click of its own), in the
 // order the newest entry of each stands.
 QList<QList<mail::MailActionEntry>> clicks(const QList<mail::MailActionEntry>& actions);

@@ -676,6 +676,14 @@ void MailStore::setTicked(const QString& id, bool ticked)
         Q_EMIT planChanged();
 }
 
+void MailStore::setUnticked(QSet<QString> ids)
+{
+    if (ids == m_state.unticked)
+        return;
+    m_state.unticked = std::move(ids);
+    Q_EMIT planChanged();
+}
+
 void MailStore::openPlan()
 {
     if (m_state.seeded || m_state.planning)

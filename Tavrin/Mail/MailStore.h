@@ -167,6 +167,8 @@ public:
     QCoro::Task<> loadRuns();
     QCoro::Task<> undo(QString lauf);
     void setTicked(const QString& id, bool ticked);
+    // Replaces the moves the user took out of the run.
+    void setUnticked(QSet<QString> ids);
     // The proposals still open: mail on, and no to-do (done or not) names their mail.
     std::vector<mail::MailVorschlag> openProposals() const;
     // Marks a proposal as no to-do for good; only the last one can be taken back.

@@ -9,6 +9,7 @@
 #include "Tavrin/Mail/Views/MailPage.h"
 #include "Tavrin/Mail/Views/MailRunsPage.h"
 #include "Tavrin/Mail/Views/MailSettingsPane.h"
+#include "Tavrin/Mail/Views/MailSortPage.h"
 #include "Tavrin/Mail/Views/MailTodoReviewPage.h"
 #include "Tavrin/Mail/Views/MailVerifyPage.h"
 #include "Tavrin/MainWindow/ListBadges.h"
@@ -53,6 +54,8 @@ void registerMailViews(MainRegistry& registry)
             return nullptr;
         if (selection->kind == MailSelection::Kind::callout)
             return new MailCalloutPage(store, mail, selection->konto, selection->uid);
+        if (selection->kind == MailSelection::Kind::sort)
+            return new MailSortPage(store, mail);
         if (selection->kind == MailSelection::Kind::runs)
             return new MailRunsPage(store, mail);
         if (selection->kind == MailSelection::Kind::todos)

@@ -71,7 +71,7 @@ private Q_SLOTS:
     }
 
     // The verify page, the note form and the AI review of the proposals, each with its form on
-    // screen before anything is sent or written, and the log of sort runs.
+    // screen before anything is sent or written; the sort plan and the log of its runs.
     void theCheckingPagesShowWhatGoes()
     {
         QTemporaryDir vault;
@@ -100,6 +100,13 @@ private Q_SLOTS:
             [](const UITopologyNode& node) { return node.label.value_or(QString()).endsWith(u" to the AI"_qs); }));
         QVERIFY(!m_flow->screenshot(u"MailTodoReviewPage"_qs).isNull());
         QVERIFY(ticked);
+
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:sort"_qs}}).success);
+        const bool plan = bool(app.waitForNode([](const UITopologyNode& node) {
+            return node.label.value_or(QString()).startsWith(u"Sort "_qs) && node.label->endsWith(u"…"_qs);
+        }));
+        QVERIFY(!m_flow->screenshot(u"MailSortPage"_qs).isNull());
+        QVERIFY(plan);
 
         QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:runs"_qs}}).success);
         const bool runs = bool(app.waitForNode(test::labelled(u"button"_qs, u"Undo…"_qs)));
