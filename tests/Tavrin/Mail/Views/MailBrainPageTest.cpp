@@ -64,14 +64,6 @@ bool saysOnPage(QWidget& page, const QString& text)
     });
 }
 
-QPushButton* pressable(QWidget& page, const QString& text)
-{
-    for (QPushButton* each : page.findChildren<QPushButton*>())
-        if (each->text() == text && each->isVisibleTo(&page))
-            return each;
-    return nullptr;
-}
-
 QString readAll(const QString& path)
 {
     QFile file(path);
@@ -124,19 +116,19 @@ private Q_SLOTS:
         auto* points = page->findChild<QPlainTextEdit*>(u"mailBrainPoints"_qs);
         QCOMPARE(title->text(), u"Question about the invoice for October"_qs);
         QVERIFY(saysOnPage(*page, u"No project"_qs));
-        QVERIFY(!pressable(*page, u"Save to Merkwarte"_qs)->isEnabled());
+        QVERIFY(!test::visibleButton(*page, u"Save to Merkwarte"_qs)->isEnabled());
         QVERIFY(page->findChild<QCheckBox*>());
         QVERIFY(test::showsLabel(*page,
                                  [](KitLabel* label) { return label->text().contains(u", the check’s verdicts"_qs); }));
 
         provider->answerText(Op::Complete, u"- The October invoice has the old rate.\n"_qs);
         QSignalSpy ended(page, &MailBrainPage::stepEnded);
-        pressable(*page, u"Suggest Key Points"_qs)->click();
+        test::visibleButton(*page, u"Suggest Key Points"_qs)->click();
         QTRY_COMPARE(ended.size(), 1);
         QCOMPARE(points->toPlainText(), u"- The October invoice has the old rate."_qs);
         title->setText(u"October rate"_qs);
-        QVERIFY(pressable(*page, u"Save to Merkwarte"_qs)->isEnabled());
-        pressable(*page, u"Save to Merkwarte"_qs)->click();
+        QVERIFY(test::visibleButton(*page, u"Save to Merkwarte"_qs)->isEnabled());
+        test::visibleButton(*page, u"Save to Merkwarte"_qs)->click();
         QTRY_COMPARE(ended.size(), 2);
         QVERIFY(page->saved());
         const QString text = readAll(*page->saved());
@@ -148,7 +140,7 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(*page->saved()).absolutePath(), QDir(vault.path()).filePath(u"00 Eingang"_qs));
         QTRY_VERIFY(saysOnPage(*page, QFileInfo(*page->saved()).fileName()));
         QVERIFY(!mail.state().pendingCheck.contains(u"demo:101"_qs));
-        pressable(*page, u"Back to the Mail"_qs)->click();
+        test::visibleButton(*page, u"Back to the Mail"_qs)->click();
         QCOMPARE(fixture.store().state().mainSelection, std::optional(u"mail:read:demo:101"_qs));
     }
 
@@ -169,17 +161,17 @@ private Q_SLOTS:
             config.mail.accounts.front().aiAllowed = false;
         });
         QTRY_VERIFY(page->findChild<QLineEdit*>(u"mailBrainTitle"_qs));
-        QVERIFY(!pressable(*page, u"Suggest Key Points"_qs));
+        QVERIFY(!test::visibleButton(*page, u"Suggest Key Points"_qs));
         QVERIFY(!page->findChild<QCheckBox*>());
 
         fixture.store().changeConfig([](WibbeltConfig& config) { config.mail.accounts.front().aiAllowed = true; });
         MailBrainPage* login = notePageAt(u"mail:brain:demo:102"_qs);
         QVERIFY(login && login != page);
         QTRY_VERIFY(login->findChild<QLineEdit*>(u"mailBrainTitle"_qs));
-        QVERIFY(!pressable(*login, u"Suggest Key Points"_qs));
+        QVERIFY(!test::visibleButton(*login, u"Suggest Key Points"_qs));
         login->findChild<QPlainTextEdit*>(u"mailBrainPoints"_qs)->setPlainText(u"- kept"_qs);
         QSignalSpy ended(login, &MailBrainPage::stepEnded);
-        pressable(*login, u"Save to Merkwarte"_qs)->click();
+        test::visibleButton(*login, u"Save to Merkwarte"_qs)->click();
         QTRY_COMPARE(ended.size(), 1);
         QVERIFY(login->saved());
         QVERIFY(readAll(*login->saved()).endsWith(u"## Key Points\n\n- kept\n"_qs));

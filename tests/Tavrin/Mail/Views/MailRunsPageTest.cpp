@@ -18,14 +18,6 @@ using test::ShellFixture;
 
 namespace {
 
-QPushButton* runsButton(QWidget& page, const QString& text)
-{
-    for (QPushButton* each : page.findChildren<QPushButton*>())
-        if (each->text() == text && each->isVisibleTo(&page))
-            return each;
-    return nullptr;
-}
-
 bool runsShow(QWidget& page, const QString& start)
 {
     return test::showsLabel(page, [&](KitLabel* label) {
@@ -45,26 +37,22 @@ private Q_SLOTS:
         ShellFixture fixture(ShellFixture::Features::None);
         registerMailViews(fixture.registry());
         WibbeltStore& store = fixture.store();
-        store.changeConfig([](WibbeltConfig& config) {
-            config.mail.enabled = true;
-            config.mail.accounts = {accountOf(u"demo"_qs, u"owner@example.org"_qs)};
-        });
+        test::seedDemo(store);
         MailStore& mail = store.slice<MailStore>();
-        mail.seed(store.state().config.mail.accounts);
         QVERIFY(!mail.state().runs.empty());
         MainWindow::show(MainList::Mail, u"mail:runs"_qs);
         QWidget* page = nullptr;
         QTRY_VERIFY((page = qobject_cast<MailRunsPage*>(MainWindow::window()->detailColumn().page())));
-        QTRY_VERIFY(runsButton(*page, u"Undo…"_qs));
+        QTRY_VERIFY(test::visibleButton(*page, u"Undo…"_qs));
         QVERIFY(!runsShow(*page, u"Done and Deleted"_qs));
 
-        runsButton(*page, u"Undo…"_qs)->click();
+        test::visibleButton(*page, u"Undo…"_qs)->click();
         QTRY_VERIFY(page->findChild<QMessageBox*>());
         QVERIFY(page->findChild<QMessageBox*>()->text().startsWith(u"Bring back "_qs));
         page->findChild<QMessageBox*>()->button(QMessageBox::Cancel)->click();
         QTRY_VERIFY(!page->findChild<QMessageBox*>());
         QVERIFY(mail.state().undoResults.isEmpty());
-        runsButton(*page, u"Undo…"_qs)->click();
+        test::visibleButton(*page, u"Undo…"_qs)->click();
         QTRY_VERIFY(page->findChild<QMessageBox*>());
         for (QAbstractButton* button : page->findChild<QMessageBox*>()->buttons())
             if (button->text() == u"Undo"_qs)
@@ -75,9 +63,9 @@ private Q_SLOTS:
         QCoro::Task<bool> acting = mail.act(mail::MailAktion::Erledigt, u"demo"_qs, {101, 110}, u"Invoice"_qs);
         QTRY_VERIFY(mail.state().lastAction);
         QTRY_VERIFY(runsShow(*page, u"Done 2 mails · "_qs));
-        QTRY_VERIFY(runsButton(*page, u"Undo"_qs));
-        runsButton(*page, u"Undo"_qs)->click();
-        QTRY_VERIFY(!runsButton(*page, u"Undo"_qs));
+        QTRY_VERIFY(test::visibleButton(*page, u"Undo"_qs));
+        test::visibleButton(*page, u"Undo"_qs)->click();
+        QTRY_VERIFY(!test::visibleButton(*page, u"Undo"_qs));
         QVERIFY(std::all_of(mail.state().actions.begin(), mail.state().actions.end(),
                             [](const mail::MailActionEntry& entry) { return entry.zurueck.value_or(false); }));
     }

@@ -19,14 +19,6 @@ using test::ShellFixture;
 
 namespace {
 
-QPushButton* sortButtonStarting(QWidget& page, const QString& start)
-{
-    for (QPushButton* each : page.findChildren<QPushButton*>())
-        if (each->text().startsWith(start) && each->isVisibleTo(&page))
-            return each;
-    return nullptr;
-}
-
 } // namespace
 
 class MailSortPageTest final : public QObject {
@@ -39,38 +31,34 @@ private Q_SLOTS:
         ShellFixture fixture(ShellFixture::Features::None);
         registerMailViews(fixture.registry());
         WibbeltStore& store = fixture.store();
-        store.changeConfig([](WibbeltConfig& config) {
-            config.mail.enabled = true;
-            config.mail.accounts = {accountOf(u"demo"_qs, u"owner@example.org"_qs)};
-        });
+        test::seedDemo(store);
         MailStore& mail = store.slice<MailStore>();
-        mail.seed(store.state().config.mail.accounts);
         const std::size_t moves = mail.state().moves().size();
         QVERIFY(moves >= 1);
         MainWindow::show(MainList::Mail, u"mail:sort"_qs);
         QWidget* page = nullptr;
         QTRY_VERIFY((page = qobject_cast<MailSortPage*>(MainWindow::window()->detailColumn().page())));
         const QString all = QStringLiteral("Sort %1 Mail").arg(moves);
-        QTRY_VERIFY(sortButtonStarting(*page, all));
+        QTRY_VERIFY(test::visibleButton(*page, all, false));
 
         for (QPushButton* heading : page->findChildren<QPushButton*>())
             if (heading->text() == u"Untick All"_qs)
                 heading->click();
-        QTRY_VERIFY(sortButtonStarting(*page, u"Sort 0 Mails…"_qs));
-        QVERIFY(!sortButtonStarting(*page, u"Sort 0 Mails…"_qs)->isEnabled());
+        QTRY_VERIFY(test::visibleButton(*page, u"Sort 0 Mails…"_qs, false));
+        QVERIFY(!test::visibleButton(*page, u"Sort 0 Mails…"_qs, false)->isEnabled());
         QCOMPARE(mail.state().unticked.size(), qsizetype(moves));
-        QTRY_VERIFY(sortButtonStarting(*page, u"Tick All"_qs));
+        QTRY_VERIFY(test::visibleButton(*page, u"Tick All"_qs, false));
         for (QPushButton* heading : page->findChildren<QPushButton*>())
             if (heading->text() == u"Tick All"_qs)
                 heading->click();
-        QTRY_VERIFY(sortButtonStarting(*page, all));
+        QTRY_VERIFY(test::visibleButton(*page, all, false));
         const QString one = mail.state().moves().front().id();
         QTRY_VERIFY(page->findChild<QCheckBox*>(u"sort:"_qs + one));
         page->findChild<QCheckBox*>(u"sort:"_qs + one)->setChecked(false);
         QVERIFY(mail.state().unticked.contains(one));
 
-        QTRY_VERIFY(sortButtonStarting(*page, u"Sort "_qs));
-        sortButtonStarting(*page, u"Sort "_qs)->click();
+        QTRY_VERIFY(test::visibleButton(*page, u"Sort "_qs, false));
+        test::visibleButton(*page, u"Sort "_qs, false)->click();
         QTRY_VERIFY(page->findChild<QMessageBox*>());
         QCOMPARE(page->findChild<QMessageBox*>()->text(),
                  QStringLiteral("Sort %1 %2?").arg(moves - 1).arg(moves - 1 == 1 ? u"mail"_qs : u"mails"_qs));
@@ -83,8 +71,8 @@ private Q_SLOTS:
             return label->isVisibleTo(page)
                 && label->text() == QStringLiteral("Sorted and confirmed by Gmail: %1 of %1.").arg(moves - 1);
         }));
-        QTRY_VERIFY(sortButtonStarting(*page, u"Undo This Run…"_qs));
-        sortButtonStarting(*page, u"Undo This Run…"_qs)->click();
+        QTRY_VERIFY(test::visibleButton(*page, u"Undo This Run…"_qs, false));
+        test::visibleButton(*page, u"Undo This Run…"_qs, false)->click();
         QCOMPARE(store.state().mainSelection, std::optional(u"mail:runs"_qs));
     }
 };

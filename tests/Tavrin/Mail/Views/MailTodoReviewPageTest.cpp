@@ -31,14 +31,6 @@ MailTodoReviewPage* reviewPage()
     return page;
 }
 
-QPushButton* buttonStarting(QWidget& page, const QString& start)
-{
-    for (QPushButton* each : page.findChildren<QPushButton*>())
-        if (each->text().startsWith(start) && each->isVisibleTo(&page))
-            return each;
-    return nullptr;
-}
-
 } // namespace
 
 class MailTodoReviewPageTest final : public QObject {
@@ -75,27 +67,27 @@ private Q_SLOTS:
                 going.push_back(row);
         QVERIFY(!going.empty());
         const QString all = u"Send "_qs + QString::number(going.size()) + u" to the AI"_qs;
-        QTRY_VERIFY(buttonStarting(*page, all));
+        QTRY_VERIFY(test::visibleButton(*page, all, false));
 
         // Switched off, the domain's mails leave the run; allowed again, they come back.
         const QString domain = going.front().proposal.kopf.von.section(u'@', -1).toLower();
-        QTRY_VERIFY(buttonStarting(*page, u"Never Send Mail From "_qs + domain));
-        buttonStarting(*page, u"Never Send Mail From "_qs + domain)->click();
+        QTRY_VERIFY(test::visibleButton(*page, u"Never Send Mail From "_qs + domain, false));
+        test::visibleButton(*page, u"Never Send Mail From "_qs + domain, false)->click();
         QVERIFY(store.state().config.mail.aiOffDomains.contains(domain));
-        QTRY_VERIFY(buttonStarting(*page, u"Allow Again"_qs));
-        QVERIFY(!buttonStarting(*page, all));
+        QTRY_VERIFY(test::visibleButton(*page, u"Allow Again"_qs, false));
+        QVERIFY(!test::visibleButton(*page, all, false));
         QVERIFY(!page->findChild<QCheckBox*>(u"tick:"_qs + going.front().id()));
-        QTRY_VERIFY(buttonStarting(*page, u"Allow Again"_qs));
-        buttonStarting(*page, u"Allow Again"_qs)->click();
-        QTRY_VERIFY(buttonStarting(*page, all));
+        QTRY_VERIFY(test::visibleButton(*page, u"Allow Again"_qs, false));
+        test::visibleButton(*page, u"Allow Again"_qs, false)->click();
+        QTRY_VERIFY(test::visibleButton(*page, all, false));
 
         auto* tick = page->findChild<QCheckBox*>(u"tick:"_qs + going.front().id());
         QVERIFY(tick && tick->isChecked());
         tick->setChecked(false);
-        QVERIFY(!buttonStarting(*page, all));
+        QVERIFY(!test::visibleButton(*page, all, false));
         tick->setChecked(true);
         provider->answerText(Op::Complete, u"{\"mails\":[{\"index\":0,\"what\":\"Checked.\"}]}"_qs);
-        QPushButton* send = buttonStarting(*page, all);
+        QPushButton* send = test::visibleButton(*page, all, false);
         QVERIFY(send && send->isEnabled());
         send->click();
         QTRY_COMPARE(ended.size(), 2);
@@ -107,7 +99,7 @@ private Q_SLOTS:
         QVERIFY(prompt.contains(u"Mail "_qs + QString::number(going.size() - 1) + u"\nSubject: "_qs));
         QVERIFY(!prompt.contains(u"Mail "_qs + QString::number(going.size()) + u"\nSubject: "_qs));
         QCOMPARE(mail.state().todoChecks.value(going.front().id()).what, u"Checked."_qs);
-        buttonStarting(*page, u"Back to Mail"_qs)->click();
+        test::visibleButton(*page, u"Back to Mail"_qs, false)->click();
         QVERIFY(!store.state().mainSelection);
     }
 };

@@ -60,14 +60,6 @@ bool showsText(QWidget& page, const QString& text)
     });
 }
 
-QPushButton* buttonNamed(QWidget& page, const QString& text)
-{
-    for (QPushButton* each : page.findChildren<QPushButton*>())
-        if (each->text() == text && each->isVisibleTo(&page))
-            return each;
-    return nullptr;
-}
-
 } // namespace
 
 class MailVerifyPageTest final : public QObject {
@@ -111,7 +103,7 @@ private Q_SLOTS:
         auto provider = seedWithAI(fixture, dir.path());
         MailVerifyPage* page = verifyPageAt(u"mail:verify:demo:101"_qs);
         QVERIFY(page);
-        QTRY_VERIFY(buttonNamed(*page, u"Verify"_qs));
+        QTRY_VERIFY(test::visibleButton(*page, u"Verify"_qs));
         QVERIFY(showsText(*page, fixture.store().slice<MailStore>().mailAIProviderName()));
         QVERIFY(test::showsLabel(*page, [](KitLabel* label) { return label->text().contains(u"second line"_qs); }));
         QVERIFY(provider->calls().empty());
@@ -123,13 +115,13 @@ private Q_SLOTS:
             Op::Complete,
             u"{\"verdicts\":[{\"index\":0,\"verdict\":\"contradicted\",\"note\":\"Rates\", \"quote\":\"the october invoice uses the new rate\",\"why\":\"The mail says old.\"}]}"_qs);
         QSignalSpy ended(page, &MailVerifyPage::stepEnded);
-        buttonNamed(*page, u"Verify"_qs)->click();
+        test::visibleButton(*page, u"Verify"_qs)->click();
         QTRY_COMPARE(ended.size(), 1);
         QCOMPARE(provider->calls().size(), std::size_t(2));
         QVERIFY(showsText(*page, u"Contradicted"_qs));
         QVERIFY(showsText(*page, u"The mail says old."_qs));
-        QVERIFY(buttonNamed(*page, u"Rates"_qs));
-        buttonNamed(*page, u"Rates"_qs)->click();
+        QVERIFY(test::visibleButton(*page, u"Rates"_qs));
+        test::visibleButton(*page, u"Rates"_qs)->click();
         QCOMPARE(desktop->asked().size(), 1);
         QVERIFY(desktop->asked().front().startsWith(u"link obsidian://open?"_qs));
         QVERIFY(showsText(*page, u"The October invoice uses the new rate. · october invoice rate"_qs));
@@ -137,13 +129,13 @@ private Q_SLOTS:
         provider->answerText(
             Op::Research,
             u"{\"findings\":[{\"index\":0,\"verdict\":\"supported\", \"url\":\"https://rates.example/2026\",\"why\":\"Listed.\"}]}"_qs);
-        buttonNamed(*page, u"Search the Web"_qs)->click();
+        test::visibleButton(*page, u"Search the Web"_qs)->click();
         QTRY_COMPARE(ended.size(), 2);
         QCOMPARE(provider->calls().back().operation, Op::Research);
-        QTRY_VERIFY(buttonNamed(*page, u"rates.example"_qs));
-        QVERIFY(!buttonNamed(*page, u"Search the Web"_qs));
+        QTRY_VERIFY(test::visibleButton(*page, u"rates.example"_qs));
+        QVERIFY(!test::visibleButton(*page, u"Search the Web"_qs));
 
-        buttonNamed(*page, u"Save to Second Brain…"_qs)->click();
+        test::visibleButton(*page, u"Save to Second Brain…"_qs)->click();
         QCOMPARE(fixture.store().state().mainSelection, std::optional(u"mail:brain:demo:101"_qs));
         const QString section = fixture.store().slice<MailStore>().state().pendingCheck.value(u"demo:101"_qs);
         QVERIFY2(section.contains(u"- The October invoice uses the new rate.: contradicted in the notes ([[Rates]])\n"
@@ -162,16 +154,16 @@ private Q_SLOTS:
         QVERIFY(page);
         QTRY_VERIFY(showsText(*page, u"AI is off for this account. Settings › Mail."_qs));
         fixture.store().changeConfig([](WibbeltConfig& config) { config.mail.accounts.front().aiAllowed = true; });
-        QTRY_VERIFY(buttonNamed(*page, u"Verify"_qs));
+        QTRY_VERIFY(test::visibleButton(*page, u"Verify"_qs));
         QVERIFY(test::showsLabel(
             *page, [](KitLabel* label) { return label->text().startsWith(u"No Merkwarte on this Mac"_qs); }));
         fixture.store().changeConfig(
             [](WibbeltConfig& config) { config.mail.aiOffDomains = {u"CLIENT.example.com"_qs}; });
         QSignalSpy ended(page, &MailVerifyPage::stepEnded);
-        buttonNamed(*page, u"Verify"_qs)->click();
+        test::visibleButton(*page, u"Verify"_qs)->click();
         QTRY_COMPARE(ended.size(), 1);
         QVERIFY(showsText(*page, MailAIGate::domainOffText));
-        QVERIFY(buttonNamed(*page, u"Verify"_qs)->isEnabled());
+        QVERIFY(test::visibleButton(*page, u"Verify"_qs)->isEnabled());
         QVERIFY(provider->calls().empty());
 
         MailVerifyPage* login = verifyPageAt(u"mail:verify:demo:102"_qs);
@@ -180,7 +172,7 @@ private Q_SLOTS:
             *login, u"This mail looks like it holds login data or a reset link. It stays away from the AI."_qs));
         MailVerifyPage* gone = verifyPageAt(u"mail:verify:demo:999"_qs);
         QTRY_VERIFY(!showsText(*gone, u"Reading the mail…"_qs));
-        QVERIFY(!buttonNamed(*gone, u"Verify"_qs));
+        QVERIFY(!test::visibleButton(*gone, u"Verify"_qs));
     }
 };
 
