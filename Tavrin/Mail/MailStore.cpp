@@ -1450,6 +1450,14 @@ void MailStore::setPendingCheck(const QString& id, const QString& section)
         m_state.pendingCheck.insert(id, section);
 }
 
+void MailStore::setPendingDraft(const QString& id, const QString& text)
+{
+    if (text.isEmpty())
+        m_state.pendingDraft.remove(id);
+    else
+        m_state.pendingDraft.insert(id, text);
+}
+
 std::optional<QString> MailStore::vaultProjectLine(const std::optional<QString>& project) const
 {
     if (!project)

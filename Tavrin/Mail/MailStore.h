@@ -151,6 +151,8 @@ public:
     std::optional<QString> vaultRoot() const;
     // The check section a note of the mail will carry, by mail id; an empty section removes it.
     void setPendingCheck(const QString& id, const QString& section);
+    // A reply's text kept for its compose page, by mail id; an empty text removes it.
+    void setPendingDraft(const QString& id, const QString& text);
 
     // The note's project line: a link to the project's vault note, else its name; none without one.
     std::optional<QString> vaultProjectLine(const std::optional<QString>& project) const;

@@ -9,6 +9,7 @@
 #include "Tavrin/Mail/MailStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -33,10 +34,32 @@ KitLabel* caption(const QString& text)
     return label;
 }
 
+QWidget* exactText(const QString& text)
+{
+    auto* panel = new QFrame;
+    panel->setObjectName(QStringLiteral("mailExactText"));
+    panel->setStyleSheet(QStringLiteral("#mailExactText { border-radius: 8px; background: %1; }")
+                             .arg(Color::css(Color::withOpacity(Color::quaternaryFill(panel->palette()), 0.5))));
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(10, 10, 10, 10);
+    auto* label = new KitLabel(text);
+    label->points(12, QFont::Normal, FontDesign::monospaced).tone(KitLabel::Tone::primary, 0.85).wrapping();
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(label);
+    return panel;
+}
+
+KitLabel* redLine(const QString& text)
+{
+    auto* label = new KitLabel(text);
+    label->style(TextStyle::caption).color(Color::systemRed()).wrapping();
+    return label;
+}
+
 KitLabel* problemLine()
 {
-    auto* label = new KitLabel;
-    label->style(TextStyle::caption).color(Color::systemRed()).wrapping();
+    KitLabel* label = redLine(QString());
     label->hide();
     return label;
 }

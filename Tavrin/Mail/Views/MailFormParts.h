@@ -28,6 +28,10 @@ namespace mailForm {
 
 QWidget* section(const QString& heading, QWidget* body);
 KitLabel* caption(const QString& text);
+// A text exactly as it would go, monospaced and selectable on a faint rounded panel.
+QWidget* exactText(const QString& text);
+// A failure's caption in red.
+KitLabel* redLine(const QString& text);
 // Hidden until it has a text to show.
 KitLabel* problemLine();
 

@@ -37,6 +37,11 @@ MailPage::MailPage(WibbeltStore& store, MailStore& mail, QString konto, qint64 u
     auto* verify = new LinkButton(QStringLiteral("Verify"), 13, content);
     verify->setToolTip(QStringLiteral("Check what the mail claims against your Merkwarte"));
     buttons->addWidget(verify);
+    auto* reply = new LinkButton(QStringLiteral("Reply"), 13, content);
+    auto* draft = new LinkButton(QStringLiteral("Draft a Reply"), 13, content);
+    draft->setToolTip(QStringLiteral("The AI writes a reply you edit before it goes to Drafts"));
+    buttons->addWidget(reply);
+    buttons->addWidget(draft);
     auto* note = new LinkButton(QStringLiteral("Save to Second Brain…"), 13, content);
     note->setToolTip(QStringLiteral("Keep what the mail says as a note in your Merkwarte"));
     buttons->addWidget(note);
@@ -59,6 +64,12 @@ MailPage::MailPage(WibbeltStore& store, MailStore& mail, QString konto, qint64 u
     m_delete->setEnabled(actions);
     connect(callout, &QPushButton::clicked, this, [this] {
         m_store.setMainSelection(QStringLiteral("mail:callout:") + m_konto + QLatin1Char(':') + QString::number(m_uid));
+    });
+    connect(reply, &QPushButton::clicked, this, [this] {
+        m_store.setMainSelection(QStringLiteral("mail:reply:") + m_konto + QLatin1Char(':') + QString::number(m_uid));
+    });
+    connect(draft, &QPushButton::clicked, this, [this] {
+        m_store.setMainSelection(QStringLiteral("mail:ai:") + m_konto + QLatin1Char(':') + QString::number(m_uid));
     });
     connect(note, &QPushButton::clicked, this, [this] {
         m_store.setMainSelection(QStringLiteral("mail:brain:") + m_konto + QLatin1Char(':') + QString::number(m_uid));

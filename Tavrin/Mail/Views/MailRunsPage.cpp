@@ -27,13 +27,6 @@ KitLabel* small(const QString& text, double points, KitLabel::Tone tone)
     return label;
 }
 
-KitLabel* red(const QString& text)
-{
-    KitLabel* label = mailForm::caption(text);
-    label->color(Color::systemRed());
-    return label;
-}
-
 } // namespace
 
 MailRunsPage::MailRunsPage(WibbeltStore& store, MailStore& mail, QWidget* parent)
@@ -131,7 +124,7 @@ QWidget* MailRunsPage::runRow(const mail::SortLauf& run)
     if (result != state.undoResults.constEnd()) {
         column->addWidget(mailForm::caption(MailRunText::confirmedLine(*result)));
         for (const QString& problem : MailRunText::problemLines(*result))
-            column->addWidget(red(problem));
+            column->addWidget(mailForm::redLine(problem));
     }
     return holder;
 }

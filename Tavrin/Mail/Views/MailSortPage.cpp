@@ -23,13 +23,6 @@ namespace tavrin {
 
 namespace {
 
-KitLabel* red(const QString& text)
-{
-    KitLabel* label = mailForm::caption(text);
-    label->color(Color::systemRed());
-    return label;
-}
-
 // A plan row's subject over its details, each one line.
 QWidget* rowText(const mail::MailPlanZeile& row, bool withDay)
 {
@@ -114,7 +107,7 @@ QWidget* MailSortPage::content()
                 address = account.address;
                 break;
             }
-        column->addWidget(red(address + QStringLiteral(": ") + it.value()));
+        column->addWidget(mailForm::redLine(address + QStringLiteral(": ") + it.value()));
     }
     if (state.sortResult && !state.planning) {
         auto* result = new QWidget;
@@ -125,14 +118,14 @@ QWidget* MailSortPage::content()
         if (const QString changed = MailSortText::changedLine(*state.sortResult); !changed.isEmpty())
             lines->addWidget(mailForm::caption(changed));
         for (const QString& problem : MailSortText::resultProblems(*state.sortResult))
-            lines->addWidget(red(problem));
+            lines->addWidget(mailForm::redLine(problem));
         auto* undo = new LinkButton(QStringLiteral("Undo This Run…"), 12);
         connect(undo, &QPushButton::clicked, this, [this] { m_store.setMainSelection(QStringLiteral("mail:runs")); });
         lines->addWidget(undo, 0, Qt::AlignLeft);
         column->addWidget(result);
     }
     if (state.sortProblem && !state.planning)
-        column->addWidget(red(*state.sortProblem));
+        column->addWidget(mailForm::redLine(*state.sortProblem));
     if (state.planning) {
         auto* row = new QHBoxLayout;
         row->setSpacing(6);

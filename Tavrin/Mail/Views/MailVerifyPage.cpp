@@ -68,21 +68,6 @@ KitLabel* quoted(const QString& quote)
     return selectable(label);
 }
 
-// The mail's text as it would go, on a faint rounded panel.
-QWidget* exactText(const QString& text)
-{
-    auto* panel = new QFrame;
-    panel->setObjectName(QStringLiteral("mailVerifyText"));
-    panel->setStyleSheet(QStringLiteral("#mailVerifyText { border-radius: 8px; background: %1; }")
-                             .arg(Color::css(Color::withOpacity(Color::quaternaryFill(panel->palette()), 0.5))));
-    auto* column = new QVBoxLayout(panel);
-    column->setContentsMargins(10, 10, 10, 10);
-    auto* label = new KitLabel(text);
-    label->points(12, QFont::Normal, FontDesign::monospaced).tone(KitLabel::Tone::primary, 0.85).wrapping();
-    column->addWidget(selectable(label));
-    return panel;
-}
-
 } // namespace
 
 MailVerifyPage::MailVerifyPage(WibbeltStore& store, MailStore& mail, QString konto, qint64 uid, QWidget* parent)
@@ -160,7 +145,7 @@ QWidget* MailVerifyPage::review(const mail::MailVolltext& text)
             : QStringLiteral("No Merkwarte on this Mac, so the check has nothing to compare with. The web search "
                              "below still works.")));
     column->addWidget(new PageHeading(QStringLiteral("This Exact Text")));
-    column->addWidget(exactText(text.text));
+    column->addWidget(mailForm::exactText(text.text));
     m_runLine = mailForm::problemLine();
     column->addWidget(m_runLine);
     const mailForm::Buttons buttons = mailForm::addButtons(*column, QStringLiteral("Verify"));

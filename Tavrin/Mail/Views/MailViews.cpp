@@ -3,8 +3,10 @@
 #include "Tavrin/Mail/MailBridgeActions.h"
 #include "Tavrin/Mail/MailSelection.h"
 #include "Tavrin/Mail/MailStore.h"
+#include "Tavrin/Mail/Views/MailAIPage.h"
 #include "Tavrin/Mail/Views/MailBrainPage.h"
 #include "Tavrin/Mail/Views/MailCalloutPage.h"
+#include "Tavrin/Mail/Views/MailComposePage.h"
 #include "Tavrin/Mail/Views/MailList.h"
 #include "Tavrin/Mail/Views/MailPage.h"
 #include "Tavrin/Mail/Views/MailRunsPage.h"
@@ -54,6 +56,12 @@ void registerMailViews(MainRegistry& registry)
             return nullptr;
         if (selection->kind == MailSelection::Kind::callout)
             return new MailCalloutPage(store, mail, selection->konto, selection->uid);
+        if (selection->kind == MailSelection::Kind::ai)
+            return new MailAIPage(store, mail, selection->konto, selection->uid);
+        if (selection->kind == MailSelection::Kind::reply)
+            return new MailComposePage(store, mail, MailComposePage::Reply{selection->konto, selection->uid});
+        if (selection->kind == MailSelection::Kind::compose)
+            return new MailComposePage(store, mail, std::nullopt);
         if (selection->kind == MailSelection::Kind::sort)
             return new MailSortPage(store, mail);
         if (selection->kind == MailSelection::Kind::runs)
