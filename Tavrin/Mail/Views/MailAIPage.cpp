@@ -25,10 +25,7 @@ MailAIPage::MailAIPage(WibbeltStore& store, MailStore& mail, QString konto, qint
 
 bool MailAIPage::allowed() const
 {
-    for (const MailSettings::Account& account : m_store.state().config.mail.accounts)
-        if (account.konto == m_konto)
-            return account.aiAllowed;
-    return false;
+    return mailForm::aiAllowed(m_store, m_konto);
 }
 
 QString MailAIPage::key() const
@@ -96,8 +93,7 @@ QCoro::Task<> MailAIPage::load()
     } catch (const std::exception& error) {
         if (!self)
             co_return;
-        const QString why = QString::fromUtf8(error.what());
-        m_problem = why.isEmpty() ? QStringLiteral("Could not read this mail.") : why;
+        m_problem = mailForm::failureText(error, QStringLiteral("Could not read this mail."));
     }
     refresh();
 }
@@ -122,8 +118,7 @@ QCoro::Task<> MailAIPage::send(QString prompt)
     } catch (const std::exception& error) {
         if (!self)
             co_return;
-        const QString why = QString::fromUtf8(error.what());
-        m_problem = why.isEmpty() ? QStringLiteral("The AI did not answer.") : why;
+        m_problem = mailForm::failureText(error, QStringLiteral("The AI did not answer."));
     }
     m_sending = false;
     refresh();

@@ -227,8 +227,7 @@ QCoro::Task<> MailBrainPage::suggest(mail::MailVolltext mail)
     } catch (const std::exception& error) {
         if (!self)
             co_return;
-        const QString text = QString::fromUtf8(error.what());
-        m_formProblem = text.isEmpty() ? QStringLiteral("The AI did not answer.") : text;
+        m_formProblem = mailForm::failureText(error, QStringLiteral("The AI did not answer."));
     }
     m_suggesting = false;
     updateForm();

@@ -181,8 +181,7 @@ QCoro::Task<> MailComposePage::open()
     } catch (const std::exception& error) {
         if (!self)
             co_return;
-        const QString why = QString::fromUtf8(error.what());
-        m_problem = why.isEmpty() ? QStringLiteral("Could not read this mail.") : why;
+        m_problem = mailForm::failureText(error, QStringLiteral("Could not read this mail."));
     }
     refresh();
 }
@@ -219,8 +218,7 @@ QCoro::Task<> MailComposePage::save()
     } catch (const std::exception& error) {
         if (!self)
             co_return;
-        const QString why = QString::fromUtf8(error.what());
-        m_problem = why.isEmpty() ? QStringLiteral("The draft could not be saved.") : why;
+        m_problem = mailForm::failureText(error, QStringLiteral("The draft could not be saved."));
     }
     m_saving = false;
     refresh();

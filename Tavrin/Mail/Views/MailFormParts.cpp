@@ -92,14 +92,27 @@ Frame frame(QWidget& page, WibbeltStore& store, const QString& when, const QStri
     return parts;
 }
 
+QString failureText(const std::exception& error, const QString& otherwise)
+{
+    const QString text = QString::fromUtf8(error.what());
+    return text.isEmpty() ? otherwise : text;
+}
+
+bool aiAllowed(const WibbeltStore& store, const QString& konto)
+{
+    for (const MailSettings::Account& account : store.state().config.mail.accounts)
+        if (account.konto == konto)
+            return account.aiAllowed;
+    return false;
+}
+
 QCoro::Task<std::variant<mail::MailVolltext, QString>> joinedConversation(MailStore& mail, QString konto, qint64 uid)
 {
     try {
         QCoro::Task<mail::MailVolltext> reading = mail.conversationText(konto, uid);
         co_return co_await reading;
     } catch (const std::exception& error) {
-        const QString text = QString::fromUtf8(error.what());
-        co_return text.isEmpty() ? QStringLiteral("Could not read this mail.") : text;
+        co_return failureText(error, QStringLiteral("Could not read this mail."));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <variant>
 
@@ -50,6 +51,11 @@ struct Frame {
 };
 Frame frame(QWidget& page, WibbeltStore& store, const QString& when, const QString& title, const QString& meta,
             std::function<void()> onConfig);
+
+// The failure's own description, else `otherwise`.
+QString failureText(const std::exception& error, const QString& otherwise);
+// The AI switch of the first account with this key; false without one.
+bool aiAllowed(const WibbeltStore& store, const QString& konto);
 
 // The mail's whole conversation joined into one text, or why it could not be read.
 QCoro::Task<std::variant<mail::MailVolltext, QString>> joinedConversation(MailStore& mail, QString konto, qint64 uid);

@@ -226,8 +226,7 @@ QCoro::Task<> MailTodoReviewPage::send()
     } catch (const std::exception& error) {
         if (!self)
             co_return;
-        const QString text = QString::fromUtf8(error.what());
-        m_problem = text.isEmpty() ? QStringLiteral("The AI did not answer. Nothing was saved.") : text;
+        m_problem = mailForm::failureText(error, QStringLiteral("The AI did not answer. Nothing was saved."));
     }
     m_working = false;
     refresh();

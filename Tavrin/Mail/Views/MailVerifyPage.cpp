@@ -84,10 +84,7 @@ MailVerifyPage::MailVerifyPage(WibbeltStore& store, MailStore& mail, QString kon
 
 bool MailVerifyPage::allowed() const
 {
-    for (const MailSettings::Account& account : m_store.state().config.mail.accounts)
-        if (account.konto == m_konto)
-            return account.aiAllowed;
-    return false;
+    return mailForm::aiAllowed(m_store, m_konto);
 }
 
 QString MailVerifyPage::key() const
@@ -311,8 +308,7 @@ QCoro::Task<> MailVerifyPage::run(mail::MailVolltext text)
     } catch (const std::exception& error) {
         if (!self)
             co_return;
-        const QString why = QString::fromUtf8(error.what());
-        m_runProblem = why.isEmpty() ? QStringLiteral("The check did not finish. Nothing was saved.") : why;
+        m_runProblem = mailForm::failureText(error, QStringLiteral("The check did not finish. Nothing was saved."));
     }
     m_working = false;
     refresh();
@@ -334,8 +330,7 @@ QCoro::Task<> MailVerifyPage::runWeb(QList<MailClaim> claims)
     } catch (const std::exception& error) {
         if (!self)
             co_return;
-        const QString why = QString::fromUtf8(error.what());
-        m_webProblem = why.isEmpty() ? QStringLiteral("The search did not finish.") : why;
+        m_webProblem = mailForm::failureText(error, QStringLiteral("The search did not finish."));
     }
     m_searching = false;
     refresh();
