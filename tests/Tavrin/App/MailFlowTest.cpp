@@ -89,6 +89,17 @@ private Q_SLOTS:
         QVERIFY(!m_flow->screenshot(u"MailVerifyPage"_qs).isNull());
         QVERIFY(review);
 
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:ai:demo:101"_qs}}).success);
+        const bool prompt = bool(app.waitForNode(test::labelled(u"button"_qs, u"Send to the AI"_qs)));
+        QVERIFY(!m_flow->screenshot(u"MailAIPage"_qs).isNull());
+        QVERIFY(prompt);
+
+        QVERIFY(
+            app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:reply:demo:101"_qs}}).success);
+        const bool reply = bool(app.waitForNode(test::labelled(u"button"_qs, u"Save to Gmail Drafts"_qs)));
+        QVERIFY(!m_flow->screenshot(u"MailComposePage"_qs).isNull());
+        QVERIFY(reply);
+
         QVERIFY(
             app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:brain:demo:101"_qs}}).success);
         const bool note = bool(app.waitForNode(test::labelled(u"button"_qs, u"Save to Merkwarte"_qs)));
