@@ -4,6 +4,9 @@
 
 #include <QLocale>
 
+#include <algorithm>
+#include <iterator>
+
 namespace tavrin::MailListText {
 
 QString mailDay(const QDateTime& date)
@@ -70,6 +73,22 @@ QSet<QString> unreadConversations(const std::vector<mail::MailKopf>& koepfe)
 bool looksUnread(const mail::MailKopf& kopf, const QSet<QString>& unread)
 {
     return kopf.ungelesen || (!kopf.thread.isEmpty() && unread.contains(kopf.konto + QLatin1Char('/') + kopf.thread));
+}
+
+std::vector<mail::MailKopf> fromSender(const std::vector<mail::MailKopf>& koepfe, const QString& address)
+{
+    std::vector<mail::MailKopf> mails;
+    std::copy_if(koepfe.begin(), koepfe.end(), std::back_inserter(mails),
+                 [&address](const mail::MailKopf& kopf) { return kopf.von == address; });
+    std::stable_sort(mails.begin(), mails.end(),
+                     [](const mail::MailKopf& a, const mail::MailKopf& b) { return a.datum > b.datum; });
+    return mails;
+}
+
+QString senderMeta(std::size_t count)
+{
+    return QString::number(count) + (count == 1 ? QStringLiteral(" mail") : QStringLiteral(" mails"))
+        + QStringLiteral(". Headers only until you open one.");
 }
 
 QString trashQuestion(const QList<mail::MailFadenKopf>& heads)

@@ -10,6 +10,7 @@
 #include "Tavrin/Mail/Views/MailList.h"
 #include "Tavrin/Mail/Views/MailPage.h"
 #include "Tavrin/Mail/Views/MailRunsPage.h"
+#include "Tavrin/Mail/Views/MailSenderPage.h"
 #include "Tavrin/Mail/Views/MailSettingsPane.h"
 #include "Tavrin/Mail/Views/MailSortPage.h"
 #include "Tavrin/Mail/Views/MailTodoReviewPage.h"
@@ -56,6 +57,8 @@ void registerMailViews(MainRegistry& registry)
             return nullptr;
         if (selection->kind == MailSelection::Kind::callout)
             return new MailCalloutPage(store, mail, selection->konto, selection->uid);
+        if (selection->kind == MailSelection::Kind::from)
+            return new MailSenderPage(store, mail, selection->address);
         if (selection->kind == MailSelection::Kind::ai)
             return new MailAIPage(store, mail, selection->konto, selection->uid);
         if (selection->kind == MailSelection::Kind::reply)

@@ -123,6 +123,13 @@ private Q_SLOTS:
         const bool runs = bool(app.waitForNode(test::labelled(u"button"_qs, u"Undo…"_qs)));
         QVERIFY(!m_flow->screenshot(u"MailRunsPage"_qs).isNull());
         QVERIFY(runs);
+
+        QVERIFY(app.navigate(u"main"_qs,
+                             {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:from:lena@client.example.com"_qs}})
+                    .success);
+        const bool sender = bool(app.waitForNode(test::labelled(u"button"_qs, u"Open"_qs)));
+        QVERIFY(!m_flow->screenshot(u"MailSenderPage"_qs).isNull());
+        QVERIFY(sender);
     }
 };
 

@@ -1,10 +1,12 @@
 #include "Tavrin/Mail/Views/MailViews.h"
 #include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/PageLine.h"
 #include "Tavrin/Mail/MailListText.h"
 #include "Tavrin/Mail/MailStore.h"
 #include "Tavrin/Mail/Views/MailList.h"
 #include "Tavrin/Mail/Views/MailPage.h"
 #include "Tavrin/Mail/Views/MailRows.h"
+#include "Tavrin/Mail/Views/MailSenderPage.h"
 #include "Tavrin/MainWindow/Views/DetailColumn.h"
 #include "Tavrin/MainWindow/Views/ListColumn.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
@@ -188,6 +190,24 @@ private Q_SLOTS:
                 button->click();
         QTRY_VERIFY(mail.state().lastAction);
         QCOMPARE(mail.state().koepfe.size(), before - 2);
+    }
+
+    // A sender's page lists the loaded mails from that address and opens each.
+    void aSendersMailsAreListed()
+    {
+        ShellFixture fixture(ShellFixture::Features::None);
+        registerMailViews(fixture.registry());
+        WibbeltStore& store = fixture.store();
+        seedTwoAccounts(store);
+        MainWindow::show(MainList::Mail, u"mail:from:lena@client.example.com"_qs);
+        QWidget* page = nullptr;
+        QTRY_VERIFY((page = qobject_cast<MailSenderPage*>(MainWindow::window()->detailColumn().page())));
+        QVERIFY(test::showsLabel(
+            *page, [](KitLabel* label) { return label->text() == u"2 mails. Headers only until you open one."_qs; }));
+        QCOMPARE(page->findChildren<PageLine*>().size(), 2);
+        QTRY_VERIFY(test::visibleButton(*page, u"Open"_qs));
+        test::visibleButton(*page, u"Open"_qs)->click();
+        QVERIFY(store.state().mainSelection->startsWith(u"mail:read:demo:1"_qs));
     }
 
     void theTrashQuestionNamesTheLastTen()
