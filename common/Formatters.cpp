@@ -75,6 +75,11 @@ QString abbreviatedDateTime(const QDateTime& date)
         .toString(date.toLocalTime(), QStringLiteral("MMM d, yyyy 'at' h:mm AP"));
 }
 
+QString abbreviatedDate(const QDateTime& date)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(date.toLocalTime(), QStringLiteral("MMM d, yyyy"));
+}
+
 QString shortTime(const QDateTime& date)
 {
     const QLocale locale;

@@ -20,6 +20,8 @@ QString shortDate(const QDateTime& date);
 
 // Abbreviated date and short time in English: "May 2, 2026 at 2:05 PM".
 QString abbreviatedDateTime(const QDateTime& date);
+// Abbreviated date in English, without the time: "May 2, 2026".
+QString abbreviatedDate(const QDateTime& date);
 
 // The time of day alone in the user's locale's short style: "2:05 PM", "14:05".
 QString shortTime(const QDateTime& date);

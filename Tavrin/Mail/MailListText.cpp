@@ -1,6 +1,11 @@
 #include "Tavrin/Mail/MailListText.h"
 
+#include "common/Formatters.h"
+
 #include <QLocale>
+
+#include <algorithm>
+#include <iterator>
 
 namespace tavrin::MailListText {
 
@@ -68,6 +73,39 @@ QSet<QString> unreadConversations(const std::vector<mail::MailKopf>& koepfe)
 bool looksUnread(const mail::MailKopf& kopf, const QSet<QString>& unread)
 {
     return kopf.ungelesen || (!kopf.thread.isEmpty() && unread.contains(kopf.konto + QLatin1Char('/') + kopf.thread));
+}
+
+std::vector<mail::MailKopf> fromSender(const std::vector<mail::MailKopf>& koepfe, const QString& address)
+{
+    std::vector<mail::MailKopf> mails;
+    std::copy_if(koepfe.begin(), koepfe.end(), std::back_inserter(mails),
+                 [&address](const mail::MailKopf& kopf) { return kopf.von == address; });
+    std::stable_sort(mails.begin(), mails.end(),
+                     [](const mail::MailKopf& a, const mail::MailKopf& b) { return a.datum > b.datum; });
+    return mails;
+}
+
+QString senderMeta(std::size_t count)
+{
+    return QString::number(count) + (count == 1 ? QStringLiteral(" mail") : QStringLiteral(" mails"))
+        + QStringLiteral(". Headers only until you open one.");
+}
+
+QString trashQuestion(const QList<mail::MailFadenKopf>& heads)
+{
+    return QStringLiteral("Move ") + QString::number(heads.size()) + QStringLiteral(" mails to Gmail’s Trash?");
+}
+
+QString trashDetails(const QList<mail::MailFadenKopf>& heads)
+{
+    constexpr qsizetype shown = 10;
+    QStringList lines{QStringLiteral("The whole conversation, also what you sent in it:"), QString()};
+    for (const mail::MailFadenKopf& head : heads.mid(std::max<qsizetype>(0, heads.size() - shown)))
+        lines << head.von + QStringLiteral(", ") + formatters::abbreviatedDate(head.datum);
+    if (heads.size() > shown)
+        lines << QStringLiteral("…");
+    lines << QString() << QStringLiteral("Undo brings them all back until Google empties the Trash after 30 days.");
+    return lines.join(u'\n');
 }
 
 } // namespace tavrin::MailListText

@@ -8,7 +8,10 @@
 #include "MailKit/SenderGruppe.h"
 #include "Tavrin/Config/MailSettings.h"
 
+#include "MailKit/MailFadenEintrag.h"
 #include <QDateTime>
+
+#include <QList>
 #include <QSet>
 #include <QString>
 
@@ -33,5 +36,15 @@ QString hitsHeading(qsizetype count);
 // The conversations ("konto/thread") with an unread mail, and whether a header counts as unread.
 QSet<QString> unreadConversations(const std::vector<mail::MailKopf>& koepfe);
 bool looksUnread(const mail::MailKopf& kopf, const QSet<QString>& unread);
+
+// The loaded mails of exactly this sender, newest first (equal dates keep their order), and the
+// sender page's line "3 mails. Headers only until you open one."
+std::vector<mail::MailKopf> fromSender(const std::vector<mail::MailKopf>& koepfe, const QString& address);
+QString senderMeta(std::size_t count);
+
+// The question before a whole conversation goes to the Trash: "Move N mails to Gmail’s Trash?",
+// and what it names: the last ten mails by sender and day, and how undo brings them back.
+QString trashQuestion(const QList<mail::MailFadenKopf>& heads);
+QString trashDetails(const QList<mail::MailFadenKopf>& heads);
 
 } // namespace tavrin::MailListText

@@ -14,12 +14,15 @@ std::vector<mail::MailVorschlag> open(bool mailEnabled, const std::vector<mail::
     return left;
 }
 
-QString subtitle(const mail::MailVorschlag& proposal, const SecretFinding* finding)
+QString subtitle(const mail::MailVorschlag& proposal, const SecretFinding* finding, const MailTodoCheck* check)
 {
     QString subtitle = mail::grund(proposal.art) + QStringLiteral(" · ")
         + (proposal.kopf.name.isEmpty() ? proposal.kopf.von : proposal.kopf.name);
     if (finding)
         subtitle += QStringLiteral("\nChecked on this Mac: ") + finding->lines.join(QLatin1Char(' '));
+    if (check)
+        subtitle += QStringLiteral("\nAI: ")
+            + (check->falseAlarmLikely ? QStringLiteral("maybe a false alarm. ") : QString()) + check->what;
     return subtitle;
 }
 

@@ -4,6 +4,7 @@
 // taken into a to-do (done or not), and the lines of one proposal's row.
 
 #include "MailKit/MailVorschlag.h"
+#include "Tavrin/Mail/MailTodoCheck.h"
 #include "Tavrin/Mail/SecretFinding.h"
 
 #include <QSet>
@@ -21,7 +22,9 @@ inline constexpr std::size_t shownAtFirst = 8;
 std::vector<mail::MailVorschlag> open(bool mailEnabled, const std::vector<mail::MailVorschlag>& proposals,
                                       const QSet<QString>& taken);
 
-// The rule's reason, " · " and the sender; below it what the local incident check found.
-QString subtitle(const mail::MailVorschlag& proposal, const SecretFinding* finding = nullptr);
+// The rule's reason, " · " and the sender; below it what the local incident check found and
+// what the AI said of the mail.
+QString subtitle(const mail::MailVorschlag& proposal, const SecretFinding* finding = nullptr,
+                 const MailTodoCheck* check = nullptr);
 
 } // namespace tavrin::MailProposals

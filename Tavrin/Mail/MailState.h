@@ -48,6 +48,8 @@ struct MailState {
     std::optional<QString> lastDismissed; // the proposal dismissed last, for its undo
     QMap<QString, SecretFinding> secretFindings; // by mail id: what the local incident check found
     QMap<QString, MailTodoCheck> todoChecks; // by mail id: the AI's look at a proposed to-do
+    QMap<QString, QString> pendingCheck; // by mail id: the check section waiting for its note
+    QMap<QString, QString> pendingDraft; // by mail id: a reply's text not yet saved to Drafts
 
     std::vector<mail::MailPlanZeile> plan; // newest mail first
     bool planning = false;

@@ -7,6 +7,7 @@
 #include "MailKit/MailDismissLog.h"
 #include "MailKit/MailReader.h"
 #include "MailKit/MailSorter.h"
+#include "MailKit/MailText.h"
 #include "MailKit/MailVorschlaege.h"
 #include "Tavrin/Callouts/CalloutActions.h"
 #include "Tavrin/Callouts/CalloutStore.h"
@@ -23,9 +24,13 @@
 #include "Tavrin/Mail/MailNote.h"
 #include "Tavrin/Mail/MailPaths.h"
 #include "Tavrin/Mail/MailProblemText.h"
+#include "Tavrin/Mail/MailProposals.h"
 #include "Tavrin/Mail/MailRefusal.h"
+#include "Tavrin/Mail/MailTodoAI.h"
+#include "Tavrin/Mail/MailVerify.h"
 #include "Tavrin/Mail/SecretIncidentCheck.h"
 #include "Tavrin/Store/ScanStore.h"
+#include "common/Cancelled.h"
 #include "common/Concurrently.h"
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"
@@ -137,6 +142,16 @@ void MailStore::saveDismissed()
         m_store.reportFailure(lcMail(), statusText::notSavedPhrase(QStringLiteral("Mail dismissals"), saved.error()));
 }
 
+std::vector<mail::MailVorschlag> MailStore::openProposals() const
+{
+    QSet<QString> taken;
+    if (const auto* todos = m_store.findSlice<TodoStore>())
+        for (const Todo& todo : todos->todos())
+            if (todo.mail)
+                taken.insert(*todo.mail);
+    return MailProposals::open(m_store.state().config.mail.enabled, m_state.proposals, taken);
+}
+
 void MailStore::dismissProposal(const QString& id)
 {
     dismissedIds().insert(id);
@@ -165,6 +180,26 @@ QCoro::Task<std::vector<MailZugang>> MailStore::zugaenge(std::vector<MailSetting
         return found;
     };
     co_return co_await runOnIoPool(reading);
+}
+
+QCoro::Task<std::vector<MailStore::Outcome>> MailStore::eachAccount(std::vector<MailZugang> access, AccountCall call)
+{
+    const std::function<std::vector<Outcome>()> running = [access = std::move(access), call = std::move(call),
+                                                           connect = m_setup.connect, stop = m_stop.get_token()] {
+        std::vector<std::function<Outcome()>> jobs;
+        for (const MailZugang& zugang : access)
+            jobs.emplace_back([&zugang, &call, &connect, stop]() -> Outcome {
+                Outcome outcome{zugang.konto, {}, {}, {}, {}};
+                try {
+                    call(outcome, zugang, connect, stop);
+                } catch (...) {
+                    return {zugang.konto, {}, {}, {}, MailProblemText::plain(std::current_exception())};
+                }
+                return outcome;
+            });
+        return concurrently(std::move(jobs));
+    };
+    co_return co_await runOnIoPool(running);
 }
 
 QCoro::Task<MailOverview> MailStore::overviewOf(std::vector<MailKopf> koepfe)
@@ -223,21 +258,12 @@ QCoro::Task<> MailStore::readAccounts(std::vector<MailSettings::Account> taken)
         if (!known)
             problems.insert(each.konto, noPasswordText);
     }
-    const std::function<std::vector<Outcome>()> reading = [access, profile = mail::MailProfile::fromAccounts(addresses),
-                                                           connect = m_setup.connect, stop = m_stop.get_token()] {
-        std::vector<std::function<Outcome()>> jobs;
-        for (const MailZugang& zugang : access)
-            jobs.emplace_back([zugang, profile, connect, stop]() -> Outcome {
-                try {
-                    return {
-                        zugang.konto, mail::MailReader::kontoLesen(zugang, profile, readDays, connect, stop), {}, {}};
-                } catch (...) {
-                    return {zugang.konto, std::nullopt, {}, {}, MailProblemText::plain(std::current_exception())};
-                }
-            });
-        return concurrently(std::move(jobs));
+    const AccountCall reading = [profile = mail::MailProfile::fromAccounts(addresses)](
+                                    Outcome& outcome, const MailZugang& zugang,
+                                    const mail::ImapTransportFactory& connect, std::stop_token stop) {
+        outcome.stand = mail::MailReader::kontoLesen(zugang, profile, readDays, connect, stop);
     };
-    const std::vector<Outcome> outcomes = co_await runOnIoPool(reading);
+    const std::vector<Outcome> outcomes = co_await eachAccount(access, reading);
     if (!self)
         co_return;
 
@@ -451,24 +477,14 @@ QCoro::Task<> MailStore::search(QString text)
     m_state.searching = true;
     Q_EMIT searchChanged();
     QPointer self(this);
-    std::vector<MailSettings::Account> current = accounts();
-    const std::vector<MailZugang> access = co_await zugaenge(std::move(current));
+    const std::vector<MailZugang> access = co_await zugaenge(accounts());
     if (!self)
         co_return;
-    const std::function<std::vector<Outcome>()> searching = [access, wanted, connect = m_setup.connect,
-                                                             stop = m_stop.get_token()] {
-        std::vector<std::function<Outcome()>> jobs;
-        for (const MailZugang& zugang : access)
-            jobs.emplace_back([zugang, wanted, connect, stop]() -> Outcome {
-                try {
-                    return {zugang.konto, {}, mail::MailReader::suche(zugang, wanted, maxHits, connect, stop), {}, {}};
-                } catch (...) {
-                    return {zugang.konto, {}, {}, {}, MailProblemText::plain(std::current_exception())};
-                }
-            });
-        return concurrently(std::move(jobs));
+    const AccountCall searching = [wanted](Outcome& outcome, const MailZugang& zugang,
+                                           const mail::ImapTransportFactory& connect, std::stop_token stop) {
+        outcome.hits = mail::MailReader::suche(zugang, wanted, maxHits, connect, stop);
     };
-    const std::vector<Outcome> outcomes = co_await runOnIoPool(searching);
+    const std::vector<Outcome> outcomes = co_await eachAccount(access, searching);
     if (!self || generation != m_searchNumber)
         co_return;
     QList<MailTreffer> hits;
@@ -660,6 +676,14 @@ void MailStore::setTicked(const QString& id, bool ticked)
         Q_EMIT planChanged();
 }
 
+void MailStore::setUnticked(QSet<QString> ids)
+{
+    if (ids == m_state.unticked)
+        return;
+    m_state.unticked = std::move(ids);
+    Q_EMIT planChanged();
+}
+
 void MailStore::openPlan()
 {
     if (m_state.seeded || m_state.planning)
@@ -684,30 +708,21 @@ QCoro::Task<> MailStore::makePlan()
     m_state.sortProblem.reset();
     Q_EMIT planChanged();
     QPointer self(this);
-    std::vector<MailSettings::Account> current = accounts();
-    const std::vector<MailZugang> access = co_await zugaenge(std::move(current));
+    const std::vector<MailZugang> access = co_await zugaenge(accounts());
     if (!self)
         co_return;
-    const std::function<std::vector<Outcome>()> planning = [access, profile = profile(),
-                                                            log = mail::SortLog(m_setup.logPath),
-                                                            connect = m_setup.connect, stop = m_stop.get_token()] {
-        const QSet<QString> schon = log.schonEinsortiert();
-        std::vector<std::function<Outcome()>> jobs;
-        for (const MailZugang& zugang : access)
-            jobs.emplace_back([zugang, profile, schon, connect, stop]() -> Outcome {
-                try {
-                    return {zugang.konto,
-                            {},
-                            {},
-                            mail::MailSorter::plan(zugang, profile, schon, planDays, connect, stop),
-                            {}};
-                } catch (...) {
-                    return {zugang.konto, {}, {}, {}, MailProblemText::plain(std::current_exception())};
-                }
-            });
-        return concurrently(std::move(jobs));
+    const std::function<QSet<QString>()> sortedBefore = [log = mail::SortLog(m_setup.logPath)] {
+        return log.schonEinsortiert();
     };
-    const std::vector<Outcome> outcomes = co_await runOnIoPool(planning);
+    const QSet<QString> schon = co_await runOnIoPool(sortedBefore);
+    if (!self)
+        co_return;
+    const AccountCall planning = [profile = profile(), schon](Outcome& outcome, const MailZugang& zugang,
+                                                              const mail::ImapTransportFactory& connect,
+                                                              std::stop_token stop) {
+        outcome.rows = mail::MailSorter::plan(zugang, profile, schon, planDays, connect, stop);
+    };
+    const std::vector<Outcome> outcomes = co_await eachAccount(access, planning);
     if (!self)
         co_return;
     std::vector<mail::MailPlanZeile> rows;
@@ -762,8 +777,7 @@ QCoro::Task<> MailStore::runSort()
         co_return;
     }
     QPointer self(this);
-    std::vector<MailSettings::Account> current = accounts();
-    const std::vector<MailZugang> access = co_await zugaenge(std::move(current));
+    const std::vector<MailZugang> access = co_await zugaenge(accounts());
     if (!self)
         co_return;
     std::vector<mail::MailSorter::KontoZeilen> groups;
@@ -846,8 +860,7 @@ QCoro::Task<> MailStore::undo(QString lauf)
         co_return;
     }
     QPointer self(this);
-    std::vector<MailSettings::Account> current = accounts();
-    const std::vector<MailZugang> access = co_await zugaenge(std::move(current));
+    const std::vector<MailZugang> access = co_await zugaenge(accounts());
     if (!self)
         co_return;
     const std::function<mail::MailSorter::ZurueckErgebnis()> undoing =
@@ -1320,7 +1333,7 @@ QCoro::Task<QString> MailStore::saveToNotes(QString konto, qint64 uid, QString t
     const std::optional<MailSettings::Account> found = account(konto);
     if (!found || !found->actionsAllowed)
         throw MailRefusal(QStringLiteral("Saving is off for this account. Settings › Mail."));
-    const std::optional<QString> root = VaultSync::vaultRoot(m_store.state().config);
+    const std::optional<QString> root = vaultRoot();
     if (!root)
         throw MailRefusal(QStringLiteral("No Merkwarte on this Mac."));
     const QString note = MailNote::text(konto + u':' + QString::number(uid), title, points, check,
@@ -1332,6 +1345,117 @@ QCoro::Task<QString> MailStore::saveToNotes(QString konto, qint64 uid, QString t
     if (!written.ok())
         throw std::runtime_error(written.error().toStdString());
     co_return written.value();
+}
+
+QCoro::Task<> MailStore::checkMailTodos(std::vector<MailTodoItem> items)
+{
+    const MailSettings& settings = m_store.state().config.mail;
+    if (items.size() > std::size_t(MailTodoAI::maxMails))
+        items.resize(std::size_t(MailTodoAI::maxMails));
+    std::vector<MailTodoItem> kept;
+    for (const MailTodoItem& item : items) {
+        const auto proposal = std::find_if(m_state.proposals.begin(), m_state.proposals.end(),
+                                           [&item](const mail::MailVorschlag& p) { return p.kopf.id() == item.id; });
+        if (proposal == m_state.proposals.end())
+            continue;
+        const auto known = std::find_if(
+            settings.accounts.begin(), settings.accounts.end(),
+            [&](const MailSettings::Account& a) { return a.konto == proposal->kopf.konto; });
+        if (known == settings.accounts.end() || !known->aiAllowed
+            || MailAIGate::domainIsOff(settings, MailAIGate::senderDomain(proposal->kopf.von))
+            || mail::hatZugang(item.subject, item.text))
+            continue;
+        kept.push_back(item);
+    }
+    if (kept.empty())
+        throw MailRefusal(QStringLiteral("None of these mails may go to the AI."));
+    const std::shared_ptr<AIProvider> provider = m_store.aiProvider();
+    if (!settings.enabled || !provider)
+        throw MailRefusal(MailAIGate::noProviderText);
+    std::vector<std::pair<QString, QString>> mails;
+    for (const MailTodoItem& item : kept)
+        mails.emplace_back(item.subject, item.text);
+    const std::function<QString()> asking =
+        [provider, prompt = MailTodoAI::prompt(mails), model = ScanStore::modelFor(m_store.state().config, false),
+         stop = m_stop.get_token()] { return provider->complete(prompt, model, stop); };
+    QPointer self(this);
+    const QString answer = co_await runOnIoPool(asking);
+    if (!self)
+        co_return;
+    const QMap<int, MailTodoCheck> checks = MailTodoAI::parse(answer, int(kept.size()));
+    if (checks.isEmpty())
+        throw MailRefusal(QStringLiteral("The AI’s answer could not be read. Nothing was saved."));
+    for (auto it = checks.begin(); it != checks.end(); ++it)
+        m_state.todoChecks.insert(kept[std::size_t(it.key())].id, it.value());
+    Q_EMIT proposalsChanged();
+}
+
+QCoro::Task<MailCheck> MailStore::verifyMail(QString konto, mail::MailVolltext mail)
+{
+    const std::shared_ptr<AIProvider> provider = mailProvider(konto, &mail);
+    const QString model = ScanStore::modelFor(m_store.state().config, false);
+    const std::function<QString()> listing =
+        [provider, model, prompt = MailVerify::claimsPrompt(mail.betreff, mail.text), stop = m_stop.get_token()] {
+            return provider->complete(prompt, model, stop);
+        };
+    QPointer self(this);
+    const QList<MailClaim> claims = MailVerify::parseClaims(co_await runOnIoPool(listing));
+    if (!self)
+        throw Cancelled();
+    if (claims.isEmpty())
+        co_return MailCheck{claims, {}};
+    const std::function<QList<QList<MailVaultHit>>()> looking = [claims, root = vaultRoot()] {
+        QList<QList<MailVaultHit>> hits;
+        const std::vector<MailVerify::VaultFile> files = root ? MailVerify::loadVault(*root)
+                                                              : std::vector<MailVerify::VaultFile>();
+        for (const MailClaim& claim : claims)
+            hits.append(MailVerify::search(claim.claim + u' ' + claim.search, files, MailVerify::hitsPerClaim));
+        return hits;
+    };
+    const QList<QList<MailVaultHit>> hits = co_await runOnIoPool(looking);
+    if (!self)
+        throw Cancelled();
+    if (std::all_of(hits.begin(), hits.end(), [](const QList<MailVaultHit>& each) { return each.isEmpty(); }))
+        co_return MailCheck{claims, MailVerify::parseChecks(QString(), claims, hits)};
+    const std::function<QString()> comparing = [provider, model, prompt = MailVerify::comparePrompt(claims, hits),
+                                                stop = m_stop.get_token()] {
+        return provider->complete(prompt, model, stop);
+    };
+    const QString answer = co_await runOnIoPool(comparing);
+    co_return MailCheck{claims, MailVerify::parseChecks(answer, claims, hits)};
+}
+
+QCoro::Task<QList<MailWebFinding>> MailStore::verifyMailOnWeb(QString konto, QList<MailClaim> claims)
+{
+    const std::shared_ptr<AIProvider> provider = mailProvider(konto, nullptr);
+    if (!provider->searchesWeb())
+        throw MailRefusal(QStringLiteral("This AI provider cannot search the web."));
+    const std::function<QString()> searching =
+        [provider, prompt = MailVerify::webPrompt(claims), model = ScanStore::modelFor(m_store.state().config, false),
+         stop = m_stop.get_token()] { return provider->research(prompt, model, stop); };
+    const QString answer = co_await runOnIoPool(searching);
+    co_return MailVerify::parseWeb(answer, claims);
+}
+
+std::optional<QString> MailStore::vaultRoot() const
+{
+    return VaultSync::vaultRoot(m_store.state().config);
+}
+
+void MailStore::setPendingCheck(const QString& id, const QString& section)
+{
+    if (section.isEmpty())
+        m_state.pendingCheck.remove(id);
+    else
+        m_state.pendingCheck.insert(id, section);
+}
+
+void MailStore::setPendingDraft(const QString& id, const QString& text)
+{
+    if (text.isEmpty())
+        m_state.pendingDraft.remove(id);
+    else
+        m_state.pendingDraft.insert(id, text);
 }
 
 std::optional<QString> MailStore::vaultProjectLine(const std::optional<QString>& project) const

@@ -14,8 +14,11 @@
 #include "MailKit/MailZugang.h"
 #include "Tavrin/AI/AIProvider.h"
 #include "Tavrin/Config/MailSettings.h"
+#include "Tavrin/Mail/MailCheck.h"
 #include "Tavrin/Mail/MailState.h"
 #include "Tavrin/Mail/MailStoreSetup.h"
+#include "Tavrin/Mail/MailTodoItem.h"
+#include "Tavrin/Mail/MailWebFinding.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QCoro/QCoroTask>
@@ -132,6 +135,25 @@ public:
     // file's error when it could not be written.
     QCoro::Task<QString> saveToNotes(QString konto, qint64 uid, QString title, QString points, QString check,
                                      std::optional<QString> project);
+    // The AI's look at up to ten proposed to-do mails in one call; only current proposals of
+    // accounts whose AI is on, from senders not kept from the AI and without login data go.
+    // Stores one check per answered mail; throws MailRefusal, or the provider's error, and then
+    // keeps the earlier checks as they were.
+    QCoro::Task<> checkMailTodos(std::vector<MailTodoItem> items);
+
+    // The mail's claims checked against the notes vault: one AI call for the claims, a local
+    // search of the vault, and a second call only when a claim has passages. Refused as
+    // mailProvider() refuses; the provider's errors come through unchanged.
+    QCoro::Task<MailCheck> verifyMail(QString konto, mail::MailVolltext mail);
+    // The claims (only they and their search words) checked by a provider that searches the web.
+    QCoro::Task<QList<MailWebFinding>> verifyMailOnWeb(QString konto, QList<MailClaim> claims);
+    // The notes vault folder, or none.
+    std::optional<QString> vaultRoot() const;
+    // The check section a note of the mail will carry, by mail id; an empty section removes it.
+    void setPendingCheck(const QString& id, const QString& section);
+    // A reply's text kept for its compose page, by mail id; an empty text removes it.
+    void setPendingDraft(const QString& id, const QString& text);
+
     // The note's project line: a link to the project's vault note, else its name; none without one.
     std::optional<QString> vaultProjectLine(const std::optional<QString>& project) const;
 
@@ -147,6 +169,10 @@ public:
     QCoro::Task<> loadRuns();
     QCoro::Task<> undo(QString lauf);
     void setTicked(const QString& id, bool ticked);
+    // Replaces the moves the user took out of the run.
+    void setUnticked(QSet<QString> ids);
+    // The proposals still open: mail on, and no to-do (done or not) names their mail.
+    std::vector<mail::MailVorschlag> openProposals() const;
     // Marks a proposal as no to-do for good; only the last one can be taken back.
     void dismissProposal(const QString& id);
     void undoDismiss();
@@ -178,9 +204,14 @@ Q_SIGNALS:
 
 private:
     struct Outcome;
+    // Fills one account's outcome; what it throws becomes the account's problem.
+    using AccountCall =
+        std::function<void(Outcome&, const mail::MailZugang&, const mail::ImapTransportFactory&, std::stop_token)>;
 
     // The access data of the accounts whose password can be read, in account order.
     QCoro::Task<std::vector<mail::MailZugang>> zugaenge(std::vector<MailSettings::Account> accounts);
+    // Runs the call for every account side by side on the I/O pool, in account order.
+    QCoro::Task<std::vector<Outcome>> eachAccount(std::vector<mail::MailZugang> access, AccountCall call);
     QCoro::Task<> readAccounts(std::vector<MailSettings::Account> accounts);
     QCoro::Task<mail::MailOverview> overviewOf(std::vector<mail::MailKopf> koepfe);
     QCoro::Task<> writeCaches(std::vector<mail::KontoStand> staende);

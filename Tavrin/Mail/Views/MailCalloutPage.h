@@ -24,7 +24,7 @@ namespace tavrin {
 class DetailPage;
 class KitLabel;
 class MailStore;
-class ProjectPicker;
+class MailProjectChoice;
 class WibbeltStore;
 
 class MailCalloutPage final : public QWidget {
@@ -44,7 +44,7 @@ public:
     QLineEdit* titleField() const { return m_title; }
     QPlainTextEdit* textField() const { return m_said; }
     QPushButton* sendButton() const { return m_send; }
-    const std::optional<QString>& project() const { return m_project; }
+    const std::optional<QString>& project() const;
     const std::optional<QUuid>& made() const { return m_made; }
 
 Q_SIGNALS:
@@ -53,10 +53,8 @@ Q_SIGNALS:
 
 private:
     QWidget* form();
-    QWidget* projectSection();
     QCoro::Task<> load();
     QCoro::Task<> send();
-    void chooseProject(const std::optional<QString>& path);
     void refresh();
     void showSent();
     QString mailRoute() const;
@@ -65,16 +63,12 @@ private:
     MailStore& m_mail;
     QString m_konto;
     qint64 m_uid;
-    std::optional<QString> m_project;
-    bool m_guessed = false;
     bool m_saving = false;
     std::optional<QUuid> m_made;
     DetailPage* m_page = nullptr;
     QStackedLayout* m_stack = nullptr;
     KitLabel* m_waiting = nullptr;
-    KitLabel* m_projectName = nullptr;
-    KitLabel* m_guessNote = nullptr;
-    ProjectPicker* m_picker = nullptr;
+    MailProjectChoice* m_choice = nullptr;
     QLineEdit* m_title = nullptr;
     QPlainTextEdit* m_said = nullptr;
     KitLabel* m_formProblem = nullptr;

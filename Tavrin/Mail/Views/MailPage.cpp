@@ -1,5 +1,6 @@
 #include "Tavrin/Mail/Views/MailPage.h"
 
+#include "Tavrin/DesignKit/Confirmation.h"
 #include "Tavrin/DesignKit/DetailPage.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
@@ -33,6 +34,17 @@ MailPage::MailPage(WibbeltStore& store, MailStore& mail, QString konto, qint64 u
     buttons->addWidget(m_done);
     buttons->addWidget(m_delete);
     buttons->addWidget(callout);
+    auto* verify = new LinkButton(QStringLiteral("Verify"), 13, content);
+    verify->setToolTip(QStringLiteral("Check what the mail claims against your Merkwarte"));
+    buttons->addWidget(verify);
+    auto* reply = new LinkButton(QStringLiteral("Reply"), 13, content);
+    auto* draft = new LinkButton(QStringLiteral("Draft a Reply"), 13, content);
+    draft->setToolTip(QStringLiteral("The AI writes a reply you edit before it goes to Drafts"));
+    buttons->addWidget(reply);
+    buttons->addWidget(draft);
+    auto* note = new LinkButton(QStringLiteral("Save to Second Brain…"), 13, content);
+    note->setToolTip(QStringLiteral("Keep what the mail says as a note in your Merkwarte"));
+    buttons->addWidget(note);
     buttons->addStretch(1);
     column->addLayout(buttons);
     m_text = prose(QStringLiteral("Reading the conversation…"), content);
@@ -52,6 +64,18 @@ MailPage::MailPage(WibbeltStore& store, MailStore& mail, QString konto, qint64 u
     m_delete->setEnabled(actions);
     connect(callout, &QPushButton::clicked, this, [this] {
         m_store.setMainSelection(QStringLiteral("mail:callout:") + m_konto + QLatin1Char(':') + QString::number(m_uid));
+    });
+    connect(reply, &QPushButton::clicked, this, [this] {
+        m_store.setMainSelection(QStringLiteral("mail:reply:") + m_konto + QLatin1Char(':') + QString::number(m_uid));
+    });
+    connect(draft, &QPushButton::clicked, this, [this] {
+        m_store.setMainSelection(QStringLiteral("mail:ai:") + m_konto + QLatin1Char(':') + QString::number(m_uid));
+    });
+    connect(note, &QPushButton::clicked, this, [this] {
+        m_store.setMainSelection(QStringLiteral("mail:brain:") + m_konto + QLatin1Char(':') + QString::number(m_uid));
+    });
+    connect(verify, &QPushButton::clicked, this, [this] {
+        m_store.setMainSelection(QStringLiteral("mail:verify:") + m_konto + QLatin1Char(':') + QString::number(m_uid));
     });
     connect(m_done, &QPushButton::clicked, this, [this] { QCoro::Task<> acting = act(mail::MailAktion::Erledigt); });
     connect(m_delete, &QPushButton::clicked, this,
@@ -100,6 +124,16 @@ QCoro::Task<> MailPage::act(mail::MailAktion aktion)
 {
     QPointer self(this);
     QList<qint64> uids = MailStore::touched(aktion, m_heads);
+    if (aktion == mail::MailAktion::Papierkorb && uids.size() >= 2) {
+        // A whole conversation, also what the user sent in it, goes only when confirmed.
+        Confirmation::Question question{MailListText::trashQuestion(m_heads), MailListText::trashDetails(m_heads),
+                                        QStringLiteral("Move to Trash")};
+        question.destructive = true;
+        QCoro::Task<Confirmation::Choice> asking = Confirmation::answer(*this, question);
+        const Confirmation::Choice choice = co_await asking;
+        if (!self || choice != Confirmation::Choice::confirmed)
+            co_return;
+    }
     if (uids.isEmpty())
         uids = {m_uid};
     const std::optional<QString> next = m_mail.neighbour(m_konto, m_uid);

@@ -56,6 +56,12 @@ const SecretFinding* findingOf(const MailState& state, const QString& id)
     return found == state.secretFindings.constEnd() ? nullptr : &*found;
 }
 
+const MailTodoCheck* checkOf(const MailState& state, const QString& id)
+{
+    const auto found = state.todoChecks.constFind(id);
+    return found == state.todoChecks.constEnd() ? nullptr : &*found;
+}
+
 // "Could Be To-Dos": the open proposals with their two actions, then what undoes or shows more.
 void addProposals(std::vector<ListRow>& lines, const std::vector<mail::MailVorschlag>& proposals,
                   const MailState& state, bool showAll)
@@ -70,7 +76,8 @@ void addProposals(std::vector<ListRow>& lines, const std::vector<mail::MailVorsc
         const mail::MailVorschlag& proposal = proposals[i];
         ListRow row = ListRow::item(
             QStringLiteral("proposal:") + proposal.id(), MailListText::title(proposal.kopf.betreff),
-            MailProposals::subtitle(proposal, findingOf(state, proposal.id())), std::nullopt, routeOf(proposal.id()));
+            MailProposals::subtitle(proposal, findingOf(state, proposal.id()), checkOf(state, proposal.id())),
+            std::nullopt, routeOf(proposal.id()));
         markUnread(row, proposal.kopf.ungelesen);
         row.actions = {RowAction::offered(QStringLiteral("To-Do")), RowAction::offered(QStringLiteral("Not a To-Do"))};
         lines.push_back(std::move(row));
@@ -78,6 +85,8 @@ void addProposals(std::vector<ListRow>& lines, const std::vector<mail::MailVorsc
     if (shown < proposals.size())
         lines.push_back(ListRow::link(QStringLiteral("proposals:all"),
                                       QStringLiteral("Show All ") + QString::number(proposals.size())));
+    if (!proposals.empty())
+        lines.push_back(ListRow::link(QStringLiteral("proposals:review"), QStringLiteral("Look Into These…")));
     if (undoable)
         lines.push_back(ListRow::link(QStringLiteral("proposals:undo"), QStringLiteral("Undo Not a To-Do")));
 }
@@ -175,12 +184,7 @@ std::vector<ListRow> MailRows::linesOf(const MailState& state, const MailSetting
 
 std::vector<mail::MailVorschlag> MailRows::openProposals() const
 {
-    QSet<QString> taken;
-    if (const auto* todos = m_store.findSlice<TodoStore>())
-        for (const Todo& todo : todos->todos())
-            if (todo.mail)
-                taken.insert(*todo.mail);
-    return MailProposals::open(m_store.state().config.mail.enabled, m_mail.state().proposals, taken);
+    return m_mail.openProposals();
 }
 
 void MailRows::chosen(const QString& key, const QString& action)
@@ -191,6 +195,8 @@ void MailRows::chosen(const QString& key, const QString& action)
     } else if (key == QStringLiteral("proposals:all")) {
         m_showAll = true;
         refresh();
+    } else if (key == QStringLiteral("proposals:review")) {
+        MainWindow::show(MainList::Mail, QStringLiteral("mail:todos"));
     } else if (key == QStringLiteral("proposals:undo")) {
         m_mail.undoDismiss();
     } else if (key.startsWith(proposal) && action == QStringLiteral("Not a To-Do")) {

@@ -3,10 +3,18 @@
 #include "Tavrin/Mail/MailBridgeActions.h"
 #include "Tavrin/Mail/MailSelection.h"
 #include "Tavrin/Mail/MailStore.h"
+#include "Tavrin/Mail/Views/MailAIPage.h"
+#include "Tavrin/Mail/Views/MailBrainPage.h"
 #include "Tavrin/Mail/Views/MailCalloutPage.h"
+#include "Tavrin/Mail/Views/MailComposePage.h"
 #include "Tavrin/Mail/Views/MailList.h"
 #include "Tavrin/Mail/Views/MailPage.h"
+#include "Tavrin/Mail/Views/MailRunsPage.h"
+#include "Tavrin/Mail/Views/MailSenderPage.h"
 #include "Tavrin/Mail/Views/MailSettingsPane.h"
+#include "Tavrin/Mail/Views/MailSortPage.h"
+#include "Tavrin/Mail/Views/MailTodoReviewPage.h"
+#include "Tavrin/Mail/Views/MailVerifyPage.h"
 #include "Tavrin/MainWindow/ListBadges.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -49,6 +57,24 @@ void registerMailViews(MainRegistry& registry)
             return nullptr;
         if (selection->kind == MailSelection::Kind::callout)
             return new MailCalloutPage(store, mail, selection->konto, selection->uid);
+        if (selection->kind == MailSelection::Kind::from)
+            return new MailSenderPage(store, mail, selection->address);
+        if (selection->kind == MailSelection::Kind::ai)
+            return new MailAIPage(store, mail, selection->konto, selection->uid);
+        if (selection->kind == MailSelection::Kind::reply)
+            return new MailComposePage(store, mail, MailComposePage::Reply{selection->konto, selection->uid});
+        if (selection->kind == MailSelection::Kind::compose)
+            return new MailComposePage(store, mail, std::nullopt);
+        if (selection->kind == MailSelection::Kind::sort)
+            return new MailSortPage(store, mail);
+        if (selection->kind == MailSelection::Kind::runs)
+            return new MailRunsPage(store, mail);
+        if (selection->kind == MailSelection::Kind::todos)
+            return new MailTodoReviewPage(store, mail);
+        if (selection->kind == MailSelection::Kind::brain)
+            return new MailBrainPage(store, mail, selection->konto, selection->uid);
+        if (selection->kind == MailSelection::Kind::verify)
+            return new MailVerifyPage(store, mail, selection->konto, selection->uid);
         if (selection->kind != MailSelection::Kind::read)
             return nullptr;
         return new MailPage(store, mail, selection->konto, selection->uid);

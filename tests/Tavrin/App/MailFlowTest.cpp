@@ -1,6 +1,7 @@
 #include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace tavrin;
@@ -67,6 +68,68 @@ private Q_SLOTS:
         QVERIFY(app.navigate(u"settings"_qs, {{u"section"_qs, u"Mail"_qs}}).success);
         QVERIFY(app.waitForNode(test::labelled(u"button"_qs, u"Remove…"_qs)));
         QVERIFY(!m_flow->screenshot(u"MailSettings"_qs).isNull());
+    }
+
+    // The verify page, the note form and the AI review of the proposals, each with its form on
+    // screen before anything is sent or written; the sort plan and the log of its runs.
+    void theCheckingPagesShowWhatGoes()
+    {
+        QTemporaryDir vault;
+        RunningApp::Options options;
+        options.program = u"Tavrin-rovivotest"_qs;
+        options.configure = [path = vault.path()](WibbeltConfig& config) { config.vaultPath = path; };
+        QVERIFY2(m_flow->start(options), qPrintable(m_flow->error()));
+        RunningApp& app = m_flow->app();
+        QCOMPARE(app.action(u"mailSeed"_qs).message, u"seeded"_qs);
+        QVERIFY(app.waitForState(u"mail.seeded"_qs, test::valueIs(u"true"_qs)));
+
+        QVERIFY(
+            app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:verify:demo:101"_qs}}).success);
+        const bool review = bool(app.waitForNode(test::labelled(u"button"_qs, u"Verify"_qs)));
+        QVERIFY(!m_flow->screenshot(u"MailVerifyPage"_qs).isNull());
+        QVERIFY(review);
+
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:ai:demo:101"_qs}}).success);
+        const bool prompt = bool(app.waitForNode(test::labelled(u"button"_qs, u"Send to the AI"_qs)));
+        QVERIFY(!m_flow->screenshot(u"MailAIPage"_qs).isNull());
+        QVERIFY(prompt);
+
+        QVERIFY(
+            app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:reply:demo:101"_qs}}).success);
+        const bool reply = bool(app.waitForNode(test::labelled(u"button"_qs, u"Save to Gmail Drafts"_qs)));
+        QVERIFY(!m_flow->screenshot(u"MailComposePage"_qs).isNull());
+        QVERIFY(reply);
+
+        QVERIFY(
+            app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:brain:demo:101"_qs}}).success);
+        const bool note = bool(app.waitForNode(test::labelled(u"button"_qs, u"Save to Merkwarte"_qs)));
+        QVERIFY(!m_flow->screenshot(u"MailBrainPage"_qs).isNull());
+        QVERIFY(note);
+
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:todos"_qs}}).success);
+        const bool ticked = bool(app.waitForNode(
+            [](const UITopologyNode& node) { return node.label.value_or(QString()).endsWith(u" to the AI"_qs); }));
+        QVERIFY(!m_flow->screenshot(u"MailTodoReviewPage"_qs).isNull());
+        QVERIFY(ticked);
+
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:sort"_qs}}).success);
+        const bool plan = bool(app.waitForNode([](const UITopologyNode& node) {
+            return node.label.value_or(QString()).startsWith(u"Sort "_qs) && node.label->endsWith(u"…"_qs);
+        }));
+        QVERIFY(!m_flow->screenshot(u"MailSortPage"_qs).isNull());
+        QVERIFY(plan);
+
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:runs"_qs}}).success);
+        const bool runs = bool(app.waitForNode(test::labelled(u"button"_qs, u"Undo…"_qs)));
+        QVERIFY(!m_flow->screenshot(u"MailRunsPage"_qs).isNull());
+        QVERIFY(runs);
+
+        QVERIFY(app.navigate(u"main"_qs,
+                             {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:from:lena@client.example.com"_qs}})
+                    .success);
+        const bool sender = bool(app.waitForNode(test::labelled(u"button"_qs, u"Open"_qs)));
+        QVERIFY(!m_flow->screenshot(u"MailSenderPage"_qs).isNull());
+        QVERIFY(sender);
     }
 };
 

@@ -91,7 +91,7 @@ private Q_SLOTS:
                                       << "bank.example.com";
         QTest::newRow("name holding an at") << "\"a@b.example\" <real@sender.example>"
                                             << "sender.example";
-        QTest::newRow("no address") << "GitGuardian Team"
+        QTest::newRow("no address") << "Keyward Alerts"
                                     << "";
     }
     void senderDomain()

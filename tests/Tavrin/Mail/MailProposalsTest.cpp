@@ -58,6 +58,36 @@ private Q_SLOTS:
         QCOMPARE(MailProposals::subtitle(proposal(1, QStringLiteral("Bank"))),
                  grund(MailVorschlagArt::geld) + QStringLiteral(" · Bank"));
     }
+
+    // The local incident check and the AI's look each add their line, in that order.
+    void subtitleAddsWhatWasFound_data()
+    {
+        QTest::addColumn<bool>("falseAlarm");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("aiLine");
+        QTest::newRow("a sentence") << false << "A bill for October."
+                                    << "AI: A bill for October.";
+        QTest::newRow("maybe a false alarm") << true << "A newsletter."
+                                             << "AI: maybe a false alarm. A newsletter.";
+        QTest::newRow("no sentence") << false << ""
+                                     << "AI: ";
+    }
+    void subtitleAddsWhatWasFound()
+    {
+        QFETCH(bool, falseAlarm);
+        QFETCH(QString, what);
+        QFETCH(QString, aiLine);
+        const SecretFinding finding{{QStringLiteral("Key still in shop."), QStringLiteral("Rotate it.")}, false};
+        MailTodoCheck check;
+        check.falseAlarmLikely = falseAlarm;
+        check.what = what;
+        QCOMPARE(MailProposals::subtitle(proposal(1), &finding, &check),
+                 grund(MailVorschlagArt::geld)
+                     + QStringLiteral(" · bank@example.net\nChecked on this Mac: Key still in shop. Rotate it.\n")
+                     + aiLine);
+        QCOMPARE(MailProposals::subtitle(proposal(1), nullptr, &check),
+                 grund(MailVorschlagArt::geld) + QStringLiteral(" · bank@example.net\n") + aiLine);
+    }
 };
 
 TAVRIN_TEST(MailProposalsTest)

@@ -119,6 +119,32 @@ private Q_SLOTS:
         otherAccount.konto = QStringLiteral("b");
         QVERIFY(!MailListText::looksUnread(otherAccount, set));
     }
+
+    // Exactly this address, newest first; equal dates keep the loaded order.
+    void aSendersMails()
+    {
+        const QDateTime day(QDate(2026, 11, 9), QTime(15, 5), Qt::UTC);
+        std::vector<mail::MailKopf> koepfe;
+        for (const auto& [uid, von, hours] : std::vector<std::tuple<qint64, QString, int>>{{1, u"a@b.example"_qs, 0},
+                                                                                           {2, u"A@b.example"_qs, 5},
+                                                                                           {3, u"a@b.example"_qs, 2},
+                                                                                           {4, u"a@b.example"_qs, 0},
+                                                                                           {5, u"c@d.example"_qs, 9}}) {
+            mail::MailKopf kopf;
+            kopf.konto = u"k"_qs;
+            kopf.uid = uid;
+            kopf.von = von;
+            kopf.datum = day.addSecs(hours * 3600);
+            koepfe.push_back(kopf);
+        }
+        QStringList order;
+        for (const mail::MailKopf& kopf : MailListText::fromSender(koepfe, u"a@b.example"_qs))
+            order << kopf.id();
+        QCOMPARE(order, (QStringList{u"k:3"_qs, u"k:1"_qs, u"k:4"_qs}));
+        QVERIFY(MailListText::fromSender(koepfe, u"nobody@b.example"_qs).empty());
+        QCOMPARE(MailListText::senderMeta(0), u"0 mails. Headers only until you open one."_qs);
+        QCOMPARE(MailListText::senderMeta(1), u"1 mail. Headers only until you open one."_qs);
+    }
 };
 
 TAVRIN_TEST(MailSelectionTest)

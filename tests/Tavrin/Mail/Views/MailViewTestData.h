@@ -4,6 +4,10 @@
 
 #include "Tavrin/Config/MailSettings.h"
 #include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/Mail/MailStore.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+#include <QPushButton>
 
 #include <QWidget>
 
@@ -25,6 +29,27 @@ inline bool showsLabel(QWidget& widget, const std::function<bool(KitLabel*)>& ma
 {
     const QList<KitLabel*> labels = widget.findChildren<KitLabel*>();
     return std::any_of(labels.begin(), labels.end(), matches);
+}
+
+// The visible button of the page whose text is `text`, or starts with it.
+inline QPushButton* visibleButton(QWidget& page, const QString& text, bool whole = true)
+{
+    for (QPushButton* each : page.findChildren<QPushButton*>())
+        if ((whole ? each->text() == text : each->text().startsWith(text)) && each->isVisibleTo(&page))
+            return each;
+    return nullptr;
+}
+
+// Mail on with the demo account "demo" (changed by `adjust`) and its demo mail.
+inline void seedDemo(WibbeltStore& store, const std::function<void(WibbeltConfig&)>& adjust = {})
+{
+    store.changeConfig([&adjust](WibbeltConfig& config) {
+        config.mail.enabled = true;
+        config.mail.accounts = {accountOf(QStringLiteral("demo"), QStringLiteral("owner@example.org"))};
+        if (adjust)
+            adjust(config);
+    });
+    store.slice<MailStore>().seed(store.state().config.mail.accounts);
 }
 
 } // namespace tavrin::test

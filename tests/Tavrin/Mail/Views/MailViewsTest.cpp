@@ -1,9 +1,12 @@
 #include "Tavrin/Mail/Views/MailViews.h"
 #include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/PageLine.h"
+#include "Tavrin/Mail/MailListText.h"
 #include "Tavrin/Mail/MailStore.h"
 #include "Tavrin/Mail/Views/MailList.h"
 #include "Tavrin/Mail/Views/MailPage.h"
 #include "Tavrin/Mail/Views/MailRows.h"
+#include "Tavrin/Mail/Views/MailSenderPage.h"
 #include "Tavrin/MainWindow/Views/DetailColumn.h"
 #include "Tavrin/MainWindow/Views/ListColumn.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
@@ -13,6 +16,7 @@
 #include "tests/support/shell/ShellFixture.h"
 
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
 
@@ -144,6 +148,84 @@ private Q_SLOTS:
         QCOMPARE(mail.state().koepfe.size(), std::size_t(8));
         QTRY_VERIFY(store.state().mainSelection && *store.state().mainSelection != u"mail:read:demo:101"_qs);
         QVERIFY(store.state().mainSelection->startsWith(u"mail:read:"_qs));
+    }
+
+    // A whole conversation goes to the Trash only when the user confirms; cancelling changes
+    // nothing.
+    void aConversationIsTrashedOnlyWhenConfirmed()
+    {
+        ShellFixture fixture(ShellFixture::Features::None);
+        registerMailViews(fixture.registry());
+        WibbeltStore& store = fixture.store();
+        seedTwoAccounts(store);
+        MailStore& mail = store.slice<MailStore>();
+        const std::size_t before = mail.state().koepfe.size();
+        MainWindow::show(MainList::Mail, u"mail:read:demo:101"_qs);
+        MailPage* page = nullptr;
+        QTRY_VERIFY((page = qobject_cast<MailPage*>(MainWindow::window()->detailColumn().page())));
+        QTRY_VERIFY(test::showsLabel(
+            *page, [](KitLabel* label) { return label->text().contains(u"the second line looks like"_qs); }));
+        QPushButton* trash = nullptr;
+        for (QPushButton* button : page->findChildren<QPushButton*>())
+            if (button->text() == u"Delete"_qs)
+                trash = button;
+        QVERIFY(trash);
+        trash->click();
+        QTRY_VERIFY(page->findChild<QMessageBox*>());
+        QMessageBox* box = page->findChild<QMessageBox*>();
+        QCOMPARE(box->text(), u"Move 2 mails to Gmail’s Trash?"_qs);
+        QVERIFY2(box->informativeText().startsWith(u"The whole conversation, also what you sent in it:\n\nLena"_qs),
+                 qPrintable(box->informativeText()));
+        QVERIFY(box->informativeText().endsWith(
+            u"\n\nUndo brings them all back until Google empties the Trash after 30 days."_qs));
+        box->button(QMessageBox::Cancel)->click();
+        QTRY_VERIFY(!page->findChild<QMessageBox*>());
+        QCOMPARE(mail.state().koepfe.size(), before);
+        QVERIFY(!mail.state().lastAction);
+
+        trash->click();
+        QTRY_VERIFY(page->findChild<QMessageBox*>());
+        for (QAbstractButton* button : page->findChild<QMessageBox*>()->buttons())
+            if (button->text() == u"Move to Trash"_qs)
+                button->click();
+        QTRY_VERIFY(mail.state().lastAction);
+        QCOMPARE(mail.state().koepfe.size(), before - 2);
+    }
+
+    // A sender's page lists the loaded mails from that address and opens each.
+    void aSendersMailsAreListed()
+    {
+        ShellFixture fixture(ShellFixture::Features::None);
+        registerMailViews(fixture.registry());
+        WibbeltStore& store = fixture.store();
+        seedTwoAccounts(store);
+        MainWindow::show(MainList::Mail, u"mail:from:lena@client.example.com"_qs);
+        QWidget* page = nullptr;
+        QTRY_VERIFY((page = qobject_cast<MailSenderPage*>(MainWindow::window()->detailColumn().page())));
+        QVERIFY(test::showsLabel(
+            *page, [](KitLabel* label) { return label->text() == u"2 mails. Headers only until you open one."_qs; }));
+        QCOMPARE(page->findChildren<PageLine*>().size(), 2);
+        QTRY_VERIFY(test::visibleButton(*page, u"Open"_qs));
+        test::visibleButton(*page, u"Open"_qs)->click();
+        QVERIFY(store.state().mainSelection->startsWith(u"mail:read:demo:1"_qs));
+    }
+
+    void theTrashQuestionNamesTheLastTen()
+    {
+        QList<mail::MailFadenKopf> heads;
+        for (int i = 1; i <= 12; ++i) {
+            mail::MailFadenKopf head;
+            head.von = u"Sender "_qs + QString::number(i);
+            head.datum = QDateTime(QDate(2026, 3, i), QTime(12, 0), Qt::LocalTime);
+            heads.append(head);
+        }
+        QCOMPARE(MailListText::trashQuestion(heads), u"Move 12 mails to Gmail’s Trash?"_qs);
+        const QStringList lines = MailListText::trashDetails(heads).split(u'\n');
+        QCOMPARE(lines.size(), 2 + 10 + 1 + 2);
+        QCOMPARE(lines[2], u"Sender 3, Mar 3, 2026"_qs);
+        QCOMPARE(lines[11], u"Sender 12, Mar 12, 2026"_qs);
+        QCOMPARE(lines[12], u"…"_qs);
+        QVERIFY(!MailListText::trashDetails(heads.mid(0, 2)).contains(u"…"_qs));
     }
 };
 
