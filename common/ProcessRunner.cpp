@@ -1,6 +1,7 @@
 #include "common/ProcessRunner.h"
 
 #include "common/Cancelled.h"
+#include "common/LaunchError.h"
 #include "common/Pipe.h"
 #include "common/QuitStop.h"
 #include "common/SpawnedChild.h"
@@ -9,12 +10,16 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace tavrin::ProcessRunner {
 namespace {
@@ -85,24 +90,72 @@ bool hasInput(const ProcessRequest& request)
     return request.input && !request.input->isEmpty();
 }
 
+// The poll loop's wake-up: an eventfd lent to one run at a time from those its thread keeps, so
+// that a launch makes and closes none (a run started from another's line callback borrows a
+// second). A wake an earlier run left unread is read and passed over by the next.
+class WakeLease final {
+public:
+    WakeLease()
+    {
+        std::vector<FileDescriptor>& spare = spares();
+        if (!spare.empty()) {
+            m_fd = std::move(spare.back());
+            spare.pop_back();
+            return;
+        }
+        m_fd = FileDescriptor(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+        if (!m_fd.isOpen())
+            throw LaunchError(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    ~WakeLease()
+    {
+        try {
+            spares().push_back(std::move(m_fd));
+        } catch (const std::bad_alloc&) {
+            // Closed instead.
+        }
+    }
+    Q_DISABLE_COPY_MOVE(WakeLease)
+
+    int fd() const { return m_fd.get(); }
+    void clear() const
+    {
+        std::uint64_t count = 0;
+        [[maybe_unused]] const auto taken = ::read(m_fd.get(), &count, sizeof count);
+    }
+
+private:
+    static std::vector<FileDescriptor>& spares()
+    {
+        thread_local std::vector<FileDescriptor> kept;
+        return kept;
+    }
+    FileDescriptor m_fd;
+};
+
 // Wakes the poll loop from the thread that requests the stop, the caller's own or the
 // application's quit.
 class StopWake final {
 public:
-    explicit StopWake(const std::stop_token& stop)
-        : m_pipe(Pipe::make()), m_quit(quitStop::token(), Raise{m_pipe.writeEnd.get()})
+    explicit StopWake(const std::stop_token& stop) : m_quit(quitStop::token(), Raise{m_lease.fd()})
     {
         if (stop.stop_possible())
-            m_callback.emplace(stop, Raise{m_pipe.writeEnd.get()});
+            m_callback.emplace(stop, Raise{m_lease.fd()});
     }
-    int fd() const { return m_pipe.readEnd.get(); }
+    int fd() const { return m_lease.fd(); }
+    void clear() const { m_lease.clear(); }
 
 private:
     struct Raise {
         int fd;
-        void operator()() const { [[maybe_unused]] const auto written = ::write(fd, "x", 1); }
+        void operator()() const
+        {
+            const std::uint64_t one = 1;
+            [[maybe_unused]] const auto written = ::write(fd, &one, sizeof one);
+        }
     };
-    Pipe m_pipe;
+    // Declared first: the callbacks that write to it are gone before it is handed back.
+    WakeLease m_lease;
     std::stop_callback<Raise> m_quit;
     std::optional<std::stop_callback<Raise>> m_callback;
 };
@@ -189,9 +242,16 @@ private:
         else if (fd == m_in.writeEnd.get())
             feedInput();
         else if (fd == m_wake.fd())
-            stopGroup(m_request.graces.afterStop, m_cancelled);
+            woken();
         else if (fd == m_child->endDescriptor())
             childEnded();
+    }
+
+    void woken()
+    {
+        m_wake.clear();
+        if (m_request.stop.stop_requested() || quitStop::requested())
+            stopGroup(m_request.graces.afterStop, m_cancelled);
     }
 
     void drain(FileDescriptor& fd, OutputCollector& collector)

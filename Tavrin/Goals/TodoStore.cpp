@@ -92,13 +92,7 @@ QString TodoStore::todosFilePath()
 
 void TodoStore::installNotifications(NotificationCenter& notifications)
 {
-    if (m_notifications)
-        disconnect(m_notifications, nullptr, this, nullptr);
     m_notifications = &notifications;
-    m_reminders.clear();
-    connect(m_notifications, &NotificationCenter::actionInvoked, this,
-            [this](quint32 id, const QString&) { reminderAnswered(id); });
-    connect(m_notifications, &NotificationCenter::closed, this, [this](quint32 id) { m_reminders.remove(id); });
 }
 
 std::optional<Todo> TodoStore::todo(const QUuid& id) const
@@ -235,19 +229,10 @@ QCoro::Task<> TodoStore::notifyDueTodos()
     Result<quint32> posted = Result<quint32>::failure(QStringLiteral("no notification service"));
     if (m_notifications)
         posted = co_await m_notifications->posted(reminderOf(due));
-    if (posted) {
-        m_reminders.insert(posted.value());
+    if (posted)
         co_return;
-    }
     WibbeltLogger::write(lcGoals(), QtWarningMsg, QStringLiteral("todo reminder not posted: ") + posted.error());
     markReminded(ids, std::nullopt); // the next pass tries again
-}
-
-void TodoStore::reminderAnswered(quint32 id)
-{
-    if (!m_reminders.remove(id))
-        return; // not one of ours
-    Q_EMIT openTodosRequested();
 }
 
 void TodoStore::setTodoSheet(std::optional<TodoSheetRequest> request)

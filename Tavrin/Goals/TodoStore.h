@@ -54,7 +54,8 @@ public:
         takeCalendar(std::move(calendar));
         m_systemCalendar = false;
     }
-    // Where reminders post; without one, a reminder counts as refused.
+    // Where reminders post; without one, a reminder counts as refused. A click on one opens the
+    // to-do list through the notification centre's router (its click data names the list).
     void installNotifications(NotificationCenter& notifications);
 
     // In the file's order; a new to-do is appended, a saved one keeps its place.
@@ -98,8 +99,6 @@ Q_SIGNALS:
     void todosChanged();
     // todoSheet() changed.
     void todoSheetChanged();
-    // The user clicked a reminder: the main window opens on the to-do list.
-    void openTodosRequested();
 
 private:
     void changed();
@@ -114,14 +113,12 @@ private:
     Result<void> persistTodos();
     // Sets or clears the reminder mark of the to-dos with those ids that are still listed.
     void markReminded(const QSet<QUuid>& ids, const std::optional<QDateTime>& at);
-    void reminderAnswered(quint32 id);
 
     WibbeltStore& m_store;
     StoredRecordList m_file;
     std::vector<Todo> m_todos;
     std::optional<TodoSheetRequest> m_todoSheet;
     NotificationCenter* m_notifications = nullptr;
-    QSet<quint32> m_reminders; // posted and not answered
     Clock m_clock;
     LocalCalendar m_calendar = LocalCalendar::current();
     bool m_systemCalendar = true;

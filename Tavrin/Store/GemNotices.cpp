@@ -36,25 +36,6 @@ const FolderCache* cachedFolder(const std::vector<FolderCache>& cache, const QSt
 GemNotices::GemNotices(WibbeltStore& store, NotificationCenter& notifications, Clock clock, QObject* parent)
     : QObject(parent), m_store(store), m_notifications(notifications), m_clock(std::move(clock))
 {
-    connect(&m_notifications, &NotificationCenter::actionInvoked, this, &GemNotices::onAction);
-    connect(&m_notifications, &NotificationCenter::closed, this, [this](quint32 id) { m_posted.remove(id); });
-}
-
-void GemNotices::onAction(quint32 id, const QString& actionKey)
-{
-    const auto found = m_posted.constFind(id);
-    if (found == m_posted.cend())
-        return; // not one of ours
-    const Posted posted = *found;
-    m_posted.erase(found);
-    if (posted.kind == NoticeKind::Gem)
-        openProject(posted.path);
-    else if (actionKey == nudgeStartKey)
-        startNudge(posted.path);
-    else if (actionKey == nudgeSkipKey)
-        snoozeNudge(posted.path);
-    else
-        openNudgeCockpit(posted.path); // a click on the notice
 }
 
 bool GemNotices::isDiscovered(const QString& path) const
@@ -128,10 +109,9 @@ QCoro::Task<> GemNotices::notifyGems(std::vector<GemEntry> gems)
         const Result<quint32> outcome = co_await posting;
         if (!self)
             co_return;
-        if (outcome) {
+        if (outcome)
             ++posted;
-            m_posted.insert(*outcome, {NoticeKind::Gem, gem.path});
-        } else
+        else
             WibbeltLogger::write(lcStore(), QtDebugMsg, QStringLiteral("Gem notice skipped: ") + outcome.error());
     }
     if (posted == 0)
@@ -199,7 +179,6 @@ QCoro::Task<> GemNotices::maybeNudge()
         WibbeltLogger::write(lcStore(), QtDebugMsg, QStringLiteral("Morning nudge skipped: ") + outcome.error());
         co_return;
     }
-    m_posted.insert(*outcome, {NoticeKind::Nudge, pick->path});
     m_store.changeConfig([now, path = pick->path](WibbeltConfig& edited) {
         edited.lastNudgeDate = now;
         edited.lastNudgedPath = path;

@@ -16,7 +16,6 @@
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
-#include <QHash>
 #include <QObject>
 
 #include <functional>
@@ -59,7 +58,8 @@ public:
     QCoro::Task<> notifyGems(std::vector<GemEntry> gems);
     QCoro::Task<> maybeNudge();
 
-    // Answers to a nudge and a gem notice. The nudge's answers move the project's engagement:
+    // Answers to a nudge and a gem notice (the notification centre routes them here by the
+    // notice's click data). The nudge's answers move the project's engagement:
     // one point up for starting or opening it, one down (and two weeks' quiet) for "Not Today".
     void startNudge(const QString& path);
     void snoozeNudge(const QString& path);
@@ -79,12 +79,6 @@ public:
                                                     const WibbeltConfig& config, const QDateTime& now);
 
 private:
-    enum class NoticeKind { Gem, Nudge };
-    struct Posted {
-        NoticeKind kind;
-        QString path;
-    };
-    void onAction(quint32 id, const QString& actionKey);
     bool isDiscovered(const QString& path) const;
     // Asks the AI whether the pick's idea still holds when its verdict is old and its rating
     // older; stores the verdict and re-reads the project. True when the pick is obsolete.
@@ -98,8 +92,6 @@ private:
     Clock m_clock;
     Candidates m_candidates;
     Openers m_openers;
-    // The notices the service accepted and not yet closed, for their answers.
-    QHash<quint32, Posted> m_posted;
 };
 
 } // namespace tavrin

@@ -25,6 +25,12 @@ Builder::Builder(QString root, QString file) : m_root(std::move(root)), m_file(s
 {
 }
 
+Builder::~Builder()
+{
+    if (m_unsaved && m_rollup)
+        save(*m_rollup);
+}
+
 QString Builder::defaultFile()
 {
     // Earlier versions wrote the name without its dot.
@@ -59,6 +65,7 @@ Rollup& Builder::load()
         qCWarning(lcUsage).noquote()
             << QStringLiteral("Token history %1 did not decode whole; rebuilding it from the transcripts").arg(m_file);
     }
+    m_loaded = bytes && !decoded.damaged;
     m_rollup = std::move(decoded.rollup);
     return *m_rollup;
 }
@@ -66,7 +73,10 @@ Rollup& Builder::load()
 Rollup Builder::update(const QDateTime& now, const QTimeZone& zone)
 {
     const std::lock_guard lock(m_mutex);
+    const bool loading = !m_rollup;
     Rollup& rollup = load();
+    if (loading && m_loaded)
+        m_savedAt = now;
     const Cutoffs cut = cutoffs(now, zone);
     bool changed = false;
     const transcripts::Found found = transcripts::list(m_root, cut.yearStart).value_or(transcripts::Found{});
@@ -80,6 +90,8 @@ Rollup Builder::update(const QDateTime& now, const QTimeZone& zone)
         for (std::size_t n = 0; n < batch.size(); ++n) {
             if (!read[n].offset)
                 continue;
+            m_unsavedBytes += *read[n].offset
+                - transcripts::resumeAt(qint64(rollup.offsets.value(batch[n].path, 0)), batch[n].size);
             for (const ClaudeUsage::Entry& entry : read[n].entries)
                 rollup.add(entry, zone);
             rollup.offsets.insert(batch[n].path, quint64(*read[n].offset));
@@ -95,11 +107,25 @@ Rollup Builder::update(const QDateTime& now, const QTimeZone& zone)
         rollup.keepLargerDays(*m_filedDays);
         m_filedDays.reset();
     }
-    changed = forgetGone(rollup, found) || changed;
-    rollup.prune(cut.day, cut.counted, cut.seen);
-    if (changed || m_fileDamaged || !QFileInfo::exists(m_file))
-        save(rollup);
+    const bool forgot = forgetGone(rollup, found);
+    rollup.prune(cut.day, cut.counted, m_seenCutoff == cut.seen ? std::nullopt : std::optional(cut.seen));
+    m_seenCutoff = cut.seen;
+    m_unsaved = m_unsaved || changed || forgot;
+    checkpoint(rollup, now, forgot);
     return rollup;
+}
+
+void Builder::checkpoint(const Rollup& rollup, const QDateTime& now, bool forgotTranscripts)
+{
+    const bool due = !m_savedAt || m_unsavedBytes >= checkpointBytes || m_savedAt->secsTo(now) >= checkpointSeconds;
+    // What came from a transcript that went cannot be read again: it is saved at once.
+    if (!(m_unsaved && (due || forgotTranscripts)) && !m_fileDamaged && QFileInfo::exists(m_file))
+        return;
+    if (!save(rollup))
+        return; // tried again after the next pass
+    m_unsaved = false;
+    m_unsavedBytes = 0;
+    m_savedAt = now;
 }
 
 std::vector<transcripts::File> Builder::resized(const Rollup& rollup, const std::vector<transcripts::File>& files)
@@ -141,7 +167,7 @@ std::vector<Builder::NewLines> Builder::readBatch(const Rollup& rollup, std::spa
     return concurrently(std::move(jobs), readersAtOnce);
 }
 
-void Builder::save(const Rollup& rollup)
+bool Builder::save(const Rollup& rollup)
 {
     if (m_fileDamaged) {
         // What did not decode is kept for the user before the file is replaced; without a
@@ -150,7 +176,7 @@ void Builder::save(const Rollup& rollup)
         if (!copy) {
             qCWarning(lcUsage).noquote()
                 << QStringLiteral("Token history %1 not replaced: %2").arg(m_file, copy.error());
-            return;
+            return false;
         }
         qCWarning(lcUsage).noquote() << QStringLiteral("Token history %1 copied aside to %2").arg(m_file, *copy);
         m_fileDamaged = false;
@@ -158,6 +184,7 @@ void Builder::save(const Rollup& rollup)
     const auto written = files::writeAtomically(m_file, rollup.toJson());
     if (!written)
         qCWarning(lcUsage).noquote() << QStringLiteral("Token history %1 not written: %2").arg(m_file, written.error());
+    return bool(written);
 }
 
 } // namespace tavrin::ClaudeTokenHistory

@@ -1,9 +1,12 @@
 #pragma once
 
 // Keeps the day-by-day token history: loads claude-token-days.json once, then on every update
-// reads only what was appended to the transcripts since the last one, and writes the file back
-// when something changed. Blocking; the store calls it on the I/O pool, one update at a time
-// (a mutex guards the state).
+// reads only what was appended to the transcripts since the last one. The file is a checkpoint
+// of what was read: a pass that read little keeps it in memory, and the file is written again
+// once enough was read since the last save or enough time went by, when a transcript went, and
+// when the builder goes. A checkpoint that is older only means that the next start reads the
+// bytes after its offsets again. Blocking; the store calls it on the I/O pool, one update at a
+// time (a mutex guards the state).
 
 #include "Tavrin/Usage/TokenRollup.h"
 #include "Tavrin/Usage/TranscriptFiles.h"
@@ -18,6 +21,12 @@ namespace tavrin::ClaudeTokenHistory {
 class Builder final {
 public:
     Builder(QString root, QString file);
+    // Writes what was read since the last save.
+    ~Builder();
+
+    // A later pass saves once this much was read since the last save, or this long after it.
+    static constexpr qint64 checkpointBytes = 8 * 1024 * 1024;
+    static constexpr qint64 checkpointSeconds = 300;
 
     // <support folder>/claude-token-days.json, named by the bundle rule.
     static QString defaultFile();
@@ -51,7 +60,10 @@ private:
     };
     static std::vector<NewLines> readBatch(const Rollup& rollup, std::span<const transcripts::File> batch,
                                            const QDateTime& since);
-    void save(const Rollup& rollup);
+    // False when the file was left as it was.
+    bool save(const Rollup& rollup);
+    // Saves the rollup after a pass when it holds what the file does not and a save is due.
+    void checkpoint(const Rollup& rollup, const QDateTime& now, bool forgotTranscripts);
 
     const QString m_root;
     const QString m_file;
@@ -60,6 +72,13 @@ private:
     bool m_fileDamaged = false; // the file on disk did not decode whole: keep it aside first
     // While the history is rebuilt after damage: the days the damaged file held.
     std::optional<std::map<QString, Day>> m_filedDays;
+    // The seen messages' cutoff of the last pass: they only gain messages of the year, so they
+    // are pruned only when it moves.
+    std::optional<QString> m_seenCutoff;
+    bool m_loaded = false; // the file was there and decoded whole
+    bool m_unsaved = false; // the rollup holds changes the file does not
+    qint64 m_unsavedBytes = 0; // transcript bytes read since the last save
+    std::optional<QDateTime> m_savedAt; // the pass time of the last save, or of the load
 };
 
 } // namespace tavrin::ClaudeTokenHistory

@@ -222,11 +222,12 @@ Rollup Rollup::pruned(const QString& dayCutoff, const QString& countedCutoff, co
     return kept;
 }
 
-void Rollup::prune(const QString& dayCutoff, const QString& countedCutoff, const QString& seenCutoff)
+void Rollup::prune(const QString& dayCutoff, const QString& countedCutoff, const std::optional<QString>& seenCutoff)
 {
     days.erase(days.begin(), days.lower_bound(dayCutoff));
     counted.removeIf([&](const auto& item) { return item.value().day < countedCutoff; });
-    seen.removeIf([&](const auto& item) { return item.value() < seenCutoff; });
+    if (seenCutoff)
+        seen.removeIf([&](const auto& item) { return item.value() < *seenCutoff; });
 }
 
 void Rollup::keepLargerDays(const std::map<QString, Day>& kept)

@@ -10,6 +10,7 @@
 #include <QTimeZone>
 
 #include <map>
+#include <optional>
 
 namespace tavrin::ClaudeTokenHistory {
 
@@ -49,8 +50,9 @@ struct Rollup {
     // Without the days before `dayCutoff`, the counted messages before `countedCutoff` and the
     // seen messages before `seenCutoff`.
     Rollup pruned(const QString& dayCutoff, const QString& countedCutoff, const QString& seenCutoff) const;
-    // The same in place, for a rollup that holds little to drop.
-    void prune(const QString& dayCutoff, const QString& countedCutoff, const QString& seenCutoff);
+    // The same in place, for a rollup that holds little to drop; without `seenCutoff` the seen
+    // messages stay as they are (a walk over all of them is the cost of a later pass).
+    void prune(const QString& dayCutoff, const QString& countedCutoff, const std::optional<QString>& seenCutoff);
     // After a rebuild from the transcripts: each day of `kept` (a damaged file's) stays where the
     // transcripts gave less for it, since theirs may have been deleted since.
     void keepLargerDays(const std::map<QString, Day>& kept);

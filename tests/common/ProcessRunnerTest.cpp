@@ -4,6 +4,7 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -454,6 +455,46 @@ private Q_SLOTS:
             QCOMPARE(test::readFile(markerFile), marker);
         if (text.contains(grandchildPidFile()))
             QTRY_VERIFY_WITH_TIMEOUT(grandchildIsGone(), 2000);
+    }
+
+    // Runs on one thread share their wake-up descriptors: a run inside another's line callback
+    // and a run after a stopped one each answer only their own stop.
+    void runsOnOneThreadStopOnTheirOwn()
+    {
+        std::stop_source outerStop;
+        ProcessRequest outer = script("echo line; sleep 30");
+        outer.stop = outerStop.get_token();
+        outer.timeout = 30s;
+        QString inner;
+        std::stop_source innerStop; // never requested
+        outer.onLine = [&](const QString&) {
+            ProcessRequest nested{.program = QStringLiteral("/bin/echo"), .arguments = {QStringLiteral("inner")}};
+            nested.stop = innerStop.get_token();
+            inner = ProcessRunner::run(nested).output;
+            outerStop.request_stop();
+        };
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY_THROWS_EXCEPTION(Cancelled, ProcessRunner::run(outer));
+        QVERIFY2(secondsSince(timer) < 2, qPrintable(QString::number(secondsSince(timer))));
+        QCOMPARE(inner, QStringLiteral("inner\n"));
+
+        ProcessRequest after = script("sleep 0.3; echo after");
+        after.stop = innerStop.get_token();
+        const auto result = ProcessRunner::run(after);
+        QCOMPARE(result.output, QStringLiteral("after\n"));
+        QCOMPARE(result.exitCode, 0);
+    }
+
+    // A launch leaves no descriptor behind: its pipes close and its wake-up goes back to the thread.
+    void launchesLeaveNoDescriptorOpen()
+    {
+        const auto openDescriptors = [] { return QDir(QStringLiteral("/proc/self/fd")).count(); };
+        QVERIFY(ProcessRunner::run({.program = QStringLiteral("/bin/true")}).succeeded());
+        const auto before = openDescriptors();
+        for (int n = 0; n < 20; ++n)
+            QVERIFY(ProcessRunner::run({.program = QStringLiteral("/bin/true"), .gated = true}).succeeded());
+        QCOMPARE(openDescriptors(), before);
     }
 
     void stoppedBeforeTheCallStartsNothing()

@@ -55,11 +55,10 @@ void registerTodoViews(MainRegistry& registry)
     TodoStore& todos = attachTodos(registry);
     registry.addBridge(todoBridgeActions);
     TodoSheetPresenter::of(todos);
-    // The reminder of due to-dos posts on the desktop; a click on it opens the to-do list.
+    // The reminder of due to-dos posts on the desktop; the notification centre's router opens the
+    // to-do list on a click.
     registry.addLaunchStep([&todos](NotificationCenter& notifications) {
         todos.installNotifications(notifications);
-        QObject::connect(&todos, &TodoStore::openTodosRequested, &todos,
-                         [] { MainWindow::show(MainList::Todos, std::nullopt); });
         return std::shared_ptr<void>();
     });
     registry.takeOverList(MainList::Todos, todoListEntry(store, todos));

@@ -1,5 +1,5 @@
-#include "tests/support/store/FakeDesktopOpener.h"
 #include "tests/support/store/FakeNotificationCenter.h"
+#include "tests/support/store/NudgeCandidate.h"
 #include "tests/support/store/StoreFixture.h"
 
 #include "Tavrin/Store/GemNotices.h"
@@ -23,16 +23,6 @@ namespace {
 QDateTime noon()
 {
     return QDateTime(QDate(2026, 3, 10), QTime(12, 0));
-}
-
-PriorityProject candidate(const QString& name)
-{
-    PriorityProject project;
-    project.name = name;
-    project.path = QStringLiteral("/p/") + name;
-    project.comebackEligible = true;
-    project.comebackReason = QStringLiteral("Untouched for a while");
-    return project;
 }
 
 // The notices of one store, posting into a fake service at a time the test sets.
@@ -144,11 +134,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("step");
         QTest::addColumn<QString>("effort");
         QTest::addColumn<QString>("body");
-        QTest::newRow("all three") << "Idle for months" << "Fix the parser" << "1 h"
+        QTest::newRow("all three") << "Idle for months"
+                                   << "Fix the parser"
+                                   << "1 h"
                                    << "alpha\nIdle for months\nNext step: Fix the parser (1 h)";
-        QTest::newRow("an effort without a step says nothing")
-            << "Idle for months" << "" << "1 h" << "alpha\nIdle for months";
-        QTest::newRow("no reason") << "" << "" << "" << "alpha\nMaybe take another look today?";
+        QTest::newRow("an effort without a step says nothing") << "Idle for months"
+                                                               << ""
+                                                               << "1 h"
+                                                               << "alpha\nIdle for months";
+        QTest::newRow("no reason") << ""
+                                   << ""
+                                   << ""
+                                   << "alpha\nMaybe take another look today?";
     }
     void aNudgeReadsAsTheDesktopShowsIt()
     {
@@ -156,7 +153,7 @@ private Q_SLOTS:
         QFETCH(QString, step);
         QFETCH(QString, effort);
         QFETCH(QString, body);
-        const LocalNotification notice = GemNotices::nudgeNotice(candidate("alpha"), reason, step, effort);
+        const LocalNotification notice = GemNotices::nudgeNotice(test::nudgeCandidate("alpha"), reason, step, effort);
         QCOMPARE(notice.title, QStringLiteral("Tavrin has an idea 💡"));
         QCOMPARE(notice.body, body);
         QStringList keys;
@@ -191,7 +188,8 @@ private Q_SLOTS:
             ? std::nullopt
             : std::optional(notices.now.addSecs(-3600 * hoursSinceLast));
         notices.configure([&](WibbeltConfig& config) { config.lastNudgeDate = last; });
-        notices.notices().setComebackCandidates([] { return std::vector{candidate(QStringLiteral("alpha"))}; });
+        notices.notices().setComebackCandidates(
+            [] { return std::vector{test::nudgeCandidate(QStringLiteral("alpha"))}; });
         notices.fixture.await(notices.notices().maybeNudge());
 
         QCOMPARE(notices.center.posted().size(), size_t(nudged ? 1 : 0));
@@ -205,7 +203,8 @@ private Q_SLOTS:
     void aRefusedNudgeIsTriedAgainLater()
     {
         Notices notices;
-        notices.notices().setComebackCandidates([] { return std::vector{candidate(QStringLiteral("alpha"))}; });
+        notices.notices().setComebackCandidates(
+            [] { return std::vector{test::nudgeCandidate(QStringLiteral("alpha"))}; });
         notices.center.refuseNext(1);
         notices.fixture.await(notices.notices().maybeNudge());
         QCOMPARE(notices.config().lastNudgeDate, std::nullopt);
@@ -219,16 +218,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("lastNudged");
         QTest::addColumn<QString>("expected"); // empty: none
 
-        PriorityProject snoozed = candidate(QStringLiteral("snoozed"));
-        PriorityProject snoozePassed = candidate(QStringLiteral("passed"));
-        PriorityProject retired = candidate(QStringLiteral("retired"));
+        PriorityProject snoozed = test::nudgeCandidate(QStringLiteral("snoozed"));
+        PriorityProject snoozePassed = test::nudgeCandidate(QStringLiteral("passed"));
+        PriorityProject retired = test::nudgeCandidate(QStringLiteral("retired"));
         retired.retired = true;
-        PriorityProject frozen = candidate(QStringLiteral("frozen"));
+        PriorityProject frozen = test::nudgeCandidate(QStringLiteral("frozen"));
         frozen.frozen = true;
-        PriorityProject ineligible = candidate(QStringLiteral("ineligible"));
+        PriorityProject ineligible = test::nudgeCandidate(QStringLiteral("ineligible"));
         ineligible.comebackEligible = false;
-        const PriorityProject a = candidate(QStringLiteral("a"));
-        const PriorityProject b = candidate(QStringLiteral("b"));
+        const PriorityProject a = test::nudgeCandidate(QStringLiteral("a"));
+        const PriorityProject b = test::nudgeCandidate(QStringLiteral("b"));
 
         QTest::newRow("the last one is passed over")
             << std::vector{a, b} << QStringLiteral("/p/a") << QStringLiteral("/p/b");
@@ -290,7 +289,7 @@ private Q_SLOTS:
         if (!answer.isEmpty())
             ai->answerText(test::FakeAIProvider::Operation::Complete, answer);
         notices.store().setAIProvider(ai);
-        PriorityProject pick = candidate(QStringLiteral("oldidea"));
+        PriorityProject pick = test::nudgeCandidate(QStringLiteral("oldidea"));
         pick.path = path;
         notices.notices().setComebackCandidates([pick] { return std::vector{pick}; });
 
@@ -316,61 +315,6 @@ private Q_SLOTS:
             if (nudged)
                 QCOMPARE(stored->relevance->reason, QStringLiteral("Morning nudge check"));
         }
-    }
-
-    void answersToANudgeMoveItsEngagement_data()
-    {
-        QTest::addColumn<QString>("actionKey");
-        QTest::addColumn<qint64>("engagement");
-        QTest::addColumn<QStringList>("opened");
-
-        QTest::newRow("Start Today") << GemNotices::nudgeStartKey << qint64(1)
-                                     << QStringList{QStringLiteral("agent /p/alpha: Write the importer")};
-        QTest::newRow("Not Today") << GemNotices::nudgeSkipKey << qint64(-1) << QStringList{};
-        QTest::newRow("a click, project not discovered")
-            << QStringLiteral("default") << qint64(1) << QStringList{QStringLiteral("all projects")};
-    }
-    void answersToANudgeMoveItsEngagement()
-    {
-        QFETCH(QString, actionKey);
-        QFETCH(qint64, engagement);
-        QFETCH(QStringList, opened);
-
-        Notices notices;
-        QStringList seen;
-        GemNotices::Openers openers;
-        openers.startAgent = [&seen](const QString& path, const QString& step) {
-            seen << QStringLiteral("agent ") + path + QStringLiteral(": ") + step;
-        };
-        openers.openEditor = [&seen](const QString& path) { seen << QStringLiteral("editor ") + path; };
-        openers.showAllProjects = [&seen] { seen << QStringLiteral("all projects"); };
-        notices.notices().setOpeners(openers);
-        FolderCache row;
-        row.path = QStringLiteral("/p/alpha");
-        row.data = WibbeltData();
-        row.data->scoring.aiSuggestion = QStringLiteral("Write the importer");
-        notices.store().setCachedFolders({row});
-        notices.notices().setComebackCandidates([] { return std::vector{candidate(QStringLiteral("alpha"))}; });
-        notices.fixture.await(notices.notices().maybeNudge());
-        QCOMPARE(notices.center.posted().size(), size_t(1));
-
-        Q_EMIT notices.center.actionInvoked(99, actionKey); // someone else's notification
-        QCOMPARE(notices.config().nudgeEngagement.value(QStringLiteral("/p/alpha")), qint64(0));
-        Q_EMIT notices.center.actionInvoked(1, actionKey);
-        QCOMPARE(WibbeltConfig::load().nudgeEngagement.value(QStringLiteral("/p/alpha")), engagement);
-        QCOMPARE(seen, opened);
-    }
-
-    void aGemNoticeOpensItsProjectWithoutEngagement()
-    {
-        Notices notices;
-        auto desktop = std::make_shared<test::FakeDesktopOpener>();
-        notices.store().setDesktop(desktop);
-        const GemEntry gem{QStringLiteral("gem"), 88, std::nullopt, QStringLiteral("/p/gem")};
-        notices.fixture.await(notices.notices().notifyGems({gem}));
-        Q_EMIT notices.center.actionInvoked(1, GemNotices::openProjectKey);
-        QCOMPARE(desktop->asked(), QStringList{QStringLiteral("folder /p/gem")});
-        QVERIFY(notices.config().nudgeEngagement.isEmpty());
     }
 
     void snoozingANudgeCountsAgainstTheProject()

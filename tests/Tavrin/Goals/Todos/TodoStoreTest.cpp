@@ -404,20 +404,6 @@ private Q_SLOTS:
         slice.fixture.await(slice.todos.notifyDueTodos());
         QCOMPARE(slice.todos.todos().front().remindedAt, std::optional(slice.now));
     }
-
-    void clickingTheReminderOpensTheList()
-    {
-        TodoSlice slice;
-        test::FakeNotificationCenter center;
-        slice.todos.installNotifications(center);
-        QSignalSpy open(&slice.todos, &TodoStore::openTodosRequested);
-        slice.todos.saveTodo(sliceTodo(QStringLiteral("Due"), sliceAt("2026-12-09 12:00")));
-        slice.fixture.await(slice.todos.notifyDueTodos());
-        Q_EMIT center.actionInvoked(999, QStringLiteral("default")); // someone else's notice
-        QCOMPARE(open.count(), 0);
-        Q_EMIT center.actionInvoked(1, QStringLiteral("default"));
-        QCOMPARE(open.count(), 1);
-    }
 };
 
 TAVRIN_TEST(TodoStoreTest)

@@ -207,6 +207,68 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(historyFile()).lastModified() != marked);
     }
 
+    void aLaterPassSavesAtTheNextCheckpoint_data()
+    {
+        QTest::addColumn<qint64>("later");
+        QTest::addColumn<qint64>("bytes"); // appended at least, in whole lines
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("a line, a minute later") << qint64(60) << qint64(1) << false;
+        QTest::newRow("a line, five minutes later") << Builder::checkpointSeconds << qint64(1) << true;
+        QTest::newRow("8 MB at once") << qint64(0) << Builder::checkpointBytes << true;
+    }
+    void aLaterPassSavesAtTheNextCheckpoint()
+    {
+        QFETCH(qint64, later);
+        QFETCH(qint64, bytes);
+        QFETCH(bool, saved);
+        const QString file = transcript(u"p/s.jsonl"_qs);
+        test::appendTo(file, historyLine(u"m0"_qs, historyDay, 3).bytes());
+        Builder builder(root(), historyFile());
+        builder.update(historyNow(), test::berlin());
+        const QDateTime marked(QDate(2020, 1, 1), QTime(0, 0), QTimeZone::utc());
+        test::touchAt(historyFile(), marked);
+        QByteArray appended;
+        int lines = 0;
+        while (appended.size() < bytes)
+            appended += historyLine(u"m"_qs + QString::number(++lines), historyDay, 1).bytes();
+        test::appendTo(file, appended);
+
+        // The pass tells what it read whether or not it saved it.
+        const Rollup rollup = builder.update(historyNow().addSecs(later), test::berlin());
+        QCOMPARE(projectTally(rollup, historyDay, u"/w/a"_qs).output, 3 + lines);
+        QCOMPARE(QFileInfo(historyFile()).lastModified() != marked, saved);
+        if (saved)
+            QCOMPARE(decodeRollup(test::readFile(historyFile())).rollup, rollup);
+    }
+
+    void whatIsNotYetSavedIsWrittenWhenTheBuilderGoes()
+    {
+        const QString file = transcript(u"p/s.jsonl"_qs);
+        test::appendTo(file, historyLine(u"m1"_qs, historyDay, 3).bytes());
+        Rollup last;
+        {
+            Builder builder(root(), historyFile());
+            builder.update(historyNow(), test::berlin());
+            test::appendTo(file, historyLine(u"m2"_qs, historyDay, 4).bytes());
+            last = builder.update(historyNow().addSecs(1), test::berlin());
+        }
+        const Rollup saved = decodeRollup(test::readFile(historyFile())).rollup;
+        QCOMPARE(saved, last);
+        QCOMPARE(saved.offsets.value(file), quint64(QFileInfo(file).size()));
+        QCOMPARE(projectTally(update(), historyDay, u"/w/a"_qs).output, 7); // nothing read twice
+    }
+
+    void aNewYearDropsLastYearsSeenMessagesWithinOneBuilder()
+    {
+        const QDate lastDay(2025, 12, 31);
+        test::appendTo(transcript(u"p/s.jsonl"_qs), historyLine(u"old"_qs, lastDay, 2).bytes());
+        Builder builder(root(), historyFile());
+        QCOMPARE(builder.update(QDateTime(lastDay, QTime(20, 0), test::berlin()), test::berlin()).seen.size(), 1);
+        const Rollup next = builder.update(QDateTime(lastDay.addDays(1), QTime(9, 0), test::berlin()), test::berlin());
+        QVERIFY(next.seen.isEmpty());
+        QCOMPARE(projectTally(next, lastDay, u"/w/a"_qs).output, 2); // its day stays
+    }
+
     // A resumed session starts its new transcript with the earlier session's lines, ids and all.
     void aResumedSessionCountsEachMessageOnce_data()
     {
