@@ -1,5 +1,6 @@
 #include "Tavrin/DevSpace/OfferScan.h"
 
+#include "Tavrin/DevSpace/AppOffers.h"
 #include "Tavrin/DevSpace/DiskUsage.h"
 #include "Tavrin/DevSpace/DockerOffers.h"
 #include "Tavrin/DevSpace/ModelOffers.h"
@@ -7,6 +8,7 @@
 #include "Tavrin/DevSpace/SessionLogOffers.h"
 #include "Tavrin/DevSpace/ToolOffers.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -96,6 +98,8 @@ std::vector<DiskOffer> scan(const ScanInput& input, const QDateTime& now, const 
     append(offers, DockerOffers::dockerCleanup(stop));
     append(offers, SessionLogOffers::tempFolders(processes, input.openSessions, now, stop));
     append(offers, SessionLogOffers::transcripts(input.openSessions, home, now));
+    append(offers,
+           AppOffers::apps(AppOffers::appFolders(home), home, QCoreApplication::applicationFilePath(), now, stop));
     append(offers, ToolOffers::comesBack(home, now, stop));
     append(offers, ToolOffers::pnpmStore(home, stop));
     append(offers, ModelOffers::ollamaModels(now, home));

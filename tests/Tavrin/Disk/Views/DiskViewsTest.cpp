@@ -1,4 +1,5 @@
 #include "Tavrin/Disk/Views/DiskViews.h"
+#include "Tavrin/DesignKit/Confirmation.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/ListRow.h"
@@ -10,6 +11,7 @@
 #include "Tavrin/Disk/Views/DiskTreemap.h"
 #include "Tavrin/Disk/Views/FolderTreeModel.h"
 #include "Tavrin/Disk/Views/FreeChip.h"
+#include "Tavrin/Disk/Views/FreePicker.h"
 #include "Tavrin/Disk/Views/FreeQueuePage.h"
 #include "Tavrin/Disk/Views/ProjectLinks.h"
 #include "Tavrin/Disk/Views/StackedBar.h"
@@ -91,8 +93,19 @@ private Q_SLOTS:
         MainRegistry registry(fixture.store());
         registerDiskViews(registry);
         QVERIFY(fixture.store().findSlice<DiskStore>());
-        for (const RouteKind kind : {RouteKind::DiskArea, RouteKind::Volume, RouteKind::Advice, RouteKind::FreeQueue})
+        for (const RouteKind kind : {RouteKind::DiskArea, RouteKind::Volume, RouteKind::Advice, RouteKind::FreeQueue,
+                                     RouteKind::Tier, RouteKind::DevSpace, RouteKind::LeftoversAll})
             QVERIFY(registry.hasPage(kind));
+        QVERIFY(!registry.makePage(RouteKind::Tier, "sometimes"));
+        std::unique_ptr<QWidget> tier(registry.makePage(RouteKind::Tier, "wahrscheinlich"));
+        QVERIFY(labelsOf(*tier).contains("Probably Unneeded"));
+        QVERIFY(labelsOf(*tier).contains("0 B in 0 items"));
+        std::unique_ptr<QWidget> caches(registry.makePage(RouteKind::DevSpace, "cache"));
+        QVERIFY(labelsOf(*caches).contains("Package Caches"));
+        QVERIFY(labelsOf(*caches).contains("Not measured yet."));
+        std::unique_ptr<QWidget> leftovers(registry.makePage(RouteKind::LeftoversAll, QString()));
+        QVERIFY(labelsOf(*leftovers).contains("0 B in 0 projects"));
+        QVERIFY(labelsOf(*leftovers).contains("No build leftovers found in dormant projects."));
         QVERIFY(!registry.makePage(RouteKind::DiskArea, "nowhere"));
         std::unique_ptr<QWidget> page(registry.makePage(RouteKind::DiskArea, "sonstiges"));
         QVERIFY(dynamic_cast<DiskAreaPage*>(page.get()));
@@ -259,6 +272,51 @@ private Q_SLOTS:
         QVERIFY(labelsOf(page).contains("0 B freed today in 0 jobs"));
         Q_EMIT released();
         QTRY_VERIFY(queue.open().empty());
+    }
+
+    void pickerTicksAsksAndQueues()
+    {
+        test::StoreFixture fixture;
+        DevSpaceStore& devSpace = fixture.store().attachOnce<DevSpaceStore>();
+        FreeQueue& queue = devSpace.freeQueue();
+        queue.setPerform([this](FreeWork) -> QCoro::Task<FreeState> {
+            co_await qCoro(this, &DiskViewsTest::released);
+            co_return FreeState::skipped("in use again");
+        });
+        FreePicker picker(devSpace, fixture.store().desktop(), false);
+        FreePick lines;
+        const QString home = test::homeDir();
+        lines.offers = {DiskOffer::made(DiskOffer::Kind::buildFiles, home + "/a/target", "a", "", 3000,
+                                        DevSpace::Tier::kannWeg, "projekte"),
+                        DiskOffer::made(DiskOffer::Kind::buildFiles, home + "/b/target", "b", "", 1000,
+                                        DevSpace::Tier::kannWeg, "projekte")};
+        picker.setLines(lines);
+        auto* summary = picker.findChild<QWidget*>("freePickerSummary");
+        QVERIFY(summary->isHidden());
+        picker.toggle("O:buildFiles:" + home + "/b/target");
+        QVERIFY(!summary->isHidden());
+        QVERIFY(labelsOf(picker).contains("1 selected · 1 KB"));
+        picker.pressGroup("Safe to Remove");
+        QCOMPARE(picker.chosen().size(), 2);
+        picker.askToFree();
+        auto* confirmation = picker.findChild<Confirmation*>();
+        QVERIFY(confirmation);
+        QCOMPARE(confirmation->confirmButton().text(), QString("Free Up 4 KB"));
+        confirmation->confirmButton().click();
+        QCOMPARE(queue.jobs().size(), std::size_t(2));
+        QVERIFY(picker.chosen().isEmpty());
+        // A line whose job waits or runs cannot be ticked.
+        picker.toggle("O:buildFiles:" + home + "/a/target");
+        QVERIFY(picker.chosen().isEmpty());
+        // One removal at a time: each is let go once it runs.
+        for (const char* name : {"/a/target", "/b/target"}) {
+            const QString key = "buildFiles:" + home + name;
+            QTRY_COMPARE(queue.state(key), std::optional(FreeState::running()));
+            Q_EMIT released();
+            QTRY_COMPARE(queue.state(key), std::optional(FreeState::skipped("in use again")));
+        }
+        picker.toggle("O:buildFiles:" + home + "/a/target");
+        QCOMPARE(picker.chosen().size(), 1);
     }
 
     void stackedBarSegments_data()
