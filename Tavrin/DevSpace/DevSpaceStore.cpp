@@ -261,10 +261,9 @@ QCoro::Task<> DevSpaceStore::scanDevSpace()
     QPointer self(this);
     m_measuring = true;
     Q_EMIT devSpaceChanged();
-    auto job = [projects = devProjects(), stop = m_stop.get_token(), home = locations::homeDir()]() mutable {
-        for (DevSpace::Project& project : projects)
-            project.ecosystems = DevSpaceOwnership::ecosystems(project.path);
-        return DevSpaceInventory::scan(projects, QDateTime::currentDateTimeUtc(), home, stop);
+    auto job = [projects = devProjects(), stop = m_stop.get_token(), home = locations::homeDir()] {
+        return DevSpaceInventory::scan(DevSpaceOwnership::withEcosystems(projects), QDateTime::currentDateTimeUtc(),
+                                       home, stop);
     };
     std::optional<DevSpace::Report> report;
     try {
@@ -285,11 +284,10 @@ QCoro::Task<FreeState> DevSpaceStore::performDev(FreeWork::Dev dev)
 {
     QPointer self(this);
     auto job = [dev, projects = devProjects(), home = locations::homeDir(),
-                stop = m_stop.get_token()]() mutable -> std::variant<QString, qint64> {
-        for (DevSpace::Project& project : projects)
-            project.ecosystems = DevSpaceOwnership::ecosystems(project.path);
+                stop = m_stop.get_token()]() -> std::variant<QString, qint64> {
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        const std::vector<DevSpace::Item> items = DevSpaceInventory::inventory(projects, now, home, stop);
+        const std::vector<DevSpace::Item> items = DevSpaceInventory::inventory(
+            DevSpaceOwnership::withEcosystems(projects), now, home, stop);
         const auto fresh = std::find_if(items.begin(), items.end(),
                                         [&dev](const DevSpace::Item& item) { return item.path == dev.item.path; });
         if (fresh == items.end())

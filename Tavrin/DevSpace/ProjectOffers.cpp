@@ -201,11 +201,7 @@ QStringList ignoredFolders(const QString& status)
     for (const QString& line : status.split(u'\n', Qt::SkipEmptyParts)) {
         if (!line.startsWith(QStringLiteral("!! ")))
             continue;
-        QString entry = line.mid(3);
-        while (entry.startsWith(u'"'))
-            entry.remove(0, 1);
-        while (entry.endsWith(u'"'))
-            entry.chop(1);
+        const QString entry = BuildLeftovers::stripped(line.mid(3), u'"');
         if (entry.endsWith(u'/'))
             folders.append(entry.chopped(1));
     }
