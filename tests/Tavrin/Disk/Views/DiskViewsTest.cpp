@@ -58,12 +58,13 @@ QStringList labelsOf(const QWidget& widget)
     return texts;
 }
 
-// A stand-in du that stays a while, so that a measurement can be watched under way.
+// A stand-in du that stays a while, so that a measurement can be watched under way; the walk of
+// the system folders, which runs beside the home folder's, stays longer.
 void slowDu()
 {
     const QString bin = test::homeDir() + "/slow-du";
     QDir().mkpath(bin);
-    test::writeFile(bin + "/du", "#!/bin/sh\nsleep 2\nexit 0\n");
+    test::writeFile(bin + "/du", "#!/bin/sh\ncase \"$*\" in *' /usr'*) sleep 4 ;; *) sleep 2 ;; esac\nexit 0\n");
     QFile::setPermissions(bin + "/du", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("TAVRIN_TOOL_PATH", (bin + ":/usr/bin:/bin").toUtf8());
 }
