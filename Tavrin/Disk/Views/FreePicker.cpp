@@ -154,7 +154,7 @@ void FreePicker::refresh()
     const FreePick::QueueState state = [&queue](const QString& key) { return queue.state(key); };
     std::vector<ListRow> rows;
     for (const FreePick::Group& group : m_lines.groups(now)) {
-        rows.push_back(ListRow::section(QStringLiteral("section:") + group.title, group.title));
+        rows.push_back(ListRow::section(group.title, group.title));
         if (const auto button = FreePick::buttonTitle(FreePick::openKeys(group.keys, state), m_chosen))
             rows.push_back(ListRow::link(groupKey + group.title, *button));
         for (const FreePick::Line& line : group.lines) {

@@ -191,6 +191,24 @@ private Q_SLOTS:
             return label.contains(" in ") && label.endsWith(" items") && !label.startsWith("0 B");
         }));
         QVERIFY(!m_flow->screenshot("disk-tier-probably").isNull());
+        // Ticked with a click, asked about, and freed through the queue.
+        const auto line = app.waitForNode([](const UITopologyNode& node) {
+            return node.role == "item" && node.metadata.value("text") == "Node v18.0.0";
+        });
+        QVERIFY(line);
+        QVERIFY(app.click(*line));
+        QVERIFY(app.waitForNode(showing("1 selected · 16 KB")));
+        QVERIFY(!m_flow->screenshot("disk-tier-ticked").isNull());
+        const auto free = app.waitForNode(test::labelled("button", "Free Up…"));
+        QVERIFY(free);
+        QVERIFY(app.click(*free));
+        const auto confirm = app.waitForNode(test::labelled("button", "Free Up 16 KB"));
+        QVERIFY(confirm);
+        QVERIFY(!m_flow->screenshot("disk-tier-confirm").isNull());
+        QVERIFY(app.click(*confirm));
+        QVERIFY(app.waitForState("free.states", test::valueHas("=done("), 30000));
+        QVERIFY(!QFileInfo::exists(home + "/.nvm/versions/node/v18.0.0"));
+        QVERIFY(QFileInfo::exists(home + "/.nvm/versions/node/v20.0.0/bin/node"));
 
         QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "dev:cache"}}).success);
         QVERIFY(app.waitForNode(showing("Package Caches")));
