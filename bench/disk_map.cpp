@@ -62,6 +62,10 @@ int main(int argc, char** argv)
     using namespace tavrin;
     const QString root = bench::scratchDir();
     bench::isolateHome(root);
+    // The offer scan that ends the measurement looks at the scratch folder's temporary folder,
+    // not the machine's.
+    QDir().mkpath(root + QStringLiteral("/tmp"));
+    qputenv("TMPDIR", QFile::encodeName(root + QStringLiteral("/tmp")));
     QCoreApplication app(argc, argv);
     const int files = argc > 1 ? std::max(1000, std::atoi(argv[1])) : defaultFiles;
     const QString home = QDir::homePath();

@@ -92,4 +92,32 @@ QString FreePageText::leftoversMeta(const std::optional<DiskWatch::Report>& repo
         + QString::number(leftoverProjects(report).size()) + QStringLiteral(" projects");
 }
 
+QString FreePageText::tierDescription(DevSpace::Tier tier, const std::optional<DevSpace::Report>& devSpace,
+                                      const std::optional<DiskWatch::Report>& diskReport,
+                                      const std::vector<DiskOffer>& offers, const QDateTime& now)
+{
+    if (tier == DevSpace::Tier::inGebrauch)
+        return QStringLiteral("used recently, running now, or a cache of an active project \u2014 tick it in its area "
+                              "to free it anyway");
+    const QString description = tier == DevSpace::Tier::kannWeg
+        ? QStringLiteral("belongs to dormant projects or to none at all")
+        : QStringLiteral("belongs to active projects but unused for %1 days \u2014 test devices after %2 days")
+              .arg(30)
+              .arg(3);
+    const FreePick lines = tierLines(tier, devSpace, diskReport, offers, now);
+    QStringList parts{DevSpace::countLine(lines.items), DiskOffers::countLine(lines.offers)};
+    if (const std::size_t projects = lines.leftovers.size(); projects > 0)
+        parts << QStringLiteral("build leftovers in %1 ").arg(projects)
+                + (projects == 1 ? QStringLiteral("project") : QStringLiteral("projects"));
+    parts.removeAll(QString());
+    return parts.isEmpty() ? description : description + QStringLiteral(": ") + parts.join(QStringLiteral(", "));
+}
+
+std::optional<QString> FreePageText::tierRoute(DevSpace::Tier tier, qint64 bytes)
+{
+    if (tier == DevSpace::Tier::inGebrauch || bytes < 1)
+        return std::nullopt;
+    return QStringLiteral("tier:") + enumToString(tier);
+}
+
 } // namespace tavrin

@@ -34,6 +34,13 @@ struct FreePageText final {
     static QString tierMeta(qint64 tierBytes, const FreePick& lines);
 
     static QString leftoversMeta(const std::optional<DiskWatch::Report>& report);
+
+    // The volume page's line of a tier: what belongs to it, and what it holds of each sort.
+    static QString tierDescription(DevSpace::Tier tier, const std::optional<DevSpace::Report>& devSpace,
+                                   const std::optional<DiskWatch::Report>& diskReport,
+                                   const std::vector<DiskOffer>& offers, const QDateTime& now);
+    // The tier page a line links to; none for "In Use" and for a tier that holds nothing.
+    static std::optional<QString> tierRoute(DevSpace::Tier tier, qint64 bytes);
 };
 
 } // namespace tavrin

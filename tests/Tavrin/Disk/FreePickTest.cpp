@@ -274,6 +274,24 @@ private Q_SLOTS:
         QVERIFY(FreePageText::devSpaceLines(std::nullopt, DevSpace::Kind::cache).items.empty());
     }
 
+    void volumeTierLinesNameWhatTheyHold()
+    {
+        DevSpace::Report devSpace{{item("/avd/old", 100, DevSpace::Status::dormant({"old"}))}, pickNow};
+        DiskWatch::Report report{{}, {project("shop", {{"/code/shop/node_modules", 30}})}, pickNow};
+        const std::vector<DiskOffer> offers{
+            offer(DiskOffer::Kind::nodeVersion, "/nvm/v18", 50, DevSpace::Tier::wahrscheinlich)};
+        const QString safe = FreePageText::tierDescription(DevSpace::Tier::kannWeg, devSpace, report, offers, pickNow);
+        QVERIFY2(safe.startsWith("belongs to dormant projects or to none at all: 1 emulator, "), qPrintable(safe));
+        QVERIFY2(safe.endsWith(", build leftovers in 1 project"), qPrintable(safe));
+        const QString probably = FreePageText::tierDescription(DevSpace::Tier::wahrscheinlich, std::nullopt,
+                                                               std::nullopt, {}, pickNow);
+        QCOMPARE(probably, QString("belongs to active projects but unused for 30 days — test devices after 3 days"));
+        QCOMPARE(FreePageText::tierRoute(DevSpace::Tier::wahrscheinlich, 1),
+                 std::optional<QString>("tier:wahrscheinlich"));
+        QCOMPARE(FreePageText::tierRoute(DevSpace::Tier::kannWeg, 0), std::nullopt);
+        QCOMPARE(FreePageText::tierRoute(DevSpace::Tier::inGebrauch, 500), std::nullopt);
+    }
+
     void developerPagesExplainTheirRule_data()
     {
         QTest::addColumn<DevSpace::Kind>("kind");

@@ -16,6 +16,8 @@
 #include "Tavrin/Disk/Views/ProjectLinks.h"
 #include "Tavrin/Disk/Views/StackedBar.h"
 #include "Tavrin/Disk/Views/StorageSection.h"
+#include "Tavrin/Disk/Views/TierLine.h"
+#include "Tavrin/Disk/Views/VolumePage.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Steering/SteeringItem.h"
@@ -318,6 +320,28 @@ private Q_SLOTS:
         }
         picker.toggle("O:buildFiles:" + home + "/a/target");
         QCOMPARE(picker.chosen().size(), 1);
+    }
+
+    void volumeTierLinesLinkToTheirPages()
+    {
+        test::StoreFixture fixture;
+        DiskStore& disk = fixture.store().attachOnce<DiskStore>();
+        disk.devSpace().setDiskOffers(
+            {DiskOffer::made(DiskOffer::Kind::nodeVersion, test::homeDir() + "/v18", "Node v18", "", 5000,
+                             DevSpace::Tier::wahrscheinlich, "werkzeuge")});
+        VolumePage page(fixture.store(), disk, "Data");
+        const auto lines = page.findChildren<TierLine*>("tierLine");
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(labelsOf(*lines[0]).contains("Safe to Remove"));
+        QVERIFY(labelsOf(*lines[0]).contains("0 B"));
+        QVERIFY(!lines[0]->view().isVisibleTo(lines[0]));
+        QVERIFY(labelsOf(*lines[1]).contains(
+            "belongs to active projects but unused for 30 days — test devices after 3 days: 1 Node version"));
+        QVERIFY(labelsOf(*lines[1]).contains("5 KB"));
+        QVERIFY(lines[1]->view().isVisibleTo(lines[1]));
+        lines[1]->view().click();
+        QCOMPARE(fixture.store().state().mainSelection, std::optional<QString>("tier:wahrscheinlich"));
+        QVERIFY(!lines[2]->view().isVisibleTo(lines[2]));
     }
 
     void stackedBarSegments_data()
