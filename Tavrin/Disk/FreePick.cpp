@@ -140,6 +140,32 @@ std::vector<FreeWork> FreePick::works(const QSet<QString>& chosen, const QDateTi
     return works;
 }
 
+FreePick FreePick::of(const std::vector<FreeWork>& works)
+{
+    FreePick lines;
+    for (const FreeWork& work : works) {
+        if (const auto* dev = std::get_if<FreeWork::Dev>(&work.what))
+            lines.items.push_back(dev->item);
+        else if (const auto* project = std::get_if<DiskWatch::ProjectSpace>(&work.what))
+            lines.leftovers.push_back(*project);
+        else
+            lines.offers.push_back(std::get<DiskOffer>(work.what));
+    }
+    return lines;
+}
+
+qint64 FreePick::bytesIn(const std::vector<FreeWork>& works, DevSpace::Tier tier)
+{
+    qint64 total = 0;
+    for (const FreeWork& work : works) {
+        const auto* dev = std::get_if<FreeWork::Dev>(&work.what);
+        const auto* offer = std::get_if<DiskOffer>(&work.what);
+        if ((dev && dev->chosen == tier) || (offer && offer->tier == tier))
+            total += work.bytes();
+    }
+    return total;
+}
+
 QSet<QString> FreePick::preselection() const
 {
     QSet<QString> keys;

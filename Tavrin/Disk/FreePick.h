@@ -54,6 +54,10 @@ struct FreePick final {
     std::vector<Group> groups(const QDateTime& now) const;
     // The ticked lines as works, items first, then projects, then offers.
     std::vector<FreeWork> works(const QSet<QString>& chosen, const QDateTime& now) const;
+    // The lines of the works: items, projects and offers in the works' order.
+    static FreePick of(const std::vector<FreeWork>& works);
+    // What the works hold of the tier, by the tier each carries; projects' leftovers never count.
+    static qint64 bytesIn(const std::vector<FreeWork>& works, DevSpace::Tier tier);
     // Every selectable line's key, whatever the queue says.
     QSet<QString> preselection() const;
 

@@ -76,7 +76,9 @@ FreePicker::FreePicker(DevSpaceStore& devSpace, DesktopOpener& desktop, bool pre
 void FreePicker::setLines(FreePick lines)
 {
     m_lines = std::move(lines);
-    if (m_preselect && !m_didPreselect) {
+    // The picker comes into view with its first lines: that is when everything is ticked.
+    const bool shown = !m_lines.items.empty() || !m_lines.leftovers.empty() || !m_lines.offers.empty();
+    if (m_preselect && !m_didPreselect && shown) {
         m_didPreselect = true;
         m_chosen = m_lines.preselection();
     }

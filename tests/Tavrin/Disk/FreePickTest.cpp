@@ -274,6 +274,22 @@ private Q_SLOTS:
         QVERIFY(FreePageText::devSpaceLines(std::nullopt, DevSpace::Kind::cache).items.empty());
     }
 
+    void worksBecomeLinesAgain()
+    {
+        const DevSpace::Item idle = item("/avd/idle", 100, DevSpace::Status::active({"shop"}));
+        const DiskWatch::ProjectSpace shop = project("shop", {{"/code/shop/node_modules", 30}});
+        const DiskOffer model = offer(DiskOffer::Kind::hfModel, "/hf/x", 70, DevSpace::Tier::wahrscheinlich);
+        const DiskOffer build = offer(DiskOffer::Kind::buildFiles, "/code/a/target", 50, DevSpace::Tier::kannWeg);
+        const std::vector<FreeWork> works{FreeWork::disk(model), FreeWork::dev(idle, DevSpace::Tier::wahrscheinlich),
+                                          FreeWork::leftovers(shop), FreeWork::disk(build)};
+        const FreePick lines = FreePick::of(works);
+        QCOMPARE(lines.items, std::vector<DevSpace::Item>{idle});
+        QCOMPARE(lines.leftovers, std::vector<DiskWatch::ProjectSpace>{shop});
+        QCOMPARE(lines.offers, (std::vector<DiskOffer>{model, build}));
+        QCOMPARE(FreePick::bytesIn(works, DevSpace::Tier::wahrscheinlich), qint64(170));
+        QCOMPARE(FreePick::bytesIn(works, DevSpace::Tier::kannWeg), qint64(50)); // leftovers never count
+    }
+
     void volumeTierLinesNameWhatTheyHold()
     {
         DevSpace::Report devSpace{{item("/avd/old", 100, DevSpace::Status::dormant({"old"}))}, pickNow};

@@ -322,6 +322,30 @@ private Q_SLOTS:
         QCOMPARE(picker.chosen().size(), 1);
     }
 
+    // A picker that preselects ticks everything it may when its first lines come, and only then.
+    void preselectionTicksTheFirstLinesOnce()
+    {
+        test::StoreFixture fixture;
+        DevSpaceStore& devSpace = fixture.store().attachOnce<DevSpaceStore>();
+        FreePicker picker(devSpace, fixture.store().desktop(), true);
+        const QString home = test::homeDir();
+        picker.setLines({});
+        QVERIFY(picker.chosen().isEmpty());
+        FreePick lines;
+        lines.offers = {DiskOffer::made(DiskOffer::Kind::buildFiles, home + "/a/target", "a", "", 3000,
+                                        DevSpace::Tier::kannWeg, "projekte"),
+                        DiskOffer::made(DiskOffer::Kind::tempFolder, home + "/tmp/x", "x", "", 1000,
+                                        DevSpace::Tier::wahrscheinlich, "system")};
+        lines.offers[1].blocked = "sleep is running in it";
+        picker.setLines(lines);
+        QCOMPARE(picker.chosen(), QSet<QString>{"O:buildFiles:" + home + "/a/target"});
+        lines.offers.push_back(DiskOffer::made(DiskOffer::Kind::buildFiles, home + "/b/target", "b", "", 500,
+                                               DevSpace::Tier::kannWeg, "projekte"));
+        picker.setLines(lines);
+        QCOMPARE(picker.chosen().size(), 1);
+        QCOMPARE(picker.works().size(), std::size_t(1));
+    }
+
     void volumeTierLinesLinkToTheirPages()
     {
         test::StoreFixture fixture;
