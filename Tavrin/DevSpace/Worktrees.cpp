@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -79,16 +80,34 @@ QString trimQuotesAndSlashes(QString text)
     return text;
 }
 
+// The branch work lands in: where origin's HEAD points, else the first of develop, main and
+// master that names a ref. One look at the refs answers both.
 std::optional<QString> findTarget(const QString& main, std::stop_token stop)
 {
-    const auto remote = git(
-        {QStringLiteral("symbolic-ref"), QStringLiteral("--short"), QStringLiteral("refs/remotes/origin/HEAD")}, main,
-        stop);
-    if (answered(remote) && !remote->output.isEmpty())
-        return remote->output;
-    for (const QString& name : {QStringLiteral("develop"), QStringLiteral("main"), QStringLiteral("master")}) {
-        if (answered(git({QStringLiteral("rev-parse"), QStringLiteral("--verify"), QStringLiteral("--quiet"), name},
-                         main, stop)))
+    const QStringList names{QStringLiteral("develop"), QStringLiteral("main"), QStringLiteral("master")};
+    QStringList arguments{QStringLiteral("for-each-ref"), QStringLiteral("--format=%(refname)%09%(symref)"),
+                          QStringLiteral("refs/remotes/origin/HEAD")};
+    for (const QString& name : names)
+        arguments << QStringLiteral("refs/") + name << QStringLiteral("refs/tags/") + name
+                  << QStringLiteral("refs/heads/") + name << QStringLiteral("refs/remotes/") + name;
+    const auto refs = git(arguments, main, stop);
+    if (!answered(refs))
+        return std::nullopt;
+    QSet<QString> found;
+    for (const QString& line : refs->output.split(u'\n', Qt::SkipEmptyParts)) {
+        const QString name = line.section(u'\t', 0, 0);
+        const QString target = line.section(u'\t', 1);
+        if (name == QLatin1String("refs/remotes/origin/HEAD") && target.startsWith(QLatin1String("refs/remotes/")))
+            return target.mid(int(qstrlen("refs/remotes/")));
+        found.insert(name);
+    }
+    for (const QString& name : names) {
+        const auto named = std::find_if(found.begin(), found.end(), [&name](const QString& ref) {
+            return ref == QStringLiteral("refs/") + name || ref == QStringLiteral("refs/tags/") + name
+                || ref == QStringLiteral("refs/heads/") + name || ref == QStringLiteral("refs/remotes/") + name
+                || ref == QStringLiteral("refs/remotes/") + name + QStringLiteral("/HEAD");
+        });
+        if (named != found.end())
             return name;
     }
     return std::nullopt;

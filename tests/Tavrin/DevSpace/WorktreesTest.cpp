@@ -92,6 +92,28 @@ private Q_SLOTS:
             qPrintable(verdict.detail));
     }
 
+    // Where work lands: origin's HEAD first, else develop, main, master in that order.
+    void targetBranch_data()
+    {
+        QTest::addColumn<QStringList>("refs");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("main alone") << QStringList{} << u"main"_qs;
+        QTest::newRow("develop before main") << QStringList{u"branch develop"_qs} << u"develop"_qs;
+        QTest::newRow("origin's head") << QStringList{
+            u"update-ref refs/remotes/origin/trunk HEAD"_qs,
+            u"symbolic-ref refs/remotes/origin/HEAD refs/remotes/origin/trunk"_qs,
+            u"branch develop"_qs} << u"origin/trunk"_qs;
+    }
+    void targetBranch()
+    {
+        QFETCH(QStringList, refs);
+        QFETCH(QString, target);
+        WatchedRepo watched;
+        for (const QString& command : refs)
+            watched.repo->git(command.split(u' '));
+        QCOMPARE(watched.facts().target, std::optional(target));
+    }
+
     void changesLocksAndProcessesKeepIt()
     {
         WatchedRepo watched;
