@@ -113,33 +113,37 @@ std::optional<QString> findTarget(const QString& main, std::stop_token stop)
     return std::nullopt;
 }
 
-void readStatus(Facts& facts, const QString& path, std::stop_token stop)
+// One listing answers both what is unsaved and which local files git ignores. Untracked files
+// are listed whatever the user's configuration hides, so they always count as unsaved.
+std::optional<QString> readStatus(Facts& facts, const QString& path, std::stop_token stop)
 {
-    const auto status = git({QStringLiteral("status"), QStringLiteral("--porcelain")}, path, stop);
+    const auto status = git({QStringLiteral("status"), QStringLiteral("--porcelain"), QStringLiteral("--ignored"),
+                             QStringLiteral("--untracked-files=normal")},
+                            path, stop);
     if (!answered(status)) {
         facts.gitFailed = true;
-        return;
+        return std::nullopt;
     }
-    if (status->output.isEmpty())
-        return;
-    if (onlyWibbelt(status->output, false))
+    QStringList changed = status->output.split(u'\n', Qt::SkipEmptyParts);
+    changed.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("!! ")); });
+    const QString unsaved = changed.join(u'\n');
+    if (unsaved.isEmpty())
+        return status->output;
+    if (onlyWibbelt(unsaved, false))
         facts.reportOnly = true;
     else
-        facts.dirty = int(nonBlankLines(status->output).size());
+        facts.dirty = int(nonBlankLines(unsaved).size());
+    return status->output;
 }
 
-void readHistory(Facts& facts, const QString& path, const QString& home, std::stop_token stop)
+void readHistory(Facts& facts, const QString& path, const QString& home, const QString& status, std::stop_token stop)
 {
     const auto branch = git(
         {QStringLiteral("symbolic-ref"), QStringLiteral("-q"), QStringLiteral("--short"), QStringLiteral("HEAD")}, path,
         stop);
     if (answered(branch) && !branch->output.isEmpty())
         facts.branch = branch->output;
-    const auto ignored = git({QStringLiteral("status"), QStringLiteral("--porcelain"), QStringLiteral("--ignored"),
-                              QStringLiteral("--untracked-files=normal")},
-                             path, stop);
-    if (ignored)
-        facts.localFiles = localIgnored(ignored->output);
+    facts.localFiles = localIgnored(status);
     const auto last = git({QStringLiteral("log"), QStringLiteral("-1"), QStringLiteral("--format=%ct")}, path, stop);
     bool isNumber = false;
     const qint64 seconds = last ? last->output.toLongLong(&isNumber) : 0;
@@ -310,10 +314,10 @@ Facts facts(const QString& path, const QString& main, bool openSession,
     const std::optional<QString> dir = gitDir(path);
     if (dir)
         facts.locked = QFileInfo::exists(*dir + QStringLiteral("/locked"));
-    readStatus(facts, path, stop);
-    if (facts.gitFailed)
+    const std::optional<QString> status = readStatus(facts, path, stop);
+    if (!status)
         return facts;
-    readHistory(facts, path, home, stop);
+    readHistory(facts, path, home, *status, stop);
     readMerge(facts, path, main, stop);
     return facts;
 }

@@ -135,6 +135,16 @@ private Q_SLOTS:
                  std::optional(u"Claude is running in it"_qs));
     }
 
+    // A repository set to hide untracked files still shows them to the check: they are unsaved.
+    void hiddenUntrackedFilesStillKeepIt()
+    {
+        WatchedRepo watched;
+        watched.repo->git({u"config"_qs, u"status.showUntrackedFiles"_qs, u"no"_qs});
+        test::writeFile(watched.worktree + u"/notes.txt"_qs, "mine\n");
+        QCOMPARE(watched.facts().dirty, 1);
+        QCOMPARE(Worktrees::verdict(watched.facts(), worktreeNow()).blocked, std::optional(u"1 unsaved change"_qs));
+    }
+
     void detachedCommitsKeepIt()
     {
         WatchedRepo watched;
