@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <QCoro/QCoroTask>
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <limits>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -60,6 +62,10 @@ int main(int argc, char** argv)
     using namespace tavrin;
     const QString root = bench::scratchDir();
     bench::isolateHome(root);
+    // The offer scan that ends the measurement looks at the scratch folder's temporary folder,
+    // not the machine's.
+    QDir().mkpath(root + QStringLiteral("/tmp"));
+    qputenv("TMPDIR", QFile::encodeName(root + QStringLiteral("/tmp")));
     QCoreApplication app(argc, argv);
     const int files = argc > 1 ? std::max(1000, std::atoi(argv[1])) : defaultFiles;
     const QString home = QDir::homePath();
@@ -78,18 +84,30 @@ int main(int argc, char** argv)
         [&](WibbeltConfig& config) { config.watchedFolders = {WatchFolder::create(home + QStringLiteral("/Code"))}; });
     DiskStore& disk = store.attachOnce<DiskStore>();
     // Rounds alternate between the two sides, so that the machine's load falls on both alike.
+    // The map is measured, attributed and saved when the measurement turns to the offers; the
+    // offer scan that follows is timed on its own.
     double system = std::numeric_limits<double>::max();
+    double withOffers = std::numeric_limits<double>::max();
     double duHome = std::numeric_limits<double>::max();
     qint64 longestStall = 0;
     QByteArray duOut;
     for (int round = 0; round < rounds; ++round) {
         bench::StallMeter stalls;
         stalls.start();
-        system = std::min(system, bench::timeBest(1, [&] {
-                              disk.measureDiskMap();
-                              while (disk.diskMapMeasuring())
-                                  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-                          }));
+        QElapsedTimer clock;
+        std::optional<qint64> mapped;
+        const QMetaObject::Connection watch = QObject::connect(&disk, &DiskStore::mapChanged, [&] {
+            if (!mapped && disk.diskMapStep() == QStringLiteral("Offers"))
+                mapped = clock.nsecsElapsed();
+        });
+        clock.start();
+        disk.measureDiskMap();
+        while (disk.diskMapMeasuring())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const qint64 total = clock.nsecsElapsed();
+        QObject::disconnect(watch);
+        system = std::min(system, double(mapped.value_or(total)) / 1e9);
+        withOffers = std::min(withOffers, double(total) / 1e9);
         longestStall = std::max(longestStall, stalls.stop());
         duHome = std::min(duHome, bench::timeShell(1, QStringLiteral("du -x -k -d 3 '%1'").arg(home), &duOut));
     }
@@ -118,6 +136,7 @@ int main(int argc, char** argv)
                   QStringLiteral("du -d 3 HOME; du -d 2 /usr /opt /var /snap /srv"), QStringLiteral("ratio <= 1.10"));
     bench::report(QStringLiteral("disk_map against gdu of the home"), system, gdu,
                   QStringLiteral("gdu --non-interactive --no-progress HOME"), QStringLiteral("printed for comparison"));
+    std::printf("with the offer scan that ends the measurement: %.4f s\n", withOffers);
     std::printf("longest GUI-thread stall during the measurement: %lld ms (aim: under 50 ms)\n", longestStall);
     return 0;
 }

@@ -68,6 +68,8 @@ constexpr Entry table[] = {
     // Pages, badges and empty states.
     {"checkmark", "check"},
     {"checkmark.circle", "check_circle"},
+    {"checkmark.square.fill", "check_box"},
+    {"square", "check_box_outline_blank"},
     {"xmark", "close"},
     {"exclamationmark.triangle", "warning"},
     {"exclamationmark.circle", "error_outline"},

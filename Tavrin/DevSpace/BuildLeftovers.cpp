@@ -67,15 +67,6 @@ QStringList lines(const QString& text)
     return text.split(u'\n', Qt::SkipEmptyParts);
 }
 
-QString stripSlashes(QString line)
-{
-    while (line.startsWith(u'/'))
-        line.remove(0, 1);
-    while (line.endsWith(u'/'))
-        line.chop(1);
-    return line;
-}
-
 std::optional<ProcessResult> git(const QString& root, const QStringList& arguments, std::stop_token stop)
 {
     return ToolRun::run({QStringLiteral("git"),
@@ -94,6 +85,15 @@ bool stillSafe(const DiskWatch::Leftover& leftover, const QString& projectPath)
 }
 
 } // namespace
+
+QString stripped(QString text, QChar mark)
+{
+    while (text.startsWith(mark))
+        text.remove(0, 1);
+    while (text.endsWith(mark))
+        text.chop(1);
+    return text;
+}
 
 const QSet<QString>& leftoverNames()
 {
@@ -178,7 +178,7 @@ QStringList ignoredByGit(const QStringList& folders, const QString& root, std::s
         return {};
     QSet<QString> ignoredSet;
     for (const QString& line : lines(ignored->output))
-        ignoredSet.insert(stripSlashes(line));
+        ignoredSet.insert(stripped(line, u'/'));
     const QStringList trackedFiles = lines(tracked->output);
     QStringList kept;
     for (qsizetype i = 0; i < folders.size(); ++i) {

@@ -20,6 +20,8 @@ namespace tavrin::BuildLeftovers {
 inline constexpr qint64 smallestLeftover = 1'000'000;
 
 const QSet<QString>& leftoverNames();
+// The text without the mark at either end, however often it stands there ("/a/" → "a").
+QString stripped(QString text, QChar mark);
 const QSet<QString>& releaseExtensions();
 
 // Leftover-named folders at most depth - 1 levels below the root (links, nested repositories

@@ -45,6 +45,13 @@ const QSet<QString>& stopWords()
     return words;
 }
 
+std::vector<DevSpace::Project> withEcosystems(std::vector<DevSpace::Project> projects)
+{
+    for (DevSpace::Project& project : projects)
+        project.ecosystems = ecosystems(project.path);
+    return projects;
+}
+
 QSet<Ecosystem> ecosystems(const QString& projectFolder)
 {
     QStringList names = namesIn(projectFolder);

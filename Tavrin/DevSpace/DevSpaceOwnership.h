@@ -15,6 +15,8 @@ namespace tavrin::DevSpaceOwnership {
 
 const QSet<QString>& stopWords();
 QSet<DevSpace::Ecosystem> ecosystems(const QString& projectFolder);
+// The projects with the ecosystems their folders show.
+std::vector<DevSpace::Project> withEcosystems(std::vector<DevSpace::Project> projects);
 // The innermost project holding the path.
 std::optional<DevSpace::Project> owner(const QString& path, const std::vector<DevSpace::Project>& projects);
 std::vector<DevSpace::Project> byName(const QString& name, const std::vector<DevSpace::Project>& projects);

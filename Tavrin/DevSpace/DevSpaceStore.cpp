@@ -12,7 +12,9 @@
 #include "common/Cancelled.h"
 #include "common/Locations.h"
 #include "common/RunOnIoPool.h"
+#include "common/WibbeltLogger.h"
 
+#include <QFileInfo>
 #include <QPointer>
 #include <QSet>
 
@@ -31,13 +33,26 @@ bool alreadyFreed(const FreeQueue& queue, const DiskOffer& offer)
     return state && (state->kind == FreeState::Kind::done || state->kind == FreeState::Kind::trashed);
 }
 
-FreeState stateOf(const OfferRemoval::Outcome& outcome, bool toTrash)
+// What a removal that freed nothing tells the user, by the offer's kind.
+QString notRemoved(DiskOffer::Kind kind)
+{
+    switch (kind) {
+    case DiskOffer::Kind::app:
+        return QStringLiteral("macOS refused, drag it to the Trash in Finder");
+    case DiskOffer::Kind::emptyTrash:
+        return QStringLiteral("needs Full Disk Access, or empty it in Finder");
+    default:
+        return QStringLiteral("not removed \u2014 see the log");
+    }
+}
+
+FreeState stateOf(const OfferRemoval::Outcome& outcome, const DiskOffer& offer)
 {
     if (outcome.nothingToFree)
         return FreeState::skipped(QStringLiteral("nothing to free"));
     if (outcome.bytes <= 0)
-        return FreeState::skipped(QStringLiteral("nothing was removed"));
-    return toTrash ? FreeState::trashed(outcome.bytes) : FreeState::done(outcome.bytes);
+        return FreeState::skipped(notRemoved(offer.kind));
+    return offer.goesToTrash() ? FreeState::trashed(outcome.bytes) : FreeState::done(outcome.bytes);
 }
 
 } // namespace
@@ -111,12 +126,9 @@ QCoro::Task<> DevSpaceStore::scanOffers()
     m_scanning = true;
     Q_EMIT offersChanged();
     OfferScan::ScanInput input{watchFolderPaths(), openSessions(), {}};
-    for (const FolderCache& folder : m_store.state().cachedFolders) {
-        ProjectOffers::ProjectInput project{folder.path, folder.displayName, std::nullopt, false, false, std::nullopt};
-        if (m_projectSizes.contains(folder.path))
-            project.size = m_projectSizes.value(folder.path);
-        input.projects.push_back(project);
-    }
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const FolderCache& folder : m_store.state().cachedFolders)
+        input.projects.push_back(DiskCandidates::projectInput(folder, m_projectSizes, now));
     auto job = [input = std::move(input), stop = m_stop.get_token(), home = locations::homeDir()]() mutable {
         QStringList unmeasured;
         for (const ProjectOffers::ProjectInput& project : input.projects)
@@ -150,12 +162,17 @@ QCoro::Task<> DevSpaceStore::scanOffers()
     Q_EMIT offersChanged();
 }
 
+QStringList DevSpaceStore::volumePaths() const
+{
+    QStringList paths = watchFolderPaths();
+    paths.append(locations::homeDir());
+    return paths;
+}
+
 QCoro::Task<> DevSpaceStore::checkDisk()
 {
     QPointer self(this);
-    QStringList paths = watchFolderPaths();
-    paths.append(locations::homeDir());
-    auto job = [paths] { return DiskWatch::volumes(paths); };
+    auto job = [paths = volumePaths()] { return DiskWatch::volumes(paths); };
     std::vector<DiskWatch::Volume> volumes = co_await runOnIoPool(std::move(job));
     if (!self)
         co_return;
@@ -163,6 +180,60 @@ QCoro::Task<> DevSpaceStore::checkDisk()
     if (report.volumes == m_diskReport.volumes && report.projects == m_diskReport.projects)
         co_return;
     m_diskReport = std::move(report);
+    Q_EMIT diskReportChanged();
+}
+
+std::vector<DiskCandidates::Candidate> DevSpaceStore::diskCandidates() const
+{
+    return DiskCandidates::of(m_store.state().cachedFolders, m_projectSizes);
+}
+
+QCoro::Task<> DevSpaceStore::measureLeftovers()
+{
+    if (m_leftoversMeasuring)
+        co_return;
+    QPointer self(this);
+    m_leftoversMeasuring = true;
+    Q_EMIT diskReportChanged();
+    const QDateTime started = QDateTime::currentDateTimeUtc();
+    std::vector<DiskCandidates::Candidate> candidates = diskCandidates();
+    if (candidates.size() > DiskCandidates::mostMeasured)
+        candidates.resize(DiskCandidates::mostMeasured);
+    auto job = [candidates, paths = volumePaths(), stop = m_stop.get_token()] {
+        std::vector<DiskWatch::ProjectSpace> measured;
+        for (const DiskCandidates::Candidate& candidate : candidates) {
+            if (stop.stop_requested())
+                break;
+            measured.push_back(BuildLeftovers::measure(candidate.path, candidate.name, candidate.verdict, stop));
+        }
+        return std::pair(std::move(measured), DiskWatch::volumes(paths));
+    };
+    std::pair<std::vector<DiskWatch::ProjectSpace>, std::vector<DiskWatch::Volume>> result;
+    try {
+        result = co_await runOnIoPool(std::move(job));
+    } catch (const Cancelled&) {
+        co_return;
+    }
+    if (!self)
+        co_return;
+    // A removal of leftovers that ended while the projects were measured may have been measured
+    // before it: its own entry is the newer one.
+    QSet<QString> removedSince;
+    for (const FreeJob& finished : m_queue.jobs())
+        if (const auto* project = std::get_if<DiskWatch::ProjectSpace>(&finished.work.what))
+            if (finished.finishedAt && *finished.finishedAt >= started)
+                removedSince.insert(project->path);
+    for (DiskWatch::ProjectSpace& project : result.first) {
+        if (!removedSince.contains(project.path))
+            continue;
+        const auto kept = std::find_if(
+            m_diskReport.projects.begin(), m_diskReport.projects.end(),
+            [&project](const DiskWatch::ProjectSpace& old) { return old.path == project.path; });
+        if (kept != m_diskReport.projects.end())
+            project = *kept;
+    }
+    m_diskReport = {std::move(result.second), BuildLeftovers::rank(std::move(result.first)), started};
+    m_leftoversMeasuring = false;
     Q_EMIT diskReportChanged();
 }
 
@@ -190,10 +261,9 @@ QCoro::Task<> DevSpaceStore::scanDevSpace()
     QPointer self(this);
     m_measuring = true;
     Q_EMIT devSpaceChanged();
-    auto job = [projects = devProjects(), stop = m_stop.get_token(), home = locations::homeDir()]() mutable {
-        for (DevSpace::Project& project : projects)
-            project.ecosystems = DevSpaceOwnership::ecosystems(project.path);
-        return DevSpaceInventory::scan(projects, QDateTime::currentDateTimeUtc(), home, stop);
+    auto job = [projects = devProjects(), stop = m_stop.get_token(), home = locations::homeDir()] {
+        return DevSpaceInventory::scan(DevSpaceOwnership::withEcosystems(projects), QDateTime::currentDateTimeUtc(),
+                                       home, stop);
     };
     std::optional<DevSpace::Report> report;
     try {
@@ -214,11 +284,10 @@ QCoro::Task<FreeState> DevSpaceStore::performDev(FreeWork::Dev dev)
 {
     QPointer self(this);
     auto job = [dev, projects = devProjects(), home = locations::homeDir(),
-                stop = m_stop.get_token()]() mutable -> std::variant<QString, qint64> {
-        for (DevSpace::Project& project : projects)
-            project.ecosystems = DevSpaceOwnership::ecosystems(project.path);
+                stop = m_stop.get_token()]() -> std::variant<QString, qint64> {
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        const std::vector<DevSpace::Item> items = DevSpaceInventory::inventory(projects, now, home, stop);
+        const std::vector<DevSpace::Item> items = DevSpaceInventory::inventory(
+            DevSpaceOwnership::withEcosystems(projects), now, home, stop);
         const auto fresh = std::find_if(items.begin(), items.end(),
                                         [&dev](const DevSpace::Item& item) { return item.path == dev.item.path; });
         if (fresh == items.end())
@@ -226,8 +295,12 @@ QCoro::Task<FreeState> DevSpaceStore::performDev(FreeWork::Dev dev)
         DevSpace::Item item = *fresh;
         item.bytes = dev.item.bytes;
         if (!DevSpace::stillAllowed(item, dev.chosen, now))
-            return item.status.label();
-        return DevSpaceInventory::remove(item, dev.chosen == DevSpace::Tier::inGebrauch, home);
+            return item.status.which == DevSpace::Status::Case::running ? QStringLiteral("running right now")
+                                                                        : QStringLiteral("in use again");
+        const qint64 freed = DevSpaceInventory::remove(item, dev.chosen == DevSpace::Tier::inGebrauch, home);
+        if (freed < 1 && QFileInfo::exists(item.path))
+            return QStringLiteral("not removed \u2014 see the log");
+        return freed;
     };
     std::variant<QString, qint64> result;
     try {
@@ -239,8 +312,7 @@ QCoro::Task<FreeState> DevSpaceStore::performDev(FreeWork::Dev dev)
         co_return FreeState::skipped(storeGone);
     if (const auto* reason = std::get_if<QString>(&result))
         co_return FreeState::skipped(*reason);
-    const qint64 freed = std::get<qint64>(result);
-    co_return freed > 0 ? FreeState::done(freed) : FreeState::skipped(QStringLiteral("nothing was removed"));
+    co_return FreeState::done(std::get<qint64>(result));
 }
 
 QCoro::Task<FreeState> DevSpaceStore::performOffer(DiskOffer offer)
@@ -266,24 +338,42 @@ QCoro::Task<FreeState> DevSpaceStore::performOffer(DiskOffer offer)
         co_return FreeState::skipped(storeGone);
     if (const auto* reason = std::get_if<QString>(&result))
         co_return FreeState::skipped(*reason);
-    co_return stateOf(std::get<OfferRemoval::Outcome>(result), offer.goesToTrash());
+    co_return stateOf(std::get<OfferRemoval::Outcome>(result), offer);
 }
 
 QCoro::Task<FreeState> DevSpaceStore::performLeftovers(DiskWatch::ProjectSpace project)
 {
     QPointer self(this);
-    auto job = [project, stop = m_stop.get_token()] {
-        return BuildLeftovers::removeLeftovers(project.leftovers, project.path, stop);
+    const std::vector<DiskCandidates::Candidate> candidates = diskCandidates();
+    if (std::none_of(candidates.begin(), candidates.end(),
+                     [&project](const DiskCandidates::Candidate& candidate) { return candidate.path == project.path; }))
+        co_return FreeState::skipped(QStringLiteral("active again"));
+    auto job = [project, paths = volumePaths(), stop = m_stop.get_token()] {
+        const qint64 freed = BuildLeftovers::removeLeftovers(project.leftovers, project.path, stop);
+        return std::tuple(freed, BuildLeftovers::measure(project.path, project.name, project.verdict, stop),
+                          DiskWatch::volumes(paths));
     };
-    qint64 freed = 0;
+    std::tuple<qint64, DiskWatch::ProjectSpace, std::vector<DiskWatch::Volume>> result;
     try {
-        freed = co_await runOnIoPool(std::move(job));
+        result = co_await runOnIoPool(std::move(job));
     } catch (const Cancelled&) {
         co_return FreeState::skipped(storeGone);
     }
     if (!self)
         co_return FreeState::skipped(storeGone);
-    co_return freed > 0 ? FreeState::done(freed) : FreeState::skipped(QStringLiteral("nothing was removed"));
+    auto& [freed, fresh, volumes] = result;
+    if (m_diskReport.measuredAt.isValid()) {
+        for (DiskWatch::ProjectSpace& entry : m_diskReport.projects)
+            if (entry.path == fresh.path)
+                entry = fresh;
+        m_diskReport.projects = BuildLeftovers::rank(std::move(m_diskReport.projects));
+        m_diskReport.volumes = std::move(volumes);
+        Q_EMIT diskReportChanged();
+    }
+    WibbeltLogger::write(lcDevSpace(), QtInfoMsg,
+                         QStringLiteral("Storage watch: ") + project.path + QStringLiteral(" \u2014 ")
+                             + QString::number(freed) + QStringLiteral(" bytes removed"));
+    co_return freed > 0 ? FreeState::done(freed) : FreeState::skipped(QStringLiteral("nothing removed"));
 }
 
 void DevSpaceStore::finished(const FreeJob& job)

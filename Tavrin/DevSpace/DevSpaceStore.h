@@ -9,6 +9,7 @@
 // jobsChanged(), and may hand over the folder guide's rule (setTrashable) and the disk map's
 // project sizes (setProjectSizes).
 
+#include "Tavrin/DevSpace/DiskCandidates.h"
 #include "Tavrin/DevSpace/DiskOffer.h"
 #include "Tavrin/DevSpace/DiskWatch.h"
 #include "Tavrin/DevSpace/FreeQueue.h"
@@ -55,6 +56,12 @@ public:
     QCoro::Task<> scanDevSpace();
     // The volumes of the watch folders and the home folder.
     QCoro::Task<> checkDisk();
+    // The resting projects a check measures for build leftovers, largest first.
+    std::vector<DiskCandidates::Candidate> diskCandidates() const;
+    bool leftoversMeasuring() const { return m_leftoversMeasuring; }
+    // Measures the leftovers of the first candidates into the disk report; a second call
+    // while one runs changes nothing. A removal that finished meanwhile keeps its entry.
+    QCoro::Task<> measureLeftovers();
     void enqueue(const std::vector<FreeWork>& works);
 
     // The folder guide's rule for folder offers; without it folder offers are kept.
@@ -79,6 +86,7 @@ private:
     OfferRecheck::Context recheckContext() const;
     QSet<QString> openSessions() const;
     QStringList watchFolderPaths() const;
+    QStringList volumePaths() const;
 
     WibbeltStore& m_store;
     FreeQueue m_queue;
@@ -88,6 +96,7 @@ private:
     DiskWatch::Report m_diskReport;
     std::optional<DevSpace::Report> m_devSpace;
     bool m_measuring = false;
+    bool m_leftoversMeasuring = false;
     QHash<QString, qint64> m_projectSizes;
     std::function<bool(const QString&, const QStringList&)> m_trashable;
     std::stop_source m_stop;

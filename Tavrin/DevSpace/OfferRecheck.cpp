@@ -1,5 +1,6 @@
 #include "Tavrin/DevSpace/OfferRecheck.h"
 
+#include "Tavrin/DevSpace/AppOffers.h"
 #include "Tavrin/DevSpace/BuildLeftovers.h"
 #include "Tavrin/DevSpace/DockerOffers.h"
 #include "Tavrin/DevSpace/ModelOffers.h"
@@ -78,9 +79,7 @@ std::optional<QString> app(const DiskOffer& offer, std::stop_token stop)
     const std::optional<QStringList> commands = ProcessFacts::commandLines(stop);
     if (!commands)
         return QStringLiteral("could not check what is running in it");
-    const QString inside = offer.key + u'/';
-    if (std::any_of(commands->begin(), commands->end(),
-                    [&inside](const QString& line) { return line.startsWith(inside); }))
+    if (AppOffers::runsFrom(offer.key, *commands))
         return QStringLiteral("running right now");
     return std::nullopt;
 }

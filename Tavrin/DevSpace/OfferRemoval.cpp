@@ -8,7 +8,7 @@
 #include "Tavrin/DevSpace/SessionLogOffers.h"
 #include "Tavrin/DevSpace/ToolOffers.h"
 #include "Tavrin/DevSpace/ToolRun.h"
-#include "Tavrin/DevSpace/Trash.h"
+#include "Tavrin/DevSpace/TrashFolder.h"
 #include "Tavrin/DevSpace/WorktreeRemoval.h"
 
 #include <QDateTime>
@@ -92,9 +92,10 @@ Outcome oldFiles(const DiskOffer& offer, const PathFence::Root& root, bool logsO
     return freed(total);
 }
 
-Outcome toTrash(const DiskOffer& offer)
+// Moving to the Trash is fenced like a deletion: the Trash is no way out of the offer's root.
+Outcome toTrash(const DiskOffer& offer, const std::optional<PathFence::Root>& root)
 {
-    if (!Trash::moveToTrash(offer.key))
+    if (!root || !PathFence::inside(offer.key, *root) || !TrashFolder::moveToTrash(offer.key))
         return {};
     return freed(std::max<qint64>(offer.bytes, 1));
 }
@@ -196,16 +197,18 @@ Outcome remove(const DiskOffer& offer, const QString& home, std::stop_token stop
     case Kind::buildFiles:
         return freed(BuildLeftovers::removeLeftovers(offer.leftovers, offer.key, stop));
     case Kind::ignoredFolder:
+        return toTrash(offer, offer.repo ? std::optional(PathFence::Root{*offer.repo, {}}) : std::nullopt);
     case Kind::app:
+        return toTrash(offer, PathFence::Root{QFileInfo(offer.key).path(), {}});
     case Kind::folder:
-        return toTrash(offer);
+        return toTrash(offer, PathFence::Root{home, {}});
     case Kind::comesBack:
         if (!ToolOffers::comesBackAllowed(offer.key, home))
             return {};
         // Only the very folder the finder lists, resolved inside the folder it was listed in.
         return deleteUnderRoot(offer, PathFence::Root{QFileInfo(offer.key).path(), {}}, true);
     case Kind::emptyTrash:
-        return freed(Trash::emptyTrash(stop).value_or(0));
+        return freed(TrashFolder::forHome(home).empty(stop).value_or(TrashFolder::Emptied{}).freed);
     case Kind::ollama:
     case Kind::brewCleanup:
     case Kind::pnpmStore:

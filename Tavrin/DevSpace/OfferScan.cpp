@@ -1,5 +1,6 @@
 #include "Tavrin/DevSpace/OfferScan.h"
 
+#include "Tavrin/DevSpace/AppOffers.h"
 #include "Tavrin/DevSpace/DiskUsage.h"
 #include "Tavrin/DevSpace/DockerOffers.h"
 #include "Tavrin/DevSpace/ModelOffers.h"
@@ -7,9 +8,13 @@
 #include "Tavrin/DevSpace/SessionLogOffers.h"
 #include "Tavrin/DevSpace/ToolOffers.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFuture>
 #include <QHash>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -57,6 +62,12 @@ std::vector<DiskOffer> worktreeOffers(const ScanInput& input, const std::vector<
     return offers;
 }
 
+// The running program's own file; none outside an application (a benchmark, a tool).
+QString ownProgram()
+{
+    return QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
+}
+
 QSet<QString> skipSet(const std::vector<DiskOffer>& worktrees)
 {
     QSet<QString> skip;
@@ -88,23 +99,40 @@ DiskOffer worktreeOffer(const Worktrees::Pair& pair, const Worktrees::Verdict& v
 
 std::vector<DiskOffer> scan(const ScanInput& input, const QDateTime& now, const QString& home, std::stop_token stop)
 {
-    const std::vector<ProcessFacts::OpenFolder> processes = ProcessFacts::processCwds(stop).value_or(
+    const std::vector<ProcessFacts::OpenFolder> processes = ProcessFacts::scanCwds(stop).value_or(
         std::vector<ProcessFacts::OpenFolder>());
-    std::vector<DiskOffer> offers = worktreeOffers(input, processes, now, home, stop);
+    // The worktrees, the projects' folders and the machine-wide finders share nothing but the
+    // process list: they are looked at side by side and put together in their fixed order.
+    QThreadPool pool;
+    pool.setMaxThreadCount(3);
+    QFuture<std::vector<DiskOffer>> worktrees = QtConcurrent::run(
+        &pool, [&] { return worktreeOffers(input, processes, now, home, stop); });
+    QFuture<std::vector<DiskOffer>> projects = QtConcurrent::run(&pool, [&] {
+        return ProjectOffers::projectFolders(input.projects, {}, input.openSessions, processes, now, stop);
+    });
+    std::vector<DiskOffer> machine;
+    append(machine, DockerOffers::dockerCleanup(stop));
+    append(machine, SessionLogOffers::tempFolders(processes, input.openSessions, now, stop));
+    append(machine, SessionLogOffers::transcripts(input.openSessions, home, now));
+    append(machine, AppOffers::apps(AppOffers::appFolders(home), home, ownProgram(), now, stop));
+    append(machine, ToolOffers::comesBack(home, now, stop));
+    append(machine, ToolOffers::pnpmStore(home, stop));
+    append(machine, ModelOffers::ollamaModels(now, home));
+    append(machine, ModelOffers::hfModels(now, home, stop));
+    append(machine, ModelOffers::codexArchive(now, home));
+    append(machine, ToolOffers::brewCleanup(stop));
+    append(machine, ToolOffers::androidImages(home, stop));
+    append(machine, ToolOffers::nodeVersions(input.watchFolders, home, stop));
+    append(machine, DockerOffers::dockerImages(stop));
+    // A failed finder makes fewer offers; a stop request goes on to the caller.
+    std::vector<DiskOffer> offers = worktrees.result();
     const QSet<QString> skip = skipSet(offers);
-    append(offers, ProjectOffers::projectFolders(input.projects, skip, input.openSessions, processes, now, stop));
-    append(offers, DockerOffers::dockerCleanup(stop));
-    append(offers, SessionLogOffers::tempFolders(processes, input.openSessions, now, stop));
-    append(offers, SessionLogOffers::transcripts(input.openSessions, home, now));
-    append(offers, ToolOffers::comesBack(home, now, stop));
-    append(offers, ToolOffers::pnpmStore(home, stop));
-    append(offers, ModelOffers::ollamaModels(now, home));
-    append(offers, ModelOffers::hfModels(now, home, stop));
-    append(offers, ModelOffers::codexArchive(now, home));
-    append(offers, ToolOffers::brewCleanup(stop));
-    append(offers, ToolOffers::androidImages(home, stop));
-    append(offers, ToolOffers::nodeVersions(input.watchFolders, home, stop));
-    append(offers, DockerOffers::dockerImages(stop));
+    std::vector<DiskOffer> inProjects = projects.result();
+    std::erase_if(inProjects, [&skip](const DiskOffer& offer) {
+        return offer.kind == DiskOffer::Kind::buildFiles && skip.contains(offer.key);
+    });
+    append(offers, std::move(inProjects));
+    append(offers, std::move(machine));
     std::erase_if(offers, [](const DiskOffer& offer) {
         return offer.bytes <= 0 && !(offer.kind == DiskOffer::Kind::chromeClones && !offer.files.isEmpty());
     });

@@ -3,6 +3,8 @@
 #include "Tavrin/DevSpace/ToolRun.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <unistd.h>
@@ -46,6 +48,36 @@ std::vector<OpenFolder> parseLsofFields(const QString& text, qint32 ownPid)
     return found;
 }
 
+// Where the kernel shows each process's working folder (Linux): read directly, without lsof;
+// none where there is no such folder.
+std::optional<std::vector<OpenFolder>> procCwds(qint32 ownPid)
+{
+    const QString proc = QStringLiteral("/proc");
+    if (!QFileInfo(proc + QStringLiteral("/self/cwd")).isSymLink())
+        return std::nullopt;
+    const uint uid = getuid();
+    std::vector<OpenFolder> found;
+    for (const QString& name : QDir(proc).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint32 pid = name.toInt(&number);
+        if (!number || pid == ownPid)
+            continue;
+        const QString folder = proc + u'/' + name;
+        if (QFileInfo(folder).ownerId() != uid)
+            continue;
+        const QString cwd = QFileInfo(folder + QStringLiteral("/cwd")).symLinkTarget();
+        if (cwd.isEmpty() || cwd == QLatin1String("/"))
+            continue;
+        QFile comm(folder + QStringLiteral("/comm"));
+        const QString command = comm.open(QIODevice::ReadOnly) ? QString::fromUtf8(comm.readAll()).trimmed()
+                                                               : QString();
+        found.push_back({pid, command, cwd});
+    }
+    if (found.empty())
+        return std::nullopt;
+    return found;
+}
+
 std::optional<std::vector<OpenFolder>> processCwds(std::stop_token stop)
 {
     const std::optional<ProcessResult> result = ToolRun::run(
@@ -58,6 +90,13 @@ std::optional<std::vector<OpenFolder>> processCwds(std::stop_token stop)
     if (!result || result->timedOut || result->signal || result->output.trimmed().isEmpty())
         return std::nullopt;
     return parseLsofFields(result->output, qint32(QCoreApplication::applicationPid()));
+}
+
+std::optional<std::vector<OpenFolder>> scanCwds(std::stop_token stop)
+{
+    if (std::optional<std::vector<OpenFolder>> read = procCwds(qint32(QCoreApplication::applicationPid())))
+        return read;
+    return processCwds(stop);
 }
 
 std::optional<QString> processInside(const QString& folder, const std::vector<OpenFolder>& processes)

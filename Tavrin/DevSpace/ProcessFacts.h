@@ -22,8 +22,14 @@ struct OpenFolder final {
 };
 
 // The working folders of the current user's processes, from lsof; this process and processes
-// working in "/" left out. Nothing when lsof cannot be run or prints nothing.
+// working in "/" left out. Nothing when lsof cannot be run or prints nothing. What decides a
+// removal reads it so.
 std::optional<std::vector<OpenFolder>> processCwds(std::stop_token stop = {});
+// The same from /proc, where the kernel shows them, for the offer scan, which reads them for
+// every project at once; nothing without /proc.
+std::optional<std::vector<OpenFolder>> procCwds(qint32 ownPid);
+// The scan's reading: /proc, else lsof.
+std::optional<std::vector<OpenFolder>> scanCwds(std::stop_token stop = {});
 // lsof's field output (-Fpcn) as records.
 std::vector<OpenFolder> parseLsofFields(const QString& text, qint32 ownPid);
 // The command of the first process working in the folder or below it.

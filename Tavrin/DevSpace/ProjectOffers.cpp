@@ -119,12 +119,13 @@ Survey survey(const ProjectInput& project, const QSet<QString>& openSessions,
     else if (const std::optional<QString> command = ProcessFacts::processInside(project.path, processes))
         open = *command + QStringLiteral(" is running in it");
     Survey found{projectStep(project.lastWork, open, now), {}, {}};
-    const auto status = ToolRun::run({QStringLiteral("git"),
-                                      {QStringLiteral("status"), QStringLiteral("--porcelain"),
-                                       QStringLiteral("--ignored"), QStringLiteral("--untracked-files=normal")},
-                                      project.path,
-                                      std::chrono::seconds(60),
-                                      stop});
+    const auto status = ToolRun::run(
+        {QStringLiteral("git"),
+         {QStringLiteral("--no-optional-locks"), QStringLiteral("status"), QStringLiteral("--porcelain"),
+          QStringLiteral("--ignored"), QStringLiteral("--untracked-files=normal")},
+         project.path,
+         std::chrono::seconds(60),
+         stop});
     if (!status || !status->succeeded())
         return found;
     const QStringList ignoredDirs = ignoredFolders(status->output);
@@ -201,11 +202,7 @@ QStringList ignoredFolders(const QString& status)
     for (const QString& line : status.split(u'\n', Qt::SkipEmptyParts)) {
         if (!line.startsWith(QStringLiteral("!! ")))
             continue;
-        QString entry = line.mid(3);
-        while (entry.startsWith(u'"'))
-            entry.remove(0, 1);
-        while (entry.endsWith(u'"'))
-            entry.chop(1);
+        const QString entry = BuildLeftovers::stripped(line.mid(3), u'"');
         if (entry.endsWith(u'/'))
             folders.append(entry.chopped(1));
     }

@@ -3,7 +3,7 @@
 #include "Tavrin/DevSpace/DevSpaceLog.h"
 #include "Tavrin/DevSpace/DiskUsage.h"
 #include "Tavrin/DevSpace/ToolRun.h"
-#include "Tavrin/DevSpace/Trash.h"
+#include "Tavrin/DevSpace/TrashFolder.h"
 #include "Tavrin/DevSpace/Worktrees.h"
 #include "common/Locations.h"
 
@@ -166,7 +166,7 @@ qint64 removeWorktree(const DiskOffer& offer, const QString&, std::stop_token st
     for (const QString& path : localPaths)
         localSize += sizes.value(path, 0);
     const std::optional<TrashedLocal> trashed = trashLocalFiles(*localFiles, folder, stagingParent(),
-                                                                &Trash::moveToTrash);
+                                                                &TrashFolder::moveToTrash);
     if (!trashed)
         return 0;
     if (!change({QStringLiteral("worktree"), QStringLiteral("remove"), folder}, *offer.repo, stop)) {

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -79,48 +80,70 @@ QString trimQuotesAndSlashes(QString text)
     return text;
 }
 
+// The branch work lands in: where origin's HEAD points, else the first of develop, main and
+// master that names a ref. One look at the refs answers both.
 std::optional<QString> findTarget(const QString& main, std::stop_token stop)
 {
-    const auto remote = git(
-        {QStringLiteral("symbolic-ref"), QStringLiteral("--short"), QStringLiteral("refs/remotes/origin/HEAD")}, main,
-        stop);
-    if (answered(remote) && !remote->output.isEmpty())
-        return remote->output;
-    for (const QString& name : {QStringLiteral("develop"), QStringLiteral("main"), QStringLiteral("master")}) {
-        if (answered(git({QStringLiteral("rev-parse"), QStringLiteral("--verify"), QStringLiteral("--quiet"), name},
-                         main, stop)))
+    const QStringList names{QStringLiteral("develop"), QStringLiteral("main"), QStringLiteral("master")};
+    QStringList arguments{QStringLiteral("for-each-ref"), QStringLiteral("--format=%(refname)%09%(symref)"),
+                          QStringLiteral("refs/remotes/origin/HEAD")};
+    for (const QString& name : names)
+        arguments << QStringLiteral("refs/") + name << QStringLiteral("refs/tags/") + name
+                  << QStringLiteral("refs/heads/") + name << QStringLiteral("refs/remotes/") + name;
+    const auto refs = git(arguments, main, stop);
+    if (!answered(refs))
+        return std::nullopt;
+    QSet<QString> found;
+    for (const QString& line : refs->output.split(u'\n', Qt::SkipEmptyParts)) {
+        const QString name = line.section(u'\t', 0, 0);
+        const QString target = line.section(u'\t', 1);
+        if (name == QLatin1String("refs/remotes/origin/HEAD") && target.startsWith(QLatin1String("refs/remotes/")))
+            return target.mid(int(qstrlen("refs/remotes/")));
+        found.insert(name);
+    }
+    for (const QString& name : names) {
+        const auto named = std::find_if(found.begin(), found.end(), [&name](const QString& ref) {
+            return ref == QStringLiteral("refs/") + name || ref == QStringLiteral("refs/tags/") + name
+                || ref == QStringLiteral("refs/heads/") + name || ref == QStringLiteral("refs/remotes/") + name
+                || ref == QStringLiteral("refs/remotes/") + name + QStringLiteral("/HEAD");
+        });
+        if (named != found.end())
             return name;
     }
     return std::nullopt;
 }
 
-void readStatus(Facts& facts, const QString& path, std::stop_token stop)
+// One listing answers both what is unsaved and which local files git ignores. Untracked files
+// are listed whatever the user's configuration hides, so they always count as unsaved.
+std::optional<QString> readStatus(Facts& facts, const QString& path, std::stop_token stop)
 {
-    const auto status = git({QStringLiteral("status"), QStringLiteral("--porcelain")}, path, stop);
+    const auto status = git({QStringLiteral("status"), QStringLiteral("--porcelain"), QStringLiteral("--ignored"),
+                             QStringLiteral("--untracked-files=normal")},
+                            path, stop);
     if (!answered(status)) {
         facts.gitFailed = true;
-        return;
+        return std::nullopt;
     }
-    if (status->output.isEmpty())
-        return;
-    if (onlyWibbelt(status->output, false))
+    QStringList changed = status->output.split(u'\n', Qt::SkipEmptyParts);
+    changed.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("!! ")); });
+    const QString unsaved = changed.join(u'\n');
+    if (unsaved.isEmpty())
+        return status->output;
+    if (onlyWibbelt(unsaved, false))
         facts.reportOnly = true;
     else
-        facts.dirty = int(nonBlankLines(status->output).size());
+        facts.dirty = int(nonBlankLines(unsaved).size());
+    return status->output;
 }
 
-void readHistory(Facts& facts, const QString& path, const QString& home, std::stop_token stop)
+void readHistory(Facts& facts, const QString& path, const QString& home, const QString& status, std::stop_token stop)
 {
     const auto branch = git(
         {QStringLiteral("symbolic-ref"), QStringLiteral("-q"), QStringLiteral("--short"), QStringLiteral("HEAD")}, path,
         stop);
     if (answered(branch) && !branch->output.isEmpty())
         facts.branch = branch->output;
-    const auto ignored = git({QStringLiteral("status"), QStringLiteral("--porcelain"), QStringLiteral("--ignored"),
-                              QStringLiteral("--untracked-files=normal")},
-                             path, stop);
-    if (ignored)
-        facts.localFiles = localIgnored(ignored->output);
+    facts.localFiles = localIgnored(status);
     const auto last = git({QStringLiteral("log"), QStringLiteral("-1"), QStringLiteral("--format=%ct")}, path, stop);
     bool isNumber = false;
     const qint64 seconds = last ? last->output.toLongLong(&isNumber) : 0;
@@ -291,10 +314,10 @@ Facts facts(const QString& path, const QString& main, bool openSession,
     const std::optional<QString> dir = gitDir(path);
     if (dir)
         facts.locked = QFileInfo::exists(*dir + QStringLiteral("/locked"));
-    readStatus(facts, path, stop);
-    if (facts.gitFailed)
+    const std::optional<QString> status = readStatus(facts, path, stop);
+    if (!status)
         return facts;
-    readHistory(facts, path, home, stop);
+    readHistory(facts, path, home, *status, stop);
     readMerge(facts, path, main, stop);
     return facts;
 }

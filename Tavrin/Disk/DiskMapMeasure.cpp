@@ -8,7 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFuture>
 #include <QRegularExpression>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <csignal>
@@ -328,9 +331,14 @@ DiskMapReport measure(const QStringList& watchFolders, qint64 volumeUsed, const 
     in.watchFolders = watchFolders;
     in.fullAccess = hasFullAccess(in.home);
     step(QStringLiteral("Home folder"));
+    // The system folders are walked beside the home folder: two du runs on other trees, so the
+    // measurement takes about as long as the longer of the two.
+    QThreadPool pool;
+    pool.setMaxThreadCount(1);
+    QFuture<Sizes> outside = QtConcurrent::run(&pool, [] { return walk(systemRoots(), 2, 600); });
     in.sizes = walk({in.home}, homeDepth(in.home, watchFolders), 1800);
     step(QStringLiteral("System folders"));
-    in.outside = walk(systemRoots(), 2, 600);
+    in.outside = outside.result();
     QFile swaps(QStringLiteral("/proc/swaps"));
     if (swaps.open(QIODevice::ReadOnly))
         in.swapFiles = swapFileBytes(QString::fromUtf8(swaps.readAll()));

@@ -2,12 +2,12 @@
 
 #include "Tavrin/Config/WibbeltConfig.h"
 #include "Tavrin/DevSpace/DevSpaceStore.h"
+#include "Tavrin/DevSpace/TrashFolder.h"
 #include "Tavrin/Disk/DiskLog.h"
 #include "Tavrin/Disk/DiskMapMeasure.h"
 #include "Tavrin/Disk/DiskText.h"
 #include "Tavrin/Disk/FolderGuide.h"
 #include "Tavrin/Disk/MemoryPressure.h"
-#include "Tavrin/Disk/TrashFolder.h"
 #include "Tavrin/Platform/NotificationCenter.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Locations.h"
@@ -39,6 +39,17 @@ QStringList watchFolderPaths(const WibbeltConfig& config)
     for (const WatchFolder& folder : config.watchedFolders)
         paths << folder.path;
     return paths;
+}
+
+// The project sizes the map measured, by folder; the first entry of a folder counts.
+QHash<QString, qint64> projectSizes(const std::optional<DiskMapReport>& map)
+{
+    QHash<QString, qint64> sizes;
+    if (map)
+        for (const DiskMapEntry& entry : map->entries(DiskArea::projekte))
+            if (!sizes.contains(entry.path))
+                sizes.insert(entry.path, entry.bytes);
+    return sizes;
 }
 
 } // namespace
@@ -137,6 +148,7 @@ QCoro::Task<> DiskStore::loadCachedMaps()
         m_diskMap = std::move(current);
     if (!m_diskMapPrevious)
         m_diskMapPrevious = std::move(previous);
+    m_devSpace.setProjectSizes(projectSizes(m_diskMap));
     Q_EMIT mapChanged();
 }
 
@@ -201,6 +213,13 @@ QCoro::Task<> DiskStore::measureDiskMap()
                          QStringLiteral("Disk map: ") + parts.join(u' ') + QStringLiteral(", full access ")
                              + (report.fullAccess ? QStringLiteral("true") : QStringLiteral("false")));
     Q_EMIT childrenChanged();
+    // The offers are scanned with the sizes just measured, before the measurement counts as done.
+    m_devSpace.setProjectSizes(projectSizes(m_diskMap));
+    m_diskMapStep = QStringLiteral("Offers");
+    Q_EMIT mapChanged();
+    co_await m_devSpace.scanOffers();
+    if (!self)
+        co_return;
     finishMeasuring();
 }
 
@@ -277,12 +296,17 @@ QCoro::Task<> DiskStore::refreshAdviceExtras()
     auto [swap, browsers, trashBytes] = co_await runOnIoPool(std::move(read));
     if (!self)
         co_return;
-    if (swap == m_swapBytes && browsers == m_browsers && trashBytes == m_trashBytes)
-        co_return;
-    m_swapBytes = swap;
-    m_browsers = std::move(browsers);
-    m_trashBytes = trashBytes;
-    Q_EMIT adviceChanged();
+    if (swap != m_swapBytes || browsers != m_browsers || trashBytes != m_trashBytes) {
+        m_swapBytes = swap;
+        m_browsers = std::move(browsers);
+        m_trashBytes = trashBytes;
+        Q_EMIT adviceChanged();
+    }
+    co_await m_devSpace.scanOffers();
+    if (self && !m_diskMapMeasuring && m_diskMapStep == QStringLiteral("Offers")) {
+        m_diskMapStep.reset();
+        Q_EMIT mapChanged();
+    }
 }
 
 QCoro::Task<> DiskStore::stopBrowsers(std::vector<StorageAdvice::Browser> browsers)
@@ -339,6 +363,15 @@ QCoro::Task<> DiskStore::checkDisk(bool force)
         co_return;
     m_volumes = std::move(volumes);
     m_volumesMeasuredAt = now();
+    // Leftovers are measured when forced, or when space runs short and the last leftover
+    // measurement is empty or six hours old.
+    const DiskWatch::Report& report = m_devSpace.diskReport();
+    const bool recent = !report.projects.empty() && report.measuredAt.secsTo(now()) < 21600;
+    if (force || (diskVolumes::level(m_volumes) != DiskLevel::ok && !recent)) {
+        co_await m_devSpace.measureLeftovers();
+        if (!self)
+            co_return;
+    }
     m_diskMeasuring = false;
     Q_EMIT volumesChanged();
     co_await maybeAlertDisk();
@@ -404,14 +437,12 @@ QCoro::Task<qint64> DiskStore::emptyTrash()
 {
     QPointer self(this);
     auto job = [trash = TrashFolder::forHome(locations::homeDir())] {
-        const qint64 before = trash.bytes();
-        trash.empty();
-        return std::pair(before, trash.bytes());
+        const std::optional<TrashFolder::Emptied> emptied = trash.empty();
+        return emptied ? std::pair(emptied->freed, emptied->left) : std::pair(qint64(0), trash.bytes());
     };
-    const auto [before, after] = co_await runOnIoPool(std::move(job));
     // What another program put into the Trash meanwhile is no failure: the freed amount never
     // goes below zero.
-    const qint64 freed = std::max<qint64>(0, before - after);
+    const auto [freed, after] = co_await runOnIoPool(std::move(job));
     if (self) {
         m_trashBytes = after;
         Q_EMIT adviceChanged();

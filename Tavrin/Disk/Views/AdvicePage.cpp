@@ -9,6 +9,9 @@
 #include "Tavrin/DevSpace/DevSpaceStore.h"
 #include "Tavrin/Disk/DiskStore.h"
 #include "Tavrin/Disk/DiskText.h"
+#include "Tavrin/Disk/FreePick.h"
+#include "Tavrin/Disk/StorageArea.h"
+#include "Tavrin/Disk/Views/FreePicker.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Formatters.h"
 #include "common/Locations.h"
@@ -45,8 +48,11 @@ AdvicePage::AdvicePage(WibbeltStore& store, DiskStore& disk, QWidget* parent)
       m_store(store),
       m_disk(disk),
       m_causes(new PartSlot),
+      m_heading(new PartSlot),
       m_package(new KitLabel),
-      m_free(new QPushButton)
+      m_picker(new FreePicker(disk.devSpace(), store.desktop(), true)),
+      m_remainder(new QWidget),
+      m_remainderText(new KitLabel)
 {
     setObjectName(QStringLiteral("advicePage"));
     auto* content = new QWidget;
@@ -54,13 +60,23 @@ AdvicePage::AdvicePage(WibbeltStore& store, DiskStore& disk, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
     column->addWidget(m_causes);
-    column->addWidget(new PageHeading(QStringLiteral("The package"), QStringLiteral("Measure Again"),
-                                      [this] { m_disk.measureStorage(); }));
-    m_package->points(14).wrapping();
-    column->addWidget(m_package);
-    m_free->setObjectName(QStringLiteral("adviceFree"));
-    column->addWidget(m_free, 0, Qt::AlignLeft);
-    connect(m_free, &QPushButton::clicked, this, &AdvicePage::askToFree);
+    auto* package = new QVBoxLayout;
+    package->setSpacing(8);
+    package->addWidget(m_heading);
+    m_package->points(14).tone(KitLabel::Tone::primary, 0.85).wrapping();
+    package->addWidget(m_package);
+    package->addWidget(m_picker);
+    auto* remainder = new QHBoxLayout(m_remainder);
+    remainder->setContentsMargins(0, 0, 0, 0);
+    remainder->setSpacing(6);
+    m_remainderText->points(12).tone(KitLabel::Tone::secondary).wrapping();
+    remainder->addWidget(m_remainderText, 1);
+    auto* view = new LinkButton(QStringLiteral("View \u203A"), 12);
+    connect(view, &LinkButton::clicked, this,
+            [this] { m_store.setMainSelection(QStringLiteral("tier:wahrscheinlich")); });
+    remainder->addWidget(view);
+    package->addWidget(m_remainder);
+    column->addLayout(package);
     auto* closing = new KitLabel(QStringLiteral("None of this runs on its own. Tavrin puts the package together, you "
                                                 "decide; right before deleting, it checks every item once more."));
     closing->points(14).wrapping();
@@ -93,16 +109,36 @@ void AdvicePage::refresh()
     const qint64 bytes = m_disk.adviceBytes(now);
     m_page->setMeta(works.empty() ? QStringLiteral("Nothing to recommend right now")
                                   : diskText::bytes(bytes) + QStringLiteral(" in ")
-                            + text::counted(qint64(works.size()), QStringLiteral("item"), QStringLiteral("items")));
-    QStringList titles;
-    for (const FreeWork& work : works)
-        titles << work.title() + QStringLiteral(" · ") + diskText::bytes(work.bytes());
-    m_package->setText(!works.empty()                  ? titles.join(u'\n')
-                           : m_disk.storageMeasuring() ? QStringLiteral("Measuring …")
-                                                       : QStringLiteral("Everything you could safely do without is "
-                                                                        "already freed, or nothing dormant is left."));
-    m_free->setText(QStringLiteral("Free Up ") + diskText::bytes(bytes) + QStringLiteral("…"));
-    m_free->setVisible(!works.empty());
+                            + text::counted(qint64(works.size()), QStringLiteral("item"), QStringLiteral("items"))
+                            + QStringLiteral(" \u00B7 only dormant things and what comes back on its own"));
+    const bool measuring = m_disk.storageMeasuring();
+    m_heading->put(measuring ? QStringLiteral("measuring") : QStringLiteral("idle"), [this, measuring] {
+        return measuring ? new PageHeading(QStringLiteral("The package"))
+                         : new PageHeading(QStringLiteral("The package"), QStringLiteral("Measure Again"),
+                                           [this] { m_disk.measureStorage(); });
+    });
+    m_package->setText(!works.empty() ? PlatformText::shown(QStringLiteral(
+                           "Everything is ticked. Untick what should stay, then choose \u201CFree Up\u2026\u201D. "
+                           "The package holds what belongs to dormant projects or to none at all, and what comes "
+                           "back on its own: test devices, Xcode builds, replaced or unused simulator runtimes, "
+                           "unused Docker images, left-behind Chrome copies."))
+                           : measuring
+                           ? QStringLiteral("Measuring \u2026")
+                           : QStringLiteral("Everything you could safely do without is already free \u2014 or not "
+                                            "measured yet."));
+    // The picker keeps its ticks while the recommendation changes.
+    m_picker->setLines(FreePick::of(works));
+    m_picker->setVisible(!works.empty());
+    const DevSpaceStore& devSpace = m_disk.devSpace();
+    const DiskWatch::Report& report = devSpace.diskReport();
+    const qint64 remainder = storageAreas::tierBytes(DevSpace::Tier::wahrscheinlich, devSpace.devSpaceReport(),
+                                                     report.measuredAt.isValid() ? std::optional(report) : std::nullopt,
+                                                     devSpace.diskOffers(), now)
+        - FreePick::bytesIn(works, DevSpace::Tier::wahrscheinlich);
+    m_remainderText->setText(QStringLiteral("Not in the package: ") + diskText::bytes(remainder)
+                             + QStringLiteral(" probably unneeded \u2014 models, Node versions, Android images, "
+                                              "regular simulators. You decide those yourself."));
+    m_remainder->setVisible(remainder >= 1);
     // The causes are built again only when what they show changes.
     QStringList key{QString::number(m_disk.swapBytes() > 2'000'000'000 ? m_disk.swapBytes() : 0)};
     for (const auto& browser : m_disk.automationBrowsers())
@@ -113,25 +149,6 @@ void AdvicePage::refresh()
     for (const auto& growth : m_disk.diskGrowth())
         key << growth.path + QString::number(growth.delta);
     m_causes->put(key.join(u'|'), [this] { return buildCauses(); });
-}
-
-void AdvicePage::askToFree()
-{
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    const std::vector<FreeWork> works = m_disk.adviceWorks(now);
-    if (works.empty())
-        return;
-    Confirmation::askThen(*this,
-                          {QStringLiteral("Free up the recommended cleanup?"),
-                           text::counted(qint64(works.size()), QStringLiteral("item goes"), QStringLiteral("items go"))
-                               + QStringLiteral(", one after another; each is checked once more right before it is "
-                                                "removed, and whatever is in use again stays."),
-                           QStringLiteral("Free Up ") + diskText::bytes(m_disk.adviceBytes(now)),
-                           QStringLiteral("Cancel"), true},
-                          [slice = QPointer<DiskStore>(&m_disk)] {
-                              if (slice)
-                                  slice->freeAdvice(QDateTime::currentDateTimeUtc());
-                          });
 }
 
 QWidget* AdvicePage::buildCauses()

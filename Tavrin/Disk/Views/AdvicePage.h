@@ -3,17 +3,17 @@
 // The advice page ("advice"): why the disk keeps filling up — the swap in use, the automation
 // browsers agents left running (each stopped only after its own confirmation), the folders
 // that grew since the previous map — read afresh each time the page comes on screen; and the
-// recommended clean-up, which goes to the removal queue once the user agreed.
+// recommended clean-up as a ticked package in the free picker, which asks before it queues.
 
 #include <QWidget>
 
-class QPushButton;
 class QVBoxLayout;
 
 namespace tavrin {
 
 class DetailPage;
 class DiskStore;
+class FreePicker;
 class KitLabel;
 class PartSlot;
 class WibbeltStore;
@@ -31,15 +31,17 @@ protected:
 private:
     void refresh();
     QWidget* buildCauses();
-    void askToFree();
     void confirmStop(const QString& question, const std::vector<qint32>& pids);
 
     WibbeltStore& m_store;
     DiskStore& m_disk;
     DetailPage* m_page;
     PartSlot* m_causes;
+    PartSlot* m_heading;
     KitLabel* m_package;
-    QPushButton* m_free;
+    FreePicker* m_picker;
+    QWidget* m_remainder;
+    KitLabel* m_remainderText;
 };
 
 } // namespace tavrin

@@ -6,6 +6,7 @@
 #include "Tavrin/Disk/DiskStore.h"
 #include "Tavrin/Disk/Views/AdvicePage.h"
 #include "Tavrin/Disk/Views/DiskAreaPage.h"
+#include "Tavrin/Disk/Views/FreePickPage.h"
 #include "Tavrin/Disk/Views/FreeQueuePage.h"
 #include "Tavrin/Disk/Views/StorageSection.h"
 #include "Tavrin/Disk/Views/VolumePage.h"
@@ -45,6 +46,17 @@ void registerDiskViews(MainRegistry& registry)
                      [&store, &disk](const QString&) -> QWidget* { return new AdvicePage(store, disk); });
     registry.addPage(RouteKind::FreeQueue, [&store, &disk](const QString&) -> QWidget* {
         return new FreeQueuePage(store.slice<DevSpaceStore>(), disk);
+    });
+    registry.addPage(RouteKind::Tier, [&store, &disk](const QString& raw) -> QWidget* {
+        const auto tier = enumFromString<DevSpace::Tier>(raw);
+        return tier ? new FreePickPage(store, disk, *tier) : nullptr;
+    });
+    registry.addPage(RouteKind::DevSpace, [&store, &disk](const QString& raw) -> QWidget* {
+        const auto kind = enumFromString<DevSpace::Kind>(raw);
+        return kind ? new FreePickPage(store, disk, *kind) : nullptr;
+    });
+    registry.addPage(RouteKind::LeftoversAll, [&store, &disk](const QString&) -> QWidget* {
+        return new FreePickPage(store, disk, FreePickPage::Leftovers{});
     });
     registry.addSection(CompositePage::ThisComputer,
                         {200, [&store, &disk](const QString&) -> QWidget* { return new StorageSection(store, disk); }});

@@ -15,7 +15,7 @@
 namespace tavrin {
 namespace {
 
-KitLabel* prose(const QString& text)
+KitLabel* selectableProse(const QString& text)
 {
     auto* label = new KitLabel(text);
     label->points(14).tone(KitLabel::Tone::primary, 0.85).wrapping();
@@ -57,7 +57,7 @@ QWidget* jobRow(FreeQueue& queue, const FreeJob& job)
 FreeQueuePage::FreeQueuePage(DevSpaceStore& devSpace, DiskStore& disk, QWidget* parent)
     : QWidget(parent),
       m_devSpace(devSpace),
-      m_nothingYet(prose(QStringLiteral("Nothing freed yet."))),
+      m_nothingYet(selectableProse(QStringLiteral("Nothing freed yet."))),
       m_lines(new QWidget)
 {
     setObjectName(QStringLiteral("freeQueuePage"));
@@ -71,9 +71,10 @@ FreeQueuePage::FreeQueuePage(DevSpaceStore& devSpace, DiskStore& disk, QWidget* 
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(0);
     column->addWidget(m_lines);
-    column->addWidget(prose(QStringLiteral("One item after another. You can cancel waiting ones; anything that is "
-                                           "running or needed again right before deleting stays and shows here as "
-                                           "“skipped”.")));
+    column->addWidget(
+        selectableProse(QStringLiteral("One item after another. You can cancel waiting ones; anything that is "
+                                       "running or needed again right before deleting stays and shows here as "
+                                       "“skipped”.")));
     m_page = new DetailPage(QString(), QStringLiteral("Free Up"), QString(), content, this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

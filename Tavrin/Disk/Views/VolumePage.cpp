@@ -7,11 +7,14 @@
 #include "Tavrin/DevSpace/DevSpaceStore.h"
 #include "Tavrin/Disk/DiskStore.h"
 #include "Tavrin/Disk/DiskText.h"
+#include "Tavrin/Disk/FreePageText.h"
+#include "Tavrin/Disk/StorageArea.h"
 #include "Tavrin/Disk/Views/DiskAreaList.h"
 #include "Tavrin/Disk/Views/DiskMapProgressCard.h"
 #include "Tavrin/Disk/Views/DiskTreemap.h"
 #include "Tavrin/Disk/Views/StackedBar.h"
 #include "Tavrin/Disk/Views/StorageCard.h"
+#include "Tavrin/Disk/Views/TierLine.h"
 #include "Tavrin/Disk/Views/TrashCard.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -44,6 +47,17 @@ VolumePage::VolumePage(WibbeltStore& store, DiskStore& disk, QString name, QWidg
     column->addWidget(m_bar);
     m_noMap->points(12).tone(KitLabel::Tone::secondary).wrapping();
     column->addWidget(m_noMap);
+    auto* freeable = new QWidget;
+    auto* tiers = new QVBoxLayout(freeable);
+    tiers->setContentsMargins(0, 0, 0, 0);
+    tiers->setSpacing(0);
+    tiers->addWidget(new PageHeading(QStringLiteral("Where space can be freed")));
+    for (const DevSpace::Tier tier :
+         {DevSpace::Tier::kannWeg, DevSpace::Tier::wahrscheinlich, DevSpace::Tier::inGebrauch}) {
+        m_tiers.push_back(new TierLine(store, tier));
+        tiers->addWidget(m_tiers.back());
+    }
+    column->addWidget(freeable);
     column->addWidget(new PageHeading(QStringLiteral("Where the space goes"), QStringLiteral("Measure Again"),
                                       [this] { m_disk.measureStorage(); }));
     column->addWidget(m_areas);
@@ -63,7 +77,8 @@ VolumePage::VolumePage(WibbeltStore& store, DiskStore& disk, QString name, QWidg
     outer->addWidget(m_page);
     for (const auto signal : {&DiskStore::mapChanged, &DiskStore::volumesChanged, &DiskStore::adviceChanged})
         connect(&disk, signal, this, &VolumePage::refresh);
-    for (const auto signal : {&DevSpaceStore::devSpaceChanged, &DevSpaceStore::diskReportChanged})
+    for (const auto signal :
+         {&DevSpaceStore::devSpaceChanged, &DevSpaceStore::diskReportChanged, &DevSpaceStore::offersChanged})
         connect(&disk.devSpace(), signal, this, &VolumePage::refresh);
     refresh();
 }
@@ -97,6 +112,16 @@ void VolumePage::refresh()
                          : QStringLiteral("The whole disk has not been measured yet: “Measure Again” maps where the "
                                           "space goes."));
     m_noMap->setVisible(!map);
+    const DevSpaceStore& devSpace = m_disk.devSpace();
+    const DiskWatch::Report& report = devSpace.diskReport();
+    const std::optional<DiskWatch::Report> diskReport = report.measuredAt.isValid() ? std::optional(report)
+                                                                                    : std::nullopt;
+    for (TierLine* line : m_tiers) {
+        const DevSpace::Tier tier = line->tier();
+        line->show(
+            FreePageText::tierDescription(tier, devSpace.devSpaceReport(), diskReport, devSpace.diskOffers(), now),
+            storageAreas::tierBytes(tier, devSpace.devSpaceReport(), diskReport, devSpace.diskOffers(), now));
+    }
 }
 
 } // namespace tavrin

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <vector>
+
 namespace tavrin {
 
 class DetailPage;
@@ -16,6 +18,7 @@ class KitLabel;
 class PartSlot;
 class StackedBar;
 class StorageCard;
+class TierLine;
 class WibbeltStore;
 
 class VolumePage final : public QWidget {
@@ -40,6 +43,7 @@ private:
     StackedBar* m_bar;
     DiskAreaList* m_areas;
     KitLabel* m_noMap;
+    std::vector<TierLine*> m_tiers;
 };
 
 } // namespace tavrin

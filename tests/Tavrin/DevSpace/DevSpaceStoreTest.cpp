@@ -147,10 +147,26 @@ private Q_SLOTS:
                        FreeWork::dev(report.items[1], DevSpace::Tier::kannWeg)});
         QTRY_VERIFY_WITH_TIMEOUT(slice.freeQueue().open().empty(), 20000);
         QCOMPARE(settled(slice, report.items[0].path)->kind, FreeState::Kind::done);
-        QCOMPARE(settled(slice, report.items[1].path), std::optional(FreeState::skipped(u"active: web"_qs)));
+        QCOMPARE(settled(slice, report.items[1].path), std::optional(FreeState::skipped(u"in use again"_qs)));
         QVERIFY(!QFileInfo::exists(test::homeDir() + u"/.gradle/caches"_qs));
         QVERIFY(QFileInfo::exists(test::homeDir() + u"/.npm/_cacache/big.bin"_qs));
         QDir(test::homeDir() + u"/.npm"_qs).removeRecursively();
+    }
+
+    // A project worked on again since its leftovers were offered keeps them.
+    void leftoversOfAProjectActiveAgainStay()
+    {
+        test::StoreFixture fixture;
+        fixture.watch(fixture.repositories(u"code"_qs, {u"web"_qs}));
+        const QString web = fixture.root() + u"/code/web"_qs;
+        test::writeFile(web + u"/node_modules/a.js"_qs, "x");
+        DevSpaceStore slice(fixture.store());
+        QVERIFY(slice.diskCandidates().empty());
+        const DiskWatch::ProjectSpace project{web, u"web"_qs, u"Park"_qs, 10, {{web + u"/node_modules"_qs, 1}}};
+        slice.enqueue({FreeWork::leftovers(project)});
+        QTRY_VERIFY_WITH_TIMEOUT(settled(slice, web), 20000);
+        QCOMPARE(settled(slice, web), std::optional(FreeState::skipped(u"active again"_qs)));
+        QVERIFY(QFileInfo::exists(web + u"/node_modules/a.js"_qs));
     }
 
     void queueNeverHoldsTheGuiThread()

@@ -1,7 +1,7 @@
 #include "Tavrin/DevSpace/OfferRemoval.h"
 #include "Tavrin/DevSpace/DockerOffers.h"
 #include "Tavrin/DevSpace/ToolOffers.h"
-#include "Tavrin/DevSpace/Trash.h"
+#include "Tavrin/DevSpace/TrashFolder.h"
 #include "tests/Tavrin/DevSpace/ToolFolder.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -105,16 +105,49 @@ private Q_SLOTS:
     void trashKindsAnswerAtLeastOne()
     {
         makeFolder(home() + u"/outside/ignored"_qs);
-        const OfferRemoval::Outcome outcome = OfferRemoval::remove(
-            removalOffer(RemovalKind::ignoredFolder, home() + u"/outside/ignored"_qs, 0), home());
+        DiskOffer ignored = removalOffer(RemovalKind::ignoredFolder, home() + u"/outside/ignored"_qs, 0);
+        ignored.repo = home() + u"/outside"_qs;
+        const OfferRemoval::Outcome outcome = OfferRemoval::remove(ignored, home());
         QCOMPARE(outcome.bytes, qint64(1));
         QVERIFY(!QFileInfo::exists(home() + u"/outside/ignored"_qs));
-        QVERIFY(QFileInfo::exists(Trash::folder() + u"/files/ignored/content.bin"_qs));
-        QVERIFY(QFileInfo::exists(Trash::folder() + u"/info/ignored.trashinfo"_qs));
+        QVERIFY(QFileInfo::exists(TrashFolder::forHome(test::homeDir()).root() + u"/files/ignored/content.bin"_qs));
+        QVERIFY(QFileInfo::exists(TrashFolder::forHome(test::homeDir()).root() + u"/info/ignored.trashinfo"_qs));
         QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::folder, home() + u"/outside/none"_qs), home()).bytes,
                  qint64(0));
-        QVERIFY(Trash::emptyTrash().has_value());
-        QVERIFY(!QFileInfo::exists(Trash::folder() + u"/files/ignored"_qs));
+        QVERIFY(TrashFolder::forHome(test::homeDir()).empty().has_value());
+        QVERIFY(!QFileInfo::exists(TrashFolder::forHome(test::homeDir()).root() + u"/files/ignored"_qs));
+    }
+
+    // What goes to the Trash stays inside the root it was found under, as a deletion does.
+    void trashKindsStayInsideTheirRoot_data()
+    {
+        QTest::addColumn<RemovalKind>("kind");
+        QTest::addColumn<QString>("repo");
+        QTest::addColumn<bool>("link");
+        QTest::newRow("ignored folder without its project") << RemovalKind::ignoredFolder << QString() << false;
+        QTest::newRow("ignored folder of another project")
+            << RemovalKind::ignoredFolder << u"/outside/elsewhere"_qs << false;
+        QTest::newRow("ignored folder as a link out") << RemovalKind::ignoredFolder << u"/outside/project"_qs << true;
+        QTest::newRow("folder as a link out") << RemovalKind::folder << QString() << true;
+        QTest::newRow("app as a link out") << RemovalKind::app << QString() << true;
+    }
+    void trashKindsStayInsideTheirRoot()
+    {
+        QFETCH(RemovalKind, kind);
+        QFETCH(QString, repo);
+        QFETCH(bool, link);
+        makeFolder(home() + u"/outside/precious"_qs);
+        QDir().mkpath(home() + u"/outside/project"_qs);
+        const QString key = home() + u"/outside/project/entry"_qs;
+        if (link)
+            QVERIFY(QFile::link(home() + u"/outside/precious"_qs, key));
+        else
+            makeFolder(key);
+        DiskOffer offer = removalOffer(kind, key, 10);
+        if (!repo.isEmpty())
+            offer.repo = home() + repo;
+        QCOMPARE(OfferRemoval::remove(offer, home()).bytes, qint64(0));
+        QVERIFY(QFileInfo::exists(link ? home() + u"/outside/precious/content.bin"_qs : key + u"/content.bin"_qs));
     }
 
     void cachesThatComeBackOnlyAsListed()

@@ -1,5 +1,5 @@
 #include "Tavrin/DevSpace/WorktreeRemoval.h"
-#include "Tavrin/DevSpace/Trash.h"
+#include "Tavrin/DevSpace/TrashFolder.h"
 #include "Tavrin/DevSpace/Worktrees.h"
 #include "tests/Tavrin/DevSpace/AgentCopy.h"
 #include "tests/Tavrin/DevSpace/ToolFolder.h"
@@ -19,7 +19,7 @@ namespace {
 // The paths below the Trash's files folder, relative to it.
 QStringList trashed()
 {
-    const QString files = Trash::folder() + u"/files"_qs;
+    const QString files = TrashFolder::forHome(test::homeDir()).root() + u"/files"_qs;
     QStringList found;
     QDirIterator walk(files, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (walk.hasNext())
@@ -40,7 +40,7 @@ private Q_SLOTS:
     void init()
     {
         m_tools = std::make_unique<test::ToolFolder>();
-        QDir(Trash::folder()).removeRecursively();
+        QDir(TrashFolder::forHome(test::homeDir()).root()).removeRecursively();
     }
     void cleanup() { m_tools.reset(); }
 

@@ -92,6 +92,28 @@ private Q_SLOTS:
             qPrintable(verdict.detail));
     }
 
+    // Where work lands: origin's HEAD first, else develop, main, master in that order.
+    void targetBranch_data()
+    {
+        QTest::addColumn<QStringList>("refs");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("main alone") << QStringList{} << u"main"_qs;
+        QTest::newRow("develop before main") << QStringList{u"branch develop"_qs} << u"develop"_qs;
+        QTest::newRow("origin's head") << QStringList{
+            u"update-ref refs/remotes/origin/trunk HEAD"_qs,
+            u"symbolic-ref refs/remotes/origin/HEAD refs/remotes/origin/trunk"_qs,
+            u"branch develop"_qs} << u"origin/trunk"_qs;
+    }
+    void targetBranch()
+    {
+        QFETCH(QStringList, refs);
+        QFETCH(QString, target);
+        WatchedRepo watched;
+        for (const QString& command : refs)
+            watched.repo->git(command.split(u' '));
+        QCOMPARE(watched.facts().target, std::optional(target));
+    }
+
     void changesLocksAndProcessesKeepIt()
     {
         WatchedRepo watched;
@@ -111,6 +133,16 @@ private Q_SLOTS:
         const std::vector<ProcessFacts::OpenFolder> processes{{42, u"disclaimer"_qs, watched.worktree + u"/src"_qs}};
         QCOMPARE(Worktrees::verdict(watched.facts(processes), worktreeNow()).blocked,
                  std::optional(u"Claude is running in it"_qs));
+    }
+
+    // A repository set to hide untracked files still shows them to the check: they are unsaved.
+    void hiddenUntrackedFilesStillKeepIt()
+    {
+        WatchedRepo watched;
+        watched.repo->git({u"config"_qs, u"status.showUntrackedFiles"_qs, u"no"_qs});
+        test::writeFile(watched.worktree + u"/notes.txt"_qs, "mine\n");
+        QCOMPARE(watched.facts().dirty, 1);
+        QCOMPARE(Worktrees::verdict(watched.facts(), worktreeNow()).blocked, std::optional(u"1 unsaved change"_qs));
     }
 
     void detachedCommitsKeepIt()

@@ -1,6 +1,6 @@
 #include "Tavrin/Disk/DiskStore.h"
 #include "Tavrin/DevSpace/DevSpaceStore.h"
-#include "Tavrin/Disk/TrashFolder.h"
+#include "Tavrin/DevSpace/TrashFolder.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/Tavrin/Disk/DiskTrees.h"
 #include "tests/support/TestEnv.h"
@@ -91,7 +91,10 @@ private Q_SLOTS:
         fixture.await(disk.measureDiskMap());
         QVERIFY(disk.diskMap());
         const DiskMapReport& map = *disk.diskMap();
-        QCOMPARE(steps, (QStringList{"Home folder", "System folders"}));
+        // The offers are scanned with the measured sizes before the measurement ends.
+        QCOMPARE(steps, (QStringList{"Home folder", "System folders", "Offers"}));
+        QVERIFY(disk.devSpace().offersScannedAt());
+        QVERIFY(!disk.devSpace().offerScanRunning());
         QVERIFY(!disk.diskMapMeasuring());
         QVERIFY(!disk.diskMapStep());
         const auto projects = map.entries(DiskArea::projekte);

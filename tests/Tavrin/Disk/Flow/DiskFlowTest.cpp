@@ -71,7 +71,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_flow->reset();
-        for (const char* folder : {".cache", "old-downloads", ".local/share/Trash"})
+        for (const char* folder : {".cache", "old-downloads", ".local/share/Trash", ".nvm", ".gradle"})
             QDir(test::homeDir() + "/" + folder).removeRecursively();
     }
 
@@ -161,6 +161,65 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(folder + "/data.bin"));
         // A path outside the map is refused and nothing moves.
         QVERIFY(!app.action("diskTrashFolder", {{"path", test::homeDir() + "/.ssh"}}).success);
+    }
+
+    // The pages around the free picker list what the scans found, on the real program.
+    void pickerPagesListTheirSelection()
+    {
+        RunningApp::Options options;
+        options.program = "Tavrin-rovivotest";
+        options.repositories = {"shop"};
+        QDir().mkpath(test::homeDir() + "/tmp");
+        options.environment.insert("TMPDIR", test::homeDir() + "/tmp");
+        RunningApp& app = m_flow->prepare(options);
+        const QString home = test::homeDir();
+        for (const QString& version : {QString("v18.0.0"), QString("v20.0.0")})
+            test::writeFile(home + "/.nvm/versions/node/" + version + "/bin/node", QByteArray(8192, 'n'));
+        QDir().mkpath(home + "/.gradle/caches");
+        QProcess cache;
+        cache.start("fallocate", {"-l", "60M", home + "/.gradle/caches/big.bin"});
+        QVERIFY(cache.waitForFinished() && cache.exitCode() == 0);
+        QVERIFY2(app.start(), qPrintable(app.error()));
+        QVERIFY(app.action("devSpaceScan").success);
+        QVERIFY(app.waitForState("diskoffers", test::valueHas("nodeVersion:"), 60000));
+        QVERIFY(app.waitForState("devspace.measuring", test::valueIs("false"), 60000));
+
+        QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "tier:wahrscheinlich"}}).success);
+        QVERIFY(app.waitForNode(showing("Probably Unneeded")));
+        QVERIFY(app.waitForNode([](const UITopologyNode& node) {
+            const QString label = node.label.value_or(QString());
+            return label.contains(" in ") && label.endsWith(" items") && !label.startsWith("0 B");
+        }));
+        QVERIFY(!m_flow->screenshot("disk-tier-probably").isNull());
+        // Ticked with a click, asked about, and freed through the queue.
+        const auto line = app.waitForNode([](const UITopologyNode& node) {
+            return node.role == "item" && node.metadata.value("text") == "Node v18.0.0";
+        });
+        QVERIFY(line);
+        QVERIFY(app.click(*line));
+        QVERIFY(app.waitForNode(showing("1 selected · 16 KB")));
+        QVERIFY(!m_flow->screenshot("disk-tier-ticked").isNull());
+        const auto free = app.waitForNode(test::labelled("button", "Free Up…"));
+        QVERIFY(free);
+        QVERIFY(app.click(*free));
+        const auto confirm = app.waitForNode(test::labelled("button", "Free Up 16 KB"));
+        QVERIFY(confirm);
+        QVERIFY(!m_flow->screenshot("disk-tier-confirm").isNull());
+        QVERIFY(app.click(*confirm));
+        QVERIFY(app.waitForState("free.states", test::valueHas("=done("), 30000));
+        QVERIFY(!QFileInfo::exists(home + "/.nvm/versions/node/v18.0.0"));
+        QVERIFY(QFileInfo::exists(home + "/.nvm/versions/node/v20.0.0/bin/node"));
+
+        QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "dev:cache"}}).success);
+        QVERIFY(app.waitForNode(showing("Package Caches")));
+        QVERIFY(app.waitForNode(
+            [](const UITopologyNode& node) { return node.label.value_or(QString()).contains(" used · "); }));
+        QVERIFY(!m_flow->screenshot("disk-dev-caches").isNull());
+
+        QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "left:all"}}).success);
+        QVERIFY(app.waitForNode(showing("Build Leftovers of Dormant Projects")));
+        QVERIFY(app.waitForNode(showing("No build leftovers found in dormant projects.")));
+        QVERIFY(!m_flow->screenshot("disk-leftovers").isNull());
     }
 };
 

@@ -1,4 +1,5 @@
 #include "Tavrin/Disk/Views/DiskViews.h"
+#include "Tavrin/DesignKit/Confirmation.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/ListRow.h"
@@ -10,10 +11,13 @@
 #include "Tavrin/Disk/Views/DiskTreemap.h"
 #include "Tavrin/Disk/Views/FolderTreeModel.h"
 #include "Tavrin/Disk/Views/FreeChip.h"
+#include "Tavrin/Disk/Views/FreePicker.h"
 #include "Tavrin/Disk/Views/FreeQueuePage.h"
 #include "Tavrin/Disk/Views/ProjectLinks.h"
 #include "Tavrin/Disk/Views/StackedBar.h"
 #include "Tavrin/Disk/Views/StorageSection.h"
+#include "Tavrin/Disk/Views/TierLine.h"
+#include "Tavrin/Disk/Views/VolumePage.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Steering/SteeringItem.h"
@@ -56,12 +60,13 @@ QStringList labelsOf(const QWidget& widget)
     return texts;
 }
 
-// A stand-in du that stays a while, so that a measurement can be watched under way.
+// A stand-in du that stays a while, so that a measurement can be watched under way; the walk of
+// the system folders, which runs beside the home folder's, stays longer.
 void slowDu()
 {
     const QString bin = test::homeDir() + "/slow-du";
     QDir().mkpath(bin);
-    test::writeFile(bin + "/du", "#!/bin/sh\nsleep 2\nexit 0\n");
+    test::writeFile(bin + "/du", "#!/bin/sh\ncase \"$*\" in *' /usr'*) sleep 4 ;; *) sleep 2 ;; esac\nexit 0\n");
     QFile::setPermissions(bin + "/du", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("TAVRIN_TOOL_PATH", (bin + ":/usr/bin:/bin").toUtf8());
 }
@@ -91,8 +96,19 @@ private Q_SLOTS:
         MainRegistry registry(fixture.store());
         registerDiskViews(registry);
         QVERIFY(fixture.store().findSlice<DiskStore>());
-        for (const RouteKind kind : {RouteKind::DiskArea, RouteKind::Volume, RouteKind::Advice, RouteKind::FreeQueue})
+        for (const RouteKind kind : {RouteKind::DiskArea, RouteKind::Volume, RouteKind::Advice, RouteKind::FreeQueue,
+                                     RouteKind::Tier, RouteKind::DevSpace, RouteKind::LeftoversAll})
             QVERIFY(registry.hasPage(kind));
+        QVERIFY(!registry.makePage(RouteKind::Tier, "sometimes"));
+        std::unique_ptr<QWidget> tier(registry.makePage(RouteKind::Tier, "wahrscheinlich"));
+        QVERIFY(labelsOf(*tier).contains("Probably Unneeded"));
+        QVERIFY(labelsOf(*tier).contains("0 B in 0 items"));
+        std::unique_ptr<QWidget> caches(registry.makePage(RouteKind::DevSpace, "cache"));
+        QVERIFY(labelsOf(*caches).contains("Package Caches"));
+        QVERIFY(labelsOf(*caches).contains("Not measured yet."));
+        std::unique_ptr<QWidget> leftovers(registry.makePage(RouteKind::LeftoversAll, QString()));
+        QVERIFY(labelsOf(*leftovers).contains("0 B in 0 projects"));
+        QVERIFY(labelsOf(*leftovers).contains("No build leftovers found in dormant projects."));
         QVERIFY(!registry.makePage(RouteKind::DiskArea, "nowhere"));
         std::unique_ptr<QWidget> page(registry.makePage(RouteKind::DiskArea, "sonstiges"));
         QVERIFY(dynamic_cast<DiskAreaPage*>(page.get()));
@@ -259,6 +275,97 @@ private Q_SLOTS:
         QVERIFY(labelsOf(page).contains("0 B freed today in 0 jobs"));
         Q_EMIT released();
         QTRY_VERIFY(queue.open().empty());
+    }
+
+    void pickerTicksAsksAndQueues()
+    {
+        test::StoreFixture fixture;
+        DevSpaceStore& devSpace = fixture.store().attachOnce<DevSpaceStore>();
+        FreeQueue& queue = devSpace.freeQueue();
+        queue.setPerform([this](FreeWork) -> QCoro::Task<FreeState> {
+            co_await qCoro(this, &DiskViewsTest::released);
+            co_return FreeState::skipped("in use again");
+        });
+        FreePicker picker(devSpace, fixture.store().desktop(), false);
+        FreePick lines;
+        const QString home = test::homeDir();
+        lines.offers = {DiskOffer::made(DiskOffer::Kind::buildFiles, home + "/a/target", "a", "", 3000,
+                                        DevSpace::Tier::kannWeg, "projekte"),
+                        DiskOffer::made(DiskOffer::Kind::buildFiles, home + "/b/target", "b", "", 1000,
+                                        DevSpace::Tier::kannWeg, "projekte")};
+        picker.setLines(lines);
+        auto* summary = picker.findChild<QWidget*>("freePickerSummary");
+        QVERIFY(summary->isHidden());
+        picker.toggle("O:buildFiles:" + home + "/b/target");
+        QVERIFY(!summary->isHidden());
+        QVERIFY(labelsOf(picker).contains("1 selected · 1 KB"));
+        picker.pressGroup("Safe to Remove");
+        QCOMPARE(picker.chosen().size(), 2);
+        picker.askToFree();
+        auto* confirmation = picker.findChild<Confirmation*>();
+        QVERIFY(confirmation);
+        QCOMPARE(confirmation->confirmButton().text(), QString("Free Up 4 KB"));
+        confirmation->confirmButton().click();
+        QCOMPARE(queue.jobs().size(), std::size_t(2));
+        QVERIFY(picker.chosen().isEmpty());
+        // A line whose job waits or runs cannot be ticked.
+        picker.toggle("O:buildFiles:" + home + "/a/target");
+        QVERIFY(picker.chosen().isEmpty());
+        // One removal at a time: each is let go once it runs.
+        for (const char* name : {"/a/target", "/b/target"}) {
+            const QString key = "buildFiles:" + home + name;
+            QTRY_COMPARE(queue.state(key), std::optional(FreeState::running()));
+            Q_EMIT released();
+            QTRY_COMPARE(queue.state(key), std::optional(FreeState::skipped("in use again")));
+        }
+        picker.toggle("O:buildFiles:" + home + "/a/target");
+        QCOMPARE(picker.chosen().size(), 1);
+    }
+
+    // A picker that preselects ticks everything it may when its first lines come, and only then.
+    void preselectionTicksTheFirstLinesOnce()
+    {
+        test::StoreFixture fixture;
+        DevSpaceStore& devSpace = fixture.store().attachOnce<DevSpaceStore>();
+        FreePicker picker(devSpace, fixture.store().desktop(), true);
+        const QString home = test::homeDir();
+        picker.setLines({});
+        QVERIFY(picker.chosen().isEmpty());
+        FreePick lines;
+        lines.offers = {DiskOffer::made(DiskOffer::Kind::buildFiles, home + "/a/target", "a", "", 3000,
+                                        DevSpace::Tier::kannWeg, "projekte"),
+                        DiskOffer::made(DiskOffer::Kind::tempFolder, home + "/tmp/x", "x", "", 1000,
+                                        DevSpace::Tier::wahrscheinlich, "system")};
+        lines.offers[1].blocked = "sleep is running in it";
+        picker.setLines(lines);
+        QCOMPARE(picker.chosen(), QSet<QString>{"O:buildFiles:" + home + "/a/target"});
+        lines.offers.push_back(DiskOffer::made(DiskOffer::Kind::buildFiles, home + "/b/target", "b", "", 500,
+                                               DevSpace::Tier::kannWeg, "projekte"));
+        picker.setLines(lines);
+        QCOMPARE(picker.chosen().size(), 1);
+        QCOMPARE(picker.works().size(), std::size_t(1));
+    }
+
+    void volumeTierLinesLinkToTheirPages()
+    {
+        test::StoreFixture fixture;
+        DiskStore& disk = fixture.store().attachOnce<DiskStore>();
+        disk.devSpace().setDiskOffers(
+            {DiskOffer::made(DiskOffer::Kind::nodeVersion, test::homeDir() + "/v18", "Node v18", "", 5000,
+                             DevSpace::Tier::wahrscheinlich, "werkzeuge")});
+        VolumePage page(fixture.store(), disk, "Data");
+        const auto lines = page.findChildren<TierLine*>("tierLine");
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(labelsOf(*lines[0]).contains("Safe to Remove"));
+        QVERIFY(labelsOf(*lines[0]).contains("0 B"));
+        QVERIFY(!lines[0]->view().isVisibleTo(lines[0]));
+        QVERIFY(labelsOf(*lines[1]).contains(
+            "belongs to active projects but unused for 30 days — test devices after 3 days: 1 Node version"));
+        QVERIFY(labelsOf(*lines[1]).contains("5 KB"));
+        QVERIFY(lines[1]->view().isVisibleTo(lines[1]));
+        lines[1]->view().click();
+        QCOMPARE(fixture.store().state().mainSelection, std::optional<QString>("tier:wahrscheinlich"));
+        QVERIFY(!lines[2]->view().isVisibleTo(lines[2]));
     }
 
     void stackedBarSegments_data()

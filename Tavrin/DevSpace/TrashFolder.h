@@ -1,14 +1,16 @@
 #pragma once
 
 // The user's freedesktop Trash ($XDG_DATA_HOME/Trash, its files/ and info/ folders): how much
-// it holds, moving a folder into it, putting a trashed folder back and emptying it. Every
-// removal first resolves links and acts only on a path that still lies inside the root it was
-// found under. Blocking: run it on the I/O pool.
+// it holds, moving into it, putting a trashed folder back and emptying it. Every removal first
+// resolves links and acts only on a path that still lies inside the root it was found under.
+// The one Trash every removal and every page uses. Blocking: run it on the I/O pool.
 
 #include "common/Result.h"
 
 #include <QString>
+
 #include <optional>
+#include <stop_token>
 
 namespace tavrin {
 
@@ -22,8 +24,10 @@ public:
     QString filesFolder() const { return m_root + QStringLiteral("/files"); }
     QString infoFolder() const { return m_root + QStringLiteral("/info"); }
 
-    // The bytes under files/; 0 when it is empty or missing.
-    qint64 bytes() const;
+    // The bytes of the entries under files/; 0 when it is empty or missing.
+    qint64 bytes(std::stop_token stop = {}) const;
+    // Moves `path` to the Trash; where it now is, or nothing (logged) when it could not go.
+    static std::optional<QString> moveToTrash(const QString& path);
     // Moves `path` to the Trash when it still lies inside `within` (both with links resolved);
     // the path it has in the Trash.
     Result<QString> moveIn(const QString& path, const QString& within) const;
@@ -33,8 +37,16 @@ public:
     // Puts a trashed entry (a path in files/) back where its info file says it came from,
     // unless something else stands there now.
     Result<QString> putBack(const QString& trashed) const;
-    // Removes every entry of files/ and info/; entries that resolve outside them stay.
-    void empty() const;
+    struct Emptied final {
+        // Never below 0: another program may fill the Trash meanwhile.
+        qint64 freed = 0;
+        // What the Trash holds afterwards.
+        qint64 left = 0;
+        bool operator==(const Emptied&) const = default;
+    };
+    // Removes every entry of files/ and info/; entries that resolve outside them stay. Nothing
+    // when files/ cannot be listed.
+    std::optional<Emptied> empty(std::stop_token stop = {}) const;
 
     // Whether `path`, with links resolved, is `root` or lies inside it.
     static bool liesInside(const QString& path, const QString& root);

@@ -1,11 +1,15 @@
-#include "Tavrin/Disk/TrashFolder.h"
+#include "Tavrin/DevSpace/TrashFolder.h"
 
-#include "Tavrin/Disk/DiskMapMeasure.h"
+#include "Tavrin/DevSpace/DevSpaceLog.h"
+#include "Tavrin/DevSpace/DiskUsage.h"
+#include "Tavrin/DevSpace/ToolRun.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace tavrin {
 namespace {
@@ -61,17 +65,41 @@ bool TrashFolder::liesInside(const QString& path, const QString& root)
     return resolved == resolvedRoot || resolved.startsWith(resolvedRoot + u'/');
 }
 
-qint64 TrashFolder::bytes() const
+qint64 TrashFolder::bytes(std::stop_token stop) const
 {
     if (!QFileInfo(filesFolder()).isDir())
         return 0;
     // The entries' sizes, without the block of the empty folder itself.
-    const DiskMap::Sizes sizes = DiskMap::walk({filesFolder()}, 1, 120);
+    const std::optional<ProcessResult> listed = ToolRun::run(
+        {QStringLiteral("du"),
+         {QStringLiteral("-k"), QStringLiteral("-d"), QStringLiteral("1"), QStringLiteral("--"), filesFolder()},
+         {},
+         std::chrono::seconds(120),
+         stop});
+    if (!listed)
+        return 0;
+    const QHash<QString, qint64> sizes = DiskUsage::parseDu(listed->output);
     qint64 total = 0;
     for (auto it = sizes.cbegin(); it != sizes.cend(); ++it)
         if (it.key() != filesFolder())
             total += it.value();
     return total;
+}
+
+std::optional<QString> TrashFolder::moveToTrash(const QString& path)
+{
+    if (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink()) {
+        qCCritical(lcDevSpace).noquote() << QStringLiteral("Disk map: ") + path
+                + QStringLiteral(" not moved to the Trash: no such file or folder");
+        return std::nullopt;
+    }
+    QFile file(path);
+    if (!file.moveToTrash()) {
+        qCCritical(lcDevSpace).noquote() << QStringLiteral("Disk map: ") + path
+                + QStringLiteral(" not moved to the Trash: ") + file.errorString();
+        return std::nullopt;
+    }
+    return file.fileName();
 }
 
 Result<QString> TrashFolder::moveIn(const QString& path, const QString& within) const
@@ -116,10 +144,16 @@ Result<QString> TrashFolder::putBack(const QString& trashed) const
     return Result<QString>::success(original);
 }
 
-void TrashFolder::empty() const
+std::optional<TrashFolder::Emptied> TrashFolder::empty(std::stop_token stop) const
 {
+    const QDir files(filesFolder());
+    if (!files.exists() || !files.isReadable())
+        return std::nullopt;
+    const qint64 before = bytes(stop);
     removeEntriesOf(filesFolder());
     removeEntriesOf(infoFolder());
+    const qint64 after = bytes(stop);
+    return Emptied{std::max<qint64>(0, before - after), after};
 }
 
 } // namespace tavrin

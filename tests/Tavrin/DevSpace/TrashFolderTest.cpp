@@ -1,4 +1,4 @@
-#include "Tavrin/Disk/TrashFolder.h"
+#include "Tavrin/DevSpace/TrashFolder.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -88,13 +88,17 @@ private Q_SLOTS:
         test::writeFile(test::homeDir() + "/area/gone/file", QByteArray(8192, 'g'));
         QVERIFY(trash().moveIn(test::homeDir() + "/area/gone", test::homeDir() + "/area"));
         QVERIFY(QFile::link(outside, trash().filesFolder() + "/sneaky"));
-        trash().empty();
+        const std::optional<TrashFolder::Emptied> emptied = trash().empty();
+        QVERIFY(emptied && emptied->freed >= 8192);
+        QCOMPARE(emptied->left, 0);
         QVERIFY(
             QDir(trash().filesFolder()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
         QVERIFY(
             QDir(trash().infoFolder()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
         QVERIFY(QFileInfo::exists(outside + "/keep"));
         QCOMPARE(trash().bytes(), 0);
+        QDir(trash().root()).removeRecursively();
+        QCOMPARE(trash().empty(), std::nullopt); // nothing to list
     }
 
 private:

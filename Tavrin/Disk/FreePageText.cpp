@@ -1,0 +1,123 @@
+#include "Tavrin/Disk/FreePageText.h"
+
+#include "Tavrin/Disk/DiskText.h"
+#include "Tavrin/Disk/FreeConfirm.h"
+
+namespace tavrin {
+
+std::vector<DiskWatch::ProjectSpace> FreePageText::leftoverProjects(const std::optional<DiskWatch::Report>& report)
+{
+    std::vector<DiskWatch::ProjectSpace> projects;
+    if (report)
+        for (const DiskWatch::ProjectSpace& project : report->projects)
+            if (project.leftoverBytes() > 0)
+                projects.push_back(project);
+    return projects;
+}
+
+QString FreePageText::devSpaceTitle(DevSpace::Kind kind)
+{
+    switch (kind) {
+    case DevSpace::Kind::derivedData:
+        return QStringLiteral("Xcode Builds");
+    case DevSpace::Kind::simulator:
+        return QStringLiteral("iOS Simulators");
+    case DevSpace::Kind::emulator:
+        return QStringLiteral("Android Emulators");
+    case DevSpace::Kind::deviceSupport:
+        return QStringLiteral("iOS Device Data");
+    case DevSpace::Kind::cache:
+        return QStringLiteral("Package Caches");
+    }
+    return {};
+}
+
+std::optional<QString> FreePageText::devSpaceMeta(const std::optional<DevSpace::Report>& report, DevSpace::Kind kind,
+                                                  const QDateTime& now)
+{
+    if (!report)
+        return std::nullopt;
+    return diskText::bytes(report->bytes(kind)) + QStringLiteral(" used \u00B7 ")
+        + diskText::bytes(report->bytesAt(DevSpace::Tier::kannWeg, kind, now))
+        + QStringLiteral(" safe to remove \u00B7 ")
+        + diskText::bytes(report->bytesAt(DevSpace::Tier::wahrscheinlich, kind, now))
+        + QStringLiteral(" probably unneeded");
+}
+
+QString FreePageText::devSpaceExplanation(DevSpace::Kind kind)
+{
+    if (kind == DevSpace::Kind::cache)
+        return FreeConfirm::consequence(kind)
+            + QStringLiteral(" A cache counts as in use while an active project needs it \u2014 active means "
+                             "\u201CContinue\u201D, or a commit or Claude session in the last %1 days.")
+                  .arg(14);
+    return FreeConfirm::consequence(kind)
+        + QStringLiteral(" Safe to remove: belongs to dormant projects or to none at all. Probably unneeded: the "
+                         "project is active, but this item has not been used for %1 days.")
+              .arg(30);
+}
+
+FreePick FreePageText::devSpaceLines(const std::optional<DevSpace::Report>& report, DevSpace::Kind kind)
+{
+    FreePick lines;
+    if (report)
+        lines.items = report->itemsOf(kind);
+    return lines;
+}
+
+FreePick FreePageText::tierLines(DevSpace::Tier tier, const std::optional<DevSpace::Report>& devSpace,
+                                 const std::optional<DiskWatch::Report>& diskReport,
+                                 const std::vector<DiskOffer>& offers, const QDateTime& now)
+{
+    FreePick lines;
+    if (devSpace)
+        lines.items = devSpace->itemsAt(tier, std::nullopt, now);
+    if (tier == DevSpace::Tier::kannWeg)
+        lines.leftovers = leftoverProjects(diskReport);
+    for (const DiskOffer& offer : offers)
+        if (offer.tier == tier)
+            lines.offers.push_back(offer);
+    return lines;
+}
+
+QString FreePageText::tierMeta(qint64 tierBytes, const FreePick& lines)
+{
+    return diskText::bytes(tierBytes) + QStringLiteral(" in ")
+        + QString::number(lines.items.size() + lines.leftovers.size() + lines.offers.size()) + QStringLiteral(" items");
+}
+
+QString FreePageText::leftoversMeta(const std::optional<DiskWatch::Report>& report)
+{
+    return diskText::bytes(report ? report->reclaimable() : 0) + QStringLiteral(" in ")
+        + QString::number(leftoverProjects(report).size()) + QStringLiteral(" projects");
+}
+
+QString FreePageText::tierDescription(DevSpace::Tier tier, const std::optional<DevSpace::Report>& devSpace,
+                                      const std::optional<DiskWatch::Report>& diskReport,
+                                      const std::vector<DiskOffer>& offers, const QDateTime& now)
+{
+    if (tier == DevSpace::Tier::inGebrauch)
+        return QStringLiteral("used recently, running now, or a cache of an active project \u2014 tick it in its area "
+                              "to free it anyway");
+    const QString description = tier == DevSpace::Tier::kannWeg
+        ? QStringLiteral("belongs to dormant projects or to none at all")
+        : QStringLiteral("belongs to active projects but unused for %1 days \u2014 test devices after %2 days")
+              .arg(30)
+              .arg(3);
+    const FreePick lines = tierLines(tier, devSpace, diskReport, offers, now);
+    QStringList parts{DevSpace::countLine(lines.items), DiskOffers::countLine(lines.offers)};
+    if (const std::size_t projects = lines.leftovers.size(); projects > 0)
+        parts << QStringLiteral("build leftovers in %1 ").arg(projects)
+                + (projects == 1 ? QStringLiteral("project") : QStringLiteral("projects"));
+    parts.removeAll(QString());
+    return parts.isEmpty() ? description : description + QStringLiteral(": ") + parts.join(QStringLiteral(", "));
+}
+
+std::optional<QString> FreePageText::tierRoute(DevSpace::Tier tier, qint64 bytes)
+{
+    if (tier == DevSpace::Tier::inGebrauch || bytes < 1)
+        return std::nullopt;
+    return QStringLiteral("tier:") + enumToString(tier);
+}
+
+} // namespace tavrin

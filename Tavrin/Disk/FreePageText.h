@@ -1,0 +1,46 @@
+#pragma once
+
+// What the developer-space, tier and leftovers pages list and say: each page chooses the
+// picker's lines from the developer space, the disk report and the offers, and names them.
+
+#include "Tavrin/DevSpace/DevSpace.h"
+#include "Tavrin/DevSpace/DiskOffer.h"
+#include "Tavrin/DevSpace/DiskWatch.h"
+#include "Tavrin/Disk/FreePick.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace tavrin {
+
+struct FreePageText final {
+    // The projects of the report that have leftovers, in report order; none without a report.
+    static std::vector<DiskWatch::ProjectSpace> leftoverProjects(const std::optional<DiskWatch::Report>& report);
+
+    static QString devSpaceTitle(DevSpace::Kind kind);
+    // None without a developer-space report.
+    static std::optional<QString> devSpaceMeta(const std::optional<DevSpace::Report>& report, DevSpace::Kind kind,
+                                               const QDateTime& now);
+    // What removing one of the kind costs, and how its tiers are decided.
+    static QString devSpaceExplanation(DevSpace::Kind kind);
+    static FreePick devSpaceLines(const std::optional<DevSpace::Report>& report, DevSpace::Kind kind);
+
+    static FreePick tierLines(DevSpace::Tier tier, const std::optional<DevSpace::Report>& devSpace,
+                              const std::optional<DiskWatch::Report>& diskReport, const std::vector<DiskOffer>& offers,
+                              const QDateTime& now);
+    static QString tierMeta(qint64 tierBytes, const FreePick& lines);
+
+    static QString leftoversMeta(const std::optional<DiskWatch::Report>& report);
+
+    // The volume page's line of a tier: what belongs to it, and what it holds of each sort.
+    static QString tierDescription(DevSpace::Tier tier, const std::optional<DevSpace::Report>& devSpace,
+                                   const std::optional<DiskWatch::Report>& diskReport,
+                                   const std::vector<DiskOffer>& offers, const QDateTime& now);
+    // The tier page a line links to; none for "In Use" and for a tier that holds nothing.
+    static std::optional<QString> tierRoute(DevSpace::Tier tier, qint64 bytes);
+};
+
+} // namespace tavrin

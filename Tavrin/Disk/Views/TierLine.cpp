@@ -1,0 +1,68 @@
+#include "Tavrin/Disk/Views/TierLine.h"
+
+#include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/LinkButton.h"
+#include "Tavrin/Disk/DiskText.h"
+#include "Tavrin/Disk/FreePageText.h"
+#include "Tavrin/Disk/FreePick.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+TierLine::TierLine(WibbeltStore& store, DevSpace::Tier tier, QWidget* parent)
+    : QWidget(parent),
+      m_store(store),
+      m_tier(tier),
+      m_description(new KitLabel),
+      m_size(new KitLabel),
+      m_view(new LinkButton(QStringLiteral("View \u203A"), 12))
+{
+    setObjectName(QStringLiteral("tierLine"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 7, 0, 0);
+    outer->setSpacing(7);
+    auto* line = new QHBoxLayout;
+    line->setSpacing(10);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* name = new KitLabel(FreePick::tierTitle(tier));
+    name->points(13, QFont::DemiBold);
+    texts->addWidget(name);
+    m_description->points(12).tone(KitLabel::Tone::secondary).wrapping();
+    texts->addWidget(m_description);
+    line->addLayout(texts, 1);
+    line->addSpacing(12);
+    m_size->points(12).tone(KitLabel::Tone::secondary);
+    m_size->setFixedWidth(80);
+    m_size->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    line->addWidget(m_size, 0, Qt::AlignTop);
+    auto* slot = new QWidget;
+    slot->setFixedWidth(70);
+    auto* slotLayout = new QHBoxLayout(slot);
+    slotLayout->setContentsMargins(0, 0, 0, 0);
+    slotLayout->addWidget(m_view, 0, Qt::AlignLeft | Qt::AlignTop);
+    line->addWidget(slot, 0, Qt::AlignTop);
+    outer->addLayout(line);
+    auto* divider = new QFrame;
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Plain);
+    outer->addWidget(divider);
+    connect(m_view, &LinkButton::clicked, this, [this] {
+        if (m_route)
+            m_store.setMainSelection(*m_route);
+    });
+}
+
+void TierLine::show(const QString& description, qint64 bytes)
+{
+    m_description->setText(description);
+    m_size->setText(diskText::bytes(bytes));
+    m_route = FreePageText::tierRoute(m_tier, bytes);
+    m_view->setVisible(m_route.has_value());
+}
+
+} // namespace tavrin

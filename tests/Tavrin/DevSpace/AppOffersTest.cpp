@@ -1,0 +1,124 @@
+#include "Tavrin/DevSpace/AppOffers.h"
+#include "tests/Tavrin/DevSpace/AllocatedFile.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QtTest>
+
+using namespace tavrin;
+
+namespace {
+
+constexpr qint64 large = 210'000'000;
+
+QString home()
+{
+    return test::homeDir();
+}
+
+const DiskOffer* offerAt(const std::vector<DiskOffer>& offers, const QString& key)
+{
+    const auto found = std::find_if(offers.begin(), offers.end(),
+                                    [&key](const DiskOffer& offer) { return offer.key == key; });
+    return found == offers.end() ? nullptr : &*found;
+}
+
+void touch(const QString& path, QFileDevice::FileTime which, const QDateTime& when)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(when, which));
+}
+
+} // namespace
+
+// Unused applications on real files: large AppImages and /opt-style folders, judged by their
+// last start or their data's last change, kept back while running or when they are Tavrin.
+class AppOffersTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup()
+    {
+        for (const char* folder : {"/Applications", "/opt", "/.config"})
+            QDir(home() + folder).removeRecursively();
+    }
+
+    void judgesEachLargeApplication()
+    {
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QString apps = home() + "/Applications";
+        const QString opt = home() + "/opt";
+        test::allocateFile(apps + "/Old.AppImage", large);
+        touch(apps + "/Old.AppImage", QFileDevice::FileAccessTime, now.addDays(-100));
+        test::allocateFile(apps + "/Fresh.AppImage", large);
+        touch(apps + "/Fresh.AppImage", QFileDevice::FileAccessTime, now.addDays(-89));
+        test::allocateFile(apps + "/Small.AppImage", 1000);
+        test::writeFile(apps + "/notes.txt", "not an application");
+        test::allocateFile(opt + "/tool/lib.bin", large);
+        test::allocateFile(opt + "/quiet/lib.bin", large);
+        test::writeFile(home() + "/.config/tool/settings.ini", "x");
+        QVERIFY(QDir().mkpath(home() + "/.config/autostart"));
+        test::writeFile(home() + "/.config/autostart/Old.desktop", "[Desktop Entry]\n");
+        test::allocateFile(opt + "/self/lib.bin", large);
+        test::allocateFile(opt + "/runner/lib.bin", large);
+        QVERIFY(QFile::copy("/bin/sleep", opt + "/runner/sleep"));
+        QProcess child;
+        child.start(opt + "/runner/sleep", {"300"});
+        QVERIFY(child.waitForStarted());
+
+        const std::vector<DiskOffer> offers = AppOffers::apps({apps, opt, home() + "/nowhere"}, home(),
+                                                              opt + "/self/bin/tavrin", now);
+        child.kill();
+        child.waitForFinished();
+        QCOMPARE(offers.size(), std::size_t(6));
+        const DiskOffer* old = offerAt(offers, apps + "/Old.AppImage");
+        QVERIFY(old);
+        QCOMPARE(old->title, QString("Old"));
+        QCOMPARE(old->tier, DevSpace::Tier::wahrscheinlich);
+        QCOMPARE(old->area, QString("programme"));
+        QVERIFY(old->bytes >= large);
+        QVERIFY2(old->detail.startsWith("last opened "), qPrintable(old->detail));
+        QVERIFY2(old->detail.endsWith(" · starts something in the background, check Autostart · goes to the Trash, "
+                                      "its data stays"),
+                 qPrintable(old->detail));
+        QCOMPARE(offerAt(offers, apps + "/Fresh.AppImage")->tier, DevSpace::Tier::inGebrauch);
+        QVERIFY(!offerAt(offers, apps + "/Small.AppImage"));
+        const DiskOffer* tool = offerAt(offers, opt + "/tool");
+        QCOMPARE(tool->tier, DevSpace::Tier::inGebrauch);
+        QVERIFY2(tool->detail.startsWith("its data last changed "), qPrintable(tool->detail));
+        const DiskOffer* quiet = offerAt(offers, opt + "/quiet");
+        QCOMPARE(quiet->detail,
+                 QString("no record of when it last ran, so no suggestion · goes to the Trash, its data "
+                         "stays"));
+        QCOMPARE(quiet->tier, DevSpace::Tier::inGebrauch);
+        QCOMPARE(offerAt(offers, opt + "/self")->blocked, std::optional<QString>("Tavrin itself"));
+        const DiskOffer* runner = offerAt(offers, opt + "/runner");
+        QCOMPARE(runner->blocked, std::optional<QString>("running right now"));
+        QCOMPARE(runner->detail, QString("running right now"));
+        QCOMPARE(runner->tier, DevSpace::Tier::inGebrauch);
+    }
+
+    void runsFrom_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("the file itself") << "/a/App.AppImage" << true;
+        QTest::newRow("with arguments") << "/a/App.AppImage --flag" << true;
+        QTest::newRow("inside its folder") << "/a/App.AppImage/bin/x" << true;
+        QTest::newRow("a longer name") << "/a/App.AppImage2" << false;
+        QTest::newRow("elsewhere") << "/usr/bin/App.AppImage" << false;
+    }
+    void runsFrom()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, runs);
+        QCOMPARE(AppOffers::runsFrom("/a/App.AppImage", {line}), runs);
+    }
+};
+
+TAVRIN_TEST(AppOffersTest)
+
+#include "AppOffersTest.moc"
