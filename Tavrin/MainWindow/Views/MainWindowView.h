@@ -23,7 +23,6 @@ class QToolBar;
 namespace tavrin {
 
 class DetailColumn;
-class DetailEmptyState;
 class ListColumn;
 class MainRegistry;
 class ShellTexts;
@@ -87,7 +86,7 @@ private:
     DetailColumn* m_detail;
     QWidget* m_wideHost;
     WidePageHeader* m_wideHeader;
-    DetailEmptyState* m_wideEmpty;
+    QWidget* m_wideBlank; // fills the room of a wide route that hosts no page
     QPointer<QWidget> m_widePage;
     QString m_wideRoute;
     bool m_wideShown = false;

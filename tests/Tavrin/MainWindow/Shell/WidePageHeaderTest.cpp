@@ -69,6 +69,32 @@ private Q_SLOTS:
         QVERIFY(window.listColumn().isVisible());
     }
 
+    // A wide route that hosts no page is blank under its header: no invitation to pick an item
+    // from a list the page does not show.
+    void aRouteHostingNothingStaysBlank_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::newRow("tool nobody registered") << u"tool:inbox"_qs;
+        QTest::newRow("tool in other case") << u"tool:Scan"_qs;
+        QTest::newRow("no tool named") << u"tool:"_qs;
+    }
+    void aRouteHostingNothingStaysBlank()
+    {
+        QFETCH(QString, route);
+        ShellFixture fixture;
+        MainWindow::show(MainList::Heute, route);
+        MainWindowView& window = *MainWindow::window();
+        QTRY_VERIFY(window.wideHeader().isVisible());
+        QCOMPARE(window.widePage(), nullptr);
+        QStringList shown;
+        for (const QLabel* label : window.findChildren<QLabel*>()) {
+            if (label->isVisible() && !label->text().isEmpty() && !window.wideHeader().isAncestorOf(label)
+                && label->mapTo(&window, QPoint(0, 0)).x() >= window.wideHeader().mapTo(&window, QPoint(0, 0)).x())
+                shown << label->text();
+        }
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join(u" | "_qs)));
+    }
+
     // The web tool page is headed by the store's web title and hosted per address: the same
     // address keeps its page (and so its history) when only the heading changes; another
     // address, or none, is a fresh page.
