@@ -10,7 +10,6 @@
 #include "Tavrin/MainWindow/FrameFit.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/MainTool.h"
-#include "Tavrin/MainWindow/ScreenName.h"
 #include "Tavrin/MainWindow/Views/DetailColumn.h"
 #include "Tavrin/MainWindow/Views/ListColumn.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
@@ -275,12 +274,6 @@ void MainWindowView::placeColumns(int sidebar)
     const int rest = width() - sidebar;
     const int list = std::clamp(listWidth - (defaultSize.width() - width()) / 6, m_list->minimumWidth(), listWidth);
     m_splitter->setSizes(m_wideShown ? QList<int>{sidebar, 0, 0, rest} : QList<int>{sidebar, list, rest - list, 0});
-}
-
-QString MainWindowView::screenName() const
-{
-    const StoreState& state = m_store.state();
-    return screenName::of(state.mainSelection, state.mainList, state.mainTab);
 }
 
 void MainWindowView::closeEvent(QCloseEvent* event)

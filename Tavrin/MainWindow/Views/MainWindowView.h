@@ -50,9 +50,6 @@ public:
     // The full-width page, nullptr when none is registered for the route.
     QWidget* widePage() const { return m_widePage; }
     WidePageHeader& wideHeader() const { return *m_wideHeader; }
-    // The readable name of what the window shows.
-    QString screenName() const;
-
     static QString frameKey();
 
 protected:
