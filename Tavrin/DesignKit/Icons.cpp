@@ -71,6 +71,7 @@ constexpr Entry table[] = {
     {"checkmark.square.fill", "check_box"},
     {"square", "check_box_outline_blank"},
     {"xmark", "close"},
+    {"moon.zzz", "nights_stay"}, // nothing running: the sessions and work lists at rest
     {"exclamationmark.triangle", "warning"},
     {"exclamationmark.circle", "error_outline"},
     {"info.circle", "info"},
@@ -118,6 +119,7 @@ constexpr Entry table[] = {
     {"xmark.circle.fill", "cancel"},
     {"scalemass", "balance"},
     {"viewfinder", "center_focus_weak"},
+    {"map", "map"}, // the thought map's row and its empty page
     // The resonance cards and their group detail.
     {"square.on.square", "filter_none"},
     {"arrow.right.circle", "arrow_circle_right"},

@@ -8,8 +8,8 @@
 // composite pages, its toolbar entries, its refresh, start-up and daily-check steps, and its
 // automation snapshot keys and actions; the application calls them all in one place
 // (Tavrin/App/MainFeatures.cpp). The window, the settings and the automation bridge read this
-// registry alone: a list, page or tool nobody registered shows no badge, the catalogue's
-// subtitle and the empty state.
+// registry alone: a list or page nobody registered shows no badge, the catalogue's subtitle
+// and the empty state; a tool nobody registered, its header over a blank page.
 
 #include "HarniskRunApp/Bridge/NavigationResult.h"
 #include "Tavrin/MainWindow/BridgeAction.h"

@@ -10,9 +10,7 @@
 #include "Tavrin/MainWindow/FrameFit.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/MainTool.h"
-#include "Tavrin/MainWindow/ScreenName.h"
 #include "Tavrin/MainWindow/Views/DetailColumn.h"
-#include "Tavrin/MainWindow/Views/DetailEmptyState.h"
 #include "Tavrin/MainWindow/Views/ListColumn.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
@@ -59,7 +57,7 @@ MainWindowView::MainWindowView(const MainRegistry& registry, QWidget* parent)
       m_detail(new DetailColumn(m_store, registry)),
       m_wideHost(new QWidget),
       m_wideHeader(new WidePageHeader(m_store, m_wideHost)),
-      m_wideEmpty(new DetailEmptyState(m_wideHost))
+      m_wideBlank(new QWidget(m_wideHost))
 {
     setWindowTitle(QStringLiteral("Tavrin"));
     setMinimumSize(1100, 700);
@@ -73,7 +71,7 @@ MainWindowView::MainWindowView(const MainRegistry& registry, QWidget* parent)
     wideLayout->setContentsMargins(0, 0, 0, 0);
     wideLayout->setSpacing(0);
     wideLayout->addWidget(m_wideHeader);
-    wideLayout->addWidget(m_wideEmpty);
+    wideLayout->addWidget(m_wideBlank);
     for (QWidget* column :
          {static_cast<QWidget*>(m_sidebar), static_cast<QWidget*>(m_list), static_cast<QWidget*>(m_detail), m_wideHost})
         m_splitter->addWidget(column);
@@ -242,9 +240,9 @@ void MainWindowView::placeRoute(bool navigated)
                 m_wideHost->layout()->addWidget(m_widePage);
             m_registry.pageShown(route.kind);
         }
-        m_wideEmpty->setVisible(!m_widePage);
-        if (!m_widePage)
-            m_wideEmpty->show(state.mainList, !state.config.watchedFolders.empty());
+        // A wide route nothing hosts stays blank under its header: the detail column's invitation
+        // to pick an item would point at a list this page has none of.
+        m_wideBlank->setVisible(!m_widePage);
         return;
     }
     m_wideRoute.clear();
@@ -276,12 +274,6 @@ void MainWindowView::placeColumns(int sidebar)
     const int rest = width() - sidebar;
     const int list = std::clamp(listWidth - (defaultSize.width() - width()) / 6, m_list->minimumWidth(), listWidth);
     m_splitter->setSizes(m_wideShown ? QList<int>{sidebar, 0, 0, rest} : QList<int>{sidebar, list, rest - list, 0});
-}
-
-QString MainWindowView::screenName() const
-{
-    const StoreState& state = m_store.state();
-    return screenName::of(state.mainSelection, state.mainList, state.mainTab);
 }
 
 void MainWindowView::closeEvent(QCloseEvent* event)

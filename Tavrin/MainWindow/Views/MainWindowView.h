@@ -23,7 +23,6 @@ class QToolBar;
 namespace tavrin {
 
 class DetailColumn;
-class DetailEmptyState;
 class ListColumn;
 class MainRegistry;
 class ShellTexts;
@@ -51,9 +50,6 @@ public:
     // The full-width page, nullptr when none is registered for the route.
     QWidget* widePage() const { return m_widePage; }
     WidePageHeader& wideHeader() const { return *m_wideHeader; }
-    // The readable name of what the window shows.
-    QString screenName() const;
-
     static QString frameKey();
 
 protected:
@@ -87,7 +83,7 @@ private:
     DetailColumn* m_detail;
     QWidget* m_wideHost;
     WidePageHeader* m_wideHeader;
-    DetailEmptyState* m_wideEmpty;
+    QWidget* m_wideBlank; // fills the room of a wide route that hosts no page
     QPointer<QWidget> m_widePage;
     QString m_wideRoute;
     bool m_wideShown = false;

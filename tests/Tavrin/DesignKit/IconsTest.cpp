@@ -66,6 +66,8 @@ private Q_SLOTS:
         QTest::newRow("merge verdict") << u"arrow.triangle.merge"_qs << u"call_merge"_qs;
         QTest::newRow("undecided") << u"questionmark.square.dashed"_qs << u"help_center"_qs;
         QTest::newRow("fold chevron") << u"chevron.right"_qs << u"chevron_right"_qs;
+        QTest::newRow("nothing running") << u"moon.zzz"_qs << u"nights_stay"_qs;
+        QTest::newRow("thought map") << u"map"_qs << u"map"_qs;
     }
     void catalogueSymbolsAreKnown()
     {

@@ -7,6 +7,7 @@
 #include "tests/support/TestRegistry.h"
 #include "tests/support/shell/ShellFixture.h"
 
+#include <QFontInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QToolButton>
@@ -24,6 +25,7 @@ private Q_SLOTS:
         QTest::addColumn<MainList>("list");
         QTest::addColumn<QString>("route");
         QTest::addColumn<QString>("title");
+        QTest::newRow("chat from Decide Today") << MainList::Heute << u"tool:chat"_qs << u"Chat"_qs;
         QTest::newRow("scan tool") << MainList::Mac << u"tool:scan"_qs << u"Scan"_qs;
         QTest::newRow("table") << MainList::Alle << u"table"_qs << u"Project Table"_qs;
         QTest::newRow("calendar") << MainList::Ziele << u"calendar"_qs << u"Calendar"_qs;
@@ -47,6 +49,15 @@ private Q_SLOTS:
         QCOMPARE(header.backButton()->toolTip(), u"Back to the list"_qs);
         QCOMPARE(header.titleLabel()->text(), title);
         QCOMPARE(header.height(), 40);
+        // The page's own title is the heading, right beside the way back: the list's title on
+        // the back button only says where it returns.
+        const KitLabel& heading = *header.titleLabel();
+        QTRY_VERIFY(heading.isVisible() && header.backButton()->width() > 0);
+        const QRect back = header.backButton()->geometry();
+        QVERIFY(heading.geometry().left() > back.right());
+        QVERIFY(heading.geometry().left() - back.right() <= 16);
+        QVERIFY(heading.font().weight() >= QFont::DemiBold);
+        QVERIFY(QFontInfo(heading.font()).pixelSize() >= QFontInfo(header.backButton()->font()).pixelSize());
 
         // The label follows the list; going back shows the three columns on that list.
         store.set(&StoreState::mainList, MainList::Laeuft);
@@ -56,6 +67,32 @@ private Q_SLOTS:
         QCOMPARE(store.state().mainList, MainList::Laeuft);
         QVERIFY(!window.isWide());
         QVERIFY(window.listColumn().isVisible());
+    }
+
+    // A wide route that hosts no page is blank under its header: no invitation to pick an item
+    // from a list the page does not show.
+    void aRouteHostingNothingStaysBlank_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::newRow("tool nobody registered") << u"tool:inbox"_qs;
+        QTest::newRow("tool in other case") << u"tool:Scan"_qs;
+        QTest::newRow("no tool named") << u"tool:"_qs;
+    }
+    void aRouteHostingNothingStaysBlank()
+    {
+        QFETCH(QString, route);
+        ShellFixture fixture;
+        MainWindow::show(MainList::Heute, route);
+        MainWindowView& window = *MainWindow::window();
+        QTRY_VERIFY(window.wideHeader().isVisible());
+        QCOMPARE(window.widePage(), nullptr);
+        QStringList shown;
+        for (const QLabel* label : window.findChildren<QLabel*>()) {
+            if (label->isVisible() && !label->text().isEmpty() && !window.wideHeader().isAncestorOf(label)
+                && label->mapTo(&window, QPoint(0, 0)).x() >= window.wideHeader().mapTo(&window, QPoint(0, 0)).x())
+                shown << label->text();
+        }
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join(u" | "_qs)));
     }
 
     // The web tool page is headed by the store's web title and hosted per address: the same
