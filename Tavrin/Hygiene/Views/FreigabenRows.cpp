@@ -61,11 +61,13 @@ ListRow appRow(const QString& key, const App& app, const QString& home, bool chi
 }
 
 void addApps(std::vector<ListRow>& shown, const QString& list, const QString& title, const std::vector<App>& apps,
-             const QString& home)
+             const QString& home, bool allAtOnce = false)
 {
     if (apps.empty())
         return;
     shown.push_back(ListRow::section(list, title));
+    if (allAtOnce)
+        shown.push_back(ListRow::link(list + QStringLiteral("-all"), revokeAll));
     for (const App& app : apps)
         shown.push_back(appRow(list + u':' + app.client, app, home, true));
 }
@@ -196,11 +198,8 @@ std::vector<ListRow> rows(const Inputs& inputs)
     addApps(shown, QStringLiteral("dormant"), QStringLiteral("Belongs to dormant projects"), report.dormant(),
             inputs.home);
     const std::vector<App> gone = goneNotDormant(report);
-    addApps(shown, QStringLiteral("gone"), QStringLiteral("Apps that are gone"), gone, inputs.home);
-    if (goneToRevoke(report).size() > 1) {
-        const auto heading = std::ranges::find(shown, QStringLiteral("gone"), &ListRow::key);
-        shown.insert(heading + 1, ListRow::link(QStringLiteral("gone-all"), revokeAll));
-    }
+    addApps(shown, QStringLiteral("gone"), QStringLiteral("Apps that are gone"), gone, inputs.home,
+            goneToRevoke(report).size() > 1);
     addGroups(shown, inputs, QStringLiteral("far"), QStringLiteral("Far-reaching permissions"),
               Freigaben::farReaching());
     addGroups(shown, inputs, QStringLiteral("other"), QStringLiteral("Other permissions"), otherServices(report));

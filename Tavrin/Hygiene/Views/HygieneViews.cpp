@@ -13,6 +13,7 @@
 #include "Tavrin/Hygiene/ProcessSweep.h"
 #include "Tavrin/Hygiene/Views/AgentRightsPage.h"
 #include "Tavrin/Hygiene/Views/AutostartPage.h"
+#include "Tavrin/Hygiene/Views/FreigabenPage.h"
 #include "Tavrin/Hygiene/Views/StillRunningList.h"
 #include "Tavrin/Hygiene/Views/StillRunningRows.h"
 #include "Tavrin/MainWindow/RefreshPlan.h"
@@ -88,6 +89,8 @@ void registerHygieneViews(MainRegistry& registry)
                      [&store, &hygiene](const QString&) -> QWidget* { return new AgentRightsPage(store, hygiene); });
     registry.addPage(RouteKind::Autostart,
                      [&store, &hygiene](const QString&) -> QWidget* { return new AutostartPage(store, hygiene); });
+    registry.addPage(RouteKind::Freigaben,
+                     [&store, &hygiene](const QString&) -> QWidget* { return new FreigabenPage(store, hygiene); });
     LoadStore& load = registry.attachSlice<LoadStore>(LoadPeers{});
     registry.addLaunchStep([&load](NotificationCenter& notifications) {
         load.peers().notify = [&notifications](QString title, QString body) -> QCoro::Task<> {
