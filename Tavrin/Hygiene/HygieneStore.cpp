@@ -197,4 +197,16 @@ QCoro::Task<> HygieneStore::revokeFreigaben(Freigaben::App app, QStringList serv
     co_await scanFreigaben();
 }
 
+// A report equal to the one held changes nothing on screen.
+QCoro::Task<> HygieneStore::refreshFleet()
+{
+    std::function<std::optional<FleetReport>()> loading = m_peers.loadFleet;
+    QPointer self(this);
+    std::optional<FleetReport> fleet = co_await runOnIoPool(std::move(loading));
+    if (!self || fleet == m_state.fleet)
+        co_return;
+    m_state.fleet = std::move(fleet);
+    Q_EMIT fleetChanged();
+}
+
 } // namespace tavrin

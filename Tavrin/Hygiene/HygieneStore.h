@@ -8,6 +8,7 @@
 #include "Tavrin/Hygiene/AgentRightsScan.h"
 #include "Tavrin/Hygiene/AgentRuleRemoval.h"
 #include "Tavrin/Hygiene/Autostart.h"
+#include "Tavrin/Hygiene/FleetStatus.h"
 #include "Tavrin/Hygiene/FreigabenReport.h"
 #include "Tavrin/Hygiene/SecurityStatus.h"
 
@@ -31,6 +32,7 @@ struct HygieneState {
     std::optional<Freigaben::Status> security; // disk encryption, Secure Boot, AppArmor, firewall
     std::optional<Freigaben::Report> freigaben; // the apps' permissions, with the protections
     bool freigabenScanning = false;
+    std::optional<FleetReport> fleet; // the other machines; none without a readable fleet folder
 };
 
 // What the slice reads of the machine and of its neighbours; tests hand in their own.
@@ -51,6 +53,9 @@ struct HygienePeers {
     // Takes an app's permissions back (blocking); the services that were not.
     std::function<QStringList(const Freigaben::App&, const QStringList&)> revoke = defaultRevoke;
 
+    // The fleet folder's report (blocking).
+    std::function<std::optional<FleetReport>()> loadFleet = [] { return FleetStatus::load(FleetStatus::defaultDir()); };
+
     static std::vector<std::optional<std::vector<Freigaben::Grant>>> defaultGrantSources(const QString& home);
     static QStringList defaultRevoke(const Freigaben::App& app, const QStringList& services);
 };
@@ -70,9 +75,11 @@ public:
     QCoro::Task<> removeAgentRules(AgentRights::Source source, std::set<QString> rules);
     QCoro::Task<> undoAgentRemoval(AgentRights::Removal removal);
     QCoro::Task<> revokeFreigaben(Freigaben::App app, QStringList services);
+    QCoro::Task<> refreshFleet();
 
 Q_SIGNALS:
     void permissionsChanged(); // the reports, the removals, or whether a scan runs
+    void fleetChanged();
 
 private:
     WibbeltStore& m_store;

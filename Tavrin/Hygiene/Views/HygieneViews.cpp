@@ -13,9 +13,12 @@
 #include "Tavrin/Hygiene/ProcessSweep.h"
 #include "Tavrin/Hygiene/Views/AgentRightsPage.h"
 #include "Tavrin/Hygiene/Views/AutostartPage.h"
+#include "Tavrin/Hygiene/Views/FleetMachinePage.h"
 #include "Tavrin/Hygiene/Views/FreigabenPage.h"
+#include "Tavrin/Hygiene/Views/MacAreasList.h"
 #include "Tavrin/Hygiene/Views/StillRunningList.h"
 #include "Tavrin/Hygiene/Views/StillRunningRows.h"
+#include "Tavrin/MainWindow/CompositePage.h"
 #include "Tavrin/MainWindow/RefreshPlan.h"
 #include "Tavrin/Platform/NotificationCenter.h"
 #include "Tavrin/Steering/SteeringStore.h"
@@ -79,6 +82,32 @@ MainListEntry stillRunningEntry(WibbeltStore& store, DoormanStore& doorman)
     return entry;
 }
 
+// This Computer: the list the agents' usage registered, with the security and fleet rows under
+// it and the sections other features add; showing it reads the fleet folder anew.
+MainListEntry thisMacEntry(MainRegistry& registry, HygieneStore& hygiene, DoormanStore& doorman)
+{
+    WibbeltStore& store = registry.store();
+    const MainListEntry* usage = registry.list(MainList::Mac);
+    MainListEntry entry = usage ? *usage : MainListEntry{};
+    entry.widget = [&registry, &store, &hygiene, &doorman, usageWidget = entry.widget]() -> QWidget* {
+        return thisMacList(store, hygiene, doorman, usageWidget ? usageWidget() : nullptr,
+                           registry.makeSections(CompositePage::ThisComputer, QString()));
+    };
+    entry.rowCount = [&hygiene, usageRows = entry.rowCount](const QDateTime& now) {
+        const std::vector<ListRow> rows = MacAreasList::rowsOf(hygiene);
+        return (usageRows ? usageRows(now) : 0)
+            + qsizetype(std::ranges::count_if(rows, [](const ListRow& row) { return row.selectable(); }));
+    };
+    entry.shown = [&hygiene, &doorman, usageShown = entry.shown] {
+        if (usageShown)
+            usageShown();
+        hygiene.refreshFleet();
+        doorman.refreshFleet();
+    };
+    entry.watch.slice(&HygieneStore::permissionsChanged).slice(&HygieneStore::fleetChanged);
+    return entry;
+}
+
 } // namespace
 
 void registerHygieneViews(MainRegistry& registry)
@@ -119,6 +148,10 @@ void registerHygieneViews(MainRegistry& registry)
         return FleetStatus::leitstandURL(brain, stop);
     };
     registry.takeOverList(MainList::Laeuft, stillRunningEntry(store, doorman));
+    registry.takeOverList(MainList::Mac, thisMacEntry(registry, hygiene, doorman));
+    registry.addPage(RouteKind::FleetMachine, [&hygiene, &doorman](const QString& name) -> QWidget* {
+        return new FleetMachinePage(hygiene, doorman, name);
+    });
     registry.addBridge(hygieneActions);
 }
 
