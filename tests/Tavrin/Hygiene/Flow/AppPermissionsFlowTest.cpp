@@ -1,0 +1,129 @@
+#include "tests/support/BridgeFlowFixture.h"
+#include "tests/support/HelperServer.h"
+#include "tests/support/PrivateSessionBus.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace tavrin;
+using test::BridgeFlowFixture;
+using test::RunningApp;
+
+namespace {
+
+const QString portalStore = u"org.freedesktop.impl.portal.PermissionStore"_qs;
+
+QDBusMessage callPortalStore(const QString& method, const QVariantList& arguments)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        portalStore, u"/org/freedesktop/impl/portal/PermissionStore"_qs, portalStore, method);
+    message.setArguments(arguments);
+    return QDBusConnection::sessionBus().call(message);
+}
+
+// The apps the store holds for the camera entry.
+QString cameraApps()
+{
+    const QDBusMessage reply = callPortalStore(u"Lookup"_qs, {u"devices"_qs, u"camera"_qs});
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return reply.errorMessage();
+    return qdbus_cast<QMap<QString, QStringList>>(reply.arguments().constFirst()).keys().join(u',');
+}
+
+} // namespace
+
+// The real program, on a session bus of the test's with the desktop's own permission store:
+// a camera permission set by the test is listed under the apps that are gone and revoked after
+// its question; This Computer shows the security rows and the other machines of a fleet folder.
+class AppPermissionsFlowTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        test::PrivateSessionBus::start();
+        m_store = std::make_unique<test::HelperServer>(
+            u"sh"_qs, QStringList{u"-c"_qs, u"echo started; exec /usr/libexec/xdg-permission-store --replace"_qs},
+            10000);
+        QCOMPARE(m_store->firstLine(), QByteArray("started"));
+        QTRY_VERIFY_WITH_TIMEOUT(test::PrivateSessionBus::hasOwner(portalStore), 10000);
+        m_flow = std::make_unique<BridgeFlowFixture>();
+        QVERIFY(m_flow->ready());
+    }
+
+    void aPermissionIsListedAndRevoked()
+    {
+        QVERIFY(callPortalStore(u"SetPermission"_qs,
+                                {u"devices"_qs, true, u"camera"_qs, u"org.example.Chat"_qs, QStringList{u"yes"_qs}})
+                    .type()
+                == QDBusMessage::ReplyMessage);
+        QCOMPARE(cameraApps(), u"org.example.Chat"_qs);
+        QTemporaryDir fleet;
+        test::writeFile(fleet.filePath(u"health.json"_qs),
+                        R"j({"mini":{"os":"Debian 12","disk":{"volumes":[{"free_gb":245.4,"used_pct":52}]}}})j");
+        test::writeFile(fleet.filePath(u"deliveries.json"_qs), R"j({"mini":{"online":true}})j");
+        RunningApp& app = m_flow->prepare(
+            RunningApp::Options{.environment = {{u"BRUMMHOLT_FLEET_DIR"_qs, fleet.path()}}});
+        QVERIFY2(app.start(), qPrintable(app.error()));
+
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mac"_qs}, {u"select"_qs, u"sec:freigaben"_qs}}).success);
+        const auto row = app.waitForNode(
+            [](const UITopologyNode& node) {
+                return node.role == u"item"_qs && node.label && node.label->startsWith(u"org.example.Chat"_qs);
+            },
+            30000);
+        QVERIFY2(row, "the app with the camera permission is not listed");
+        const ActionResult scanned = app.action(u"freigabenScan"_qs);
+        QVERIFY(scanned.success);
+        QVERIFY2(scanned.message.startsWith(u"1 apps, "_qs), qPrintable(scanned.message));
+        QCOMPARE(app.snapshot().value(u"freigaben.apps"_qs), u"1"_qs);
+        QVERIFY(!m_flow->screenshot(u"app-permissions"_qs).isNull());
+
+        std::optional<UITopologyNode> revoke;
+        for (const UITopologyNode& node : app.topology()) {
+            const int y = node.metadata.value(u"y"_qs).toInt();
+            const int top = row->metadata.value(u"y"_qs).toInt();
+            if (node.role == u"button"_qs && node.label == u"Revoke…"_qs && y >= top
+                && y < top + row->metadata.value(u"h"_qs).toInt())
+                revoke = node;
+        }
+        QVERIFY2(revoke, "the app's row offers no revoking");
+        QVERIFY(app.click(*revoke));
+        const auto confirm = app.waitForNode(test::labelled(u"button"_qs, u"Revoke"_qs));
+        QVERIFY(confirm);
+        QVERIFY(!m_flow->screenshot(u"app-permissions-question"_qs).isNull());
+        QVERIFY(app.click(*confirm));
+        QTRY_COMPARE_WITH_TIMEOUT(cameraApps(), QString(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(app.snapshot().value(u"freigaben.apps"_qs), u"0"_qs, 10000);
+
+        // This Computer: the security rows and the machine of the fleet folder.
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mac"_qs}, {u"select"_qs, u"fleet:mini"_qs}}).success);
+        QVERIFY2(app.waitForNode(
+                     [](const UITopologyNode& node) {
+                         return node.role == u"item"_qs && node.label && node.label->startsWith(u"Autostart"_qs);
+                     },
+                     20000),
+                 "no security rows");
+        const ActionResult machines = app.action(u"fleetScan"_qs);
+        QVERIFY(machines.success);
+        QCOMPARE(machines.message, u"1 machines"_qs);
+        QVERIFY2(app.waitForNode([](const UITopologyNode& node) { return node.label == u"Right now"_qs; }, 20000),
+                 "the machine's page is not shown");
+        QVERIFY(app.snapshot().value(u"fleet.machines"_qs).startsWith(u"mini:"_qs));
+        QVERIFY(!m_flow->screenshot(u"this-computer-security-fleet"_qs).isNull());
+        QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
+    }
+
+private:
+    std::unique_ptr<test::HelperServer> m_store;
+    std::unique_ptr<BridgeFlowFixture> m_flow;
+};
+
+TAVRIN_TEST(AppPermissionsFlowTest)
+#include "AppPermissionsFlowTest.moc"
