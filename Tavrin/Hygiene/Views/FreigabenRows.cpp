@@ -2,6 +2,7 @@
 
 #include "Tavrin/Hygiene/FreigabenServices.h"
 #include "Tavrin/Hygiene/Views/HygieneTexts.h"
+#include "common/AbbreviatedPath.h"
 
 #include <QSet>
 
@@ -170,7 +171,7 @@ QString detail(const App& app, const QString& home)
     if (earliest)
         parts << QStringLiteral("granted ") + HygieneTexts::dayText(*earliest);
     if (app.path)
-        parts << HygieneTexts::tildeHome(*app.path, home);
+        parts << abbreviatedPath(*app.path, home);
     else if (!app.isPath)
         parts << app.client;
     return parts.join(QStringLiteral(" · "));
