@@ -7,6 +7,7 @@
 #include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/Hygiene/FreigabenServices.h"
 #include "Tavrin/Hygiene/HygieneStore.h"
+#include "Tavrin/Hygiene/Views/HygienePageFrame.h"
 #include "Tavrin/Hygiene/Views/HygieneProse.h"
 #include "Tavrin/Hygiene/Views/HygieneTexts.h"
 #include "Tavrin/Hygiene/Views/SecurityPanes.h"
@@ -67,22 +68,12 @@ FreigabenPage::FreigabenPage(WibbeltStore& store, HygieneStore& hygiene, QWidget
         tileRow->addWidget(tile, 1);
         m_tileButtons.push_back(tile);
     }
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
-    auto* checkRow = new QHBoxLayout;
-    checkRow->addStretch();
-    checkRow->addWidget(m_check);
-    column->addLayout(checkRow);
-    column->addWidget(m_tiles);
-    column->addWidget(m_unreadable);
-    column->addWidget(m_list);
-    column->addWidget(m_closing);
-    m_page = new DetailPage(QString(), QStringLiteral("App Permissions"), std::nullopt, content);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_page);
+    const HygienePageFrame frame = hygienePageFrame(*this, QStringLiteral("App Permissions"), m_check);
+    m_page = frame.page;
+    frame.column->addWidget(m_tiles);
+    frame.column->addWidget(m_unreadable);
+    frame.column->addWidget(m_list);
+    frame.column->addWidget(m_closing);
 
     const std::vector<QUrl> panes = {securityPanes::firewall(), securityPanes::fileVault(), securityPanes::security(),
                                      securityPanes::security()};
@@ -116,8 +107,7 @@ void FreigabenPage::refresh()
                                        state.freigabenScanning, shown.now);
     m_page->setWhen(m_when);
     m_page->setMeta(FreigabenRows::meta(report, shown.now));
-    m_check->setText(report ? QStringLiteral("Check Again") : QStringLiteral("Check"));
-    m_check->setEnabled(!state.freigabenScanning);
+    showCheck(*m_check, report.has_value(), state.freigabenScanning);
     m_tiles->setVisible(report.has_value());
     m_unreadable->setVisible(report && !report->readable);
     m_closing->setVisible(report.has_value());
