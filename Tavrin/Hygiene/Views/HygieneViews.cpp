@@ -13,11 +13,14 @@
 #include "Tavrin/Hygiene/ProcessSweep.h"
 #include "Tavrin/Hygiene/Views/AgentRightsPage.h"
 #include "Tavrin/Hygiene/Views/AutostartPage.h"
+#include "Tavrin/Hygiene/Views/CleanupPage.h"
 #include "Tavrin/Hygiene/Views/FleetMachinePage.h"
 #include "Tavrin/Hygiene/Views/FreigabenPage.h"
+#include "Tavrin/Hygiene/Views/LeftToClearList.h"
 #include "Tavrin/Hygiene/Views/MacAreasList.h"
 #include "Tavrin/Hygiene/Views/StillRunningList.h"
 #include "Tavrin/Hygiene/Views/StillRunningRows.h"
+#include "Tavrin/Lifecycle/CleanupStore.h"
 #include "Tavrin/MainWindow/CompositePage.h"
 #include "Tavrin/MainWindow/RefreshPlan.h"
 #include "Tavrin/Platform/NotificationCenter.h"
@@ -108,6 +111,21 @@ MainListEntry thisMacEntry(MainRegistry& registry, HygieneStore& hygiene, Doorma
     return entry;
 }
 
+// Left to Clear: the clean-up list's projects, the open traces counted beside it.
+MainListEntry leftToClearEntry(WibbeltStore& store, CleanupStore& cleanup)
+{
+    MainListEntry entry;
+    entry.widget = [&store, &cleanup]() -> QWidget* { return new LeftToClearList(store, cleanup); };
+    entry.rowCount = [&cleanup](const QDateTime&) { return qsizetype(cleanup.cleanupList().entries.size()); };
+    entry.text = [&cleanup](const QDateTime&) {
+        const int open = cleanup.cleanupList().openCount();
+        return ListText{open >= 1 ? std::optional(SidebarHint{QString::number(open), false}) : std::nullopt,
+                        std::nullopt};
+    };
+    entry.watch.slice(&CleanupStore::cleanupChanged);
+    return entry;
+}
+
 } // namespace
 
 void registerHygieneViews(MainRegistry& registry)
@@ -149,6 +167,11 @@ void registerHygieneViews(MainRegistry& registry)
     };
     registry.takeOverList(MainList::Laeuft, stillRunningEntry(store, doorman));
     registry.takeOverList(MainList::Mac, thisMacEntry(registry, hygiene, doorman));
+    CleanupStore& cleanup = registry.attachSlice<CleanupStore>();
+    registry.takeOverList(MainList::Abraeumen, leftToClearEntry(store, cleanup));
+    registry.addPage(RouteKind::Cleanup, [&store, &cleanup](const QString& path) -> QWidget* {
+        return new CleanupPage(store, cleanup, path);
+    });
     registry.addPage(RouteKind::FleetMachine, [&hygiene, &doorman](const QString& name) -> QWidget* {
         return new FleetMachinePage(hygiene, doorman, name);
     });

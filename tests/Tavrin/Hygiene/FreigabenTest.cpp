@@ -21,25 +21,25 @@ Q_DECLARE_METATYPE(std::optional<bool>)
 
 namespace {
 
-const QDateTime now = QDateTime(QDate(2026, 5, 20), QTime(12, 0), Qt::UTC);
+const QDateTime fzNow = QDateTime(QDate(2026, 5, 20), QTime(12, 0), Qt::UTC);
 
-Grant grant(const QString& service, const QString& client, std::optional<int> daysAgo = std::nullopt)
+Grant fzGrant(const QString& service, const QString& client, std::optional<int> daysAgo = std::nullopt)
 {
     Grant made{.service = service, .client = client};
     if (daysAgo)
-        made.granted = now.addDays(-*daysAgo);
+        made.granted = fzNow.addDays(-*daysAgo);
     return made;
 }
 
-App app(const QString& client, Origin origin, std::vector<Grant> grants, bool dormant = false)
+App fzApp(const QString& client, Origin origin, std::vector<Grant> grants, bool dormant = false)
 {
     return App{
         .client = client, .name = client, .origin = origin, .projectDormant = dormant, .grants = std::move(grants)};
 }
 
-const QString camera = QStringLiteral("kTCCServiceCamera");
-const QString allFiles = QStringLiteral("kTCCServiceSystemPolicyAllFiles");
-const QString accessibility = QStringLiteral("kTCCServiceAccessibility");
+const QString fzCamera = QStringLiteral("kTCCServiceCamera");
+const QString fzAllFiles = QStringLiteral("kTCCServiceSystemPolicyAllFiles");
+const QString fzAccessibility = QStringLiteral("kTCCServiceAccessibility");
 
 } // namespace
 
@@ -52,14 +52,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("explanation");
         QTest::addColumn<QString>("anchor");
-        QTest::newRow("far-reaching") << allFiles << "Full Disk Access"
+        QTest::newRow("far-reaching") << fzAllFiles << "Full Disk Access"
                                       << "may read any file — Mail, Messages and Photos too"
                                       << "Privacy_AllFiles";
         QTest::newRow("send input shares a pane") << "kTCCServicePostEvent"
                                                   << "Send Input"
                                                   << "may send key presses and clicks"
                                                   << "Privacy_Accessibility";
-        QTest::newRow("camera has no explanation") << camera << "Camera"
+        QTest::newRow("camera has no explanation") << fzCamera << "Camera"
                                                    << ""
                                                    << "Privacy_Camera";
         QTest::newRow("media library") << "kTCCServiceMediaLibrary"
@@ -89,7 +89,7 @@ private Q_SLOTS:
 
     void grantIdentity()
     {
-        Grant automation = grant(QStringLiteral("kTCCServiceAppleEvents"), QStringLiteral("org.a"));
+        Grant automation = fzGrant(QStringLiteral("kTCCServiceAppleEvents"), QStringLiteral("org.a"));
         QCOMPARE(automation.id(), QStringLiteral("kTCCServiceAppleEvents|org.a|"));
         automation.target = QStringLiteral("org.b");
         QCOMPARE(automation.id(), QStringLiteral("kTCCServiceAppleEvents|org.a|org.b"));
@@ -97,19 +97,20 @@ private Q_SLOTS:
 
     void groupsByReach()
     {
-        Grant userCamera = grant(camera, QStringLiteral("org.a"));
+        Grant userCamera = fzGrant(fzCamera, QStringLiteral("org.a"));
         Grant systemCamera = userCamera;
         systemCamera.system = true;
-        const auto groups = group({userCamera, grant(QStringLiteral("kTCCServiceMicrophone"), QStringLiteral("org.a")),
-                                   grant(accessibility, QStringLiteral("org.a")), systemCamera,
-                                   grant(allFiles, QStringLiteral("org.a")), grant(camera, QStringLiteral("org.b"))});
+        const auto groups = group(
+            {userCamera, fzGrant(QStringLiteral("kTCCServiceMicrophone"), QStringLiteral("org.a")),
+             fzGrant(fzAccessibility, QStringLiteral("org.a")), systemCamera,
+             fzGrant(fzAllFiles, QStringLiteral("org.a")), fzGrant(fzCamera, QStringLiteral("org.b"))});
         QCOMPARE(groups.size(), std::size_t(2));
         const std::vector<Grant>& a = groups.at(QStringLiteral("org.a"));
         QStringList order;
         for (const Grant& g : a)
             order << g.service + (g.system ? QStringLiteral("@system") : QString());
         QCOMPARE(order,
-                 (QStringList{allFiles, accessibility, camera, camera + QStringLiteral("@system"),
+                 (QStringList{fzAllFiles, fzAccessibility, fzCamera, fzCamera + QStringLiteral("@system"),
                               QStringLiteral("kTCCServiceMicrophone")}));
     }
 
@@ -149,18 +150,18 @@ private Q_SLOTS:
 
     void recentKeepsOnlyNewGrants()
     {
-        Report report{
-            .apps = {app(QStringLiteral("org.old"), Origin::programme, {grant(camera, "org.old", 3)}),
-                     app(QStringLiteral("org.a"), Origin::programme,
-                         {grant(camera, "org.a", 13), grant(allFiles, "org.a", 15), grant(accessibility, "org.a")}),
-                     app(QStringLiteral("org.new"), Origin::programme, {grant(camera, "org.new", 1)})}};
-        const std::vector<App> recent = report.recent(now, 14);
+        Report report{.apps = {fzApp(QStringLiteral("org.old"), Origin::programme, {fzGrant(fzCamera, "org.old", 3)}),
+                               fzApp(QStringLiteral("org.a"), Origin::programme,
+                                     {fzGrant(fzCamera, "org.a", 13), fzGrant(fzAllFiles, "org.a", 15),
+                                      fzGrant(fzAccessibility, "org.a")}),
+                               fzApp(QStringLiteral("org.new"), Origin::programme, {fzGrant(fzCamera, "org.new", 1)})}};
+        const std::vector<App> recent = report.recent(fzNow, 14);
         QCOMPARE(recent.size(), std::size_t(3));
         QCOMPARE(recent[0].client, QStringLiteral("org.new"));
         QCOMPARE(recent[1].client, QStringLiteral("org.old"));
         QCOMPARE(recent[2].client, QStringLiteral("org.a"));
         QCOMPARE(recent[2].grants.size(), std::size_t(1));
-        QCOMPARE(recent[2].grants[0].service, camera);
+        QCOMPARE(recent[2].grants[0].service, fzCamera);
     }
 
     void toReview_data()
@@ -171,17 +172,17 @@ private Q_SLOTS:
         QTest::newRow("firewall off alone") << std::vector<App>{} << std::optional(false) << 1;
         QTest::newRow("firewall unknown") << std::vector<App>{} << std::optional<bool>() << 0;
         QTest::newRow("dormant with a new far-reaching grant counts once")
-            << std::vector<App>{app("org.a", Origin::projekt, {grant(allFiles, "org.a", 1)}, true)}
+            << std::vector<App>{fzApp("org.a", Origin::projekt, {fzGrant(fzAllFiles, "org.a", 1)}, true)}
             << std::optional(true) << 1;
         QTest::newRow("new far-reaching grant")
-            << std::vector<App>{app("org.a", Origin::programme, {grant(accessibility, "org.a", 2)})}
+            << std::vector<App>{fzApp("org.a", Origin::programme, {fzGrant(fzAccessibility, "org.a", 2)})}
             << std::optional(true) << 1;
         QTest::newRow("new camera grant is no review")
-            << std::vector<App>{app("org.a", Origin::programme, {grant(camera, "org.a", 2)})} << std::optional(true)
-            << 0;
+            << std::vector<App>{fzApp("org.a", Origin::programme, {fzGrant(fzCamera, "org.a", 2)})}
+            << std::optional(true) << 0;
         QTest::newRow("gone and dormant apps")
-            << std::vector<App>{app("org.g", Origin::fehlt, {grant(camera, "org.g")}),
-                                app("org.d", Origin::projekt, {grant(camera, "org.d")}, true)}
+            << std::vector<App>{fzApp("org.g", Origin::fehlt, {fzGrant(fzCamera, "org.g")}),
+                                fzApp("org.d", Origin::projekt, {fzGrant(fzCamera, "org.d")}, true)}
             << std::optional(true) << 2;
     }
     void toReview()
@@ -191,7 +192,7 @@ private Q_SLOTS:
         QFETCH(std::optional<bool>, firewall);
         report.status.firewall = firewall;
         QFETCH(int, count);
-        QCOMPARE(report.toReview(now), count);
+        QCOMPARE(report.toReview(fzNow), count);
     }
 
     // Apps are located, named by their desktop entry, tied to the project they lie in, and
@@ -205,10 +206,10 @@ private Q_SLOTS:
                         "[Desktop Entry]\nName=Picture Viewer\nExec=viewer\n");
         const QString tool = home.filePath(QStringLiteral("w/beta/bin/capture"));
         test::writeFile(tool, "#!/bin/sh\n");
-        Grant pathGrant = grant(QStringLiteral("kTCCServiceScreenCapture"), tool);
+        Grant pathGrant = fzGrant(QStringLiteral("kTCCServiceScreenCapture"), tool);
         pathGrant.isPath = true;
         const std::vector<App> apps = Freigaben::apps(
-            {grant(camera, QStringLiteral("org.example.Viewer")), grant(camera, QStringLiteral("org.gone.App")),
+            {fzGrant(fzCamera, QStringLiteral("org.example.Viewer")), fzGrant(fzCamera, QStringLiteral("org.gone.App")),
              pathGrant},
             home.path(),
             {{QStringLiteral("beta"), home.filePath(QStringLiteral("w/beta")), true, QStringLiteral("Park")}});

@@ -1,3 +1,4 @@
+#include "common/Locations.h"
 #include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/HelperServer.h"
 #include "tests/support/PrivateSessionBus.h"
@@ -117,6 +118,44 @@ private Q_SLOTS:
                  "the machine's page is not shown");
         QVERIFY(app.snapshot().value(u"fleet.machines"_qs).startsWith(u"mini:"_qs));
         QVERIFY(!m_flow->screenshot(u"this-computer-security-fleet"_qs).isNull());
+        QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
+    }
+
+    // Left to Clear lists a project's traces from the clean-up file; ticking the last one off
+    // clears it.
+    void leftToClearTicksATraceOff()
+    {
+        RunningApp& app = m_flow->prepare(RunningApp::Options{.repositories = {u"shop"_qs}});
+        const QString shop = app.projectPath(u"shop"_qs);
+        const QString file = locations::supportDir() + u"/cleanup.json"_qs;
+        test::writeFile(file,
+                        R"j({"entries":[{"projectName":"shop","projectPath":")j" + shop.toUtf8()
+                            + R"j(","foreign":false,"traces":[{"provider":"Fly.io","detail":"App shop-api",)j"
+                              R"j("ref":"shop-api","action":"Delete the app and its volumes",)j"
+                              "\"link\":\"https://fly.io/apps/shop-api\",\"command\":\"fly apps destroy shop-api\"}]}]}");
+        QVERIFY2(app.start(), qPrintable(app.error()));
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"abraeumen"_qs}, {u"select"_qs, u"clean:"_qs + shop}}).success);
+        const auto row = app.waitForNode(
+            [](const UITopologyNode& node) {
+                return node.role == u"item"_qs && node.label && node.label->startsWith(u"Fly.io: App shop-api"_qs);
+            },
+            20000);
+        QVERIFY2(row, "the trace is not on the project's clean-up page");
+        QVERIFY(!m_flow->screenshot(u"left-to-clear"_qs).isNull());
+        std::optional<UITopologyNode> done;
+        for (const UITopologyNode& node : app.topology()) {
+            const int y = node.metadata.value(u"y"_qs).toInt();
+            const int top = row->metadata.value(u"y"_qs).toInt();
+            if (node.role == u"button"_qs && node.label == u"Done"_qs && y >= top
+                && y < top + row->metadata.value(u"h"_qs).toInt())
+                done = node;
+        }
+        QVERIFY2(done, "the trace offers no Done");
+        QVERIFY(app.click(*done));
+        QVERIFY2(app.waitForNode([](const UITopologyNode& node) { return node.label == u"All cleared."_qs; }, 10000),
+                 "the page did not clear");
+        QTRY_VERIFY_WITH_TIMEOUT(test::readFile(file).contains("\"resolved\""), 10000);
+        QVERIFY(!m_flow->screenshot(u"left-to-clear-cleared"_qs).isNull());
         QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
     }
 

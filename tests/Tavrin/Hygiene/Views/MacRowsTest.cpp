@@ -17,10 +17,10 @@ Q_DECLARE_METATYPE(tavrin::Freigaben::Report)
 
 namespace {
 
-const QDateTime now = QDateTime(QDate(2026, 5, 20), QTime(12, 0), Qt::UTC);
+const QDateTime mrNow = QDateTime(QDate(2026, 5, 20), QTime(12, 0), Qt::UTC);
 
 // "title | subtitle | trailing" with the mark's colour name, for whole-row comparisons.
-QString shown(const ListRow& row)
+QString mrShown(const ListRow& row)
 {
     QString mark = QStringLiteral("none");
     if (const QColor* color = row.mark ? row.mark->statusColor() : nullptr)
@@ -31,7 +31,7 @@ QString shown(const ListRow& row)
     return row.title + u" | " + row.subtitle + u" | " + row.trailing + u" | " + mark;
 }
 
-Freigaben::Report report(int grants, int apps, int dormant, Status status, bool readable = true)
+Freigaben::Report mrReport(int grants, int apps, int dormant, Status status, bool readable = true)
 {
     Freigaben::Report made{.readable = readable, .status = status};
     for (int i = 0; i < apps; ++i) {
@@ -52,33 +52,34 @@ class MacRowsTest final : public QObject {
 private Q_SLOTS:
     void beforeTheFirstScan()
     {
-        const std::vector<ListRow> rows = MacRows::security({.now = now});
-        QCOMPARE(rows.size(), std::size_t(3)); // no status rows without a report
-        QCOMPARE(shown(rows[0]), u"App Permissions | What may each app do? One click checks. |  | none"_qs);
-        QCOMPARE(shown(rows[1]), u"Agent Permissions | What may Claude Code and Codex do without asking? |  | none"_qs);
-        QCOMPARE(shown(rows[2]), u"Autostart | What starts in the background on its own? |  | none"_qs);
+        const std::vector<ListRow> rows = MacRows::security({.now = mrNow});
+        QCOMPARE(rows.size(), std::size_t(3)); // no status rows without a mrReport
+        QCOMPARE(mrShown(rows[0]), u"App Permissions | What may each app do? One click checks. |  | none"_qs);
+        QCOMPARE(mrShown(rows[1]),
+                 u"Agent Permissions | What may Claude Code and Codex do without asking? |  | none"_qs);
+        QCOMPARE(mrShown(rows[2]), u"Autostart | What starts in the background on its own? |  | none"_qs);
         QCOMPARE(rows[0].route, u"sec:freigaben"_qs);
-        QCOMPARE(MacRows::security({.scanning = true, .now = now})[0].subtitle, u"checking …"_qs);
+        QCOMPARE(MacRows::security({.scanning = true, .now = mrNow})[0].subtitle, u"checking …"_qs);
     }
 
     void permissionsAndStatus_data()
     {
-        QTest::addColumn<Freigaben::Report>("report");
+        QTest::addColumn<Freigaben::Report>("mrReport");
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("unreadable, firewall on")
-            << report(0, 0, 0, {std::nullopt, std::nullopt, std::nullopt, true}, false)
+            << mrReport(0, 0, 0, {std::nullopt, std::nullopt, std::nullopt, true}, false)
             << QStringList{u"App Permissions | not readable without Full Disk Access | ok | green"_qs,
                            u"Firewall | filters incoming connections | on | green"_qs,
                            u"FileVault | unknown |  | none"_qs,
                            u"System Protection and Gatekeeper | unknown |  | none"_qs};
         QTest::newRow("dormant app, firewall off, SIP off")
-            << report(12, 5, 1, {true, false, std::nullopt, false})
+            << mrReport(12, 5, 1, {true, false, std::nullopt, false})
             << QStringList{u"App Permissions | 12 permissions in 5 apps · 1 of dormant projects | 2 to review | red"_qs,
                            u"Firewall | off — incoming connections are not filtered | off | red"_qs,
                            u"FileVault | the disk is encrypted | on | green"_qs,
                            u"System Protection and Gatekeeper | SIP off · Gatekeeper on | off | red"_qs};
         QTest::newRow("SIP unknown, Gatekeeper on")
-            << report(1, 1, 0, {std::nullopt, std::nullopt, true, true})
+            << mrReport(1, 1, 0, {std::nullopt, std::nullopt, true, true})
             << QStringList{u"App Permissions | 1 permissions in 1 apps | ok | green"_qs,
                            u"Firewall | filters incoming connections | on | green"_qs,
                            u"FileVault | unknown |  | none"_qs,
@@ -86,13 +87,13 @@ private Q_SLOTS:
     }
     void permissionsAndStatus()
     {
-        QFETCH(Freigaben::Report, report);
+        QFETCH(Freigaben::Report, mrReport);
         QFETCH(QStringList, rows);
         QStringList texts;
-        const std::vector<ListRow> made = MacRows::security({.freigaben = report, .now = now});
+        const std::vector<ListRow> made = MacRows::security({.freigaben = mrReport, .now = mrNow});
         for (const ListRow& row : made)
             if (row.title != u"Agent Permissions" && row.title != u"Autostart")
-                texts << shown(row);
+                texts << mrShown(row);
         QCOMPARE(texts, rows);
         QVERIFY(!made.back().selectable()); // a status row opens its setting, it is never selected
         QCOMPARE(made.back().key, u"pane:x-apple.systempreferences:com.apple.settings.PrivacySecurity.extension"_qs);
@@ -105,10 +106,10 @@ private Q_SLOTS:
                                  AgentRights::Level::riskant, AgentRights::Level::riskant, AgentRights::Level::normal})
             source.rules.push_back({.text = u"r"_qs, .level = level});
         AgentRights::Report rights{.sources = {source}};
-        QCOMPARE(shown(MacRows::security({.agentRights = rights, .now = now})[1]),
+        QCOMPARE(mrShown(MacRows::security({.agentRights = rights, .now = mrNow})[1]),
                  u"Agent Permissions | 6 “always allow” rules in 1 files · 2 allow everything | 2 broad | red"_qs);
         rights.sources[0].rules.erase(rights.sources[0].rules.begin(), rights.sources[0].rules.begin() + 2);
-        QCOMPARE(shown(MacRows::security({.agentRights = rights, .now = now})[1]),
+        QCOMPARE(mrShown(MacRows::security({.agentRights = rights, .now = mrNow})[1]),
                  u"Agent Permissions | 4 “always allow” rules in 1 files | 3 risky | orange"_qs);
     }
 
@@ -168,7 +169,7 @@ private Q_SLOTS:
         QFETCH(std::vector<Line>, security);
         QVERIFY(FleetPageLines::rightNow(machine) == rightNow);
         QVERIFY(FleetPageLines::security(machine) == security);
-        QCOMPARE(FleetPageLines::when(machine, now), u"not measured yet"_qs);
+        QCOMPARE(FleetPageLines::when(machine, mrNow), u"not measured yet"_qs);
     }
 };
 
