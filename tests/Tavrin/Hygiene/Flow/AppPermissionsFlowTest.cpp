@@ -86,14 +86,7 @@ private Q_SLOTS:
         QCOMPARE(app.snapshot().value(u"freigaben.apps"_qs), u"1"_qs);
         QVERIFY(!m_flow->screenshot(u"app-permissions"_qs).isNull());
 
-        std::optional<UITopologyNode> revoke;
-        for (const UITopologyNode& node : app.topology()) {
-            const int y = node.metadata.value(u"y"_qs).toInt();
-            const int top = row->metadata.value(u"y"_qs).toInt();
-            if (node.role == u"button"_qs && node.label == u"Revoke…"_qs && y >= top
-                && y < top + row->metadata.value(u"h"_qs).toInt())
-                revoke = node;
-        }
+        const std::optional<UITopologyNode> revoke = test::buttonInRow(app, *row, u"Revoke…"_qs);
         QVERIFY2(revoke, "the app's row offers no revoking");
         QVERIFY(app.click(*revoke));
         const auto confirm = app.waitForNode(test::labelled(u"button"_qs, u"Revoke"_qs));
@@ -128,11 +121,12 @@ private Q_SLOTS:
         RunningApp& app = m_flow->prepare(RunningApp::Options{.repositories = {u"shop"_qs}});
         const QString shop = app.projectPath(u"shop"_qs);
         const QString file = locations::supportDir() + u"/cleanup.json"_qs;
-        test::writeFile(file,
-                        R"j({"entries":[{"projectName":"shop","projectPath":")j" + shop.toUtf8()
-                            + R"j(","foreign":false,"traces":[{"provider":"Fly.io","detail":"App shop-api",)j"
-                              R"j("ref":"shop-api","action":"Delete the app and its volumes",)j"
-                              "\"link\":\"https://fly.io/apps/shop-api\",\"command\":\"fly apps destroy shop-api\"}]}]}");
+        test::writeFile(
+            file,
+            R"j({"entries":[{"projectName":"shop","projectPath":")j" + shop.toUtf8()
+                + R"j(","foreign":false,"traces":[{"provider":"Fly.io","detail":"App shop-api",)j"
+                  R"j("ref":"shop-api","action":"Delete the app and its volumes",)j"
+                  "\"link\":\"https://fly.io/apps/shop-api\",\"command\":\"fly apps destroy shop-api\"}]}]}");
         QVERIFY2(app.start(), qPrintable(app.error()));
         QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"abraeumen"_qs}, {u"select"_qs, u"clean:"_qs + shop}}).success);
         const auto row = app.waitForNode(
@@ -142,14 +136,7 @@ private Q_SLOTS:
             20000);
         QVERIFY2(row, "the trace is not on the project's clean-up page");
         QVERIFY(!m_flow->screenshot(u"left-to-clear"_qs).isNull());
-        std::optional<UITopologyNode> done;
-        for (const UITopologyNode& node : app.topology()) {
-            const int y = node.metadata.value(u"y"_qs).toInt();
-            const int top = row->metadata.value(u"y"_qs).toInt();
-            if (node.role == u"button"_qs && node.label == u"Done"_qs && y >= top
-                && y < top + row->metadata.value(u"h"_qs).toInt())
-                done = node;
-        }
+        const std::optional<UITopologyNode> done = test::buttonInRow(app, *row, u"Done"_qs);
         QVERIFY2(done, "the trace offers no Done");
         QVERIFY(app.click(*done));
         QVERIFY2(app.waitForNode([](const UITopologyNode& node) { return node.label == u"All cleared."_qs; }, 10000),
