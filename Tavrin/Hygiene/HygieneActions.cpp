@@ -3,6 +3,7 @@
 #include "Tavrin/Doorman/DoormanPageTexts.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Hygiene/HygieneStore.h"
+#include "Tavrin/Lifecycle/CleanupStore.h"
 #include "Tavrin/MainWindow/ActionParameters.h"
 #include "Tavrin/MainWindow/SnapshotText.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -152,6 +153,8 @@ void writeKeys(QMap<QString, QString>& s, const WibbeltStore& store, const QDate
         writeRunning(s, doorman->state().running);
     if (hygiene && doorman)
         writeFleet(s, hygiene->state().fleet, doorman->state().fleetLeitstand);
+    if (const auto* cleanup = store.findSlice<CleanupStore>())
+        s[QStringLiteral("cleanup.open")] = SnapshotText::number(cleanup->cleanupList().openCount());
 }
 
 } // namespace

@@ -44,13 +44,13 @@ struct DockerSweep {
 
 // Removes the Docker work of the traces, last to first, each trace replaced by what is left of
 // it. Blocking.
-DockerSweep sweepDocker(std::vector<CloudTrace> traces, bool volumes)
+DockerSweep sweepDocker(std::vector<CloudTrace> traces, bool volumes, const QString& projectPath)
 {
     DockerSweep sweep;
     for (std::size_t i = traces.size(); i-- > 0;) {
         if (!CloudTraceScanner::hasDockerWork(traces[i]))
             continue;
-        CloudTraceScanner::DockerRemoval removal = CloudTraceScanner::removeDocker(traces[i], volumes);
+        CloudTraceScanner::DockerRemoval removal = CloudTraceScanner::removeDocker(traces[i], volumes, projectPath);
         sweep.notes << removal.note;
         if (removal.left)
             traces[i] = std::move(*removal.left);
@@ -490,14 +490,14 @@ QCoro::Task<> LifecycleStore::deleteProject(DeletePlan plan)
     };
     // An own fork was confirmed by GitHub when the confirmation opened; the project's own
     // repository is asked about again now.
-    const std::function<Deletion()> remove = [path = found->path, githubUrl, confirm = !plan.ownFork,
-                                              me = config.githubUsername, orgs = config.githubOrgs,
-                                              traces = std::move(plan.traces), volumes = plan.removeVolumes,
-                                              removeDocker] {
-        Deletion deletion{deleteConfirmed(path, githubUrl, confirm, me, orgs), {}};
-        deletion.docker = deletion.outcome.ok && removeDocker ? sweepDocker(traces, volumes) : DockerSweep{traces, {}};
-        return deletion;
-    };
+    const std::function<Deletion()> remove =
+        [path = found->path, githubUrl, confirm = !plan.ownFork, me = config.githubUsername, orgs = config.githubOrgs,
+         traces = std::move(plan.traces), volumes = plan.removeVolumes, removeDocker] {
+            Deletion deletion{deleteConfirmed(path, githubUrl, confirm, me, orgs), {}};
+            deletion.docker = deletion.outcome.ok && removeDocker ? sweepDocker(traces, volumes, path)
+                                                                  : DockerSweep{traces, {}};
+            return deletion;
+        };
     const Deletion deletion = co_await runOnIoPool(remove);
     if (!self)
         co_return;

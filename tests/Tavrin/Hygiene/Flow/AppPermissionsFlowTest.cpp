@@ -135,6 +135,7 @@ private Q_SLOTS:
             },
             20000);
         QVERIFY2(row, "the trace is not on the project's clean-up page");
+        QCOMPARE(app.snapshot().value(u"cleanup.open"_qs), u"1"_qs);
         QVERIFY(!m_flow->screenshot(u"left-to-clear"_qs).isNull());
         const std::optional<UITopologyNode> done = test::buttonInRow(app, *row, u"Done"_qs);
         QVERIFY2(done, "the trace offers no Done");
@@ -142,6 +143,7 @@ private Q_SLOTS:
         QVERIFY2(app.waitForNode([](const UITopologyNode& node) { return node.label == u"All cleared."_qs; }, 10000),
                  "the page did not clear");
         QTRY_VERIFY_WITH_TIMEOUT(test::readFile(file).contains("\"resolved\""), 10000);
+        QCOMPARE(app.snapshot().value(u"cleanup.open"_qs), u"0"_qs);
         QVERIFY(!m_flow->screenshot(u"left-to-clear-cleared"_qs).isNull());
         QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
     }
