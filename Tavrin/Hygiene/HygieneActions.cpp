@@ -62,6 +62,26 @@ QCoro::Task<ActionResult> fleetScan(WibbeltStore* store)
     co_return ActionResult::ok(QStringLiteral("%1 machines").arg(fleet->machines.size()));
 }
 
+// The end-of-day review asked for, built on what runs now.
+QCoro::Task<ActionResult> eveningCheck(WibbeltStore* store)
+{
+    QPointer<DoormanStore> doorman = store->findSlice<DoormanStore>();
+    if (!doorman)
+        co_return ActionResult::failed(QStringLiteral("no doorman"));
+    doorman->setEveningRequested(true);
+    QCoro::Task<> running = doorman->refreshRunning();
+    co_await running;
+    if (!doorman)
+        co_return ActionResult::failed(QStringLiteral("the doorman has gone"));
+    QCoro::Task<> evening = doorman->checkEvening();
+    co_await evening;
+    if (!doorman)
+        co_return ActionResult::failed(QStringLiteral("the doorman has gone"));
+    const std::optional<Feierabend::Report>& report = doorman->state().eveningReport;
+    co_return ActionResult::ok(QString::number(report ? qsizetype(report->open().size()) : 0)
+                               + QStringLiteral(" open"));
+}
+
 // Everything running for one project, stopped.
 QCoro::Task<ActionResult> stopRunning(WibbeltStore* store, QMap<QString, QString> parameters)
 {
@@ -85,6 +105,7 @@ std::map<QString, BridgeAction> all(WibbeltStore& store)
         {QStringLiteral("freigabenScan"), {ActionClass::reads, [reached](auto) { return freigabenScan(reached); }}},
         {QStringLiteral("runningRefresh"), {ActionClass::reads, [reached](auto) { return runningRefresh(reached); }}},
         {QStringLiteral("fleetScan"), {ActionClass::reads, [reached](auto) { return fleetScan(reached); }}},
+        {QStringLiteral("eveningCheck"), {ActionClass::reads, [reached](auto) { return eveningCheck(reached); }}},
         {QStringLiteral("stopRunning"),
          {ActionClass::destructive,
           [reached](QMap<QString, QString> parameters) { return stopRunning(reached, std::move(parameters)); }}},

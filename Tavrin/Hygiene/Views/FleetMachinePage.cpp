@@ -1,6 +1,7 @@
 #include "Tavrin/Hygiene/Views/FleetMachinePage.h"
 
 #include "Tavrin/DesignKit/DetailPage.h"
+#include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/PageHeading.h"
 #include "Tavrin/DesignKit/PageLine.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"

@@ -14,6 +14,7 @@
 #include "Tavrin/Hygiene/Views/AgentRightsPage.h"
 #include "Tavrin/Hygiene/Views/AutostartPage.h"
 #include "Tavrin/Hygiene/Views/CleanupPage.h"
+#include "Tavrin/Hygiene/Views/EveningList.h"
 #include "Tavrin/Hygiene/Views/FleetMachinePage.h"
 #include "Tavrin/Hygiene/Views/FreigabenPage.h"
 #include "Tavrin/Hygiene/Views/LeftToClearList.h"
@@ -24,12 +25,14 @@
 #include "Tavrin/MainWindow/CompositePage.h"
 #include "Tavrin/MainWindow/RefreshPlan.h"
 #include "Tavrin/Platform/NotificationCenter.h"
+#include "Tavrin/Platform/ReEntryActions.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Locations.h"
 #include "common/WibbeltLogger.h"
 
 #include <QApplication>
+#include <QPointer>
 
 namespace tavrin {
 
@@ -126,6 +129,34 @@ MainListEntry leftToClearEntry(WibbeltStore& store, CleanupStore& cleanup)
     return entry;
 }
 
+// End of Day: the doorman's report as a list. Showing it asks for the review and, with a report
+// older than five minutes, checks what runs and then the evening again.
+MainListEntry eveningEntry(MainRegistry& registry, DoormanStore& doorman)
+{
+    WibbeltStore& store = registry.store();
+    const MainListEntry* planned = registry.list(MainList::Feierabend);
+    MainListEntry entry = planned ? *planned : MainListEntry{};
+    entry.widget = [&store, &doorman]() -> QWidget* {
+        return new EveningList(store, doorman, &ReEntryActions::startAgent);
+    };
+    entry.rowCount = [&doorman](const QDateTime&) {
+        const std::optional<Feierabend::Report>& report = doorman.state().eveningReport;
+        return report ? qsizetype(report->entries.size()) : 0;
+    };
+    entry.shown = [&doorman] {
+        doorman.setEveningRequested(true);
+        const std::optional<Feierabend::Report>& report = doorman.state().eveningReport;
+        if (report && report->at.secsTo(QDateTime::currentDateTimeUtc()) <= 300)
+            return;
+        [](QPointer<DoormanStore> slice) -> QCoro::Task<> {
+            co_await slice->refreshRunning();
+            if (slice)
+                co_await slice->checkEvening();
+        }(&doorman);
+    };
+    return entry;
+}
+
 } // namespace
 
 void registerHygieneViews(MainRegistry& registry)
@@ -166,6 +197,7 @@ void registerHygieneViews(MainRegistry& registry)
         return FleetStatus::leitstandURL(brain, stop);
     };
     registry.takeOverList(MainList::Laeuft, stillRunningEntry(store, doorman));
+    registry.takeOverList(MainList::Feierabend, eveningEntry(registry, doorman));
     registry.takeOverList(MainList::Mac, thisMacEntry(registry, hygiene, doorman));
     CleanupStore& cleanup = registry.attachSlice<CleanupStore>();
     registry.takeOverList(MainList::Abraeumen, leftToClearEntry(store, cleanup));

@@ -148,6 +148,26 @@ private Q_SLOTS:
         QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
     }
 
+    // End of Day, shown and checked through the bridge: the list says what the day left; with
+    // no project touched today, so.
+    void endOfDayIsChecked()
+    {
+        RunningApp& app = m_flow->prepare(RunningApp::Options{.repositories = {u"shop"_qs}});
+        QVERIFY2(app.start(), qPrintable(app.error()));
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"feierabend"_qs}}).success);
+        const ActionResult checked = app.action(u"eveningCheck"_qs);
+        QVERIFY2(checked.success, qPrintable(checked.message));
+        QCOMPARE(checked.message, u"0 open"_qs);
+        QVERIFY2(app.waitForNode(
+                     [](const UITopologyNode& node) {
+                         return node.label && node.label->startsWith(u"You haven’t touched any project today."_qs);
+                     },
+                     20000),
+                 "the list does not say that nothing was touched");
+        QVERIFY(!m_flow->screenshot(u"end-of-day"_qs).isNull());
+        QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
+    }
+
 private:
     std::unique_ptr<test::HelperServer> m_store;
     std::unique_ptr<BridgeFlowFixture> m_flow;
