@@ -11,7 +11,9 @@
 #include "common/RunOnIoPool.h"
 #include "common/Text.h"
 #include "common/WibbeltLogger.h"
+#include "portfolio-library/Portfolio.h"
 
+#include <QFileInfo>
 #include <QPointer>
 
 namespace tavrin {
@@ -207,6 +209,37 @@ QCoro::Task<> HygieneStore::refreshFleet()
         co_return;
     m_state.fleet = std::move(fleet);
     Q_EMIT fleetChanged();
+}
+
+QCoro::Task<> HygieneStore::searchFoldersWithoutGit()
+{
+    QStringList roots;
+    for (const WatchFolder& folder : m_store.state().config.watchedFolders)
+        roots << folder.path;
+    std::function<QStringList()> search = [roots] {
+        QStringList found;
+        for (const QString& root : roots)
+            found += Portfolio::foldersWithoutGit(root);
+        return found;
+    };
+    QPointer self(this);
+    QStringList found = co_await runOnIoPool(std::move(search));
+    if (!self)
+        co_return;
+    m_state.foldersWithoutGit = std::move(found);
+    m_state.foldersSearched = true;
+    Q_EMIT foldersWithoutGitChanged();
+}
+
+QCoro::Task<std::optional<QDateTime>> HygieneStore::modifiedAt(QString path)
+{
+    std::function<std::optional<QDateTime>()> read = [path]() -> std::optional<QDateTime> {
+        const QFileInfo folder(path);
+        if (!folder.exists() || !folder.lastModified().isValid())
+            return std::nullopt;
+        return folder.lastModified().toUTC();
+    };
+    co_return co_await runOnIoPool(std::move(read));
 }
 
 } // namespace tavrin

@@ -33,6 +33,8 @@ struct HygieneState {
     std::optional<Freigaben::Report> freigaben; // the apps' permissions, with the protections
     bool freigabenScanning = false;
     std::optional<FleetReport> fleet; // the other machines; none without a readable fleet folder
+    QStringList foldersWithoutGit; // in the watch folders, as the last search found them
+    bool foldersSearched = false;
 };
 
 // What the slice reads of the machine and of its neighbours; tests hand in their own.
@@ -76,10 +78,15 @@ public:
     QCoro::Task<> undoAgentRemoval(AgentRights::Removal removal);
     QCoro::Task<> revokeFreigaben(Freigaben::App app, QStringList services);
     QCoro::Task<> refreshFleet();
+    // The folders in the watch folders (enabled or not, in their order) that hold no repository.
+    QCoro::Task<> searchFoldersWithoutGit();
+    // The folder's own modification date; none when it cannot be read.
+    QCoro::Task<std::optional<QDateTime>> modifiedAt(QString path);
 
 Q_SIGNALS:
     void permissionsChanged(); // the reports, the removals, or whether a scan runs
     void fleetChanged();
+    void foldersWithoutGitChanged();
 
 private:
     WibbeltStore& m_store;

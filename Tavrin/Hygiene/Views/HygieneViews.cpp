@@ -19,6 +19,8 @@
 #include "Tavrin/Hygiene/Views/FreigabenPage.h"
 #include "Tavrin/Hygiene/Views/LeftToClearList.h"
 #include "Tavrin/Hygiene/Views/MacAreasList.h"
+#include "Tavrin/Hygiene/Views/OhneGitList.h"
+#include "Tavrin/Hygiene/Views/OhneGitPage.h"
 #include "Tavrin/Hygiene/Views/StillRunningList.h"
 #include "Tavrin/Hygiene/Views/StillRunningRows.h"
 #include "Tavrin/Lifecycle/CleanupStore.h"
@@ -157,6 +159,19 @@ MainListEntry eveningEntry(MainRegistry& registry, DoormanStore& doorman)
     return entry;
 }
 
+// Without Git: searched afresh at each showing.
+MainListEntry ohneGitEntry(MainRegistry& registry, HygieneStore& hygiene)
+{
+    WibbeltStore& store = registry.store();
+    const MainListEntry* planned = registry.list(MainList::OhneGit);
+    MainListEntry entry = planned ? *planned : MainListEntry{};
+    entry.widget = [&store, &hygiene]() -> QWidget* { return new OhneGitList(store, hygiene); };
+    entry.rowCount = [&hygiene](const QDateTime&) { return qsizetype(hygiene.state().foldersWithoutGit.size()); };
+    entry.shown = [&hygiene] { hygiene.searchFoldersWithoutGit(); };
+    entry.watch.slice(&HygieneStore::foldersWithoutGitChanged);
+    return entry;
+}
+
 } // namespace
 
 void registerHygieneViews(MainRegistry& registry)
@@ -199,6 +214,10 @@ void registerHygieneViews(MainRegistry& registry)
     registry.takeOverList(MainList::Laeuft, stillRunningEntry(store, doorman));
     registry.takeOverList(MainList::Feierabend, eveningEntry(registry, doorman));
     registry.takeOverList(MainList::Mac, thisMacEntry(registry, hygiene, doorman));
+    registry.takeOverList(MainList::OhneGit, ohneGitEntry(registry, hygiene));
+    registry.addPage(RouteKind::OhneGit, [&store, &hygiene](const QString& path) -> QWidget* {
+        return new OhneGitPage(store, hygiene, path);
+    });
     CleanupStore& cleanup = registry.attachSlice<CleanupStore>();
     registry.takeOverList(MainList::Abraeumen, leftToClearEntry(store, cleanup));
     registry.addPage(RouteKind::Cleanup, [&store, &cleanup](const QString& path) -> QWidget* {

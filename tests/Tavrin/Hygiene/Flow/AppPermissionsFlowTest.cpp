@@ -8,6 +8,7 @@
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -165,6 +166,33 @@ private Q_SLOTS:
                      20000),
                  "the list does not say that nothing was touched");
         QVERIFY(!m_flow->screenshot(u"end-of-day"_qs).isNull());
+        QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
+    }
+
+    // Without Git lists a plain folder of the watch folder and opens its page.
+    void withoutGitListsAPlainFolder()
+    {
+        RunningApp& app = m_flow->prepare(RunningApp::Options{.repositories = {u"shop"_qs}});
+        const QString notes = QFileInfo(app.projectPath(u"shop"_qs)).path() + u"/notes"_qs;
+        test::writeFile(notes + u"/todo.txt"_qs, "x\n");
+        QVERIFY2(app.start(), qPrintable(app.error()));
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"ohneGit"_qs}}).success);
+        const auto row = app.waitForNode(
+            [](const UITopologyNode& node) {
+                return node.role == u"item"_qs && node.label && node.label->startsWith(u"notes"_qs);
+            },
+            20000);
+        QVERIFY2(row, "the plain folder is not listed");
+        QVERIFY(app.click(*row));
+        QVERIFY2(app.waitForNode(
+                     [](const UITopologyNode& node) {
+                         return node.label && node.label->startsWith(u"This folder has no Git history"_qs);
+                     },
+                     10000),
+                 "the folder's page is not shown");
+        QVERIFY(app.waitForNode(
+            [](const UITopologyNode& node) { return node.label && node.label->startsWith(u"changed "_qs); }, 10000));
+        QVERIFY(!m_flow->screenshot(u"without-git"_qs).isNull());
         QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
     }
 
