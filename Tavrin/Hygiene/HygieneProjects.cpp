@@ -24,4 +24,12 @@ std::vector<AgentRights::Project> of(const std::vector<SteeringItem>& items, con
     return projects;
 }
 
+QStringList watchFolderPaths(const std::vector<WatchFolder>& folders)
+{
+    QStringList paths;
+    for (const WatchFolder& folder : folders)
+        paths << folder.path;
+    return paths;
+}
+
 } // namespace tavrin::HygieneProjects

@@ -3,6 +3,7 @@
 #include "Tavrin/Hygiene/FreigabenApps.h"
 #include "Tavrin/Hygiene/FreigabenServices.h"
 #include "Tavrin/Hygiene/HygieneLog.h"
+#include "Tavrin/Hygiene/HygieneProjects.h"
 #include "Tavrin/Hygiene/PermissionStore.h"
 #include "Tavrin/Hygiene/PrivacyDatabase.h"
 #include "Tavrin/Platform/DesktopOpener.h"
@@ -213,9 +214,7 @@ QCoro::Task<> HygieneStore::refreshFleet()
 
 QCoro::Task<> HygieneStore::searchFoldersWithoutGit()
 {
-    QStringList roots;
-    for (const WatchFolder& folder : m_store.state().config.watchedFolders)
-        roots << folder.path;
+    const QStringList roots = HygieneProjects::watchFolderPaths(m_store.state().config.watchedFolders);
     std::function<QStringList()> search = [roots] {
         QStringList found;
         for (const QString& root : roots)

@@ -4,6 +4,7 @@
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/PageHeading.h"
 #include "Tavrin/DesignKit/RowListView.h"
+#include "Tavrin/Hygiene/HygieneProjects.h"
 #include "Tavrin/Hygiene/Views/CleanupRows.h"
 #include "Tavrin/Hygiene/Views/HygieneProse.h"
 #include "Tavrin/Lifecycle/CleanupStore.h"
@@ -19,24 +20,13 @@
 
 namespace tavrin {
 
-namespace {
-
-QStringList watchFolders(const WibbeltStore& store)
-{
-    QStringList folders;
-    for (const WatchFolder& folder : store.state().config.watchedFolders)
-        folders << folder.path;
-    return folders;
-}
-
-} // namespace
-
 CleanupPage::CleanupPage(WibbeltStore& store, CleanupStore& cleanup, QString path, QWidget* parent)
     : QWidget(parent),
       m_store(store),
       m_cleanup(cleanup),
       m_path(std::move(path)),
-      m_allowed(CleanupRows::insideWatchFolder(m_path, watchFolders(store))),
+      m_allowed(CleanupRows::insideWatchFolder(m_path,
+                                               HygieneProjects::watchFolderPaths(store.state().config.watchedFolders))),
       m_foreign(hygieneProse(QStringLiteral("Foreign repo — it may not be yours: check only, do not delete."))),
       m_heading(new PageHeading(QStringLiteral("Left behind outside the folder"))),
       m_list(new RowListView),

@@ -3,6 +3,7 @@
 #include "Tavrin/DesignKit/DetailPage.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
+#include "Tavrin/Hygiene/HygieneProjects.h"
 #include "Tavrin/Hygiene/HygieneStore.h"
 #include "Tavrin/Hygiene/Views/CleanupRows.h"
 #include "Tavrin/Hygiene/Views/HygieneProse.h"
@@ -20,14 +21,6 @@
 namespace tavrin {
 
 namespace {
-
-QStringList watchFolderPaths(const WibbeltStore& store)
-{
-    QStringList folders;
-    for (const WatchFolder& folder : store.state().config.watchedFolders)
-        folders << folder.path;
-    return folders;
-}
 
 QCoro::Task<> readDate(QPointer<OhneGitPage> page, QPointer<HygieneStore> hygiene, QString path,
                        std::function<void(std::optional<QDateTime>)> show)
@@ -47,7 +40,8 @@ OhneGitPage::OhneGitPage(WibbeltStore& store, HygieneStore& hygiene, QString pat
       m_store(store),
       m_hygiene(hygiene),
       m_path(std::move(path)),
-      m_allowed(CleanupRows::insideWatchFolder(m_path, watchFolderPaths(store))),
+      m_allowed(CleanupRows::insideWatchFolder(m_path,
+                                               HygieneProjects::watchFolderPaths(store.state().config.watchedFolders))),
       m_show(new LinkButton(PlatformText::shown(QStringLiteral("Show in Finder"))))
 {
     setObjectName(QStringLiteral("ohneGitPage"));
