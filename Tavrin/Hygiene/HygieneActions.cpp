@@ -3,6 +3,7 @@
 #include "Tavrin/Doorman/DoormanPageTexts.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Hygiene/HygieneStore.h"
+#include "Tavrin/Hygiene/LoadStore.h"
 #include "Tavrin/Lifecycle/CleanupStore.h"
 #include "Tavrin/MainWindow/ActionParameters.h"
 #include "Tavrin/MainWindow/SnapshotText.h"
@@ -82,6 +83,17 @@ QCoro::Task<ActionResult> eveningCheck(WibbeltStore* store)
                                + QStringLiteral(" open"));
 }
 
+// One load sample; "hint" "1" forces the hint, any other value leaves it to the streak.
+QCoro::Task<ActionResult> loadSample(WibbeltStore* store, QMap<QString, QString> parameters)
+{
+    QPointer<LoadStore> load = store->findSlice<LoadStore>();
+    if (!load)
+        co_return ActionResult::failed(QStringLiteral("no load watch"));
+    QCoro::Task<std::optional<QString>> sampling = load->sampleLoad(parameters.value(QStringLiteral("hint")) == u"1");
+    const std::optional<QString> said = co_await sampling;
+    co_return ActionResult::ok(said.value_or(QStringLiteral("sampled")));
+}
+
 // Everything running for one project, stopped.
 QCoro::Task<ActionResult> stopRunning(WibbeltStore* store, QMap<QString, QString> parameters)
 {
@@ -106,6 +118,9 @@ std::map<QString, BridgeAction> all(WibbeltStore& store)
         {QStringLiteral("runningRefresh"), {ActionClass::reads, [reached](auto) { return runningRefresh(reached); }}},
         {QStringLiteral("fleetScan"), {ActionClass::reads, [reached](auto) { return fleetScan(reached); }}},
         {QStringLiteral("eveningCheck"), {ActionClass::reads, [reached](auto) { return eveningCheck(reached); }}},
+        {QStringLiteral("loadSample"),
+         {ActionClass::reads,
+          [reached](QMap<QString, QString> parameters) { return loadSample(reached, std::move(parameters)); }}},
         {QStringLiteral("stopRunning"),
          {ActionClass::destructive,
           [reached](QMap<QString, QString> parameters) { return stopRunning(reached, std::move(parameters)); }}},

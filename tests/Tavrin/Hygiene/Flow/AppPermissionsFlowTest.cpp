@@ -159,6 +159,10 @@ private Q_SLOTS:
         const ActionResult checked = app.action(u"eveningCheck"_qs);
         QVERIFY2(checked.success, qPrintable(checked.message));
         QCOMPARE(checked.message, u"0 open"_qs);
+        // A load sample through the bridge: without a busy streak it only samples.
+        const ActionResult sampled = app.action(u"loadSample"_qs);
+        QVERIFY(sampled.success);
+        QCOMPARE(sampled.message, u"sampled"_qs);
         QVERIFY2(app.waitForNode(
                      [](const UITopologyNode& node) {
                          return node.label && node.label->startsWith(u"You haven’t touched any project today."_qs);
