@@ -1,9 +1,11 @@
-// One round of the load watch on a machine with about 1,000 processes, two of them busy in a
-// project: two readings of /proc, the heavy ones grouped and explained. The figure that counts is
-// the processor time the round costs (its wait between the readings is idle); the peer is one
-// `ps -A -o pid=,ppid=,pcpu=,rss=,comm=` run, the listing such a round would otherwise start.
-// Aim: under 20 ms of processor time per round.
+// One round of the load watch on a machine with about 1,000 extra processes, two of them busy in
+// a project: the heavy ones grouped and explained. The figure that counts is the processor time
+// a round of the minute tick costs: it reads /proc once and measures since the round before
+// (rounds here 1.2 s apart; the waits are idle). The first round, which reads /proc twice, is
+// printed beside it. The peer is one `ps -A -o pid=,ppid=,pcpu=,rss=,comm=` run, the listing
+// such a round would otherwise start. Aim: under 20 ms of processor time per round.
 
+#include "Tavrin/Hygiene/LoadBaseline.h"
 #include "Tavrin/Hygiene/LoadWatch.h"
 #include "bench/support/BenchSupport.h"
 #include "bench/support/OwnedProcess.h"
@@ -12,6 +14,7 @@
 #include <QDir>
 #include <QThread>
 
+#include <cstdio>
 #include <ctime>
 
 using namespace tavrin;
@@ -48,17 +51,26 @@ int main(int argc, char** argv)
     QThread::msleep(800);
 
     double best = 1e9;
+    double first = 1e9;
     for (int round = 0; round < rounds; ++round) {
-        const double before = processSeconds();
-        const LoadWatch::Snapshot snapshot = LoadWatch::snapshot(
-            {{QFileInfo(project).canonicalFilePath(), QStringLiteral("Shop")}}, {}, 4);
-        best = std::min(best, processSeconds() - before);
-        const bool found = std::any_of(snapshot.byCPU.begin(), snapshot.byCPU.end(), [](const LoadWatch::Group& g) {
-            return g.name == QStringLiteral("yes") && g.project == QStringLiteral("Shop") && g.count == 2;
-        });
-        if (!found)
-            bench::fail(QStringLiteral("the round did not name the two busy processes"));
+        LoadWatch::LoadBaseline baseline;
+        for (int tick = 0; tick < 2; ++tick) {
+            if (tick > 0)
+                QThread::msleep(1200);
+            const double before = processSeconds();
+            const LoadWatch::Snapshot snapshot = LoadWatch::snapshot(
+                {{QFileInfo(project).canonicalFilePath(), QStringLiteral("Shop")}}, {}, 4, {}, &baseline);
+            const double used = processSeconds() - before;
+            double& kept = tick == 0 ? first : best;
+            kept = std::min(kept, used);
+            const bool found = std::any_of(snapshot.byCPU.begin(), snapshot.byCPU.end(), [](const LoadWatch::Group& g) {
+                return g.name == QStringLiteral("yes") && g.project == QStringLiteral("Shop") && g.count == 2;
+            });
+            if (!found)
+                bench::fail(QStringLiteral("the round did not name the two busy processes"));
+        }
     }
+    std::printf("first round, two readings of /proc: %.4f s of processor time\n", first);
     QByteArray listed;
     const double peer = bench::timeShell(rounds, QStringLiteral("ps -A -o pid=,ppid=,pcpu=,rss=,comm="), &listed);
     if (listed.count('\n') < sleepers)

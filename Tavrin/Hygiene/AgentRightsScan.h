@@ -38,6 +38,7 @@ struct Project {
     QString name;
     QString path;
     bool dormant = false;
+    std::optional<QString> verdict; // its verdict's label, decided or else proposed
 };
 
 struct Report {

@@ -208,6 +208,14 @@ std::vector<Folder> defaultFolders(const QString& home)
             {QStringLiteral("/etc/xdg/autostart"), Job::Scope::agents}};
 }
 
+std::optional<QString> entryValue(const QString& path, const QString& section, const QString& key)
+{
+    const std::optional<IniFile> ini = readIni(path);
+    if (!ini || !ini->sections.value(section).contains(key))
+        return std::nullopt;
+    return ini->value(section, key);
+}
+
 QStringList splitCommand(const QString& line)
 {
     QStringList words;

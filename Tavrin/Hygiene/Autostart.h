@@ -69,6 +69,10 @@ const QSet<QString>& interpreters();
 // The user's systemd units, their autostart entries, then every user's autostart entries.
 std::vector<Folder> defaultFolders(const QString& home);
 
+// One key of an ini-like file (a desktop entry, a systemd unit), its first value; none when the
+// file or the key is not there.
+std::optional<QString> entryValue(const QString& path, const QString& section, const QString& key);
+
 // A command line split as the desktop entry and systemd formats quote it.
 QStringList splitCommand(const QString& line);
 

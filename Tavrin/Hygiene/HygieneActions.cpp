@@ -3,6 +3,9 @@
 #include "Tavrin/Doorman/DoormanPageTexts.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Hygiene/HygieneStore.h"
+#include "Tavrin/Hygiene/LoadStore.h"
+#include "Tavrin/Lifecycle/CleanupStore.h"
+#include "Tavrin/MainWindow/ActionParameters.h"
 #include "Tavrin/MainWindow/SnapshotText.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -22,8 +25,8 @@ QCoro::Task<ActionResult> freigabenScan(WibbeltStore* store)
     if (!hygiene)
         co_return ActionResult::failed(QStringLiteral("the hygiene has gone"));
     const HygieneState& state = hygiene->state();
-    // No privacy report is read on this desktop yet: its apps count none.
-    co_return ActionResult::ok(QStringLiteral("0 apps, %1 agent rules, %2 autostart jobs")
+    co_return ActionResult::ok(QStringLiteral("%1 apps, %2 agent rules, %3 autostart jobs")
+                                   .arg(state.freigaben ? qsizetype(state.freigaben->apps.size()) : 0)
                                    .arg(state.agentRights ? state.agentRights->ruleCount() : 0)
                                    .arg(state.autostart ? qsizetype(state.autostart->jobs.size()) : 0));
 }
@@ -41,12 +44,86 @@ QCoro::Task<ActionResult> runningRefresh(WibbeltStore* store)
     co_return ActionResult::ok(QString::number(servers) + QStringLiteral(" servers"));
 }
 
+// The fleet folder read anew, with the control room's address.
+QCoro::Task<ActionResult> fleetScan(WibbeltStore* store)
+{
+    QPointer<HygieneStore> hygiene = store->findSlice<HygieneStore>();
+    QPointer<DoormanStore> doorman = store->findSlice<DoormanStore>();
+    if (!hygiene || !doorman)
+        co_return ActionResult::failed(QStringLiteral("no hygiene"));
+    QCoro::Task<> machines = hygiene->refreshFleet();
+    co_await machines;
+    QCoro::Task<> leitstand = doorman->refreshFleet();
+    co_await leitstand;
+    if (!hygiene)
+        co_return ActionResult::failed(QStringLiteral("the hygiene has gone"));
+    const std::optional<FleetReport>& fleet = hygiene->state().fleet;
+    if (!fleet)
+        co_return ActionResult::failed(QStringLiteral("no mesh files on this Mac"));
+    co_return ActionResult::ok(QStringLiteral("%1 machines").arg(fleet->machines.size()));
+}
+
+// The end-of-day review asked for, built on what runs now.
+QCoro::Task<ActionResult> eveningCheck(WibbeltStore* store)
+{
+    QPointer<DoormanStore> doorman = store->findSlice<DoormanStore>();
+    if (!doorman)
+        co_return ActionResult::failed(QStringLiteral("no doorman"));
+    doorman->setEveningRequested(true);
+    QCoro::Task<> running = doorman->refreshRunning();
+    co_await running;
+    if (!doorman)
+        co_return ActionResult::failed(QStringLiteral("the doorman has gone"));
+    QCoro::Task<> evening = doorman->checkEvening();
+    co_await evening;
+    if (!doorman)
+        co_return ActionResult::failed(QStringLiteral("the doorman has gone"));
+    const std::optional<Feierabend::Report>& report = doorman->state().eveningReport;
+    co_return ActionResult::ok(QString::number(report ? qsizetype(report->open().size()) : 0)
+                               + QStringLiteral(" open"));
+}
+
+// One load sample; "hint" "1" forces the hint, any other value leaves it to the streak.
+QCoro::Task<ActionResult> loadSample(WibbeltStore* store, QMap<QString, QString> parameters)
+{
+    QPointer<LoadStore> load = store->findSlice<LoadStore>();
+    if (!load)
+        co_return ActionResult::failed(QStringLiteral("no load watch"));
+    QCoro::Task<std::optional<QString>> sampling = load->sampleLoad(parameters.value(QStringLiteral("hint")) == u"1");
+    const std::optional<QString> said = co_await sampling;
+    co_return ActionResult::ok(said.value_or(QStringLiteral("sampled")));
+}
+
+// Everything running for one project, stopped.
+QCoro::Task<ActionResult> stopRunning(WibbeltStore* store, QMap<QString, QString> parameters)
+{
+    const std::optional<FolderCache> project = ActionParameters::project(*store, parameters);
+    QPointer<DoormanStore> doorman = store->findSlice<DoormanStore>();
+    if (!project || !doorman)
+        co_return ActionResult::failed(QStringLiteral("project not found"));
+    QCoro::Task<> refresh = doorman->refreshRunning();
+    co_await refresh;
+    if (!doorman)
+        co_return ActionResult::failed(QStringLiteral("the doorman has gone"));
+    QCoro::Task<> stopping = doorman->stopAll(project->path);
+    co_await stopping;
+    co_return ActionResult::ok(QStringLiteral("stopped"));
+}
+
 std::map<QString, BridgeAction> all(WibbeltStore& store)
 {
     WibbeltStore* reached = &store;
     return {
         {QStringLiteral("freigabenScan"), {ActionClass::reads, [reached](auto) { return freigabenScan(reached); }}},
         {QStringLiteral("runningRefresh"), {ActionClass::reads, [reached](auto) { return runningRefresh(reached); }}},
+        {QStringLiteral("fleetScan"), {ActionClass::reads, [reached](auto) { return fleetScan(reached); }}},
+        {QStringLiteral("eveningCheck"), {ActionClass::reads, [reached](auto) { return eveningCheck(reached); }}},
+        {QStringLiteral("loadSample"),
+         {ActionClass::reads,
+          [reached](QMap<QString, QString> parameters) { return loadSample(reached, std::move(parameters)); }}},
+        {QStringLiteral("stopRunning"),
+         {ActionClass::destructive,
+          [reached](QMap<QString, QString> parameters) { return stopRunning(reached, std::move(parameters)); }}},
     };
 }
 
@@ -55,7 +132,7 @@ QString count(bool present, qint64 value)
     return present ? SnapshotText::number(value) : SnapshotText::absent;
 }
 
-void writePermissions(QMap<QString, QString>& s, const HygieneState& state)
+void writePermissions(QMap<QString, QString>& s, const HygieneState& state, const QDateTime& now)
 {
     const std::optional<AgentRights::Report>& rights = state.agentRights;
     s[QStringLiteral("agents.rules")] = count(rights.has_value(), rights ? rights->ruleCount() : 0);
@@ -65,8 +142,23 @@ void writePermissions(QMap<QString, QString>& s, const HygieneState& state)
     const std::optional<Autostart::Report>& autostart = state.autostart;
     s[QStringLiteral("autostart.jobs")] = count(autostart.has_value(), autostart ? qint64(autostart->jobs.size()) : 0);
     s[QStringLiteral("autostart.review")] = count(autostart.has_value(), autostart ? autostart->toReview() : 0);
-    const std::optional<bool> firewall = state.security ? state.security->firewall : std::nullopt;
+    const std::optional<Freigaben::Report>& apps = state.freigaben;
+    s[QStringLiteral("freigaben.apps")] = count(apps.has_value(), apps ? qint64(apps->apps.size()) : 0);
+    s[QStringLiteral("freigaben.readable")] = apps ? SnapshotText::truth(apps->readable) : SnapshotText::absent;
+    s[QStringLiteral("freigaben.recent")] = count(apps.has_value(), apps ? qint64(apps->recent(now, 14).size()) : 0);
+    const std::optional<bool> firewall = apps ? apps->status.firewall : std::nullopt;
     s[QStringLiteral("security.firewall")] = firewall ? SnapshotText::truth(*firewall) : SnapshotText::absent;
+}
+
+void writeFleet(QMap<QString, QString>& s, const std::optional<FleetReport>& fleet,
+                const std::optional<QUrl>& leitstand)
+{
+    QStringList machines;
+    if (fleet)
+        for (const FleetMachine& machine : fleet->machines)
+            machines << machine.name + u':' + toString(machine.level());
+    s[QStringLiteral("fleet.machines")] = fleet ? machines.join(u',') : SnapshotText::absent;
+    s[QStringLiteral("fleet.leitstand")] = leitstand ? leitstand->toString() : SnapshotText::absent;
 }
 
 void writeRunning(QMap<QString, QString>& s, const std::optional<Abraeumer::Snapshot>& running)
@@ -87,12 +179,18 @@ void writeRunning(QMap<QString, QString>& s, const std::optional<Abraeumer::Snap
     s[QStringLiteral("running.containers")] = containers.join(u',');
 }
 
-void writeKeys(QMap<QString, QString>& s, const WibbeltStore& store, const QDateTime&)
+void writeKeys(QMap<QString, QString>& s, const WibbeltStore& store, const QDateTime& now)
 {
-    if (const auto* hygiene = store.findSlice<HygieneStore>())
-        writePermissions(s, hygiene->state());
-    if (const auto* doorman = store.findSlice<DoormanStore>())
+    const auto* hygiene = store.findSlice<HygieneStore>();
+    const auto* doorman = store.findSlice<DoormanStore>();
+    if (hygiene)
+        writePermissions(s, hygiene->state(), now);
+    if (doorman)
         writeRunning(s, doorman->state().running);
+    if (hygiene && doorman)
+        writeFleet(s, hygiene->state().fleet, doorman->state().fleetLeitstand);
+    if (const auto* cleanup = store.findSlice<CleanupStore>())
+        s[QStringLiteral("cleanup.open")] = SnapshotText::number(cleanup->cleanupList().openCount());
 }
 
 } // namespace

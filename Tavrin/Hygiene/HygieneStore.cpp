@@ -1,12 +1,20 @@
 #include "Tavrin/Hygiene/HygieneStore.h"
 
+#include "Tavrin/Hygiene/FreigabenApps.h"
+#include "Tavrin/Hygiene/FreigabenServices.h"
 #include "Tavrin/Hygiene/HygieneLog.h"
+#include "Tavrin/Hygiene/HygieneProjects.h"
+#include "Tavrin/Hygiene/PermissionStore.h"
+#include "Tavrin/Hygiene/PrivacyDatabase.h"
+#include "Tavrin/Platform/DesktopOpener.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/PlatformText.h"
 #include "common/RunOnIoPool.h"
 #include "common/Text.h"
 #include "common/WibbeltLogger.h"
+#include "portfolio-library/Portfolio.h"
 
+#include <QFileInfo>
 #include <QPointer>
 
 namespace tavrin {
@@ -14,6 +22,7 @@ namespace tavrin {
 namespace {
 
 struct Scanned {
+    Freigaben::Report freigaben;
     AgentRights::Report agentRights;
     Autostart::Report autostart;
     std::vector<AgentRights::Removal> removals;
@@ -25,12 +34,46 @@ QString rulesCounted(int count)
     return text::counted(count, QStringLiteral("rule"), QStringLiteral("rules"));
 }
 
+QString permissionsCounted(qsizetype count)
+{
+    return text::counted(int(count), QStringLiteral("permission"), QStringLiteral("permissions"));
+}
+
+const QString privacyDatabase = QStringLiteral("/Library/Application Support/com.apple.TCC/TCC.db");
+
+// The apps' permissions of every source, with the protections read alongside.
+Freigaben::Report freigabenReport(const HygienePeers& peers, const std::vector<AgentRights::Project>& projects,
+                                  const Freigaben::Status& status)
+{
+    Freigaben::Report report{.checkedAt = QDateTime::currentDateTimeUtc(), .status = status};
+    std::vector<Freigaben::Grant> grants;
+    for (const std::optional<std::vector<Freigaben::Grant>>& source : peers.grantSources(peers.home)) {
+        if (!source)
+            continue;
+        report.readable = true;
+        grants.insert(grants.end(), source->begin(), source->end());
+    }
+    report.apps = Freigaben::apps(grants, peers.home, projects);
+    return report;
+}
+
 QString errorText(const std::exception& error)
 {
     return QString::fromUtf8(error.what());
 }
 
 } // namespace
+
+std::vector<std::optional<std::vector<Freigaben::Grant>>> HygienePeers::defaultGrantSources(const QString& home)
+{
+    return {PrivacyDatabase::read(home + privacyDatabase, false), PermissionStore::read(),
+            PrivacyDatabase::read(privacyDatabase, true)};
+}
+
+QStringList HygienePeers::defaultRevoke(const Freigaben::App& app, const QStringList& services)
+{
+    return PermissionStore::revoke(app, services);
+}
 
 HygieneStore::HygieneStore(WibbeltStore& store, HygienePeers peers) : m_store(store), m_peers(std::move(peers))
 {
@@ -58,17 +101,21 @@ QCoro::Task<> HygieneStore::scanFreigaben()
             std::vector<Autostart::Project> owners;
             for (const AgentRights::Project& p : projects)
                 owners.push_back({p.name, p.path, p.dormant});
-            return Scanned{AgentRights::scan(peers.home, projects),
+            const Freigaben::Status security = peers.security();
+            return Scanned{freigabenReport(peers, projects, security), AgentRights::scan(peers.home, projects),
                            Autostart::scan(peers.home, peers.autostartFolders, owners, peers.crontab()),
-                           AgentRights::removals(peers.backupDir), peers.security()};
+                           AgentRights::removals(peers.backupDir), security};
         };
         Scanned found = co_await runOnIoPool(std::move(scan));
         if (!self)
             co_return;
         WibbeltLogger::write(lcHygiene(), QtInfoMsg,
-                             QStringLiteral("App permissions: agents %1 rules, autostart %2")
+                             QStringLiteral("App permissions: %1 in %2 apps, agents %3 rules, autostart %4")
+                                 .arg(found.freigaben.grantCount())
+                                 .arg(found.freigaben.apps.size())
                                  .arg(found.agentRights.ruleCount())
                                  .arg(found.autostart.jobs.size()));
+        m_state.freigaben = std::move(found.freigaben);
         m_state.agentRights = std::move(found.agentRights);
         m_state.autostart = std::move(found.autostart);
         m_state.removals = std::move(found.removals);
@@ -128,6 +175,70 @@ QCoro::Task<> HygieneStore::undoAgentRemoval(AgentRights::Removal removal)
     else
         m_store.reportFailure(lcHygiene(), removal.project + QStringLiteral(": undo failed (") + failure + u')');
     co_await scanFreigaben();
+}
+
+QCoro::Task<> HygieneStore::revokeFreigaben(Freigaben::App app, QStringList services)
+{
+    std::function<QStringList()> revoking = [revoke = m_peers.revoke, app, services] { return revoke(app, services); };
+    QPointer self(this);
+    const QStringList failed = co_await runOnIoPool(std::move(revoking));
+    if (!self)
+        co_return;
+    if (!failed.isEmpty()) {
+        const bool opened = m_store.desktop().openLink(Freigaben::settingsURL(failed.constFirst()));
+        m_store.setStatusMessage(
+            PlatformText::shown(app.name + QStringLiteral(": ") + permissionsCounted(failed.size())
+                                + (opened ? QStringLiteral(" can only be revoked in System Settings — opened there")
+                                          : QStringLiteral(" can only be revoked in System Settings"))));
+    } else {
+        m_store.setStatusMessage(app.name + QStringLiteral(": ") + permissionsCounted(services.size())
+                                 + QStringLiteral(" revoked"));
+    }
+    WibbeltLogger::write(lcHygiene(), QtInfoMsg,
+                         QStringLiteral("App permissions: %1 %2 revoked, failed %3")
+                             .arg(app.client, services.join(u','), failed.join(u',')));
+    co_await scanFreigaben();
+}
+
+// A report equal to the one held changes nothing on screen.
+QCoro::Task<> HygieneStore::refreshFleet()
+{
+    std::function<std::optional<FleetReport>()> loading = m_peers.loadFleet;
+    QPointer self(this);
+    std::optional<FleetReport> fleet = co_await runOnIoPool(std::move(loading));
+    if (!self || fleet == m_state.fleet)
+        co_return;
+    m_state.fleet = std::move(fleet);
+    Q_EMIT fleetChanged();
+}
+
+QCoro::Task<> HygieneStore::searchFoldersWithoutGit()
+{
+    const QStringList roots = HygieneProjects::watchFolderPaths(m_store.state().config.watchedFolders);
+    std::function<QStringList()> search = [roots] {
+        QStringList found;
+        for (const QString& root : roots)
+            found += Portfolio::foldersWithoutGit(root);
+        return found;
+    };
+    QPointer self(this);
+    QStringList found = co_await runOnIoPool(std::move(search));
+    if (!self)
+        co_return;
+    m_state.foldersWithoutGit = std::move(found);
+    m_state.foldersSearched = true;
+    Q_EMIT foldersWithoutGitChanged();
+}
+
+QCoro::Task<std::optional<QDateTime>> HygieneStore::modifiedAt(QString path)
+{
+    std::function<std::optional<QDateTime>()> read = [path]() -> std::optional<QDateTime> {
+        const QFileInfo folder(path);
+        if (!folder.exists() || !folder.lastModified().isValid())
+            return std::nullopt;
+        return folder.lastModified().toUTC();
+    };
+    co_return co_await runOnIoPool(std::move(read));
 }
 
 } // namespace tavrin

@@ -1,12 +1,15 @@
 #pragma once
 
-// The machine's hygiene in the store: the last permission scan (the agents' rules, what
-// starts on its own and the machine's protections), the removal of agent rules with its undo, and the removals still
+// The machine's hygiene in the store: the last permission scan (the apps' permissions, the
+// agents' rules, what starts on its own and the machine's protections), the revoking of an app's
+// permissions, the removal of agent rules with its undo, and the removals still
 // undoable. The scan is single-flight: a call while one runs makes it run once more at its end.
 
 #include "Tavrin/Hygiene/AgentRightsScan.h"
 #include "Tavrin/Hygiene/AgentRuleRemoval.h"
 #include "Tavrin/Hygiene/Autostart.h"
+#include "Tavrin/Hygiene/FleetStatus.h"
+#include "Tavrin/Hygiene/FreigabenReport.h"
 #include "Tavrin/Hygiene/SecurityStatus.h"
 
 #include <QCoro/QCoroTask>
@@ -27,7 +30,11 @@ struct HygieneState {
     std::optional<Autostart::Report> autostart;
     std::vector<AgentRights::Removal> removals; // not undone, newest first
     std::optional<Freigaben::Status> security; // disk encryption, Secure Boot, AppArmor, firewall
+    std::optional<Freigaben::Report> freigaben; // the apps' permissions, with the protections
     bool freigabenScanning = false;
+    std::optional<FleetReport> fleet; // the other machines; none without a readable fleet folder
+    QStringList foldersWithoutGit; // in the watch folders, as the last search found them
+    bool foldersSearched = false;
 };
 
 // What the slice reads of the machine and of its neighbours; tests hand in their own.
@@ -41,6 +48,18 @@ struct HygienePeers {
     std::function<std::optional<QString>()> crontab = [] { return Autostart::userCrontab(); };
     // The machine's protections (blocking).
     std::function<Freigaben::Status()> security = [] { return Freigaben::status(); };
+    // The permission databases' grants (blocking), the user's before the machine's; none for a
+    // database that does not read.
+    std::function<std::vector<std::optional<std::vector<Freigaben::Grant>>>(const QString& home)> grantSources =
+        defaultGrantSources;
+    // Takes an app's permissions back (blocking); the services that were not.
+    std::function<QStringList(const Freigaben::App&, const QStringList&)> revoke = defaultRevoke;
+
+    // The fleet folder's report (blocking).
+    std::function<std::optional<FleetReport>()> loadFleet = [] { return FleetStatus::load(FleetStatus::defaultDir()); };
+
+    static std::vector<std::optional<std::vector<Freigaben::Grant>>> defaultGrantSources(const QString& home);
+    static QStringList defaultRevoke(const Freigaben::App& app, const QStringList& services);
 };
 
 class HygieneStore final : public QObject {
@@ -57,9 +76,17 @@ public:
     QCoro::Task<> scanFreigaben();
     QCoro::Task<> removeAgentRules(AgentRights::Source source, std::set<QString> rules);
     QCoro::Task<> undoAgentRemoval(AgentRights::Removal removal);
+    QCoro::Task<> revokeFreigaben(Freigaben::App app, QStringList services);
+    QCoro::Task<> refreshFleet();
+    // The folders in the watch folders (enabled or not, in their order) that hold no repository.
+    QCoro::Task<> searchFoldersWithoutGit();
+    // The folder's own modification date; none when it cannot be read.
+    QCoro::Task<std::optional<QDateTime>> modifiedAt(QString path);
 
 Q_SIGNALS:
     void permissionsChanged(); // the reports, the removals, or whether a scan runs
+    void fleetChanged();
+    void foldersWithoutGitChanged();
 
 private:
     WibbeltStore& m_store;

@@ -1,6 +1,7 @@
 #include "Tavrin/Hygiene/LoadStore.h"
 
 #include "Tavrin/Hygiene/HygieneLog.h"
+#include "Tavrin/Hygiene/HygieneProjects.h"
 #include "Tavrin/Store/DailyCheck.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/PlatformText.h"
@@ -32,9 +33,7 @@ QCoro::Task<LoadWatch::Snapshot> LoadStore::takeLoadSnapshot()
     std::vector<SessionWatch::Project> projects;
     for (const FolderCache& folder : m_store.state().cachedFolders)
         projects.push_back({folder.path, folder.displayName});
-    QStringList watchFolders;
-    for (const WatchFolder& folder : m_store.state().config.watchedFolders)
-        watchFolders.append(folder.path);
+    const QStringList watchFolders = HygieneProjects::watchFolderPaths(m_store.state().config.watchedFolders);
     const int cores = m_peers.cores > 0 ? m_peers.cores : int(::sysconf(_SC_NPROCESSORS_ONLN));
     std::function<LoadWatch::Snapshot()> sample = [snapshot = m_peers.snapshot, projects, watchFolders, cores,
                                                    stop = m_stop.get_token()] {

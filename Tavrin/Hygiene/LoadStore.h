@@ -4,6 +4,7 @@
 // the load hint, a notification once the processors stay busy for three samples in a row, at most
 // one per half hour. It samples on the store's minute tick while load hints are on.
 
+#include "Tavrin/Hygiene/LoadBaseline.h"
 #include "Tavrin/Hygiene/LoadWatch.h"
 
 #include <QCoro/QCoroTask>
@@ -11,6 +12,7 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stop_token>
 
@@ -19,9 +21,11 @@ namespace tavrin {
 class WibbeltStore;
 
 struct LoadPeers {
+    // Each round measures since the one before, which left its reading behind.
     std::function<LoadWatch::Snapshot(std::vector<SessionWatch::Project>, QStringList, int, std::stop_token)> snapshot =
-        [](const std::vector<SessionWatch::Project>& projects, const QStringList& folders, int cores,
-           std::stop_token stop) { return LoadWatch::snapshot(projects, folders, cores, stop); };
+        [baseline = std::make_shared<LoadWatch::LoadBaseline>()](
+            const std::vector<SessionWatch::Project>& projects, const QStringList& folders, int cores,
+            std::stop_token stop) { return LoadWatch::snapshot(projects, folders, cores, stop, baseline.get()); };
     // Posts a hint; none until the desktop's notification centre is there.
     std::function<QCoro::Task<>(QString title, QString body)> notify;
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };

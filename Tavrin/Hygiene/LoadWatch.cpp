@@ -1,5 +1,6 @@
 #include "Tavrin/Hygiene/LoadWatch.h"
 
+#include "Tavrin/Hygiene/LoadBaseline.h"
 #include "Tavrin/Hygiene/ProcessCommands.h"
 #include "Tavrin/Hygiene/ProcessTree.h"
 #include "common/Cancelled.h"
@@ -169,15 +170,20 @@ std::vector<Proc> between(const std::vector<Reading>& before, const std::vector<
     return procs;
 }
 
-std::vector<Proc> sampleProcesses(std::chrono::milliseconds interval, std::stop_token stop)
+std::vector<Proc> sampleProcesses(std::chrono::milliseconds interval, std::stop_token stop, LoadBaseline* baseline)
 {
-    const std::vector<Reading> before = readProcesses();
-    const auto start = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(interval);
-    throwIfCancelled(stop);
-    const std::vector<Reading> after = readProcesses();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::vector<Proc> procs = between(before, after, seconds, ::sysconf(_SC_CLK_TCK), ::sysconf(_SC_PAGESIZE));
+    std::optional<Readings> before = baseline ? baseline->take(std::chrono::steady_clock::now()) : std::nullopt;
+    if (!before) {
+        before = Readings{readProcesses(), std::chrono::steady_clock::now()};
+        std::this_thread::sleep_for(interval);
+        throwIfCancelled(stop);
+    }
+    Readings after{readProcesses(), std::chrono::steady_clock::now()};
+    const double seconds = std::chrono::duration<double>(after.at - before->at).count();
+    std::vector<Proc> procs = between(before->processes, after.processes, seconds, ::sysconf(_SC_CLK_TCK),
+                                      ::sysconf(_SC_PAGESIZE));
+    if (baseline)
+        baseline->keep(std::move(after));
     // The kernel's name is cut at 15 characters; the program's own file name is the whole one.
     for (Proc& proc : procs) {
         if (isHeavy(proc))
@@ -293,9 +299,9 @@ Snapshot group(const std::vector<Proc>& procs, const std::vector<SessionWatch::P
 }
 
 Snapshot snapshot(const std::vector<SessionWatch::Project>& projects, const QStringList& watchFolders, int cores,
-                  std::stop_token stop)
+                  std::stop_token stop, LoadBaseline* baseline)
 {
-    return group(sampleProcesses(std::chrono::milliseconds(500), stop), projects, watchFolders, cores, stop);
+    return group(sampleProcesses(std::chrono::milliseconds(500), stop, baseline), projects, watchFolders, cores, stop);
 }
 
 QString line(const Group& group, bool memory)

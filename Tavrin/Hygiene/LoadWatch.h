@@ -23,6 +23,8 @@
 
 namespace tavrin::LoadWatch {
 
+class LoadBaseline;
+
 struct Proc {
     qint64 pid = 0;
     qint64 ppid = 0;
@@ -40,6 +42,12 @@ struct Reading {
     qint64 rssPages = 0;
     QString name;
     bool operator==(const Reading&) const = default;
+};
+
+// The counters of every process at one moment.
+struct Readings {
+    std::vector<Reading> processes;
+    std::chrono::steady_clock::time_point at;
 };
 
 struct Group {
@@ -86,8 +94,11 @@ std::vector<Reading> readProcesses();
 // The processes of `after` also in `before`, with their CPU over the `seconds` between.
 std::vector<Proc> between(const std::vector<Reading>& before, const std::vector<Reading>& after, double seconds,
                           long ticksPerSecond, qint64 pageBytes);
-// Two readings `interval` apart.
-std::vector<Proc> sampleProcesses(std::chrono::milliseconds interval, std::stop_token stop = {});
+// The CPU of every process: since the baseline's reading when it is recent (a round of the
+// minute tick then reads /proc once), else between two readings `interval` apart. The new
+// reading becomes the baseline of the next round.
+std::vector<Proc> sampleProcesses(std::chrono::milliseconds interval, std::stop_token stop = {},
+                                  LoadBaseline* baseline = nullptr);
 
 // The project a folder lies in (the deepest), else the top folder below a watch folder, else none.
 std::optional<QString> project(const QString& folder, const std::vector<SessionWatch::Project>& projects,
@@ -101,7 +112,7 @@ QSet<qint64> sessionGuarded(const QList<qint64>& pids, const Abraeumer::TreeMaps
 Snapshot group(const std::vector<Proc>& procs, const std::vector<SessionWatch::Project>& projects,
                const QStringList& watchFolders, int cores, std::stop_token stop = {});
 Snapshot snapshot(const std::vector<SessionWatch::Project>& projects, const QStringList& watchFolders, int cores,
-                  std::stop_token stop = {});
+                  std::stop_token stop = {}, LoadBaseline* baseline = nullptr);
 
 // "node ×3 in shop (from vite) — 143%", or with the memory in place of the CPU.
 QString line(const Group& group, bool memory);

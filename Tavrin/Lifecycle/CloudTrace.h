@@ -8,6 +8,8 @@
 
 #include "Tavrin/Lifecycle/DockerRefs.h"
 
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 
 #include <optional>
@@ -26,6 +28,11 @@ struct CloudTrace {
 
     // "PROVIDER·REF", or "PROVIDER·DETAIL" without a ref: how lists and the cost book name it.
     QString id() const { return provider + QStringLiteral("·") + ref.value_or(detail); }
+
+    // The form the clean-up list stores; a required member missing or of the wrong type throws
+    // json::DecodeError.
+    static CloudTrace fromJson(const QJsonValue& value);
+    QJsonObject toJson() const;
 
     bool operator==(const CloudTrace&) const = default;
 };

@@ -108,6 +108,19 @@ QStringList removeEach(const QString& docker, const QStringList& command, const 
     return left;
 }
 
+// The containers that carry the label ("NAME<TAB>WORKING_DIR") and the volumes that do.
+std::pair<QStringList, QStringList> labelled(const QString& docker, const QString& label, const QString& name)
+{
+    const QString filter = labelFilter(label, name);
+    return {dockerLines(docker,
+                        {QStringLiteral("ps"), QStringLiteral("-a"), QStringLiteral("--filter"), filter,
+                         QStringLiteral("--format"),
+                         QStringLiteral("{{.Names}}\t{{.Label \"com.docker.compose.project.working_dir\"}}")}),
+            dockerLines(docker,
+                        {QStringLiteral("volume"), QStringLiteral("ls"), QStringLiteral("--filter"), filter,
+                         QStringLiteral("--format"), QStringLiteral("{{.Name}}")})};
+}
+
 } // namespace
 
 std::optional<QString> dockerPath()
@@ -197,15 +210,7 @@ std::vector<CloudTrace> dockerTraces(const QString& projectPath)
         return {};
     std::vector<CloudTrace> traces;
     for (const auto& [label, name] : labels) {
-        const QString filter = labelFilter(label, name);
-        const QStringList rows = dockerLines(
-            *docker,
-            {QStringLiteral("ps"), QStringLiteral("-a"), QStringLiteral("--filter"), filter, QStringLiteral("--format"),
-             QStringLiteral("{{.Names}}\t{{.Label \"com.docker.compose.project.working_dir\"}}")});
-        const QStringList volumes = dockerLines(*docker,
-                                                {QStringLiteral("volume"), QStringLiteral("ls"),
-                                                 QStringLiteral("--filter"), filter, QStringLiteral("--format"),
-                                                 QStringLiteral("{{.Name}}")});
+        const auto [rows, volumes] = labelled(*docker, label, name);
         const std::optional<DockerRefs> owned = ownedDocker(label, name, rows, volumes, projectPath);
         QStringList containers;
         if (owned)
@@ -240,22 +245,45 @@ bool hasDockerWork(const CloudTrace& trace)
             || (trace.docker->volumesRemovable && !trace.docker->volumes.isEmpty()));
 }
 
-DockerRemoval removeDocker(const CloudTrace& trace, bool volumes)
+DockerRemoval removeDocker(const CloudTrace& trace, bool volumes, const QString& projectPath)
 {
-    const QString unreachable = QStringLiteral("Docker not reachable");
+    // Without Docker objects there is nothing to reach Docker for.
     if (!trace.docker)
-        return {trace, unreachable};
+        return {trace, removalNote(0, 0)};
     const std::optional<QString> docker = dockerPath();
     if (!docker)
-        return {trace, unreachable};
+        return {trace, QStringLiteral("Docker not reachable")};
     const DockerRefs& refs = *trace.docker;
-    const QStringList containersLeft = removeEach(*docker, {QStringLiteral("rm"), QStringLiteral("-f")},
-                                                  refs.containers);
+    // What carries the label right now: a name may by now stand for another folder's container,
+    // so only the containers that still run from this folder go, and the volumes only while no
+    // other folder's container carries the label.
+    const auto [rows, labelledVolumes] = labelled(*docker, refs.label, refs.name);
+    QStringList own;
+    bool foreign = false;
+    const QString project = normalisedFolder(projectPath);
+    for (const QString& row : rows) {
+        const QString name = row.section(QLatin1Char('\t'), 0, 0);
+        const QString folder = row.section(QLatin1Char('\t'), 1);
+        if (!folder.isEmpty() && normalisedFolder(folder) == project)
+            own << name;
+        else
+            foreign = true;
+    }
+    QStringList containersGo;
+    QStringList containersKept;
+    for (const QString& name : refs.containers)
+        (own.contains(name) ? containersGo : containersKept) << name;
+    containersKept += removeEach(*docker, {QStringLiteral("rm"), QStringLiteral("-f")}, containersGo);
+    QStringList volumesGo;
+    QStringList volumesKept;
+    for (const QString& name : refs.volumes)
+        (labelledVolumes.contains(name) ? volumesGo : volumesKept) << name;
     // A volume still in use by a container that resisted is never attempted.
-    const bool volumesGo = volumes && refs.volumesRemovable && containersLeft.isEmpty();
-    const QStringList volumesLeft = volumesGo
-        ? removeEach(*docker, {QStringLiteral("volume"), QStringLiteral("rm")}, refs.volumes)
+    const bool volumesMayGo = volumes && refs.volumesRemovable && !foreign && containersKept.isEmpty();
+    const QStringList volumesLeft = volumesMayGo
+        ? volumesKept + removeEach(*docker, {QStringLiteral("volume"), QStringLiteral("rm")}, volumesGo)
         : refs.volumes;
+    const QStringList& containersLeft = containersKept;
     DockerRemoval removal{
         std::nullopt,
         removalNote(refs.containers.size() - containersLeft.size(), refs.volumes.size() - volumesLeft.size())};

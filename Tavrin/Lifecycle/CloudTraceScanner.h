@@ -71,8 +71,10 @@ struct DockerRemoval {
     QString note;
 };
 // Removes the trace's containers one by one, then, when `volumes` is true, the volumes may go
-// and no container is left, its volumes.
-DockerRemoval removeDocker(const CloudTrace& trace, bool volumes);
+// and no container is left, its volumes. Each name is checked against what carries the label
+// right before: only containers that run from `projectPath` go, and volumes only while no other
+// folder's container carries the label.
+DockerRemoval removeDocker(const CloudTrace& trace, bool volumes, const QString& projectPath);
 // The trace names containers, or volumes that may be removed.
 bool hasDockerWork(const CloudTrace& trace);
 

@@ -4,6 +4,8 @@
 // containers and volumes that carry it, and whether the volumes may go with the containers
 // (only when every container of the label was started from this very folder).
 
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +20,10 @@ struct DockerRefs {
     QStringList containers;
     QStringList volumes;
     bool volumesRemovable = false;
+
+    // Every member is required; json::DecodeError otherwise.
+    static DockerRefs fromJson(const QJsonValue& value);
+    QJsonObject toJson() const;
 
     bool operator==(const DockerRefs&) const = default;
 };

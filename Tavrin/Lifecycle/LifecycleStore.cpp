@@ -1,5 +1,6 @@
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 
+#include "Tavrin/Lifecycle/CleanupStore.h"
 #include "Tavrin/Lifecycle/CloudTraceScanner.h"
 #include "Tavrin/Lifecycle/GhCommand.h"
 #include "Tavrin/Lifecycle/GitHubInventory.h"
@@ -43,13 +44,13 @@ struct DockerSweep {
 
 // Removes the Docker work of the traces, last to first, each trace replaced by what is left of
 // it. Blocking.
-DockerSweep sweepDocker(std::vector<CloudTrace> traces, bool volumes)
+DockerSweep sweepDocker(std::vector<CloudTrace> traces, bool volumes, const QString& projectPath)
 {
     DockerSweep sweep;
     for (std::size_t i = traces.size(); i-- > 0;) {
         if (!CloudTraceScanner::hasDockerWork(traces[i]))
             continue;
-        CloudTraceScanner::DockerRemoval removal = CloudTraceScanner::removeDocker(traces[i], volumes);
+        CloudTraceScanner::DockerRemoval removal = CloudTraceScanner::removeDocker(traces[i], volumes, projectPath);
         sweep.notes << removal.note;
         if (removal.left)
             traces[i] = std::move(*removal.left);
@@ -489,14 +490,14 @@ QCoro::Task<> LifecycleStore::deleteProject(DeletePlan plan)
     };
     // An own fork was confirmed by GitHub when the confirmation opened; the project's own
     // repository is asked about again now.
-    const std::function<Deletion()> remove = [path = found->path, githubUrl, confirm = !plan.ownFork,
-                                              me = config.githubUsername, orgs = config.githubOrgs,
-                                              traces = std::move(plan.traces), volumes = plan.removeVolumes,
-                                              removeDocker] {
-        Deletion deletion{deleteConfirmed(path, githubUrl, confirm, me, orgs), {}};
-        deletion.docker = deletion.outcome.ok && removeDocker ? sweepDocker(traces, volumes) : DockerSweep{traces, {}};
-        return deletion;
-    };
+    const std::function<Deletion()> remove =
+        [path = found->path, githubUrl, confirm = !plan.ownFork, me = config.githubUsername, orgs = config.githubOrgs,
+         traces = std::move(plan.traces), volumes = plan.removeVolumes, removeDocker] {
+            Deletion deletion{deleteConfirmed(path, githubUrl, confirm, me, orgs), {}};
+            deletion.docker = deletion.outcome.ok && removeDocker ? sweepDocker(traces, volumes, path)
+                                                                  : DockerSweep{traces, {}};
+            return deletion;
+        };
     const Deletion deletion = co_await runOnIoPool(remove);
     if (!self)
         co_return;
@@ -515,9 +516,17 @@ QCoro::Task<> LifecycleStore::deleteProject(DeletePlan plan)
         m_store.changeConfig([](WibbeltConfig& config) { ++config.deletedProjects; });
         m_store.saveConfig();
         log(QtInfoMsg, QStringLiteral("deleted ") + found->name + QStringLiteral(": ") + message);
-        if (!deletion.docker.left.empty())
+        if (!deletion.docker.left.empty()) {
             log(QtInfoMsg,
                 QStringLiteral("left outside ") + found->name + QStringLiteral(": ") + traceIds(deletion.docker.left));
+            // What the program cannot remove stays on the clean-up list until the user deals with it.
+            if (auto* cleanup = m_store.findSlice<CleanupStore>())
+                cleanup->add({.projectName = found->name,
+                              .projectPath = found->path,
+                              .deletedAt = QDateTime::currentDateTimeUtc(),
+                              .foreign = foreign && !plan.ownFork,
+                              .traces = deletion.docker.left});
+        }
     }
     co_await reload();
 }
@@ -532,6 +541,11 @@ QCoro::Task<> LifecycleStore::cleanUpFirst(QUuid id, std::vector<CloudTrace> tra
     const bool foreign = !isOwnFork && standing(id).notYours();
     m_store.setStatusMessage(QStringLiteral("🧹 ") + found->name + QStringLiteral(" stays — still to clear up: ")
                              + traceIds(traces));
+    if (auto* cleanup = m_store.findSlice<CleanupStore>()) {
+        cleanup->add({.projectName = found->name, .projectPath = found->path, .foreign = foreign, .traces = traces});
+        m_store.set(&StoreState::mainList, MainList::Abraeumen);
+        m_store.setMainSelection(QStringLiteral("clean:") + found->path);
+    }
     log(QtInfoMsg,
         QStringLiteral("clean up first ") + found->name + (foreign ? QStringLiteral(" (not yours)") : QString())
             + QStringLiteral(": ") + traceIds(traces));

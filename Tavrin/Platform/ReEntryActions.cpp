@@ -75,9 +75,9 @@ QString agentCommandLine(const QString& path, const QString& action, const QStri
     return QStringLiteral("cd ") + shellQuoted(path) + QStringLiteral(" && ") + prefix + shellQuoted(action);
 }
 
-void startAgent(const QString& path, const QString& action, const QString& tool)
+bool startAgent(const QString& path, const QString& action, const QString& tool)
 {
-    startTool(
+    return startTool(
         terminalProgram(),
         {QStringLiteral("-e"), QStringLiteral("/bin/sh"), QStringLiteral("-c"), agentCommandLine(path, action, tool)});
 }

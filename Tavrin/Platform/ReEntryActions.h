@@ -35,8 +35,8 @@ QString shellQuoted(const QString& text);
 QString agentCommandLine(const QString& path, const QString& action, const QString& tool);
 
 // A new terminal window ($TERMINAL, else x-terminal-emulator) running the agent on the task
-// inside the project folder.
-void startAgent(const QString& path, const QString& action, const QString& tool);
+// inside the project folder; false when no terminal could be started.
+bool startAgent(const QString& path, const QString& action, const QString& tool);
 
 // The editor's command-line launcher ("code" through /usr/bin/env); when it cannot start or
 // the command is not installed, the folder as the desktop opens it (XdgDesktopOpener).

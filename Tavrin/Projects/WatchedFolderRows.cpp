@@ -1,8 +1,8 @@
 #include "Tavrin/Projects/WatchedFolderRows.h"
 
 #include "Tavrin/Config/WibbeltConfig.h"
-#include "Tavrin/Projects/AbbreviatedPath.h"
 #include "Tavrin/Store/WatchFolderMatch.h"
+#include "common/AbbreviatedPath.h"
 
 #include <QStringList>
 

@@ -1,6 +1,7 @@
 #include "Tavrin/Usage/TokenPageText.h"
 
 #include "Tavrin/Usage/TokenRollup.h"
+#include "common/AbbreviatedPath.h"
 #include "common/Formatters.h"
 
 namespace tavrin::TokenPageText {
@@ -10,14 +11,6 @@ namespace {
 QString counted(const ClaudeUsage::Tally& tally)
 {
     return formatters::tokenCount(tally.counted());
-}
-
-// The folder with the home folder written as "~".
-QString tilded(const QString& path, const QString& home)
-{
-    if (!home.isEmpty() && (path == home || path.startsWith(home + u'/')))
-        return u'~' + path.mid(home.size());
-    return path;
 }
 
 } // namespace
@@ -135,11 +128,11 @@ ProjectRow projectRow(const ClaudeUsage::NamedTally& folder, const std::vector<T
     const TokenProject project = TokenProject::of(folder.name, projects);
     QString tip;
     if (project.id)
-        tip = QStringLiteral("Open project page \u00b7 ") + tilded(folder.name, home);
+        tip = QStringLiteral("Open project page \u00b7 ") + abbreviatedPath(folder.name, home);
     else if (folder.name.isEmpty())
         tip = QStringLiteral("Session without a working folder");
     else
-        tip = tilded(folder.name, home) + QStringLiteral(" \u2014 no project in the watch folders");
+        tip = abbreviatedPath(folder.name, home) + QStringLiteral(" \u2014 no project in the watch folders");
     return {{project.name, counted(folder.tally)}, project.id, tip};
 }
 

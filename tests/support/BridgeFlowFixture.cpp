@@ -217,6 +217,19 @@ NodeMatch labelled(const QString& role, const QString& label)
     return [role, label](const UITopologyNode& node) { return node.role == role && node.label == label; };
 }
 
+std::optional<UITopologyNode> buttonInRow(RunningApp& app, const UITopologyNode& row, const QString& label)
+{
+    const int top = row.metadata.value(QStringLiteral("y")).toInt();
+    const int height = row.metadata.value(QStringLiteral("h")).toInt();
+    std::optional<UITopologyNode> found;
+    for (const UITopologyNode& node : app.topology()) {
+        const int y = node.metadata.value(QStringLiteral("y")).toInt();
+        if (node.role == QStringLiteral("button") && node.label == label && y >= top && y < top + height)
+            found = node;
+    }
+    return found;
+}
+
 NodeMatch windowOfClass(const QString& className)
 {
     return [className](const UITopologyNode& node) {

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tavrin::test {
 
@@ -103,6 +104,8 @@ ValueMatch valueHas(const QString& part);
 NodeMatch labelled(const QString& role, const QString& label);
 // A window of this widget class ("tavrin::MainWindowView").
 NodeMatch windowOfClass(const QString& className);
+// The button of this label drawn within the row's height (a row's own action), shown now.
+std::optional<UITopologyNode> buttonInRow(RunningApp& app, const UITopologyNode& row, const QString& label);
 // Whether the program shows a node that matches now.
 bool shows(RunningApp& app, const NodeMatch& matches);
 // The titles of the main-window list's project rows shown now: the lines that select what they

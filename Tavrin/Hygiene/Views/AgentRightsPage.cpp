@@ -6,12 +6,12 @@
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/Hygiene/HygieneStore.h"
+#include "Tavrin/Hygiene/Views/HygienePageFrame.h"
 #include "Tavrin/Hygiene/Views/HygieneProse.h"
 #include "Tavrin/Platform/DesktopOpener.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Locations.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace tavrin {
@@ -34,21 +34,11 @@ AgentRightsPage::AgentRightsPage(WibbeltStore& store, HygieneStore& hygiene, QWi
 {
     setObjectName(QStringLiteral("agentRightsPage"));
     m_list->fitRows();
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
-    auto* checkRow = new QHBoxLayout;
-    checkRow->addStretch();
-    checkRow->addWidget(m_check);
-    column->addLayout(checkRow);
-    column->addWidget(m_intro);
-    column->addWidget(m_list);
-    column->addWidget(m_closing);
-    m_page = new DetailPage(QString(), QStringLiteral("Agent Permissions"), std::nullopt, content);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_page);
+    const HygienePageFrame frame = hygienePageFrame(*this, QStringLiteral("Agent Permissions"), m_check);
+    m_page = frame.page;
+    frame.column->addWidget(m_intro);
+    frame.column->addWidget(m_list);
+    frame.column->addWidget(m_closing);
 
     connect(m_check, &LinkButton::clicked, this, [this] { m_hygiene.scanFreigaben(); });
     connect(m_list, &RowListView::actionChosen, this, &AgentRightsPage::runAction);
@@ -69,8 +59,7 @@ void AgentRightsPage::refresh()
     const QDateTime now = QDateTime::currentDateTimeUtc();
     m_page->setWhen(AgentRightsRows::when(state.agentRights, state.freigabenScanning, now));
     m_page->setMeta(AgentRightsRows::meta(state.agentRights));
-    m_check->setText(state.agentRights ? QStringLiteral("Check Again") : QStringLiteral("Check"));
-    m_check->setEnabled(!state.freigabenScanning);
+    showCheck(*m_check, state.agentRights.has_value(), state.freigabenScanning);
     m_intro->setVisible(state.agentRights.has_value());
     m_closing->setVisible(state.agentRights.has_value());
     m_list->rows().setRows(

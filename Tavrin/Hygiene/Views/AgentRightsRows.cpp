@@ -2,6 +2,7 @@
 
 #include "Tavrin/Hygiene/ProcessCommands.h"
 #include "Tavrin/Hygiene/Views/HygieneTexts.h"
+#include "common/AbbreviatedPath.h"
 #include "common/Formatters.h"
 
 #include <QTimeZone>
@@ -158,7 +159,7 @@ QString sourceDetail(const Source& source, const QString& home)
         parts << plural(qsizetype(source.rules.size()), QStringLiteral("rule"));
     if (source.modified)
         parts << QStringLiteral("changed ") + HygieneTexts::dayText(*source.modified);
-    parts << HygieneTexts::tildeHome(source.path, home);
+    parts << abbreviatedPath(source.path, home);
     return parts.join(QStringLiteral(" · "));
 }
 

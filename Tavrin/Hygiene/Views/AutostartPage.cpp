@@ -6,12 +6,12 @@
 #include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/Hygiene/HygieneStore.h"
 #include "Tavrin/Hygiene/Views/AutostartRows.h"
+#include "Tavrin/Hygiene/Views/HygienePageFrame.h"
 #include "Tavrin/Hygiene/Views/HygieneProse.h"
 #include "Tavrin/Hygiene/Views/HygieneTexts.h"
 #include "Tavrin/Platform/DesktopOpener.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace tavrin {
@@ -31,22 +31,11 @@ AutostartPage::AutostartPage(WibbeltStore& store, HygieneStore& hygiene, QWidget
 {
     setObjectName(QStringLiteral("autostartPage"));
     m_list->fitRows();
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_loginItems);
-    buttons->addStretch();
-    buttons->addWidget(m_check);
-    column->addLayout(buttons);
-    column->addWidget(m_intro);
-    column->addWidget(m_list);
-    column->addWidget(m_closing);
-    m_page = new DetailPage(QString(), QStringLiteral("Autostart"), std::nullopt, content);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_page);
+    const HygienePageFrame frame = hygienePageFrame(*this, QStringLiteral("Autostart"), m_check, m_loginItems);
+    m_page = frame.page;
+    frame.column->addWidget(m_intro);
+    frame.column->addWidget(m_list);
+    frame.column->addWidget(m_closing);
 
     // The user's own autostart folder is where this desktop keeps its login items.
     connect(m_loginItems, &LinkButton::clicked, this,
@@ -77,8 +66,7 @@ void AutostartPage::refresh()
                                        state.freigabenScanning, now);
     m_page->setWhen(m_when);
     m_page->setMeta(AutostartRows::meta(state.autostart));
-    m_check->setText(state.autostart ? QStringLiteral("Check Again") : QStringLiteral("Check"));
-    m_check->setEnabled(!state.freigabenScanning);
+    showCheck(*m_check, state.autostart.has_value(), state.freigabenScanning);
     m_intro->setVisible(state.autostart.has_value());
     m_closing->setVisible(state.autostart.has_value());
     m_list->rows().setRows(AutostartRows::rows(state.autostart, m_hygiene.peers().home, now));

@@ -1,6 +1,7 @@
 #include "Tavrin/Hygiene/Views/AutostartRows.h"
 
 #include "Tavrin/Hygiene/Views/HygieneTexts.h"
+#include "common/AbbreviatedPath.h"
 
 #include <QSet>
 
@@ -75,8 +76,7 @@ QString detail(const Job& job, const QString& home)
     if (job.added)
         parts << QStringLiteral("added ") + HygieneTexts::dayText(*job.added);
     if (job.program)
-        parts << (job.programMissing ? QStringLiteral("missing: ") : QString())
-                + HygieneTexts::tildeHome(*job.program, home);
+        parts << (job.programMissing ? QStringLiteral("missing: ") : QString()) + abbreviatedPath(*job.program, home);
     return parts.join(QStringLiteral(" · "));
 }
 

@@ -15,13 +15,6 @@ QString checkedLine(const std::optional<QDateTime>& checkedAt, bool scanning, co
     return QStringLiteral("checked ") + formatters::relativeNamed(*checkedAt, now);
 }
 
-QString tildeHome(const QString& path, const QString& home)
-{
-    if (!home.isEmpty() && (path == home || path.startsWith(home + u'/')))
-        return u'~' + path.mid(home.size());
-    return path;
-}
-
 QString dayText(const QDateTime& date)
 {
     return QLocale(QLocale::English, QLocale::UnitedStates).toString(date.date(), QStringLiteral("MMM d, yyyy"));

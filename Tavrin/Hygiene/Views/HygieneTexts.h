@@ -1,7 +1,6 @@
 #pragma once
 
-// Lines the permission pages share: the status of the permission scan, a path with the home
-// folder written as "~", and a day.
+// Lines the permission pages share: the status of the permission scan and a day.
 
 #include <QDateTime>
 #include <QString>
@@ -12,7 +11,6 @@ namespace tavrin::HygieneTexts {
 
 // "⟳ checking …" while the scan runs, "not checked yet" before the first, else "checked " and when.
 QString checkedLine(const std::optional<QDateTime>& checkedAt, bool scanning, const QDateTime& now);
-QString tildeHome(const QString& path, const QString& home);
 // The day alone, abbreviated: "Mar 3, 2025".
 QString dayText(const QDateTime& date);
 

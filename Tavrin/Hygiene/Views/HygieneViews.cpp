@@ -13,16 +13,28 @@
 #include "Tavrin/Hygiene/ProcessSweep.h"
 #include "Tavrin/Hygiene/Views/AgentRightsPage.h"
 #include "Tavrin/Hygiene/Views/AutostartPage.h"
+#include "Tavrin/Hygiene/Views/CleanupPage.h"
+#include "Tavrin/Hygiene/Views/EveningList.h"
+#include "Tavrin/Hygiene/Views/FleetMachinePage.h"
+#include "Tavrin/Hygiene/Views/FreigabenPage.h"
+#include "Tavrin/Hygiene/Views/LeftToClearList.h"
+#include "Tavrin/Hygiene/Views/MacAreasList.h"
+#include "Tavrin/Hygiene/Views/OhneGitList.h"
+#include "Tavrin/Hygiene/Views/OhneGitPage.h"
 #include "Tavrin/Hygiene/Views/StillRunningList.h"
 #include "Tavrin/Hygiene/Views/StillRunningRows.h"
+#include "Tavrin/Lifecycle/CleanupStore.h"
+#include "Tavrin/MainWindow/CompositePage.h"
 #include "Tavrin/MainWindow/RefreshPlan.h"
 #include "Tavrin/Platform/NotificationCenter.h"
+#include "Tavrin/Platform/ReEntryActions.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Locations.h"
 #include "common/WibbeltLogger.h"
 
 #include <QApplication>
+#include <QPointer>
 
 namespace tavrin {
 
@@ -78,6 +90,88 @@ MainListEntry stillRunningEntry(WibbeltStore& store, DoormanStore& doorman)
     return entry;
 }
 
+// This Computer: the list the agents' usage registered, with the security and fleet rows under
+// it and the sections other features add; showing it reads the fleet folder anew.
+MainListEntry thisMacEntry(MainRegistry& registry, HygieneStore& hygiene, DoormanStore& doorman)
+{
+    WibbeltStore& store = registry.store();
+    const MainListEntry* usage = registry.list(MainList::Mac);
+    MainListEntry entry = usage ? *usage : MainListEntry{};
+    entry.widget = [&registry, &store, &hygiene, &doorman, usageWidget = entry.widget]() -> QWidget* {
+        return thisMacList(store, hygiene, doorman, usageWidget ? usageWidget() : nullptr,
+                           registry.makeSections(CompositePage::ThisComputer, QString()));
+    };
+    entry.rowCount = [&hygiene, usageRows = entry.rowCount](const QDateTime& now) {
+        const std::vector<ListRow> rows = MacAreasList::rowsOf(hygiene);
+        return (usageRows ? usageRows(now) : 0)
+            + qsizetype(std::ranges::count_if(rows, [](const ListRow& row) { return row.selectable(); }));
+    };
+    entry.shown = [&hygiene, &doorman, usageShown = entry.shown] {
+        if (usageShown)
+            usageShown();
+        hygiene.refreshFleet();
+        doorman.refreshFleet();
+    };
+    entry.watch.slice(&HygieneStore::permissionsChanged).slice(&HygieneStore::fleetChanged);
+    return entry;
+}
+
+// Left to Clear: the clean-up list's projects, the open traces counted beside it.
+MainListEntry leftToClearEntry(WibbeltStore& store, CleanupStore& cleanup)
+{
+    MainListEntry entry;
+    entry.widget = [&store, &cleanup]() -> QWidget* { return new LeftToClearList(store, cleanup); };
+    entry.rowCount = [&cleanup](const QDateTime&) { return qsizetype(cleanup.cleanupList().entries.size()); };
+    entry.text = [&cleanup](const QDateTime&) {
+        const int open = cleanup.cleanupList().openCount();
+        return ListText{open >= 1 ? std::optional(SidebarHint{QString::number(open), false}) : std::nullopt,
+                        std::nullopt};
+    };
+    entry.watch.slice(&CleanupStore::cleanupChanged);
+    return entry;
+}
+
+// End of Day: the doorman's report as a list. Showing it asks for the review and, with a report
+// older than five minutes, checks what runs and then the evening again.
+MainListEntry eveningEntry(MainRegistry& registry, DoormanStore& doorman)
+{
+    WibbeltStore& store = registry.store();
+    const MainListEntry* planned = registry.list(MainList::Feierabend);
+    MainListEntry entry = planned ? *planned : MainListEntry{};
+    entry.widget = [&store, &doorman]() -> QWidget* {
+        return new EveningList(store, doorman, &ReEntryActions::startAgent);
+    };
+    entry.rowCount = [&doorman](const QDateTime&) {
+        const std::optional<Feierabend::Report>& report = doorman.state().eveningReport;
+        return report ? qsizetype(report->entries.size()) : 0;
+    };
+    entry.shown = [&doorman] {
+        doorman.setEveningRequested(true);
+        const std::optional<Feierabend::Report>& report = doorman.state().eveningReport;
+        if (report && report->at.secsTo(QDateTime::currentDateTimeUtc()) <= 300)
+            return;
+        [](QPointer<DoormanStore> slice) -> QCoro::Task<> {
+            co_await slice->refreshRunning();
+            if (slice)
+                co_await slice->checkEvening();
+        }(&doorman);
+    };
+    return entry;
+}
+
+// Without Git: searched afresh at each showing.
+MainListEntry ohneGitEntry(MainRegistry& registry, HygieneStore& hygiene)
+{
+    WibbeltStore& store = registry.store();
+    const MainListEntry* planned = registry.list(MainList::OhneGit);
+    MainListEntry entry = planned ? *planned : MainListEntry{};
+    entry.widget = [&store, &hygiene]() -> QWidget* { return new OhneGitList(store, hygiene); };
+    entry.rowCount = [&hygiene](const QDateTime&) { return qsizetype(hygiene.state().foldersWithoutGit.size()); };
+    entry.shown = [&hygiene] { hygiene.searchFoldersWithoutGit(); };
+    entry.watch.slice(&HygieneStore::foldersWithoutGitChanged);
+    return entry;
+}
+
 } // namespace
 
 void registerHygieneViews(MainRegistry& registry)
@@ -88,6 +182,8 @@ void registerHygieneViews(MainRegistry& registry)
                      [&store, &hygiene](const QString&) -> QWidget* { return new AgentRightsPage(store, hygiene); });
     registry.addPage(RouteKind::Autostart,
                      [&store, &hygiene](const QString&) -> QWidget* { return new AutostartPage(store, hygiene); });
+    registry.addPage(RouteKind::Freigaben,
+                     [&store, &hygiene](const QString&) -> QWidget* { return new FreigabenPage(store, hygiene); });
     LoadStore& load = registry.attachSlice<LoadStore>(LoadPeers{});
     registry.addLaunchStep([&load](NotificationCenter& notifications) {
         load.peers().notify = [&notifications](QString title, QString body) -> QCoro::Task<> {
@@ -118,6 +214,20 @@ void registerHygieneViews(MainRegistry& registry)
         return FleetStatus::leitstandURL(brain, stop);
     };
     registry.takeOverList(MainList::Laeuft, stillRunningEntry(store, doorman));
+    registry.takeOverList(MainList::Feierabend, eveningEntry(registry, doorman));
+    registry.takeOverList(MainList::Mac, thisMacEntry(registry, hygiene, doorman));
+    registry.takeOverList(MainList::OhneGit, ohneGitEntry(registry, hygiene));
+    registry.addPage(RouteKind::OhneGit, [&store, &hygiene](const QString& path) -> QWidget* {
+        return new OhneGitPage(store, hygiene, path);
+    });
+    CleanupStore& cleanup = registry.attachSlice<CleanupStore>();
+    registry.takeOverList(MainList::Abraeumen, leftToClearEntry(store, cleanup));
+    registry.addPage(RouteKind::Cleanup, [&store, &cleanup](const QString& path) -> QWidget* {
+        return new CleanupPage(store, cleanup, path);
+    });
+    registry.addPage(RouteKind::FleetMachine, [&hygiene, &doorman](const QString& name) -> QWidget* {
+        return new FleetMachinePage(hygiene, doorman, name);
+    });
     registry.addBridge(hygieneActions);
 }
 

@@ -1,5 +1,6 @@
 #include "Tavrin/Lifecycle/Views/LifecycleViews.h"
 
+#include "Tavrin/Lifecycle/CleanupStore.h"
 #include "Tavrin/Lifecycle/GitHubSettings.h"
 #include "Tavrin/Lifecycle/LifecycleActions.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
@@ -76,6 +77,7 @@ void registerLifecycleViews(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
     registry.attachSlice<LifecycleStore>();
+    registry.attachSlice<CleanupStore>(); // the clean-up list, read once
     registry.attachSlice<TrashStore>();
     ResonanceStore& resonances = registry.attachSlice<ResonanceStore>();
     // The resonance groups of the last run, by project path, once the projects are known.

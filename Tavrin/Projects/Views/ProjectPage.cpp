@@ -11,7 +11,6 @@
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Lifecycle/Views/DeleteProjectDialog.h"
 #include "Tavrin/Platform/ReEntryActions.h"
-#include "Tavrin/Projects/AbbreviatedPath.h"
 #include "Tavrin/Projects/ProjectPageTexts.h"
 #include "Tavrin/Projects/Views/CostSection.h"
 #include "Tavrin/Projects/Views/NextStepsList.h"
@@ -22,6 +21,7 @@
 #include "Tavrin/Steering/Views/WorkStepButtons.h"
 #include "Tavrin/Steering/Views/WorkSteps.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/AbbreviatedPath.h"
 
 #include <QDir>
 #include <QHBoxLayout>

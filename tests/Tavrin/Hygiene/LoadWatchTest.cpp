@@ -1,10 +1,12 @@
 #include "Tavrin/Hygiene/LoadWatch.h"
+#include "Tavrin/Hygiene/LoadBaseline.h"
 
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 using namespace tavrin;
@@ -189,6 +191,50 @@ private Q_SLOTS:
         QVERIFY(!shopGroup->underSession);
         QCOMPARE(shopGroup->id(), QStringLiteral("yes|Shop|"));
         QVERIFY(snapshot.cpuShare > 0);
+    }
+
+    // A round reads /proc once when the one before left a recent reading: it measures since then,
+    // with no wait, and leaves its own reading for the next. A reading too young or too old is
+    // not used: the round takes two readings its interval apart.
+    void aRoundMeasuresSinceTheRoundBefore_data()
+    {
+        QTest::addColumn<int>("ageSeconds");
+        QTest::addColumn<bool>("used");
+        QTest::newRow("a minute old") << 60 << true;
+        QTest::newRow("too young") << 0 << false;
+        QTest::newRow("too old") << 200 << false;
+    }
+    void aRoundMeasuresSinceTheRoundBefore()
+    {
+        QFETCH(int, ageSeconds);
+        QFETCH(bool, used);
+        QTemporaryDir root;
+        BusyChild busy(root.path());
+        QVERIFY(busy.started());
+        LoadWatch::LoadBaseline baseline;
+        // The busy child's counters as they stood: taken now, dated back by the case's age.
+        LoadWatch::Readings earlier{LoadWatch::readProcesses(),
+                                    std::chrono::steady_clock::now() - std::chrono::seconds(ageSeconds)};
+        QThread::msleep(300);
+        baseline.keep(earlier);
+        const auto start = std::chrono::steady_clock::now();
+        const std::vector<Proc> procs = LoadWatch::sampleProcesses(std::chrono::milliseconds(600), {}, &baseline);
+        const auto took = std::chrono::steady_clock::now() - start;
+        QCOMPARE(took < std::chrono::milliseconds(500), used);
+        const auto child = std::ranges::find(procs, busy.pid(), &Proc::pid);
+        QVERIFY(child != procs.end());
+        // Over a minute the 0.3 s of work it did since the old reading is a small share; over the
+        // fresh interval it is a whole core.
+        if (used)
+            QVERIFY2(child->cpu < 5, qPrintable(QString::number(child->cpu)));
+        else
+            QVERIFY2(child->cpu > 25, qPrintable(QString::number(child->cpu)));
+        // The round's own reading is kept for the next one, and a second take finds nothing.
+        const std::optional<LoadWatch::Readings> next = baseline.take(std::chrono::steady_clock::now()
+                                                                      + std::chrono::seconds(2));
+        QVERIFY(next);
+        QVERIFY(next->at > earlier.at);
+        QVERIFY(!baseline.take(std::chrono::steady_clock::now() + std::chrono::seconds(2)));
     }
 };
 

@@ -234,7 +234,7 @@ private Q_SLOTS:
         const CloudTrace owned = *CloudTraceScanner::dockerTrace(dockerCompose, QStringLiteral("shop"),
                                                                  {QStringLiteral("shop-web-1")}, {});
         if (failing != QStringLiteral("ps volume ls")) {
-            const auto removal = CloudTraceScanner::removeDocker(owned, true);
+            const auto removal = CloudTraceScanner::removeDocker(owned, true, root);
             QCOMPARE(removal.note, QStringLiteral("Docker not reachable"));
             QCOMPARE(removal.left, owned);
             QCOMPARE(engine.containers(), QStringList{QStringLiteral("shop-web-1")});
@@ -285,7 +285,7 @@ private Q_SLOTS:
         trace.action = QStringLiteral("kept action");
         trace.docker->volumesRemovable = removable;
 
-        const auto removal = CloudTraceScanner::removeDocker(trace, volumes);
+        const auto removal = CloudTraceScanner::removeDocker(trace, volumes, QStringLiteral("/shop"));
         QCOMPARE(removal.note, note);
         const QString got = removal.left
             ? removal.left->detail + QStringLiteral(" | [") + removal.left->docker->containers.join(u',')
@@ -302,6 +302,40 @@ private Q_SLOTS:
         QStringList expected = removal.left ? removal.left->docker->containers + removal.left->docker->volumes
                                             : QStringList{};
         QCOMPARE(remaining, expected);
+    }
+
+    // Right before removing, the names are checked against what carries the label: a container
+    // that by now runs from another folder stays, and so do the volumes it may use.
+    void removalChecksTheLabelFirst()
+    {
+        test::FakeDockerEngine engine;
+        engine.addComposeContainer(QStringLiteral("c1"), QStringLiteral("shop"), QStringLiteral("/shop"));
+        engine.addComposeContainer(QStringLiteral("c2"), QStringLiteral("shop"), QStringLiteral("/elsewhere/shop"));
+        engine.addVolume(QStringLiteral("v1"), dockerCompose, QStringLiteral("shop"));
+        CloudTrace trace = *CloudTraceScanner::dockerTrace(dockerCompose, QStringLiteral("shop"),
+                                                           {QStringLiteral("c1"), QStringLiteral("c2")},
+                                                           {QStringLiteral("v1")});
+        trace.docker->volumesRemovable = true; // as the scan found it, before the other folder came
+        const auto removal = CloudTraceScanner::removeDocker(trace, true, QStringLiteral("/shop"));
+        QCOMPARE(engine.containers(), QStringList{QStringLiteral("c2")});
+        QCOMPARE(engine.volumes(), QStringList{QStringLiteral("v1")});
+        QCOMPARE(removal.note, QStringLiteral("Docker: 1 container removed"));
+        QVERIFY(removal.left);
+        QCOMPARE(removal.left->docker->containers, QStringList{QStringLiteral("c2")});
+    }
+
+    // A trace without Docker objects has nothing to do with Docker, reachable or not.
+    void aTraceWithoutDockerObjects()
+    {
+        test::FakeDockerEngine engine;
+        engine.uninstall();
+        const CloudTrace fly{.provider = QStringLiteral("Fly.io"),
+                             .detail = QStringLiteral("App"),
+                             .ref = QStringLiteral("a"),
+                             .action = QStringLiteral("Delete")};
+        const auto removal = CloudTraceScanner::removeDocker(fly, true, QStringLiteral("/shop"));
+        QCOMPARE(removal.note, QStringLiteral("Docker: nothing removed"));
+        QCOMPARE(removal.left, std::optional(fly));
     }
 
     void hasDockerWork_data()

@@ -1,6 +1,7 @@
 #include "tests/support/store/StatusLog.h"
 #include "tests/support/store/StoreFixture.h"
 
+#include "Tavrin/Lifecycle/CleanupStore.h"
 #include "Tavrin/Lifecycle/CloudTraceScanner.h"
 #include "Tavrin/Lifecycle/GitHubInventory.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
@@ -439,20 +440,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("remote");
         QTest::addColumn<QString>("status");
         QTest::addColumn<QStringList>("containers");
+        QTest::addColumn<bool>("foreign");
         QTest::newRow("own") << ""
                              << "🧹 p00 stays — still to clear up: Fly.io·p00-api, Docker·p00"
-                             << QStringList{"p00-web-1"};
+                             << QStringList{"p00-web-1"} << false;
         QTest::newRow("someone else's") << "https://github.com/other/p00"
                                         << "🧹 p00 stays — still to clear up: Fly.io·p00-api, Docker·p00"
-                                        << QStringList{"p00-web-1"};
+                                        << QStringList{"p00-web-1"} << true;
     }
     void cleanUpFirstKeepsTheProject()
     {
         QFETCH(QString, remote);
         QFETCH(QString, status);
         QFETCH(QStringList, containers);
+        QFETCH(bool, foreign);
         test::FakeGh gh;
         Fixture fixture({remote});
+        QTemporaryDir support;
+        const CleanupStore& cleanup = fixture.store().attach<CleanupStore>(
+            support.filePath(QStringLiteral("cleanup.json")));
         const QString path = fixture.project(0).path;
         test::writeFile(path + "/compose.yaml", "services: {}\n");
         test::writeFile(path + "/fly.toml", "app = \"p00-api\"\n");
@@ -471,6 +477,14 @@ private Q_SLOTS:
         QCOMPARE(docker.volumes(), QStringList{"p00_db"});
         QVERIFY(QFileInfo::exists(path + "/README.md"));
         QCOMPARE(fixture.store().state().config.deletedProjects, qint64(0));
+        // The traces wait on the clean-up list, which opens on the project.
+        const CleanupEntry* entry = cleanup.entry(path);
+        QVERIFY(entry);
+        QCOMPARE(entry->traces.size(), std::size_t(2));
+        QCOMPARE(entry->deletedAt, std::optional<QDateTime>());
+        QCOMPARE(entry->foreign, foreign);
+        QCOMPARE(fixture.store().state().mainSelection, std::optional("clean:" + path));
+        QVERIFY(CleanupList::load(support.filePath(QStringLiteral("cleanup.json"))).list == cleanup.cleanupList());
     }
 };
 

@@ -77,14 +77,7 @@ private Q_SLOTS:
                  qPrintable(servers.join(u',')));
 
         // The one that ignores TERM is stopped from the page: it ends by KILL.
-        std::optional<UITopologyNode> deafStop;
-        for (const UITopologyNode& node : app.topology()) {
-            const int y = node.metadata.value(u"y"_qs).toInt();
-            const int top = deafLine->metadata.value(u"y"_qs).toInt();
-            if (node.role == u"button"_qs && node.label == u"Stop"_qs && y >= top
-                && y < top + deafLine->metadata.value(u"h"_qs).toInt())
-                deafStop = node;
-        }
+        const std::optional<UITopologyNode> deafStop = test::buttonInRow(app, *deafLine, u"Stop"_qs);
         QVERIFY2(deafStop, "the second server's line has no Stop");
         QVERIFY(app.click(*deafStop));
         QVERIFY(deaf.waitForFinished(15000));
@@ -134,14 +127,7 @@ private Q_SLOTS:
         QCOMPARE(keys.value(u"agents.risky"_qs), u"1"_qs);
         QCOMPARE(keys.value(u"agents.wide"_qs), u"0"_qs);
         QCOMPARE(keys.value(u"agents.files"_qs), u"1"_qs);
-        std::optional<UITopologyNode> remove;
-        for (const UITopologyNode& node : app.topology()) {
-            const int y = node.metadata.value(u"y"_qs).toInt();
-            const int top = rule->metadata.value(u"y"_qs).toInt();
-            if (node.role == u"button"_qs && node.label == u"Remove…"_qs && y >= top
-                && y < top + rule->metadata.value(u"h"_qs).toInt())
-                remove = node;
-        }
+        const std::optional<UITopologyNode> remove = test::buttonInRow(app, *rule, u"Remove…"_qs);
         QVERIFY2(remove, "the risky rule offers no removal");
         QVERIFY(app.click(*remove));
         const auto confirm = app.waitForNode(test::labelled(u"button"_qs, u"Remove"_qs));

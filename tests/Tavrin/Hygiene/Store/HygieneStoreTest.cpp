@@ -3,6 +3,7 @@
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/FakeDesktopOpener.h"
 #include "tests/support/store/StoreFixture.h"
 
 #include <QCoro/QCoroTask>
@@ -22,6 +23,11 @@ struct Machine {
     QString project = home.filePath(QStringLiteral("w/alpha"));
     QString local = project + QStringLiteral("/.claude/settings.local.json");
     HygieneStore* slice = nullptr;
+    std::optional<std::vector<Freigaben::Grant>> grants = std::vector<Freigaben::Grant>{
+        {.service = QStringLiteral("kTCCServiceCamera"), .client = QStringLiteral("org.chat")}};
+    QStringList revoked;
+    QStringList refused;
+    QStringList opened;
 
     Machine()
     {
@@ -35,6 +41,15 @@ struct Machine {
         peers.autostartFolders = Autostart::defaultFolders(home.path());
         peers.crontab = [] { return std::optional(QStringLiteral("@reboot /w/nothing-here\n")); };
         peers.security = [] { return Freigaben::Status{true, std::nullopt, false, true}; };
+        // The user's database gives a camera grant, the machine's cannot be read.
+        peers.grantSources = [this](const QString&) {
+            return std::vector<std::optional<std::vector<Freigaben::Grant>>>{grants, std::nullopt};
+        };
+        peers.revoke = [this](const Freigaben::App& app, const QStringList& services) {
+            revoked << app.client + u':' + services.join(u',');
+            return refused;
+        };
+        fixture.store().setDesktop(std::make_shared<test::FakeDesktopOpener>(&opened));
         slice = &fixture.store().attach<HygieneStore>(peers);
     }
     QString status() { return fixture.store().state().statusMessage; }
@@ -122,5 +137,62 @@ private Q_SLOTS:
     }
 };
 
+// The apps' permissions are read with the rest; revoking says what went and what the settings must do.
+class HygienePermissionsTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void scanReadsTheAppsPermissions()
+    {
+        Machine m;
+        QCoro::waitFor(m.slice->scanFreigaben());
+        const Freigaben::Report& report = *m.slice->state().freigaben;
+        QVERIFY(report.readable);
+        QCOMPARE(report.apps.size(), std::size_t(1));
+        QCOMPARE(report.apps[0].name, QStringLiteral("org.chat"));
+        QVERIFY(report.apps[0].origin == Freigaben::App::Origin::fehlt);
+        QVERIFY(report.status == (Freigaben::Status{true, std::nullopt, false, true}));
+    }
+
+    void noDatabaseIsUnreadable()
+    {
+        Machine m;
+        m.grants.reset();
+        QCoro::waitFor(m.slice->scanFreigaben());
+        QVERIFY(!m.slice->state().freigaben->readable);
+        QVERIFY(m.slice->state().freigaben->apps.empty());
+    }
+
+    void revoke_data()
+    {
+        QTest::addColumn<QStringList>("refused");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QStringList>("opened");
+        QTest::newRow("all revoked") << QStringList() << QStringLiteral("Chat: 2 permissions revoked") << QStringList();
+        QTest::newRow("one refused")
+            << QStringList{QStringLiteral("kTCCServiceMicrophone")}
+            << QStringLiteral("Chat: 1 permission can only be revoked in System Settings — opened there")
+            << QStringList{
+                   QStringLiteral("link x-apple.systempreferences:com.apple.preference.security?Privacy_Microphone")};
+    }
+    void revoke()
+    {
+        Machine m;
+        QFETCH(QStringList, refused);
+        m.refused = refused;
+        QCoro::waitFor(m.slice->scanFreigaben());
+        Freigaben::App app = m.slice->state().freigaben->apps.front();
+        app.name = QStringLiteral("Chat");
+        QCoro::waitFor(m.slice->revokeFreigaben(
+            app, {QStringLiteral("kTCCServiceCamera"), QStringLiteral("kTCCServiceMicrophone")}));
+        QCOMPARE(m.revoked, QStringList{QStringLiteral("org.chat:kTCCServiceCamera,kTCCServiceMicrophone")});
+        QFETCH(QString, status);
+        QCOMPARE(m.status(), status);
+        QFETCH(QStringList, opened);
+        QCOMPARE(m.opened, opened);
+        QVERIFY(!m.slice->state().freigabenScanning); // rescanned after
+    }
+};
+
 TAVRIN_TEST(HygieneStoreTest)
+TAVRIN_TEST(HygienePermissionsTest)
 #include "HygieneStoreTest.moc"

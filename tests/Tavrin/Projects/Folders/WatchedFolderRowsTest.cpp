@@ -1,6 +1,6 @@
 #include "Tavrin/Projects/WatchedFolderRows.h"
 #include "Tavrin/Config/WibbeltConfig.h"
-#include "Tavrin/Projects/AbbreviatedPath.h"
+#include "common/AbbreviatedPath.h"
 #include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 

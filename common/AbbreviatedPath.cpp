@@ -1,4 +1,4 @@
-#include "Tavrin/Projects/AbbreviatedPath.h"
+#include "common/AbbreviatedPath.h"
 
 namespace tavrin {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// A folder's path as the window shows it: inside the home folder, from "~".
+// A path as the program shows it: inside the home folder, from "~".
 
 #include <QString>
 

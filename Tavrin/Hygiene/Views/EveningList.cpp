@@ -1,0 +1,54 @@
+#include "Tavrin/Hygiene/Views/EveningList.h"
+
+#include "Tavrin/Doorman/DoormanStore.h"
+#include "Tavrin/Hygiene/HygieneLog.h"
+#include "Tavrin/Hygiene/Views/EveningRows.h"
+#include "Tavrin/MainWindow/MainRoute.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+#include <algorithm>
+
+namespace tavrin {
+
+EveningList::EveningList(WibbeltStore& store, DoormanStore& doorman, StartAgent start, QWidget* parent)
+    : SelectingList(store, parent), m_store(store), m_doorman(doorman), m_start(std::move(start))
+{
+    setObjectName(QStringLiteral("eveningList"));
+    connect(&doorman, &DoormanStore::eveningChanged, this, &EveningList::refresh);
+    connect(&store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
+        if (aspects.testFlag(StoreAspect::Navigation))
+            followSelection();
+    });
+    connect(this, &RowListView::actionChosen, this, &EveningList::runAction);
+    refresh();
+}
+
+void EveningList::refresh()
+{
+    const std::optional<Feierabend::Report>& report = m_doorman.state().eveningReport;
+    setFirstRoute(EveningRows::firstRoute(report));
+    rows().setRows(EveningRows::rows(report));
+    showSelection(m_store.state().mainSelection);
+}
+
+void EveningList::runAction(const QString& key, const QString& action)
+{
+    const std::optional<Feierabend::Report>& report = m_doorman.state().eveningReport;
+    if (action != EveningRows::saveWithClaude || !report)
+        return;
+    const auto entry = std::ranges::find_if(
+        report->entries, [&](const Feierabend::Entry& e) { return MainRoute::ofProject(e.projectId) == key; });
+    if (entry != report->entries.end())
+        saveWithClaude(*entry);
+}
+
+void EveningList::saveWithClaude(const Feierabend::Entry& entry)
+{
+    if (!m_start(entry.path, EveningRows::commitPrompt, QStringLiteral("claude")))
+        m_store.reportFailure(lcHygiene(),
+                              entry.name
+                                  + QStringLiteral(": Claude Code did not start — no terminal program "
+                                                   "could be opened"));
+}
+
+} // namespace tavrin

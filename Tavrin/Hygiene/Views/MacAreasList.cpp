@@ -1,0 +1,79 @@
+#include "Tavrin/Hygiene/Views/MacAreasList.h"
+
+#include "Tavrin/Doorman/DoormanStore.h"
+#include "Tavrin/Hygiene/HygieneStore.h"
+#include "Tavrin/Platform/DesktopOpener.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+MacAreasList::MacAreasList(WibbeltStore& store, HygieneStore& hygiene, DoormanStore& doorman, QWidget* parent)
+    : SelectingList(store, parent), m_store(store), m_hygiene(hygiene), m_doorman(doorman)
+{
+    setObjectName(QStringLiteral("macAreasList"));
+    fitRows();
+    connect(&hygiene, &HygieneStore::permissionsChanged, this, &MacAreasList::refresh);
+    connect(&hygiene, &HygieneStore::fleetChanged, this, &MacAreasList::refresh);
+    connect(&store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
+        if (aspects.testFlag(StoreAspect::Navigation))
+            showSelection(m_store.state().mainSelection);
+    });
+    connect(this, &RowListView::actionChosen, this, &MacAreasList::runAction);
+    refresh();
+}
+
+std::vector<ListRow> MacAreasList::rowsOf(const HygieneStore& hygiene)
+{
+    const HygieneState& state = hygiene.state();
+    std::vector<ListRow> rows{ListRow::section(QStringLiteral("security"), QStringLiteral("Security"))};
+    for (ListRow& row : MacRows::security({state.freigaben, state.freigabenScanning, state.agentRights, state.autostart,
+                                           QDateTime::currentDateTimeUtc()}))
+        rows.push_back(std::move(row));
+    std::vector<ListRow> machines = MacRows::fleet(state.fleet);
+    if (!machines.empty())
+        rows.push_back(ListRow::section(QStringLiteral("machines"), QStringLiteral("Other Machines")));
+    std::ranges::move(machines, std::back_inserter(rows));
+    return rows;
+}
+
+void MacAreasList::refresh()
+{
+    rows().setRows(rowsOf(m_hygiene));
+    showSelection(m_store.state().mainSelection);
+}
+
+void MacAreasList::runAction(const QString& key, const QString& action)
+{
+    if (key == MacRows::leitstandKey && action == MacRows::openLeitstand)
+        m_doorman.openLeitstand();
+    else if (key.startsWith(u"pane:") && action == MacRows::openPane)
+        m_store.desktop().openLink(QUrl(key.mid(5)));
+}
+
+QWidget* thisMacList(WibbeltStore& store, HygieneStore& hygiene, DoormanStore& doorman, QWidget* usageList,
+                     std::vector<QWidget*> sections)
+{
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("thisMacList"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (auto* list = qobject_cast<RowListView*>(usageList))
+        list->fitRows();
+    if (usageList)
+        layout->addWidget(usageList);
+    layout->addWidget(new MacAreasList(store, hygiene, doorman));
+    for (QWidget* section : sections)
+        layout->addWidget(section);
+    layout->addStretch();
+    scroll->setWidget(column);
+    return scroll;
+}
+
+} // namespace tavrin

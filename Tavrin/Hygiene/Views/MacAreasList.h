@@ -1,0 +1,39 @@
+#pragma once
+
+// The machine's own areas in the This Computer list (MacRows): the security rows and the other
+// machines with the control room. A row leads to its page; a status row's action opens its
+// setting, the control room's opens it in the program's web page.
+
+#include "Tavrin/Hygiene/Views/MacRows.h"
+#include "Tavrin/MainWindow/Views/SelectingList.h"
+
+namespace tavrin {
+
+class DoormanStore;
+class HygieneStore;
+class WibbeltStore;
+
+class MacAreasList final : public SelectingList {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MacAreasList)
+
+public:
+    MacAreasList(WibbeltStore& store, HygieneStore& hygiene, DoormanStore& doorman, QWidget* parent = nullptr);
+
+    static std::vector<ListRow> rowsOf(const HygieneStore& hygiene);
+    void refresh();
+
+private:
+    void runAction(const QString& key, const QString& action);
+
+    WibbeltStore& m_store;
+    HygieneStore& m_hygiene;
+    DoormanStore& m_doorman;
+};
+
+// The This Computer list: the list the agents' usage gives, these areas under it, and the
+// sections other features add (storage …), in one column that scrolls as a whole.
+QWidget* thisMacList(WibbeltStore& store, HygieneStore& hygiene, DoormanStore& doorman, QWidget* usageList,
+                     std::vector<QWidget*> sections);
+
+} // namespace tavrin

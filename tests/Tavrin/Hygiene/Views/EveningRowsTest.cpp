@@ -1,0 +1,86 @@
+#include "Tavrin/Hygiene/Views/EveningRows.h"
+#include "Tavrin/Hygiene/Views/EveningList.h"
+
+#include "Tavrin/Doorman/DoormanStore.h"
+#include "Tavrin/MainWindow/MainRoute.h"
+#include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
+
+#include <QtTest>
+
+using namespace tavrin;
+
+namespace {
+
+Feierabend::Entry eveningEntry(const QString& name, std::optional<qint64> uncommitted, std::optional<qint64> unpushed)
+{
+    return {.projectId = QUuid::createUuid(),
+            .name = name,
+            .path = u"/w/"_qs + name,
+            .uncommitted = uncommitted,
+            .unpushed = unpushed,
+            .stashes = 0};
+}
+
+QStringList eveningTexts(const std::vector<ListRow>& rows)
+{
+    QStringList shown;
+    for (const ListRow& row : rows)
+        shown << row.title + (row.actions.isEmpty() ? QString() : u" ["_qs + row.actions.front().caption + u']');
+    return shown;
+}
+
+} // namespace
+
+class EveningRowsTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void rows()
+    {
+        QVERIFY(EveningRows::rows(std::nullopt).empty());
+        QCOMPARE(eveningTexts(EveningRows::rows(Feierabend::Report{})),
+                 QStringList{u"You haven’t touched any project today."_qs});
+        const Feierabend::Entry shop = eveningEntry(u"shop"_qs, 2, 0);
+        const Feierabend::Entry blog = eveningEntry(u"blog"_qs, 0, 1);
+        const Feierabend::Entry cafe = eveningEntry(u"cafe"_qs, 0, 0);
+        const Feierabend::Entry unknown = eveningEntry(u"old"_qs, std::nullopt, std::nullopt);
+        const Feierabend::Report report{.entries = {blog, shop, cafe, unknown}};
+        const QStringList texts = eveningTexts(EveningRows::rows(report));
+        QVERIFY2(texts.startsWith(u"Not saved yet"_qs), qPrintable(texts.join(u" / "_qs)));
+        QVERIFY(texts.contains(u"shop [Save with Claude]"_qs));
+        QVERIFY(texts.contains(u"blog [Save with Claude]"_qs));
+        QVERIFY(texts.contains(u"cafe"_qs)); // saved: nothing to offer
+        QVERIFY(texts.indexOf(u"Saved"_qs) > texts.indexOf(u"shop [Save with Claude]"_qs));
+        QCOMPARE(EveningRows::firstRoute(report), std::optional(MainRoute::ofProject(report.open().front().projectId)));
+        QCOMPARE(eveningTexts(EveningRows::rows(Feierabend::Report{.entries = {cafe}})).value(0),
+                 u"Everything is saved. Enjoy your evening."_qs);
+        QCOMPARE(EveningRows::commitPrompt.size(), 234);
+    }
+
+    // "Save with Claude" hands the project and the prompt to the terminal; one that does not start
+    // says so instead of nothing.
+    void aTerminalThatDoesNotStartIsReported()
+    {
+        test::StoreFixture fixture;
+        DoormanStore& doorman = fixture.store().attach<DoormanStore>(DoormanPeers{});
+        QVERIFY(!doorman.state().eveningReport);
+        QStringList started;
+        bool starts = false;
+        EveningList list(fixture.store(), doorman, [&](const QString& path, const QString& task, const QString& tool) {
+            started << path + u'|' + tool + u'|' + task.left(11);
+            return starts;
+        });
+        const Feierabend::Entry shop = eveningEntry(u"shop"_qs, 2, 0);
+        list.saveWithClaude(shop);
+        QCOMPARE(started, QStringList{u"/w/shop|claude|End of day:"_qs});
+        QCOMPARE(fixture.store().state().statusMessage,
+                 u"⚠️ shop: Claude Code did not start — no terminal program could be opened"_qs);
+        starts = true;
+        fixture.store().setStatusMessage(u"before"_qs);
+        list.saveWithClaude(shop);
+        QCOMPARE(fixture.store().state().statusMessage, u"before"_qs);
+    }
+};
+
+TAVRIN_TEST(EveningRowsTest)
+#include "EveningRowsTest.moc"
