@@ -302,7 +302,7 @@ QCoro::Task<std::optional<MissionRunner::RunEnd>> MissionRunner::workOnStep(Run&
     const QString prompt = MissionPlanner::stepPrompt(step, n - 1, total);
     const QString label = QStringLiteral("Step %1").arg(n);
     // The running step is stored in the turn's own trip to the pool, before the agent starts.
-    QCoro::Task<QString> working = turn(run, prompt, stepSeconds, label, stop, saveBeforeWork(run));
+    QCoro::Task<QString> working = turn(run, prompt, stepSeconds, label, stop, persistBeforeWork(run));
     const QString reply = co_await working;
     if (!self)
         throw Cancelled();

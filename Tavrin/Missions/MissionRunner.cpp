@@ -342,7 +342,7 @@ QCoro::Task<> MissionRunner::persist(Mission mission, DiscoveredProject project)
     m_store.replaceRow(std::move(row));
 }
 
-std::function<void()> MissionRunner::saveBeforeWork(const Run& run)
+std::function<void()> MissionRunner::persistBeforeWork(const Run& run)
 {
     const ProgressRelay<FolderCache> rowRead(this, [this](const FolderCache& row) { m_store.replaceRow(row); });
     return [scanner = m_store.scanner(), mission = run.mission, project = run.project,

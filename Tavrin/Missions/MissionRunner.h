@@ -122,7 +122,7 @@ private:
     // The record write that must be durable before a step's work begins, as a job for the pool
     // that the step's first turn runs ahead of the agent (one trip, not two); it hands the
     // row it leaves to the store and throws when the write fails, so the agent never starts.
-    std::function<void()> saveBeforeWork(const Run& run);
+    std::function<void()> persistBeforeWork(const Run& run);
     // The record write alone; its error text, empty on success.
     QCoro::Task<QString> writeMission(Mission mission, DiscoveredProject project);
     // The write and the project's row it leaves, read in the same trip to the pool; the
