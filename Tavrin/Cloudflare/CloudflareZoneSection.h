@@ -1,8 +1,8 @@
 #pragma once
 
 // One section of a Cloudflare page as words: a heading (with a link), a paragraph, labelled
-// rows, advice cards, ruled lines (each with an action key), the folded reasons of a finding, a
-// button, a busy mark, and a closing paragraph. The pages draw it.
+// rows, advice cards, ruled lines (each with an action key), a link-style button, the folded
+// reasons of a finding, a button, a busy mark, and a closing paragraph. The pages draw it.
 
 #include "Tavrin/Cloudflare/CloudflareCard.h"
 #include "portfolio-library/Cloudflare/CloudflareFindingContract.h"
@@ -36,6 +36,7 @@ struct CloudflareButton {
     QString caption;
     QString key;
     bool enabled = true;
+    QString tooltip; // none when empty
 
     bool operator==(const CloudflareButton&) const = default;
 };
@@ -51,6 +52,7 @@ struct CloudflareZoneSection {
     std::vector<CloudflareCard> cards;
     bool busy = false;
     std::vector<CloudflareZoneLine> lines;
+    std::optional<CloudflareButton> linkButton; // a link-style button below the lines
     // "What this rests on", folded at first.
     std::optional<Cloudflare::FindingContract> details;
     std::optional<CloudflareButton> button;

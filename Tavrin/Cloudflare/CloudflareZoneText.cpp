@@ -29,10 +29,12 @@ std::optional<CloudflareZoneSection> findingBlock(const Cloudflare::Zone& zone, 
                                   .prose = found->why,
                                   .details = Cloudflare::contract(*found, reading.days)};
     if (!quiet)
-        section.lines.push_back({.text = QStringLiteral("Files the errors with their paths as a callout"),
-                                 .action = reading.projectFound ? QStringLiteral("Hand Off to Project")
-                                                                : QStringLiteral("Send to Inbox as Callout"),
-                                 .actionKey = handOffKey});
+        section.linkButton = CloudflareButton{
+            .caption = reading.projectFound ? QStringLiteral("Hand Off to Project")
+                                            : QStringLiteral("Send to Inbox as Callout"),
+            .key = handOffKey,
+            .tooltip = QStringLiteral("Files the errors with their paths as a callout on the project — your Claude or "
+                                      "Codex session there sees it.")};
     return section;
 }
 

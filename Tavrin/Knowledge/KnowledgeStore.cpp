@@ -6,7 +6,7 @@
 #include "Tavrin/Knowledge/CapabilityIndex.h"
 #include "Tavrin/Knowledge/KnowledgeLog.h"
 #include "Tavrin/Knowledge/PortfolioBrief.h"
-#include "Tavrin/Knowledge/ProjectEssence.h"
+#include "Tavrin/Store/ProjectEssence.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/RunOnIoPool.h"

@@ -6,6 +6,7 @@
 #include "Tavrin/Lifecycle/ResonanceEngine.h"
 #include "Tavrin/Lifecycle/ResonancePrompts.h"
 #include "Tavrin/Lifecycle/SteeringFeed.h"
+#include "Tavrin/Store/ProjectEssence.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "common/AtomicFile.h"
 #include "common/Dates.h"
@@ -54,17 +55,6 @@ ResonanceStore::ResonanceStore(WibbeltStore& store, QObject* parent)
 ResonanceStore::~ResonanceStore()
 {
     m_stop.request_stop();
-}
-
-QString ResonanceStore::projectEssence(const FolderCache& row)
-{
-    QStringList parts{row.displayName};
-    if (row.data && row.data->scoring.aiNote)
-        parts << *row.data->scoring.aiNote;
-    if (row.data && row.data->report && row.data->report->vision)
-        parts << *row.data->report->vision;
-    parts.removeAll(QString());
-    return parts.join(QStringLiteral(". "));
 }
 
 std::vector<FolderCache> ResonanceStore::candidates() const

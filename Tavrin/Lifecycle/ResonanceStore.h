@@ -26,9 +26,6 @@ public:
 
     const ResonanceState& state() const { return m_state; }
 
-    // The candidates' text: display name, AI note and vision, joined with ". ".
-    static QString projectEssence(const FolderCache& row);
-
     // Restores clusters and verdicts from resonances.json (an unreadable file is copied aside).
     void loadResonanceCache();
     // Computes once until the AI has grouped the projects successfully.

@@ -164,7 +164,7 @@ QCoro::Task<> MissionRunner::bootstrap(Run& run, std::stop_token stop)
 }
 
 QCoro::Task<QString> MissionRunner::turn(Run& run, QString prompt, int timeoutSeconds, QString label,
-                                         std::stop_token stop)
+                                         std::stop_token stop, std::function<void()> before)
 {
     throwIfCancelled(stop);
     QPointer self(this);
@@ -178,7 +178,9 @@ QCoro::Task<QString> MissionRunner::turn(Run& run, QString prompt, int timeoutSe
         request.tools = ClaudeCodeCLI::Tools::work;
         request.resume = agent.sessionId;
         const ProgressRelay<QString> progress(this, [this](const QString& line) { setLiveLine(line); });
-        auto work = [request, path = agent.backend.path, progress, stop] {
+        auto work = [request, path = agent.backend.path, progress, stop, before] {
+            if (before)
+                before();
             if (request.subscriptionOnly && !ClaudeCodeCLI::usesSubscription(path))
                 throw ClaudeCodeCLI::CLIError::notLoggedIn();
             return ClaudeCodeCLI::run(request, path, progress, stop);
@@ -196,7 +198,9 @@ QCoro::Task<QString> MissionRunner::turn(Run& run, QString prompt, int timeoutSe
     const QString whole = MissionPlanner::bootstrapPrompt(run.mission, agent.context)
         + QStringLiteral("\n\nRecorded step states (do not repeat completed work):\n") + stepStates(run.mission, true)
         + QStringLiteral("\n\n") + prompt;
-    auto work = [whole, path = agent.backend.path, cwd, timeoutSeconds, stop] {
+    auto work = [whole, path = agent.backend.path, cwd, timeoutSeconds, stop, before] {
+        if (before)
+            before();
         if (!CodexCLI::usesChatGPTLogin(path))
             throw CodexCLI::CLIError::failed(QStringLiteral("Sign in with ChatGPT to use the subscription."));
         return CodexCLI::missionTurn(whole, path, cwd, timeoutSeconds, stop);

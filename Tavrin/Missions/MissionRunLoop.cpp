@@ -235,8 +235,6 @@ QCoro::Task<MissionRunner::RunEnd> MissionRunner::stepCycles(Run& run, std::stop
         } else {
             mission = advanced(mission, MissionOutcome::stepStarted(step.id));
             publish(run);
-            QCoro::Task<> saving = persistBeforeWork(mission, run.project);
-            co_await saving;
         }
         if (!self)
             throw Cancelled();
@@ -284,8 +282,6 @@ QCoro::Task<std::optional<MissionRunner::RunEnd>> MissionRunner::approvalGate(Ru
     mission = advanced(mission, MissionOutcome::gateApproved(step.id));
     publish(run);
     mLog(QStringLiteral("Step %1: approved").arg(n));
-    QCoro::Task<> saving = persistBeforeWork(mission, run.project);
-    co_await saving;
     co_return std::nullopt;
 }
 
@@ -305,7 +301,8 @@ QCoro::Task<std::optional<MissionRunner::RunEnd>> MissionRunner::workOnStep(Run&
     mLog(QStringLiteral("Step %1/%2 started: %3").arg(n).arg(total).arg(step.title));
     const QString prompt = MissionPlanner::stepPrompt(step, n - 1, total);
     const QString label = QStringLiteral("Step %1").arg(n);
-    QCoro::Task<QString> working = turn(run, prompt, stepSeconds, label, stop);
+    // The running step is stored in the turn's own trip to the pool, before the agent starts.
+    QCoro::Task<QString> working = turn(run, prompt, stepSeconds, label, stop, persistBeforeWork(run));
     const QString reply = co_await working;
     if (!self)
         throw Cancelled();

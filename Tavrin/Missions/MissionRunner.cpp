@@ -12,6 +12,7 @@
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Cancelled.h"
+#include "common/ProgressRelay.h"
 #include "common/RunOnIoPool.h"
 #include "common/Text.h"
 #include "common/WibbeltLogger.h"
@@ -19,6 +20,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace tavrin {
 
@@ -297,20 +299,33 @@ QCoro::Task<QString> MissionRunner::writeMission(Mission mission, DiscoveredProj
     co_return co_await runOnIoPool(std::move(write));
 }
 
+namespace {
+
+// The write and the project's row it leaves; the write's failure text, empty when it went well.
+// Runs on the pool.
+std::pair<QString, FolderCache> saveThenRead(const std::shared_ptr<ProjectScanner>& scanner, const Mission& mission,
+                                             const ProjectScanner::DiscoveredProject& project,
+                                             const std::vector<WatchFolder>& folders)
+{
+    QString failure;
+    try {
+        scanner->updateMission(project, mission);
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+        if (failure.isEmpty())
+            failure = QStringLiteral("the record could not be written");
+    }
+    return std::pair(failure, FolderCache::read(project, folders));
+}
+
+} // namespace
+
 QCoro::Task<std::pair<QString, FolderCache>> MissionRunner::saveAndRead(Mission mission, DiscoveredProject project)
 {
     // One trip to the pool for the write and the row it leaves: a step saves twice, and each
     // further trip is a wait of its own on a loaded machine.
     auto save = [scanner = m_store.scanner(), mission, project, folders = m_store.state().config.watchedFolders] {
-        QString failure;
-        try {
-            scanner->updateMission(project, mission);
-        } catch (const std::exception& error) {
-            failure = QString::fromUtf8(error.what());
-            if (failure.isEmpty())
-                failure = QStringLiteral("the record could not be written");
-        }
-        return std::pair(failure, FolderCache::read(project, folders));
+        return saveThenRead(scanner, mission, project, folders);
     };
     co_return co_await runOnIoPool(std::move(save));
 }
@@ -327,15 +342,16 @@ QCoro::Task<> MissionRunner::persist(Mission mission, DiscoveredProject project)
     m_store.replaceRow(std::move(row));
 }
 
-QCoro::Task<> MissionRunner::persistBeforeWork(Mission mission, DiscoveredProject project)
+std::function<void()> MissionRunner::persistBeforeWork(const Run& run)
 {
-    QPointer self(this);
-    auto [failure, row] = co_await saveAndRead(mission, project);
-    if (!self)
-        throw Cancelled();
-    m_store.replaceRow(std::move(row));
-    if (!failure.isEmpty())
-        throw std::runtime_error(failure.toStdString());
+    const ProgressRelay<FolderCache> rowRead(this, [this](const FolderCache& row) { m_store.replaceRow(row); });
+    return [scanner = m_store.scanner(), mission = run.mission, project = run.project,
+            folders = m_store.state().config.watchedFolders, rowRead] {
+        auto [failure, row] = saveThenRead(scanner, mission, project, folders);
+        rowRead(std::move(row));
+        if (!failure.isEmpty())
+            throw std::runtime_error(failure.toStdString());
+    };
 }
 
 // MARK: - Checks

@@ -119,8 +119,10 @@ private:
     void mLog(const QString& text) const;
 
     QCoro::Task<> persist(Mission mission, DiscoveredProject project);
-    // Stores the mission before a step's work begins; throws when the write fails.
-    QCoro::Task<> persistBeforeWork(Mission mission, DiscoveredProject project);
+    // The record write that must be durable before a step's work begins, as a job for the pool
+    // that the step's first turn runs ahead of the agent (one trip, not two); it hands the
+    // row it leaves to the store and throws when the write fails, so the agent never starts.
+    std::function<void()> persistBeforeWork(const Run& run);
     // The record write alone; its error text, empty on success.
     QCoro::Task<QString> writeMission(Mission mission, DiscoveredProject project);
     // The write and the project's row it leaves, read in the same trip to the pool; the
@@ -148,7 +150,9 @@ private:
     // The agent side (MissionAgentTurns.cpp).
     QCoro::Task<> setUpAgent(Run& run, std::stop_token stop);
     QCoro::Task<> bootstrap(Run& run, std::stop_token stop);
-    QCoro::Task<QString> turn(Run& run, QString prompt, int timeoutSeconds, QString label, std::stop_token stop);
+    // `before` runs on the pool ahead of the agent, in the same trip (empty: nothing).
+    QCoro::Task<QString> turn(Run& run, QString prompt, int timeoutSeconds, QString label, std::stop_token stop,
+                              std::function<void()> before = {});
     QCoro::Task<> checkUsageBetweenSteps(Run& run, std::stop_token stop);
     QCoro::Task<> rebootstrapClaude(Run& run, std::stop_token stop);
     bool switchingStillAllowed(const Run& run) const;

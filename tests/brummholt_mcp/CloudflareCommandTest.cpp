@@ -91,6 +91,13 @@ private Q_SLOTS:
         QVERIFY(bytes.contains("\"expires\":\"2027-01-02T03:04:05Z\""));
         QCOMPARE(snapshot->zones.front().serverErrors, 300);
         QCOMPARE(snapshot->tokenSource, "verwahrix");
+        // Byte for byte the file the MCP tool and the application were written against, but
+        // for the scan's own time stamp.
+        const qsizetype stampEnd = bytes.indexOf('"', start.size());
+        QVERIFY(stampEnd > start.size());
+        QByteArray golden = test::readFile(test::fixturePath(QStringLiteral("cloudflare/scan-golden.json")));
+        golden.replace("@AT@", bytes.mid(start.size(), stampEnd - start.size()));
+        QCOMPARE(bytes, golden);
     }
 
     void failedScanKeepsTheOldFile()

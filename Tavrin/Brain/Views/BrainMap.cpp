@@ -57,6 +57,9 @@ QWidget* BrainMap::makeZoomPanel()
     auto* fit = new ActionIcon(QStringLiteral("arrow.up.left.and.down.right.magnifyingglass"),
                                QStringLiteral("Fit to View"), false, panel);
     auto* in = new ActionIcon(QStringLiteral("plus.magnifyingglass"), QStringLiteral("Zoom In"), false, panel);
+    // Only "Fit to View" shows a tooltip; the other two keep their names for screen readers.
+    out->setToolTip(QString());
+    in->setToolTip(QString());
     connect(out, &ActionIcon::clicked, this, [this] { setView(BrainViewport::zoomedOut(m_zoom), m_pan); });
     connect(fit, &ActionIcon::clicked, this, [this] { setView(1, {}); });
     connect(in, &ActionIcon::clicked, this, [this] { setView(BrainViewport::zoomedIn(m_zoom), m_pan); });

@@ -60,6 +60,7 @@ QWidget* button(const CloudflareButton& button, const std::function<void(const Q
 {
     auto* push = new QPushButton(button.caption);
     push->setEnabled(button.enabled);
+    push->setToolTip(button.tooltip);
     QObject::connect(push, &QPushButton::clicked, push, [perform, key = button.key] { perform(key); });
     return push;
 }
@@ -91,6 +92,12 @@ QWidget* section(const CloudflareZoneSection& section, const std::function<void(
                                        .action = line.action,
                                        .perform = [perform, lineKey] { perform(lineKey); },
                                        .wrapNote = line.note.has_value()}));
+    }
+    if (section.linkButton) {
+        auto* link = new LinkButton(section.linkButton->caption, 13);
+        link->setToolTip(section.linkButton->tooltip);
+        QObject::connect(link, &LinkButton::clicked, link, [perform, key = section.linkButton->key] { perform(key); });
+        stack->addWidget(link, 0, Qt::AlignLeft);
     }
     if (section.details)
         stack->addWidget(details(*section.details));
@@ -126,8 +133,9 @@ QString key(const std::vector<CloudflareZoneSection>& sections)
         for (const CloudflareZoneLine& line : section.lines)
             key += line.text + u'\x1f' + line.note.value_or(QString()) + u'\x1f' + line.action.value_or(QString())
                 + u'\x1f' + line.actionKey + u'\x1d';
-        if (section.button)
-            key += section.button->caption + section.button->key + (section.button->enabled ? u'1' : u'0');
+        for (const std::optional<CloudflareButton>& each : {section.linkButton, section.button})
+            if (each)
+                key += each->caption + each->key + (each->enabled ? u'1' : u'0') + each->tooltip + u'\x1d';
     }
     return key;
 }

@@ -1,10 +1,11 @@
-// The words of the Cloudflare pages that need no account: the advice card, the group page and
-// its question, the change log's undo links, the about page's sections and the links between
-// the account and the projects.
+// The words of the Cloudflare pages that need no account: the zone page's finding block, the
+// advice card, the group page and its question, the change log's undo links, the about page's
+// sections and the links between the account and the projects.
 
 #include "Tavrin/Cloudflare/CloudflareAboutText.h"
 #include "Tavrin/Cloudflare/CloudflareAdviceText.h"
 #include "Tavrin/Cloudflare/CloudflareLinksText.h"
+#include "Tavrin/Cloudflare/CloudflareZoneText.h"
 
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -82,6 +83,54 @@ Cloudflare::Snapshot account(int workers, QStringList contents, qint64 days)
 class CloudflarePageTextsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The hand-off is a link button named after where the finding goes; a quiet zone has none.
+    void findingBlock_data()
+    {
+        QTest::addColumn<Cloudflare::Finding::Kind>("kind");
+        QTest::addColumn<bool>("projectFound");
+        QTest::addColumn<CloudflareZoneSection::Alert>("alert");
+        QTest::addColumn<QString>("caption"); // empty: no hand-off
+        QTest::newRow("server errors, project found") << Cloudflare::Finding::Kind::ServerErrors << true
+                                                      << CloudflareZoneSection::Alert::problem << "Hand Off to Project";
+        QTest::newRow("server errors, no project")
+            << Cloudflare::Finding::Kind::ServerErrors << false << CloudflareZoneSection::Alert::problem
+            << "Send to Inbox as Callout";
+        QTest::newRow("quiet") << Cloudflare::Finding::Kind::Quiet << true << CloudflareZoneSection::Alert::warning
+                               << QString();
+    }
+    void findingBlock()
+    {
+        QFETCH(Cloudflare::Finding::Kind, kind);
+        QFETCH(bool, projectFound);
+        QFETCH(CloudflareZoneSection::Alert, alert);
+        QFETCH(QString, caption);
+        const Cloudflare::Zone zone{.id = QStringLiteral("z1"), .name = QStringLiteral("shop.example")};
+        const std::vector<Cloudflare::Finding> findings{
+            {.kind = kind, .subject = zone.id, .title = QStringLiteral("shop.example"), .why = QStringLiteral("Why.")}};
+        const std::vector<CloudflareChange> changes;
+        const std::optional<Cloudflare::ZoneState> state;
+        const std::optional<std::vector<Cloudflare::ErrorPath>> paths;
+        const std::optional<QString> result;
+        const CloudflareZoneText::Reading reading{.findings = &findings,
+                                                  .days = 7,
+                                                  .changes = &changes,
+                                                  .state = &state,
+                                                  .paths = &paths,
+                                                  .actResult = &result,
+                                                  .projectFound = projectFound};
+        const CloudflareZoneSection block = CloudflareZoneText::sections(zone, reading).front();
+        QCOMPARE(block.alert, alert);
+        QVERIFY(block.lines.empty());
+        QCOMPARE(block.linkButton.has_value(), !caption.isEmpty());
+        if (!block.linkButton)
+            return;
+        QCOMPARE(block.linkButton->caption, caption);
+        QCOMPARE(block.linkButton->key, CloudflareZoneText::handOffKey);
+        QCOMPARE(block.linkButton->tooltip,
+                 QStringLiteral("Files the errors with their paths as a callout on the "
+                                "project — your Claude or Codex session there sees it."));
+    }
+
     void card_data()
     {
         QTest::addColumn<bool>("action");

@@ -5,7 +5,9 @@
 #include "Tavrin/Cloudflare/Views/CloudflareAdviceGroupPage.h"
 #include "Tavrin/Cloudflare/Views/CloudflareWorkerPage.h"
 
+#include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Cloudflare/CloudflareZoneText.h"
+#include "Tavrin/DesignKit/LinkButton.h"
 #include "tests/Tavrin/Cloudflare/CloudflareRig.h"
 
 #include "tests/support/FindButton.h"
@@ -188,6 +190,23 @@ private Q_SLOTS:
         toggle->click();
         QCOMPARE(lines(), (QStringList{"Matters if", "Checked", "Next safe step", "Done when"}));
         QVERIFY(readTexts(page).contains(QStringLiteral("Belongs to")));
+    }
+
+    // No project serves the shop: its finding goes to the inbox through the link under it.
+    void theFindingIsHandedOnThroughItsLink()
+    {
+        CloudflareRig rig;
+        rig.fixture.store().attach<CalloutStore>();
+        rig.scan();
+        CloudflareZonePage page(rig.fixture.store(), *rig.cloudflare, shopZone().id);
+        QPushButton* link = findButton(page, QStringLiteral("Send to Inbox as Callout"));
+        QVERIFY(link);
+        QVERIFY(qobject_cast<LinkButton*>(link));
+        QCOMPARE(link->toolTip(),
+                 QStringLiteral("Files the errors with their paths as a callout on the project — "
+                                "your Claude or Codex session there sees it."));
+        link->click();
+        QTRY_COMPARE_WITH_TIMEOUT(rig.fixture.store().state().statusMessage, QStringLiteral("Put in the Inbox"), 10000);
     }
 
     void anAdviceGroupIsAppliedToEveryDomain()

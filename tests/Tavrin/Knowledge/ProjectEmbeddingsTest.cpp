@@ -1,5 +1,5 @@
 #include "Tavrin/Knowledge/KnowledgeStore.h"
-#include "Tavrin/Knowledge/ProjectEssence.h"
+#include "Tavrin/Store/ProjectEssence.h"
 #include "tests/Tavrin/Knowledge/KnowledgeRows.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"

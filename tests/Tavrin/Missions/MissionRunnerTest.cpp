@@ -116,6 +116,9 @@ private Q_SLOTS:
         rig.runner.start();
         QTRY_COMPARE_WITH_TIMEOUT(statuses(*rig.runner.activeMission()), u"running"_qs, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(rig.claude.calls().size(), 3, 20000); // auth, bootstrap, the step
+        // The running step was on disk before its agent began.
+        QCOMPARE(rig.recorded(u"kiosk"_qs)->state, State::Running);
+        QCOMPARE(statuses(*rig.recorded(u"kiosk"_qs)), u"running"_qs);
         QElapsedTimer stopping;
         stopping.start();
         rig.runner.cancel();

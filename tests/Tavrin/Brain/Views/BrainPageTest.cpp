@@ -186,6 +186,12 @@ private Q_SLOTS:
         };
         ActionIcon* in = button(u"plus.magnifyingglass"_qs);
         QVERIFY(in);
+        // Only "Fit to View" has a tooltip; each has a name that a screen reader says.
+        QCOMPARE(in->toolTip(), QString());
+        QCOMPARE(in->accessibleName(), u"Zoom In"_qs);
+        QCOMPARE(button(u"minus.magnifyingglass"_qs)->toolTip(), QString());
+        QCOMPARE(button(u"minus.magnifyingglass"_qs)->accessibleName(), u"Zoom Out"_qs);
+        QCOMPARE(button(u"arrow.up.left.and.down.right.magnifyingglass"_qs)->toolTip(), u"Fit to View"_qs);
         const QPoint corner = in->mapTo(map, QPoint(0, 0));
         QVERIFY(corner.x() > map->width() / 2 && corner.y() > map->height() / 2);
         page.layout()->activate(); // the inspector has gone with the selection

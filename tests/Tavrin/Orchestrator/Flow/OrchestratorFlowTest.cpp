@@ -2,7 +2,6 @@
 #include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/XvfbDisplay.h"
-#include "tests/support/screen/XScreen.h"
 
 #include <QDirIterator>
 #include <QJsonArray>
@@ -24,20 +23,6 @@ QStringList orchestratorInstructions()
     while (files.hasNext())
         found << files.next();
     return found;
-}
-
-// The program's window at the usual size and at its smallest, a picture of each as
-// <name>-1440x900 and <name>-1100x700; an empty text when both were saved, else what went wrong.
-QString picturesAtBothSizes(BridgeFlowFixture& flow, const QString& name)
-{
-    for (const QSize size : {QSize(1440, 900), QSize(1100, 700)}) {
-        if (const QString failed = test::xscreen::resizeWindow(u"^Tavrin$"_qs, size); !failed.isEmpty())
-            return failed;
-        QTest::qWait(500); // let it lay out and draw at its new size
-        if (flow.screenshot(name + u"-%1x%2"_qs.arg(size.width()).arg(size.height())).isNull())
-            return u"no picture at "_qs + QString::number(size.width());
-    }
-    return {};
 }
 
 } // namespace
@@ -121,7 +106,7 @@ private Q_SLOTS:
         QVERIFY(app.waitForNode([](const UITopologyNode& node) {
             return node.label.value_or(QString()) == u"1 sessions on this computer"_qs;
         }));
-        if (const QString failed = picturesAtBothSizes(*m_flow, u"orchestrator-flow-answered"_qs); !failed.isEmpty())
+        if (const QString failed = m_flow->picturesAtBothSizes(u"orchestrator-flow-answered"_qs); !failed.isEmpty())
             QFAIL(qPrintable(failed));
         // The sessions list beside the page shows the running session, and the question did not
         // take its place.
@@ -181,8 +166,7 @@ private Q_SLOTS:
         const QByteArray calls = test::readFile(app.claudeScript() + u"/calls.jsonl"_qs);
         QVERIFY(calls.contains("uds:/run/atlas.sock"));
         QVERIFY(calls.contains(QString(u"<<<"_qs + words + u">>>"_qs).toUtf8()));
-        if (const QString failed = picturesAtBothSizes(*m_flow, u"orchestrator-flow-session-sent"_qs);
-            !failed.isEmpty())
+        if (const QString failed = m_flow->picturesAtBothSizes(u"orchestrator-flow-session-sent"_qs); !failed.isEmpty())
             QFAIL(qPrintable(failed));
     }
 

@@ -1,4 +1,4 @@
-#include "Tavrin/Knowledge/ProjectEssence.h"
+#include "Tavrin/Store/ProjectEssence.h"
 
 #include <QStringList>
 
