@@ -1,4 +1,6 @@
+#include "Tavrin/AI/ClaudeUsage.h"
 #include "Tavrin/Config/WibbeltConfig.h"
+#include "tests/Tavrin/Usage/Limits/LimitFiles.h"
 #include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/TestRegistry.h"
 
@@ -39,6 +41,7 @@ private Q_SLOTS:
             m_tray.terminate();
             m_tray.waitForFinished(10000);
         }
+        QFile::remove(ClaudeUsage::limitsFilePath());
     }
 
     void thePreviewShowsTheCardGaugesAndQuietLine()
@@ -76,6 +79,35 @@ private Q_SLOTS:
         QVERIFY(again);
         QVERIFY(app.click(*again));
         QVERIFY(app.waitForState(u"main.list"_qs, [](const QString& list) { return list == u"heute"_qs; }));
+    }
+
+    // With nothing more pressing the help's tip is the quiet line: here the Claude limit near its
+    // end. Its cross hides the tip, and the line goes.
+    void theHelpsTipShowsAndHides()
+    {
+        const QDateTime now = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
+        test::writeFileAt(
+            ClaudeUsage::limitsFilePath(),
+            test::claudeLimitsFile({{ClaudeUsage::Window::fiveHour, 20, now.addSecs(7200), now.addSecs(-60)},
+                                    {ClaudeUsage::Window::sevenDay, 87, now.addSecs(302400), now.addSecs(-60)}}));
+        RunningApp::Options options;
+        options.repositories = {u"atlas"_qs};
+        QVERIFY2(m_flow->start(options), qPrintable(m_flow->error()));
+        RunningApp& app = m_flow->app();
+        // The main window's showing reads the agents' limits.
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"alle"_qs}}).success);
+        QVERIFY(app.waitForState(u"pelor.hint"_qs, [](const QString& hint) { return hint != u"-"_qs; }));
+        QVERIFY(app.navigate(u"panelPreview"_qs).success);
+        const auto tip = app.waitForNode(labelled(u"Claude limit at 87% · Save and Pause"_qs), 10000);
+        QVERIFY2(tip, qPrintable(u"no help tip in the quiet line; hint: "_qs + app.snapshot().value(u"pelor.hint"_qs)));
+        QVERIFY2(tip->label->endsWith(u" · Show Limits ›"_qs), qPrintable(*tip->label));
+        QVERIFY(!m_flow->screenshot(u"PanelPreview-tip"_qs).isNull());
+        const auto hide = app.waitForNode(
+            [](const UITopologyNode& node) { return node.role == u"button"_qs && node.label == u"Hide tip"_qs; });
+        QVERIFY(hide);
+        QVERIFY(app.click(*hide));
+        QVERIFY(app.waitForState(u"pelor.hint"_qs, [](const QString& hint) { return hint == u"-"_qs; }));
+        QVERIFY(!app.waitForNode(labelled(u"Claude limit at 87%"_qs), 1000));
     }
 
     void withoutProjectsThePanelWelcomes()
