@@ -439,7 +439,7 @@ void MenuBarPanel::refreshCard()
                                     QString::number(figures.total), figures.offerLine, figures.title}
                             .join(u'|');
     m_card->put(key, [&figures] {
-        auto* button = new HoverButton(new DecideTodayCard(figures), 0);
+        auto* button = new HoverButton(new DecideTodayCard(figures), HoverButton::Look::lift);
         button->setObjectName(QStringLiteral("decideToday"));
         button->setToolTip(QStringLiteral("Decide in Tavrin — with the reasons"));
         button->setAccessibleName(button->content()->accessibleName());

@@ -66,6 +66,28 @@ private Q_SLOTS:
         QCOMPARE(app.snapshot().value(u"mascot.mood"_qs), u"rovivo-waving"_qs);
         const QImage shot = m_flow->screenshot(u"PanelPreview-portfolio"_qs);
         QVERIFY(!shot.isNull());
+        // Under the pointer the card brightens a little, nothing drawn behind it.
+        const QRect panel = test::xscreen::windowGeometry(u"^Tavrin panel$"_qs);
+        QVERIFY(panel.isValid());
+        const QPoint inCard = panel.topLeft() + QPoint(170, 75);
+        QProcess::execute(u"xdotool"_qs, {u"mousemove"_qs, QString::number(inCard.x()), QString::number(inCard.y())});
+        QTest::qWait(300);
+        const QImage hovered = m_flow->screenshot(u"PanelPreview-card-hover"_qs);
+        QVERIFY(!hovered.isNull());
+        // The lift raises each channel by 4 % of a pixel's own coverage: the card's opaque
+        // figures by 10 of 255, its translucent fill far less; nothing darkens.
+        int most = 0;
+        int least = 0;
+        // The screenshots are of the panel's window alone.
+        for (int y = 55; y < 115; ++y)
+            for (int x = 16; x < 320; ++x) {
+                const int rise = hovered.pixelColor(x, y).green() - shot.pixelColor(x, y).green();
+                most = std::max(most, rise);
+                least = std::min(least, rise);
+            }
+        QVERIFY2(most >= 9 && most <= 11 && least >= 0,
+                 qPrintable(QString::number(least) + u".."_qs + QString::number(most)));
+        QProcess::execute(u"xdotool"_qs, {u"mousemove"_qs, u"0"_qs, u"0"_qs});
         // "Open Tavrin" brings the main window up; a click on the card opens Decide Today in it.
         QVERIFY(!test::shows(app, test::windowOfClass(u"tavrin::MainWindowView"_qs)));
         const auto open = app.waitForNode(

@@ -1,5 +1,6 @@
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/GaugeRow.h"
+#include "Tavrin/DesignKit/HoverButton.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/TextSize.h"
 #include "Tavrin/DesignKit/Typography.h"
@@ -211,6 +212,9 @@ private Q_SLOTS:
         QCOMPARE(textOf(card, "cardPending"), QString::number(card->figures().pending));
         QCOMPARE(textOf(card, "cardDecided"), u"2 of 5 decided"_qs);
         QCOMPARE(panel.part(Part::focus), nullptr);
+        // The card brightens under the pointer; the gauge rows show the highlight behind them.
+        QCOMPARE(qobject_cast<HoverButton*>(panel.part(Part::card))->look(), HoverButton::Look::lift);
+        QCOMPARE(qobject_cast<HoverButton*>(panel.part(Part::continuing))->look(), HoverButton::Look::highlight);
         const auto* continuing = panel.part(Part::continuing)->findChild<GaugeRow*>();
         QVERIFY(continuing->reading().word.startsWith(u"1 of 7"_qs));
         QCOMPARE(panel.part(Part::inbox)->findChild<GaugeRow*>()->reading().word, u"empty"_qs);
