@@ -104,9 +104,17 @@ private Q_SLOTS:
     }
 
     // With nothing more pressing the help's tip is the quiet line: here the Claude limit near its
-    // end. Its cross hides the tip, and the line goes.
-    void theHelpsTipShowsAndHides()
+    // end. Its cross hides the tip, and the line goes; a click on the tip itself opens the
+    // feature's place and counts it found, so the tip goes too.
+    void theHelpsTipShowsAndGoes_data()
     {
+        QTest::addColumn<bool>("follow");
+        QTest::newRow("hidden by its cross") << false;
+        QTest::newRow("followed to its place") << true;
+    }
+    void theHelpsTipShowsAndGoes()
+    {
+        QFETCH(bool, follow);
         const QDateTime now = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
         test::writeFileAt(
             ClaudeUsage::limitsFilePath(),
@@ -124,10 +132,18 @@ private Q_SLOTS:
         QVERIFY2(tip, qPrintable(u"no help tip in the quiet line; hint: "_qs + app.snapshot().value(u"pelor.hint"_qs)));
         QVERIFY2(tip->label->endsWith(u" · Show Limits ›"_qs), qPrintable(*tip->label));
         QVERIFY(!m_flow->screenshot(u"PanelPreview-tip"_qs).isNull());
-        const auto hide = app.waitForNode(
-            [](const UITopologyNode& node) { return node.role == u"button"_qs && node.label == u"Hide tip"_qs; });
-        QVERIFY(hide);
-        QVERIFY(app.click(*hide));
+        if (follow) {
+            QVERIFY(app.click(*tip));
+            QVERIFY(app.waitForState(u"main.selection"_qs,
+                                     [](const QString& selection) { return selection == u"claude:limits"_qs; }));
+            QCOMPARE(app.lastState(u"main.list"_qs), u"mac"_qs);
+        } else {
+            const auto hide = app.waitForNode(
+                [](const UITopologyNode& node) { return node.role == u"button"_qs && node.label == u"Hide tip"_qs; });
+            QVERIFY(hide);
+            QVERIFY(app.click(*hide));
+        }
+        QVERIFY(app.navigate(u"panelPreview"_qs).success);
         QVERIFY(app.waitForState(u"pelor.hint"_qs, [](const QString& hint) { return hint == u"-"_qs; }));
         QVERIFY(!app.waitForNode(labelled(u"Claude limit at 87%"_qs), 1000));
     }
