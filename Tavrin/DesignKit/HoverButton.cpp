@@ -33,6 +33,8 @@ HoverButton::HoverButton(QWidget* content, Look look, QWidget* parent) : HoverBu
 
 bool HoverButton::hoverShown() const
 {
+    if (m_look == Look::plain)
+        return false;
     return m_lift ? m_lift->isEnabled() : underMouse() || isDown();
 }
 

@@ -14,7 +14,8 @@ class HoverButton final : public QAbstractButton {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(HoverButton)
 public:
-    enum class Look { highlight, lift };
+    // plain: the click and the pointing hand alone, for a line that shows no hover.
+    enum class Look { highlight, lift, plain };
     static constexpr double liftAmount = 0.04;
 
     // The button takes `content` as its child.

@@ -527,7 +527,9 @@ void MenuBarPanel::refreshQuiet()
         QWidget* content = symbolLine(line->symbol, line->text, red, line->maxLines);
         if (line->kind == QuietLine::Kind::mission)
             content->setContentsMargins(0, 4, 0, 4);
-        auto* button = new HoverButton(content, line->kind == QuietLine::Kind::mission ? 0 : rowInset);
+        // The mission line shows no hover; the others the highlight reaching beyond them.
+        auto* button = line->kind == QuietLine::Kind::mission ? new HoverButton(content, HoverButton::Look::plain)
+                                                              : new HoverButton(content, rowInset);
         button->setObjectName(QStringLiteral("quietLine"));
         button->setAccessibleName(line->accessibility.isEmpty() ? line->text : line->accessibility);
         button->setToolTip(line->tooltip);

@@ -25,6 +25,7 @@
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
 
+#include <QEnterEvent>
 #include <QPointer>
 #include <QToolButton>
 #include <QtTest>
@@ -289,6 +290,34 @@ private Q_SLOTS:
 
         fixture.store().setStatusMessage(QString());
         QCOMPARE(panel.part(Part::status), nullptr);
+    }
+
+    // A mission under way is the quiet line, a plain button that shows no hover; the other lines
+    // show the highlight.
+    void theMissionLineShowsNoHover()
+    {
+        test::StoreFixture fixture;
+        fixture.store().attach<SteeringStore>();
+        Mission mission;
+        mission.id = QUuid::createUuid();
+        mission.state = Mission::State::Running;
+        mission.steps.push_back(MissionStep{});
+        std::vector<FolderCache> rows = portfolio();
+        FolderCache atlas = test::absentProject(u"atlas"_qs);
+        atlas.data->mission = mission;
+        rows.push_back(atlas);
+        fixture.store().setCachedFolders(rows);
+        MenuBarPanel panel(fixture.store());
+        auto* line = qobject_cast<HoverButton*>(panel.part(Part::quiet));
+        QVERIFY(line);
+        QCOMPARE(textOf(line, "lineText"), u"atlas: 0/1 · running"_qs);
+        QCOMPARE(line->look(), HoverButton::Look::plain);
+        QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), QPointF(4, 4));
+        QCoreApplication::sendEvent(line, &enter);
+        QVERIFY(!line->hoverShown());
+        rows.back().data->mission->state = Mission::State::Done;
+        fixture.store().setCachedFolders(rows);
+        QCOMPARE(panel.part(Part::quiet), nullptr);
     }
 
     // Without anything more pressing, the help's tip is the quiet line; its cross hides that tip
