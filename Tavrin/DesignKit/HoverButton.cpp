@@ -1,5 +1,6 @@
 #include "Tavrin/DesignKit/HoverButton.h"
 
+#include "Tavrin/DesignKit/BrightnessLift.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/FocusRing.h"
 #include "Tavrin/DesignKit/Shapes.h"
@@ -18,6 +19,37 @@ HoverButton::HoverButton(QWidget* content, int inset, QWidget* parent)
     FocusRing::track(this);
     setAccessibleName(content->accessibleName());
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+HoverButton::HoverButton(QWidget* content, Look look, QWidget* parent) : HoverButton(content, 0, parent)
+{
+    m_look = look;
+    if (look == Look::lift) {
+        m_lift = new BrightnessLift(liftAmount, this);
+        m_lift->setEnabled(false);
+        setGraphicsEffect(m_lift);
+    }
+}
+
+bool HoverButton::hoverShown() const
+{
+    if (m_look == Look::plain)
+        return false;
+    return m_lift ? m_lift->isEnabled() : underMouse() || isDown();
+}
+
+void HoverButton::enterEvent(QEnterEvent* event)
+{
+    if (m_lift)
+        m_lift->setEnabled(true);
+    QAbstractButton::enterEvent(event);
+}
+
+void HoverButton::leaveEvent(QEvent* event)
+{
+    if (m_lift)
+        m_lift->setEnabled(false);
+    QAbstractButton::leaveEvent(event);
 }
 
 QSize HoverButton::sizeHint() const
@@ -43,8 +75,8 @@ void HoverButton::resizeEvent(QResizeEvent*)
 void HoverButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (underMouse() || isDown())
-        Shapes::rounded(painter, QRectF(rect()), 6, Color::quaternaryFill(palette()));
+    if (m_look == Look::highlight && (underMouse() || isDown()))
+        Shapes::rounded(painter, QRectF(rect()), 6, Color::primary(palette(), 0.08));
     if (FocusRing::shown(this))
         FocusRing::paint(painter, QRectF(rect()), 6, FocusRing::colour(palette()));
 }

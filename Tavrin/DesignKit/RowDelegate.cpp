@@ -63,6 +63,10 @@ void paintMark(QPainter& painter, const QRect& frame, const RowMark& mark, const
         painter.restore();
         return;
     }
+    if (const QImage* picture = mark.pictureValue()) {
+        painter.drawImage(QRectF(QPointF(frame.topLeft()), picture->deviceIndependentSize()), *picture);
+        return;
+    }
     if (const RowMark::Badge* badge = mark.badgeValue()) {
         SymbolBadge::paint(painter, QRectF(frame), badge->symbol, badge->color);
         return;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace tavrin {
 
@@ -44,9 +45,16 @@ bool keepsMarkPlace(const ListRow& row)
     return row.mark || row.markSpace;
 }
 
+// A picture takes the side its size asks; the other marks the common frame.
+int markSide(const ListRow& row)
+{
+    const QImage* picture = row.mark ? row.mark->pictureValue() : nullptr;
+    return picture ? std::max(markFrame, int(std::ceil(picture->deviceIndependentSize().height()))) : markFrame;
+}
+
 int textLeft(const ListRow& row, const QRect& rect)
 {
-    return rect.left() + side + (keepsMarkPlace(row) ? markFrame + markGap : 0);
+    return rect.left() + side + (keepsMarkPlace(row) ? markSide(row) + markGap : 0);
 }
 
 // Text broken into lines, and whether its end had to be cut.
@@ -143,7 +151,7 @@ int titleLineHeight(const ListRow& row, const RowFonts& fonts)
 {
     int height = QFontMetrics(fonts.titleOf(row)).height();
     if (keepsMarkPlace(row))
-        height = std::max(height, markFrame + markAbove);
+        height = std::max(height, markSide(row) + markAbove);
     if (!row.pills.isEmpty())
         height = std::max(height, QFontMetrics(fonts.pill).height() + 4);
     return height;
@@ -179,7 +187,7 @@ RowLayout itemLayout(const ListRow& row, const QRect& rect, const RowFonts& font
     std::vector<RowLayout::Button> ends = endButtons(row, rect.right() - side + 1);
     const int right = ends.empty() ? rect.right() - side + 1 : ends.front().rect.left() - endGap;
     const int lineHeight = titleLineHeight(row, fonts);
-    layout.mark = QRect(rect.left() + side, top + markAbove, markFrame, markFrame);
+    layout.mark = QRect(rect.left() + side, top + markAbove, markSide(row), markSide(row));
 
     // The trailing text at the right edge, taking at most half the line; pills to its left.
     int pillsLeft = right;

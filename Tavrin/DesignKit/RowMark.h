@@ -2,11 +2,13 @@
 
 // The mark at a row's left: a badge (a rounded square of a colour with a symbol on it), its
 // dashed outline where the row has nothing to show there yet, a status dot of some colour, or a
-// symbol of the icon table in the quiet text colour (a flag). A symbol stands for the whole line
-// and is centred beside its texts; the others belong to the title's line. The mark is
-// decoration: assistive technology hears the row's texts.
+// symbol of the icon table in the quiet text colour (a flag), or a picture, which takes the
+// place its own size asks (the speaker beside a message). A symbol stands for the whole line and
+// is centred beside its texts; the others belong to the title's line. The mark is decoration:
+// assistive technology hears the row's texts.
 
 #include <QColor>
+#include <QImage>
 #include <QString>
 
 #include <variant>
@@ -28,10 +30,16 @@ public:
         bool operator==(const Symbol&) const = default;
     };
 
+    struct Picture {
+        QImage image; // its device pixel ratio gives its size in points
+        bool operator==(const Picture&) const = default;
+    };
+
     static RowMark badge(QString symbol, const QColor& color) { return RowMark(Badge{std::move(symbol), color}); }
     static RowMark outline() { return RowMark(Outline{}); }
     static RowMark status(const QColor& color) { return RowMark(color); }
     static RowMark symbol(QString name) { return RowMark(Symbol{std::move(name)}); }
+    static RowMark picture(QImage image) { return RowMark(Picture{std::move(image)}); }
 
     const Badge* badgeValue() const { return std::get_if<Badge>(&m_value); }
     bool isOutline() const { return std::holds_alternative<Outline>(m_value); }
@@ -43,10 +51,16 @@ public:
         return symbol ? &symbol->name : nullptr;
     }
 
+    const QImage* pictureValue() const
+    {
+        const auto* picture = std::get_if<Picture>(&m_value);
+        return picture ? &picture->image : nullptr;
+    }
+
     bool operator==(const RowMark& other) const { return m_value == other.m_value; }
 
 private:
-    using Value = std::variant<Badge, Outline, QColor, Symbol>;
+    using Value = std::variant<Badge, Outline, QColor, Symbol, Picture>;
     explicit RowMark(Value value) : m_value(std::move(value)) {}
 
     Value m_value;

@@ -377,6 +377,18 @@ QCoro::Task<> DiskStore::checkDisk(bool force)
     co_await maybeAlertDisk();
 }
 
+diskText::DiskAlertOffer DiskStore::alertOffer(const QDateTime& at) const
+{
+    const DiskWatch::Report& report = m_devSpace.diskReport();
+    diskText::DiskAlertOffer offer{.leftoverBytes = report.reclaimable(), .adviceBytes = adviceBytes(at)};
+    for (const DiskWatch::ProjectSpace& project : report.projects)
+        if (project.leftoverBytes() > 0) {
+            offer.topProject = project.name;
+            break;
+        }
+    return offer;
+}
+
 QCoro::Task<> DiskStore::maybeAlertDisk()
 {
     const WibbeltConfig& config = m_store.state().config;
@@ -389,7 +401,7 @@ QCoro::Task<> DiskStore::maybeAlertDisk()
     if (config.lastDiskAlertDate && config.lastDiskAlertDate->secsTo(at) < 72000)
         co_return;
     QPointer self(this);
-    const auto posted = co_await m_notifications->posted(diskText::diskAlert(worst->name, worst->free));
+    const auto posted = co_await m_notifications->posted(diskText::diskAlert(worst->name, worst->free, alertOffer(at)));
     if (!self)
         co_return;
     if (!posted) {

@@ -7,6 +7,7 @@
 // pressure. GUI thread only; every measurement runs on the I/O pool.
 
 #include "Tavrin/Disk/DiskMapReport.h"
+#include "Tavrin/Disk/DiskText.h"
 #include "Tavrin/Disk/DiskVolume.h"
 #include "Tavrin/Disk/StorageAdvice.h"
 #include "Tavrin/Disk/StorageArea.h"
@@ -153,6 +154,8 @@ private:
     // Writes the map's cache and measures the Trash again, in the background.
     void saveMapAndMeasureTrash();
     QCoro::Task<> maybeAlertDisk();
+    // What the low-disk notification offers: the developer space's leftovers and the advice.
+    diskText::DiskAlertOffer alertOffer(const QDateTime& at) const;
     void setPressure(DiskLevel level);
     void finishMeasuring();
     QDateTime now() const { return m_clock(); }

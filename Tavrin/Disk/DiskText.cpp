@@ -248,15 +248,28 @@ QString stoppedBrowsers(int count, int failures)
     return QStringLiteral("%1 automation browsers stopped").arg(count);
 }
 
-LocalNotification diskAlert(const QString& volume, qint64 freeBytes)
+LocalNotification diskAlert(const QString& volume, qint64 freeBytes, const DiskAlertOffer& offer)
 {
     LocalNotification notification;
     notification.title = QStringLiteral("Storage is running low");
-    notification.body = volume + QStringLiteral(": only ") + bytes(freeBytes) + QStringLiteral(" free\n")
-        + QStringLiteral("Time to clear out old projects — “This Mac” shows which take the most "
-                         "space.");
-    notification.actions = {{QStringLiteral("openDashboard"), QStringLiteral("Show")}};
-    notification.clickData.insert(QStringLiteral("openDashboard"), true);
+    QString body;
+    QString opens = QStringLiteral("openDashboard");
+    if (offer.adviceBytes >= 1'000'000'000) {
+        body = QStringLiteral("Tavrin recommends freeing up ") + bytes(offer.adviceBytes)
+            + QStringLiteral(" — all from dormant projects or throwaway data. One look, one confirmation.");
+        opens = QStringLiteral("openAdvice");
+    } else if (offer.leftoverBytes >= 1) {
+        body = QStringLiteral("Dormant projects hold ") + bytes(offer.leftoverBytes)
+            + QStringLiteral(" of build leftovers")
+            + (offer.topProject ? QStringLiteral(", most of all “") + *offer.topProject + QStringLiteral("”.")
+                                : QStringLiteral("."))
+            + QStringLiteral(" Time to clear out?");
+    } else {
+        body = QStringLiteral("Time to clear out old projects — “This Mac” shows which take the most space.");
+    }
+    notification.body = volume + QStringLiteral(": only ") + bytes(freeBytes) + QStringLiteral(" free\n") + body;
+    notification.actions = {{opens, QStringLiteral("Show")}};
+    notification.clickData.insert(opens, true);
     return notification;
 }
 

@@ -75,8 +75,16 @@ std::optional<std::pair<QString, QString>> adviceRow(qint64 adviceBytes, std::si
 
 // The status line after stopping browsers (a failure's text, without the status line's mark).
 QString stoppedBrowsers(int count, int failures);
-// The low-disk notification for the fullest volume.
-LocalNotification diskAlert(const QString& volume, qint64 freeBytes);
+// What the low-disk notification offers beside the fullest volume: the build leftovers of
+// dormant projects, the first project holding some, and what the storage advice would free.
+struct DiskAlertOffer {
+    qint64 leftoverBytes = 0;
+    std::optional<QString> topProject;
+    qint64 adviceBytes = 0;
+};
+// The low-disk notification for the fullest volume: a recommendation of a gigabyte or more opens
+// the advice; else the leftovers, or the plain reminder, open the machine's page.
+LocalNotification diskAlert(const QString& volume, qint64 freeBytes, const DiskAlertOffer& offer = {});
 
 // A removal job's chip: "freed · 2 GB", "in the Trash · 1 GB", "skipped: " and the reason cut
 // after 40 visible characters, "waiting", "removing", "cancelled".

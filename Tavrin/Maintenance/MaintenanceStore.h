@@ -47,7 +47,7 @@ public:
     ~MaintenanceStore() override;
 
     // Tests set the clock; the gates default to the usage slice's readings, and the load gate
-    // to false until a load watch is installed.
+    // to false until one is installed (the feature's registration reads the memory pressure).
     void setClock(Clock clock) { m_clock = std::move(clock); }
     void setLoadGate(Gate gate) { m_underLoad = std::move(gate); }
     void setLimitGate(Gate gate) { m_limitTight = std::move(gate); }

@@ -81,6 +81,14 @@ std::optional<QuietLine> QuietLine::pick(const Inputs& inputs)
     if (inputs.freshReport)
         return plainLine(Kind::report, QStringLiteral("New Rovivo Report"), QStringLiteral("newspaper"),
                          MainList::Bericht);
+    if (inputs.tip) {
+        QuietLine line = plainLine(Kind::tip,
+                                   inputs.tip->text + QStringLiteral(" · ") + inputs.tip->action + QStringLiteral(" ›"),
+                                   QStringLiteral("safari"), MainList::Mac);
+        line.maxLines = 2;
+        line.tip = inputs.tip;
+        return line;
+    }
     return std::nullopt;
 }
 

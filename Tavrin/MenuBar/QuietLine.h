@@ -2,8 +2,8 @@
 
 // The one quiet line under the panel's cards: the most pressing situation, by a fixed order
 // (two coding agents in one folder, an unfinished mission, storage advice, a machine under
-// load, removals under way, work not saved at the end of the day, a new report). Pure: what
-// the features know comes in as Inputs.
+// load, removals under way, work not saved at the end of the day, a new report, a help tip).
+// Pure: what the features know comes in as Inputs.
 
 #include "Tavrin/MenuBar/PanelTexts.h"
 #include "Tavrin/Store/FolderCache.h"
@@ -23,6 +23,14 @@ struct QuietLine {
         QString path;
         QString name;
     };
+    // The help's situational hint: the feature it leads to, its filled text and its action.
+    struct Tip {
+        QString feature;
+        QString text;
+        QString action;
+
+        bool operator==(const Tip&) const = default;
+    };
     struct Inputs {
         std::optional<Overlap> overlap; // the first folder where both agents work
         std::vector<FolderCache> projects; // the store's known projects, in order
@@ -31,9 +39,10 @@ struct QuietLine {
         qsizetype openRemovals = 0;
         std::optional<QString> eveningLine;
         bool freshReport = false; // a fresh weekly digest, or quarterly alerts
+        std::optional<Tip> tip;
     };
 
-    enum class Kind { overlap, mission, storage, load, freeing, evening, report };
+    enum class Kind { overlap, mission, storage, load, freeing, evening, report, tip };
 
     Kind kind = Kind::report;
     QString text;
@@ -46,6 +55,7 @@ struct QuietLine {
     std::optional<QUuid> missionProject;
     QString tooltip;
     QString accessibility; // empty: the text
+    std::optional<Tip> tip; // the tip row leads to the help's feature and can be dismissed
 
     static std::optional<QuietLine> pick(const Inputs& inputs);
     // The first known project whose record holds a mission not yet over.

@@ -21,6 +21,8 @@ namespace tavrin {
 
 namespace {
 
+constexpr double answerMascotPoints = 24; // beside each answer; the header's is larger
+
 QCoro::Task<> detached(QCoro::Task<> task)
 {
     co_await std::move(task);
@@ -120,7 +122,9 @@ void ChatPage::refreshHeader()
 
 void ChatPage::refreshTranscript()
 {
-    m_transcript->rows().setRows(chatRows::rows(m_chat.messages(), m_store.state().cachedFolders, persona()));
+    m_transcript->rows().setRows(
+        chatRows::rows(m_chat.messages(), m_store.state().cachedFolders, persona(),
+                       RowMark::picture(Mascot::image(MascotMood::waving, answerMascotPoints))));
     m_transcript->scrollToBottom();
 }
 

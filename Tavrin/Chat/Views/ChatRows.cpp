@@ -37,7 +37,7 @@ QString placeholder(const QString& persona)
 }
 
 std::vector<ListRow> rows(const std::vector<ChatMessage>& messages, const std::vector<FolderCache>& projects,
-                          const QString& persona)
+                          const QString& persona, const std::optional<RowMark>& speaker)
 {
     std::vector<ListRow> out;
     if (messages.empty()) {
@@ -52,6 +52,8 @@ std::vector<ListRow> rows(const std::vector<ChatMessage>& messages, const std::v
         row.titleLines = 60;
         row.titleWeight = QFont::Normal;
         row.markSpace = false;
+        if (!message.isUser)
+            row.mark = speaker;
         for (const QUuid& id : message.referencedIds) {
             const FolderCache* project = projectWithId(projects, id);
             if (!project) // removed since the answer

@@ -29,8 +29,9 @@ struct Chip {
     bool operator==(const Chip&) const = default;
 };
 
+// `speaker` is the mark beside each answer (the mascot); questions stand without one.
 std::vector<ListRow> rows(const std::vector<ChatMessage>& messages, const std::vector<FolderCache>& projects,
-                          const QString& persona);
+                          const QString& persona, const std::optional<RowMark>& speaker = std::nullopt);
 // The chip behind an action of the row with `key`; none when the caption names none.
 std::optional<Chip> chipOf(const std::vector<ChatMessage>& messages, const std::vector<FolderCache>& projects,
                            const QString& key, const QString& caption);

@@ -1,5 +1,6 @@
 #include "Tavrin/Maintenance/Views/MaintenanceViews.h"
 
+#include "Tavrin/MainWindow/ListBadges.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Maintenance/MaintenanceActions.h"
 #include "Tavrin/Maintenance/MaintenanceStore.h"
@@ -18,6 +19,12 @@ QCoro::Task<> tick(MaintenanceStore& maintenance)
 void registerMaintenanceViews(MainRegistry& registry)
 {
     MaintenanceStore& maintenance = registry.attachSlice<MaintenanceStore>();
+    // The runs wait while the machine is short of memory, as the features reading it report.
+    maintenance.setLoadGate([&registry] {
+        listBadges::MachineReadings readings;
+        registry.readMachine(readings);
+        return readings.memoryPressure == MacLevel::Kritisch;
+    });
     registry.addDailyCheckStep(QStringLiteral("runMaintenanceTick"), [&maintenance] { return tick(maintenance); });
     registry.addBridge(maintenanceActions);
 }

@@ -87,18 +87,37 @@ QIcon Mascot::icon(MascotMood mood, int side)
     return QIcon(Icons::pixmap(mascotMood::fallbackSymbol(mood), side, fallbackColor(mood), pixelsPerPoint));
 }
 
+QImage Mascot::image(MascotMood mood, double points)
+{
+    const QImage found = picture(mood);
+    if (!found.isNull())
+        return rendered(found, points).toImage();
+    const int side = int(std::ceil(points * pixelsPerPoint));
+    QImage drawn(side, side, QImage::Format_ARGB32_Premultiplied);
+    drawn.setDevicePixelRatio(pixelsPerPoint);
+    drawn.fill(Qt::transparent);
+    QPainter painter(&drawn);
+    paint(painter, mood, points, drawn.deviceIndependentSize());
+    return drawn;
+}
+
+void Mascot::paint(QPainter& painter, MascotMood mood, double points, const QSizeF& area)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QImage found = picture(mood);
+    if (!found.isNull()) {
+        painter.drawPixmap(QPointF(0, 0), rendered(found, points));
+        return;
+    }
+    const double side = points * symbolShare;
+    const QRectF box((area.width() - side) / 2, (area.height() - side) / 2, side, side);
+    Icons::paint(painter, box, mascotMood::fallbackSymbol(mood), fallbackColor(mood));
+}
+
 void Mascot::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QImage image = picture(m_mood);
-    if (!image.isNull()) {
-        painter.drawPixmap(QPointF(0, 0), rendered(image, m_points));
-        return;
-    }
-    const double side = symbolPoints();
-    const QRectF box((width() - side) / 2, (height() - side) / 2, side, side);
-    Icons::paint(painter, box, mascotMood::fallbackSymbol(m_mood), symbolColor());
+    paint(painter, m_mood, m_points, QSizeF(size()));
 }
 
 } // namespace tavrin

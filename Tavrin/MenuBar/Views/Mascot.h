@@ -35,11 +35,16 @@ public:
     static QPixmap rendered(const QImage& picture, double points);
     // The tray's icon for the mood.
     static QIcon icon(MascotMood mood, int side);
+    // The mascot as a widget at `points` draws it, at double resolution, for a list's rows.
+    static QImage image(MascotMood mood, double points);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The picture at the top left, or the symbol centred in `area`.
+    static void paint(QPainter& painter, MascotMood mood, double points, const QSizeF& area);
+
     MascotMood m_mood;
     double m_points;
 };

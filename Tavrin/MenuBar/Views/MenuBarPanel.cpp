@@ -15,6 +15,7 @@
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Doorman/SessionWatch.h"
 #include "Tavrin/Goals/GoalStore.h"
+#include "Tavrin/Help/PelorHost.h"
 #include "Tavrin/Hygiene/LoadStore.h"
 #include "Tavrin/MainWindow/ListBadges.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
@@ -85,9 +86,11 @@ QWidget* symbolLine(const QString& symbol, const QString& text, const std::optio
 }
 
 // The quiet line's inputs from the features that know them; a feature not attached adds none.
-QuietLine::Inputs quietInputs(WibbeltStore& store, const QDateTime& now)
+QuietLine::Inputs quietInputs(WibbeltStore& store, const QDateTime& now, const std::optional<PelorHost::Hint>& hint)
 {
     QuietLine::Inputs inputs;
+    if (hint)
+        inputs.tip = QuietLine::Tip{hint->feature.id, hint->text, hint->action};
     inputs.projects = store.state().cachedFolders;
     if (auto* doorman = store.findSlice<DoormanStore>()) {
         const auto overlaps = SessionWatch::overlaps(doorman->state().sessions);
@@ -367,8 +370,18 @@ void MenuBarPanel::follow()
         connect(disk, &DiskStore::adviceChanged, this, &MenuBarPanel::refreshQuiet);
     if (auto* maintenance = m_store.findSlice<MaintenanceStore>())
         connect(maintenance, &MaintenanceStore::runFinished, this, &MenuBarPanel::refreshQuiet);
-    if (auto* usage = m_store.findSlice<UsageStore>())
+    // The load gate reads the memory pressure; the help's tip what runs, the disk and the limits.
+    if (auto* disk = m_store.findSlice<DiskStore>())
+        connect(disk, &DiskStore::pressureChanged, this, &MenuBarPanel::refreshQuiet);
+    if (auto* doorman = m_store.findSlice<DoormanStore>())
+        connect(doorman, &DoormanStore::runningChanged, this, &MenuBarPanel::refreshQuiet);
+    PelorProgress& progress = PelorHost::shared().progress();
+    connect(&progress, &PelorProgress::discoveredChanged, this, &MenuBarPanel::refreshQuiet);
+    connect(&progress, &PelorProgress::dismissedHintsChanged, this, &MenuBarPanel::refreshQuiet);
+    if (auto* usage = m_store.findSlice<UsageStore>()) {
+        connect(usage, &UsageStore::limitsChanged, this, &MenuBarPanel::refreshQuiet);
         connect(usage, &UsageStore::limitsChanged, m_mac, &MacGauges::refresh);
+    }
     if (auto* load = m_store.findSlice<LoadStore>())
         connect(load, &LoadStore::loadChanged, m_mac, &MacGauges::refresh);
     if (auto* devSpace = m_store.findSlice<DevSpaceStore>())
@@ -426,7 +439,7 @@ void MenuBarPanel::refreshCard()
                                     QString::number(figures.total), figures.offerLine, figures.title}
                             .join(u'|');
     m_card->put(key, [&figures] {
-        auto* button = new HoverButton(new DecideTodayCard(figures), 0);
+        auto* button = new HoverButton(new DecideTodayCard(figures), HoverButton::Look::lift);
         button->setObjectName(QStringLiteral("decideToday"));
         button->setToolTip(QStringLiteral("Decide in Tavrin — with the reasons"));
         button->setAccessibleName(button->content()->accessibleName());
@@ -474,17 +487,49 @@ void MenuBarPanel::refreshGauges()
         [] { MainWindow::show(MainList::Eingang, std::nullopt); });
 }
 
+// The help's tip: a row that leads to the feature's place, and a cross that hides the tip for good.
+QWidget* MenuBarPanel::makeTipRow(const PelorHost::Hint& hint)
+{
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("quietLine"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    const QString text = hint.text + QStringLiteral(" · ") + hint.action + QStringLiteral(" ›");
+    auto* tip = new HoverButton(symbolLine(QStringLiteral("safari"), text, std::nullopt, 2), rowInset, row);
+    tip->setObjectName(QStringLiteral("tipLine"));
+    tip->setAccessibleName(text);
+    connect(tip, &HoverButton::clicked, tip,
+            [this, feature = hint.feature] { PelorHost::shared().navigate(feature, m_store); });
+    auto* hide = new QToolButton(row);
+    hide->setObjectName(QStringLiteral("hideTip"));
+    hide->setAutoRaise(true);
+    hide->setIcon(Icons::pixmap(QStringLiteral("xmark"), 12, Color::secondary(palette()), devicePixelRatioF()));
+    hide->setToolTip(QStringLiteral("Don’t show this tip again"));
+    hide->setAccessibleName(QStringLiteral("Hide tip"));
+    connect(hide, &QToolButton::clicked, hide,
+            [id = hint.feature.id] { PelorHost::shared().progress().dismissHint(id); });
+    layout->addWidget(tip, 1);
+    layout->addWidget(hide, 0, Qt::AlignVCenter);
+    return row;
+}
+
 void MenuBarPanel::refreshQuiet()
 {
-    const std::optional<QuietLine> line = QuietLine::pick(quietInputs(m_store, dates::now()));
-    m_quiet->put(quietKey(line), [&line]() -> QWidget* {
+    const std::optional<PelorHost::Hint> hint = PelorHost::shared().currentHint(m_store);
+    const std::optional<QuietLine> line = QuietLine::pick(quietInputs(m_store, dates::now(), hint));
+    m_quiet->put(quietKey(line), [this, &line, &hint]() -> QWidget* {
         if (!line)
             return nullptr;
+        if (line->kind == QuietLine::Kind::tip)
+            return makeTipRow(*hint);
         const std::optional<QColor> red = line->red ? std::optional(Color::systemRed()) : std::optional<QColor>();
         QWidget* content = symbolLine(line->symbol, line->text, red, line->maxLines);
         if (line->kind == QuietLine::Kind::mission)
             content->setContentsMargins(0, 4, 0, 4);
-        auto* button = new HoverButton(content, line->kind == QuietLine::Kind::mission ? 0 : rowInset);
+        // The mission line shows no hover; the others the highlight reaching beyond them.
+        auto* button = line->kind == QuietLine::Kind::mission ? new HoverButton(content, HoverButton::Look::plain)
+                                                              : new HoverButton(content, rowInset);
         button->setObjectName(QStringLiteral("quietLine"));
         button->setAccessibleName(line->accessibility.isEmpty() ? line->text : line->accessibility);
         button->setToolTip(line->tooltip);

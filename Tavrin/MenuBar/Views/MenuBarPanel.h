@@ -5,6 +5,8 @@
 // menu row. Each part listens to the signals of what it reads and is built again only when it
 // reads differently, so a change of the store redraws only the lines it touches.
 
+#include "Tavrin/Help/PelorHost.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -47,6 +49,7 @@ private:
     QWidget* makeCards();
     QWidget* makeWelcome();
     QWidget* makeMenuRow();
+    QWidget* makeTipRow(const PelorHost::Hint& hint);
     // The width the stored text size asks for.
     void applyWidth();
     void follow();

@@ -194,6 +194,22 @@ private Q_SLOTS:
         QVERIFY(marked.mark.right() < marked.title.left());
     }
 
+    // A picture takes the place its size in points asks, at the top of the row; the texts move
+    // over by what it is wider than the common mark.
+    void aPictureMarkTakesItsOwnSize()
+    {
+        QImage picture(48, 48, QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(2);
+        picture.fill(Qt::red);
+        const RowLayout common = layoutAt(item(u"Answer"_qs, u"Mira"_qs), 300);
+        const RowLayout pictured = layoutAt(item(u"Answer"_qs, u"Mira"_qs, RowMark::picture(picture)), 300);
+        QCOMPARE(pictured.mark.size(), QSize(24, 24));
+        QCOMPARE(pictured.mark.topLeft(), common.mark.topLeft());
+        QCOMPARE(pictured.title.left() - common.title.left(), 24 - common.mark.width());
+        QVERIFY(RowMark::picture(picture) == RowMark::picture(picture));
+        QVERIFY(!(RowMark::picture(picture) == RowMark::symbol(u"flag"_qs)));
+    }
+
     void aLongSubtitleTakesTwoLinesAndIsCutAfterThem()
     {
         const QString longText = u"a rather long subtitle that cannot fit on one line of a narrow row at all, "

@@ -1,3 +1,4 @@
+#include "Tavrin/DesignKit/BrightnessLift.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/FoldingSection.h"
 #include "Tavrin/DesignKit/HoverButton.h"
@@ -7,6 +8,7 @@
 #include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QEnterEvent>
 #include <QLabel>
 #include <QtTest>
 
@@ -20,6 +22,48 @@ private Q_SLOTS:
     {
         Defaults::standard().remove(u"fold.test.one"_qs);
         Defaults::standard().remove(u"fold.test.two"_qs);
+    }
+
+    // Each channel gains 4 % of the pixel's alpha, up to it; transparency stays.
+    void brightnessLiftPerPixel_data()
+    {
+        QTest::addColumn<QRgb>("pixel");
+        QTest::addColumn<QRgb>("lifted");
+        QTest::newRow("opaque grey") << qRgba(100, 120, 140, 255) << qRgba(110, 130, 150, 255);
+        QTest::newRow("near white clamps") << qRgba(250, 255, 0, 255) << qRgba(255, 255, 10, 255);
+        QTest::newRow("half transparent") << qRgba(50, 50, 50, 128) << qRgba(55, 55, 55, 128);
+        QTest::newRow("transparent") << qRgba(0, 0, 0, 0) << qRgba(0, 0, 0, 0);
+    }
+    void brightnessLiftPerPixel()
+    {
+        QFETCH(QRgb, pixel);
+        QFETCH(QRgb, lifted);
+        QImage image(2, 1, QImage::Format_ARGB32_Premultiplied);
+        image.setPixel(0, 0, pixel);
+        image.setPixel(1, 0, pixel);
+        const QImage out = BrightnessLift::lifted(image, HoverButton::liftAmount);
+        QCOMPARE(out.pixel(1, 0), lifted);
+    }
+
+    // A tile lifts while the pointer is over it, and only then; it draws no highlight of its own.
+    void aTileLiftsUnderThePointer()
+    {
+        auto* fill = new QLabel;
+        fill->setStyleSheet(u"background: rgb(100, 120, 140)"_qs);
+        fill->setFixedSize(40, 20);
+        HoverButton tile(fill, HoverButton::Look::lift);
+        tile.resize(40, 20);
+        tile.show();
+        const auto centre = [&tile] { return tile.grab().toImage().pixelColor(20, 10); };
+        QCOMPARE(centre(), QColor(100, 120, 140));
+        QEnterEvent enter(QPointF(20, 10), QPointF(20, 10), QPointF(20, 10));
+        QCoreApplication::sendEvent(&tile, &enter);
+        QVERIFY(tile.hoverShown());
+        QCOMPARE(centre(), QColor(110, 130, 150));
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(&tile, &leave);
+        QVERIFY(!tile.hoverShown());
+        QCOMPARE(centre(), QColor(100, 120, 140));
     }
 
     void marksCompareByCaseAndValue()

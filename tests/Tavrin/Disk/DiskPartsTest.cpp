@@ -16,6 +16,7 @@ using namespace tavrin;
 Q_DECLARE_METATYPE(std::optional<tavrin::DiskLevel>)
 Q_DECLARE_METATYPE(tavrin::diskText::MeasureState)
 Q_DECLARE_METATYPE(tavrin::FreeState)
+Q_DECLARE_METATYPE(tavrin::diskText::DiskAlertOffer)
 
 // The treemap layout, the volume and memory levels, and the disk pages' texts.
 class DiskPartsTest final : public QObject {
@@ -289,6 +290,42 @@ private Q_SLOTS:
                  std::optional(std::pair(QString("Recommended: Free Up 3 GB"),
                                          QString("4 items, only dormant things and what comes back · 2 left-behind "
                                                  "browsers"))));
+    }
+
+    // A recommendation of a gigabyte wins over the leftovers and opens the advice; the others
+    // open the machine's page.
+    void diskAlert_data()
+    {
+        QTest::addColumn<diskText::DiskAlertOffer>("offer");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("opens");
+        const QString reminder = "Time to clear out old projects — “This Mac” shows which take the most space.";
+        QTest::newRow("nothing offered") << diskText::DiskAlertOffer{} << reminder << "openDashboard";
+        QTest::newRow("advice and leftovers")
+            << diskText::DiskAlertOffer{3'000'000'000, QString("shop"), 2'400'000'000}
+            << "Tavrin recommends freeing up 2.4 GB — all from dormant projects or throwaway data. One look, one "
+               "confirmation."
+            << "openAdvice";
+        QTest::newRow("advice under a gigabyte, leftovers of a project")
+            << diskText::DiskAlertOffer{3'000'000'000, QString("shop"), 999'999'999}
+            << "Dormant projects hold 3 GB of build leftovers, most of all “shop”. Time to clear out?"
+            << "openDashboard";
+        QTest::newRow("leftovers without a project")
+            << diskText::DiskAlertOffer{1, std::nullopt, 0}
+            << "Dormant projects hold 1 byte of build leftovers. Time to clear out?"
+            << "openDashboard";
+    }
+    void diskAlert()
+    {
+        QFETCH(diskText::DiskAlertOffer, offer);
+        QFETCH(QString, body);
+        QFETCH(QString, opens);
+        const LocalNotification alert = diskText::diskAlert("Data", 5'000'000'000, offer);
+        QCOMPARE(alert.title, QString("Storage is running low"));
+        QCOMPARE(alert.body, "Data: only 5 GB free\n" + body);
+        QCOMPARE(alert.clickData, (QVariantMap{{opens, true}}));
+        QCOMPARE(alert.actions.size(), 1);
+        QCOMPARE(alert.actions.front().key, opens);
     }
 
     void stoppedBrowsers()

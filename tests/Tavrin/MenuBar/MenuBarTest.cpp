@@ -301,13 +301,22 @@ private Q_SLOTS:
         QCOMPARE(panelTexts::continuingWord(3, 7, 2), u"3 of 7 · 2 in progress"_qs);
     }
 
-    // The first situation that applies wins; a finished mission makes no line.
+    // The first situation that applies wins; a finished mission makes no line; a help tip comes
+    // last.
     void quietLinePriority()
     {
         QuietLine::Inputs inputs;
         QCOMPARE(QuietLine::pick(inputs), std::optional<QuietLine>());
-        inputs.freshReport = true;
+        inputs.tip = QuietLine::Tip{u"dev-server"_qs, u"Dev servers still running: 2"_qs, u"Show"_qs};
+        const QuietLine tip = *QuietLine::pick(inputs);
+        QCOMPARE(tip.kind, QuietLine::Kind::tip);
+        QCOMPARE(tip.text, u"Dev servers still running: 2 · Show ›"_qs);
+        QCOMPARE(tip.symbol, u"safari"_qs);
+        QCOMPARE(tip.maxLines, 2);
+        QCOMPARE(tip.tip, inputs.tip);
+        inputs.freshReport = true; // a fresh report holds the tip back
         QCOMPARE(QuietLine::pick(inputs)->text, u"New Rovivo Report"_qs);
+        QCOMPARE(QuietLine::pick(inputs)->tip, std::optional<QuietLine::Tip>());
         QCOMPARE(QuietLine::pick(inputs)->list, MainList::Bericht);
         inputs.eveningLine = u"End of day: Alpha isn’t saved yet"_qs;
         QCOMPARE(QuietLine::pick(inputs)->list, MainList::Feierabend);

@@ -47,11 +47,15 @@ private Q_SLOTS:
         const std::vector<ChatMessage> messages{
             {QUuid::createUuid(), true, u"Which?"_qs, QDateTime::currentDateTimeUtc(), {}},
             answer({ledger.id, gone, pixel.id})};
-        const std::vector<ListRow> rows = chatRows::rows(messages, {ledger, pixel}, u"Mira"_qs);
+        const RowMark mascot = RowMark::picture(Mascot::image(MascotMood::waving, 24));
+        const std::vector<ListRow> rows = chatRows::rows(messages, {ledger, pixel}, u"Mira"_qs, mascot);
         QCOMPARE(rows.size(), size_t(2));
         QCOMPARE(rows[0].subtitle, u"You"_qs);
         QVERIFY(rows[0].actions.isEmpty());
+        QCOMPARE(rows[0].mark, std::optional<RowMark>()); // the question stands without the mascot
         QCOMPARE(rows[1].subtitle, u"Mira"_qs);
+        QCOMPARE(rows[1].mark, std::optional(mascot));
+        QCOMPARE(rows[1].mark->pictureValue()->deviceIndependentSize(), QSizeF(24, 24));
         // A project removed since the answer has no chips.
         QCOMPARE(RowAction::captions(rows[1].actions),
                  (QStringList{u"ledger 72"_qs, u"🔬 ledger"_qs, u"pixel"_qs, u"🔬 pixel"_qs}));

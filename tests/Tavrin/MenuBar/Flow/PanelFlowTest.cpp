@@ -1,4 +1,6 @@
+#include "Tavrin/AI/ClaudeUsage.h"
 #include "Tavrin/Config/WibbeltConfig.h"
+#include "tests/Tavrin/Usage/Limits/LimitFiles.h"
 #include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/TestRegistry.h"
 
@@ -39,6 +41,7 @@ private Q_SLOTS:
             m_tray.terminate();
             m_tray.waitForFinished(10000);
         }
+        QFile::remove(ClaudeUsage::limitsFilePath());
     }
 
     void thePreviewShowsTheCardGaugesAndQuietLine()
@@ -63,6 +66,28 @@ private Q_SLOTS:
         QCOMPARE(app.snapshot().value(u"mascot.mood"_qs), u"rovivo-waving"_qs);
         const QImage shot = m_flow->screenshot(u"PanelPreview-portfolio"_qs);
         QVERIFY(!shot.isNull());
+        // Under the pointer the card brightens a little, nothing drawn behind it.
+        const QRect panel = test::xscreen::windowGeometry(u"^Tavrin panel$"_qs);
+        QVERIFY(panel.isValid());
+        const QPoint inCard = panel.topLeft() + QPoint(170, 75);
+        QProcess::execute(u"xdotool"_qs, {u"mousemove"_qs, QString::number(inCard.x()), QString::number(inCard.y())});
+        QTest::qWait(300);
+        const QImage hovered = m_flow->screenshot(u"PanelPreview-card-hover"_qs);
+        QVERIFY(!hovered.isNull());
+        // The lift raises each channel by 4 % of a pixel's own coverage: the card's opaque
+        // figures by 10 of 255, its translucent fill far less; nothing darkens.
+        int most = 0;
+        int least = 0;
+        // The screenshots are of the panel's window alone.
+        for (int y = 55; y < 115; ++y)
+            for (int x = 16; x < 320; ++x) {
+                const int rise = hovered.pixelColor(x, y).green() - shot.pixelColor(x, y).green();
+                most = std::max(most, rise);
+                least = std::min(least, rise);
+            }
+        QVERIFY2(most >= 9 && most <= 11 && least >= 0,
+                 qPrintable(QString::number(least) + u".."_qs + QString::number(most)));
+        QProcess::execute(u"xdotool"_qs, {u"mousemove"_qs, u"0"_qs, u"0"_qs});
         // "Open Tavrin" brings the main window up; a click on the card opens Decide Today in it.
         QVERIFY(!test::shows(app, test::windowOfClass(u"tavrin::MainWindowView"_qs)));
         const auto open = app.waitForNode(
@@ -76,6 +101,51 @@ private Q_SLOTS:
         QVERIFY(again);
         QVERIFY(app.click(*again));
         QVERIFY(app.waitForState(u"main.list"_qs, [](const QString& list) { return list == u"heute"_qs; }));
+    }
+
+    // With nothing more pressing the help's tip is the quiet line: here the Claude limit near its
+    // end. Its cross hides the tip, and the line goes; a click on the tip itself opens the
+    // feature's place and counts it found, so the tip goes too.
+    void theHelpsTipShowsAndGoes_data()
+    {
+        QTest::addColumn<bool>("follow");
+        QTest::newRow("hidden by its cross") << false;
+        QTest::newRow("followed to its place") << true;
+    }
+    void theHelpsTipShowsAndGoes()
+    {
+        QFETCH(bool, follow);
+        const QDateTime now = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
+        test::writeFileAt(
+            ClaudeUsage::limitsFilePath(),
+            test::claudeLimitsFile({{ClaudeUsage::Window::fiveHour, 20, now.addSecs(7200), now.addSecs(-60)},
+                                    {ClaudeUsage::Window::sevenDay, 87, now.addSecs(302400), now.addSecs(-60)}}));
+        RunningApp::Options options;
+        options.repositories = {u"atlas"_qs};
+        QVERIFY2(m_flow->start(options), qPrintable(m_flow->error()));
+        RunningApp& app = m_flow->app();
+        // The main window's showing reads the agents' limits.
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"alle"_qs}}).success);
+        QVERIFY(app.waitForState(u"pelor.hint"_qs, [](const QString& hint) { return hint != u"-"_qs; }));
+        QVERIFY(app.navigate(u"panelPreview"_qs).success);
+        const auto tip = app.waitForNode(labelled(u"Claude limit at 87% · Save and Pause"_qs), 10000);
+        QVERIFY2(tip, qPrintable(u"no help tip in the quiet line; hint: "_qs + app.snapshot().value(u"pelor.hint"_qs)));
+        QVERIFY2(tip->label->endsWith(u" · Show Limits ›"_qs), qPrintable(*tip->label));
+        QVERIFY(!m_flow->screenshot(u"PanelPreview-tip"_qs).isNull());
+        if (follow) {
+            QVERIFY(app.click(*tip));
+            QVERIFY(app.waitForState(u"main.selection"_qs,
+                                     [](const QString& selection) { return selection == u"claude:limits"_qs; }));
+            QCOMPARE(app.lastState(u"main.list"_qs), u"mac"_qs);
+        } else {
+            const auto hide = app.waitForNode(
+                [](const UITopologyNode& node) { return node.role == u"button"_qs && node.label == u"Hide tip"_qs; });
+            QVERIFY(hide);
+            QVERIFY(app.click(*hide));
+        }
+        QVERIFY(app.navigate(u"panelPreview"_qs).success);
+        QVERIFY(app.waitForState(u"pelor.hint"_qs, [](const QString& hint) { return hint == u"-"_qs; }));
+        QVERIFY(!app.waitForNode(labelled(u"Claude limit at 87%"_qs), 1000));
     }
 
     void withoutProjectsThePanelWelcomes()

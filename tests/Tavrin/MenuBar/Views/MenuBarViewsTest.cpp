@@ -1,8 +1,15 @@
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/GaugeRow.h"
+#include "Tavrin/DesignKit/HoverButton.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/TextSize.h"
 #include "Tavrin/DesignKit/Typography.h"
+#include "Tavrin/Disk/DiskStore.h"
+#include "Tavrin/Disk/Views/DiskViews.h"
+#include "Tavrin/Help/PelorHost.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/Maintenance/MaintenanceStore.h"
+#include "Tavrin/Maintenance/Views/MaintenanceViews.h"
 #include "Tavrin/MenuBar/Views/DecideTodayCard.h"
 #include "Tavrin/MenuBar/Views/Mascot.h"
 #include "Tavrin/MenuBar/Views/MenuBarPanel.h"
@@ -14,10 +21,13 @@
 #include "common/Defaults.h"
 #include "tests/support/Calendars.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
 
+#include <QEnterEvent>
 #include <QPointer>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace tavrin;
@@ -203,6 +213,9 @@ private Q_SLOTS:
         QCOMPARE(textOf(card, "cardPending"), QString::number(card->figures().pending));
         QCOMPARE(textOf(card, "cardDecided"), u"2 of 5 decided"_qs);
         QCOMPARE(panel.part(Part::focus), nullptr);
+        // The card brightens under the pointer; the gauge rows show the highlight behind them.
+        QCOMPARE(qobject_cast<HoverButton*>(panel.part(Part::card))->look(), HoverButton::Look::lift);
+        QCOMPARE(qobject_cast<HoverButton*>(panel.part(Part::continuing))->look(), HoverButton::Look::highlight);
         const auto* continuing = panel.part(Part::continuing)->findChild<GaugeRow*>();
         QVERIFY(continuing->reading().word.startsWith(u"1 of 7"_qs));
         QCOMPARE(panel.part(Part::inbox)->findChild<GaugeRow*>()->reading().word, u"empty"_qs);
@@ -277,6 +290,105 @@ private Q_SLOTS:
 
         fixture.store().setStatusMessage(QString());
         QCOMPARE(panel.part(Part::status), nullptr);
+    }
+
+    // A mission under way is the quiet line, a plain button that shows no hover; the other lines
+    // show the highlight.
+    void theMissionLineShowsNoHover()
+    {
+        test::StoreFixture fixture;
+        fixture.store().attach<SteeringStore>();
+        Mission mission;
+        mission.id = QUuid::createUuid();
+        mission.state = Mission::State::Running;
+        mission.steps.push_back(MissionStep{});
+        std::vector<FolderCache> rows = portfolio();
+        FolderCache atlas = test::absentProject(u"atlas"_qs);
+        atlas.data->mission = mission;
+        rows.push_back(atlas);
+        fixture.store().setCachedFolders(rows);
+        MenuBarPanel panel(fixture.store());
+        auto* line = qobject_cast<HoverButton*>(panel.part(Part::quiet));
+        QVERIFY(line);
+        QCOMPARE(textOf(line, "lineText"), u"atlas: 0/1 · running"_qs);
+        QCOMPARE(line->look(), HoverButton::Look::plain);
+        QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), QPointF(4, 4));
+        QCoreApplication::sendEvent(line, &enter);
+        QVERIFY(!line->hoverShown());
+        rows.back().data->mission->state = Mission::State::Done;
+        fixture.store().setCachedFolders(rows);
+        QCOMPARE(panel.part(Part::quiet), nullptr);
+    }
+
+    // Without anything more pressing, the help's tip is the quiet line; its cross hides that tip
+    // for good and the line goes, as no other tip applies.
+    void theHelpsTipIsTheLastQuietLine()
+    {
+        PelorProgress& progress = PelorHost::shared().progress();
+        progress.setDismissedHints({});
+        progress.setDiscovered({});
+        test::StoreFixture fixture;
+        fixture.store().attach<SteeringStore>();
+        UsageStore& usage = fixture.store().attach<UsageStore>();
+        fixture.store().setCachedFolders(portfolio());
+        MenuBarPanel panel(fixture.store());
+        panel.show();
+        QCOMPARE(panel.part(Part::quiet), nullptr);
+        const auto at = QDateTime::currentDateTimeUtc();
+        usage.set(&UsageState::claudeLimits,
+                  std::optional(ClaudeUsage::Limits{{{ClaudeUsage::Window::sevenDay, 87, at, at}}}));
+        const auto hint = PelorHost::shared().currentHint(fixture.store());
+        QVERIFY(hint);
+        QVERIFY(hint->text.startsWith(u"Claude limit at 87%"_qs));
+        QWidget* tip = panel.part(Part::quiet);
+        QVERIFY(tip);
+        QCOMPARE(textOf(tip, "lineText"), hint->text + u" · "_qs + hint->action + u" ›"_qs);
+        QCOMPARE(tip->findChild<KitLabel*>(u"lineText"_qs)->lineLimit(), 2);
+        auto* hide = tip->findChild<QToolButton*>(u"hideTip"_qs);
+        QVERIFY(hide);
+        QCOMPARE(hide->toolTip(), u"Don’t show this tip again"_qs);
+        QCOMPARE(hide->accessibleName(), u"Hide tip"_qs);
+        QCoreApplication::processEvents(); // parts built while shown appear on the next turn
+        QVERIFY(!test::screenshot(panel, u"MenuBarPanel-tip"_qs).isNull());
+        hide->click();
+        QVERIFY(progress.dismissedHints().contains(hint->feature.id));
+        QCOMPARE(panel.part(Part::quiet), nullptr);
+        progress.setDismissedHints({});
+    }
+
+    // Critical memory pressure holds the maintenance runs back, and the quiet line says so; it
+    // goes again when the pressure eases or the service is off.
+    void criticalMemoryPressureReachesTheQuietLine()
+    {
+        const QString file = test::homeDir() + u"/pressure"_qs;
+        test::writeFile(file, "some avg10=0.00 avg60=0.00 avg300=0.00 total=0\n");
+        test::StoreFixture fixture;
+        fixture.store().attach<SteeringStore>();
+        fixture.store().setCachedFolders(portfolio());
+        MainRegistry registry(fixture.store());
+        registerDiskViews(registry);
+        registerMaintenanceViews(registry);
+        MenuBarPanel panel(fixture.store(), &registry);
+        panel.show();
+        auto& disk = fixture.store().slice<DiskStore>();
+        auto& maintenance = fixture.store().slice<MaintenanceStore>();
+        disk.startMemoryPressureWatch(std::chrono::milliseconds(20), file);
+        QTest::qWait(60);
+        QVERIFY(!maintenance.systemUnderLoad());
+        QCOMPARE(panel.part(Part::quiet), nullptr);
+        test::writeFile(file,
+                        "some avg10=50.00 avg60=0.00 avg300=0.00 total=0\nfull avg10=30.00 avg60=0 avg300=0 total=0\n");
+        QTRY_VERIFY(maintenance.systemUnderLoad());
+        QWidget* line = panel.part(Part::quiet);
+        QVERIFY(line);
+        QCOMPARE(textOf(line, "lineText"), u"Mac under load — Rovivo Service paused"_qs);
+        fixture.store().changeConfig([](WibbeltConfig& config) { config.maintenance.enabled = false; });
+        QVERIFY(!maintenance.systemUnderLoad());
+        QCOMPARE(panel.part(Part::quiet), nullptr);
+        fixture.store().changeConfig([](WibbeltConfig& config) { config.maintenance.enabled = true; });
+        QVERIFY(panel.part(Part::quiet));
+        test::writeFile(file, "some avg10=0.00 avg60=0.00 avg300=0.00 total=0\n");
+        QTRY_COMPARE(panel.part(Part::quiet), nullptr);
     }
 };
 
