@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <array>
+
 #include <unistd.h>
 
 #include <pwd.h>
@@ -15,9 +17,13 @@ namespace tavrin::ProcessFacts {
 
 namespace {
 
+// Runs on several pool threads at once: getpwuid's static record would be shared between them.
 QString userName()
 {
-    const passwd* entry = getpwuid(getuid());
+    passwd record{};
+    passwd* entry = nullptr;
+    std::array<char, 4096> buffer{};
+    getpwuid_r(getuid(), &record, buffer.data(), buffer.size(), &entry);
     return entry ? QString::fromLocal8Bit(entry->pw_name) : QString::number(getuid());
 }
 

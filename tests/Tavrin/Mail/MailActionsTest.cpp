@@ -172,16 +172,38 @@ private Q_SLOTS:
         QCOMPARE(countOf(m_server->state().commands, "STORE"), 0);
     }
 
+    // The failure leaves the lists alone and starts a read of the server's own state, which
+    // may land before the waiting loop returns: the lists are taken as the action ends.
     void aFailedActionChangesNothingHere()
     {
         m_fixture->await(m_mail->refresh());
+        const std::size_t loaded = m_mail->state().koepfe.size();
+        QVERIFY(loaded > 0);
         m_server->update([](FakeGmailState& state) { state.faults.vanishedUids = {42}; });
-        QVERIFY(!act(MailAktion::Papierkorb, first, {42}));
-        QCOMPARE(m_mail->state().actionProblem,
-                 std::optional<QString>(QString::fromUtf8(ImapError::notFound().what())));
-        QCOMPARE(m_mail->state().koepfe.size(), std::size_t(6));
-        QVERIFY(!m_mail->state().lastAction);
-        QVERIFY(!m_mail->state().acting);
+        bool readAgain = false;
+        const QObject watching;
+        connect(m_mail.get(), &MailStore::headersChanged, &watching,
+                [this, &readAgain] { readAgain = readAgain || m_mail->state().reading; });
+        bool done = true;
+        std::optional<MailState> after;
+        auto acting = [](MailStore& mail, bool& out, std::optional<MailState>& kept) -> QCoro::Task<> {
+            QCoro::Task<bool> acted = mail.act(MailAktion::Papierkorb, first, {42}, QStringLiteral("Subject"));
+            out = co_await acted;
+            kept = mail.state();
+        };
+        m_fixture->await(acting(*m_mail, done, after));
+        QVERIFY(!done);
+        QVERIFY(after);
+        QCOMPARE(after->actionProblem, std::optional<QString>(QString::fromUtf8(ImapError::notFound().what())));
+        QCOMPARE(after->koepfe.size(), loaded);
+        QVERIFY(!after->lastAction);
+        QVERIFY(!after->acting);
+        QVERIFY(!after->reading);
+
+        QTRY_VERIFY_WITH_TIMEOUT(readAgain && !m_mail->state().reading, 20000);
+        const std::vector<MailKopf>& shown = m_mail->state().koepfe;
+        QVERIFY(std::none_of(shown.begin(), shown.end(), [](const MailKopf& k) { return k.uid == 42; }));
+        QCOMPARE(shown.size(), loaded - 2);
     }
 
     void theActionListShowsTheNewestFifty()
