@@ -20,6 +20,7 @@
 #include "Tavrin/Hygiene/Views/LeftToClearList.h"
 #include "Tavrin/Hygiene/Views/MacAreasList.h"
 #include "Tavrin/Hygiene/Views/MacLoadList.h"
+#include "Tavrin/Hygiene/Views/MacPage.h"
 #include "Tavrin/Hygiene/Views/OhneGitList.h"
 #include "Tavrin/Hygiene/Views/OhneGitPage.h"
 #include "Tavrin/Hygiene/Views/StillRunningList.h"
@@ -27,6 +28,7 @@
 #include "Tavrin/Lifecycle/CleanupStore.h"
 #include "Tavrin/MainWindow/CompositePage.h"
 #include "Tavrin/MainWindow/RefreshPlan.h"
+#include "Tavrin/Platform/MemoryInfo.h"
 #include "Tavrin/Platform/NotificationCenter.h"
 #include "Tavrin/Platform/ReEntryActions.h"
 #include "Tavrin/Steering/SteeringStore.h"
@@ -204,6 +206,10 @@ void registerHygieneViews(MainRegistry& registry)
             readings.loadIsHigh = readings.loadIsHigh || load.loadIsHigh(false);
         },
         ListWatch().slice(&LoadStore::loadChanged));
+    registry.addPage(RouteKind::Mac, [&registry, &store, &load](const QString& view) -> QWidget* {
+        return new MacPage(store, load, view == u"memory",
+                           {[&registry] { return loadInputs(registry); }, [] { return MemoryInfo::memoryInUse(); }});
+    });
     registry.addLaunchStep([&load](NotificationCenter& notifications) {
         load.peers().notify = [&notifications](QString title, QString body) -> QCoro::Task<> {
             LocalNotification hint{title, body, {}};
