@@ -25,6 +25,7 @@ void addTo(listBadges::MachineReadings& readings, const DiskStore& disk)
     if (const auto worst = diskVolumes::worst(disk.volumes()))
         readings.worstDisk = macLevel(worst->level());
     readings.memoryPressure = macLevel(disk.memoryPressure());
+    readings.underLoad = disk.systemUnderLoad();
 }
 
 } // namespace tavrin::diskReadings

@@ -25,6 +25,7 @@ struct MachineReadings {
     MacLevel memoryPressure = MacLevel::Ok;
     std::optional<ClaudeUsage::Limits> claudeLimits;
     bool loadIsHigh = false;
+    bool underLoad = false; // the background service holds its runs back for the machine's sake
 };
 // Whichever of the agent limit, storage, memory or load is worst; "calm" when none is.
 SidebarHint machine(const MachineReadings& readings);

@@ -19,6 +19,8 @@
 #include "Tavrin/Hygiene/Views/FreigabenPage.h"
 #include "Tavrin/Hygiene/Views/LeftToClearList.h"
 #include "Tavrin/Hygiene/Views/MacAreasList.h"
+#include "Tavrin/Hygiene/Views/MacLoadList.h"
+#include "Tavrin/Hygiene/Views/MacPage.h"
 #include "Tavrin/Hygiene/Views/OhneGitList.h"
 #include "Tavrin/Hygiene/Views/OhneGitPage.h"
 #include "Tavrin/Hygiene/Views/StillRunningList.h"
@@ -26,6 +28,7 @@
 #include "Tavrin/Lifecycle/CleanupStore.h"
 #include "Tavrin/MainWindow/CompositePage.h"
 #include "Tavrin/MainWindow/RefreshPlan.h"
+#include "Tavrin/Platform/MemoryInfo.h"
 #include "Tavrin/Platform/NotificationCenter.h"
 #include "Tavrin/Platform/ReEntryActions.h"
 #include "Tavrin/Steering/SteeringStore.h"
@@ -90,19 +93,30 @@ MainListEntry stillRunningEntry(WibbeltStore& store, DoormanStore& doorman)
     return entry;
 }
 
-// This Computer: the list the agents' usage registered, with the security and fleet rows under
-// it and the sections other features add; showing it reads the fleet folder anew.
+MacRows::LoadInputs loadInputs(const MainRegistry& registry)
+{
+    listBadges::MachineReadings readings;
+    registry.readMachine(readings);
+    return {readings.memoryPressure, readings.underLoad, readings.loadIsHigh};
+}
+
+// This Computer: the load rows, then the list the agents' usage registered, with the security
+// and fleet rows under it and the sections other features add; showing it reads the fleet
+// folder anew.
 MainListEntry thisMacEntry(MainRegistry& registry, HygieneStore& hygiene, DoormanStore& doorman)
 {
     WibbeltStore& store = registry.store();
     const MainListEntry* usage = registry.list(MainList::Mac);
     MainListEntry entry = usage ? *usage : MainListEntry{};
     entry.widget = [&registry, &store, &hygiene, &doorman, usageWidget = entry.widget]() -> QWidget* {
-        return thisMacList(store, hygiene, doorman, usageWidget ? usageWidget() : nullptr,
+        auto* load = new MacLoadList(
+            store, [&registry] { return loadInputs(registry); }, registry.machineWatch());
+        return thisMacList(store, hygiene, doorman, load, usageWidget ? usageWidget() : nullptr,
                            registry.makeSections(CompositePage::ThisComputer, QString()));
     };
     entry.rowCount = [&hygiene, usageRows = entry.rowCount](const QDateTime& now) {
-        const std::vector<ListRow> rows = MacAreasList::rowsOf(hygiene);
+        std::vector<ListRow> rows = MacAreasList::rowsOf(hygiene);
+        std::ranges::move(MacRows::load({}), std::back_inserter(rows));
         return (usageRows ? usageRows(now) : 0)
             + qsizetype(std::ranges::count_if(rows, [](const ListRow& row) { return row.selectable(); }));
     };
@@ -185,6 +199,17 @@ void registerHygieneViews(MainRegistry& registry)
     registry.addPage(RouteKind::Freigaben,
                      [&store, &hygiene](const QString&) -> QWidget* { return new FreigabenPage(store, hygiene); });
     LoadStore& load = registry.attachSlice<LoadStore>(LoadPeers{});
+    // The processors count as busy once the load hint's streak is reached; the memory is the
+    // disk watch's to read.
+    registry.addMachineReading(
+        [&load](listBadges::MachineReadings& readings) {
+            readings.loadIsHigh = readings.loadIsHigh || load.loadIsHigh(false);
+        },
+        ListWatch().slice(&LoadStore::loadChanged));
+    registry.addPage(RouteKind::Mac, [&registry, &store, &load](const QString& view) -> QWidget* {
+        return new MacPage(store, load, view == u"memory",
+                           {[&registry] { return loadInputs(registry); }, [] { return MemoryInfo::memoryInUse(); }});
+    });
     registry.addLaunchStep([&load](NotificationCenter& notifications) {
         load.peers().notify = [&notifications](QString title, QString body) -> QCoro::Task<> {
             LocalNotification hint{title, body, {}};

@@ -53,8 +53,8 @@ void MacAreasList::runAction(const QString& key, const QString& action)
         m_store.desktop().openLink(QUrl(key.mid(5)));
 }
 
-QWidget* thisMacList(WibbeltStore& store, HygieneStore& hygiene, DoormanStore& doorman, QWidget* usageList,
-                     std::vector<QWidget*> sections)
+QWidget* thisMacList(WibbeltStore& store, HygieneStore& hygiene, DoormanStore& doorman, QWidget* loadList,
+                     QWidget* usageList, std::vector<QWidget*> sections)
 {
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("thisMacList"));
@@ -64,6 +64,8 @@ QWidget* thisMacList(WibbeltStore& store, HygieneStore& hygiene, DoormanStore& d
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    if (loadList)
+        layout->addWidget(loadList);
     if (auto* list = qobject_cast<RowListView*>(usageList))
         list->fitRows();
     if (usageList)

@@ -31,9 +31,9 @@ private:
     DoormanStore& m_doorman;
 };
 
-// The This Computer list: the list the agents' usage gives, these areas under it, and the
-// sections other features add (storage …), in one column that scrolls as a whole.
-QWidget* thisMacList(WibbeltStore& store, HygieneStore& hygiene, DoormanStore& doorman, QWidget* usageList,
-                     std::vector<QWidget*> sections);
+// The This Computer list: the load rows, the list the agents' usage gives, these areas under
+// it, and the sections other features add (storage …), in one column that scrolls as a whole.
+QWidget* thisMacList(WibbeltStore& store, HygieneStore& hygiene, DoormanStore& doorman, QWidget* loadList,
+                     QWidget* usageList, std::vector<QWidget*> sections);
 
 } // namespace tavrin

@@ -21,6 +21,45 @@ ListRow entry(const QString& route, const QString& title, const QString& subtitl
     return row;
 }
 
+QColor levelColour(MacLevel level)
+{
+    switch (level) {
+    case MacLevel::Ok:
+        return Color::systemGreen();
+    case MacLevel::Knapp:
+        return Color::systemOrange();
+    case MacLevel::Kritisch:
+        return Color::systemRed();
+    }
+    return Color::systemGreen();
+}
+
+ListRow memoryRow(const LoadInputs& inputs)
+{
+    const MacLevel level = inputs.memoryPressure;
+    const QString title = level == MacLevel::Ok ? QStringLiteral("Memory")
+        : level == MacLevel::Knapp              ? QStringLiteral("Memory is getting low")
+                                                : QStringLiteral("Memory is full");
+    const QString subtitle = inputs.underLoad
+        ? QStringLiteral("The Rovivo Service pauses its AI runs until things calm down.")
+        : QStringLiteral("Who uses the most right now — one click shows it.");
+    const QString trailing = level == MacLevel::Ok ? QStringLiteral("ok")
+        : level == MacLevel::Knapp                 ? QStringLiteral("low")
+                                                   : QStringLiteral("critical");
+    return entry(QStringLiteral("mac:memory"), title, subtitle, levelColour(level), trailing,
+                 level == MacLevel::Kritisch);
+}
+
+ListRow cpuRow(const LoadInputs& inputs)
+{
+    const bool high = inputs.loadIsHigh;
+    return entry(QStringLiteral("mac:cpu"), QStringLiteral("CPU"),
+                 high ? QStringLiteral("under heavy load for at least three minutes")
+                      : QStringLiteral("calm — no process stays above 85%"),
+                 high ? Color::systemOrange() : Color::systemGreen(),
+                 high ? QStringLiteral("high") : QStringLiteral("calm"), false);
+}
+
 ListRow permissionsRow(const SecurityInputs& inputs)
 {
     const std::optional<Freigaben::Report>& report = inputs.freigaben;
@@ -125,6 +164,11 @@ QString summary(const Freigaben::Report& report)
     if (const size_t missing = report.missing().size(); missing > 0)
         parts << QStringLiteral("%1 apps are gone").arg(missing);
     return parts.join(QStringLiteral(" · "));
+}
+
+std::vector<ListRow> load(const LoadInputs& inputs)
+{
+    return {ListRow::section(QStringLiteral("load"), QStringLiteral("Load")), memoryRow(inputs), cpuRow(inputs)};
 }
 
 std::vector<ListRow> security(const SecurityInputs& inputs)

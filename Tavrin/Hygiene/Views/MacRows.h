@@ -1,6 +1,7 @@
 #pragma once
 
-// The machine's own areas of the This Computer list: the security rows (app permissions,
+// The machine's own areas of the This Computer list: the load rows (memory, processor), the
+// security rows (app permissions,
 // agent permissions, autostart, then the firewall, the disk's encryption and the system's
 // protections once a permission report exists) and the fleet rows (each other machine, then
 // the control room). Pure, so tested as tables.
@@ -10,6 +11,7 @@
 #include "Tavrin/Hygiene/Autostart.h"
 #include "Tavrin/Hygiene/FleetStatus.h"
 #include "Tavrin/Hygiene/FreigabenReport.h"
+#include "Tavrin/MainWindow/MacLevel.h"
 
 #include <QDateTime>
 #include <QUrl>
@@ -18,6 +20,15 @@
 #include <vector>
 
 namespace tavrin::MacRows {
+
+struct LoadInputs {
+    MacLevel memoryPressure = MacLevel::Ok;
+    bool underLoad = false; // the background service holds its runs back
+    bool loadIsHigh = false; // the processors busy for long enough
+};
+
+// The memory row ("mac:memory") and the processor row ("mac:cpu") under "Load".
+std::vector<ListRow> load(const LoadInputs& inputs);
 
 struct SecurityInputs {
     std::optional<Freigaben::Report> freigaben;

@@ -190,6 +190,8 @@ public:
     void addMachineReading(MachineReading reading, ListWatch watch);
     // `readings` with every feature's reading applied.
     void readMachine(listBadges::MachineReadings& readings) const;
+    // The signals of every machine reading registered so far.
+    const ListWatch& machineWatch() const { return m_machineWatch; }
     // An action of the automation bridge; names are unique across the features.
     void addAction(const QString& name, BridgeAction action);
     // A feature's actions and snapshot keys, working on store().

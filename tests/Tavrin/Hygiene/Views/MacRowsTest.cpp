@@ -14,6 +14,7 @@ Q_DECLARE_METATYPE(Freigaben::Status)
 Q_DECLARE_METATYPE(std::vector<FleetPageLines::Line>)
 Q_DECLARE_METATYPE(tavrin::FleetMachine)
 Q_DECLARE_METATYPE(tavrin::Freigaben::Report)
+Q_DECLARE_METATYPE(tavrin::MacLevel)
 
 namespace {
 
@@ -128,6 +129,41 @@ private Q_SLOTS:
         QCOMPARE(rows[1].trailing, u"85%"_qs);
     }
 
+    void loadRows_data()
+    {
+        QTest::addColumn<MacLevel>("pressure");
+        QTest::addColumn<bool>("underLoad");
+        QTest::addColumn<bool>("high");
+        QTest::addColumn<QString>("memory");
+        QTest::addColumn<QString>("cpu");
+        const QString who = u"Who uses the most right now — one click shows it."_qs;
+        const QString calm = u"CPU | calm — no process stays above 85% | calm | green"_qs;
+        QTest::newRow("all calm") << MacLevel::Ok << false << false << u"Memory | "_qs + who + u" | ok | green"_qs
+                                  << calm;
+        QTest::newRow("getting low, service off")
+            << MacLevel::Knapp << false << false << u"Memory is getting low | "_qs + who + u" | low | orange"_qs
+            << calm;
+        QTest::newRow("full, service pausing, processors busy")
+            << MacLevel::Kritisch << true << true
+            << u"Memory is full | The Rovivo Service pauses its AI runs until things calm down. | critical | red"_qs
+            << u"CPU | under heavy load for at least three minutes | high | orange"_qs;
+    }
+    void loadRows()
+    {
+        QFETCH(MacLevel, pressure);
+        QFETCH(bool, underLoad);
+        QFETCH(bool, high);
+        const std::vector<ListRow> rows = MacRows::load({pressure, underLoad, high});
+        QCOMPARE(rows.size(), 3u);
+        QCOMPARE(rows[0].title, u"Load"_qs);
+        QFETCH(QString, memory);
+        QFETCH(QString, cpu);
+        QCOMPARE(mrShown(rows[1]), memory);
+        QCOMPARE(rows[1].route, u"mac:memory"_qs);
+        QCOMPARE(rows[1].trailingAlert, pressure == MacLevel::Kritisch);
+        QCOMPARE(mrShown(rows[2]), cpu);
+        QCOMPARE(rows[2].route, u"mac:cpu"_qs);
+    }
     void machineLines_data()
     {
         QTest::addColumn<FleetMachine>("machine");

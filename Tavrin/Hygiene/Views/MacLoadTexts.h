@@ -1,0 +1,32 @@
+#pragma once
+
+// The texts of the load page and its process rows: how old the measurement is, how full the
+// memory or the processors are, what a group is, and whether the page offers to stop it. Plain
+// functions, so tested as tables.
+
+#include "Tavrin/Hygiene/LoadWatch.h"
+#include "Tavrin/MainWindow/MacLevel.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace tavrin::MacLoadTexts {
+
+// "not measured yet", else "measured " and how long ago.
+QString when(const std::optional<LoadWatch::Snapshot>& snapshot, const QDateTime& now);
+// "63% used · ok" from the memory's share in use (absent when it can't be read).
+std::optional<QString> memoryMeta(std::optional<double> inUse, MacLevel pressure);
+// "40% of all cores"; absent without a snapshot.
+std::optional<QString> cpuMeta(const std::optional<LoadWatch::Snapshot>& snapshot);
+// What an empty list says: nothing unusual, or that the load notice is off.
+QString emptyText(bool loadHintsEnabled);
+// The explanation, else the program it runs, else that it is unknown.
+QString detail(const LoadWatch::Group& group);
+// Only a group that is explained as safe to stop, that no session started and that has processes.
+bool stoppable(const LoadWatch::Group& group);
+// "Stop node?" or "Stop node ×3?".
+QString stopTitle(const LoadWatch::Group& group);
+
+} // namespace tavrin::MacLoadTexts
