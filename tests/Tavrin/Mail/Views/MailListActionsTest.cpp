@@ -1,3 +1,4 @@
+#include "Tavrin/DesignKit/BusyMark.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/Mail/MailListText.h"
@@ -114,6 +115,10 @@ private Q_SLOTS:
         QPushButton* undo = test::visibleButton(*line, u"Undo"_qs);
         QVERIFY(undo);
         undo->click();
+        // The undo runs on: a ring stands in for the button until it ends.
+        QCOMPARE(mail.state().acting, std::optional(mail.state().lastAction->entries.front().id));
+        QVERIFY(!undo->isVisibleTo(line));
+        QVERIFY(line->findChild<BusyMark*>()->isVisibleTo(line));
         QTRY_VERIFY(!mail.state().lastAction);
         QTRY_COMPARE(mail.state().koepfe.size(), before);
         QVERIFY(!line->isVisibleTo(line->window()));
