@@ -108,4 +108,14 @@ QString trashDetails(const QList<mail::MailFadenKopf>& heads)
     return lines.join(u'\n');
 }
 
+QString actionLine(const QList<mail::MailActionEntry>& entries, const QString& title)
+{
+    QString line = !entries.isEmpty() && entries.front().aktion == mail::MailAktion::Papierkorb
+        ? QStringLiteral("In Gmail’s Trash: ")
+        : QStringLiteral("Done: ");
+    if (entries.size() >= 2)
+        line += QString::number(entries.size()) + QStringLiteral(" mails, ");
+    return line + MailListText::title(title);
+}
+
 } // namespace tavrin::MailListText

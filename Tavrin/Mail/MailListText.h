@@ -8,6 +8,7 @@
 #include "MailKit/SenderGruppe.h"
 #include "Tavrin/Config/MailSettings.h"
 
+#include "MailKit/MailActionEntry.h"
 #include "MailKit/MailFadenEintrag.h"
 #include <QDateTime>
 
@@ -46,5 +47,8 @@ QString senderMeta(std::size_t count);
 // and what it names: the last ten mails by sender and day, and how undo brings them back.
 QString trashQuestion(const QList<mail::MailFadenKopf>& heads);
 QString trashDetails(const QList<mail::MailFadenKopf>& heads);
+// The list's line of the last action: "In Gmail’s Trash: " or "Done: ", "N mails, " from two on,
+// and the subject.
+QString actionLine(const QList<mail::MailActionEntry>& entries, const QString& title);
 
 } // namespace tavrin::MailListText

@@ -1,6 +1,7 @@
 #include "Tavrin/Mail/Views/MailList.h"
 
 #include "Tavrin/Mail/MailStore.h"
+#include "Tavrin/Mail/Views/MailActionLine.h"
 #include "Tavrin/Mail/Views/MailRows.h"
 
 #include <QLineEdit>
@@ -19,6 +20,7 @@ MailList::MailList(WibbeltStore& store, MailStore& mail, QWidget* parent) : QWid
     m_query->setPlaceholderText(QStringLiteral("Gmail search, e.g. from:anna has:attachment"));
     m_query->setClearButtonEnabled(true);
     layout->addWidget(m_query);
+    layout->addWidget(new MailActionLine(mail, this));
     layout->addWidget(new MailRows(store, mail, this), 1);
     connect(m_query, &QLineEdit::returnPressed, this,
             [this] { QCoro::Task<> searching = m_mail.search(m_query->text()); });

@@ -1,6 +1,7 @@
 #pragma once
 
-// The mail list column: the Gmail search field above the mail rows. Opening it loads the
+// The mail list column: the Gmail search field and the line of the last action above the mail
+// rows. Opening it loads the
 // header cache and reads the accounts again when the headers are old.
 
 #include <QWidget>

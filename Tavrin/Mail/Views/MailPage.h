@@ -1,14 +1,23 @@
 #pragma once
 
 // The page of one mail ("mail:read:<konto>:<uid>"): its conversation, oldest first, read from
-// the account when the page is made, with Done and Delete on the whole conversation. After an
-// action the page moves on to the next mail of the list.
+// the account when the page is made, under two rows of actions: Done and Delete on the whole
+// conversation (after which the page moves on to the next mail of the list), Reply and the AI's
+// reply draft on the newest mail, Verify, Save to Second Brain, a to-do and Send as Callout, and
+// the mail in Gmail's web interface. What the account may not do is left out; the AI is offered
+// only for mail text it may read.
 
 #include "MailKit/MailAktion.h"
 #include "MailKit/MailFadenEintrag.h"
 
+#include "Tavrin/Goals/Todo.h"
+
 #include <QCoro/QCoroTask>
+#include <QUrl>
 #include <QWidget>
+
+#include <functional>
+#include <optional>
 
 class QPushButton;
 
@@ -28,21 +37,38 @@ public:
 
     // The conversation as one text: each mail's sender, date and text, oldest first.
     static QString conversationText(const QList<mail::MailFadenEintrag>& entries);
+    // The mail in Gmail's web interface, found by its Message-ID; none when it makes no address.
+    static std::optional<QUrl> gmailLink(const QString& address, const QString& messageId);
+    // The to-do about the conversation: "Reply: " and the first mail's subject, due at the start
+    // of tomorrow, naming the newest mail; the project as `guess` finds it by the first mail's
+    // subject and, unless it holds login data, its text.
+    using ProjectGuess = std::function<std::optional<QString>(const QString& subject, const QString& body)>;
+    static Todo todoAbout(const QString& konto, qint64 uid, const QList<mail::MailFadenEintrag>& entries,
+                          const ProjectGuess& guess, const QDateTime& now);
 
 private:
     QCoro::Task<> load();
     QCoro::Task<> act(mail::MailAktion aktion);
+    // Shows, enables and explains the actions for the conversation read so far.
+    void refreshActions();
+    void goTo(const QString& kind, qint64 uid);
+    void newTodo();
+    qint64 lastUid() const;
 
     WibbeltStore& m_store;
     MailStore& m_mail;
     QString m_konto;
     QString m_title;
     qint64 m_uid;
-    QList<mail::MailFadenKopf> m_heads;
+    QList<mail::MailFadenEintrag> m_entries;
     DetailPage* m_page = nullptr;
     KitLabel* m_text = nullptr;
     QPushButton* m_done = nullptr;
     QPushButton* m_delete = nullptr;
+    QPushButton* m_draft = nullptr;
+    QPushButton* m_verify = nullptr;
+    QPushButton* m_brain = nullptr;
+    QPushButton* m_gmail = nullptr;
 };
 
 } // namespace tavrin

@@ -6,10 +6,13 @@
 #include "Tavrin/Mail/MailListText.h"
 #include "Tavrin/Mail/MailProposals.h"
 #include "Tavrin/Mail/MailStore.h"
+#include "Tavrin/Mail/Views/MailConversationAction.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QApplication>
+
+#include <algorithm>
 
 namespace tavrin {
 
@@ -30,6 +33,27 @@ QString routeOf(const QString& id)
     return QStringLiteral("mail:read:") + id;
 }
 
+const QString doneCaption = QStringLiteral("Done");
+const QString deleteCaption = QStringLiteral("Delete");
+const QString conversationSuffix = QStringLiteral(" Conversation");
+
+bool actionsAllowed(const MailSettings& settings, const QString& konto)
+{
+    return std::any_of(settings.accounts.begin(), settings.accounts.end(),
+                       [&konto](const MailSettings::Account& a) { return a.konto == konto && a.actionsAllowed; });
+}
+
+// Done and Delete at the row's end and in its menu, on the whole conversation from two mails on;
+// none while the account may take no actions.
+QList<RowAction> mailActions(const MailSettings& settings, const mail::MailKopf& kopf, int mails)
+{
+    if (!actionsAllowed(settings, kopf.konto))
+        return {};
+    const QString suffix = mails >= 2 ? conversationSuffix : QString();
+    return {RowAction::trailingSymbol(doneCaption + suffix, QStringLiteral("checkmark.circle"), doneCaption + suffix),
+            RowAction::trailingSymbol(deleteCaption + suffix, QStringLiteral("trash"), deleteCaption + suffix)};
+}
+
 void addMails(std::vector<ListRow>& lines, const QString& key, const QString& title,
               const std::vector<mail::MailKopf>& fold, const MailState& state, const MailSettings& settings)
 {
@@ -40,12 +64,13 @@ void addMails(std::vector<ListRow>& lines, const QString& key, const QString& ti
     lines.push_back(ListRow::section(QStringLiteral("section:") + key,
                                      title + QStringLiteral(" · ") + QString::number(rows.size())));
     for (const mail::MailKopf& kopf : rows) {
+        const int mails = MailConversations::mailsInConversation(state.koepfe, kopf);
         ListRow row = ListRow::item(
             key + QLatin1Char(':') + kopf.id(), MailListText::title(kopf.betreff),
-            MailListText::mailSubtitle(kopf, MailConversations::mailsInConversation(state.koepfe, kopf),
-                                       MailListText::accountSuffix(settings, kopf.konto)),
-            std::nullopt, routeOf(kopf.id()));
+            MailListText::mailSubtitle(kopf, mails, MailListText::accountSuffix(settings, kopf.konto)), std::nullopt,
+            routeOf(kopf.id()));
         markUnread(row, MailListText::looksUnread(kopf, unread));
+        row.actions = mailActions(settings, kopf, mails);
         lines.push_back(std::move(row));
     }
 }
@@ -201,12 +226,25 @@ void MailRows::chosen(const QString& key, const QString& action)
         m_mail.undoDismiss();
     } else if (key.startsWith(proposal) && action == QStringLiteral("Not a To-Do")) {
         m_mail.dismissProposal(key.mid(proposal.size()));
+    } else if (action.startsWith(doneCaption) || action.startsWith(deleteCaption)) {
+        actOnMail(key.mid(key.indexOf(QLatin1Char(':')) + 1),
+                  action.startsWith(doneCaption) ? mail::MailAktion::Erledigt : mail::MailAktion::Papierkorb);
     } else if (key.startsWith(proposal) && action == QStringLiteral("To-Do")) {
         const QString id = key.mid(proposal.size());
         for (const mail::MailVorschlag& open : openProposals())
             if (open.id() == id)
                 m_mail.newTodoFromMail(open);
     }
+}
+
+void MailRows::actOnMail(const QString& id, mail::MailAktion aktion)
+{
+    for (const mail::MailKopf& kopf : m_mail.state().koepfe)
+        if (kopf.id() == id) {
+            QCoro::Task<> acting = MailConversationAction::run(m_store, m_mail, *this, aktion, kopf.konto, kopf.uid,
+                                                               kopf.betreff);
+            return;
+        }
 }
 
 void MailRows::refresh()

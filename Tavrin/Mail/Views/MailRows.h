@@ -5,6 +5,7 @@
 // conversation; with mail off or no account a line that leads to the mail settings. Follows
 // the slice's headers and search, the configuration and the selection.
 
+#include "MailKit/MailAktion.h"
 #include "Tavrin/Mail/MailState.h"
 #include "Tavrin/MainWindow/Views/SelectingList.h"
 #include "Tavrin/Store/StoreAspect.h"
@@ -32,6 +33,8 @@ private:
     void storeChanged(StoreAspects aspects);
     void chosen(const QString& key, const QString& action);
     std::vector<mail::MailVorschlag> openProposals() const;
+    // Done or Delete from the row of the mail with this id ("konto:uid").
+    void actOnMail(const QString& id, mail::MailAktion aktion);
 
     WibbeltStore& m_store;
     MailStore& m_mail;
