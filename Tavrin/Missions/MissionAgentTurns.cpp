@@ -19,6 +19,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <utility>
+
 namespace tavrin {
 
 namespace {
@@ -58,12 +60,6 @@ ClaudeCodeCLI::Request claudeRequest(const QString& prompt, const WibbeltConfig&
     request.timeoutSeconds = timeoutSeconds;
     return request;
 }
-
-// The limit readings of both agents, read together.
-struct AgentLimits {
-    std::optional<ClaudeUsage::Limits> claude;
-    std::optional<ClaudeUsage::Limits> codex;
-};
 
 } // namespace
 
@@ -212,17 +208,26 @@ QCoro::Task<QString> MissionRunner::turn(Run& run, QString prompt, int timeoutSe
     co_return reply;
 }
 
+MissionRunner::AgentLimits MissionRunner::readAgentLimits(const QDateTime& at)
+{
+    return {ClaudeUsage::readLimits(at),
+            ClaudeUsage::readCodexLimits(locations::homeDir() + QStringLiteral("/.codex/sessions"), at)};
+}
+
 QCoro::Task<> MissionRunner::checkUsageBetweenSteps(Run& run, std::stop_token stop)
 {
     QPointer self(this);
     MissionAgentState& agent = run.agent;
-    const QDateTime at = now();
-    auto read = [at, root = QString(locations::homeDir() + QStringLiteral("/.codex/sessions"))] {
-        return AgentLimits{ClaudeUsage::readLimits(at), ClaudeUsage::readCodexLimits(root, at)};
-    };
-    const AgentLimits limits = co_await runOnIoPool(std::move(read));
-    if (!self)
-        throw Cancelled();
+    // The readings the verdict's save took along, else a trip of the check's own.
+    AgentLimits limits;
+    if (run.limits) {
+        limits = *std::exchange(run.limits, std::nullopt);
+    } else {
+        auto read = [at = now()] { return readAgentLimits(at); };
+        limits = co_await runOnIoPool(std::move(read));
+        if (!self)
+            throw Cancelled();
+    }
     throwIfCancelled(stop);
     const auto usedUp = [&](const std::optional<ClaudeUsage::Limits>& readings) {
         return SubscriptionProvider::readingsExhausted(readings, now());

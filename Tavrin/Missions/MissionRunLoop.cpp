@@ -273,7 +273,7 @@ QCoro::Task<std::optional<MissionRunner::RunEnd>> MissionRunner::approvalGate(Ru
         mission = advanced(mission, MissionOutcome::stepSkipped(step.id));
         publish(run);
         mLog(QStringLiteral("Step %1: skipped by the user").arg(n));
-        co_await persist(mission, run.project);
+        co_await persistReadingLimits(run);
         co_return std::nullopt;
     case GateDecision::approve:
     case GateDecision::userVerified:
@@ -330,7 +330,7 @@ QCoro::Task<std::optional<MissionRunner::RunEnd>> MissionRunner::workOnStep(Run&
              .arg(verdict->green ? QStringLiteral("green") : QStringLiteral("red"), verdict->evidence));
     mission = advanced(mission, MissionOutcome::verdict(stepId, verdict->green, verdict->evidence));
     publish(run);
-    co_await persist(mission, run.project);
+    co_await persistReadingLimits(run);
     if (!self)
         throw Cancelled();
     QCoro::Task<std::optional<RunEnd>> acting = actOnVerdict(run, stepId, n, stop);
@@ -349,6 +349,7 @@ QCoro::Task<std::optional<MissionRunner::RunEnd>> MissionRunner::actOnVerdict(Ru
     if (mission.state == State::Gated) {
         setLiveLine(QStringLiteral("Step %1 is waiting for your external confirmation.").arg(n));
         mLog(QStringLiteral("Step %1: verify:user — waiting for external confirmation").arg(n));
+        run.limits.reset(); // a reading may go stale, or a new one come, while the user decides
         const GateDecision decision = co_await waitForGate(stop);
         if (!self)
             throw Cancelled();
@@ -362,7 +363,7 @@ QCoro::Task<std::optional<MissionRunner::RunEnd>> MissionRunner::actOnVerdict(Ru
         mLog(skipped ? QStringLiteral("Step %1: skipped by the user").arg(n)
                      : QStringLiteral("Step %1: confirmed externally").arg(n));
         publish(run);
-        co_await persist(mission, run.project);
+        co_await persistReadingLimits(run); // the limits as they stand after the wait
         if (!self)
             throw Cancelled();
     }

@@ -320,26 +320,47 @@ std::pair<QString, FolderCache> saveThenRead(const std::shared_ptr<ProjectScanne
 
 } // namespace
 
-QCoro::Task<std::pair<QString, FolderCache>> MissionRunner::saveAndRead(Mission mission, DiscoveredProject project)
+QCoro::Task<MissionRunner::Saved> MissionRunner::saveAndRead(Mission mission, DiscoveredProject project,
+                                                             std::optional<QDateTime> limitsAt)
 {
-    // One trip to the pool for the write and the row it leaves: a step saves twice, and each
-    // further trip is a wait of its own on a loaded machine.
-    auto save = [scanner = m_store.scanner(), mission, project, folders = m_store.state().config.watchedFolders] {
-        return saveThenRead(scanner, mission, project, folders);
+    // One trip to the pool for the write, the row it leaves and the limits: a step saves twice,
+    // and each further trip is a wait of its own on a loaded machine.
+    auto save = [scanner = m_store.scanner(), mission, project, folders = m_store.state().config.watchedFolders,
+                 limitsAt] {
+        auto [failure, row] = saveThenRead(scanner, mission, project, folders);
+        Saved saved{std::move(failure), std::move(row), std::nullopt};
+        if (limitsAt)
+            saved.limits = readAgentLimits(*limitsAt);
+        return saved;
     };
     co_return co_await runOnIoPool(std::move(save));
+}
+
+void MissionRunner::keepSaved(Saved saved, const QString& projectName)
+{
+    if (!saved.failure.isEmpty())
+        WibbeltLogger::write(lcMissions(), QtCriticalMsg,
+                             QStringLiteral("mission persist ") + projectName + QStringLiteral(": ") + saved.failure);
+    m_store.replaceRow(std::move(saved.row));
 }
 
 QCoro::Task<> MissionRunner::persist(Mission mission, DiscoveredProject project)
 {
     QPointer self(this);
-    auto [failure, row] = co_await saveAndRead(mission, project);
+    Saved saved = co_await saveAndRead(mission, project);
     if (!self)
         co_return;
-    if (!failure.isEmpty())
-        WibbeltLogger::write(lcMissions(), QtCriticalMsg,
-                             QStringLiteral("mission persist ") + project.name + QStringLiteral(": ") + failure);
-    m_store.replaceRow(std::move(row));
+    keepSaved(std::move(saved), project.name);
+}
+
+QCoro::Task<> MissionRunner::persistReadingLimits(Run& run)
+{
+    QPointer self(this);
+    Saved saved = co_await saveAndRead(run.mission, run.project, now());
+    if (!self)
+        co_return;
+    run.limits = std::move(saved.limits);
+    keepSaved(std::move(saved), run.project.name);
 }
 
 std::function<void()> MissionRunner::persistBeforeWork(const Run& run)

@@ -94,11 +94,26 @@ Q_SIGNALS:
     void gateResolved(tavrin::GateDecision decision);
 
 private:
+    // The limit readings of both agents, read together.
+    struct AgentLimits {
+        std::optional<ClaudeUsage::Limits> claude;
+        std::optional<ClaudeUsage::Limits> codex;
+    };
     // The position of one run: the project and the loop's working copy of its mission.
     struct Run {
         DiscoveredProject project;
         Mission mission;
         MissionAgentState agent;
+        // Read in the trip of the verdict's save, for the usage check right after it; absent
+        // when the check must read them itself (at the start, after a gate wait).
+        std::optional<AgentLimits> limits;
+    };
+    // A save's outcome: its failure text (empty when it went well), the project's row it leaves
+    // and, when asked for, the limit readings read after it.
+    struct Saved {
+        QString failure;
+        FolderCache row;
+        std::optional<AgentLimits> limits;
     };
     // How a run ended: by itself, or quietly because it was cancelled.
     enum class RunEnd { ended, cancelled };
@@ -119,15 +134,21 @@ private:
     void mLog(const QString& text) const;
 
     QCoro::Task<> persist(Mission mission, DiscoveredProject project);
+    // persist() of the run's mission that also reads the agents' limits in the same trip to the
+    // pool, into run.limits: the usage check after a verdict then needs no trip of its own.
+    QCoro::Task<> persistReadingLimits(Run& run);
+    // Logs a failed save and hands the row it left to the store.
+    void keepSaved(Saved saved, const QString& projectName);
     // The record write that must be durable before a step's work begins, as a job for the pool
     // that the step's first turn runs ahead of the agent (one trip, not two); it hands the
     // row it leaves to the store and throws when the write fails, so the agent never starts.
     std::function<void()> persistBeforeWork(const Run& run);
     // The record write alone; its error text, empty on success.
     QCoro::Task<QString> writeMission(Mission mission, DiscoveredProject project);
-    // The write and the project's row it leaves, read in the same trip to the pool; the
-    // write's failure text, empty when it went well.
-    QCoro::Task<std::pair<QString, FolderCache>> saveAndRead(Mission mission, DiscoveredProject project);
+    // The write and the project's row it leaves, read in the same trip to the pool, with the
+    // agents' limits as at `limitsAt` when it is given.
+    QCoro::Task<Saved> saveAndRead(Mission mission, DiscoveredProject project,
+                                   std::optional<QDateTime> limitsAt = std::nullopt);
     QCoro::Task<> storeThenStart(Mission prepared, DiscoveredProject project, QUuid missionId, QDateTime updatedAt);
     QCoro::Task<> storeStateCheck(Mission checked, DiscoveredProject project, QDateTime updatedAt);
     QCoro::Task<std::optional<Mission>> plan(DiscoveredProject project);
@@ -154,6 +175,8 @@ private:
     QCoro::Task<QString> turn(Run& run, QString prompt, int timeoutSeconds, QString label, std::stop_token stop,
                               std::function<void()> before = {});
     QCoro::Task<> checkUsageBetweenSteps(Run& run, std::stop_token stop);
+    // Both agents' limit files as at `at`. Runs on the pool.
+    static AgentLimits readAgentLimits(const QDateTime& at);
     QCoro::Task<> rebootstrapClaude(Run& run, std::stop_token stop);
     bool switchingStillAllowed(const Run& run) const;
 

@@ -275,6 +275,81 @@ private Q_SLOTS:
                      u"⚠️ Claude Code: Usage limit reached; mission paused before the next step"_qs);
     }
 
+    // The limits are read again once a step's work is done, and once more after the wait for the
+    // user's confirmation: a reading that came meanwhile stops the mission before its next step,
+    // one that went stale while the user decided does not.
+    void aLimitReadingIsTakenAfterTheWorkAndAfterAGateWait_data()
+    {
+        QTest::addColumn<bool>("confirmedByUser");
+        QTest::addColumn<bool>("writtenDuringTheWait");
+        QTest::addColumn<qint64>("waitSeconds");
+        QTest::addColumn<bool>("stops");
+        QTest::newRow("written while the agent works") << false << false << qint64(0) << true;
+        QTest::newRow("written while the user decides") << true << true << qint64(0) << true;
+        QTest::newRow("600 s old after the wait") << true << false << qint64(600) << true;
+        QTest::newRow("601 s old after the wait") << true << false << qint64(601) << false;
+    }
+    void aLimitReadingIsTakenAfterTheWorkAndAfterAGateWait()
+    {
+        QFETCH(bool, confirmedByUser);
+        QFETCH(bool, writtenDuringTheWait);
+        QFETCH(qint64, waitSeconds);
+        QFETCH(bool, stops);
+        MissionRig rig;
+        const QDateTime start = QDateTime::currentDateTimeUtc();
+        QDateTime now = start;
+        MissionRunner runner(rig.store(), [&now] { return now; });
+        const auto writeLimits = [&] {
+            test::writeFile(locations::supportDir() + u"/claude-limits.json"_qs,
+                            u"{\"five_hour\":{\"used_percentage\":100,\"resets_at\":%1,\"captured_at\":%2}}"_qs
+                                .arg(start.toSecsSinceEpoch() + 7200)
+                                .arg(start.toSecsSinceEpoch())
+                                .toUtf8());
+        };
+        // The first step's run shows a progress line before its verdict: the reading lands then.
+        const QString progress = u"Looking at the build"_qs;
+        const auto line = [](const QJsonObject& event) { return QJsonDocument(event).toJson(QJsonDocument::Compact); };
+        test::writeFile(
+            rig.claude.dir() + u"/2.jsonl"_qs,
+            line({{"type", "system"}, {"subtype", "init"}, {"session_id", "s"}}) + "\n"
+                + line({{"type", "assistant"},
+                        {"message",
+                         QJsonObject{{"content", QJsonArray{QJsonObject{{"type", "text"}, {"text", progress}}}}}}})
+                + "\n"
+                + line({{"type", "result"},
+                        {"subtype", "success"},
+                        {"is_error", false},
+                        {"result", done(u"built"_qs)},
+                        {"session_id", "s"}})
+                + "\n");
+        if (!writtenDuringTheWait)
+            connect(&runner, &MissionRunner::liveLineChanged, &runner, [&] {
+                if (runner.liveLine() == progress)
+                    writeLimits();
+            });
+        rig.claudeRules({claudeRule(u"STEP 2/2"_qs, done(u"committed"_qs))});
+        rig.store(u"kiosk"_qs,
+                  missionOf({stepOf(u"Build"_qs, MissionStep::Gate::Auto,
+                                    confirmedByUser ? MissionStep::Verify::User : MissionStep::Verify::Agent),
+                             stepOf(u"Commit"_qs)}));
+        runner.prepareForWindow(rig.project(u"kiosk"_qs).id);
+        runner.start();
+        if (confirmedByUser) {
+            QTRY_VERIFY_WITH_TIMEOUT(runner.gateWaiting(), 20000);
+            if (writtenDuringTheWait)
+                writeLimits();
+            now = start.addSecs(waitSeconds);
+            runner.resolveGate(GateDecision::userVerified);
+        }
+        QVERIFY(QTest::qWaitFor([&] { return !runner.isDriving(); }, 20000));
+        const Mission mission = *runner.activeMission();
+        QCOMPARE(mission.state, stops ? State::Failed : State::Done);
+        QCOMPARE(statuses(mission), stops ? u"green pending"_qs : u"green green"_qs);
+        if (stops)
+            QCOMPARE(runner.liveLine(),
+                     u"⚠️ Claude Code: Usage limit reached; mission paused before the next step"_qs);
+    }
+
     void withCodexChosenAndMissingTheRunFails()
     {
         MissionRig rig;
