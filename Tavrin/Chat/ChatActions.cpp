@@ -1,5 +1,7 @@
 #include "Tavrin/Chat/ChatActions.h"
 
+#include "Tavrin/Callouts/VaultSync.h"
+#include "Tavrin/Chat/ChatKnowledge.h"
 #include "Tavrin/Chat/RovivoChat.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -34,6 +36,18 @@ QCoro::Task<ActionResult> chatSend(WibbeltStore* store, BridgeAction::Parameters
                                 {QStringLiteral("referenced"), references}});
 }
 
+const QString chatTurnRefusal = QStringLiteral("chatTurn needs the rovivotest bundle, --vault and text");
+
+// One question to the assistant that answers the phone, without earlier turns. Its failures are
+// its own reply texts, so past the guard this always succeeds. An empty text is a question too.
+QCoro::Task<ActionResult> chatTurn(WibbeltStore* store, BridgeAction::Parameters parameters)
+{
+    if (!VaultSync::vaultRoot(store->state().config) || !parameters.contains(QStringLiteral("text")))
+        co_return ActionResult::failed(chatTurnRefusal);
+    QCoro::Task<QString> replying = ChatKnowledge::reply(*store, parameters.value(QStringLiteral("text")), {});
+    co_return ActionResult::ok(co_await replying);
+}
+
 std::map<QString, BridgeAction> all(WibbeltStore& store)
 {
     WibbeltStore* reached = &store;
@@ -41,6 +55,10 @@ std::map<QString, BridgeAction> all(WibbeltStore& store)
         {QStringLiteral("chatSend"),
          {ActionClass::reads,
           [reached](BridgeAction::Parameters parameters) { return chatSend(reached, parameters); }}},
+        // Guarded though it keeps nothing: the question leaves the machine for the AI provider.
+        {QStringLiteral("chatTurn"),
+         {ActionClass::changesData,
+          [reached](BridgeAction::Parameters parameters) { return chatTurn(reached, parameters); }, chatTurnRefusal}},
     };
 }
 

@@ -3,8 +3,10 @@
 #include "Tavrin/AI/AIProvider.h"
 #include "Tavrin/AI/ProjectContext.h"
 #include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Callouts/VaultSync.h"
 #include "Tavrin/Callouts/ZurufRouter.h"
 #include "Tavrin/Chat/BrainChat.h"
+#include "Tavrin/Chat/ChatNotes.h"
 #include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/Goals/Todos.h"
 #include "Tavrin/Knowledge/KnowledgeStore.h"
@@ -58,6 +60,17 @@ ChatSection todoSection(WibbeltStore& store, const CalloutStore* callouts)
 
 } // namespace
 
+QString noteText(const std::vector<ChatSection>& notes)
+{
+    QStringList entries;
+    for (const ChatSection& note : notes) {
+        if (entries.size() == maxNotes)
+            break;
+        entries << QStringLiteral("Note \"") + note.title + QStringLiteral("\":\n") + note.text;
+    }
+    return entries.join(QStringLiteral("\n\n"));
+}
+
 QString projectText(const QString& path)
 {
     const QString context = ProjectContext::gather(path).combined(contextBytes);
@@ -76,6 +89,18 @@ QCoro::Task<std::vector<ChatSection>> gather(WibbeltStore& store, QString said)
     QPointer self(&store);
     const CalloutStore* callouts = store.findSlice<CalloutStore>();
     std::vector<ChatSection> sections{findSection(callouts, said)};
+    const ChatNotes* notes = store.findSlice<ChatNotes>();
+    const std::optional<QString> vault = VaultSync::vaultRoot(store.state().config);
+    if (vault && notes && notes->search()) {
+        const std::function<std::vector<ChatSection>()> search = [search = notes->search(), vault = *vault, said] {
+            return search(vault, said);
+        };
+        const std::vector<ChatSection> found = co_await runOnIoPool(search);
+        if (!self)
+            co_return sections;
+        // Present without hits too: the AI then knows the notes were looked through.
+        sections.push_back({QStringLiteral("Notes in the Merkwarte that fit"), noteText(found)});
+    }
     sections.push_back(todoSection(store, callouts));
     const std::optional<ZurufRouter::Candidate> named = callouts
         ? ZurufRouter::matchProject(said, callouts->zurufCandidates(), false)

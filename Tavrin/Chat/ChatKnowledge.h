@@ -1,10 +1,10 @@
 #pragma once
 
 // What the phone chat knows when it answers a question, and the answer itself. gather() reads
-// the store on the GUI thread and the blocking parts (the project's context) on the I/O pool:
-// the callouts and links that fit, the open to-dos, the project the question names, and the
-// portfolio. reply() asks the
-// AI with it and never fails: every failure is a text the phone shows.
+// the store on the GUI thread and the blocking parts (the vault's notes, the project's context)
+// on the I/O pool: the callouts and links that fit, the notes that fit, the open to-dos, the
+// project the question names, and the portfolio. reply() asks the AI with it and never fails:
+// every failure is a text the phone shows.
 
 #include "Tavrin/Callouts/CalloutKnowledge.h"
 #include "Tavrin/Chat/ChatSection.h"
@@ -22,6 +22,7 @@ class WibbeltStore;
 namespace tavrin::ChatKnowledge {
 
 inline constexpr qsizetype maxTodos = 15;
+inline constexpr qsizetype maxNotes = 5;
 
 QCoro::Task<std::vector<ChatSection>> gather(WibbeltStore& store, QString said);
 QCoro::Task<QString> reply(WibbeltStore& store, QString said, std::vector<ChatTurn> history);
@@ -30,6 +31,8 @@ QCoro::Task<QString> reply(WibbeltStore& store, QString said, std::vector<ChatTu
 QString asContext(const std::vector<ChatSection>& sections);
 // What the answers to callouts take from the chat: the knowledge and the links.
 CalloutKnowledge forCallouts(WibbeltStore& store);
+// The first notes found (a title and a passage each), each under its title.
+QString noteText(const std::vector<ChatSection>& notes);
 // STATE.md (its first 5,000 characters) and the project's gathered context (9,000 bytes). Blocks.
 QString projectText(const QString& path);
 

@@ -1,8 +1,11 @@
 #include "Tavrin/Chat/ChatKnowledge.h"
 #include "Tavrin/Callouts/CalloutActions.h"
 #include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Chat/ChatActions.h"
+#include "Tavrin/Chat/ChatNotes.h"
 #include "portfolio-library/Callouts/FindStore.h"
 #include "tests/support/FakeAIProvider.h"
+#include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
 
@@ -37,6 +40,41 @@ struct ChatDesk {
         link.title = QStringLiteral("Maps guide");
         [&] { QVERIFY(database->insert(link)); }();
         fixture.await(callouts->actions().loadFinds());
+    }
+
+    // A vault folder set in the configuration, and a search that finds six notes about maps.
+    QString makeVault()
+    {
+        const QString vault = fixture.root() + QStringLiteral("/Merkwarte");
+        fixture.store().changeConfig([&](WibbeltConfig& config) { config.vaultPath = vault; });
+        fixture.store().attachOnce<ChatNotes>([this](const QString& root, const QString& said) {
+            searched << root + u'|' + said;
+            std::vector<ChatSection> found;
+            for (int i = 1; said.contains(QStringLiteral("maps")) && i <= 6; ++i)
+                found.push_back({QStringLiteral("Map %1").arg(i), QStringLiteral("Layer %1 holds the tides.").arg(i)});
+            return found;
+        });
+        return vault;
+    }
+    QStringList searched;
+
+    std::vector<ChatSection> sections(const QString& question)
+    {
+        std::vector<ChatSection> gathered;
+        fixture.await([](WibbeltStore* store, QString said, std::vector<ChatSection>* out) -> QCoro::Task<> {
+            *out = co_await ChatKnowledge::gather(*store, said);
+        }(&fixture.store(), question, &gathered));
+        return gathered;
+    }
+
+    ActionResult chatTurn(const BridgeAction::Parameters& parameters)
+    {
+        const std::map<QString, BridgeAction> actions = chatActions.actions(fixture.store());
+        ActionResult result;
+        fixture.await([](BridgeAction::Run run, BridgeAction::Parameters given, ActionResult* out) -> QCoro::Task<> {
+            *out = co_await run(given);
+        }(actions.at(QStringLiteral("chatTurn")).run, parameters, &result));
+        return result;
     }
 
     QString reply(const QString& question)
@@ -80,6 +118,86 @@ private Q_SLOTS:
         QVERIFY(prompt.contains(QStringLiteral("## Callouts and saved links that fit the question (1, 1 in all)\n"
                                                "- 2026-05-02 · Maps guide · https://example.org/maps-guide")));
         QVERIFY(!prompt.contains(QStringLiteral("## Your projects")));
+    }
+
+    // Without a vault no notes are searched and the prompt has no section for them.
+    void withoutAVaultNoNotesAreSearched()
+    {
+        ChatDesk desk;
+        desk.fixture.store().attachOnce<ChatNotes>([&desk](const QString&, const QString& said) {
+            desk.searched << said;
+            return std::vector<ChatSection>{{QStringLiteral("Stray"), QStringLiteral("no vault")}};
+        });
+        for (const ChatSection& section : desk.sections(QStringLiteral("Where are the harbor maps?")))
+            QVERIFY2(!section.title.startsWith(QStringLiteral("Notes")), qPrintable(section.title));
+        QCOMPARE(desk.searched, QStringList());
+    }
+
+    // The notes found stand under their titles after the callouts, the first five; a search
+    // without hits still gives the section, empty.
+    void theNotesFoundAreKnownUnderTheirTitles()
+    {
+        ChatDesk desk;
+        const QString notesTitle = QStringLiteral("Notes in the Merkwarte that fit");
+        const QString vault = desk.makeVault();
+        const std::vector<ChatSection> fitting = desk.sections(QStringLiteral("Where are the harbor maps?"));
+        QCOMPARE(desk.searched, QStringList{vault + QStringLiteral("|Where are the harbor maps?")});
+        QCOMPARE(fitting.size(), 4U); // callouts, notes, to-dos, portfolio
+        QCOMPARE(fitting[1].title, notesTitle);
+        QStringList expected;
+        for (int i = 1; i <= ChatKnowledge::maxNotes; ++i)
+            expected << QStringLiteral("Note \"Map %1\":\nLayer %1 holds the tides.").arg(i);
+        QCOMPARE(fitting[1].text, expected.join(QStringLiteral("\n\n")));
+        const std::vector<ChatSection> none = desk.sections(QStringLiteral("Anything about violins?"));
+        QCOMPARE(none.size(), 4U);
+        QCOMPARE(none[1], (ChatSection{notesTitle, QString()}));
+    }
+
+    void chatTurnAsksTheAssistantOnlyWithVaultAndText_data()
+    {
+        QTest::addColumn<bool>("vault");
+        QTest::addColumn<BridgeAction::Parameters>("parameters");
+        QTest::addColumn<bool>("success");
+        QTest::addColumn<QString>("message");
+        const QString refusal = QStringLiteral("chatTurn needs the rovivotest bundle, --vault and text");
+        const QString answer = QStringLiteral("The tide tables are in Harbor maps.");
+        const BridgeAction::Parameters asked{{QStringLiteral("text"), QStringLiteral("Where are the harbor maps?")}};
+        QTest::newRow("no vault") << false << asked << false << refusal;
+        QTest::newRow("no text") << true << BridgeAction::Parameters{{QStringLiteral("q"), QStringLiteral("maps")}}
+                                 << false << refusal;
+        QTest::newRow("empty text") << true << BridgeAction::Parameters{{QStringLiteral("text"), QString()}} << true
+                                    << answer;
+        QTest::newRow("a question") << true << asked << true << answer;
+    }
+    void chatTurnAsksTheAssistantOnlyWithVaultAndText()
+    {
+        QFETCH(bool, vault);
+        QFETCH(BridgeAction::Parameters, parameters);
+        QFETCH(bool, success);
+        QFETCH(QString, message);
+        ChatDesk desk;
+        desk.fixture.store().setAIProvider(desk.ai);
+        desk.ai->answerText(Operation::Complete, QStringLiteral("  The tide tables are in Harbor maps.\n"));
+        if (vault)
+            desk.makeVault();
+        const ActionResult result = desk.chatTurn(parameters);
+        QCOMPARE(result.success, success);
+        QCOMPARE(result.message, message);
+        QCOMPARE(desk.ai->calls().size(), success ? 1U : 0U);
+        if (success)
+            QVERIFY(desk.ai->calls().back().input.contains(
+                QStringLiteral("\nQUESTION>>>").prepend(parameters.value(QStringLiteral("text")))));
+    }
+
+    // Past its guard chatTurn never fails: the assistant's own failure texts are its reply.
+    void chatTurnRepliesWithTheAssistantsFailureText()
+    {
+        ChatDesk desk;
+        desk.makeVault();
+        const ActionResult result = desk.chatTurn({{QStringLiteral("text"), QStringLiteral("maps?")}});
+        QVERIFY(result.success);
+        QCOMPARE(result.message,
+                 QStringLiteral("No AI provider is set up on your Mac. Tavrin › Settings › AI Provider."));
     }
 
     // A callout's question without a project is answered from the same knowledge.

@@ -1,5 +1,7 @@
 #include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/TestEnv.h"
+
+#include "Tavrin/Config/WibbeltConfig.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
@@ -43,6 +45,34 @@ private Q_SLOTS:
             return node.metadata.value(u"text"_qs).contains(u"No AI provider set up"_qs);
         }));
         QVERIFY(!m_flow->screenshot(u"chat-page"_qs).isNull());
+    }
+
+    // One question to the phone's assistant in the test bundle: the vault's fitting note reaches
+    // the AI (the fake Claude answers only a prompt that holds it) and the reply comes back as
+    // the message; without text the action refuses.
+    void aTurnIsAnsweredFromTheVaultsNotes()
+    {
+        RunningApp::Options options;
+        options.program = u"Tavrin-rovivotest"_qs;
+        options.repositories = {u"ledger"_qs};
+        const QString vault = test::homeDir() + u"/Merkwarte"_qs;
+        options.configure = [vault](WibbeltConfig& config) { config.vaultPath = vault; };
+        RunningApp& app = m_flow->prepare(options);
+        test::writeFile(vault + u"/30 Ressourcen/Harbor maps.md"_qs,
+                        "# Harbor maps\n\nThe tide tables go on the second layer.\n");
+        test::writeFile(vault + u"/20 Bereiche/Garden.md"_qs, "Tomatoes want sun.\n");
+        const QString answer = u"The tide tables are on the second layer (Harbor maps)."_qs;
+        const QJsonArray rules{
+            QJsonObject{{u"stdinHas"_qs, u"## Notes in the Merkwarte that fit\nNote \"Harbor maps\":\n"_qs},
+                        {u"result"_qs, answer}}};
+        test::writeFile(app.claudeScript() + u"/rules.json"_qs, QJsonDocument(rules).toJson());
+        QVERIFY2(app.start(), qPrintable(app.error()));
+        const ActionResult turn = app.action(u"chatTurn"_qs, {{u"text"_qs, u"Where are the harbor maps?"_qs}});
+        QVERIFY2(turn.success, qPrintable(turn.message));
+        QCOMPARE(turn.message, answer);
+        const ActionResult refused = app.action(u"chatTurn"_qs, {{u"message"_qs, u"Where are the harbor maps?"_qs}});
+        QVERIFY(!refused.success);
+        QCOMPARE(refused.message, u"chatTurn needs the rovivotest bundle, --vault and text"_qs);
     }
 
 private:
