@@ -185,6 +185,10 @@ void registerHygieneViews(MainRegistry& registry)
     registry.addPage(RouteKind::Freigaben,
                      [&store, &hygiene](const QString&) -> QWidget* { return new FreigabenPage(store, hygiene); });
     LoadStore& load = registry.attachSlice<LoadStore>(LoadPeers{});
+    // The load badge tells of the processors alone: short memory has its own badge.
+    registry.addMachineReading(
+        [&load](listBadges::MachineReadings& readings) { readings.loadIsHigh = load.loadIsHigh(false); },
+        ListWatch().slice(&LoadStore::loadChanged));
     registry.addLaunchStep([&load](NotificationCenter& notifications) {
         load.peers().notify = [&notifications](QString title, QString body) -> QCoro::Task<> {
             LocalNotification hint{title, body, {}};
