@@ -1,6 +1,7 @@
 #include "Tavrin/Disk/DiskReadings.h"
 
 #include "Tavrin/Disk/DiskStore.h"
+#include "common/Formatters.h"
 
 namespace tavrin::diskReadings {
 namespace {
@@ -22,8 +23,10 @@ MacLevel macLevel(DiskLevel level)
 
 void addTo(listBadges::MachineReadings& readings, const DiskStore& disk)
 {
-    if (const auto worst = diskVolumes::worst(disk.volumes()))
+    if (const auto worst = diskVolumes::worst(disk.volumes())) {
         readings.worstDisk = macLevel(worst->level());
+        readings.worstDiskFree = formatters::byteCount(worst->free);
+    }
     readings.memoryPressure = macLevel(disk.memoryPressure());
     readings.underLoad = disk.systemUnderLoad();
 }

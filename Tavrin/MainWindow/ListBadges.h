@@ -26,6 +26,10 @@ struct MachineReadings {
     std::optional<ClaudeUsage::Limits> claudeLimits;
     bool loadIsHigh = false;
     bool underLoad = false; // the background service holds its runs back for the machine's sake
+    // For the sidebar's machine line: the fullest volume's free bytes as written ("41.2 GB")
+    // and Codex's limits beside Claude's.
+    std::optional<QString> worstDiskFree;
+    std::optional<ClaudeUsage::Limits> codexLimits;
 };
 // Whichever of the agent limit, storage, memory or load is worst; "calm" when none is.
 SidebarHint machine(const MachineReadings& readings);

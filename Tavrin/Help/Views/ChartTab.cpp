@@ -8,6 +8,7 @@
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/Help/Views/FeatureChip.h"
+#include "common/PlatformText.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -105,7 +106,7 @@ QWidget* ChartTab::area(const PelorRegister::Area& area, const std::vector<Pelor
     auto* stack = new QVBoxLayout(box);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(8);
-    QLabel* title = styled(area.name, *this, TextStyle::subheadline, true);
+    QLabel* title = styled(PlatformText::shown(area.name), *this, TextStyle::subheadline, true);
     QFont font = title->font();
     font.setWeight(QFont::DemiBold);
     title->setFont(font);

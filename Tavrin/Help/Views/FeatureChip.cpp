@@ -3,6 +3,7 @@
 #include "PelorKit/PelorHelpText.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Typography.h"
+#include "common/PlatformText.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -27,7 +28,7 @@ FeatureChip::FeatureChip(const PelorRegister::Feature& feature, bool found, bool
     : QAbstractButton(parent), m_found(found), m_picked(picked)
 {
     setObjectName(QStringLiteral("featureChip"));
-    setText(feature.name);
+    setText(PlatformText::shown(feature.name));
     setFont(bfont(this, TextStyle::callout));
     setToolTip(PelorHelpText::chipTooltip(feature, found));
     setCursor(Qt::PointingHandCursor);

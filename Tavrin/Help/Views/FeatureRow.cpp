@@ -3,6 +3,7 @@
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/Typography.h"
+#include "common/PlatformText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,7 +27,7 @@ FeatureRow::FeatureRow(PelorRegister::Feature feature, bool isNew, bool found, N
     texts->setSpacing(4);
     auto* title = new QHBoxLayout;
     title->setSpacing(6);
-    auto* name = new QLabel(m_feature.name);
+    auto* name = new QLabel(PlatformText::shown(m_feature.name));
     name->setObjectName(QStringLiteral("featureName"));
     name->setFont(bfont(this, TextStyle::headline));
     title->addWidget(name);
@@ -48,7 +49,8 @@ FeatureRow::FeatureRow(PelorRegister::Feature feature, bool isNew, bool found, N
     benefit->setFont(bfont(this, TextStyle::body));
     benefit->setWordWrap(true);
     texts->addWidget(benefit);
-    auto* path = new QLabel(m_feature.location.path);
+    // The register names the places as the Mac does; the row names them as the window does.
+    auto* path = new QLabel(PlatformText::shown(m_feature.location.path));
     path->setObjectName(QStringLiteral("featurePath"));
     path->setFont(bfont(this, TextStyle::caption));
     Color::setTextColor(path, Color::secondary(palette()));

@@ -4,10 +4,19 @@
 #include "Tavrin/Mail/Views/MailActionLine.h"
 #include "Tavrin/Mail/Views/MailRows.h"
 
+#include "Tavrin/Store/WibbeltStore.h"
+
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace tavrin {
+
+namespace {
+
+constexpr int searchInset = 10; // a row's side padding
+
+} // namespace
 
 MailList::MailList(WibbeltStore& store, MailStore& mail, QWidget* parent) : QWidget(parent), m_mail(mail)
 {
@@ -19,15 +28,30 @@ MailList::MailList(WibbeltStore& store, MailStore& mail, QWidget* parent) : QWid
     m_query->setObjectName(QStringLiteral("mailSearch"));
     m_query->setPlaceholderText(QStringLiteral("Gmail search, e.g. from:anna has:attachment"));
     m_query->setClearButtonEnabled(true);
-    layout->addWidget(m_query);
+    // Indented as far as the rows' texts, so that it lines up with them and the list's title.
+    auto* search = new QHBoxLayout;
+    search->setContentsMargins(searchInset, 0, searchInset, 0);
+    search->addWidget(m_query);
+    layout->addLayout(search);
     layout->addWidget(new MailActionLine(mail, this));
     layout->addWidget(new MailRows(store, mail, this), 1);
+    showSearch(store.state().config.mail);
+    connect(&store, &WibbeltStore::changed, this, [this, &store](StoreAspects aspects) {
+        if (aspects.testFlag(StoreAspect::Config))
+            showSearch(store.state().config.mail);
+    });
     connect(m_query, &QLineEdit::returnPressed, this,
             [this] { QCoro::Task<> searching = m_mail.search(m_query->text()); });
     connect(m_query, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (text.isEmpty() && m_mail.state().hits)
             m_mail.clearSearch();
     });
+}
+
+// Without mail on and an account there is nothing to search: the rows lead to the settings.
+void MailList::showSearch(const MailSettings& settings)
+{
+    m_query->setVisible(settings.enabled && !settings.accounts.empty());
 }
 
 void MailList::showEvent(QShowEvent* event)

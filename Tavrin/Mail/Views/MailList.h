@@ -1,8 +1,8 @@
 #pragma once
 
-// The mail list column: the Gmail search field and the line of the last action above the mail
-// rows. Opening it loads the
-// header cache and reads the accounts again when the headers are old.
+// The mail list column: the Gmail search field, offered while mail is on with an account, and
+// the line of the last action above the mail rows. Opening it loads the header cache and reads
+// the accounts again when the headers are old.
 
 #include <QWidget>
 
@@ -12,6 +12,7 @@ namespace tavrin {
 
 class MailStore;
 class WibbeltStore;
+struct MailSettings;
 
 class MailList final : public QWidget {
     Q_OBJECT
@@ -24,6 +25,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void showSearch(const MailSettings& settings);
+
     MailStore& m_mail;
     QLineEdit* m_query = nullptr;
 };

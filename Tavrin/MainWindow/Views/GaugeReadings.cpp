@@ -59,6 +59,15 @@ GaugeReading disk(const std::optional<VolumeReading>& worstVolume)
                         levelTint(worstVolume->level, Color::systemGray())};
 }
 
+std::optional<LimitReading> worstLimit(const std::optional<ClaudeUsage::Limits>& limits)
+{
+    const auto worst = limits ? limits->worst() : std::nullopt;
+    if (!worst)
+        return std::nullopt;
+    return LimitReading{worst->percent,
+                        worst->window == ClaudeUsage::Window::fiveHour ? LimitWindow::fiveHour : LimitWindow::sevenDay};
+}
+
 QString roundedPercent(double percent)
 {
     return QString::number(qint64(std::round(percent)));

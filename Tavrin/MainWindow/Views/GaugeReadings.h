@@ -4,6 +4,7 @@
 // the memory pressure, the fullest volume and the agents' usage limits. A missing input reads
 // "—" in gray without a bar.
 
+#include "Tavrin/AI/ClaudeUsage.h"
 #include "Tavrin/DesignKit/GaugeReading.h"
 
 #include <QString>
@@ -41,6 +42,8 @@ GaugeReading memory(GaugeLevel pressure, const std::optional<double>& shareInUse
 GaugeReading disk(const std::optional<VolumeReading>& worstVolume);
 // "97% of 5 h": red from 95 %, orange from 80 %, else gray; the bar is capped at full.
 GaugeReading limit(const std::optional<LimitReading>& worst);
+// The worst of an agent's limits, if it has a reading.
+std::optional<LimitReading> worstLimit(const std::optional<ClaudeUsage::Limits>& limits);
 // The percentage rounded half away from zero, as the gauges and the machine line write it.
 QString roundedPercent(double percent);
 

@@ -115,6 +115,12 @@ Sidebar::Sidebar(WibbeltStore& store, const MainRegistry& registry, const ShellT
                 inputs.badge = badge->text;
                 inputs.alert = badge->alert;
             }
+            listBadges::MachineReadings readings;
+            m_registry.readMachine(readings);
+            if (readings.worstDiskFree)
+                inputs.worstVolume = VolumeReading{.freeText = *readings.worstDiskFree};
+            inputs.claudeWorst = GaugeReadings::worstLimit(readings.claudeLimits);
+            inputs.codexWorst = GaugeReadings::worstLimit(readings.codexLimits);
             return inputs;
         },
         this);

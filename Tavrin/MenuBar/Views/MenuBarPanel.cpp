@@ -136,15 +136,6 @@ void openQuietLine(const QuietLine& line)
         MainWindow::show(line.list, line.selection);
 }
 
-std::optional<LimitReading> limitReading(const std::optional<ClaudeUsage::Limits>& limits)
-{
-    const auto worst = limits ? limits->worst() : std::nullopt;
-    if (!worst)
-        return std::nullopt;
-    return LimitReading{worst->percent,
-                        worst->window == ClaudeUsage::Window::fiveHour ? LimitWindow::fiveHour : LimitWindow::sevenDay};
-}
-
 // What the machine's features know: the processor load, the memory pressure, the fullest volume
 // and the agents' limits; a feature not attached leaves its gauge at "—".
 MacGauges::Inputs macInputs(WibbeltStore& store, const MainRegistry* registry)
@@ -164,8 +155,8 @@ MacGauges::Inputs macInputs(WibbeltStore& store, const MainRegistry* registry)
             inputs.worstVolumeName = worst->name;
         }
     if (auto* usage = store.findSlice<UsageStore>()) {
-        inputs.claudeWorst = limitReading(usage->state().claudeLimits);
-        inputs.codexWorst = limitReading(usage->state().codexLimits);
+        inputs.claudeWorst = GaugeReadings::worstLimit(usage->state().claudeLimits);
+        inputs.codexWorst = GaugeReadings::worstLimit(usage->state().codexLimits);
     }
     return inputs;
 }

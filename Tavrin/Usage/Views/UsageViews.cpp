@@ -57,9 +57,9 @@ void addUsagePages(MainRegistry& registry, const PageClock& clock)
                      [&store, clock](const QString&) -> QWidget* { return new ClaudeTokensPage(store, clock); });
 }
 
-// This Computer: the agents' usage rows; the badge reads the agent limits and what the other
-// features know of the machine (storage and memory; load is still to come and reads as calm).
-MainListEntry machineEntry(WibbeltStore& store, UsageStore& usage, const MainRegistry& registry)
+// This Computer: the agents' usage rows; the badge reads what the features know of the machine
+// (the agent limits, storage, memory and load).
+MainListEntry machineEntry(WibbeltStore& store, const MainRegistry& registry)
 {
     MainListEntry entry;
     entry.widget = [&store]() -> QWidget* { return new MachineList(store); };
@@ -67,13 +67,12 @@ MainListEntry machineEntry(WibbeltStore& store, UsageStore& usage, const MainReg
         const std::vector<ListRow> rows = MachineListRows::rows(MachineList::inputsOf(store));
         return qsizetype(std::count_if(rows.begin(), rows.end(), [](const ListRow& row) { return row.selectable(); }));
     };
-    entry.text = [&usage, &registry](const QDateTime&) {
-        listBadges::MachineReadings readings{.claudeLimits = usage.state().claudeLimits};
+    entry.text = [&registry](const QDateTime&) {
+        listBadges::MachineReadings readings;
         registry.readMachine(readings);
         return ListText{listBadges::machine(readings), std::nullopt};
     };
-    entry.watch.slice(&UsageStore::limitsChanged);
-    return entry;
+    return entry; // the readings' watches are the list's
 }
 
 } // namespace
@@ -90,7 +89,13 @@ void registerUsageViews(MainRegistry& registry, PageClock clock)
     registry.addList(MainList::Sessions, sessionsEntry(store));
     registry.addPage(RouteKind::Session,
                      [&store](const QString& id) -> QWidget* { return new SessionPage(store, id); });
-    registry.addList(MainList::Mac, machineEntry(store, usage, registry));
+    registry.addList(MainList::Mac, machineEntry(store, registry));
+    registry.addMachineReading(
+        [&usage](listBadges::MachineReadings& readings) {
+            readings.claudeLimits = usage.state().claudeLimits;
+            readings.codexLimits = usage.state().codexLimits;
+        },
+        ListWatch().slice(&UsageStore::limitsChanged));
     addUsagePages(registry, clock);
     // The agents' limits (forced) and Claude Code's token use, read anew at each showing of the
     // window.

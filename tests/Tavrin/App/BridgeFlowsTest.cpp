@@ -410,6 +410,20 @@ private Q_SLOTS:
                  qPrintable(app().lastState(u"main.selection"_qs)));
     }
 
+    // Before any scan every project still waits for its git facts: Decide Today lists them all the
+    // same, each saying to scan first, rather than an empty page under "3 left".
+    void decideTodayListsProjectsNotYetScanned()
+    {
+        startApp(portfolio);
+        QVERIFY(app().navigate(u"main"_qs, {{u"list"_qs, u"heute"_qs}}).success);
+        QVERIFY(app().waitForState(u"main.list"_qs, test::valueIs(u"heute"_qs)));
+        QTRY_COMPARE_WITH_TIMEOUT(listRows(app()).size(), portfolio.size(), 10000);
+        for (const QString& title : listRows(app()))
+            QVERIFY2(portfolio.contains(title), qPrintable(title));
+        QCOMPARE(app().lastState(u"main.rows"_qs), QString::number(portfolio.size()));
+        QVERIFY(test::xscreen::save(test::xscreen::grab(), u"DecideTodayUnscanned"_qs));
+    }
+
     // Without Claude Code, Codex or any other agent, the toolbar's Scan still saves each
     // project's git facts and says so.
     void scanWithoutAnAIProviderSavesTheGitFacts()

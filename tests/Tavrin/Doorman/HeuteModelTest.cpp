@@ -146,6 +146,22 @@ private Q_SLOTS:
             << QStringList{u"today: q1,q2,q3"_qs, u"overdue: goal 1"_qs, u"finish: shop for goal 7"_qs,
                            u"go: old"_qs,         u"twins: blog5"_qs,    u"rows: q1,q2,q3,shop,old,blog5"_qs,
                            u"first: q1"_qs};
+
+        // Before any scan: the unscanned projects stand in for the questions of the day, behind
+        // the real ones and no more than the day holds.
+        const auto unscanned = [](const char* name) {
+            return SteeringItem(Row(QString::fromUtf8(name), Verdict::Park, Confidence::Offen, u"unscanned"_qs));
+        };
+        QTest::newRow("nothing scanned yet: the unscanned ones")
+            << std::vector<SteeringItem>{unscanned("u1"), continued, unscanned("u2")} << HeuteModel::Inputs{}
+            << QStringList{u"today: u1,u2"_qs, u"overdue: "_qs,   u"finish: "_qs, u"go: "_qs,
+                           u"twins: "_qs,      u"rows: u1,u2"_qs, u"first: u1"_qs};
+        QTest::newRow("questions first, unscanned ones fill the rest")
+            << std::vector<SteeringItem>{unscanned("u1"), question("q1"), unscanned("u2"), question("q2"),
+                                         unscanned("u3")}
+            << HeuteModel::Inputs{}
+            << QStringList{u"today: q1,q2,u1"_qs, u"overdue: "_qs,      u"finish: "_qs, u"go: "_qs,
+                           u"twins: "_qs,         u"rows: q1,q2,u1"_qs, u"first: q1"_qs};
     }
 
     void build()

@@ -218,6 +218,35 @@ private Q_SLOTS:
         QVERIFY(!plain.findChild<QLabel*>(u"discoveredMark"_qs));
     }
 
+    // The register writes the Mac's places and keys; rows and chart show this desktop's words.
+    void placesAndKeysReadAsTheWindowSaysThem_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("a place") << u"autostart"_qs << u"Autostart"_qs << u"This Computer › Security › Autostart"_qs;
+        QTest::newRow("a shortcut") << u"merken"_qs << u"Capture (Ctrl+Shift+M)"_qs << u"Inbox"_qs;
+    }
+
+    void placesAndKeysReadAsTheWindowSaysThem()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, name);
+        QFETCH(QString, path);
+        auto host = newHost();
+        const auto feature = host->library()->feature(id);
+        QVERIFY(feature);
+        const FeatureRow row(*feature, false, false, {});
+        QCOMPARE(row.findChild<QLabel*>(u"featureName"_qs)->text(), name);
+        QCOMPARE(row.findChild<QLabel*>(u"featurePath"_qs)->text(), path);
+        const ChartTab chart(*host->library(), host->progress(), {});
+        const QList<FeatureChip*> chips = chart.findChildren<FeatureChip*>();
+        QVERIFY(
+            std::any_of(chips.begin(), chips.end(), [&name](const FeatureChip* chip) { return chip->text() == name; }));
+        QVERIFY(labelTexts(chart).contains(u"This Computer"_qs));
+        QVERIFY(!labelTexts(chart).contains(u"This Mac"_qs));
+    }
+
     void chartLeavesOutEmptyAreasAndUnplacedFeatures()
     {
         auto host = smallHost();

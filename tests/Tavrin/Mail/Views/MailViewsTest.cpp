@@ -69,6 +69,50 @@ private Q_SLOTS:
         QCOMPARE(titles(rows), lines);
     }
 
+    // The search field is offered only with mail on and an account, and follows the settings;
+    // it stands indented like the list's title.
+    void theSearchStandsUnderTheTitleOnlyWithMail_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("withAccount");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("mail off") << false << true << false;
+        QTest::newRow("no account") << true << false << false;
+        QTest::newRow("mail on") << true << true << true;
+    }
+    void theSearchStandsUnderTheTitleOnlyWithMail()
+    {
+        QFETCH(bool, enabled);
+        QFETCH(bool, withAccount);
+        QFETCH(bool, offered);
+        ShellFixture fixture(ShellFixture::Features::None);
+        registerMailViews(fixture.registry());
+        WibbeltStore& store = fixture.store();
+        seedTwoAccounts(store);
+        MainWindow::show(MainList::Mail);
+        MainWindowView* window = MainWindow::window();
+        window->show();
+        auto* list = qobject_cast<MailList*>(window->listColumn().listWidget());
+        QVERIFY(list);
+        auto* query = list->findChild<QLineEdit*>(u"mailSearch"_qs);
+        QVERIFY(query);
+        QTRY_VERIFY(query->isVisible());
+        const QList<KitLabel*> labels = window->listColumn().findChildren<KitLabel*>();
+        const auto title = std::find_if(labels.begin(), labels.end(), [&window](const KitLabel* label) {
+            return label->text() == window->listColumn().title();
+        });
+        QVERIFY(title != labels.end());
+        QCOMPARE(query->mapTo(window, QPoint()).x(), (*title)->mapTo(window, QPoint()).x());
+        QCOMPARE(list->width() - (query->geometry().x() + query->width()), query->geometry().x()); // both sides
+
+        store.changeConfig([&](WibbeltConfig& config) {
+            config.mail.enabled = enabled;
+            if (!withAccount)
+                config.mail.accounts.clear();
+        });
+        QTRY_COMPARE(query->isVisible(), offered);
+    }
+
     // The demo mail in its folds, one row per conversation, with the accounts told apart.
     void theListShowsTheFolds()
     {

@@ -2,6 +2,7 @@
 
 #include "Tavrin/DesignKit/TextSize.h"
 #include "Tavrin/DesignKit/Typography.h"
+#include "Tavrin/MainWindow/ListBadges.h"
 #include "Tavrin/MainWindow/Views/DetailColumn.h"
 #include "Tavrin/MainWindow/Views/DetailEmptyState.h"
 #include "Tavrin/MainWindow/Views/DetailStatusBar.h"
@@ -340,6 +341,31 @@ private Q_SLOTS:
         QCOMPARE(store.state().mainList, MainList::Einstellungen);
         QCOMPARE(store.state().mainSelection, std::nullopt);
         QVERIFY(!MainWindow::window()->isWide());
+    }
+
+    // The machine line reads what the features tell of the machine: free storage and both
+    // agents' limits after the badge, and follows when they change.
+    void theMachineLineReadsTheFeaturesReadings()
+    {
+        ShellFixture fixture;
+        using ClaudeUsage::Window;
+        std::optional<QString> free;
+        fixture.registry().addMachineReading(
+            [&free](listBadges::MachineReadings& readings) {
+                readings.worstDiskFree = free;
+                readings.claudeLimits = ClaudeUsage::Limits{
+                    {{Window::fiveHour, 12, {}, {}}, {Window::sevenDay, 41.5, {}, {}}}};
+                readings.codexLimits = ClaudeUsage::Limits{{{Window::fiveHour, 7.4, {}, {}}}};
+            },
+            {});
+        MainWindow::show(MainList::Heute);
+        MacLine& line = MainWindow::window()->sidebar().macLine();
+        line.refresh();
+        QVERIFY2(line.text().endsWith(u" · Claude 42% · Codex 7%"_qs), qPrintable(line.text()));
+        QVERIFY(!line.text().contains(u"free"_qs));
+        free = u"41.2 GB"_qs;
+        line.refresh();
+        QVERIFY2(line.text().endsWith(u" · 41.2 GB free · Claude 42% · Codex 7%"_qs), qPrintable(line.text()));
     }
 
     void theHintStandsOnlyWhereNoActionIs()
