@@ -31,13 +31,12 @@ WidePageHeader::WidePageHeader(WibbeltStore& store, QWidget* parent)
     m_back->setFont(bfont(this, 13));
     m_back->setToolTip(PlatformText::shown(QStringLiteral("Back to the list")));
     m_title->setObjectName(QStringLiteral("widePageTitle"));
-    // The page's own title is the heading, beside the way back: the back button names the list
-    // it returns to, which alone would read as the heading of a page that is not that list. A
-    // web page's heading is as long as its site made it: one line, cut, never wider than the room.
-    m_title->points(13, QFont::DemiBold).maxLines(1);
+    // A web page's heading is as long as its site made it: one line, cut, never wider than the room.
+    m_title->points(12).tone(KitLabel::Tone::secondary).maxLines(1);
     m_title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     row->addWidget(m_back);
-    row->addWidget(m_title, 1);
+    row->addStretch(1);
+    row->addWidget(m_title);
     connect(m_back, &QToolButton::clicked, this, [this] { m_store.setMainSelection(std::nullopt); });
 }
 

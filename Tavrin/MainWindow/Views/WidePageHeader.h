@@ -1,8 +1,7 @@
 #pragma once
 
-// The bar above a wide page: the way back to the list page (labelled with its title) and, as
-// the heading beside it, the page's title. Going back clears the selection, so the window shows
-// its three columns again.
+// The bar above a wide page: the way back to the list page (labelled with its title) and the
+// page's title. Going back clears the selection, so the window shows its three columns again.
 
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/Store/MainList.h"

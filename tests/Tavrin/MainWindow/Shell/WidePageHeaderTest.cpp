@@ -7,7 +7,6 @@
 #include "tests/support/TestRegistry.h"
 #include "tests/support/shell/ShellFixture.h"
 
-#include <QFontInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QToolButton>
@@ -25,7 +24,6 @@ private Q_SLOTS:
         QTest::addColumn<MainList>("list");
         QTest::addColumn<QString>("route");
         QTest::addColumn<QString>("title");
-        QTest::newRow("chat from Decide Today") << MainList::Heute << u"tool:chat"_qs << u"Chat"_qs;
         QTest::newRow("scan tool") << MainList::Mac << u"tool:scan"_qs << u"Scan"_qs;
         QTest::newRow("table") << MainList::Alle << u"table"_qs << u"Project Table"_qs;
         QTest::newRow("calendar") << MainList::Ziele << u"calendar"_qs << u"Calendar"_qs;
@@ -49,15 +47,6 @@ private Q_SLOTS:
         QCOMPARE(header.backButton()->toolTip(), u"Back to the list"_qs);
         QCOMPARE(header.titleLabel()->text(), title);
         QCOMPARE(header.height(), 40);
-        // The page's own title is the heading, right beside the way back: the list's title on
-        // the back button only says where it returns.
-        const KitLabel& heading = *header.titleLabel();
-        QTRY_VERIFY(heading.isVisible() && header.backButton()->width() > 0);
-        const QRect back = header.backButton()->geometry();
-        QVERIFY(heading.geometry().left() > back.right());
-        QVERIFY(heading.geometry().left() - back.right() <= 16);
-        QVERIFY(heading.font().weight() >= QFont::DemiBold);
-        QVERIFY(QFontInfo(heading.font()).pixelSize() >= QFontInfo(header.backButton()->font()).pixelSize());
 
         // The label follows the list; going back shows the three columns on that list.
         store.set(&StoreState::mainList, MainList::Laeuft);
