@@ -10,7 +10,7 @@ using Values = QMap<QString, QString>;
 
 namespace {
 
-struct Spec {
+struct FeatureFacts {
     QString id;
     QString name;
     QStringList keywords;
@@ -22,33 +22,33 @@ struct Spec {
     QString since = u"1.0.0"_qs;
 };
 
-QJsonObject featureJson(const Spec& spec)
+QJsonObject featureJson(const FeatureFacts& facts)
 {
-    QJsonObject location{{u"route"_qs, spec.route}, {u"path"_qs, spec.name}};
-    if (!spec.params.isEmpty())
-        location.insert(u"params"_qs, spec.params);
+    QJsonObject location{{u"route"_qs, facts.route}, {u"path"_qs, facts.name}};
+    if (!facts.params.isEmpty())
+        location.insert(u"params"_qs, facts.params);
     QJsonObject feature{
-        {u"id"_qs, spec.id},
-        {u"name"_qs, spec.name},
-        {u"area"_qs, spec.area},
-        {u"benefit"_qs, spec.benefit},
-        {u"keywords"_qs, QJsonArray::fromStringList(spec.keywords)},
+        {u"id"_qs, facts.id},
+        {u"name"_qs, facts.name},
+        {u"area"_qs, facts.area},
+        {u"benefit"_qs, facts.benefit},
+        {u"keywords"_qs, QJsonArray::fromStringList(facts.keywords)},
         {u"location"_qs, location},
         {u"proof"_qs, QJsonObject{}},
         {u"claims"_qs, QJsonArray{}},
         {u"status"_qs, u"confirmed"_qs},
-        {u"since"_qs, spec.since},
+        {u"since"_qs, facts.since},
     };
-    if (!spec.when.isEmpty())
-        feature.insert(u"when"_qs, QJsonArray::fromStringList(spec.when));
+    if (!facts.when.isEmpty())
+        feature.insert(u"when"_qs, QJsonArray::fromStringList(facts.when));
     return feature;
 }
 
-QByteArray registerJson(const std::vector<Spec>& specs, const QString& version = u"2.0.0"_qs)
+QByteArray registerJson(const std::vector<FeatureFacts>& entries, const QString& version = u"2.0.0"_qs)
 {
     QJsonArray features;
-    for (const Spec& spec : specs)
-        features.append(featureJson(spec));
+    for (const FeatureFacts& facts : entries)
+        features.append(featureJson(facts));
     const QJsonObject document{
         {u"schema_version"_qs, 0},
         {u"app"_qs,
@@ -69,7 +69,7 @@ QByteArray releaseJson(const QString& version)
 }
 
 // The three features of the worked example of the search.
-std::vector<Spec> diskExample()
+std::vector<FeatureFacts> diskExample()
 {
     return {
         {u"A"_qs,
@@ -263,10 +263,10 @@ private Q_SLOTS:
 
     void newIsTheExactVersionText()
     {
-        std::vector<Spec> specs = diskExample();
-        specs[0].since = u"2.0"_qs;
-        specs[1].since = u"2.0.0"_qs;
-        const PelorLibrary library(registerJson(specs), {});
+        std::vector<FeatureFacts> features = diskExample();
+        features[0].since = u"2.0"_qs;
+        features[1].since = u"2.0.0"_qs;
+        const PelorLibrary library(registerJson(features), {});
         QVERIFY(!library.isNew(library.features().at(0)));
         QVERIFY(library.isNew(library.features().at(1)));
     }

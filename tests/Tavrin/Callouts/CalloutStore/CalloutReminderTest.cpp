@@ -128,7 +128,8 @@ private Q_SLOTS:
         notices.fixture.await(notices.reminder().notifyDueFinds());
         QCOMPARE(notices.center.posted().size(), size_t(1));
         QVERIFY(notices.center.posted().front().clickData.isEmpty());
-        QVERIFY(notices.center.posted().front().body.startsWith(QStringLiteral("https://example.org/b\nYou captured “")));
+        QVERIFY(
+            notices.center.posted().front().body.startsWith(QStringLiteral("https://example.org/b\nYou captured “")));
     }
 };
 
