@@ -33,6 +33,32 @@ bool hits(const std::vector<QString>& list, const QString& word, bool prefixes)
     return *at == word || (prefixes && at->startsWith(word));
 }
 
+void reword(QStringList& texts, const PelorLibrary::Wording& wording)
+{
+    for (QString& text : texts)
+        text = wording(text);
+}
+
+// Every text a reader sees or searches; ids, routes, parameters and situations stay as written.
+void reword(PelorRegister& document, std::vector<PelorRelease>& releases, const PelorLibrary::Wording& wording)
+{
+    for (PelorRegister::Area& area : document.areas)
+        area.name = wording(area.name);
+    for (PelorRegister::Feature& feature : document.features) {
+        feature.name = wording(feature.name);
+        feature.benefit = wording(feature.benefit);
+        if (feature.when)
+            reword(*feature.when, wording);
+        reword(feature.keywords, wording);
+        feature.location.path = wording(feature.location.path);
+        if (feature.hint)
+            feature.hint->text = wording(feature.hint->text);
+    }
+    for (PelorRelease& release : releases)
+        for (auto& entry : release.entries)
+            entry.text = wording(entry.text);
+}
+
 struct QuestionWord {
     QString text;
     bool prefixes = false;
@@ -40,11 +66,14 @@ struct QuestionWord {
 
 } // namespace
 
-PelorLibrary::PelorLibrary(const QByteArray& featuresJson, const std::vector<QByteArray>& releasesJson)
+PelorLibrary::PelorLibrary(const QByteArray& featuresJson, const std::vector<QByteArray>& releasesJson,
+                           const Wording& wording)
     : m_register(PelorRegister::fromJson(json::parseValue(featuresJson)))
 {
     for (const QByteArray& log : releasesJson)
         m_releases.push_back(PelorRelease::fromJson(json::parseValue(log)));
+    if (wording)
+        reword(m_register, m_releases, wording);
     std::stable_sort(m_releases.begin(), m_releases.end(), [](const PelorRelease& a, const PelorRelease& b) {
         return PelorVersion::compare(a.version, b.version) == std::strong_ordering::greater;
     });

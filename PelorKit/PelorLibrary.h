@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -24,8 +25,14 @@ class PelorLibrary final {
 public:
     using Feature = PelorRegister::Feature;
 
+    // How a text of the register reads on this system (a place or a shortcut named the way the
+    // desktop names it). The register is worded once with it, so that what the user reads is
+    // also what the search finds.
+    using Wording = std::function<QString(const QString&)>;
+
     // Throws json::DecodeError for the register or the first release log that cannot be read.
-    PelorLibrary(const QByteArray& featuresJson, const std::vector<QByteArray>& releasesJson);
+    PelorLibrary(const QByteArray& featuresJson, const std::vector<QByteArray>& releasesJson,
+                 const Wording& wording = {});
 
     const PelorRegister& registerDocument() const { return m_register; }
     // Newest version first; logs of one version in the order given.

@@ -6,6 +6,7 @@
 #include "Tavrin/MainWindow/MainTool.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Json.h"
+#include "common/PlatformText.h"
 
 namespace tavrin {
 
@@ -19,7 +20,7 @@ const QString generalSection = QStringLiteral("Allgemein");
 std::optional<PelorLibrary> libraryOf(const QByteArray& registerText, const std::vector<QByteArray>& releaseTexts)
 {
     try {
-        return PelorLibrary(registerText, releaseTexts);
+        return PelorLibrary(registerText, releaseTexts, [](const QString& text) { return PlatformText::shown(text); });
     } catch (const json::DecodeError& error) {
         qCInfo(lcHelp).noquote() << QStringLiteral("Pelor: register not readable (") + QString::fromUtf8(error.what())
                 + QStringLiteral(")");

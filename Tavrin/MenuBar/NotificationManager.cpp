@@ -1,5 +1,7 @@
 #include "Tavrin/MenuBar/NotificationManager.h"
 
+#include "common/PlatformText.h"
+
 #include <QPointer>
 
 #include <algorithm>
@@ -19,6 +21,12 @@ NotificationManager::NotificationManager(NotificationCenter& desktop, QObject* p
 void NotificationManager::post(const LocalNotification& notification, Delivered delivered)
 {
     LocalNotification shown = notification;
+    // Each feature writes its notices once; the desktop's own words are put in here, where all
+    // of them pass.
+    shown.title = PlatformText::shown(shown.title);
+    shown.body = PlatformText::shown(shown.body);
+    for (LocalNotification::Action& action : shown.actions)
+        action.label = PlatformText::shown(action.label);
     const bool hasClick = std::ranges::any_of(
         shown.actions, [](const LocalNotification::Action& action) { return action.key == NoticeRoute::clickKey; });
     // The desktop reports a click on the body only when the notification offers it.

@@ -225,7 +225,7 @@ QWidget* MenuBarPanel::makeCards()
         *slot = new PartSlot(projects);
         projects->add(*slot);
     }
-    auto* mac = new PanelCard(QStringLiteral("This Mac"), cards);
+    auto* mac = new PanelCard(PlatformText::shown(QStringLiteral("This Mac")), cards);
     m_mac = new MacGauges([this] { return macInputs(m_store, m_registry); }, true, mac);
     connect(m_mac, &MacGauges::opened, this,
             [](const std::optional<QString>& route) { MainWindow::show(MainList::Mac, route); });

@@ -135,6 +135,29 @@ private Q_SLOTS:
         QCOMPARE(found.front().id, first);
         QVERIFY(found.size() <= 8);
     }
+
+    // The application's help reads the register in this desktop's words, and finds what it shows:
+    // the capture shortcut is searched as it is written on screen.
+    void theHostsRegisterIsWordedForThisDesktop()
+    {
+        PelorHost host(Defaults(u"test.help.content.worded"_qs), HelpContent::registerText(),
+                       HelpContent::releaseTexts());
+        QVERIFY(host.library());
+        const PelorLibrary& library = *host.library();
+        const auto capture = library.feature(u"merken"_qs);
+        QVERIFY(capture);
+        QCOMPARE(capture->name, u"Capture (Ctrl+Shift+M)"_qs);
+        const auto mac = std::find_if(library.registerDocument().areas.begin(), library.registerDocument().areas.end(),
+                                      [](const auto& area) { return area.id == u"mac"_qs; });
+        QVERIFY(mac != library.registerDocument().areas.end());
+        QCOMPARE(mac->name, u"This Computer"_qs);
+        for (const auto& feature : library.features())
+            QVERIFY2(!feature.location.path.contains(u"This Mac"_qs), qPrintable(feature.location.path));
+        const auto found = library.search(u"ctrl shift"_qs, 8);
+        QVERIFY(!found.empty());
+        QCOMPARE(found.front().id, u"merken"_qs);
+        QVERIFY(embedded().search(u"ctrl shift"_qs, 8).empty());
+    }
 };
 
 TAVRIN_TEST(HelpContentTest)

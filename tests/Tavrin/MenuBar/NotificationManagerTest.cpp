@@ -117,6 +117,19 @@ private Q_SLOTS:
         QCOMPARE(desktop.posted().at(1).actions.size(), 1); // nothing to open: no click added
     }
 
+    void noticesAreWordedForThisDesktop()
+    {
+        FakeNotificationCenter desktop;
+        NotificationManager manager(desktop);
+        postedId(manager,
+                 {"Space on This Mac", "“This Mac” shows what can go; capture with ⌘⇧M.", {{"OK", "Show in Finder"}}});
+        const LocalNotification& posted = desktop.posted().at(0);
+        QCOMPARE(posted.title, QStringLiteral("Space on This Computer"));
+        QCOMPARE(posted.body, QStringLiteral("“This Computer” shows what can go; capture with Ctrl+Shift+M."));
+        QCOMPARE(posted.actions.front().label, QStringLiteral("Show in Files"));
+        QCOMPARE(posted.actions.front().key, QStringLiteral("OK"));
+    }
+
     void answersAreRoutedOnceAndOnlyForOwnIds()
     {
         FakeNotificationCenter desktop;
