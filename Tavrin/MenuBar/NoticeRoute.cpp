@@ -1,6 +1,7 @@
 #include "Tavrin/MenuBar/NoticeRoute.h"
 
 #include "Tavrin/Platform/ReEntryActions.h"
+#include "Tavrin/Store/GemNotices.h"
 
 namespace tavrin {
 
@@ -26,9 +27,9 @@ NoticeRoute NoticeRoute::of(const QString& actionKey, const QVariantMap& clickDa
 {
     using enum Kind;
     if (const auto path = textAt(clickData, nudgePathKey)) {
-        if (actionKey == nudgeStartAction)
+        if (actionKey == GemNotices::nudgeStartKey)
             return {startNudge, *path};
-        if (actionKey == nudgeSkipAction)
+        if (actionKey == GemNotices::nudgeSkipKey)
             return {snoozeNudge, *path};
         return {openNudgeCockpit, *path};
     }
@@ -40,7 +41,7 @@ NoticeRoute NoticeRoute::of(const QString& actionKey, const QVariantMap& clickDa
         return {openDashboard, {}};
     if (const auto link = textAt(clickData, openUrlKey); link && ReEntryActions::webAddress(*link))
         return {openLink, *link};
-    if (actionKey != openProjectAction && actionKey != clickKey)
+    if (actionKey != GemNotices::openProjectKey && actionKey != clickKey)
         return {};
     if (const auto path = textAt(clickData, projectPathKey))
         return {openProject, *path};

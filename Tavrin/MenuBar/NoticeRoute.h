@@ -30,10 +30,7 @@ struct NoticeRoute {
     static inline const QString openTodosKey = QStringLiteral("openTodos");
     // Button keys.
     static inline const QString clickKey = QStringLiteral("default");
-    static inline const QString openProjectAction = QStringLiteral("OPEN_PROJECT");
-    static inline const QString nudgeOpenAction = QStringLiteral("NUDGE_OPEN");
-    static inline const QString nudgeStartAction = QStringLiteral("NUDGE_START");
-    static inline const QString nudgeSkipAction = QStringLiteral("NUDGE_SKIP");
+    // The project and nudge buttons are the ones GemNotices puts on its notices.
 
     Kind kind = Kind::none;
     QString target; // the project's folder or the link
