@@ -16,6 +16,7 @@ constexpr qsizetype linkCap = 40;
 constexpr qsizetype titleLength = 120;
 constexpr qsizetype summaryLength = 160;
 constexpr qsizetype labelLength = 80;
+constexpr qsizetype subjectLength = 140;
 
 bool matches(const QString& pattern, const QString& text)
 {
@@ -100,6 +101,11 @@ bool asksForVideo(const QString& question)
     return matches(QStringLiteral("\\b(youtube|video|videos)\\b"), question);
 }
 
+bool asksForMail(const QString& question)
+{
+    return matches(QStringLiteral("\\b(e-?mails?|mails?|posteingang|postfach|inbox)\\b"), question);
+}
+
 QStringList words(const QString& text)
 {
     QStringList found;
@@ -162,6 +168,21 @@ QStringList findLines(const QString& question, const std::vector<Find>& finds, c
             parts << QStringLiteral("project ") + *name;
         if (find.summary && !find.summary->isEmpty())
             parts << text::graphemePrefix(oneLine(*find.summary), summaryLength);
+        lines << QStringLiteral("- ") + parts.join(QStringLiteral(" · "));
+    }
+    return lines;
+}
+
+QStringList mailLines(const std::vector<ChatMailHeader>& headers)
+{
+    QStringList lines;
+    for (const ChatMailHeader& header : headers) {
+        if (lines.size() == maxMailLines)
+            break;
+        QStringList parts{day(header.date), header.name.isEmpty() ? header.sender.section(u'@', -1) : header.name,
+                          text::graphemePrefix(oneLine(header.subject), subjectLength)};
+        if (header.account)
+            parts << *header.account;
         lines << QStringLiteral("- ") + parts.join(QStringLiteral(" · "));
     }
     return lines;

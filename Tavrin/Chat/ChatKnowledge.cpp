@@ -6,6 +6,7 @@
 #include "Tavrin/Callouts/VaultSync.h"
 #include "Tavrin/Callouts/ZurufRouter.h"
 #include "Tavrin/Chat/BrainChat.h"
+#include "Tavrin/Chat/ChatMail.h"
 #include "Tavrin/Chat/ChatNotes.h"
 #include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/Goals/Todos.h"
@@ -60,6 +61,15 @@ ChatSection todoSection(WibbeltStore& store, const CalloutStore* callouts)
 
 } // namespace
 
+ChatSection mailSection(const std::optional<std::vector<ChatMailHeader>>& waiting, int readDays)
+{
+    if (!waiting)
+        return {QStringLiteral("Mail"), QStringLiteral("AI is off for every mail account, so no mail is known here.")};
+    const QStringList lines = BrainChat::mailLines(*waiting);
+    return {QStringLiteral("Mail that waits for a reply, headers only (") + QString::number(waiting->size()) + u')',
+            lines.isEmpty() ? QStringLiteral("None in the last %1 days.").arg(readDays) : lines.join(u'\n')};
+}
+
 QString noteText(const std::vector<ChatSection>& notes)
 {
     QStringList entries;
@@ -84,7 +94,7 @@ QString projectText(const QString& path)
     return QStringLiteral("STATE.md:\n") + text.left(stateCharacters) + QStringLiteral("\n\n") + context;
 }
 
-QCoro::Task<std::vector<ChatSection>> gather(WibbeltStore& store, QString said)
+QCoro::Task<std::vector<ChatSection>> gather(WibbeltStore& store, QString said, bool mail)
 {
     QPointer self(&store);
     const CalloutStore* callouts = store.findSlice<CalloutStore>();
@@ -100,6 +110,14 @@ QCoro::Task<std::vector<ChatSection>> gather(WibbeltStore& store, QString said)
             co_return sections;
         // Present without hits too: the AI then knows the notes were looked through.
         sections.push_back({QStringLiteral("Notes in the Merkwarte that fit"), noteText(found)});
+    }
+    const ChatMail* mailbox = store.findSlice<ChatMail>();
+    if (mail && mailbox && mailbox->waiting() && store.state().config.mail.enabled && BrainChat::asksForMail(said)) {
+        QCoro::Task<std::optional<std::vector<ChatMailHeader>>> reading = mailbox->waiting()();
+        const std::optional<std::vector<ChatMailHeader>> waiting = co_await reading;
+        if (!self)
+            co_return sections;
+        sections.push_back(mailSection(waiting, mailbox->readDays()));
     }
     sections.push_back(todoSection(store, callouts));
     const std::optional<ZurufRouter::Candidate> named = callouts
@@ -133,7 +151,8 @@ CalloutKnowledge forCallouts(WibbeltStore& store)
     const auto portfolio = [self](QString said) -> QCoro::Task<QString> {
         if (!self)
             co_return QString();
-        QCoro::Task<std::vector<ChatSection>> gathering = gather(*self, said);
+        // A callout's answer never draws on mail.
+        QCoro::Task<std::vector<ChatSection>> gathering = gather(*self, said, false);
         const std::vector<ChatSection> sections = co_await gathering;
         co_return asContext(sections);
     };
@@ -151,7 +170,7 @@ QCoro::Task<QString> reply(WibbeltStore& store, QString said, std::vector<ChatTu
     const std::shared_ptr<AIProvider> provider = self ? store.aiProvider() : nullptr;
     if (!provider)
         co_return QStringLiteral("No AI provider is set up on your Mac. Tavrin › Settings › AI Provider.");
-    QCoro::Task<std::vector<ChatSection>> gathering = gather(store, said);
+    QCoro::Task<std::vector<ChatSection>> gathering = gather(store, said, true);
     const std::vector<ChatSection> sections = co_await gathering;
     if (!self)
         co_return QString();

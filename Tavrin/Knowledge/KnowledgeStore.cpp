@@ -18,6 +18,18 @@
 
 namespace tavrin {
 
+namespace {
+
+// An answer without capabilities leaves an empty list in a report that has none, so that the
+// stamp counts (a report without a list lost it to an analysis); a list found earlier stays.
+bool takesEmptyList(const ProjectScanner& scanner, const ProjectScanner::DiscoveredProject& project)
+{
+    const std::optional<WibbeltData> record = scanner.readWibbeltFile(ProjectScanner::recordPath(project.path));
+    return record && record->report && !record->report->capabilities;
+}
+
+} // namespace
+
 KnowledgeStore::KnowledgeStore(WibbeltStore& store) : m_store(store)
 {
 }
@@ -164,7 +176,7 @@ QCoro::Task<> KnowledgeStore::runCapabilityScan(std::vector<ProjectScanner::Disc
             const std::function<QString()> scan = [provider, scanner = m_store.scanner(), project, model, stop] {
                 try {
                     const std::vector<Capability> found = provider->capabilities(project.path, model, stop);
-                    if (!found.empty())
+                    if (!found.empty() || takesEmptyList(*scanner, project))
                         scanner->updateCapabilities(project, found);
                     scanner->recordTier(ScanTier::Capability, project);
                     return QString();

@@ -106,6 +106,7 @@ std::optional<ScanStamp> FolderCache::scanStamp(ScanTier stage) const
     std::optional<ScanStamp> stamp;
     if (data->scan)
         stamp = stampOf(*data->scan, stage);
+    const bool ownStamp = stamp.has_value();
     // Records from before the per-stage stamps carry one scan time for every stage but demand.
     if (!stamp && stage != ScanTier::Demand && data->lastScanned)
         stamp = ScanStamp{*data->lastScanned, std::nullopt, std::nullopt};
@@ -124,7 +125,11 @@ std::optional<ScanStamp> FolderCache::scanStamp(ScanTier stage) const
         resultPresent = tier() == Tier::Deep;
         break;
     case ScanTier::Capability:
-        resultPresent = data->report && nonEmpty(data->report->capabilities);
+        // The scan stamps only once the AI answered, and an answer may name no capability (it
+        // then leaves an empty list in a report). A report without any list lost it to a later
+        // analysis; a legacy scan time needs capabilities.
+        resultPresent = (data->report && nonEmpty(data->report->capabilities))
+            || (ownStamp && (!data->report || data->report->capabilities));
         break;
     case ScanTier::Demand:
         resultPresent = data->report && data->report->demand.has_value();

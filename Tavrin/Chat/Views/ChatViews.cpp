@@ -1,11 +1,8 @@
 #include "Tavrin/Chat/Views/ChatViews.h"
 
 #include "Tavrin/Chat/ChatActions.h"
-#include "Tavrin/Chat/ChatKnowledge.h"
-#include "Tavrin/Chat/ChatNotes.h"
 #include "Tavrin/Chat/RovivoChat.h"
 #include "Tavrin/Chat/Views/ChatPage.h"
-#include "Tavrin/Mail/MailVerify.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -23,13 +20,6 @@ void registerChatViews(MainRegistry& registry)
     registry.addNavigation(QStringLiteral("chat"), [](const auto&) {
         MainWindow::showTool(MainTool::Chat);
         return NavigationResult{true, QStringLiteral("opened rovivo chat")};
-    });
-    // Searched as a mail's claims are: the same words, the same weights, the same passages.
-    registry.attachSlice<ChatNotes>([](const QString& vault, const QString& said) {
-        std::vector<ChatSection> notes;
-        for (const MailVaultHit& hit : MailVerify::search(said, MailVerify::loadVault(vault), ChatKnowledge::maxNotes))
-            notes.push_back({hit.title, hit.passage});
-        return notes;
     });
     registry.addBridge(chatActions);
 }

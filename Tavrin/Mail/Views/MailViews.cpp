@@ -6,6 +6,7 @@
 #include "Tavrin/Mail/Views/MailAIPage.h"
 #include "Tavrin/Mail/Views/MailBrainPage.h"
 #include "Tavrin/Mail/Views/MailCalloutPage.h"
+#include "Tavrin/Mail/Views/MailChatHooks.h"
 #include "Tavrin/Mail/Views/MailComposePage.h"
 #include "Tavrin/Mail/Views/MailList.h"
 #include "Tavrin/Mail/Views/MailPage.h"
@@ -46,6 +47,7 @@ void registerMailViews(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
     MailStore& mail = registry.attachSlice<MailStore>();
+    MailChatHooks::install(registry, mail);
     MainListEntry entry = mailList(store, mail);
     // Sort… and New Draft stay as the window's stand-in made them.
     if (const MainListEntry* planned = registry.list(MainList::Mail))

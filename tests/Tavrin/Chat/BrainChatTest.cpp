@@ -87,6 +87,43 @@ private Q_SLOTS:
                      "- 2026-05-02 · Maps guide · https://example.org/maps-guide · project Atlas · How to read maps"});
     }
 
+    void aQuestionAboutMailIsKnown_data()
+    {
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<bool>("mail");
+        QTest::newRow("mails") << QStringLiteral("Which mails wait for me?") << true;
+        QTest::newRow("e-mail in capitals") << QStringLiteral("Any E-Mail from Lena?") << true;
+        QTest::newRow("email") << QStringLiteral("did an email come?") << true;
+        QTest::newRow("inbox") << QStringLiteral("What is in my inbox") << true;
+        QTest::newRow("Posteingang") << QStringLiteral("Was liegt im Posteingang?") << true;
+        QTest::newRow("Postfach") << QStringLiteral("Ist das Postfach leer?") << true;
+        QTest::newRow("inside a word") << QStringLiteral("Where is the mailbox key?") << false;
+        QTest::newRow("no mail word") << QStringLiteral("Which links did I save?") << false;
+    }
+    void aQuestionAboutMailIsKnown()
+    {
+        QFETCH(QString, question);
+        QFETCH(bool, mail);
+        QCOMPARE(BrainChat::asksForMail(question), mail);
+    }
+
+    // Day, the sender's name or else its domain, the subject on one line and cut, the account;
+    // the first fifteen headers only.
+    void aMailLineNamesDaySenderSubjectAndAccount()
+    {
+        const QDateTime sent = QDateTime::fromString(QStringLiteral("2026-05-02T23:30:00-02:00"), Qt::ISODate);
+        std::vector<ChatMailHeader> headers{
+            {QStringLiteral("lena@client.example.com"), QStringLiteral("Lena Marquardt"),
+             QStringLiteral("Invoice\n\nfor October"), sent, QStringLiteral("owner@example.org")},
+            {QStringLiteral("no-reply@builds.example.com"), QString(), QString(141, u'x'), sent, std::nullopt}};
+        for (int i = 0; i < 20; ++i)
+            headers.push_back({QStringLiteral("a@b.example"), QStringLiteral("A"), QStringLiteral("S"), sent, {}});
+        const QStringList lines = BrainChat::mailLines(headers);
+        QCOMPARE(lines.size(), BrainChat::maxMailLines);
+        QCOMPARE(lines[0], QStringLiteral("- 2026-05-03 · Lena Marquardt · Invoice for October · owner@example.org"));
+        QCOMPARE(lines[1], QStringLiteral("- 2026-05-03 · builds.example.com · ") + QString(140, u'x'));
+    }
+
     // Three turns of 2,500 characters each: the two newest fit the budget.
     void theHistoryKeepsTheNewestTurnsThatFit()
     {

@@ -1,7 +1,9 @@
 #include "Tavrin/Chat/ChatKnowledge.h"
 #include "Tavrin/Callouts/CalloutActions.h"
 #include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Chat/BrainChat.h"
 #include "Tavrin/Chat/ChatActions.h"
+#include "Tavrin/Chat/ChatMail.h"
 #include "Tavrin/Chat/ChatNotes.h"
 #include "portfolio-library/Callouts/FindStore.h"
 #include "tests/support/FakeAIProvider.h"
@@ -18,6 +20,13 @@ using namespace tavrin;
 namespace {
 
 using Operation = test::FakeAIProvider::Operation;
+
+using Waiting = std::optional<std::vector<ChatMailHeader>>;
+
+QCoro::Task<Waiting> handedOver(Waiting waiting)
+{
+    co_return waiting;
+}
 
 // A store with a saved link about maps and the fake AI, each test's own.
 struct ChatDesk {
@@ -58,12 +67,26 @@ struct ChatDesk {
     }
     QStringList searched;
 
-    std::vector<ChatSection> sections(const QString& question)
+    // Mail switched on or off, and a mail hook that hands over `waiting` and counts its reads.
+    void withMail(bool enabled, Waiting waiting)
+    {
+        fixture.store().changeConfig([enabled](WibbeltConfig& config) { config.mail.enabled = enabled; });
+        fixture.store().attachOnce<ChatMail>(
+            [this, waiting] {
+                ++mailReads;
+                return handedOver(waiting);
+            },
+            14);
+    }
+    int mailReads = 0;
+
+    std::vector<ChatSection> sections(const QString& question, bool mail = true)
     {
         std::vector<ChatSection> gathered;
-        fixture.await([](WibbeltStore* store, QString said, std::vector<ChatSection>* out) -> QCoro::Task<> {
-            *out = co_await ChatKnowledge::gather(*store, said);
-        }(&fixture.store(), question, &gathered));
+        fixture.await(
+            [](WibbeltStore* store, QString said, bool withMail, std::vector<ChatSection>* out) -> QCoro::Task<> {
+                *out = co_await ChatKnowledge::gather(*store, said, withMail);
+            }(&fixture.store(), question, mail, &gathered));
         return gathered;
     }
 
@@ -151,6 +174,93 @@ private Q_SLOTS:
         const std::vector<ChatSection> none = desk.sections(QStringLiteral("Anything about violins?"));
         QCOMPARE(none.size(), 4U);
         QCOMPARE(none[1], (ChatSection{notesTitle, QString()}));
+    }
+
+    // Mail that waits for a reply is known after the notes, only for a question about mail,
+    // with mail on and where the caller allows it; the hook is not even asked otherwise.
+    void theMailThatWaitsIsKnownForAMailQuestion_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<bool>("allowed");
+        QTest::addColumn<int>("waiting"); // headers handed over; -1: AI off for every account
+        QTest::addColumn<QString>("title"); // empty: no mail section
+        QTest::addColumn<QString>("text");
+        const QString asked = QStringLiteral("Which mails wait for my reply?");
+        QTest::newRow("two waiting") << true << asked << true << 2
+                                     << QStringLiteral("Mail that waits for a reply, headers only (2)")
+                                     << QStringLiteral("- 2026-05-01 · Lena Marquardt · Invoice 1 · owner@example.org\n"
+                                                       "- 2026-05-01 · Lena Marquardt · Invoice 2 · owner@example.org");
+        QTest::newRow("none waiting") << true << asked << true << 0
+                                      << QStringLiteral("Mail that waits for a reply, headers only (0)")
+                                      << QStringLiteral("None in the last 14 days.");
+        QTest::newRow("AI off for every account")
+            << true << asked << true << -1 << QStringLiteral("Mail")
+            << QStringLiteral("AI is off for every mail account, so no mail is known here.");
+        QTest::newRow("not about mail") << true << QStringLiteral("Where are the harbor maps?") << true << 2
+                                        << QString() << QString();
+        QTest::newRow("mail off") << false << asked << true << 2 << QString() << QString();
+        QTest::newRow("the caller keeps mail out") << true << asked << false << 2 << QString() << QString();
+    }
+    void theMailThatWaitsIsKnownForAMailQuestion()
+    {
+        QFETCH(bool, enabled);
+        QFETCH(QString, question);
+        QFETCH(bool, allowed);
+        QFETCH(int, waiting);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        ChatDesk desk;
+        desk.makeVault();
+        Waiting handed;
+        if (waiting >= 0) {
+            handed.emplace();
+            for (int i = 1; i <= waiting; ++i)
+                handed->push_back({QStringLiteral("lena@client.example.com"), QStringLiteral("Lena Marquardt"),
+                                   QStringLiteral("Invoice %1").arg(i),
+                                   QDateTime(QDate(2026, 5, 1), QTime(9, 0), Qt::UTC),
+                                   QStringLiteral("owner@example.org")});
+        }
+        desk.withMail(enabled, handed);
+        const std::vector<ChatSection> gathered = desk.sections(question, allowed);
+        QCOMPARE(desk.mailReads, title.isEmpty() ? 0 : 1);
+        QCOMPARE(gathered.size(), title.isEmpty() ? 4U : 5U); // callouts, notes, (mail,) to-dos, portfolio
+        QCOMPARE(gathered[1].title, QStringLiteral("Notes in the Merkwarte that fit"));
+        if (!title.isEmpty())
+            QCOMPARE(gathered[2], (ChatSection{title, text}));
+        QCOMPARE(gathered[gathered.size() - 2].title, QStringLiteral("Open to-dos"));
+    }
+
+    // Twenty waiting headers are counted in full and shown as the first fifteen; a callout's
+    // answer never reads mail.
+    void manyWaitingMailsAreCountedAndCalloutsNeverReadMail()
+    {
+        ChatDesk desk;
+        desk.fixture.store().setAIProvider(desk.ai);
+        std::vector<ChatMailHeader> many;
+        for (int i = 0; i < 20; ++i)
+            many.push_back({QStringLiteral("a@b.example"), QString(), QStringLiteral("Subject %1").arg(i),
+                            QDateTime::currentDateTimeUtc(), std::nullopt});
+        desk.withMail(true, many);
+        desk.ai->answerText(Operation::Complete, QStringLiteral("Twenty."));
+        QCOMPARE(desk.reply(QStringLiteral("How many mails wait?")), QStringLiteral("Twenty."));
+        const QString prompt = desk.ai->calls().back().input;
+        const qsizetype start = prompt.indexOf(QStringLiteral("## Mail that waits for a reply, headers only (20)\n"));
+        QVERIFY(start >= 0);
+        const QString section = prompt.mid(start).section(QStringLiteral("\n\n"), 0, 0);
+        QCOMPARE(section.count(QStringLiteral("\n- ")), BrainChat::maxMailLines);
+        QVERIFY(section.contains(QStringLiteral(" · b.example · Subject 14")));
+        QVERIFY(!section.contains(QStringLiteral("Subject 15")));
+        QCOMPARE(desk.mailReads, 1);
+
+        QString context;
+        const CalloutKnowledge knowledge = ChatKnowledge::forCallouts(desk.fixture.store());
+        desk.fixture.await([](CalloutKnowledge lent, QString* out) -> QCoro::Task<> {
+            *out = co_await lent.portfolio(QStringLiteral("Which mails about maps wait?"));
+        }(knowledge, &context));
+        QVERIFY(context.contains(QStringLiteral("Maps guide")));
+        QVERIFY(!context.contains(QStringLiteral("Mail that waits")));
+        QCOMPARE(desk.mailReads, 1);
     }
 
     void chatTurnAsksTheAssistantOnlyWithVaultAndText_data()

@@ -19,13 +19,22 @@ private Q_SLOTS:
     {
         StoreFixture fixture;
         WibbeltStore& store = fixture.store();
-        fixture.watch(fixture.repositories(u"watch"_qs, {u"alpha"_qs, u"beta"_qs}));
-        // Both projects have records with their git facts, as after a first scan.
-        for (const auto& project : store.state().discoveredProjects)
+        fixture.watch(fixture.repositories(u"watch"_qs, {u"alpha"_qs, u"beta"_qs, u"gamma"_qs}));
+        // The projects have records with their git facts, as after a first scan; beta also a
+        // rating's report.
+        for (const auto& project : store.state().discoveredProjects) {
             store.scanner()->persistGit(ProjectScanner::analyzeGit(project.path), project);
+            if (project.name == u"beta"_qs) {
+                ReEntryReport rated;
+                rated.overallGemScore = 60;
+                store.scanner()->updateReport(project, rated, true);
+            }
+        }
         auto ai = std::make_shared<test::FakeAIProvider>();
         ai->answerCapabilities({capability(u"Structured logging"_qs, u"JSON lines"_qs, {u"logging"_qs})});
-        ai->answerCapabilities({}); // nothing found: the record keeps its list, the stamp is renewed
+        // Nothing found for beta and gamma: no capability, the stamp is renewed all the same.
+        ai->answerCapabilities({});
+        ai->answerCapabilities({});
         store.setAIProvider(ai);
         KnowledgeStore knowledge(store);
         knowledge.capabilityScan(false);
@@ -33,19 +42,29 @@ private Q_SLOTS:
         knowledge.capabilityScan(false); // a second start while it runs does nothing
         QVERIFY(fixture.settle());
         QTRY_COMPARE(knowledge.capabilityIndex().size(), size_t(1));
-        QCOMPARE(store.state().statusMessage, u"✅ Knowledge scan done: 2/2"_qs);
+        QCOMPARE(store.state().statusMessage, u"✅ Knowledge scan done: 3/3"_qs);
         QVERIFY(!store.state().isScanning);
         QCOMPARE(store.state().scanTotal, qint64(0));
         QCOMPARE(store.state().scanMode, ScanMode::Ai);
-        QCOMPARE(ai->calls().size(), size_t(2));
-        int stamped = 0;
+        QCOMPARE(ai->calls().size(), size_t(3));
+        QMap<QString, std::optional<WibbeltData>> records;
         for (const auto& project : store.state().discoveredProjects) {
-            const std::optional<WibbeltData> record = StoreFixture::record(project.path);
-            stamped += record && record->scan && record->scan->capability ? 1 : 0;
+            records.insert(project.name, StoreFixture::record(project.path));
+            QVERIFY2(records[project.name]->scan && records[project.name]->scan->capability, qPrintable(project.name));
         }
-        QCOMPARE(stamped, 2);
-        // The stored capabilities reach the index and the record; the empty answer kept none.
+        // The stored capabilities reach the index and the record; beta's report holds an empty
+        // list, and gamma, which had no report, still has none.
         QCOMPARE(knowledge.capabilityIndex().front().capability.name, u"Structured logging"_qs);
+        QCOMPARE(records[u"beta"_qs]->report->capabilities, std::optional(std::vector<Capability>{}));
+        QCOMPARE(records[u"beta"_qs]->report->overallGemScore, std::optional<qint64>(60));
+        QVERIFY(!records[u"gamma"_qs]->report);
+
+        // Nothing changed since the stamps, those of the empty answers among them: nothing to do.
+        knowledge.capabilityScan(false);
+        QVERIFY(fixture.settle());
+        QTRY_VERIFY(!store.state().isScanning);
+        QCOMPARE(store.state().statusMessage, u"✅ Knowledge up to date — nothing to scan"_qs);
+        QCOMPARE(ai->calls().size(), size_t(3));
     }
 
     void aFailedProjectStaysUnstampedAndWithoutProvider()

@@ -2,6 +2,8 @@
 #include "FakePhone.h"
 
 #include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Chat/ChatMail.h"
+#include "Tavrin/Chat/ChatNotes.h"
 #include "Tavrin/Phone/PhoneStore.h"
 #include "Tavrin/Phone/RecordStoreError.h"
 #include "Tavrin/Phone/RemoteOrderStore.h"
@@ -133,6 +135,13 @@ QJsonObject chat(const QString& question)
             {QStringLiteral("type"), QStringLiteral("chat")},
             {QStringLiteral("source"), QStringLiteral("iphone")},
             {QStringLiteral("request"), QStringLiteral(R"({"history":[{"q":"Hello?","a":"Hello from the desk."}]})")}};
+}
+
+using WaitingMail = std::optional<std::vector<ChatMailHeader>>;
+
+QCoro::Task<WaitingMail> mailHandedOver(WaitingMail waiting)
+{
+    co_return waiting;
 }
 
 QJsonObject spoken(const QString& text)
@@ -323,6 +332,50 @@ private Q_SLOTS:
         QVERIFY(calls[0].input.contains(QStringLiteral("User: Hello?\nTavrin: Hello from the desk.")));
         QVERIFY(calls[0].input.endsWith(QStringLiteral("<<<QUESTION\nWhat did I say about the kettle?\nQUESTION>>>")));
         QVERIFY(desk.phone->nextWait() <= std::chrono::milliseconds(3000));
+    }
+
+    // The phone chat knows the vault's notes and the mail that waits for a reply through the
+    // hooks mail's registration hands the chat, as the assistant does.
+    void aChatQuestionKnowsTheNotesAndTheMailThatWaits()
+    {
+        Computer desk(m_server->collection(), QStringLiteral("desk"), deskMac);
+        WibbeltStore& store = desk.fixture.store();
+        store.changeConfig([&desk](WibbeltConfig& config) {
+            config.vaultPath = desk.fixture.root() + QStringLiteral("/Merkwarte");
+            config.mail.enabled = true;
+        });
+        QStringList searched;
+        store.attachOnce<ChatNotes>([&searched](const QString&, const QString& said) {
+            searched << said;
+            return std::vector<ChatSection>{
+                {QStringLiteral("Kettle"), QStringLiteral("The shop in Wellmer repairs it.")}};
+        });
+        int mailReads = 0;
+        store.attachOnce<ChatMail>(
+            [&mailReads] {
+                ++mailReads;
+                return mailHandedOver(std::vector<ChatMailHeader>{
+                    {QStringLiteral("service@wellmer.example.com"), QStringLiteral("Wellmer Repairs"),
+                     QStringLiteral("Your kettle is ready"), QDateTime(QDate(2026, 12, 18), QTime(10, 0), Qt::UTC),
+                     QStringLiteral("owner@example.org")}});
+            },
+            14);
+        auto ai = std::make_shared<test::FakeAIProvider>();
+        ai->answerText(test::FakeAIProvider::Operation::Complete, QStringLiteral("Wellmer wrote: it is ready."));
+        store.setAIProvider(ai);
+
+        const QString asked = QStringLiteral("Did a mail about the kettle come?");
+        const QUuid question = m_phone->capture(chat(asked));
+        desk.pass();
+        QTRY_COMPARE_WITH_TIMEOUT(m_phone->fields(question)->value(QStringLiteral("answer")).toString(),
+                                  QStringLiteral("Wellmer wrote: it is ready."), 20000);
+        QCOMPARE(searched, QStringList{asked});
+        QCOMPARE(mailReads, 1);
+        const QString prompt = ai->calls().back().input;
+        QVERIFY(prompt.contains(
+            QStringLiteral("## Notes in the Merkwarte that fit\nNote \"Kettle\":\nThe shop in Wellmer repairs it.\n\n"
+                           "## Mail that waits for a reply, headers only (1)\n"
+                           "- 2026-12-18 · Wellmer Repairs · Your kettle is ready · owner@example.org")));
     }
 
     // A question naming a project of the other running computer is left to it, which answers it.

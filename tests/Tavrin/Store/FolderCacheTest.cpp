@@ -182,6 +182,45 @@ private Q_SLOTS:
         QCOMPARE(stamp ? stamp->at : QString(), at);
     }
 
+    // What the capability scan leaves for an answer without capabilities counts as done; a
+    // list an analysis dropped later, or a legacy scan time without capabilities, does not.
+    void capabilityStamps_data()
+    {
+        QTest::addColumn<bool>("stamped");
+        QTest::addColumn<bool>("report");
+        QTest::addColumn<int>("capabilities"); // -1: no list
+        QTest::addColumn<bool>("counts");
+        QTest::newRow("capabilities found") << true << true << 2 << true;
+        QTest::newRow("none found, empty list in the report") << true << true << 0 << true;
+        QTest::newRow("none found, no report") << true << false << -1 << true;
+        QTest::newRow("list dropped by an analysis") << true << true << -1 << false;
+        QTest::newRow("legacy scan time with capabilities") << false << true << 1 << true;
+        QTest::newRow("legacy scan time, empty list") << false << true << 0 << false;
+        QTest::newRow("legacy scan time, no report") << false << false << -1 << false;
+    }
+    void capabilityStamps()
+    {
+        QFETCH(bool, stamped);
+        QFETCH(bool, report);
+        QFETCH(int, capabilities);
+        QFETCH(bool, counts);
+        WibbeltData data;
+        data.lastScanned = QStringLiteral("L");
+        if (stamped) {
+            data.scan = ScanStatus{};
+            data.scan->capability = ScanStamp{QStringLiteral("S"), std::nullopt, std::nullopt};
+        }
+        if (report) {
+            data.report = ReEntryReport{};
+            if (capabilities >= 0)
+                data.report->capabilities = std::vector<Capability>(size_t(capabilities));
+        }
+        const auto stamp = rowWith(data).scanStamp(ScanTier::Capability);
+        QCOMPARE(stamp.has_value(), counts);
+        if (stamp)
+            QCOMPARE(stamp->at, stamped ? QStringLiteral("S") : QStringLiteral("L"));
+    }
+
     void readingARecordFile()
     {
         const QString project = test::homeDir() + QStringLiteral("/cache-read");

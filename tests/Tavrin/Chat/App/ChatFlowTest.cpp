@@ -52,20 +52,10 @@ private Q_SLOTS:
     // the message; without text the action refuses.
     void aTurnIsAnsweredFromTheVaultsNotes()
     {
-        RunningApp::Options options;
-        options.program = u"Tavrin-rovivotest"_qs;
-        options.repositories = {u"ledger"_qs};
-        const QString vault = test::homeDir() + u"/Merkwarte"_qs;
-        options.configure = [vault](WibbeltConfig& config) { config.vaultPath = vault; };
-        RunningApp& app = m_flow->prepare(options);
-        test::writeFile(vault + u"/30 Ressourcen/Harbor maps.md"_qs,
-                        "# Harbor maps\n\nThe tide tables go on the second layer.\n");
-        test::writeFile(vault + u"/20 Bereiche/Garden.md"_qs, "Tomatoes want sun.\n");
         const QString answer = u"The tide tables are on the second layer (Harbor maps)."_qs;
-        const QJsonArray rules{
-            QJsonObject{{u"stdinHas"_qs, u"## Notes in the Merkwarte that fit\nNote \"Harbor maps\":\n"_qs},
-                        {u"result"_qs, answer}}};
-        test::writeFile(app.claudeScript() + u"/rules.json"_qs, QJsonDocument(rules).toJson());
+        RunningApp& app = prepareAssistant(u"## Notes in the Merkwarte that fit\nNote \"Harbor maps\":\n"_qs, answer);
+        test::writeFile(test::homeDir() + u"/Merkwarte/30 Ressourcen/Harbor maps.md"_qs,
+                        "# Harbor maps\n\nThe tide tables go on the second layer.\n");
         QVERIFY2(app.start(), qPrintable(app.error()));
         const ActionResult turn = app.action(u"chatTurn"_qs, {{u"text"_qs, u"Where are the harbor maps?"_qs}});
         QVERIFY2(turn.success, qPrintable(turn.message));
@@ -75,7 +65,37 @@ private Q_SLOTS:
         QCOMPARE(refused.message, u"chatTurn needs the rovivotest bundle, --vault and text"_qs);
     }
 
+    // A question about mail in the test bundle with its demo mail: the mail that waits for a
+    // reply reaches the AI (the fake Claude answers only a prompt that holds it).
+    void aTurnAboutMailKnowsTheMailThatWaits()
+    {
+        const QString answer = u"Lena Marquardt waits for your answer about the October invoice."_qs;
+        RunningApp& app = prepareAssistant(
+            u" · Lena Marquardt · Question about the invoice for October · owner@example.org"_qs, answer);
+        QVERIFY2(app.start(), qPrintable(app.error()));
+        QVERIFY(app.action(u"mailSeed"_qs).success);
+        const ActionResult turn = app.action(u"chatTurn"_qs, {{u"text"_qs, u"Which mails wait for my reply?"_qs}});
+        QVERIFY2(turn.success, qPrintable(turn.message));
+        QCOMPARE(turn.message, answer);
+    }
+
 private:
+    // The test bundle with a vault whose one note fits none of the questions here, and the fake
+    // Claude answering `answer` only to a prompt that holds `known`; not started yet.
+    RunningApp& prepareAssistant(const QString& known, const QString& answer)
+    {
+        RunningApp::Options options;
+        options.program = u"Tavrin-rovivotest"_qs;
+        options.repositories = {u"ledger"_qs};
+        const QString vault = test::homeDir() + u"/Merkwarte"_qs;
+        options.configure = [vault](WibbeltConfig& config) { config.vaultPath = vault; };
+        RunningApp& app = m_flow->prepare(options);
+        test::writeFile(vault + u"/20 Bereiche/Garden.md"_qs, "Tomatoes want sun.\n");
+        const QJsonArray rules{QJsonObject{{u"stdinHas"_qs, known}, {u"result"_qs, answer}}};
+        test::writeFile(app.claudeScript() + u"/rules.json"_qs, QJsonDocument(rules).toJson());
+        return app;
+    }
+
     std::unique_ptr<BridgeFlowFixture> m_flow;
 };
 
