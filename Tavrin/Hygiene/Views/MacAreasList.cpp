@@ -1,10 +1,13 @@
 #include "Tavrin/Hygiene/Views/MacAreasList.h"
 
+#include "Tavrin/DesignKit/RowLayout.h"
+#include "Tavrin/DesignKit/RowListModel.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Hygiene/HygieneStore.h"
 #include "Tavrin/Platform/DesktopOpener.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -49,8 +52,28 @@ void MacAreasList::runAction(const QString& key, const QString& action)
 {
     if (key == MacRows::leitstandKey && action == MacRows::openLeitstand)
         m_doorman.openLeitstand();
-    else if (key.startsWith(u"pane:") && action == MacRows::openPane)
+    else if (action == MacRows::openPane)
+        openPane(key);
+}
+
+void MacAreasList::openPane(const QString& key)
+{
+    if (key.startsWith(u"pane:"))
         m_store.desktop().openLink(QUrl(key.mid(5)));
+}
+
+// A status row selects nothing: a click on it, away from its action, opens its setting. The
+// action's own click is the delegate's and opens it once.
+void MacAreasList::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    const QModelIndex index = indexAt(at);
+    const ListRow row = index.data(RowListModel::RowRole).value<ListRow>();
+    const bool onButton = index.isValid() && RowLayout::of(row, visualRect(index), RowFonts::of(this)).buttonAt(at);
+    const bool open = event->button() == Qt::LeftButton && index.isValid() && !onButton;
+    SelectingList::mouseReleaseEvent(event);
+    if (open)
+        openPane(row.key);
 }
 
 QWidget* thisMacList(WibbeltStore& store, HygieneStore& hygiene, DoormanStore& doorman, QWidget* loadList,

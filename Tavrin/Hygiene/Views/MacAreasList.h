@@ -1,8 +1,9 @@
 #pragma once
 
 // The machine's own areas in the This Computer list (MacRows): the security rows and the other
-// machines with the control room. A row leads to its page; a status row's action opens its
-// setting, the control room's opens it in the program's web page.
+// machines with the control room. A row leads to its page; a status row opens its setting, by a
+// click on the row or through its action; the control room's action opens it in the program's
+// web page.
 
 #include "Tavrin/Hygiene/Views/MacRows.h"
 #include "Tavrin/MainWindow/Views/SelectingList.h"
@@ -23,8 +24,12 @@ public:
     static std::vector<ListRow> rowsOf(const HygieneStore& hygiene);
     void refresh();
 
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
 private:
     void runAction(const QString& key, const QString& action);
+    void openPane(const QString& key);
 
     WibbeltStore& m_store;
     HygieneStore& m_hygiene;
