@@ -1,5 +1,6 @@
 #include "Tavrin/Hygiene/HygieneStore.h"
 
+#include "Tavrin/Hygiene/FlatpakOverrides.h"
 #include "Tavrin/Hygiene/FreigabenApps.h"
 #include "Tavrin/Hygiene/FreigabenServices.h"
 #include "Tavrin/Hygiene/HygieneLog.h"
@@ -53,7 +54,11 @@ Freigaben::Report freigabenReport(const HygienePeers& peers, const std::vector<A
         report.readable = true;
         grants.insert(grants.end(), source->begin(), source->end());
     }
-    report.apps = Freigaben::apps(grants, peers.home, projects);
+    QHash<QString, QStringList> appIds;
+    if (peers.appIds)
+        for (const AgentRights::Project& project : projects)
+            appIds.insert(project.path, peers.appIds(project.path));
+    report.apps = Freigaben::apps(grants, peers.home, projects, appIds);
     return report;
 }
 
@@ -67,7 +72,9 @@ QString errorText(const std::exception& error)
 std::vector<std::optional<std::vector<Freigaben::Grant>>> HygienePeers::defaultGrantSources(const QString& home)
 {
     return {PrivacyDatabase::read(home + privacyDatabase, false), PermissionStore::read(),
-            PrivacyDatabase::read(privacyDatabase, true)};
+            FlatpakOverrides::read(FlatpakOverrides::userFolder(home), false),
+            PrivacyDatabase::read(privacyDatabase, true),
+            FlatpakOverrides::read(FlatpakOverrides::systemFolder(), true)};
 }
 
 QStringList HygienePeers::defaultRevoke(const Freigaben::App& app, const QStringList& services)

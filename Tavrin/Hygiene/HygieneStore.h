@@ -10,6 +10,7 @@
 #include "Tavrin/Hygiene/Autostart.h"
 #include "Tavrin/Hygiene/FleetStatus.h"
 #include "Tavrin/Hygiene/FreigabenReport.h"
+#include "Tavrin/Hygiene/ProjectAppIds.h"
 #include "Tavrin/Hygiene/SecurityStatus.h"
 
 #include <QCoro/QCoroTask>
@@ -48,10 +49,14 @@ struct HygienePeers {
     std::function<std::optional<QString>()> crontab = [] { return Autostart::userCrontab(); };
     // The machine's protections (blocking).
     std::function<Freigaben::Status()> security = [] { return Freigaben::status(); };
-    // The permission databases' grants (blocking), the user's before the machine's; none for a
-    // database that does not read.
+    // The permission databases' grants and Flatpak's overrides (blocking), the user's before
+    // the machine's; none for a source that does not read.
     std::function<std::vector<std::optional<std::vector<Freigaben::Grant>>>(const QString& home)> grantSources =
         defaultGrantSources;
+    // The application ids a project folder builds (blocking).
+    std::function<QStringList(const QString& folder)> appIds = [](const QString& folder) {
+        return ProjectAppIds::in(folder);
+    };
     // Takes an app's permissions back (blocking); the services that were not.
     std::function<QStringList(const Freigaben::App&, const QStringList&)> revoke = defaultRevoke;
 
