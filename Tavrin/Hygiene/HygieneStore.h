@@ -14,6 +14,8 @@
 #include "Tavrin/Hygiene/SecurityStatus.h"
 
 #include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QHash>
 #include <QObject>
 
 #include <functional>
@@ -53,10 +55,12 @@ struct HygienePeers {
     // the machine's; none for a source that does not read.
     std::function<std::vector<std::optional<std::vector<Freigaben::Grant>>>(const QString& home)> grantSources =
         defaultGrantSources;
-    // The application ids a project folder builds (blocking).
+    // The application ids a project folder builds (blocking); read again once they are older
+    // than appIdsKeptSeconds, or for a project not read yet.
     std::function<QStringList(const QString& folder)> appIds = [](const QString& folder) {
         return ProjectAppIds::in(folder);
     };
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
     // Takes an app's permissions back (blocking); the services that were not.
     std::function<QStringList(const Freigaben::App&, const QStringList&)> revoke = defaultRevoke;
 
@@ -72,6 +76,8 @@ class HygieneStore final : public QObject {
     Q_DISABLE_COPY_MOVE(HygieneStore)
 
 public:
+    static constexpr qint64 appIdsKeptSeconds = 600;
+
     HygieneStore(WibbeltStore& store, HygienePeers peers);
     ~HygieneStore() override;
 
@@ -97,6 +103,9 @@ private:
     WibbeltStore& m_store;
     HygienePeers m_peers;
     HygieneState m_state;
+    // By project folder, as the last scan that read them found them.
+    QHash<QString, QStringList> m_appIds;
+    std::optional<QDateTime> m_appIdsAt;
     bool m_scanAgain = false;
     std::stop_source m_stop;
 };

@@ -125,6 +125,50 @@ private Q_SLOTS:
         QVERIFY(report.apps.front().projectDormant);
         QCOMPARE(report.dormant().size(), size_t(1));
     }
+
+    // A scan walks the project folders again only when the ids it has are older than ten
+    // minutes, or when a project came along since.
+    void theIdsAreReadAgainOnlyWhenOld()
+    {
+        test::StoreFixture fixture;
+        QTemporaryDir home;
+        QStringList read;
+        QDateTime now = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+        std::vector<AgentRights::Project> projects{{u"chat"_qs, u"/w/chat"_qs, false}};
+        HygienePeers peers;
+        peers.projects = [&projects] { return projects; };
+        peers.home = home.path();
+        peers.backupDir = home.filePath(u"backups"_qs);
+        peers.crontab = [] { return std::optional<QString>(); };
+        peers.security = [] { return Freigaben::Status{}; };
+        peers.grantSources = [](const QString&) {
+            return std::vector<std::optional<std::vector<Freigaben::Grant>>>{
+                std::vector<Freigaben::Grant>{{.service = u"kTCCServiceCamera"_qs, .client = u"org.example.Chat"_qs}}};
+        };
+        peers.appIds = [&read](const QString& folder) {
+            read << folder;
+            return QStringList{u"org.example.Chat"_qs};
+        };
+        peers.now = [&now] { return now; };
+        HygieneStore& hygiene = fixture.store().attach<HygieneStore>(peers);
+        const auto scanned = [&hygiene] {
+            QCoro::Task<> scan = hygiene.scanFreigaben();
+            QTRY_VERIFY_WITH_TIMEOUT(!hygiene.state().freigabenScanning, 5000);
+            QVERIFY(hygiene.state().freigaben);
+            QCOMPARE(hygiene.state().freigaben->apps.front().project, std::optional(u"chat"_qs));
+        };
+        scanned();
+        QCOMPARE(read, QStringList{u"/w/chat"_qs});
+        now = now.addSecs(HygieneStore::appIdsKeptSeconds);
+        scanned();
+        QCOMPARE(read.size(), 1);
+        projects.push_back({u"blog"_qs, u"/w/blog"_qs, false});
+        scanned();
+        QCOMPARE(read, (QStringList{u"/w/chat"_qs, u"/w/chat"_qs, u"/w/blog"_qs}));
+        now = now.addSecs(HygieneStore::appIdsKeptSeconds + 1);
+        scanned();
+        QCOMPARE(read.size(), 5);
+    }
 };
 
 TAVRIN_TEST(ProjectAppIdsTest)
