@@ -64,16 +64,31 @@ void MacAreasList::openPane(const QString& key)
 
 // A status row selects nothing: a click on it, away from its action, opens its setting. The
 // action's own click is the delegate's and opens it once.
+QString MacAreasList::paneAt(const QPoint& at) const
+{
+    const QModelIndex index = indexAt(at);
+    if (!index.isValid())
+        return {};
+    const ListRow row = index.data(RowListModel::RowRole).value<ListRow>();
+    if (!row.key.startsWith(u"pane:") || RowLayout::of(row, visualRect(index), RowFonts::of(this)).buttonAt(at))
+        return {};
+    return row.key;
+}
+
+void MacAreasList::mousePressEvent(QMouseEvent* event)
+{
+    m_pressedPane = event->button() == Qt::LeftButton ? paneAt(event->position().toPoint()) : QString();
+    SelectingList::mousePressEvent(event);
+}
+
 void MacAreasList::mouseReleaseEvent(QMouseEvent* event)
 {
-    const QPoint at = event->position().toPoint();
-    const QModelIndex index = indexAt(at);
-    const ListRow row = index.data(RowListModel::RowRole).value<ListRow>();
-    const bool onButton = index.isValid() && RowLayout::of(row, visualRect(index), RowFonts::of(this)).buttonAt(at);
-    const bool open = event->button() == Qt::LeftButton && index.isValid() && !onButton;
+    const QString pane = event->button() == Qt::LeftButton ? paneAt(event->position().toPoint()) : QString();
+    const bool open = !pane.isEmpty() && pane == m_pressedPane;
+    m_pressedPane.clear();
     SelectingList::mouseReleaseEvent(event);
     if (open)
-        openPane(row.key);
+        openPane(pane);
 }
 
 QWidget* thisMacList(WibbeltStore& store, HygieneStore& hygiene, DoormanStore& doorman, QWidget* loadList,

@@ -25,15 +25,20 @@ public:
     void refresh();
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void runAction(const QString& key, const QString& action);
     void openPane(const QString& key);
+    // The key of the status row at `at`, unless `at` lies on one of its buttons; empty elsewhere.
+    QString paneAt(const QPoint& at) const;
 
     WibbeltStore& m_store;
     HygieneStore& m_hygiene;
     DoormanStore& m_doorman;
+    // The status row a press began on, away from its action; a release there opens its setting.
+    QString m_pressedPane;
 };
 
 // The This Computer list: the load rows, the list the agents' usage gives, these areas under

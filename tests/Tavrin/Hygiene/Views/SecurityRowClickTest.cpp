@@ -59,6 +59,12 @@ private Q_SLOTS:
         QVERIFY(test::clickRow(list, u"sec:agenten"_qs));
         QCOMPARE(fixture.store().state().mainSelection, std::optional(u"sec:agenten"_qs));
         QCOMPARE(opened.size(), 2);
+
+        // A press that began on another row is no click on the status row.
+        const QPoint elsewhere = list.visualRect(test::shownRow(list, u"sec:autostart"_qs)).center();
+        QTest::mousePress(list.viewport(), Qt::LeftButton, {}, elsewhere);
+        QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, list.visualRect(index).center());
+        QCOMPARE(opened.size(), 2);
     }
 };
 
