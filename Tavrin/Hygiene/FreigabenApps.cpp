@@ -27,13 +27,16 @@ QString nameOf(const App& app)
     return app.isPath || file.suffix() == u"app" ? file.completeBaseName() : file.fileName();
 }
 
-void tieToProject(App& app, const std::vector<AgentRights::Project>& projects)
+void tieToProject(App& app, const std::vector<AgentRights::Project>& projects,
+                  const QHash<QString, QStringList>& appIds)
 {
-    if (!app.path)
-        return;
-    const auto owner = std::ranges::find_if(projects, [&](const AgentRights::Project& project) {
-        return !project.path.isEmpty() && app.path->startsWith(project.path + u'/');
+    auto owner = std::ranges::find_if(projects, [&](const AgentRights::Project& project) {
+        return app.path && !project.path.isEmpty() && app.path->startsWith(project.path + u'/');
     });
+    if (owner == projects.end() && !app.isPath)
+        owner = std::ranges::find_if(projects, [&](const AgentRights::Project& project) {
+            return !project.path.isEmpty() && appIds.value(project.path).contains(app.client);
+        });
     if (owner == projects.end())
         return;
     app.project = owner->name;
@@ -58,7 +61,7 @@ std::optional<QString> appLocation(const QString& client, const QString& home)
 }
 
 std::vector<App> apps(const std::vector<Grant>& grants, const QString& home,
-                      const std::vector<AgentRights::Project>& projects)
+                      const std::vector<AgentRights::Project>& projects, const QHash<QString, QStringList>& appIds)
 {
     std::vector<App> found;
     for (auto& [client, list] : group(grants)) {
@@ -68,7 +71,7 @@ std::vector<App> apps(const std::vector<Grant>& grants, const QString& home,
         else
             app.path = appLocation(client, home);
         app.origin = origin(client, app.path, home);
-        tieToProject(app, projects);
+        tieToProject(app, projects, appIds);
         app.name = nameOf(app);
         found.push_back(std::move(app));
     }

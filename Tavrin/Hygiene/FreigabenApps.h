@@ -7,7 +7,9 @@
 #include "Tavrin/Hygiene/AgentRightsScan.h"
 #include "Tavrin/Hygiene/FreigabenApp.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -17,8 +19,11 @@ namespace tavrin::Freigaben {
 // Where an app named by its id is installed: its Flatpak folder, the user's before the system's.
 std::optional<QString> appLocation(const QString& client, const QString& home);
 
-// `grants`: the user's, then the machine's.
+// `grants`: the user's, then the machine's. `appIds`: the application ids each project's folder
+// builds, by the folder; an app that lies in no project's folder belongs to the project that
+// builds its id.
 std::vector<App> apps(const std::vector<Grant>& grants, const QString& home,
-                      const std::vector<AgentRights::Project>& projects);
+                      const std::vector<AgentRights::Project>& projects,
+                      const QHash<QString, QStringList>& appIds = {});
 
 } // namespace tavrin::Freigaben

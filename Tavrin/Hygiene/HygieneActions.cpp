@@ -44,23 +44,46 @@ QCoro::Task<ActionResult> runningRefresh(WibbeltStore* store)
     co_return ActionResult::ok(QString::number(servers) + QStringLiteral(" servers"));
 }
 
-// The fleet folder read anew, with the control room's address.
+// The fleet folder read anew, with the control room's address; false when a slice is missing
+// or went meanwhile.
+QCoro::Task<bool> refreshFleet(QPointer<HygieneStore> hygiene, QPointer<DoormanStore> doorman)
+{
+    if (!hygiene || !doorman)
+        co_return false;
+    QCoro::Task<> machines = hygiene->refreshFleet();
+    co_await machines;
+    if (!doorman)
+        co_return false;
+    QCoro::Task<> leitstand = doorman->refreshFleet();
+    co_await leitstand;
+    co_return hygiene&& doorman;
+}
+
 QCoro::Task<ActionResult> fleetScan(WibbeltStore* store)
 {
     QPointer<HygieneStore> hygiene = store->findSlice<HygieneStore>();
-    QPointer<DoormanStore> doorman = store->findSlice<DoormanStore>();
-    if (!hygiene || !doorman)
+    QCoro::Task<bool> refreshing = refreshFleet(hygiene, store->findSlice<DoormanStore>());
+    if (!co_await refreshing)
         co_return ActionResult::failed(QStringLiteral("no hygiene"));
-    QCoro::Task<> machines = hygiene->refreshFleet();
-    co_await machines;
-    QCoro::Task<> leitstand = doorman->refreshFleet();
-    co_await leitstand;
-    if (!hygiene)
-        co_return ActionResult::failed(QStringLiteral("the hygiene has gone"));
     const std::optional<FleetReport>& fleet = hygiene->state().fleet;
     if (!fleet)
         co_return ActionResult::failed(QStringLiteral("no mesh files on this Mac"));
     co_return ActionResult::ok(QStringLiteral("%1 machines").arg(fleet->machines.size()));
+}
+
+// The control room in the program's web page, once the fleet is read anew. A page shown before
+// counts too: what answers is the page the main window shows after the call.
+QCoro::Task<ActionResult> openLeitstand(WibbeltStore* store)
+{
+    QPointer<DoormanStore> doorman = store->findSlice<DoormanStore>();
+    QCoro::Task<bool> refreshing = refreshFleet(store->findSlice<HygieneStore>(), doorman);
+    if (!co_await refreshing || !doorman)
+        co_return ActionResult::failed(QStringLiteral("no hygiene"));
+    doorman->openLeitstand();
+    const std::optional<QUrl>& shown = store->state().mainWebURL;
+    if (!shown)
+        co_return ActionResult::failed(QStringLiteral("no Leitstand"));
+    co_return ActionResult::ok(shown->toString());
 }
 
 // The end-of-day review asked for, built on what runs now.
@@ -117,6 +140,7 @@ std::map<QString, BridgeAction> all(WibbeltStore& store)
         {QStringLiteral("freigabenScan"), {ActionClass::reads, [reached](auto) { return freigabenScan(reached); }}},
         {QStringLiteral("runningRefresh"), {ActionClass::reads, [reached](auto) { return runningRefresh(reached); }}},
         {QStringLiteral("fleetScan"), {ActionClass::reads, [reached](auto) { return fleetScan(reached); }}},
+        {QStringLiteral("openLeitstand"), {ActionClass::reads, [reached](auto) { return openLeitstand(reached); }}},
         {QStringLiteral("eveningCheck"), {ActionClass::reads, [reached](auto) { return eveningCheck(reached); }}},
         {QStringLiteral("loadSample"),
          {ActionClass::reads,

@@ -1,5 +1,6 @@
 #include "Tavrin/Hygiene/HygieneStore.h"
 
+#include "Tavrin/Hygiene/FlatpakOverrides.h"
 #include "Tavrin/Hygiene/FreigabenApps.h"
 #include "Tavrin/Hygiene/FreigabenServices.h"
 #include "Tavrin/Hygiene/HygieneLog.h"
@@ -17,6 +18,8 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace tavrin {
 
 namespace {
@@ -27,6 +30,7 @@ struct Scanned {
     Autostart::Report autostart;
     std::vector<AgentRights::Removal> removals;
     Freigaben::Status security;
+    QHash<QString, QStringList> appIds;
 };
 
 QString rulesCounted(int count)
@@ -43,7 +47,7 @@ const QString privacyDatabase = QStringLiteral("/Library/Application Support/com
 
 // The apps' permissions of every source, with the protections read alongside.
 Freigaben::Report freigabenReport(const HygienePeers& peers, const std::vector<AgentRights::Project>& projects,
-                                  const Freigaben::Status& status)
+                                  const Freigaben::Status& status, const QHash<QString, QStringList>& appIds)
 {
     Freigaben::Report report{.checkedAt = QDateTime::currentDateTimeUtc(), .status = status};
     std::vector<Freigaben::Grant> grants;
@@ -53,8 +57,29 @@ Freigaben::Report freigabenReport(const HygienePeers& peers, const std::vector<A
         report.readable = true;
         grants.insert(grants.end(), source->begin(), source->end());
     }
-    report.apps = Freigaben::apps(grants, peers.home, projects);
+    report.apps = Freigaben::apps(grants, peers.home, projects, appIds);
     return report;
+}
+
+QHash<QString, QStringList> readAppIds(const HygienePeers& peers, const std::vector<AgentRights::Project>& projects)
+{
+    QHash<QString, QStringList> appIds;
+    if (peers.appIds)
+        for (const AgentRights::Project& project : projects)
+            appIds.insert(project.path, peers.appIds(project.path));
+    return appIds;
+}
+
+// The ids read before serve while they are recent and name every project.
+std::optional<QHash<QString, QStringList>> recentAppIds(const QHash<QString, QStringList>& kept,
+                                                        const std::optional<QDateTime>& at, const QDateTime& now,
+                                                        const std::vector<AgentRights::Project>& projects)
+{
+    if (!at || at->secsTo(now) > HygieneStore::appIdsKeptSeconds || at->secsTo(now) < 0)
+        return std::nullopt;
+    const bool all = std::ranges::all_of(
+        projects, [&kept](const AgentRights::Project& project) { return kept.contains(project.path); });
+    return all ? std::optional(kept) : std::nullopt;
 }
 
 QString errorText(const std::exception& error)
@@ -67,7 +92,9 @@ QString errorText(const std::exception& error)
 std::vector<std::optional<std::vector<Freigaben::Grant>>> HygienePeers::defaultGrantSources(const QString& home)
 {
     return {PrivacyDatabase::read(home + privacyDatabase, false), PermissionStore::read(),
-            PrivacyDatabase::read(privacyDatabase, true)};
+            FlatpakOverrides::read(FlatpakOverrides::userFolder(home), false),
+            PrivacyDatabase::read(privacyDatabase, true),
+            FlatpakOverrides::read(FlatpakOverrides::systemFolder(), true)};
 }
 
 QStringList HygienePeers::defaultRevoke(const Freigaben::App& app, const QStringList& services)
@@ -97,14 +124,20 @@ QCoro::Task<> HygieneStore::scanFreigaben()
         m_scanAgain = false;
         std::vector<AgentRights::Project> projects = m_peers.projects ? m_peers.projects()
                                                                       : std::vector<AgentRights::Project>{};
-        std::function<Scanned()> scan = [peers = m_peers, projects] {
+        const QDateTime now = m_peers.now();
+        const std::optional<QHash<QString, QStringList>> kept = recentAppIds(m_appIds, m_appIdsAt, now, projects);
+        std::function<Scanned()> scan = [peers = m_peers, projects, kept] {
             std::vector<Autostart::Project> owners;
             for (const AgentRights::Project& p : projects)
                 owners.push_back({p.name, p.path, p.dormant});
             const Freigaben::Status security = peers.security();
-            return Scanned{freigabenReport(peers, projects, security), AgentRights::scan(peers.home, projects),
+            QHash<QString, QStringList> appIds = kept ? *kept : readAppIds(peers, projects);
+            return Scanned{freigabenReport(peers, projects, security, appIds),
+                           AgentRights::scan(peers.home, projects),
                            Autostart::scan(peers.home, peers.autostartFolders, owners, peers.crontab()),
-                           AgentRights::removals(peers.backupDir), security};
+                           AgentRights::removals(peers.backupDir),
+                           security,
+                           std::move(appIds)};
         };
         Scanned found = co_await runOnIoPool(std::move(scan));
         if (!self)
@@ -120,6 +153,10 @@ QCoro::Task<> HygieneStore::scanFreigaben()
         m_state.autostart = std::move(found.autostart);
         m_state.removals = std::move(found.removals);
         m_state.security = found.security;
+        if (!kept) {
+            m_appIds = std::move(found.appIds);
+            m_appIdsAt = now;
+        }
     } while (m_scanAgain);
     m_state.freigabenScanning = false;
     Q_EMIT permissionsChanged();

@@ -10,9 +10,12 @@
 #include "Tavrin/Hygiene/Autostart.h"
 #include "Tavrin/Hygiene/FleetStatus.h"
 #include "Tavrin/Hygiene/FreigabenReport.h"
+#include "Tavrin/Hygiene/ProjectAppIds.h"
 #include "Tavrin/Hygiene/SecurityStatus.h"
 
 #include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QHash>
 #include <QObject>
 
 #include <functional>
@@ -48,10 +51,16 @@ struct HygienePeers {
     std::function<std::optional<QString>()> crontab = [] { return Autostart::userCrontab(); };
     // The machine's protections (blocking).
     std::function<Freigaben::Status()> security = [] { return Freigaben::status(); };
-    // The permission databases' grants (blocking), the user's before the machine's; none for a
-    // database that does not read.
+    // The permission databases' grants and Flatpak's overrides (blocking), the user's before
+    // the machine's; none for a source that does not read.
     std::function<std::vector<std::optional<std::vector<Freigaben::Grant>>>(const QString& home)> grantSources =
         defaultGrantSources;
+    // The application ids a project folder builds (blocking); read again once they are older
+    // than appIdsKeptSeconds, or for a project not read yet.
+    std::function<QStringList(const QString& folder)> appIds = [](const QString& folder) {
+        return ProjectAppIds::in(folder);
+    };
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
     // Takes an app's permissions back (blocking); the services that were not.
     std::function<QStringList(const Freigaben::App&, const QStringList&)> revoke = defaultRevoke;
 
@@ -67,6 +76,8 @@ class HygieneStore final : public QObject {
     Q_DISABLE_COPY_MOVE(HygieneStore)
 
 public:
+    static constexpr qint64 appIdsKeptSeconds = 600;
+
     HygieneStore(WibbeltStore& store, HygienePeers peers);
     ~HygieneStore() override;
 
@@ -92,6 +103,9 @@ private:
     WibbeltStore& m_store;
     HygienePeers m_peers;
     HygieneState m_state;
+    // By project folder, as the last scan that read them found them.
+    QHash<QString, QStringList> m_appIds;
+    std::optional<QDateTime> m_appIdsAt;
     bool m_scanAgain = false;
     std::stop_source m_stop;
 };

@@ -48,6 +48,23 @@ QCoro::Task<LoadWatch::Snapshot> LoadStore::takeLoadSnapshot()
     co_return taken;
 }
 
+QCoro::Task<bool> LoadStore::stopGroup(LoadWatch::Group group)
+{
+    std::function<bool()> stopping = [stop = m_peers.stop, group, token = m_stop.get_token()] {
+        return stop(group, token);
+    };
+    QPointer self(this);
+    const bool stopped = co_await runOnIoPool(std::move(stopping));
+    WibbeltLogger::write(lcHygiene(), QtInfoMsg,
+                         QStringLiteral("Load: stopping ") + group.name
+                             + (stopped ? QStringLiteral(" worked") : QStringLiteral(" failed")));
+    if (self) {
+        QCoro::Task<LoadWatch::Snapshot> measuring = takeLoadSnapshot();
+        co_await measuring;
+    }
+    co_return stopped;
+}
+
 QCoro::Task<std::optional<QString>> LoadStore::sampleLoad(bool forceHint)
 {
     QPointer self(this);

@@ -6,6 +6,7 @@
 
 #include "Tavrin/Hygiene/LoadBaseline.h"
 #include "Tavrin/Hygiene/LoadWatch.h"
+#include "Tavrin/Hygiene/ProcessStop.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -26,6 +27,9 @@ struct LoadPeers {
         [baseline = std::make_shared<LoadWatch::LoadBaseline>()](
             const std::vector<SessionWatch::Project>& projects, const QStringList& folders, int cores,
             std::stop_token stop) { return LoadWatch::snapshot(projects, folders, cores, stop, baseline.get()); };
+    // Ends a group's processes; blocks for up to a few seconds.
+    std::function<bool(LoadWatch::Group, std::stop_token)> stop =
+        [](const LoadWatch::Group& group, std::stop_token token) { return ProcessStop::stop(group, std::move(token)); };
     // Posts a hint; none until the desktop's notification centre is there.
     std::function<QCoro::Task<>(QString title, QString body)> notify;
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
@@ -47,6 +51,9 @@ public:
     LoadPeers& peers() { return m_peers; }
 
     QCoro::Task<LoadWatch::Snapshot> takeLoadSnapshot();
+    // Stops the group's processes and measures again, so that the page shows the load after it;
+    // true when every process the group still had is gone.
+    QCoro::Task<bool> stopGroup(LoadWatch::Group group);
     // The hint's title and body, joined by a line feed, when one was sent.
     QCoro::Task<std::optional<QString>> sampleLoad(bool forceHint);
     // Hints on, a snapshot taken, and the processors busy for long enough or the memory short.

@@ -33,6 +33,7 @@ constexpr int shownInMessages = 3;
 constexpr int ppidField = 1;
 constexpr int utimeField = 11;
 constexpr int stimeField = 12;
+constexpr int startField = 19;
 constexpr int rssField = 21;
 
 QString executableName(qint64 pid, const QString& fallback)
@@ -114,10 +115,12 @@ std::optional<Reading> parseStat(const QByteArray& line)
             read(utime);
         else if (field == stimeField)
             read(stime);
+        else if (field == startField)
+            read(reading.started);
         else if (field == rssField)
             read(reading.rssPages);
     }
-    if (found != 4)
+    if (found != 5)
         return std::nullopt;
     reading.ticks = utime + stime;
     reading.name = QString::fromUtf8(begin + open + 1, close - open - 1);
@@ -165,7 +168,7 @@ std::vector<Proc> between(const std::vector<Reading>& before, const std::vector<
             continue;
         const double used = r.ticks >= *was ? double(r.ticks - *was) : 0.0;
         const double cpu = seconds > 0 && ticksPerSecond > 0 ? used / (seconds * double(ticksPerSecond)) * 100.0 : 0.0;
-        procs.push_back({r.pid, r.ppid, cpu, r.rssPages * pageBytes, r.name});
+        procs.push_back({r.pid, r.ppid, cpu, r.rssPages * pageBytes, r.name, r.started});
     }
     return procs;
 }
@@ -284,6 +287,8 @@ Snapshot group(const std::vector<Proc>& procs, const std::vector<SessionWatch::P
         group.cpu += proc.cpu;
         group.rss += proc.rss;
         group.pids.append(proc.pid);
+        if (command)
+            group.members.insert(proc.pid, {*command, proc.started});
         group.underSession = group.underSession || guarded.contains(proc.pid);
     }
     Snapshot taken;

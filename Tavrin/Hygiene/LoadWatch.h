@@ -8,10 +8,12 @@
 
 #include "Tavrin/Doorman/SessionWatch.h"
 #include "Tavrin/Hygiene/ProcessExplainer.h"
+#include "Tavrin/Hygiene/ProcessIdentity.h"
 #include "Tavrin/Hygiene/ProcessTree.h"
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -31,6 +33,7 @@ struct Proc {
     double cpu = 0; // percent of one core; a busy multi-threaded process exceeds 100
     qint64 rss = 0; // bytes
     QString name;
+    quint64 started = 0; // clock ticks after boot
     bool operator==(const Proc&) const = default;
 };
 
@@ -41,6 +44,7 @@ struct Reading {
     quint64 ticks = 0; // user and system time, in clock ticks
     qint64 rssPages = 0;
     QString name;
+    quint64 started = 0; // clock ticks after boot
     bool operator==(const Reading&) const = default;
 };
 
@@ -61,6 +65,8 @@ struct Group {
     std::optional<QString> command;
     std::optional<ProcessExplainer::Explanation> explanation;
     bool underSession = false;
+    // Each process as it was measured, so that a stop can tell it from a later one with its id.
+    QHash<qint64, ProcessIdentity> members;
 
     QString id() const;
     std::optional<QString> program() const;

@@ -3,7 +3,9 @@
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Hygiene/HygieneLog.h"
 #include "Tavrin/Hygiene/Views/EveningRows.h"
+#include "Tavrin/Hygiene/Views/ProjectVerdictMark.h"
 #include "Tavrin/MainWindow/MainRoute.h"
+#include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <algorithm>
@@ -15,6 +17,8 @@ EveningList::EveningList(WibbeltStore& store, DoormanStore& doorman, StartAgent 
 {
     setObjectName(QStringLiteral("eveningList"));
     connect(&doorman, &DoormanStore::eveningChanged, this, &EveningList::refresh);
+    if (SteeringStore* steering = store.findSlice<SteeringStore>())
+        connect(steering, &SteeringStore::rowsChanged, this, &EveningList::refresh);
     connect(&store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
         if (aspects.testFlag(StoreAspect::Navigation))
             followSelection();
@@ -27,7 +31,9 @@ void EveningList::refresh()
 {
     const std::optional<Feierabend::Report>& report = m_doorman.state().eveningReport;
     setFirstRoute(EveningRows::firstRoute(report));
-    rows().setRows(EveningRows::rows(report));
+    const QDateTime now = ProjectVerdictMark::now(m_store);
+    rows().setRows(EveningRows::rows(
+        report, [this, now](const QString& path) { return ProjectVerdictMark::of(m_store, path, now); }));
     showSelection(m_store.state().mainSelection);
 }
 

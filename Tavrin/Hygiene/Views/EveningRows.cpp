@@ -6,10 +6,10 @@ namespace tavrin::EveningRows {
 
 namespace {
 
-ListRow entryRow(const Feierabend::Entry& entry)
+ListRow entryRow(const Feierabend::Entry& entry, const MarkOf& mark)
 {
     const QString route = MainRoute::ofProject(entry.projectId);
-    ListRow row = ListRow::item(route, entry.name, entry.summary(), std::nullopt, route);
+    ListRow row = ListRow::item(route, entry.name, entry.summary(), mark ? mark(entry.path) : std::nullopt, route);
     if (entry.uncommitted.value_or(0) >= 1 || entry.unpushed.value_or(0) >= 1)
         row.actions = {RowAction::offered(
             saveWithClaude,
@@ -18,18 +18,18 @@ ListRow entryRow(const Feierabend::Entry& entry)
 }
 
 void addSection(std::vector<ListRow>& rows, const QString& key, const QString& title,
-                const std::vector<Feierabend::Entry>& entries)
+                const std::vector<Feierabend::Entry>& entries, const MarkOf& mark)
 {
     if (entries.empty())
         return;
     rows.push_back(ListRow::section(key, title));
     for (const Feierabend::Entry& entry : entries)
-        rows.push_back(entryRow(entry));
+        rows.push_back(entryRow(entry, mark));
 }
 
 } // namespace
 
-std::vector<ListRow> rows(const std::optional<Feierabend::Report>& report)
+std::vector<ListRow> rows(const std::optional<Feierabend::Report>& report, const MarkOf& mark)
 {
     if (!report)
         return {};
@@ -39,8 +39,8 @@ std::vector<ListRow> rows(const std::optional<Feierabend::Report>& report)
         shown.push_back(ListRow::emptyLine(QStringLiteral("You haven’t touched any project today."), QString()));
     else if (report->open().empty())
         shown.push_back(ListRow::emptyLine(QStringLiteral("Everything is saved. Enjoy your evening."), check));
-    addSection(shown, QStringLiteral("open"), QStringLiteral("Not saved yet"), report->open());
-    addSection(shown, QStringLiteral("safe"), QStringLiteral("Saved"), report->safe());
+    addSection(shown, QStringLiteral("open"), QStringLiteral("Not saved yet"), report->open(), mark);
+    addSection(shown, QStringLiteral("safe"), QStringLiteral("Saved"), report->safe(), mark);
     return shown;
 }
 

@@ -1,10 +1,13 @@
 #include "Tavrin/Hygiene/Views/MacAreasList.h"
 
+#include "Tavrin/DesignKit/RowLayout.h"
+#include "Tavrin/DesignKit/RowListModel.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Hygiene/HygieneStore.h"
 #include "Tavrin/Platform/DesktopOpener.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -49,8 +52,43 @@ void MacAreasList::runAction(const QString& key, const QString& action)
 {
     if (key == MacRows::leitstandKey && action == MacRows::openLeitstand)
         m_doorman.openLeitstand();
-    else if (key.startsWith(u"pane:") && action == MacRows::openPane)
+    else if (action == MacRows::openPane)
+        openPane(key);
+}
+
+void MacAreasList::openPane(const QString& key)
+{
+    if (key.startsWith(u"pane:"))
         m_store.desktop().openLink(QUrl(key.mid(5)));
+}
+
+// A status row selects nothing: a click on it, away from its action, opens its setting. The
+// action's own click is the delegate's and opens it once.
+QString MacAreasList::paneAt(const QPoint& at) const
+{
+    const QModelIndex index = indexAt(at);
+    if (!index.isValid())
+        return {};
+    const ListRow row = index.data(RowListModel::RowRole).value<ListRow>();
+    if (!row.key.startsWith(u"pane:") || RowLayout::of(row, visualRect(index), RowFonts::of(this)).buttonAt(at))
+        return {};
+    return row.key;
+}
+
+void MacAreasList::mousePressEvent(QMouseEvent* event)
+{
+    m_pressedPane = event->button() == Qt::LeftButton ? paneAt(event->position().toPoint()) : QString();
+    SelectingList::mousePressEvent(event);
+}
+
+void MacAreasList::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QString pane = event->button() == Qt::LeftButton ? paneAt(event->position().toPoint()) : QString();
+    const bool open = !pane.isEmpty() && pane == m_pressedPane;
+    m_pressedPane.clear();
+    SelectingList::mouseReleaseEvent(event);
+    if (open)
+        openPane(pane);
 }
 
 QWidget* thisMacList(WibbeltStore& store, HygieneStore& hygiene, DoormanStore& doorman, QWidget* loadList,

@@ -1,6 +1,7 @@
 #include "Tavrin/Hygiene/Views/MacLoadTexts.h"
 
 #include "Tavrin/DesignKit/RelativeWhen.h"
+#include "Tavrin/Hygiene/ProcessStop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,7 +58,7 @@ QString detail(const LoadWatch::Group& group)
 
 bool stoppable(const LoadWatch::Group& group)
 {
-    return group.explanation && group.explanation->stoppable && !group.underSession && !group.pids.isEmpty();
+    return ProcessStop::offered(group);
 }
 
 QString stopTitle(const LoadWatch::Group& group)

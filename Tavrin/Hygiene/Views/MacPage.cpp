@@ -1,5 +1,6 @@
 #include "Tavrin/Hygiene/Views/MacPage.h"
 
+#include "Tavrin/DesignKit/Confirmation.h"
 #include "Tavrin/DesignKit/DetailPage.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/PageHeading.h"
@@ -41,7 +42,7 @@ void MacPage::showEvent(QShowEvent* event)
         measure(m_load);
 }
 
-QWidget* MacPage::content(const MacRows::LoadInputs& machine) const
+QWidget* MacPage::content(const MacRows::LoadInputs& machine)
 {
     auto* content = new QWidget;
     auto* stack = new QVBoxLayout(content);
@@ -60,13 +61,41 @@ QWidget* MacPage::content(const MacRows::LoadInputs& machine) const
     if (shown.empty())
         column->addWidget(hygieneProse(MacLoadTexts::emptyText(m_store.state().config.loadHintsEnabled)));
     for (const LoadWatch::Group& group : shown)
-        column->addWidget(new ProcessRow(group, m_memory));
+        column->addWidget(
+            new ProcessRow(group, m_memory, {m_failed.contains(group.id()), [this, group] { ask(group); }}));
     stack->addWidget(groups);
     if (m_memory && machine.underLoad)
         stack->addWidget(hygieneProse(QStringLiteral("The Rovivo Service pauses its AI runs until enough is free "
                                                      "again. Shutting down booted simulators usually helps fastest.")));
     stack->addStretch();
     return content;
+}
+
+void MacPage::ask(const LoadWatch::Group& group)
+{
+    if (m_question)
+        return;
+    m_question = Confirmation::askThen(*this,
+                                       {.title = MacLoadTexts::stopTitle(group),
+                                        .message = MacLoadTexts::detail(group),
+                                        .confirm = QStringLiteral("Stop"),
+                                        .destructive = true},
+                                       [this, group] { stop(group); });
+}
+
+void MacPage::stop(const LoadWatch::Group& group)
+{
+    [](QPointer<MacPage> page, LoadStore& load, LoadWatch::Group stopped) -> QCoro::Task<> {
+        QCoro::Task<bool> stopping = load.stopGroup(stopped);
+        const bool worked = co_await stopping;
+        if (!page)
+            co_return;
+        if (worked)
+            page->m_failed.remove(stopped.id());
+        else
+            page->m_failed.insert(stopped.id());
+        page->refresh();
+    }(QPointer(this), m_load, group);
 }
 
 void MacPage::refresh()

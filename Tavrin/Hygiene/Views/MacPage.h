@@ -2,10 +2,14 @@
 
 // The load page ("mac:memory", "mac:cpu"): how full the memory or the processors are, the
 // process groups that use the most of it, and "Measure Again". The first showing measures when
-// nothing is measured yet; each new measurement redraws the page.
+// nothing is measured yet; each new measurement redraws the page. A group that may be stopped is
+// stopped after a question; one whose stop failed says so while it is still listed.
 
+#include "Tavrin/Hygiene/LoadWatch.h"
 #include "Tavrin/Hygiene/Views/MacRows.h"
 
+#include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -34,12 +38,17 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QWidget* content(const MacRows::LoadInputs& machine) const;
+    QWidget* content(const MacRows::LoadInputs& machine);
+    void ask(const LoadWatch::Group& group);
+    void stop(const LoadWatch::Group& group);
 
     WibbeltStore& m_store;
     LoadStore& m_load;
     bool m_memory;
     Readings m_readings;
+    // By group identity: rows are drawn anew with each measurement and keep this across it.
+    QSet<QString> m_failed;
+    QPointer<QWidget> m_question;
 };
 
 } // namespace tavrin

@@ -2,10 +2,9 @@
 
 #include "Tavrin/DesignKit/BusyMark.h"
 #include "Tavrin/Doorman/DoormanStore.h"
+#include "Tavrin/Hygiene/Views/ProjectVerdictMark.h"
 #include "Tavrin/MainWindow/ListHelpers.h"
-#include "Tavrin/Steering/SteeringLists.h"
 #include "Tavrin/Steering/SteeringStore.h"
-#include "Tavrin/Steering/Views/VerdictLook.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QHBoxLayout>
@@ -13,23 +12,6 @@
 namespace tavrin {
 
 namespace {
-
-QDateTime steeringNow(const WibbeltStore& store)
-{
-    const SteeringStore* steering = store.findSlice<SteeringStore>();
-    return steering ? steering->now() : QDateTime::currentDateTimeUtc();
-}
-
-// A project on the steering list shows its verdict, or the undecided outline; any other none.
-std::optional<RowMark> verdictMark(const WibbeltStore& store, const QString& path, const QDateTime& now)
-{
-    for (const SteeringItem& item : SteeringLists::rowsOf(store)) {
-        if (item.path != path)
-            continue;
-        return VerdictLook::mark(item.hasDecision(now) ? std::optional(item.decision->verdict) : std::nullopt);
-    }
-    return std::nullopt;
-}
 
 QWidget* waitingRing()
 {
@@ -63,13 +45,13 @@ bool StillRunningList::waiting() const
 StillRunningRows::Inputs StillRunningList::inputsOf(WibbeltStore& store, const DoormanStore& doorman)
 {
     const DoormanState& state = doorman.state();
-    const QDateTime now = steeringNow(store);
+    const QDateTime now = ProjectVerdictMark::now(store);
     return {.running = state.running,
             .touchedToday = state.runningTouchedToday,
             .stopping = state.stopping,
             .projectKey =
                 [&store](const QString& path) { return listHelpers::projectId(store.state().cachedFolders, path); },
-            .mark = [&store, now](const QString& path) { return verdictMark(store, path, now); },
+            .mark = [&store, now](const QString& path) { return ProjectVerdictMark::of(store, path, now); },
             .steeringLabel = [&doorman](const QString& path) { return doorman.steeringLabel(path); },
             .now = now};
 }

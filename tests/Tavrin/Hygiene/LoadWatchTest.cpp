@@ -56,9 +56,9 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<LoadWatch::Reading>>("reading");
         const QByteArray tail = " 0 0 0 0 0 0 0 120 30 0 0 20 0 4 0 100 123456 512 18446744073709551615 1 1 0 0 0\n";
         QTest::newRow("plain") << QByteArray("812 (node) S 77 812 812") + tail
-                               << std::optional(LoadWatch::Reading{812, 77, 150, 512, QStringLiteral("node")});
+                               << std::optional(LoadWatch::Reading{812, 77, 150, 512, QStringLiteral("node"), 100});
         QTest::newRow("blanks and parentheses in the name") << QByteArray("9 (Web Content (1)) R 1 9 9")
-                + tail << std::optional(LoadWatch::Reading{9, 1, 150, 512, QStringLiteral("Web Content (1)")});
+                + tail << std::optional(LoadWatch::Reading{9, 1, 150, 512, QStringLiteral("Web Content (1)"), 100});
         QTest::newRow("cut short") << QByteArray("9 (x) R 1 9") << std::optional<LoadWatch::Reading>();
         QTest::newRow("no name") << QByteArray("9 x R 1") + tail << std::optional<LoadWatch::Reading>();
         QTest::newRow("pid not a number") << QByteArray("a (x) R 1 9 9") + tail << std::optional<LoadWatch::Reading>();

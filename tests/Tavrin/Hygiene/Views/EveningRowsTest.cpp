@@ -3,6 +3,7 @@
 
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/MainWindow/MainRoute.h"
+#include "Tavrin/Steering/Views/VerdictLook.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
 
@@ -55,6 +56,32 @@ private Q_SLOTS:
         QCOMPARE(eveningTexts(EveningRows::rows(Feierabend::Report{.entries = {cafe}})).value(0),
                  u"Everything is saved. Enjoy your evening."_qs);
         QCOMPARE(EveningRows::commitPrompt.size(), 234);
+    }
+
+    // Each project carries its own verdict's mark, by its folder; a folder without one has none.
+    void rowsAreMarkedByTheirProject()
+    {
+        const Feierabend::Entry shop = eveningEntry(u"shop"_qs, 2, 0);
+        const Feierabend::Entry blog = eveningEntry(u"blog"_qs, 0, 0);
+        const Feierabend::Entry cafe = eveningEntry(u"cafe"_qs, 0, 0);
+        const RowMark carryOn = VerdictLook::mark(PortfolioDecision::Verdict::Weiter);
+        const RowMark undecided = VerdictLook::mark(std::nullopt);
+        const std::vector<ListRow> rows = EveningRows::rows(Feierabend::Report{.entries = {shop, blog, cafe}},
+                                                            [&](const QString& path) -> std::optional<RowMark> {
+                                                                if (path == shop.path)
+                                                                    return carryOn;
+                                                                if (path == blog.path)
+                                                                    return undecided;
+                                                                return std::nullopt;
+                                                            });
+        QHash<QString, std::optional<RowMark>> marks;
+        for (const ListRow& row : rows)
+            if (row.kind == ListRow::Kind::row)
+                marks.insert(row.title, row.mark);
+        QCOMPARE(marks.size(), 3);
+        QCOMPARE(marks.value(u"shop"_qs), std::optional(carryOn));
+        QCOMPARE(marks.value(u"blog"_qs), std::optional(undecided));
+        QCOMPARE(marks.value(u"cafe"_qs), std::nullopt);
     }
 
     // "Save with Claude" hands the project and the prompt to the terminal; one that does not start

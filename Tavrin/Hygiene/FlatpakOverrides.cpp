@@ -1,0 +1,112 @@
+#include "Tavrin/Hygiene/FlatpakOverrides.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace tavrin::FlatpakOverrides {
+
+namespace {
+
+struct Entry {
+    const char16_t* key;
+    const char16_t* value;
+    const char16_t* service;
+};
+
+// What each override reaches, in the words of the permission vocabulary.
+constexpr Entry entries[] = {
+    {u"filesystems", u"host", u"kTCCServiceSystemPolicyAllFiles"},
+    {u"filesystems", u"host-os", u"kTCCServiceSystemPolicyAllFiles"},
+    {u"filesystems", u"home", u"kTCCServiceSystemPolicyAllFiles"},
+    {u"filesystems", u"~", u"kTCCServiceSystemPolicyAllFiles"},
+    {u"filesystems", u"xdg-desktop", u"kTCCServiceSystemPolicyDesktopFolder"},
+    {u"filesystems", u"xdg-documents", u"kTCCServiceSystemPolicyDocumentsFolder"},
+    {u"filesystems", u"xdg-download", u"kTCCServiceSystemPolicyDownloadsFolder"},
+    {u"filesystems", u"/media", u"kTCCServiceSystemPolicyRemovableVolumes"},
+    {u"filesystems", u"/run/media", u"kTCCServiceSystemPolicyRemovableVolumes"},
+    {u"devices", u"all", u"kTCCServiceCamera"},
+    {u"sockets", u"pulseaudio", u"kTCCServiceMicrophone"},
+    {u"sockets", u"x11", u"kTCCServiceListenEvent"},
+};
+
+// The values of one key of the [Context] group; "home:ro" is "home".
+QStringList contextValues(const QByteArray& keyFile, const QString& key)
+{
+    bool inContext = false;
+    for (const QByteArray& raw : keyFile.split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith(u'['))
+            inContext = line == u"[Context]";
+        else if (inContext && line.startsWith(key + u'='))
+            return line.mid(key.size() + 1).split(u';', Qt::SkipEmptyParts);
+    }
+    return {};
+}
+
+QString withoutMode(const QString& value)
+{
+    const qsizetype colon = value.lastIndexOf(u':');
+    const QString mode = colon < 0 ? QString() : value.mid(colon + 1);
+    return mode == u"ro" || mode == u"rw" || mode == u"create" ? value.left(colon) : value;
+}
+
+} // namespace
+
+std::vector<Freigaben::Grant> parse(const QString& appId, const QByteArray& keyFile, bool system)
+{
+    std::vector<Freigaben::Grant> grants;
+    QSet<QString> services;
+    QHash<QString, QStringList> values;
+    for (const Entry& entry : entries) {
+        const QString key = QString::fromUtf16(entry.key);
+        if (!values.contains(key))
+            values.insert(key, contextValues(keyFile, key));
+        const QString wanted = QString::fromUtf16(entry.value);
+        const QString service = QString::fromUtf16(entry.service);
+        const QStringList& given = values[key];
+        const bool granted = std::any_of(given.begin(), given.end(), [&](const QString& value) {
+            return !value.startsWith(u'!') && withoutMode(value) == wanted;
+        });
+        if (granted && !services.contains(service)) {
+            services.insert(service);
+            grants.push_back({.service = service, .client = appId, .system = system});
+        }
+    }
+    return grants;
+}
+
+std::optional<std::vector<Freigaben::Grant>> read(const QString& folder, bool system)
+{
+    const QDir overrides(folder);
+    if (!overrides.exists())
+        return std::nullopt;
+    std::vector<Freigaben::Grant> grants;
+    // "global" holds what every app is given; it is no app of its own.
+    for (const QString& name : overrides.entryList(QDir::Files, QDir::Name)) {
+        if (name == u"global" || name.startsWith(u'.'))
+            continue;
+        QFile file(overrides.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        std::vector<Freigaben::Grant> granted = parse(name, file.readAll(), system);
+        grants.insert(grants.end(), granted.begin(), granted.end());
+    }
+    return grants;
+}
+
+QString userFolder(const QString& home)
+{
+    return home + QStringLiteral("/.local/share/flatpak/overrides");
+}
+
+QString systemFolder()
+{
+    return QStringLiteral("/var/lib/flatpak/overrides");
+}
+
+} // namespace tavrin::FlatpakOverrides

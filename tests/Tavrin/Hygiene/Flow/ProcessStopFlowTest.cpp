@@ -1,0 +1,125 @@
+#include "tests/support/BridgeFlowFixture.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstdlib>
+#include <memory>
+
+using namespace tavrin;
+using test::BridgeFlowFixture;
+using test::RunningApp;
+
+namespace {
+
+// A busy shell loop whose program is called "node" and that names the TypeScript server: the
+// load page explains it as safe to stop. One of the two ignores SIGTERM.
+class BusyNode final {
+public:
+    BusyNode(const QString& program, const QString& folder, bool ignoresTerm)
+    {
+        m_process.setWorkingDirectory(folder);
+        const QString loop = ignoresTerm ? QStringLiteral("trap '' TERM; while :; do :; done")
+                                         : QStringLiteral("while :; do :; done");
+        m_process.start(program, {QStringLiteral("-c"), loop, QStringLiteral("node"), QStringLiteral("tsserver")});
+    }
+    ~BusyNode()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+    Q_DISABLE_COPY_MOVE(BusyNode)
+
+    QProcess& process() { return m_process; }
+
+private:
+    QProcess m_process;
+};
+
+bool nodeLine(const UITopologyNode& node)
+{
+    return node.role != u"button"_qs && node.label && node.label->startsWith(u"node ×2"_qs);
+}
+
+// The "Stop" drawn on the line's own height.
+std::optional<UITopologyNode> stopBeside(RunningApp& app, const UITopologyNode& line)
+{
+    const int y = line.metadata.value(u"y"_qs).toInt();
+    for (const UITopologyNode& node : app.topology()) {
+        if (node.role == u"button"_qs && node.label == u"Stop"_qs && node.screenID == line.screenID
+            && std::abs(node.metadata.value(u"y"_qs).toInt() - y) < 24)
+            return node;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+// The real program: the processor view of the load page lists two busy children of the test as
+// one group, asks before stopping them, and ends both: the one that ignores SIGTERM by SIGKILL.
+class ProcessStopFlowTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_flow = std::make_unique<BridgeFlowFixture>();
+        QVERIFY(m_flow->ready());
+    }
+
+    void aGroupIsStoppedAfterTheQuestion()
+    {
+        QTemporaryDir folder;
+        const QString program = folder.filePath(u"node"_qs);
+        QVERIFY(QFile::copy(u"/bin/dash"_qs, program));
+        QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner));
+        BusyNode leaves(program, folder.path(), false);
+        BusyNode ignores(program, folder.path(), true);
+        QVERIFY(leaves.process().waitForStarted() && ignores.process().waitForStarted());
+        RunningApp& app = m_flow->prepare(RunningApp::Options{.repositories = {u"shop"_qs}});
+        QVERIFY2(app.start(), qPrintable(app.error()));
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mac"_qs}, {u"select"_qs, u"mac:cpu"_qs}}).success);
+        QVERIFY2(app.waitForNode(test::labelled(u"button"_qs, u"Measure Again"_qs), 20000), "no load page");
+        // On a busy machine one measurement may miss them among the first five.
+        std::optional<UITopologyNode> line;
+        for (int round = 0; round < 5 && !line; ++round) {
+            if (const auto measure = app.waitForNode(test::labelled(u"button"_qs, u"Measure Again"_qs), 5000))
+                app.click(*measure);
+            line = app.waitForNode(nodeLine, 8000);
+        }
+        QVERIFY2(line, "the two busy children are not listed as one group");
+        const std::optional<UITopologyNode> stop = stopBeside(app, *line);
+        QVERIFY2(stop, "the group offers no Stop");
+        QVERIFY(app.click(*stop));
+        const auto confirm = app.waitForNode(
+            [&](const UITopologyNode& node) {
+                return node.role == u"button"_qs && node.label == u"Stop"_qs && node.screenID != line->screenID;
+            },
+            10000);
+        QVERIFY2(confirm, "no question before stopping");
+        QVERIFY2(test::shows(app, [](const UITopologyNode& node) { return node.label == u"Stop node ×2?"_qs; }),
+                 "the question does not name the group");
+        QVERIFY(!m_flow->screenshot(u"process-stop-question"_qs).isNull());
+        QVERIFY(app.click(*confirm));
+        QVERIFY(leaves.process().waitForFinished(15000));
+        QVERIFY(ignores.process().waitForFinished(15000));
+        QCOMPARE(ignores.process().exitStatus(), QProcess::CrashExit);
+        QVERIFY2(app.waitForNode([](const UITopologyNode& node) { return node.label == u"Busy right now"_qs; }, 10000),
+                 "the page is gone");
+        QTRY_VERIFY_WITH_TIMEOUT(!test::shows(app, nodeLine), 15000);
+        QVERIFY(!test::shows(app, [](const UITopologyNode& node) {
+            return node.label && node.label->startsWith(u"Couldn’t stop it."_qs);
+        }));
+        QVERIFY(!m_flow->screenshot(u"process-stop-done"_qs).isNull());
+        QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
+    }
+
+private:
+    std::unique_ptr<BridgeFlowFixture> m_flow;
+};
+
+TAVRIN_TEST(ProcessStopFlowTest)
+#include "ProcessStopFlowTest.moc"
