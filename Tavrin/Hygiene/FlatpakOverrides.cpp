@@ -104,9 +104,15 @@ QString userFolder(const QString& home)
     return home + QStringLiteral("/.local/share/flatpak/overrides");
 }
 
+QString systemInstallation()
+{
+    const QString set = qEnvironmentVariable("FLATPAK_SYSTEM_DIR");
+    return set.isEmpty() ? QStringLiteral("/var/lib/flatpak") : set;
+}
+
 QString systemFolder()
 {
-    return QStringLiteral("/var/lib/flatpak/overrides");
+    return systemInstallation() + QStringLiteral("/overrides");
 }
 
 } // namespace tavrin::FlatpakOverrides

@@ -24,6 +24,9 @@ std::optional<std::vector<Freigaben::Grant>> read(const QString& folder, bool sy
 
 // The user's override folder below `home`, and the machine's.
 QString userFolder(const QString& home);
+// The machine-wide installation: /var/lib/flatpak, or where FLATPAK_SYSTEM_DIR puts it, as flatpak
+// itself reads it.
+QString systemInstallation();
 QString systemFolder();
 
 } // namespace tavrin::FlatpakOverrides

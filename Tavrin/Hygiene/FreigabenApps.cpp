@@ -1,6 +1,7 @@
 #include "Tavrin/Hygiene/FreigabenApps.h"
 
 #include "Tavrin/Hygiene/Autostart.h"
+#include "Tavrin/Hygiene/FlatpakOverrides.h"
 #include "Tavrin/Hygiene/FreigabenGrouping.h"
 
 #include <QDir>
@@ -53,7 +54,7 @@ std::optional<QString> appLocation(const QString& client, const QString& home)
     if (client.isEmpty() || client.contains(u'/') || client.startsWith(u'.'))
         return std::nullopt;
     const QStringList roots{home + QStringLiteral("/.local/share/flatpak/app/"),
-                            QStringLiteral("/var/lib/flatpak/app/")};
+                            FlatpakOverrides::systemInstallation() + QStringLiteral("/app/")};
     for (const QString& root : roots)
         if (QFileInfo(root + client).isDir())
             return root + client;

@@ -37,6 +37,8 @@ void isolateHome(const QString& home)
     for (const char* sub : {"/.local/share", "/.config", "/.local/state", "/.cache", "/.runtime"})
         QDir().mkpath(home + sub);
     QFile::setPermissions(home + "/.runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // Nor the machine's Flatpak installation (its overrides count as app permissions).
+    qputenv("FLATPAK_SYSTEM_DIR", root + "/.flatpak-system");
     // git must not read the developer's settings.
     qputenv("GIT_CONFIG_NOSYSTEM", "1");
     qputenv("GIT_AUTHOR_NAME", "Test Author");
