@@ -1,3 +1,4 @@
+#include "MailKit/ImapError.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/Mail/MailStore.h"
 #include "Tavrin/Mail/Views/MailFoldView.h"
@@ -203,6 +204,22 @@ private Q_SLOTS:
         QCOMPARE(foldUids(foldsOf(*page)), conversationUids);
         QCOMPARE(m_fixture->store().state().mainSelection, std::optional(u"mail:read:a1b2:51"_qs));
         QVERIFY(onlyButton(*page, u"Done"_qs, 51)->isEnabled());
+    }
+
+    // A mail Gmail does not have: its reason in place of the mails, the actions above it stay.
+    void aFailedReadShowsWhy()
+    {
+        MainWindow::show(MainList::Mail, u"mail:read:a1b2:99"_qs);
+        MailPage* page = nullptr;
+        QTRY_VERIFY((page = qobject_cast<MailPage*>(MainWindow::window()->detailColumn().page())));
+        const QString why = QString::fromUtf8(mail::ImapError::notFound().what());
+        QVERIFY(!why.isEmpty());
+        QTRY_VERIFY(test::showsLabel(*page, [&why](KitLabel* label) { return label->accessibleName() == why; }));
+        QVERIFY(foldsOf(*page).isEmpty());
+        QVERIFY(!test::showsLabel(*page, [](KitLabel* label) {
+            return label->text().contains(u"Reading this conversation"_qs) && label->isVisible();
+        }));
+        QVERIFY(test::visibleButton(*page, u"Reply"_qs));
     }
 
     // Without actions for the account the row is not offered at all.
