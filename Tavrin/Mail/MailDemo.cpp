@@ -24,7 +24,7 @@ struct Demo {
 };
 
 const Demo demos[] = {
-    {101, false, "Lena Marquardt", "lena@client.example.com", "Question about the invoice for October", 2, true, true,
+    {101, false, "Lena Marquardt", "lena@client.example.com", "Question about the invoice for October", 3, true, true,
      false, "primary"},
     {102, false, "Jonas Feld", "jonas.feld@example.net", "Kurze Frage zum Termin am Freitag", 5, true, false, false,
      "primary"},
@@ -40,7 +40,7 @@ const Demo demos[] = {
     {108, true, "Laden", "angebote@laden.example.de", "Neue Herbstfarben", 70, false, false, false, "promotions"},
     {111, false, "Keyward Alerts", "security@keyward.example.com", "owner/shop - 1 internal incident detected", 1, true,
      false, false, "primary"},
-    {110, false, "Lena Marquardt", "lena@client.example.com", "Question about the invoice for October", 3, true, true,
+    {110, false, "Lena Marquardt", "lena@client.example.com", "Question about the invoice for October", 2, true, true,
      false, "primary"},
 };
 
@@ -105,8 +105,15 @@ std::vector<mail::SortLauf> runs(const QString& a, const QString& b, const QDate
     };
 }
 
-QHash<QString, mail::MailVolltext> texts(const QString& a, const QString& address)
+QHash<QString, mail::MailVolltext> texts(const std::vector<MailKopf>& koepfe, const QString& a, const QString& address)
 {
+    // In the header's own form, as a real account's mail shows it.
+    const auto dated = [&koepfe, &a](qint64 uid) {
+        for (const MailKopf& kopf : koepfe)
+            if (kopf.konto == a && kopf.uid == uid)
+                return kopf.datum.toLocalTime().toString(Qt::RFC2822Date);
+        return QString();
+    };
     const QString client = QStringLiteral("Lena Marquardt <lena@client.example.com>");
     const QString subject = QStringLiteral("Question about the invoice for October");
     const QString note = QStringLiteral(
@@ -118,7 +125,7 @@ QHash<QString, mail::MailVolltext> texts(const QString& a, const QString& addres
          {client,
           address,
           subject,
-          QStringLiteral("Mon, 9 Nov 2026 10:12:00 +0100"),
+          dated(101),
           QStringLiteral("<invoice-10@client.example.com>"),
           note,
           mail::antwortPrompt(subject, client, note),
@@ -127,7 +134,7 @@ QHash<QString, mail::MailVolltext> texts(const QString& a, const QString& addres
          {QStringLiteral("Keyward Alerts"),
           address,
           QStringLiteral("owner/shop - 1 internal incident detected"),
-          QStringLiteral("Today"),
+          dated(111),
           std::nullopt,
           QStringLiteral("1 INTERNAL SECRET INCIDENT DETECTED!\n\nGeneric Private Key\n\nowner/ shop (commit 1e2a1cf)"),
           QStringLiteral("x"),
@@ -136,7 +143,7 @@ QHash<QString, mail::MailVolltext> texts(const QString& a, const QString& addres
          {client,
           address,
           subject,
-          QStringLiteral("Earlier"),
+          dated(110),
           std::nullopt,
           QStringLiteral("Hi, one more thing about the October invoice: the second line looks like the old rate."),
           QStringLiteral("x"),
@@ -145,7 +152,7 @@ QHash<QString, mail::MailVolltext> texts(const QString& a, const QString& addres
          {QStringLiteral("Jonas Feld <jonas.feld@example.net>"),
           address,
           QStringLiteral("Your sign-in code"),
-          QStringLiteral("Mon, 9 Nov 2026 07:12:00 +0100"),
+          dated(102),
           std::nullopt,
           QStringLiteral("Your login code: ••••••"),
           std::nullopt,

@@ -22,7 +22,9 @@ std::vector<mail::MailKopf> koepfe(const QString& a, const QString& b, const QDa
 // The plan rows over those headers.
 std::vector<mail::MailPlanZeile> plan(const std::vector<mail::MailKopf>& koepfe);
 std::vector<mail::SortLauf> runs(const QString& a, const QString& b, const QDateTime& now);
-// The full texts under account `a`, addressed to `address`, by mail id.
-QHash<QString, mail::MailVolltext> texts(const QString& a, const QString& address);
+// The full texts under account `a`, addressed to `address`, by mail id; each Date header is
+// written as a mail carries it, at the time of its header among `koepfe`.
+QHash<QString, mail::MailVolltext> texts(const std::vector<mail::MailKopf>& koepfe, const QString& a,
+                                         const QString& address);
 
 } // namespace tavrin::MailDemo

@@ -661,7 +661,7 @@ void MailStore::seed(const std::vector<MailSettings::Account>& accounts)
     m_state.planRead = true;
     m_state.unticked.clear();
     m_state.runs = MailDemo::runs(a, b, now);
-    m_seededText.insert(MailDemo::texts(a, accounts.empty() ? QString() : accounts.front().address));
+    m_seededText.insert(MailDemo::texts(m_state.koepfe, a, accounts.empty() ? QString() : accounts.front().address));
     Q_EMIT headersChanged();
     Q_EMIT planChanged();
     Q_EMIT runsChanged();

@@ -19,7 +19,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <fcntl.h>
 #include <optional>
+#include <unistd.h>
 
 namespace tavrin::MailVerify {
 
@@ -93,8 +96,9 @@ std::vector<Listed> notesBelow(const QString& start)
         if (!name.endsWith(QLatin1String(".md")) || name.lastIndexOf(u'.') != name.size() - 3)
             continue;
         Listed entry{path, name.chopped(3), std::nullopt};
+        // Below a folder that is its own real path, the walk's path is the real one already.
         if (!real.isEmpty() && !walk.fileInfo().isSymLink())
-            entry.resolved = real + path.mid(start.size());
+            entry.resolved = real == start ? path : real + path.mid(start.size());
         listed.push_back(std::move(entry));
     }
     return listed;
@@ -105,11 +109,39 @@ std::vector<Listed> vaultEntries(const QString& root)
 {
     std::vector<std::function<std::vector<Listed>()>> walks;
     for (const QString& area : ObsidianVault::areas())
-        walks.emplace_back([start = root + u'/' + area] { return notesBelow(start); });
+        // A QString, not the string builder `+` makes: that one would keep references to `area`
+        // and `root` and build the path only when the walk runs, after the loop has moved on.
+        walks.emplace_back([start = QString(root + u'/' + area)] { return notesBelow(start); });
     std::vector<Listed> listed;
     for (std::vector<Listed>& area : concurrently(std::move(walks)))
         listed.insert(listed.end(), std::make_move_iterator(area.begin()), std::make_move_iterator(area.end()));
     return listed;
+}
+
+// The whole file into `buffer` (kept by the caller's thread and reused), with one open, the
+// reads and one close: QFile asks the file system for the file's status on open and again for
+// its size, which for thousands of small notes costs more than reading them.
+std::optional<qsizetype> readWhole(const QString& path, std::vector<char>& buffer)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::size_t size = 0;
+    bool failed = false;
+    for (;;) {
+        if (buffer.size() - size < 4096)
+            buffer.resize(std::max<std::size_t>(buffer.size() * 2, 65536));
+        const ssize_t got = ::read(fd, buffer.data() + size, buffer.size() - size);
+        if (got < 0 && errno == EINTR)
+            continue;
+        failed = got < 0;
+        if (got <= 0)
+            break;
+        size += std::size_t(got);
+    }
+    ::close(fd);
+    return failed ? std::nullopt : std::optional(qsizetype(size));
 }
 
 std::optional<VaultFile> readNote(const Listed& entry, const QString& prefix)
@@ -117,15 +149,36 @@ std::optional<VaultFile> readNote(const Listed& entry, const QString& prefix)
     const QString resolved = entry.resolved ? *entry.resolved : QFileInfo(entry.path).canonicalFilePath();
     if (!resolved.startsWith(prefix))
         return std::nullopt; // a link out of the vault is never read
-    QFile file(resolved);
-    if (!file.open(QIODevice::ReadOnly))
+    thread_local std::vector<char> buffer;
+    const std::optional<qsizetype> size = readWhole(resolved, buffer);
+    if (!size)
         return std::nullopt;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(file.readAll());
-    if (utf8.hasError())
-        return std::nullopt;
-    QString lowered = text.toLower();
-    return VaultFile{entry.title, resolved.mid(prefix.size()), std::move(text), std::move(lowered)};
+    const QLatin1StringView bytes(buffer.data(), *size);
+    QString text;
+    if (QtPrivate::isAscii(bytes)) {
+        text = QString(bytes); // plain ASCII, as most notes are, is its own UTF-8
+    } else {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        text = utf8.decode(QByteArrayView(buffer.data(), *size));
+        if (utf8.hasError())
+            return std::nullopt;
+    }
+    return VaultFile{entry.title, resolved.mid(prefix.size()), std::move(text)};
+}
+
+// The text lower-cased in UTF-8 into `lowered` (kept by the caller's thread and reused). ASCII
+// text, as most notes are, needs no Unicode tables and, once the buffer has grown, no memory.
+void lowerInto(const QString& text, QByteArray& lowered)
+{
+    if (!QtPrivate::isAscii(text)) {
+        lowered = text.toLower().toUtf8();
+        return;
+    }
+    lowered.resize(text.size());
+    std::transform(text.begin(), text.end(), lowered.begin(), [](QChar c) {
+        const char ascii = char(c.unicode());
+        return ascii >= 'A' && ascii <= 'Z' ? char(ascii + ('a' - 'A')) : ascii;
+    });
 }
 
 } // namespace
@@ -202,13 +255,18 @@ QList<MailVaultHit> search(const QString& query, const std::vector<VaultFile>& f
     if (wanted.isEmpty())
         return {};
     const int minimum = wanted.size() == 1 ? 1 : 2;
+    // Searched in UTF-8: a valid UTF-8 word matches valid UTF-8 text exactly where the decoded
+    // word matches the decoded text, at half the bytes.
+    QList<QByteArray> wantedUtf8;
+    for (const QString& word : wanted)
+        wantedUtf8 << word.toUtf8();
     std::vector<int> scores(files.size(), 0);
     inBatches(files.size(), [&](std::size_t i) {
-        const QString title = files[i].title.toLower();
-        // Notes from loadVault() come lower-cased already; others are lower-cased here.
-        const QString own = files[i].lowered.isNull() ? files[i].text.toLower() : QString();
-        const QString& body = files[i].lowered.isNull() ? own : files[i].lowered;
-        for (const QString& word : wanted)
+        thread_local QByteArray title;
+        thread_local QByteArray body;
+        lowerInto(files[i].title, title);
+        lowerInto(files[i].text, body);
+        for (const QByteArray& word : wantedUtf8)
             scores[i] += title.contains(word) ? 3 : (body.contains(word) ? 1 : 0);
     });
     std::vector<std::pair<int, const VaultFile*>> scored;

@@ -30,7 +30,6 @@ struct VaultFile {
     QString title; // the file name without ".md"
     QString relPath; // below the vault folder, with extension
     QString text;
-    QString lowered; // the text lower-cased, as searched
 };
 
 // The lower-cased pieces of more than three characters between non-letters and non-digits,

@@ -1,14 +1,23 @@
 #include "Tavrin/Mail/Views/MailPage.h"
 
+#include "Tavrin/DesignKit/BusyMark.h"
+#include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/DetailPage.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
+#include "Tavrin/DesignKit/PageHeading.h"
+#include "Tavrin/DesignKit/PageLine.h"
+#include "Tavrin/DesignKit/PartSlot.h"
 #include "Tavrin/DesignKit/Prose.h"
+#include "Tavrin/DesignKit/TextStyle.h"
 #include "Tavrin/Goals/TodoSheetRequest.h"
 #include "Tavrin/Goals/TodoStore.h"
+#include "Tavrin/Mail/MailConversationText.h"
 #include "Tavrin/Mail/MailListText.h"
 #include "Tavrin/Mail/MailStore.h"
 #include "Tavrin/Mail/Views/MailConversationAction.h"
+#include "Tavrin/Mail/Views/MailFoldView.h"
+#include "Tavrin/Mail/Views/MailFormParts.h"
 #include "Tavrin/Platform/DesktopOpener.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
@@ -19,25 +28,45 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 namespace tavrin {
 
 namespace {
 
-// The route's own mail, else the newest; none before anything was read.
-const mail::MailVolltext* shownMail(const QList<mail::MailFadenEintrag>& entries, qint64 uid)
-{
-    for (const mail::MailFadenEintrag& entry : entries)
-        if (entry.kopf.uid == uid)
-            return &entry.mail;
-    return entries.isEmpty() ? nullptr : &entries.back().mail;
-}
+using MailConversationText::shownMail;
 
 LinkButton* actionButton(const QString& text, const QString& help, QWidget* parent)
 {
     auto* button = new LinkButton(text, 13, parent);
     button->setToolTip(help);
     return button;
+}
+
+KitLabel* captionLine(const QString& text)
+{
+    auto* label = new KitLabel(text);
+    label->style(TextStyle::caption).tone(KitLabel::Tone::secondary).wrapping();
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+// A mail's text as written (prose escapes it and keeps its line breaks), selectable to copy.
+KitLabel* mailProse(const QString& text)
+{
+    KitLabel* label = prose(text);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+QWidget* column(int spacing)
+{
+    auto* widget = new QWidget;
+    auto* layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return widget;
 }
 
 } // namespace
@@ -52,8 +81,10 @@ MailPage::MailPage(WibbeltStore& store, MailStore& mail, QString konto, qint64 u
     first->setSpacing(16);
     m_done = actionButton(QStringLiteral("Done"), QString(), content);
     m_done->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
+    m_done->setObjectName(QStringLiteral("mailDone"));
     m_delete = actionButton(QStringLiteral("Delete"), QString(), content);
     m_delete->setShortcut(QKeySequence(QStringLiteral("Ctrl+Delete")));
+    m_delete->setObjectName(QStringLiteral("mailDelete"));
     auto* reply = actionButton(QStringLiteral("Reply"), QString(), content);
     m_draft = actionButton(QStringLiteral("Draft a Reply"),
                            QStringLiteral("Shows the exact text and the provider first. Nothing leaves before you "
@@ -88,9 +119,8 @@ MailPage::MailPage(WibbeltStore& store, MailStore& mail, QString konto, qint64 u
     second->addStretch(1);
     column->addLayout(first);
     column->addLayout(second);
-    m_text = prose(QStringLiteral("Reading the conversation…"), content);
-    m_text->setTextFormat(Qt::PlainText); // a mail's text is shown as written, line breaks kept
-    column->addWidget(m_text);
+    m_body = new PartSlot(content);
+    column->addWidget(m_body);
     m_title = QStringLiteral("Mail");
     for (const mail::MailKopf& kopf : mail.state().koepfe)
         if (kopf.konto == m_konto && kopf.uid == m_uid)
@@ -116,11 +146,15 @@ MailPage::MailPage(WibbeltStore& store, MailStore& mail, QString konto, qint64 u
     connect(m_delete, &QPushButton::clicked, this,
             [this] { QCoro::Task<> acting = act(mail::MailAktion::Papierkorb); });
     connect(&mail, &MailStore::actionsChanged, this, &MailPage::refreshActions);
+    connect(&mail, &MailStore::proposalsChanged, this, &MailPage::showBody); // the local check's findings
     connect(&store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
-        if (aspects.testFlag(StoreAspect::Config))
+        if (aspects.testFlag(StoreAspect::Config)) {
             refreshActions();
+            showBody();
+        }
     });
     refreshActions();
+    showBody();
     QCoro::Task<> loading = load();
 }
 
@@ -161,6 +195,9 @@ void MailPage::refreshActions()
     m_verify->setEnabled(std::any_of(m_entries.begin(), m_entries.end(),
                                      [](const mail::MailFadenEintrag& e) { return e.mail.prompt.has_value(); }));
     m_brain->setVisible(actions && m_mail.vaultRoot().has_value());
+    m_onlyButtons.removeAll(nullptr);
+    for (QPushButton* button : std::as_const(m_onlyButtons))
+        button->setEnabled(!m_mail.state().acting);
     const mail::MailVolltext* text = shownMail(m_entries, m_uid);
     m_gmail->setVisible(account && text && text->messageId && gmailLink(account->address, *text->messageId));
 }
@@ -205,41 +242,199 @@ Todo MailPage::todoAbout(const QString& konto, qint64 uid, const QList<mail::Mai
     return todo;
 }
 
-QString MailPage::conversationText(const QList<mail::MailFadenEintrag>& entries)
-{
-    QStringList parts;
-    for (const mail::MailFadenEintrag& entry : entries)
-        parts << entry.mail.von + QStringLiteral(" · ") + entry.mail.datum + QStringLiteral("\n\n") + entry.mail.text;
-    return parts.isEmpty() ? QStringLiteral("This conversation holds no text.")
-                           : parts.join(QStringLiteral("\n\n———\n\n"));
-}
-
 QCoro::Task<> MailPage::load()
 {
     QPointer self(this);
-    QString shown;
     try {
         QCoro::Task<QList<mail::MailFadenEintrag>> reading = m_mail.readConversation(m_konto, m_uid);
         const QList<mail::MailFadenEintrag> entries = co_await reading;
         if (!self)
             co_return;
         m_entries = entries;
+        m_open = MailConversationText::openAtStart(entries, m_uid);
         refreshActions();
-        shown = conversationText(entries);
+        showBody();
         QStringList texts;
         for (const mail::MailFadenEintrag& entry : entries)
             texts << entry.mail.text;
-        QCoro::Task<> checking = m_mail.checkSecretIncidents(
-            {{m_konto + QLatin1Char(':') + QString::number(m_uid), texts.join(QLatin1Char('\n'))}});
-        if (!entries.isEmpty()) {
-            m_title = MailListText::title(entries.front().mail.betreff);
-            m_page->setTitle(m_title);
-        }
+        // The check block stands once its finding arrives (proposalsChanged).
+        QCoro::Task<> checking = m_mail.checkSecretIncidents({{checkId(), texts.join(QLatin1Char('\n'))}});
     } catch (const std::exception& error) {
-        shown = QString::fromUtf8(error.what());
+        if (!self)
+            co_return;
+        m_problem = mailForm::failureText(error, QStringLiteral("Could not read this mail."));
+        showBody();
     }
-    if (self)
-        m_text->setText(shown);
+}
+
+QString MailPage::checkId() const
+{
+    return m_konto + QLatin1Char(':') + QString::number(m_uid);
+}
+
+const SecretFinding* MailPage::finding() const
+{
+    const auto found = m_mail.state().secretFindings.constFind(checkId());
+    return found == m_mail.state().secretFindings.constEnd() ? nullptr : &*found;
+}
+
+bool MailPage::actionsAllowed() const
+{
+    const auto account = m_mail.account(m_konto);
+    return account && account->actionsAllowed;
+}
+
+QString MailPage::bodyKey() const
+{
+    if (m_problem)
+        return QStringLiteral("problem:") + *m_problem;
+    if (m_entries.isEmpty())
+        return QStringLiteral("reading");
+    QStringList key{QStringLiteral("mails"), actionsAllowed() ? QStringLiteral("actions") : QString()};
+    for (const mail::MailFadenEintrag& entry : m_entries)
+        key << QString::number(entry.kopf.uid);
+    if (const SecretFinding* found = finding())
+        key << QStringLiteral("check") << found->lines;
+    return key.join(QLatin1Char('\n'));
+}
+
+void MailPage::showBody()
+{
+    m_page->setTitle(m_entries.isEmpty() ? m_title : MailConversationText::title(m_entries));
+    m_page->setWhen(MailConversationText::when(m_entries));
+    m_page->setMeta(MailConversationText::meta(m_entries, m_uid));
+    m_body->put(bodyKey(), [this]() -> QWidget* {
+        if (m_problem)
+            return mailProse(*m_problem);
+        if (m_entries.isEmpty()) {
+            auto* reading = new QWidget;
+            auto* row = new QHBoxLayout(reading);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->setSpacing(6);
+            row->addWidget(BusyMark::ring(12));
+            row->addWidget(captionLine(QStringLiteral("Reading this conversation…")));
+            row->addStretch(1);
+            return reading;
+        }
+        QWidget* body = column(12);
+        body->layout()->addWidget(captionLine(MailConversationText::notice(m_entries.size())));
+        if (QWidget* check = localCheck())
+            body->layout()->addWidget(check);
+        body->layout()->addWidget(mails());
+        return body;
+    });
+}
+
+QWidget* MailPage::localCheck() const
+{
+    const SecretFinding* found = finding();
+    if (!found)
+        return nullptr;
+    QWidget* block = column(4);
+    block->layout()->addWidget(new PageHeading(QStringLiteral("Checked on This Mac")));
+    for (const QString& line : found->lines) {
+        auto* text = new KitLabel(line);
+        text->points(13).wrapping();
+        text->setTextFormat(Qt::PlainText);
+        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        block->layout()->addWidget(text);
+    }
+    block->layout()->addWidget(captionLine(QStringLiteral(
+        "Read from the repo, without AI. It says what stands there and is no proof: the incident stays yours to "
+        "close.")));
+    return block;
+}
+
+QWidget* MailPage::mails()
+{
+    m_onlyButtons.clear();
+    QWidget* all = column(10);
+    if (m_entries.size() < 2) {
+        for (const mail::MailFadenEintrag& entry : std::as_const(m_entries))
+            all->layout()->addWidget(mailText(entry));
+        return all;
+    }
+    const QList<MailFold> folds = MailConversationText::folds(m_entries, m_open);
+    for (qsizetype i = 0; i < folds.size(); ++i) {
+        const mail::MailFadenEintrag& entry = m_entries.at(i);
+        QWidget* content = column(8);
+        content->layout()->setContentsMargins(0, 6, 0, 0);
+        content->layout()->addWidget(mailText(entry));
+        if (actionsAllowed())
+            content->layout()->addWidget(onlyThisMail(entry));
+        auto* fold = new MailFoldView(folds.at(i), content);
+        connect(fold, &MailFoldView::openChanged, this, [this, uid = entry.kopf.uid](bool open) {
+            if (open)
+                m_open.insert(uid);
+            else
+                m_open.remove(uid);
+        });
+        all->layout()->addWidget(fold);
+    }
+    return all;
+}
+
+QWidget* MailPage::mailText(const mail::MailFadenEintrag& entry)
+{
+    QWidget* text = column(6);
+    if (!entry.mail.prompt)
+        text->layout()->addWidget(
+            mailForm::redLine(QStringLiteral("This mail looks like it holds login data. It stays away from the AI.")));
+    text->layout()->addWidget(
+        mailProse(entry.mail.text.isEmpty() ? QStringLiteral("This mail has no text.") : entry.mail.text));
+    if (!entry.mail.anhaenge.isEmpty()) {
+        QWidget* attachments = column(0);
+        attachments->layout()->addItem(new QSpacerItem(0, 8, QSizePolicy::Minimum, QSizePolicy::Fixed));
+        attachments->layout()->addWidget(new PageHeading(QStringLiteral("Attachments")));
+        attachments->layout()->addItem(new QSpacerItem(0, 4, QSizePolicy::Minimum, QSizePolicy::Fixed));
+        for (const QString& name : entry.mail.anhaenge)
+            attachments->layout()->addWidget(new PageLine({name, std::nullopt, false, std::nullopt, {}}));
+        text->layout()->addWidget(attachments);
+    }
+    return text;
+}
+
+QWidget* MailPage::onlyThisMail(const mail::MailFadenEintrag& entry)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    auto* label = captionLine(QStringLiteral("Only this mail:"));
+    label->wrapping(false);
+    layout->addWidget(label);
+    const QString uid = QString::number(entry.kopf.uid);
+    for (const auto& [caption, aktion, name] :
+         {std::tuple{QStringLiteral("Done"), mail::MailAktion::Erledigt, QStringLiteral("mailOnlyDone.")},
+          std::tuple{QStringLiteral("Delete"), mail::MailAktion::Papierkorb, QStringLiteral("mailOnlyDelete.")}}) {
+        auto* button = new LinkButton(caption, 12);
+        button->setObjectName(name + uid);
+        button->setEnabled(!m_mail.state().acting);
+        connect(button, &QPushButton::clicked, this,
+                [this, aktion, entry] { QCoro::Task<> acting = only(this, m_mail, m_store, aktion, m_konto, entry); });
+        m_onlyButtons << button;
+        layout->addWidget(button);
+    }
+    layout->addStretch(1);
+    return row;
+}
+
+QCoro::Task<> MailPage::only(QPointer<MailPage> page, MailStore& mail, WibbeltStore& store, mail::MailAktion aktion,
+                             QString konto, mail::MailFadenEintrag entry)
+{
+    // One mail to the Trash asks nothing, as a conversation of one mail does not: Undo in the
+    // list brings it back.
+    QCoro::Task<bool> acting = mail.act(aktion, konto, {entry.kopf.uid}, entry.mail.betreff);
+    const bool ok = co_await acting;
+    if (!ok || !page)
+        co_return;
+    page->m_entries = MailConversationText::afterOnly(page->m_entries, aktion, entry.kopf.uid, page->m_uid);
+    if (page->m_entries.isEmpty()) {
+        store.setMainSelection(std::nullopt);
+        co_return;
+    }
+    page->refreshActions();
+    page->showBody();
 }
 
 QCoro::Task<> MailPage::act(mail::MailAktion aktion)

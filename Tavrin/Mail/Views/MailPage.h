@@ -5,14 +5,19 @@
 // conversation (after which the page moves on to the next mail of the list), Reply and the AI's
 // reply draft on the newest mail, Verify, Save to Second Brain, a to-do and Send as Callout, and
 // the mail in Gmail's web interface. What the account may not do is left out; the AI is offered
-// only for mail text it may read.
+// only for mail text it may read. A conversation of several mails stands as one fold per mail
+// (the unread ones, the route's own and the newest open), each with Done and Delete for that
+// mail alone.
 
 #include "MailKit/MailAktion.h"
 #include "MailKit/MailFadenEintrag.h"
 
 #include "Tavrin/Goals/Todo.h"
+#include "Tavrin/Mail/SecretFinding.h"
 
 #include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QSet>
 #include <QUrl>
 #include <QWidget>
 
@@ -24,8 +29,8 @@ class QPushButton;
 namespace tavrin {
 
 class DetailPage;
-class KitLabel;
 class MailStore;
+class PartSlot;
 class WibbeltStore;
 
 class MailPage final : public QWidget {
@@ -35,8 +40,6 @@ class MailPage final : public QWidget {
 public:
     MailPage(WibbeltStore& store, MailStore& mail, QString konto, qint64 uid, QWidget* parent = nullptr);
 
-    // The conversation as one text: each mail's sender, date and text, oldest first.
-    static QString conversationText(const QList<mail::MailFadenEintrag>& entries);
     // The mail in Gmail's web interface, found by its Message-ID; none when it makes no address.
     static std::optional<QUrl> gmailLink(const QString& address, const QString& messageId);
     // The to-do about the conversation: "Reply: " and the first mail's subject, due at the start
@@ -49,6 +52,21 @@ public:
 private:
     QCoro::Task<> load();
     QCoro::Task<> act(mail::MailAktion aktion);
+    // The action on the one mail `entry` of the conversation; it runs to its end when the page
+    // goes meanwhile.
+    static QCoro::Task<> only(QPointer<MailPage> page, MailStore& mail, WibbeltStore& store, mail::MailAktion aktion,
+                              QString konto, mail::MailFadenEintrag entry);
+    // The notice, the local check and the mails, built again when the mails read, the local
+    // check or the account's actions switch change.
+    void showBody();
+    QString bodyKey() const;
+    QWidget* mails();
+    QWidget* mailText(const mail::MailFadenEintrag& entry);
+    QWidget* onlyThisMail(const mail::MailFadenEintrag& entry);
+    QWidget* localCheck() const;
+    QString checkId() const;
+    const SecretFinding* finding() const;
+    bool actionsAllowed() const;
     // Shows, enables and explains the actions for the conversation read so far.
     void refreshActions();
     void goTo(const QString& kind, qint64 uid);
@@ -61,8 +79,11 @@ private:
     QString m_title;
     qint64 m_uid;
     QList<mail::MailFadenEintrag> m_entries;
+    QSet<qint64> m_open;
+    std::optional<QString> m_problem;
     DetailPage* m_page = nullptr;
-    KitLabel* m_text = nullptr;
+    PartSlot* m_body = nullptr;
+    QList<QPointer<QPushButton>> m_onlyButtons;
     QPushButton* m_done = nullptr;
     QPushButton* m_delete = nullptr;
     QPushButton* m_draft = nullptr;

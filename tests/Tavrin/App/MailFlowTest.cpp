@@ -14,6 +14,25 @@ class MailFlowTest : public QObject {
     Q_OBJECT
     std::unique_ptr<BridgeFlowFixture> m_flow;
 
+    // The test instance started (its configuration changed by `configure`) with its demo mail.
+    bool startWithDemoMail(std::function<void(WibbeltConfig&)> configure = {})
+    {
+        RunningApp::Options options;
+        options.program = u"Tavrin-rovivotest"_qs;
+        options.configure = std::move(configure);
+        if (!m_flow->start(options)) {
+            qWarning().noquote() << m_flow->error();
+            return false;
+        }
+        RunningApp& app = m_flow->app();
+        if (app.action(u"mailSeed"_qs).message != u"seeded"_qs)
+            return false;
+        const bool seeded = app.waitForState(u"mail.seeded"_qs, test::valueIs(u"true"_qs));
+        if (!seeded)
+            qWarning().noquote() << app.lastState(u"status"_qs);
+        return seeded;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -24,13 +43,8 @@ private Q_SLOTS:
 
     void demoMailIsListedReadAndActedOn()
     {
-        RunningApp::Options options;
-        options.program = u"Tavrin-rovivotest"_qs;
-        QVERIFY2(m_flow->start(options), qPrintable(m_flow->error()));
+        QVERIFY(startWithDemoMail());
         RunningApp& app = m_flow->app();
-        QCOMPARE(app.action(u"mailSeed"_qs).message, u"seeded"_qs);
-        QVERIFY2(app.waitForState(u"mail.seeded"_qs, test::valueIs(u"true"_qs)),
-                 qPrintable(app.lastState(u"status"_qs)));
         QCOMPARE(app.lastState(u"mail.reply"_qs), u"3"_qs);
 
         QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}}).success);
@@ -70,18 +84,50 @@ private Q_SLOTS:
         QVERIFY(!m_flow->screenshot(u"MailSettings"_qs).isNull());
     }
 
+    // A conversation on the real program: one fold per mail, each with Done and Delete of its own;
+    // Delete under one mail trashes that mail alone and takes it out of the page.
+    void aConversationShowsOneFoldPerMail()
+    {
+        QVERIFY(startWithDemoMail());
+        RunningApp& app = m_flow->app();
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:read:demo:101"_qs}}).success);
+        const auto withId = [](const QString& id) {
+            return [id](const UITopologyNode& node) { return node.accessibilityID == id; };
+        };
+        QVERIFY(app.waitForNode(withId(u"mailFold.101"_qs)));
+        QVERIFY(app.waitForNode(withId(u"mailFold.110"_qs)));
+        QVERIFY(app.waitForNode(withId(u"mailOnlyDone.110"_qs)));
+        const QString pictures = m_flow->picturesAtBothSizes(u"MailConversation"_qs);
+        QVERIFY2(pictures.isEmpty(), qPrintable(pictures));
+
+        const std::optional<UITopologyNode> trash = app.waitForNode(withId(u"mailOnlyDelete.101"_qs));
+        QVERIFY(trash);
+        QVERIFY(app.click(*trash));
+        QVERIFY(app.waitForState(u"mail.lastActionCount"_qs, test::valueIs(u"1"_qs)));
+        // 110 stands alone now: no fold and no single-mail row, and the page stays.
+        const auto foldsShown = [&app] {
+            const std::vector<UITopologyNode> nodes = app.topology();
+            return std::any_of(nodes.begin(), nodes.end(), [](const UITopologyNode& node) {
+                const QString id = node.accessibilityID.value_or(QString());
+                return id.startsWith(u"mailFold."_qs) || id.startsWith(u"mailOnly"_qs);
+            });
+        };
+        QTRY_VERIFY(!foldsShown());
+        QVERIFY(app.waitForNode([](const UITopologyNode& node) {
+            return node.label.value_or(QString()).contains(u"the second line looks like"_qs)
+                || node.metadata.value(u"text"_qs).contains(u"the second line looks like"_qs);
+        }));
+        QVERIFY(app.waitForState(u"main.selection"_qs, test::valueIs(u"mail:read:demo:101"_qs)));
+        QVERIFY(!m_flow->screenshot(u"MailConversationAfterDelete"_qs).isNull());
+    }
+
     // The verify page, the note form and the AI review of the proposals, each with its form on
     // screen before anything is sent or written; the sort plan and the log of its runs.
     void theCheckingPagesShowWhatGoes()
     {
         QTemporaryDir vault;
-        RunningApp::Options options;
-        options.program = u"Tavrin-rovivotest"_qs;
-        options.configure = [path = vault.path()](WibbeltConfig& config) { config.vaultPath = path; };
-        QVERIFY2(m_flow->start(options), qPrintable(m_flow->error()));
+        QVERIFY(startWithDemoMail([path = vault.path()](WibbeltConfig& config) { config.vaultPath = path; }));
         RunningApp& app = m_flow->app();
-        QCOMPARE(app.action(u"mailSeed"_qs).message, u"seeded"_qs);
-        QVERIFY(app.waitForState(u"mail.seeded"_qs, test::valueIs(u"true"_qs)));
 
         QVERIFY(
             app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:verify:demo:101"_qs}}).success);

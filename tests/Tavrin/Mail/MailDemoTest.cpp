@@ -103,7 +103,28 @@ private Q_SLOTS:
         };
         m_fixture->await(conversation(*m_mail, heads));
         QCOMPARE(heads.size(), 2);
-        QCOMPARE(heads.front().uid, qint64(110)); // three hours old, before 101's two
+        QCOMPARE(heads.front().uid, qint64(101)); // the question came first, 110 followed it
+        QVERIFY(heads.front().datum < heads.back().datum);
+    }
+
+    // Every demo text carries its Date header as a real mail does, at its header's time, so a
+    // page shows each mail's date in one form.
+    void demoTextsAreDatedAsTheirHeaders()
+    {
+        m_mail->seed(twoAccounts());
+        for (const qint64 uid : {101, 102, 110, 111}) {
+            QList<MailFadenEintrag> entries;
+            auto reading = [](MailStore& mail, qint64 one, QList<MailFadenEintrag>& out) -> QCoro::Task<> {
+                out = co_await mail.readConversation(QStringLiteral("demo"), one);
+            };
+            m_fixture->await(reading(*m_mail, uid, entries));
+            QVERIFY(!entries.isEmpty());
+            for (const MailFadenEintrag& entry : std::as_const(entries)) {
+                const QDateTime written = QDateTime::fromString(entry.mail.datum, Qt::RFC2822Date);
+                QVERIFY2(written.isValid(), qPrintable(entry.mail.datum));
+                QCOMPARE(written.toSecsSinceEpoch(), entry.kopf.datum.toSecsSinceEpoch());
+            }
+        }
     }
 
     void aDemoSearchLooksAtSubjects()

@@ -189,6 +189,60 @@ private Q_SLOTS:
         QVERIFY(MailVerify::loadVault(dir.path() + QStringLiteral("/missing")).empty());
     }
 
+    // A note comes in whole, whatever its size, decoded as UTF-8 (a byte order mark dropped);
+    // one that is not UTF-8 stays out.
+    void notesAreReadWhole_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("read");
+        const QByteArray large = QByteArray("line of a long note\n").repeated(10000); // past any read buffer
+        QTest::newRow("ascii") << QByteArray("# Plan\nShip it.") << u"# Plan\nShip it."_qs << true;
+        QTest::newRow("empty") << QByteArray() << QString() << true;
+        QTest::newRow("large") << large << QString::fromLatin1(large) << true;
+        QTest::newRow("large, not ascii at its end")
+            << large + "Größe" << QString::fromLatin1(large) + u"Größe"_qs << true;
+        QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBFplan") << u"plan"_qs << true;
+        QTest::newRow("not utf-8") << QByteArray("ok \xC3 broken") << QString() << false;
+    }
+    void notesAreReadWhole()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QFETCH(bool, read);
+        QTemporaryDir dir;
+        writeFile(dir.path() + QStringLiteral("/30 Ressourcen/Note.md"), bytes);
+        writeFile(dir.path() + QStringLiteral("/30 Ressourcen/Other.md"), "other");
+        const std::vector<MailVerify::VaultFile> files = MailVerify::loadVault(dir.path());
+        QStringList titles;
+        for (const MailVerify::VaultFile& file : files)
+            titles << file.title;
+        titles.sort();
+        QCOMPARE(titles, read ? QStringList({u"Note"_qs, u"Other"_qs}) : QStringList{u"Other"_qs});
+        for (const MailVerify::VaultFile& file : files)
+            QCOMPARE(file.text, file.title == u"Note"_qs ? text : u"other"_qs);
+    }
+
+    // Words match in any letter case, also beyond ASCII, in the title and in the text.
+    void searchIgnoresLetterCase_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("ascii in the text") << "rechnung" << QStringList{"Notiz", "Plan"};
+        QTest::newRow("umlauts in the text") << "fällig" << QStringList{"Notiz"};
+        QTest::newRow("umlauts in the title") << "ärger" << QStringList{"ÄRGER im Büro"};
+        QTest::newRow("a longer word finds nothing") << "rechnungen" << QStringList{};
+    }
+    void searchIgnoresLetterCase()
+    {
+        QFETCH(QString, query);
+        QFETCH(QStringList, found);
+        const std::vector<MailVerify::VaultFile> files{note(u"Notiz"_qs, u"Die RECHNUNG ist FÄLLIG."_qs),
+                                                       note(u"Plan"_qs, u"rechnung"_qs),
+                                                       note(u"ÄRGER im Büro"_qs, u"nothing"_qs)};
+        QCOMPARE(titles(MailVerify::search(query, files, 10)), found);
+    }
+
     // The mail and the notes are fenced as data that cannot close its fence.
     void thePromptsFenceTheirData()
     {

@@ -67,7 +67,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("captions");
         QTest::newRow("one mail") << true << u"demo:102"_qs << QStringList{"Done", "Delete"};
         QTest::newRow("conversation of two")
-            << true << u"demo:101"_qs << QStringList{"Done Conversation", "Delete Conversation"};
+            << true << u"demo:110"_qs << QStringList{"Done Conversation", "Delete Conversation"};
         QTest::newRow("actions off") << false << u"demo:102"_qs << QStringList{};
     }
     void aRowOffersDoneAndDeleteByItsConversation()
@@ -97,12 +97,12 @@ private Q_SLOTS:
         WibbeltStore& store = fixture.store();
         test::seedDemo(store);
         MailStore& mail = store.slice<MailStore>();
-        MainWindow::show(MainList::Mail, u"mail:read:demo:101"_qs);
+        MainWindow::show(MainList::Mail, u"mail:read:demo:110"_qs);
         MailRows& rows = rowsOfTheList();
-        const std::optional<QString> next = mail.neighbour(u"demo"_qs, 101);
-        QVERIFY(next && *next != u"mail:read:demo:101"_qs);
+        const std::optional<QString> next = mail.neighbour(u"demo"_qs, 110);
+        QVERIFY(next && *next != u"mail:read:demo:110"_qs);
         const std::size_t before = mail.state().koepfe.size();
-        const QString key = rowKeyOf(MailRows::linesOf(mail.state(), store.state().config.mail), u"demo:101"_qs);
+        const QString key = rowKeyOf(MailRows::linesOf(mail.state(), store.state().config.mail), u"demo:110"_qs);
         Q_EMIT rows.actionChosen(key, u"Done Conversation"_qs);
         QTRY_VERIFY(mail.state().lastAction);
         QCOMPARE(mail.state().koepfe.size(), before - 2);
@@ -150,10 +150,10 @@ private Q_SLOTS:
         WibbeltStore& store = fixture.store();
         test::seedDemo(store);
         MailStore& mail = store.slice<MailStore>();
-        MainWindow::show(MainList::Mail, u"mail:read:demo:101"_qs);
+        MainWindow::show(MainList::Mail, u"mail:read:demo:110"_qs);
         MailRows& rows = rowsOfTheList();
         const std::size_t before = mail.state().koepfe.size();
-        const QString key = rowKeyOf(MailRows::linesOf(mail.state(), store.state().config.mail), u"demo:101"_qs);
+        const QString key = rowKeyOf(MailRows::linesOf(mail.state(), store.state().config.mail), u"demo:110"_qs);
         Q_EMIT rows.actionChosen(key, u"Delete Conversation"_qs);
         QTRY_VERIFY(rows.findChild<QMessageBox*>());
         QCOMPARE(rows.findChild<QMessageBox*>()->text(), u"Move 2 mails to Gmail’s Trash?"_qs);
@@ -161,7 +161,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!rows.findChild<QMessageBox*>());
         QCOMPARE(mail.state().koepfe.size(), before);
         QVERIFY(!mail.state().lastAction);
-        QCOMPARE(store.state().mainSelection, std::optional(u"mail:read:demo:101"_qs));
+        QCOMPARE(store.state().mainSelection, std::optional(u"mail:read:demo:110"_qs));
 
         Q_EMIT rows.actionChosen(key, u"Delete Conversation"_qs);
         QTRY_VERIFY(rows.findChild<QMessageBox*>());

@@ -83,9 +83,9 @@ private Q_SLOTS:
         QTRY_VERIFY(test::showsLabel(
             *page, [](KitLabel* label) { return label->text().contains(u"the second line looks like"_qs); }));
         QCOMPARE(visibleActions(*page), shown);
-        // Reply answers the newest mail of the conversation (101 came after 110).
+        // Reply answers the newest mail of the conversation (110 came after 101).
         test::visibleButton(*page, u"Reply"_qs)->click();
-        QCOMPARE(fixture.store().state().mainSelection, std::optional(u"mail:reply:demo:101"_qs));
+        QCOMPARE(fixture.store().state().mainSelection, std::optional(u"mail:reply:demo:110"_qs));
     }
 
     void theTodoNamesTheNewestMailAndIsDueTomorrow_data()

@@ -181,11 +181,8 @@ private Q_SLOTS:
         QTRY_VERIFY((page = qobject_cast<MailPage*>(MainWindow::window()->detailColumn().page())));
         QTRY_VERIFY(test::showsLabel(
             *page, [](KitLabel* label) { return label->text().contains(u"the second line looks like"_qs); }));
-        QPushButton* done = nullptr;
-        for (QPushButton* button : page->findChildren<QPushButton*>())
-            if (button->text() == u"Done"_qs)
-                done = button;
-        QVERIFY(done && done->isEnabled());
+        auto* done = page->findChild<QPushButton*>(u"mailDone"_qs);
+        QVERIFY(done && done->text() == u"Done"_qs && done->isEnabled());
         done->click();
         QTRY_VERIFY(mail.state().lastAction);
         QCOMPARE(mail.state().lastAction->entries.size(), 2); // both mails of the conversation
@@ -209,11 +206,8 @@ private Q_SLOTS:
         QTRY_VERIFY((page = qobject_cast<MailPage*>(MainWindow::window()->detailColumn().page())));
         QTRY_VERIFY(test::showsLabel(
             *page, [](KitLabel* label) { return label->text().contains(u"the second line looks like"_qs); }));
-        QPushButton* trash = nullptr;
-        for (QPushButton* button : page->findChildren<QPushButton*>())
-            if (button->text() == u"Delete"_qs)
-                trash = button;
-        QVERIFY(trash);
+        auto* trash = page->findChild<QPushButton*>(u"mailDelete"_qs);
+        QVERIFY(trash && trash->text() == u"Delete"_qs);
         trash->click();
         QTRY_VERIFY(page->findChild<QMessageBox*>());
         QMessageBox* box = page->findChild<QMessageBox*>();

@@ -1,0 +1,240 @@
+#include "MailKit/ImapError.h"
+#include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/Mail/MailStore.h"
+#include "Tavrin/Mail/Views/MailFoldView.h"
+#include "Tavrin/Mail/Views/MailPage.h"
+#include "Tavrin/Mail/Views/MailViews.h"
+#include "Tavrin/MainWindow/Views/DetailColumn.h"
+#include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/MainWindow/Views/MainWindowView.h"
+#include "tests/MailKit/FakeGmailAccess.h"
+#include "tests/Tavrin/Mail/Views/MailViewTestData.h"
+#include "tests/support/FakeGmailServer.h"
+#include "tests/support/TestRegistry.h"
+#include "tests/support/shell/ShellFixture.h"
+
+#include <QtTest>
+
+using namespace tavrin;
+using test::ShellFixture;
+
+namespace {
+
+const QString pageKonto = u"a1b2"_qs;
+// One conversation of four mails, oldest first; the second is unread. A mail of another
+// conversation stands beside them.
+const QList<qint64> conversationUids = {51, 52, 53, 54};
+
+QString dateHeader(int hour)
+{
+    return u"Mon, 9 Nov 2026 %1:00:00 +0000"_qs.arg(hour, 2, 10, QLatin1Char('0'));
+}
+
+mail::FakeGmailMail threadMail(qint64 uid, const QString& threadId, int hour, bool seen)
+{
+    mail::FakeGmailMail mail = mail::FakeGmailMail::make(uid, "Carla <carla@example.net>", "Dinner on Friday?",
+                                                         threadId, {u"\\Inbox"_qs}, seen);
+    mail.raw.replace("Tue, 5 Mar 2024 09:03:00 +0100", dateHeader(hour).toUtf8());
+    const QByteArray text = "Text of mail " + QByteArray::number(uid);
+    mail.raw.replace(QByteArray("Hello"), text);
+    mail.internalDate = QDateTime(QDate(2026, 11, 9), QTime(hour, 0), Qt::UTC);
+    return mail;
+}
+
+QList<MailFoldView*> foldsOf(QWidget& page)
+{
+    QList<MailFoldView*> folds;
+    for (MailFoldView* fold : page.findChildren<MailFoldView*>())
+        if (fold->isVisibleTo(&page))
+            folds << fold;
+    return folds;
+}
+
+QList<qint64> foldUids(const QList<MailFoldView*>& folds)
+{
+    QList<qint64> uids;
+    for (const MailFoldView* fold : folds)
+        uids << fold->uid();
+    return uids;
+}
+
+QPushButton* onlyButton(QWidget& page, const QString& kind, qint64 uid)
+{
+    return page.findChild<QPushButton*>(u"mailOnly"_qs + kind + u'.' + QString::number(uid));
+}
+
+} // namespace
+
+// A conversation's page with one fold per mail against the fake Gmail server: which folds open,
+// each mail's own date, and "Only this mail:" changing that one mail at Gmail and nothing else.
+class MailConversationPageTest final : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ShellFixture> m_fixture;
+    std::unique_ptr<mail::FakeGmailServer> m_server;
+
+    MailPage* open(qint64 uid)
+    {
+        MainWindow::show(MainList::Mail, u"mail:read:"_qs + pageKonto + u':' + QString::number(uid));
+        MailPage* page = nullptr;
+        [&] { QTRY_VERIFY((page = qobject_cast<MailPage*>(MainWindow::window()->detailColumn().page()))); }();
+        if (page)
+            [&] { QTRY_COMPARE(foldsOf(*page).size(), conversationUids.size()); }();
+        return page;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_fixture = std::make_unique<ShellFixture>(ShellFixture::Features::None);
+        mail::FakeGmailState state;
+        state.mails = {threadMail(51, u"9100"_qs, 8, true), threadMail(52, u"9100"_qs, 9, false),
+                       threadMail(53, u"9100"_qs, 10, true), threadMail(54, u"9100"_qs, 11, true),
+                       threadMail(60, u"9200"_qs, 12, false)};
+        m_server = std::make_unique<mail::FakeGmailServer>(state);
+        MailStoreSetup setup;
+        setup.cacheDir = QDir::homePath() + u"/mail-cache"_qs;
+        setup.logPath = QDir::homePath() + u"/mail-sorted.jsonl"_qs;
+        setup.password = [password = state.password](const QString&) { return std::optional<QString>(password); };
+        setup.connect = mail::transportsTo(*m_server);
+        m_fixture->store().attach<MailStore>(std::move(setup));
+        registerMailViews(m_fixture->registry());
+        m_fixture->store().changeConfig([](WibbeltConfig& config) {
+            config.mail.enabled = true;
+            config.mail.accounts = {test::accountOf(pageKonto, u"owner@example.org"_qs)};
+        });
+    }
+    void cleanup()
+    {
+        m_server.reset();
+        m_fixture.reset();
+    }
+
+    // Oldest first, each under its own Date header; the route's mail, the unread one and the
+    // newest start open, and a closed fold opens on a click.
+    void eachMailHasItsFold()
+    {
+        MailPage* page = open(51);
+        QVERIFY(page);
+        const QList<MailFoldView*> folds = foldsOf(*page);
+        QCOMPARE(foldUids(folds), conversationUids);
+        QList<bool> opened;
+        for (int i = 0; i < folds.size(); ++i) {
+            opened << folds.at(i)->isOpen();
+            QVERIFY(test::showsLabel(
+                *folds.at(i), [&](KitLabel* label) { return label->text() == u"Carla · "_qs + dateHeader(8 + i); }));
+            QCOMPARE(folds.at(i)->content()->isVisibleTo(page), folds.at(i)->isOpen());
+        }
+        QCOMPARE(opened, (QList<bool>{true, true, false, true}));
+        QVERIFY(test::showsLabel(
+            *page, [](KitLabel* label) { return label->text().startsWith(u"A conversation of 4 mails."_qs); }));
+
+        MailFoldView* closed = folds.at(2);
+        QVERIFY(!test::showsLabel(*page, [page](KitLabel* label) {
+            return label->accessibleName() == u"Text of mail 53"_qs && label->isVisibleTo(page);
+        }));
+        closed->toggle();
+        QVERIFY(closed->isOpen());
+        QVERIFY(test::showsLabel(*page, [page](KitLabel* label) {
+            return label->accessibleName() == u"Text of mail 53"_qs && label->isVisibleTo(page);
+        }));
+    }
+
+    void onlyThisMailChangesThatMailAlone_data()
+    {
+        QTest::addColumn<bool>("trash");
+        QTest::addColumn<qint64>("acted");
+        QTest::addColumn<QList<qint64>>("inView");
+        // The page is that of mail 51.
+        QTest::newRow("delete another mail") << true << qint64(54) << QList<qint64>{51, 52, 53};
+        QTest::newRow("done on another mail stays in view") << false << qint64(52) << conversationUids;
+        QTest::newRow("done on the page's own mail") << false << qint64(51) << QList<qint64>{52, 53, 54};
+    }
+    void onlyThisMailChangesThatMailAlone()
+    {
+        QFETCH(bool, trash);
+        const mail::MailAktion aktion = trash ? mail::MailAktion::Papierkorb : mail::MailAktion::Erledigt;
+        QFETCH(qint64, acted);
+        QFETCH(QList<qint64>, inView);
+        MailPage* page = open(51);
+        QVERIFY(page);
+        const mail::FakeGmailState before = m_server->state();
+        QPushButton* button = onlyButton(*page, aktion == mail::MailAktion::Papierkorb ? u"Delete"_qs : u"Done"_qs,
+                                         acted);
+        QVERIFY(button && button->isVisibleTo(page) && button->isEnabled());
+        button->click();
+        // One action at a time: every single-mail button waits while it runs.
+        QVERIFY(m_fixture->store().slice<MailStore>().state().acting);
+        QVERIFY(!onlyButton(*page, u"Done"_qs, 54)->isEnabled());
+        QTRY_VERIFY(!m_fixture->store().slice<MailStore>().state().acting);
+        QVERIFY(m_fixture->store().slice<MailStore>().state().lastAction);
+        QCOMPARE(m_fixture->store().slice<MailStore>().state().lastAction->entries.size(), 1);
+
+        const mail::FakeGmailState after = m_server->state();
+        for (const mail::FakeGmailMail& was : before.mails) {
+            const auto now = std::find_if(after.mails.begin(), after.mails.end(),
+                                          [&was](const mail::FakeGmailMail& each) { return each.uid == was.uid; });
+            QVERIFY(now != after.mails.end());
+            if (was.uid != acted) {
+                QCOMPARE(*now, was);
+                continue;
+            }
+            QVERIFY(!now->labels.contains(u"\\Inbox"_qs) || now->inTrash);
+            QCOMPARE(now->inTrash, aktion == mail::MailAktion::Papierkorb);
+            if (aktion == mail::MailAktion::Erledigt)
+                QVERIFY(now->flags.contains(u"\\Seen"_qs));
+        }
+        QTRY_COMPARE(foldUids(foldsOf(*page)), inView);
+        QCOMPARE(m_fixture->store().state().mainSelection, std::optional(u"mail:read:a1b2:51"_qs));
+        QVERIFY(onlyButton(*page, u"Done"_qs, inView.back())->isEnabled());
+    }
+
+    // A failed action at Gmail leaves the conversation as it stood, there and on the page, and
+    // the selection where it was.
+    void aFailedSingleActionChangesNothing()
+    {
+        MailPage* page = open(51);
+        QVERIFY(page);
+        m_server->update([](mail::FakeGmailState& state) { state.faults.noOnStore = 1; });
+        const mail::FakeGmailState before = m_server->state();
+        onlyButton(*page, u"Done"_qs, 51)->click();
+        MailStore& mail = m_fixture->store().slice<MailStore>();
+        QTRY_VERIFY(!mail.state().acting);
+        QVERIFY(mail.state().actionProblem);
+        QCOMPARE(m_server->state().mails, before.mails);
+        QCOMPARE(foldUids(foldsOf(*page)), conversationUids);
+        QCOMPARE(m_fixture->store().state().mainSelection, std::optional(u"mail:read:a1b2:51"_qs));
+        QVERIFY(onlyButton(*page, u"Done"_qs, 51)->isEnabled());
+    }
+
+    // A mail Gmail does not have: its reason in place of the mails, the actions above it stay.
+    void aFailedReadShowsWhy()
+    {
+        MainWindow::show(MainList::Mail, u"mail:read:a1b2:99"_qs);
+        MailPage* page = nullptr;
+        QTRY_VERIFY((page = qobject_cast<MailPage*>(MainWindow::window()->detailColumn().page())));
+        const QString why = QString::fromUtf8(mail::ImapError::notFound().what());
+        QVERIFY(!why.isEmpty());
+        QTRY_VERIFY(test::showsLabel(*page, [&why](KitLabel* label) { return label->accessibleName() == why; }));
+        QVERIFY(foldsOf(*page).isEmpty());
+        QVERIFY(!test::showsLabel(*page, [](KitLabel* label) {
+            return label->text().contains(u"Reading this conversation"_qs) && label->isVisible();
+        }));
+        QVERIFY(test::visibleButton(*page, u"Reply"_qs));
+    }
+
+    // Without actions for the account the row is not offered at all.
+    void withoutActionsNoSingleMailRow()
+    {
+        MailPage* page = open(51);
+        QVERIFY(page);
+        QVERIFY(onlyButton(*page, u"Delete"_qs, 53));
+        m_fixture->store().changeConfig(
+            [](WibbeltConfig& config) { config.mail.accounts.front().actionsAllowed = false; });
+        QTRY_VERIFY(!onlyButton(*page, u"Delete"_qs, 53));
+        QTRY_COMPARE(foldUids(foldsOf(*page)), conversationUids);
+        QVERIFY(!test::showsLabel(*page, [](KitLabel* label) { return label->text() == u"Only this mail:"_qs; }));
+    }
+};
+
+TAVRIN_TEST(MailConversationPageTest)
+#include "MailConversationPageTest.moc"
