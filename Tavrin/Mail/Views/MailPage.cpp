@@ -21,6 +21,7 @@
 #include "Tavrin/Platform/DesktopOpener.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
+#include "common/PlatformText.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -317,7 +318,7 @@ void MailPage::showBody()
             return reading;
         }
         QWidget* body = column(12);
-        body->layout()->addWidget(captionLine(MailConversationText::notice(m_entries.size())));
+        body->layout()->addWidget(captionLine(PlatformText::shown(MailConversationText::notice(m_entries.size()))));
         if (QWidget* check = localCheck())
             body->layout()->addWidget(check);
         body->layout()->addWidget(mails());
