@@ -1,14 +1,11 @@
 #include "Tavrin/Hygiene/Views/StillRunningList.h"
 
-#include "Tavrin/DesignKit/BusyMark.h"
+#include "Tavrin/DesignKit/WaitingRing.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/MainWindow/ListHelpers.h"
-#include "Tavrin/Steering/SteeringLists.h"
 #include "Tavrin/Steering/SteeringStore.h"
-#include "Tavrin/Steering/Views/VerdictLook.h"
+#include "Tavrin/Steering/Views/PathVerdictMark.h"
 #include "Tavrin/Store/WibbeltStore.h"
-
-#include <QHBoxLayout>
 
 namespace tavrin {
 
@@ -18,27 +15,6 @@ QDateTime steeringNow(const WibbeltStore& store)
 {
     const SteeringStore* steering = store.findSlice<SteeringStore>();
     return steering ? steering->now() : QDateTime::currentDateTimeUtc();
-}
-
-// A project on the steering list shows its verdict, or the undecided outline; any other none.
-std::optional<RowMark> verdictMark(const WibbeltStore& store, const QString& path, const QDateTime& now)
-{
-    for (const SteeringItem& item : SteeringLists::rowsOf(store)) {
-        if (item.path != path)
-            continue;
-        return VerdictLook::mark(item.hasDecision(now) ? std::optional(item.decision->verdict) : std::nullopt);
-    }
-    return std::nullopt;
-}
-
-QWidget* waitingRing()
-{
-    auto* holder = new QWidget;
-    auto* layout = new QHBoxLayout(holder);
-    layout->setContentsMargins(10, 10, 10, 10);
-    layout->addWidget(BusyMark::ring(16));
-    layout->addStretch();
-    return holder;
 }
 
 } // namespace
@@ -69,7 +45,7 @@ StillRunningRows::Inputs StillRunningList::inputsOf(WibbeltStore& store, const D
             .stopping = state.stopping,
             .projectKey =
                 [&store](const QString& path) { return listHelpers::projectId(store.state().cachedFolders, path); },
-            .mark = [&store, now](const QString& path) { return verdictMark(store, path, now); },
+            .mark = [&store, now](const QString& path) { return pathVerdictMark(store, path, now); },
             .steeringLabel = [&doorman](const QString& path) { return doorman.steeringLabel(path); },
             .now = now};
 }
