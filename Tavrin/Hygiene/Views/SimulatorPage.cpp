@@ -12,7 +12,7 @@
 namespace tavrin {
 
 SimulatorPage::SimulatorPage(DoormanStore& doorman, Abraeumer::Simulator simulator, QWidget* parent)
-    : QWidget(parent), m_doorman(doorman), m_simulator(std::move(simulator)), m_button(new QPushButton)
+    : QWidget(parent), m_doorman(doorman), m_simulator(std::move(simulator)), m_page(nullptr), m_button(new QPushButton)
 {
     setObjectName(QStringLiteral("simulatorPage"));
     m_button->setObjectName(QStringLiteral("simulatorShutDown"));
@@ -27,8 +27,9 @@ SimulatorPage::SimulatorPage(DoormanStore& doorman, Abraeumer::Simulator simulat
     column->addWidget(m_button, 0, Qt::AlignLeft);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new DetailPage(when(m_simulator, QDateTime::currentDateTimeUtc()),
-                                     QStringLiteral("Simulator ") + m_simulator.name, m_simulator.udid, content));
+    m_page = new DetailPage(when(m_simulator, QDateTime::currentDateTimeUtc()),
+                            QStringLiteral("Simulator ") + m_simulator.name, m_simulator.udid, content);
+    layout->addWidget(m_page);
     // No question first: a shut-down loses nothing, and the doorman reports how it went.
     connect(m_button, &QPushButton::clicked, this, [this] { m_doorman.shutdownSimulator(m_simulator); });
     connect(&doorman, &DoormanStore::runningChanged, this, &SimulatorPage::refresh);
@@ -52,8 +53,15 @@ QString SimulatorPage::when(const Abraeumer::Simulator& simulator, const QDateTi
                               : QStringLiteral("booted");
 }
 
+bool SimulatorPage::listed() const
+{
+    return !m_page->isHidden();
+}
+
 void SimulatorPage::refresh()
 {
+    // A snapshot taken since that no longer lists it: the simulator is gone, and so is its page.
+    m_page->setVisible(!m_doorman.state().running || find(m_doorman, m_simulator.udid));
     const bool stopping = m_doorman.state().stopping.contains(m_simulator.udid);
     m_button->setText(stopping ? QStringLiteral("Shutting Down…") : QStringLiteral("Shut Down"));
     m_button->setEnabled(!stopping);

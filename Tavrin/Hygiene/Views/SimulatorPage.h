@@ -2,7 +2,8 @@
 
 // One booted simulator of the running work: that it belongs to no project and holds memory,
 // and its shut-down. Whether a shut-down runs is the doorman's to know, so the button says so
-// also for one started elsewhere and after the page was left and shown again.
+// also for one started elsewhere and after the page was left and shown again. Once the running
+// work no longer lists it, the page shows nothing.
 
 #include "Tavrin/Doorman/Abraeumer.h"
 
@@ -14,6 +15,7 @@ class QPushButton;
 
 namespace tavrin {
 
+class DetailPage;
 class DoormanStore;
 
 class SimulatorPage final : public QWidget {
@@ -29,12 +31,15 @@ public:
     static QString when(const Abraeumer::Simulator& simulator, const QDateTime& now);
 
     QPushButton& shutDownButton() const { return *m_button; }
+    // Whether the page shows: not once the running work no longer lists the simulator.
+    bool listed() const;
 
 private:
     void refresh();
 
     DoormanStore& m_doorman;
     Abraeumer::Simulator m_simulator;
+    DetailPage* m_page;
     QPushButton* m_button;
 };
 

@@ -24,22 +24,27 @@ struct SimulatorRig {
     std::shared_ptr<std::atomic<bool>> release = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<std::atomic<bool>> succeeds = std::make_shared<std::atomic<bool>>(true);
     std::shared_ptr<std::atomic<int>> asked = std::make_shared<std::atomic<int>>(0);
+    // Shut down: the next sweep no longer finds it.
+    std::shared_ptr<std::atomic<bool>> gone = std::make_shared<std::atomic<bool>>(false);
     DoormanStore* doorman = nullptr;
 
     SimulatorRig()
     {
         DoormanPeers peers;
-        peers.snapshot = [](const std::vector<SessionWatch::Project>&, std::stop_token) {
+        peers.snapshot = [gone = gone](const std::vector<SessionWatch::Project>&, std::stop_token) {
             Abraeumer::Snapshot snapshot;
             snapshot.at = QDateTime::currentDateTimeUtc();
-            snapshot.simulators = {{u"A1B2"_qs, u"Pixel 8"_qs, std::nullopt},
-                                   {u"C3D4"_qs, u"Tablet"_qs, QDateTime::currentDateTimeUtc().addSecs(-7200)}};
+            if (!*gone)
+                snapshot.simulators.push_back({u"A1B2"_qs, u"Pixel 8"_qs, std::nullopt});
+            snapshot.simulators.push_back({u"C3D4"_qs, u"Tablet"_qs, QDateTime::currentDateTimeUtc().addSecs(-7200)});
             return snapshot;
         };
-        peers.shutdownSimulator = [release = release, succeeds = succeeds, asked = asked](const Abraeumer::Simulator&) {
+        peers.shutdownSimulator = [release = release, succeeds = succeeds, asked = asked,
+                                   gone = gone](const Abraeumer::Simulator&) {
             ++*asked;
             while (!*release)
                 QThread::msleep(5);
+            *gone = succeeds->load();
             return succeeds->load();
         };
         doorman = &fixture.store().attach<DoormanStore>(peers);
@@ -88,7 +93,8 @@ private Q_SLOTS:
     }
 
     // From the click until the shut-down ends the button says so and cannot be clicked; a second
-    // page of the same simulator, made meanwhile, shows the same.
+    // page of the same simulator, made meanwhile, shows the same. Once the sweep after it no
+    // longer finds the simulator, its page shows nothing.
     void shuttingDown_data()
     {
         QTest::addColumn<bool>("succeeds");
@@ -119,6 +125,10 @@ private Q_SLOTS:
         QCOMPARE(rig.asked->load(), 1);
         QTRY_VERIFY2(rig.fixture.store().state().statusMessage.contains(status),
                      qPrintable(rig.fixture.store().state().statusMessage));
+        // The sweep after the shut-down: a simulator that went has no page any more.
+        QTRY_COMPARE(page.listed(), !succeeds);
+        QCOMPARE(SimulatorPage::find(*rig.doorman, u"A1B2"_qs).has_value(), !succeeds);
+        QVERIFY(SimulatorPage(*rig.doorman, *SimulatorPage::find(*rig.doorman, u"C3D4"_qs)).listed());
     }
 };
 
