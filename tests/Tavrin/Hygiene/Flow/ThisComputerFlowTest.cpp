@@ -2,7 +2,11 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -125,7 +129,6 @@ private Q_SLOTS:
                 && !node.label->endsWith(u"…"_qs);
         });
         QVERIFY2(confirm, "no question before freeing");
-        QVERIFY(!m_flow->screenshot(u"leftover-page-question"_qs).isNull());
         QVERIFY(app.click(*confirm));
         QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(shop + u"/node_modules"_qs), 30000);
         QVERIFY(QFileInfo::exists(shop + u"/.gitignore"_qs));
@@ -137,6 +140,54 @@ private Q_SLOTS:
         QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mac"_qs}, {u"select"_qs, u"left:"_qs + shop + u"-gone"_qs}})
                     .success);
         QVERIFY2(app.waitForNode(tcShowing(u"Already freed."_qs), 20000), "an unknown project is not shown as freed");
+        QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
+    }
+
+    // A running Android emulator, as a fake adb reports it while the adb server answers, is
+    // listed as still running; its page shuts it down through its console.
+    void anEmulatorIsShutDown()
+    {
+        QTemporaryDir tools(test::homeDir() + u"/tools-XXXXXX"_qs);
+        const QString log = tools.filePath(u"adb.log"_qs);
+        const QString killed = tools.filePath(u"killed"_qs);
+        QByteArray script = R"sh(#!/bin/sh
+echo "$*" >> '@LOG@'
+case "$*" in
+  devices) printf 'List of devices attached\n'
+    [ -e '@KILLED@' ] || printf 'emulator-5554\tdevice\n' ;;
+  '-s emulator-5554 emu avd name') printf 'Pixel_8_API_34\r\nOK\r\n' ;;
+  '-s emulator-5554 emu kill') touch '@KILLED@'; printf 'OK\r\n' ;;
+  *) exit 1 ;;
+esac
+)sh";
+        script.replace("@LOG@", log.toUtf8()).replace("@KILLED@", killed.toUtf8());
+        test::writeFile(tools.filePath(u"adb"_qs), script);
+        QFile::setPermissions(tools.filePath(u"adb"_qs), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::link(QStandardPaths::findExecutable(u"git"_qs), tools.filePath(u"git"_qs));
+        QTcpServer adbServer;
+        QVERIFY(adbServer.listen(QHostAddress::LocalHost));
+        RunningApp& app = m_flow->prepare(RunningApp::Options{
+            .repositories = {u"shop"_qs},
+            .environment = {{u"TAVRIN_TOOL_PATH"_qs, tools.path()},
+                            {u"ANDROID_ADB_SERVER_PORT"_qs, QString::number(adbServer.serverPort())}}});
+        QVERIFY2(app.start(), qPrintable(app.error()));
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"laeuft"_qs}}).success);
+        const auto row = app.waitForNode(tcRow(u"Simulator Pixel_8_API_34"_qs), 30000);
+        QVERIFY2(row, "the running emulator is not listed");
+        QVERIFY(app.click(*row));
+        QVERIFY(app.waitForState(u"main.selection"_qs, test::valueIs(u"sim:emulator-5554"_qs)));
+        QVERIFY2(app.waitForNode(tcShowing(u"What this means"_qs), 20000), "the simulator's page is not shown");
+        QVERIFY(app.waitForNode(tcShowing(u"booted"_qs)));
+        QCOMPARE(m_flow->picturesAtBothSizes(u"simulator-page"_qs), QString());
+        const auto shutDown = app.waitForNode(test::labelled(u"button"_qs, u"Shut Down"_qs));
+        QVERIFY2(shutDown, "no Shut Down button");
+        QVERIFY(app.click(*shutDown));
+        QVERIFY2(app.waitForState(u"status"_qs, test::valueHas(u"Simulator Pixel_8_API_34 shut down"_qs), 30000),
+                 qPrintable(app.lastState(u"status"_qs)));
+        QVERIFY(QFileInfo::exists(killed));
+        // The sweep after it no longer finds the emulator: its page and its row go.
+        QTRY_VERIFY_WITH_TIMEOUT(!app.waitForNode(tcShowing(u"What this means"_qs), 200), 20000);
+        QVERIFY(!m_flow->screenshot(u"simulator-page-gone"_qs).isNull());
         QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
     }
 
