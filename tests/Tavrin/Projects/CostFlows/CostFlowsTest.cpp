@@ -72,6 +72,8 @@ private Q_SLOTS:
         QVERIFY2(row, "the stopped project has no row");
         const QString label = row->label.value_or(QString());
         QVERIFY2(label.contains(u"Fly.io: App “atlas-api” · Domain: atlas-shop.example · Stop"_qs), qPrintable(label));
+        // Its month's figure, the domain's part an estimate, as assistive technology tells it.
+        QVERIFY2(label.endsWith(u"≈ €8.50"_qs), qPrintable(label));
         QVERIFY(app.click(*row));
         QVERIFY(app.waitForState(u"main.selection"_qs, test::valueHas(u"-"_qs)));
         QCOMPARE(m_flow->picturesAtBothSizes(u"CostFlows-costs-row"_qs), QString());
