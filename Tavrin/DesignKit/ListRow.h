@@ -62,6 +62,16 @@ struct ListRow {
     QString trailing;
     // The trailing text in red and semibold: something waits for the user.
     bool trailingAlert = false;
+    // The trailing text in a level's colour and semibold (a reading that is fine, one that is
+    // getting tight); the alert's red wins over it.
+    enum class TrailingTint {
+        none,
+        green,
+        orange,
+    };
+    TrailingTint trailingTint = TrailingTint::none;
+    // Whether the trailing text is set semibold: red or tinted.
+    bool trailingStrong() const { return trailingAlert || trailingTint != TrailingTint::none; }
     // A monospaced line below the subtitle (a command, a path), cut to one line.
     QString mono;
     // The symbol of an empty line; none draws the text alone.

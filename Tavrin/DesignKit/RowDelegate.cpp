@@ -213,11 +213,26 @@ void RowDelegate::paintItem(QPainter& painter, const QModelIndex& index, const L
         paintText(painter, layout.mono, look.fonts.mono, Color::secondary(palette), layout.monoText,
                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine);
     if (!layout.trailingText.isEmpty()) {
-        const QColor color = row.trailingAlert ? alertInk(palette) : Color::secondary(palette);
-        paintText(painter, layout.trailing, row.trailingAlert ? look.fonts.trailingAlert : look.fonts.trailing, color,
-                  layout.trailingText, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine);
+        paintText(painter, layout.trailing, row.trailingStrong() ? look.fonts.trailingAlert : look.fonts.trailing,
+                  trailingInk(row, palette), layout.trailingText,
+                  Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine);
     }
     paintButtons(painter, index, row, layout, look);
+}
+
+QColor RowDelegate::trailingInk(const ListRow& row, const QPalette& palette)
+{
+    if (row.trailingAlert)
+        return alertInk(palette);
+    switch (row.trailingTint) {
+    case ListRow::TrailingTint::green:
+        return Color::legible(Color::systemGreen(), palette.color(QPalette::Window));
+    case ListRow::TrailingTint::orange:
+        return Color::legible(Color::systemOrange(), palette.color(QPalette::Window));
+    case ListRow::TrailingTint::none:
+        break;
+    }
+    return Color::secondary(palette);
 }
 
 // The soft fill of a selected row, or of a selectable one under the pointer; none otherwise.

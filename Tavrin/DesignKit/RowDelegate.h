@@ -34,6 +34,9 @@ public:
     // Reports `button` of the row at `index` as a click on it does; false for one that cannot be
     // taken, which reports nothing.
     bool choose(const QModelIndex& index, const RowLayout::Button& button);
+    // The colour of a row's trailing text over `palette`: red for an alert, its tint's colour
+    // made legible on the window, else the secondary grey.
+    static QColor trailingInk(const ListRow& row, const QPalette& palette);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;

@@ -192,7 +192,7 @@ RowLayout itemLayout(const ListRow& row, const QRect& rect, const RowFonts& font
     // The trailing text at the right edge, taking at most half the line; pills to its left.
     int pillsLeft = right;
     if (!row.trailing.isEmpty()) {
-        const QFontMetrics metrics(row.trailingAlert ? fonts.trailingAlert : fonts.trailing);
+        const QFontMetrics metrics(row.trailingStrong() ? fonts.trailingAlert : fonts.trailing);
         // One pixel over the measured advance: painting rounds sub-pixel widths up.
         const int natural = metrics.horizontalAdvance(row.trailing) + 1;
         const int width = std::min(natural, std::max((right - left) / 2, 0));

@@ -283,6 +283,7 @@ QList<int> RowListModel::changedRoles(const ListRow& before, const ListRow& afte
     differs(before.kind != after.kind, {KindRole, SelectableRole});
     differs(before.title != after.title, {Qt::DisplayRole, Qt::ToolTipRole, Qt::AccessibleTextRole});
     differs(before.subtitle != after.subtitle, {SubtitleRole, Qt::ToolTipRole, Qt::AccessibleTextRole});
+    differs(before.trailing != after.trailing, {Qt::AccessibleTextRole});
     differs(before.mark != after.mark, {MarkRole});
     differs(before.pills != after.pills, {PillsRole});
     differs(before.icon != after.icon, {IconRole});
@@ -364,8 +365,10 @@ QVariant RowListModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return row.title;
     case Qt::ToolTipRole:
-    case Qt::AccessibleTextRole:
         return both();
+    case Qt::AccessibleTextRole:
+        // The trailing text is told too: a level's word or a figure stands nowhere else.
+        return row.trailing.isEmpty() ? both() : both() + u'\n' + row.trailing;
     case Qt::AccessibleDescriptionRole:
         return buttonsSaid(row);
     case RowRole:

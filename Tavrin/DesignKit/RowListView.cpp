@@ -205,6 +205,10 @@ void RowListView::resizeEvent(QResizeEvent* event)
     if (state() != ExpandingState)
         m_layoutWhole = true;
     QListView::resizeEvent(event);
+    // QListView lays its items out again only when its height changes (the flow's direction),
+    // but a row's height follows the width its texts wrap in: a narrower list needs taller rows.
+    if (event->size().width() != event->oldSize().width())
+        scheduleDelayedItemsLayout();
     placeHeader();
 }
 

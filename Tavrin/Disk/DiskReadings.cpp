@@ -26,7 +26,11 @@ void addTo(listBadges::MachineReadings& readings, const DiskStore& disk)
     if (const auto worst = diskVolumes::worst(disk.volumes())) {
         readings.worstDisk = macLevel(worst->level());
         readings.worstDiskFree = formatters::byteCount(worst->free);
+        readings.worstDiskName = worst->name;
+        readings.worstDiskFreeBytes = worst->free;
+        readings.worstDiskTotalBytes = worst->total;
     }
+    readings.adviceBytes = disk.adviceBytes(QDateTime::currentDateTimeUtc());
     readings.memoryPressure = macLevel(disk.memoryPressure());
     readings.underLoad = disk.systemUnderLoad();
 }

@@ -119,8 +119,7 @@ Inputs Inputs::ofStore(const WibbeltStore& store)
         inputs.eveningReport = found.eveningReport;
     }
     // The badge counts the sessions that have waited ten minutes or more.
-    const SteeringStore* steering = store.findSlice<SteeringStore>();
-    const QDateTime now = steering ? steering->now() : QDateTime::currentDateTimeUtc();
+    const QDateTime now = SteeringStore::nowIn(store);
     if (const UsageStore* usage = store.findSlice<UsageStore>())
         inputs.sessionsWaiting = qsizetype(usage->sessionsWaiting(10, now).size());
     if (const GoalStore* goals = store.findSlice<GoalStore>())

@@ -1,12 +1,12 @@
 #include "Tavrin/Hygiene/ProcessSweep.h"
 
+#include "Tavrin/Hygiene/AndroidEmulators.h"
 #include "Tavrin/Hygiene/ProcessCommands.h"
 #include "Tavrin/Hygiene/ProcessTree.h"
+#include "Tavrin/Hygiene/QuietRun.h"
 #include "Tavrin/Lifecycle/CloudTraceScanner.h"
 #include "common/Cancelled.h"
 #include "common/Concurrently.h"
-#include "common/LaunchError.h"
-#include "common/ProcessRunner.h"
 #include "common/ToolLocator.h"
 
 #include <QFileInfo>
@@ -27,21 +27,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int ancestorsRead = 12;
-
-std::optional<ProcessResult> runQuietly(const QString& program, const QStringList& arguments,
-                                        std::chrono::milliseconds timeout, std::stop_token stop)
-{
-    try {
-        return ProcessRunner::run({.program = program,
-                                   .arguments = arguments,
-                                   .timeout = timeout,
-                                   .stop = stop,
-                                   .gated = true,
-                                   .decoding = ProcessRequest::Decoding::lenient});
-    } catch (const LaunchError&) {
-        return std::nullopt;
-    }
-}
 
 // The kernel names working folders with their links resolved, so a project is matched by its
 // resolved folder too; the record keeps the folder as the portfolio names it.
@@ -248,7 +233,11 @@ std::vector<Simulator> bootedSimulators(std::stop_token stop)
                       QStringLiteral("booted"), QStringLiteral("-j")},
                      15s, stop)
         : std::nullopt;
-    return listed && listed->succeeded() ? parseSimctl(listed->output) : std::vector<Simulator>{};
+    std::vector<Simulator> booted = listed && listed->succeeded() ? parseSimctl(listed->output)
+                                                                  : std::vector<Simulator>{};
+    // Where there is no simctl, the simulators a developer runs are Android emulators.
+    std::ranges::move(AndroidEmulators::running(stop), std::back_inserter(booted));
+    return booted;
 }
 
 std::vector<Container> runningContainers(const std::vector<Project>& projects, std::stop_token stop)

@@ -30,6 +30,12 @@ struct MachineReadings {
     // and Codex's limits beside Claude's.
     std::optional<QString> worstDiskFree;
     std::optional<ClaudeUsage::Limits> codexLimits;
+    // For the This Computer list's storage header: the fullest volume's name and its bytes free
+    // and in all, and what the storage advice could free.
+    std::optional<QString> worstDiskName;
+    qint64 worstDiskFreeBytes = 0;
+    qint64 worstDiskTotalBytes = 0;
+    qint64 adviceBytes = 0;
 };
 // Whichever of the agent limit, storage, memory or load is worst; "calm" when none is.
 SidebarHint machine(const MachineReadings& readings);

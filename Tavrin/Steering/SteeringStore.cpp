@@ -50,6 +50,12 @@ SteeringStore::SteeringStore(WibbeltStore& store, QObject* parent)
     m_ageCheck.start();
 }
 
+QDateTime SteeringStore::nowIn(const WibbeltStore& store)
+{
+    const SteeringStore* steering = store.findSlice<SteeringStore>();
+    return steering ? steering->now() : QDateTime::currentDateTimeUtc();
+}
+
 SteeringStore::~SteeringStore()
 {
     m_activityStop.request_stop();

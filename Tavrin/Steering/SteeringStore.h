@@ -59,6 +59,9 @@ public:
     WibbeltStore& store() const { return m_store; }
     void setClock(Clock clock) { m_clock = std::move(clock); }
     QDateTime now() const { return m_clock(); }
+    // The steering's clock where the store has the slice (so a decision's expiry is read as the
+    // steering reads it), else the wall clock.
+    static QDateTime nowIn(const WibbeltStore& store);
 
     // One row per cached project, in cache order; rebuilt when a steering input changed or the
     // last build is a minute old.

@@ -8,6 +8,7 @@
 #include "Tavrin/Disk/Views/DiskAreaPage.h"
 #include "Tavrin/Disk/Views/FreePickPage.h"
 #include "Tavrin/Disk/Views/FreeQueuePage.h"
+#include "Tavrin/Disk/Views/LeftoverPage.h"
 #include "Tavrin/Disk/Views/StorageSection.h"
 #include "Tavrin/Disk/Views/VolumePage.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
@@ -57,6 +58,9 @@ void registerDiskViews(MainRegistry& registry)
     });
     registry.addPage(RouteKind::LeftoversAll, [&store, &disk](const QString&) -> QWidget* {
         return new FreePickPage(store, disk, FreePickPage::Leftovers{});
+    });
+    registry.addPage(RouteKind::Leftover, [&store](const QString& path) -> QWidget* {
+        return new LeftoverPage(store, store.slice<DevSpaceStore>(), path);
     });
     registry.addSection(CompositePage::ThisComputer,
                         {200, [&store, &disk](const QString&) -> QWidget* { return new StorageSection(store, disk); }});

@@ -1,12 +1,11 @@
 #include "Tavrin/Disk/Views/FreePicker.h"
+#include "Tavrin/Disk/Views/FreeQuestion.h"
 
-#include "Tavrin/DesignKit/Confirmation.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/DevSpace/DevSpaceStore.h"
 #include "Tavrin/Disk/DiskText.h"
-#include "Tavrin/Disk/FreeConfirm.h"
 #include "Tavrin/Platform/DesktopOpener.h"
 #include "common/PlatformText.h"
 
@@ -128,17 +127,7 @@ void FreePicker::clearSelection()
 void FreePicker::askToFree()
 {
     const std::vector<FreeWork> chosen = works();
-    const std::optional<FreeConfirm> texts = FreeConfirm::of(chosen);
-    if (!texts)
-        return;
-    Confirmation::Question question{PlatformText::shown(texts->question),
-                                    PlatformText::shown(texts->message),
-                                    texts->confirm,
-                                    QStringLiteral("Cancel"),
-                                    texts->critical,
-                                    true};
-    question.icon = texts->critical ? QMessageBox::Critical : QMessageBox::Warning;
-    Confirmation::askThen(*this, question, [self = QPointer(this), chosen] {
+    tavrin::askToFree(*this, chosen, [self = QPointer(this), chosen] {
         if (!self)
             return;
         self->m_devSpace.enqueue(chosen);

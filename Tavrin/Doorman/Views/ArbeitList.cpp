@@ -13,8 +13,7 @@ namespace {
 
 QDateTime arbeitNow(const WibbeltStore& store)
 {
-    const SteeringStore* steering = store.findSlice<SteeringStore>();
-    return steering ? steering->now() : QDateTime::currentDateTimeUtc();
+    return SteeringStore::nowIn(store);
 }
 
 } // namespace

@@ -28,8 +28,7 @@ GitHubActivityPage::GitHubActivityPage(WibbeltStore& store, QString route, QWidg
 
 void GitHubActivityPage::refresh()
 {
-    const SteeringStore* steering = m_store.findSlice<SteeringStore>();
-    const QDateTime now = steering ? steering->now() : QDateTime::currentDateTimeUtc();
+    const QDateTime now = SteeringStore::nowIn(m_store);
     const GitHubActivityText text = GitHubActivityText::of(
         m_route, ActivityEntries::ofStore(m_store, GitHubActivityText::windowDays, now), now);
 

@@ -27,8 +27,7 @@ namespace {
 
 QDateTime nowOf(const WibbeltStore& store)
 {
-    const SteeringStore* steering = store.findSlice<SteeringStore>();
-    return steering ? steering->now() : QDateTime::currentDateTimeUtc();
+    return SteeringStore::nowIn(store);
 }
 
 std::optional<QUuid> selectedProject(const WibbeltStore& store)

@@ -3,9 +3,9 @@
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Hygiene/HygieneLog.h"
 #include "Tavrin/Hygiene/Views/EveningRows.h"
-#include "Tavrin/Hygiene/Views/ProjectVerdictMark.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Steering/Views/PathVerdictMark.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <algorithm>
@@ -31,9 +31,9 @@ void EveningList::refresh()
 {
     const std::optional<Feierabend::Report>& report = m_doorman.state().eveningReport;
     setFirstRoute(EveningRows::firstRoute(report));
-    const QDateTime now = ProjectVerdictMark::now(m_store);
-    rows().setRows(EveningRows::rows(
-        report, [this, now](const QString& path) { return ProjectVerdictMark::of(m_store, path, now); }));
+    const QDateTime now = SteeringStore::nowIn(m_store);
+    rows().setRows(
+        EveningRows::rows(report, [this, now](const QString& path) { return pathVerdictMark(m_store, path, now); }));
     showSelection(m_store.state().mainSelection);
 }
 

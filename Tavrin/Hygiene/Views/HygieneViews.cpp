@@ -4,6 +4,7 @@
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Doorman/NeighbourPeers.h"
 #include "Tavrin/Doorman/Views/DoormanViews.h"
+#include "Tavrin/Hygiene/AndroidEmulators.h"
 #include "Tavrin/Hygiene/FleetStatus.h"
 #include "Tavrin/Hygiene/HygieneActions.h"
 #include "Tavrin/Hygiene/HygieneLog.h"
@@ -18,13 +19,13 @@
 #include "Tavrin/Hygiene/Views/FleetMachinePage.h"
 #include "Tavrin/Hygiene/Views/FreigabenPage.h"
 #include "Tavrin/Hygiene/Views/LeftToClearList.h"
-#include "Tavrin/Hygiene/Views/MacAreasList.h"
-#include "Tavrin/Hygiene/Views/MacLoadList.h"
 #include "Tavrin/Hygiene/Views/MacPage.h"
 #include "Tavrin/Hygiene/Views/OhneGitList.h"
 #include "Tavrin/Hygiene/Views/OhneGitPage.h"
+#include "Tavrin/Hygiene/Views/SimulatorPage.h"
 #include "Tavrin/Hygiene/Views/StillRunningList.h"
 #include "Tavrin/Hygiene/Views/StillRunningRows.h"
+#include "Tavrin/Hygiene/Views/ThisComputerList.h"
 #include "Tavrin/Lifecycle/CleanupStore.h"
 #include "Tavrin/MainWindow/CompositePage.h"
 #include "Tavrin/MainWindow/RefreshPlan.h"
@@ -90,43 +91,6 @@ MainListEntry stillRunningEntry(WibbeltStore& store, DoormanStore& doorman)
             return doormanActions ? doormanActions() : std::vector<HeaderAction>{};
         return {{QStringLiteral("Stop Dormant Ones…"), [&doorman] { askResting(doorman); }}};
     };
-    return entry;
-}
-
-MacRows::LoadInputs loadInputs(const MainRegistry& registry)
-{
-    listBadges::MachineReadings readings;
-    registry.readMachine(readings);
-    return {readings.memoryPressure, readings.underLoad, readings.loadIsHigh};
-}
-
-// This Computer: the load rows, then the list the agents' usage registered, with the security
-// and fleet rows under it and the sections other features add; showing it reads the fleet
-// folder anew.
-MainListEntry thisMacEntry(MainRegistry& registry, HygieneStore& hygiene, DoormanStore& doorman)
-{
-    WibbeltStore& store = registry.store();
-    const MainListEntry* usage = registry.list(MainList::Mac);
-    MainListEntry entry = usage ? *usage : MainListEntry{};
-    entry.widget = [&registry, &store, &hygiene, &doorman, usageWidget = entry.widget]() -> QWidget* {
-        auto* load = new MacLoadList(
-            store, [&registry] { return loadInputs(registry); }, registry.machineWatch());
-        return thisMacList(store, hygiene, doorman, load, usageWidget ? usageWidget() : nullptr,
-                           registry.makeSections(CompositePage::ThisComputer, QString()));
-    };
-    entry.rowCount = [&hygiene, usageRows = entry.rowCount](const QDateTime& now) {
-        std::vector<ListRow> rows = MacAreasList::rowsOf(hygiene);
-        std::ranges::move(MacRows::load({}), std::back_inserter(rows));
-        return (usageRows ? usageRows(now) : 0)
-            + qsizetype(std::ranges::count_if(rows, [](const ListRow& row) { return row.selectable(); }));
-    };
-    entry.shown = [&hygiene, &doorman, usageShown = entry.shown] {
-        if (usageShown)
-            usageShown();
-        hygiene.refreshFleet();
-        doorman.refreshFleet();
-    };
-    entry.watch.slice(&HygieneStore::permissionsChanged).slice(&HygieneStore::fleetChanged);
     return entry;
 }
 
@@ -207,8 +171,9 @@ void registerHygieneViews(MainRegistry& registry)
         },
         ListWatch().slice(&LoadStore::loadChanged));
     registry.addPage(RouteKind::Mac, [&registry, &store, &load](const QString& view) -> QWidget* {
-        return new MacPage(store, load, view == u"memory",
-                           {[&registry] { return loadInputs(registry); }, [] { return MemoryInfo::memoryInUse(); }});
+        return new MacPage(
+            store, load, view == u"memory",
+            {[&registry] { return thisComputerLoad(registry); }, [] { return MemoryInfo::memoryInUse(); }});
     });
     registry.addLaunchStep([&load](NotificationCenter& notifications) {
         load.peers().notify = [&notifications](QString title, QString body) -> QCoro::Task<> {
@@ -230,6 +195,10 @@ void registerHygieneViews(MainRegistry& registry)
     doorman.peers().snapshot = [](const std::vector<SessionWatch::Project>& projects, std::stop_token stop) {
         return Abraeumer::snapshot(projects, stop);
     };
+    doorman.peers().shutdownSimulator = [](const Abraeumer::Simulator& simulator) {
+        return AndroidEmulators::isEmulator(simulator) ? AndroidEmulators::shutdown(simulator)
+                                                       : Abraeumer::shutdown(simulator);
+    };
     // The fleet folder and the control room on the brain machine.
     doorman.peers().loadFleet = [](std::stop_token) -> std::optional<DoormanPeers::FleetReport> {
         const std::optional<FleetReport> fleet = FleetStatus::load(FleetStatus::defaultDir());
@@ -240,7 +209,7 @@ void registerHygieneViews(MainRegistry& registry)
     };
     registry.takeOverList(MainList::Laeuft, stillRunningEntry(store, doorman));
     registry.takeOverList(MainList::Feierabend, eveningEntry(registry, doorman));
-    registry.takeOverList(MainList::Mac, thisMacEntry(registry, hygiene, doorman));
+    registry.takeOverList(MainList::Mac, thisComputerEntry(registry, hygiene, doorman));
     registry.takeOverList(MainList::OhneGit, ohneGitEntry(registry, hygiene));
     registry.addPage(RouteKind::OhneGit, [&store, &hygiene](const QString& path) -> QWidget* {
         return new OhneGitPage(store, hygiene, path);
@@ -249,6 +218,10 @@ void registerHygieneViews(MainRegistry& registry)
     registry.takeOverList(MainList::Abraeumen, leftToClearEntry(store, cleanup));
     registry.addPage(RouteKind::Cleanup, [&store, &cleanup](const QString& path) -> QWidget* {
         return new CleanupPage(store, cleanup, path);
+    });
+    registry.addPage(RouteKind::Simulator, [&doorman](const QString& udid) -> QWidget* {
+        const std::optional<Abraeumer::Simulator> simulator = SimulatorPage::find(doorman, udid);
+        return simulator ? new SimulatorPage(doorman, *simulator) : nullptr;
     });
     registry.addPage(RouteKind::FleetMachine, [&hygiene, &doorman](const QString& name) -> QWidget* {
         return new FleetMachinePage(hygiene, doorman, name);

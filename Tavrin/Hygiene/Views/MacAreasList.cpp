@@ -8,15 +8,14 @@
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QMouseEvent>
-#include <QScrollArea>
-#include <QVBoxLayout>
 
 namespace tavrin {
 
-MacAreasList::MacAreasList(WibbeltStore& store, HygieneStore& hygiene, DoormanStore& doorman, QWidget* parent)
-    : SelectingList(store, parent), m_store(store), m_hygiene(hygiene), m_doorman(doorman)
+MacAreasList::MacAreasList(WibbeltStore& store, HygieneStore& hygiene, DoormanStore& doorman, MacArea area,
+                           QWidget* parent)
+    : SelectingList(store, parent), m_store(store), m_hygiene(hygiene), m_doorman(doorman), m_area(area)
 {
-    setObjectName(QStringLiteral("macAreasList"));
+    setObjectName(QStringLiteral("macAreasList_") + macArea::raw(area));
     fitRows();
     connect(&hygiene, &HygieneStore::permissionsChanged, this, &MacAreasList::refresh);
     connect(&hygiene, &HygieneStore::fleetChanged, this, &MacAreasList::refresh);
@@ -28,23 +27,18 @@ MacAreasList::MacAreasList(WibbeltStore& store, HygieneStore& hygiene, DoormanSt
     refresh();
 }
 
-std::vector<ListRow> MacAreasList::rowsOf(const HygieneStore& hygiene)
+std::vector<ListRow> MacAreasList::rowsOf(const HygieneStore& hygiene, MacArea area)
 {
     const HygieneState& state = hygiene.state();
-    std::vector<ListRow> rows{ListRow::section(QStringLiteral("security"), QStringLiteral("Security"))};
-    for (ListRow& row : MacRows::security({state.freigaben, state.freigabenScanning, state.agentRights, state.autostart,
-                                           QDateTime::currentDateTimeUtc()}))
-        rows.push_back(std::move(row));
-    std::vector<ListRow> machines = MacRows::fleet(state.fleet);
-    if (!machines.empty())
-        rows.push_back(ListRow::section(QStringLiteral("machines"), QStringLiteral("Other Machines")));
-    std::ranges::move(machines, std::back_inserter(rows));
-    return rows;
+    if (area == MacArea::machines)
+        return MacRows::fleet(state.fleet);
+    return MacRows::security({state.freigaben, state.freigabenScanning, state.agentRights, state.autostart,
+                              QDateTime::currentDateTimeUtc()});
 }
 
 void MacAreasList::refresh()
 {
-    rows().setRows(rowsOf(m_hygiene));
+    rows().setRows(rowsOf(m_hygiene, m_area));
     showSelection(m_store.state().mainSelection);
 }
 
@@ -89,31 +83,6 @@ void MacAreasList::mouseReleaseEvent(QMouseEvent* event)
     SelectingList::mouseReleaseEvent(event);
     if (open)
         openPane(pane);
-}
-
-QWidget* thisMacList(WibbeltStore& store, HygieneStore& hygiene, DoormanStore& doorman, QWidget* loadList,
-                     QWidget* usageList, std::vector<QWidget*> sections)
-{
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("thisMacList"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* column = new QWidget;
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    if (loadList)
-        layout->addWidget(loadList);
-    if (auto* list = qobject_cast<RowListView*>(usageList))
-        list->fitRows();
-    if (usageList)
-        layout->addWidget(usageList);
-    layout->addWidget(new MacAreasList(store, hygiene, doorman));
-    for (QWidget* section : sections)
-        layout->addWidget(section);
-    layout->addStretch();
-    scroll->setWidget(column);
-    return scroll;
 }
 
 } // namespace tavrin

@@ -1,10 +1,11 @@
 #pragma once
 
-// The machine's own areas in the This Computer list (MacRows): the security rows and the other
-// machines with the control room. A row leads to its page; a status row opens its setting, by a
-// click on the row or through its action; the control room's action opens it in the program's
-// web page.
+// The rows of one of the machine's own areas in the This Computer list (MacRows): the security
+// rows, or the other machines with the control room. A row leads to its page; a status row opens
+// its setting, by a click on the row or through its action; the control room's action opens it in
+// the program's web page.
 
+#include "Tavrin/Hygiene/MacArea.h"
 #include "Tavrin/Hygiene/Views/MacRows.h"
 #include "Tavrin/MainWindow/Views/SelectingList.h"
 
@@ -19,9 +20,11 @@ class MacAreasList final : public SelectingList {
     Q_DISABLE_COPY_MOVE(MacAreasList)
 
 public:
-    MacAreasList(WibbeltStore& store, HygieneStore& hygiene, DoormanStore& doorman, QWidget* parent = nullptr);
+    // `area`: security or machines.
+    MacAreasList(WibbeltStore& store, HygieneStore& hygiene, DoormanStore& doorman, MacArea area,
+                 QWidget* parent = nullptr);
 
-    static std::vector<ListRow> rowsOf(const HygieneStore& hygiene);
+    static std::vector<ListRow> rowsOf(const HygieneStore& hygiene, MacArea area);
     void refresh();
 
 protected:
@@ -37,13 +40,9 @@ private:
     WibbeltStore& m_store;
     HygieneStore& m_hygiene;
     DoormanStore& m_doorman;
+    MacArea m_area;
     // The status row a press began on, away from its action; a release there opens its setting.
     QString m_pressedPane;
 };
-
-// The This Computer list: the load rows, the list the agents' usage gives, these areas under
-// it, and the sections other features add (storage …), in one column that scrolls as a whole.
-QWidget* thisMacList(WibbeltStore& store, HygieneStore& hygiene, DoormanStore& doorman, QWidget* loadList,
-                     QWidget* usageList, std::vector<QWidget*> sections);
 
 } // namespace tavrin

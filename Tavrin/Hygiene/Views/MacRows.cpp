@@ -34,6 +34,15 @@ QColor levelColour(MacLevel level)
     return Color::systemGreen();
 }
 
+// The trailing text in the level's colour: green, orange, or red for a critical one.
+void tintTrailing(ListRow& row, MacLevel level)
+{
+    row.trailingAlert = level == MacLevel::Kritisch;
+    row.trailingTint = level == MacLevel::Ok ? ListRow::TrailingTint::green
+        : level == MacLevel::Knapp           ? ListRow::TrailingTint::orange
+                                             : ListRow::TrailingTint::none;
+}
+
 ListRow memoryRow(const LoadInputs& inputs)
 {
     const MacLevel level = inputs.memoryPressure;
@@ -46,18 +55,21 @@ ListRow memoryRow(const LoadInputs& inputs)
     const QString trailing = level == MacLevel::Ok ? QStringLiteral("ok")
         : level == MacLevel::Knapp                 ? QStringLiteral("low")
                                                    : QStringLiteral("critical");
-    return entry(QStringLiteral("mac:memory"), title, subtitle, levelColour(level), trailing,
-                 level == MacLevel::Kritisch);
+    ListRow row = entry(QStringLiteral("mac:memory"), title, subtitle, levelColour(level), trailing, false);
+    tintTrailing(row, level);
+    return row;
 }
 
 ListRow cpuRow(const LoadInputs& inputs)
 {
     const bool high = inputs.loadIsHigh;
-    return entry(QStringLiteral("mac:cpu"), QStringLiteral("CPU"),
-                 high ? QStringLiteral("under heavy load for at least three minutes")
-                      : QStringLiteral("calm — no process stays above 85%"),
-                 high ? Color::systemOrange() : Color::systemGreen(),
-                 high ? QStringLiteral("high") : QStringLiteral("calm"), false);
+    ListRow row = entry(QStringLiteral("mac:cpu"), QStringLiteral("CPU"),
+                        high ? QStringLiteral("under heavy load for at least three minutes")
+                             : QStringLiteral("calm — no process stays above 85%"),
+                        high ? Color::systemOrange() : Color::systemGreen(),
+                        high ? QStringLiteral("high") : QStringLiteral("calm"), false);
+    tintTrailing(row, high ? MacLevel::Knapp : MacLevel::Ok);
+    return row;
 }
 
 ListRow permissionsRow(const SecurityInputs& inputs)
@@ -168,7 +180,7 @@ QString summary(const Freigaben::Report& report)
 
 std::vector<ListRow> load(const LoadInputs& inputs)
 {
-    return {ListRow::section(QStringLiteral("load"), QStringLiteral("Load")), memoryRow(inputs), cpuRow(inputs)};
+    return {memoryRow(inputs), cpuRow(inputs)};
 }
 
 std::vector<ListRow> security(const SecurityInputs& inputs)

@@ -27,7 +27,8 @@ struct LoadInputs {
     bool loadIsHigh = false; // the processors busy for long enough
 };
 
-// The memory row ("mac:memory") and the processor row ("mac:cpu") under "Load".
+// The memory row ("mac:memory") and the processor row ("mac:cpu") of the "Load" area, their
+// trailing words in their level's colour.
 std::vector<ListRow> load(const LoadInputs& inputs);
 
 struct SecurityInputs {

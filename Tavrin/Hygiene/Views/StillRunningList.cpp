@@ -1,29 +1,13 @@
 #include "Tavrin/Hygiene/Views/StillRunningList.h"
 
-#include "Tavrin/DesignKit/BusyMark.h"
+#include "Tavrin/DesignKit/WaitingRing.h"
 #include "Tavrin/Doorman/DoormanStore.h"
-#include "Tavrin/Hygiene/Views/ProjectVerdictMark.h"
 #include "Tavrin/MainWindow/ListHelpers.h"
 #include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Steering/Views/PathVerdictMark.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
-#include <QHBoxLayout>
-
 namespace tavrin {
-
-namespace {
-
-QWidget* waitingRing()
-{
-    auto* holder = new QWidget;
-    auto* layout = new QHBoxLayout(holder);
-    layout->setContentsMargins(10, 10, 10, 10);
-    layout->addWidget(BusyMark::ring(16));
-    layout->addStretch();
-    return holder;
-}
-
-} // namespace
 
 StillRunningList::StillRunningList(WibbeltStore& store, DoormanStore& doorman, QWidget* parent)
     : SelectingList(store, parent), m_store(store), m_doorman(doorman), m_waiting(waitingRing())
@@ -45,13 +29,13 @@ bool StillRunningList::waiting() const
 StillRunningRows::Inputs StillRunningList::inputsOf(WibbeltStore& store, const DoormanStore& doorman)
 {
     const DoormanState& state = doorman.state();
-    const QDateTime now = ProjectVerdictMark::now(store);
+    const QDateTime now = SteeringStore::nowIn(store);
     return {.running = state.running,
             .touchedToday = state.runningTouchedToday,
             .stopping = state.stopping,
             .projectKey =
                 [&store](const QString& path) { return listHelpers::projectId(store.state().cachedFolders, path); },
-            .mark = [&store, now](const QString& path) { return ProjectVerdictMark::of(store, path, now); },
+            .mark = [&store, now](const QString& path) { return pathVerdictMark(store, path, now); },
             .steeringLabel = [&doorman](const QString& path) { return doorman.steeringLabel(path); },
             .now = now};
 }

@@ -5,7 +5,9 @@
 #include "Tavrin/Projects/CostRadar.h"
 #include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Projects/Views/CostLine.h"
+#include "Tavrin/Projects/Views/KostenList.h"
 #include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Steering/Views/PathVerdictMark.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QPointer>
@@ -18,6 +20,18 @@ MainListEntry costsEntry(WibbeltStore& store)
 {
     MainListEntry entry;
     entry.section = SidebarSection::CleanUp;
+    entry.widget = [&store]() -> QWidget* {
+        CostRadarStore* costs = store.findSlice<CostRadarStore>();
+        if (!costs)
+            return nullptr;
+        return new KostenList(store, *costs, [&store](const QString& path) {
+            return pathVerdictMark(store, path, SteeringStore::nowIn(store));
+        });
+    };
+    entry.rowCount = [&store](const QDateTime&) {
+        const CostRadarStore* costs = store.findSlice<CostRadarStore>();
+        return costs ? qsizetype(costs->costProjectsSorted().size()) : 0;
+    };
     entry.text = [&store](const QDateTime&) {
         const CostRadarStore* costs = store.findSlice<CostRadarStore>();
         return ListText{CostRadar::monthlyBadge(costs ? std::optional(costs->costTotal().known) : std::nullopt),
@@ -28,14 +42,6 @@ MainListEntry costsEntry(WibbeltStore& store)
         if (!costs || costs->costScanning())
             return {};
         return {{QStringLiteral("Check Again"), [costs] { costs->scanCosts(true); }}};
-    };
-    // Until the list has rows of its own it says when nothing is left to pay for.
-    entry.emptyLine = [&store](const QDateTime&) -> std::optional<ListEmptyLine> {
-        const CostRadarStore* costs = store.findSlice<CostRadarStore>();
-        if (!costs || !costs->costReport() || !costs->costReport()->empty())
-            return std::nullopt;
-        return ListEmptyLine{QStringLiteral("No dormant project still holds cloud services."),
-                             QStringLiteral("checkmark.circle")};
     };
     // Coming on screen scans unless the last scan is younger than an hour.
     entry.shown = [&store] {

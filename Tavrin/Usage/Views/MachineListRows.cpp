@@ -44,6 +44,8 @@ ListRow limitRow(const QString& tool, const QString& route, const std::optional<
     if (worst) {
         row.trailing = percentText(worst->percent);
         row.trailingAlert = worst->percent >= 95;
+        if (!row.trailingAlert)
+            row.trailingTint = worst->percent >= 80 ? ListRow::TrailingTint::orange : ListRow::TrailingTint::green;
     }
     return row;
 }
@@ -90,7 +92,7 @@ QString claudeSubtitle(const std::optional<ClaudeUsage::Limits>& limits, const Q
 
 std::vector<ListRow> rows(const Inputs& inputs)
 {
-    std::vector<ListRow> rows{ListRow::section(QStringLiteral("limits"), QStringLiteral("AI Limits"))};
+    std::vector<ListRow> rows;
     const std::optional<Reading> claude = inputs.claudeLimits ? inputs.claudeLimits->worst() : std::nullopt;
     rows.push_back(limitRow(QStringLiteral("Claude"), QStringLiteral("claude:limits"), claude,
                             claudeSubtitle(inputs.claudeLimits, inputs.now)));

@@ -1,9 +1,9 @@
 #pragma once
 
-// The lines of the This Computer list that the agents' usage gives: under "AI Limits" the
+// The lines of the This Computer list that the agents' usage gives, in its "AI Limits" area: the
 // Claude limits, the Codex limits (only with a reading) and today's Claude tokens, each
-// opening its page. Their titles turn at 80 % and 95 % of a limit. Pure, so that it is tested
-// as a table; the machine's own areas (load, storage, security, other machines) join later.
+// opening its page. Their titles and the colour of their share turn at 80 % and 95 % of a limit.
+// Pure, so that it is tested as a table.
 
 #include "Tavrin/AI/ClaudeUsage.h"
 #include "Tavrin/DesignKit/ListRow.h"

@@ -32,8 +32,7 @@ using SessionPageParts::section;
 
 QDateTime pageNow(const WibbeltStore& store)
 {
-    const SteeringStore* steering = store.findSlice<SteeringStore>();
-    return steering ? steering->now() : QDateTime::currentDateTimeUtc();
+    return SteeringStore::nowIn(store);
 }
 
 std::optional<SessionPeek> peekOf(const UsageStore& usage, const QString& id)

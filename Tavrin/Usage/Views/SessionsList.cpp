@@ -38,8 +38,7 @@ SessionsListRows::Inputs SessionsList::inputsOf(WibbeltStore& store)
         return doorman ? doorman->sessionProject(session) : std::nullopt;
     };
     inputs.toolsOf = [doorman](const QString& path) { return doorman ? doorman->sessionTools(path) : QStringList(); };
-    const SteeringStore* steering = store.findSlice<SteeringStore>();
-    inputs.now = steering ? steering->now() : QDateTime::currentDateTimeUtc();
+    inputs.now = SteeringStore::nowIn(store);
     return inputs;
 }
 

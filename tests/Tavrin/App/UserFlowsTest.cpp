@@ -190,8 +190,15 @@ private Q_SLOTS:
                  "no hand-over line");
         QVERIFY(!m_flow->screenshot(u"UserFlows-pick-up-facts"_qs).isNull());
 
-        // This Computer: the usage rows, each opening its page.
+        // This Computer: the usage rows, each opening its page, in the area its header opens.
         QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mac"_qs}}).success);
+        const auto limitsHeader = app.waitForNode([](const UITopologyNode& node) {
+            return node.kind == u"item"_qs && node.metadata.value(u"text"_qs) == u"AI Limits"_qs;
+        });
+        QVERIFY2(limitsHeader, "This Computer shows no AI Limits header");
+        QVERIFY(app.click(*limitsHeader));
+        QVERIFY2(app.waitForState(u"main.selection"_qs, valueIs(u"claude:limits"_qs)),
+                 qPrintable(app.lastState(u"main.selection"_qs)));
         const auto tokens = app.waitForNode([](const UITopologyNode& node) {
             return node.kind == u"item"_qs && node.metadata.value(u"text"_qs) == u"Claude tokens today"_qs;
         });

@@ -117,6 +117,22 @@ private Q_SLOTS:
         QTest::newRow("a repeated key keeps its first row")
             << u"a"_qs << u"a b b:second"_qs << QStringList{u"insert 1-1"_qs};
     }
+    // Assistive technology hears a row's trailing text after its texts, and hears of its change;
+    // the tooltip keeps to the texts.
+    void aRowTellsItsTrailingText()
+    {
+        RowListModel model;
+        ListRow row = ListRow::item(u"a"_qs, u"atlas"_qs, u"Fly.io: App · Stop"_qs, std::nullopt, u"r"_qs);
+        model.setRows({row});
+        QCOMPARE(model.index(0, 0).data(Qt::AccessibleTextRole).toString(), u"atlas\nFly.io: App · Stop"_qs);
+        SignalLog log(model);
+        row.trailing = u"≈ €8.50"_qs;
+        model.setRows({row});
+        QCOMPARE(log.lines, QStringList{u"data 0-0 a11y,row"_qs});
+        QCOMPARE(model.index(0, 0).data(Qt::AccessibleTextRole).toString(), u"atlas\nFly.io: App · Stop\n≈ €8.50"_qs);
+        QCOMPARE(model.index(0, 0).data(Qt::ToolTipRole).toString(), u"atlas\nFly.io: App · Stop"_qs);
+    }
+
     void updatesSignalExactlyWhatChanged()
     {
         QFETCH(QString, before);

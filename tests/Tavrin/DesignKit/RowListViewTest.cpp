@@ -326,6 +326,74 @@ private Q_SLOTS:
         QCOMPARE(redInk, red);
     }
 
+    // A list as high as its rows follows its width: narrowed until a second line wraps, it grows
+    // to show it whole; widened again, it shrinks back.
+    void aFittedListFollowsItsWidth()
+    {
+        RowListView view;
+        view.fitRows();
+        view.rows().setRows({item(u"Security"_qs, u"Apps, agents and autostart: open to check"_qs)});
+        view.resize(520, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTRY_VERIFY(view.height() > 0);
+        const int wide = view.height();
+        view.resize(240, view.height());
+        QTRY_VERIFY2(view.height() > wide, qPrintable(QString::number(view.height())));
+        QVERIFY(view.height() >= view.visualRect(view.rows().index(0, 0)).bottom());
+        view.resize(520, view.height());
+        QTRY_COMPARE(view.height(), wide);
+    }
+
+    // The trailing text is grey, red for an alert, or green or orange for a level; tinted and red
+    // ones are semibold. What is drawn is checked by its hue, since the inks are made legible.
+    void aTrailingTextTakesItsColour_data()
+    {
+        QTest::addColumn<bool>("alert");
+        QTest::addColumn<int>("tint");
+        QTest::addColumn<int>("hue"); // -1: grey
+        QTest::addColumn<bool>("strong");
+        QTest::newRow("grey") << false << int(ListRow::TrailingTint::none) << -1 << false;
+        QTest::newRow("red") << true << int(ListRow::TrailingTint::none) << 0 << true;
+        QTest::newRow("green") << false << int(ListRow::TrailingTint::green) << 130 << true;
+        QTest::newRow("orange") << false << int(ListRow::TrailingTint::orange) << 35 << true;
+        QTest::newRow("red wins over a tint") << true << int(ListRow::TrailingTint::green) << 0 << true;
+    }
+    void aTrailingTextTakesItsColour()
+    {
+        QFETCH(bool, alert);
+        QFETCH(int, tint);
+        QFETCH(int, hue);
+        QFETCH(bool, strong);
+        ListRow row = item(u"a"_qs, u"Memory ok"_qs, std::nullopt);
+        row.trailing = u"critical 95%"_qs;
+        row.trailingAlert = alert;
+        row.trailingTint = ListRow::TrailingTint(tint);
+        QCOMPARE(row.trailingStrong(), strong);
+
+        ShownList list({row});
+        drawn();
+        const QModelIndex index = list.view.rows().indexOfKey(u"row:a"_qs);
+        const RowLayout layout = RowDelegate::layoutOf(index, list.view.visualRect(index), &list.view);
+        QCOMPARE(layout.trailingText, row.trailing);
+        const QImage image = list.view.viewport()->grab().toImage();
+        // The most saturated ink of the trailing text tells its colour.
+        QColor strongest = image.pixelColor(layout.trailing.topLeft());
+        for (int y = layout.trailing.top(); y <= layout.trailing.bottom(); ++y)
+            for (int x = layout.trailing.left(); x <= layout.trailing.right(); ++x) {
+                const QColor ink = image.pixelColor(x, y);
+                if (ink.hsvSaturation() > strongest.hsvSaturation())
+                    strongest = ink;
+            }
+        if (hue < 0) {
+            QVERIFY2(strongest.hsvSaturation() < 40, qPrintable(strongest.name()));
+            return;
+        }
+        QVERIFY2(strongest.hsvSaturation() > 120, qPrintable(strongest.name()));
+        const int off = std::abs(strongest.hsvHue() - hue);
+        QVERIFY2(std::min(off, 360 - off) < 25, qPrintable(strongest.name()));
+    }
+
     // A row may set its title and second line in the interface's text styles, at the window's text
     // size, keeping its title weight and a strong second line's weight; the rows of every other
     // list keep the list sizes. Its texts are measured in the fonts they are drawn with.

@@ -3,6 +3,7 @@
 #include "Tavrin/Hygiene/FreigabenReport.h"
 #include "Tavrin/Hygiene/FreigabenServices.h"
 
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -14,10 +15,8 @@ using namespace tavrin;
 using namespace tavrin::Freigaben;
 using Origin = App::Origin;
 
-Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(Freigaben::App::Origin)
 Q_DECLARE_METATYPE(std::vector<Freigaben::App>)
-Q_DECLARE_METATYPE(std::optional<bool>)
 
 namespace {
 

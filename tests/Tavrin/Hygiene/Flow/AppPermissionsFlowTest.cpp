@@ -31,6 +31,14 @@ QDBusMessage callPortalStore(const QString& method, const QVariantList& argument
 }
 
 // The apps the store holds for the camera entry.
+// A list row whose label begins with `prefix`.
+std::function<bool(const UITopologyNode&)> itemStartingWith(const QString& prefix)
+{
+    return [prefix](const UITopologyNode& node) {
+        return node.role == u"item"_qs && node.label && node.label->startsWith(prefix);
+    };
+}
+
 QString cameraApps()
 {
     const QDBusMessage reply = callPortalStore(u"Lookup"_qs, {u"devices"_qs, u"camera"_qs});
@@ -75,11 +83,7 @@ private Q_SLOTS:
         QVERIFY2(app.start(), qPrintable(app.error()));
 
         QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mac"_qs}, {u"select"_qs, u"sec:freigaben"_qs}}).success);
-        const auto row = app.waitForNode(
-            [](const UITopologyNode& node) {
-                return node.role == u"item"_qs && node.label && node.label->startsWith(u"org.example.Chat"_qs);
-            },
-            30000);
+        const auto row = app.waitForNode(itemStartingWith(u"org.example.Chat"_qs), 30000);
         QVERIFY2(row, "the app with the camera permission is not listed");
         const ActionResult scanned = app.action(u"freigabenScan"_qs);
         QVERIFY(scanned.success);
@@ -97,14 +101,12 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(cameraApps(), QString(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(app.snapshot().value(u"freigaben.apps"_qs), u"0"_qs, 10000);
 
-        // This Computer: the security rows and the machine of the fleet folder.
+        // This Computer: the security rows in their open area, then the machine of the fleet
+        // folder, whose selection opens the other machines' area.
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mac"_qs}, {u"select"_qs, u"sec:freigaben"_qs}}).success);
+        QVERIFY2(app.waitForNode(itemStartingWith(u"Autostart"_qs), 20000), "no security rows");
         QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mac"_qs}, {u"select"_qs, u"fleet:mini"_qs}}).success);
-        QVERIFY2(app.waitForNode(
-                     [](const UITopologyNode& node) {
-                         return node.role == u"item"_qs && node.label && node.label->startsWith(u"Autostart"_qs);
-                     },
-                     20000),
-                 "no security rows");
+        QVERIFY2(app.waitForNode(itemStartingWith(u"mini"_qs), 20000), "the other machines' area shows no machine");
         const ActionResult machines = app.action(u"fleetScan"_qs);
         QVERIFY(machines.success);
         QCOMPARE(machines.message, u"1 machines"_qs);
@@ -130,11 +132,7 @@ private Q_SLOTS:
                   "\"link\":\"https://fly.io/apps/shop-api\",\"command\":\"fly apps destroy shop-api\"}]}]}");
         QVERIFY2(app.start(), qPrintable(app.error()));
         QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"abraeumen"_qs}, {u"select"_qs, u"clean:"_qs + shop}}).success);
-        const auto row = app.waitForNode(
-            [](const UITopologyNode& node) {
-                return node.role == u"item"_qs && node.label && node.label->startsWith(u"Fly.io: App shop-api"_qs);
-            },
-            20000);
+        const auto row = app.waitForNode(itemStartingWith(u"Fly.io: App shop-api"_qs), 20000);
         QVERIFY2(row, "the trace is not on the project's clean-up page");
         QCOMPARE(app.snapshot().value(u"cleanup.open"_qs), u"1"_qs);
         QVERIFY(!m_flow->screenshot(u"left-to-clear"_qs).isNull());
@@ -181,11 +179,7 @@ private Q_SLOTS:
         test::writeFile(notes + u"/todo.txt"_qs, "x\n");
         QVERIFY2(app.start(), qPrintable(app.error()));
         QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"ohneGit"_qs}}).success);
-        const auto row = app.waitForNode(
-            [](const UITopologyNode& node) {
-                return node.role == u"item"_qs && node.label && node.label->startsWith(u"notes"_qs);
-            },
-            20000);
+        const auto row = app.waitForNode(itemStartingWith(u"notes"_qs), 20000);
         QVERIFY2(row, "the plain folder is not listed");
         QVERIFY(app.click(*row));
         QVERIFY2(app.waitForNode(

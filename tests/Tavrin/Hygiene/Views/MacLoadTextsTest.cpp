@@ -1,5 +1,6 @@
 #include "Tavrin/Hygiene/Views/MacLoadTexts.h"
 
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
@@ -8,7 +9,6 @@ using namespace tavrin;
 using LoadWatch::Group;
 
 Q_DECLARE_METATYPE(tavrin::LoadWatch::Group)
-Q_DECLARE_METATYPE(std::optional<double>)
 
 namespace {
 

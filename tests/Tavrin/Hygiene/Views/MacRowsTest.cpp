@@ -32,6 +32,22 @@ QString mrShown(const ListRow& row)
     return row.title + u" | " + row.subtitle + u" | " + row.trailing + u" | " + mark;
 }
 
+// The colour a row's trailing text is drawn in.
+QString macWordColour(const ListRow& row)
+{
+    if (row.trailingAlert)
+        return QStringLiteral("red");
+    switch (row.trailingTint) {
+    case ListRow::TrailingTint::green:
+        return QStringLiteral("green");
+    case ListRow::TrailingTint::orange:
+        return QStringLiteral("orange");
+    case ListRow::TrailingTint::none:
+        break;
+    }
+    return QStringLiteral("grey");
+}
+
 Freigaben::Report mrReport(int grants, int apps, int dormant, Status status, bool readable = true)
 {
     Freigaben::Report made{.readable = readable, .status = status};
@@ -136,17 +152,20 @@ private Q_SLOTS:
         QTest::addColumn<bool>("high");
         QTest::addColumn<QString>("memory");
         QTest::addColumn<QString>("cpu");
+        // The colour of each row's trailing word.
+        QTest::addColumn<QString>("memoryWord");
+        QTest::addColumn<QString>("cpuWord");
         const QString who = u"Who uses the most right now — one click shows it."_qs;
         const QString calm = u"CPU | calm — no process stays above 85% | calm | green"_qs;
         QTest::newRow("all calm") << MacLevel::Ok << false << false << u"Memory | "_qs + who + u" | ok | green"_qs
-                                  << calm;
+                                  << calm << u"green"_qs << u"green"_qs;
         QTest::newRow("getting low, service off")
-            << MacLevel::Knapp << false << false << u"Memory is getting low | "_qs + who + u" | low | orange"_qs
-            << calm;
+            << MacLevel::Knapp << false << false << u"Memory is getting low | "_qs + who + u" | low | orange"_qs << calm
+            << u"orange"_qs << u"green"_qs;
         QTest::newRow("full, service pausing, processors busy")
             << MacLevel::Kritisch << true << true
             << u"Memory is full | The Rovivo Service pauses its AI runs until things calm down. | critical | red"_qs
-            << u"CPU | under heavy load for at least three minutes | high | orange"_qs;
+            << u"CPU | under heavy load for at least three minutes | high | orange"_qs << u"red"_qs << u"orange"_qs;
     }
     void loadRows()
     {
@@ -154,15 +173,17 @@ private Q_SLOTS:
         QFETCH(bool, underLoad);
         QFETCH(bool, high);
         const std::vector<ListRow> rows = MacRows::load({pressure, underLoad, high});
-        QCOMPARE(rows.size(), 3u);
-        QCOMPARE(rows[0].title, u"Load"_qs);
+        QCOMPARE(rows.size(), 2u);
         QFETCH(QString, memory);
         QFETCH(QString, cpu);
-        QCOMPARE(mrShown(rows[1]), memory);
-        QCOMPARE(rows[1].route, u"mac:memory"_qs);
-        QCOMPARE(rows[1].trailingAlert, pressure == MacLevel::Kritisch);
-        QCOMPARE(mrShown(rows[2]), cpu);
-        QCOMPARE(rows[2].route, u"mac:cpu"_qs);
+        QFETCH(QString, memoryWord);
+        QFETCH(QString, cpuWord);
+        QCOMPARE(mrShown(rows[0]), memory);
+        QCOMPARE(rows[0].route, u"mac:memory"_qs);
+        QCOMPARE(macWordColour(rows[0]), memoryWord);
+        QCOMPARE(mrShown(rows[1]), cpu);
+        QCOMPARE(rows[1].route, u"mac:cpu"_qs);
+        QCOMPARE(macWordColour(rows[1]), cpuWord);
     }
     void machineLines_data()
     {

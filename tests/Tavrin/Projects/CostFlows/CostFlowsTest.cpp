@@ -65,6 +65,18 @@ private Q_SLOTS:
         QVERIFY(app.waitForState(u"main.list"_qs, [](const QString& list) { return list == u"kosten"_qs; }));
         QTest::qWait(500); // the window draws the list and its badge
         QVERIFY(!m_flow->screenshot(u"CostFlows-costs-list"_qs).isNull());
+        // The list's row: what the project holds and its state; choosing it selects the project.
+        const auto row = app.waitForNode([](const UITopologyNode& node) {
+            return node.kind == u"item"_qs && node.metadata.value(u"text"_qs) == u"atlas"_qs;
+        });
+        QVERIFY2(row, "the stopped project has no row");
+        const QString label = row->label.value_or(QString());
+        QVERIFY2(label.contains(u"Fly.io: App “atlas-api” · Domain: atlas-shop.example · Stop"_qs), qPrintable(label));
+        // Its month's figure, the domain's part an estimate, as assistive technology tells it.
+        QVERIFY2(label.endsWith(u"≈ €8.50"_qs), qPrintable(label));
+        QVERIFY(app.click(*row));
+        QVERIFY(app.waitForState(u"main.selection"_qs, test::valueHas(u"-"_qs)));
+        QCOMPARE(m_flow->picturesAtBothSizes(u"CostFlows-costs-row"_qs), QString());
         QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
     }
 

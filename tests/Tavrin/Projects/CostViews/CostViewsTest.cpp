@@ -2,6 +2,7 @@
 #include "Tavrin/MainWindow/MainWindowStore.h"
 #include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Projects/Views/CostLine.h"
+#include "Tavrin/Projects/Views/KostenList.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "tests/Tavrin/Projects/Costs/CostReports.h"
 #include "tests/Tavrin/Steering/RowFixtures.h"
@@ -112,19 +113,24 @@ private Q_SLOTS:
         QCOMPARE(shown.front().second, std::nullopt); // the rows stand for no cached project here
     }
 
-    // Shown, the list scans; a report without projects says so.
+    // Shown, the list scans; until the scan ends it shows its ring and the note, then a report
+    // without projects says so.
     void shownScansAndSaysWhenNothingIsLeft()
     {
         CostViewsRig rig;
         rig.rows.front().decision = decision(PortfolioDecision::Verdict::Weiter); // nothing retired
-        QCOMPARE(rig.shell.registry().emptyLine(MainList::Kosten, rowsNow()), std::nullopt); // not scanned yet
+        std::unique_ptr<QWidget> widget(rig.shell.registry().list(MainList::Kosten)->widget());
+        auto* list = qobject_cast<KostenList*>(widget.get());
+        QVERIFY(list);
+        QVERIFY(list->waiting()); // not scanned yet
+        QCOMPARE(list->rows().texts().size(), 1); // the note alone
         QSignalSpy scanned(rig.costs, &CostRadarStore::reportChanged);
         rig.shell.registry().listShown(MainList::Kosten);
         QVERIFY(scanned.wait());
         QCOMPARE(rig.scans, 1);
-        QCOMPARE(rig.shell.registry().emptyLine(MainList::Kosten, rowsNow()),
-                 std::optional(ListEmptyLine{QStringLiteral("No dormant project still holds cloud services."),
-                                             QStringLiteral("checkmark.circle")}));
+        QVERIFY(!list->waiting());
+        QCOMPARE(list->rows().texts().value(0), QStringLiteral("No dormant project still holds cloud services."));
+        QCOMPARE(rig.shell.registry().rowCount(MainList::Kosten, rowsNow()), 0);
         rig.shell.registry().listShown(MainList::Kosten); // within the hour: no second scan
         QTest::qWait(50);
         QCOMPARE(rig.scans, 1);

@@ -2,6 +2,7 @@
 #include "Tavrin/Projects/AnalysisBanner.h"
 #include "Tavrin/Projects/RadarLook.h"
 #include "Tavrin/Projects/VisionCard.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
@@ -30,7 +31,6 @@ using OptionalKeys = std::optional<QStringList>;
 } // namespace
 
 Q_DECLARE_METATYPE(Dimensions)
-Q_DECLARE_METATYPE(OptionalText)
 Q_DECLARE_METATYPE(OptionalKeys)
 
 class CockpitFiguresTest final : public QObject {

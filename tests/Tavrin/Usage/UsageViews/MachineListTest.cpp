@@ -51,33 +51,28 @@ private Q_SLOTS:
         const QString green = shellPalette::green().name();
         const QString orange = shellPalette::orange().name();
         const QString red = shellPalette::red().name();
-        const QString heading = u"AI Limits |  |  |  | -"_qs;
         const QString counting = u"Claude tokens today | Counting… |  | claude:tokens | -"_qs;
         using Limits = ClaudeUsage::Limits;
 
         QTest::newRow("nothing read yet")
             << std::optional<Limits>() << std::optional<Limits>() << std::optional<ClaudeUsage::Summary>()
-            << QStringList{heading,
-                           u"Claude limits | No values yet — one click shows where they come from. |  | "
+            << QStringList{u"Claude limits | No values yet — one click shows where they come from. |  | "
                            u"claude:limits | -"_qs,
                            counting};
         QTest::newRow("limits without readings")
             << std::optional(Limits{}) << std::optional(Limits{}) << std::optional<ClaudeUsage::Summary>()
-            << QStringList{heading,
-                           u"Claude limits | No values yet — one click shows where they come from. |  | "
+            << QStringList{u"Claude limits | No values yet — one click shows where they come from. |  | "
                            u"claude:limits | -"_qs,
                            counting};
         QTest::newRow("one calm window") << std::optional(Limits{{machineReading(Window::fiveHour, 12.5)}})
                                          << std::optional<Limits>() << std::optional<ClaudeUsage::Summary>()
-                                         << QStringList{heading,
-                                                        u"Claude limits | 5-hour window: 13% used, free from "_qs
+                                         << QStringList{u"Claude limits | 5-hour window: 13% used, free from "_qs
                                                             + reset + u" | 13% | claude:limits | "_qs + green,
                                                         counting};
         QTest::newRow("exactly 80 is tight, 94.6 not yet almost")
             << std::optional(Limits{{machineReading(Window::fiveHour, 80), machineReading(Window::sevenDay, 30)}})
             << std::optional(Limits{{machineReading(Window::sevenDay, 94.6)}}) << std::optional<ClaudeUsage::Summary>()
-            << QStringList{heading,
-                           u"Claude limit getting tight | 5 h 80% · week 30% — 5 h free from "_qs + reset
+            << QStringList{u"Claude limit getting tight | 5 h 80% · week 30% — 5 h free from "_qs + reset
                                + u" | 80% | claude:limits | "_qs + orange,
                            u"Codex limit getting tight | Week: 95% used, free from "_qs + reset
                                + u" | 95% | codex:limits | "_qs + orange,
@@ -89,8 +84,7 @@ private Q_SLOTS:
         QTest::newRow("almost reached, with tokens")
             << std::optional(Limits{{machineReading(Window::sevenDay, 95)}}) << std::optional<Limits>()
             << std::optional(summary)
-            << QStringList{heading,
-                           u"Claude limit almost reached | Week: 95% used, free from "_qs + reset
+            << QStringList{u"Claude limit almost reached | Week: 95% used, free from "_qs + reset
                                + u" | 95% | claude:limits | "_qs + red,
                            u"Claude tokens today | last 5 h 1.2M · most: Harbour | 1k | claude:tokens | -"_qs};
     }
@@ -101,6 +95,34 @@ private Q_SLOTS:
         QFETCH(std::optional<ClaudeUsage::Summary>, tokens);
         QFETCH(QStringList, expected);
         QCOMPARE(described(MachineListRows::rows({claude, codex, tokens, machineNow})), expected);
+    }
+
+    // A limit's share is green, orange from 80 % and red from 95 %, by the unrounded share, on
+    // both tools' rows.
+    void theShareTakesItsLevelsColour_data()
+    {
+        QTest::addColumn<double>("percent");
+        QTest::addColumn<int>("tint");
+        QTest::addColumn<bool>("alert");
+        QTest::newRow("calm") << 12.5 << int(ListRow::TrailingTint::green) << false;
+        QTest::newRow("just under 80") << 79.9 << int(ListRow::TrailingTint::green) << false;
+        QTest::newRow("exactly 80") << 80.0 << int(ListRow::TrailingTint::orange) << false;
+        QTest::newRow("94.6 reads 95% but is not yet red") << 94.6 << int(ListRow::TrailingTint::orange) << false;
+        QTest::newRow("95") << 95.0 << int(ListRow::TrailingTint::none) << true;
+    }
+    void theShareTakesItsLevelsColour()
+    {
+        QFETCH(double, percent);
+        QFETCH(int, tint);
+        QFETCH(bool, alert);
+        const ClaudeUsage::Limits limits{{machineReading(Window::sevenDay, percent)}};
+        const std::vector<ListRow> rows = MachineListRows::rows({limits, limits, std::nullopt, machineNow});
+        QCOMPARE(rows.size(), size_t(3));
+        for (const ListRow& row : {rows[0], rows[1]}) {
+            QCOMPARE(int(row.trailingTint), tint);
+            QCOMPARE(row.trailingAlert, alert);
+        }
+        QCOMPARE(int(rows[2].trailingTint), int(ListRow::TrailingTint::none));
     }
 
     // The window's This Computer list: its lines, the badge of the agent limits, and a line
@@ -121,11 +143,11 @@ private Q_SLOTS:
         std::unique_ptr<QWidget> widget(registry.list(MainList::Mac)->widget());
         auto* list = qobject_cast<MachineList*>(widget.get());
         QVERIFY(list);
-        QCOMPARE(list->texts().value(1), u"Claude limit almost reached"_qs);
+        QCOMPARE(list->texts().value(0), u"Claude limit almost reached"_qs);
         list->resize(400, 400);
         list->show();
         QCOMPARE(store.state().mainSelection, std::nullopt); // no page of its own is chosen for the user
-        const QModelIndex tokens = list->rows().index(2, 0);
+        const QModelIndex tokens = list->rows().index(1, 0);
         list->selectionModel()->setCurrentIndex(tokens, QItemSelectionModel::ClearAndSelect);
         QCOMPARE(store.state().mainSelection, std::optional(u"claude:tokens"_qs));
     }
