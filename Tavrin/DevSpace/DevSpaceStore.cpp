@@ -297,7 +297,7 @@ QCoro::Task<FreeState> DevSpaceStore::performDev(FreeWork::Dev dev)
         if (!DevSpace::stillAllowed(item, dev.chosen, now))
             return item.status.which == DevSpace::Status::Case::running ? QStringLiteral("running right now")
                                                                         : QStringLiteral("in use again");
-        const qint64 freed = DevSpaceInventory::remove(item, dev.chosen == DevSpace::Tier::inGebrauch, home);
+        const qint64 freed = DevSpaceInventory::remove(item, DevSpace::forcesRemoval(item), home);
         if (freed < 1 && QFileInfo::exists(item.path))
             return QStringLiteral("not removed \u2014 see the log");
         return freed;
