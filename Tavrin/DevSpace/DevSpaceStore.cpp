@@ -79,6 +79,15 @@ void DevSpaceStore::setTrashable(std::function<bool(const QString&, const QStrin
     m_trashable = std::move(trashable);
 }
 
+void DevSpaceStore::dropLeftovers(const QDateTime& at)
+{
+    if (m_diskReport.projects.empty())
+        return;
+    m_diskReport.projects.clear();
+    m_diskReport.measuredAt = at;
+    Q_EMIT diskReportChanged();
+}
+
 void DevSpaceStore::enqueue(const std::vector<FreeWork>& works)
 {
     m_queue.enqueue(works);
