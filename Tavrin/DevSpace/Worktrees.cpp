@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTimeZone>
 
@@ -136,13 +137,32 @@ std::optional<QString> readStatus(Facts& facts, const QString& path, std::stop_t
     return status->output;
 }
 
-void readHistory(Facts& facts, const QString& path, const QString& home, const QString& status, std::stop_token stop)
+// The branch checked out in the worktree, read from the HEAD file git keeps for it; git is asked
+// only when that file names neither a local branch nor a commit.
+std::optional<QString> checkedOutBranch(const QString& path, std::stop_token stop)
 {
+    static const QString local = QStringLiteral("ref: refs/heads/");
+    static const QRegularExpression commit(QStringLiteral("^[0-9a-f]{40}([0-9a-f]{24})?$"));
+    const std::optional<QString> dir = gitDir(path);
+    const std::optional<QString> head = dir ? readText(QDir(path).filePath(*dir) + QStringLiteral("/HEAD"))
+                                            : std::nullopt;
+    const QString text = head ? head->trimmed() : QString();
+    // A repository whose refs live in a table keeps only a placeholder in the file.
+    if (text.startsWith(local) && text.size() > local.size() && text != local + QStringLiteral(".invalid"))
+        return text.mid(local.size());
+    if (commit.match(text).hasMatch())
+        return std::nullopt;
     const auto branch = git(
         {QStringLiteral("symbolic-ref"), QStringLiteral("-q"), QStringLiteral("--short"), QStringLiteral("HEAD")}, path,
         stop);
     if (answered(branch) && !branch->output.isEmpty())
-        facts.branch = branch->output;
+        return branch->output;
+    return std::nullopt;
+}
+
+void readHistory(Facts& facts, const QString& path, const QString& home, const QString& status, std::stop_token stop)
+{
+    facts.branch = checkedOutBranch(path, stop);
     facts.localFiles = localIgnored(status);
     const auto last = git({QStringLiteral("log"), QStringLiteral("-1"), QStringLiteral("--format=%ct")}, path, stop);
     bool isNumber = false;
@@ -161,14 +181,14 @@ void readMerge(Facts& facts, const QString& path, const QString& main, std::stop
     facts.target = findTarget(main, stop);
     if (!facts.target)
         return;
-    const auto ancestor = git(
-        {QStringLiteral("merge-base"), QStringLiteral("--is-ancestor"), QStringLiteral("HEAD"), *facts.target}, path,
-        stop);
-    if (!ancestor) {
+    // No commit of the worktree's outside the target: its HEAD is in the target already.
+    const auto ahead = git(
+        {QStringLiteral("rev-list"), QStringLiteral("--count"), *facts.target + QStringLiteral("..HEAD")}, path, stop);
+    if (!ahead) {
         facts.gitFailed = true;
         return;
     }
-    if (ancestor->status == 0) {
+    if (answered(ahead) && ahead->output == QLatin1String("0")) {
         facts.merged = true;
         return;
     }
@@ -178,9 +198,7 @@ void readMerge(Facts& facts, const QString& path, const QString& main, std::stop
         facts.merged = true;
         return;
     }
-    const auto ahead = git(
-        {QStringLiteral("rev-list"), QStringLiteral("--count"), *facts.target + QStringLiteral("..HEAD")}, path, stop);
-    facts.ahead = ahead ? ahead->output.toInt() : 0;
+    facts.ahead = answered(ahead) ? ahead->output.toInt() : 0;
 }
 
 std::optional<QString> keepReason(const Facts& facts)
