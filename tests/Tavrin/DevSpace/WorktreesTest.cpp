@@ -103,6 +103,15 @@ private Q_SLOTS:
             u"update-ref refs/remotes/origin/trunk HEAD"_qs,
             u"symbolic-ref refs/remotes/origin/HEAD refs/remotes/origin/trunk"_qs,
             u"branch develop"_qs} << u"origin/trunk"_qs;
+        QTest::newRow("packed refs") << QStringList{u"branch develop"_qs, u"pack-refs --all"_qs} << u"develop"_qs;
+        QTest::newRow("origin's head to a packed branch")
+            << QStringList{u"update-ref refs/remotes/origin/trunk HEAD"_qs, u"pack-refs --all"_qs,
+                           u"symbolic-ref refs/remotes/origin/HEAD refs/remotes/origin/trunk"_qs}
+            << u"origin/trunk"_qs;
+        QTest::newRow("origin's head to nothing")
+            << QStringList{u"symbolic-ref refs/remotes/origin/HEAD refs/remotes/origin/gone"_qs} << u"main"_qs;
+        QTest::newRow("a tag named master") << QStringList{u"branch -m main trunk"_qs, u"tag master"_qs}
+                                            << u"master"_qs;
     }
     void targetBranch()
     {
