@@ -9,6 +9,7 @@
 #include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "bench/support/BenchSupport.h"
+#include "bench/support/CpuClock.h"
 #include "bench/support/StallMeter.h"
 
 #include <QCoreApplication>
@@ -89,6 +90,8 @@ int main(int argc, char** argv)
     double system = std::numeric_limits<double>::max();
     double withOffers = std::numeric_limits<double>::max();
     double duHome = std::numeric_limits<double>::max();
+    double systemCpu = std::numeric_limits<double>::max();
+    double duHomeCpu = std::numeric_limits<double>::max();
     qint64 longestStall = 0;
     QByteArray duOut;
     for (int round = 0; round < rounds; ++round) {
@@ -96,10 +99,14 @@ int main(int argc, char** argv)
         stalls.start();
         QElapsedTimer clock;
         std::optional<qint64> mapped;
+        std::optional<double> mappedCpu;
         const QMetaObject::Connection watch = QObject::connect(&disk, &DiskStore::mapChanged, [&] {
-            if (!mapped && disk.diskMapStep() == QStringLiteral("Offers"))
+            if (!mapped && disk.diskMapStep() == QStringLiteral("Offers")) {
                 mapped = clock.nsecsElapsed();
+                mappedCpu = bench::cpuSeconds();
+            }
         });
+        const double cpuBefore = bench::cpuSeconds();
         clock.start();
         disk.measureDiskMap();
         while (disk.diskMapMeasuring())
@@ -109,7 +116,10 @@ int main(int argc, char** argv)
         system = std::min(system, double(mapped.value_or(total)) / 1e9);
         withOffers = std::min(withOffers, double(total) / 1e9);
         longestStall = std::max(longestStall, stalls.stop());
+        systemCpu = std::min(systemCpu, mappedCpu.value_or(bench::cpuSeconds()) - cpuBefore);
+        const double duBefore = bench::cpuSeconds();
         duHome = std::min(duHome, bench::timeShell(1, QStringLiteral("du -x -k -d 3 '%1'").arg(home), &duOut));
+        duHomeCpu = std::min(duHomeCpu, bench::cpuSeconds() - duBefore);
     }
     if (!disk.diskMap() || disk.diskMap()->bytes(DiskArea::projekte) < qint64(files) / 2 * 512)
         bench::fail(QStringLiteral("the map holds too little of the projects"));
@@ -136,6 +146,7 @@ int main(int argc, char** argv)
                   QStringLiteral("du -d 3 HOME; du -d 2 /usr /opt /var /snap /srv"), QStringLiteral("ratio <= 1.10"));
     bench::report(QStringLiteral("disk_map against gdu of the home"), system, gdu,
                   QStringLiteral("gdu --non-interactive --no-progress HOME"), QStringLiteral("printed for comparison"));
+    bench::reportCpu(QStringLiteral("disk_map against du of the home alone"), systemCpu, duHomeCpu);
     std::printf("with the offer scan that ends the measurement: %.4f s\n", withOffers);
     std::printf("longest GUI-thread stall during the measurement: %lld ms (aim: under 50 ms)\n", longestStall);
     return 0;

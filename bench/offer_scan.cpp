@@ -5,6 +5,7 @@
 
 #include "Tavrin/DevSpace/OfferScan.h"
 #include "bench/support/BenchSupport.h"
+#include "bench/support/CpuClock.h"
 #include "bench/support/GeneratedRepositories.h"
 
 #include <QDir>
@@ -97,13 +98,19 @@ int main()
             .arg(rounds));
     double system = std::numeric_limits<double>::max();
     double peer = std::numeric_limits<double>::max();
+    double systemCpu = std::numeric_limits<double>::max();
+    double peerCpu = std::numeric_limits<double>::max();
     std::vector<DiskOffer> offers;
     QByteArray peerOutput;
     for (int round = 0; round < rounds; ++round) {
+        const double before = bench::cpuSeconds();
         system = std::min(system, bench::timeBest(1, [&] {
                               offers = OfferScan::scan(input, QDateTime::currentDateTimeUtc(), scratch);
                           }));
+        const double between = bench::cpuSeconds();
         peer = std::min(peer, bench::timeShell(1, peerCommand, &peerOutput));
+        systemCpu = std::min(systemCpu, between - before);
+        peerCpu = std::min(peerCpu, bench::cpuSeconds() - between);
     }
     const auto worktreeOffers = std::count_if(
         offers.begin(), offers.end(), [](const DiskOffer& offer) { return offer.kind == DiskOffer::Kind::worktree; });
@@ -114,5 +121,6 @@ int main()
         bench::fail(QStringLiteral("the peer found %1 folders").arg(peerHits));
     bench::report(QStringLiteral("offer_scan (200 projects, 20 worktrees)"), system, peer,
                   QStringLiteral("find for the leftover names | xargs du -sk"), QStringLiteral("ratio <= 1.00"));
+    bench::reportCpu(QStringLiteral("offer_scan (200 projects, 20 worktrees)"), systemCpu, peerCpu);
     return 0;
 }

@@ -106,6 +106,11 @@ bool stillAllowed(const Item& item, Tier chosen, const QDateTime& now)
     return static_cast<int>(tier(item, now)) <= static_cast<int>(chosen);
 }
 
+bool forcesRemoval(const Item& item)
+{
+    return !item.status.offered();
+}
+
 QString countLine(const std::vector<Item>& items)
 {
     QStringList parts;

@@ -94,6 +94,9 @@ Tier tier(const Item& item, const QDateTime& now);
 bool isThrowaway(const Item& item);
 // The re-check right before a removal, on a freshly measured copy of the item.
 bool stillAllowed(const Item& item, Tier chosen, const QDateTime& now);
+// Whether the removal of an item that its re-check let go passes the status fence by force:
+// every item but a dormant or orphan one, which pass without. A running item is never removed.
+bool forcesRemoval(const Item& item);
 // "2 caches, 1 emulator": the kinds that occur, in kind order.
 QString countLine(const std::vector<Item>& items);
 

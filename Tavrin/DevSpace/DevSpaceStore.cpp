@@ -79,6 +79,15 @@ void DevSpaceStore::setTrashable(std::function<bool(const QString&, const QStrin
     m_trashable = std::move(trashable);
 }
 
+void DevSpaceStore::dropLeftovers(const QDateTime& at)
+{
+    if (m_diskReport.projects.empty())
+        return;
+    m_diskReport.projects.clear();
+    m_diskReport.measuredAt = at;
+    Q_EMIT diskReportChanged();
+}
+
 void DevSpaceStore::enqueue(const std::vector<FreeWork>& works)
 {
     m_queue.enqueue(works);
@@ -297,7 +306,7 @@ QCoro::Task<FreeState> DevSpaceStore::performDev(FreeWork::Dev dev)
         if (!DevSpace::stillAllowed(item, dev.chosen, now))
             return item.status.which == DevSpace::Status::Case::running ? QStringLiteral("running right now")
                                                                         : QStringLiteral("in use again");
-        const qint64 freed = DevSpaceInventory::remove(item, dev.chosen == DevSpace::Tier::inGebrauch, home);
+        const qint64 freed = DevSpaceInventory::remove(item, DevSpace::forcesRemoval(item), home);
         if (freed < 1 && QFileInfo::exists(item.path))
             return QStringLiteral("not removed \u2014 see the log");
         return freed;

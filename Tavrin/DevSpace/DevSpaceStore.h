@@ -62,6 +62,8 @@ public:
     // Measures the leftovers of the first candidates into the disk report; a second call
     // while one runs changes nothing. A removal that finished meanwhile keeps its entry.
     QCoro::Task<> measureLeftovers();
+    // Forgets the measured leftovers, as of `at`: a check found space enough and measured none.
+    void dropLeftovers(const QDateTime& at);
     void enqueue(const std::vector<FreeWork>& works);
 
     // The folder guide's rule for folder offers; without it folder offers are kept.

@@ -7,14 +7,12 @@
 #include "Tavrin/DevSpace/ParallelLooks.h"
 #include "Tavrin/DevSpace/SessionLogOffers.h"
 #include "Tavrin/DevSpace/ToolOffers.h"
+#include "common/Concurrently.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QFuture>
 #include <QHash>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -68,6 +66,28 @@ QString ownProgram()
     return QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
 }
 
+// The finders of space outside the projects, in their fixed order. A failed finder makes fewer
+// offers; a stop request goes on to the caller.
+std::vector<DiskOffer> machineOffers(const ScanInput& input, const std::vector<ProcessFacts::OpenFolder>& processes,
+                                     const QDateTime& now, const QString& home, std::stop_token stop)
+{
+    std::vector<DiskOffer> machine;
+    append(machine, DockerOffers::dockerCleanup(stop));
+    append(machine, SessionLogOffers::tempFolders(processes, input.openSessions, now, stop));
+    append(machine, SessionLogOffers::transcripts(input.openSessions, home, now));
+    append(machine, AppOffers::apps(AppOffers::appFolders(home), home, ownProgram(), now, stop));
+    append(machine, ToolOffers::comesBack(home, now, stop));
+    append(machine, ToolOffers::pnpmStore(home, stop));
+    append(machine, ModelOffers::ollamaModels(now, home));
+    append(machine, ModelOffers::hfModels(now, home, stop));
+    append(machine, ModelOffers::codexArchive(now, home));
+    append(machine, ToolOffers::brewCleanup(stop));
+    append(machine, ToolOffers::androidImages(home, stop));
+    append(machine, ToolOffers::nodeVersions(input.watchFolders, home, stop));
+    append(machine, DockerOffers::dockerImages(stop));
+    return machine;
+}
+
 QSet<QString> skipSet(const std::vector<DiskOffer>& worktrees)
 {
     QSet<QString> skip;
@@ -103,31 +123,16 @@ std::vector<DiskOffer> scan(const ScanInput& input, const QDateTime& now, const 
         std::vector<ProcessFacts::OpenFolder>());
     // The worktrees, the projects' folders and the machine-wide finders share nothing but the
     // process list: they are looked at side by side and put together in their fixed order.
-    QThreadPool pool;
-    pool.setMaxThreadCount(3);
-    QFuture<std::vector<DiskOffer>> worktrees = QtConcurrent::run(
-        &pool, [&] { return worktreeOffers(input, processes, now, home, stop); });
-    QFuture<std::vector<DiskOffer>> projects = QtConcurrent::run(&pool, [&] {
-        return ProjectOffers::projectFolders(input.projects, {}, input.openSessions, processes, now, stop);
-    });
+    std::vector<DiskOffer> offers;
+    std::vector<DiskOffer> inProjects;
     std::vector<DiskOffer> machine;
-    append(machine, DockerOffers::dockerCleanup(stop));
-    append(machine, SessionLogOffers::tempFolders(processes, input.openSessions, now, stop));
-    append(machine, SessionLogOffers::transcripts(input.openSessions, home, now));
-    append(machine, AppOffers::apps(AppOffers::appFolders(home), home, ownProgram(), now, stop));
-    append(machine, ToolOffers::comesBack(home, now, stop));
-    append(machine, ToolOffers::pnpmStore(home, stop));
-    append(machine, ModelOffers::ollamaModels(now, home));
-    append(machine, ModelOffers::hfModels(now, home, stop));
-    append(machine, ModelOffers::codexArchive(now, home));
-    append(machine, ToolOffers::brewCleanup(stop));
-    append(machine, ToolOffers::androidImages(home, stop));
-    append(machine, ToolOffers::nodeVersions(input.watchFolders, home, stop));
-    append(machine, DockerOffers::dockerImages(stop));
-    // A failed finder makes fewer offers; a stop request goes on to the caller.
-    std::vector<DiskOffer> offers = worktrees.result();
+    runConcurrently({[&] { offers = worktreeOffers(input, processes, now, home, stop); },
+                     [&] {
+                         inProjects = ProjectOffers::projectFolders(input.projects, {}, input.openSessions, processes,
+                                                                    now, stop);
+                     },
+                     [&] { machine = machineOffers(input, processes, now, home, stop); }});
     const QSet<QString> skip = skipSet(offers);
-    std::vector<DiskOffer> inProjects = projects.result();
     std::erase_if(inProjects, [&skip](const DiskOffer& offer) {
         return offer.kind == DiskOffer::Kind::buildFiles && skip.contains(offer.key);
     });

@@ -89,6 +89,19 @@ bool offerableIgnored(const QString& rel, const QString& path)
         && !BuildLeftovers::containsRepo(path, 3);
 }
 
+// The folders among git's entries: those ending in "/", without it, and without the quotes git
+// puts around an unusual name.
+QStringList folderEntries(const QStringList& entries)
+{
+    QStringList folders;
+    for (const QString& line : entries) {
+        const QString entry = BuildLeftovers::stripped(line, u'"');
+        if (entry.endsWith(u'/'))
+            folders.append(entry.chopped(1));
+    }
+    return folders;
+}
+
 // What the look at one project found before anything is measured.
 struct Survey {
     Step step;
@@ -119,16 +132,10 @@ Survey survey(const ProjectInput& project, const QSet<QString>& openSessions,
     else if (const std::optional<QString> command = ProcessFacts::processInside(project.path, processes))
         open = *command + QStringLiteral(" is running in it");
     Survey found{projectStep(project.lastWork, open, now), {}, {}};
-    const auto status = ToolRun::run(
-        {QStringLiteral("git"),
-         {QStringLiteral("--no-optional-locks"), QStringLiteral("status"), QStringLiteral("--porcelain"),
-          QStringLiteral("--ignored"), QStringLiteral("--untracked-files=normal")},
-         project.path,
-         std::chrono::seconds(60),
-         stop});
-    if (!status || !status->succeeded())
+    const std::optional<QStringList> ignored = ignoredFoldersIn(project.path, stop);
+    if (!ignored)
         return found;
-    const QStringList ignoredDirs = ignoredFolders(status->output);
+    const QStringList& ignoredDirs = *ignored;
     const QSet<QString> ignoredSet(ignoredDirs.begin(), ignoredDirs.end());
     for (const QString& folder : BuildLeftovers::candidateFolders(project.path, 3))
         if (ignoredAsAWhole(relative(folder, project.path), ignoredSet) && !BuildLeftovers::containsRepo(folder, 3)
@@ -198,15 +205,27 @@ Step projectStep(const std::optional<QDateTime>& lastWork, const std::optional<Q
 
 QStringList ignoredFolders(const QString& status)
 {
-    QStringList folders;
-    for (const QString& line : status.split(u'\n', Qt::SkipEmptyParts)) {
-        if (!line.startsWith(QStringLiteral("!! ")))
-            continue;
-        const QString entry = BuildLeftovers::stripped(line.mid(3), u'"');
-        if (entry.endsWith(u'/'))
-            folders.append(entry.chopped(1));
-    }
-    return folders;
+    QStringList entries;
+    for (const QString& line : status.split(u'\n', Qt::SkipEmptyParts))
+        if (line.startsWith(QStringLiteral("!! ")))
+            entries.append(line.mid(3));
+    return folderEntries(entries);
+}
+
+std::optional<QStringList> ignoredFoldersIn(const QString& root, std::stop_token stop)
+{
+    // Empty folders are left out, as git status leaves them out; a wholly ignored folder is
+    // listed once, without what it holds.
+    const auto listing = ToolRun::run(
+        {QStringLiteral("git"),
+         {QStringLiteral("ls-files"), QStringLiteral("--others"), QStringLiteral("--ignored"),
+          QStringLiteral("--exclude-standard"), QStringLiteral("--directory"), QStringLiteral("--no-empty-directory")},
+         root,
+         std::chrono::seconds(60),
+         stop});
+    if (!listing || !listing->succeeded())
+        return std::nullopt;
+    return folderEntries(listing->output.split(u'\n', Qt::SkipEmptyParts));
 }
 
 bool holdsSecrets(const QString& folder)

@@ -38,6 +38,11 @@ struct Step final {
 Step projectStep(const std::optional<QDateTime>& lastWork, const std::optional<QString>& open, const QDateTime& now);
 // The ignored folders (not files) of a `git status --porcelain --ignored` listing.
 QStringList ignoredFolders(const QString& status);
+// The folders git ignores as a whole in the repository at `root`, relative to it, in git's
+// order: the folders that `git status --ignored` lists, from a listing of the untracked, ignored
+// paths alone, which reads the index without refreshing it or comparing it with the last commit.
+// Nothing when git fails or does not answer.
+std::optional<QStringList> ignoredFoldersIn(const QString& root, std::stop_token stop = {});
 // Environment or key files in the folder or one level below it.
 bool holdsSecrets(const QString& folder);
 // The newest modification time of the folder and of at most `limit` entries below it.

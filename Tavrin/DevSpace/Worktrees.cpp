@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTimeZone>
 
@@ -80,34 +81,97 @@ QString trimQuotesAndSlashes(QString text)
     return text;
 }
 
+// The refs of the main repository a target may be named by, and where origin's HEAD points.
+struct KnownRefs {
+    std::optional<QString> originHead;
+    QSet<QString> names;
+};
+
+const QStringList& targetNames()
+{
+    static const QStringList names{QStringLiteral("develop"), QStringLiteral("main"), QStringLiteral("master")};
+    return names;
+}
+
+// The refs that stand for `name`: git's own order of looking a short name up, and a remote of
+// that name.
+QStringList refsNaming(const QString& name)
+{
+    return {QStringLiteral("refs/") + name, QStringLiteral("refs/tags/") + name, QStringLiteral("refs/heads/") + name,
+            QStringLiteral("refs/remotes/") + name, QStringLiteral("refs/remotes/") + name + QStringLiteral("/HEAD")};
+}
+
+const QString originHeadRef = QStringLiteral("refs/remotes/origin/HEAD");
+
+// Read from the repository's loose ref files and its packed-refs file, as git keeps them; nothing
+// where it keeps them otherwise (a ref table, a ".git" file naming another folder) or a file
+// cannot be read. A symbolic ref counts only where what it names exists, as git lists it.
+std::optional<KnownRefs> refsFromFiles(const QString& main)
+{
+    const QString dir = main + QStringLiteral("/.git");
+    if (!QFileInfo(dir + QStringLiteral("/refs")).isDir() || QFileInfo::exists(dir + QStringLiteral("/reftable")))
+        return std::nullopt;
+    QSet<QString> packed;
+    if (QFileInfo::exists(dir + QStringLiteral("/packed-refs"))) {
+        const std::optional<QString> text = readText(dir + QStringLiteral("/packed-refs"));
+        if (!text)
+            return std::nullopt;
+        for (const QString& line : text->split(u'\n', Qt::SkipEmptyParts))
+            if (!line.startsWith(u'#') && !line.startsWith(u'^'))
+                packed.insert(line.section(u' ', 1));
+    }
+    const auto exists = [&](const QString& ref) {
+        return packed.contains(ref) || QFileInfo(dir + u'/' + ref).isFile();
+    };
+    KnownRefs known;
+    for (const QString& name : targetNames())
+        for (const QString& ref : refsNaming(name))
+            if (exists(ref))
+                known.names.insert(ref);
+    const std::optional<QString> head = readText(dir + u'/' + originHeadRef);
+    if (head && head->startsWith(QStringLiteral("ref: "))) {
+        const QString target = head->mid(5).trimmed();
+        if (exists(target))
+            known.originHead = target;
+    }
+    return known;
+}
+
+std::optional<KnownRefs> refsFromGit(const QString& main, std::stop_token stop)
+{
+    QStringList arguments{QStringLiteral("for-each-ref"), QStringLiteral("--format=%(refname)%09%(symref)"),
+                          originHeadRef};
+    for (const QString& name : targetNames())
+        arguments << refsNaming(name).mid(0, 4);
+    const auto refs = git(arguments, main, stop);
+    if (!answered(refs))
+        return std::nullopt;
+    KnownRefs known;
+    for (const QString& line : refs->output.split(u'\n', Qt::SkipEmptyParts)) {
+        const QString name = line.section(u'\t', 0, 0);
+        const QString target = line.section(u'\t', 1);
+        if (name == originHeadRef && !target.isEmpty())
+            known.originHead = target;
+        known.names.insert(name);
+    }
+    return known;
+}
+
 // The branch work lands in: where origin's HEAD points, else the first of develop, main and
 // master that names a ref. One look at the refs answers both.
 std::optional<QString> findTarget(const QString& main, std::stop_token stop)
 {
-    const QStringList names{QStringLiteral("develop"), QStringLiteral("main"), QStringLiteral("master")};
-    QStringList arguments{QStringLiteral("for-each-ref"), QStringLiteral("--format=%(refname)%09%(symref)"),
-                          QStringLiteral("refs/remotes/origin/HEAD")};
-    for (const QString& name : names)
-        arguments << QStringLiteral("refs/") + name << QStringLiteral("refs/tags/") + name
-                  << QStringLiteral("refs/heads/") + name << QStringLiteral("refs/remotes/") + name;
-    const auto refs = git(arguments, main, stop);
-    if (!answered(refs))
+    std::optional<KnownRefs> known = refsFromFiles(main);
+    if (!known)
+        known = refsFromGit(main, stop);
+    if (!known)
         return std::nullopt;
-    QSet<QString> found;
-    for (const QString& line : refs->output.split(u'\n', Qt::SkipEmptyParts)) {
-        const QString name = line.section(u'\t', 0, 0);
-        const QString target = line.section(u'\t', 1);
-        if (name == QLatin1String("refs/remotes/origin/HEAD") && target.startsWith(QLatin1String("refs/remotes/")))
-            return target.mid(int(qstrlen("refs/remotes/")));
-        found.insert(name);
-    }
-    for (const QString& name : names) {
-        const auto named = std::find_if(found.begin(), found.end(), [&name](const QString& ref) {
-            return ref == QStringLiteral("refs/") + name || ref == QStringLiteral("refs/tags/") + name
-                || ref == QStringLiteral("refs/heads/") + name || ref == QStringLiteral("refs/remotes/") + name
-                || ref == QStringLiteral("refs/remotes/") + name + QStringLiteral("/HEAD");
-        });
-        if (named != found.end())
+    static const QString remotes = QStringLiteral("refs/remotes/");
+    if (known->originHead && known->originHead->startsWith(remotes))
+        return known->originHead->mid(remotes.size());
+    for (const QString& name : targetNames()) {
+        const QStringList refs = refsNaming(name);
+        if (std::any_of(refs.begin(), refs.end(), [&known](const QString& ref) { return known->names.contains(ref); }))
             return name;
     }
     return std::nullopt;
@@ -136,13 +200,32 @@ std::optional<QString> readStatus(Facts& facts, const QString& path, std::stop_t
     return status->output;
 }
 
-void readHistory(Facts& facts, const QString& path, const QString& home, const QString& status, std::stop_token stop)
+// The branch checked out in the worktree, read from the HEAD file git keeps for it; git is asked
+// only when that file names neither a local branch nor a commit.
+std::optional<QString> checkedOutBranch(const QString& path, std::stop_token stop)
 {
+    static const QString local = QStringLiteral("ref: refs/heads/");
+    static const QRegularExpression commit(QStringLiteral("^[0-9a-f]{40}([0-9a-f]{24})?$"));
+    const std::optional<QString> dir = gitDir(path);
+    const std::optional<QString> head = dir ? readText(QDir(path).filePath(*dir) + QStringLiteral("/HEAD"))
+                                            : std::nullopt;
+    const QString text = head ? head->trimmed() : QString();
+    // A repository whose refs live in a table keeps only a placeholder in the file.
+    if (text.startsWith(local) && text.size() > local.size() && text != local + QStringLiteral(".invalid"))
+        return text.mid(local.size());
+    if (commit.match(text).hasMatch())
+        return std::nullopt;
     const auto branch = git(
         {QStringLiteral("symbolic-ref"), QStringLiteral("-q"), QStringLiteral("--short"), QStringLiteral("HEAD")}, path,
         stop);
     if (answered(branch) && !branch->output.isEmpty())
-        facts.branch = branch->output;
+        return branch->output;
+    return std::nullopt;
+}
+
+void readHistory(Facts& facts, const QString& path, const QString& home, const QString& status, std::stop_token stop)
+{
+    facts.branch = checkedOutBranch(path, stop);
     facts.localFiles = localIgnored(status);
     const auto last = git({QStringLiteral("log"), QStringLiteral("-1"), QStringLiteral("--format=%ct")}, path, stop);
     bool isNumber = false;
@@ -161,14 +244,14 @@ void readMerge(Facts& facts, const QString& path, const QString& main, std::stop
     facts.target = findTarget(main, stop);
     if (!facts.target)
         return;
-    const auto ancestor = git(
-        {QStringLiteral("merge-base"), QStringLiteral("--is-ancestor"), QStringLiteral("HEAD"), *facts.target}, path,
-        stop);
-    if (!ancestor) {
+    // No commit of the worktree's outside the target: its HEAD is in the target already.
+    const auto ahead = git(
+        {QStringLiteral("rev-list"), QStringLiteral("--count"), *facts.target + QStringLiteral("..HEAD")}, path, stop);
+    if (!ahead) {
         facts.gitFailed = true;
         return;
     }
-    if (ancestor->status == 0) {
+    if (answered(ahead) && ahead->output == QLatin1String("0")) {
         facts.merged = true;
         return;
     }
@@ -178,9 +261,7 @@ void readMerge(Facts& facts, const QString& path, const QString& main, std::stop
         facts.merged = true;
         return;
     }
-    const auto ahead = git(
-        {QStringLiteral("rev-list"), QStringLiteral("--count"), *facts.target + QStringLiteral("..HEAD")}, path, stop);
-    facts.ahead = ahead ? ahead->output.toInt() : 0;
+    facts.ahead = answered(ahead) ? ahead->output.toInt() : 0;
 }
 
 std::optional<QString> keepReason(const Facts& facts)

@@ -1,5 +1,6 @@
 #include "Tavrin/Disk/DiskMapMeasure.h"
 
+#include "common/Concurrently.h"
 #include "common/LaunchError.h"
 #include "common/Locations.h"
 #include "common/ProcessRunner.h"
@@ -8,10 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFuture>
 #include <QRegularExpression>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <csignal>
@@ -333,12 +331,11 @@ DiskMapReport measure(const QStringList& watchFolders, qint64 volumeUsed, const 
     step(QStringLiteral("Home folder"));
     // The system folders are walked beside the home folder: two du runs on other trees, so the
     // measurement takes about as long as the longer of the two.
-    QThreadPool pool;
-    pool.setMaxThreadCount(1);
-    QFuture<Sizes> outside = QtConcurrent::run(&pool, [] { return walk(systemRoots(), 2, 600); });
-    in.sizes = walk({in.home}, homeDepth(in.home, watchFolders), 1800);
-    step(QStringLiteral("System folders"));
-    in.outside = outside.result();
+    runConcurrently({[&] {
+                         in.sizes = walk({in.home}, homeDepth(in.home, watchFolders), 1800);
+                         step(QStringLiteral("System folders"));
+                     },
+                     [&in] { in.outside = walk(systemRoots(), 2, 600); }});
     QFile swaps(QStringLiteral("/proc/swaps"));
     if (swaps.open(QIODevice::ReadOnly))
         in.swapFiles = swapFileBytes(QString::fromUtf8(swaps.readAll()));

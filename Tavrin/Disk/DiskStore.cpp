@@ -364,13 +364,18 @@ QCoro::Task<> DiskStore::checkDisk(bool force)
     m_volumes = std::move(volumes);
     m_volumesMeasuredAt = now();
     // Leftovers are measured when forced, or when space runs short and the last leftover
-    // measurement is empty or six hours old.
+    // measurement is empty or six hours old. With space enough a list that old is dropped, not
+    // measured again; a younger one (the user's own "measure" an hour ago) still holds and stays
+    // on the pages and in the advice.
     const DiskWatch::Report& report = m_devSpace.diskReport();
     const bool recent = !report.projects.empty() && report.measuredAt.secsTo(now()) < 21600;
-    if (force || (diskVolumes::level(m_volumes) != DiskLevel::ok && !recent)) {
+    const bool enough = diskVolumes::level(m_volumes) == DiskLevel::ok;
+    if (force || (!enough && !recent)) {
         co_await m_devSpace.measureLeftovers();
         if (!self)
             co_return;
+    } else if (enough && !recent) {
+        m_devSpace.dropLeftovers(now());
     }
     m_diskMeasuring = false;
     Q_EMIT volumesChanged();

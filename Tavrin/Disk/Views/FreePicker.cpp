@@ -3,16 +3,15 @@
 
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
-#include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/DevSpace/DevSpaceStore.h"
 #include "Tavrin/Disk/DiskText.h"
+#include "Tavrin/Disk/Views/FreePickList.h"
+#include "Tavrin/Disk/Views/FreeSummaryBar.h"
 #include "Tavrin/Platform/DesktopOpener.h"
 #include "common/PlatformText.h"
 
-#include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tavrin {
@@ -29,38 +28,30 @@ FreePicker::FreePicker(DevSpaceStore& devSpace, DesktopOpener& desktop, bool pre
       m_devSpace(devSpace),
       m_desktop(desktop),
       m_preselect(preselect),
-      m_bar(new QWidget),
+      m_bar(new FreeSummaryBar),
       m_summary(new KitLabel),
       m_free(new QPushButton(QStringLiteral("Free Up…"))),
-      m_list(new RowListView)
+      m_list(new FreePickList)
 {
     setObjectName(QStringLiteral("freePicker"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
     m_bar->setObjectName(QStringLiteral("freePickerSummary"));
-    auto* bar = new QHBoxLayout(m_bar);
-    bar->setContentsMargins(10, 7, 10, 7);
-    bar->setSpacing(10);
     m_summary->points(12);
-    bar->addWidget(m_summary, 1);
+    m_bar->add(m_summary, 1);
     auto* clear = new LinkButton(QStringLiteral("Clear Selection"), 12);
     connect(clear, &LinkButton::clicked, this, &FreePicker::clearSelection);
-    bar->addWidget(clear);
+    m_bar->add(clear);
     m_free->setObjectName(QStringLiteral("freePickerFree"));
     connect(m_free, &QPushButton::clicked, this, &FreePicker::askToFree);
-    bar->addWidget(m_free);
+    m_bar->add(m_free);
     column->addWidget(m_bar);
     m_list->setObjectName(QStringLiteral("freePickerLines"));
     column->addWidget(m_list, 1);
-    connect(m_list, &RowListView::routeChosen, this, [this](const QString& route) {
+    connect(m_list, &FreePickList::lineTapped, this, [this](const QString& route) {
         if (route.startsWith(pickRoute))
             toggle(route.mid(pickRoute.size()));
-        // A tick is no selection: the next click on the same line ticks again.
-        QTimer::singleShot(0, m_list, [list = QPointer(m_list)] {
-            if (list)
-                list->clearSelection();
-        });
     });
     connect(m_list, &RowListView::actionChosen, this, [this](const QString& key, const QString& action) {
         if (key.startsWith(groupKey))

@@ -17,8 +17,9 @@ namespace tavrin {
 
 class DevSpaceStore;
 class DesktopOpener;
+class FreePickList;
+class FreeSummaryBar;
 class KitLabel;
-class RowListView;
 
 class FreePicker final : public QWidget {
     Q_OBJECT
@@ -50,10 +51,10 @@ private:
     QSet<QString> m_chosen;
     bool m_preselect;
     bool m_didPreselect = false;
-    QWidget* m_bar;
+    FreeSummaryBar* m_bar;
     KitLabel* m_summary;
     QPushButton* m_free;
-    RowListView* m_list;
+    FreePickList* m_list;
 };
 
 } // namespace tavrin

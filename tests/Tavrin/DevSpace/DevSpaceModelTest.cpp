@@ -112,6 +112,26 @@ private Q_SLOTS:
         QVERIFY(!DevSpace::stillAllowed(active, Tier::kannWeg, modelNow()));
     }
 
+    // Only a dormant or an orphan item passes the removal's status fence on its own; every other
+    // one that its re-check let go is removed by force, whichever tier it was chosen in.
+    void removalForcesAllButDormantAndOrphan_data()
+    {
+        QTest::addColumn<Status>("status");
+        QTest::addColumn<bool>("forced");
+        QTest::newRow("active") << Status::active({u"A"_qs}) << true;
+        QTest::newRow("recent") << Status::recent() << true;
+        QTest::newRow("unknown") << Status::unknown() << true;
+        QTest::newRow("running") << Status::running() << true;
+        QTest::newRow("dormant") << Status::dormant({u"A"_qs}) << false;
+        QTest::newRow("orphan") << Status::orphan(u"belongs to no project"_qs) << false;
+    }
+    void removalForcesAllButDormantAndOrphan()
+    {
+        QFETCH(Status, status);
+        QFETCH(bool, forced);
+        QCOMPARE(DevSpace::forcesRemoval(modelItem(ItemKind::emulator, u"Pixel"_qs, status, qint64(10))), forced);
+    }
+
     void labelsAndNames()
     {
         QCOMPARE(Status::dormant({u"A"_qs, u"B"_qs, u"C"_qs, u"D"_qs, u"E"_qs}).label(), u"dormant: A, B, C +2"_qs);

@@ -153,6 +153,38 @@ private Q_SLOTS:
         QDir(test::homeDir() + u"/.npm"_qs).removeRecursively();
     }
 
+    // An item of an active project chosen as probably unneeded passes its re-check by its age:
+    // its removal must then go past the status fence, which alone lets only dormant and orphan
+    // items through.
+    void anActiveProjectsStaleItemChosenAsProbablyUnneededIsRemoved()
+    {
+        const test::ToolFolder tools;
+        test::StoreFixture fixture;
+        fixture.watch(fixture.repositories(u"code"_qs, {u"webshop"_qs}));
+        test::writeFile(fixture.root() + u"/code/webshop/package.json"_qs, "{}");
+        const QString avd = test::homeDir() + u"/.android/avd"_qs;
+        const QString device = avd + u"/webshop.avd"_qs;
+        test::writeFile(device + u"/userdata-qemu.img"_qs, "disk");
+        test::writeFile(avd + u"/webshop.ini"_qs, "path=webshop.avd");
+        QFile image(device + u"/userdata-qemu.img"_qs);
+        QVERIFY(image.open(QIODevice::ReadWrite));
+        QVERIFY(image.setFileTime(QDateTime::currentDateTimeUtc().addDays(-40), QFileDevice::FileModificationTime));
+        image.close();
+        DevSpaceStore slice(fixture.store());
+        DevSpace::Item item;
+        item.kind = DevSpace::Kind::emulator;
+        item.path = device;
+        item.title = u"webshop"_qs;
+        item.bytes = 4096;
+        item.handle = u"webshop"_qs;
+        slice.enqueue({FreeWork::dev(item, DevSpace::Tier::wahrscheinlich)});
+        QTRY_VERIFY_WITH_TIMEOUT(settled(slice, device), 20000);
+        QCOMPARE(settled(slice, device), std::optional(FreeState::done(4096)));
+        QVERIFY(!QFileInfo::exists(device));
+        QVERIFY(!QFileInfo::exists(avd + u"/webshop.ini"_qs));
+        QDir(test::homeDir() + u"/.android"_qs).removeRecursively();
+    }
+
     // A project worked on again since its leftovers were offered keeps them.
     void leftoversOfAProjectActiveAgainStay()
     {

@@ -5,6 +5,7 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QDir>
 #include <QTimeZone>
 #include <QtTest>
 
@@ -84,6 +85,60 @@ private Q_SLOTS:
                                                                              {}, {}, now);
         QVERIFY(!offerOfKind(skipped, DiskOffer::Kind::buildFiles, app.path()));
         QVERIFY(offerOfKind(skipped, DiskOffer::Kind::ignoredFolder, app.file(u"data"_qs)));
+    }
+
+    // The folders git ignores as a whole, from the listing of ignored paths alone, are those that
+    // git status lists, on real repositories.
+    void ignoredFoldersAreThoseGitStatusLists_data()
+    {
+        QTest::addColumn<QByteArray>("ignore");
+        QTest::addColumn<QStringList>("untracked");
+        QTest::addColumn<QStringList>("tracked");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("a folder ignored by name")
+            << QByteArray("node_modules/\n") << QStringList{u"node_modules/pkg/a.js"_qs} << QStringList{}
+            << QStringList{u"node_modules"_qs};
+        QTest::newRow("a folder holding only ignored files")
+            << QByteArray("*.log\n") << QStringList{u"logs/a.log"_qs, u"logs/b.log"_qs} << QStringList{}
+            << QStringList{u"logs"_qs};
+        QTest::newRow("an untracked file beside the ignored ones")
+            << QByteArray("*.log\n") << QStringList{u"mixed/a.log"_qs, u"mixed/keep.txt"_qs} << QStringList{}
+            << QStringList{};
+        QTest::newRow("a tracked file inside an ignored folder")
+            << QByteArray("vendor/\n") << QStringList{u"vendor/other.txt"_qs} << QStringList{u"vendor/kept.txt"_qs}
+            << QStringList{};
+        QTest::newRow("an ignored folder inside one that holds nothing else")
+            << QByteArray("node_modules/\n") << QStringList{u"web/node_modules/x.js"_qs} << QStringList{}
+            << QStringList{u"web"_qs};
+        QTest::newRow("ignored folders beside tracked files")
+            << QByteArray("build/\n__pycache__/\n") << QStringList{u"build/o"_qs, u"src/__pycache__/m.pyc"_qs}
+            << QStringList{u"src/m.py"_qs} << QStringList{u"build"_qs, u"src/__pycache__"_qs};
+        QTest::newRow("a name with a space") << QByteArray("build/\n") << QStringList{u"sp ace/build/o"_qs}
+                                             << QStringList{u"sp ace/m.c"_qs} << QStringList{u"sp ace/build"_qs};
+    }
+    void ignoredFoldersAreThoseGitStatusLists()
+    {
+        QFETCH(QByteArray, ignore);
+        QFETCH(QStringList, untracked);
+        QFETCH(QStringList, tracked);
+        QFETCH(QStringList, expected);
+        const test::ToolFolder tools;
+        test::GitRepo repo;
+        repo.commit(u".gitignore"_qs, ignore, u"start"_qs);
+        for (const QString& file : tracked) {
+            test::writeFile(repo.file(file), "kept");
+            repo.git({u"add"_qs, u"-f"_qs, file});
+        }
+        if (!tracked.isEmpty())
+            repo.git({u"commit"_qs, u"-q"_qs, u"-m"_qs, u"tracked"_qs});
+        for (const QString& file : untracked)
+            test::writeFile(repo.file(file), "x");
+        // An empty ignored folder is listed by neither.
+        QDir().mkpath(repo.file(u"node_modules/empty"_qs));
+        const QString status = QString::fromUtf8(
+            repo.git({u"status"_qs, u"--porcelain"_qs, u"--ignored"_qs, u"--untracked-files=normal"_qs}));
+        QCOMPARE(ProjectOffers::ignoredFolders(status), expected);
+        QCOMPARE(ProjectOffers::ignoredFoldersIn(repo.path()), std::optional(expected));
     }
 
     void stepsAndListings()

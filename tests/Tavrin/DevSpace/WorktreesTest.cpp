@@ -103,6 +103,15 @@ private Q_SLOTS:
             u"update-ref refs/remotes/origin/trunk HEAD"_qs,
             u"symbolic-ref refs/remotes/origin/HEAD refs/remotes/origin/trunk"_qs,
             u"branch develop"_qs} << u"origin/trunk"_qs;
+        QTest::newRow("packed refs") << QStringList{u"branch develop"_qs, u"pack-refs --all"_qs} << u"develop"_qs;
+        QTest::newRow("origin's head to a packed branch")
+            << QStringList{u"update-ref refs/remotes/origin/trunk HEAD"_qs, u"pack-refs --all"_qs,
+                           u"symbolic-ref refs/remotes/origin/HEAD refs/remotes/origin/trunk"_qs}
+            << u"origin/trunk"_qs;
+        QTest::newRow("origin's head to nothing")
+            << QStringList{u"symbolic-ref refs/remotes/origin/HEAD refs/remotes/origin/gone"_qs} << u"main"_qs;
+        QTest::newRow("a tag named master")
+            << QStringList{u"branch -m main trunk"_qs, u"tag master"_qs} << u"master"_qs;
     }
     void targetBranch()
     {
@@ -112,6 +121,33 @@ private Q_SLOTS:
         for (const QString& command : refs)
             watched.repo->git(command.split(u' '));
         QCOMPARE(watched.facts().target, std::optional(target));
+    }
+
+    // The branch checked out in the worktree, as git names it: read from its HEAD file, git asked
+    // where that file names no local branch.
+    void branchAsGitNamesIt_data()
+    {
+        QTest::addColumn<QStringList>("commands");
+        QTest::addColumn<QString>("branch");
+        QTest::newRow("a branch with a slash") << QStringList{u"checkout -q -b feature/x"_qs} << u"feature/x"_qs;
+        QTest::newRow("a detached head") << QStringList{u"checkout -q --detach"_qs} << QString();
+        QTest::newRow("a symbolic ref outside the branches")
+            << QStringList{u"update-ref refs/remotes/origin/fix HEAD"_qs,
+                           u"symbolic-ref HEAD refs/remotes/origin/fix"_qs}
+            << u"origin/fix"_qs;
+    }
+    void branchAsGitNamesIt()
+    {
+        QFETCH(QStringList, commands);
+        QFETCH(QString, branch);
+        WatchedRepo watched;
+        for (const QString& command : commands)
+            watched.repo->git(QStringList{u"-C"_qs, watched.worktree} + command.split(u' '));
+        const QString named = QString::fromUtf8(watched.repo->git({u"-C"_qs, watched.worktree, u"rev-parse"_qs,
+                                                                   u"--abbrev-ref"_qs, u"HEAD"_qs}))
+                                  .trimmed();
+        QCOMPARE(named, branch.isEmpty() ? u"HEAD"_qs : branch);
+        QCOMPARE(watched.facts().branch, branch.isEmpty() ? std::nullopt : std::optional(branch));
     }
 
     void changesLocksAndProcessesKeepIt()

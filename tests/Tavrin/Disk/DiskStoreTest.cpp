@@ -56,6 +56,11 @@ std::vector<DiskVolume> full(const QStringList&)
     return {{"Data", "/", 5'000'000'000, 1'000'000'000'000}};
 }
 
+std::vector<DiskVolume> ample(const QStringList&)
+{
+    return {{"Data", "/", 500'000'000'000, 1'000'000'000'000}};
+}
+
 } // namespace
 
 // The disk slice over a store of its own: the disk map with real du on a tree under the test
@@ -228,6 +233,46 @@ private Q_SLOTS:
         now = now.addSecs(1);
         fixture.await(disk.checkDisk(false));
         QCOMPARE(notifications.posted().size(), std::size_t(2));
+    }
+
+    // A quick check that finds space enough measures no leftovers and drops a list six hours
+    // old; a younger one still holds.
+    void aQuickCheckWithSpaceEnoughDropsAnOldLeftoverList_data()
+    {
+        QTest::addColumn<int>("secondsLater");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("an hour later") << 3600 << true;
+        QTest::newRow("a second short of six hours") << 21599 << true;
+        QTest::newRow("six hours later") << 21600 << false;
+        QTest::newRow("a day later") << 86400 << false;
+    }
+    void aQuickCheckWithSpaceEnoughDropsAnOldLeftoverList()
+    {
+        QFETCH(int, secondsLater);
+        QFETCH(bool, kept);
+        test::StoreFixture fixture;
+        const QString path = fixture.root() + "/code/resting";
+        test::writeFile(path + "/node_modules/pkg/index.js", QByteArray(1'100'000, 'x'));
+        FolderCache resting;
+        resting.displayName = "resting";
+        resting.path = path;
+        WibbeltData data;
+        data.frozen = true;
+        resting.data = data;
+        fixture.store().setCachedFolders({resting});
+        DevSpaceStore& devSpace = fixture.store().attachOnce<DevSpaceStore>();
+        devSpace.setProjectSizes({{path, 60'000'000}});
+        DiskStore disk(fixture.store());
+        disk.setVolumeSource(&ample);
+        fixture.await(disk.checkDisk(true));
+        QCOMPARE(devSpace.diskReport().projects.size(), std::size_t(1));
+        const QDateTime measured = devSpace.diskReport().measuredAt;
+        const QDateTime later = measured.addSecs(secondsLater);
+        disk.setClock([later] { return later; });
+        fixture.await(disk.checkDisk(false));
+        QCOMPARE(devSpace.diskReport().projects.empty(), !kept);
+        QCOMPARE(devSpace.diskReport().measuredAt, kept ? measured : later);
+        QVERIFY(QFileInfo::exists(path + "/node_modules/pkg/index.js"));
     }
 
     void aRefusedAlertIsTriedAgainAndTheWatchOffPostsNone()

@@ -1,8 +1,10 @@
 #include "Tavrin/Disk/Views/DiskViews.h"
+#include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Confirmation.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/ListRow.h"
+#include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/DevSpace/DevSpaceStore.h"
 #include "Tavrin/Disk/DiskStore.h"
 #include "Tavrin/Disk/Views/DiskAreaList.h"
@@ -13,6 +15,7 @@
 #include "Tavrin/Disk/Views/FreeChip.h"
 #include "Tavrin/Disk/Views/FreePicker.h"
 #include "Tavrin/Disk/Views/FreeQueuePage.h"
+#include "Tavrin/Disk/Views/FreeSummaryBar.h"
 #include "Tavrin/Disk/Views/ProjectLinks.h"
 #include "Tavrin/Disk/Views/StackedBar.h"
 #include "Tavrin/Disk/Views/StorageSection.h"
@@ -320,6 +323,82 @@ private Q_SLOTS:
         }
         picker.toggle("O:buildFiles:" + home + "/a/target");
         QCOMPARE(picker.chosen().size(), 1);
+    }
+
+    // A line is ticked by a click anywhere on it and unticked by the next, ticked by Space on the
+    // current line, and never selected: the arrow keys move along the lines and tick nothing.
+    void pickerLinesTickByClickAndSpaceAndNeverSelect()
+    {
+        test::StoreFixture fixture;
+        DevSpaceStore& devSpace = fixture.store().attachOnce<DevSpaceStore>();
+        FreePicker picker(devSpace, fixture.store().desktop(), false);
+        const QString home = test::homeDir();
+        FreePick lines;
+        lines.offers = {DiskOffer::made(DiskOffer::Kind::buildFiles, home + "/a/target", "a", "", 3000,
+                                        DevSpace::Tier::kannWeg, "projekte"),
+                        DiskOffer::made(DiskOffer::Kind::buildFiles, home + "/b/target", "b", "", 1000,
+                                        DevSpace::Tier::kannWeg, "projekte")};
+        picker.setLines(lines);
+        picker.resize(600, 500);
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        auto* list = picker.findChild<RowListView*>("freePickerLines");
+        QVERIFY(list);
+        const QString a = "O:buildFiles:" + home + "/a/target";
+        const QString b = "O:buildFiles:" + home + "/b/target";
+        const auto clickLine = [list](const QString& key) {
+            const QModelIndex index = list->rows().indexOfRoute("pick:" + key);
+            QVERIFY(index.isValid());
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+        };
+        clickLine(a);
+        QCOMPARE(picker.chosen(), QSet<QString>{a});
+        clickLine(a);
+        QVERIFY(picker.chosen().isEmpty());
+        clickLine(b);
+        clickLine(a);
+        QCOMPARE(picker.chosen(), (QSet<QString>{a, b}));
+        QVERIFY(list->selectionModel()->selectedIndexes().isEmpty());
+        list->setFocus();
+        list->setCurrentIndex(list->rows().indexOfRoute("pick:" + a));
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentIndex(), list->rows().indexOfRoute("pick:" + b));
+        QCOMPARE(picker.chosen(), (QSet<QString>{a, b}));
+        QTest::keyClick(list, Qt::Key_Space);
+        QCOMPARE(picker.chosen(), QSet<QString>{a});
+        QVERIFY(list->selectionModel()->selectedIndexes().isEmpty());
+    }
+
+    // The summary bar stands on a rounded patch of the primary colour at 7 %: filled inside, with
+    // its corners left clear.
+    void pickerSummaryBarIsARoundedTintedPatch()
+    {
+        test::StoreFixture fixture;
+        DevSpaceStore& devSpace = fixture.store().attachOnce<DevSpaceStore>();
+        FreePicker picker(devSpace, fixture.store().desktop(), true);
+        FreePick lines;
+        lines.offers = {DiskOffer::made(DiskOffer::Kind::buildFiles, test::homeDir() + "/a/target", "a", "", 3000,
+                                        DevSpace::Tier::kannWeg, "projekte")};
+        picker.setLines(lines);
+        picker.resize(600, 400);
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        auto* bar = picker.findChild<FreeSummaryBar*>("freePickerSummary");
+        QVERIFY(bar && bar->isVisible());
+        const QPixmap grabbed = bar->grab();
+        const QImage drawn = grabbed.toImage().convertToFormat(QImage::Format_RGB32);
+        const qreal ratio = grabbed.devicePixelRatio();
+        const QColor ground = bar->palette().color(QPalette::Window);
+        const QColor tint = Color::over(Color::primary(bar->palette(), FreeSummaryBar::fillOpacity), ground);
+        QVERIFY(tint != ground);
+        const auto near = [](const QColor& a, const QColor& b) {
+            return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3
+                && std::abs(a.blue() - b.blue()) <= 3;
+        };
+        const QColor inside = drawn.pixelColor((QPointF(4, bar->height() / 2.0) * ratio).toPoint());
+        const QColor corner = drawn.pixelColor(0, 0);
+        QVERIFY2(near(inside, tint), qPrintable(inside.name() + " inside, not " + tint.name()));
+        QVERIFY2(near(corner, ground), qPrintable(corner.name() + " in the corner, not " + ground.name()));
     }
 
     // A picker that preselects ticks everything it may when its first lines come, and only then.

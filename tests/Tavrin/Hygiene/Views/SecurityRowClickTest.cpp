@@ -39,7 +39,7 @@ private Q_SLOTS:
         QCoro::Task<> scan = hygiene.scanFreigaben();
         QTRY_VERIFY(hygiene.state().freigaben.has_value());
 
-        MacAreasList list(fixture.store(), hygiene, doorman);
+        MacAreasList list(fixture.store(), hygiene, doorman, MacArea::security);
         list.resize(420, 900);
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));

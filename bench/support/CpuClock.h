@@ -1,0 +1,37 @@
+#pragma once
+
+// The processor time a benchmark's side used, user and system together, its ended children
+// included: a busy machine stretches the clock time of both sides, but changes far less the work
+// each side asks of the processor. Printed beside the clock times, so that a change to the work
+// itself shows at any load.
+
+#include <QString>
+
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace tavrin::bench {
+
+// Seconds of processor time this process and the children it has waited for have used so far.
+inline double cpuSeconds()
+{
+    const auto seconds = [](const rusage& use) {
+        return double(use.ru_utime.tv_sec + use.ru_stime.tv_sec)
+            + double(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+    };
+    rusage self{};
+    rusage children{};
+    getrusage(RUSAGE_SELF, &self);
+    getrusage(RUSAGE_CHILDREN, &children);
+    return seconds(self) + seconds(children);
+}
+
+// Prints "name: processor time system X s, peer Y s, ratio Z".
+inline void reportCpu(const QString& name, double systemSeconds, double peerSeconds)
+{
+    std::printf("%s: processor time system %.4f s, peer %.4f s, ratio %.2f\n", qPrintable(name), systemSeconds,
+                peerSeconds, systemSeconds / peerSeconds);
+    std::fflush(stdout);
+}
+
+} // namespace tavrin::bench
