@@ -279,6 +279,13 @@ QCoro::Task<std::optional<MissionRunner::RunEnd>> MissionRunner::approvalGate(Ru
     case GateDecision::userVerified:
         break;
     }
+    // The reading from before the wait may have gone stale, or a new one come, while the user
+    // decided: the limits are read again before the work starts. A limit reached now ends the
+    // run with the step still waiting, so that no work is taken as begun.
+    run.limits.reset();
+    QCoro::Task<> usage = checkUsageBetweenSteps(run, stop);
+    co_await usage;
+    throwIfCancelled(stop);
     mission = advanced(mission, MissionOutcome::gateApproved(step.id));
     publish(run);
     mLog(QStringLiteral("Step %1: approved").arg(n));
