@@ -54,7 +54,7 @@ public:
         // The HOME the program runs on, its XDG folders inside it, as a second computer has its
         // own; empty: the test's own HOME.
         QString home;
-        // Further values of the program's own defaults domain, written with the configuration.
+        // Further values of the program's own defaults domain, written when it is prepared.
         QJsonObject defaults;
     };
 
