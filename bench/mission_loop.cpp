@@ -48,10 +48,12 @@ tavrin::Mission missionOfEight()
     return mission;
 }
 
+// Sleeps between events as the program's own event loop does: the overload with a time limit
+// never waits, so the wait spun on a core the loop's pool threads and agents need.
 void waitUntil(const std::function<bool()>& done)
 {
     while (!done())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 } // namespace

@@ -1,17 +1,18 @@
 #include "Tavrin/Callouts/ObsidianVault.h"
 
-#include "common/AtomicFile.h"
 #include "common/Concurrently.h"
 
 #include <QCollator>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 #include <QUrlQuery>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <functional>
 #include <mutex>
 #include <numeric>
@@ -19,6 +20,9 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace tavrin::ObsidianVault {
 namespace {
@@ -160,14 +164,49 @@ struct ScannedFile {
 // the file of that title itself, each file once.
 using PartLinks = std::unordered_map<std::string, std::vector<std::size_t>>;
 
-// Reads file `index`, its links into `links`.
-ScannedFile scanFile(const WalkedFile& walked, const QString& rootPrefix, std::size_t index, PartLinks& links)
+// A reader's room for one note at a time, kept from note to note.
+constexpr std::size_t noteRoom = 256 * 1024;
+
+// The whole file at `path` in `buffer` (grown when it does not fit), its size; nothing when it
+// cannot be opened or read. A note that fits is read in one call, without asking its size
+// first: a regular file answers a read with less than was asked only at its end.
+std::optional<std::size_t> readWhole(const QString& path, std::vector<char>& buffer)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return std::nullopt;
+    std::size_t size = 0;
+    std::optional<std::size_t> whole;
+    for (;;) {
+        if (size == buffer.size())
+            buffer.resize(std::max(noteRoom, buffer.size() * 2));
+        const ssize_t got = ::read(descriptor, buffer.data() + size, buffer.size() - size);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            break;
+        size += std::size_t(got);
+        if (got == 0 || size < buffer.size()) {
+            whole = size;
+            break;
+        }
+    }
+    ::close(descriptor);
+    return whole;
+}
+
+// Reads file `index` through the reader's `buffer`, its links into `links`.
+ScannedFile scanFile(const WalkedFile& walked, const QString& rootPrefix, std::size_t index, PartLinks& links,
+                     std::vector<char>& buffer)
 {
     ScannedFile scanned;
-    const std::optional<QByteArray> content = files::readAll(walked.path);
-    if (!content || !content->isValidUtf8())
+    const std::optional<std::size_t> size = readWhole(walked.path, buffer);
+    if (!size)
         return scanned;
-    QByteArrayView bytes(*content);
+    QByteArrayView bytes(buffer.data(), qsizetype(*size));
+    if (!bytes.isValidUtf8())
+        return scanned;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3); // a byte-order mark is no part of the text
     const QString resolved = walked.link ? QFileInfo(walked.path).canonicalFilePath() : walked.path;
@@ -260,9 +299,10 @@ Scanned scanFiles(const std::vector<WalkedFile>& files, const QString& rootPrefi
     std::vector<std::function<void()>> readers(std::size_t(std::max(1, QThread::idealThreadCount())), [&] {
         PartLinks links;
         links.reserve(4096);
+        std::vector<char> buffer(noteRoom);
         for (std::size_t first = next.fetch_add(batch); first < files.size(); first = next.fetch_add(batch))
             for (std::size_t i = first; i < std::min(files.size(), first + batch); ++i)
-                scanned.files[i] = scanFile(files[i], rootPrefix, i, links);
+                scanned.files[i] = scanFile(files[i], rootPrefix, i, links, buffer);
         const std::lock_guard lock(partsLock);
         parts.push_back(std::move(links));
     });

@@ -137,7 +137,8 @@ QCoro::Task<bool> MissionRunner::startOfRun(Run& run, std::stop_token stop)
     Mission& mission = run.mission;
     if (std::ranges::any_of(mission.steps, [](const MissionStep& step) { return step.status == Status::Running; })) {
         mission = advanced(
-            mission, MissionOutcome::failed(interruptionPrefix + QStringLiteral("the app stopped during a step")));
+            std::move(mission),
+            MissionOutcome::failed(interruptionPrefix + QStringLiteral("the app stopped during a step")));
         publish(run);
         co_await persist(mission, run.project);
         if (!self)
@@ -156,7 +157,7 @@ QCoro::Task<bool> MissionRunner::startOfRun(Run& run, std::stop_token stop)
             throw Cancelled();
         if (decision == GateDecision::cancel)
             co_return false;
-        mission = advanced(mission,
+        mission = advanced(std::move(mission),
                            decision == GateDecision::skip ? MissionOutcome::stepSkipped(id)
                                                           : MissionOutcome::userVerified(id));
         publish(run);
@@ -165,7 +166,7 @@ QCoro::Task<bool> MissionRunner::startOfRun(Run& run, std::stop_token stop)
             throw Cancelled();
     }
     if (mission.turnsUsed >= turnBudget) {
-        mission = advanced(mission, MissionOutcome::budgetExhausted());
+        mission = advanced(std::move(mission), MissionOutcome::budgetExhausted());
         publish(run);
         setLiveLine(budgetLine());
         co_await persist(mission, run.project);
@@ -203,7 +204,7 @@ QCoro::Task<MissionRunner::RunEnd> MissionRunner::stepCycles(Run& run, std::stop
         co_await usage;
         throwIfCancelled(stop);
         if (mission.turnsUsed >= turnBudget) {
-            mission = advanced(mission, MissionOutcome::budgetExhausted());
+            mission = advanced(std::move(mission), MissionOutcome::budgetExhausted());
             publish(run);
             setLiveLine(budgetLine());
             setStatus(QStringLiteral("🎯 ") + name + QStringLiteral(": budget used up — mission paused"));
@@ -212,7 +213,7 @@ QCoro::Task<MissionRunner::RunEnd> MissionRunner::stepCycles(Run& run, std::stop
         }
         const auto next = std::ranges::find(mission.steps, Status::Pending, &MissionStep::status);
         if (next == mission.steps.end()) {
-            mission = advanced(mission, MissionOutcome::completed());
+            mission = advanced(std::move(mission), MissionOutcome::completed());
             publish(run);
             if (mission.state == State::Done) {
                 setLiveLine(accomplished);
@@ -233,7 +234,7 @@ QCoro::Task<MissionRunner::RunEnd> MissionRunner::stepCycles(Run& run, std::stop
                 continue;
             }
         } else {
-            mission = advanced(mission, MissionOutcome::stepStarted(step.id));
+            mission = advanced(std::move(mission), MissionOutcome::stepStarted(step.id));
             publish(run);
         }
         if (!self)
@@ -255,7 +256,7 @@ QCoro::Task<std::optional<MissionRunner::RunEnd>> MissionRunner::approvalGate(Ru
 {
     QPointer self(this);
     Mission& mission = run.mission;
-    mission = advanced(mission, MissionOutcome::approvalRequired(step.id));
+    mission = advanced(std::move(mission), MissionOutcome::approvalRequired(step.id));
     publish(run);
     setLiveLine(QStringLiteral("Step %1 is waiting for your approval.").arg(n));
     mLog(QStringLiteral("Step %1: gate — waiting for approval (%2)").arg(n).arg(step.title));
@@ -270,7 +271,7 @@ QCoro::Task<std::optional<MissionRunner::RunEnd>> MissionRunner::approvalGate(Ru
         mLog(QStringLiteral("Mission cancelled at the gate (step %1)").arg(n));
         co_return RunEnd::cancelled;
     case GateDecision::skip:
-        mission = advanced(mission, MissionOutcome::stepSkipped(step.id));
+        mission = advanced(std::move(mission), MissionOutcome::stepSkipped(step.id));
         publish(run);
         mLog(QStringLiteral("Step %1: skipped by the user").arg(n));
         co_await persistReadingLimits(run);
@@ -279,7 +280,14 @@ QCoro::Task<std::optional<MissionRunner::RunEnd>> MissionRunner::approvalGate(Ru
     case GateDecision::userVerified:
         break;
     }
-    mission = advanced(mission, MissionOutcome::gateApproved(step.id));
+    // The reading from before the wait may have gone stale, or a new one come, while the user
+    // decided: the limits are read again before the work starts. A limit reached now ends the
+    // run with the step still waiting, so that no work is taken as begun.
+    run.limits.reset();
+    QCoro::Task<> usage = checkUsageBetweenSteps(run, stop);
+    co_await usage;
+    throwIfCancelled(stop);
+    mission = advanced(std::move(mission), MissionOutcome::gateApproved(step.id));
     publish(run);
     mLog(QStringLiteral("Step %1: approved").arg(n));
     co_return std::nullopt;
@@ -328,7 +336,7 @@ QCoro::Task<std::optional<MissionRunner::RunEnd>> MissionRunner::workOnStep(Run&
     mLog(QStringLiteral("Step %1: verdict %2 — %3")
              .arg(n)
              .arg(verdict->green ? QStringLiteral("green") : QStringLiteral("red"), verdict->evidence));
-    mission = advanced(mission, MissionOutcome::verdict(stepId, verdict->green, verdict->evidence));
+    mission = advanced(std::move(mission), MissionOutcome::verdict(stepId, verdict->green, verdict->evidence));
     publish(run);
     co_await persistReadingLimits(run);
     if (!self)
@@ -358,7 +366,7 @@ QCoro::Task<std::optional<MissionRunner::RunEnd>> MissionRunner::actOnVerdict(Ru
             co_return RunEnd::cancelled;
         }
         const bool skipped = decision == GateDecision::skip;
-        mission = advanced(mission,
+        mission = advanced(std::move(mission),
                            skipped ? MissionOutcome::stepSkipped(stepId) : MissionOutcome::userVerified(stepId));
         mLog(skipped ? QStringLiteral("Step %1: skipped by the user").arg(n)
                      : QStringLiteral("Step %1: confirmed externally").arg(n));
@@ -395,7 +403,7 @@ QCoro::Task<> MissionRunner::failRun(Run& run, QString description, QString kind
                                              [](const MissionStep& step) { return step.status == Status::Running; });
     const QString text = (running ? interruptionPrefix : QString())
         + text::graphemePrefix(description, failureTextLimit);
-    mission = advanced(mission, MissionOutcome::failed(text));
+    mission = advanced(std::move(mission), MissionOutcome::failed(text));
     publish(run);
     setLiveLine(QStringLiteral("⚠️ ") + text);
     setStatus(QStringLiteral("⚠️ Mission ") + run.project.name + QStringLiteral(": ")

@@ -129,9 +129,9 @@ std::optional<MissionRunner::DiscoveredProject> MissionRunner::activeProject() c
     return m_projectId ? project(*m_projectId) : std::nullopt;
 }
 
-Mission MissionRunner::advanced(const Mission& mission, const MissionOutcome& outcome) const
+Mission MissionRunner::advanced(Mission mission, const MissionOutcome& outcome) const
 {
-    return Mission::advance(mission, outcome, now());
+    return Mission::advance(std::move(mission), outcome, now());
 }
 
 void MissionRunner::mLog(const QString& text) const
@@ -325,8 +325,8 @@ QCoro::Task<MissionRunner::Saved> MissionRunner::saveAndRead(Mission mission, Di
 {
     // One trip to the pool for the write, the row it leaves and the limits: a step saves twice,
     // and each further trip is a wait of its own on a loaded machine.
-    auto save = [scanner = m_store.scanner(), mission, project, folders = m_store.state().config.watchedFolders,
-                 limitsAt] {
+    auto save = [scanner = m_store.scanner(), mission = std::move(mission), project = std::move(project),
+                 folders = m_store.state().config.watchedFolders, limitsAt] {
         auto [failure, row] = saveThenRead(scanner, mission, project, folders);
         Saved saved{std::move(failure), std::move(row), std::nullopt};
         if (limitsAt)
@@ -347,10 +347,11 @@ void MissionRunner::keepSaved(Saved saved, const QString& projectName)
 QCoro::Task<> MissionRunner::persist(Mission mission, DiscoveredProject project)
 {
     QPointer self(this);
-    Saved saved = co_await saveAndRead(mission, project);
+    const QString name = project.name;
+    Saved saved = co_await saveAndRead(std::move(mission), std::move(project));
     if (!self)
         co_return;
-    keepSaved(std::move(saved), project.name);
+    keepSaved(std::move(saved), name);
 }
 
 QCoro::Task<> MissionRunner::persistReadingLimits(Run& run)

@@ -121,7 +121,8 @@ private:
     std::optional<DiscoveredProject> activeProject() const;
     std::optional<DiscoveredProject> project(const QUuid& id) const;
     QDateTime now() const { return m_clock(); }
-    Mission advanced(const Mission& mission, const MissionOutcome& outcome) const;
+    // The mission after `outcome`, at the runner's clock; the loop hands its own copy over.
+    Mission advanced(Mission mission, const MissionOutcome& outcome) const;
 
     void setActiveMission(std::optional<Mission> mission);
     void setProjectId(std::optional<QUuid> id);

@@ -27,7 +27,8 @@ BridgeFlowFixture::BridgeFlowFixture(Screen screen, QSize size)
 
 BridgeFlowFixture::~BridgeFlowFixture()
 {
-    // The program ends before its display does.
+    // The programs end before their display does.
+    m_second.reset();
     m_app.reset();
     endClipboard();
 }
@@ -37,12 +38,17 @@ bool BridgeFlowFixture::ready() const
     return !m_display || m_display->running();
 }
 
+std::unique_ptr<RunningApp> BridgeFlowFixture::made(RunningApp::Options options) const
+{
+    return m_display ? std::make_unique<RunningApp>(*m_display, std::move(options))
+                     : std::make_unique<RunningApp>(std::move(options));
+}
+
 RunningApp& BridgeFlowFixture::prepare(RunningApp::Options options)
 {
     m_app.reset(); // the earlier program ends before the next one writes its configuration
     m_error.clear();
-    m_app = m_display ? std::make_unique<RunningApp>(*m_display, std::move(options))
-                      : std::make_unique<RunningApp>(std::move(options));
+    m_app = made(std::move(options));
     return *m_app;
 }
 
@@ -59,6 +65,25 @@ bool BridgeFlowFixture::start(const QStringList& repositories)
     RunningApp::Options options;
     options.repositories = repositories;
     return start(std::move(options));
+}
+
+RunningApp& BridgeFlowFixture::prepareSecond(RunningApp::Options options)
+{
+    m_second.reset();
+    if (options.home.isEmpty()) {
+        m_secondHome = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tavrin-second-home-XXXXXX"));
+        options.home = m_secondHome->path();
+    }
+    m_second = made(std::move(options));
+    return *m_second;
+}
+
+bool BridgeFlowFixture::startSecond(RunningApp::Options options)
+{
+    if (!prepareSecond(std::move(options)).start())
+        return false;
+    m_second->snapshot();
+    return true;
 }
 
 bool BridgeFlowFixture::restart()
@@ -83,6 +108,8 @@ QString BridgeFlowFixture::error() const
 
 void BridgeFlowFixture::reset()
 {
+    m_second.reset();
+    m_secondHome.reset();
     m_app.reset();
     endClipboard();
     m_error.clear();

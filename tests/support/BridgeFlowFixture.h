@@ -1,7 +1,8 @@
 #pragma once
 
 // The surroundings of an end-to-end flow on the real program: the test's virtual display (or
-// none: drawn offscreen), its private session bus, one RunningApp at a time on the test's HOME,
+// none: drawn offscreen), its private session bus, one RunningApp at a time on the test's HOME
+// (and a second one on a HOME of its own, for what two computers do),
 // and what a flow reads back besides the bridge's snapshot: the window's picture, the
 // command-line client's answers and the fake gh's calls.
 //
@@ -16,6 +17,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QSize>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
@@ -54,6 +56,14 @@ public:
     // The program's error or, after a failed restart, how it ended.
     QString error() const;
 
+    // A second program beside app(), as a second computer runs it: on a HOME of its own (made
+    // by the fixture unless options.home names one) and with its own bridge socket; it ends with
+    // reset(), which also removes the HOME it was given.
+    RunningApp& prepareSecond(RunningApp::Options options);
+    // prepareSecond() and start, then one snapshot; false with the reason in second().error().
+    bool startSecond(RunningApp::Options options);
+    RunningApp& second() { return *m_second; }
+
     // Ends the program and removes what the flow left in HOME (portfolio, fake tool scripts,
     // configuration, support folders, the program's log).
     void reset();
@@ -86,10 +96,14 @@ public:
     QList<QStringList> ghCalls(const QStringList& prefix = {}) const;
 
 private:
+    // A program of `options` on the fixture's display, or offscreen without one.
+    std::unique_ptr<RunningApp> made(RunningApp::Options options) const;
     void endClipboard();
 
     std::unique_ptr<XvfbDisplay> m_display;
     std::unique_ptr<RunningApp> m_app;
+    std::unique_ptr<QTemporaryDir> m_secondHome;
+    std::unique_ptr<RunningApp> m_second;
     std::unique_ptr<QProcess> m_clipboard;
     QString m_error;
 };

@@ -2,6 +2,7 @@
 
 #include "HarniskRunApp/KitFiles.h"
 #include "Tavrin/Config/WibbeltConfig.h"
+#include "common/Defaults.h"
 #include "common/Locations.h"
 #include "tests/support/AppLog.h"
 #include "tests/support/GitRepo.h"
@@ -29,6 +30,43 @@ QString bundleOf(const QString& program)
         + (program == QStringLiteral("Tavrin-rovivotest") ? QStringLiteral(".rovivotest") : QStringLiteral(".dev"));
 }
 
+// HOME and the XDG folders as a process on `home` has them.
+QMap<QString, QString> homeVariables(const QString& home)
+{
+    return {{QStringLiteral("HOME"), home},
+            {QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share")},
+            {QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config")},
+            {QStringLiteral("XDG_STATE_HOME"), home + QStringLiteral("/.local/state")},
+            {QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache")},
+            {QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/.runtime")}};
+}
+
+// While it lives, this process's HOME and XDG folders are those of another HOME, so that the
+// configuration the program reads is written (and read back) where that program looks.
+class HomeInUse final {
+public:
+    explicit HomeInUse(const QString& home)
+    {
+        if (home == homeDir())
+            return;
+        const QMap<QString, QString> variables = homeVariables(home);
+        for (auto it = variables.cbegin(); it != variables.cend(); ++it) {
+            m_saved.insert(it.key(), qgetenv(it.key().toLatin1().constData()));
+            qputenv(it.key().toLatin1().constData(), it.value().toUtf8());
+        }
+    }
+    ~HomeInUse()
+    {
+        for (auto it = m_saved.cbegin(); it != m_saved.cend(); ++it)
+            qputenv(it.key().toLatin1().constData(), it.value());
+    }
+    HomeInUse(const HomeInUse&) = delete;
+    HomeInUse& operator=(const HomeInUse&) = delete;
+
+private:
+    QMap<QString, QByteArray> m_saved;
+};
+
 } // namespace
 
 RunningApp::RunningApp(const XvfbDisplay& display, Options options) : RunningApp(std::move(options))
@@ -38,6 +76,13 @@ RunningApp::RunningApp(const XvfbDisplay& display, Options options) : RunningApp
 
 RunningApp::RunningApp(Options options) : m_display(nullptr), m_options(std::move(options))
 {
+    if (!m_options.home.isEmpty()) {
+        const QMap<QString, QString> variables = homeVariables(m_options.home);
+        for (const QString& folder : variables)
+            QDir().mkpath(folder);
+        QFile::setPermissions(variables.value(QStringLiteral("XDG_RUNTIME_DIR")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
     QDir().mkpath(watchFolder());
     QDir().mkpath(claudeScript());
     QDir().mkpath(ghScript());
@@ -50,9 +95,14 @@ RunningApp::~RunningApp()
     stop();
 }
 
+QString RunningApp::home() const
+{
+    return m_options.home.isEmpty() ? homeDir() : m_options.home;
+}
+
 QString RunningApp::watchFolder() const
 {
-    return homeDir() + QStringLiteral("/Portfolio");
+    return home() + QStringLiteral("/Portfolio");
 }
 
 QString RunningApp::projectPath(const QString& name) const
@@ -62,12 +112,12 @@ QString RunningApp::projectPath(const QString& name) const
 
 QString RunningApp::claudeScript() const
 {
-    return homeDir() + QStringLiteral("/fake-claude");
+    return home() + QStringLiteral("/fake-claude");
 }
 
 QString RunningApp::ghScript() const
 {
-    return homeDir() + QStringLiteral("/fake-gh");
+    return home() + QStringLiteral("/fake-gh");
 }
 
 QString RunningApp::socketPath() const
@@ -79,7 +129,7 @@ QString RunningApp::socketPath() const
 // deep-analysis fixture unless a test scripts it otherwise.
 void RunningApp::linkFakeTools()
 {
-    const QString tools = homeDir() + QStringLiteral("/fake-tools");
+    const QString tools = home() + QStringLiteral("/fake-tools");
     QDir().mkpath(tools);
     const QDir fixtures(fixturePath(QStringLiteral("bin")));
     for (const QString& name : fixtures.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
@@ -100,7 +150,12 @@ void RunningApp::writePortfolio()
                 .commit(QStringLiteral("README.md"), "# " + name.toUtf8() + "\n", u"Start "_qs + name);
     }
     // Saved in the program's own defaults domain, where it reads its configuration.
+    const HomeInUse inUse(home());
     locations::setBundleIdentifier(bundleOf(m_options.program));
+    Defaults defaults = Defaults::standard();
+    for (auto it = m_options.defaults.constBegin(); it != m_options.defaults.constEnd(); ++it)
+        if (!defaults.setValue(it.key(), it.value()))
+            m_error = QStringLiteral("the defaults could not be saved");
     // A configuration the program saved since (a restart's) is left as it is.
     WibbeltConfig config = WibbeltConfig::load();
     const bool named = !config.watchedFolders.empty();
@@ -121,6 +176,7 @@ void RunningApp::writePortfolio()
 
 WibbeltConfig RunningApp::savedConfig() const
 {
+    const HomeInUse inUse(home());
     locations::setBundleIdentifier(bundleOf(m_options.program));
     WibbeltConfig config = WibbeltConfig::load();
     locations::setBundleIdentifier(std::nullopt);
@@ -142,7 +198,12 @@ bool RunningApp::start(int timeoutMs)
     } else {
         environment.remove(QStringLiteral("WIBBELT_BRIDGE"));
     }
-    const QString tools = homeDir() + QStringLiteral("/fake-tools");
+    if (!m_options.home.isEmpty()) {
+        const QMap<QString, QString> variables = homeVariables(m_options.home);
+        for (auto it = variables.cbegin(); it != variables.cend(); ++it)
+            environment.insert(it.key(), it.value());
+    }
+    const QString tools = home() + QStringLiteral("/fake-tools");
     environment.insert(QStringLiteral("TAVRIN_TOOL_PATH"), tools + QStringLiteral(":/usr/bin:/bin"));
     environment.insert(QStringLiteral("PATH"), tools + u':' + environment.value(QStringLiteral("PATH")));
     environment.insert(QStringLiteral("FAKE_CLAUDE_DIR"), claudeScript());

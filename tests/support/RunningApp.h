@@ -13,6 +13,7 @@
 #include "HarniskRunApp/Bridge/UITopologyNode.h"
 
 #include <QDeadlineTimer>
+#include <QJsonObject>
 #include <QMap>
 #include <QProcess>
 #include <QStringList>
@@ -50,6 +51,11 @@ public:
         // asked of it; start() then waits for its log's "Tavrin launched". For what only such
         // an instance does, like taking the open-app shortcut.
         bool automation = true;
+        // The HOME the program runs on, its XDG folders inside it, as a second computer has its
+        // own; empty: the test's own HOME.
+        QString home;
+        // Further values of the program's own defaults domain, written when it is prepared.
+        QJsonObject defaults;
     };
 
     RunningApp(const XvfbDisplay& display, Options options);
@@ -79,6 +85,8 @@ public:
     // The configuration as the program last saved it, read from its own defaults domain.
     WibbeltConfig savedConfig() const;
 
+    // The HOME the program runs on.
+    QString home() const;
     QString watchFolder() const;
     QString projectPath(const QString& name) const;
     // The fake Claude Code's and gh's script folders (calls.jsonl, rules.json, …).

@@ -19,6 +19,9 @@ namespace {
 using Status = MissionStep::Status;
 using State = Mission::State;
 
+// What the run waits for between a step's work and the usage check that follows it.
+enum class Wait { none, confirmation, approval };
+
 } // namespace
 
 // The runner over real repositories and the fake agents: plans, runs, gates, stops and resumes
@@ -276,22 +279,27 @@ private Q_SLOTS:
     }
 
     // The limits are read again once a step's work is done, and once more after the wait for the
-    // user's confirmation: a reading that came meanwhile stops the mission before its next step,
-    // one that went stale while the user decided does not.
+    // user's confirmation or approval: a reading that came meanwhile stops the mission before the
+    // work that follows, one that went stale while the user decided does not.
     void aLimitReadingIsTakenAfterTheWorkAndAfterAGateWait_data()
     {
-        QTest::addColumn<bool>("confirmedByUser");
+        QTest::addColumn<Wait>("wait");
         QTest::addColumn<bool>("writtenDuringTheWait");
         QTest::addColumn<qint64>("waitSeconds");
         QTest::addColumn<bool>("stops");
-        QTest::newRow("written while the agent works") << false << false << qint64(0) << true;
-        QTest::newRow("written while the user decides") << true << true << qint64(0) << true;
-        QTest::newRow("600 s old after the wait") << true << false << qint64(600) << true;
-        QTest::newRow("601 s old after the wait") << true << false << qint64(601) << false;
+        QTest::newRow("written while the agent works") << Wait::none << false << qint64(0) << true;
+        QTest::newRow("written while the user decides") << Wait::confirmation << true << qint64(0) << true;
+        QTest::newRow("600 s old after the wait") << Wait::confirmation << false << qint64(600) << true;
+        QTest::newRow("601 s old after the wait") << Wait::confirmation << false << qint64(601) << false;
+        // An approval gate waits before its step's work: the reading taken ahead of the wait
+        // found nothing, so only the reading after it can stop the work.
+        QTest::newRow("written while the approval waits") << Wait::approval << true << qint64(0) << true;
+        QTest::newRow("600 s old after the approval") << Wait::approval << true << qint64(600) << true;
+        QTest::newRow("601 s old after the approval") << Wait::approval << true << qint64(601) << false;
     }
     void aLimitReadingIsTakenAfterTheWorkAndAfterAGateWait()
     {
-        QFETCH(bool, confirmedByUser);
+        QFETCH(Wait, wait);
         QFETCH(bool, writtenDuringTheWait);
         QFETCH(qint64, waitSeconds);
         QFETCH(bool, stops);
@@ -328,23 +336,31 @@ private Q_SLOTS:
                     writeLimits();
             });
         rig.claudeRules({claudeRule(u"STEP 2/2"_qs, done(u"committed"_qs))});
-        rig.store(u"kiosk"_qs,
-                  missionOf({stepOf(u"Build"_qs, MissionStep::Gate::Auto,
-                                    confirmedByUser ? MissionStep::Verify::User : MissionStep::Verify::Agent),
-                             stepOf(u"Commit"_qs)}));
+        rig.store(
+            u"kiosk"_qs,
+            missionOf(
+                {stepOf(u"Build"_qs, wait == Wait::approval ? MissionStep::Gate::Approval : MissionStep::Gate::Auto,
+                        wait == Wait::confirmation ? MissionStep::Verify::User : MissionStep::Verify::Agent),
+                 stepOf(u"Commit"_qs)}));
         runner.prepareForWindow(rig.project(u"kiosk"_qs).id);
         runner.start();
-        if (confirmedByUser) {
+        if (wait != Wait::none) {
             QTRY_VERIFY_WITH_TIMEOUT(runner.gateWaiting(), 20000);
             if (writtenDuringTheWait)
                 writeLimits();
             now = start.addSecs(waitSeconds);
-            runner.resolveGate(GateDecision::userVerified);
+            runner.resolveGate(wait == Wait::approval ? GateDecision::approve : GateDecision::userVerified);
         }
         QVERIFY(QTest::qWaitFor([&] { return !runner.isDriving(); }, 20000));
         const Mission mission = *runner.activeMission();
         QCOMPARE(mission.state, stops ? State::Failed : State::Done);
-        QCOMPARE(statuses(mission), stops ? u"green pending"_qs : u"green green"_qs);
+        // Stopped after an approval, the step is still waiting and its agent never ran.
+        const QString stoppedSteps = wait == Wait::approval ? u"gated pending"_qs : u"green pending"_qs;
+        QCOMPARE(statuses(mission), stops ? stoppedSteps : u"green green"_qs);
+        const auto calls = rig.claude.calls();
+        const bool stepOneRan = std::ranges::any_of(
+            calls, [](const QJsonObject& call) { return call.value("stdin").toString().startsWith(u"STEP 1/2"_qs); });
+        QCOMPARE(stepOneRan, !(stops && wait == Wait::approval));
         if (stops)
             QCOMPARE(runner.liveLine(),
                      u"⚠️ Claude Code: Usage limit reached; mission paused before the next step"_qs);

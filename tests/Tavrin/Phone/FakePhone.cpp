@@ -17,7 +17,10 @@ QString nameOf(const QUuid& id)
 BlockingHttp::Answer send(const QUrl& url, const QByteArray& verb, const std::optional<QByteArray>& body,
                           const QByteArray& ifMatch = {})
 {
-    QNetworkRequest request(url);
+    QNetworkRequest request(url.adjusted(QUrl::RemoveUserInfo));
+    // A collection named with a user is asked with that user's password (HTTP Basic).
+    if (!url.userName().isEmpty())
+        request.setRawHeader("Authorization", "Basic " + (url.userName() + u':' + url.password()).toUtf8().toBase64());
     if (!ifMatch.isEmpty())
         request.setRawHeader("If-Match", ifMatch);
     return BlockingHttp::exchange(request, verb, body, std::chrono::seconds(10), {});

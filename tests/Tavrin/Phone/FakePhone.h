@@ -16,6 +16,7 @@ namespace tavrin::test {
 
 class FakePhone final {
 public:
+    // A collection with a user and password in its address is asked with them.
     explicit FakePhone(const QUrl& collection) : m_collection(collection) {}
 
     // The creation time the records get, in whole seconds.

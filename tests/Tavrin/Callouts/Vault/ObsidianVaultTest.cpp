@@ -197,6 +197,34 @@ private Q_SLOTS:
         QCOMPARE(vaultTitles(index.linksTo(u"Far"_qs)), QStringList{u"Marked"_qs});
     }
 
+    // A note is read to its end whatever its size against the reader's room for one note
+    // (256 KB): the link on its last line counts, and a short note read after it is its own.
+    void aLongNoteIsReadToItsEnd_data()
+    {
+        QTest::addColumn<qsizetype>("size");
+        QTest::newRow("one byte short of the room") << qsizetype(256 * 1024 - 1);
+        QTest::newRow("the room exactly") << qsizetype(256 * 1024);
+        QTest::newRow("one byte past the room") << qsizetype(256 * 1024 + 1);
+        QTest::newRow("several rooms") << qsizetype(1024 * 1024 + 7);
+    }
+    void aLongNoteIsReadToItsEnd()
+    {
+        QFETCH(qsizetype, size);
+        QTemporaryDir root;
+        const QByteArray head = "---\nzuruf_id: LONG\n---\n";
+        const QByteArray link = "[[Target]]";
+        QByteArray text = head + QByteArray(size - head.size() - link.size(), 'x') + link;
+        QCOMPARE(text.size(), size);
+        writeVaultNote(root.path(), u"20 Bereiche/Long.md"_qs, text);
+        for (int i = 0; i < 40; ++i)
+            writeVaultNote(root.path(), u"20 Bereiche/Short %1.md"_qs.arg(i), "[[Other]]");
+        const ObsidianVault::Index index = ObsidianVault::scan(root.path());
+        QCOMPARE(index.noteCount, 41);
+        QCOMPARE(vaultTitles(index.linksTo(u"Target"_qs)), QStringList{u"Long"_qs});
+        QCOMPARE(index.linksTo(u"Other"_qs).size(), 40);
+        QCOMPARE(index.zurufIds, QSet<QString>{u"LONG"_qs});
+    }
+
     void aLinkedFileOutsideTheVaultIsSkipped()
     {
         QTemporaryDir root;
