@@ -16,23 +16,10 @@ using namespace ProjectAttachments;
 const QString separator = QStringLiteral(" · ");
 constexpr qsizetype reasonLength = 140;
 
-QString levelWord(AgentRights::Level level)
-{
-    switch (level) {
-    case AgentRights::Level::riskant:
-        return QStringLiteral("risky");
-    case AgentRights::Level::weit:
-        return QStringLiteral("allows everything");
-    case AgentRights::Level::normal:
-        break;
-    }
-    return QStringLiteral("common");
-}
-
 QString kindLabel(const Item& item)
 {
     if (const auto* rule = std::get_if<AgentRuleKind>(&item.kind))
-        return QStringLiteral("agent rule (") + levelWord(rule->level) + u')';
+        return QStringLiteral("agent rule (") + AgentRights::label(rule->level) + u')';
     if (std::holds_alternative<GrantKind>(item.kind))
         return QStringLiteral("macOS permission");
     if (std::holds_alternative<DevKind>(item.kind))

@@ -7,6 +7,7 @@
 #include "Tavrin/Leftovers/AttachmentsCleanup.h"
 #include "Tavrin/Leftovers/AttachmentsGathering.h"
 #include "Tavrin/Leftovers/LeftoversLog.h"
+#include "Tavrin/Lifecycle/CloudTraceScanner.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -46,6 +47,12 @@ LeftoversStore::attachments(const SteeringItem& item, std::vector<CloudTrace> cl
     const std::vector<SteeringItem> alone{item};
     return AttachmentsGathering::attachments(item, steering ? steering->steeringItems() : alone, reports,
                                              std::move(cloud), verdict, QDateTime::currentDateTimeUtc());
+}
+
+QCoro::Task<std::vector<CloudTrace>> LeftoversStore::scanCloud(QString path) const
+{
+    std::function<std::vector<CloudTrace>()> scan = [path] { return CloudTraceScanner::scanFiles(path, true); };
+    co_return co_await runOnIoPool(std::move(scan));
 }
 
 QCoro::Task<> LeftoversStore::prepareAttachments()

@@ -32,6 +32,8 @@ public:
     // For the given verdict, else the row's own counting decision; none for one to continue.
     std::optional<ProjectAttachments::Package> attachments(const SteeringItem& item, std::vector<CloudTrace> cloud,
                                                            std::optional<PortfolioDecision::Verdict> verdict) const;
+    // The cloud traces and outside-service keys of a project folder, read off the GUI thread.
+    QCoro::Task<std::vector<CloudTrace>> scanCloud(QString path) const;
     // Runs the permission scan when one of its reports is still missing.
     QCoro::Task<> prepareAttachments();
 
