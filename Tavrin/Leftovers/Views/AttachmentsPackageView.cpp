@@ -63,6 +63,7 @@ AttachmentsPackageView::AttachmentsPackageView(WibbeltStore& store, LeftoversSto
     column->setContentsMargins(14, 10, 14, 10);
     column->setSpacing(4);
     auto* head = new QHBoxLayout;
+    m_header->setObjectName(QStringLiteral("attachmentsAdviceHeader"));
     m_header->points(12, QFont::DemiBold).tone(KitLabel::Tone::secondary);
     head->addWidget(m_header, 1);
     head->addWidget(m_sentToggle);

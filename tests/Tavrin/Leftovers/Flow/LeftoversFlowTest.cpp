@@ -1,3 +1,4 @@
+#include "tests/Tavrin/AI/AgentFixtures.h"
 #include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -63,7 +64,39 @@ private Q_SLOTS:
         QVERIFY(app.waitForNode(
             [](const UITopologyNode& node) { return node.label && node.label->startsWith(u"Fly.io · "_qs); }));
         QVERIFY(!m_flow->screenshot(u"still-attached-open"_qs).isNull());
+
+        // The adviser's word through the agent, and what went to it, masked and on one line.
+        test::writeFile(app.claudeScript() + u"/default.jsonl"_qs,
+                        test::claudeResultLine(uR"(Sure: {"p1": {"advice": "weg", "why": "deletes the build"},
+                                                         "p2": {"advice": "behalten", "why": "harmless"}})"_qs));
+        const ActionResult advised = app.action(u"attachmentsAdvise"_qs, {{u"project"_qs, u"shop"_qs}});
+        QVERIFY2(advised.success, qPrintable(advised.message));
+        QVERIFY2(advised.message.startsWith(u"weg: Bash(rm -rf build) — deletes the build | behalten: Bash(ls) — "
+                                            u"harmless || sent: Project: shop · verdict Stop · origin own / p1 · agent "
+                                            u"rule (risky) · Bash(rm -rf build) · "_qs),
+                 qPrintable(advised.message));
         QVERIFY2(app.running(), qPrintable(app.exitInfo()));
+    }
+
+    // A parked project whose only leftover is its cloud project: the folder is scanned as the
+    // page is built, though the section has nothing to draw before the scan has ended.
+    void cloudTracesAloneShowTheSection()
+    {
+        RunningApp& app = m_flow->prepare(
+            RunningApp::Options{.program = u"Tavrin-rovivotest"_qs, .repositories = {u"kiosk"_qs}});
+        test::writeFile(app.projectPath(u"kiosk"_qs) + u"/fly.toml"_qs, "app = \"kiosk-api\"\n");
+        QVERIFY2(app.start(), qPrintable(app.error()));
+        QVERIFY(app.action(u"steeringDecide"_qs, {{u"project"_qs, u"kiosk"_qs}, {u"verdict"_qs, u"park"_qs}}).success);
+        QVERIFY(app.waitForState(u"steering.kiosk"_qs, test::valueHas(u"decision=park"_qs)));
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"alle"_qs}}).success);
+        const auto row = app.waitForNode([](const UITopologyNode& node) {
+            return node.role == u"item"_qs && node.label && node.label->startsWith(u"kiosk"_qs);
+        });
+        QVERIFY2(row, "the project is not listed");
+        QVERIFY(app.click(*row));
+        QVERIFY2(app.waitForNode([](const UITopologyNode& node) { return node.label == u"1 cloud trace"_qs; }, 20000),
+                 "the cloud project never reached the page");
+        QVERIFY(!m_flow->screenshot(u"still-attached-cloud-only"_qs).isNull());
     }
 
 private:

@@ -1,89 +1,16 @@
-#include "Tavrin/Leftovers/LeftoversStore.h"
+#include "tests/Tavrin/Leftovers/Store/RetiredProject.h"
 
-#include "Tavrin/Hygiene/HygieneStore.h"
-#include "Tavrin/Store/WibbeltStore.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
-#include "tests/support/store/StoreFixture.h"
 
-#include <QCoro/QCoroTask>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace tavrin;
 using namespace tavrin::ProjectAttachments;
 using Operation = test::FakeAIProvider::Operation;
 
-namespace {
-
-// A stopped project whose local agent settings allow two rules, and an app of it holding three
-// permissions, one of which the system will not take back.
-struct Retired {
-    test::StoreFixture fixture;
-    QTemporaryDir home;
-    QString project = home.filePath(QStringLiteral("w/alpha"));
-    QString local = project + QStringLiteral("/.claude/settings.local.json");
-    QStringList revoked;
-    QStringList refused{QStringLiteral("kTCCServiceMicrophone")};
-    HygieneStore* hygiene = nullptr;
-    LeftoversStore* leftovers = nullptr;
-
-    Retired()
-    {
-        test::writeFile(local, R"j({"permissions":{"allow":["Bash(ls)","Bash(rm -rf build)"]}})j");
-        HygienePeers peers;
-        peers.projects = [this] { return std::vector<AgentRights::Project>{{QStringLiteral("alpha"), project, true}}; };
-        peers.home = home.path();
-        peers.backupDir = home.filePath(QStringLiteral("backups"));
-        peers.autostartFolders = Autostart::defaultFolders(home.path());
-        peers.crontab = [] { return std::optional<QString>(); };
-        peers.security = [] { return Freigaben::Status{}; };
-        peers.grantSources = [](const QString&) {
-            return std::vector<std::optional<std::vector<Freigaben::Grant>>>{std::nullopt, std::nullopt};
-        };
-        peers.revoke = [this](const Freigaben::App& app, const QStringList& services) {
-            revoked << app.client + u':' + services.join(u',');
-            QStringList left;
-            for (const QString& service : services)
-                if (refused.contains(service))
-                    left << service;
-            return left;
-        };
-        hygiene = &fixture.store().attach<HygieneStore>(peers);
-        leftovers = &fixture.store().attach<LeftoversStore>();
-        QCoro::waitFor(leftovers->prepareAttachments());
-    }
-
-    Package package(bool foreign = false) const
-    {
-        Freigaben::App app;
-        app.client = QStringLiteral("org.alpha");
-        app.name = QStringLiteral("Alpha");
-        app.origin = Freigaben::App::Origin::projekt;
-        for (const char* service : {"kTCCServiceCamera", "kTCCServiceMicrophone", "kTCCServiceScreenCapture"})
-            app.grants.push_back({.service = QString::fromLatin1(service), .client = app.client});
-        return build({.project = QStringLiteral("alpha"),
-                      .path = project,
-                      .verdict = PortfolioDecision::Verdict::Stopp,
-                      .foreign = foreign,
-                      .agentSources = hygiene->state().agentRights->sources,
-                      .grants = {app}});
-    }
-
-    static QSet<QString> all(const Package& package)
-    {
-        QSet<QString> ids;
-        for (const Item& item : package.items)
-            ids.insert(item.id);
-        return ids;
-    }
-
-    QString status() { return fixture.store().state().statusMessage; }
-};
-
-} // namespace
+using test::Retired;
 
 // The store side of a retired project's attachments: the clean-up through each engine with one
 // status line, the adviser call and when it is not made, and the adviser switch per folder.
