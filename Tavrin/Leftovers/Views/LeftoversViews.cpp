@@ -3,6 +3,7 @@
 #include "Tavrin/Leftovers/LeftoversActions.h"
 #include "Tavrin/Leftovers/Views/AttachmentsSection.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/Steering/SteeringStore.h"
 
 namespace tavrin {
 
@@ -13,7 +14,10 @@ void registerLeftoversViews(MainRegistry& registry)
     registry.addBridge(leftoversActions);
     registry.addSection(CompositePage::Project, {250, [&store, &leftovers](const QString& parameter) -> QWidget* {
                                                      const QUuid id = QUuid::fromString(parameter);
-                                                     if (id.isNull())
+                                                     // Only a portfolio project has a decision to
+                                                     // hold leftovers for.
+                                                     const auto* steering = store.findSlice<SteeringStore>();
+                                                     if (!steering || !steering->steeringItem(id))
                                                          return nullptr;
                                                      return new AttachmentsSection(store, leftovers, id);
                                                  }});
