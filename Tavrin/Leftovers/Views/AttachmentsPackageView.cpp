@@ -25,6 +25,8 @@ using namespace ProjectAttachments;
 const QString tickRoute = QStringLiteral("tick:");
 const QString usualKey = QStringLiteral("usual:");
 const QString showFile = QStringLiteral("Show File");
+// This desktop has no login-items pane: the program's own Autostart page stands in for it.
+const QString loginItems = QStringLiteral("Login Items");
 const QString showUsual = QStringLiteral("Show");
 const QString hideUsual = QStringLiteral("Hide");
 
@@ -121,6 +123,11 @@ AttachmentsPackageView::AttachmentsPackageView(WibbeltStore& store, LeftoversSto
         if (action == showUsual || action == hideUsual) {
             m_showUsual = !m_showUsual;
             refresh();
+            return;
+        }
+        if (action == loginItems) {
+            m_store.set(&StoreState::mainList, MainList::Mac);
+            m_store.setMainSelection(QStringLiteral("sec:autostart"));
             return;
         }
         for (const Item& item : m_package.items)
@@ -232,6 +239,8 @@ ListRow AttachmentsPackageView::itemRow(const Item& item) const
         row.pills = {AgentRights::label(rule->level)};
     if (std::holds_alternative<RepoRulesKind>(item.kind))
         row.actions = {RowAction::offered(showFile)};
+    if (std::holds_alternative<AutostartKind>(item.kind))
+        row.actions = {RowAction::offered(loginItems)};
     return row;
 }
 

@@ -6,6 +6,7 @@
 #include "tests/Tavrin/Leftovers/Store/RetiredProject.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/FakeDesktopOpener.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -103,6 +104,29 @@ private Q_SLOTS:
                 QCOMPARE(row.subtitle, u"the build needs it"_qs);
                 QCOMPARE(row.pills, QStringList{u"keep"_qs});
             }
+    }
+
+    // What is only shown offers where to deal with it: the team rules' file, the Autostart page.
+    void shownOnlyItemsLeadOn()
+    {
+        Retired r;
+        QStringList shown;
+        r.fixture.store().setDesktop(std::make_shared<test::FakeDesktopOpener>(&shown));
+        AgentRights::Source team;
+        team.kind = AgentRights::Source::Kind::claudeProject;
+        team.path = r.project + u"/.claude/settings.json"_qs;
+        Autostart::Job job;
+        job.label = u"alpha.sync"_qs;
+        job.plist = u"/home/u/.config/autostart/alpha.desktop"_qs;
+        job.programMissing = true;
+        const Package package = build({.project = u"alpha"_qs, .agentSources = {team}, .jobs = {job}});
+        AttachmentsPackageView view(r.fixture.store(), *r.leftovers, package, std::nullopt);
+        Q_EMIT view.list().actionChosen(package.items[0].id, u"Show File"_qs);
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown.front().contains(team.path));
+        Q_EMIT view.list().actionChosen(package.items[1].id, u"Login Items"_qs);
+        QCOMPARE(r.fixture.store().state().mainSelection, std::optional(u"sec:autostart"_qs));
+        QCOMPARE(r.fixture.store().state().mainList, MainList::Mac);
     }
 
     void cleanUpOnlyAfterTheQuestion_data()
