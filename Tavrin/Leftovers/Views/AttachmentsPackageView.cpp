@@ -58,7 +58,8 @@ AttachmentsPackageView::AttachmentsPackageView(WibbeltStore& store, LeftoversSto
       m_sentText(new KitLabel),
       m_list(new RowListView),
       m_footer(new KitLabel),
-      m_clean(new QPushButton)
+      m_clean(new QPushButton),
+      m_foot(new QHBoxLayout)
 {
     setObjectName(QStringLiteral("attachmentsPackage"));
     auto* column = new QVBoxLayout(this);
@@ -84,7 +85,7 @@ AttachmentsPackageView::AttachmentsPackageView(WibbeltStore& store, LeftoversSto
     column->addWidget(m_sentText);
     m_list->setObjectName(QStringLiteral("attachmentsItems"));
     column->addWidget(m_list);
-    auto* foot = new QHBoxLayout;
+    QHBoxLayout* foot = m_foot;
     foot->setSpacing(10);
     m_footer->points(12).tone(KitLabel::Tone::secondary);
     foot->addWidget(m_footer, 1);
@@ -92,6 +93,8 @@ AttachmentsPackageView::AttachmentsPackageView(WibbeltStore& store, LeftoversSto
     foot->addWidget(m_clean);
     column->addSpacing(10);
     column->addLayout(foot);
+    // In a taller frame (the sheet) the space goes below the list, not between its parts.
+    column->addStretch(1);
 
     connect(m_sentToggle, &LinkButton::clicked, this, [this] {
         m_showSent = !m_showSent;
@@ -192,14 +195,32 @@ void AttachmentsPackageView::confirm()
     for (const Item& item : items)
         ids.insert(item.id);
     // Return cancels: most of it cannot be taken back.
-    Confirmation::askThen(
-        *this,
-        {.title = texts.message,
-         .message = texts.detail,
-         .confirm = QStringLiteral("Clean Up"),
-         .cancelByDefault = true,
-         .icon = QMessageBox::Warning},
-        [leftovers = &m_leftovers, package = m_package, ids] { leftovers->cleanAttachments(package, ids); });
+    Confirmation::askThen(*this,
+                          {.title = texts.message,
+                           .message = texts.detail,
+                           .confirm = QStringLiteral("Clean Up"),
+                           .cancelByDefault = true,
+                           .icon = QMessageBox::Warning},
+                          [leftovers = &m_leftovers, package = m_package, ids, done = m_done] {
+                              [](LeftoversStore* slice, Package cleaned, QSet<QString> chosen,
+                                 std::function<void()> then) -> QCoro::Task<> {
+                                  co_await slice->cleanAttachments(std::move(cleaned), std::move(chosen));
+                                  if (then)
+                                      then();
+                              }(leftovers, package, ids, done);
+                          });
+}
+
+void AttachmentsPackageView::setDone(const QString& cancelTitle, std::function<void()> done)
+{
+    m_done = std::move(done);
+    auto* cancel = new QPushButton(cancelTitle);
+    cancel->setObjectName(QStringLiteral("attachmentsLater"));
+    connect(cancel, &QPushButton::clicked, this, [this] {
+        if (m_done)
+            m_done();
+    });
+    m_foot->insertWidget(m_foot->indexOf(m_clean), cancel);
 }
 
 void AttachmentsPackageView::refreshHeader()

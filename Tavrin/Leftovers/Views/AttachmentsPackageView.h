@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+class QHBoxLayout;
 class QProgressBar;
 class QPushButton;
 
@@ -43,6 +44,9 @@ public:
     void ask();
     // Asks before the chosen items are cleaned.
     void confirm();
+    // A button titled `cancelTitle` that calls `done`, which also runs once a confirmed
+    // clean-up has returned, whatever its outcome (the sheet after a stop closes so).
+    void setDone(const QString& cancelTitle, std::function<void()> done);
 
 private:
     void refresh();
@@ -70,6 +74,8 @@ private:
     RowListView* m_list;
     KitLabel* m_footer;
     QPushButton* m_clean;
+    QHBoxLayout* m_foot;
+    std::function<void()> m_done;
 };
 
 } // namespace tavrin

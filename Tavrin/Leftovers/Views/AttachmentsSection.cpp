@@ -5,7 +5,9 @@
 #include "Tavrin/DevSpace/DevSpaceStore.h"
 #include "Tavrin/Hygiene/HygieneStore.h"
 #include "Tavrin/Leftovers/Views/AttachmentsPackageView.h"
+#include "Tavrin/Leftovers/Views/AttachmentsSheet.h"
 #include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Steering/Views/DecisionBlock.h"
 #include "Tavrin/Steering/Views/VerdictGlyph.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Formatters.h"
@@ -14,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tavrin {
@@ -61,8 +64,15 @@ AttachmentsSection::AttachmentsSection(WibbeltStore& store, LeftoversStore& left
         connect(devSpace, &DevSpaceStore::devSpaceChanged, this, &AttachmentsSection::refresh);
         connect(devSpace, &DevSpaceStore::diskReportChanged, this, &AttachmentsSection::refresh);
     }
-    if (auto* steering = store.findSlice<SteeringStore>())
+    if (auto* steering = store.findSlice<SteeringStore>()) {
         connect(steering, &SteeringStore::rowsChanged, this, &AttachmentsSection::scanWhenDecisionChanged);
+        // The page builds its decision block anew on the same change: follow it afterwards.
+        connect(steering, &SteeringStore::rowsChanged, this, &AttachmentsSection::followDecisionBlock,
+                Qt::QueuedConnection);
+    }
+    // The page places the section right after making it; hidden or not, it follows the
+    // page's decision block from then on.
+    QTimer::singleShot(0, this, &AttachmentsSection::followDecisionBlock);
     // The scan starts with the section, drawn or not: cloud traces alone make a package too.
     scanWhenDecisionChanged();
     refresh();
@@ -77,6 +87,48 @@ bool AttachmentsSection::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void AttachmentsSection::followDecisionBlock()
+{
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget())
+        if (auto* block = up->findChild<DecisionBlock*>()) {
+            connect(block, &DecisionBlock::verdictChosen, this, &AttachmentsSection::verdictChosen,
+                    Qt::UniqueConnection);
+            return;
+        }
+}
+
+void AttachmentsSection::verdictChosen(PortfolioDecision::Verdict verdict)
+{
+    // Told before the choice is recorded: the row still holds the decision it had.
+    const std::optional<SteeringItem> row = item();
+    const bool wasStop = row && row->hasDecision(QDateTime::currentDateTimeUtc())
+        && row->decision->verdict == PortfolioDecision::Verdict::Stopp;
+    if (verdict == PortfolioDecision::Verdict::Stopp && !wasStop)
+        offerAfterStop();
+}
+
+void AttachmentsSection::offerAfterStop()
+{
+    const std::optional<SteeringItem> row = item();
+    if (!row)
+        return;
+    [](QPointer<AttachmentsSection> self, SteeringItem stopped, LeftoversStore* leftovers) -> QCoro::Task<> {
+        std::vector<CloudTrace> cloud = co_await leftovers->scanCloud(stopped.path);
+        if (!self)
+            co_return;
+        co_await leftovers->prepareAttachments();
+        if (!self)
+            co_return;
+        const auto package = leftovers->attachments(stopped, std::move(cloud), PortfolioDecision::Verdict::Stopp);
+        if (!package || std::ranges::none_of(package->items, ProjectAttachments::cleanable))
+            co_return;
+        auto* sheet = new AttachmentsSheet(self->m_store, *leftovers, *package, self->lastCommit(), self->window());
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        sheet->setWindowModality(Qt::WindowModal);
+        sheet->open();
+    }(QPointer(this), *row, &m_leftovers);
 }
 
 std::optional<SteeringItem> AttachmentsSection::item() const

@@ -43,6 +43,11 @@ private:
     std::optional<QString> lastCommit() const;
     void scanWhenDecisionChanged();
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Follows the page's decision block, which the page builds anew as the decision changes.
+    void followDecisionBlock();
+    void verdictChosen(PortfolioDecision::Verdict verdict);
+    // After a stop picked on the page: the sheet with the clean-up list, when anything can go.
+    void offerAfterStop();
 
     WibbeltStore& m_store;
     LeftoversStore& m_leftovers;

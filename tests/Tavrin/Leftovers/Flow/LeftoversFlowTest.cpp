@@ -99,6 +99,38 @@ private Q_SLOTS:
         QVERIFY(!m_flow->screenshot(u"still-attached-cloud-only"_qs).isNull());
     }
 
+    // Stopping a project on its page offers the clean-up list at once; "Later" puts it off and
+    // cleans nothing.
+    void stoppingOnThePageOffersTheCleanUp()
+    {
+        RunningApp& app = m_flow->prepare(
+            RunningApp::Options{.program = u"Tavrin-rovivotest"_qs, .repositories = {u"depot"_qs}});
+        const QString settings = app.projectPath(u"depot"_qs) + u"/.claude/settings.local.json"_qs;
+        const QByteArray rules = R"j({"permissions":{"allow":["Bash(rm -rf build)"]}})j";
+        test::writeFile(settings, rules);
+        QVERIFY2(app.start(), qPrintable(app.error()));
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"alle"_qs}}).success);
+        const auto row = app.waitForNode([](const UITopologyNode& node) {
+            return node.role == u"item"_qs && node.label && node.label->startsWith(u"depot"_qs);
+        });
+        QVERIFY2(row, "the project is not listed");
+        QVERIFY(app.click(*row));
+        const auto stop = app.waitForNode(test::labelled(u"button"_qs, u"Stop"_qs), 20000);
+        QVERIFY2(stop, "the page offers no stop");
+        QVERIFY(app.click(*stop));
+        const auto sheet = app.waitForNode(
+            [](const UITopologyNode& node) { return node.label == u"Stop saved. This is still attached:"_qs; }, 20000);
+        QVERIFY2(sheet, "no sheet after the stop");
+        QVERIFY(app.waitForState(u"steering.depot"_qs, test::valueHas(u"decision=stopp"_qs)));
+        QVERIFY(app.waitForNode(test::labelled(u"button"_qs, u"Clean Up 1…"_qs)));
+        QVERIFY(!m_flow->screenshot(u"still-attached-after-stop"_qs).isNull());
+        const auto later = app.waitForNode(test::labelled(u"button"_qs, u"Later"_qs));
+        QVERIFY2(later, "the sheet cannot be put off");
+        QVERIFY(app.click(*later));
+        QTRY_VERIFY_WITH_TIMEOUT(!test::shows(app, test::labelled(u"button"_qs, u"Later"_qs)), 10000);
+        QCOMPARE(test::readFile(settings), rules);
+    }
+
 private:
     std::unique_ptr<BridgeFlowFixture> m_flow;
 };

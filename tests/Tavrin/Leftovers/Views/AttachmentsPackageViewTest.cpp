@@ -141,6 +141,9 @@ private Q_SLOTS:
         Retired r;
         const QByteArray before = test::readFile(r.local);
         AttachmentsPackageView view(r.fixture.store(), *r.leftovers, r.package(), std::nullopt);
+        // As the sheet after a stop does: it closes once the clean-up has returned.
+        int done = 0;
+        view.setDone(u"Later"_qs, [&done] { ++done; });
         view.cleanButton().click();
         auto* question = view.findChild<Confirmation*>();
         QVERIFY(question);
@@ -153,6 +156,7 @@ private Q_SLOTS:
             QTRY_COMPARE(r.status(), u"alpha: 2 rules removed (Undo under Agent Permissions)"_qs);
         QCoreApplication::processEvents();
         QCOMPARE(test::readFile(r.local) == before, !confirm);
+        QCOMPARE(done, confirm ? 1 : 0);
     }
 };
 
