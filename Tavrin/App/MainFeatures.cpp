@@ -13,6 +13,7 @@
 #include "Tavrin/Help/Views/HelpViews.h"
 #include "Tavrin/Hygiene/Views/HygieneViews.h"
 #include "Tavrin/Knowledge/Views/KnowledgeViews.h"
+#include "Tavrin/Leftovers/Views/LeftoversViews.h"
 #include "Tavrin/Lifecycle/Views/LifecycleViews.h"
 #include "Tavrin/Mail/Views/MailViews.h"
 #include "Tavrin/MainWindow/Views/PlannedViews.h"
@@ -63,6 +64,7 @@ void registerMainFeatures(MainRegistry& registry)
     registerDesktopReachViews(registry); // the projects on the session bus for search and the command line
     registerHelpViews(registry);
     registerMenuBarViews(registry);
+    registerLeftoversViews(registry); // reads the hygiene and developer-space slices
 }
 
 } // namespace tavrin

@@ -265,4 +265,17 @@ std::pair<Level, QString> bash(const QString& pattern)
     return byTool(tool, parts.mid(1), wildcard);
 }
 
+QString label(Level level)
+{
+    switch (level) {
+    case Level::riskant:
+        return QStringLiteral("risky");
+    case Level::weit:
+        return QStringLiteral("allows everything");
+    case Level::normal:
+        break;
+    }
+    return QStringLiteral("common");
+}
+
 } // namespace tavrin::AgentRights

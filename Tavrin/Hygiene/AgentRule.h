@@ -21,6 +21,9 @@ struct Rule {
     bool operator==(const Rule&) const = default;
 };
 
+// "common", "risky" or "allows everything": how a level is named wherever a rule is shown.
+QString label(Level level);
+
 // Spaces and tabs off both ends; a line break stays part of the text.
 QString trimmedBlanks(const QString& text);
 

@@ -1,8 +1,12 @@
 #include "Tavrin/Lifecycle/CleanupStore.h"
 
+#include "Tavrin/Lifecycle/CloudTraceScanner.h"
 #include "Tavrin/Lifecycle/LifecycleLog.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/RunOnIoPool.h"
 #include "common/WibbeltLogger.h"
+
+#include <QPointer>
 
 #include <algorithm>
 
@@ -32,6 +36,52 @@ void CleanupStore::add(CleanupEntry entry)
 void CleanupStore::resolveCleanup(const QString& projectPath, const QString& traceId)
 {
     m_list.resolve(projectPath, traceId);
+    saved();
+}
+
+namespace {
+
+CloudTrace* traceIn(CleanupList& list, const QString& projectPath, const QString& traceId)
+{
+    const auto entry = std::ranges::find(list.entries, projectPath, &CleanupEntry::projectPath);
+    if (entry == list.entries.end())
+        return nullptr;
+    const auto trace = std::ranges::find_if(entry->traces, [&](const CloudTrace& t) { return t.id() == traceId; });
+    return trace == entry->traces.end() ? nullptr : &*trace;
+}
+
+} // namespace
+
+QCoro::Task<> CleanupStore::removeDockerTrace(QString projectPath, QString traceId)
+{
+    const CleanupEntry* found = entry(projectPath);
+    if (!found || found->foreign || m_dockerRemovals.contains(traceId))
+        co_return;
+    const CloudTrace* trace = traceIn(m_list, projectPath, traceId);
+    if (!trace || !CloudTraceScanner::hasDockerWork(*trace))
+        co_return;
+    m_dockerRemovals.insert(traceId);
+    m_store.setStatusMessage(QStringLiteral("Removing Docker leftovers of ") + found->projectName
+                             + QStringLiteral("…"));
+    QPointer self(this);
+    const std::function<CloudTraceScanner::DockerRemoval()> remove = [copy = *trace, projectPath] {
+        return CloudTraceScanner::removeDocker(copy, true, projectPath);
+    };
+    const CloudTraceScanner::DockerRemoval removal = co_await runOnIoPool(remove);
+    if (!self)
+        co_return;
+    m_dockerRemovals.remove(traceId);
+    m_store.setStatusMessage(removal.note);
+    WibbeltLogger::write(lcLifecycle(), QtInfoMsg,
+                         QStringLiteral("clean-up list ") + traceId + QStringLiteral(": ") + removal.note);
+    // The list may have changed while Docker ran: only a trace still recorded is touched.
+    CloudTrace* still = traceIn(m_list, projectPath, traceId);
+    if (!still)
+        co_return;
+    if (!removal.left)
+        m_list.resolve(projectPath, traceId);
+    else
+        *still = *removal.left;
     saved();
 }
 

@@ -7,7 +7,9 @@
 
 #include "Tavrin/Lifecycle/CleanupList.h"
 
+#include <QCoro/QCoroTask>
 #include <QObject>
+#include <QSet>
 
 namespace tavrin {
 
@@ -25,6 +27,12 @@ public:
 
     void add(CleanupEntry entry);
     void resolveCleanup(const QString& projectPath, const QString& traceId);
+    // Removes the Docker leftovers of one recorded trace, volumes included, each checked by its
+    // label right before: a trace that is gone afterwards is resolved, else replaced in place by
+    // what is left. Nothing for someone else's project, a trace without Docker work, or one
+    // whose removal is already under way.
+    QCoro::Task<> removeDockerTrace(QString projectPath, QString traceId);
+    bool dockerRemovalRunning(const QString& traceId) const { return m_dockerRemovals.contains(traceId); }
 
 Q_SIGNALS:
     void cleanupChanged();
@@ -36,6 +44,7 @@ private:
     QString m_path;
     CleanupList m_list;
     bool m_keepAside = false;
+    QSet<QString> m_dockerRemovals;
 };
 
 } // namespace tavrin

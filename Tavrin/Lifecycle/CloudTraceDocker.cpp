@@ -295,4 +295,21 @@ DockerRemoval removeDocker(const CloudTrace& trace, bool volumes, const QString&
     return removal;
 }
 
+DockerSweep sweepDocker(std::vector<CloudTrace> traces, bool volumes, const QString& projectPath)
+{
+    DockerSweep sweep;
+    for (std::size_t i = traces.size(); i-- > 0;) {
+        if (!hasDockerWork(traces[i]))
+            continue;
+        DockerRemoval removal = removeDocker(traces[i], volumes, projectPath);
+        sweep.notes << removal.note;
+        if (removal.left)
+            traces[i] = std::move(*removal.left);
+        else
+            traces.erase(traces.begin() + std::ptrdiff_t(i));
+    }
+    sweep.left = std::move(traces);
+    return sweep;
+}
+
 } // namespace tavrin::CloudTraceScanner

@@ -75,6 +75,14 @@ struct DockerRemoval {
 // right before: only containers that run from `projectPath` go, and volumes only while no other
 // folder's container carries the label.
 DockerRemoval removeDocker(const CloudTrace& trace, bool volumes, const QString& projectPath);
+// What a Docker clean-up left of a project's traces, and its notes in the order the removals ran.
+struct DockerSweep {
+    std::vector<CloudTrace> left;
+    QStringList notes;
+};
+// Removes the Docker work of the traces, last to first, each trace replaced by what is left of
+// it (and dropped when nothing is); traces without Docker work stay as they are.
+DockerSweep sweepDocker(std::vector<CloudTrace> traces, bool volumes, const QString& projectPath);
 // The trace names containers, or volumes that may be removed.
 bool hasDockerWork(const CloudTrace& trace);
 

@@ -36,31 +36,6 @@ void log(QtMsgType type, const QString& text)
     WibbeltLogger::write(lcLifecycle(), type, text);
 }
 
-// What a Docker clean-up left of the traces, and its notes in the order the removals ran.
-struct DockerSweep {
-    std::vector<CloudTrace> left;
-    QStringList notes;
-};
-
-// Removes the Docker work of the traces, last to first, each trace replaced by what is left of
-// it. Blocking.
-DockerSweep sweepDocker(std::vector<CloudTrace> traces, bool volumes, const QString& projectPath)
-{
-    DockerSweep sweep;
-    for (std::size_t i = traces.size(); i-- > 0;) {
-        if (!CloudTraceScanner::hasDockerWork(traces[i]))
-            continue;
-        CloudTraceScanner::DockerRemoval removal = CloudTraceScanner::removeDocker(traces[i], volumes, projectPath);
-        sweep.notes << removal.note;
-        if (removal.left)
-            traces[i] = std::move(*removal.left);
-        else
-            traces.erase(traces.begin() + std::ptrdiff_t(i));
-    }
-    sweep.left = std::move(traces);
-    return sweep;
-}
-
 QString traceIds(const std::vector<CloudTrace>& traces)
 {
     QStringList ids;
@@ -486,18 +461,19 @@ QCoro::Task<> LifecycleStore::deleteProject(DeletePlan plan)
     const WibbeltConfig& config = m_store.state().config;
     struct Deletion {
         LifecycleOutcome outcome;
-        DockerSweep docker;
+        CloudTraceScanner::DockerSweep docker;
     };
     // An own fork was confirmed by GitHub when the confirmation opened; the project's own
     // repository is asked about again now.
-    const std::function<Deletion()> remove =
-        [path = found->path, githubUrl, confirm = !plan.ownFork, me = config.githubUsername, orgs = config.githubOrgs,
-         traces = std::move(plan.traces), volumes = plan.removeVolumes, removeDocker] {
-            Deletion deletion{deleteConfirmed(path, githubUrl, confirm, me, orgs), {}};
-            deletion.docker = deletion.outcome.ok && removeDocker ? sweepDocker(traces, volumes, path)
-                                                                  : DockerSweep{traces, {}};
-            return deletion;
-        };
+    const std::function<Deletion()> remove = [path = found->path, githubUrl, confirm = !plan.ownFork,
+                                              me = config.githubUsername, orgs = config.githubOrgs,
+                                              traces = std::move(plan.traces), volumes = plan.removeVolumes,
+                                              removeDocker] {
+        Deletion deletion{deleteConfirmed(path, githubUrl, confirm, me, orgs), {}};
+        deletion.docker = deletion.outcome.ok && removeDocker ? CloudTraceScanner::sweepDocker(traces, volumes, path)
+                                                              : CloudTraceScanner::DockerSweep{traces, {}};
+        return deletion;
+    };
     const Deletion deletion = co_await runOnIoPool(remove);
     if (!self)
         co_return;

@@ -1,5 +1,7 @@
 #include "Tavrin/Lifecycle/TrashStore.h"
 
+#include "Tavrin/Lifecycle/CleanupStore.h"
+#include "Tavrin/Lifecycle/CloudTraceScanner.h"
 #include "Tavrin/Lifecycle/GitHubInventory.h"
 #include "Tavrin/Lifecycle/LifecycleLog.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
@@ -61,6 +63,8 @@ std::optional<QString> ownRepositoryUrl(const std::optional<QString>& url, const
 struct TrashMove {
     LifecycleOutcome outcome;
     bool githubLeftAlone = false;
+    // What the project still holds outside its folder once its containers went.
+    std::vector<CloudTrace> left;
 };
 
 TrashStore::TrashStore(WibbeltStore& store, QObject* parent)
@@ -170,8 +174,14 @@ QCoro::Task<TrashBalance> TrashStore::trash(std::vector<TrashItem> items, QSet<Q
         const WibbeltConfig& config = m_store.state().config;
         const std::function<TrashMove()> move = [path = item.path, url = recordGithubUrl(item.id),
                                                  me = config.githubUsername, orgs = config.githubOrgs] {
+            // Read while the folder's files are still there to read.
+            std::vector<CloudTrace> traces = CloudTraceScanner::projectTraces(path);
             const std::optional<QString> own = ownRepositoryUrl(url, me, orgs);
-            return TrashMove{ProjectLifecycle::trash(path, own), slugOf(url) && !own};
+            TrashMove moved{ProjectLifecycle::trash(path, own), slugOf(url) && !own, {}};
+            // Containers go with the folder; volumes hold data and stay for the clean-up list.
+            if (moved.outcome.ok)
+                moved.left = CloudTraceScanner::sweepDocker(std::move(traces), false, path).left;
+            return moved;
         };
         const TrashMove moved = co_await runOnIoPool(move);
         if (!self)
@@ -184,6 +194,13 @@ QCoro::Task<TrashBalance> TrashStore::trash(std::vector<TrashItem> items, QSet<Q
         }
         balance.trashed << item.name;
         m_store.changeConfig([](WibbeltConfig& edited) { ++edited.deletedProjects; });
+        if (!moved.left.empty())
+            if (auto* cleanup = m_store.findSlice<CleanupStore>())
+                cleanup->add({.projectName = item.name,
+                              .projectPath = item.path,
+                              .deletedAt = QDateTime::currentDateTimeUtc(),
+                              .foreign = false,
+                              .traces = moved.left});
         if (moved.outcome.remoteDone == true)
             balance.remoteArchived << item.name;
         else if (moved.outcome.remoteDone == false)

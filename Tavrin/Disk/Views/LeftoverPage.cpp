@@ -2,6 +2,7 @@
 #include "Tavrin/Disk/Views/FreeQuestion.h"
 
 #include "Tavrin/DesignKit/DetailPage.h"
+#include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PageHeading.h"
 #include "Tavrin/DesignKit/PageLine.h"

@@ -26,19 +26,6 @@ QString plural(qsizetype count, const QString& word)
     return QString::number(count) + u' ' + word + (count == 1 ? QString() : QStringLiteral("s"));
 }
 
-QString levelLabel(Level level)
-{
-    switch (level) {
-    case Level::riskant:
-        return QStringLiteral("risky");
-    case Level::weit:
-        return QStringLiteral("allows everything");
-    case Level::normal:
-        break;
-    }
-    return QStringLiteral("common");
-}
-
 QString projectName(const Source& source)
 {
     return source.project.value_or(QStringLiteral("Project"));
@@ -55,7 +42,7 @@ ListRow ruleRow(const Source& source, const AgentRights::Rule& rule, qsizetype i
                                 std::nullopt, QString());
     row.titleWeight = QFont::Normal;
     row.titleLines = 2;
-    row.pills = {levelLabel(rule.level)};
+    row.pills = {AgentRights::label(rule.level)};
     row.subtitleLook = rule.level == Level::weit ? ListRow::SubtitleLook::alert : ListRow::SubtitleLook::quiet;
     if (removable(source, rule))
         row.actions = {RowAction::offered(removeOne)};

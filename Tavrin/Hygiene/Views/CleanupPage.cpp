@@ -1,5 +1,6 @@
 #include "Tavrin/Hygiene/Views/CleanupPage.h"
 
+#include "Tavrin/DesignKit/Confirmation.h"
 #include "Tavrin/DesignKit/DetailPage.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/PageHeading.h"
@@ -87,6 +88,25 @@ void CleanupPage::runAction(const QString& traceId, const QString& action)
         m_store.desktop().openAddress(QUrl(*trace->link));
     else if (action == CleanupRows::copyCommand && trace->command)
         QGuiApplication::clipboard()->setText(*trace->command);
+    else if (action == CleanupRows::removeDocker)
+        askToRemoveDocker(*shown, *trace);
+}
+
+void CleanupPage::askToRemoveDocker(const CleanupEntry& shown, const CloudTrace& trace)
+{
+    const auto question = CleanupRows::dockerQuestion(shown, trace);
+    if (!question)
+        return;
+    // Return cancels: volumes hold data and have no Trash.
+    Confirmation::askThen(
+        *this,
+        {.title = question->message,
+         .message = question->detail,
+         .confirm = QStringLiteral("Remove"),
+         .destructive = true,
+         .cancelByDefault = true,
+         .icon = QMessageBox::Critical},
+        [cleanup = &m_cleanup, path = shown.projectPath, id = trace.id()] { cleanup->removeDockerTrace(path, id); });
 }
 
 } // namespace tavrin

@@ -1,8 +1,8 @@
 #pragma once
 
 // What one project left outside its folder (CleanupRows): each trace with what to do, a link to
-// the provider's page, its removal command to copy, and ticking it off. Nothing in a cloud
-// account is deleted from here. A path outside the watch folders is refused: it shows nothing
+// the provider's page, removing its Docker leftovers after a question or its removal command to copy, and ticking it
+// off. Nothing in a cloud account is deleted from here. A path outside the watch folders is refused: it shows nothing
 // to act on.
 
 #include <QString>
@@ -11,6 +11,7 @@
 namespace tavrin {
 
 struct CleanupEntry;
+struct CloudTrace;
 class CleanupStore;
 class DetailPage;
 class KitLabel;
@@ -30,6 +31,7 @@ public:
 private:
     const CleanupEntry* entry() const;
     void runAction(const QString& traceId, const QString& action);
+    void askToRemoveDocker(const CleanupEntry& shown, const CloudTrace& trace);
 
     WibbeltStore& m_store;
     CleanupStore& m_cleanup;

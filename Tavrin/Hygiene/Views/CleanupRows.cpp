@@ -1,5 +1,7 @@
 #include "Tavrin/Hygiene/Views/CleanupRows.h"
 
+#include "Tavrin/Lifecycle/CloudTraceScanner.h"
+
 #include "Tavrin/Hygiene/Views/HygieneTexts.h"
 #include "common/AbbreviatedPath.h"
 
@@ -76,13 +78,31 @@ std::vector<ListRow> traceRows(const CleanupEntry& entry)
         row.markSpace = false;
         if (!entry.foreign && opensOnTheWeb(trace.link))
             row.actions << RowAction::offered(open);
-        if (!entry.foreign && trace.command) {
+        // Docker leftovers are removed here after a question; a command to copy is only for
+        // what the program cannot remove itself.
+        if (!entry.foreign && CloudTraceScanner::hasDockerWork(trace))
+            row.actions << RowAction::offered(removeDocker);
+        else if (!entry.foreign && trace.command)
             row.actions << RowAction::offered(copyCommand, *trace.command);
-        }
         row.actions << RowAction::offered(done) << RowAction::offered(notNeeded);
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+std::optional<DockerQuestion> dockerQuestion(const CleanupEntry& entry, const CloudTrace& trace)
+{
+    if (!CloudTraceScanner::hasDockerWork(trace))
+        return std::nullopt;
+    const DockerRefs& refs = *trace.docker;
+    QStringList lines;
+    if (!refs.containers.isEmpty())
+        lines << QStringLiteral("Containers: ") + refs.containers.join(QStringLiteral(", "));
+    if (refs.volumesRemovable && !refs.volumes.isEmpty())
+        lines << QStringLiteral("Volumes (data, no Trash): ") + refs.volumes.join(QStringLiteral(", "));
+    return DockerQuestion{QStringLiteral("Remove the Docker leftovers of “") + entry.projectName
+                              + QStringLiteral("” permanently?"),
+                          lines.join(u'\n')};
 }
 
 } // namespace tavrin::CleanupRows

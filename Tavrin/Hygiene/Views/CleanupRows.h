@@ -18,6 +18,7 @@ namespace tavrin::CleanupRows {
 
 inline const QString open = QStringLiteral("Open");
 inline const QString copyCommand = QStringLiteral("Copy Command");
+inline const QString removeDocker = QStringLiteral("Remove…");
 inline const QString done = QStringLiteral("Done");
 inline const QString notNeeded = QStringLiteral("Not Needed");
 
@@ -35,5 +36,13 @@ struct Page {
 Page page(const CleanupEntry* entry, const QString& path, const QString& home);
 // Rows keyed by each trace's id, with the actions it offers.
 std::vector<ListRow> traceRows(const CleanupEntry& entry);
+
+// What the user confirms before a trace's Docker leftovers go for good; none for a trace that
+// names no container and no volume that may go.
+struct DockerQuestion {
+    QString message;
+    QString detail;
+};
+std::optional<DockerQuestion> dockerQuestion(const CleanupEntry& entry, const CloudTrace& trace);
 
 } // namespace tavrin::CleanupRows

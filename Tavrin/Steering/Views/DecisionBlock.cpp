@@ -141,6 +141,7 @@ void DecisionBlock::buildMergeForm()
     auto target = [this] { return m_mergeField->text().trimmed(); };
     connect(m_mergeField, &QLineEdit::textChanged, this, [this, target] { m_merge->setEnabled(!target().isEmpty()); });
     connect(m_merge, &QPushButton::clicked, this, [this, target] {
+        Q_EMIT verdictChosen(Verdict::Merge);
         m_steering.choose(m_item, Verdict::Merge, target());
         m_mergeForm->hide();
     });
@@ -155,6 +156,7 @@ void DecisionBlock::buildMergeForm()
 void DecisionBlock::choose(Verdict verdict)
 {
     if (verdict != Verdict::Merge) {
+        Q_EMIT verdictChosen(verdict);
         m_steering.choose(m_item, verdict, std::nullopt);
         return;
     }

@@ -39,6 +39,11 @@ public:
     QLabel* costLine() const { return m_costText; }
     QPushButton* viewCostsButton() const { return m_viewCosts; }
 
+Q_SIGNALS:
+    // The user picked a verdict here, told just before it is recorded (what the page offers
+    // next, such as the clean-up after a stop, follows from it).
+    void verdictChosen(tavrin::PortfolioDecision::Verdict verdict);
+
 private:
     void buildHeader();
     void buildChoices();

@@ -9,6 +9,7 @@
 #include "Tavrin/Doorman/DoormanActions.h"
 #include "Tavrin/Goals/GoalBridgeActions.h"
 #include "Tavrin/Goals/TodoBridgeActions.h"
+#include "Tavrin/Leftovers/LeftoversActions.h"
 #include "Tavrin/Lifecycle/LifecycleActions.h"
 #include "Tavrin/MainWindow/MainWindowStore.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
@@ -152,9 +153,9 @@ private Q_SLOTS:
         // The line of what happens around the project and the work line come first.
         QCOMPARE(pageParts(*page),
                  (QStringList{u"KitLabel"_qs, u"QWidget"_qs, u"TwinSection"_qs, u"ProjectGoalSection"_qs,
-                              u"UnsavedSection"_qs, u"RunningSection"_qs, u"CloudflareProjectLine"_qs,
-                              u"CostSection"_qs, u"PickUpSection"_qs, u"PageFold:"_qs, u"PageFold:projectVault"_qs,
-                              u"PageFold:projectCallouts"_qs, u"PageFold:"_qs}));
+                              u"AttachmentsSection"_qs, u"UnsavedSection"_qs, u"RunningSection"_qs,
+                              u"CloudflareProjectLine"_qs, u"CostSection"_qs, u"PickUpSection"_qs, u"PageFold:"_qs,
+                              u"PageFold:projectVault"_qs, u"PageFold:projectCallouts"_qs, u"PageFold:"_qs}));
         QVERIFY(assembled.registry->makeSections(CompositePage::Project, QUuid::createUuid().toString()).empty());
     }
 
@@ -164,9 +165,10 @@ private Q_SLOTS:
     void everyFeatureBridgeIsAssembled_data()
     {
         QTest::addColumn<int>("feature");
-        const QStringList names{u"analyses"_qs,  u"prompts"_qs,      u"doorman"_qs,      u"goals"_qs,      u"to-dos"_qs,
-                                u"lifecycle"_qs, u"orchestrator"_qs, u"costs"_qs,        u"tool check"_qs, u"focus"_qs,
-                                u"steering"_qs,  u"usage"_qs,        u"project table"_qs};
+        const QStringList names{u"analyses"_qs,      u"prompts"_qs,   u"doorman"_qs,      u"goals"_qs,
+                                u"to-dos"_qs,        u"lifecycle"_qs, u"orchestrator"_qs, u"costs"_qs,
+                                u"tool check"_qs,    u"focus"_qs,     u"steering"_qs,     u"usage"_qs,
+                                u"project table"_qs, u"leftovers"_qs};
         for (int index = 0; index < names.size(); ++index)
             QTest::newRow(qPrintable(names[index])) << index;
     }
@@ -174,9 +176,9 @@ private Q_SLOTS:
     {
         QFETCH(int, feature);
         const BridgeFeature* const features[] = {
-            &analysisActions,  &promptActions,       &doormanActions,     &goalBridgeActions, &todoBridgeActions,
-            &lifecycleActions, &orchestratorActions, &costActions,        &toolCheckActions,  &focusActions,
-            &steeringActions,  &usageActions,        &projectTableActions};
+            &analysisActions,  &promptActions,       &doormanActions,      &goalBridgeActions, &todoBridgeActions,
+            &lifecycleActions, &orchestratorActions, &costActions,         &toolCheckActions,  &focusActions,
+            &steeringActions,  &usageActions,        &projectTableActions, &leftoversActions};
         const BridgeFeature& bridge = *features[feature];
         Assembled assembled;
         const WibbeltActionProvider provider(assembled.store, assembled.registry.get());

@@ -1,7 +1,9 @@
 #include "tests/support/store/StoreFixture.h"
 
+#include "Tavrin/Lifecycle/CleanupStore.h"
 #include "Tavrin/Lifecycle/OwnForkCheck.h"
 #include "Tavrin/Lifecycle/TrashStore.h"
+#include "tests/support/FakeDockerEngine.h"
 #include "tests/support/FakeGh.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/TestEnv.h"
@@ -9,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace tavrin;
@@ -226,6 +229,75 @@ private Q_SLOTS:
         QCOMPARE(balance, (TrashBalance{{"p00"}, {}, {}, {}, {}}));
         QVERIFY(gh.callsStartingWith({"repo", "archive"}).isEmpty());
         QVERIFY(!QFileInfo::exists(watch + "/p00"));
+        QDir(trashFolder()).removeRecursively();
+    }
+
+    // What a trashed project still holds outside its folder is read before the folder moves:
+    // its containers go with it, the volumes (data) and its cloud traces wait on the clean-up
+    // list. A move that fails records nothing and leaves the containers running.
+    void trashRecordsWhatIsLeftOutside_data()
+    {
+        QTest::addColumn<bool>("trashBroken");
+        QTest::addColumn<QStringList>("containers");
+        QTest::addColumn<QStringList>("recorded");
+        QTest::newRow("moved") << false << QStringList{} << QStringList{"Fly.io·p00-api", "Docker·p00"};
+        QTest::newRow("move failed") << true << QStringList{"p00-web-1"} << QStringList{};
+    }
+    void trashRecordsWhatIsLeftOutside()
+    {
+        QFETCH(bool, trashBroken);
+        QFETCH(QStringList, containers);
+        QFETCH(QStringList, recorded);
+        test::FakeGh gh;
+        gh.answer(facts("me/p00"), "false\tme\t\tmain\t\n");
+        gh.answerPrefix(openWork("me/p00"), nothingOpen);
+        gh.answerPrefix({"repo", "archive"}, "");
+        StoreFixture stores;
+        QTemporaryDir support;
+        const QString listFile = support.filePath(QStringLiteral("cleanup.json"));
+        const CleanupStore& cleanup = stores.store().attach<CleanupStore>(listFile);
+        const QString watch = ownProjectOnGitHub(stores);
+        const QString path = watch + "/p00";
+        const test::GitRepo repo = test::GitRepo::existing(path);
+        repo.commit("compose.yaml", "services: {}\n", "compose");
+        repo.commit("fly.toml", "app = \"p00-api\"\n", "fly");
+        // Counted as pushed: the remote now stands on GitHub, which the test does not reach.
+        const QString branch = QString::fromUtf8(repo.git({"rev-parse", "--abbrev-ref", "HEAD"})).trimmed();
+        repo.git({"update-ref", "refs/remotes/origin/" + branch, "HEAD"});
+        stores.store().scanner()->scan(stores.store().state().discoveredProjects.front());
+        stores.await(stores.store().refreshCache());
+        test::FakeDockerEngine docker;
+        docker.addComposeContainer("p00-web-1", "p00", path);
+        docker.addVolume("p00_db", "com.docker.compose.project", "p00");
+        if (trashBroken)
+            test::writeFile(trashFolder(), "not a folder");
+
+        TrashStore& trash = stores.store().attach<TrashStore>();
+        const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+        TrashBalance balance;
+        const QSet<QUuid> none;
+        stores.await([&]() -> QCoro::Task<> { balance = co_await trash.trash(trash.items(), none); }());
+        QCOMPARE(balance.trashed, trashBroken ? QStringList{} : QStringList{"p00"});
+        QCOMPARE(docker.containers(), containers);
+        QCOMPARE(docker.volumes(), QStringList{"p00_db"});
+        const CleanupEntry* entry = cleanup.entry(path);
+        QStringList ids;
+        if (entry)
+            for (const CloudTrace& trace : entry->traces)
+                ids << trace.id();
+        QCOMPARE(ids, recorded);
+        if (entry) {
+            QCOMPARE(entry->projectName, QString("p00"));
+            QVERIFY(entry->deletedAt && *entry->deletedAt >= before);
+            QVERIFY(!entry->foreign);
+            // The Docker trace now names only the volume that stayed.
+            QCOMPARE(entry->traces.back().docker->containers, QStringList{});
+            QCOMPARE(entry->traces.back().docker->volumes, QStringList{"p00_db"});
+            const CleanupList saved = CleanupList::load(listFile).list;
+            QCOMPARE(saved.entries.size(), std::size_t(1));
+            QVERIFY(saved.entries.front().traces == entry->traces);
+        }
+        QFile::remove(trashFolder());
         QDir(trashFolder()).removeRecursively();
     }
 

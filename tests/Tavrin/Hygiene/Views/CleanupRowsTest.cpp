@@ -21,6 +21,17 @@ CloudTrace fly(std::optional<QString> link = std::nullopt, std::optional<QString
             .command = std::move(command)};
 }
 
+CloudTrace compose(QStringList containers, QStringList volumes, bool volumesRemovable)
+{
+    return {.provider = u"Docker"_qs,
+            .detail = u"Compose project “shop”"_qs,
+            .ref = u"shop"_qs,
+            .action = u"Local, but without a Trash — volumes hold data"_qs,
+            .command = u"docker compose -p shop down"_qs,
+            .docker = DockerRefs{u"com.docker.compose.project"_qs, u"shop"_qs, std::move(containers),
+                                 std::move(volumes), volumesRemovable}};
+}
+
 QStringList captions(const ListRow& row)
 {
     QStringList shown;
@@ -99,6 +110,14 @@ private Q_SLOTS:
         QTest::newRow("foreign: only ticking off")
             << fly(u"https://fly.io/apps/shop-api"_qs, u"fly apps destroy shop-api"_qs) << true
             << QStringList{done, notNeeded};
+        QTest::newRow("docker containers: removed here") << compose({u"shop-web-1"_qs}, {u"shop_db"_qs}, false) << false
+                                                         << QStringList{u"Remove…"_qs, done, notNeeded};
+        QTest::newRow("docker volumes that may go")
+            << compose({}, {u"shop_db"_qs}, true) << false << QStringList{u"Remove…"_qs, done, notNeeded};
+        QTest::newRow("docker volumes shared with another folder")
+            << compose({}, {u"shop_db"_qs}, false) << false << QStringList{u"Copy Command"_qs, done, notNeeded};
+        QTest::newRow("foreign docker") << compose({u"shop-web-1"_qs}, {}, false) << true
+                                        << QStringList{done, notNeeded};
     }
     void traceActions()
     {
@@ -107,9 +126,36 @@ private Q_SLOTS:
         QFETCH(QStringList, actions);
         const std::vector<ListRow> rows = CleanupRows::traceRows(CleanupEntry{
             .projectName = u"shop"_qs, .projectPath = u"/w/shop"_qs, .foreign = foreign, .traces = {trace}});
-        QCOMPARE(rows.front().key, u"Fly.io·shop-api"_qs);
-        QCOMPARE(rows.front().title, u"Fly.io: App “shop-api”"_qs);
+        QCOMPARE(rows.front().key, trace.id());
+        QCOMPARE(rows.front().title, trace.provider + u": "_qs + trace.detail);
         QCOMPARE(captions(rows.front()), actions);
+    }
+
+    void dockerQuestion_data()
+    {
+        QTest::addColumn<CloudTrace>("trace");
+        QTest::addColumn<QString>("detail"); // "-": no question at all
+        QTest::newRow("containers, volumes kept")
+            << compose({u"shop-web-1"_qs, u"shop-db-1"_qs}, {u"shop_db"_qs}, false)
+            << u"Containers: shop-web-1, shop-db-1"_qs;
+        QTest::newRow("containers and volumes")
+            << compose({u"shop-web-1"_qs}, {u"shop_db"_qs, u"shop_cache"_qs}, true)
+            << u"Containers: shop-web-1\nVolumes (data, no Trash): shop_db, shop_cache"_qs;
+        QTest::newRow("volumes alone") << compose({}, {u"shop_db"_qs}, true) << u"Volumes (data, no Trash): shop_db"_qs;
+        QTest::newRow("volumes that may not go") << compose({}, {u"shop_db"_qs}, false) << u"-"_qs;
+        QTest::newRow("no docker objects") << fly() << u"-"_qs;
+    }
+    void dockerQuestion()
+    {
+        QFETCH(CloudTrace, trace);
+        QFETCH(QString, detail);
+        const CleanupEntry entry{.projectName = u"Shop"_qs, .projectPath = u"/w/shop"_qs, .traces = {trace}};
+        const auto question = CleanupRows::dockerQuestion(entry, trace);
+        QCOMPARE(question.has_value(), detail != u"-"_qs);
+        if (question) {
+            QCOMPARE(question->message, u"Remove the Docker leftovers of “Shop” permanently?"_qs);
+            QCOMPARE(question->detail, detail);
+        }
     }
 
     void pageTexts()

@@ -1,0 +1,5 @@
+#include "Tavrin/Leftovers/LeftoversLog.h"
+
+namespace tavrin {
+Q_LOGGING_CATEGORY(lcLeftovers, "tavrin.leftovers")
+} // namespace tavrin

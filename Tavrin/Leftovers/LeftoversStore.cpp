@@ -1,0 +1,166 @@
+#include "Tavrin/Leftovers/LeftoversStore.h"
+
+#include "Tavrin/AI/AIProvider.h"
+#include "Tavrin/DevSpace/DevSpaceStore.h"
+#include "Tavrin/Hygiene/AgentRuleRemoval.h"
+#include "Tavrin/Hygiene/HygieneStore.h"
+#include "Tavrin/Leftovers/AttachmentsCleanup.h"
+#include "Tavrin/Leftovers/AttachmentsGathering.h"
+#include "Tavrin/Leftovers/LeftoversLog.h"
+#include "Tavrin/Lifecycle/CloudTraceScanner.h"
+#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Store/ScanStore.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "Tavrin/Usage/UsageStore.h"
+#include "common/RunOnIoPool.h"
+#include "common/WibbeltLogger.h"
+
+#include <QPointer>
+
+namespace tavrin {
+
+LeftoversStore::LeftoversStore(WibbeltStore& store, QObject* parent) : QObject(parent), m_store(store)
+{
+}
+
+LeftoversStore::~LeftoversStore()
+{
+    m_stop.request_stop();
+}
+
+std::optional<ProjectAttachments::Package>
+LeftoversStore::attachments(const SteeringItem& item, std::vector<CloudTrace> cloud,
+                            std::optional<PortfolioDecision::Verdict> verdict) const
+{
+    AttachmentsGathering::Reports reports;
+    if (const auto* hygiene = m_store.findSlice<HygieneStore>()) {
+        const HygieneState& state = hygiene->state();
+        reports.agentRights = state.agentRights ? &*state.agentRights : nullptr;
+        reports.freigaben = state.freigaben ? &*state.freigaben : nullptr;
+        reports.autostart = state.autostart ? &*state.autostart : nullptr;
+    }
+    if (const auto* devSpace = m_store.findSlice<DevSpaceStore>()) {
+        reports.devSpace = devSpace->devSpaceReport() ? &*devSpace->devSpaceReport() : nullptr;
+        reports.disk = &devSpace->diskReport();
+    }
+    const auto* steering = m_store.findSlice<SteeringStore>();
+    const std::vector<SteeringItem> alone{item};
+    return AttachmentsGathering::attachments(item, steering ? steering->steeringItems() : alone, reports,
+                                             std::move(cloud), verdict, QDateTime::currentDateTimeUtc());
+}
+
+QCoro::Task<std::vector<CloudTrace>> LeftoversStore::scanCloud(QString path) const
+{
+    std::function<std::vector<CloudTrace>()> scan = [path] { return CloudTraceScanner::scanFiles(path, true); };
+    co_return co_await runOnIoPool(std::move(scan));
+}
+
+QCoro::Task<> LeftoversStore::prepareAttachments()
+{
+    auto* hygiene = m_store.findSlice<HygieneStore>();
+    if (!hygiene)
+        co_return;
+    const HygieneState& state = hygiene->state();
+    if (!state.freigaben || !state.agentRights || !state.autostart)
+        co_await hygiene->scanFreigaben();
+}
+
+bool LeftoversStore::advisorAllowed(const QString& path) const
+{
+    return AttachmentsGathering::advisorAllowed(path, m_store.state().config.watchedFolders);
+}
+
+void LeftoversStore::setAdvisor(QUuid folder, bool allowed)
+{
+    const std::vector<WatchFolder>& folders = m_store.state().config.watchedFolders;
+    if (std::ranges::none_of(folders, [&](const WatchFolder& watched) { return watched.id == folder; }))
+        return;
+    m_store.changeConfig([&](WibbeltConfig& config) {
+        for (WatchFolder& watched : config.watchedFolders)
+            if (watched.id == folder)
+                watched.advisorOff = allowed ? std::nullopt : std::optional(true);
+    });
+    m_store.saveConfig();
+}
+
+QCoro::Task<std::optional<LeftoversStore::Advised>>
+LeftoversStore::adviseAttachments(ProjectAttachments::Package package, std::optional<QString> lastCommit)
+{
+    if (!advisorAllowed(package.path) || UsageStore::claudeLimitTight(m_store))
+        co_return std::nullopt;
+    QPointer self(this);
+    co_await m_store.setupProvider();
+    if (!self)
+        co_return std::nullopt;
+    const std::shared_ptr<AIProvider> provider = m_store.aiProvider();
+    const CleanupAdvisor::Payload sent = CleanupAdvisor::payload(package, lastCommit);
+    if (!provider || sent.ids.isEmpty())
+        co_return std::nullopt;
+    std::function<QString()> ask = [provider, prompt = CleanupAdvisor::prompt(sent.text),
+                                    model = ScanStore::fastModel(m_store.state().config),
+                                    stop = m_stop.get_token()] { return provider->complete(prompt, model, stop); };
+    std::optional<QString> answer;
+    try {
+        answer = co_await runOnIoPool(std::move(ask));
+    } catch (const std::exception& error) {
+        WibbeltLogger::write(lcLeftovers(), QtWarningMsg,
+                             QStringLiteral("Adviser ") + package.project + QStringLiteral(": ")
+                                 + QString::fromUtf8(error.what()));
+    }
+    if (!self || !answer)
+        co_return std::nullopt;
+    QHash<QString, CleanupAdvisor::Line> advice = CleanupAdvisor::parse(*answer, sent.ids, package.foreign);
+    WibbeltLogger::write(lcLeftovers(), QtInfoMsg,
+                         QStringLiteral("Adviser %1: %2 of %3 items answered")
+                             .arg(package.project)
+                             .arg(advice.size())
+                             .arg(sent.ids.size()));
+    if (advice.isEmpty())
+        co_return std::nullopt;
+    co_return Advised{std::move(advice), sent.text};
+}
+
+QCoro::Task<> LeftoversStore::cleanAttachments(ProjectAttachments::Package package, QSet<QString> selected)
+{
+    auto* hygiene = m_store.findSlice<HygieneStore>();
+    const AttachmentsCleanup::Plan plan = AttachmentsCleanup::plan(package, selected, QDateTime::currentDateTimeUtc());
+    AttachmentsCleanup::Outcome outcome;
+    QPointer self(this);
+    const QString backups = hygiene ? hygiene->peers().backupDir : AgentRights::backupDir();
+    for (const auto& [file, rules] : plan.rules) {
+        std::function<int()> remove = [rules, file, backups] { return AgentRights::remove(rules, file, backups); };
+        try {
+            outcome.rulesRemoved += co_await runOnIoPool(std::move(remove));
+        } catch (const std::exception& error) {
+            outcome.failures << QStringLiteral("rules (") + QString::fromUtf8(error.what()) + u')';
+        }
+        if (!self)
+            co_return;
+    }
+    const auto revoke = hygiene ? hygiene->peers().revoke : HygienePeers::defaultRevoke;
+    for (const auto& [app, services] : plan.grants) {
+        std::function<QStringList()> revoking = [revoke, app, services] { return revoke(app, services); };
+        const QStringList left = co_await runOnIoPool(std::move(revoking));
+        if (!self)
+            co_return;
+        outcome.revoked += int(services.size() - left.size());
+        if (!left.isEmpty())
+            outcome.failures << app.name + QStringLiteral(": ") + QString::number(left.size())
+                    + QStringLiteral(" permission(s)");
+    }
+    if (!plan.removals.empty()) {
+        if (auto* devSpace = m_store.findSlice<DevSpaceStore>()) {
+            devSpace->enqueue(plan.removals);
+            outcome.queued = int(plan.removals.size());
+        } else {
+            outcome.failures << QStringLiteral("no removal queue");
+        }
+    }
+    m_store.setStatusMessage(AttachmentsCleanup::statusLine(package.project, outcome));
+    WibbeltLogger::write(lcLeftovers(), QtInfoMsg, AttachmentsCleanup::logLine(package.project, outcome));
+    // The pages show the permissions, rules and launch jobs as they are now.
+    if (hygiene)
+        co_await hygiene->scanFreigaben();
+}
+
+} // namespace tavrin
