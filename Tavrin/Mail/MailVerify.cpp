@@ -105,7 +105,9 @@ std::vector<Listed> vaultEntries(const QString& root)
 {
     std::vector<std::function<std::vector<Listed>()>> walks;
     for (const QString& area : ObsidianVault::areas())
-        walks.emplace_back([start = root + u'/' + area] { return notesBelow(start); });
+        // A QString, not the builder the `+` makes: that one holds references to the area and
+        // to its own parts, which are gone by the time the walk runs.
+        walks.emplace_back([start = QString(root + u'/' + area)] { return notesBelow(start); });
     std::vector<Listed> listed;
     for (std::vector<Listed>& area : concurrently(std::move(walks)))
         listed.insert(listed.end(), std::make_move_iterator(area.begin()), std::make_move_iterator(area.end()));
