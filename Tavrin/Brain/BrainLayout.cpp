@@ -1,9 +1,12 @@
 #include "Tavrin/Brain/BrainLayout.h"
 
-#include <QtConcurrent/QtConcurrentMap>
+#include "common/Concurrently.h"
+
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace tavrin::BrainLayout {
@@ -42,18 +45,21 @@ void repelRow(size_t i, const std::vector<double>& x, const std::vector<double>&
 }
 
 // Each node's displacement starts as the sum of its pushes. The rows are shared out over the
-// thread pool; each row is summed in the same order on any thread, so the result never varies.
+// I/O pool, no wider than the cores since the work is pure arithmetic; each row is summed in the
+// same order on any thread, so the result never varies.
 void repel(const std::vector<double>& x, const std::vector<double>& y, double s2, std::vector<double>& dx,
            std::vector<double>& dy)
 {
-    std::vector<size_t> starts;
-    for (size_t start = 0; start < x.size(); start += rowsPerJob)
-        starts.push_back(start);
-    QtConcurrent::blockingMap(starts, [&](size_t start) {
-        const size_t end = std::min(start + rowsPerJob, x.size());
-        for (size_t i = start; i < end; ++i)
-            repelRow(i, x, y, s2, dx[i], dy[i]);
-    });
+    std::vector<std::function<void()>> jobs;
+    jobs.reserve(x.size() / rowsPerJob + 1);
+    for (size_t start = 0; start < x.size(); start += rowsPerJob) {
+        jobs.emplace_back([&, start] {
+            const size_t end = std::min(start + rowsPerJob, x.size());
+            for (size_t i = start; i < end; ++i)
+                repelRow(i, x, y, s2, dx[i], dy[i]);
+        });
+    }
+    runConcurrently(std::move(jobs), size_t(std::max(1, QThread::idealThreadCount())));
 }
 
 } // namespace

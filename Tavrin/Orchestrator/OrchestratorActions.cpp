@@ -81,8 +81,8 @@ QCoro::Task<ActionResult> sessionSend(WibbeltStore* store, Parameters parameters
     if (target == sessions.end())
         co_return ActionResult::failed(QStringLiteral("no session named that"));
     const ClaudeSession session = *target;
-    co_await orchestrator->sendToSession(
-        session, ActionParameters::text(parameters, QStringLiteral("text")).value_or(QString()));
+    const QString text = ActionParameters::text(parameters, QStringLiteral("text")).value_or(QString());
+    co_await orchestrator->sendToSession(session, text);
     if (!orchestrator)
         co_return ActionResult::failed(sliceGone);
     const std::optional<SessionSend> send = orchestrator->sessionSend(session.id());

@@ -23,8 +23,8 @@ QCoro::Task<ActionResult> inProgressSet(WibbeltStore* store, Parameters paramete
     QPointer<FocusStore> focus(store->findSlice<FocusStore>());
     if (!project || !focus)
         co_return ActionResult::failed(projectNotFound);
-    co_await focus->setInProgress(project->id,
-                                  ActionParameters::flagOn(ActionParameters::text(parameters, QStringLiteral("on"))));
+    const bool on = ActionParameters::flagOn(ActionParameters::text(parameters, QStringLiteral("on")));
+    co_await focus->setInProgress(project->id, on);
     co_return ActionResult::ok(QStringLiteral("inProgressSet"));
 }
 

@@ -80,7 +80,8 @@ QCoro::Task<> LimitWarnings::maybeForecast(ClaudeUsage::Limits limits, QString t
         notices().remember({key});
         const ClaudeUsage::LimitNotice notice = ClaudeUsage::forecastMessage(reading, *minutes, tool, now);
         if (notices().enabled()) {
-            co_await show(notice, tool, QStringLiteral(" limit early warning"));
+            const QString kind = QStringLiteral(" limit early warning");
+            co_await show(notice, tool, kind);
             if (!self)
                 co_return;
         }
@@ -107,8 +108,10 @@ QCoro::Task<> LimitWarnings::maybeOutlook(ClaudeUsage::Limits limits, QString to
     const bool pullsForward = tool == u"Claude" && claudeQuotaToSpare(now);
     const ClaudeUsage::LimitNotice notice = ClaudeUsage::outlookMessage(*week, *outlook, tool, pullsForward, now);
     logInfo(tool + QStringLiteral(" week forecast: ") + described(notice));
-    if (notices().enabled())
-        co_await show(notice, tool, QStringLiteral(" week forecast"));
+    if (notices().enabled()) {
+        const QString kind = QStringLiteral(" week forecast");
+        co_await show(notice, tool, kind);
+    }
 }
 
 QCoro::Task<> LimitWarnings::maybeAlert(ClaudeUsage::Limits limits, QString tool, QDateTime now)
@@ -127,7 +130,8 @@ QCoro::Task<> LimitWarnings::maybeAlert(ClaudeUsage::Limits limits, QString tool
     QPointer self(this);
     for (const ClaudeUsage::DueAlert& alert : due) {
         const ClaudeUsage::LimitNotice notice = ClaudeUsage::message(alert.reading, tool, now);
-        co_await show(notice, tool, QStringLiteral(" limit"));
+        const QString kind = QStringLiteral(" limit");
+        co_await show(notice, tool, kind);
         if (!self)
             co_return;
         logInfo(tool + QStringLiteral(" limit: ") + described(notice));

@@ -10,8 +10,9 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QTemporaryDir>
-#include <QtConcurrent>
 #include <QtTest>
+
+#include <future>
 
 using namespace tavrin;
 
@@ -240,17 +241,20 @@ private Q_SLOTS:
     {
         QTemporaryDir repo;
         test::fixture::makeRepo(repo.path(), test::fixture::record(1));
+        // std::async, not QtConcurrent: its hand-off is one the thread sanitizer can see. Declared
+        // before the lock, so that a failed check lets the lock go before the update is joined.
+        std::future<void> update;
         std::optional<ProjectLock> held;
         held.emplace(repo.path());
-        QFuture<void> update = QtConcurrent::run([&] { updateFailure(repo.path(), false); });
+        update = std::async(std::launch::async, [&] { updateFailure(repo.path(), false); });
         QTest::qWait(200);
-        QVERIFY(!update.isFinished());
+        QVERIFY(update.wait_for(std::chrono::seconds(0)) != std::future_status::ready);
         // Another writer's change made while holding the lock is kept by the waiting update.
         QJsonObject changed = test::fixture::record(1);
         changed.insert("retired", true);
         test::fixture::writeRecord(repo.path(), changed);
         held.reset();
-        update.waitForFinished();
+        update.get();
         const QJsonObject written = json::parseObject(test::readFile(repo.path() + "/.wibbelt"));
         QCOMPARE(written.value("retired"), QJsonValue(true));
         QCOMPARE(written.value("rorarodor").toObject().value("idea_id"), QJsonValue("idea-1"));

@@ -28,14 +28,14 @@ QCoro::Task<bool> confirmSetup(AnalysisStore::DiscoveredProject project)
     QWidget* window = MainWindow::window();
     if (!window)
         co_return false;
-    const Confirmation::Choice choice = co_await Confirmation::answer(
-        *window,
-        {.title = QStringLiteral("Setup check"),
-         .message = QStringLiteral("Let the AI agent install dependencies and run builds inside “") + project.name
-             + QStringLiteral("”?\n\nIt works in ") + project.path
-             + QStringLiteral(" and may change files there. You are asked once per project."),
-         .confirm = QStringLiteral("Yes"),
-         .cancel = QStringLiteral("No")});
+    Confirmation::Question question{
+        .title = QStringLiteral("Setup check"),
+        .message = QStringLiteral("Let the AI agent install dependencies and run builds inside “") + project.name
+            + QStringLiteral("”?\n\nIt works in ") + project.path
+            + QStringLiteral(" and may change files there. You are asked once per project."),
+        .confirm = QStringLiteral("Yes"),
+        .cancel = QStringLiteral("No")};
+    const Confirmation::Choice choice = co_await Confirmation::answer(*window, std::move(question));
     co_return choice == Confirmation::Choice::confirmed;
 }
 

@@ -93,8 +93,15 @@ private Q_SLOTS:
     void theShortcutHidesTheMainWindowAndLeavesTheIcon()
     {
         startTrayAndApp();
-        QVERIFY(test::XvfbDisplay::xdotool({u"key"_qs, u"ctrl+alt+k"_qs}));
-        QTest::qWait(1000);
+        {
+            // The instance took its keys at launch, if at all: only while it holds no grab can
+            // another program take the same keys, and the press then reaches that program.
+            bool reachedUs = false;
+            const auto ours = GlobalHotKey::create(40, 2304, [&reachedUs] { reachedUs = true; });
+            QVERIFY2(ours, qPrintable(ours.error()));
+            QVERIFY(test::XvfbDisplay::xdotool({u"key"_qs, u"ctrl+alt+k"_qs}));
+            QTRY_VERIFY_WITH_TIMEOUT(reachedUs, 10000);
+        }
         QVERIFY(!showsMainWindow(app()));
         QVERIFY(!trayAppLog().contains(u"Main window toggled by the shortcut"_qs));
         m_flow->reset();
@@ -110,15 +117,22 @@ private Q_SLOTS:
 
         QVERIFY(test::XvfbDisplay::xdotool({u"key"_qs, u"ctrl+alt+k"_qs}));
         QTRY_VERIFY_WITH_TIMEOUT(!windowMapped(u"^Tavrin$"_qs), 10000);
-        QTest::qWait(500); // the tray would let a hidden icon go now
-        QVERIFY2(tray().width() >= 22, qPrintable(QString::number(tray().width())));
+        // A question on the command line, which the instance answers on its main thread after
+        // the work the shortcut left queued: whatever the shortcut does to the icon is done now.
+        QProcess question;
+        question.start(test::buildDir() + u"/Tavrin/Tavrin"_qs, {u"--status"_qs, u"nothing like it"_qs});
+        QVERIFY(question.waitForFinished(20000));
+        QCOMPARE(QString::fromUtf8(question.readAllStandardError()).trimmed(),
+                 u"No project matches “nothing like it”."_qs);
+        const QRect icon = tray();
+        QVERIFY2(icon.width() >= 22, qPrintable(QString::number(icon.width())));
         QVERIFY(save(grab(), u"TrayIcon-after-shortcut"_qs));
 
-        // The icon still answers.
-        const QRect icon = tray();
+        // The icon still stands where the tray shows it: a click on it reaches the program.
         QVERIFY(test::XvfbDisplay::xdotool({u"mousemove"_qs, QString::number(icon.center().x()),
                                             QString::number(icon.center().y()), u"click"_qs, u"1"_qs}));
         QTRY_VERIFY_WITH_TIMEOUT(windowMapped(u"^Tavrin panel$"_qs), 10000);
+        QVERIFY2(tray().width() >= 22, qPrintable(QString::number(tray().width())));
     }
 
     // An open-app shortcut another program holds leaves the launch silent; the log keeps it.

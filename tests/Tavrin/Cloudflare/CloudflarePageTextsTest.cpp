@@ -12,6 +12,8 @@
 
 #include <QtTest>
 
+#include <map>
+
 using namespace tavrin;
 
 namespace {
@@ -111,13 +113,15 @@ private Q_SLOTS:
         const std::optional<Cloudflare::ZoneState> state;
         const std::optional<std::vector<Cloudflare::ErrorPath>> paths;
         const std::optional<QString> result;
+        const std::map<QString, QString> undo;
         const CloudflareZoneText::Reading reading{.findings = &findings,
                                                   .days = 7,
                                                   .changes = &changes,
                                                   .state = &state,
                                                   .paths = &paths,
                                                   .actResult = &result,
-                                                  .projectFound = projectFound};
+                                                  .projectFound = projectFound,
+                                                  .slice = {.undo = &undo}};
         const CloudflareZoneSection block = CloudflareZoneText::sections(zone, reading).front();
         QCOMPARE(block.alert, alert);
         QVERIFY(block.lines.empty());

@@ -77,7 +77,10 @@ private Q_SLOTS:
         store.setCachedFolders(portfolio());
         fixture.await(knowledge.rebuild());
         std::vector<CapabilityHit> hits;
-        fixture.await([&]() -> QCoro::Task<> { hits = co_await knowledge.searchInBackground(u"best logging"_qs); }());
+        fixture.await([&]() -> QCoro::Task<> {
+            const QString question = u"best logging"_qs;
+            hits = co_await knowledge.searchInBackground(question);
+        }());
         QVERIFY(!hits.empty());
         QCOMPARE(hits.front().project, u"ledger"_qs);
         QCOMPARE(hits.size(), knowledge.searchPortfolio(u"best logging"_qs).size());

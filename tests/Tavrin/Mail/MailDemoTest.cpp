@@ -89,7 +89,8 @@ private Q_SLOTS:
                  QString::fromUtf8(ImapError::notFound().what()));
         std::optional<MailVolltext> full;
         auto reading = [](MailStore& mail, std::optional<MailVolltext>& out) -> QCoro::Task<> {
-            out = co_await mail.readOne(QStringLiteral("demo"), 101);
+            const QString account = QStringLiteral("demo");
+            out = co_await mail.readOne(account, 101);
         };
         m_fixture->await(reading(*m_mail, full));
         QVERIFY(full);
@@ -99,7 +100,8 @@ private Q_SLOTS:
 
         QList<MailFadenKopf> heads;
         auto conversation = [](MailStore& mail, QList<MailFadenKopf>& out) -> QCoro::Task<> {
-            out = co_await mail.conversationHeads(QStringLiteral("demo"), 110);
+            const QString account = QStringLiteral("demo");
+            out = co_await mail.conversationHeads(account, 110);
         };
         m_fixture->await(conversation(*m_mail, heads));
         QCOMPARE(heads.size(), 2);

@@ -490,7 +490,8 @@ private Q_SLOTS:
         QVERIFY(desk.holds(id));
         bool changed = false;
         auto assign = [&]() -> QCoro::Task<> {
-            changed = co_await desk.callouts->assignZurufToProject(id, QStringLiteral("/p/kiosk"));
+            const QString project = QStringLiteral("/p/kiosk");
+            changed = co_await desk.callouts->assignZurufToProject(id, project);
         };
         desk.fixture.await(assign());
         QVERIFY(changed);

@@ -57,7 +57,8 @@ struct RequestDesk {
     Find settled(const QUuid& id)
     {
         fixture.await([](CalloutStore* c, QUuid of) -> QCoro::Task<> {
-            co_await c->actions().mutate(of, [](Find&) {});
+            const auto unchanged = [](Find&) {};
+            co_await c->actions().mutate(of, unchanged);
         }(callouts, id));
         for (const Find& find : callouts->finds()) {
             if (find.id == id)

@@ -8,8 +8,9 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QTcpSocket>
-#include <QtConcurrent>
 #include <QtTest>
+
+#include <future>
 
 using namespace tavrin;
 
@@ -229,9 +230,11 @@ private Q_SLOTS:
                 WebDavRecordStore store(collection, {}, {});
                 return ZurufCloudSync::claim(store, id, host, {});
             };
-            QFuture<ZurufCloudSync::Claim> desk = QtConcurrent::run(claimAs, QStringLiteral("desk"));
-            QFuture<ZurufCloudSync::Claim> laptop = QtConcurrent::run(claimAs, QStringLiteral("laptop"));
-            const QList<ZurufCloudSync::Claim> outcomes{desk.result(), laptop.result()};
+            // std::async, not QtConcurrent: its hand-off is one the thread sanitizer can see.
+            std::future<ZurufCloudSync::Claim> desk = std::async(std::launch::async, claimAs, QStringLiteral("desk"));
+            std::future<ZurufCloudSync::Claim> laptop = std::async(std::launch::async, claimAs,
+                                                                   QStringLiteral("laptop"));
+            const QList<ZurufCloudSync::Claim> outcomes{desk.get(), laptop.get()};
             QCOMPARE(outcomes.count(ZurufCloudSync::Claim::won), 1);
             QCOMPARE(outcomes.count(ZurufCloudSync::Claim::lost), 1);
             const QString winner = outcomes.front() == ZurufCloudSync::Claim::won ? QStringLiteral("desk")

@@ -260,7 +260,8 @@ private Q_SLOTS:
         });
         bool done = false;
         auto capture = [&]() -> QCoro::Task<> {
-            co_await callouts.store().attachOnce<CalloutStore>().captureFromClipboard(QStringLiteral("held thought"));
+            const QString clipboard = QStringLiteral("held thought");
+            co_await callouts.store().attachOnce<CalloutStore>().captureFromClipboard(clipboard);
             done = true;
         };
         QCoro::Task<> running = capture();

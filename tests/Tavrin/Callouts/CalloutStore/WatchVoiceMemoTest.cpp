@@ -23,6 +23,7 @@ struct MemoAttempt {
 };
 
 const QDateTime memoStart(QDate(2026, 3, 10), QTime(10, 0));
+const QString memoPath = u"/memos/one.m4a"_qs;
 const QString noWords = u"Voice memo from the Watch: no words recognized. The recording is kept on this computer."_qs;
 
 QString couldNot(const QString& description)
@@ -104,9 +105,9 @@ private Q_SLOTS:
         for (qsizetype i = 0; i < attempts.size(); ++i) {
             std::optional<QString> answer;
             fixture.await([&]() -> QCoro::Task<> {
-                answer = co_await callouts.transcribeVoiceMemo(item, u"/memos/one.m4a"_qs,
-                                                               memoStart.addSecs(attempts[i].second),
-                                                               memoTranscriber(attempts[i].outcome));
+                const QDateTime at = memoStart.addSecs(attempts[i].second);
+                WatchVoiceMemos::Transcriber transcriber = memoTranscriber(attempts[i].outcome);
+                answer = co_await callouts.transcribeVoiceMemo(item, memoPath, at, std::move(transcriber));
             }());
             QCOMPARE(answer.value_or(u"-"_qs), answers[i]);
         }
@@ -124,7 +125,8 @@ private Q_SLOTS:
                              memoLogLine(u"Callout iCloud: voice memo not transcribed yet — decoder broke"_qs));
         for (const QString& outcome : {u"text:  two words "_qs, u"text:"_qs, u"fail:decoder broke"_qs})
             fixture.await([&]() -> QCoro::Task<> {
-                co_await callouts.transcribeVoiceMemo(item, u"/memos/one.m4a"_qs, memoStart, memoTranscriber(outcome));
+                WatchVoiceMemos::Transcriber transcriber = memoTranscriber(outcome);
+                co_await callouts.transcribeVoiceMemo(item, memoPath, memoStart, std::move(transcriber));
             }());
     }
 
@@ -137,8 +139,8 @@ private Q_SLOTS:
         callouts.changePara([](ParaBook& book) { book.aliases = {{u"the map"_qs, u"/code/atlas"_qs}}; });
         QStringList heard;
         fixture.await([&]() -> QCoro::Task<> {
-            co_await callouts.transcribeVoiceMemo(QUuid::createUuid(), u"/memos/one.m4a"_qs, memoStart,
-                                                  memoTranscriber(u"text:x"_qs, &heard));
+            WatchVoiceMemos::Transcriber transcriber = memoTranscriber(u"text:x"_qs, &heard);
+            co_await callouts.transcribeVoiceMemo(QUuid::createUuid(), memoPath, memoStart, std::move(transcriber));
         }());
         QCOMPARE(heard, (QStringList{u"dark mode kit"_qs, u"atlas"_qs, u"the map"_qs, u"Tavrin"_qs}));
     }
@@ -163,7 +165,9 @@ private Q_SLOTS:
         const QUuid id = QUuid::createUuid();
         std::optional<QString> failed;
         fixture.await([&]() -> QCoro::Task<> {
-            failed = co_await callouts.takeVoiceMemo(id, u"/memos/one.m4a"_qs, u"watch"_qs, memoTranscriber(outcome));
+            const QString source = u"watch"_qs;
+            WatchVoiceMemos::Transcriber transcriber = memoTranscriber(outcome);
+            failed = co_await callouts.takeVoiceMemo(id, memoPath, source, std::move(transcriber));
         }());
         QCOMPARE(failed.value_or(QString()), failure);
         const std::vector<Find>& stored = fixture.store().attachOnce<CalloutStore>().finds();

@@ -441,8 +441,10 @@ private Q_SLOTS:
         const Find find = views.add(u"dark mode"_qs, ZurufType::Idee);
         CalloutPage page(views.store(), find.id);
         QVERIFY(!buttonTexts(page).contains(u"Back to the Inbox"_qs));
-        views.fixture.await(
-            [&]() -> QCoro::Task<> { co_await views.callouts->assignZurufToProject(find.id, u"/dev/shop"_qs); }());
+        views.fixture.await([&]() -> QCoro::Task<> {
+            const QString project = u"/dev/shop"_qs;
+            co_await views.callouts->assignZurufToProject(find.id, project);
+        }());
         QTRY_VERIFY(buttonTexts(page).contains(u"Back to the Inbox"_qs));
         page.findChild<QPushButton*>(u"calloutBackToInbox"_qs)->click();
         QTRY_VERIFY(!views.store().attachOnce<CalloutStore>().finds().front().project);

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <mutex>
+
 using namespace tavrin;
 
 // The page over the real slice, its databases stood in: shown for the first time it checks,
@@ -22,17 +24,25 @@ private Q_SLOTS:
     {
         test::StoreFixture fixture;
         QTemporaryDir home;
+        // The peers run on the I/O pool while the test reads what they were asked: under a lock.
+        std::mutex lock;
         QStringList revoked;
         std::vector<Freigaben::Grant> grants{{.service = u"kTCCServiceCamera"_qs, .client = u"org.gone.Chat"_qs}};
+        const auto revokedSoFar = [&] {
+            const std::lock_guard guard(lock);
+            return revoked;
+        };
         HygienePeers peers;
         peers.home = home.path();
         peers.backupDir = home.filePath(u"backups"_qs);
         peers.crontab = [] { return std::optional<QString>(); };
         peers.security = [] { return Freigaben::Status{std::nullopt, std::nullopt, std::nullopt, false}; };
-        peers.grantSources = [&grants](const QString&) {
+        peers.grantSources = [&](const QString&) {
+            const std::lock_guard guard(lock);
             return std::vector<std::optional<std::vector<Freigaben::Grant>>>{grants};
         };
         peers.revoke = [&](const Freigaben::App& app, const QStringList& services) {
+            const std::lock_guard guard(lock);
             revoked << app.client + u':' + services.join(u',');
             grants.clear();
             return QStringList();
@@ -55,7 +65,7 @@ private Q_SLOTS:
         QVERIFY(question);
         QCOMPARE(question->text(), u"“org.gone.Chat”: revoke Camera?"_qs);
         question->confirmButton().click();
-        QTRY_COMPARE(revoked, QStringList{u"org.gone.Chat:kTCCServiceCamera"_qs});
+        QTRY_COMPARE(revokedSoFar(), QStringList{u"org.gone.Chat:kTCCServiceCamera"_qs});
         QTRY_VERIFY(!page.list().rows().texts().contains(u"org.gone.Chat"_qs));
         QCOMPARE(fixture.store().state().statusMessage, u"org.gone.Chat: 1 permission revoked"_qs);
     }

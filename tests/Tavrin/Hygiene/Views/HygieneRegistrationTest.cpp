@@ -2,12 +2,12 @@
 #include "Tavrin/Hygiene/HygieneStore.h"
 #include "Tavrin/Hygiene/Views/HygieneViews.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "common/ChildProcess.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
 
 #include <QCoro/QCoroTask>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -29,21 +29,24 @@ private Q_SLOTS:
         QVERIFY(doorman);
         const QString shop = fixture.store().state().cachedFolders.front().path;
 
-        QProcess server;
-        server.setWorkingDirectory(shop);
-        server.start(QStringLiteral("/usr/bin/python3"),
-                     {QStringLiteral("-m"), QStringLiteral("http.server"), QStringLiteral("--bind"),
-                      QStringLiteral("127.0.0.1"), QStringLiteral("0")});
-        QVERIFY(server.waitForStarted());
+        // Started by the program's own spawn code, not QProcess: Qt's process start leaves the
+        // thread sanitizer believing this process is a forked child, after which it no longer
+        // follows the hand-overs between threads.
+        ChildProcess server;
+        server.start(
+            {.program = QStringLiteral("/usr/bin/python3"),
+             .arguments = {QStringLiteral("-m"), QStringLiteral("http.server"), QStringLiteral("--bind"),
+                           QStringLiteral("127.0.0.1"), QStringLiteral("0")},
+             .folder = shop},
+            [](const QByteArray&) {}, [] {});
+        // The one server of the project: ours, as stopping it ends our child.
         const auto listed = [&] {
             QCoro::waitFor(doorman->refreshRunning());
             const std::optional<Abraeumer::Snapshot>& running = doorman->state().running;
             if (!running)
                 return std::optional<Abraeumer::Server>();
-            for (const Abraeumer::Server& s : running->serversIn(shop))
-                if (s.pid == server.processId())
-                    return std::optional(s);
-            return std::optional<Abraeumer::Server>();
+            const std::vector<Abraeumer::Server> servers = running->serversIn(shop);
+            return servers.size() == 1 ? std::optional(servers.front()) : std::nullopt;
         };
         std::optional<Abraeumer::Server> found;
         QTRY_VERIFY_WITH_TIMEOUT((found = listed()), 10000);
@@ -52,8 +55,8 @@ private Q_SLOTS:
 
         QVERIFY(QCoro::waitFor(doorman->stopServer(*found, false)));
         QCOMPARE(fixture.store().state().statusMessage, QStringLiteral("shop: http.server stopped"));
-        QTRY_COMPARE_WITH_TIMEOUT(server.state(), QProcess::NotRunning, 5000);
-        QCOMPARE(server.exitStatus(), QProcess::CrashExit); // ended by the signal
+        QTRY_VERIFY_WITH_TIMEOUT(!server.isRunning(), 5000);
+        QCOMPARE(server.wait(), -1); // ended by the signal
     }
 
     void fleetFolderForTheDoorman()
