@@ -43,9 +43,9 @@ public:
     {
         m_thread.post([this, id] {
             // A reply that has finished is gone from the table: nothing left to stop.
-            if (QNetworkReply* reply = m_replies.value(id)) {
-                reply->setProperty("cancelled", true);
-                reply->abort();
+            if (const auto found = m_replies.constFind(id); found != m_replies.cend()) {
+                found->reply->setProperty("cancelled", true);
+                found->reply->abort();
             }
         });
     }
@@ -80,7 +80,7 @@ private:
               const std::shared_ptr<std::promise<Outcome>>& done)
     {
         QNetworkReply* reply = begin(request, method, body);
-        m_replies.insert(id, reply);
+        m_replies.insert(id, {reply, done});
         if (deadline) {
             auto* timer = new QTimer(reply);
             timer->setSingleShot(true);
@@ -90,8 +90,14 @@ private:
             });
             timer->start(*deadline);
         }
-        QObject::connect(reply, &QNetworkReply::finished, reply, [this, id, reply, done] {
-            m_replies.remove(id);
+        // The slot holds no share of the promise: Qt may destroy a connection's slot on a thread of
+        // its own, and the promise's count must change on this thread only.
+        QObject::connect(reply, &QNetworkReply::finished, reply, [this, id, reply] {
+            const std::shared_ptr<std::promise<Outcome>> done = m_replies.take(id).done;
+            if (!done) {
+                reply->deleteLater();
+                return;
+            }
             // Nothing (credentials, connections) outlives the exchanges that needed it.
             if (m_replies.isEmpty())
                 manager().clearAccessCache();
@@ -112,7 +118,11 @@ private:
     EventLoopThread m_thread;
     std::atomic<quint64> m_lastId{0};
     QNetworkAccessManager* m_manager = nullptr;
-    QHash<quint64, QNetworkReply*> m_replies;
+    struct Pending {
+        QNetworkReply* reply = nullptr;
+        std::shared_ptr<std::promise<Outcome>> done;
+    };
+    QHash<quint64, Pending> m_replies;
 };
 
 } // namespace
