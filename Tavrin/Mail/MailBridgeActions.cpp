@@ -34,8 +34,11 @@ QString mailCount(const MailStore& mail)
     return QString::number(mail.state().koepfe.size()) + QStringLiteral(" mails");
 }
 
-ActionResult mailSeed(WibbeltStore& store, MailStore& mail, const Parameters&)
+// Ends once the demo's proposals are drawn, which waits for the dismissal file.
+QCoro::Task<ActionResult> mailSeed(QPointer<MailStore> mail, WibbeltStore* store)
 {
+    if (!mail)
+        co_return ActionResult::failed(noMail);
     MailSettings::Account demo;
     demo.konto = QStringLiteral("demo");
     demo.address = QStringLiteral("owner@example.org");
@@ -44,23 +47,32 @@ ActionResult mailSeed(WibbeltStore& store, MailStore& mail, const Parameters&)
     MailSettings::Account pri1;
     pri1.konto = QStringLiteral("pri1");
     pri1.address = QStringLiteral("alex.example@gmail.com");
-    store.changeConfig([&](WibbeltConfig& config) {
+    store->changeConfig([&](WibbeltConfig& config) {
         config.mail.enabled = true;
         config.mail.accounts = {demo, pri1};
     });
-    mail.seed(store.state().config.mail.accounts);
-    return ActionResult::ok(QStringLiteral("seeded"));
+    mail->seed(store->state().config.mail.accounts);
+    QCoro::Task<> loading = mail->loadDismissals();
+    co_await loading;
+    co_return ActionResult::ok(QStringLiteral("seeded"));
 }
 
-ActionResult mailProposal(WibbeltStore&, MailStore& mail, const Parameters& parameters)
+QCoro::Task<ActionResult> mailProposal(QPointer<MailStore> mail, Parameters parameters)
 {
-    if (!mail.state().seeded)
-        return ActionResult::failed(QStringLiteral("mailProposal needs the seeded rovivotest bundle"));
-    if (ActionParameters::text(parameters, QStringLiteral("action")) == QStringLiteral("undo"))
-        mail.undoDismiss();
-    else if (const auto id = ActionParameters::text(parameters, QStringLiteral("id")))
-        mail.dismissProposal(*id);
-    return ActionResult::ok(QString::number(mail.state().proposals.size()) + QStringLiteral(" proposals"));
+    if (!mail)
+        co_return ActionResult::failed(noMail);
+    if (!mail->state().seeded)
+        co_return ActionResult::failed(QStringLiteral("mailProposal needs the seeded rovivotest bundle"));
+    if (ActionParameters::text(parameters, QStringLiteral("action")) == QStringLiteral("undo")) {
+        QCoro::Task<> undoing = mail->undoDismiss();
+        co_await undoing;
+    } else if (const auto id = ActionParameters::text(parameters, QStringLiteral("id"))) {
+        QCoro::Task<> dismissing = mail->dismissProposal(*id);
+        co_await dismissing;
+    }
+    if (!mail)
+        co_return ActionResult::failed(noMail);
+    co_return ActionResult::ok(QString::number(mail->state().proposals.size()) + QStringLiteral(" proposals"));
 }
 
 ActionResult mailTick(WibbeltStore&, MailStore& mail, const Parameters& parameters)
@@ -174,6 +186,15 @@ std::map<QString, BridgeAction> all(WibbeltStore& store)
                          return mailAct(QPointer<MailStore>(reached->findSlice<MailStore>()), std::move(parameters));
                      },
                      QStringLiteral("mailAct needs the seeded rovivotest bundle")};
+    BridgeAction seed{ActionClass::changesData, [reached](const Parameters&) {
+                          return mailSeed(QPointer<MailStore>(reached->findSlice<MailStore>()), reached);
+                      }};
+    BridgeAction proposal{ActionClass::changesData,
+                          [reached](Parameters parameters) {
+                              return mailProposal(QPointer<MailStore>(reached->findSlice<MailStore>()),
+                                                  std::move(parameters));
+                          },
+                          QStringLiteral("mailProposal needs the seeded rovivotest bundle")};
     BridgeAction callout{ActionClass::changesData,
                          [reached](Parameters parameters) {
                              return mailCallout(QPointer<MailStore>(reached->findSlice<MailStore>()), reached,
@@ -186,13 +207,11 @@ std::map<QString, BridgeAction> all(WibbeltStore& store)
                                                     std::move(parameters));
                            },
                            brainSaveRefusal};
-    return {{QStringLiteral("mailSeed"), now(ActionClass::changesData, mailSeed)},
+    return {{QStringLiteral("mailSeed"), std::move(seed)},
             {QStringLiteral("mailBrainSave"), std::move(brainSave)},
             {QStringLiteral("mailCallout"), std::move(callout)},
             {QStringLiteral("mailAct"), std::move(act)},
-            {QStringLiteral("mailProposal"),
-             now(ActionClass::changesData, mailProposal,
-                 QStringLiteral("mailProposal needs the seeded rovivotest bundle"))},
+            {QStringLiteral("mailProposal"), std::move(proposal)},
             {QStringLiteral("mailTick"),
              now(ActionClass::changesData, mailTick,
                  QStringLiteral("mailTick needs the seeded rovivotest bundle and id"))}};

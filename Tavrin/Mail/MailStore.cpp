@@ -37,12 +37,14 @@
 #include "common/StatusText.h"
 #include "common/Uuid.h"
 
+#include <QCoro/QCoroSignal>
 #include <QFileInfo>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QTimer>
 
 #include <algorithm>
+#include <mutex>
 
 namespace tavrin {
 
@@ -122,23 +124,62 @@ QString MailStore::dismissalPath() const
     return MailPaths::besideLog(m_setup.logPath, QStringLiteral("not-todo.json"));
 }
 
-QSet<QString>& MailStore::dismissedIds()
+QCoro::Task<> MailStore::loadDismissals()
 {
-    if (!m_state.dismissed)
-        m_state.dismissed = mail::MailDismissLog(dismissalPath()).load();
-    return *m_state.dismissed;
+    if (m_state.dismissed)
+        co_return;
+    if (m_loadingDismissals) { // the read under way ends for this caller too
+        auto loaded = qCoro(this, &MailStore::dismissalsLoaded);
+        co_await loaded;
+        co_return;
+    }
+    m_loadingDismissals = true;
+    QPointer self(this);
+    const std::function<QSet<QString>()> reading = [path = dismissalPath()] {
+        return mail::MailDismissLog(path).load();
+    };
+    QSet<QString> loaded = co_await runOnIoPool(reading);
+    if (!self)
+        co_return;
+    m_loadingDismissals = false;
+    m_state.dismissed = std::move(loaded);
+    rebuildProposals();
+    Q_EMIT dismissalsLoaded();
 }
 
 void MailStore::rebuildProposals()
 {
-    m_state.proposals = mail::mailVorschlaege(m_state.koepfe, dismissedIds());
+    // A proposal dismissed earlier must not show again, so none shows before the file is read.
+    if (!m_state.dismissed) {
+        if (!m_loadingDismissals)
+            QCoro::Task<> loading = loadDismissals();
+        return;
+    }
+    m_state.proposals = mail::mailVorschlaege(m_state.koepfe, *m_state.dismissed);
     Q_EMIT proposalsChanged();
 }
 
-void MailStore::saveDismissed()
+// Saves run side by side on the I/O pool; the one numbered lower than what is on disk is dropped.
+struct MailStore::DismissalWrites {
+    std::mutex mutex;
+    qint64 written = 0;
+};
+
+QCoro::Task<> MailStore::saveDismissed()
 {
-    const Result<void> saved = mail::MailDismissLog(dismissalPath()).save(dismissedIds());
-    if (!saved)
+    if (!m_dismissalWrites)
+        m_dismissalWrites = std::make_shared<DismissalWrites>();
+    QPointer self(this);
+    const std::function<Result<void>()> writing = [writes = m_dismissalWrites, number = ++m_dismissalSaves,
+                                                   ids = *m_state.dismissed, path = dismissalPath()] {
+        const std::lock_guard lock(writes->mutex);
+        if (number < writes->written)
+            return Result<void>::success();
+        writes->written = number;
+        return mail::MailDismissLog(path).save(ids);
+    };
+    const Result<void> saved = co_await runOnIoPool(writing);
+    if (self && !saved)
         m_store.reportFailure(lcMail(), statusText::notSavedPhrase(QStringLiteral("Mail dismissals"), saved.error()));
 }
 
@@ -152,22 +193,26 @@ std::vector<mail::MailVorschlag> MailStore::openProposals() const
     return MailProposals::open(m_store.state().config.mail.enabled, m_state.proposals, taken);
 }
 
-void MailStore::dismissProposal(const QString& id)
+QCoro::Task<> MailStore::dismissProposal(QString id)
 {
-    dismissedIds().insert(id);
-    saveDismissed();
+    QPointer self(this);
+    co_await loadDismissals();
+    if (!self)
+        co_return;
+    m_state.dismissed->insert(id);
     m_state.lastDismissed = id;
     rebuildProposals();
+    co_await saveDismissed();
 }
 
-void MailStore::undoDismiss()
+QCoro::Task<> MailStore::undoDismiss()
 {
-    if (!m_state.lastDismissed)
-        return;
-    dismissedIds().remove(*m_state.lastDismissed);
-    saveDismissed();
+    if (!m_state.lastDismissed || !m_state.dismissed)
+        co_return;
+    m_state.dismissed->remove(*m_state.lastDismissed);
     m_state.lastDismissed.reset();
     rebuildProposals();
+    co_await saveDismissed();
 }
 
 QCoro::Task<std::vector<MailZugang>> MailStore::zugaenge(std::vector<MailSettings::Account> accounts)
@@ -240,6 +285,20 @@ QCoro::Task<> MailStore::refresh()
     if (m_readAgain) {
         m_readAgain = false;
         startRefresh();
+    }
+}
+
+QCoro::Task<> MailStore::readFresh()
+{
+    QPointer self(this);
+    if (!m_state.reading) {
+        co_await refresh();
+        co_return;
+    }
+    // headersChanged also comes while the read runs; only its end counts.
+    while (self && m_state.reading) {
+        auto changed = qCoro(this, &MailStore::headersChanged);
+        co_await changed;
     }
 }
 

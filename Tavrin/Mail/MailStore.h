@@ -63,6 +63,9 @@ public:
     // Reads the Inbox headers of every account again; a call while a read runs asks for
     // exactly one more read once it ends.
     QCoro::Task<> refresh();
+    // Headers read no earlier than this call began: a read that runs is awaited, no second one
+    // started; without one, a read as refresh() makes it.
+    QCoro::Task<> readFresh();
     // The list is shown: the cache once, then a read when the headers are older than 300 s.
     QCoro::Task<> openList();
     QCoro::Task<> loadCacheOnce();
@@ -173,9 +176,13 @@ public:
     void setUnticked(QSet<QString> ids);
     // The proposals still open: mail on, and no to-do (done or not) names their mail.
     std::vector<mail::MailVorschlag> openProposals() const;
-    // Marks a proposal as no to-do for good; only the last one can be taken back.
-    void dismissProposal(const QString& id);
-    void undoDismiss();
+    // Reads the dismissed proposals once, on the I/O pool; until they are known no proposal
+    // is offered. A call while the read runs ends with it.
+    QCoro::Task<> loadDismissals();
+    // Marks a proposal as no to-do for good; only the last one can be taken back. Each ends when
+    // its set is on disk, or its failure reported.
+    QCoro::Task<> dismissProposal(QString id);
+    QCoro::Task<> undoDismiss();
 
     // Done or trash on mails of one account; true when it was carried out. The mails leave the
     // list and the hits, and can be put back with undoActions(lastAction.entries).
@@ -201,9 +208,12 @@ Q_SIGNALS:
     void runsChanged();
     // The to-do proposals and the last dismissal.
     void proposalsChanged();
+    // The dismissal file has been read.
+    void dismissalsLoaded();
 
 private:
     struct Outcome;
+    struct DismissalWrites;
     // Fills one account's outcome; what it throws becomes the account's problem.
     using AccountCall =
         std::function<void(Outcome&, const mail::MailZugang&, const mail::ImapTransportFactory&, std::stop_token)>;
@@ -217,8 +227,7 @@ private:
     QCoro::Task<> writeCaches(std::vector<mail::KontoStand> staende);
     void setKoepfe(std::vector<mail::MailKopf> koepfe);
     void rebuildProposals();
-    QSet<QString>& dismissedIds();
-    void saveDismissed();
+    QCoro::Task<> saveDismissed();
     QString dismissalPath() const;
     bool isCurrent(const QString& konto) const;
     QCoro::Task<> undoOnServer(QList<mail::MailActionEntry> entries);
@@ -244,6 +253,9 @@ private:
     std::stop_source m_stop;
     bool m_didLoadCache = false;
     bool m_readAgain = false;
+    bool m_loadingDismissals = false;
+    qint64 m_dismissalSaves = 0; // numbers each save, so that an older set never lands over a newer
+    std::shared_ptr<DismissalWrites> m_dismissalWrites;
     qint64 m_searchNumber = 0;
 };
 

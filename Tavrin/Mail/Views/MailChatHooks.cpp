@@ -41,7 +41,7 @@ QCoro::Task<std::optional<std::vector<ChatMailHeader>>> waitingMail(WibbeltStore
     QPointer self(&mails);
     const std::optional<QDateTime> readAt = mails.state().readAt;
     if (!readAt || readAt->secsTo(dates::now()) > freshSeconds) {
-        QCoro::Task<> reading = mails.refresh();
+        QCoro::Task<> reading = mails.readFresh();
         co_await reading;
         if (!self)
             co_return std::vector<ChatMailHeader>{};

@@ -223,9 +223,9 @@ void MailRows::chosen(const QString& key, const QString& action)
     } else if (key == QStringLiteral("proposals:review")) {
         MainWindow::show(MainList::Mail, QStringLiteral("mail:todos"));
     } else if (key == QStringLiteral("proposals:undo")) {
-        m_mail.undoDismiss();
+        QCoro::Task<> undoing = m_mail.undoDismiss();
     } else if (key.startsWith(proposal) && action == QStringLiteral("Not a To-Do")) {
-        m_mail.dismissProposal(key.mid(proposal.size()));
+        QCoro::Task<> dismissing = m_mail.dismissProposal(key.mid(proposal.size()));
     } else if (action.startsWith(doneCaption) || action.startsWith(deleteCaption)) {
         actOnMail(key.mid(key.indexOf(QLatin1Char(':')) + 1),
                   action.startsWith(doneCaption) ? mail::MailAktion::Erledigt : mail::MailAktion::Papierkorb);

@@ -9,7 +9,18 @@
 #include "tests/support/store/StatusLog.h"
 #include "tests/support/store/StoreFixture.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QSemaphore>
+#include <QThread>
 #include <QtTest>
+
+#include <atomic>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tavrin;
 using namespace tavrin::mail;
@@ -168,16 +179,80 @@ private Q_SLOTS:
     {
         makeSlice(FakeGmailState{}, false);
         const QString file = m_fixture->root() + QStringLiteral("/mail-sorted.not-todo.json");
-        m_mail->dismissProposal(QStringLiteral("a1b2:7"));
-        m_mail->dismissProposal(QStringLiteral("a1b2:7"));
+        m_fixture->await(m_mail->dismissProposal(QStringLiteral("a1b2:7")));
+        m_fixture->await(m_mail->dismissProposal(QStringLiteral("a1b2:7")));
         QCOMPARE(MailDismissLog(file).load(), QSet<QString>{"a1b2:7"});
         QCOMPARE(m_mail->state().lastDismissed, std::optional<QString>("a1b2:7"));
-        m_mail->dismissProposal(QStringLiteral("a1b2:8"));
-        m_mail->undoDismiss();
+        m_fixture->await(m_mail->dismissProposal(QStringLiteral("a1b2:8")));
+        m_fixture->await(m_mail->undoDismiss());
         QCOMPARE(MailDismissLog(file).load(), QSet<QString>{"a1b2:7"});
-        m_mail->undoDismiss();
+        m_fixture->await(m_mail->undoDismiss());
         QCOMPARE(MailDismissLog(file).load(), QSet<QString>{"a1b2:7"});
         QVERIFY(!m_mail->state().lastDismissed);
+    }
+
+    // Dismissals made one after the other without waiting: the file ends with the last set,
+    // never with an earlier one whose write finished later.
+    void quickDismissalsLeaveTheLastSetOnDisk()
+    {
+        makeSlice(FakeGmailState{}, false);
+        const QString file = m_fixture->root() + QStringLiteral("/mail-sorted.not-todo.json");
+        m_fixture->await(m_mail->loadDismissals());
+        QSet<QString> expected;
+        std::vector<QCoro::Task<>> saves;
+        for (int i = 0; i < 40; ++i) {
+            const QString id = QStringLiteral("a1b2:") + QString::number(i);
+            expected.insert(id);
+            saves.push_back(m_mail->dismissProposal(id));
+        }
+        for (QCoro::Task<>& save : saves)
+            m_fixture->await(std::move(save));
+        QCOMPARE(MailDismissLog(file).load(), expected);
+    }
+
+    // The file is read on the I/O pool: seeding returns while the file (a pipe here) has given
+    // nothing, no proposal shows until it has, and then the dismissed one stays out.
+    void theDismissalFileIsNotReadOnTheCallersThread()
+    {
+        makeSlice(FakeGmailState{}, false, m_fixture->root() + QStringLiteral("/plain/mail-sorted.jsonl"));
+        QVERIFY(QDir().mkpath(m_fixture->root() + QStringLiteral("/plain")));
+        m_mail->seed({});
+        m_fixture->await(m_mail->loadDismissals());
+        QStringList all;
+        for (const MailVorschlag& proposal : m_mail->state().proposals)
+            all << proposal.id();
+        QVERIFY(all.size() >= 2);
+
+        makeSlice(FakeGmailState{}, false);
+        const QString file = m_fixture->root() + QStringLiteral("/mail-sorted.not-todo.json");
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        const QByteArray stored = "[\"" + all.front().toUtf8() + "\"]";
+        std::atomic<bool> written = false;
+        QSemaphore go;
+        // Writes once told to, or after 10 s so that a blocked caller fails instead of hanging.
+        std::jthread writer([&] {
+            go.tryAcquire(1, 10000);
+            const QDeadlineTimer deadline(10000);
+            while (!deadline.hasExpired()) {
+                const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0) {
+                    written = true;
+                    (void)!::write(fd, stored.constData(), size_t(stored.size()));
+                    ::close(fd);
+                    return;
+                }
+                QThread::msleep(10);
+            }
+        });
+        m_mail->seed({});
+        QVERIFY(!written);
+        QVERIFY(m_mail->state().proposals.empty());
+        go.release();
+        QTRY_VERIFY(m_mail->state().dismissed.has_value());
+        QStringList shown;
+        for (const MailVorschlag& proposal : m_mail->state().proposals)
+            shown << proposal.id();
+        QCOMPARE(shown, all.mid(1));
     }
 
     // The set in memory changes all the same, but the user learns that it was not kept.
@@ -187,7 +262,7 @@ private Q_SLOTS:
         test::writeFile(blocker, "x");
         makeSlice(FakeGmailState{}, false, blocker + QStringLiteral("/mail-sorted.jsonl"));
         test::StatusLog statuses(m_fixture->store());
-        m_mail->dismissProposal(QStringLiteral("a1b2:7"));
+        m_fixture->await(m_mail->dismissProposal(QStringLiteral("a1b2:7")));
         QVERIFY(m_mail->state().dismissed->contains(QStringLiteral("a1b2:7")));
         QCOMPARE(statuses.lines().size(), 1);
         QVERIFY2(statuses.lines().front().startsWith(QStringLiteral("⚠️ Mail dismissals not saved")),

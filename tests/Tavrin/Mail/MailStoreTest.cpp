@@ -235,6 +235,33 @@ private Q_SLOTS:
         QCOMPARE(m_server->state().logins, 2);
     }
 
+    // A caller that needs fresh headers while a read runs ends with that read and sees what it
+    // brought; no second read starts for it. Without a read running it reads itself.
+    void aFreshReadAwaitsTheReadThatRuns()
+    {
+        configure({accountOf(first)});
+        QCoro::Task<> running = m_mail->refresh();
+        QVERIFY(m_mail->state().reading);
+        bool ended = false;
+        QStringList seen;
+        const auto asking = [&]() -> QCoro::Task<> {
+            co_await m_mail->readFresh();
+            ended = true;
+            seen = idsOf(m_mail->state().koepfe);
+        };
+        QCoro::Task<> asked = asking();
+        QVERIFY(!ended);
+        m_fixture->await(std::move(asked));
+        QVERIFY(!m_mail->state().reading);
+        QCOMPARE(seen.size(), 3);
+        m_fixture->await(std::move(running));
+        QTest::qWait(300);
+        QCOMPARE(m_server->state().logins, 1);
+
+        m_fixture->await(m_mail->readFresh());
+        QCOMPARE(m_server->state().logins, 2);
+    }
+
     // An account removed while its read runs keeps neither headers, problem nor cache file.
     void anAccountRemovedDuringTheReadLeavesNothing()
     {

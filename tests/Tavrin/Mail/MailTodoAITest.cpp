@@ -53,6 +53,7 @@ private Q_SLOTS:
         setup.networkAllowed = false;
         m_mail = std::make_unique<MailStore>(m_fixture->store(), std::move(setup));
         m_mail->seed(accounts);
+        m_fixture->await(m_mail->loadDismissals());
         QVERIFY(m_mail->state().proposals.size() >= 2);
     }
     void cleanup()

@@ -43,7 +43,8 @@ CalloutStore& seed(ShellFixture& fixture)
         config.mail.enabled = true;
         config.mail.accounts = {accountOf("demo", "owner@example.org"), accountOf("pri1", "private@example.net")};
     });
-    store.slice<MailStore>().seed(store.state().config.mail.accounts);
+    if (!test::seedMail(store))
+        qWarning("The demo mail's proposals were never drawn");
     return callouts;
 }
 

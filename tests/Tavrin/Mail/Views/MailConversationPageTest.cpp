@@ -10,6 +10,7 @@
 #include "tests/MailKit/FakeGmailAccess.h"
 #include "tests/Tavrin/Mail/Views/MailViewTestData.h"
 #include "tests/support/FakeGmailServer.h"
+#include "tests/support/GitRepo.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/shell/ShellFixture.h"
 
@@ -107,6 +108,51 @@ private Q_SLOTS:
     {
         m_server.reset();
         m_fixture.reset();
+    }
+
+    // An incident mail's page shows what the project's local clone holds of the commit the mail
+    // names, read without AI.
+    void anIncidentMailShowsTheLocalCheck_data()
+    {
+        QTest::addColumn<QString>("reference"); // %1: the clone's last commit
+        QTest::addColumn<QStringList>("shown"); // the block's lines
+        QTest::newRow("the key file of the commit")
+            << u"owner/shop (commit %1)"_qs
+            << QStringList{u"tests/key.pem: named like test data, nothing else names it."_qs};
+        QTest::newRow("a commit the clone lacks")
+            << u"owner/shop (commit 1e2a1cf)"_qs << QStringList{u"Commit 1e2a1cf is not in shop on this Mac yet."_qs};
+    }
+    void anIncidentMailShowsTheLocalCheck()
+    {
+        QFETCH(QString, reference);
+        QFETCH(QStringList, shown);
+        // A clone of the row's own: the rows share the test's HOME.
+        const test::GitRepo repo(QDir::homePath() + u'/' + QString::fromLatin1(QTest::currentDataTag()) + u"/shop"_qs);
+        repo.commit(u"tests/key.pem"_qs, "-----BEGIN RSA PRIVATE KEY-----\nx\n", u"leak"_qs);
+        const QString commit = QString::fromUtf8(repo.git({u"rev-parse"_qs, u"HEAD"_qs})).trimmed().left(7);
+        m_fixture->store().setCachedFolders({{QUuid::createUuid(), u"shop"_qs, repo.path(), std::nullopt, true}});
+        const QByteArray text = "1 INTERNAL SECRET INCIDENT DETECTED!\r\n\r\nGeneric Private Key\r\n\r\n"
+            + (reference.contains(u"%1"_qs) ? reference.arg(commit) : reference).toUtf8();
+        m_server->update([&text](mail::FakeGmailState& state) {
+            mail::FakeGmailMail incident = threadMail(70, u"9300"_qs, 13, true);
+            incident.raw.replace(QByteArray("Text of mail 70"), text);
+            state.mails.append(incident);
+        });
+
+        MainWindow::show(MainList::Mail, u"mail:read:"_qs + pageKonto + u":70"_qs);
+        MailPage* page = nullptr;
+        QTRY_VERIFY((page = qobject_cast<MailPage*>(MainWindow::window()->detailColumn().page())));
+        const auto heading = [page](KitLabel* label) {
+            return label->text() == u"Checked on This Mac"_qs && label->isVisibleTo(page);
+        };
+        QTRY_VERIFY(test::showsLabel(*page, heading));
+        for (const QString& line : shown)
+            QVERIFY2(test::showsLabel(
+                         *page,
+                         [&line, page](KitLabel* label) { return label->text() == line && label->isVisibleTo(page); }),
+                     qPrintable(line));
+        QVERIFY(test::showsLabel(
+            *page, [](KitLabel* label) { return label->text().startsWith(u"Read from the repo, without AI."_qs); }));
     }
 
     // Oldest first, each under its own Date header; the route's mail, the unread one and the

@@ -52,7 +52,7 @@ private Q_SLOTS:
             config.mail.accounts = {demo};
         });
         MailStore& mail = store.slice<MailStore>();
-        mail.seed(store.state().config.mail.accounts);
+        QVERIFY(test::seedMail(store));
         const std::vector<mail::MailVorschlag> open = mail.openProposals();
         QVERIFY(open.size() >= 2);
         MailTodoReviewPage* page = reviewPage();

@@ -118,7 +118,9 @@ private Q_SLOTS:
         test::visibleButton(*page, u"Verify"_qs)->click();
         QTRY_COMPARE(ended.size(), 1);
         QCOMPARE(provider->calls().size(), std::size_t(2));
-        QVERIFY(showsText(*page, u"Contradicted"_qs));
+        // The result part stands in the page when the step ends, but a part put into a shown page
+        // is shown by the layout one turn of the event loop later.
+        QTRY_VERIFY(showsText(*page, u"Contradicted"_qs));
         QVERIFY(showsText(*page, u"The mail says old."_qs));
         QVERIFY(test::visibleButton(*page, u"Rates"_qs));
         test::visibleButton(*page, u"Rates"_qs)->click();

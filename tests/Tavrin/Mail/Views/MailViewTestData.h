@@ -8,6 +8,7 @@
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QPushButton>
+#include <QTest>
 
 #include <QWidget>
 
@@ -40,6 +41,15 @@ inline QPushButton* visibleButton(QWidget& page, const QString& text, bool whole
     return nullptr;
 }
 
+// Seeds the demo mail and waits until its proposals are drawn, which waits for the dismissal
+// file read on the I/O pool; false when that never ended.
+inline bool seedMail(WibbeltStore& store)
+{
+    MailStore& mail = store.slice<MailStore>();
+    mail.seed(store.state().config.mail.accounts);
+    return QTest::qWaitFor([&mail] { return mail.state().dismissed.has_value(); });
+}
+
 // Mail on with the demo account "demo" (changed by `adjust`) and its demo mail.
 inline void seedDemo(WibbeltStore& store, const std::function<void(WibbeltConfig&)>& adjust = {})
 {
@@ -49,7 +59,8 @@ inline void seedDemo(WibbeltStore& store, const std::function<void(WibbeltConfig
         if (adjust)
             adjust(config);
     });
-    store.slice<MailStore>().seed(store.state().config.mail.accounts);
+    if (!seedMail(store))
+        qWarning("The demo mail's proposals were never drawn");
 }
 
 } // namespace tavrin::test

@@ -32,7 +32,8 @@ void seedTwoAccounts(WibbeltStore& store)
         config.mail.enabled = true;
         config.mail.accounts = {accountOf("demo", "owner@example.org"), accountOf("pri1", "private@example.net")};
     });
-    store.slice<MailStore>().seed(store.state().config.mail.accounts);
+    if (!test::seedMail(store))
+        qWarning("The demo mail's proposals were never drawn");
 }
 
 QStringList titles(const std::vector<ListRow>& lines)
