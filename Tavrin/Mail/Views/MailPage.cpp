@@ -332,9 +332,9 @@ QWidget* MailPage::localCheck() const
     if (!found)
         return nullptr;
     QWidget* block = column(4);
-    block->layout()->addWidget(new PageHeading(QStringLiteral("Checked on This Mac")));
+    block->layout()->addWidget(new PageHeading(PlatformText::shown(QStringLiteral("Checked on This Mac"))));
     for (const QString& line : found->lines) {
-        auto* text = new KitLabel(line);
+        auto* text = new KitLabel(PlatformText::shown(line));
         text->points(13).wrapping();
         text->setTextFormat(Qt::PlainText);
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -120,7 +120,8 @@ private Q_SLOTS:
             << u"owner/shop (commit %1)"_qs
             << QStringList{u"tests/key.pem: named like test data, nothing else names it."_qs};
         QTest::newRow("a commit the clone lacks")
-            << u"owner/shop (commit 1e2a1cf)"_qs << QStringList{u"Commit 1e2a1cf is not in shop on this Mac yet."_qs};
+            << u"owner/shop (commit 1e2a1cf)"_qs
+            << QStringList{u"Commit 1e2a1cf is not in shop on this computer yet."_qs};
     }
     void anIncidentMailShowsTheLocalCheck()
     {
@@ -143,7 +144,7 @@ private Q_SLOTS:
         MailPage* page = nullptr;
         QTRY_VERIFY((page = qobject_cast<MailPage*>(MainWindow::window()->detailColumn().page())));
         const auto heading = [page](KitLabel* label) {
-            return label->text() == u"Checked on This Mac"_qs && label->isVisibleTo(page);
+            return label->text() == u"Checked on This Computer"_qs && label->isVisibleTo(page);
         };
         QTRY_VERIFY(test::showsLabel(*page, heading));
         for (const QString& line : shown)
