@@ -168,8 +168,9 @@ using PartLinks = std::unordered_map<std::string, std::vector<std::size_t>>;
 constexpr std::size_t noteRoom = 256 * 1024;
 
 // The whole file at `path` in `buffer` (grown when it does not fit), its size; nothing when it
-// cannot be opened or read. A note that fits is read in one call, without asking its size
-// first: a regular file answers a read with less than was asked only at its end.
+// cannot be opened or read. Its size is not asked first: reads go on until one returns nothing,
+// since a read may answer with less than was asked before the end (a vault on a network or
+// user-space file system), and a note cut there would lose its last links.
 std::optional<std::size_t> readWhole(const QString& path, std::vector<char>& buffer)
 {
     const QByteArray name = QFile::encodeName(path);
@@ -187,7 +188,7 @@ std::optional<std::size_t> readWhole(const QString& path, std::vector<char>& buf
         if (got < 0)
             break;
         size += std::size_t(got);
-        if (got == 0 || size < buffer.size()) {
+        if (got == 0) {
             whole = size;
             break;
         }
