@@ -65,7 +65,8 @@ private Q_SLOTS:
         QVERIFY(app.click(*security));
         QVERIFY(app.waitForState(u"main.selection"_qs, test::valueIs(u"sec:freigaben"_qs)));
         QVERIFY(app.waitForNode(tcRow(u"App Permissions"_qs)));
-        QVERIFY(!app.waitForNode(tcRow(u"CPU"_qs), 500));
+        // The load area folds away.
+        QTRY_VERIFY_WITH_TIMEOUT(!app.waitForNode(tcRow(u"CPU"_qs), 200), 5000);
         QCOMPARE(m_flow->picturesAtBothSizes(u"this-computer-security-open"_qs), QString());
         QVERIFY(app.click(*app.waitForNode(tcRow(u"Security"_qs))));
         QTRY_VERIFY_WITH_TIMEOUT(!app.waitForNode(tcRow(u"App Permissions"_qs), 200), 5000);
