@@ -95,6 +95,27 @@ private Q_SLOTS:
         QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
     }
 
+    // A click on the encryption row starts this desktop's disk tool, found first among the tool
+    // folders.
+    void aSecuritySettingOpensOnThisDesktop()
+    {
+        QTemporaryDir tools;
+        const QString disks = tools.filePath(u"gnome-disks"_qs);
+        test::writeFile(disks, "#!/bin/sh\necho \"started $#\" > \"$0.started\"\n");
+        QFile::setPermissions(disks, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        RunningApp::Options options;
+        options.repositories = {u"shop"_qs};
+        options.environment.insert(u"TAVRIN_TOOL_PATH"_qs, tools.path() + u":/usr/bin:/bin"_qs);
+        QVERIFY2(m_flow->start(std::move(options)), qPrintable(m_flow->error()));
+        RunningApp& app = m_flow->app();
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mac"_qs}, {u"select"_qs, u"sec:freigaben"_qs}}).success);
+        const auto encryption = app.waitForNode(tcRow(u"FileVault"_qs), 20000);
+        QVERIFY2(encryption, "the security area shows no encryption row");
+        QVERIFY(app.click(*encryption));
+        QTRY_COMPARE_WITH_TIMEOUT(test::readFile(disks + u".started"_qs), QByteArray("started 0\n"), 10000);
+        QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
+    }
+
     // A parked project's node_modules, measured by the storage check, is listed on its page,
     // asked about and handed to the removal queue, which removes it.
     void buildLeftoversAreFreed()
