@@ -1,6 +1,7 @@
 #include "Tavrin/Platform/DesktopSettings.h"
 
 #include "Tavrin/Platform/XdgDesktopOpener.h"
+#include "tests/support/ScopedVariable.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -24,15 +25,6 @@ QString toolFolder(const QString& name, const QStringList& programs)
         QFile::setPermissions(folder + u'/' + program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     return folder;
-}
-
-// The variables the opener reads, as they stand.
-std::vector<std::pair<const char*, std::optional<QByteArray>>> variables()
-{
-    std::vector<std::pair<const char*, std::optional<QByteArray>>> all;
-    for (const char* name : {"TAVRIN_TOOL_PATH", "XDG_CURRENT_DESKTOP"})
-        all.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
-    return all;
 }
 
 } // namespace
@@ -135,12 +127,8 @@ private Q_SLOTS:
     void theOpenerStartsTheSettingsOrNothing()
     {
         const QString folder = toolFolder(u"opener"_qs, {u"xdg-open"_qs});
-        const auto restore = qScopeGuard([was = variables()] {
-            for (const auto& [name, value] : was)
-                value ? qputenv(name, *value) : qunsetenv(name);
-        });
-        qputenv("TAVRIN_TOOL_PATH", folder.toUtf8());
-        qputenv("XDG_CURRENT_DESKTOP", "GNOME");
+        const test::ScopedVariable toolPath("TAVRIN_TOOL_PATH", folder.toUtf8());
+        const test::ScopedVariable desktopName("XDG_CURRENT_DESKTOP", "GNOME");
         XdgDesktopOpener desktop;
         const QUrl camera(u"x-apple.systempreferences:com.apple.preference.security?Privacy_Camera"_qs);
         QVERIFY(!desktop.openLink(camera));

@@ -8,6 +8,7 @@
 #include "Tavrin/Hygiene/Views/SecurityPanes.h"
 #include "Tavrin/Platform/XdgDesktopOpener.h"
 #include "tests/support/ClickRow.h"
+#include "tests/support/ScopedVariable.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/FakeDesktopOpener.h"
 #include "tests/support/store/StoreFixture.h"
@@ -86,11 +87,7 @@ private Q_SLOTS:
         QFETCH(QUrl, pane);
         QFETCH(QString, said);
         QTemporaryDir noTools;
-        const bool wasSet = qEnvironmentVariableIsSet("TAVRIN_TOOL_PATH");
-        const QByteArray was = qgetenv("TAVRIN_TOOL_PATH");
-        const auto restore = qScopeGuard(
-            [&] { wasSet ? qputenv("TAVRIN_TOOL_PATH", was) : qunsetenv("TAVRIN_TOOL_PATH"); });
-        qputenv("TAVRIN_TOOL_PATH", noTools.path().toUtf8());
+        const test::ScopedVariable toolPath("TAVRIN_TOOL_PATH", noTools.path().toUtf8());
 
         test::StoreFixture fixture;
         fixture.store().setDesktop(std::make_shared<XdgDesktopOpener>());
