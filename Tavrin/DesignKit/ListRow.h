@@ -72,6 +72,9 @@ struct ListRow {
     TrailingTint trailingTint = TrailingTint::none;
     // Whether the trailing text is set semibold: red or tinted.
     bool trailingStrong() const { return trailingAlert || trailingTint != TrailingTint::none; }
+    // The trailing text is a figure (an amount): set a little larger, with digits of one width so
+    // that the figures of a list line up.
+    bool trailingFigure = false;
     // A monospaced line below the subtitle (a command, a path), cut to one line.
     QString mono;
     // The symbol of an empty line; none draws the text alone.

@@ -1,6 +1,7 @@
 #include "Tavrin/DesignKit/RowDelegate.h"
 
 #include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/DesignKit/FigureText.h"
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/RowListModel.h"
 #include "Tavrin/DesignKit/Shapes.h"
@@ -194,8 +195,12 @@ void RowDelegate::paintItem(QPainter& painter, const QModelIndex& index, const L
     const QPalette& palette = look.palette;
     if (const std::optional<QColor> fill = rowFill(row, look))
         Shapes::rounded(painter, QRectF(layout.background), rowRadius, *fill);
-    if (row.mark)
+    if (row.mark) {
+        painter.save();
+        painter.setOpacity(painter.opacity() * row.mark->opacity());
         paintMark(painter, layout.mark, *row.mark, palette);
+        painter.restore();
+    }
     const bool titleWraps = layout.titleText.contains(u'\n');
     paintText(painter, layout.title, look.fonts.titleOf(row), Color::primary(palette), layout.titleText,
               titleWraps ? Qt::AlignLeft | Qt::AlignTop : Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine);
@@ -213,9 +218,14 @@ void RowDelegate::paintItem(QPainter& painter, const QModelIndex& index, const L
         paintText(painter, layout.mono, look.fonts.mono, Color::secondary(palette), layout.monoText,
                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine);
     if (!layout.trailingText.isEmpty()) {
-        paintText(painter, layout.trailing, row.trailingStrong() ? look.fonts.trailingAlert : look.fonts.trailing,
-                  trailingInk(row, palette), layout.trailingText,
-                  Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine);
+        if (row.trailingFigure && layout.trailingText == row.trailing) {
+            painter.setFont(look.fonts.trailingOf(row));
+            painter.setPen(trailingInk(row, palette));
+            FigureText::paintRight(painter, layout.trailing, layout.trailingText);
+        } else {
+            paintText(painter, layout.trailing, look.fonts.trailingOf(row), trailingInk(row, palette),
+                      layout.trailingText, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine);
+        }
     }
     paintButtons(painter, index, row, layout, look);
 }

@@ -1,5 +1,6 @@
 #include "Tavrin/DesignKit/RowLayout.h"
 
+#include "Tavrin/DesignKit/FigureText.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "common/PlatformText.h"
 
@@ -192,9 +193,11 @@ RowLayout itemLayout(const ListRow& row, const QRect& rect, const RowFonts& font
     // The trailing text at the right edge, taking at most half the line; pills to its left.
     int pillsLeft = right;
     if (!row.trailing.isEmpty()) {
-        const QFontMetrics metrics(row.trailingStrong() ? fonts.trailingAlert : fonts.trailing);
+        const QFontMetrics metrics(fonts.trailingOf(row));
         // One pixel over the measured advance: painting rounds sub-pixel widths up.
-        const int natural = metrics.horizontalAdvance(row.trailing) + 1;
+        const int natural = (row.trailingFigure ? FigureText::width(metrics, row.trailing)
+                                                : metrics.horizontalAdvance(row.trailing))
+            + 1;
         const int width = std::min(natural, std::max((right - left) / 2, 0));
         layout.trailing = QRect(right - width, top + (lineHeight - metrics.height()) / 2, width, metrics.height());
         layout.trailingText = width < natural ? metrics.elidedText(row.trailing, Qt::ElideRight, width) : row.trailing;
@@ -291,7 +294,15 @@ RowFonts RowFonts::of(const QWidget* context)
             bfont(context, 11),
             bfont(context, 11, QFont::DemiBold),
             bfont(context, 11, QFont::Normal, FontDesign::monospaced),
+            bfont(context, 12),
             Typography::scaleOf(context)};
+}
+
+QFont RowFonts::trailingOf(const ListRow& row) const
+{
+    if (row.trailingStrong())
+        return trailingAlert;
+    return row.trailingFigure ? figure : trailing;
 }
 
 QFont RowFonts::titleOf(const ListRow& row) const

@@ -31,6 +31,7 @@ struct RowFonts {
     QFont trailing;
     QFont trailingAlert;
     QFont mono;
+    QFont figure; // a trailing figure
     // The interface text size the fonts are at, for the text styles a row may choose.
     double scale = 1;
 
@@ -40,6 +41,7 @@ struct RowFonts {
     // them.
     QFont titleOf(const ListRow& row) const;
     QFont subtitleOf(const ListRow& row) const;
+    QFont trailingOf(const ListRow& row) const;
 };
 
 struct RowLayout {

@@ -4,13 +4,15 @@
 // dashed outline where the row has nothing to show there yet, a status dot of some colour, or a
 // symbol of the icon table in the quiet text colour (a flag), or a picture, which takes the
 // place its own size asks (the speaker beside a message). A symbol stands for the whole line and
-// is centred beside its texts; the others belong to the title's line. The mark is decoration:
-// assistive technology hears the row's texts.
+// is centred beside its texts; the others belong to the title's line. Any of them may be drawn
+// faded, standing back where it cannot be used (a box that can never be ticked). The mark is
+// decoration: assistive technology hears the row's texts.
 
 #include <QColor>
 #include <QImage>
 #include <QString>
 
+#include <algorithm>
 #include <variant>
 
 namespace tavrin {
@@ -57,13 +59,23 @@ public:
         return picture ? &picture->image : nullptr;
     }
 
-    bool operator==(const RowMark& other) const { return m_value == other.m_value; }
+    // The same mark drawn at `opacity`, from 0 (unseen) to 1 (as it is).
+    RowMark faded(double opacity) const
+    {
+        RowMark copy = *this;
+        copy.m_opacity = std::clamp(opacity, 0.0, 1.0);
+        return copy;
+    }
+    double opacity() const { return m_opacity; }
+
+    bool operator==(const RowMark& other) const { return m_value == other.m_value && m_opacity == other.m_opacity; }
 
 private:
     using Value = std::variant<Badge, Outline, QColor, Symbol, Picture>;
     explicit RowMark(Value value) : m_value(std::move(value)) {}
 
     Value m_value;
+    double m_opacity = 1;
 };
 
 } // namespace tavrin

@@ -8,6 +8,7 @@
 #include "Tavrin/Hygiene/PermissionStore.h"
 #include "Tavrin/Hygiene/PrivacyDatabase.h"
 #include "Tavrin/Platform/DesktopOpener.h"
+#include "Tavrin/Platform/DesktopSettings.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/PlatformText.h"
 #include "common/RunOnIoPool.h"
@@ -222,11 +223,14 @@ QCoro::Task<> HygieneStore::revokeFreigaben(Freigaben::App app, QStringList serv
     if (!self)
         co_return;
     if (!failed.isEmpty()) {
-        const bool opened = m_store.desktop().openLink(Freigaben::settingsURL(failed.constFirst()));
+        const QUrl pane = Freigaben::settingsURL(failed.constFirst());
+        const bool opened = m_store.desktop().openLink(pane);
+        const std::optional<DesktopSettings::Place> place = DesktopSettings::placeOf(pane);
         m_store.setStatusMessage(
             PlatformText::shown(app.name + QStringLiteral(": ") + permissionsCounted(failed.size())
                                 + (opened ? QStringLiteral(" can only be revoked in System Settings — opened there")
-                                          : QStringLiteral(" can only be revoked in System Settings"))));
+                                          : QStringLiteral(" can only be revoked in System Settings")))
+            + (!opened && place ? QStringLiteral(". ") + DesktopSettings::whereToLook(*place) : QString()));
     } else {
         m_store.setStatusMessage(app.name + QStringLiteral(": ") + permissionsCounted(services.size())
                                  + QStringLiteral(" revoked"));

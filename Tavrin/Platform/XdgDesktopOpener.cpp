@@ -1,7 +1,9 @@
 #include "Tavrin/Platform/XdgDesktopOpener.h"
 
+#include "Tavrin/Platform/DesktopSettings.h"
 #include "Tavrin/Platform/FileManagerReveal.h"
 #include "Tavrin/Platform/ReEntryActions.h"
+#include "common/ToolLocator.h"
 
 #include <QFileInfo>
 
@@ -24,6 +26,12 @@ bool XdgDesktopOpener::openAddress(const QUrl& address)
 
 bool XdgDesktopOpener::openLink(const QUrl& link)
 {
+    // No handler takes a settings address here: the desktop's own settings program does.
+    if (const std::optional<DesktopSettings::Place> place = DesktopSettings::placeOf(link)) {
+        const std::optional<DesktopSettings::Opening> opening = DesktopSettings::opening(
+            *place, ToolLocator::searchPaths(), qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
+        return opening && ReEntryActions::startTool(opening->program, opening->arguments);
+    }
     return isConfirmableAddress(link) && handToDesktop(link);
 }
 

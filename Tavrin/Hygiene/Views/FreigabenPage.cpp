@@ -11,7 +11,6 @@
 #include "Tavrin/Hygiene/Views/HygieneProse.h"
 #include "Tavrin/Hygiene/Views/HygieneTexts.h"
 #include "Tavrin/Hygiene/Views/SecurityPanes.h"
-#include "Tavrin/Platform/DesktopOpener.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/PlatformText.h"
 
@@ -79,7 +78,7 @@ FreigabenPage::FreigabenPage(WibbeltStore& store, HygieneStore& hygiene, QWidget
                                      securityPanes::security()};
     for (size_t i = 0; i < m_tileButtons.size(); ++i)
         connect(m_tileButtons[i], &QPushButton::clicked, this,
-                [this, pane = panes[i]] { m_store.desktop().openLink(pane); });
+                [this, pane = panes[i]] { securityPanes::open(m_store, pane); });
     connect(m_check, &LinkButton::clicked, this, [this] { m_hygiene.scanFreigaben(); });
     connect(m_list, &RowListView::actionChosen, this, &FreigabenPage::runAction);
     connect(&hygiene, &HygieneStore::permissionsChanged, this, &FreigabenPage::refresh);
@@ -150,7 +149,7 @@ void FreigabenPage::runAction(const QString& key, const QString& action)
     if (!target)
         return;
     if (action == FreigabenRows::openSettings)
-        m_store.desktop().openLink(Freigaben::settingsURL(target->services.value(0)));
+        securityPanes::open(m_store, Freigaben::settingsURL(target->services.value(0)));
     else if (action == FreigabenRows::revokeOne && target->app.revocable())
         confirm(*target);
 }

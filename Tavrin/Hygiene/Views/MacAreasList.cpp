@@ -4,7 +4,7 @@
 #include "Tavrin/DesignKit/RowListModel.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Hygiene/HygieneStore.h"
-#include "Tavrin/Platform/DesktopOpener.h"
+#include "Tavrin/Hygiene/Views/SecurityPanes.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QMouseEvent>
@@ -53,7 +53,7 @@ void MacAreasList::runAction(const QString& key, const QString& action)
 void MacAreasList::openPane(const QString& key)
 {
     if (key.startsWith(u"pane:"))
-        m_store.desktop().openLink(QUrl(key.mid(5)));
+        securityPanes::open(m_store, QUrl(key.mid(5)));
 }
 
 // A status row selects nothing: a click on it, away from its action, opens its setting. The

@@ -8,6 +8,7 @@
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace tavrin {
 
@@ -71,6 +72,7 @@ MacFoldList::MacFoldList(WibbeltStore& store, MacAreaStore& areas, std::vector<F
         bodyLayout->setSpacing(0);
         if (fold.rows)
             bodyLayout->addWidget(fold.rows);
+        body->hide();
         layout->addWidget(header);
         layout->addWidget(body);
         m_folds.push_back({std::move(fold), header, body});
@@ -117,15 +119,46 @@ void MacFoldList::toggle(MacArea area)
 
 void MacFoldList::refresh()
 {
-    for (const Shown& shown : m_folds) {
+    for (Shown& shown : m_folds) {
         const bool present = !shown.fold.shown || shown.fold.shown();
         const bool open = present && m_areas.openArea() == shown.fold.area;
         shown.header->rows().setRows({headerRow(shown.fold.area, shown.fold.status(), open)});
         // A header is never drawn as chosen: it opens and closes, it leads nowhere.
         shown.header->showSelection(std::nullopt);
         shown.header->setVisible(present);
-        shown.body->setVisible(open);
+        if (open != shown.open)
+            fold(shown, open);
     }
+}
+
+void MacFoldList::fold(Shown& shown, bool open)
+{
+    shown.open = open;
+    if (shown.motion)
+        shown.motion->stop();
+    QWidget* body = shown.body;
+    if (!isVisible()) {
+        body->setMaximumHeight(QWIDGETSIZE_MAX);
+        body->setVisible(open);
+        return;
+    }
+    // From where the rows stand now, so a fold turned back halfway does not jump.
+    const int from = body->isVisible() ? body->height() : 0;
+    body->setMaximumHeight(from);
+    body->show();
+    auto* motion = new QVariantAnimation(this);
+    motion->setDuration(foldMillis);
+    motion->setEasingCurve(QEasingCurve::InOutQuad);
+    motion->setStartValue(from);
+    motion->setEndValue(open ? body->sizeHint().height() : 0);
+    connect(motion, &QVariantAnimation::valueChanged, body,
+            [body](const QVariant& height) { body->setMaximumHeight(height.toInt()); });
+    connect(motion, &QVariantAnimation::finished, body, [body, open] {
+        body->setMaximumHeight(QWIDGETSIZE_MAX);
+        body->setVisible(open);
+    });
+    shown.motion = motion;
+    motion->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void MacFoldList::followSelection()

@@ -9,12 +9,14 @@
 #include "Tavrin/Hygiene/Views/MacAreaStatus.h"
 #include "Tavrin/Store/MainList.h"
 
+#include <QPointer>
 #include <QScrollArea>
 
 #include <functional>
 #include <optional>
 #include <vector>
 
+class QVariantAnimation;
 class QVBoxLayout;
 
 namespace tavrin {
@@ -48,6 +50,9 @@ public:
     // Reads the statuses again and shows the open area's rows.
     void refresh();
 
+    // How long an area takes to fold open or closed, in an ease-in-out curve.
+    static constexpr int foldMillis = 150;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -56,8 +61,12 @@ private:
         Fold fold;
         RowListView* header;
         QWidget* body;
+        bool open = false;
+        QPointer<QVariantAnimation> motion; // while the body folds open or closed
     };
 
+    // Shows or hides an area's rows; on screen they fold in or out.
+    void fold(Shown& shown, bool open);
     void followSelection();
 
     WibbeltStore& m_store;

@@ -1,5 +1,9 @@
 #include "Tavrin/Hygiene/Views/SecurityPanes.h"
 
+#include "Tavrin/Platform/DesktopOpener.h"
+#include "Tavrin/Platform/DesktopSettings.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
 namespace tavrin::securityPanes {
 
 QUrl firewall()
@@ -19,6 +23,14 @@ QUrl security()
 {
     static const QUrl pane(QStringLiteral("x-apple.systempreferences:com.apple.settings.PrivacySecurity.extension"));
     return pane;
+}
+
+void open(WibbeltStore& store, const QUrl& pane)
+{
+    if (store.desktop().openLink(pane))
+        return;
+    if (const std::optional<DesktopSettings::Place> place = DesktopSettings::placeOf(pane))
+        store.setStatusMessage(DesktopSettings::whereToLook(*place));
 }
 
 } // namespace tavrin::securityPanes

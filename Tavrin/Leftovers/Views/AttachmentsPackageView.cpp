@@ -36,6 +36,13 @@ bool usual(const Item& item)
     return rule && rule->level == AgentRights::Level::normal;
 }
 
+constexpr double lockedBoxOpacity = 0.3;
+
+RowMark tickBox(bool on)
+{
+    return RowMark::symbol(on ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square"));
+}
+
 QString groupName(Group group)
 {
     return QString::number(int(group));
@@ -248,10 +255,10 @@ ListRow AttachmentsPackageView::itemRow(const Item& item) const
     const bool open = cleanable(item);
     const auto advised = m_advice.constFind(item.id);
     const bool hasAdvice = advised != m_advice.constEnd();
-    ListRow row = ListRow::item(
-        item.id, item.title, hasAdvice ? advised->why : AttachmentsTexts::detail(item),
-        RowMark::symbol(on && open ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square")),
-        open ? tickRoute + item.id : QString());
+    // What can never be cleaned keeps its box, standing back and not to be ticked.
+    const RowMark box = tickBox(on);
+    ListRow row = ListRow::item(item.id, item.title, hasAdvice ? advised->why : AttachmentsTexts::detail(item),
+                                open ? box : box.faded(lockedBoxOpacity), open ? tickRoute + item.id : QString());
     row.titleWeight = QFont::Normal;
     row.titleLines = 2;
     if (hasAdvice)
@@ -283,11 +290,12 @@ std::vector<ListRow> AttachmentsPackageView::groupRows(Group group) const
     const bool all = std::ranges::all_of(usualRules, [&](const Item& item) { return ticked.contains(item.id); });
     ListRow folded = ListRow::item(
         usualKey + groupName(group), AttachmentsTexts::usualRules(qsizetype(usualRules.size())),
-        AgentRights::label(AgentRights::Level::normal),
-        RowMark::symbol(all ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square")),
-        tickRoute + usualKey + groupName(group));
+        AgentRights::label(AgentRights::Level::normal), tickBox(all), tickRoute + usualKey + groupName(group));
     folded.titleWeight = QFont::Normal;
-    folded.actions = {RowAction::offered(m_showUsual ? hideUsual : showUsual)};
+    folded.actions = {
+        RowAction::trailingSymbol(m_showUsual ? hideUsual : showUsual,
+                                  m_showUsual ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"),
+                                  (m_showUsual ? hideUsual : showUsual) + QStringLiteral(" ") + folded.title)};
     rows.push_back(std::move(folded));
     if (m_showUsual)
         for (const Item& item : usualRules)

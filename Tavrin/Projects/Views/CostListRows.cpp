@@ -28,6 +28,7 @@ std::vector<ListRow> rows(const std::optional<std::vector<CostProject>>& sorted,
             ListRow row = ListRow::item(route, project.name, parts.join(QStringLiteral(" · ")),
                                         markOf ? markOf(project.path) : std::nullopt, route);
             row.trailing = CostRadar::shortText(CostRadar::sum(project.items, book.amountsOf(project.path)));
+            row.trailingFigure = true;
             made.push_back(std::move(row));
         }
         if (sorted->empty())

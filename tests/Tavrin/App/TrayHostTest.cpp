@@ -1,6 +1,7 @@
 #include "Tavrin/Platform/GlobalHotKey.h"
 #include "common/WibbeltLogger.h"
 #include "tests/support/BridgeFlowFixture.h"
+#include "tests/support/HelperServer.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/XvfbDisplay.h"
@@ -33,6 +34,24 @@ QRect tray()
 bool showsMainWindow(RunningApp& app)
 {
     return test::shows(app, test::windowOfClass(u"tavrin::MainWindowView"_qs));
+}
+
+// The name of the window that holds the keyboard focus on the display, empty when none.
+QString focusedWindowName()
+{
+    return QString::fromUtf8(
+               test::runTool(u"xdotool"_qs, {u"getwindowfocus"_qs, u"getwindowname"_qs}).value_or(QByteArray()))
+        .trimmed();
+}
+
+// A question on the command line, which the running instance answers on its main thread after
+// the events already queued there: whatever they do to its windows is done once it answered.
+bool runningInstanceAnswered()
+{
+    QProcess question;
+    question.start(test::buildDir() + u"/Tavrin/Tavrin"_qs, {u"--status"_qs, u"nothing like it"_qs});
+    return question.waitForFinished(20000)
+        && QString::fromUtf8(question.readAllStandardError()).trimmed() == u"No project matches “nothing like it”."_qs;
 }
 
 } // namespace
@@ -113,17 +132,12 @@ private Q_SLOTS:
         QVERIFY(test::XvfbDisplay::xdotool({u"key"_qs, u"ctrl+alt+k"_qs}));
         QTRY_VERIFY_WITH_TIMEOUT(windowMapped(u"^Tavrin$"_qs), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(trayAppLog().contains(u"Main window toggled by the shortcut"_qs), 10000);
-        QTest::qWait(500); // the window takes the focus
+        QTRY_COMPARE_WITH_TIMEOUT(focusedWindowName(), u"Tavrin"_qs, 10000); // the window takes the focus
 
         QVERIFY(test::XvfbDisplay::xdotool({u"key"_qs, u"ctrl+alt+k"_qs}));
         QTRY_VERIFY_WITH_TIMEOUT(!windowMapped(u"^Tavrin$"_qs), 10000);
-        // A question on the command line, which the instance answers on its main thread after
-        // the work the shortcut left queued: whatever the shortcut does to the icon is done now.
-        QProcess question;
-        question.start(test::buildDir() + u"/Tavrin/Tavrin"_qs, {u"--status"_qs, u"nothing like it"_qs});
-        QVERIFY(question.waitForFinished(20000));
-        QCOMPARE(QString::fromUtf8(question.readAllStandardError()).trimmed(),
-                 u"No project matches “nothing like it”."_qs);
+        // The instance has done whatever the shortcut does to the icon once it answered.
+        QVERIFY(runningInstanceAnswered());
         const QRect icon = tray();
         QVERIFY2(icon.width() >= 22, qPrintable(QString::number(icon.width())));
         QVERIFY(save(grab(), u"TrayIcon-after-shortcut"_qs));
@@ -158,7 +172,10 @@ private Q_SLOTS:
         QVERIFY2(open, "the panel shows no Open Tavrin button");
         QVERIFY(app().click(*open));
         QTRY_VERIFY_WITH_TIMEOUT(showsMainWindow(app()), 10000);
-        QTest::qWait(500);
+        // The panel loses the focus to the main window; once the instance has dealt with that
+        // it must still stand.
+        QTRY_COMPARE_WITH_TIMEOUT(focusedWindowName(), u"Tavrin"_qs, 10000);
+        QVERIFY(runningInstanceAnswered());
         QVERIFY(windowMapped(u"^Tavrin panel$"_qs));
     }
 

@@ -1,5 +1,7 @@
 #include "Tavrin/DesignKit/RowListView.h"
+
 #include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/DesignKit/FigureText.h"
 #include "Tavrin/DesignKit/RowDelegate.h"
 #include "Tavrin/DesignKit/RowLayout.h"
 #include "Tavrin/DesignKit/Typography.h"
@@ -392,6 +394,99 @@ private Q_SLOTS:
         QVERIFY2(strongest.hsvSaturation() > 120, qPrintable(strongest.name()));
         const int off = std::abs(strongest.hsvHue() - hue);
         QVERIFY2(std::min(off, 360 - off) < 25, qPrintable(strongest.name()));
+    }
+
+    // A trailing figure is set at 12 points with digits of one width: figures of as many digits
+    // take the same room and their digits stand one under the other, whatever the font's digits.
+    void aTrailingFigureLinesUp()
+    {
+        const RowFonts fonts = RowFonts::of(nullptr);
+        ListRow figure = item(u"a"_qs);
+        figure.trailing = u"€11.11"_qs;
+        figure.trailingFigure = true;
+        ListRow plain = figure;
+        plain.trailingFigure = false;
+        QCOMPARE(fonts.trailingOf(figure).pixelSize(), 12);
+        QCOMPARE(fonts.trailingOf(figure).weight(), QFont::Normal);
+        QCOMPARE(fonts.trailingOf(plain), fonts.trailing);
+        QCOMPARE_GT(QFontInfo(fonts.trailingOf(figure)).pixelSize(), QFontInfo(fonts.trailing).pixelSize());
+
+        const QFontMetrics metrics(fonts.figure);
+        int widest = 0;
+        for (char16_t digit = u'0'; digit <= u'9'; ++digit)
+            widest = std::max(widest, metrics.horizontalAdvance(QChar(digit)));
+        const int euro = metrics.horizontalAdvance(u'€') + metrics.horizontalAdvance(u'.');
+        for (const QString& text : {u"€11.11"_qs, u"€88.88"_qs, u"€10.07"_qs})
+            QCOMPARE(FigureText::width(metrics, text), euro + 4 * widest);
+        ListRow other = figure;
+        other.trailing = u"€88.88"_qs;
+        QCOMPARE(layoutAt(figure, 360).trailing, layoutAt(other, 360).trailing);
+
+        // Drawn: the last digit's ink of "…1" and "…8" centred on the same column.
+        const auto lastInk = [&](const QString& text) {
+            QImage image(200, 30, QImage::Format_ARGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setFont(fonts.figure);
+            painter.setPen(Qt::black);
+            FigureText::paintRight(painter, QRect(0, 0, 200, 30), text);
+            painter.end();
+            int left = 200;
+            int right = 0;
+            for (int x = 200 - widest; x < 200; ++x)
+                for (int y = 0; y < 30; ++y)
+                    if (qGray(image.pixel(x, y)) < 128) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+            return std::pair(left, right);
+        };
+        const auto [oneLeft, oneRight] = lastInk(u"€1.01"_qs);
+        const auto [eightLeft, eightRight] = lastInk(u"€1.08"_qs);
+        QVERIFY(oneRight >= oneLeft && eightRight >= eightLeft);
+        QVERIFY2(std::abs((oneLeft + oneRight) - (eightLeft + eightRight)) <= 3,
+                 qPrintable(u"%1–%2 against %3–%4"_qs.arg(oneLeft).arg(oneRight).arg(eightLeft).arg(eightRight)));
+    }
+
+    // A faded mark is laid over the row at its opacity; one faded beyond the ends stays within
+    // them.
+    void aMarkIsDrawnAtItsOpacity_data()
+    {
+        QTest::addColumn<double>("opacity");
+        QTest::addColumn<double>("drawnAt");
+        QTest::newRow("as it is") << 1.0 << 1.0;
+        QTest::newRow("standing back") << 0.3 << 0.3;
+        QTest::newRow("unseen") << 0.0 << 0.0;
+        QTest::newRow("beyond opaque") << 1.5 << 1.0;
+    }
+    void aMarkIsDrawnAtItsOpacity()
+    {
+        QFETCH(double, opacity);
+        QFETCH(double, drawnAt);
+        const RowMark dot = RowMark::status(Color::systemRed());
+        QCOMPARE(dot.opacity(), 1.0);
+        QCOMPARE(dot.faded(opacity).opacity(), drawnAt);
+        QCOMPARE(dot.faded(opacity) == dot, drawnAt == 1.0);
+
+        ShownList list({item(u"full"_qs, {}, dot), item(u"faded"_qs, {}, dot.faded(opacity))});
+        drawn();
+        const QImage image = list.view.viewport()->grab().toImage();
+        const auto markCentre = [&list](const QString& key) {
+            const QModelIndex index = list.view.rows().indexOfKey(key);
+            return RowDelegate::layoutOf(index, list.view.visualRect(index), &list.view).mark.center();
+        };
+        const QPoint full = markCentre(u"row:full"_qs);
+        const QPoint faded = markCentre(u"row:faded"_qs);
+        // Left of the mark the row's own ground shows.
+        const QColor ground = image.pixelColor(full.x() - 12, full.y());
+        const QColor opaque = image.pixelColor(full);
+        const QColor seen = image.pixelColor(faded);
+        QVERIFY2(std::abs(opaque.red() - ground.red()) + std::abs(opaque.green() - ground.green()) > 100,
+                 qPrintable(opaque.name() + u" on "_qs + ground.name()));
+        const auto expected = [&](int ink, int under) { return under + drawnAt * (ink - under); };
+        QVERIFY2(std::abs(seen.red() - expected(opaque.red(), ground.red())) <= 6, qPrintable(seen.name()));
+        QVERIFY2(std::abs(seen.green() - expected(opaque.green(), ground.green())) <= 6, qPrintable(seen.name()));
+        QVERIFY2(std::abs(seen.blue() - expected(opaque.blue(), ground.blue())) <= 6, qPrintable(seen.name()));
     }
 
     // A row may set its title and second line in the interface's text styles, at the window's text

@@ -65,7 +65,8 @@ private Q_SLOTS:
         QVERIFY(app.click(*security));
         QVERIFY(app.waitForState(u"main.selection"_qs, test::valueIs(u"sec:freigaben"_qs)));
         QVERIFY(app.waitForNode(tcRow(u"App Permissions"_qs)));
-        QVERIFY(!app.waitForNode(tcRow(u"CPU"_qs), 500));
+        // The load area folds away.
+        QTRY_VERIFY_WITH_TIMEOUT(!app.waitForNode(tcRow(u"CPU"_qs), 200), 5000);
         QCOMPARE(m_flow->picturesAtBothSizes(u"this-computer-security-open"_qs), QString());
         QVERIFY(app.click(*app.waitForNode(tcRow(u"Security"_qs))));
         QTRY_VERIFY_WITH_TIMEOUT(!app.waitForNode(tcRow(u"App Permissions"_qs), 200), 5000);
@@ -91,6 +92,27 @@ private Q_SLOTS:
             return node.label.value_or(QString()).startsWith(u"Only your account knows the amounts"_qs);
         }));
         QCOMPARE(m_flow->picturesAtBothSizes(u"costs-list"_qs), QString());
+        QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
+    }
+
+    // A click on the encryption row starts this desktop's disk tool, found first among the tool
+    // folders.
+    void aSecuritySettingOpensOnThisDesktop()
+    {
+        QTemporaryDir tools;
+        const QString disks = tools.filePath(u"gnome-disks"_qs);
+        test::writeFile(disks, "#!/bin/sh\necho \"started $#\" > \"$0.started\"\n");
+        QFile::setPermissions(disks, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        RunningApp::Options options;
+        options.repositories = {u"shop"_qs};
+        options.environment.insert(u"TAVRIN_TOOL_PATH"_qs, tools.path() + u":/usr/bin:/bin"_qs);
+        QVERIFY2(m_flow->start(std::move(options)), qPrintable(m_flow->error()));
+        RunningApp& app = m_flow->app();
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mac"_qs}, {u"select"_qs, u"sec:freigaben"_qs}}).success);
+        const auto encryption = app.waitForNode(tcRow(u"FileVault"_qs), 20000);
+        QVERIFY2(encryption, "the security area shows no encryption row");
+        QVERIFY(app.click(*encryption));
+        QTRY_COMPARE_WITH_TIMEOUT(test::readFile(disks + u".started"_qs), QByteArray("started 0\n"), 10000);
         QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
     }
 

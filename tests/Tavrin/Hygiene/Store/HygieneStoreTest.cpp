@@ -1,6 +1,8 @@
 #include "Tavrin/Hygiene/HygieneStore.h"
 
+#include "Tavrin/Platform/XdgDesktopOpener.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "tests/support/ScopedVariable.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/FakeDesktopOpener.h"
@@ -167,18 +169,34 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("refused");
         QTest::addColumn<QString>("status");
         QTest::addColumn<QStringList>("opened");
-        QTest::newRow("all revoked") << QStringList() << QStringLiteral("Chat: 2 permissions revoked") << QStringList();
+        QTest::addColumn<bool>("settingsHere"); // false: this desktop has no settings program for it
+        QTest::newRow("all revoked") << QStringList() << QStringLiteral("Chat: 2 permissions revoked") << QStringList()
+                                     << true;
         QTest::newRow("one refused")
             << QStringList{QStringLiteral("kTCCServiceMicrophone")}
             << QStringLiteral("Chat: 1 permission can only be revoked in System Settings — opened there")
-            << QStringList{
-                   QStringLiteral("link x-apple.systempreferences:com.apple.preference.security?Privacy_Microphone")};
+            << QStringList{QStringLiteral(
+                   "link x-apple.systempreferences:com.apple.preference.security?Privacy_Microphone")}
+            << true;
+        QTest::newRow("one refused, no settings here")
+            << QStringList{QStringLiteral("kTCCServiceMicrophone")}
+            << QStringLiteral("Chat: 1 permission can only be revoked in System Settings. No settings for app "
+                              "permissions on this desktop: “flatpak override --user” in a terminal changes what a "
+                              "Flatpak app may do.")
+            << QStringList() << false;
     }
     void revoke()
     {
         Machine m;
         QFETCH(QStringList, refused);
+        QFETCH(bool, settingsHere);
         m.refused = refused;
+        QTemporaryDir noTools;
+        std::optional<test::ScopedVariable> toolPath;
+        if (!settingsHere) {
+            toolPath.emplace("TAVRIN_TOOL_PATH", noTools.path().toUtf8());
+            m.fixture.store().setDesktop(std::make_shared<XdgDesktopOpener>());
+        }
         QCoro::waitFor(m.slice->scanFreigaben());
         Freigaben::App app = m.slice->state().freigaben->apps.front();
         app.name = QStringLiteral("Chat");

@@ -8,7 +8,9 @@
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QVariantAnimation>
 #include <QtTest>
 
 using namespace tavrin;
@@ -83,12 +85,12 @@ private Q_SLOTS:
     {
         FoldRig rig;
         std::unique_ptr<MacFoldList> list = rig.make();
-        QCOMPARE(openAreas(*list), QStringList());
+        QTRY_COMPARE(openAreas(*list), QStringList());
         list->show();
         QVERIFY(QTest::qWaitForWindowExposed(list.get()));
         QCOMPARE(rig.selection(), std::optional(u"mac:memory"_qs));
         QCOMPARE(rig.areas.openArea(), std::optional(MacArea::load));
-        QCOMPARE(openAreas(*list), QStringList{u"load"_qs});
+        QTRY_COMPARE(openAreas(*list), QStringList{u"load"_qs});
     }
 
     // With a project selected the page keeps it and the area stays as stored.
@@ -102,7 +104,7 @@ private Q_SLOTS:
         list->show();
         QVERIFY(QTest::qWaitForWindowExposed(list.get()));
         QCOMPARE(rig.selection(), std::optional(project));
-        QCOMPARE(openAreas(*list), QStringList{u"security"_qs});
+        QTRY_COMPARE(openAreas(*list), QStringList{u"security"_qs});
     }
 
     void clickingHeaders()
@@ -113,18 +115,18 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(list.get()));
         // A closed area opens, closes the other and selects its first key.
         clickHeader(*list, MacArea::limits);
-        QCOMPARE(openAreas(*list), QStringList{u"limits"_qs});
+        QTRY_COMPARE(openAreas(*list), QStringList{u"limits"_qs});
         QCOMPARE(rig.selection(), std::optional(u"claude:limits"_qs));
         // Its header is not drawn as chosen.
         QCOMPARE(foldHeader(*list, MacArea::limits)->selectedRoute(), std::nullopt);
         // The open one closes every area and keeps the selection.
         clickHeader(*list, MacArea::limits);
-        QCOMPARE(openAreas(*list), QStringList());
+        QTRY_COMPARE(openAreas(*list), QStringList());
         QCOMPARE(rig.areas.openArea(), std::nullopt);
         QCOMPARE(rig.selection(), std::optional(u"claude:limits"_qs));
         // Storage without a volume read opens without touching the selection.
         clickHeader(*list, MacArea::storage);
-        QCOMPARE(openAreas(*list), QStringList{u"storage"_qs});
+        QTRY_COMPARE(openAreas(*list), QStringList{u"storage"_qs});
         QCOMPARE(rig.selection(), std::optional(u"claude:limits"_qs));
         // With one it selects the volume.
         rig.worstVolume = u"vol:Data"_qs;
@@ -136,8 +138,45 @@ private Q_SLOTS:
         const QRect chevron = load->actionButtonRect(u"area:load"_qs, u"Open"_qs);
         QVERIFY(!chevron.isEmpty());
         QTest::mouseClick(load->viewport(), Qt::LeftButton, {}, chevron.center());
-        QCOMPARE(openAreas(*list), QStringList{u"load"_qs});
+        QTRY_COMPARE(openAreas(*list), QStringList{u"load"_qs});
         QCOMPARE(rig.selection(), std::optional(u"mac:memory"_qs));
+    }
+
+    // An area's rows fold open and closed over an ease-in-out instead of jumping there.
+    void areasFoldInAndOut()
+    {
+        FoldRig rig;
+        rig.fixture.store().setMainSelection(u"goal:1"_qs);
+        std::unique_ptr<MacFoldList> list = rig.make();
+        list->show();
+        QVERIFY(QTest::qWaitForWindowExposed(list.get()));
+        QLabel* rows = nullptr;
+        for (QLabel* label : list->findChildren<QLabel*>())
+            if (label->text() == u"rows of security"_qs)
+                rows = label;
+        QVERIFY(rows);
+        QWidget* body = rows->parentWidget();
+        QVERIFY(!body->isVisible());
+
+        QElapsedTimer clock;
+        clock.start();
+        clickHeader(*list, MacArea::security);
+        const auto* motion = list->findChild<QVariantAnimation*>();
+        QVERIFY(motion);
+        QCOMPARE(motion->duration(), MacFoldList::foldMillis);
+        QCOMPARE(motion->easingCurve().type(), QEasingCurve::InOutQuad);
+        QVERIFY(body->isVisible());
+        QCOMPARE_LT(body->maximumHeight(), body->sizeHint().height());
+        QTRY_COMPARE(body->maximumHeight(), QWIDGETSIZE_MAX);
+        QCOMPARE_GE(clock.elapsed(), MacFoldList::foldMillis);
+        QCOMPARE(body->height(), body->sizeHint().height());
+
+        clock.restart();
+        clickHeader(*list, MacArea::security);
+        QVERIFY(body->isVisible()); // still folding closed
+        QTRY_VERIFY(!body->isVisible());
+        QCOMPARE_GE(clock.elapsed(), MacFoldList::foldMillis);
+        QCOMPARE(body->maximumHeight(), QWIDGETSIZE_MAX);
     }
 
     // A selection made elsewhere opens its area, even with every area closed; one of no area
@@ -161,9 +200,9 @@ private Q_SLOTS:
         std::unique_ptr<MacFoldList> list = rig.make();
         list->show();
         QVERIFY(QTest::qWaitForWindowExposed(list.get()));
-        QCOMPARE(openAreas(*list), QStringList());
+        QTRY_COMPARE(openAreas(*list), QStringList());
         rig.fixture.store().setMainSelection(route);
-        QCOMPARE(openAreas(*list), open);
+        QTRY_COMPARE(openAreas(*list), open);
     }
 
     // The open area outlives the list: the next one made opens the same.
@@ -183,7 +222,7 @@ private Q_SLOTS:
         std::unique_ptr<MacFoldList> again = rig.make();
         again->show();
         QVERIFY(QTest::qWaitForWindowExposed(again.get()));
-        QCOMPARE(openAreas(*again), QStringList{u"security"_qs});
+        QTRY_COMPARE(openAreas(*again), QStringList{u"security"_qs});
         QCOMPARE(rig.selection(), std::optional(u"goal:1"_qs));
     }
 

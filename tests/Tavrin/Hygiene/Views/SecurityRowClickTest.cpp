@@ -3,9 +3,12 @@
 #include "Tavrin/DesignKit/RowLayout.h"
 #include "Tavrin/DesignKit/RowListModel.h"
 #include "Tavrin/Doorman/DoormanStore.h"
+#include "Tavrin/Hygiene/FreigabenServices.h"
 #include "Tavrin/Hygiene/HygieneStore.h"
 #include "Tavrin/Hygiene/Views/SecurityPanes.h"
+#include "Tavrin/Platform/XdgDesktopOpener.h"
 #include "tests/support/ClickRow.h"
+#include "tests/support/ScopedVariable.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/FakeDesktopOpener.h"
 #include "tests/support/store/StoreFixture.h"
@@ -65,6 +68,39 @@ private Q_SLOTS:
         QTest::mousePress(list.viewport(), Qt::LeftButton, {}, elsewhere);
         QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, list.visualRect(index).center());
         QCOMPARE(opened.size(), 2);
+    }
+
+    // On a desktop without a settings program for it, opening a setting says on the status line
+    // where to look instead; one that opens says nothing.
+    void aSettingThatCannotOpenSaysWhereToLook_data()
+    {
+        QTest::addColumn<QUrl>("pane");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("firewall") << securityPanes::firewall() << u"No firewall settings on this desktop: "_qs;
+        QTest::newRow("disk") << securityPanes::fileVault() << u"No disk settings on this desktop: "_qs;
+        QTest::newRow("protection") << securityPanes::security() << u"No security settings on this desktop: "_qs;
+        QTest::newRow("camera") << Freigaben::settingsURL(u"kTCCServiceCamera"_qs)
+                                << u"No settings for app permissions on this desktop: "_qs;
+    }
+    void aSettingThatCannotOpenSaysWhereToLook()
+    {
+        QFETCH(QUrl, pane);
+        QFETCH(QString, said);
+        QTemporaryDir noTools;
+        const test::ScopedVariable toolPath("TAVRIN_TOOL_PATH", noTools.path().toUtf8());
+
+        test::StoreFixture fixture;
+        fixture.store().setDesktop(std::make_shared<XdgDesktopOpener>());
+        securityPanes::open(fixture.store(), pane);
+        QVERIFY2(fixture.store().state().statusMessage.startsWith(said),
+                 qPrintable(fixture.store().state().statusMessage));
+
+        QStringList opened;
+        fixture.store().setStatusMessage(QString());
+        fixture.store().setDesktop(std::make_shared<test::FakeDesktopOpener>(&opened));
+        securityPanes::open(fixture.store(), pane);
+        QCOMPARE(opened, QStringList{u"link "_qs + pane.toString()});
+        QCOMPARE(fixture.store().state().statusMessage, QString());
     }
 };
 

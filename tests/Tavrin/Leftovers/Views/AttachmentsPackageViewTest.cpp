@@ -26,12 +26,36 @@ Package withCloud(const Retired& r)
     return package;
 }
 
-QString routeOf(const RowListView& list, const QString& key)
+std::optional<ListRow> rowOf(const RowListView& list, const QString& key)
 {
     for (const ListRow& row : list.rows().rows())
         if (row.key == key)
-            return row.route;
-    return u"-"_qs;
+            return row;
+    return std::nullopt;
+}
+
+QString routeOf(const RowListView& list, const QString& key)
+{
+    const std::optional<ListRow> row = rowOf(list, key);
+    return row ? row->route : u"-"_qs;
+}
+
+// The box a row shows at its left, and how strongly it is drawn.
+std::pair<QString, double> boxOf(const RowListView& list, const QString& key)
+{
+    const std::optional<ListRow> row = rowOf(list, key);
+    if (!row || !row->mark || !row->mark->symbolName())
+        return {u"-"_qs, 0};
+    return {*row->mark->symbolName(), row->mark->opacity()};
+}
+
+// The symbol the folded common rules' line ends in, and what it reports.
+std::pair<QString, QString> foldChevron(const RowListView& list)
+{
+    const std::optional<ListRow> row = rowOf(list, u"usual:0"_qs);
+    if (!row || row->actions.size() != 1)
+        return {};
+    return {row->actions.front().symbol, row->actions.front().caption};
 }
 
 } // namespace
@@ -59,9 +83,15 @@ private Q_SLOTS:
         Q_EMIT view.list().routeChosen(u"tick:usual:0"_qs); // all common rules off
         QCOMPARE(view.chosen().size(), std::size_t(2));
         QCOMPARE(view.chosen()[1].id, package.items[2].id);
+        const std::pair<QString, double> ticked{u"checkmark.square.fill"_qs, 1.0};
+        QCOMPARE(boxOf(view.list(), risky), ticked);
+        QCOMPARE(boxOf(view.list(), u"usual:0"_qs), std::pair(u"square"_qs, 1.0));
+        // What can never be cleaned shows its box at 30 %, ticked or not.
+        QCOMPARE(boxOf(view.list(), u"cloud|Fly.io·App"_qs), std::pair(u"square"_qs, 0.3));
         // A tick on what can never be cleaned never reaches the clean-up.
         view.toggle({u"cloud|Fly.io·App"_qs}, true);
         QCOMPARE(view.chosen().size(), std::size_t(2));
+        QCOMPARE(boxOf(view.list(), u"cloud|Fly.io·App"_qs), std::pair(u"checkmark.square.fill"_qs, 0.3));
 
         view.toggle({risky, package.items[2].id}, false);
         QVERIFY(view.chosen().empty());
@@ -75,10 +105,13 @@ private Q_SLOTS:
         AttachmentsPackageView view(r.fixture.store(), *r.leftovers, r.package(), std::nullopt);
         const QString common = r.package().items[1].id;
         QCOMPARE(routeOf(view.list(), common), u"-"_qs);
+        QCOMPARE(foldChevron(view.list()), std::pair(u"chevron.right"_qs, u"Show"_qs));
         Q_EMIT view.list().actionChosen(u"usual:0"_qs, u"Show"_qs);
         QCOMPARE(routeOf(view.list(), common), u"tick:"_qs + common);
+        QCOMPARE(foldChevron(view.list()), std::pair(u"chevron.down"_qs, u"Hide"_qs));
         Q_EMIT view.list().actionChosen(u"usual:0"_qs, u"Hide"_qs);
         QCOMPARE(routeOf(view.list(), common), u"-"_qs);
+        QCOMPARE(foldChevron(view.list()), std::pair(u"chevron.right"_qs, u"Show"_qs));
     }
 
     void adviceMovesTheTicks()

@@ -78,6 +78,9 @@ private Q_SLOTS:
         QCOMPARE(rows.front().key, rows.front().route);
         QVERIFY(rows.front().selectable());
         QVERIFY(!rows.back().selectable());
+        // The figure is set as one, so the list's figures line up; the note is no figure.
+        QVERIFY(rows.front().trailingFigure);
+        QVERIFY(!rows.back().trailingFigure);
     }
 
     // Before the first scan only the note; an empty report says nothing is held, above the note.
