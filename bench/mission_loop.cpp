@@ -48,14 +48,6 @@ tavrin::Mission missionOfEight()
     return mission;
 }
 
-// Sleeps between events as the program's own event loop does: the overload with a time limit
-// never waits, so the wait spun on a core the loop's pool threads and agents need.
-void waitUntil(const std::function<bool()>& done)
-{
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -83,7 +75,7 @@ int main(int argc, char** argv)
         QElapsedTimer clock;
         clock.start();
         runner.start();
-        waitUntil([&] { return !runner.isDriving(); });
+        bench::waitUntil([&] { return !runner.isDriving(); });
         system = std::min(system, clock.nsecsElapsed() / 1e9);
         if (!runner.activeMission() || runner.activeMission()->state != Mission::State::Done
             || runner.activeMission()->greenCount() != steps)

@@ -91,8 +91,7 @@ int main(int argc, char** argv)
     bench::StallMeter stalls;
     stalls.start();
     runner.start();
-    while (runner.isDriving())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    bench::waitUntil([&] { return !runner.isDriving(); });
     const qint64 longest = stalls.stop();
     if (!runner.activeMission() || runner.activeMission()->state != Mission::State::Done)
         bench::fail(QStringLiteral("the mission did not end done: ") + runner.liveLine());

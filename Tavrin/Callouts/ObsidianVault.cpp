@@ -268,24 +268,23 @@ void inParts(std::size_t count, const std::function<void(std::size_t first, std:
     runConcurrently(std::move(jobs));
 }
 
-// Each file's place among all files ordered by note title, locale-aware; equal titles keep
-// file order.
-std::vector<std::size_t> titleRanks(const std::vector<ScannedFile>& files)
+// `chosen` (file indices, ascending) in note title order, locale-aware; equal titles keep file
+// order.
+std::vector<std::size_t> inTitleOrder(const std::vector<ScannedFile>& files, std::vector<std::size_t> chosen)
 {
-    std::vector<std::optional<QCollatorSortKey>> keys(files.size());
-    inParts(files.size(), [&](std::size_t first, std::size_t last) {
+    std::vector<std::optional<QCollatorSortKey>> keys(chosen.size());
+    inParts(chosen.size(), [&](std::size_t first, std::size_t last) {
         const QCollator collator; // one each: a collator is not shared between threads
         for (std::size_t i = first; i < last; ++i)
-            keys[i] = collator.sortKey(files[i].note.title);
+            keys[i] = collator.sortKey(files[chosen[i]].note.title);
     });
-    std::vector<std::size_t> order(files.size());
+    std::vector<std::size_t> order(chosen.size());
     std::iota(order.begin(), order.end(), std::size_t(0));
     std::stable_sort(order.begin(), order.end(),
                      [&keys](std::size_t a, std::size_t b) { return keys[a]->compare(*keys[b]) < 0; });
-    std::vector<std::size_t> rank(files.size());
-    for (std::size_t place = 0; place < order.size(); ++place)
-        rank[order[place]] = place;
-    return rank;
+    for (std::size_t& at : order)
+        at = chosen[at];
+    return order;
 }
 
 Scanned scanFiles(const std::vector<WalkedFile>& files, const QString& rootPrefix)
@@ -316,23 +315,38 @@ Scanned scanFiles(const std::vector<WalkedFile>& files, const QString& rootPrefi
     return scanned;
 }
 
-// Each list sorted by note title; the lists are made side by side.
-void fillBacklinks(Index& index, const std::vector<ScannedFile>& files, LinkingFiles& links)
+// The linking notes moved into the index in title order, and each title's list of their places;
+// the lists are made side by side. `files` gives up the notes that link.
+void fillBacklinks(Index& index, std::vector<ScannedFile>& files, LinkingFiles& links)
 {
-    const std::vector<std::size_t> rank = titleRanks(files);
+    std::vector<bool> linkingFile(files.size(), false);
+    for (const std::vector<std::size_t>& linking : std::as_const(links))
+        for (const std::size_t file : linking)
+            linkingFile[file] = true;
+    std::vector<std::size_t> linkingFiles;
+    for (std::size_t file = 0; file < files.size(); ++file)
+        if (linkingFile[file])
+            linkingFiles.push_back(file);
+    // Only the notes that link are ordered: the others are listed under no title.
+    std::vector<qsizetype> place(files.size(), -1);
+    index.linkingNotes.reserve(qsizetype(linkingFiles.size()));
+    for (const std::size_t file : inTitleOrder(files, std::move(linkingFiles))) {
+        place[file] = index.linkingNotes.size();
+        index.linkingNotes.append(std::move(files[file].note));
+    }
     std::vector<std::pair<QString, std::vector<std::size_t>*>> titles;
     titles.reserve(std::size_t(links.size()));
     for (auto entry = links.begin(); entry != links.end(); ++entry)
         titles.emplace_back(entry.key(), &*entry);
-    std::vector<QList<Note>> lists(titles.size());
+    std::vector<QList<qsizetype>> lists(titles.size());
     inParts(titles.size(), [&](std::size_t first, std::size_t last) {
         for (std::size_t i = first; i < last; ++i) {
-            std::vector<std::size_t>& linking = *titles[i].second;
-            std::sort(linking.begin(), linking.end(),
-                      [&rank](std::size_t a, std::size_t b) { return rank[a] < rank[b]; });
-            lists[i].reserve(qsizetype(linking.size()));
+            const std::vector<std::size_t>& linking = *titles[i].second;
+            QList<qsizetype>& list = lists[i];
+            list.reserve(qsizetype(linking.size()));
             for (const std::size_t file : linking)
-                lists[i].append(files[file].note);
+                list.append(place[file]);
+            std::sort(list.begin(), list.end());
         }
     });
     index.backlinks.reserve(qsizetype(titles.size()));

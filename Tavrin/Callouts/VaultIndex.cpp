@@ -14,7 +14,14 @@ std::optional<Note> Index::note(const QString& projectPath) const
 
 QList<Note> Index::linksTo(const QString& title) const
 {
-    return backlinks.value(title);
+    QList<Note> linking;
+    const auto found = backlinks.constFind(title);
+    if (found == backlinks.constEnd())
+        return linking;
+    linking.reserve(found->size());
+    for (const qsizetype place : *found)
+        linking.append(linkingNotes.at(place));
+    return linking;
 }
 
 } // namespace tavrin::ObsidianVault

@@ -19,8 +19,11 @@ struct Index {
     QString root;
     // Normalised project folder path -> the project's note.
     QHash<QString, Note> projectNotes;
-    // Link title -> the notes linking to it, sorted by note title.
-    QHash<QString, QList<Note>> backlinks;
+    // Every note that links to another, each once, sorted by note title.
+    QList<Note> linkingNotes;
+    // Link title -> the places in `linkingNotes` of the notes linking to it, ascending (so in
+    // note title order). Places, not copies: most notes are listed under several titles.
+    QHash<QString, QList<qsizetype>> backlinks;
     int noteCount = 0;
     // Every front-matter "zuruf_id" found.
     QSet<QString> zurufIds;

@@ -159,8 +159,9 @@ QCoro::Task<> MissionRunner::bootstrap(Run& run, std::stop_token stop)
     std::rethrow_exception(failure);
 }
 
-QCoro::Task<QString> MissionRunner::turn(Run& run, QString prompt, int timeoutSeconds, QString label,
-                                         std::stop_token stop, std::function<void()> before)
+QCoro::Task<MissionRunner::TurnEnd> MissionRunner::turn(Run& run, QString prompt, int timeoutSeconds, QString label,
+                                                        std::stop_token stop, std::function<void()> before,
+                                                        AfterTurn after)
 {
     throwIfCancelled(stop);
     QPointer self(this);
@@ -174,14 +175,20 @@ QCoro::Task<QString> MissionRunner::turn(Run& run, QString prompt, int timeoutSe
         request.tools = ClaudeCodeCLI::Tools::work;
         request.resume = agent.sessionId;
         const ProgressRelay<QString> progress(this, [this](const QString& line) { setLiveLine(line); });
-        auto work = [request, path = agent.backend.path, progress, stop, before] {
+        // A reply without a session stops the mission, so nothing may be settled from it.
+        const bool sessionKnown = agent.sessionId.has_value();
+        auto work = [request, path = agent.backend.path, progress, stop, before, after, sessionKnown] {
             if (before)
                 before();
             if (request.subscriptionOnly && !ClaudeCodeCLI::usesSubscription(path))
                 throw ClaudeCodeCLI::CLIError::notLoggedIn();
-            return ClaudeCodeCLI::run(request, path, progress, stop);
+            ClaudeCodeCLI::Response response = ClaudeCodeCLI::run(request, path, progress, stop);
+            std::optional<Settled> settled;
+            if (after && (sessionKnown || response.sessionId))
+                settled = after(response.text);
+            return std::pair(std::move(response), std::move(settled));
         };
-        const ClaudeCodeCLI::Response response = co_await runOnIoPool(std::move(work));
+        auto [response, settled] = co_await runOnIoPool(std::move(work));
         if (!self)
             throw Cancelled();
         if (response.sessionId)
@@ -189,23 +196,26 @@ QCoro::Task<QString> MissionRunner::turn(Run& run, QString prompt, int timeoutSe
         if (!agent.sessionId)
             throw ClaudeCodeCLI::CLIError::failed(QStringLiteral("no session opened — mission stopped"));
         mLog(label + QStringLiteral(": reply after %1s").arg(started.elapsed() / 1000));
-        co_return response.text;
+        co_return TurnEnd{std::move(response.text), std::move(settled)};
     }
     const QString whole = MissionPlanner::bootstrapPrompt(run.mission, agent.context)
         + QStringLiteral("\n\nRecorded step states (do not repeat completed work):\n") + stepStates(run.mission, true)
         + QStringLiteral("\n\n") + prompt;
-    auto work = [whole, path = agent.backend.path, cwd, timeoutSeconds, stop, before] {
+    auto work = [whole, path = agent.backend.path, cwd, timeoutSeconds, stop, before, after] {
         if (before)
             before();
         if (!CodexCLI::usesChatGPTLogin(path))
             throw CodexCLI::CLIError::failed(QStringLiteral("Sign in with ChatGPT to use the subscription."));
-        return CodexCLI::missionTurn(whole, path, cwd, timeoutSeconds, stop);
+        TurnEnd end{CodexCLI::missionTurn(whole, path, cwd, timeoutSeconds, stop), std::nullopt};
+        if (after)
+            end.settled = after(end.reply);
+        return end;
     };
-    const QString reply = co_await runOnIoPool(std::move(work));
+    TurnEnd end = co_await runOnIoPool(std::move(work));
     if (!self)
         throw Cancelled();
     mLog(label + QStringLiteral(": Codex replied after %1s").arg(started.elapsed() / 1000));
-    co_return reply;
+    co_return end;
 }
 
 MissionRunner::AgentLimits MissionRunner::readAgentLimits(const QDateTime& at)

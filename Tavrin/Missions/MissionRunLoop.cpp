@@ -309,38 +309,39 @@ QCoro::Task<std::optional<MissionRunner::RunEnd>> MissionRunner::workOnStep(Run&
     mLog(QStringLiteral("Step %1/%2 started: %3").arg(n).arg(total).arg(step.title));
     const QString prompt = MissionPlanner::stepPrompt(step, n - 1, total);
     const QString label = QStringLiteral("Step %1").arg(n);
-    // The running step is stored in the turn's own trip to the pool, before the agent starts.
-    QCoro::Task<QString> working = turn(run, prompt, stepSeconds, label, stop, persistBeforeWork(run));
-    const QString reply = co_await working;
+    // The running step is stored in the turn's own trip to the pool before the agent starts, and
+    // its verdict in the same trip after the agent: one trip a step.
+    QCoro::Task<TurnEnd> working = turn(run, prompt, stepSeconds, label, stop, persistBeforeWork(run),
+                                        settleVerdict(run, stepId, stop));
+    TurnEnd end = co_await working;
     if (!self)
         throw Cancelled();
     throwIfCancelled(stop);
     mission.turnsUsed += 1;
-    std::optional<StepVerdict> verdict = MissionPlanner::parseVerdict(reply);
-    if (!verdict && mission.turnsUsed <= turnBudget - 1 && run.agent.backend.kind == MissionBackend::Kind::claude) {
+    if (!end.settled && mission.turnsUsed <= turnBudget - 1 && run.agent.backend.kind == MissionBackend::Kind::claude) {
         mLog(QStringLiteral("Step %1: no verdict — follow-up turn").arg(n));
         const QString followUpLabel = QStringLiteral("Step %1 verdict follow-up").arg(n);
-        QCoro::Task<QString> asking = turn(run, verdictFollowUp, followUpSeconds, followUpLabel, stop);
-        const QString followUp = co_await asking;
+        QCoro::Task<TurnEnd> asking = turn(run, verdictFollowUp, followUpSeconds, followUpLabel, stop, {},
+                                           settleVerdict(run, stepId, stop));
+        end = co_await asking;
         if (!self)
             throw Cancelled();
         throwIfCancelled(stop);
         mission.turnsUsed += 1;
-        verdict = MissionPlanner::parseVerdict(followUp);
     }
-    if (!verdict) {
+    if (!end.settled) {
         if (run.agent.backend.kind == MissionBackend::Kind::claude)
             throw ClaudeCodeCLI::CLIError::failed(noVerdict);
         throw CodexCLI::CLIError::failed(noVerdict);
     }
+    const StepVerdict& verdict = end.settled->verdict;
     mLog(QStringLiteral("Step %1: verdict %2 — %3")
              .arg(n)
-             .arg(verdict->green ? QStringLiteral("green") : QStringLiteral("red"), verdict->evidence));
-    mission = advanced(std::move(mission), MissionOutcome::verdict(stepId, verdict->green, verdict->evidence));
+             .arg(verdict.green ? QStringLiteral("green") : QStringLiteral("red"), verdict.evidence));
+    mission = std::move(end.settled->mission);
     publish(run);
-    co_await persistReadingLimits(run);
-    if (!self)
-        throw Cancelled();
+    run.limits = std::move(end.settled->saved.limits);
+    keepSaved(std::move(end.settled->saved), run.project.name);
     QCoro::Task<std::optional<RunEnd>> acting = actOnVerdict(run, stepId, n, stop);
     co_return co_await acting;
 }

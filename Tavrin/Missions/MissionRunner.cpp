@@ -376,6 +376,25 @@ std::function<void()> MissionRunner::persistBeforeWork(const Run& run)
     };
 }
 
+MissionRunner::AfterTurn MissionRunner::settleVerdict(const Run& run, QUuid stepId, std::stop_token stop) const
+{
+    Mission afterTurn = run.mission;
+    afterTurn.turnsUsed += 1;
+    return [scanner = m_store.scanner(), mission = std::move(afterTurn), stepId, project = run.project,
+            folders = m_store.state().config.watchedFolders, clock = m_clock,
+            stop](const QString& reply) -> std::optional<Settled> {
+        const std::optional<StepVerdict> verdict = MissionPlanner::parseVerdict(reply);
+        if (!verdict || stop.stop_requested())
+            return std::nullopt; // a stopped run's record is the cancel's to write
+        const QDateTime at = clock();
+        Mission settled = Mission::advance(mission, MissionOutcome::verdict(stepId, verdict->green, verdict->evidence),
+                                           at);
+        auto [failure, row] = saveThenRead(scanner, settled, project, folders);
+        Saved saved{std::move(failure), std::move(row), readAgentLimits(at)};
+        return Settled{*verdict, std::move(settled), std::move(saved)};
+    };
+}
+
 // MARK: - Checks
 
 bool MissionRunner::needsStateCheck(const Mission& mission)

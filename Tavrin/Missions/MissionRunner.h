@@ -10,6 +10,7 @@
 #include "Tavrin/AI/ClaudeUsage.h"
 #include "Tavrin/Missions/GateDecision.h"
 #include "Tavrin/Missions/MissionAgentState.h"
+#include "Tavrin/Missions/StepVerdict.h"
 #include "Tavrin/Records/Mission.h"
 #include "Tavrin/Records/ProjectScanner.h"
 #include "Tavrin/Store/FolderCache.h"
@@ -40,7 +41,8 @@ public:
     static const QString interruptionPrefix;
     static constexpr qint64 turnBudget = 20;
 
-    // `clock` gives the time of every change and of the limit checks (tests pass their own).
+    // `clock` gives the time of every change and of the limit checks (tests pass their own); it
+    // is read on the I/O pool too, where a verdict is stored in its turn's trip.
     explicit MissionRunner(WibbeltStore& store, Clock clock = {});
     // Stops a run under way and its agent; the mission stays as last stored.
     ~MissionRunner() override;
@@ -115,6 +117,19 @@ private:
         FolderCache row;
         std::optional<AgentLimits> limits;
     };
+    // A verdict settled on the pool in its turn's own trip: the mission after it, as stored.
+    struct Settled {
+        StepVerdict verdict;
+        Mission mission;
+        Saved saved;
+    };
+    // What the pool does with a turn's reply before the trip ends; absent: nothing settled.
+    using AfterTurn = std::function<std::optional<Settled>(const QString& reply)>;
+    // A turn's reply and, when the turn had an AfterTurn that found a verdict, what it settled.
+    struct TurnEnd {
+        QString reply;
+        std::optional<Settled> settled;
+    };
     // How a run ended: by itself, or quietly because it was cancelled.
     enum class RunEnd { ended, cancelled };
 
@@ -144,6 +159,11 @@ private:
     // that the step's first turn runs ahead of the agent (one trip, not two); it hands the
     // row it leaves to the store and throws when the write fails, so the agent never starts.
     std::function<void()> persistBeforeWork(const Run& run);
+    // The verdict's save as a job for the pool that a step's turn runs after the agent, in the
+    // same trip: it reads the verdict from the reply, advances the run's mission (with the turn
+    // counted) by it, stores it and reads the agents' limits after it. Nothing is stored when the
+    // reply holds no verdict or the run was stopped meanwhile.
+    AfterTurn settleVerdict(const Run& run, QUuid stepId, std::stop_token stop) const;
     // The record write alone; its error text, empty on success.
     QCoro::Task<QString> writeMission(Mission mission, DiscoveredProject project);
     // The write and the project's row it leaves, read in the same trip to the pool, with the
@@ -172,9 +192,10 @@ private:
     // The agent side (MissionAgentTurns.cpp).
     QCoro::Task<> setUpAgent(Run& run, std::stop_token stop);
     QCoro::Task<> bootstrap(Run& run, std::stop_token stop);
-    // `before` runs on the pool ahead of the agent, in the same trip (empty: nothing).
-    QCoro::Task<QString> turn(Run& run, QString prompt, int timeoutSeconds, QString label, std::stop_token stop,
-                              std::function<void()> before = {});
+    // `before` runs on the pool ahead of the agent and `after` behind it, in the same trip
+    // (empty: nothing).
+    QCoro::Task<TurnEnd> turn(Run& run, QString prompt, int timeoutSeconds, QString label, std::stop_token stop,
+                              std::function<void()> before = {}, AfterTurn after = {});
     QCoro::Task<> checkUsageBetweenSteps(Run& run, std::stop_token stop);
     // Both agents' limit files as at `at`. Runs on the pool.
     static AgentLimits readAgentLimits(const QDateTime& at);

@@ -3,6 +3,7 @@
 #include "bench/support/EarlyEnd.h"
 #include "bench/support/ShellCommand.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -12,6 +13,12 @@
 #include <limits>
 
 namespace tavrin::bench {
+
+void waitUntil(const std::function<bool()>& done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
 
 double timeBest(int repeats, const std::function<void()>& work)
 {

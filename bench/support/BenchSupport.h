@@ -12,6 +12,9 @@ namespace tavrin::bench {
 
 // Seconds taken by `work`, best of `repeats` runs.
 double timeBest(int repeats, const std::function<void()>& work);
+// Runs the thread's events until `done` holds, sleeping between them as the program's own event
+// loop does (processEvents with a time limit never sleeps: it spins on a core the work needs).
+void waitUntil(const std::function<bool()>& done);
 // Seconds taken by `sh -c command`, best of `repeats` runs, its output read as it comes; fails
 // when a run fails. `output`, when given, receives the standard output of the last run, so
 // that the peer's result is checked from the timed runs themselves.

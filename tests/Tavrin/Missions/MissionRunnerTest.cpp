@@ -307,14 +307,12 @@ private Q_SLOTS:
         const QDateTime start = QDateTime::currentDateTimeUtc();
         QDateTime now = start;
         MissionRunner runner(rig.store(), [&now] { return now; });
-        const auto writeLimits = [&] {
-            test::writeFile(locations::supportDir() + u"/claude-limits.json"_qs,
-                            u"{\"five_hour\":{\"used_percentage\":100,\"resets_at\":%1,\"captured_at\":%2}}"_qs
-                                .arg(start.toSecsSinceEpoch() + 7200)
-                                .arg(start.toSecsSinceEpoch())
-                                .toUtf8());
-        };
-        // The first step's run shows a progress line before its verdict: the reading lands then.
+        const QString limitsFile = locations::supportDir() + u"/claude-limits.json"_qs;
+        const QString limits = u"{\"five_hour\":{\"used_percentage\":100,\"resets_at\":%1,\"captured_at\":%2}}"_qs
+                                   .arg(start.toSecsSinceEpoch() + 7200)
+                                   .arg(start.toSecsSinceEpoch());
+        const auto writeLimits = [&] { test::writeFile(limitsFile, limits.toUtf8()); };
+        // The first step's run shows a progress line before its verdict.
         const QString progress = u"Looking at the build"_qs;
         const auto line = [](const QJsonObject& event) { return QJsonDocument(event).toJson(QJsonDocument::Compact); };
         test::writeFile(
@@ -330,11 +328,13 @@ private Q_SLOTS:
                         {"result", done(u"built"_qs)},
                         {"session_id", "s"}})
                 + "\n");
-        if (!writtenDuringTheWait)
-            connect(&runner, &MissionRunner::liveLineChanged, &runner, [&] {
-                if (runner.liveLine() == progress)
-                    writeLimits();
-            });
+        // Otherwise the first step's agent writes the reading while it works, as the agent's own
+        // status line does.
+        if (!writtenDuringTheWait) {
+            QVERIFY(QDir().mkpath(locations::supportDir()));
+            test::writeFile(rig.claude.dir() + u"/2.writes.json"_qs,
+                            QJsonDocument(QJsonObject{{limitsFile, limits}}).toJson());
+        }
         rig.claudeRules({claudeRule(u"STEP 2/2"_qs, done(u"committed"_qs))});
         rig.store(
             u"kiosk"_qs,

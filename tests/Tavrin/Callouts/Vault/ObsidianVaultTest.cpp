@@ -180,6 +180,33 @@ private Q_SLOTS:
         QCOMPARE(index.linksTo(u"Roadmap"_qs), QList<Note>{});
     }
 
+    // Each title lists its linking notes by title, not in the order they were read; equal titles
+    // in the order the areas are read. A note that links nowhere is in no list.
+    void linkingNotesAreListedByTitleThenAreaOrder()
+    {
+        QTemporaryDir root;
+        const QString r = root.path();
+        writeVaultNote(r, u"00 Eingang/Zebra.md"_qs, "[[Hub]] [[Other]]\n");
+        writeVaultNote(r, u"00 Eingang/sub/Mango.md"_qs, "[[Hub]]\n");
+        writeVaultNote(r, u"10 Projekte/Apple.md"_qs, "[[Hub]]\n");
+        writeVaultNote(r, u"10 Projekte/Alone.md"_qs, "no links\n");
+        writeVaultNote(r, u"20 Bereiche/Mango.md"_qs, "[[Other]] [[Hub]]\n");
+        const ObsidianVault::Index index = ObsidianVault::scan(r);
+        QCOMPARE(index.noteCount, 5);
+        const auto paths = [](const QList<Note>& notes) {
+            QStringList relPaths;
+            for (const Note& note : notes)
+                relPaths << note.relPath;
+            return relPaths;
+        };
+        QCOMPARE(paths(index.linksTo(u"Hub"_qs)),
+                 (QStringList{u"10 Projekte/Apple.md"_qs, u"00 Eingang/sub/Mango.md"_qs, u"20 Bereiche/Mango.md"_qs,
+                              u"00 Eingang/Zebra.md"_qs}));
+        QCOMPARE(paths(index.linksTo(u"Other"_qs)),
+                 (QStringList{u"20 Bereiche/Mango.md"_qs, u"00 Eingang/Zebra.md"_qs}));
+        QVERIFY(!vaultTitles(index.linkingNotes).contains(u"Alone"_qs));
+    }
+
     void readsFrontMatterPastTheHead()
     {
         QTemporaryDir root;

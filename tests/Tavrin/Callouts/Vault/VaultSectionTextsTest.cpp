@@ -14,8 +14,10 @@ ObsidianVault::Index sectionIndex(int links)
     ObsidianVault::Index index;
     index.root = u"/v/Merkwarte"_qs;
     index.projectNotes.insert(u"/w/app"_qs, Note{u"App"_qs, u"10 Projekte/App.md"_qs, u"Projekt"_qs});
-    for (int i = 0; i < links; ++i)
-        index.backlinks[u"App"_qs].append(Note{u"N%1"_qs.arg(i, 2, 10, QChar(u'0')), u"00 Eingang/N.md"_qs, {}});
+    for (int i = 0; i < links; ++i) {
+        index.backlinks[u"App"_qs].append(index.linkingNotes.size());
+        index.linkingNotes.append(Note{u"N%1"_qs.arg(i, 2, 10, QChar(u'0')), u"00 Eingang/N.md"_qs, {}});
+    }
     return index;
 }
 
