@@ -92,6 +92,40 @@ private Q_SLOTS:
             qPrintable(verdict.detail));
     }
 
+    // A worktree whose HEAD is its target's commit is merged as its ref files say, without git
+    // counting (the count fails here); any other is left to the count.
+    void aWorktreeAtItsTargetNeedsNoCount_data()
+    {
+        QTest::addColumn<QStringList>("inRepo");
+        QTest::addColumn<QStringList>("inWorktree");
+        QTest::addColumn<bool>("merged");
+        QTest::newRow("on a branch at the target") << QStringList{} << QStringList{} << true;
+        QTest::newRow("packed refs") << QStringList{u"pack-refs --all"_qs} << QStringList{} << true;
+        QTest::newRow("detached at the target") << QStringList{} << QStringList{u"checkout -q --detach"_qs} << true;
+        QTest::newRow("the target moved on")
+            << QStringList{u"commit -q --allow-empty -m later"_qs} << QStringList{} << false;
+        QTest::newRow("a commit of its own")
+            << QStringList{} << QStringList{u"commit -q --allow-empty -m own"_qs} << false;
+        QTest::newRow("an annotated tag named like the target")
+            << QStringList{u"tag -a -m release main"_qs} << QStringList{} << false;
+    }
+    void aWorktreeAtItsTargetNeedsNoCount()
+    {
+        QFETCH(QStringList, inRepo);
+        QFETCH(QStringList, inWorktree);
+        QFETCH(bool, merged);
+        WatchedRepo watched;
+        for (const QString& command : inRepo)
+            watched.repo->git(command.split(u' '));
+        for (const QString& command : inWorktree)
+            watched.repo->git(QStringList{u"-C"_qs, watched.worktree} + command.split(u' '));
+        m_tools->failFor(u"git"_qs, u"rev-list --count main..HEAD"_qs);
+        const Facts facts = watched.facts();
+        QCOMPARE(facts.target, std::optional(u"main"_qs));
+        QCOMPARE(facts.merged, merged);
+        QCOMPARE(facts.ahead, 0);
+    }
+
     // Where work lands: origin's HEAD first, else develop, main, master in that order.
     void targetBranch_data()
     {
