@@ -189,27 +189,58 @@ std::optional<KnownRefs> refsFromGit(const QString& main, std::stop_token stop)
     return known;
 }
 
+// The commit the worktree's HEAD names, read from its ref files.
+std::optional<QString> headCommit(const QString& path, const QString& main)
+{
+    const std::optional<QString> dir = gitDir(path);
+    if (!dir)
+        return std::nullopt;
+    const QString own = QDir(path).filePath(*dir);
+    const std::optional<QString> head = readText(own + QStringLiteral("/HEAD"));
+    const QString text = head ? head->trimmed() : QString();
+    return text.startsWith(QStringLiteral("ref: refs/heads/"))
+        ? RefFiles(main + QStringLiteral("/.git")).commit(text.mid(5))
+        : RefFiles(own).commit(QStringLiteral("HEAD"));
+}
+
 // The worktree's HEAD and the target name one commit: nothing of the worktree lies outside the
 // target, which git need not count. False whenever the files leave this open.
 bool atTarget(const QString& path, const QString& main, const QString& target)
 {
-    const std::optional<QString> dir = gitDir(path);
-    if (!dir)
-        return false;
-    const RefFiles own(QDir(path).filePath(*dir));
-    const RefFiles common(main + QStringLiteral("/.git"));
-    const std::optional<QString> head = readText(QDir(path).filePath(*dir) + QStringLiteral("/HEAD"));
-    const QString text = head ? head->trimmed() : QString();
-    const std::optional<QString> ours = text.startsWith(QStringLiteral("ref: refs/heads/"))
-        ? common.commit(text.mid(5))
-        : own.commit(QStringLiteral("HEAD"));
+    const std::optional<QString> ours = headCommit(path, main);
     if (!ours)
         return false;
+    const RefFiles common(main + QStringLiteral("/.git"));
     // The first ref of git's lookup of the short name decides.
     for (const QString& ref : refsNaming(target))
         if (common.exists(ref))
             return common.commit(ref) == ours;
     return false;
+}
+
+// The committer time of a commit git keeps as a loose object, as `git log -1 --format=%ct`
+// gives it; nothing where the commit lies in a pack or the object cannot be read.
+std::optional<QDateTime> looseCommitTime(const QString& main, const QString& commit)
+{
+    QFile file(main + QStringLiteral("/.git/objects/") + commit.left(2) + u'/' + commit.mid(2));
+    // A commit this large is left to git.
+    if (!file.open(QIODevice::ReadOnly) || file.size() > (1 << 20))
+        return std::nullopt;
+    // qUncompress wants the size in front; it grows a short guess as it needs.
+    const QByteArray object = qUncompress(QByteArray("\x00\x01\x00\x00", 4) + file.readAll());
+    const qsizetype start = object.indexOf('\0') + 1;
+    if (!object.startsWith("commit ") || start <= 0)
+        return std::nullopt;
+    const qsizetype end = object.indexOf("\n\n", start);
+    for (const QByteArray& line : object.mid(start, end < 0 ? -1 : end - start).split('\n')) {
+        if (!line.startsWith("committer "))
+            continue;
+        const QList<QByteArray> when = line.mid(line.lastIndexOf('>') + 1).trimmed().split(' ');
+        bool isNumber = false;
+        const qint64 seconds = when.value(0).toLongLong(&isNumber);
+        return isNumber ? std::optional(QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc())) : std::nullopt;
+    }
+    return std::nullopt;
 }
 
 // The branch work lands in: where origin's HEAD points, else the first of develop, main and
@@ -278,15 +309,24 @@ std::optional<QString> checkedOutBranch(const QString& path, std::stop_token sto
     return std::nullopt;
 }
 
-void readHistory(Facts& facts, const QString& path, const QString& home, const QString& status, std::stop_token stop)
+// When HEAD was committed: from its loose object where git keeps it so, else from git.
+std::optional<QDateTime> headCommitTime(const QString& path, const QString& main, std::stop_token stop)
 {
-    facts.branch = checkedOutBranch(path, stop);
-    facts.localFiles = localIgnored(status);
+    if (const std::optional<QString> head = headCommit(path, main))
+        if (std::optional<QDateTime> committed = looseCommitTime(main, *head))
+            return committed;
     const auto last = git({QStringLiteral("log"), QStringLiteral("-1"), QStringLiteral("--format=%ct")}, path, stop);
     bool isNumber = false;
     const qint64 seconds = last ? last->output.toLongLong(&isNumber) : 0;
-    if (isNumber)
-        facts.lastWork = QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc());
+    return isNumber ? std::optional(QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc())) : std::nullopt;
+}
+
+void readHistory(Facts& facts, const QString& path, const QString& main, const QString& home, const QString& status,
+                 std::stop_token stop)
+{
+    facts.branch = checkedOutBranch(path, stop);
+    facts.localFiles = localIgnored(status);
+    facts.lastWork = headCommitTime(path, main, stop);
     const QHash<QString, QDateTime> sessions = ClaudeActivity::lastSessions(
         {path}, home + QStringLiteral("/.claude/projects"), stop);
     const auto session = sessions.constFind(path);
@@ -457,7 +497,7 @@ Facts facts(const QString& path, const QString& main, bool openSession,
     const std::optional<QString> status = readStatus(facts, path, stop);
     if (!status)
         return facts;
-    readHistory(facts, path, home, *status, stop);
+    readHistory(facts, path, main, home, *status, stop);
     readMerge(facts, path, main, stop);
     return facts;
 }

@@ -126,6 +126,34 @@ private Q_SLOTS:
         QCOMPARE(facts.ahead, 0);
     }
 
+    // The last work is HEAD's commit time as git gives it: read from a loose commit without
+    // git (which fails here for it), asked of git where the commit lies in a pack.
+    void lastWorkIsTheCommitTimeGitGives_data()
+    {
+        QTest::addColumn<QStringList>("inRepo");
+        QTest::addColumn<bool>("gitFailsForIt");
+        QTest::newRow("a loose commit") << QStringList{} << true;
+        QTest::newRow("a packed commit") << QStringList{u"gc -q"_qs} << false;
+    }
+    void lastWorkIsTheCommitTimeGitGives()
+    {
+        QFETCH(QStringList, inRepo);
+        QFETCH(bool, gitFailsForIt);
+        WatchedRepo watched;
+        watched.repo->git(
+            {u"-C"_qs, watched.worktree, u"commit"_qs, u"-q"_qs, u"--allow-empty"_qs, u"-m"_qs, u"own"_qs},
+            u"2023-06-01T08:30:00Z"_qs);
+        for (const QString& command : inRepo)
+            watched.repo->git(command.split(u' '));
+        const qint64 seconds = watched.repo->git({u"-C"_qs, watched.worktree, u"log"_qs, u"-1"_qs, u"--format=%ct"_qs})
+                                   .trimmed()
+                                   .toLongLong();
+        QCOMPARE(QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc()).date(), QDate(2023, 6, 1));
+        if (gitFailsForIt)
+            m_tools->failFor(u"git"_qs, u"log -1 --format=%ct"_qs);
+        QCOMPARE(watched.facts().lastWork, std::optional(QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc())));
+    }
+
     // Where work lands: origin's HEAD first, else develop, main, master in that order.
     void targetBranch_data()
     {
