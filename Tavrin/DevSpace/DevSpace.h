@@ -20,6 +20,14 @@ namespace tavrin::DevSpace {
 enum class Kind { derivedData, simulator, emulator, deviceSupport, cache };
 inline constexpr std::array<Kind, 5> allKinds{Kind::derivedData, Kind::simulator, Kind::emulator, Kind::deviceSupport,
                                               Kind::cache};
+// The kinds this system has: the Android virtual devices and the tool caches. The others stay
+// readable, since reports and the removal queue may name them, but never hold an item here, so
+// no page or storage row shows them.
+inline constexpr std::array<Kind, 2> kindsHere{Kind::emulator, Kind::cache};
+constexpr bool isHere(Kind kind)
+{
+    return kind == Kind::emulator || kind == Kind::cache;
+}
 
 // Ordered by safety: a lower tier goes more safely.
 enum class Tier { kannWeg = 0, wahrscheinlich = 1, inGebrauch = 2 };

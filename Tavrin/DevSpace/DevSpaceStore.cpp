@@ -88,6 +88,14 @@ void DevSpaceStore::dropLeftovers(const QDateTime& at)
     Q_EMIT diskReportChanged();
 }
 
+void DevSpaceStore::takeVolumes(std::vector<DiskWatch::Volume> volumes)
+{
+    if (volumes == m_diskReport.volumes)
+        return;
+    m_diskReport.volumes = std::move(volumes);
+    Q_EMIT diskReportChanged();
+}
+
 void DevSpaceStore::enqueue(const std::vector<FreeWork>& works)
 {
     m_queue.enqueue(works);

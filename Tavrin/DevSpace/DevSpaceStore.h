@@ -64,6 +64,9 @@ public:
     QCoro::Task<> measureLeftovers();
     // Forgets the measured leftovers, as of `at`: a check found space enough and measured none.
     void dropLeftovers(const QDateTime& at);
+    // The volumes a disk check read: every reader of the report (the tray panel's level among
+    // them) sees them at once; the projects and when they were measured stay.
+    void takeVolumes(std::vector<DiskWatch::Volume> volumes);
     void enqueue(const std::vector<FreeWork>& works);
 
     // The folder guide's rule for folder offers; without it folder offers are kept.

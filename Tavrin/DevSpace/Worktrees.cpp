@@ -103,6 +103,46 @@ QStringList refsNaming(const QString& name)
 
 const QString originHeadRef = QStringLiteral("refs/remotes/origin/HEAD");
 
+// The refs of a repository's folder as its files hold them: a loose ref file wins over the
+// packed-refs file, as in git. No commit where the ref is symbolic, an annotated tag or kept in
+// a ref table: the caller then asks git.
+class RefFiles final {
+public:
+    explicit RefFiles(QString dir) : m_dir(std::move(dir))
+    {
+        const std::optional<QString> text = readText(m_dir + QStringLiteral("/packed-refs"));
+        m_readable = text || !QFileInfo::exists(m_dir + QStringLiteral("/packed-refs"));
+        const QStringList lines = text ? text->split(u'\n', Qt::SkipEmptyParts) : QStringList();
+        QString last;
+        for (const QString& line : lines) {
+            if (line.startsWith(u'^')) // the line after an annotated tag: the ref names no commit
+                m_packed[last] = QString();
+            else if (!line.startsWith(u'#'))
+                m_packed[last = line.section(u' ', 1)] = line.section(u' ', 0, 0);
+        }
+    }
+
+    // False where the packed-refs file exists but cannot be read.
+    bool readable() const { return m_readable; }
+    bool exists(const QString& ref) const { return m_packed.contains(ref) || QFileInfo(m_dir + u'/' + ref).isFile(); }
+
+    std::optional<QString> commit(const QString& ref) const
+    {
+        static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{40}([0-9a-f]{24})?$"));
+        if (QFileInfo::exists(m_dir + QStringLiteral("/reftable")))
+            return std::nullopt;
+        const std::optional<QString> loose = QFileInfo(m_dir + u'/' + ref).isFile() ? readText(m_dir + u'/' + ref)
+                                                                                    : m_packed.value(ref);
+        const QString text = loose ? loose->trimmed() : QString();
+        return hex.match(text).hasMatch() ? std::optional(text) : std::nullopt;
+    }
+
+private:
+    QString m_dir;
+    QHash<QString, QString> m_packed;
+    bool m_readable = true;
+};
+
 // Read from the repository's loose ref files and its packed-refs file, as git keeps them; nothing
 // where it keeps them otherwise (a ref table, a ".git" file naming another folder) or a file
 // cannot be read. A symbolic ref counts only where what it names exists, as git lists it.
@@ -111,18 +151,10 @@ std::optional<KnownRefs> refsFromFiles(const QString& main)
     const QString dir = main + QStringLiteral("/.git");
     if (!QFileInfo(dir + QStringLiteral("/refs")).isDir() || QFileInfo::exists(dir + QStringLiteral("/reftable")))
         return std::nullopt;
-    QSet<QString> packed;
-    if (QFileInfo::exists(dir + QStringLiteral("/packed-refs"))) {
-        const std::optional<QString> text = readText(dir + QStringLiteral("/packed-refs"));
-        if (!text)
-            return std::nullopt;
-        for (const QString& line : text->split(u'\n', Qt::SkipEmptyParts))
-            if (!line.startsWith(u'#') && !line.startsWith(u'^'))
-                packed.insert(line.section(u' ', 1));
-    }
-    const auto exists = [&](const QString& ref) {
-        return packed.contains(ref) || QFileInfo(dir + u'/' + ref).isFile();
-    };
+    const RefFiles files(dir);
+    if (!files.readable())
+        return std::nullopt;
+    const auto exists = [&files](const QString& ref) { return files.exists(ref); };
     KnownRefs known;
     for (const QString& name : targetNames())
         for (const QString& ref : refsNaming(name))
@@ -155,6 +187,60 @@ std::optional<KnownRefs> refsFromGit(const QString& main, std::stop_token stop)
         known.names.insert(name);
     }
     return known;
+}
+
+// The commit the worktree's HEAD names, read from its ref files.
+std::optional<QString> headCommit(const QString& path, const QString& main)
+{
+    const std::optional<QString> dir = gitDir(path);
+    if (!dir)
+        return std::nullopt;
+    const QString own = QDir(path).filePath(*dir);
+    const std::optional<QString> head = readText(own + QStringLiteral("/HEAD"));
+    const QString text = head ? head->trimmed() : QString();
+    return text.startsWith(QStringLiteral("ref: refs/heads/"))
+        ? RefFiles(main + QStringLiteral("/.git")).commit(text.mid(5))
+        : RefFiles(own).commit(QStringLiteral("HEAD"));
+}
+
+// The worktree's HEAD and the target name one commit: nothing of the worktree lies outside the
+// target, which git need not count. False whenever the files leave this open.
+bool atTarget(const QString& path, const QString& main, const QString& target)
+{
+    const std::optional<QString> ours = headCommit(path, main);
+    if (!ours)
+        return false;
+    const RefFiles common(main + QStringLiteral("/.git"));
+    // The first ref of git's lookup of the short name decides.
+    for (const QString& ref : refsNaming(target))
+        if (common.exists(ref))
+            return common.commit(ref) == ours;
+    return false;
+}
+
+// The committer time of a commit git keeps as a loose object, as `git log -1 --format=%ct`
+// gives it; nothing where the commit lies in a pack or the object cannot be read.
+std::optional<QDateTime> looseCommitTime(const QString& main, const QString& commit)
+{
+    QFile file(main + QStringLiteral("/.git/objects/") + commit.left(2) + u'/' + commit.mid(2));
+    // A commit this large is left to git.
+    if (!file.open(QIODevice::ReadOnly) || file.size() > (1 << 20))
+        return std::nullopt;
+    // qUncompress wants the size in front; it grows a short guess as it needs.
+    const QByteArray object = qUncompress(QByteArray("\x00\x01\x00\x00", 4) + file.readAll());
+    const qsizetype start = object.indexOf('\0') + 1;
+    if (!object.startsWith("commit ") || start <= 0)
+        return std::nullopt;
+    const qsizetype end = object.indexOf("\n\n", start);
+    for (const QByteArray& line : object.mid(start, end < 0 ? -1 : end - start).split('\n')) {
+        if (!line.startsWith("committer "))
+            continue;
+        const QList<QByteArray> when = line.mid(line.lastIndexOf('>') + 1).trimmed().split(' ');
+        bool isNumber = false;
+        const qint64 seconds = when.value(0).toLongLong(&isNumber);
+        return isNumber ? std::optional(QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc())) : std::nullopt;
+    }
+    return std::nullopt;
 }
 
 // The branch work lands in: where origin's HEAD points, else the first of develop, main and
@@ -223,15 +309,24 @@ std::optional<QString> checkedOutBranch(const QString& path, std::stop_token sto
     return std::nullopt;
 }
 
-void readHistory(Facts& facts, const QString& path, const QString& home, const QString& status, std::stop_token stop)
+// When HEAD was committed: from its loose object where git keeps it so, else from git.
+std::optional<QDateTime> headCommitTime(const QString& path, const QString& main, std::stop_token stop)
 {
-    facts.branch = checkedOutBranch(path, stop);
-    facts.localFiles = localIgnored(status);
+    if (const std::optional<QString> head = headCommit(path, main))
+        if (std::optional<QDateTime> committed = looseCommitTime(main, *head))
+            return committed;
     const auto last = git({QStringLiteral("log"), QStringLiteral("-1"), QStringLiteral("--format=%ct")}, path, stop);
     bool isNumber = false;
     const qint64 seconds = last ? last->output.toLongLong(&isNumber) : 0;
-    if (isNumber)
-        facts.lastWork = QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc());
+    return isNumber ? std::optional(QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc())) : std::nullopt;
+}
+
+void readHistory(Facts& facts, const QString& path, const QString& main, const QString& home, const QString& status,
+                 std::stop_token stop)
+{
+    facts.branch = checkedOutBranch(path, stop);
+    facts.localFiles = localIgnored(status);
+    facts.lastWork = headCommitTime(path, main, stop);
     const QHash<QString, QDateTime> sessions = ClaudeActivity::lastSessions(
         {path}, home + QStringLiteral("/.claude/projects"), stop);
     const auto session = sessions.constFind(path);
@@ -244,6 +339,10 @@ void readMerge(Facts& facts, const QString& path, const QString& main, std::stop
     facts.target = findTarget(main, stop);
     if (!facts.target)
         return;
+    if (atTarget(path, main, *facts.target)) {
+        facts.merged = true;
+        return;
+    }
     // No commit of the worktree's outside the target: its HEAD is in the target already.
     const auto ahead = git(
         {QStringLiteral("rev-list"), QStringLiteral("--count"), *facts.target + QStringLiteral("..HEAD")}, path, stop);
@@ -398,7 +497,7 @@ Facts facts(const QString& path, const QString& main, bool openSession,
     const std::optional<QString> status = readStatus(facts, path, stop);
     if (!status)
         return facts;
-    readHistory(facts, path, home, *status, stop);
+    readHistory(facts, path, main, home, *status, stop);
     readMerge(facts, path, main, stop);
     return facts;
 }

@@ -24,6 +24,15 @@ namespace tavrin {
 namespace {
 
 // The volumes a check looks at: the watch folders' and the home folder's.
+std::vector<DiskWatch::Volume> watchedVolumes(const std::vector<DiskVolume>& volumes)
+{
+    std::vector<DiskWatch::Volume> watched;
+    watched.reserve(volumes.size());
+    for (const DiskVolume& volume : volumes)
+        watched.push_back(volume.watched());
+    return watched;
+}
+
 QStringList checkedPaths(const WibbeltConfig& config)
 {
     QStringList paths;
@@ -363,6 +372,7 @@ QCoro::Task<> DiskStore::checkDisk(bool force)
         co_return;
     m_volumes = std::move(volumes);
     m_volumesMeasuredAt = now();
+    m_devSpace.takeVolumes(watchedVolumes(m_volumes));
     // Leftovers are measured when forced, or when space runs short and the last leftover
     // measurement is empty or six hours old. With space enough a list that old is dropped, not
     // measured again; a younger one (the user's own "measure" an hour ago) still holds and stays
@@ -444,6 +454,7 @@ void DiskStore::setDiskWatch(bool on)
     if (!on) {
         m_volumes.clear();
         m_volumesMeasuredAt.reset();
+        m_devSpace.takeVolumes({});
         Q_EMIT volumesChanged();
         return;
     }

@@ -18,16 +18,14 @@ std::vector<DiskWatch::ProjectSpace> FreePageText::leftoverProjects(const std::o
 QString FreePageText::devSpaceTitle(DevSpace::Kind kind)
 {
     switch (kind) {
-    case DevSpace::Kind::derivedData:
-        return QStringLiteral("Xcode Builds");
-    case DevSpace::Kind::simulator:
-        return QStringLiteral("iOS Simulators");
     case DevSpace::Kind::emulator:
         return QStringLiteral("Android Emulators");
-    case DevSpace::Kind::deviceSupport:
-        return QStringLiteral("iOS Device Data");
     case DevSpace::Kind::cache:
         return QStringLiteral("Package Caches");
+    case DevSpace::Kind::derivedData:
+    case DevSpace::Kind::simulator:
+    case DevSpace::Kind::deviceSupport:
+        break; // not on this system: no page shows them
     }
     return {};
 }

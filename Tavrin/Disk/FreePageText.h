@@ -20,6 +20,7 @@ struct FreePageText final {
     // The projects of the report that have leftovers, in report order; none without a report.
     static std::vector<DiskWatch::ProjectSpace> leftoverProjects(const std::optional<DiskWatch::Report>& report);
 
+    // The title of a kind's page and storage row; empty for a kind this system lacks.
     static QString devSpaceTitle(DevSpace::Kind kind);
     // None without a developer-space report.
     static std::optional<QString> devSpaceMeta(const std::optional<DevSpace::Report>& report, DevSpace::Kind kind,

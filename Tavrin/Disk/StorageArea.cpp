@@ -1,6 +1,7 @@
 #include "Tavrin/Disk/StorageArea.h"
 
 #include "Tavrin/Disk/DiskText.h"
+#include "Tavrin/Disk/FreePageText.h"
 #include "common/Text.h"
 
 #include <algorithm>
@@ -10,17 +11,14 @@ namespace {
 
 struct KindRow {
     DevSpace::Kind kind;
-    const char* title;
     const char* shortName;
     StorageArea::Hue hue;
 };
 
+// Only the kinds this system has (DevSpace::kindsHere) get a row.
 constexpr KindRow kindRows[] = {
-    {DevSpace::Kind::derivedData, "Xcode Builds", "Xcode", StorageArea::Hue::purple},
-    {DevSpace::Kind::simulator, "iOS Simulators", "Simulators", StorageArea::Hue::indigo},
-    {DevSpace::Kind::emulator, "Android Emulators", "Android", StorageArea::Hue::green},
-    {DevSpace::Kind::deviceSupport, "iOS Device Data", "Device data", StorageArea::Hue::orange},
-    {DevSpace::Kind::cache, "Package Caches", "Caches", StorageArea::Hue::cyan},
+    {DevSpace::Kind::emulator, "Android", StorageArea::Hue::green},
+    {DevSpace::Kind::cache, "Caches", StorageArea::Hue::cyan},
 };
 
 std::optional<StorageArea> kindArea(const KindRow& row, const DevSpace::Report& report, const QDateTime& now)
@@ -38,7 +36,7 @@ std::optional<StorageArea> kindArea(const KindRow& row, const DevSpace::Report& 
     if (safe <= 0 && probable == 0)
         parts << QStringLiteral("all in use");
     return StorageArea{QStringLiteral("dev:") + enumToString(row.kind),
-                       QString::fromUtf8(row.title),
+                       FreePageText::devSpaceTitle(row.kind),
                        QString::fromUtf8(row.shortName),
                        report.bytes(row.kind),
                        row.hue,

@@ -120,8 +120,7 @@ void AdvicePage::refresh()
     m_package->setText(!works.empty() ? PlatformText::shown(QStringLiteral(
                            "Everything is ticked. Untick what should stay, then choose \u201CFree Up\u2026\u201D. "
                            "The package holds what belongs to dormant projects or to none at all, and what comes "
-                           "back on its own: test devices, Xcode builds, replaced or unused simulator runtimes, "
-                           "unused Docker images, left-behind Chrome copies."))
+                           "back on its own: test devices, unused Docker images, left-behind Chrome copies."))
                            : measuring
                            ? QStringLiteral("Measuring \u2026")
                            : QStringLiteral("Everything you could safely do without is already free \u2014 or not "
@@ -137,7 +136,7 @@ void AdvicePage::refresh()
         - FreePick::bytesIn(works, DevSpace::Tier::wahrscheinlich);
     m_remainderText->setText(QStringLiteral("Not in the package: ") + diskText::bytes(remainder)
                              + QStringLiteral(" probably unneeded \u2014 models, Node versions, Android images, "
-                                              "regular simulators. You decide those yourself."));
+                                              "regular emulators. You decide those yourself."));
     m_remainder->setVisible(remainder >= 1);
     // The causes are built again only when what they show changes.
     QStringList key{QString::number(m_disk.swapBytes() > 2'000'000'000 ? m_disk.swapBytes() : 0)};

@@ -53,8 +53,9 @@ void registerDiskViews(MainRegistry& registry)
         return tier ? new FreePickPage(store, disk, *tier) : nullptr;
     });
     registry.addPage(RouteKind::DevSpace, [&store, &disk](const QString& raw) -> QWidget* {
+        // A kind this system lacks has nothing to show: the route opens the empty state.
         const auto kind = enumFromString<DevSpace::Kind>(raw);
-        return kind ? new FreePickPage(store, disk, *kind) : nullptr;
+        return kind && DevSpace::isHere(*kind) ? new FreePickPage(store, disk, *kind) : nullptr;
     });
     registry.addPage(RouteKind::LeftoversAll, [&store, &disk](const QString&) -> QWidget* {
         return new FreePickPage(store, disk, FreePickPage::Leftovers{});

@@ -92,6 +92,68 @@ private Q_SLOTS:
             qPrintable(verdict.detail));
     }
 
+    // A worktree whose HEAD is its target's commit is merged as its ref files say, without git
+    // counting (the count fails here); any other is left to the count.
+    void aWorktreeAtItsTargetNeedsNoCount_data()
+    {
+        QTest::addColumn<QStringList>("inRepo");
+        QTest::addColumn<QStringList>("inWorktree");
+        QTest::addColumn<bool>("merged");
+        QTest::newRow("on a branch at the target") << QStringList{} << QStringList{} << true;
+        QTest::newRow("packed refs") << QStringList{u"pack-refs --all"_qs} << QStringList{} << true;
+        QTest::newRow("detached at the target") << QStringList{} << QStringList{u"checkout -q --detach"_qs} << true;
+        QTest::newRow("the target moved on")
+            << QStringList{u"commit -q --allow-empty -m later"_qs} << QStringList{} << false;
+        QTest::newRow("a commit of its own")
+            << QStringList{} << QStringList{u"commit -q --allow-empty -m own"_qs} << false;
+        QTest::newRow("an annotated tag named like the target")
+            << QStringList{u"tag -a -m release main"_qs} << QStringList{} << false;
+    }
+    void aWorktreeAtItsTargetNeedsNoCount()
+    {
+        QFETCH(QStringList, inRepo);
+        QFETCH(QStringList, inWorktree);
+        QFETCH(bool, merged);
+        WatchedRepo watched;
+        for (const QString& command : inRepo)
+            watched.repo->git(command.split(u' '));
+        for (const QString& command : inWorktree)
+            watched.repo->git(QStringList{u"-C"_qs, watched.worktree} + command.split(u' '));
+        m_tools->failFor(u"git"_qs, u"rev-list --count main..HEAD"_qs);
+        const Facts facts = watched.facts();
+        QCOMPARE(facts.target, std::optional(u"main"_qs));
+        QCOMPARE(facts.merged, merged);
+        QCOMPARE(facts.ahead, 0);
+    }
+
+    // The last work is HEAD's commit time as git gives it: read from a loose commit without
+    // git (which fails here for it), asked of git where the commit lies in a pack.
+    void lastWorkIsTheCommitTimeGitGives_data()
+    {
+        QTest::addColumn<QStringList>("inRepo");
+        QTest::addColumn<bool>("gitFailsForIt");
+        QTest::newRow("a loose commit") << QStringList{} << true;
+        QTest::newRow("a packed commit") << QStringList{u"gc -q"_qs} << false;
+    }
+    void lastWorkIsTheCommitTimeGitGives()
+    {
+        QFETCH(QStringList, inRepo);
+        QFETCH(bool, gitFailsForIt);
+        WatchedRepo watched;
+        watched.repo->git(
+            {u"-C"_qs, watched.worktree, u"commit"_qs, u"-q"_qs, u"--allow-empty"_qs, u"-m"_qs, u"own"_qs},
+            u"2023-06-01T08:30:00Z"_qs);
+        for (const QString& command : inRepo)
+            watched.repo->git(command.split(u' '));
+        const qint64 seconds = watched.repo->git({u"-C"_qs, watched.worktree, u"log"_qs, u"-1"_qs, u"--format=%ct"_qs})
+                                   .trimmed()
+                                   .toLongLong();
+        QCOMPARE(QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc()).date(), QDate(2023, 6, 1));
+        if (gitFailsForIt)
+            m_tools->failFor(u"git"_qs, u"log -1 --format=%ct"_qs);
+        QCOMPARE(watched.facts().lastWork, std::optional(QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc())));
+    }
+
     // Where work lands: origin's HEAD first, else develop, main, master in that order.
     void targetBranch_data()
     {

@@ -61,6 +61,21 @@ std::vector<DiskVolume> ample(const QStringList&)
     return {{"Data", "/", 500'000'000'000, 1'000'000'000'000}};
 }
 
+// A frozen project with a megabyte of node_modules, the one disk candidate of the store.
+QString restingProject(test::StoreFixture& fixture)
+{
+    const QString path = fixture.root() + "/code/resting";
+    test::writeFile(path + "/node_modules/pkg/index.js", QByteArray(1'100'000, 'x'));
+    FolderCache resting;
+    resting.displayName = "resting";
+    resting.path = path;
+    WibbeltData data;
+    data.frozen = true;
+    resting.data = data;
+    fixture.store().setCachedFolders({resting});
+    return path;
+}
+
 } // namespace
 
 // The disk slice over a store of its own: the disk map with real du on a tree under the test
@@ -251,15 +266,7 @@ private Q_SLOTS:
         QFETCH(int, secondsLater);
         QFETCH(bool, kept);
         test::StoreFixture fixture;
-        const QString path = fixture.root() + "/code/resting";
-        test::writeFile(path + "/node_modules/pkg/index.js", QByteArray(1'100'000, 'x'));
-        FolderCache resting;
-        resting.displayName = "resting";
-        resting.path = path;
-        WibbeltData data;
-        data.frozen = true;
-        resting.data = data;
-        fixture.store().setCachedFolders({resting});
+        const QString path = restingProject(fixture);
         DevSpaceStore& devSpace = fixture.store().attachOnce<DevSpaceStore>();
         devSpace.setProjectSizes({{path, 60'000'000}});
         DiskStore disk(fixture.store());
@@ -273,6 +280,42 @@ private Q_SLOTS:
         QCOMPARE(devSpace.diskReport().projects.empty(), !kept);
         QCOMPARE(devSpace.diskReport().measuredAt, kept ? measured : later);
         QVERIFY(QFileInfo::exists(path + "/node_modules/pkg/index.js"));
+    }
+
+    // Every check hands the volumes it read to the disk report, whose level the tray panel
+    // shows, also the quick ones that measure no leftovers; switching the watch off clears them.
+    void everyCheckWritesItsVolumesIntoTheDiskReport_data()
+    {
+        QTest::addColumn<bool>("runningFull");
+        QTest::addColumn<bool>("measuredBefore");
+        QTest::newRow("space enough, nothing measured yet") << false << false;
+        QTest::newRow("space enough, leftovers measured an hour ago") << false << true;
+        QTest::newRow("running full, leftovers measured an hour ago") << true << true;
+    }
+    void everyCheckWritesItsVolumesIntoTheDiskReport()
+    {
+        QFETCH(bool, runningFull);
+        QFETCH(bool, measuredBefore);
+        test::StoreFixture fixture;
+        const QString path = restingProject(fixture);
+        DevSpaceStore& devSpace = fixture.store().attachOnce<DevSpaceStore>();
+        devSpace.setProjectSizes({{path, 60'000'000}});
+        DiskStore disk(fixture.store());
+        if (measuredBefore)
+            fixture.await(disk.checkDisk(true));
+        const DiskWatch::Report before = devSpace.diskReport();
+        const QDateTime later = QDateTime::currentDateTimeUtc().addSecs(3600);
+        disk.setClock([later] { return later; });
+        const DiskStore::VolumeSource source = runningFull ? &full : &ample;
+        disk.setVolumeSource(source);
+        fixture.await(disk.checkDisk(false));
+        const DiskVolume fake = source({}).front();
+        QCOMPARE(devSpace.diskReport().volumes, (std::vector<DiskWatch::Volume>{fake.watched()}));
+        QCOMPARE(devSpace.diskReport().level(), fake.level());
+        QCOMPARE(devSpace.diskReport().projects, before.projects);
+        QCOMPARE(devSpace.diskReport().projects.empty(), !measuredBefore);
+        disk.setDiskWatch(false);
+        QVERIFY(devSpace.diskReport().volumes.empty());
     }
 
     void aRefusedAlertIsTriedAgainAndTheWatchOffPostsNone()

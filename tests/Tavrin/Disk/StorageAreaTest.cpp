@@ -84,9 +84,13 @@ private Q_SLOTS:
             << std::optional<DevSpace::Report>() << std::optional<DiskWatch::Report>() << "";
         QTest::newRow("caches all in use") << spaceOf({inUseItem(K::cache, 10)}) << std::optional<DiskWatch::Report>()
                                            << "dev:cache 10 1 items · all in use";
-        QTest::newRow("one safe simulator")
-            << spaceOf({safeItem(K::simulator, 2'000'000'000)}) << std::optional<DiskWatch::Report>()
-            << "dev:simulator 2000000000 1 items · 2 GB safe to remove";
+        QTest::newRow("one safe emulator")
+            << spaceOf({safeItem(K::emulator, 2'000'000'000)}) << std::optional<DiskWatch::Report>()
+            << "dev:emulator 2000000000 1 items · 2 GB safe to remove";
+        QTest::newRow("kinds this system lacks get no row")
+            << spaceOf({safeItem(K::simulator, 2'000'000'000), inUseItem(K::derivedData, 50),
+                        inUseItem(K::deviceSupport, 40), inUseItem(K::cache, 10)})
+            << std::optional<DiskWatch::Report>() << "dev:cache 10 1 items · all in use";
         QTest::newRow("safe and probable")
             << spaceOf({safeItem(K::emulator, 1'200'000'000), probableItem(K::emulator, 7),
                         probableItem(K::emulator, 8), inUseItem(K::emulator, 9)})
@@ -102,12 +106,12 @@ private Q_SLOTS:
         QTest::newRow("one project with leftovers")
             << std::optional<DevSpace::Report>() << leftoversOf({300, 0}) << "left:all 300 1 project · safe to remove";
         QTest::newRow("equal sizes keep their order")
-            << spaceOf({inUseItem(K::simulator, 50), inUseItem(K::derivedData, 50)}) << leftoversOf({50})
-            << "dev:derivedData 50 1 items · all in use | dev:simulator 50 1 items · all in use | left:all 50 1 "
+            << spaceOf({inUseItem(K::cache, 50), inUseItem(K::emulator, 50)}) << leftoversOf({50})
+            << "dev:emulator 50 1 items · all in use | dev:cache 50 1 items · all in use | left:all 50 1 "
                "project · safe to remove";
         QTest::newRow("largest first")
-            << spaceOf({inUseItem(K::derivedData, 1), inUseItem(K::cache, 90)}) << leftoversOf({20, 30})
-            << "dev:cache 90 1 items · all in use | left:all 50 2 projects · safe to remove | dev:derivedData 1 1 "
+            << spaceOf({inUseItem(K::emulator, 1), inUseItem(K::cache, 90)}) << leftoversOf({20, 30})
+            << "dev:cache 90 1 items · all in use | left:all 50 2 projects · safe to remove | dev:emulator 1 1 "
                "items · all in use";
     }
     void rows()
@@ -120,15 +124,19 @@ private Q_SLOTS:
 
     void rowsCarryTheirNamesAndHues()
     {
-        const auto rows = storageAreas::of(spaceOf({inUseItem(DevSpace::Kind::deviceSupport, 3)}), leftoversOf({1}),
-                                           judgedAt);
-        QCOMPARE(rows.size(), std::size_t(2));
-        QCOMPARE(rows[0].title, QString("iOS Device Data"));
-        QCOMPARE(rows[0].shortName, QString("Device data"));
-        QCOMPARE(rows[0].hue, StorageArea::Hue::orange);
-        QCOMPARE(rows[1].title, QString("Build Leftovers of Dormant Projects"));
-        QCOMPARE(rows[1].shortName, QString("Build leftovers"));
-        QCOMPARE(rows[1].hue, StorageArea::Hue::brown);
+        const auto rows = storageAreas::of(
+            spaceOf({inUseItem(DevSpace::Kind::emulator, 3), inUseItem(DevSpace::Kind::cache, 2)}), leftoversOf({1}),
+            judgedAt);
+        QCOMPARE(rows.size(), std::size_t(3));
+        QCOMPARE(rows[0].title, QString("Android Emulators"));
+        QCOMPARE(rows[0].shortName, QString("Android"));
+        QCOMPARE(rows[0].hue, StorageArea::Hue::green);
+        QCOMPARE(rows[1].title, QString("Package Caches"));
+        QCOMPARE(rows[1].shortName, QString("Caches"));
+        QCOMPARE(rows[1].hue, StorageArea::Hue::cyan);
+        QCOMPARE(rows[2].title, QString("Build Leftovers of Dormant Projects"));
+        QCOMPARE(rows[2].shortName, QString("Build leftovers"));
+        QCOMPARE(rows[2].hue, StorageArea::Hue::brown);
     }
 
     void tierBytes_data()

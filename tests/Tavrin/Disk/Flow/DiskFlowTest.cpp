@@ -215,6 +215,10 @@ private Q_SLOTS:
         QVERIFY(app.waitForNode(
             [](const UITopologyNode& node) { return node.label.value_or(QString()).contains(" used · "); }));
         QVERIFY(!m_flow->screenshot("disk-dev-caches").isNull());
+        // A kind this system lacks opens no page of its own.
+        QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "dev:simulator"}}).success);
+        QVERIFY(app.waitForNode(showing("Nothing selected")));
+        QVERIFY(!m_flow->screenshot("disk-dev-missing-kind").isNull());
 
         QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "left:all"}}).success);
         QVERIFY(app.waitForNode(showing("Build Leftovers of Dormant Projects")));

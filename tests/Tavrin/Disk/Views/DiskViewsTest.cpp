@@ -456,18 +456,18 @@ private Q_SLOTS:
         QTest::addColumn<std::vector<double>>("shares");
         QTest::newRow("a row of nothing has no segment")
             << qint64(400) << qint64(1000) << std::vector<qint64>{300, 0}
-            << QStringList{"Xcode 300 bytes", "Other (not known to Tavrin) 300 bytes", "free 400 bytes"}
+            << QStringList{"Caches 300 bytes", "Other (not known to Tavrin) 300 bytes", "free 400 bytes"}
             << std::vector<double>{0.3, 0.3, 0};
         QTest::newRow("rows beyond the used space")
             << qint64(900) << qint64(1000) << std::vector<qint64>{300}
-            << QStringList{"Xcode 300 bytes", "Other (not known to Tavrin) 0 B", "free 900 bytes"}
+            << QStringList{"Caches 300 bytes", "Other (not known to Tavrin) 0 B", "free 900 bytes"}
             << std::vector<double>{0.3, 0, 0};
         QTest::newRow("nothing free") << qint64(0) << qint64(1000) << std::vector<qint64>{}
                                       << QStringList{"Other (not known to Tavrin) 1 KB", "free 0 B"}
                                       << std::vector<double>{1, 0};
         QTest::newRow("a volume of no size")
             << qint64(0) << qint64(0) << std::vector<qint64>{5}
-            << QStringList{"Xcode 5 bytes", "Other (not known to Tavrin) 0 B", "free 0 B"}
+            << QStringList{"Caches 5 bytes", "Other (not known to Tavrin) 0 B", "free 0 B"}
             << std::vector<double>{5, 0, 0};
     }
     void stackedBarSegments()
@@ -479,7 +479,7 @@ private Q_SLOTS:
         QFETCH(std::vector<double>, shares);
         std::vector<StorageArea> areas;
         for (const qint64 bytes : rows)
-            areas.push_back({"dev:derivedData", "Xcode Builds", "Xcode", bytes, StorageArea::Hue::purple, ""});
+            areas.push_back({"dev:cache", "Package Caches", "Caches", bytes, StorageArea::Hue::cyan, ""});
         StackedBar bar;
         bar.setVolume({"Data", free, total}, areas);
         QCOMPARE(bar.legend(), legend);
