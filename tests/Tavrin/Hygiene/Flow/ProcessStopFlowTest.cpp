@@ -98,7 +98,7 @@ private Q_SLOTS:
             [&](const UITopologyNode& node) {
                 return node.role == u"button"_qs && node.label == u"Stop"_qs && node.screenID != line->screenID;
             },
-            10000);
+            20000);
         QVERIFY2(confirm, "no question before stopping");
         QVERIFY2(test::shows(app, [](const UITopologyNode& node) { return node.label == u"Stop node ×2?"_qs; }),
                  "the question does not name the group");

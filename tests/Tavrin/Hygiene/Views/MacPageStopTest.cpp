@@ -44,8 +44,21 @@ QPushButton* stopButton(const QWidget& page)
 struct StopRig {
     test::StoreFixture fixture;
     LoadStore* load = nullptr;
+    // The stop runs on the I/O pool while the test reads what it recorded.
+    mutable QMutex lock;
     bool stops = false;
-    QList<QList<qint64>> stopped;
+    QList<QList<qint64>> stoppedPids;
+
+    QList<QList<qint64>> stopped() const
+    {
+        const QMutexLocker locked(&lock);
+        return stoppedPids;
+    }
+    void setStops(bool answer)
+    {
+        const QMutexLocker locked(&lock);
+        stops = answer;
+    }
 
     StopRig()
     {
@@ -60,7 +73,8 @@ struct StopRig {
             return LoadWatch::Snapshot{QDateTime::currentDateTimeUtc(), 0.4, {server, guarded}, {server, guarded}};
         };
         peers.stop = [this](const LoadWatch::Group& group, std::stop_token) {
-            stopped << group.pids;
+            const QMutexLocker locked(&lock);
+            stoppedPids << group.pids;
             return stops;
         };
         load = &fixture.store().attach<LoadStore>(peers);
@@ -93,20 +107,20 @@ private Q_SLOTS:
                  u"TypeScript language server of an editor. It starts again when needed."_qs);
         question->cancelButton().click();
         QTest::qWait(50);
-        QVERIFY(rig.stopped.isEmpty());
+        QVERIFY(rig.stopped().isEmpty());
 
         stopButton(page)->click();
         page.findChild<Confirmation*>()->confirmButton().click();
-        QTRY_COMPARE(rig.stopped, (QList<QList<qint64>>{{41, 42}}));
+        QTRY_COMPARE(rig.stopped(), (QList<QList<qint64>>{{41, 42}}));
         QTRY_VERIFY(stopPageTexts(page).contains(couldNotStop));
         // The failure stays with the group across a new measurement.
         QCoro::waitFor(rig.load->takeLoadSnapshot());
         QCOMPARE(stopPageTexts(page).count(couldNotStop), 1);
 
-        rig.stops = true;
+        rig.setStops(true);
         stopButton(page)->click();
         page.findChild<Confirmation*>()->confirmButton().click();
-        QTRY_COMPARE(rig.stopped.size(), 2);
+        QTRY_COMPARE(rig.stopped().size(), 2);
         QTRY_VERIFY(!stopPageTexts(page).contains(couldNotStop));
     }
 };
