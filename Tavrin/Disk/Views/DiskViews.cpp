@@ -37,6 +37,17 @@ void registerDiskViews(MainRegistry& registry)
         co_return;
     });
     registry.addRefreshStep(QStringLiteral("checkDisk"), [&disk]() -> QCoro::Task<> { return disk.checkDisk(false); });
+    // This Computer, each time it is shown, also brings the advice's extras up to date (swap, the
+    // browsers left running, the Trash, the offers), after what the features before it start.
+    if (const MainListEntry* mac = registry.list(MainList::Mac)) {
+        MainListEntry entry = *mac;
+        entry.shown = [&disk, shown = std::move(entry.shown)] {
+            if (shown)
+                shown();
+            disk.refreshAdviceExtras();
+        };
+        registry.takeOverList(MainList::Mac, std::move(entry));
+    }
     registry.addPage(RouteKind::DiskArea, [&store, &disk](const QString& raw) -> QWidget* {
         const auto area = diskArea::fromString(raw);
         return area ? new DiskAreaPage(store, disk, *area) : nullptr;

@@ -133,6 +133,26 @@ private Q_SLOTS:
         QCOMPARE(snapshot.value("advice.browsers"), QString());
     }
 
+    // Showing This Computer starts what its earlier features start, then the advice's extras,
+    // which end with a scan of the offers.
+    void showingThisComputerRefreshesTheAdviceExtras()
+    {
+        test::StoreFixture fixture;
+        MainRegistry registry(fixture.store());
+        int earlier = 0;
+        MainListEntry mac;
+        mac.shown = [&earlier] { ++earlier; };
+        registry.takeOverList(MainList::Mac, mac);
+        registerDiskViews(registry);
+        const DevSpaceStore& devSpace = fixture.store().slice<DevSpaceStore>();
+        QVERIFY(!devSpace.offersScannedAt());
+        const MainListEntry* shown = registry.list(MainList::Mac);
+        QVERIFY(shown && shown->shown);
+        shown->shown();
+        QCOMPARE(earlier, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(devSpace.offersScannedAt().has_value(), 20000);
+    }
+
     void theMachineReadsTheFullestVolumeAndTheMemory()
     {
         test::StoreFixture fixture;
