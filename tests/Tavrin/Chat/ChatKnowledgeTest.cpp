@@ -256,7 +256,8 @@ private Q_SLOTS:
         QString context;
         const CalloutKnowledge knowledge = ChatKnowledge::forCallouts(desk.fixture.store());
         desk.fixture.await([](CalloutKnowledge lent, QString* out) -> QCoro::Task<> {
-            *out = co_await lent.portfolio(QStringLiteral("Which mails about maps wait?"));
+            const QString question = QStringLiteral("Which mails about maps wait?");
+            *out = co_await lent.portfolio(question);
         }(knowledge, &context));
         QVERIFY(context.contains(QStringLiteral("Maps guide")));
         QVERIFY(!context.contains(QStringLiteral("Mail that waits")));

@@ -117,7 +117,8 @@ private Q_SLOTS:
         for (const qint64 uid : {101, 102, 110, 111}) {
             QList<MailFadenEintrag> entries;
             auto reading = [](MailStore& mail, qint64 one, QList<MailFadenEintrag>& out) -> QCoro::Task<> {
-                out = co_await mail.readConversation(QStringLiteral("demo"), one);
+                const QString account = QStringLiteral("demo");
+                out = co_await mail.readConversation(account, one);
             };
             m_fixture->await(reading(*m_mail, uid, entries));
             QVERIFY(!entries.isEmpty());

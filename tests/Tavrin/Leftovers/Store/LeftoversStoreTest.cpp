@@ -63,7 +63,8 @@ private Q_SLOTS:
         const QByteArray before = test::readFile(r.local);
         std::optional<LeftoversStore::Advised> advised;
         QCoro::waitFor([&]() -> QCoro::Task<> {
-            advised = co_await r.leftovers->adviseAttachments(package, u"Mar 5, 2026"_qs);
+            const QString day = u"Mar 5, 2026"_qs;
+            advised = co_await r.leftovers->adviseAttachments(package, day);
         }());
         QVERIFY(advised);
         QCOMPARE(advised->advice.size(), 2);
