@@ -83,22 +83,32 @@ private Q_SLOTS:
         QVERIFY2(app.start(), qPrintable(app.error()));
         QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mac"_qs}, {u"select"_qs, u"mac:cpu"_qs}}).success);
         QVERIFY2(app.waitForNode(test::labelled(u"button"_qs, u"Measure Again"_qs), 20000), "no load page");
-        // On a busy machine one measurement may miss them among the first five.
+        // On a busy machine one measurement may miss them among the first five; a new measurement
+        // is asked for only when the line is not there, since each one draws the rows anew.
         std::optional<UITopologyNode> line;
         for (int round = 0; round < 5 && !line; ++round) {
+            line = app.waitForNode(nodeLine, 8000);
+            if (line)
+                break;
             if (const auto measure = app.waitForNode(test::labelled(u"button"_qs, u"Measure Again"_qs), 5000))
                 app.click(*measure);
-            line = app.waitForNode(nodeLine, 8000);
         }
         QVERIFY2(line, "the two busy children are not listed as one group");
-        const std::optional<UITopologyNode> stop = stopBeside(app, *line);
-        QVERIFY2(stop, "the group offers no Stop");
-        QVERIFY(app.click(*stop));
-        const auto confirm = app.waitForNode(
-            [&](const UITopologyNode& node) {
-                return node.role == u"button"_qs && node.label == u"Stop"_qs && node.screenID != line->screenID;
-            },
-            20000);
+        // The load watch's minute round may draw the rows anew between finding the button and
+        // the click; a click that met a row drawn anew is made again on the new row.
+        std::optional<UITopologyNode> confirm;
+        for (int attempt = 0; attempt < 3 && !confirm; ++attempt) {
+            line = app.waitForNode(nodeLine, 8000);
+            QVERIFY2(line, "the group left the page");
+            const std::optional<UITopologyNode> stop = stopBeside(app, *line);
+            QVERIFY2(stop, "the group offers no Stop");
+            QVERIFY(app.click(*stop));
+            confirm = app.waitForNode(
+                [&](const UITopologyNode& node) {
+                    return node.role == u"button"_qs && node.label == u"Stop"_qs && node.screenID != line->screenID;
+                },
+                10000);
+        }
         QVERIFY2(confirm, "no question before stopping");
         QVERIFY2(test::shows(app, [](const UITopologyNode& node) { return node.label == u"Stop node ×2?"_qs; }),
                  "the question does not name the group");
