@@ -21,15 +21,9 @@ const std::vector<SteeringItem>& steeringItems(WibbeltStore& store)
     return steering ? steering->steeringItems() : none;
 }
 
-QDateTime nowOf(WibbeltStore& store)
-{
-    const SteeringStore* steering = store.findSlice<SteeringStore>();
-    return steering ? steering->now() : QDateTime::currentDateTimeUtc();
-}
-
 std::vector<SteeringItem> onList(WibbeltStore& store, MainList list)
 {
-    return VerdictRows::verdictRows(steeringItems(store), list, nowOf(store));
+    return VerdictRows::verdictRows(steeringItems(store), list, SteeringStore::nowIn(store));
 }
 
 const ParaBook& bookOf(WibbeltStore& store)
@@ -89,7 +83,7 @@ std::vector<ListRow> resources(WibbeltStore& store)
     if (!callouts)
         return {};
     return paraListRows::resourceRows(callouts->resourceFinds(), {store.state().cachedFolders, callouts->para()},
-                                      nowOf(store));
+                                      SteeringStore::nowIn(store));
 }
 
 std::vector<ListRow> archive(WibbeltStore& store)
