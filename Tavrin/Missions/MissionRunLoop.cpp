@@ -105,7 +105,7 @@ QCoro::Task<MissionRunner::RunEnd> MissionRunner::drive(Run& run, std::stop_toke
         description = QString::fromUtf8(error.what());
         kind = QString::fromLatin1(typeid(error).name());
     }
-    QCoro::Task<> failing = failRun(run, description, kind);
+    QCoro::Task<> failing = failRun(run, description, kind, stop);
     co_await failing;
     co_return RunEnd::ended;
 }
@@ -140,7 +140,7 @@ QCoro::Task<bool> MissionRunner::startOfRun(Run& run, std::stop_token stop)
             std::move(mission),
             MissionOutcome::failed(interruptionPrefix + QStringLiteral("the app stopped during a step")));
         publish(run);
-        co_await persist(mission, run.project);
+        co_await persist(mission, run.project, stop);
         if (!self)
             throw Cancelled();
         setLiveLine(QStringLiteral("The previous step was interrupted; inspect its effects before continuing."));
@@ -161,7 +161,7 @@ QCoro::Task<bool> MissionRunner::startOfRun(Run& run, std::stop_token stop)
                            decision == GateDecision::skip ? MissionOutcome::stepSkipped(id)
                                                           : MissionOutcome::userVerified(id));
         publish(run);
-        co_await persist(mission, run.project);
+        co_await persist(mission, run.project, stop);
         if (!self)
             throw Cancelled();
     }
@@ -169,7 +169,7 @@ QCoro::Task<bool> MissionRunner::startOfRun(Run& run, std::stop_token stop)
         mission = advanced(std::move(mission), MissionOutcome::budgetExhausted());
         publish(run);
         setLiveLine(budgetLine());
-        co_await persist(mission, run.project);
+        co_await persist(mission, run.project, stop);
         co_return false;
     }
     // An approval wait that was interrupted is asked again when the loop reaches its step.
@@ -208,7 +208,7 @@ QCoro::Task<MissionRunner::RunEnd> MissionRunner::stepCycles(Run& run, std::stop
             publish(run);
             setLiveLine(budgetLine());
             setStatus(QStringLiteral("🎯 ") + name + QStringLiteral(": budget used up — mission paused"));
-            co_await persist(mission, run.project);
+            co_await persist(mission, run.project, stop);
             co_return RunEnd::ended;
         }
         const auto next = std::ranges::find(mission.steps, Status::Pending, &MissionStep::status);
@@ -219,7 +219,7 @@ QCoro::Task<MissionRunner::RunEnd> MissionRunner::stepCycles(Run& run, std::stop
                 setLiveLine(accomplished);
                 setStatus(QStringLiteral("🎯 ") + name + QStringLiteral(": mission accomplished ✅"));
             }
-            co_await persist(mission, run.project);
+            co_await persist(mission, run.project, stop);
             co_return RunEnd::ended;
         }
         const MissionStep step = *next;
@@ -260,7 +260,7 @@ QCoro::Task<std::optional<MissionRunner::RunEnd>> MissionRunner::approvalGate(Ru
     publish(run);
     setLiveLine(QStringLiteral("Step %1 is waiting for your approval.").arg(n));
     mLog(QStringLiteral("Step %1: gate — waiting for approval (%2)").arg(n).arg(step.title));
-    co_await persist(mission, run.project);
+    co_await persist(mission, run.project, stop);
     if (!self)
         throw Cancelled();
     const GateDecision decision = co_await waitForGate(stop);
@@ -274,7 +274,7 @@ QCoro::Task<std::optional<MissionRunner::RunEnd>> MissionRunner::approvalGate(Ru
         mission = advanced(std::move(mission), MissionOutcome::stepSkipped(step.id));
         publish(run);
         mLog(QStringLiteral("Step %1: skipped by the user").arg(n));
-        co_await persistReadingLimits(run);
+        co_await persistReadingLimits(run, stop);
         co_return std::nullopt;
     case GateDecision::approve:
     case GateDecision::userVerified:
@@ -311,7 +311,7 @@ QCoro::Task<std::optional<MissionRunner::RunEnd>> MissionRunner::workOnStep(Run&
     const QString label = QStringLiteral("Step %1").arg(n);
     // The running step is stored in the turn's own trip to the pool before the agent starts, and
     // its verdict in the same trip after the agent: one trip a step.
-    QCoro::Task<TurnEnd> working = turn(run, prompt, stepSeconds, label, stop, persistBeforeWork(run),
+    QCoro::Task<TurnEnd> working = turn(run, prompt, stepSeconds, label, stop, persistBeforeWork(run, stop),
                                         settleVerdict(run, stepId, stop));
     TurnEnd end = co_await working;
     if (!self)
@@ -372,7 +372,7 @@ QCoro::Task<std::optional<MissionRunner::RunEnd>> MissionRunner::actOnVerdict(Ru
         mLog(skipped ? QStringLiteral("Step %1: skipped by the user").arg(n)
                      : QStringLiteral("Step %1: confirmed externally").arg(n));
         publish(run);
-        co_await persistReadingLimits(run); // the limits as they stand after the wait
+        co_await persistReadingLimits(run, stop); // the limits as they stand after the wait
         if (!self)
             throw Cancelled();
     }
@@ -395,7 +395,7 @@ QCoro::Task<std::optional<MissionRunner::RunEnd>> MissionRunner::actOnVerdict(Ru
 
 // MARK: - F. Failures
 
-QCoro::Task<> MissionRunner::failRun(Run& run, QString description, QString kind)
+QCoro::Task<> MissionRunner::failRun(Run& run, QString description, QString kind, std::stop_token stop)
 {
     Mission& mission = run.mission;
     WibbeltLogger::write(lcMissions(), QtCriticalMsg,
@@ -409,7 +409,7 @@ QCoro::Task<> MissionRunner::failRun(Run& run, QString description, QString kind
     setLiveLine(QStringLiteral("⚠️ ") + text);
     setStatus(QStringLiteral("⚠️ Mission ") + run.project.name + QStringLiteral(": ")
               + text::graphemePrefix(text, statusTextLimit));
-    co_await persist(mission, run.project);
+    co_await persist(mission, run.project, stop);
 }
 
 } // namespace tavrin

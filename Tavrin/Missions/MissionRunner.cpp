@@ -50,8 +50,15 @@ bool mayBeDrivenOn(State state)
 
 const QString MissionRunner::interruptionPrefix = QStringLiteral("Interrupted work — state must be checked: ");
 
-MissionRunner::MissionRunner(WibbeltStore& store, Clock clock)
-    : m_store(store), m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTimeUtc(); }))
+MissionRunner::MissionRunner(WibbeltStore& store, Clock clock, MissionRecordWrites::Write write)
+    : m_store(store),
+      m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTimeUtc(); })),
+      m_writes(std::make_shared<MissionRecordWrites>(
+          write ? std::move(write)
+                : MissionRecordWrites::Write(
+                    [scanner = store.scanner()](const DiscoveredProject& project, const Mission& mission) {
+                        scanner->updateMission(project, mission);
+                    })))
 {
 }
 
@@ -287,9 +294,9 @@ QCoro::Task<std::optional<Mission>> MissionRunner::plan(DiscoveredProject projec
 
 QCoro::Task<QString> MissionRunner::writeMission(Mission mission, DiscoveredProject project)
 {
-    auto write = [scanner = m_store.scanner(), mission, project]() -> QString {
+    auto write = [writes = m_writes, mission, project]() -> QString {
         try {
-            scanner->updateMission(project, mission);
+            writes->write(project, mission);
             return {};
         } catch (const std::exception& error) {
             const QString text = QString::fromUtf8(error.what());
@@ -301,15 +308,15 @@ QCoro::Task<QString> MissionRunner::writeMission(Mission mission, DiscoveredProj
 
 namespace {
 
-// The write and the project's row it leaves; the write's failure text, empty when it went well.
-// Runs on the pool.
-std::pair<QString, FolderCache> saveThenRead(const std::shared_ptr<ProjectScanner>& scanner, const Mission& mission,
+// The write and the project's row it leaves; the write's failure text, empty when it went well
+// or was dropped because `stop` was requested. Runs on the pool.
+std::pair<QString, FolderCache> saveThenRead(MissionRecordWrites& writes, const Mission& mission,
                                              const ProjectScanner::DiscoveredProject& project,
-                                             const std::vector<WatchFolder>& folders)
+                                             const std::vector<WatchFolder>& folders, const std::stop_token& stop)
 {
     QString failure;
     try {
-        scanner->updateMission(project, mission);
+        writes.write(project, mission, stop);
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
         if (failure.isEmpty())
@@ -321,13 +328,13 @@ std::pair<QString, FolderCache> saveThenRead(const std::shared_ptr<ProjectScanne
 } // namespace
 
 QCoro::Task<MissionRunner::Saved> MissionRunner::saveAndRead(Mission mission, DiscoveredProject project,
-                                                             std::optional<QDateTime> limitsAt)
+                                                             std::stop_token stop, std::optional<QDateTime> limitsAt)
 {
     // One trip to the pool for the write, the row it leaves and the limits: a step saves twice,
     // and each further trip is a wait of its own on a loaded machine.
-    auto save = [scanner = m_store.scanner(), mission = std::move(mission), project = std::move(project),
-                 folders = m_store.state().config.watchedFolders, limitsAt] {
-        auto [failure, row] = saveThenRead(scanner, mission, project, folders);
+    auto save = [writes = m_writes, mission = std::move(mission), project = std::move(project),
+                 folders = m_store.state().config.watchedFolders, limitsAt, stop] {
+        auto [failure, row] = saveThenRead(*writes, mission, project, folders, stop);
         Saved saved{std::move(failure), std::move(row), std::nullopt};
         if (limitsAt)
             saved.limits = readAgentLimits(*limitsAt);
@@ -344,35 +351,36 @@ void MissionRunner::keepSaved(Saved saved, const QString& projectName)
     m_store.replaceRow(std::move(saved.row));
 }
 
-QCoro::Task<> MissionRunner::persist(Mission mission, DiscoveredProject project)
+QCoro::Task<> MissionRunner::persist(Mission mission, DiscoveredProject project, std::stop_token stop)
 {
     QPointer self(this);
     const QString name = project.name;
-    Saved saved = co_await saveAndRead(std::move(mission), std::move(project));
+    Saved saved = co_await saveAndRead(std::move(mission), std::move(project), std::move(stop));
     if (!self)
         co_return;
     keepSaved(std::move(saved), name);
 }
 
-QCoro::Task<> MissionRunner::persistReadingLimits(Run& run)
+QCoro::Task<> MissionRunner::persistReadingLimits(Run& run, std::stop_token stop)
 {
     QPointer self(this);
-    Saved saved = co_await saveAndRead(run.mission, run.project, now());
+    Saved saved = co_await saveAndRead(run.mission, run.project, std::move(stop), now());
     if (!self)
         co_return;
     run.limits = std::move(saved.limits);
     keepSaved(std::move(saved), run.project.name);
 }
 
-std::function<void()> MissionRunner::persistBeforeWork(const Run& run)
+std::function<void()> MissionRunner::persistBeforeWork(const Run& run, std::stop_token stop)
 {
     const ProgressRelay<FolderCache> rowRead(this, [this](const FolderCache& row) { m_store.replaceRow(row); });
-    return [scanner = m_store.scanner(), mission = run.mission, project = run.project,
-            folders = m_store.state().config.watchedFolders, rowRead] {
-        auto [failure, row] = saveThenRead(scanner, mission, project, folders);
+    return [writes = m_writes, mission = run.mission, project = run.project,
+            folders = m_store.state().config.watchedFolders, rowRead, stop] {
+        auto [failure, row] = saveThenRead(*writes, mission, project, folders, stop);
         rowRead(std::move(row));
         if (!failure.isEmpty())
             throw std::runtime_error(failure.toStdString());
+        throwIfCancelled(stop); // the write was dropped: the cancel's record stands, no work begins
     };
 }
 
@@ -380,7 +388,7 @@ MissionRunner::AfterTurn MissionRunner::settleVerdict(const Run& run, QUuid step
 {
     Mission afterTurn = run.mission;
     afterTurn.turnsUsed += 1;
-    return [scanner = m_store.scanner(), mission = std::move(afterTurn), stepId, project = run.project,
+    return [writes = m_writes, mission = std::move(afterTurn), stepId, project = run.project,
             folders = m_store.state().config.watchedFolders, clock = m_clock,
             stop](const QString& reply) -> std::optional<Settled> {
         const std::optional<StepVerdict> verdict = MissionPlanner::parseVerdict(reply);
@@ -389,7 +397,7 @@ MissionRunner::AfterTurn MissionRunner::settleVerdict(const Run& run, QUuid step
         const QDateTime at = clock();
         Mission settled = Mission::advance(mission, MissionOutcome::verdict(stepId, verdict->green, verdict->evidence),
                                            at);
-        auto [failure, row] = saveThenRead(scanner, settled, project, folders);
+        auto [failure, row] = saveThenRead(*writes, settled, project, folders, stop);
         Saved saved{std::move(failure), std::move(row), readAgentLimits(at)};
         return Settled{*verdict, std::move(settled), std::move(saved)};
     };
@@ -426,9 +434,10 @@ void MissionRunner::cancel()
 {
     m_resumeStop.request_stop();
     resolveGate(GateDecision::cancel);
-    m_loopStop.request_stop(); // the agent's whole process group ends with its run
+    // A mission no longer active is ending by itself: its loop's last save must still land.
     if (!m_activeMission || !m_activeMission->isActive())
         return;
+    m_loopStop.request_stop(); // the agent's whole process group ends with its run
     const bool running = hasRunningStep(*m_activeMission);
     const Mission stopped = advanced(*m_activeMission,
                                      running ? MissionOutcome::failed(interruptionPrefix + userStopped)

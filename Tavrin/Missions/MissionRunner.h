@@ -10,6 +10,7 @@
 #include "Tavrin/AI/ClaudeUsage.h"
 #include "Tavrin/Missions/GateDecision.h"
 #include "Tavrin/Missions/MissionAgentState.h"
+#include "Tavrin/Missions/MissionRecordWrites.h"
 #include "Tavrin/Missions/StepVerdict.h"
 #include "Tavrin/Records/Mission.h"
 #include "Tavrin/Records/ProjectScanner.h"
@@ -21,6 +22,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stop_token>
 
@@ -42,8 +44,9 @@ public:
     static constexpr qint64 turnBudget = 20;
 
     // `clock` gives the time of every change and of the limit checks (tests pass their own); it
-    // is read on the I/O pool too, where a verdict is stored in its turn's trip.
-    explicit MissionRunner(WibbeltStore& store, Clock clock = {});
+    // is read on the I/O pool too, where a verdict is stored in its turn's trip. `write` stores a
+    // mission in its project's record (by default through the store's scanner; tests hold it).
+    explicit MissionRunner(WibbeltStore& store, Clock clock = {}, MissionRecordWrites::Write write = {});
     // Stops a run under way and its agent; the mission stays as last stored.
     ~MissionRunner() override;
 
@@ -149,16 +152,19 @@ private:
     void adopt(std::optional<Mission> mission);
     void mLog(const QString& text) const;
 
-    QCoro::Task<> persist(Mission mission, DiscoveredProject project);
+    // The run loop's saves pass the run's `stop`: once it is requested they write nothing, the
+    // cancel writes the record. The user's own changes pass none.
+    QCoro::Task<> persist(Mission mission, DiscoveredProject project, std::stop_token stop = {});
     // persist() of the run's mission that also reads the agents' limits in the same trip to the
     // pool, into run.limits: the usage check after a verdict then needs no trip of its own.
-    QCoro::Task<> persistReadingLimits(Run& run);
+    QCoro::Task<> persistReadingLimits(Run& run, std::stop_token stop);
     // Logs a failed save and hands the row it left to the store.
     void keepSaved(Saved saved, const QString& projectName);
     // The record write that must be durable before a step's work begins, as a job for the pool
     // that the step's first turn runs ahead of the agent (one trip, not two); it hands the
-    // row it leaves to the store and throws when the write fails, so the agent never starts.
-    std::function<void()> persistBeforeWork(const Run& run);
+    // row it leaves to the store and throws when the write fails or the run was stopped, so the
+    // agent never starts.
+    std::function<void()> persistBeforeWork(const Run& run, std::stop_token stop);
     // The verdict's save as a job for the pool that a step's turn runs after the agent, in the
     // same trip: it reads the verdict from the reply, advances the run's mission (with the turn
     // counted) by it, stores it and reads the agents' limits after it. Nothing is stored when the
@@ -168,7 +174,7 @@ private:
     QCoro::Task<QString> writeMission(Mission mission, DiscoveredProject project);
     // The write and the project's row it leaves, read in the same trip to the pool, with the
     // agents' limits as at `limitsAt` when it is given.
-    QCoro::Task<Saved> saveAndRead(Mission mission, DiscoveredProject project,
+    QCoro::Task<Saved> saveAndRead(Mission mission, DiscoveredProject project, std::stop_token stop,
                                    std::optional<QDateTime> limitsAt = std::nullopt);
     QCoro::Task<> storeThenStart(Mission prepared, DiscoveredProject project, QUuid missionId, QDateTime updatedAt);
     QCoro::Task<> storeStateCheck(Mission checked, DiscoveredProject project, QDateTime updatedAt);
@@ -185,7 +191,7 @@ private:
                                                   std::stop_token stop);
     QCoro::Task<std::optional<RunEnd>> actOnVerdict(Run& run, QUuid stepId, qsizetype n, std::stop_token stop);
     // Ends the run on an error: `description` is what the user reads, `kind` the error's type.
-    QCoro::Task<> failRun(Run& run, QString description, QString kind);
+    QCoro::Task<> failRun(Run& run, QString description, QString kind, std::stop_token stop);
     QCoro::Task<GateDecision> waitForGate(std::stop_token stop);
     void publish(const Run& run);
 
@@ -204,6 +210,9 @@ private:
 
     WibbeltStore& m_store;
     const Clock m_clock;
+    // Every write of a mission record goes through it, from the GUI thread's changes and the
+    // pool's jobs alike; the jobs hold it too, so it lives as long as the last of them.
+    const std::shared_ptr<MissionRecordWrites> m_writes;
     std::optional<Mission> m_activeMission;
     std::optional<QUuid> m_projectId;
     QString m_liveLine;

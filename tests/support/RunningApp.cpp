@@ -393,4 +393,17 @@ bool RunningApp::click(const UITopologyNode& node)
                                QStringLiteral("click"), QStringLiteral("1")});
 }
 
+bool RunningApp::clickUntil(const std::function<bool(const UITopologyNode&)>& matches,
+                            const std::function<bool()>& took, int attempts)
+{
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        const std::optional<UITopologyNode> node = waitForNode(matches);
+        if (!node || !click(*node))
+            return false;
+        if (took())
+            return true;
+    }
+    return false;
+}
+
 } // namespace tavrin::test

@@ -112,6 +112,11 @@ public:
     QString lastState(const QString& key) const { return m_lastSnapshot.value(key); }
     // A real click with the mouse at the centre of the node's rectangle; false offscreen.
     bool click(const UITopologyNode& node);
+    // Clicks the node that `matches` until `took` (which waits for the click's effect itself)
+    // says the click took, at most `attempts` times, finding the node anew before each: a list
+    // drawn anew between finding a node and the click moves what lies under the mouse.
+    bool clickUntil(const std::function<bool(const UITopologyNode&)>& matches, const std::function<bool()>& took,
+                    int attempts = 3);
 
     BridgeConnection& connection() { return *m_connection; }
     QString socketPath() const;

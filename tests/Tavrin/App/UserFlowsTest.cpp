@@ -192,23 +192,23 @@ private Q_SLOTS:
 
         // This Computer: the usage rows, each opening its page, in the area its header opens.
         QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mac"_qs}}).success);
-        const auto limitsHeader = app.waitForNode([](const UITopologyNode& node) {
-            return node.kind == u"item"_qs && node.metadata.value(u"text"_qs) == u"AI Limits"_qs;
-        });
-        QVERIFY2(limitsHeader, "This Computer shows no AI Limits header");
-        QVERIFY(app.click(*limitsHeader));
-        QVERIFY2(app.waitForState(u"main.selection"_qs, valueIs(u"claude:limits"_qs)),
-                 qPrintable(app.lastState(u"main.selection"_qs)));
-        const auto tokens = app.waitForNode([](const UITopologyNode& node) {
-            return node.kind == u"item"_qs && node.metadata.value(u"text"_qs) == u"Claude tokens today"_qs;
-        });
-        QVERIFY2(tokens, "This Computer lists no token row");
+        // The list is drawn anew when the storage advice's extras come in, which moves its rows.
+        const auto rowTexted = [](const QString& text) {
+            return [text](const UITopologyNode& node) {
+                return node.kind == u"item"_qs && node.metadata.value(u"text"_qs) == text;
+            };
+        };
+        const auto selects = [&app](const QString& selection) {
+            return [&app, selection] { return app.waitForState(u"main.selection"_qs, valueIs(selection), 8000); };
+        };
+        QVERIFY2(app.clickUntil(rowTexted(u"AI Limits"_qs), selects(u"claude:limits"_qs)),
+                 qPrintable(u"This Computer's AI Limits header selects "_qs + app.lastState(u"main.selection"_qs)));
+        QVERIFY2(app.waitForNode(rowTexted(u"Claude tokens today"_qs)), "This Computer lists no token row");
         QVERIFY(app.waitForNode([](const UITopologyNode& node) {
             return node.kind == u"item"_qs && node.metadata.value(u"text"_qs).startsWith(u"Claude limit"_qs);
         }));
-        QVERIFY(app.click(*tokens));
-        QVERIFY2(app.waitForState(u"main.selection"_qs, valueIs(u"claude:tokens"_qs)),
-                 qPrintable(app.lastState(u"main.selection"_qs)));
+        QVERIFY2(app.clickUntil(rowTexted(u"Claude tokens today"_qs), selects(u"claude:tokens"_qs)),
+                 qPrintable(u"The token row selects "_qs + app.lastState(u"main.selection"_qs)));
         QVERIFY(!m_flow->screenshot(u"UserFlows-this-computer"_qs).isNull());
 
         // A link callout: Copy puts the link on the clipboard, Open shows it in the window.

@@ -10,6 +10,9 @@
 #include <QJsonArray>
 #include <QtTest>
 
+#include <condition_variable>
+#include <mutex>
+
 using namespace tavrin;
 
 using namespace tavrin::test::missions;
@@ -21,6 +24,52 @@ using State = Mission::State;
 
 // What the run waits for between a step's work and the usage check that follows it.
 enum class Wait { none, confirmation, approval };
+
+// The record writes of a runner under test: the first write `holds` picks waits until the
+// test releases it; every write lands in the real record and is counted once it has.
+class HeldWrites {
+public:
+    explicit HeldWrites(std::function<bool(const Mission&)> holds) : m_holds(std::move(holds)) {}
+
+    MissionRecordWrites::Write write(std::shared_ptr<ProjectScanner> scanner)
+    {
+        return [this, scanner](const ProjectScanner::DiscoveredProject& project, const Mission& mission) {
+            std::unique_lock guard(m_lock);
+            if (!m_held && m_holds(mission)) {
+                m_held = true;
+                m_changed.wait(guard, [this] { return m_released; });
+            }
+            guard.unlock();
+            scanner->updateMission(project, mission);
+            guard.lock();
+            ++m_landed;
+        };
+    }
+    bool held()
+    {
+        const std::lock_guard guard(m_lock);
+        return m_held;
+    }
+    int landed()
+    {
+        const std::lock_guard guard(m_lock);
+        return m_landed;
+    }
+    void release()
+    {
+        const std::lock_guard guard(m_lock);
+        m_released = true;
+        m_changed.notify_all();
+    }
+
+private:
+    const std::function<bool(const Mission&)> m_holds;
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_held = false;
+    bool m_released = false;
+    int m_landed = 0;
+};
 
 } // namespace
 
@@ -442,6 +491,59 @@ private Q_SLOTS:
         mission.steps[0].status = Status::Running;
         QVERIFY(MissionRunner::needsStateCheck(mission));
         QVERIFY(!MissionRunner::preparedForResume(mission));
+    }
+
+    // The run's save and the cancel's are handed to the pool one after the other, and would
+    // otherwise land in whichever order its threads reach the record.
+    void aCancelDuringARunsSaveIsWhatTheRecordKeeps_data()
+    {
+        QTest::addColumn<MissionStep::Gate>("gate");
+        QTest::addColumn<State>("heldState");
+        QTest::addColumn<State>("cancelled");
+        QTest::newRow("the gate's save") << MissionStep::Gate::Approval << State::Gated << State::Cancelled;
+        QTest::newRow("the save before the work") << MissionStep::Gate::Auto << State::Running << State::Failed;
+    }
+    void aCancelDuringARunsSaveIsWhatTheRecordKeeps()
+    {
+        QFETCH(MissionStep::Gate, gate);
+        QFETCH(State, heldState);
+        QFETCH(State, cancelled);
+        MissionRig rig;
+        HeldWrites writes([heldState](const Mission& mission) { return mission.state == heldState; });
+        MissionRunner runner(rig.store(), {}, writes.write(rig.store().scanner()));
+        rig.claudeRules({claudeRule(u"STEP 1/1"_qs, done(u"pushed"_qs))});
+        rig.store(u"kiosk"_qs, missionOf({stepOf(u"Push"_qs, gate)}));
+        runner.prepareForWindow(rig.project(u"kiosk"_qs).id);
+        runner.start();
+        QTRY_VERIFY_WITH_TIMEOUT(writes.held(), 20000);
+        runner.cancel();
+        QCOMPARE(runner.activeMission()->state, cancelled);
+        // A cancel's write that did not wait for the held one lands at once.
+        QTest::qWait(300);
+        writes.release();
+        QVERIFY(QTest::qWaitFor([&] { return !runner.isDriving(); }, 20000));
+        QTRY_COMPARE_WITH_TIMEOUT(writes.landed(), 2, 10000);
+        QCOMPARE(rig.recorded(u"kiosk"_qs), runner.activeMission());
+        QCOMPARE(rig.claude.calls().size(), 2); // the sign-in check and the bootstrap: no work began
+    }
+
+    void aStoppedRunsWriteIsDropped()
+    {
+        int written = 0;
+        MissionRecordWrites writes([&written](const ProjectScanner::DiscoveredProject&, const Mission&) { ++written; });
+        const ProjectScanner::DiscoveredProject project;
+        const Mission mission = missionOf({stepOf(u"Fix"_qs)});
+        std::stop_source run;
+        QVERIFY(writes.write(project, mission, run.get_token()));
+        QCOMPARE(written, 1);
+        run.request_stop();
+        QVERIFY(!writes.write(project, mission, run.get_token()));
+        QCOMPARE(written, 1);
+        QVERIFY(writes.write(project, mission)); // the user's own changes carry no stop
+        QCOMPARE(written, 2);
+        MissionRecordWrites failing(
+            [](const ProjectScanner::DiscoveredProject&, const Mission&) { throw std::runtime_error("disk full"); });
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, failing.write(project, mission));
     }
 
     void cancellingAWaitingMissionCancelsIt()
