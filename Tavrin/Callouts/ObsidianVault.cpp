@@ -162,7 +162,15 @@ struct ScannedFile {
 
 // For each link title (its UTF-8 bytes), the indices of the files that link to it, never from
 // the file of that title itself, each file once.
-using PartLinks = std::unordered_map<std::string, std::vector<std::size_t>>;
+using TitleLinks = std::unordered_map<std::string, std::vector<std::size_t>>;
+
+// One reader's links in shards by the title's hash: shard k of every reader holds the same
+// titles, so that the shards are merged side by side, each on its own.
+struct PartLinks {
+    explicit PartLinks(std::size_t count) : shards(count) {}
+    TitleLinks& of(std::string_view title) { return shards[std::hash<std::string_view>{}(title) % shards.size()]; }
+    std::vector<TitleLinks> shards;
+};
 
 // A reader's room for one note at a time, kept from note to note.
 constexpr std::size_t noteRoom = 256 * 1024;
@@ -225,30 +233,46 @@ ScannedFile scanFile(const WalkedFile& walked, const QString& rootPrefix, std::s
     forEachLinkTitle(std::string_view(bytes.data(), std::size_t(bytes.size())), [&](std::string_view title) {
         if (title == std::string_view(ownTitle.constData(), std::size_t(ownTitle.size())))
             return;
-        std::vector<std::size_t>& linking = links[std::string(title)];
+        std::vector<std::size_t>& linking = links.of(title)[std::string(title)];
         if (linking.empty() || linking.back() != index) // a note is listed once however often it links
             linking.push_back(index);
     });
     return scanned;
 }
 
-// The note files of the area folders, in folder order, then walk order.
-std::vector<WalkedFile> noteFiles(const QString& rootPath)
+// The note files under one area folder, in walk order.
+std::vector<WalkedFile> areaFiles(const QString& folder)
 {
     std::vector<WalkedFile> files;
-    for (const QString& area : areas()) {
-        QDirIterator walk(rootPath + u'/' + area, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        while (walk.hasNext()) {
-            const QString file = walk.next();
-            if (file.endsWith(QStringLiteral(".md")))
-                files.push_back({file, walk.fileInfo().isSymLink()});
-        }
+    QDirIterator walk(folder, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        const QString file = walk.next();
+        if (file.endsWith(QStringLiteral(".md")))
+            files.push_back({file, walk.fileInfo().isSymLink()});
     }
     return files;
 }
 
-// The same for all files, by title.
-using LinkingFiles = QHash<QString, std::vector<std::size_t>>;
+// The note files of the area folders, in folder order, then walk order. The order decides which
+// note a project path names when two claim it, so the areas, walked side by side, are joined in
+// folder order: the same list as one walk after the other.
+std::vector<WalkedFile> noteFiles(const QString& rootPath)
+{
+    const QStringList& folders = areas();
+    std::vector<std::vector<WalkedFile>> perArea(std::size_t(folders.size()));
+    std::vector<std::function<void()>> walks;
+    for (std::size_t i = 0; i < perArea.size(); ++i)
+        walks.push_back(
+            [&perArea, &rootPath, &folders, i] { perArea[i] = areaFiles(rootPath + u'/' + folders[qsizetype(i)]); });
+    runConcurrently(std::move(walks));
+    std::vector<WalkedFile> files;
+    for (std::vector<WalkedFile>& area : perArea)
+        files.insert(files.end(), std::make_move_iterator(area.begin()), std::make_move_iterator(area.end()));
+    return files;
+}
+
+// The same for all files: each title once, with the files that link to it.
+using LinkingFiles = std::vector<std::pair<QString, std::vector<std::size_t>>>;
 
 // What the scan found: every file, and who links where. The files are read side by side in
 // parts, each keeping its own links, so that only the parts' link lists are merged here.
@@ -287,18 +311,39 @@ std::vector<std::size_t> inTitleOrder(const std::vector<ScannedFile>& files, std
     return order;
 }
 
+// Shard `shard` of every part in one list, the parts' own lists given up on the way.
+LinkingFiles mergedShard(std::vector<PartLinks>& parts, std::size_t shard)
+{
+    TitleLinks all = std::move(parts.front().shards[shard]);
+    for (std::size_t part = 1; part < parts.size(); ++part) {
+        for (auto& [title, linking] : parts[part].shards[shard]) {
+            const auto [at, added] = all.try_emplace(title, std::move(linking));
+            if (!added)
+                at->second.insert(at->second.end(), linking.begin(), linking.end());
+        }
+        TitleLinks().swap(parts[part].shards[shard]); // freed here, beside the other shards
+    }
+    LinkingFiles merged;
+    merged.reserve(all.size());
+    for (auto& [title, linking] : all)
+        merged.emplace_back(QString::fromUtf8(title.data(), qsizetype(title.size())), std::move(linking));
+    return merged;
+}
+
 Scanned scanFiles(const std::vector<WalkedFile>& files, const QString& rootPrefix)
 {
     // Each reader takes the next few files as it gets to them, so a reader the machine holds
     // back leaves its share to the others. The lists' order is set later, by title.
     constexpr std::size_t batch = 16;
+    const std::size_t width = std::size_t(std::max(1, QThread::idealThreadCount()));
     Scanned scanned{std::vector<ScannedFile>(files.size()), {}};
     std::atomic<std::size_t> next = 0;
     std::mutex partsLock;
     std::vector<PartLinks> parts;
-    std::vector<std::function<void()>> readers(std::size_t(std::max(1, QThread::idealThreadCount())), [&] {
-        PartLinks links;
-        links.reserve(4096);
+    std::vector<std::function<void()>> readers(width, [&] {
+        PartLinks links(width);
+        for (TitleLinks& shard : links.shards)
+            shard.reserve(4096 / width + 16);
         std::vector<char> buffer(noteRoom);
         for (std::size_t first = next.fetch_add(batch); first < files.size(); first = next.fetch_add(batch))
             for (std::size_t i = first; i < std::min(files.size(), first + batch); ++i)
@@ -307,11 +352,14 @@ Scanned scanFiles(const std::vector<WalkedFile>& files, const QString& rootPrefi
         parts.push_back(std::move(links));
     });
     runConcurrently(std::move(readers));
-    for (const PartLinks& part : parts)
-        for (const auto& [title, linking] : part) {
-            std::vector<std::size_t>& all = scanned.links[QString::fromUtf8(title.data(), qsizetype(title.size()))];
-            all.insert(all.end(), linking.begin(), linking.end());
-        }
+    std::vector<LinkingFiles> shards(width);
+    std::vector<std::function<void()>> mergers;
+    for (std::size_t shard = 0; shard < width && !parts.empty(); ++shard)
+        mergers.push_back([&parts, &shards, shard] { shards[shard] = mergedShard(parts, shard); });
+    runConcurrently(std::move(mergers));
+    for (LinkingFiles& shard : shards)
+        scanned.links.insert(scanned.links.end(), std::make_move_iterator(shard.begin()),
+                             std::make_move_iterator(shard.end()));
     return scanned;
 }
 
@@ -320,7 +368,7 @@ Scanned scanFiles(const std::vector<WalkedFile>& files, const QString& rootPrefi
 void fillBacklinks(Index& index, std::vector<ScannedFile>& files, LinkingFiles& links)
 {
     std::vector<bool> linkingFile(files.size(), false);
-    for (const std::vector<std::size_t>& linking : std::as_const(links))
+    for (const auto& [title, linking] : links)
         for (const std::size_t file : linking)
             linkingFile[file] = true;
     std::vector<std::size_t> linkingFiles;
@@ -334,14 +382,10 @@ void fillBacklinks(Index& index, std::vector<ScannedFile>& files, LinkingFiles& 
         place[file] = index.linkingNotes.size();
         index.linkingNotes.append(std::move(files[file].note));
     }
-    std::vector<std::pair<QString, std::vector<std::size_t>*>> titles;
-    titles.reserve(std::size_t(links.size()));
-    for (auto entry = links.begin(); entry != links.end(); ++entry)
-        titles.emplace_back(entry.key(), &*entry);
-    std::vector<QList<qsizetype>> lists(titles.size());
-    inParts(titles.size(), [&](std::size_t first, std::size_t last) {
+    std::vector<QList<qsizetype>> lists(links.size());
+    inParts(links.size(), [&](std::size_t first, std::size_t last) {
         for (std::size_t i = first; i < last; ++i) {
-            const std::vector<std::size_t>& linking = *titles[i].second;
+            const std::vector<std::size_t>& linking = links[i].second;
             QList<qsizetype>& list = lists[i];
             list.reserve(qsizetype(linking.size()));
             for (const std::size_t file : linking)
@@ -349,9 +393,9 @@ void fillBacklinks(Index& index, std::vector<ScannedFile>& files, LinkingFiles& 
             std::sort(list.begin(), list.end());
         }
     });
-    index.backlinks.reserve(qsizetype(titles.size()));
-    for (std::size_t i = 0; i < titles.size(); ++i)
-        index.backlinks.insert(titles[i].first, std::move(lists[i]));
+    index.backlinks.reserve(qsizetype(links.size()));
+    for (std::size_t i = 0; i < links.size(); ++i)
+        index.backlinks.insert(links[i].first, std::move(lists[i]));
 }
 
 } // namespace
