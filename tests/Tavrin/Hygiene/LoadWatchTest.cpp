@@ -177,7 +177,11 @@ private Q_SLOTS:
         BusyChild first(shop);
         BusyChild second(shop);
         QVERIFY(first.started() && second.started());
-        const std::vector<Proc> procs = LoadWatch::sampleProcesses(std::chrono::milliseconds(400));
+        std::vector<Proc> procs = LoadWatch::sampleProcesses(std::chrono::milliseconds(400));
+        // Only the children are grouped: on a busy machine five other groups may outrun them.
+        const QSet<qint64> children{first.pid(), second.pid()};
+        std::erase_if(procs, [&children](const Proc& proc) { return !children.contains(proc.pid); });
+        QCOMPARE(procs.size(), std::size_t(2));
         const LoadWatch::Snapshot snapshot = LoadWatch::group(procs, {{shop, QStringLiteral("Shop")}}, {}, 1);
         const auto shopGroup = std::find_if(snapshot.byCPU.begin(), snapshot.byCPU.end(),
                                             [](const Group& g) { return g.project == QStringLiteral("Shop"); });
