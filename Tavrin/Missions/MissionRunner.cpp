@@ -292,11 +292,11 @@ QCoro::Task<std::optional<Mission>> MissionRunner::plan(DiscoveredProject projec
 
 // MARK: - Storing
 
-QCoro::Task<QString> MissionRunner::writeMission(Mission mission, DiscoveredProject project)
+QCoro::Task<QString> MissionRunner::writeMission(Mission mission, DiscoveredProject project, std::stop_token stop)
 {
-    auto write = [writes = m_writes, mission, project]() -> QString {
+    auto write = [writes = m_writes, mission, project, stop]() -> QString {
         try {
-            writes->write(project, mission);
+            writes->write(project, mission, stop);
             return {};
         } catch (const std::exception& error) {
             const QString text = QString::fromUtf8(error.what());
@@ -489,7 +489,7 @@ QCoro::Task<> MissionRunner::storeThenStart(Mission prepared, DiscoveredProject 
 {
     QPointer self(this);
     const std::stop_token stop = m_resumeStop.get_token();
-    const QString failure = co_await writeMission(prepared, project);
+    const QString failure = co_await writeMission(prepared, project, stop);
     if (!self)
         co_return;
     if (!failure.isEmpty()) {
@@ -516,13 +516,15 @@ void MissionRunner::acknowledgeStateCheck()
     for (MissionStep& step : checked.steps)
         if (step.evidence && step.evidence->startsWith(interruptionPrefix))
             step.evidence = checkedPrefix + *step.evidence;
+    m_resumeStop = std::stop_source();
     storeStateCheck(checked, *found, m_activeMission->updatedAt);
 }
 
 QCoro::Task<> MissionRunner::storeStateCheck(Mission checked, DiscoveredProject project, QDateTime updatedAt)
 {
     QPointer self(this);
-    const QString failure = co_await writeMission(checked, project);
+    const std::stop_token stop = m_resumeStop.get_token();
+    const QString failure = co_await writeMission(checked, project, stop);
     if (!self)
         co_return;
     if (!failure.isEmpty()) {

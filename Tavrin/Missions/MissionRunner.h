@@ -170,8 +170,8 @@ private:
     // counted) by it, stores it and reads the agents' limits after it. Nothing is stored when the
     // reply holds no verdict or the run was stopped meanwhile.
     AfterTurn settleVerdict(const Run& run, QUuid stepId, std::stop_token stop) const;
-    // The record write alone; its error text, empty on success.
-    QCoro::Task<QString> writeMission(Mission mission, DiscoveredProject project);
+    // The record write alone; its error text, empty on success or when `stop` dropped it.
+    QCoro::Task<QString> writeMission(Mission mission, DiscoveredProject project, std::stop_token stop = {});
     // The write and the project's row it leaves, read in the same trip to the pool, with the
     // agents' limits as at `limitsAt` when it is given.
     QCoro::Task<Saved> saveAndRead(Mission mission, DiscoveredProject project, std::stop_token stop,
@@ -221,7 +221,8 @@ private:
     bool m_isDriving = false;
     bool m_gateWaiting = false;
     bool m_isResuming = false;
-    // The run loop's and the resume write's stops: cancel() requests them, a new run gets its own.
+    // The run loop's stop and that of the resume's or the state check's write: cancel() requests
+    // them, and a new run or write gets its own.
     std::stop_source m_loopStop;
     std::stop_source m_resumeStop;
     std::stop_source m_lifetime; // ends the planning request when the runner goes
