@@ -92,18 +92,27 @@ QCoro::Task<> WibbeltApp::startStore()
 // The mascot's mood reads the projects, the configuration and the steering rows.
 void WibbeltApp::followMood()
 {
-    const auto show = [this] { m_trayIcon->setIcon(Mascot::icon(mascotMood::ofStore(*m_store), mascotPoints)); };
-    connect(m_store, &WibbeltStore::changed, m_trayIcon, [show](StoreAspects aspects) {
+    connect(m_store, &WibbeltStore::changed, m_trayIcon, [this](StoreAspects aspects) {
         if (aspects & (StoreAspect::Projects | StoreAspect::Config))
-            show();
+            showMood();
     });
     if (auto* steering = m_store->findSlice<SteeringStore>())
-        connect(steering, &SteeringStore::rowsChanged, m_trayIcon, show);
+        connect(steering, &SteeringStore::rowsChanged, m_trayIcon, [this] { showMood(); });
+}
+
+void WibbeltApp::showMood()
+{
+    const MascotMood mood = mascotMood::ofStore(*m_store);
+    if (mood == m_shownMood)
+        return;
+    m_shownMood = mood;
+    m_trayIcon->setIcon(Mascot::icon(mood, mascotPoints));
 }
 
 void WibbeltApp::showTrayIcon()
 {
-    m_trayIcon = new QSystemTrayIcon(Mascot::icon(mascotMood::ofStore(*m_store), mascotPoints), this);
+    m_shownMood = mascotMood::ofStore(*m_store);
+    m_trayIcon = new QSystemTrayIcon(Mascot::icon(m_shownMood, mascotPoints), this);
     m_trayIcon->setToolTip(QStringLiteral("Tavrin"));
     connect(m_trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)

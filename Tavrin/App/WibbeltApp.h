@@ -6,6 +6,8 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 
+#include "Tavrin/MenuBar/MascotMood.h"
+
 #include <functional>
 #include <memory>
 
@@ -47,11 +49,15 @@ private:
     void buildStore();
     QCoro::Task<> startStore();
     void followMood();
+    // Draws the tray icon in the store's mood when the mood differs from the one shown: each
+    // new icon is sent to the desktop's tray host.
+    void showMood();
     void showTrayIcon();
     void togglePanel();
 
     std::unique_ptr<TrayPanel> m_panel;
     QSystemTrayIcon* m_trayIcon;
+    MascotMood m_shownMood = MascotMood::sleeping;
     WibbeltStore* m_store = nullptr;
     bool m_storeStarted = false;
 };
