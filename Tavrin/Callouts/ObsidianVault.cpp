@@ -354,7 +354,7 @@ Scanned scanFiles(const std::vector<WalkedFile>& files, const QString& rootPrefi
     runConcurrently(std::move(readers));
     std::vector<LinkingFiles> shards(width);
     std::vector<std::function<void()>> mergers;
-    for (std::size_t shard = 0; shard < width && !parts.empty(); ++shard)
+    for (std::size_t shard = 0; shard < width; ++shard) // every reader left its part
         mergers.push_back([&parts, &shards, shard] { shards[shard] = mergedShard(parts, shard); });
     runConcurrently(std::move(mergers));
     for (LinkingFiles& shard : shards)

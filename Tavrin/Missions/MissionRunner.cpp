@@ -292,40 +292,40 @@ QCoro::Task<std::optional<Mission>> MissionRunner::plan(DiscoveredProject projec
 
 // MARK: - Storing
 
-QCoro::Task<QString> MissionRunner::writeMission(Mission mission, DiscoveredProject project, std::stop_token stop)
-{
-    auto write = [writes = m_writes, mission, project, stop]() -> QString {
-        try {
-            writes->write(project, mission, stop);
-            return {};
-        } catch (const std::exception& error) {
-            const QString text = QString::fromUtf8(error.what());
-            return text.isEmpty() ? QStringLiteral("the record could not be written") : text;
-        }
-    };
-    co_return co_await runOnIoPool(std::move(write));
-}
-
 namespace {
 
-// The write and the project's row it leaves; the write's failure text, empty when it went well
-// or was dropped because `stop` was requested. Runs on the pool.
+// The write's failure text, empty when it went well or was dropped because `stop` was
+// requested. Runs on the pool.
+QString failureOfWrite(MissionRecordWrites& writes, const Mission& mission,
+                       const ProjectScanner::DiscoveredProject& project, const std::stop_token& stop)
+{
+    try {
+        writes.write(project, mission, stop);
+        return {};
+    } catch (const std::exception& error) {
+        const QString text = QString::fromUtf8(error.what());
+        return text.isEmpty() ? QStringLiteral("the record could not be written") : text;
+    }
+}
+
+// The write's failure text and the project's row it leaves. Runs on the pool.
 std::pair<QString, FolderCache> saveThenRead(MissionRecordWrites& writes, const Mission& mission,
                                              const ProjectScanner::DiscoveredProject& project,
                                              const std::vector<WatchFolder>& folders, const std::stop_token& stop)
 {
-    QString failure;
-    try {
-        writes.write(project, mission, stop);
-    } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
-        if (failure.isEmpty())
-            failure = QStringLiteral("the record could not be written");
-    }
-    return std::pair(failure, FolderCache::read(project, folders));
+    QString failure = failureOfWrite(writes, mission, project, stop);
+    return std::pair(std::move(failure), FolderCache::read(project, folders));
 }
 
 } // namespace
+
+QCoro::Task<QString> MissionRunner::writeMission(Mission mission, DiscoveredProject project, std::stop_token stop)
+{
+    auto write = [writes = m_writes, mission, project, stop] {
+        return failureOfWrite(*writes, mission, project, stop);
+    };
+    co_return co_await runOnIoPool(std::move(write));
+}
 
 QCoro::Task<MissionRunner::Saved> MissionRunner::saveAndRead(Mission mission, DiscoveredProject project,
                                                              std::stop_token stop, std::optional<QDateTime> limitsAt)
