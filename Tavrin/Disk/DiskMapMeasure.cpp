@@ -188,6 +188,12 @@ const QStringList& systemRoots()
     return paths;
 }
 
+QString systemRootBase()
+{
+    const QString set = qEnvironmentVariable("TAVRIN_SYSTEM_ROOT");
+    return QDir::isAbsolutePath(set) ? QDir::cleanPath(set) : QStringLiteral("/");
+}
+
 Sizes parseDu(const QString& output)
 {
     Sizes sizes;
@@ -231,6 +237,22 @@ Sizes walk(const QStringList& paths, int depth, int timeoutSeconds)
     } catch (const LaunchError&) {
         return {};
     }
+}
+
+Sizes walkSystem(int timeoutSeconds)
+{
+    const QString base = systemRootBase();
+    if (base == u'/')
+        return walk(systemRoots(), 2, timeoutSeconds);
+    QStringList paths;
+    for (const QString& root : systemRoots())
+        paths << base + root;
+    const Sizes found = walk(paths, 2, timeoutSeconds);
+    Sizes sizes;
+    for (auto it = found.cbegin(); it != found.cend(); ++it)
+        if (it.key().startsWith(base + u'/'))
+            sizes.insert(it.key().mid(base.size()), it.value());
+    return sizes;
 }
 
 int homeDepth(const QString& home, const QStringList& watchFolders)
@@ -335,7 +357,7 @@ DiskMapReport measure(const QStringList& watchFolders, qint64 volumeUsed, const 
                          in.sizes = walk({in.home}, homeDepth(in.home, watchFolders), 1800);
                          step(QStringLiteral("System folders"));
                      },
-                     [&in] { in.outside = walk(systemRoots(), 2, 600); }});
+                     [&in] { in.outside = walkSystem(600); }});
     QFile swaps(QStringLiteral("/proc/swaps"));
     if (swaps.open(QIODevice::ReadOnly))
         in.swapFiles = swapFileBytes(QString::fromUtf8(swaps.readAll()));

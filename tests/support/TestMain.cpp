@@ -16,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 
 #ifdef TAVRIN_TEST_GUI
 #include "tests/support/XvfbDisplay.h"
@@ -47,6 +48,22 @@ void isolateHome(const QString& home)
     qputenv("GIT_COMMITTER_EMAIL", "author@example.com");
 }
 
+// The machine's temporary folder and its system folders (/usr, /var, /opt) are small trees of the
+// test's own: a disk measurement walks both, and the machine's take as long as they are large and
+// cold, which no test should wait on (nor find what other programs left in /tmp).
+void isolateMachineFolders(const QString& folder)
+{
+    const QByteArray root = folder.toUtf8();
+    qputenv("TMPDIR", root + "/tmp");
+    qputenv("TAVRIN_SYSTEM_ROOT", root + "/root");
+    for (const char* sub : {"/tmp", "/root/usr/lib", "/root/usr/local", "/root/var/lib", "/root/opt"})
+        QDir().mkpath(folder + sub);
+    // Open to every user as /tmp is: a test's unprivileged child and the web server that serves
+    // as its own user make their folders there.
+    ::chmod(root.constData(), 0755);
+    ::chmod(QByteArray(root + "/tmp").constData(), 01777);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -57,6 +74,12 @@ int main(int argc, char** argv)
         return 1;
     }
     isolateHome(home.path());
+    QTemporaryDir machine(QDir::tempPath() + "/tavrin-test-machine-XXXXXX");
+    if (!machine.isValid()) {
+        std::fprintf(stderr, "cannot create a temporary TMPDIR\n");
+        return 1;
+    }
+    isolateMachineFolders(machine.path());
 #ifdef TAVRIN_TEST_GUI
     const QByteArray application = qgetenv("TAVRIN_TEST_APPLICATION");
     // The windows of an Xvfb class are real X11 windows on a display of its own, so that clicks

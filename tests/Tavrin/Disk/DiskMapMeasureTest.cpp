@@ -176,6 +176,26 @@ private Q_SLOTS:
         QVERIFY(DiskMap::children(tree.path() + "/missing").empty());
     }
 
+    // The system folders under another root are named by their paths under "/".
+    void walksTheSystemFoldersUnderTheirRoot()
+    {
+        const QTemporaryDir root(test::homeDir() + "/root-XXXXXX");
+        test::fill(root.path() + "/usr/local/bin/deep", 64);
+        test::fill(root.path() + "/var/lib/docker", 32);
+        test::fill(root.path() + "/home/someone", 128);
+        const QByteArray saved = qgetenv("TAVRIN_SYSTEM_ROOT");
+        qputenv("TAVRIN_SYSTEM_ROOT", (root.path() + "/").toUtf8());
+        const DiskMap::Sizes sizes = DiskMap::walkSystem(60);
+        qputenv("TAVRIN_SYSTEM_ROOT", saved);
+        QVERIFY(sizes.value("/usr") >= 64 * 1024);
+        QVERIFY(sizes.value("/usr/local/bin") >= 64 * 1024);
+        QVERIFY(sizes.value("/var/lib") >= 32 * 1024);
+        QVERIFY(!sizes.contains("/usr/local/bin/deep")); // below the depth
+        QVERIFY(!sizes.contains("/home/someone")); // not a system folder
+        for (auto it = sizes.cbegin(); it != sizes.cend(); ++it)
+            QVERIFY2(!it.key().startsWith(root.path()), qPrintable(it.key()));
+    }
+
     void howDuEnds_data()
     {
         QTest::addColumn<QByteArray>("script");

@@ -69,7 +69,7 @@ void slowDu()
 {
     const QString bin = test::homeDir() + "/slow-du";
     QDir().mkpath(bin);
-    test::writeFile(bin + "/du", "#!/bin/sh\ncase \"$*\" in *' /usr'*) sleep 4 ;; *) sleep 2 ;; esac\nexit 0\n");
+    test::writeFile(bin + "/du", "#!/bin/sh\ncase \"$*\" in *'/usr '*) sleep 4 ;; *) sleep 2 ;; esac\nexit 0\n");
     QFile::setPermissions(bin + "/du", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("TAVRIN_TOOL_PATH", (bin + ":/usr/bin:/bin").toUtf8());
 }
