@@ -35,9 +35,10 @@ void quickButtons(const QAbstractItemView* view, const QModelIndex& index, const
         node.parentNodeID = item.id;
         node.role = QStringLiteral("button");
         node.label = button.choice.title;
-        node.visible = true;
+        const std::optional<QRect> seen = NodePlace::seenPart(list->viewport(), button.rect);
+        node.visible = seen.has_value();
         node.enabled = item.enabled && button.choice.enabled;
-        node.interactable = node.enabled;
+        node.interactable = node.enabled && node.visible;
         node.capabilities = {QStringLiteral("click")};
         node.metadata.insert(QStringLiteral("class"),
                              action ? QStringLiteral("RowAction") : QStringLiteral("QuickVerdict"));
@@ -45,8 +46,9 @@ void quickButtons(const QAbstractItemView* view, const QModelIndex& index, const
         if (!action)
             node.metadata.insert(QStringLiteral("proposed"),
                                  button.choice.tint ? QStringLiteral("true") : QStringLiteral("false"));
-        NodePlace::write(node.metadata,
-                         QRect(list->viewport()->mapToGlobal(button.rect.topLeft()), button.rect.size()));
+        NodePlace::write(
+            node.metadata,
+            seen.value_or(QRect(list->viewport()->mapToGlobal(button.rect.topLeft()), button.rect.size())));
         out.push_back(std::move(node));
     }
 }

@@ -144,10 +144,12 @@ void itemNodes(QAbstractItemView* view, const QModelIndex& parent, const QString
             const QString accessible = index.data(Qt::AccessibleTextRole).toString().simplified();
             if (!(accessible.isEmpty() && text.isEmpty()))
                 node.label = (accessible.isEmpty() ? text : accessible).left(maxLabel);
-            node.visible = true;
+            // A row the list lays out but an ancestor clips away is listed, but not as one to click.
+            const std::optional<QRect> seen = NodePlace::seenPart(view->viewport(), rect);
+            node.visible = seen.has_value();
             node.enabled = (model->flags(index) & Qt::ItemIsEnabled) && view->isEnabled();
             node.capabilities = {QStringLiteral("click")};
-            node.interactable = node.enabled;
+            node.interactable = node.enabled && node.visible;
             node.metadata.insert(QStringLiteral("row"), QString::number(row));
             node.metadata.insert(QStringLiteral("column"), QString::number(column));
             node.metadata.insert(QStringLiteral("selected"),
@@ -156,7 +158,8 @@ void itemNodes(QAbstractItemView* view, const QModelIndex& parent, const QString
                                      : QStringLiteral("false"));
             if (!text.isEmpty())
                 node.metadata.insert(QStringLiteral("text"), text.left(maxLabel));
-            NodePlace::write(node.metadata, QRect(view->viewport()->mapToGlobal(rect.topLeft()), rect.size()));
+            NodePlace::write(node.metadata,
+                             seen.value_or(QRect(view->viewport()->mapToGlobal(rect.topLeft()), rect.size())));
             RowListNodes::describe(view, index, node);
             out.push_back(node);
             RowListNodes::quickButtons(view, index, node, out);

@@ -1,6 +1,7 @@
 #include "tests/support/OwnSecretService.h"
 
 #include "tests/support/HelperServer.h"
+#include "tests/support/PrivateSessionBus.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -29,11 +30,7 @@ OwnSecretService::OwnSecretService(const QString& home)
         m_error = QStringLiteral("gnome-keyring-daemon or secret-tool is missing: run scripts/install-deps");
         return;
     }
-    m_bus = std::make_unique<HelperServer>(QStringLiteral("dbus-daemon"),
-                                           QStringList{QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                       QStringLiteral("--nopidfile"),
-                                                       QStringLiteral("--print-address=1")},
-                                           10000);
+    m_bus = std::make_unique<HelperServer>(QStringLiteral("dbus-daemon"), PrivateSessionBus::daemonArguments(), 10000);
     m_address = m_bus->firstLine();
     if (!m_address.startsWith("unix:")) {
         m_error = QStringLiteral("no session bus: ") + m_bus->error();

@@ -2,6 +2,7 @@
 
 #include "tests/support/HelperServer.h"
 
+#include <QDir>
 #include <QtTest>
 
 namespace tavrin::test {
@@ -19,14 +20,17 @@ void PrivateSessionBus::start()
         qputenv("DBUS_SESSION_BUS_ADDRESS", runningAddress); // another test may have pointed it elsewhere
         return;
     }
-    runningBus = new HelperServer(QStringLiteral("dbus-daemon"),
-                                  {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                   QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")},
-                                  10000);
+    runningBus = new HelperServer(QStringLiteral("dbus-daemon"), daemonArguments(), 10000);
     const QByteArray address = runningBus->firstLine();
     QVERIFY2(address.startsWith("unix:"), qPrintable(runningBus->error()));
     runningAddress = address;
     qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+}
+
+QStringList PrivateSessionBus::daemonArguments()
+{
+    return {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
+            QStringLiteral("--print-address=1"), QStringLiteral("--address=unix:tmpdir=") + QDir::tempPath()};
 }
 
 QByteArray PrivateSessionBus::address()

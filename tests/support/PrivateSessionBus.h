@@ -6,6 +6,7 @@
 // with the process.
 
 #include <QByteArray>
+#include <QStringList>
 
 class QProcess;
 
@@ -18,6 +19,9 @@ public:
     // Whether a name has an owner on the bus (asked with dbus-send).
     static bool hasOwner(const QString& name);
     static QByteArray address();
+    // dbus-daemon's arguments for a session bus that prints its address and listens in the
+    // test's own temporary folder (the sockets it leaves go with that folder, not into /tmp).
+    static QStringList daemonArguments();
 };
 
 } // namespace tavrin::test

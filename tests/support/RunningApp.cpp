@@ -344,7 +344,7 @@ std::optional<UITopologyNode> RunningApp::waitForNode(const std::function<bool(c
     const QDeadlineTimer deadline(timeoutMs);
     do {
         for (const UITopologyNode& node : topology()) {
-            if (matches(node))
+            if (node.visible && matches(node))
                 return node;
         }
         QThread::msleep(100);
@@ -361,7 +361,7 @@ std::optional<UITopologyNode> RunningApp::waitForChild(const std::function<bool(
         // Parents come before their children.
         QSet<QString> parents;
         for (const UITopologyNode& node : topology()) {
-            if (matches(node) && node.parentNodeID && parents.contains(*node.parentNodeID))
+            if (node.visible && matches(node) && node.parentNodeID && parents.contains(*node.parentNodeID))
                 return node;
             if (parent(node))
                 parents.insert(node.id);

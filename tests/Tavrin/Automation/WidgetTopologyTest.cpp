@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStringListModel>
 #include <QTreeView>
@@ -257,6 +259,53 @@ private Q_SLOTS:
         QCOMPARE(node->label.value_or(QString()), label);
         if (echo != QLineEdit::Normal)
             QVERIFY(!DebugJSON::encode(WidgetTopologyProvider().take().toJson())->contains(typed.toUtf8()));
+    }
+
+    // A list laid out in full inside a scroll area: the rows the area scrolls past are listed but
+    // cannot be clicked, and a row half in view is placed where it shows, so that its centre is
+    // on the screen.
+    void rowsAnAncestorClipsAreNotClickable()
+    {
+        QStringListModel names;
+        QStringList rows;
+        for (int i = 0; i < 12; ++i)
+            rows << QStringLiteral("row %1").arg(i);
+        names.setStringList(rows);
+        QScrollArea area;
+        area.setFrameShape(QFrame::NoFrame);
+        auto* list = new QListView;
+        list->setObjectName(QStringLiteral("rows"));
+        list->setModel(&names);
+        list->setFrameShape(QFrame::NoFrame);
+        list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        const int rowHeight = list->sizeHintForRow(0);
+        list->setFixedSize(200, rowHeight * 12);
+        area.setWidget(list);
+        area.resize(220, rowHeight * 4);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        // Rows 0 to 2 and half of row 3 scrolled past.
+        area.verticalScrollBar()->setValue(rowHeight * 3 + rowHeight / 2);
+
+        const std::vector<UITopologyNode> nodes = WidgetTopologyProvider().take().nodes;
+        const auto row = [&nodes](int i) {
+            for (const UITopologyNode& node : nodes)
+                if (node.kind == QStringLiteral("item")
+                    && node.metadata.value(QStringLiteral("text")) == QStringLiteral("row %1").arg(i))
+                    return std::optional(node);
+            return std::optional<UITopologyNode>();
+        };
+        const QRect seen(area.viewport()->mapToGlobal(QPoint(0, 0)), area.viewport()->size());
+        for (int i : {0, 2, 9, 11}) {
+            QVERIFY2(row(i), qPrintable(QStringLiteral("row %1 is not listed").arg(i)));
+            QVERIFY2(!row(i)->visible && !row(i)->interactable, qPrintable(QStringLiteral("row %1").arg(i)));
+        }
+        for (int i : {3, 4, 7}) {
+            QVERIFY2(row(i) && row(i)->visible && row(i)->interactable, qPrintable(QStringLiteral("row %1").arg(i)));
+            QVERIFY2(seen.contains(placeOf(*row(i))), qPrintable(QStringLiteral("row %1").arg(i)));
+        }
+        QCOMPARE(placeOf(*row(3)).height(), rowHeight - rowHeight / 2);
+        QCOMPARE(placeOf(*row(4)).height(), rowHeight);
     }
 
     void aDisabledViewDisablesItsItems()
