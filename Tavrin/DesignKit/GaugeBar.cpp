@@ -15,6 +15,14 @@ GaugeBar::GaugeBar(double share, const QColor& tint, int height, QWidget* parent
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
+void GaugeBar::setShare(double share)
+{
+    if (share == m_share)
+        return;
+    m_share = share;
+    update();
+}
+
 double GaugeBar::filledWidth(double share, double fullWidth)
 {
     if (std::isnan(share))

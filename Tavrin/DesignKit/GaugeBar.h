@@ -14,6 +14,8 @@ class GaugeBar final : public QWidget {
 public:
     GaugeBar(double share, const QColor& tint, int height, QWidget* parent = nullptr);
 
+    void setShare(double share);
+
     // The width of the tinted capsule within `fullWidth`.
     static double filledWidth(double share, double fullWidth);
 

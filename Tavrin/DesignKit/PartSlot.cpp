@@ -13,6 +13,18 @@ PartSlot::PartSlot(QWidget* parent) : QWidget(parent), m_layout(new QVBoxLayout(
     setHidden(true); // until it holds a part
 }
 
+bool PartSlot::put(const QString& key, const std::function<QWidget*()>& make,
+                   const std::function<bool(QWidget*)>& update)
+{
+    if (m_key == key)
+        return false;
+    if (m_part && update(m_part)) {
+        m_key = key;
+        return false;
+    }
+    return put(key, make);
+}
+
 bool PartSlot::put(const QString& key, const std::function<QWidget*()>& make)
 {
     if (m_key == key)

@@ -26,6 +26,9 @@ public:
     // Shows what `make` builds (nullptr: nothing) when `key` differs from the key shown; the
     // old part is retired through WidgetSwap. True when the part was built anew.
     bool put(const QString& key, const std::function<QWidget*()>& make);
+    // The same, but a part already shown is first offered to `update`, which brings it up to
+    // date in place and says so (false: it cannot, and the part is built anew).
+    bool put(const QString& key, const std::function<QWidget*()>& make, const std::function<bool(QWidget*)>& update);
     QWidget* part() const { return m_part; }
     // `part` at the top of a column whose room below it stays empty: a page's frame whose
     // column is taller than it.

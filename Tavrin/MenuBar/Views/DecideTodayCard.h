@@ -9,18 +9,31 @@
 
 namespace tavrin {
 
+class GaugeBar;
+class KitLabel;
+
 class DecideTodayCard final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DecideTodayCard)
 public:
     explicit DecideTodayCard(const CardFigures& figures, QWidget* parent = nullptr);
     const CardFigures& figures() const { return m_figures; }
+    // Shows other figures in the same widgets.
+    void show(const CardFigures& figures);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QWidget* figuresLine();
+    QWidget* bottomLine(const QColor& tint);
+
     CardFigures m_figures;
+    KitLabel* m_pending = nullptr;
+    KitLabel* m_decided = nullptr;
+    GaugeBar* m_bar = nullptr;
+    KitLabel* m_offers = nullptr;
+    KitLabel* m_title = nullptr;
 };
 
 } // namespace tavrin

@@ -324,21 +324,28 @@ bool MenuBarPanel::event(QEvent* event)
 // Each part follows the signals of what it reads, and nothing else.
 void MenuBarPanel::follow()
 {
+    // The steering rows are rebuilt from the projects and their signal comes with every change
+    // of them, so with rows to follow the card and the gauges are not refreshed twice for one
+    // change; the gauges also read the settings.
     connect(&m_store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
         if (aspects & StoreAspect::Status)
             refreshStatus();
         if (aspects & (StoreAspect::Projects | StoreAspect::Config)) {
             refreshBody();
-            refreshCard();
-            refreshGauges();
+            if (!m_followsRows)
+                refreshCard();
+            if (!m_followsRows || (aspects & StoreAspect::Config))
+                refreshGauges();
             refreshQuiet();
         }
     });
-    if (auto* steering = m_store.findSlice<SteeringStore>())
+    if (auto* steering = m_store.findSlice<SteeringStore>()) {
+        m_followsRows = true;
         connect(steering, &SteeringStore::rowsChanged, this, [this] {
             refreshCard();
             refreshGauges();
         });
+    }
     if (auto* focus = m_store.findSlice<FocusStore>())
         connect(focus, &FocusStore::focusChanged, this, &MenuBarPanel::refreshGauges);
     if (auto* goals = m_store.findSlice<GoalStore>())
@@ -429,14 +436,28 @@ void MenuBarPanel::refreshCard()
     const QString key = QStringList{QString::number(figures.pending), QString::number(figures.decided),
                                     QString::number(figures.total), figures.offerLine, figures.title}
                             .join(u'|');
-    m_card->put(key, [&figures] {
-        auto* button = new HoverButton(new DecideTodayCard(figures), HoverButton::Look::lift);
-        button->setObjectName(QStringLiteral("decideToday"));
-        button->setToolTip(QStringLiteral("Decide in Tavrin — with the reasons"));
-        button->setAccessibleName(button->content()->accessibleName());
-        connect(button, &HoverButton::clicked, button, [] { MainWindow::show(MainList::Heute, std::nullopt); });
-        return button;
-    });
+    // New figures go into the card that stands: building it anew at every decision would cost
+    // more than the decision.
+    const auto update = [&figures](QWidget* part) {
+        auto* button = qobject_cast<HoverButton*>(part);
+        auto* card = button ? qobject_cast<DecideTodayCard*>(button->content()) : nullptr;
+        if (!card)
+            return false;
+        card->show(figures);
+        button->setAccessibleName(card->accessibleName());
+        return true;
+    };
+    m_card->put(
+        key,
+        [&figures] {
+            auto* button = new HoverButton(new DecideTodayCard(figures), HoverButton::Look::lift);
+            button->setObjectName(QStringLiteral("decideToday"));
+            button->setToolTip(QStringLiteral("Decide in Tavrin — with the reasons"));
+            button->setAccessibleName(button->content()->accessibleName());
+            connect(button, &HoverButton::clicked, button, [] { MainWindow::show(MainList::Heute, std::nullopt); });
+            return button;
+        },
+        update);
 }
 
 void MenuBarPanel::refreshGauges()

@@ -71,6 +71,8 @@ private:
     PartSlot* m_goals = nullptr;
     PartSlot* m_inbox = nullptr;
     MacGauges* m_mac = nullptr;
+    // Whether the card and the gauges follow the steering rows' own signal.
+    bool m_followsRows = false;
     PartSlot* m_quiet = nullptr;
 };
 

@@ -47,6 +47,7 @@ private Q_SLOTS:
     void thePreviewShowsTheCardGaugesAndQuietLine()
     {
         RunningApp::Options options;
+        options.program = u"Tavrin-rovivotest"_qs; // the decision below is a test-bundle action
         options.repositories = {u"atlas"_qs, u"beacon"_qs, u"cinder"_qs};
         options.configure = [](WibbeltConfig& config) {
             config.maintenance.quarterlyAlerts = {u"atlas has had no commit for a quarter"_qs};
@@ -101,6 +102,15 @@ private Q_SLOTS:
         QVERIFY(again);
         QVERIFY(app.click(*again));
         QVERIFY(app.waitForState(u"main.list"_qs, [](const QString& list) { return list == u"heute"_qs; }));
+
+        // A decision taken while the panel is open shows in the card at once.
+        QVERIFY(app.navigate(u"panelPreview"_qs).success);
+        const ActionResult parked = app.action(u"steeringDecide"_qs,
+                                               {{u"project"_qs, u"beacon"_qs}, {u"verdict"_qs, u"park"_qs}});
+        QVERIFY2(parked.success, qPrintable(parked.message));
+        QVERIFY2(app.waitForNode(labelled(u"2 open, 1 decided. Open Decide Today"_qs)), "the card kept its figures");
+        QVERIFY(app.waitForNode([](const UITopologyNode& node) { return node.label == u"1 of 3 decided"_qs; }));
+        QVERIFY(!m_flow->screenshot(u"PanelPreview-after-a-decision"_qs).isNull());
     }
 
     // With nothing more pressing the help's tip is the quiet line: here the Claude limit near its

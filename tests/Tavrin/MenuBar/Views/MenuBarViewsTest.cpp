@@ -280,10 +280,17 @@ private Q_SLOTS:
         QCOMPARE(panel.part(Part::continuing), continuing.data());
 
         const QPointer newStatus = panel.part(Part::status);
+        const CardFigures before = card->findChild<DecideTodayCard*>()->figures();
         rows[2].data->decision = test::absentProject(u"notes"_qs, Verdict::Weiter).data->decision;
         fixture.store().setCachedFolders(rows);
         QCOMPARE(panel.part(Part::status), newStatus.data());
-        QVERIFY(panel.part(Part::card) != card.data());
+        // The card stands and shows the new figures.
+        QCOMPARE(panel.part(Part::card), card.data());
+        const auto* shown = card->findChild<DecideTodayCard*>();
+        QCOMPARE(shown->figures().decided, before.decided + 1);
+        QCOMPARE(shown->findChild<KitLabel*>(u"cardDecided"_qs)->text(),
+                 u"%1 of %2 decided"_qs.arg(before.decided + 1).arg(before.total));
+        QCOMPARE(card->accessibleName(), shown->accessibleName());
         QVERIFY(panel.part(Part::continuing) != continuing.data());
         QCOMPARE(panel.part(Part::goals), goals.data());
         QVERIFY(panel.part(Part::continuing)->findChild<GaugeRow*>()->reading().word.startsWith(u"2 of 7"_qs));
