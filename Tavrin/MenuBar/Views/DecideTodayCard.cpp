@@ -43,7 +43,7 @@ DecideTodayCard::DecideTodayCard(const CardFigures& figures, QWidget* parent) : 
     column->addWidget(bottomLine(accent(*this)));
 }
 
-void DecideTodayCard::show(const CardFigures& figures)
+void DecideTodayCard::setFigures(const CardFigures& figures)
 {
     if (figures == m_figures)
         return;

@@ -19,7 +19,7 @@ public:
     explicit DecideTodayCard(const CardFigures& figures, QWidget* parent = nullptr);
     const CardFigures& figures() const { return m_figures; }
     // Shows other figures in the same widgets.
-    void show(const CardFigures& figures);
+    void setFigures(const CardFigures& figures);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

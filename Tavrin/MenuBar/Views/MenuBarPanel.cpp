@@ -443,7 +443,7 @@ void MenuBarPanel::refreshCard()
         auto* card = button ? qobject_cast<DecideTodayCard*>(button->content()) : nullptr;
         if (!card)
             return false;
-        card->show(figures);
+        card->setFigures(figures);
         button->setAccessibleName(card->accessibleName());
         return true;
     };
