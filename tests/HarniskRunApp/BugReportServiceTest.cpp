@@ -4,12 +4,12 @@
 #include "HarniskRunApp/KitFiles.h"
 #include "tests/HarniskRunApp/KitTestSupport.h"
 #include "tests/support/HttpStub.h"
+#include "tests/support/RefusedPort.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
 #include "common/Json.h"
 
-#include <QTcpServer>
 #include <QtTest>
 
 #include <future>
@@ -41,13 +41,6 @@ std::shared_ptr<BugReportService> service(const HarniskRunAppConfig& config)
 QJsonObject queueFile()
 {
     return json::parseObject(test::readFile(kitfiles::bugReportQueuePath()));
-}
-
-quint16 closedPort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost);
-    return server.serverPort();
 }
 
 QJsonObject queuedItem(const BugReport& report, int attempts, const QDateTime& due)
@@ -156,8 +149,9 @@ private Q_SLOTS:
     {
         HarniskRunAppConfig config = test::kitConfig();
         config.bugReportingEnabled = true;
+        const test::RefusedPort refused;
         config.bugReportEndpoint = QUrl(
-            QStringLiteral("http://reporter:hunter2@127.0.0.1:%1/reports?token=tok-99").arg(closedPort()));
+            QStringLiteral("http://reporter:hunter2@127.0.0.1:%1/reports?token=tok-99").arg(refused.port()));
         config.bugReportAPIKey = QStringLiteral("key-77");
         const auto reports = service(config);
         reports->capture(capturedEntry(QStringLiteral("disk full")));
@@ -385,7 +379,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, content);
         QFETCH(int, loaded);
         test::writeFile(kitfiles::bugReportQueuePath(), content);
-        HarniskRunAppConfig config = endpointConfig(closedPort());
+        const test::RefusedPort refused;
+        HarniskRunAppConfig config = endpointConfig(refused.port());
         const test::KitLogRecorder recorder;
         const auto reports = service(config);
         QCOMPARE(int(reports->pending().size()), loaded);

@@ -3,6 +3,7 @@
 #include "MailKit/ImapNetworkTransport.h"
 #include "common/Cancelled.h"
 #include "tests/support/FakeGmailServer.h"
+#include "tests/support/RefusedPort.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QElapsedTimer>
@@ -89,13 +90,11 @@ private Q_SLOTS:
 
     void refusedConnectionFailsAtOnce()
     {
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-        const quint16 closedPort = probe.serverPort();
-        probe.close();
+        const tavrin::test::RefusedPort refused;
+        QVERIFY(refused.port() != 0);
         ImapNetworkTransport::Endpoint endpoint;
-        endpoint.host = QStringLiteral("localhost");
-        endpoint.port = closedPort;
+        endpoint.host = QStringLiteral("127.0.0.1");
+        endpoint.port = refused.port();
         ImapNetworkTransport transport(10s, endpoint);
         QElapsedTimer elapsed;
         elapsed.start();

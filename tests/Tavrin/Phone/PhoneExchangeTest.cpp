@@ -11,6 +11,7 @@
 #include "common/Uuid.h"
 #include "portfolio-library/Callouts/FindStore.h"
 #include "tests/support/FakeAIProvider.h"
+#include "tests/support/RefusedPort.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
@@ -562,8 +563,11 @@ private Q_SLOTS:
 
     void anUnreachableServerEndsThePassWithItsError()
     {
-        Computer desk(m_server->collection(), QStringLiteral("desk"), deskMac);
-        m_server.reset();
+        const test::RefusedPort refused;
+        QVERIFY(refused.port() != 0);
+        QUrl gone = m_server->collection();
+        gone.setPort(refused.port());
+        Computer desk(gone, QStringLiteral("desk"), deskMac);
         desk.pass();
         QVERIFY(desk.phone->zurufCloudError());
         QVERIFY(desk.phone->zurufCloudError()->contains(QStringLiteral("could not be reached")));

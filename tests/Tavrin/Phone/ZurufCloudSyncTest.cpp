@@ -1,5 +1,6 @@
 #include "DavServer.h"
 #include "FakePhone.h"
+#include "tests/support/RefusedPort.h"
 
 #include "Tavrin/Phone/RecordStoreError.h"
 #include "Tavrin/Phone/WebDavRecordStore.h"
@@ -140,8 +141,11 @@ private Q_SLOTS:
 
     void anUnreachableServerFailsTheFetch()
     {
-        WebDavRecordStore store(m_server->collection(), {}, {});
-        m_server.reset();
+        const test::RefusedPort refused;
+        QVERIFY(refused.port() != 0);
+        QUrl gone = m_server->collection();
+        gone.setPort(refused.port());
+        WebDavRecordStore store(gone, {}, {});
         try {
             ZurufCloudSync::fetchNew(store, std::nullopt, m_media->path(), {});
             QFAIL("a fetch without a server succeeded");

@@ -6,6 +6,7 @@
 #include "portfolio-library/Cloudflare/CloudflareToken.h"
 
 #include "tests/support/HttpStub.h"
+#include "tests/support/RefusedPort.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -146,13 +147,11 @@ private Q_SLOTS:
 
     void unreachableServiceIsATransportError()
     {
-        quint16 port = 0;
-        {
-            test::HttpStub gone;
-            port = gone.port();
-        }
+        const test::RefusedPort gone;
+        QVERIFY(gone.port() != 0);
         try {
-            Api(longToken, QStringLiteral("http://127.0.0.1:%1/client/v4").arg(port)).get(QStringLiteral("/zones"));
+            Api(longToken, QStringLiteral("http://127.0.0.1:%1/client/v4").arg(gone.port()))
+                .get(QStringLiteral("/zones"));
             QFAIL("no error");
         } catch (const FetchError& thrown) {
             QCOMPARE(thrown.kind(), FetchError::Kind::Transport);
