@@ -133,6 +133,12 @@ QStringList underHome(const QString& home, std::initializer_list<const char*> re
     return paths;
 }
 
+QString systemRootBase()
+{
+    const QString set = qEnvironmentVariable("TAVRIN_SYSTEM_ROOT");
+    return QDir::isAbsolutePath(set) ? QDir::cleanPath(set) : QStringLiteral("/");
+}
+
 } // namespace
 
 QStringList containerData(const QString& home)
@@ -186,12 +192,6 @@ const QStringList& systemRoots()
     static const QStringList paths{QStringLiteral("/usr"), QStringLiteral("/opt"), QStringLiteral("/var"),
                                    QStringLiteral("/snap"), QStringLiteral("/srv")};
     return paths;
-}
-
-QString systemRootBase()
-{
-    const QString set = qEnvironmentVariable("TAVRIN_SYSTEM_ROOT");
-    return QDir::isAbsolutePath(set) ? QDir::cleanPath(set) : QStringLiteral("/");
 }
 
 Sizes parseDu(const QString& output)

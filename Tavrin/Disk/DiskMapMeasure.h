@@ -41,15 +41,14 @@ std::vector<std::pair<DiskArea, QStringList>> roots(const QString& home);
 QStringList containerData(const QString& home);
 // The system-wide folders walked two levels deep.
 const QStringList& systemRoots();
-// The folder the system folders are found under: "/" unless TAVRIN_SYSTEM_ROOT names another
-// (the tests' own, so that a measurement never depends on what the machine has installed).
-QString systemRootBase();
 
 // du's lines of kilobytes, a tab and a path, as bytes by path; the later of two lines wins.
 Sizes parseDu(const QString& output);
 // du -x -k -d DEPTH over the paths that exist; empty when du cannot start, times out or is killed.
 Sizes walk(const QStringList& paths, int depth, int timeoutSeconds);
-// The system folders walked two levels deep, their sizes by the paths they have under "/".
+// The system folders walked two levels deep, their sizes by the paths they have under "/". They
+// are found under "/" unless TAVRIN_SYSTEM_ROOT names another folder (the tests' own, so that a
+// measurement never depends on what the machine has installed).
 Sizes walkSystem(int timeoutSeconds);
 // The depth of the home walk: just deep enough for the deepest watch folder's projects, 3 to 5.
 int homeDepth(const QString& home, const QStringList& watchFolders);

@@ -1,5 +1,6 @@
 #include "Tavrin/Disk/DiskMapMeasure.h"
 #include "tests/Tavrin/Disk/DiskTrees.h"
+#include "tests/support/ScopedVariable.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -183,10 +184,10 @@ private Q_SLOTS:
         test::fill(root.path() + "/usr/local/bin/deep", 64);
         test::fill(root.path() + "/var/lib/docker", 32);
         test::fill(root.path() + "/home/someone", 128);
-        const QByteArray saved = qgetenv("TAVRIN_SYSTEM_ROOT");
-        qputenv("TAVRIN_SYSTEM_ROOT", (root.path() + "/").toUtf8());
-        const DiskMap::Sizes sizes = DiskMap::walkSystem(60);
-        qputenv("TAVRIN_SYSTEM_ROOT", saved);
+        const DiskMap::Sizes sizes = [&root] {
+            const test::ScopedVariable base("TAVRIN_SYSTEM_ROOT", (root.path() + "/").toUtf8());
+            return DiskMap::walkSystem(60);
+        }();
         QVERIFY(sizes.value("/usr") >= 64 * 1024);
         QVERIFY(sizes.value("/usr/local/bin") >= 64 * 1024);
         QVERIFY(sizes.value("/var/lib") >= 32 * 1024);
