@@ -22,7 +22,7 @@ namespace tavrin {
 GoalStore::GoalStore(WibbeltStore& store)
     : m_store(store),
       m_file(store, goalsFilePath(), QStringLiteral("Goals"), lcGoals()),
-      m_clock([] { return dates::now(); })
+      m_clock([&store] { return store.now(); })
 {
     store.startup().insertBefore(QStringLiteral("refreshCache"), QStringLiteral("loadGoals"),
                                  [this]() -> QCoro::Task<> {

@@ -51,7 +51,7 @@ std::vector<CalendarTodo> calendarTodosOf(const std::vector<Todo>& todos)
 TodoStore::TodoStore(WibbeltStore& store)
     : m_store(store),
       m_file(store, todosFilePath(), QStringLiteral("To-dos"), lcGoals()),
-      m_clock([] { return dates::now(); })
+      m_clock([&store] { return store.now(); })
 {
     store.startup().insertBefore(QStringLiteral("refreshCache"), QStringLiteral("loadTodos"),
                                  [this]() -> QCoro::Task<> {

@@ -35,7 +35,7 @@ constexpr std::chrono::seconds ageCheckInterval{15};
 } // namespace
 
 SteeringStore::SteeringStore(WibbeltStore& store, QObject* parent)
-    : QObject(parent), m_store(store), m_clock(&dates::now), m_activityRoot(ClaudeActivity::defaultRoot())
+    : QObject(parent), m_store(store), m_clock([&store] { return store.now(); }), m_activityRoot(ClaudeActivity::defaultRoot())
 {
     store.dailyCheck().setStep(QStringLiteral("refreshClaudeActivity"), [this] { return refreshClaudeActivity(); });
     // Read once the projects are known; the start-up does not wait for the read.
@@ -53,7 +53,7 @@ SteeringStore::SteeringStore(WibbeltStore& store, QObject* parent)
 QDateTime SteeringStore::nowIn(const WibbeltStore& store)
 {
     const SteeringStore* steering = store.findSlice<SteeringStore>();
-    return steering ? steering->now() : QDateTime::currentDateTimeUtc();
+    return steering ? steering->now() : store.now();
 }
 
 SteeringStore::~SteeringStore()

@@ -19,6 +19,7 @@
 #include "Tavrin/Store/StartupSequence.h"
 #include "Tavrin/Store/StoreAspect.h"
 #include "Tavrin/Store/StoreState.h"
+#include "common/Dates.h"
 #include "common/Result.h"
 
 #include <QCoro/QCoroTask>
@@ -212,8 +213,13 @@ public:
     std::vector<DiscoveredProject> selectedProjects() const;
     void toggleSelection(const QUuid& id);
 
-    // The daily check and the notices it and the scans post.
+    // The store's clock: the moment every view and slice reads unless a test gives a slice a
+    // clock of its own, so that one view shows one moment.
     using Clock = std::function<QDateTime()>;
+    QDateTime now() const { return m_clock(); }
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+
+    // The daily check and the notices it and the scans post.
     DailyCheck& dailyCheck() { return *m_dailyCheck; }
     // Starts (or restarts) the hourly background pass; the application calls it after launch.
     // Each scheduling also brings the login item and the configuration in line.
@@ -297,6 +303,7 @@ private:
     // its files earlier does not put an older copy back.
     QHash<QUuid, quint64> m_rowWrittenAt;
     quint64 m_cacheClock = 0;
+    Clock m_clock = &dates::now;
     struct PriorityCache {
         qint64 generation = -1;
         std::vector<PriorityProject> list;

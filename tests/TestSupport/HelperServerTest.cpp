@@ -66,6 +66,23 @@ private Q_SLOTS:
         handOverToPoolThreads();
     }
 
+    // A test's bus knows no service of the machine's: a notification daemon or a keyring the
+    // machine has installed is never started by a call to its name, so no popup of its lands
+    // over the window a test clicks.
+    void aTestBusActivatesNoServiceOfTheMachine()
+    {
+        test::PrivateSessionBus::start();
+        const std::optional<QByteArray> reply = test::runTool(
+            u"dbus-send"_qs, {u"--session"_qs, u"--print-reply"_qs, u"--dest=org.freedesktop.DBus"_qs,
+                              u"/org/freedesktop/DBus"_qs, u"org.freedesktop.DBus.ListActivatableNames"_qs});
+        QVERIFY(reply);
+        QStringList names;
+        static const QRegularExpression quoted(u"string \"([^\"]*)\""_qs);
+        for (auto match = quoted.globalMatch(QString::fromUtf8(*reply)); match.hasNext();)
+            names << match.next().captured(1);
+        QCOMPARE(names, QStringList{u"org.freedesktop.DBus"_qs});
+    }
+
 private:
     // Jobs long enough that pool threads take part beside the main thread.
     static void handOverToPoolThreads()

@@ -29,8 +29,34 @@ void PrivateSessionBus::start()
 
 QStringList PrivateSessionBus::daemonArguments()
 {
-    return {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-            QStringLiteral("--print-address=1"), QStringLiteral("--address=unix:tmpdir=") + QDir::tempPath()};
+    return {QStringLiteral("--config-file=") + busConfiguration(), QStringLiteral("--nofork"),
+            QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")};
+}
+
+// The session bus configuration without the machine's service folders: nothing the machine has
+// installed (a notification daemon, a keyring, a portal) is started on a test's bus by a call to
+// its name; a test starts each service it talks to itself.
+QString PrivateSessionBus::busConfiguration()
+{
+    const QString path = QDir::temp().filePath(QStringLiteral("test-session-bus.conf"));
+    const QString text = QStringLiteral(
+        "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+        " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+        "<busconfig>\n"
+        "  <type>session</type>\n"
+        "  <keep_umask/>\n"
+        "  <listen>unix:tmpdir=%1</listen>\n"
+        "  <auth>EXTERNAL</auth>\n"
+        "  <policy context=\"default\">\n"
+        "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+        "    <allow eavesdrop=\"true\"/>\n"
+        "    <allow own=\"*\"/>\n"
+        "  </policy>\n"
+        "</busconfig>\n").arg(QDir::tempPath().toHtmlEscaped());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0)
+        qFatal("cannot write the test bus configuration %s", qPrintable(path));
+    return path;
 }
 
 QByteArray PrivateSessionBus::address()

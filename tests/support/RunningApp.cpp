@@ -6,6 +6,7 @@
 #include "common/Locations.h"
 #include "tests/support/AppLog.h"
 #include "tests/support/GitRepo.h"
+#include "tests/support/HelperServer.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/XvfbDisplay.h"
 
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <csignal>
@@ -388,9 +390,31 @@ bool RunningApp::click(const UITopologyNode& node)
         + node.metadata.value(QStringLiteral("w")).toInt() / 2;
     const int y = node.metadata.value(QStringLiteral("y")).toInt()
         + node.metadata.value(QStringLiteral("h")).toInt() / 2;
-    return m_display
-        && m_display->xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y),
-                               QStringLiteral("click"), QStringLiteral("1")});
+    return m_display && m_display->xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y)})
+        && pointerIsOverOwnWindow() && m_display->xdotool({QStringLiteral("click"), QStringLiteral("1")});
+}
+
+// Whether the topmost window under the mouse is one of the program's: a popup of another
+// program (a notification, a dialog of the desktop) that lies over the point takes no click
+// meant for the program.
+bool RunningApp::pointerIsOverOwnWindow() const
+{
+    const std::optional<QByteArray> location =
+        runTool(QStringLiteral("xdotool"), {QStringLiteral("getmouselocation"), QStringLiteral("--shell")});
+    if (!location)
+        return false;
+    static const QRegularExpression windowLine(QStringLiteral("^WINDOW=(\\d+)$"),
+                                               QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch window = windowLine.match(QString::fromLatin1(*location));
+    if (!window.hasMatch())
+        return false;
+    const std::optional<QByteArray> owner =
+        runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowpid"), window.captured(1)});
+    if (!owner || owner->trimmed().toLongLong() != m_process.processId()) {
+        qWarning("the window under the mouse (%s) is not the program's: no click", qPrintable(window.captured(1)));
+        return false;
+    }
+    return true;
 }
 
 bool RunningApp::clickUntil(const std::function<bool(const UITopologyNode&)>& matches,

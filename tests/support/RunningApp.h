@@ -126,6 +126,7 @@ private:
     // Waits until the log says "Tavrin launched" once more than `before` times.
     bool waitForLaunch(qsizetype before, const QDeadlineTimer& deadline);
     void linkFakeTools();
+    bool pointerIsOverOwnWindow() const;
 
     const XvfbDisplay* m_display;
     Options m_options;

@@ -25,6 +25,7 @@ namespace tavrin {
 
 namespace {
 
+// Every line of the list is worked out at one moment: the steering's, which follows the store's.
 QDateTime nowOf(const WibbeltStore& store)
 {
     return SteeringStore::nowIn(store);
@@ -74,14 +75,14 @@ std::vector<ListRow> HeuteList::linesOf(WibbeltStore& store, const QDateTime& no
     const WibbeltConfig& config = store.state().config;
     std::vector<ListRow> dueTodos;
     if (const TodoStore* todos = store.findSlice<TodoStore>()) {
-        for (const Todo& todo : Todos::due(todos->todos(), todos->now(), todos->calendar()))
-            dueTodos.push_back(TodoRows::row(*todos, todo, todos->now()));
+        for (const Todo& todo : Todos::due(todos->todos(), now, todos->calendar()))
+            dueTodos.push_back(TodoRows::row(*todos, todo, now));
     }
     std::vector<ListRow> overdueGoals;
     if (const GoalStore* goals = store.findSlice<GoalStore>()) {
         for (const TodayGoal& overdue : model.overdue) {
             if (const std::optional<Goal> goal = goals->goal(overdue.id))
-                overdueGoals.push_back(GoalRows::listRow(*goals, *goal, goals->now()));
+                overdueGoals.push_back(GoalRows::listRow(*goals, *goal, now));
         }
     }
     const SteeringStore* steering = store.findSlice<SteeringStore>();

@@ -18,7 +18,7 @@ public:
     GoalViewsFixture()
     {
         QDir(QFileInfo(GoalStore::goalsFilePath()).absolutePath()).removeRecursively();
-        m_goals.setClock([this] { return m_now; });
+        store().setClock([this] { return m_now; }); // the slices and the views follow it
         m_goals.setCalendar(m_calendar);
     }
 

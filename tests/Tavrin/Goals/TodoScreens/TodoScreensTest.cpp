@@ -39,8 +39,8 @@ QDateTime todoScreenAt(const char* local)
 TodoStore& seedTodos(ShellFixture& fixture)
 {
     QDir(QFileInfo(TodoStore::todosFilePath()).absolutePath()).removeRecursively();
+    fixture.store().setClock([] { return todoScreenAt("2026-12-09 15:30"); }); // the slices follow it
     TodoStore& todos = fixture.store().attach<TodoStore>();
-    todos.setClock([] { return todoScreenAt("2026-12-09 15:30"); });
     todos.setCalendar(todoScreenCalendar);
     fixture.addProject(QUuid::createUuid(), QStringLiteral("atlas"));
     const QString atlas = fixture.store().state().cachedFolders.front().path;
@@ -203,7 +203,6 @@ private Q_SLOTS:
         seedTodos(fixture);
         QDir(QFileInfo(GoalStore::goalsFilePath()).absolutePath()).removeRecursively();
         GoalStore& goals = fixture.store().attach<GoalStore>();
-        goals.setClock([] { return todoScreenAt("2026-12-09 15:30"); });
         goals.setCalendar(todoScreenCalendar);
         Goal late;
         late.text = QStringLiteral("Pricing page live");

@@ -18,7 +18,7 @@ public:
     TodoViewsFixture()
     {
         QDir(QFileInfo(TodoStore::todosFilePath()).absolutePath()).removeRecursively();
-        m_todos.setClock([this] { return now; });
+        store().setClock([this] { return now; }); // the slices and the views follow it
         m_todos.setCalendar(m_calendar);
     }
 
