@@ -184,7 +184,9 @@ function(tavrin_add_test_area)
     foreach(_line ${_lines})
       string(REGEX REPLACE "^TAVRIN_TEST\\(([A-Za-z0-9_]+)\\).*" "\\1" _class "${_line}")
       add_test(NAME ${_label}.${_class} COMMAND ${_exe} ${_class})
-      set_tests_properties(${_label}.${_class} PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 300)
+      # Labelled core, gui (offscreen) or xvfb (a display of its own), so that a run can pick
+      # the tests without a display.
+      set_tests_properties(${_label}.${_class} PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 300 LABELS ${_application})
     endforeach()
   endforeach()
 endfunction()

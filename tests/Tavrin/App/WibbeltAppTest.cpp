@@ -77,7 +77,7 @@ private Q_SLOTS:
         store.setCachedFolders({project});
         Goal goal;
         goal.text = u"Ship the map"_qs;
-        goal.due = QDateTime(QDate(2030, 5, 1), QTime(0, 0), Qt::UTC);
+        goal.due = QDate(2030, 5, 1).startOfDay(); // a goal is due at the start of a day in the user's zone
         goal.projects = {project.path};
         goal.setAt = goal.due.addDays(-9);
         store.slice<GoalStore>().saveGoal(goal);
