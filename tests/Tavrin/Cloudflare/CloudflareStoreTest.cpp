@@ -118,7 +118,7 @@ private Q_SLOTS:
         QFETCH(qint64, age);
         QFETCH(bool, runs);
         CloudflareRig rig;
-        rig.scan();
+        QVERIFY(rig.scan());
         const QDateTime at = rig.cloudflare->snapshot()->at;
         rig.cloudflare->setClock([at, age] { return at.addSecs(age); });
         const qsizetype requests = rig.fake.requests().size();
@@ -194,7 +194,7 @@ private Q_SLOTS:
     void zoneChangeWithoutTheRunnerRunsNothing()
     {
         CloudflareRig rig(false);
-        rig.scan();
+        QVERIFY(rig.scan());
         const auto outcome = rig.await(
             rig.cloudflare->act(Cloudflare::Act::BotOn, rig.cloudflare->snapshot()->zones.front()));
         QCOMPARE(outcome.first, false);
@@ -216,7 +216,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, script);
         QFETCH(bool, read);
         CloudflareRig rig;
-        rig.scan();
+        QVERIFY(rig.scan());
         const Cloudflare::Zone zone = rig.cloudflare->snapshot()->zones.front();
         if (!script.isEmpty())
             rig.helperScript(script);
@@ -227,7 +227,7 @@ private Q_SLOTS:
     void settingIsAppliedLoggedAndUndoneWritingOnlyItsZone()
     {
         CloudflareRig rig;
-        rig.scan();
+        QVERIFY(rig.scan());
         // A newer scan wrote the file meanwhile: its reading must survive the change's write.
         Cloudflare::Snapshot newer = *Cloudflare::load(CloudflareStore::snapshotFile());
         newer.days = 30;
