@@ -2,17 +2,19 @@
 
 #include "portfolio-library/Cloudflare/CloudflareAnswer.h"
 #include "portfolio-library/Cloudflare/CloudflareFetchError.h"
+#include "portfolio-library/Cloudflare/CloudflarePath.h"
 #include "portfolio-library/Cloudflare/CloudflareToken.h"
 #include "portfolio-library/Cloudflare/CloudflareZoneReader.h"
 
+#include "common/Concurrently.h"
 #include "common/Dates.h"
 
 #include <QProcessEnvironment>
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
 #include <map>
-#include <thread>
 
 namespace tavrin::Cloudflare {
 
@@ -20,6 +22,8 @@ namespace {
 
 constexpr int pagesPerRequest = 10;
 constexpr int pagesRequestLimit = 20;
+// Zones read side by side; each reader waits on its own requests.
+constexpr std::size_t zoneReadersAtOnce = 50;
 
 struct Period {
     QString start;
@@ -138,14 +142,11 @@ std::vector<Worker> readWorkers(const QString& account, std::vector<QString>& pr
 std::map<QString, ZoneState> readStates(const std::vector<Zone>& zones, const std::optional<QString>& account,
                                         const Api& api)
 {
-    std::vector<ZoneState> states(zones.size());
-    {
-        // One thread per zone (at most 50), all at once: each waits on its own requests.
-        std::vector<std::jthread> readers;
-        readers.reserve(zones.size());
-        for (std::size_t i = 0; i < zones.size(); ++i)
-            readers.emplace_back([&, i] { states[i] = zoneState(zones[i].id, zones[i].name, api, account); });
-    }
+    std::vector<std::function<ZoneState()>> readers;
+    readers.reserve(zones.size());
+    for (const Zone& zone : zones)
+        readers.push_back([&zone, &api, &account] { return zoneState(zone.id, zone.name, api, account); });
+    std::vector<ZoneState> states = concurrently(std::move(readers), zoneReadersAtOnce);
     std::map<QString, ZoneState> byZone;
     for (std::size_t i = 0; i < zones.size(); ++i)
         byZone[zones[i].id] = std::move(states[i]);
@@ -158,11 +159,10 @@ std::vector<PagesProject> readPages(const QString& account, std::vector<QString>
     for (int page = 1; page <= pagesRequestLimit; ++page) {
         std::vector<QJsonObject> listed;
         try {
-            listed = answer::objects(api.get(QStringLiteral("/accounts/%1/pages/projects?per_page=%2&page=%3")
-                                                 .arg(account)
-                                                 .arg(pagesPerRequest)
-                                                 .arg(page))
-                                         .value(QStringLiteral("result")));
+            listed = answer::listed(
+                api.get(apiPath({QStringLiteral("accounts"), account, QStringLiteral("pages"), QStringLiteral("projects")})
+                        + QStringLiteral("?per_page=%1&page=%2").arg(pagesPerRequest).arg(page)),
+                QStringLiteral("project list"));
         } catch (const FetchError& error) {
             // What was read stays, but the list must not pass for the whole account.
             problems.push_back(QStringLiteral("Pages projects: read only %1 before an error: ").arg(projects.size())
@@ -181,8 +181,47 @@ std::vector<PagesProject> readPages(const QString& account, std::vector<QString>
         }
         if (listed.size() < std::size_t(pagesPerRequest))
             break;
+        if (page == pagesRequestLimit)
+            problems.push_back(QStringLiteral("Pages projects: read only the first %1; the list goes on")
+                                   .arg(projects.size()));
     }
     return projects;
+}
+
+// The zones of the listing; one whose id is not of Cloudflare's shape is left out and counted.
+std::vector<Zone> listedZones(const std::vector<QJsonObject>& raw, std::vector<QString>& problems)
+{
+    std::vector<Zone> zones;
+    std::size_t misshapen = 0;
+    for (const QJsonObject& entry : raw) {
+        const auto id = answer::text(entry.value(QStringLiteral("id")));
+        const auto name = answer::text(entry.value(QStringLiteral("name")));
+        if (!id || !name)
+            continue;
+        if (!validZone(*id)) {
+            ++misshapen;
+            continue;
+        }
+        QString plan = answer::text(answer::object(entry.value(QStringLiteral("plan"))).value(QStringLiteral("name")))
+                           .value_or(QStringLiteral("?"));
+        zones.push_back({*id, *name, plan.remove(QStringLiteral(" Website")), 0, 0, {}, std::nullopt});
+    }
+    if (misshapen > 0)
+        problems.push_back(QStringLiteral("left out %1 zone(s) whose id is not a Cloudflare id").arg(misshapen));
+    return zones;
+}
+
+// The account of the listing's first zone; one whose id is not of Cloudflare's shape reads none.
+std::optional<QString> accountOf(const QJsonObject& firstZone, std::vector<QString>& problems)
+{
+    const auto account =
+        answer::text(answer::object(firstZone.value(QStringLiteral("account"))).value(QStringLiteral("id")));
+    if (account && !validAccount(*account)) {
+        problems.push_back(QStringLiteral("the account id is not a Cloudflare id: Workers, Pages and registrations "
+                                          "not read"));
+        return std::nullopt;
+    }
+    return account;
 }
 
 } // namespace
@@ -198,25 +237,14 @@ Snapshot scan(qint64 days, const QDateTime& now)
 Snapshot scan(qint64 days, const QDateTime& now, const Api& api, const QString& tokenSource)
 {
     const QJsonObject listing = api.get(QStringLiteral("/zones?per_page=50"));
-    const auto raw = answer::objects(listing.value(QStringLiteral("result")));
+    const auto raw = answer::listed(listing, QStringLiteral("zone list"));
     std::vector<QString> problems;
     const auto total = answer::integer(
         answer::object(listing.value(QStringLiteral("result_info"))).value(QStringLiteral("total_count")));
     if (total && *total > qint64(raw.size()))
         problems.push_back(QStringLiteral("read only the first %1 of %2 zones").arg(raw.size()).arg(*total));
-    std::vector<Zone> zones;
-    for (const QJsonObject& entry : raw) {
-        const auto id = answer::text(entry.value(QStringLiteral("id")));
-        const auto name = answer::text(entry.value(QStringLiteral("name")));
-        if (!id || !name)
-            continue;
-        QString plan = answer::text(answer::object(entry.value(QStringLiteral("plan"))).value(QStringLiteral("name")))
-                           .value_or(QStringLiteral("?"));
-        zones.push_back({*id, *name, plan.remove(QStringLiteral(" Website")), 0, 0, {}, std::nullopt});
-    }
-    const std::optional<QString> account = raw.empty()
-        ? std::nullopt
-        : answer::text(answer::object(raw.front().value(QStringLiteral("account"))).value(QStringLiteral("id")));
+    std::vector<Zone> zones = listedZones(raw, problems);
+    const std::optional<QString> account = raw.empty() ? std::nullopt : accountOf(raw.front(), problems);
     const Period period{dates::toIso8601(now.addSecs(-days * 86'400)), dates::toIso8601(now)};
     if (!zones.empty())
         readTraffic(zones, problems, period, api);
