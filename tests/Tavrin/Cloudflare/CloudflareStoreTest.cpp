@@ -99,9 +99,12 @@ private Q_SLOTS:
         rig.scan();
         const auto before = rig.cloudflare->snapshot();
         rig.fake.fail(QStringLiteral("/zones?"), 403, 2); // the runner's try and the direct one
-        rig.scan();
-        QVERIFY(rig.cloudflare->error());
+        QVERIFY(!rig.scan());
+        QCOMPARE(rig.cloudflare->error(), "Cloudflare answers 403: Injected failure");
         QCOMPARE(rig.cloudflare->snapshot(), before);
+        // The pages go on showing the kept reading; the status line tells of the failed one.
+        QCOMPARE(rig.fixture.store().state().statusMessage,
+                 "⚠️ Cloudflare not read again: Cloudflare answers 403: Injected failure");
         rig.scan();
         QCOMPARE(rig.cloudflare->error(), std::nullopt);
     }
