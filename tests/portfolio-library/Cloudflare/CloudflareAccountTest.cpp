@@ -274,6 +274,48 @@ private Q_SLOTS:
         }
     }
 
+    void listsOfAnotherShapeAreProblems_data()
+    {
+        QTest::addColumn<QString>("path"); // below the account or zone 1
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("problem"); // of the snapshot, or with "DNS" of the zone
+        const QString account = QStringLiteral("/accounts/acc1acc1acc1acc1acc1acc1acc1acc1");
+        const QString zone = QStringLiteral("/zones/") + zoneId(1);
+        QTest::newRow("records as an object")
+            << zone + QStringLiteral("/dns_records") << QByteArray(R"({"success":true,"result":{}})")
+            << "DNS: Cloudflare: the answer holds no record list";
+        QTest::newRow("records cut off") << zone + QStringLiteral("/dns_records")
+                                         << QByteArray("{\"success\":true,\"result\":[")
+                                         << "DNS: Cloudflare: the answer to GET /client/v4" + zone
+                + "/dns_records is not Cloudflare's JSON";
+        QTest::newRow("projects as text")
+            << account + QStringLiteral("/pages/projects") << QByteArray(R"({"success":true,"result":"none"})")
+            << "Pages projects: read only 0 before an error: Cloudflare: the answer holds no project list";
+    }
+    void listsOfAnotherShapeAreProblems()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, problem);
+        auto zone = fakeZone(1, QStringLiteral("a.example"));
+        zone.dns = {dnsRecord(QStringLiteral("a.example"), QStringLiteral("A"), QStringLiteral("192.0.2.1"), true)};
+        m_fake->addZone(zone);
+        m_fake->addPagesProject(QStringLiteral("site"), {QStringLiteral("a.example")});
+        m_fake->answerWith(path, {200, body, {{"Content-Type", "application/json"}}, 0});
+        const Snapshot snapshot = scan(7, scanEnd, api(), QStringLiteral("verwahrix"));
+        const ZoneState& state = snapshot.states->at(zoneId(1));
+        if (problem.startsWith(QLatin1String("DNS"))) {
+            QCOMPARE(state.problems, std::vector<QString>{problem});
+            // Neither the site's records nor its proxied ones pass for an empty zone.
+            QVERIFY(state.records.empty());
+            QVERIFY(!state.proxied);
+            QCOMPARE(snapshot.pages->size(), 1u);
+        } else {
+            QCOMPARE(snapshot.problems, std::vector<QString>{problem});
+            QCOMPARE(state.records.size(), 1u);
+        }
+    }
+
     void namesFromAnswersStayOneSegment()
     {
         auto zone = fakeZone(1, QStringLiteral("a.example/../../../etc?x"));
