@@ -102,7 +102,8 @@ private Q_SLOTS:
         QCOMPARE(rig.visit.zone(), std::nullopt);
         rig.visit.act(Cloudflare::Act::BotOn);
         QVERIFY(!rig.visit.acting());
-        QTest::qWait(200);
+        // A run is counted as it starts: none was.
+        QCOMPARE(rig.visit.unanswered(), 0);
         QCOMPARE(rig.rig.fake.requests().size(), requests);
     }
 };
