@@ -21,6 +21,9 @@ struct Outcome {
     bool cancelled = false;
 };
 
+// The number of the exchange a reply belongs to.
+constexpr char exchangeProperty[] = "exchange";
+
 // Everything here but the thread itself is touched on the network thread only.
 class NetworkThread final {
 public:
@@ -59,6 +62,11 @@ private:
             // Made on the network thread, and kept to the end of the process with it.
             m_manager = new QNetworkAccessManager;
             m_manager->setCookieJar(nullptr);
+            // One connection for every reply, made once and never dropped: a connection made per
+            // reply would have its slot object freed by whichever thread of Qt's HTTP machinery
+            // cleans the reply's connections last, a hand-over our code cannot order.
+            QObject::connect(m_manager, &QNetworkAccessManager::finished, m_manager,
+                             [this](QNetworkReply* reply) { finished(reply); });
         }
         return *m_manager;
     }
@@ -80,6 +88,7 @@ private:
               const std::shared_ptr<std::promise<Outcome>>& done)
     {
         QNetworkReply* reply = begin(request, method, body);
+        reply->setProperty(exchangeProperty, id);
         m_replies.insert(id, {reply, done});
         if (deadline) {
             auto* timer = new QTimer(reply);
@@ -90,29 +99,30 @@ private:
             });
             timer->start(*deadline);
         }
-        // The slot holds no share of the promise: Qt may destroy a connection's slot on a thread of
-        // its own, and the promise's count must change on this thread only.
-        QObject::connect(reply, &QNetworkReply::finished, reply, [this, id, reply] {
-            const std::shared_ptr<std::promise<Outcome>> done = m_replies.take(id).done;
-            if (!done) {
-                reply->deleteLater();
-                return;
-            }
-            // Nothing (credentials, connections) outlives the exchanges that needed it.
-            if (m_replies.isEmpty())
-                manager().clearAccessCache();
-            const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-            Outcome outcome;
-            outcome.answer.status = status.isValid() ? std::optional<int>(status.toInt()) : std::nullopt;
-            outcome.answer.body = reply->readAll();
-            outcome.answer.error = reply->error();
-            outcome.answer.errorText = reply->errorString();
-            outcome.answer.timedOut = reply->property("timedOut").toBool();
-            outcome.answer.headers = reply->rawHeaderPairs();
-            outcome.cancelled = reply->property("cancelled").toBool();
+    }
+
+    void finished(QNetworkReply* reply)
+    {
+        const std::shared_ptr<std::promise<Outcome>> done =
+            m_replies.take(reply->property(exchangeProperty).toULongLong()).done;
+        if (!done) {
             reply->deleteLater();
-            done->set_value(std::move(outcome));
-        });
+            return;
+        }
+        // Nothing (credentials, connections) outlives the exchanges that needed it.
+        if (m_replies.isEmpty())
+            manager().clearAccessCache();
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        Outcome outcome;
+        outcome.answer.status = status.isValid() ? std::optional<int>(status.toInt()) : std::nullopt;
+        outcome.answer.body = reply->readAll();
+        outcome.answer.error = reply->error();
+        outcome.answer.errorText = reply->errorString();
+        outcome.answer.timedOut = reply->property("timedOut").toBool();
+        outcome.answer.headers = reply->rawHeaderPairs();
+        outcome.cancelled = reply->property("cancelled").toBool();
+        reply->deleteLater();
+        done->set_value(std::move(outcome));
     }
 
     EventLoopThread m_thread;

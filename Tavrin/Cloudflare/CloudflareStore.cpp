@@ -119,7 +119,10 @@ QCoro::Task<> CloudflareStore::scanCloudflare(bool force)
         else
             logInfo(QStringLiteral("Cloudflare: ") + CloudflareOutcome::trimmed(result->output));
     }
-    if (error && result)
+    // The list shows an error only in place of a reading; over a kept one the status line says it.
+    if (error && m_snapshot)
+        m_store.reportFailure(lcCloudflare(), QStringLiteral("Cloudflare not read again: ") + *error);
+    else if (error && result)
         logInfo(QStringLiteral("Cloudflare: ") + *error);
     setScan(false, std::move(error));
 }

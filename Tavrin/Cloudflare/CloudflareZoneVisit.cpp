@@ -56,8 +56,12 @@ void CloudflareZoneVisit::act(Cloudflare::Act what)
 QCoro::Task<> CloudflareZoneVisit::readState(Cloudflare::Zone zone)
 {
     QPointer self(this);
+    ++m_unanswered;
     std::optional<Cloudflare::ZoneState> state = co_await m_cloudflare.zoneState(zone);
-    if (!self || zone.id != m_zoneId)
+    if (!self)
+        co_return;
+    --m_unanswered;
+    if (zone.id != m_zoneId)
         co_return;
     m_state = std::move(state);
     Q_EMIT changed();
@@ -66,8 +70,12 @@ QCoro::Task<> CloudflareZoneVisit::readState(Cloudflare::Zone zone)
 QCoro::Task<> CloudflareZoneVisit::readPaths(QString zoneId)
 {
     QPointer self(this);
+    ++m_unanswered;
     std::optional<std::vector<Cloudflare::ErrorPath>> paths = co_await m_cloudflare.errorPaths(zoneId);
-    if (!self || zoneId != m_zoneId)
+    if (!self)
+        co_return;
+    --m_unanswered;
+    if (zoneId != m_zoneId)
         co_return;
     // Paths that cannot be read are told like none.
     m_paths = paths.value_or(std::vector<Cloudflare::ErrorPath>());
@@ -78,13 +86,21 @@ QCoro::Task<> CloudflareZoneVisit::readPaths(QString zoneId)
 QCoro::Task<> CloudflareZoneVisit::runChange(Cloudflare::Act what, Cloudflare::Zone zone)
 {
     QPointer self(this);
+    ++m_unanswered;
     const std::pair<bool, QString> outcome = co_await m_cloudflare.act(what, zone);
-    if (!self || zone.id != m_zoneId)
+    if (!self)
         co_return;
+    if (zone.id != m_zoneId) {
+        --m_unanswered;
+        co_return;
+    }
     m_actResult = outcome.second;
     Q_EMIT changed();
     std::optional<Cloudflare::ZoneState> state = co_await m_cloudflare.zoneState(zone);
-    if (!self || zone.id != m_zoneId)
+    if (!self)
+        co_return;
+    --m_unanswered;
+    if (zone.id != m_zoneId)
         co_return;
     m_state = std::move(state);
     m_acting = false;

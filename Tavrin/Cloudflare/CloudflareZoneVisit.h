@@ -37,6 +37,9 @@ public:
     bool loading() const { return m_loading; }
     bool acting() const { return m_acting; }
     const std::optional<QString>& actResult() const { return m_actResult; }
+    // Reads and changes started and not answered yet, for any zone: those of a zone the page
+    // left are still counted until their answer has come and been dropped.
+    int unanswered() const { return m_unanswered; }
 
 Q_SIGNALS:
     void changed();
@@ -53,6 +56,7 @@ private:
     bool m_loading = false;
     bool m_acting = false;
     std::optional<QString> m_actResult;
+    int m_unanswered = 0;
 };
 
 } // namespace tavrin

@@ -1,6 +1,7 @@
 #pragma once
 
-// Reading Cloudflare's answers: a member of the wrong JSON type counts as missing.
+// Reading Cloudflare's answers: a member of the wrong JSON type counts as missing, but for the
+// "result" of a listing, whose wrong type would pass for an empty list.
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -47,5 +48,9 @@ inline std::optional<bool> boolean(const QJsonValue& value)
 {
     return value.isBool() ? std::optional<bool>(value.toBool()) : std::nullopt;
 }
+
+// The objects of the answer's "result" list. Throws FetchError, naming `what` ("zone list"),
+// when "result" is not a list.
+std::vector<QJsonObject> listed(const QJsonObject& reply, const QString& what);
 
 } // namespace tavrin::Cloudflare::answer

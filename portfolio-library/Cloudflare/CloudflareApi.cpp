@@ -91,6 +91,10 @@ QJsonObject Api::exchange(const QString& address, const QByteArray& method, cons
     const QJsonObject parsed = document.isObject() ? document.object() : QJsonObject();
     if (status < 200 || status > 299)
         throw FetchError::http(status, joinedMessages(parsed.value(QStringLiteral("errors"))));
+    // Cut off, or a page of a network in between (a hotel's sign-in): not an answer at all.
+    if (!document.isObject())
+        throw FetchError::api(QStringLiteral("the answer to %1 %2 is not Cloudflare's JSON")
+                                  .arg(QString::fromLatin1(method), url.path()));
     return parsed;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // The one transport to Cloudflare: REST reads, REST changes and GraphQL queries with the
-// token as a bearer, each request with a 30-second time-out, nothing cached or retried. The
+// token as a bearer, each request with a 30-second time-out, nothing cached or retried. A 2xx
+// answer that is not a JSON object is an error like a refusal. Paths are built with apiPath. The
 // token goes only to an https address, or to 127.0.0.1 where tests run their fake service.
 // Immutable; the requests of one run may share it from any thread.
 

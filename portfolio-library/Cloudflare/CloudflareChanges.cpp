@@ -3,6 +3,7 @@
 #include "portfolio-library/Cloudflare/CloudflareAnswer.h"
 #include "portfolio-library/Cloudflare/CloudflareApi.h"
 #include "portfolio-library/Cloudflare/CloudflareFetchError.h"
+#include "portfolio-library/Cloudflare/CloudflarePath.h"
 #include "portfolio-library/Cloudflare/CloudflareToken.h"
 #include "portfolio-library/Cloudflare/CloudflareZoneReader.h"
 
@@ -68,7 +69,8 @@ QString scannerOn(const QString& zone, const Api& api)
     if (!id)
         throw FetchError::api(QStringLiteral("ruleset without id"));
     // Added to the existing rules; a PUT here would replace the zone's other rules.
-    api.send("POST", QStringLiteral("/zones/%1/rulesets/%2/rules").arg(zone, *id), scannerRule());
+    api.send("POST", apiPath({QStringLiteral("zones"), zone, QStringLiteral("rulesets"), *id, QStringLiteral("rules")}),
+             scannerRule());
     return done;
 }
 
@@ -85,7 +87,8 @@ QString scannerOff(const QString& zone, const Api& api)
     }
     if (!id || !rule)
         return QStringLiteral("No scanner rule set by Tavrin found — nothing changed.");
-    api.send("DELETE", QStringLiteral("/zones/%1/rulesets/%2/rules/%3").arg(zone, *id, *rule));
+    api.send("DELETE",
+             apiPath({QStringLiteral("zones"), zone, QStringLiteral("rulesets"), *id, QStringLiteral("rules"), *rule}));
     return QStringLiteral("Tavrin’s scanner rule removed.");
 }
 
@@ -99,7 +102,7 @@ QString botFight(const QString& zone, bool on, const Api& api)
                                      QStringLiteral("content_bots_protection"),
                                      QStringLiteral("crawler_protection"),
                                      QStringLiteral("is_robots_txt_managed")};
-    const QString path = QStringLiteral("/zones/%1/bot_management").arg(zone);
+    const QString path = apiPath({QStringLiteral("zones"), zone, QStringLiteral("bot_management")});
     const QJsonObject current = result(api.get(path));
     QJsonObject body;
     for (const QString& key : carried)
@@ -112,13 +115,14 @@ QString botFight(const QString& zone, bool on, const Api& api)
 
 QString renewal(const QString& zone, bool on, const Api& api)
 {
-    const QJsonObject details = result(api.get(QStringLiteral("/zones/%1").arg(zone)));
+    const QJsonObject details = result(api.get(apiPath({QStringLiteral("zones"), zone})));
     const auto name = answer::text(details.value(QStringLiteral("name")));
     const auto account = answer::text(
         answer::object(details.value(QStringLiteral("account"))).value(QStringLiteral("id")));
-    if (!name || !account)
+    if (!name || !account || !validAccount(*account))
         throw FetchError::api(QStringLiteral("zone unreadable"));
-    api.send("PUT", QStringLiteral("/accounts/%1/registrar/domains/%2").arg(*account, *name),
+    api.send("PUT",
+             apiPath({QStringLiteral("accounts"), *account, QStringLiteral("registrar"), QStringLiteral("domains"), *name}),
              QJsonObject{{QStringLiteral("auto_renew"), on}});
     return *name
         + (on ? QStringLiteral(" renews automatically again.") : QStringLiteral(" will no longer be renewed."));
@@ -187,7 +191,7 @@ SettingChange setSetting(const QString& zone, const QString& key, const QString&
     if (allowed == settable().end() || !allowed->second.contains(value))
         throw FetchError::api(QStringLiteral("Tavrin may not set ") + key + QLatin1Char('=') + value);
     const Api api = changingApi();
-    const QString path = QStringLiteral("/zones/%1/settings/%2").arg(zone, key);
+    const QString path = apiPath({QStringLiteral("zones"), zone, QStringLiteral("settings"), key});
     std::optional<QString> before;
     try {
         before = answer::text(result(api.get(path)).value(QStringLiteral("value")));

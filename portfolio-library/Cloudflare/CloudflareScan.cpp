@@ -2,17 +2,20 @@
 
 #include "portfolio-library/Cloudflare/CloudflareAnswer.h"
 #include "portfolio-library/Cloudflare/CloudflareFetchError.h"
+#include "portfolio-library/Cloudflare/CloudflarePath.h"
+#include "portfolio-library/Cloudflare/CloudflareReading.h"
 #include "portfolio-library/Cloudflare/CloudflareToken.h"
 #include "portfolio-library/Cloudflare/CloudflareZoneReader.h"
 
+#include "common/Concurrently.h"
 #include "common/Dates.h"
 
 #include <QProcessEnvironment>
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
 #include <map>
-#include <thread>
 
 namespace tavrin::Cloudflare {
 
@@ -20,6 +23,8 @@ namespace {
 
 constexpr int pagesPerRequest = 10;
 constexpr int pagesRequestLimit = 20;
+// Zones read side by side; each reader waits on its own requests.
+constexpr std::size_t zoneReadersAtOnce = 50;
 
 struct Period {
     QString start;
@@ -29,28 +34,6 @@ struct Period {
 QString graphqlText(const QString& text)
 {
     return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
-qint64 firstCount(const QJsonValue& selection)
-{
-    const auto rows = answer::objects(selection);
-    return rows.empty() ? 0 : answer::integer(rows.front().value(QStringLiteral("count"))).value_or(0);
-}
-
-std::vector<Action> actions(const QJsonValue& rows)
-{
-    std::vector<Action> list;
-    for (const QJsonObject& row : answer::objects(rows)) {
-        const QJsonObject dimensions = answer::object(row.value(QStringLiteral("dimensions")));
-        const auto action = answer::text(dimensions.value(QStringLiteral("securityAction")));
-        const auto count = answer::integer(row.value(QStringLiteral("count")));
-        if (!action || !count || *action == QLatin1String("unknown"))
-            continue;
-        list.push_back({*action,
-                        answer::text(dimensions.value(QStringLiteral("securitySource"))).value_or(QStringLiteral("?")),
-                        *count});
-    }
-    return list;
 }
 
 QString trafficQuery(const std::vector<Zone>& zones, const Period& period)
@@ -77,19 +60,7 @@ QString trafficQuery(const std::vector<Zone>& zones, const Period& period)
 void readTraffic(std::vector<Zone>& zones, std::vector<QString>& problems, const Period& period, const Api& api)
 {
     try {
-        const QJsonObject viewer = answer::object(
-            api.graphql(trafficQuery(zones, period)).value(QStringLiteral("viewer")));
-        for (std::size_t i = 0; i < zones.size(); ++i) {
-            const auto entries = answer::objects(viewer.value(QStringLiteral("z%1").arg(i)));
-            Zone& zone = zones[i];
-            zone.measured = !entries.empty();
-            if (entries.empty())
-                continue;
-            const QJsonObject& entry = entries.front();
-            zone.requests = firstCount(entry.value(QStringLiteral("total")));
-            zone.serverErrors = firstCount(entry.value(QStringLiteral("errs")));
-            zone.security = actions(entry.value(QStringLiteral("sec")));
-        }
+        takeTraffic(api.graphql(trafficQuery(zones, period)), zones);
     } catch (const FetchError& error) {
         for (Zone& zone : zones)
             zone.measured = false;
@@ -107,45 +78,22 @@ std::vector<Worker> readWorkers(const QString& account, std::vector<QString>& pr
                        "  }\n"
                        "} } }")
             .arg(graphqlText(account), graphqlText(period.start), graphqlText(period.end));
-    std::vector<Worker> workers;
     try {
-        const QJsonObject viewer = answer::object(api.graphql(query).value(QStringLiteral("viewer")));
-        const auto accounts = answer::objects(viewer.value(QStringLiteral("accounts")));
-        const auto rows = accounts.empty()
-            ? std::vector<QJsonObject>()
-            : answer::objects(accounts.front().value(QStringLiteral("workersInvocationsAdaptive")));
-        for (const QJsonObject& row : rows) {
-            const auto name = answer::text(
-                answer::object(row.value(QStringLiteral("dimensions"))).value(QStringLiteral("scriptName")));
-            if (!name)
-                continue;
-            const QJsonObject sum = answer::object(row.value(QStringLiteral("sum")));
-            auto found = std::find_if(workers.begin(), workers.end(), [&](const Worker& w) { return w.name == *name; });
-            if (found == workers.end())
-                found = workers.insert(workers.end(), Worker{*name, 0, 0});
-            found->requests += answer::integer(sum.value(QStringLiteral("requests"))).value_or(0);
-            found->errors += answer::integer(sum.value(QStringLiteral("errors"))).value_or(0);
-        }
+        return listedWorkers(api.graphql(query));
     } catch (const FetchError& error) {
         problems.push_back(QStringLiteral("Worker calls: ") + error.description());
         return {};
     }
-    std::stable_sort(workers.begin(), workers.end(),
-                     [](const Worker& a, const Worker& b) { return a.requests > b.requests; });
-    return workers;
 }
 
 std::map<QString, ZoneState> readStates(const std::vector<Zone>& zones, const std::optional<QString>& account,
                                         const Api& api)
 {
-    std::vector<ZoneState> states(zones.size());
-    {
-        // One thread per zone (at most 50), all at once: each waits on its own requests.
-        std::vector<std::jthread> readers;
-        readers.reserve(zones.size());
-        for (std::size_t i = 0; i < zones.size(); ++i)
-            readers.emplace_back([&, i] { states[i] = zoneState(zones[i].id, zones[i].name, api, account); });
-    }
+    std::vector<std::function<ZoneState()>> readers;
+    readers.reserve(zones.size());
+    for (const Zone& zone : zones)
+        readers.push_back([&zone, &api, &account] { return zoneState(zone.id, zone.name, api, account); });
+    std::vector<ZoneState> states = concurrently(std::move(readers), zoneReadersAtOnce);
     std::map<QString, ZoneState> byZone;
     for (std::size_t i = 0; i < zones.size(); ++i)
         byZone[zones[i].id] = std::move(states[i]);
@@ -156,31 +104,26 @@ std::vector<PagesProject> readPages(const QString& account, std::vector<QString>
 {
     std::vector<PagesProject> projects;
     for (int page = 1; page <= pagesRequestLimit; ++page) {
-        std::vector<QJsonObject> listed;
+        std::vector<PagesProject> listed;
+        std::size_t count = 0; // a project without a name is left out, but fills its place on the page
         try {
-            listed = answer::objects(api.get(QStringLiteral("/accounts/%1/pages/projects?per_page=%2&page=%3")
-                                                 .arg(account)
-                                                 .arg(pagesPerRequest)
-                                                 .arg(page))
-                                         .value(QStringLiteral("result")));
+            const QJsonObject reply =
+                api.get(apiPath({QStringLiteral("accounts"), account, QStringLiteral("pages"), QStringLiteral("projects")})
+                        + QStringLiteral("?per_page=%1&page=%2").arg(pagesPerRequest).arg(page));
+            listed = listedProjects(reply);
+            count = answer::listed(reply, QStringLiteral("project list")).size();
         } catch (const FetchError& error) {
             // What was read stays, but the list must not pass for the whole account.
             problems.push_back(QStringLiteral("Pages projects: read only %1 before an error: ").arg(projects.size())
                                + error.description());
             break;
         }
-        for (const QJsonObject& project : listed) {
-            const auto name = answer::text(project.value(QStringLiteral("name")));
-            if (!name)
-                continue;
-            PagesProject read{*name, {}};
-            for (const QJsonValue& domain : project.value(QStringLiteral("domains")).toArray())
-                if (domain.isString() && !domain.toString().endsWith(QLatin1String(pagesSuffix)))
-                    read.domains.push_back(domain.toString());
-            projects.push_back(std::move(read));
-        }
-        if (listed.size() < std::size_t(pagesPerRequest))
+        projects.insert(projects.end(), std::make_move_iterator(listed.begin()), std::make_move_iterator(listed.end()));
+        if (count < std::size_t(pagesPerRequest))
             break;
+        if (page == pagesRequestLimit)
+            problems.push_back(QStringLiteral("Pages projects: read only the first %1; the list goes on")
+                                   .arg(projects.size()));
     }
     return projects;
 }
@@ -198,25 +141,9 @@ Snapshot scan(qint64 days, const QDateTime& now)
 Snapshot scan(qint64 days, const QDateTime& now, const Api& api, const QString& tokenSource)
 {
     const QJsonObject listing = api.get(QStringLiteral("/zones?per_page=50"));
-    const auto raw = answer::objects(listing.value(QStringLiteral("result")));
     std::vector<QString> problems;
-    const auto total = answer::integer(
-        answer::object(listing.value(QStringLiteral("result_info"))).value(QStringLiteral("total_count")));
-    if (total && *total > qint64(raw.size()))
-        problems.push_back(QStringLiteral("read only the first %1 of %2 zones").arg(raw.size()).arg(*total));
-    std::vector<Zone> zones;
-    for (const QJsonObject& entry : raw) {
-        const auto id = answer::text(entry.value(QStringLiteral("id")));
-        const auto name = answer::text(entry.value(QStringLiteral("name")));
-        if (!id || !name)
-            continue;
-        QString plan = answer::text(answer::object(entry.value(QStringLiteral("plan"))).value(QStringLiteral("name")))
-                           .value_or(QStringLiteral("?"));
-        zones.push_back({*id, *name, plan.remove(QStringLiteral(" Website")), 0, 0, {}, std::nullopt});
-    }
-    const std::optional<QString> account = raw.empty()
-        ? std::nullopt
-        : answer::text(answer::object(raw.front().value(QStringLiteral("account"))).value(QStringLiteral("id")));
+    std::vector<Zone> zones = listedZones(listing, problems);
+    const std::optional<QString> account = listedAccount(listing, problems);
     const Period period{dates::toIso8601(now.addSecs(-days * 86'400)), dates::toIso8601(now)};
     if (!zones.empty())
         readTraffic(zones, problems, period, api);

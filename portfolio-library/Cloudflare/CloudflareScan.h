@@ -11,8 +11,9 @@
 
 namespace tavrin::Cloudflare {
 
-// Throws FetchError when no token is found or the zone list cannot be read; every later
-// failure becomes a problem line or an empty part.
+// Throws FetchError when no token is found or the zone list cannot be read, including an
+// answer that is not Cloudflare's JSON or holds no list: no snapshot replaces the last one then.
+// Every later failure becomes a problem line or an empty part.
 Snapshot scan(qint64 days, const QDateTime& now);
 // The same with a token already found.
 Snapshot scan(qint64 days, const QDateTime& now, const Api& api, const QString& tokenSource);

@@ -103,4 +103,9 @@ bool validZone(const QString& id)
     return hex.match(id).hasMatch();
 }
 
+bool validAccount(const QString& id)
+{
+    return validZone(id);
+}
+
 } // namespace tavrin::Cloudflare

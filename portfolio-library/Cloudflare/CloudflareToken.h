@@ -27,7 +27,9 @@ std::optional<Token> token(const QProcessEnvironment& environment);
 std::optional<WranglerBinary> wranglerBinary(const QString& home);
 // The token in the last non-empty line of Wrangler's output, when it looks like one.
 std::optional<QString> tokenFromWranglerOutput(const QString& output);
-// 32 hexadecimal digits: a zone id that may go into a request path.
+// 32 hexadecimal digits, the shape of Cloudflare's ids: a zone or account id that may go into a
+// request path or a query.
 bool validZone(const QString& id);
+bool validAccount(const QString& id);
 
 } // namespace tavrin::Cloudflare

@@ -2,6 +2,7 @@
 
 #include "portfolio-library/Cloudflare/CloudflareAnswer.h"
 #include "portfolio-library/Cloudflare/CloudflareFetchError.h"
+#include "portfolio-library/Cloudflare/CloudflarePath.h"
 #include "portfolio-library/Cloudflare/CloudflareToken.h"
 
 #include <QProcessEnvironment>
@@ -37,7 +38,8 @@ void readBotFight(ZoneState& state, const QString& zone, const Api& api)
 {
     try {
         state.botFight = answer::boolean(
-            result(api.get(QStringLiteral("/zones/%1/bot_management").arg(zone))).value(QStringLiteral("fight_mode")));
+            result(api.get(apiPath({QStringLiteral("zones"), zone, QStringLiteral("bot_management")})))
+                .value(QStringLiteral("fight_mode")));
     } catch (const FetchError& error) {
         state.problems.push_back(QStringLiteral("Bot Fight Mode: ") + error.description());
     }
@@ -46,7 +48,8 @@ void readBotFight(ZoneState& state, const QString& zone, const Api& api)
 std::optional<QJsonValue> settingValue(const QString& zone, const QString& key, const Api& api)
 {
     try {
-        return result(api.get(QStringLiteral("/zones/%1/settings/%2").arg(zone, key))).value(QStringLiteral("value"));
+        return result(api.get(apiPath({QStringLiteral("zones"), zone, QStringLiteral("settings"), key})))
+            .value(QStringLiteral("value"));
     } catch (const FetchError&) {
         return std::nullopt;
     }
@@ -92,7 +95,8 @@ void readRegistration(ZoneState& state, const QString& name, const Api& api, con
 {
     try {
         const QJsonObject domain = result(
-            api.get(QStringLiteral("/accounts/%1/registrar/domains/%2").arg(account, name)));
+            api.get(apiPath({QStringLiteral("accounts"), account, QStringLiteral("registrar"), QStringLiteral("domains"),
+                             name})));
         const auto registrar = answer::text(domain.value(QStringLiteral("current_registrar")));
         if (!registrar || registrar->toLower() != QLatin1String("cloudflare"))
             return;
@@ -121,12 +125,13 @@ void readRecords(ZoneState& state, const QString& zone, const QString& name, con
     qint64 pages = 1;
     try {
         for (;; ++page) {
-            const QJsonObject reply = api.get(
-                QStringLiteral("/zones/%1/dns_records?per_page=100&page=%2").arg(zone).arg(page));
+            const QJsonObject reply =
+                api.get(apiPath({QStringLiteral("zones"), zone, QStringLiteral("dns_records")})
+                        + QStringLiteral("?per_page=100&page=%1").arg(page));
             pages = answer::integer(
                         answer::object(reply.value(QStringLiteral("result_info"))).value(QStringLiteral("total_pages")))
                         .value_or(1);
-            for (const QJsonObject& entry : answer::objects(reply.value(QStringLiteral("result"))))
+            for (const QJsonObject& entry : answer::listed(reply, QStringLiteral("record list")))
                 if (auto found = record(entry))
                     collected.push_back(std::move(*found));
             if (page >= dnsPageLimit || page >= pages)
@@ -152,7 +157,8 @@ void readRecords(ZoneState& state, const QString& zone, const QString& name, con
 
 QString entrypointPath(const QString& zone)
 {
-    return QStringLiteral("/zones/%1/rulesets/phases/http_request_firewall_custom/entrypoint").arg(zone);
+    return apiPath({QStringLiteral("zones"), zone, QStringLiteral("rulesets"), QStringLiteral("phases"),
+                    QStringLiteral("http_request_firewall_custom"), QStringLiteral("entrypoint")});
 }
 
 bool holdsScannerRule(const QJsonObject& ruleset)

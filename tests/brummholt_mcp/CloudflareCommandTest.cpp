@@ -76,7 +76,9 @@ private Q_SLOTS:
 
     void scanWritesTheSnapshotFile()
     {
+        const QDateTime started = QDateTime::currentDateTimeUtc().addSecs(-1);
         const auto run = test::runServer({"cloudflare", "scan", "--domain", snapshotDomain}, {}, environment());
+        const QDateTime ended = QDateTime::currentDateTimeUtc().addSecs(1);
         QCOMPARE(run.standardError, QByteArray());
         QCOMPARE(run.lines, QList<QByteArray>{"ok 1 zones, 1 Workers, access verwahrix"});
         QCOMPARE(run.exitCode, 0);
@@ -85,29 +87,53 @@ private Q_SLOTS:
         QVERIFY(snapshot);
         // What the readers decode encodes to the very same bytes: nothing lost or reordered.
         QCOMPARE(Cloudflare::encode(*snapshot).value_or(QByteArray()), bytes);
-        const QByteArray start = "{\"accountId\":\"acc1\",\"at\":\"";
-        QVERIFY(bytes.startsWith(start));
-        QVERIFY(bytes.contains("\"content\":\"shop.pages.dev\""));
-        QVERIFY(bytes.contains("\"expires\":\"2027-01-02T03:04:05Z\""));
-        QCOMPARE(snapshot->zones.front().serverErrors, 300);
-        QCOMPARE(snapshot->tokenSource, "verwahrix");
-        // Byte for byte the file the MCP tool and the application were written against, but
-        // for the scan's own time stamp.
-        const qsizetype stampEnd = bytes.indexOf('"', start.size());
-        QVERIFY(stampEnd > start.size());
-        QByteArray golden = test::readFile(test::fixturePath(QStringLiteral("cloudflare/scan-golden.json")));
-        golden.replace("@AT@", bytes.mid(start.size(), stampEnd - start.size()));
-        QCOMPARE(bytes, golden);
+        // The scan's own time stamp, an instant of the run.
+        const QString at = QJsonDocument::fromJson(bytes).object().value(QStringLiteral("at")).toString();
+        const QDateTime stamp = QDateTime::fromString(at, Qt::ISODate);
+        QVERIFY2(stamp.isValid() && stamp >= started && stamp <= ended, qPrintable(at));
+        // Byte for byte the compact form of the file the MCP tool and the application were
+        // written against, set down by hand from the fake account above.
+        QJsonObject expected =
+            QJsonDocument::fromJson(test::readFile(test::fixturePath(QStringLiteral("cloudflare/scan-golden.json"))))
+                .object();
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(expected.value(QStringLiteral("at")), QJsonValue(QStringLiteral("@AT@")));
+        expected.insert(QStringLiteral("at"), at);
+        QCOMPARE(bytes, QJsonDocument(expected).toJson(QJsonDocument::Compact));
     }
 
+    void failedScanKeepsTheOldFile_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body"); // of the zone list's answer; empty: the fake's refusal
+        QTest::addColumn<QByteArray>("error");
+        const QByteArray notJson = "Cloudflare: the answer to GET /client/v4/zones is not Cloudflare's JSON\n";
+        const QByteArray noList = "Cloudflare: the answer holds no zone list\n";
+        QTest::newRow("refused") << 403 << QByteArray() << QByteArray("Cloudflare answers 403: Injected failure\n");
+        QTest::newRow("captive portal") << 200 << QByteArray("<html><body>Sign in to the guest network</body></html>")
+                                        << notJson;
+        QTest::newRow("cut off") << 200 << QByteArray("{\"success\":true,\"result\":[{\"id\":\"0123456789abcdef")
+                                 << notJson;
+        QTest::newRow("empty body") << 200 << QByteArray() << notJson;
+        QTest::newRow("result is an object") << 200 << QByteArray(R"({"success":true,"result":{}})") << noList;
+        QTest::newRow("result is text") << 200 << QByteArray(R"({"success":true,"result":"zones"})") << noList;
+        QTest::newRow("result is null") << 200 << QByteArray(R"({"success":true,"result":null})") << noList;
+        QTest::newRow("no result") << 200 << QByteArray(R"({"success":true})") << noList;
+    }
     void failedScanKeepsTheOldFile()
     {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, error);
         test::writeFile(Cloudflare::cacheURL(snapshotDomain), "old");
-        m_fake->fail(QStringLiteral("/zones?"), 403);
+        if (status != 200)
+            m_fake->fail(QStringLiteral("/zones?"), status);
+        else
+            m_fake->answerWith(QStringLiteral("/zones?"), {200, body, {{"Content-Type", "text/html"}}, 0});
         const auto run = test::runServer({"cloudflare", "scan", "--domain", snapshotDomain}, {}, environment());
+        QCOMPARE(run.standardError, error);
         QCOMPARE(run.exitCode, 1);
         QVERIFY(run.lines.isEmpty());
-        QCOMPARE(run.standardError, "Cloudflare answers 403: Injected failure\n");
         QCOMPARE(test::readFile(Cloudflare::cacheURL(snapshotDomain)), "old");
     }
 

@@ -99,14 +99,27 @@ void FakeCloudflare::addPagesProject(const QString& name, const QStringList& dom
 
 void FakeCloudflare::fail(const QString& prefix, int status, int times)
 {
+    answerWith(prefix,
+               error(status, status == 429 ? QStringLiteral("Rate limited") : QStringLiteral("Injected failure")),
+               times);
+}
+
+void FakeCloudflare::answerWith(const QString& prefix, const StubReply& reply, int times)
+{
     const std::lock_guard lock(m_mutex);
-    m_failures.push_back({prefix, status, times});
+    m_injected.push_back({prefix, reply, times});
 }
 
 void FakeCloudflare::setLatency(int ms)
 {
     const std::lock_guard lock(m_mutex);
     m_latency = ms;
+}
+
+void FakeCloudflare::observe(std::function<void()> observer)
+{
+    const std::lock_guard lock(m_mutex);
+    m_observer = std::move(observer);
 }
 
 FakeCloudflareZone FakeCloudflare::zone(const QString& id) const
@@ -138,14 +151,14 @@ FakeCloudflareZone* FakeCloudflare::zoneById(const QString& id)
     return nullptr;
 }
 
-std::optional<int> FakeCloudflare::injectedFailure(const QString& path)
+std::optional<StubReply> FakeCloudflare::injectedReply(const QString& path)
 {
-    for (Failure& failure : m_failures) {
-        if (failure.times == 0 || !path.startsWith(failure.prefix))
+    for (Injected& injected : m_injected) {
+        if (injected.times == 0 || !path.startsWith(injected.prefix))
             continue;
-        if (failure.times > 0)
-            --failure.times;
-        return failure.status;
+        if (injected.times > 0)
+            --injected.times;
+        return injected.reply;
     }
     return std::nullopt;
 }
@@ -154,14 +167,16 @@ StubReply FakeCloudflare::answer(const StubRequest& request)
 {
     const QString full = QString::fromUtf8(request.path);
     const std::lock_guard lock(m_mutex);
+    if (m_observer)
+        m_observer();
     StubReply reply = [&] {
         if (request.headers.value("authorization") != "Bearer " + m_token.toUtf8())
             return error(403, QStringLiteral("Invalid access token"));
         if (!full.startsWith(basePath))
             return error(404, QStringLiteral("No route for that URI"));
         const QString path = full.mid(basePath.size());
-        if (const auto status = injectedFailure(path))
-            return error(*status, status == 429 ? QStringLiteral("Rate limited") : QStringLiteral("Injected failure"));
+        if (auto injected = injectedReply(path))
+            return *std::move(injected);
         const QJsonValue body = request.body.isEmpty() ? QJsonValue() : QJsonDocument::fromJson(request.body).object();
         if (path == QLatin1String("/graphql")) {
             if (request.method != "POST")

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -26,7 +27,7 @@ struct FakeCloudflareChange {
 class FakeCloudflare final {
 public:
     explicit FakeCloudflare(const QString& token = QStringLiteral("fake-token-0123456789abcdef"),
-                            const QString& account = QStringLiteral("acc1"));
+                            const QString& account = QStringLiteral("acc1acc1acc1acc1acc1acc1acc1acc1"));
     FakeCloudflare(const FakeCloudflare&) = delete;
     FakeCloudflare& operator=(const FakeCloudflare&) = delete;
 
@@ -43,8 +44,12 @@ public:
     // Requests whose path (below the base, query included) starts with `prefix` answer
     // `status`; `times` < 0: always. "/graphql" matches the GraphQL queries.
     void fail(const QString& prefix, int status, int times = -1);
+    // The same with a reply of its own: a body that is not Cloudflare's, a listing of another shape.
+    void answerWith(const QString& prefix, const StubReply& reply, int times = -1);
     // Before every answer.
     void setLatency(int ms);
+    // Called on the server's thread as each request comes in.
+    void observe(std::function<void()> observer);
 
     FakeCloudflareZone zone(const QString& id) const;
     std::vector<FakeCloudflareChange> changes() const; // accepted ones, in order
@@ -63,7 +68,7 @@ private:
     StubReply change(const QByteArray& method, const QString& path, const QJsonValue& body, bool wellFormed,
                      const QString& why);
     FakeCloudflareZone* zoneById(const QString& id);
-    std::optional<int> injectedFailure(const QString& path);
+    std::optional<StubReply> injectedReply(const QString& path);
 
     QString m_token;
     QString m_account;
@@ -72,13 +77,14 @@ private:
     std::optional<qint64> m_totalZones;
     QJsonArray m_workerRows;
     QJsonArray m_pages;
-    struct Failure {
+    struct Injected {
         QString prefix;
-        int status;
+        StubReply reply;
         int times;
     };
-    std::vector<Failure> m_failures;
+    std::vector<Injected> m_injected;
     int m_latency = 0;
+    std::function<void()> m_observer;
     int m_nextRule = 1;
     std::vector<FakeCloudflareChange> m_changes;
     QStringList m_refused;

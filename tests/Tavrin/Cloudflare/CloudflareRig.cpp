@@ -72,9 +72,14 @@ void CloudflareRig::helperScript(const QByteArray& body)
     places.helper = bin.path() + QStringLiteral("/brummholt-mcp");
 }
 
-void CloudflareRig::scan()
+bool CloudflareRig::scan()
 {
     fixture.await(cloudflare->scanCloudflare(true));
+    if (cloudflare->error() || !cloudflare->snapshot() || cloudflare->snapshot()->zones.empty()) {
+        qWarning("The scan left no zones: %s", qPrintable(cloudflare->error().value_or(QStringLiteral("no error"))));
+        return false;
+    }
+    return true;
 }
 
 } // namespace tavrin::test

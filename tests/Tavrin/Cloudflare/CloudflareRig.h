@@ -39,8 +39,9 @@ struct CloudflareRig {
     // Replaces the helper by a script.
     void helperScript(const QByteArray& body);
 
-    // A forced scan; the snapshot it left in the slice.
-    void scan();
+    // A forced scan. True when it ended without an error and left a snapshot with zones in the
+    // slice; otherwise the error is logged, for a test that goes on to read the snapshot.
+    bool scan();
     template <typename T>
     T await(QCoro::Task<T> task)
     {

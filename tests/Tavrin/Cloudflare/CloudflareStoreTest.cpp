@@ -99,9 +99,12 @@ private Q_SLOTS:
         rig.scan();
         const auto before = rig.cloudflare->snapshot();
         rig.fake.fail(QStringLiteral("/zones?"), 403, 2); // the runner's try and the direct one
-        rig.scan();
-        QVERIFY(rig.cloudflare->error());
+        QVERIFY(!rig.scan());
+        QCOMPARE(rig.cloudflare->error(), "Cloudflare answers 403: Injected failure");
         QCOMPARE(rig.cloudflare->snapshot(), before);
+        // The pages go on showing the kept reading; the status line tells of the failed one.
+        QCOMPARE(rig.fixture.store().state().statusMessage,
+                 "⚠️ Cloudflare not read again: Cloudflare answers 403: Injected failure");
         rig.scan();
         QCOMPARE(rig.cloudflare->error(), std::nullopt);
     }
@@ -118,7 +121,7 @@ private Q_SLOTS:
         QFETCH(qint64, age);
         QFETCH(bool, runs);
         CloudflareRig rig;
-        rig.scan();
+        QVERIFY(rig.scan());
         const QDateTime at = rig.cloudflare->snapshot()->at;
         rig.cloudflare->setClock([at, age] { return at.addSecs(age); });
         const qsizetype requests = rig.fake.requests().size();
@@ -194,7 +197,7 @@ private Q_SLOTS:
     void zoneChangeWithoutTheRunnerRunsNothing()
     {
         CloudflareRig rig(false);
-        rig.scan();
+        QVERIFY(rig.scan());
         const auto outcome = rig.await(
             rig.cloudflare->act(Cloudflare::Act::BotOn, rig.cloudflare->snapshot()->zones.front()));
         QCOMPARE(outcome.first, false);
@@ -216,7 +219,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, script);
         QFETCH(bool, read);
         CloudflareRig rig;
-        rig.scan();
+        QVERIFY(rig.scan());
         const Cloudflare::Zone zone = rig.cloudflare->snapshot()->zones.front();
         if (!script.isEmpty())
             rig.helperScript(script);
@@ -227,7 +230,7 @@ private Q_SLOTS:
     void settingIsAppliedLoggedAndUndoneWritingOnlyItsZone()
     {
         CloudflareRig rig;
-        rig.scan();
+        QVERIFY(rig.scan());
         // A newer scan wrote the file meanwhile: its reading must survive the change's write.
         Cloudflare::Snapshot newer = *Cloudflare::load(CloudflareStore::snapshotFile());
         newer.days = 30;

@@ -42,8 +42,11 @@ struct VisitRig {
         rig.helperScript("[ \"$3\" = '" + shopZone().id.toUtf8() + "' ] && sleep 1\nexec '"
                          + CloudflareRig::helper().toUtf8() + "' \"$@\"\n");
     }
-    // Waits until every run the visit started has answered.
-    void settle() { QTest::qWait(1600); }
+    // Waits until every run the visit started has answered, the late ones included.
+    bool settle()
+    {
+        return QTest::qWaitFor([this] { return visit.unanswered() == 0; }, 10000);
+    }
     QString stateOwner() const
     {
         return visit.state() && !visit.state()->records.empty() ? visit.state()->records.front().name : QString();
@@ -71,7 +74,7 @@ private Q_SLOTS:
         QVERIFY(rig.visit.loading());
         rig.visit.show(otherZone().id);
         QVERIFY(!rig.visit.loading());
-        rig.settle();
+        QVERIFY(rig.settle());
         QCOMPARE(rig.stateOwner(), otherZone().name);
         QCOMPARE(rig.visit.paths(), std::nullopt);
         QVERIFY(!rig.visit.loading());
@@ -85,7 +88,7 @@ private Q_SLOTS:
         rig.visit.act(Cloudflare::Act::BotOn);
         QVERIFY(rig.visit.acting());
         rig.visit.show(otherZone().id);
-        rig.settle();
+        QVERIFY(rig.settle());
         QCOMPARE(rig.visit.actResult(), std::nullopt);
         QVERIFY(!rig.visit.acting());
         QCOMPARE(rig.stateOwner(), otherZone().name);
@@ -99,7 +102,8 @@ private Q_SLOTS:
         QCOMPARE(rig.visit.zone(), std::nullopt);
         rig.visit.act(Cloudflare::Act::BotOn);
         QVERIFY(!rig.visit.acting());
-        QTest::qWait(200);
+        // A run is counted as it starts: none was.
+        QCOMPARE(rig.visit.unanswered(), 0);
         QCOMPARE(rig.rig.fake.requests().size(), requests);
     }
 };

@@ -4,12 +4,19 @@
 #include "portfolio-library/Cloudflare/CloudflareErrorPaths.h"
 #include "portfolio-library/Cloudflare/CloudflareFetchError.h"
 #include "portfolio-library/Cloudflare/CloudflareScan.h"
+#include "portfolio-library/Cloudflare/CloudflareToken.h"
 #include "portfolio-library/Cloudflare/CloudflareZoneReader.h"
 
 #include "tests/support/FakeCloudflare.h"
+#include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QDir>
+#include <QJsonDocument>
 #include <QtTest>
+
+#include <algorithm>
+#include <atomic>
 
 using namespace tavrin;
 using namespace tavrin::Cloudflare;
@@ -49,6 +56,34 @@ QJsonObject rule(const QString& id, const QString& description, const QString& e
 
 const QDateTime scanEnd = QDateTime(QDate(2026, 3, 8), QTime(12, 0), QTimeZone::utc());
 
+// A zone list answer of its own: each zone as {id, name, account}.
+test::StubReply zoneList(const std::vector<std::pair<QString, QString>>& zones, const QString& account)
+{
+    QJsonArray result;
+    for (const auto& [id, name] : zones)
+        result.append(QJsonObject{{QStringLiteral("id"), id},
+                                  {QStringLiteral("name"), name},
+                                  {QStringLiteral("account"), QJsonObject{{QStringLiteral("id"), account}}}});
+    const QJsonObject answer{{QStringLiteral("success"), true}, {QStringLiteral("result"), result}};
+    return {200, QJsonDocument(answer).toJson(QJsonDocument::Compact), {{"Content-Type", "application/json"}}, 0};
+}
+
+bool holds(const std::vector<QString>& problems, const QString& problem)
+{
+    return std::find(problems.begin(), problems.end(), problem) != problems.end();
+}
+
+QString joined(const std::vector<QString>& problems)
+{
+    return QStringList(problems.begin(), problems.end()).join(QLatin1Char('|'));
+}
+
+// The threads of this process.
+int threadCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
 } // namespace
 
 class CloudflareAccountTest : public QObject {
@@ -70,6 +105,7 @@ private Q_SLOTS:
         m_fake.reset();
         qunsetenv("BRUMMHOLT_CLOUDFLARE_API");
         qunsetenv("CLOUDFLARE_API_TOKEN");
+        QDir(test::homeDir() + QStringLiteral("/.nvm")).removeRecursively();
     }
 
     void scanReadsTheAccount()
@@ -151,7 +187,7 @@ private Q_SLOTS:
         QTest::newRow("traffic") << "/graphql"
                                  << "zone traffic: Cloudflare answers 500: Injected failure";
         QTest::newRow("pages")
-            << "/accounts/acc1/pages/projects"
+            << "/accounts/acc1acc1acc1acc1acc1acc1acc1acc1/pages/projects"
             << "Pages projects: read only 10 before an error: Cloudflare answers 503: Injected failure";
     }
     void scanProblems()
@@ -187,6 +223,158 @@ private Q_SLOTS:
         QCOMPARE(snapshot.states->at(zoneId(7)).problems,
                  std::vector<QString>{"Bot Fight Mode: Cloudflare answers 429: Rate limited"});
         QVERIFY(!snapshot.states->at(zoneId(7)).botFight);
+    }
+
+    void idsOfAnotherShapeNeverReachAPath_data()
+    {
+        QTest::addColumn<QString>("zone"); // the listing's second zone, beside a sound one
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("problem");
+        const QString sound = QStringLiteral("acc1acc1acc1acc1acc1acc1acc1acc1");
+        QTest::newRow("zone climbing out") << "../../../etc" << sound
+                                           << "left out 1 zone(s) whose id is not a Cloudflare id";
+        QTest::newRow("zone with a query") << zoneId(2) + QStringLiteral("?x=1") << sound
+                                           << "left out 1 zone(s) whose id is not a Cloudflare id";
+        QTest::newRow("zone of 31 digits") << zoneId(2).mid(1) << sound
+                                           << "left out 1 zone(s) whose id is not a Cloudflare id";
+        QTest::newRow("account climbing out")
+            << zoneId(2) << "../../etc"
+            << "the account id is not a Cloudflare id: Workers, Pages and registrations not read";
+        QTest::newRow("account with a quote")
+            << zoneId(2) << sound.left(31) + QLatin1Char('"')
+            << "the account id is not a Cloudflare id: Workers, Pages and registrations not read";
+    }
+    void idsOfAnotherShapeNeverReachAPath()
+    {
+        QFETCH(QString, zone);
+        QFETCH(QString, account);
+        QFETCH(QString, problem);
+        m_fake->addZone(fakeZone(1, QStringLiteral("a.example")));
+        m_fake->addZone(fakeZone(2, QStringLiteral("b.example")));
+        m_fake->answerWith(QStringLiteral("/zones?"),
+                           zoneList({{zoneId(1), QStringLiteral("a.example")}, {zone, QStringLiteral("b.example")}},
+                                    account));
+        const Snapshot snapshot = scan(7, scanEnd, api(), QStringLiteral("verwahrix"));
+        QVERIFY2(holds(snapshot.problems, problem), qPrintable(joined(snapshot.problems)));
+        QVERIFY(snapshot.states->contains(zoneId(1)));
+        QCOMPARE(snapshot.states->contains(zone), validZone(zone));
+        const bool soundAccount = account == m_fake->account();
+        QCOMPARE(snapshot.accountId, soundAccount ? std::optional(account) : std::nullopt);
+        // Every request stays below the account's own ids and the zones of Cloudflare's shape.
+        QStringList below{QStringLiteral("/client/v4/graphql"), QStringLiteral("/client/v4/zones?"),
+                          QStringLiteral("/client/v4/zones/") + zoneId(1) + QLatin1Char('/'),
+                          QStringLiteral("/client/v4/accounts/") + m_fake->account() + QLatin1Char('/')};
+        if (validZone(zone))
+            below << QStringLiteral("/client/v4/zones/") + zone + QLatin1Char('/');
+        for (const test::StubRequest& request : m_fake->requests()) {
+            const QString path = QString::fromUtf8(request.path);
+            QVERIFY2(!path.contains(QLatin1String("etc")) && !path.contains(QLatin1String("..")), request.path);
+            QVERIFY2(std::any_of(below.begin(), below.end(), [&](const QString& start) { return path.startsWith(start); }),
+                     request.path);
+        }
+    }
+
+    void listsOfAnotherShapeAreProblems_data()
+    {
+        QTest::addColumn<QString>("path"); // below the account or zone 1
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("problem"); // of the snapshot, or with "DNS" of the zone
+        const QString account = QStringLiteral("/accounts/acc1acc1acc1acc1acc1acc1acc1acc1");
+        const QString zone = QStringLiteral("/zones/") + zoneId(1);
+        QTest::newRow("records as an object")
+            << zone + QStringLiteral("/dns_records") << QByteArray(R"({"success":true,"result":{}})")
+            << "DNS: Cloudflare: the answer holds no record list";
+        QTest::newRow("records cut off") << zone + QStringLiteral("/dns_records")
+                                         << QByteArray("{\"success\":true,\"result\":[")
+                                         << "DNS: Cloudflare: the answer to GET /client/v4" + zone
+                + "/dns_records is not Cloudflare's JSON";
+        QTest::newRow("projects as text")
+            << account + QStringLiteral("/pages/projects") << QByteArray(R"({"success":true,"result":"none"})")
+            << "Pages projects: read only 0 before an error: Cloudflare: the answer holds no project list";
+    }
+    void listsOfAnotherShapeAreProblems()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, problem);
+        auto zone = fakeZone(1, QStringLiteral("a.example"));
+        zone.dns = {dnsRecord(QStringLiteral("a.example"), QStringLiteral("A"), QStringLiteral("192.0.2.1"), true)};
+        m_fake->addZone(zone);
+        m_fake->addPagesProject(QStringLiteral("site"), {QStringLiteral("a.example")});
+        m_fake->answerWith(path, {200, body, {{"Content-Type", "application/json"}}, 0});
+        const Snapshot snapshot = scan(7, scanEnd, api(), QStringLiteral("verwahrix"));
+        const ZoneState& state = snapshot.states->at(zoneId(1));
+        if (problem.startsWith(QLatin1String("DNS"))) {
+            QCOMPARE(state.problems, std::vector<QString>{problem});
+            // Neither the site's records nor its proxied ones pass for an empty zone.
+            QVERIFY(state.records.empty());
+            QVERIFY(!state.proxied);
+            QCOMPARE(snapshot.pages->size(), 1u);
+        } else {
+            QCOMPARE(snapshot.problems, std::vector<QString>{problem});
+            QCOMPARE(state.records.size(), 1u);
+        }
+    }
+
+    void namesFromAnswersStayOneSegment()
+    {
+        auto zone = fakeZone(1, QStringLiteral("a.example/../../../etc?x"));
+        zone.registrar = QJsonObject{{QStringLiteral("current_registrar"), QStringLiteral("cloudflare")}};
+        m_fake->addZone(zone);
+        scan(7, scanEnd, api(), QStringLiteral("verwahrix"));
+        QStringList registrar;
+        for (const test::StubRequest& request : m_fake->requests())
+            if (request.path.contains("/registrar/"))
+                registrar << QString::fromUtf8(request.path);
+        QCOMPARE(registrar, QStringList{QStringLiteral("/client/v4/accounts/") + m_fake->account()
+                                        + QStringLiteral("/registrar/domains/a.example%2F..%2F..%2F..%2Fetc%3Fx")});
+    }
+
+    void pagesCutAtTheirLimitSaySo_data()
+    {
+        QTest::addColumn<int>("projects");
+        QTest::addColumn<int>("read");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("one short of the limit") << 199 << 199 << false;
+        QTest::newRow("beyond the limit") << 205 << 200 << true;
+    }
+    void pagesCutAtTheirLimitSaySo()
+    {
+        QFETCH(int, projects);
+        QFETCH(int, read);
+        QFETCH(bool, cut);
+        m_fake->addZone(fakeZone(1, QStringLiteral("a.example")));
+        for (int i = 0; i < projects; ++i)
+            m_fake->addPagesProject(QStringLiteral("p%1").arg(i), {});
+        const Snapshot snapshot = scan(7, scanEnd, api(), QStringLiteral("verwahrix"));
+        QCOMPARE(int(snapshot.pages->size()), read);
+        QCOMPARE(snapshot.problems,
+                 cut ? std::vector<QString>{"Pages projects: read only the first 200; the list goes on"}
+                     : std::vector<QString>());
+    }
+
+    void zoneReadersRunAtMostFiftyAtOnce()
+    {
+        if (!QFileInfo::exists(QStringLiteral("/proc/self/task")))
+            QSKIP("counts threads through /proc");
+        // More zones than one listing page may hold: a server that does not keep to it.
+        std::vector<std::pair<QString, QString>> zones;
+        for (int i = 1; i <= 200; ++i)
+            zones.emplace_back(zoneId(i), QStringLiteral("z%1.example").arg(i));
+        m_fake->answerWith(QStringLiteral("/zones?"), zoneList(zones, m_fake->account()));
+        m_fake->setLatency(2);
+        std::atomic<int> peak{0};
+        m_fake->observe([&peak] {
+            const int now = threadCount();
+            for (int seen = peak.load(); now > seen && !peak.compare_exchange_weak(seen, now);) {
+            }
+        });
+        const int before = threadCount();
+        const Snapshot snapshot = scan(7, scanEnd, api(), QStringLiteral("verwahrix"));
+        m_fake->observe({});
+        QCOMPARE(snapshot.states->size(), zones.size());
+        // 50 readers (the caller among them) and the network layer's own threads, at most.
+        QVERIFY2(peak.load() - before <= 50 + 6, qPrintable(QStringLiteral("%1 threads more").arg(peak - before)));
     }
 
     void zoneStateReadings()
@@ -319,7 +507,7 @@ private Q_SLOTS:
         QCOMPARE(changes.size(), 2u);
         QCOMPARE(changes[0].body.toObject(),
                  (QJsonObject{{QStringLiteral("enable_js"), true}, {QStringLiteral("fight_mode"), true}}));
-        QCOMPARE(changes[1].path, "/accounts/acc1/registrar/domains/a.example");
+        QCOMPARE(changes[1].path, "/accounts/acc1acc1acc1acc1acc1acc1acc1acc1/registrar/domains/a.example");
         QCOMPARE(changes[1].body.toObject(), (QJsonObject{{QStringLiteral("auto_renew"), false}}));
         QCOMPARE(m_fake->refused(), QStringList());
     }
@@ -375,6 +563,15 @@ private Q_SLOTS:
     void changesRefuseTheWranglerToken()
     {
         qunsetenv("CLOUDFLARE_API_TOKEN");
+        // A Wrangler login that hands out the account's own token: it reads, but may change nothing.
+        const QString bin = test::homeDir() + QStringLiteral("/.nvm/versions/node/v22.0.0/bin");
+        test::writeFile(bin + QStringLiteral("/node"), "#!/bin/sh\necho " + m_fake->token().toUtf8() + "\n");
+        QFile::setPermissions(bin + QStringLiteral("/node"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        test::writeFile(bin + QStringLiteral("/wrangler"), "// script\n");
+        const auto found = token(QProcessEnvironment::systemEnvironment());
+        QVERIFY(found);
+        QCOMPARE(found->token, m_fake->token());
+        QCOMPARE(found->source, "wrangler");
         const auto zone = fakeZone(1, QStringLiteral("a.example"));
         m_fake->addZone(zone);
         for (const auto& change : std::vector<std::function<void()>>{[&] { act(Act::BotOn, zone.id); },

@@ -3,6 +3,7 @@
 
 #include "portfolio-library/Cloudflare/CloudflareApi.h"
 #include "portfolio-library/Cloudflare/CloudflareFetchError.h"
+#include "portfolio-library/Cloudflare/CloudflarePath.h"
 #include "portfolio-library/Cloudflare/CloudflareToken.h"
 
 #include "tests/support/HttpStub.h"
@@ -59,7 +60,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("error"); // empty: the answer is returned
         QTest::addColumn<QString>("member"); // a member the returned object holds
         QTest::newRow("ok") << 200 << QByteArray(R"({"result":{"id":"x"}})") << QString() << "result";
-        QTest::newRow("ok but not JSON") << 200 << QByteArray("<html>") << QString() << QString();
+        // A network in between, or a connection cut: a 2xx answer, but not Cloudflare's.
+        QTest::newRow("ok but a sign-in page")
+            << 200 << QByteArray("<html><body>Please sign in</body></html>")
+            << "Cloudflare: the answer to GET /client/v4/zones/z is not Cloudflare's JSON" << QString();
+        QTest::newRow("ok but cut off") << 200 << QByteArray(R"({"result":{"id":"x")")
+                                        << "Cloudflare: the answer to GET /client/v4/zones/z is not Cloudflare's JSON"
+                                        << QString();
+        QTest::newRow("ok but a list") << 200 << QByteArray(R"([{"id":"x"}])")
+                                       << "Cloudflare: the answer to GET /client/v4/zones/z is not Cloudflare's JSON"
+                                       << QString();
         QTest::newRow("server error without errors")
             << 500 << QByteArray("oops") << "Cloudflare answers 500: " << QString();
         QTest::newRow("refused token") << 403
@@ -253,6 +263,41 @@ private Q_SLOTS:
         QFETCH(QString, id);
         QFETCH(bool, valid);
         QCOMPARE(Cloudflare::validZone(id), valid);
+    }
+
+    void partsGoAsOneSegmentEach_data()
+    {
+        QTest::addColumn<QStringList>("segments");
+        QTest::addColumn<QByteArray>("received"); // the path the server is asked for; empty: refused
+        QTest::newRow("plain") << QStringList{"zones", "z1", "settings", "ssl"}
+                               << QByteArray("/client/v4/zones/z1/settings/ssl");
+        QTest::newRow("slashes and dots") << QStringList{"zones", "../../../etc"}
+                                          << QByteArray("/client/v4/zones/..%2F..%2F..%2Fetc");
+        QTest::newRow("query and fragment")
+            << QStringList{"zones", "a?b=1#c"} << QByteArray("/client/v4/zones/a%3Fb%3D1%23c");
+        QTest::newRow("space, percent, non-ASCII")
+            << QStringList{"x", "a b%2Fé"} << QByteArray("/client/v4/x/a%20b%252F%C3%A9");
+        QTest::newRow("dot dot") << QStringList{"zones", ".."} << QByteArray();
+        QTest::newRow("dot") << QStringList{"zones", "."} << QByteArray();
+        QTest::newRow("empty") << QStringList{"zones", ""} << QByteArray();
+    }
+    void partsGoAsOneSegmentEach()
+    {
+        QFETCH(QStringList, segments);
+        QFETCH(QByteArray, received);
+        test::HttpStub stub;
+        stub.handle([](const test::StubRequest&) { return test::StubReply{200, "{}", {}, 0}; });
+        try {
+            Api(longToken, stubBase(stub)).get(apiPath(segments));
+            QVERIFY(!received.isEmpty());
+            QCOMPARE(stub.requests().size(), 1);
+            QCOMPARE(stub.requests().first().path, received);
+        } catch (const FetchError& error) {
+            QVERIFY2(received.isEmpty(), qPrintable(error.description()));
+            QCOMPARE(error.description(), QStringLiteral("Cloudflare: “") + segments.last()
+                                              + QStringLiteral("” cannot be part of a request path"));
+            QVERIFY(stub.requests().isEmpty());
+        }
     }
 };
 

@@ -109,6 +109,37 @@ private Q_SLOTS:
         QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
     }
 
+    // A network in between answers the zone list with its sign-in page: the scan fails, the list
+    // keeps the zones of the reading before, and the status line says why.
+    void aSignInPageInPlaceOfTheAnswerKeepsTheLastReading()
+    {
+        test::FakeCloudflare fake;
+        fake.addZone(shop());
+        fake.addWorkerRow(u"api"_qs, 10, 0);
+        RunningApp::Options options;
+        options.environment = {{u"BRUMMHOLT_CLOUDFLARE_API"_qs, fake.base()},
+                               {u"CLOUDFLARE_API_TOKEN"_qs, fake.token()}};
+        QVERIFY2(m_flow->start(options), qPrintable(m_flow->error()));
+        RunningApp& app = m_flow->app();
+        const ActionResult first = app.action(u"cloudflareScan"_qs);
+        QVERIFY2(first.success, qPrintable(first.message));
+        QCOMPARE(app.snapshot().value(u"cloudflare.zones"_qs), u"1"_qs);
+
+        fake.answerWith(u"/zones?"_qs,
+                        {200, "<html><body><h1>Welcome</h1>Sign in to use the guest network.</body></html>",
+                         {{"Content-Type", "text/html"}}, 0});
+        const QString error = u"Cloudflare: the answer to GET /client/v4/zones is not Cloudflare's JSON"_qs;
+        const ActionResult second = app.action(u"cloudflareScan"_qs);
+        QCOMPARE(second.message, error);
+        QVERIFY2(app.waitForState(u"status"_qs, test::valueHas(u"Cloudflare not read again: "_qs + error)),
+                 qPrintable(app.lastState(u"status"_qs)));
+        QCOMPARE(app.snapshot().value(u"cloudflare.zones"_qs), u"1"_qs);
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"cloudflare"_qs}}).success);
+        QVERIFY(app.waitForNode([](const UITopologyNode& node) { return hasText(node, u"shop.example"_qs); }));
+        QVERIFY(m_flow->picturesAtBothSizes(u"CloudflareFlow-kept-reading"_qs).isEmpty());
+        QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
+    }
+
 private:
     std::unique_ptr<BridgeFlowFixture> m_flow;
 };
