@@ -72,7 +72,8 @@ qint64 TrashFolder::bytes(std::stop_token stop) const
     // The entries' sizes, without the block of the empty folder itself.
     const std::optional<ProcessResult> listed = ToolRun::run(
         {QStringLiteral("du"),
-         {QStringLiteral("-k"), QStringLiteral("-d"), QStringLiteral("1"), QStringLiteral("--"), filesFolder()},
+         {QStringLiteral("-0"), QStringLiteral("-k"), QStringLiteral("-d"), QStringLiteral("1"), QStringLiteral("--"),
+          filesFolder()},
          {},
          std::chrono::seconds(120),
          stop});

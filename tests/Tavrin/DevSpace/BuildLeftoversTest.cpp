@@ -101,7 +101,8 @@ private Q_SLOTS:
     void parseDuReadsKibibytes()
     {
         const QHash<QString, qint64> sizes = DiskUsage::parseDu(
-            u"12\t/p/a\n\n7\t/p/b\tx\nabc\t/p/c\n 5\t/p/d\n+3\t/p/e\n"_qs);
+            QStringList{u"12\t/p/a"_qs, QString(), u"7\t/p/b\tx"_qs, u"abc\t/p/c"_qs, u" 5\t/p/d"_qs, u"+3\t/p/e"_qs}.join(
+                QChar(u'\0')));
         QCOMPARE(sizes.size(), 3);
         QCOMPARE(sizes.value(u"/p/a"_qs), qint64(12'288));
         QCOMPARE(sizes.value(u"/p/b\tx"_qs), qint64(7'168));

@@ -457,7 +457,7 @@ private Q_SLOTS:
         const StandIns tools;
         tools.script("du",
                      "n=$(cat \"$HOME/du-calls\" 2>/dev/null || echo 0); n=$((n+1)); echo $n > \"$HOME/du-calls\"\n"
-                     "printf '%s\\t%s/late\\n' $((n*8)) \"$5\"\n");
+                     "printf '%s\\t%s/late\\0' $((n*8)) \"$6\"\n");
         QFile::remove(test::homeDir() + "/du-calls");
         const TrashFolder trash = TrashFolder::forHome(test::homeDir());
         QDir().mkpath(trash.filesFolder());
