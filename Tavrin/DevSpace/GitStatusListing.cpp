@@ -1,5 +1,6 @@
 #include "Tavrin/DevSpace/GitStatusListing.h"
 
+#include <QList>
 #include <QStringView>
 
 namespace tavrin::GitStatusListing {
