@@ -4,6 +4,7 @@
 // /opt, /var, /snap, /srv, two levels deep) and attributes the sizes; the second du figure
 // walks them too. Both sides' home totals are compared.
 
+#include "Tavrin/DevSpace/DiskUsage.h"
 #include "Tavrin/Disk/DiskMapMeasure.h"
 #include "Tavrin/Disk/DiskStore.h"
 #include "Tavrin/Records/DecisionLedgerStore.h"
@@ -71,8 +72,8 @@ int main(int argc, char** argv)
     const int files = argc > 1 ? std::max(1000, std::atoi(argv[1])) : defaultFiles;
     const QString home = QDir::homePath();
     bench::header(
-        QStringLiteral("disk_map: the store measures a home of %1 files in projects and a cache (du -x -k "
-                       "-d 3 of the home, du -x -k -d 2 of the system folders, attribution) against du of the "
+        QStringLiteral("disk_map: the store measures a home of %1 files in projects and a cache (du -0 -x -k "
+                       "-d 3 of the home, du -0 -x -k -d 2 of the system folders, attribution) against du of the "
                        "home alone, du of both, and gdu of the home")
             .arg(files));
     makeHome(home, files);
@@ -118,13 +119,13 @@ int main(int argc, char** argv)
         longestStall = std::max(longestStall, stalls.stop());
         systemCpu = std::min(systemCpu, mappedCpu.value_or(bench::cpuSeconds()) - cpuBefore);
         const double duBefore = bench::cpuSeconds();
-        duHome = std::min(duHome, bench::timeShell(1, QStringLiteral("du -x -k -d 3 '%1'").arg(home), &duOut));
+        duHome = std::min(duHome, bench::timeShell(1, QStringLiteral("du -0 -x -k -d 3 '%1'").arg(home), &duOut));
         duHomeCpu = std::min(duHomeCpu, bench::cpuSeconds() - duBefore);
     }
     if (!disk.diskMap() || disk.diskMap()->bytes(DiskArea::projekte) < qint64(files) / 2 * 512)
         bench::fail(QStringLiteral("the map holds too little of the projects"));
 
-    const qint64 duTotal = DiskMap::parseDu(QString::fromUtf8(duOut)).value(home);
+    const qint64 duTotal = DiskUsage::parseDu(QString::fromUtf8(duOut)).value(home);
     qint64 mapHome = 0;
     for (const DiskArea area : diskArea::all)
         if (area != DiskArea::unsichtbar && area != DiskArea::system)

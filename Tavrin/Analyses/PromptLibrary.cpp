@@ -4,6 +4,7 @@
 #include "common/AtomicFile.h"
 #include "common/Locations.h"
 #include "common/Text.h"
+#include "common/TrashInfo.h"
 #include "common/Utf8.h"
 
 #include <QDir>
@@ -165,7 +166,7 @@ void PromptLibrary::remove(const QString& name) const
     const QString folder = promptFolder(name);
     if (useTrash) {
         QFile file(folder);
-        if (!file.moveToTrash())
+        if (!TrashInfo::moveToTrash(file))
             throw PromptLibraryError::fileSystem(
                 QStringLiteral("Could not move %1 to the Trash: %2").arg(folder, file.errorString()));
     } else {

@@ -62,18 +62,21 @@ bool repoBelow(const QString& folder, int level, int depth)
     return false;
 }
 
-QStringList lines(const QString& text)
+// The paths of git's NUL-separated output (-z), which it leaves unquoted.
+QStringList records(const QString& text)
 {
-    return text.split(u'\n', Qt::SkipEmptyParts);
+    return text.split(u'\0', Qt::SkipEmptyParts);
 }
 
-std::optional<ProcessResult> git(const QString& root, const QStringList& arguments, std::stop_token stop)
+std::optional<ProcessResult> git(const QString& root, const QStringList& arguments, std::stop_token stop,
+                                 std::optional<QByteArray> input = std::nullopt)
 {
     return ToolRun::run({QStringLiteral("git"),
                          QStringList{QStringLiteral("-C"), root} + arguments,
                          {},
                          std::chrono::seconds(20),
-                         stop});
+                         stop,
+                         std::move(input)});
 }
 
 bool stillSafe(const DiskWatch::Leftover& leftover, const QString& projectPath)
@@ -168,18 +171,20 @@ QStringList ignoredByGit(const QStringList& folders, const QString& root, std::s
     QStringList relative;
     for (const QString& folder : folders)
         relative.append(folder.mid(root.size() + 1));
+    // NUL-separated both ways: git then quotes no name it gives back.
     const std::optional<ProcessResult> ignored = git(
-        root, QStringList{QStringLiteral("check-ignore"), QStringLiteral("--")} + relative, stop);
+        root, {QStringLiteral("check-ignore"), QStringLiteral("-z"), QStringLiteral("--stdin")}, stop,
+        relative.join(QChar(u'\0')).toUtf8() + '\0');
     if (!ignored || ignored->timedOut || ignored->signal || (ignored->exitCode != 0 && ignored->exitCode != 1))
         return {};
     const std::optional<ProcessResult> tracked = git(
-        root, QStringList{QStringLiteral("ls-files"), QStringLiteral("--")} + relative, stop);
+        root, QStringList{QStringLiteral("ls-files"), QStringLiteral("-z"), QStringLiteral("--")} + relative, stop);
     if (!tracked || !tracked->succeeded())
         return {};
     QSet<QString> ignoredSet;
-    for (const QString& line : lines(ignored->output))
-        ignoredSet.insert(stripped(line, u'/'));
-    const QStringList trackedFiles = lines(tracked->output);
+    for (const QString& path : records(ignored->output))
+        ignoredSet.insert(stripped(path, u'/'));
+    const QStringList trackedFiles = records(tracked->output);
     QStringList kept;
     for (qsizetype i = 0; i < folders.size(); ++i) {
         const QString& rel = relative.at(i);

@@ -28,7 +28,7 @@ QHash<QString, qint64> sizes(const QStringList& paths, std::stop_token stop)
         return {};
     const std::optional<ProcessResult> result = ToolRun::run(
         {QStringLiteral("du"),
-         QStringList{QStringLiteral("-sk"), QStringLiteral("--")} + paths,
+         QStringList{QStringLiteral("-0"), QStringLiteral("-sk"), QStringLiteral("--")} + paths,
          {},
          std::chrono::seconds(120),
          stop});
@@ -40,13 +40,13 @@ QHash<QString, qint64> sizes(const QStringList& paths, std::stop_token stop)
 QHash<QString, qint64> parseDu(const QString& text)
 {
     QHash<QString, qint64> found;
-    for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts)) {
-        const qsizetype tab = line.indexOf(u'\t');
-        if (tab <= 0 || tab == line.size() - 1)
+    for (const QStringView record : QStringView(text).split(u'\0', Qt::SkipEmptyParts)) {
+        const qsizetype tab = record.indexOf(u'\t');
+        if (tab <= 0 || tab == record.size() - 1)
             continue;
-        const std::optional<qint64> value = kibibytes(line.left(tab));
+        const std::optional<qint64> value = kibibytes(record.left(tab).toString());
         if (value)
-            found.insert(line.mid(tab + 1), *value * 1024);
+            found.insert(record.mid(tab + 1).toString(), *value * 1024);
     }
     return found;
 }

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <array>
+#include <cctype>
 
 #include <unistd.h>
 
@@ -32,6 +33,62 @@ bool inside(const QString& path, const QString& folder)
     return path == folder || path.startsWith(folder + u'/');
 }
 
+// The byte a C escape of lsof stands for ("\n" and the like), if it is one.
+std::optional<char> cEscape(char letter)
+{
+    switch (letter) {
+    case 'b':
+        return '\b';
+    case 'f':
+        return '\f';
+    case 'n':
+        return '\n';
+    case 'r':
+        return '\r';
+    case 't':
+        return '\t';
+    case '\\':
+        return '\\';
+    default:
+        return std::nullopt;
+    }
+}
+
+// A name as lsof prints it, with its escapes undone: "\n" and the other C forms, "\xNN" and
+// "^X" for a control character. A caret is printed as it is, so "^A" may also stand for itself:
+// `controls` says which reading is wanted.
+QString unescapedLsof(const QString& text, bool controls)
+{
+    const QByteArray bytes = text.toUtf8();
+    QByteArray name;
+    for (qsizetype at = 0; at < bytes.size(); ++at) {
+        const char c = bytes[at];
+        const char next = at + 1 < bytes.size() ? bytes[at + 1] : '\0';
+        if (c == '\\' && cEscape(next)) {
+            name += *cEscape(next);
+            ++at;
+        } else if (c == '\\' && next == 'x' && at + 3 < bytes.size() && std::isxdigit(uchar(bytes[at + 2]))
+                   && std::isxdigit(uchar(bytes[at + 3]))) {
+            name += char(bytes.mid(at + 2, 2).toInt(nullptr, 16));
+            at += 3;
+        } else if (controls && c == '^' && next >= '@' && next <= '_') {
+            name += char(next - '@');
+            ++at;
+        } else {
+            name += c;
+        }
+    }
+    return QString::fromUtf8(name);
+}
+
+bool holdsControlForm(const QString& text)
+{
+    for (qsizetype at = 0; at + 1 < text.size(); ++at)
+        if (text[at] == u'^' && text[at + 1] >= u'@' && text[at + 1] <= u'_')
+            return true;
+    return false;
+}
+
 } // namespace
 
 std::vector<OpenFolder> parseLsofFields(const QString& text, qint32 ownPid)
@@ -44,11 +101,18 @@ std::vector<OpenFolder> parseLsofFields(const QString& text, qint32 ownPid)
         if (field == u'p') {
             current = OpenFolder{value.toInt(), {}, {}};
         } else if (field == u'c') {
-            current.command = value;
+            current.command = unescapedLsof(value, true);
         } else if (field == u'n') {
-            current.path = value;
-            if (current.pid != ownPid && current.pid > 0 && current.path != QLatin1String("/"))
+            if (current.pid == ownPid || current.pid <= 0 || value == QLatin1String("/"))
+                continue;
+            // Where "^X" may be a control character or a caret, the process counts under both
+            // readings, so that a folder in use is never taken for a free one.
+            current.path = unescapedLsof(value, true);
+            found.push_back(current);
+            if (holdsControlForm(value)) {
+                current.path = unescapedLsof(value, false);
                 found.push_back(current);
+            }
         }
     }
     return found;

@@ -30,7 +30,8 @@ std::optional<std::vector<OpenFolder>> processCwds(std::stop_token stop = {});
 std::optional<std::vector<OpenFolder>> procCwds(qint32 ownPid);
 // The scan's reading: /proc, else lsof.
 std::optional<std::vector<OpenFolder>> scanCwds(std::stop_token stop = {});
-// lsof's field output (-Fpcn) as records.
+// lsof's field output (-Fpcn) as records, with lsof's escapes in names undone ("\n" for a line
+// feed); a name whose "^X" may be a control character or a caret is listed under both readings.
 std::vector<OpenFolder> parseLsofFields(const QString& text, qint32 ownPid);
 // The command of the first process working in the folder or below it.
 std::optional<QString> processInside(const QString& folder, const std::vector<OpenFolder>& processes);

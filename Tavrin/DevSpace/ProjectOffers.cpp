@@ -2,6 +2,7 @@
 
 #include "Tavrin/DevSpace/BuildLeftovers.h"
 #include "Tavrin/DevSpace/DiskUsage.h"
+#include "Tavrin/DevSpace/GitStatusListing.h"
 #include "Tavrin/DevSpace/ParallelLooks.h"
 #include "Tavrin/DevSpace/ToolRun.h"
 #include "Tavrin/DevSpace/Worktrees.h"
@@ -94,11 +95,9 @@ bool offerableIgnored(const QString& rel, const QString& path)
 QStringList folderEntries(const QStringList& entries)
 {
     QStringList folders;
-    for (const QString& line : entries) {
-        const QString entry = BuildLeftovers::stripped(line, u'"');
+    for (const QString& entry : entries)
         if (entry.endsWith(u'/'))
             folders.append(entry.chopped(1));
-    }
     return folders;
 }
 
@@ -206,9 +205,10 @@ Step projectStep(const std::optional<QDateTime>& lastWork, const std::optional<Q
 QStringList ignoredFolders(const QString& status)
 {
     QStringList entries;
-    for (const QString& line : status.split(u'\n', Qt::SkipEmptyParts))
-        if (line.startsWith(QStringLiteral("!! ")))
-            entries.append(line.mid(3));
+    for (const GitStatusListing::Entry& entry : GitStatusListing::read(status).value_or(
+             std::vector<GitStatusListing::Entry>{}))
+        if (entry.ignored())
+            entries.append(entry.path);
     return folderEntries(entries);
 }
 
@@ -218,14 +218,14 @@ std::optional<QStringList> ignoredFoldersIn(const QString& root, std::stop_token
     // listed once, without what it holds.
     const auto listing = ToolRun::run(
         {QStringLiteral("git"),
-         {QStringLiteral("ls-files"), QStringLiteral("--others"), QStringLiteral("--ignored"),
+         {QStringLiteral("ls-files"), QStringLiteral("-z"), QStringLiteral("--others"), QStringLiteral("--ignored"),
           QStringLiteral("--exclude-standard"), QStringLiteral("--directory"), QStringLiteral("--no-empty-directory")},
          root,
          std::chrono::seconds(60),
          stop});
     if (!listing || !listing->succeeded())
         return std::nullopt;
-    return folderEntries(listing->output.split(u'\n', Qt::SkipEmptyParts));
+    return folderEntries(listing->output.split(u'\0', Qt::SkipEmptyParts));
 }
 
 bool holdsSecrets(const QString& folder)

@@ -36,10 +36,11 @@ struct Step final {
 };
 
 Step projectStep(const std::optional<QDateTime>& lastWork, const std::optional<QString>& open, const QDateTime& now);
-// The ignored folders (not files) of a `git status --porcelain --ignored` listing.
+// The ignored folders (not files) of a `git status --porcelain -z --ignored` listing; none
+// when it cannot be read.
 QStringList ignoredFolders(const QString& status);
 // The folders git ignores as a whole in the repository at `root`, relative to it, in git's
-// order: the folders that `git status --ignored` lists, from a listing of the untracked, ignored
+// order (read NUL-separated, so names come unquoted): the folders that `git status --ignored` lists, from a listing of the untracked, ignored
 // paths alone, which reads the index without refreshing it or comparing it with the last commit.
 // Nothing when git fails or does not answer.
 std::optional<QStringList> ignoredFoldersIn(const QString& root, std::stop_token stop = {});

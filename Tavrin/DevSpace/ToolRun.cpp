@@ -22,6 +22,7 @@ std::optional<ProcessResult> run(const Call& call)
     request.folder = call.folder;
     request.timeout = call.timeout;
     request.stop = call.stop;
+    request.input = call.input;
     request.gated = true;
     request.decoding = ProcessRequest::Decoding::lenient;
     try {

@@ -6,6 +6,7 @@
 
 #include "common/ProcessResult.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,8 @@ struct Call final {
     QString folder;
     std::chrono::seconds timeout{30};
     std::stop_token stop;
+    // Fed to the tool's standard input; absent: an empty one.
+    std::optional<QByteArray> input;
 };
 
 std::optional<ProcessResult> run(const Call& call);

@@ -3,11 +3,11 @@
 #include "Tavrin/DevSpace/DevSpaceLog.h"
 #include "Tavrin/DevSpace/DiskUsage.h"
 #include "Tavrin/DevSpace/ToolRun.h"
+#include "common/TrashInfo.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -36,16 +36,13 @@ void removeEntriesOf(const QString& folder)
     }
 }
 
-// The original path an info file records, percent-decoded; empty when it records none.
+// The original path an info file records; empty when it records none.
 QString originalOf(const QString& infoFile)
 {
     QFile info(infoFile);
     if (!info.open(QIODevice::ReadOnly))
         return {};
-    for (const QByteArray& line : info.readAll().split('\n'))
-        if (line.startsWith("Path="))
-            return QUrl::fromPercentEncoding(line.mid(5).trimmed());
-    return {};
+    return TrashInfo::originalPath(info.read(64 * 1024));
 }
 
 } // namespace
@@ -72,7 +69,8 @@ qint64 TrashFolder::bytes(std::stop_token stop) const
     // The entries' sizes, without the block of the empty folder itself.
     const std::optional<ProcessResult> listed = ToolRun::run(
         {QStringLiteral("du"),
-         {QStringLiteral("-k"), QStringLiteral("-d"), QStringLiteral("1"), QStringLiteral("--"), filesFolder()},
+         {QStringLiteral("-0"), QStringLiteral("-k"), QStringLiteral("-d"), QStringLiteral("1"), QStringLiteral("--"),
+          filesFolder()},
          {},
          std::chrono::seconds(120),
          stop});
@@ -94,7 +92,7 @@ std::optional<QString> TrashFolder::moveToTrash(const QString& path)
         return std::nullopt;
     }
     QFile file(path);
-    if (!file.moveToTrash()) {
+    if (!TrashInfo::moveToTrash(file)) {
         qCCritical(lcDevSpace).noquote() << QStringLiteral("Disk map: ") + path
                 + QStringLiteral(" not moved to the Trash: ") + file.errorString();
         return std::nullopt;
@@ -107,7 +105,7 @@ Result<QString> TrashFolder::moveIn(const QString& path, const QString& within) 
     if (!liesInside(path, within) || QFileInfo(path).canonicalFilePath() == QFileInfo(within).canonicalFilePath())
         return Result<QString>::failure(QStringLiteral("%1 no longer lies inside %2").arg(path, within));
     QFile file(QFileInfo(path).canonicalFilePath());
-    if (!file.moveToTrash())
+    if (!TrashInfo::moveToTrash(file))
         return Result<QString>::failure(QStringLiteral("%1 could not be moved to the Trash").arg(path));
     return Result<QString>::success(file.fileName());
 }

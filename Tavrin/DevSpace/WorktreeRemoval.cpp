@@ -2,6 +2,7 @@
 
 #include "Tavrin/DevSpace/DevSpaceLog.h"
 #include "Tavrin/DevSpace/DiskUsage.h"
+#include "Tavrin/DevSpace/GitStatusListing.h"
 #include "Tavrin/DevSpace/ToolRun.h"
 #include "Tavrin/DevSpace/TrashFolder.h"
 #include "Tavrin/DevSpace/Worktrees.h"
@@ -80,17 +81,33 @@ bool moveInto(const QString& from, const QString& to)
     return QFile::rename(from, to) || QDir().rename(from, to);
 }
 
+// A status listing read NUL-separated, so that every name comes unquoted; nothing (logged) when
+// git gives none or lists a name that cannot be read back.
+std::optional<std::vector<GitStatusListing::Entry>> statusOf(const QString& folder, const QStringList& options,
+                                                             std::stop_token stop)
+{
+    const std::optional<ProcessResult> listing = ask(
+        QStringList{QStringLiteral("status"), QStringLiteral("--porcelain"), QStringLiteral("-z")} + options, folder,
+        std::chrono::seconds(60), stop);
+    if (!listing || !listing->succeeded())
+        return std::nullopt;
+    std::optional<std::vector<GitStatusListing::Entry>> entries = GitStatusListing::read(listing->output);
+    if (!entries)
+        qCCritical(lcDevSpace).noquote() << QStringLiteral("Disk map: ") + folder
+                + QStringLiteral(" kept: git lists a file whose name cannot be read, so it could not be "
+                                 "moved to the Trash");
+    return entries;
+}
+
 // The local files of the worktree, or nothing when git cannot list its ignored files: git's
 // own removal would then delete them unseen.
 std::optional<QStringList> localFilesOf(const QString& folder, std::stop_token stop)
 {
-    const std::optional<ProcessResult> listing = ask({QStringLiteral("status"), QStringLiteral("--porcelain"),
-                                                      QStringLiteral("--ignored"),
-                                                      QStringLiteral("--untracked-files=normal")},
-                                                     folder, std::chrono::seconds(60), stop);
-    if (!listing || !listing->succeeded())
+    const std::optional<std::vector<GitStatusListing::Entry>> listing = statusOf(
+        folder, {QStringLiteral("--ignored"), QStringLiteral("--untracked-files=normal")}, stop);
+    if (!listing)
         return std::nullopt;
-    return Worktrees::localIgnored(listing->output);
+    return Worktrees::localIgnored(*listing);
 }
 
 } // namespace
@@ -146,13 +163,12 @@ qint64 removeWorktree(const DiskOffer& offer, const QString&, std::stop_token st
     if (!offer.repo)
         return 0;
     const QString& folder = offer.key;
-    const std::optional<ProcessResult> status = ask({QStringLiteral("status"), QStringLiteral("--porcelain")}, folder,
-                                                    std::chrono::seconds(30), stop);
     // A status git did not give is no proof of a clean copy.
-    if (!status || !status->succeeded())
+    const std::optional<std::vector<GitStatusListing::Entry>> status = statusOf(folder, {}, stop);
+    if (!status)
         return 0;
-    if (!status->output.trimmed().isEmpty()) {
-        if (!Worktrees::onlyWibbelt(status->output, false) || !saveRecord(folder, stop))
+    if (!status->empty()) {
+        if (!Worktrees::onlyWibbelt(*status) || !saveRecord(folder, stop))
             return 0;
     }
     const std::optional<QStringList> localFiles = localFilesOf(folder, stop);

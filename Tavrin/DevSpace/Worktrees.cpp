@@ -71,12 +71,9 @@ QStringList nonBlankLines(const QString& text)
     return kept;
 }
 
-QString trimQuotesAndSlashes(QString text)
+QString withoutEndingSlashes(QString text)
 {
-    auto strip = [](QChar c) { return c == u'/' || c == u'"'; };
-    while (!text.isEmpty() && strip(text.front()))
-        text.remove(0, 1);
-    while (!text.isEmpty() && strip(text.back()))
+    while (text.endsWith(u'/'))
         text.chop(1);
     return text;
 }
@@ -264,26 +261,36 @@ std::optional<QString> findTarget(const QString& main, std::stop_token stop)
 }
 
 // One listing answers both what is unsaved and which local files git ignores. Untracked files
-// are listed whatever the user's configuration hides, so they always count as unsaved.
-std::optional<QString> readStatus(Facts& facts, const QString& path, std::stop_token stop)
+// are listed whatever the user's configuration hides, so they always count as unsaved. Read
+// NUL-separated: in lines, git quotes names it finds unusual and a name may hold a line feed.
+std::optional<std::vector<GitStatusListing::Entry>> readStatus(Facts& facts, const QString& path,
+                                                               std::stop_token stop)
 {
-    const auto status = git({QStringLiteral("status"), QStringLiteral("--porcelain"), QStringLiteral("--ignored"),
-                             QStringLiteral("--untracked-files=normal")},
-                            path, stop);
-    if (!answered(status)) {
+    const std::optional<ProcessResult> status = ToolRun::run(
+        {QStringLiteral("git"),
+         {QStringLiteral("status"), QStringLiteral("--porcelain"), QStringLiteral("-z"), QStringLiteral("--ignored"),
+          QStringLiteral("--untracked-files=normal")},
+         path,
+         std::chrono::seconds(30),
+         stop});
+    if (!status || !status->succeeded()) {
         facts.gitFailed = true;
         return std::nullopt;
     }
-    QStringList changed = status->output.split(u'\n', Qt::SkipEmptyParts);
-    changed.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("!! ")); });
-    const QString unsaved = changed.join(u'\n');
-    if (unsaved.isEmpty())
-        return status->output;
-    if (onlyWibbelt(unsaved, false))
+    std::optional<std::vector<GitStatusListing::Entry>> entries = GitStatusListing::read(status->output);
+    if (!entries) {
+        facts.unreadableName = true;
+        return std::nullopt;
+    }
+    std::vector<GitStatusListing::Entry> changed = *entries;
+    std::erase_if(changed, [](const GitStatusListing::Entry& entry) { return entry.ignored(); });
+    if (changed.empty())
+        return entries;
+    if (onlyWibbelt(changed))
         facts.reportOnly = true;
     else
-        facts.dirty = int(nonBlankLines(unsaved).size());
-    return status->output;
+        facts.dirty = int(changed.size());
+    return entries;
 }
 
 // The branch checked out in the worktree, read from the HEAD file git keeps for it; git is asked
@@ -321,8 +328,8 @@ std::optional<QDateTime> headCommitTime(const QString& path, const QString& main
     return isNumber ? std::optional(QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc())) : std::nullopt;
 }
 
-void readHistory(Facts& facts, const QString& path, const QString& main, const QString& home, const QString& status,
-                 std::stop_token stop)
+void readHistory(Facts& facts, const QString& path, const QString& main, const QString& home,
+                 const std::vector<GitStatusListing::Entry>& status, std::stop_token stop)
 {
     facts.branch = checkedOutBranch(path, stop);
     facts.localFiles = localIgnored(status);
@@ -356,7 +363,7 @@ void readMerge(Facts& facts, const QString& path, const QString& main, std::stop
     }
     const auto diff = git(
         {QStringLiteral("diff"), QStringLiteral("--name-only"), *facts.target + QStringLiteral("...HEAD")}, path, stop);
-    if (answered(diff) && !diff->output.isEmpty() && onlyWibbelt(diff->output, true) && facts.branch) {
+    if (answered(diff) && !diff->output.isEmpty() && onlyWibbelt(diff->output) && facts.branch) {
         facts.merged = true;
         return;
     }
@@ -367,6 +374,8 @@ std::optional<QString> keepReason(const Facts& facts)
 {
     if (facts.gitFailed)
         return QStringLiteral("git does not answer");
+    if (facts.unreadableName)
+        return QStringLiteral("holds a file whose name Tavrin cannot read");
     if (facts.session)
         return QStringLiteral("a session is open in it");
     if (facts.process)
@@ -494,7 +503,7 @@ Facts facts(const QString& path, const QString& main, bool openSession,
     const std::optional<QString> dir = gitDir(path);
     if (dir)
         facts.locked = QFileInfo::exists(*dir + QStringLiteral("/locked"));
-    const std::optional<QString> status = readStatus(facts, path, stop);
+    const std::optional<std::vector<GitStatusListing::Entry>> status = readStatus(facts, path, stop);
     if (!status)
         return facts;
     readHistory(facts, path, main, home, *status, stop);
@@ -531,28 +540,29 @@ Verdict verdict(const Facts& facts, const QDateTime& now)
     return {tier, std::nullopt, parts.join(QStringLiteral(" \u00B7 ")) + tail};
 }
 
-bool onlyWibbelt(const QString& text, bool names)
+bool onlyWibbelt(const QString& names)
 {
-    const QStringList lines = nonBlankLines(text);
+    const QStringList lines = nonBlankLines(names);
     if (lines.isEmpty())
         return false;
-    return std::all_of(lines.begin(), lines.end(), [names](const QString& line) {
-        QString name = line.trimmed();
-        if (!names) {
-            const qsizetype space = name.indexOf(u' ');
-            name = space < 0 ? QString() : name.mid(space).trimmed();
-        }
-        return name == recordFile;
-    });
+    return std::all_of(lines.begin(), lines.end(), [](const QString& line) { return line.trimmed() == recordFile; });
 }
 
-QStringList localIgnored(const QString& text)
+bool onlyWibbelt(const std::vector<GitStatusListing::Entry>& entries)
+{
+    return !entries.empty()
+        && std::all_of(entries.begin(), entries.end(), [](const GitStatusListing::Entry& entry) {
+               return entry.path == recordFile && entry.origin.value_or(recordFile) == recordFile;
+           });
+}
+
+QStringList localIgnored(const std::vector<GitStatusListing::Entry>& entries)
 {
     QStringList kept;
-    for (const QString& line : text.split(u'\n')) {
-        if (!line.startsWith(QStringLiteral("!! ")))
+    for (const GitStatusListing::Entry& entry : entries) {
+        if (!entry.ignored())
             continue;
-        const QString path = trimQuotesAndSlashes(line.mid(3));
+        const QString path = withoutEndingSlashes(entry.path);
         const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
         const bool remade = std::any_of(parts.begin(), parts.end(),
                                         [](const QString& part) { return rebuildable().contains(part); });

@@ -5,6 +5,7 @@
 // reads.
 
 #include "Tavrin/DevSpace/DevSpace.h"
+#include "Tavrin/DevSpace/GitStatusListing.h"
 #include "Tavrin/DevSpace/ProcessFacts.h"
 
 #include <QDateTime>
@@ -31,6 +32,8 @@ struct Facts final {
     std::optional<QString> target;
     // A question the verdict needs went unanswered.
     bool gitFailed = false;
+    // git listed a name that cannot be read back (not UTF-8), so its file could not be kept.
+    bool unreadableName = false;
     bool locked = false;
     bool session = false;
     std::optional<QString> process;
@@ -66,10 +69,13 @@ Facts facts(const QString& path, const QString& main, bool openSession,
             const std::vector<ProcessFacts::OpenFolder>& processes, const QString& home, std::stop_token stop = {});
 Verdict verdict(const Facts& facts, const QDateTime& now);
 
-// Every non-blank line names exactly ".wibbelt" (bare names, or short-status lines).
-bool onlyWibbelt(const QString& text, bool names);
-// The ignored entries of a short status with ignored files that are worth keeping.
-QStringList localIgnored(const QString& text);
+// Every non-blank line names exactly ".wibbelt".
+bool onlyWibbelt(const QString& names);
+// Every entry, and where it came from, is exactly ".wibbelt"; false for no entry.
+bool onlyWibbelt(const std::vector<GitStatusListing::Entry>& entries);
+// The ignored entries of a status with ignored files that are worth keeping, folders without
+// their ending "/".
+QStringList localIgnored(const std::vector<GitStatusListing::Entry>& entries);
 // "docs/a, .env, keys/b +2"
 QString localSummary(const QStringList& paths);
 

@@ -1,5 +1,6 @@
 #include "Tavrin/Disk/DiskMapMeasure.h"
 
+#include "Tavrin/DevSpace/DiskUsage.h"
 #include "common/Concurrently.h"
 #include "common/LaunchError.h"
 #include "common/Locations.h"
@@ -194,22 +195,6 @@ const QStringList& systemRoots()
     return paths;
 }
 
-Sizes parseDu(const QString& output)
-{
-    Sizes sizes;
-    for (const QString& line : output.split(u'\n', Qt::SkipEmptyParts)) {
-        const qsizetype tab = line.indexOf(u'\t');
-        if (tab <= 0)
-            continue;
-        bool ok = false;
-        const qint64 kilobytes = line.left(tab).toLongLong(&ok);
-        if (!ok)
-            continue;
-        sizes.insert(line.mid(tab + 1), kilobytes * 1024);
-    }
-    return sizes;
-}
-
 Sizes walk(const QStringList& paths, int depth, int timeoutSeconds)
 {
     QStringList kept;
@@ -221,7 +206,7 @@ Sizes walk(const QStringList& paths, int depth, int timeoutSeconds)
         return {};
     ProcessRequest request;
     request.program = *du;
-    request.arguments = QStringList{QStringLiteral("-x"), QStringLiteral("-k"), QStringLiteral("-d"),
+    request.arguments = QStringList{QStringLiteral("-0"), QStringLiteral("-x"), QStringLiteral("-k"), QStringLiteral("-d"),
                                     QString::number(depth)}
         + kept;
     request.timeout = std::chrono::seconds(timeoutSeconds);
@@ -233,7 +218,7 @@ Sizes walk(const QStringList& paths, int depth, int timeoutSeconds)
         // status of 1 (some folders unreadable) still delivers what it printed.
         if (result.timedOut || result.signal)
             return {};
-        return parseDu(result.output);
+        return DiskUsage::parseDu(result.output);
     } catch (const LaunchError&) {
         return {};
     }

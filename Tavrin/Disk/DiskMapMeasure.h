@@ -1,7 +1,7 @@
 #pragma once
 
 // Measures the start disk into a DiskMapReport: the home folder and the system folders are
-// sized with GNU du (-x -k -d N), swap files are read from /proc/swaps, and the sizes are
+// sized with GNU du (-0 -x -k -d N), swap files are read from /proc/swaps, and the sizes are
 // attributed to the areas by a fixed table of folders, the user's watch folders and claiming
 // rules that never count a folder twice. Blocking: run it on the I/O pool.
 //
@@ -42,9 +42,8 @@ QStringList containerData(const QString& home);
 // The system-wide folders walked two levels deep.
 const QStringList& systemRoots();
 
-// du's lines of kilobytes, a tab and a path, as bytes by path; the later of two lines wins.
-Sizes parseDu(const QString& output);
-// du -x -k -d DEPTH over the paths that exist; empty when du cannot start, times out or is killed.
+// du -0 -x -k -d DEPTH over the paths that exist, read with DiskUsage::parseDu; empty when du
+// cannot start, times out or is killed.
 Sizes walk(const QStringList& paths, int depth, int timeoutSeconds);
 // The system folders walked two levels deep, their sizes by the paths they have under "/". They
 // are found under "/" unless TAVRIN_SYSTEM_ROOT names another folder (the tests' own, so that a

@@ -6,6 +6,7 @@
 #include "common/ProcessRunner.h"
 #include "common/StatusText.h"
 #include "common/ToolLocator.h"
+#include "common/TrashInfo.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,7 +90,7 @@ std::optional<QString> moveToTrash(const QString& projectPath)
     QFile folder(projectPath);
     if (!QFileInfo::exists(projectPath))
         return QStringLiteral("No such file or directory");
-    if (!folder.moveToTrash())
+    if (!TrashInfo::moveToTrash(folder))
         return folder.errorString().isEmpty() ? QStringLiteral("the Trash refused the folder") : folder.errorString();
     if (isInTrash(folder.fileName()))
         return std::nullopt;

@@ -1,5 +1,7 @@
 #include "tests/Tavrin/DevSpace/AgentCopy.h"
 
+#include <QFile>
+
 namespace tavrin::test {
 
 AgentCopy::AgentCopy()
@@ -24,6 +26,20 @@ DiskOffer AgentCopy::offer(qint64 bytes) const
 int AgentCopy::commitsOn(const QString& branch) const
 {
     return repo->git({QStringLiteral("rev-list"), QStringLiteral("--count"), branch}).trimmed().toInt();
+}
+
+void AgentCopy::ignore(const QString& pattern) const
+{
+    QFile exclude(repo->file(QStringLiteral(".git/info/exclude")));
+    if (!exclude.open(QIODevice::Append))
+        qFatal("AgentCopy: .git/info/exclude cannot be written");
+    exclude.write(pattern.toUtf8() + '\n');
+}
+
+QStringList awkwardNames()
+{
+    return {QStringLiteral("caf\u00E9.env"), QStringLiteral("two\nlines.env"), QStringLiteral("-rf.env"),
+            QStringLiteral("back\\slash.env"), QStringLiteral("say \"hi\".env")};
 }
 
 } // namespace tavrin::test

@@ -1,5 +1,6 @@
 #include "Tavrin/DevSpace/BuildLeftovers.h"
 #include "Tavrin/DevSpace/DiskUsage.h"
+#include "tests/Tavrin/DevSpace/AgentCopy.h"
 #include "tests/Tavrin/DevSpace/ToolFolder.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/TestEnv.h"
@@ -76,6 +77,27 @@ private Q_SLOTS:
         QVERIFY(BuildLeftovers::containsRepo(repo->file(u"target"_qs), 3));
     }
 
+    // git quotes these names in its lines: a tracked file among them still keeps its folder,
+    // and a leftover below one is still found.
+    void namesGitQuotesAreReadAsTheyAre_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const QString& name : test::awkwardNames())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+    void namesGitQuotesAreReadAsTheyAre()
+    {
+        QFETCH(QString, name);
+        const auto repo = leftoverProject();
+        fillFile(repo->file(u"node_modules/"_qs + name), 1'100'000);
+        repo->git({u"add"_qs, u"-f"_qs, u"--"_qs, u"node_modules/"_qs + name});
+        repo->git({u"commit"_qs, u"-m"_qs, u"vendored"_qs});
+        fillFile(repo->file(name + u"/node_modules/a.js"_qs), 1'100'000);
+        const ProjectSpace space = BuildLeftovers::measure(repo->path(), u"app"_qs, u"Park"_qs);
+        QCOMPARE(space.leftovers.size(), std::size_t(1));
+        QCOMPARE(space.leftovers.front().path, repo->file(name + u"/node_modules"_qs));
+    }
+
     void noWorkTreeNoLeftovers()
     {
         QTemporaryDir plain;
@@ -101,7 +123,8 @@ private Q_SLOTS:
     void parseDuReadsKibibytes()
     {
         const QHash<QString, qint64> sizes = DiskUsage::parseDu(
-            u"12\t/p/a\n\n7\t/p/b\tx\nabc\t/p/c\n 5\t/p/d\n+3\t/p/e\n"_qs);
+            QStringList{u"12\t/p/a"_qs, QString(), u"7\t/p/b\tx"_qs, u"abc\t/p/c"_qs, u" 5\t/p/d"_qs, u"+3\t/p/e"_qs}.join(
+                QChar(u'\0')));
         QCOMPARE(sizes.size(), 3);
         QCOMPARE(sizes.value(u"/p/a"_qs), qint64(12'288));
         QCOMPARE(sizes.value(u"/p/b\tx"_qs), qint64(7'168));

@@ -66,6 +66,12 @@ private Q_SLOTS:
         QTest::newRow("the root itself") << RemovalKind::androidImage << u"/Android/Sdk/system-images"_qs << false;
         QTest::newRow("the prefix itself") << RemovalKind::hfModel << u"/.cache/huggingface/hub/models--"_qs << false;
         QTest::newRow("dot dot") << RemovalKind::nodeVersion << u"/.nvm/versions/node/v2/../v2"_qs << false;
+        QTest::newRow("dot dot at the end, the root itself") << RemovalKind::androidImage
+                                                             << u"/Android/Sdk/system-images/android-34/.."_qs << false;
+        QTest::newRow("inside a model") << RemovalKind::hfModel << u"/.cache/huggingface/hub/models--org--m/blobs"_qs
+                                        << false;
+        QTest::newRow("inside a version") << RemovalKind::nodeVersion << u"/.nvm/versions/node/v18.0.0/lib/x"_qs
+                                          << false;
         QTest::newRow("outside") << RemovalKind::nodeVersion << u"/outside/v1"_qs << false;
     }
     void permanentDeletionOnlyInsideItsOwnRoot()
@@ -74,6 +80,7 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(bool, removed);
         makeFolder(home() + u"/.nvm/versions/node/v2"_qs);
+        makeFolder(home() + u"/Android/Sdk/system-images/android-34"_qs);
         makeFolder(home() + key);
         const OfferRemoval::Outcome outcome = OfferRemoval::remove(removalOffer(kind, home() + key), home());
         QCOMPARE(outcome.bytes, removed ? qint64(500) : qint64(0));

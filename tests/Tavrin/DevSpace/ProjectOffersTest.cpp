@@ -115,6 +115,10 @@ private Q_SLOTS:
             << QStringList{u"src/m.py"_qs} << QStringList{u"build"_qs, u"src/__pycache__"_qs};
         QTest::newRow("a name with a space") << QByteArray("build/\n") << QStringList{u"sp ace/build/o"_qs}
                                              << QStringList{u"sp ace/m.c"_qs} << QStringList{u"sp ace/build"_qs};
+        QTest::newRow("names git quotes in lines")
+            << QByteArray("build/\n") << QStringList{u"caf\u00E9/build/o"_qs, u"two\nlines/build/o"_qs}
+            << QStringList{u"caf\u00E9/m.c"_qs, u"two\nlines/m.c"_qs}
+            << QStringList{u"caf\u00E9/build"_qs, u"two\nlines/build"_qs};
     }
     void ignoredFoldersAreThoseGitStatusLists()
     {
@@ -136,7 +140,7 @@ private Q_SLOTS:
         // An empty ignored folder is listed by neither.
         QDir().mkpath(repo.file(u"node_modules/empty"_qs));
         const QString status = QString::fromUtf8(
-            repo.git({u"status"_qs, u"--porcelain"_qs, u"--ignored"_qs, u"--untracked-files=normal"_qs}));
+            repo.git({u"status"_qs, u"--porcelain"_qs, u"-z"_qs, u"--ignored"_qs, u"--untracked-files=normal"_qs}));
         QCOMPARE(ProjectOffers::ignoredFolders(status), expected);
         QCOMPARE(ProjectOffers::ignoredFoldersIn(repo.path()), std::optional(expected));
     }
@@ -151,8 +155,8 @@ private Q_SLOTS:
         QCOMPARE(open.tier, DevSpace::Tier::inGebrauch);
         QCOMPARE(open.blocked, std::optional(u"vim is running in it"_qs));
         QCOMPARE(open.when, u"no work recorded"_qs);
-        QCOMPARE(ProjectOffers::ignoredFolders(u"!! build/\n!! .env\n?? new/\n!! \"with space/\"\n"_qs),
-                 (QStringList{u"build"_qs, u"with space"_qs}));
+        QCOMPARE(ProjectOffers::ignoredFolders(u"!! build/\0!! .env\0?? new/\0!! with space/\0!! \"quoted\"/\0"_qs),
+                 (QStringList{u"build"_qs, u"with space"_qs, u"\"quoted\""_qs}));
     }
 };
 

@@ -41,6 +41,28 @@ private Q_SLOTS:
         QCOMPARE(trash().entryFor(test::homeDir() + "/area/never"), std::nullopt);
     }
 
+    // The Trash finds where an entry came from and puts it back there, whatever its name.
+    void anyNameComesBack_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("blanks") << "old cache";
+        QTest::newRow("line feed") << "two\nlines";
+        QTest::newRow("percent sign") << "50%41";
+        QTest::newRow("above 0x7F") << "caf\u00E9";
+    }
+    void anyNameComesBack()
+    {
+        QFETCH(QString, name);
+        const QString folder = test::homeDir() + "/area/" + name;
+        test::writeFile(folder + "/blob", "b");
+        const auto trashed = trash().moveIn(folder, test::homeDir() + "/area");
+        QVERIFY2(trashed, qPrintable(trashed.error()));
+        QCOMPARE(trash().entryFor(folder), std::optional(trashed.value()));
+        const auto back = trash().putBack(trashed.value());
+        QVERIFY2(back, qPrintable(back.error()));
+        QCOMPARE(test::readFile(folder + "/blob"), QByteArray("b"));
+    }
+
     void movesInAndPutsBack()
     {
         const QString folder = test::homeDir() + "/area/old-cache";

@@ -12,6 +12,9 @@
 #include <QDirIterator>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace tavrin;
 
 namespace {
@@ -89,7 +92,7 @@ private Q_SLOTS:
     void failedStatusIsNoCleanCopy()
     {
         test::AgentCopy copy;
-        m_tools->failFor(u"git"_qs, u"status --porcelain"_qs);
+        m_tools->failFor(u"git"_qs, u"status --porcelain -z"_qs);
         QCOMPARE(WorktreeRemoval::removeWorktree(copy.offer(), test::homeDir()), qint64(0));
         QVERIFY(QFileInfo::exists(copy.worktree + u"/.wibbelt"_qs));
     }
@@ -98,9 +101,60 @@ private Q_SLOTS:
     {
         test::AgentCopy copy;
         test::writeFile(copy.worktree + u"/.env"_qs, "KEY=1\n");
-        m_tools->failFor(u"git"_qs, u"status --porcelain --ignored --untracked-files=normal"_qs);
+        m_tools->failFor(u"git"_qs, u"status --porcelain -z --ignored --untracked-files=normal"_qs);
         QCOMPARE(WorktreeRemoval::removeWorktree(copy.offer(), test::homeDir()), qint64(0));
         QCOMPARE(test::readFile(copy.worktree + u"/.env"_qs), QByteArray("KEY=1\n"));
+    }
+
+    // git quotes these names in its line output; the removal must still find each file.
+    void localFilesOfAnyNameGoToTheTrash_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const QString& name : test::awkwardNames())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+    void localFilesOfAnyNameGoToTheTrash()
+    {
+        QFETCH(QString, name);
+        test::AgentCopy copy;
+        copy.ignore(u"*.env"_qs);
+        test::writeFile(copy.worktree + u'/' + name, "KEY=1\n");
+        QVERIFY(WorktreeRemoval::removeWorktree(copy.offer(), test::homeDir()) > 0);
+        QVERIFY(!QFileInfo::exists(copy.worktree));
+        QCOMPARE(trashed(), QStringList{u"Local files of app-fix/"_qs + name});
+        const QString inTrash = TrashFolder::forHome(test::homeDir()).filesFolder() + u"/Local files of app-fix/"_qs;
+        QCOMPARE(test::readFile(inTrash + name), QByteArray("KEY=1\n"));
+    }
+
+    // A name that is not UTF-8 cannot be named again to move it: the copy stays whole.
+    void aNameThatCannotBeReadKeepsTheCopy()
+    {
+        test::AgentCopy copy;
+        copy.ignore(u"*.env"_qs);
+        const QByteArray raw = QFile::encodeName(copy.worktree) + "/\xff\xfe.env";
+        const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+        const test::CapturedMessages messages;
+        QCOMPARE(WorktreeRemoval::removeWorktree(copy.offer(), test::homeDir()), qint64(0));
+        QVERIFY(::access(raw.constData(), F_OK) == 0);
+        QVERIFY(QFileInfo::exists(copy.worktree + u"/.wibbelt"_qs));
+        QVERIFY(messages.atInfoOrAbove(u"whose name cannot be read"_qs));
+        QVERIFY(trashed().isEmpty());
+    }
+
+    // The record file is saved only when it is the one change: beside unsaved work nothing is
+    // committed, as the worktree stays anyway.
+    void unsavedWorkBesideAChangedRecordCommitsNothing()
+    {
+        test::AgentCopy copy;
+        test::writeFile(copy.worktree + u"/.wibbelt"_qs, "{\"changed\":1}\n");
+        test::writeFile(copy.worktree + u"/notes.txt"_qs, "mine\n");
+        QCOMPARE(WorktreeRemoval::removeWorktree(copy.offer(), test::homeDir()), qint64(0));
+        QCOMPARE(copy.commitsOn(u"fix"_qs), 2);
+        QVERIFY(QFileInfo::exists(copy.worktree + u"/notes.txt"_qs));
+        QCOMPARE(copy.repo->git({u"-C"_qs, copy.worktree, u"status"_qs, u"--porcelain"_qs}),
+                 QByteArray(" M .wibbelt\n?? notes.txt\n"));
     }
 
     void unsavedWorkStays()

@@ -10,6 +10,9 @@
 #include <QTimeZone>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace tavrin;
 using DevSpace::Tier;
 using Worktrees::Facts;
@@ -243,6 +246,36 @@ private Q_SLOTS:
         QCOMPARE(Worktrees::verdict(watched.facts(), worktreeNow()).blocked, std::optional(u"1 unsaved change"_qs));
     }
 
+    // The offer names the local files as they are, whatever git would quote in its lines.
+    void localFilesAreNamedAsTheyAre()
+    {
+        WatchedRepo watched;
+        watched.ignore(u"*.env"_qs);
+        QStringList names = test::awkwardNames();
+        for (const QString& name : names)
+            test::writeFile(watched.worktree + u'/' + name, "KEY=1\n");
+        const Facts facts = watched.facts();
+        QCOMPARE(facts.dirty, 0);
+        QStringList found = facts.localFiles;
+        found.sort();
+        names.sort();
+        QCOMPARE(found, names);
+    }
+
+    // A name git lists that cannot be read back keeps the worktree, and says why.
+    void aNameThatCannotBeReadKeepsIt()
+    {
+        WatchedRepo watched;
+        watched.ignore(u"*.env"_qs);
+        test::writeFile(watched.worktree + u"/ok.env"_qs, "KEY=1\n");
+        const QByteArray raw = QFile::encodeName(watched.worktree) + "/\xff.env";
+        const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+        QCOMPARE(Worktrees::verdict(watched.facts(), worktreeNow()).blocked,
+                 std::optional(u"holds a file whose name Tavrin cannot read"_qs));
+    }
+
     void detachedCommitsKeepIt()
     {
         WatchedRepo watched;
@@ -338,28 +371,47 @@ private Q_SLOTS:
 
     void onlyWibbelt_data()
     {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("names");
+        QTest::addColumn<QString>("status");
         QTest::addColumn<bool>("only");
-        QTest::newRow("status line") << u" M .wibbelt\n"_qs << false << true;
-        QTest::newRow("plus untracked") << u" M .wibbelt\n?? notes.txt\n"_qs << false << false;
-        QTest::newRow("nested record") << u" M sub/.wibbelt\n"_qs << false << false;
-        QTest::newRow("names") << u".wibbelt\n\n  \n"_qs << true << true;
-        QTest::newRow("blank") << u"  \n"_qs << true << false;
+        QTest::newRow("changed record") << u" M .wibbelt\0"_qs << true;
+        QTest::newRow("plus untracked") << u" M .wibbelt\0?? notes.txt\0"_qs << false;
+        QTest::newRow("nested record") << u" M sub/.wibbelt\0"_qs << false;
+        QTest::newRow("renamed from elsewhere") << u"R  .wibbelt\0notes.txt\0"_qs << false;
+        QTest::newRow("nothing") << QString() << false;
     }
     void onlyWibbelt()
     {
-        QFETCH(QString, text);
-        QFETCH(bool, names);
+        QFETCH(QString, status);
         QFETCH(bool, only);
-        QCOMPARE(Worktrees::onlyWibbelt(text, names), only);
+        const std::optional<std::vector<GitStatusListing::Entry>> entries = GitStatusListing::read(status);
+        QVERIFY(entries);
+        QCOMPARE(Worktrees::onlyWibbelt(*entries), only);
+    }
+
+    void onlyWibbeltNames_data()
+    {
+        QTest::addColumn<QString>("names");
+        QTest::addColumn<bool>("only");
+        QTest::newRow("names") << u".wibbelt\n\n  \n"_qs << true;
+        QTest::newRow("and another") << u".wibbelt\nsrc/a.cpp\n"_qs << false;
+        QTest::newRow("blank") << u"  \n"_qs << false;
+    }
+    void onlyWibbeltNames()
+    {
+        QFETCH(QString, names);
+        QFETCH(bool, only);
+        QCOMPARE(Worktrees::onlyWibbelt(names), only);
     }
 
     void localFilesKeptAndSummarised()
     {
-        QCOMPARE(Worktrees::localIgnored(u"!! .env\n!! node_modules/\n!! app/build/\n!! tsconfig.tsbuildinfo\n"
-                                         u"!! .DS_Store\n!! secrets/key.pem\n!! \"with space.txt\"\n?? new\n"_qs),
-                 (QStringList{u".env"_qs, u"secrets/key.pem"_qs, u"with space.txt"_qs}));
+        const std::optional<std::vector<GitStatusListing::Entry>> entries = GitStatusListing::read(
+            u"!! .env\0!! node_modules/\0!! app/build/\0!! tsconfig.tsbuildinfo\0!! .DS_Store\0"
+            u"!! secrets/key.pem\0!! with space.txt\0!! \"quoted\"\0!! keys/\0?? new\0"_qs);
+        QVERIFY(entries);
+        QCOMPARE(Worktrees::localIgnored(*entries),
+                 (QStringList{u".env"_qs, u"secrets/key.pem"_qs, u"with space.txt"_qs, u"\"quoted\""_qs,
+                              u"keys"_qs}));
         QCOMPARE(Worktrees::localSummary({u"a/b/c"_qs, u"a/b/d"_qs, u"e"_qs}), u"a/b, e"_qs);
         QCOMPARE(Worktrees::localSummary({u"docs/a"_qs, u".env"_qs, u"keys/b"_qs, u"x"_qs, u"y"_qs}),
                  u"docs/a, .env, keys/b +2"_qs);

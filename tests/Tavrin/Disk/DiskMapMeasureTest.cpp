@@ -1,4 +1,5 @@
 #include "Tavrin/Disk/DiskMapMeasure.h"
+#include "Tavrin/DevSpace/DiskUsage.h"
 #include "tests/Tavrin/Disk/DiskTrees.h"
 #include "tests/support/ScopedVariable.h"
 #include "tests/support/TestEnv.h"
@@ -33,6 +34,12 @@ qint64 rowBytes(const DiskMapReport& report, DiskArea area, const QString& path)
     return -1;
 }
 
+// du's NUL-ended records.
+QString records(const QStringList& texts)
+{
+    return texts.join(QChar(u'\0')) + QChar(u'\0');
+}
+
 // A du standing in for the real one: prints its lines and ends as told.
 QString fakeDu(const QTemporaryDir& bin, const QByteArray& script)
 {
@@ -54,16 +61,43 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("output");
         QTest::addColumn<DiskMap::Sizes>("sizes");
-        QTest::newRow("lines") << "4\t/a\n12\t/a/b\n" << DiskMap::Sizes{{"/a", 4096}, {"/a/b", 12288}};
-        QTest::newRow("later line wins") << "4\t/a\n8\t/a\n" << DiskMap::Sizes{{"/a", 8192}};
-        QTest::newRow("bad lines skipped") << "x\t/a\n\t/b\nno tab\n2\t/c d\n" << DiskMap::Sizes{{"/c d", 2048}};
+        QTest::newRow("records") << records({"4\t/a", "12\t/a/b"}) << DiskMap::Sizes{{"/a", 4096}, {"/a/b", 12288}};
+        QTest::newRow("later record wins") << records({"4\t/a", "8\t/a"}) << DiskMap::Sizes{{"/a", 8192}};
+        QTest::newRow("bad records skipped") << records({"x\t/a", "\t/b", "no tab", "2\t/c d"})
+                                             << DiskMap::Sizes{{"/c d", 2048}};
         QTest::newRow("tab in path kept") << "1\t/a\tb" << DiskMap::Sizes{{"/a\tb", 1024}};
+        QTest::newRow("line feed in path kept") << records({"2048\t/two\nlines", "4\t/two"})
+                                                << DiskMap::Sizes{{"/two\nlines", 2048 * 1024}, {"/two", 4096}};
+        QTest::newRow("a path like a record") << records({"2048\t/two\n4\t/x"})
+                                              << DiskMap::Sizes{{"/two\n4\t/x", 2048 * 1024}};
     }
     void parseDu()
     {
         QFETCH(QString, output);
         QFETCH(DiskMap::Sizes, sizes);
-        QCOMPARE(DiskMap::parseDu(output), sizes);
+        QCOMPARE(DiskUsage::parseDu(output), sizes);
+    }
+
+    // A folder whose name holds a line feed is measured as one folder, and the folder named like
+    // its first line keeps its own size.
+    void walkKeepsNamesWithLineFeedsWhole_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("two lines") << "two\nlines";
+        QTest::newRow("second line like a record") << "two\n9999\tx";
+        QTest::newRow("ending in a line feed") << "two\n";
+    }
+    void walkKeepsNamesWithLineFeedsWhole()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir tree(test::homeDir() + "/walk-XXXXXX");
+        test::fill(tree.path() + "/" + name, 2048);
+        test::fill(tree.path() + "/two", 4);
+        const DiskMap::Sizes sizes = DiskMap::walk({tree.path()}, 1, 60);
+        QVERIFY2(sizes.value(tree.path() + "/" + name) >= 2048 * 1024, qPrintable(QString::number(sizes.size())));
+        QVERIFY(sizes.value(tree.path() + "/two") < 1024 * 1024);
+        for (auto it = sizes.cbegin(); it != sizes.cend(); ++it)
+            QVERIFY2(it.key().startsWith(tree.path()), qPrintable(it.key()));
     }
 
     void homeDepth_data()
@@ -202,10 +236,10 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("script");
         QTest::addColumn<int>("timeout");
         QTest::addColumn<bool>("used");
-        QTest::newRow("unreadable folders, status 1") << QByteArray("printf '8\\t/x\\n'; exit 1") << 10 << true;
-        QTest::newRow("killed") << QByteArray("printf '8\\t/x\\n'; kill -9 $$") << 10 << false;
-        QTest::newRow("terminated") << QByteArray("printf '8\\t/x\\n'; kill -15 $$") << 10 << false;
-        QTest::newRow("timed out") << QByteArray("printf '8\\t/x\\n'; sleep 30") << 1 << false;
+        QTest::newRow("unreadable folders, status 1") << QByteArray("printf '8\\t/x\\0'; exit 1") << 10 << true;
+        QTest::newRow("killed") << QByteArray("printf '8\\t/x\\0'; kill -9 $$") << 10 << false;
+        QTest::newRow("terminated") << QByteArray("printf '8\\t/x\\0'; kill -15 $$") << 10 << false;
+        QTest::newRow("timed out") << QByteArray("printf '8\\t/x\\0'; sleep 30") << 1 << false;
     }
     void howDuEnds()
     {

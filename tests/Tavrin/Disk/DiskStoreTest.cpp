@@ -88,7 +88,7 @@ private Q_SLOTS:
     {
         QFile::remove(diskMapCache::file(false));
         QFile::remove(diskMapCache::file(true));
-        for (const char* folder : {"Code", ".cache", "notes", "Documents", ".local/share/Trash"})
+        for (const char* folder : {"Code", ".cache", "notes", "Documents", ".local/share/Trash", "two", "two\nlines"})
             QDir(test::homeDir() + "/" + folder).removeRecursively();
     }
 
@@ -392,6 +392,36 @@ private Q_SLOTS:
         QDir(folder).removeRecursively();
     }
 
+    // A folder whose name holds a line feed is measured, offered and trashed as itself; the
+    // folder named like its first line keeps its size and stays.
+    void aNameWithALineFeedIsOfferedAndTrashedAsItself()
+    {
+        const QString twoLines = test::homeDir() + "/two\nlines";
+        const QString two = test::homeDir() + "/two";
+        test::fill(twoLines, 2048);
+        test::writeFile(two + "/KEEP.txt", "keep");
+        test::StoreFixture fixture;
+        DiskStore disk(fixture.store());
+        fixture.await(disk.measureDiskMap());
+        QVERIFY(disk.diskMap());
+        std::optional<DiskMapEntry> offered;
+        for (const DiskMapEntry& entry : disk.diskMap()->entries(DiskArea::sonstiges)) {
+            if (entry.path == twoLines)
+                offered = entry;
+            QVERIFY2(entry.path != two || entry.bytes < 1024 * 1024, qPrintable(QString::number(entry.bytes)));
+        }
+        QVERIFY(offered);
+        QVERIFY(offered->bytes >= 2048 * 1024);
+        fixture.await(disk.trashFolder(*offered, DiskArea::sonstiges));
+        QVERIFY(!QFileInfo::exists(twoLines));
+        QCOMPARE(test::readFile(two + "/KEEP.txt"), QByteArray("keep"));
+        QVERIFY(disk.trashed().contains(twoLines));
+        fixture.await(disk.putBack(twoLines));
+        QVERIFY(QFileInfo(twoLines + "/data.bin").isFile());
+        QDir(twoLines).removeRecursively();
+        QDir(two).removeRecursively();
+    }
+
     void adviceLeavesOutWhatTheQueueFreed()
     {
         test::StoreFixture fixture;
@@ -457,7 +487,7 @@ private Q_SLOTS:
         const StandIns tools;
         tools.script("du",
                      "n=$(cat \"$HOME/du-calls\" 2>/dev/null || echo 0); n=$((n+1)); echo $n > \"$HOME/du-calls\"\n"
-                     "printf '%s\\t%s/late\\n' $((n*8)) \"$5\"\n");
+                     "printf '%s\\t%s/late\\0' $((n*8)) \"$6\"\n");
         QFile::remove(test::homeDir() + "/du-calls");
         const TrashFolder trash = TrashFolder::forHome(test::homeDir());
         QDir().mkpath(trash.filesFolder());

@@ -122,6 +122,39 @@ private Q_SLOTS:
         QVERIFY(!after.value(u"diskoffers"_qs).contains(u"buildFiles:"_qs));
         QVERIFY(after.value(u"diskoffers"_qs).contains(u"worktree:2:app-wip"_qs));
     }
+
+    // A local file whose name git quotes in its lines reaches the Trash, as the offer says,
+    // before git removes the worktree.
+    void aWorktreesLocalFileGoesToTheTrash()
+    {
+        RunningApp::Options options;
+        options.program = u"Tavrin-rovivotest"_qs;
+        options.repositories = {u"app"_qs};
+        QDir().mkpath(test::homeDir() + u"/tmp"_qs);
+        options.environment.insert(u"TMPDIR"_qs, test::homeDir() + u"/tmp"_qs);
+        RunningApp& app = m_flow->prepare(options);
+        const test::GitRepo repo = test::GitRepo::existing(app.projectPath(u"app"_qs));
+        repo.commit(u".gitignore"_qs, "*.env\n", u"ignore local settings"_qs);
+        const QString worktree = app.watchFolder() + u"/app-fix"_qs;
+        repo.addWorktree(worktree, u"fix"_qs);
+        const QString name = u"caf\u00E9.env"_qs;
+        test::writeFile(worktree + u'/' + name, "KEY=1\n");
+        QVERIFY2(app.start(), qPrintable(app.error()));
+
+        const ActionResult scan = app.action(u"devSpaceScan"_qs);
+        QVERIFY2(scan.success, qPrintable(scan.message));
+        QVERIFY(app.waitForState(
+            u"diskoffers"_qs, [](const QString& value) { return value.contains(u"worktree:"_qs); }, 60000));
+        QVERIFY2(app.lastState(u"diskoffers"_qs).contains(u"worktree:1:app-fix"_qs),
+                 qPrintable(app.lastState(u"diskoffers"_qs)));
+
+        const QString id = u"worktree:"_qs + worktree;
+        const QString states = freeAndWait(app, {{u"ids"_qs, id}}, u"1 queued"_qs);
+        QVERIFY2(states.contains(id + u"=done("_qs), qPrintable(states));
+        QVERIFY(!QFileInfo::exists(worktree));
+        const QString trashed = test::homeDir() + u"/.local/share/Trash/files/Local files of app-fix/"_qs + name;
+        QCOMPARE(test::readFile(trashed), QByteArray("KEY=1\n"));
+    }
 };
 
 TAVRIN_TEST(DevSpaceFlowTest)

@@ -1,0 +1,97 @@
+#include "common/TrashInfo.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtTest>
+
+using namespace tavrin;
+
+namespace {
+
+QString trashRoot()
+{
+    return test::homeDir() + QStringLiteral("/.local/share/Trash");
+}
+
+QByteArray pathLineOf(const QByteArray& info)
+{
+    for (const QByteArray& line : info.split('\n'))
+        if (line.startsWith("Path="))
+            return line;
+    return {};
+}
+
+} // namespace
+
+// The Trash's info files: the path written escaped, read back from these and from the raw
+// files earlier versions left.
+class TrashInfoTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { QDir(trashRoot()).removeRecursively(); }
+
+    void moveWritesThePathEscaped_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("escaped");
+        QTest::newRow("blank") << u"a b"_qs << QByteArray("a%20b");
+        QTest::newRow("line feed") << u"two\nlines"_qs << QByteArray("two%0Alines");
+        QTest::newRow("percent sign") << u"50%25"_qs << QByteArray("50%2525");
+        QTest::newRow("above 0x7F") << u"caf\u00E9"_qs << QByteArray("caf%C3%A9");
+        QTest::newRow("leading dash and quote") << u"-rf \"x\""_qs << QByteArray("-rf%20%22x%22");
+    }
+    void moveWritesThePathEscaped()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, escaped);
+        const QString folder = test::homeDir() + u"/trash-info"_qs;
+        QDir(folder).removeRecursively();
+        const QString original = folder + u'/' + name;
+        test::writeFile(original, "x");
+        QFile file(original);
+        QVERIFY(TrashInfo::moveToTrash(file));
+        QVERIFY(!QFileInfo::exists(original));
+        QCOMPARE(QFileInfo(file.fileName()).path(), trashRoot() + u"/files"_qs);
+        const QString infoFile = TrashInfo::infoFileOf(file.fileName());
+        QCOMPARE(infoFile, trashRoot() + u"/info/"_qs + QFileInfo(file.fileName()).fileName() + u".trashinfo"_qs);
+        const QByteArray info = test::readFile(infoFile);
+        QVERIFY2(info.startsWith("[Trash Info]\n"), info.constData());
+        const QByteArray pathLine = pathLineOf(info);
+        QVERIFY2(pathLine.startsWith("Path=/") && pathLine.endsWith(QByteArray("/trash-info/" + escaped)), pathLine.constData());
+        QVERIFY2(info.contains("\nDeletionDate=2"), info.constData());
+        QCOMPARE(TrashInfo::originalPath(info), original);
+    }
+
+    void originalPathOfEveryForm_data()
+    {
+        QTest::addColumn<QByteArray>("info");
+        QTest::addColumn<QString>("original");
+        QTest::newRow("escaped") << QByteArray("[Trash Info]\nPath=/home/u/a%20b%0Ac\nDeletionDate=2026-01-02T03:04:05\n")
+                                 << u"/home/u/a b\nc"_qs;
+        QTest::newRow("reserved characters left as they are")
+            << QByteArray("[Trash Info]\nPath=/home/u/it's%20(1)&+=\nDeletionDate=2026-01-02T03:04:05\n")
+            << u"/home/u/it's (1)&+="_qs;
+        QTest::newRow("date first") << QByteArray("[Trash Info]\nDeletionDate=2026-01-02T03:04:05\nPath=/x/%C3%A9\n")
+                                    << u"/x/\u00E9"_qs;
+        QTest::newRow("raw blank and percent")
+            << QByteArray("[Trash Info]\nPath=/home/u/a b%c\nDeletionDate=2026-01-02T03:04:05\n") << u"/home/u/a b%c"_qs;
+        QTest::newRow("raw bytes above 0x7F")
+            << QByteArray("[Trash Info]\nPath=/home/u/caf\xc3\xa9\nDeletionDate=2026-01-02T03:04:05\n")
+            << u"/home/u/caf\u00E9"_qs;
+        QTest::newRow("raw line feed") << QByteArray("[Trash Info]\nPath=/home/u/two\nlines\nDeletionDate=2026-01-02\n")
+                                       << u"/home/u/two\nlines"_qs;
+        QTest::newRow("no path") << QByteArray("[Trash Info]\nDeletionDate=2026-01-02T03:04:05\n") << QString();
+        QTest::newRow("empty") << QByteArray() << QString();
+    }
+    void originalPathOfEveryForm()
+    {
+        QFETCH(QByteArray, info);
+        QFETCH(QString, original);
+        QCOMPARE(TrashInfo::originalPath(info), original);
+    }
+};
+
+TAVRIN_TEST(TrashInfoTest)
+#include "TrashInfoTest.moc"
