@@ -232,6 +232,11 @@ bool Status::allOn() const
     return fileVault == true && sip == true && gatekeeper == true && firewall == true;
 }
 
+QString machineRoot()
+{
+    return qEnvironmentVariable("TAVRIN_SECURITY_ROOT");
+}
+
 Status status(std::stop_token stop, const QString& root)
 {
     Status found;

@@ -26,7 +26,9 @@ struct Status {
     bool allOn() const;
 };
 
-// `root` stands before /proc, /sys and /etc; empty for the machine itself.
+// The folder that stands before /proc, /sys and /etc: empty for the machine itself, or
+// TAVRIN_SECURITY_ROOT, where tests stand a machine of their own in.
+QString machineRoot();
 Status status(std::stop_token stop = {}, const QString& root = {});
 
 } // namespace tavrin::Freigaben
