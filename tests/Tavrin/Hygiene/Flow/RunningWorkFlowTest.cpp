@@ -144,12 +144,12 @@ private Q_SLOTS:
         servers.sort();
         QCOMPARE(servers, (QStringList{u"shop:broken.py:"_qs + QString::fromUtf8(brokenPort),
                                        u"shop:named.py:"_qs + QString::fromUtf8(namedPort)}));
-        const auto line = [&app](const QString& name) {
+        const auto line = [&app](const QString& name, int timeout = 20000) {
             return app.waitForNode(
                 [name](const UITopologyNode& node) {
                     return node.role == u"item"_qs && node.label && node.label->startsWith(name + u" :"_qs);
                 },
-                20000);
+                timeout);
         };
         const auto namedLine = line(u"named.py"_qs);
         QVERIFY2(namedLine, "the server named pid=N is not on the project's page");
@@ -161,13 +161,15 @@ private Q_SLOTS:
         QVERIFY2(app.waitForState(u"status"_qs, test::valueHas(u"shop: named.py stopped"_qs), 20000),
                  qPrintable(app.lastState(u"status"_qs)));
         QCOMPARE(bystander.state(), QProcess::Running);
+        // The sweep after the stop lays the page out anew: its rows move.
+        QTRY_VERIFY_WITH_TIMEOUT(!line(u"named.py"_qs, 200), 20000);
 
         const auto brokenLine = line(u"broken.py"_qs);
         QVERIFY2(brokenLine, "the server whose name holds a line feed is not on the project's page");
         const std::optional<UITopologyNode> brokenStop = test::buttonInRow(app, *brokenLine, u"Stop"_qs);
         QVERIFY(brokenStop);
         QVERIFY(app.click(*brokenStop));
-        QVERIFY(broken.waitForFinished(15000));
+        QVERIFY2(broken.waitForFinished(15000), qPrintable(app.lastState(u"status"_qs)));
         QCOMPARE(broken.exitStatus(), QProcess::CrashExit); // ended by the signal
         QVERIFY2(app.waitForState(u"status"_qs, test::valueHas(u"shop: broken.py stopped"_qs), 20000),
                  qPrintable(app.lastState(u"status"_qs)));
