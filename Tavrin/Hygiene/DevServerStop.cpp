@@ -21,16 +21,16 @@ std::optional<ServerStop> refusal(const Server& server)
     if (server.pid < 2 || server.pid == ::getpid() || server.started == 0 || server.command.isEmpty())
         return ServerStop::unchecked;
     const std::optional<LoadWatch::ProcessIdentity> now = LoadWatch::ProcessIdentity::read(server.pid);
-    const std::optional<uid_t> owner = ProcessStop::ownerOf(server.pid);
-    if (owner && *owner != ::getuid())
-        return ServerStop::foreign;
     // Another start is another process under the same id: the server itself has ended.
     if (!now || now->started != server.started)
         return ServerStop::gone;
     if (now->command != server.command)
         return ServerStop::changed;
+    const std::optional<uid_t> owner = ProcessStop::ownerOf(server.pid);
     if (!owner)
         return ServerStop::unchecked;
+    if (*owner != ::getuid())
+        return ServerStop::foreign;
     const std::optional<QString> folder = LoadWatch::workingDirectory(server.pid);
     if (!folder || !worksIn(*folder, server.projectPath))
         return ServerStop::moved;
