@@ -1,6 +1,6 @@
 // The sweep's readers of who listens where: ss's lines, whose process names any program sets,
 // and the kernel's socket tables and descriptor links. An owner is only ever a pid field of the
-// text, never a number from a name; ports and inodes are the ones the text gives.
+// text and an inode an "ino:" word; ports and inodes are the ones the text gives.
 
 #include "Tavrin/Hygiene/ListeningTable.h"
 #include "Tavrin/Hygiene/SocketInodes.h"
@@ -39,6 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (auto it = table.ports.cbegin(); it != table.ports.cend(); ++it) {
         check(it.key() > 0 && ascendingPorts(it.value()) && !it.value().isEmpty());
         check(text.contains(QStringLiteral(",pid=") + QString::number(it.key()) + QStringLiteral(",fd=")));
+    }
+    for (auto it = table.inodes.cbegin(); it != table.inodes.cend(); ++it) {
+        check(it.key() > 0 && it.key() <= 65535 && !it.value().isEmpty());
+        for (const quint64 inode : it.value())
+            check(inode > 0 && text.contains(QStringLiteral("ino:") + QString::number(inode)));
     }
     const QHash<int, SocketInodes::Inodes> sockets = SocketInodes::parseTable(bytes);
     for (auto it = sockets.cbegin(); it != sockets.cend(); ++it)

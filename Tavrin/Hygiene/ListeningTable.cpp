@@ -27,6 +27,7 @@ public:
     explicit Cursor(QStringView text) : m_text(text) {}
 
     bool atEnd() const { return m_at >= m_text.size(); }
+    QChar peek() const { return m_text[m_at]; }
     void skipBlanks()
     {
         while (!atEnd() && isBlank(m_text[m_at]))
@@ -40,6 +41,7 @@ public:
             ++m_at;
         return m_text.mid(start, m_at - start);
     }
+    bool startsWith(QStringView expected) const { return m_text.mid(m_at).startsWith(expected); }
     bool take(QStringView expected)
     {
         if (!m_text.mid(m_at).startsWith(expected))
@@ -89,7 +91,7 @@ std::optional<qint64> entry(Cursor& cursor)
     return pid;
 }
 
-// users:(entry,entry,...) and nothing after it: the pids, or none when the field does not read.
+// users:(entry,entry,...) up to a blank or the end: the pids, or none when the field does not read.
 std::optional<QList<qint64>> owners(Cursor& cursor)
 {
     if (!cursor.take(u"users:("))
@@ -103,8 +105,21 @@ std::optional<QList<qint64>> owners(Cursor& cursor)
     } while (cursor.take(u","));
     if (!cursor.take(u")"))
         return std::nullopt;
-    cursor.skipBlanks();
-    return cursor.atEnd() ? std::optional(pids) : std::nullopt;
+    return cursor.atEnd() || isBlank(cursor.peek()) ? std::optional(pids) : std::nullopt;
+}
+
+// What ss -e writes after the owners ("uid:1000 ino:2160396 sk:8061 …"): the socket's inode, or
+// none without a well-formed "ino:" word.
+std::optional<quint64> inodeAfter(Cursor& cursor)
+{
+    for (QStringView word = cursor.word(); !word.isEmpty(); word = cursor.word()) {
+        if (!word.startsWith(u"ino:"))
+            continue;
+        Cursor digits(word.mid(4));
+        const std::optional<qint64> inode = digits.number();
+        return inode && *inode > 0 && digits.atEnd() ? std::optional(quint64(*inode)) : std::nullopt;
+    }
+    return std::nullopt;
 }
 
 std::optional<int> localPort(QStringView local)
@@ -132,7 +147,7 @@ ListeningTable ListeningTable::parse(QStringView listing)
         if (columns[4].isEmpty() || !port)
             continue;
         cursor.skipBlanks();
-        if (cursor.atEnd())
+        if (!cursor.startsWith(u"users:("))
             continue; // no owner shown: another user's process
         const std::optional<QList<qint64>> pids = owners(cursor);
         if (!pids) {
@@ -141,6 +156,8 @@ ListeningTable ListeningTable::parse(QStringView listing)
         }
         for (const qint64 pid : *pids)
             table.add(pid, *port);
+        if (const std::optional<quint64> inode = inodeAfter(cursor))
+            table.inodes[*port].insert(*inode);
     }
     return table;
 }

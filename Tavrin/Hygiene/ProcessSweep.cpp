@@ -106,26 +106,37 @@ bool isDevice(const QJsonValue& value)
 
 QHash<qint64, QList<int>> confirmedOwners(const ListeningTable& table, const QString& proc)
 {
-    const QHash<int, SocketInodes::Inodes> sockets = SocketInodes::listening(proc);
-    ListeningTable confirmed{{}, table.unsure};
+    // The kernel's tables are slow to make on a busy machine: read only where ss gave no inode.
+    std::optional<QHash<int, SocketInodes::Inodes>> tables;
+    const auto socketsOf = [&](int port, bool fromTables) {
+        if (!fromTables && table.inodes.contains(port))
+            return table.inodes.value(port);
+        if (!tables)
+            tables = SocketInodes::listening(proc);
+        return tables->value(port);
+    };
+    ListeningTable confirmed{{}, table.unsure, {}};
     for (auto it = table.ports.cbegin(); it != table.ports.cend(); ++it) {
         const SocketInodes::Inodes held = SocketInodes::heldBy(it.key(), proc);
         for (const int port : it.value()) {
-            if (held.intersects(sockets.value(port)))
+            if (held.intersects(socketsOf(port, false)))
                 confirmed.add(it.key(), port);
             else
                 confirmed.addUnsure(port);
         }
     }
-    // Where ss leaves doubt, the sockets' holders are the owners.
+    // Where ss leaves doubt, the holders of the port's sockets are its owners.
+    QHash<int, SocketInodes::Inodes> unsure;
     SocketInodes::Inodes wanted;
-    for (const int port : confirmed.unsure)
-        wanted.unite(sockets.value(port));
+    for (const int port : confirmed.unsure) {
+        unsure.insert(port, socketsOf(port, true));
+        wanted.unite(unsure.value(port));
+    }
     const QHash<qint64, SocketInodes::Inodes> holders = SocketInodes::holders(wanted, proc);
     for (auto it = holders.cbegin(); it != holders.cend(); ++it) {
-        for (const int port : confirmed.unsure) {
-            if (it.value().intersects(sockets.value(port)))
-                confirmed.add(it.key(), port);
+        for (auto port = unsure.cbegin(); port != unsure.cend(); ++port) {
+            if (it.value().intersects(port.value()))
+                confirmed.add(it.key(), port.key());
         }
     }
     return confirmed.ports;
@@ -193,7 +204,7 @@ QString portsLabel(const Server& server)
 std::vector<Server> listeningServers(const std::vector<Project>& projects, std::stop_token stop)
 {
     const std::optional<QString> ss = LoadWatch::systemTool(QStringLiteral("ss"));
-    const std::optional<ProcessResult> listed = ss ? runQuietly(*ss, {QStringLiteral("-ltnpH")}, 15s, stop)
+    const std::optional<ProcessResult> listed = ss ? runQuietly(*ss, {QStringLiteral("-ltnpHe")}, 15s, stop)
                                                    : std::nullopt;
     if (!listed)
         return {};

@@ -23,8 +23,9 @@ namespace tavrin::Abraeumer {
 using Project = SessionWatch::Project;
 
 // The ports each process listens on, distinct and ascending: the owners `ss` names where the
-// process holds a listening socket of that port, and for a port whose owners are unsure or
-// untrue, the processes that hold its sockets. Only what this user may read is seen.
+// process holds the socket ss names (or, without its inode, a listening socket of the port in
+// the kernel's tables), and for a port whose owners are unsure or untrue, the processes that
+// hold its sockets. Only what this user may read is seen.
 QHash<qint64, QList<int>> confirmedOwners(const ListeningTable& table,
                                           const QString& proc = QStringLiteral("/proc"));
 // A server's name: the module an interpreter runs with -m, else the program the command line

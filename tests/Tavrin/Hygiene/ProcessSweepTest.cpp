@@ -22,6 +22,7 @@ namespace {
 using Projects = std::vector<Abraeumer::Project>;
 using Containers = std::vector<Abraeumer::Container>;
 using Ports = QHash<qint64, QList<int>>;
+using Inodes = QHash<int, QSet<quint64>>;
 
 Abraeumer::Project project(const char* path, const char* name)
 {
@@ -160,50 +161,61 @@ private Q_SLOTS:
         QTest::addColumn<QString>("listing");
         QTest::addColumn<Ports>("ports");
         QTest::addColumn<QList<int>>("unsure");
+        QTest::addColumn<Inodes>("inodes");
         QTest::newRow("one process on two families, one port")
             << QStringLiteral("LISTEN 0 5 0.0.0.0:8080 0.0.0.0:* users:((\"python3\",pid=812,fd=3))\n"
                               "LISTEN 0 5    [::1]:8080    [::]:* users:((\"python3\",pid=812,fd=4))\n")
-            << Ports{{812, {8080}}} << QList<int>{};
+            << Ports{{812, {8080}}} << QList<int>{} << Inodes{};
         QTest::newRow("ports ascending, several owners")
             << QStringLiteral("LISTEN 0 511 *:5173 *:* users:((\"node\",pid=901,fd=20),(\"node\",pid=902,fd=20))\n"
                               "LISTEN 0 511 127.0.0.1:3000 0.0.0.0:* users:((\"node\",pid=901,fd=21))\n")
-            << Ports{{901, {3000, 5173}}, {902, {5173}}} << QList<int>{};
+            << Ports{{901, {3000, 5173}}, {902, {5173}}} << QList<int>{} << Inodes{};
         QTest::newRow("interface suffix")
             << QStringLiteral("LISTEN 0 4096 127.0.0.53%lo:53 0.0.0.0:* users:((\"resolved\",pid=77,fd=14))\n")
-            << Ports{{77, {53}}} << QList<int>{};
+            << Ports{{77, {53}}} << QList<int>{} << Inodes{};
         QTest::newRow("no owner shown, or no port")
             << QStringLiteral("LISTEN 0 4096 [::1]:631 [::]:*\n"
+                              "LISTEN 0 128 0.0.0.0:2024 0.0.0.0:* ino:4262 sk:3 cgroup:/ <->\n"
                               "LISTEN 0 4096 nowhere *:* users:((\"x\",pid=5,fd=1))\n"
                               "LISTEN 0 4096 127.0.0.1:0 *:* users:((\"x\",pid=5,fd=1))\n"
                               "garbage\n\n")
-            << Ports{} << QList<int>{};
+            << Ports{} << QList<int>{} << Inodes{};
         QTest::newRow("a name that reads pid=N is a name")
             << QStringLiteral("LISTEN 0 5 127.0.0.1:8000 0.0.0.0:* users:((\"pid=4242\",pid=812,fd=3))\n")
-            << Ports{{812, {8000}}} << QList<int>{};
+            << Ports{{812, {8000}}} << QList<int>{} << Inodes{};
         QTest::newRow("blanks, parentheses and escapes inside a name")
             << QStringLiteral("LISTEN 0 5 127.0.0.1:8000 0.0.0.0:* users:((\"my (dev) \\\"srv\\\\\",pid=812,fd=3))   \n")
-            << Ports{{812, {8000}}} << QList<int>{};
+            << Ports{{812, {8000}}} << QList<int>{} << Inodes{};
         QTest::newRow("a quote inside a name leaves the owners unsure")
             << QStringLiteral("LISTEN 0 5 127.0.0.1:8000 0.0.0.0:* users:((\"a\",pid=1,fd=3\",pid=812,fd=3))\n")
-            << Ports{} << QList<int>{8000};
+            << Ports{} << QList<int>{8000} << Inodes{};
         QTest::newRow("a line feed inside a name cuts the line")
             << QStringLiteral("LISTEN 0 5 127.0.0.1:8000 0.0.0.0:* users:((\"dev\n"
                               "server\",pid=812,fd=3))\n"
                               "LISTEN 0 5 127.0.0.1:9000 0.0.0.0:* users:((\"node\",pid=77,fd=3))\n")
-            << Ports{{77, {9000}}} << QList<int>{8000};
+            << Ports{{77, {9000}}} << QList<int>{8000} << Inodes{};
+        QTest::newRow("the socket's inode after the owners")
+            << QStringLiteral("LISTEN 0 5 127.0.0.1:8000 0.0.0.0:* users:((\"node\",pid=812,fd=3)) uid:1000 ino:4411 "
+                              "sk:8061 cgroup:/ <->\n"
+                              "LISTEN 0 5 [::1]:8000 [::]:* users:((\"node\",pid=812,fd=4)) ino:4412 sk:8062\n"
+                              "LISTEN 0 5 127.0.0.1:9000 0.0.0.0:* users:((\"x\",pid=77,fd=3)) ino:077 ino:5\n"
+                              "LISTEN 0 5 127.0.0.1:9100 0.0.0.0:* users:((\" ino:6 \",pid=78,fd=3))\n")
+            << Ports{{812, {8000}}, {77, {9000}}, {78, {9100}}} << QList<int>{}
+            << Inodes{{8000, {4411, 4412}}};
         QTest::newRow("pid= only as a field")
             << QStringLiteral("LISTEN 0 5 127.0.0.1:8000 0.0.0.0:* users:((\"x\",fd=3,pid=812))\n"
                               "LISTEN 0 5 127.0.0.1:8001 0.0.0.0:* users:((\"x\",pid=,fd=3))\n"
                               "LISTEN 0 5 127.0.0.1:8002 0.0.0.0:* users:((\"x\",pid=812,fd=3)) pid=9\n"
                               "LISTEN 0 5 127.0.0.1:8003 0.0.0.0:* pid=812\n")
-            << Ports{} << QList<int>{8000, 8001, 8002, 8003};
+            << Ports{{812, {8002}}} << QList<int>{8000, 8001} << Inodes{};
     }
     void parseListening()
     {
         QFETCH(QString, listing);
         QFETCH(Ports, ports);
         QFETCH(QList<int>, unsure);
-        QCOMPARE(Abraeumer::ListeningTable::parse(listing), (Abraeumer::ListeningTable{ports, unsure}));
+        QFETCH(Inodes, inodes);
+        QCOMPARE(Abraeumer::ListeningTable::parse(listing), (Abraeumer::ListeningTable{ports, unsure, inodes}));
     }
 
     // ss's owners count only where the process holds a socket of the port; where they do not, or
@@ -219,6 +231,9 @@ private Q_SLOTS:
         QTest::newRow("unsure ports") << Abraeumer::ListeningTable{{}, {8000, 9000}}
                                       << Ports{{812, {8000}}, {900, {9000}}};
         QTest::newRow("a port nobody here holds") << Abraeumer::ListeningTable{{{77, {7000}}}, {7000}} << Ports{};
+        // The socket ss names counts, not another one the process holds.
+        QTest::newRow("the socket ss names")
+            << Abraeumer::ListeningTable{{{812, {7000}}, {900, {7000}}}, {}, {{7000, {222}}}} << Ports{{900, {7000}}};
     }
     void confirmedOwners()
     {
