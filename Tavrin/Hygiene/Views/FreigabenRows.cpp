@@ -181,7 +181,7 @@ std::vector<Tile> tiles(const Freigaben::Status& status)
 {
     const auto tile = [](const QString& title, std::optional<bool> on) {
         if (!on)
-            return Tile{title, QStringLiteral("unknown"), QStringLiteral("could not be read"), false};
+            return Tile{title, QStringLiteral("?"), QStringLiteral("unknown"), false};
         return *on ? Tile{title, QStringLiteral("on"), QStringLiteral("ok"), false}
                    : Tile{title, QStringLiteral("off"), QStringLiteral("Open Settings"), true};
     };

@@ -167,7 +167,7 @@ private Q_SLOTS:
                 },
                 20000);
         };
-        QVERIFY2(tile(u"Firewall unknown could not be read"_qs), "the firewall's tile does not say unknown");
+        QVERIFY2(tile(u"Firewall ? unknown"_qs), "the firewall's tile does not say unknown");
         QVERIFY(tile(u"FileVault on ok"_qs));
         QCOMPARE(m_flow->picturesAtBothSizes(u"app-permissions-tiles-unknown"_qs), QString());
         QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
