@@ -69,7 +69,7 @@ public:
             const QChar c = m_text[m_at++];
             if (c == u'"')
                 return true;
-            if (c == u'\\')
+            if (c == u'\\' && !atEnd())
                 ++m_at;
         }
         return false;
