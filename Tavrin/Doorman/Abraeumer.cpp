@@ -1,47 +1,16 @@
 #include "Tavrin/Doorman/Abraeumer.h"
 
-#include "Tavrin/Doorman/SessionWatch.h"
 #include "common/LaunchError.h"
 #include "common/ProcessRunner.h"
 #include "common/ToolLocator.h"
 
-#include <QFile>
-#include <QFileInfo>
-
-#include <cerrno>
 #include <chrono>
-#include <signal.h>
-#include <thread>
 
 namespace tavrin::Abraeumer {
 
 namespace {
 
-constexpr std::chrono::milliseconds exitPoll{100};
-constexpr int exitPolls = 30;
 constexpr std::chrono::seconds toolTimeout{60};
-
-// A process that has ended but was not yet reaped by its parent counts as gone.
-bool exists(qint64 pid)
-{
-    if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
-        return false;
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray line = stat.readAll();
-    const qsizetype afterName = line.lastIndexOf(')');
-    return afterName < 0 || line.mid(afterName + 2, 1) != "Z";
-}
-
-bool stillInProject(const Server& server)
-{
-    const std::optional<QString> cwd = SessionWatch::workingDirectory(server.pid);
-    // The kernel names the working folder without links; so must the project folder.
-    const QString canonical = QFileInfo(server.projectPath).canonicalFilePath();
-    const QString project = canonical.isEmpty() ? server.projectPath : canonical;
-    return cwd && (*cwd == project || cwd->startsWith(project + u'/'));
-}
 
 bool runTool(const QString& name, const QStringList& arguments)
 {
@@ -74,20 +43,32 @@ std::vector<Container> Snapshot::containersIn(const QString& path) const
     return found;
 }
 
-bool stop(const Server& server)
+bool isStopped(ServerStop outcome)
 {
-    if (server.pid <= 0 || !exists(server.pid) || !stillInProject(server))
-        return true;
-    if (::kill(pid_t(server.pid), SIGTERM) != 0)
-        return false;
-    for (int poll = 0; poll < exitPolls; ++poll) {
-        if (!exists(server.pid))
-            return true;
-        std::this_thread::sleep_for(exitPoll);
+    return outcome == ServerStop::ended || outcome == ServerStop::killed || outcome == ServerStop::gone;
+}
+
+QString describe(ServerStop outcome)
+{
+    switch (outcome) {
+    case ServerStop::ended:
+        return QStringLiteral("stopped");
+    case ServerStop::killed:
+        return QStringLiteral("stopped: it did not end when asked and was killed");
+    case ServerStop::gone:
+        return QStringLiteral("had already ended");
+    case ServerStop::moved:
+        return QStringLiteral("left running: it no longer works in its project");
+    case ServerStop::changed:
+        return QStringLiteral("left running: its process now runs another command");
+    case ServerStop::foreign:
+        return QStringLiteral("left running: its process belongs to another user");
+    case ServerStop::unchecked:
+        return QStringLiteral("left running: its process could not be checked");
+    case ServerStop::failed:
+        break;
     }
-    if (!stillInProject(server))
-        return !exists(server.pid);
-    return ::kill(pid_t(server.pid), SIGKILL) == 0;
+    return QStringLiteral("could not be stopped");
 }
 
 bool stop(const std::vector<Container>& containers)

@@ -54,7 +54,8 @@ struct DoormanPeers {
         sampleSessions = [](const std::vector<SessionWatch::Project>& projects, const QDateTime& now,
                             const QString& codexRoot,
                             std::stop_token stop) { return SessionWatch::sample(projects, now, codexRoot, stop); };
-    std::function<bool(Abraeumer::Server)> stopServer = [](const Abraeumer::Server& s) { return Abraeumer::stop(s); };
+    // Ends a dev server the sweep found; without it no server is stopped.
+    std::function<Abraeumer::ServerStop(Abraeumer::Server)> stopServer;
     std::function<bool(std::vector<Abraeumer::Container>)> stopContainers =
         [](const std::vector<Abraeumer::Container>& c) { return Abraeumer::stop(c); };
     std::function<bool(Abraeumer::Simulator)> shutdownSimulator = [](const Abraeumer::Simulator& s) {

@@ -492,22 +492,24 @@ QCoro::Task<bool> DoormanStore::stopServer(Abraeumer::Server server, bool refres
     m_state.stopping.insert(key);
     Q_EMIT runningChanged();
     QPointer self(this);
-    const std::function<bool()> stop = [stopServer = m_peers.stopServer, server] { return stopServer(server); };
-    const bool stopped = co_await runOnIoPool(stop);
+    const std::function<Abraeumer::ServerStop()> stop = [stopServer = m_peers.stopServer, server] {
+        return stopServer ? stopServer(server) : Abraeumer::ServerStop::failed;
+    };
+    const Abraeumer::ServerStop outcome = co_await runOnIoPool(stop);
+    const bool stopped = Abraeumer::isStopped(outcome);
     if (!self)
         co_return stopped;
     m_state.stopping.remove(key);
     Q_EMIT runningChanged();
-    const QString what = server.projectName + QStringLiteral(": ") + server.name;
+    const QString what = server.projectName + QStringLiteral(": ") + server.name + u' ' + Abraeumer::describe(outcome);
     if (stopped)
-        setStatus(what + QStringLiteral(" stopped"));
+        setStatus(what);
     else
-        m_store.reportFailure(lcDoorman(), what + QStringLiteral(" could not be stopped"));
+        m_store.reportFailure(lcDoorman(), what);
     WibbeltLogger::write(lcDoorman(), QtInfoMsg,
                          QStringLiteral("Still Running: ") + server.name + QStringLiteral(" (")
                              + QString::number(server.pid) + QStringLiteral(") in ") + server.projectPath
-                             + QStringLiteral(" — ")
-                             + (stopped ? QStringLiteral("stopped") : QStringLiteral("failed")));
+                             + QStringLiteral(" — ") + Abraeumer::describe(outcome));
     if (refresh)
         co_await afterStop();
     co_return stopped;

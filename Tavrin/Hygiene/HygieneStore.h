@@ -50,7 +50,7 @@ struct HygienePeers {
     // The user's crontab (blocking); none without one.
     std::function<std::optional<QString>()> crontab = [] { return Autostart::userCrontab(); };
     // The machine's protections (blocking).
-    std::function<Freigaben::Status()> security = [] { return Freigaben::status(); };
+    std::function<Freigaben::Status()> security = [] { return Freigaben::status({}, Freigaben::machineRoot()); };
     // The permission databases' grants and Flatpak's overrides (blocking), the user's before
     // the machine's; none for a source that does not read.
     std::function<std::vector<std::optional<std::vector<Freigaben::Grant>>>(const QString& home)> grantSources =

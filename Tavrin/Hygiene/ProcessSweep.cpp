@@ -2,8 +2,10 @@
 
 #include "Tavrin/Hygiene/AndroidEmulators.h"
 #include "Tavrin/Hygiene/ProcessCommands.h"
+#include "Tavrin/Hygiene/ProcessIdentity.h"
 #include "Tavrin/Hygiene/ProcessTree.h"
 #include "Tavrin/Hygiene/QuietRun.h"
+#include "Tavrin/Hygiene/SocketInodes.h"
 #include "Tavrin/Lifecycle/CloudTraceScanner.h"
 #include "common/Cancelled.h"
 #include "common/Concurrently.h"
@@ -102,27 +104,42 @@ bool isDevice(const QJsonValue& value)
 
 } // namespace
 
-QHash<qint64, QList<int>> parseListening(const QString& listing)
+QHash<qint64, QList<int>> confirmedOwners(const ListeningTable& table, const QString& proc)
 {
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    static const QRegularExpression owner(QStringLiteral("pid=(\\d+)"));
-    QHash<qint64, QList<int>> ports;
-    for (const QString& line : listing.split(u'\n', Qt::SkipEmptyParts)) {
-        const QStringList columns = line.split(blanks, Qt::SkipEmptyParts);
-        if (columns.size() < 5)
-            continue;
-        const QString& local = columns.at(3);
-        bool read = false;
-        const int port = local.mid(local.lastIndexOf(u':') + 1).toInt(&read);
-        if (!local.contains(u':') || !read || port <= 0)
-            continue;
-        for (auto match = owner.globalMatch(line); match.hasNext();) {
-            QList<int>& of = ports[match.next().captured(1).toLongLong()];
-            if (!of.contains(port))
-                of.insert(std::lower_bound(of.begin(), of.end(), port), port);
+    // The kernel's tables are slow to make on a busy machine: read only where ss gave no inode.
+    std::optional<QHash<int, SocketInodes::Inodes>> tables;
+    const auto socketsOf = [&](int port, bool fromTables) {
+        if (!fromTables && table.inodes.contains(port))
+            return table.inodes.value(port);
+        if (!tables)
+            tables = SocketInodes::listening(proc);
+        return tables->value(port);
+    };
+    ListeningTable confirmed{{}, table.unsure, {}};
+    for (auto it = table.ports.cbegin(); it != table.ports.cend(); ++it) {
+        const SocketInodes::Inodes held = SocketInodes::heldBy(it.key(), proc);
+        for (const int port : it.value()) {
+            if (held.intersects(socketsOf(port, false)))
+                confirmed.add(it.key(), port);
+            else
+                confirmed.addUnsure(port);
         }
     }
-    return ports;
+    // Where ss leaves doubt, the holders of the port's sockets are its owners.
+    QHash<int, SocketInodes::Inodes> unsure;
+    SocketInodes::Inodes wanted;
+    for (const int port : confirmed.unsure) {
+        unsure.insert(port, socketsOf(port, true));
+        wanted.unite(unsure.value(port));
+    }
+    const QHash<qint64, SocketInodes::Inodes> holders = SocketInodes::holders(wanted, proc);
+    for (auto it = holders.cbegin(); it != holders.cend(); ++it) {
+        for (auto port = unsure.cbegin(); port != unsure.cend(); ++port) {
+            if (it.value().intersects(port.value()))
+                confirmed.add(it.key(), port.key());
+        }
+    }
+    return confirmed.ports;
 }
 
 QString label(const QString& args, const QString& fallback)
@@ -187,11 +204,11 @@ QString portsLabel(const Server& server)
 std::vector<Server> listeningServers(const std::vector<Project>& projects, std::stop_token stop)
 {
     const std::optional<QString> ss = LoadWatch::systemTool(QStringLiteral("ss"));
-    const std::optional<ProcessResult> listed = ss ? runQuietly(*ss, {QStringLiteral("-ltnpH")}, 15s, stop)
+    const std::optional<ProcessResult> listed = ss ? runQuietly(*ss, {QStringLiteral("-ltnpHe")}, 15s, stop)
                                                    : std::nullopt;
     if (!listed)
         return {};
-    const QHash<qint64, QList<int>> ports = parseListening(listed->output);
+    const QHash<qint64, QList<int>> ports = confirmedOwners(ListeningTable::parse(listed->output));
     const std::vector<Candidate> candidates = candidatesIn(ports, projects);
     if (candidates.empty())
         return {};
@@ -215,8 +232,10 @@ std::vector<Server> listeningServers(const std::vector<Project>& projects, std::
         const QString fallback = tree->contains(candidate.pid)
             ? LoadWatch::lastPathComponent(tree->value(candidate.pid).comm)
             : QStringLiteral("Process %1").arg(candidate.pid);
+        const std::optional<LoadWatch::ProcessIdentity> identity = LoadWatch::ProcessIdentity::read(candidate.pid);
         servers.push_back({candidate.pid, label(args.value(candidate.pid), fallback), ports.value(candidate.pid),
-                           candidate.project.path, candidate.project.name});
+                           candidate.project.path, candidate.project.name, identity ? identity->started : 0,
+                           identity ? identity->command : QString()});
     }
     std::sort(servers.begin(), servers.end(), [](const Server& a, const Server& b) {
         return a.projectName != b.projectName ? a.projectName < b.projectName : a.pid < b.pid;

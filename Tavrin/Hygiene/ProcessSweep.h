@@ -1,13 +1,14 @@
 #pragma once
 
 // The process sweep: what is left running on this machine for the portfolio's projects. Dev
-// servers are the processes listening on TCP ports (ss) whose working folder lies in a project
-// and that no agent or editor session started; containers are those Docker Compose started in
+// servers are the processes listening on TCP ports (ss, checked against the sockets each holds)
+// whose working folder lies in a project and that no agent or editor session started; containers are those Docker Compose started in
 // a project folder; simulators are the booted ones. No call fails: a tool that cannot run or
 // prints what does not read shrinks the result. The blocking calls take a stop token.
 
 #include "Tavrin/Doorman/Abraeumer.h"
 #include "Tavrin/Doorman/SessionWatch.h"
+#include "Tavrin/Hygiene/ListeningTable.h"
 
 #include <QHash>
 #include <QList>
@@ -21,8 +22,12 @@ namespace tavrin::Abraeumer {
 
 using Project = SessionWatch::Project;
 
-// The ports of each listening process in `ss -ltnpH` output, distinct and ascending.
-QHash<qint64, QList<int>> parseListening(const QString& listing);
+// The ports each process listens on, distinct and ascending: the owners `ss` names where the
+// process holds the socket ss names (or, without its inode, a listening socket of the port in
+// the kernel's tables), and for a port whose owners are unsure or untrue, the processes that
+// hold its sockets. Only what this user may read is seen.
+QHash<qint64, QList<int>> confirmedOwners(const ListeningTable& table,
+                                          const QString& proc = QStringLiteral("/proc"));
 // A server's name: the module an interpreter runs with -m, else the program the command line
 // names, else the fallback.
 QString label(const QString& args, const QString& fallback);

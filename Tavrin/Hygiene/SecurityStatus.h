@@ -1,9 +1,14 @@
 #pragma once
 
-// Whether the machine's protections are on, each read from the system's own tool: the disk's
-// encryption (a LUKS volume in lsblk), Secure Boot (mokutil), the confinement of programs
-// (AppArmor) and the firewall (ufw, else nftables). A tool that is missing, fails or says
-// nothing leaves its field unknown. Blocking; every tool runs at most 20 s.
+// Whether the machine's protections are on, each read where a user without root rights can read
+// it: the disk's encryption (a LUKS or other dm-crypt device on the chain below the root file
+// system, from /proc and /sys), Secure Boot (the firmware's variable, else mokutil), the
+// confinement of programs by AppArmor (the kernel's security folder, else aa-enabled) and the
+// firewall (ufw or nft where they answer, and the ufw, firewalld and nftables units through
+// systemctl). What cannot be read stays unknown, and unknown is never on. Blocking; every tool
+// runs at most 20 s.
+
+#include <QString>
 
 #include <optional>
 #include <stop_token>
@@ -16,8 +21,14 @@ struct Status {
     std::optional<bool> gatekeeper; // AppArmor confines programs
     std::optional<bool> firewall;
     bool operator==(const Status&) const = default;
+
+    // Every protection is known and on.
+    bool allOn() const;
 };
 
-Status status(std::stop_token stop = {});
+// The folder that stands before /proc, /sys and /etc: empty for the machine itself, or
+// TAVRIN_SECURITY_ROOT, where tests stand a machine of their own in.
+QString machineRoot();
+Status status(std::stop_token stop = {}, const QString& root = {});
 
 } // namespace tavrin::Freigaben

@@ -180,9 +180,10 @@ QString detail(const App& app, const QString& home)
 std::vector<Tile> tiles(const Freigaben::Status& status)
 {
     const auto tile = [](const QString& title, std::optional<bool> on) {
-        const bool off = on == false;
-        return Tile{title, on ? (*on ? QStringLiteral("on") : QStringLiteral("off")) : QStringLiteral("?"),
-                    off ? QStringLiteral("Open Settings") : QStringLiteral("ok"), off};
+        if (!on)
+            return Tile{title, QStringLiteral("?"), QStringLiteral("unknown"), false};
+        return *on ? Tile{title, QStringLiteral("on"), QStringLiteral("ok"), false}
+                   : Tile{title, QStringLiteral("off"), QStringLiteral("Open Settings"), true};
     };
     return {tile(QStringLiteral("Firewall"), status.firewall), tile(QStringLiteral("FileVault"), status.fileVault),
             tile(QStringLiteral("SIP"), status.sip), tile(QStringLiteral("Gatekeeper"), status.gatekeeper)};

@@ -33,7 +33,8 @@ std::optional<QString> meta(const std::optional<Freigaben::Report>& report, cons
 // Where the app comes from, its project, since when it holds permissions, where it lives.
 QString detail(const Freigaben::App& app, const QString& home);
 
-// One protection tile: "Firewall on" over "ok"; only a protection that is off is flagged.
+// One protection tile: "Firewall on" over "ok", or "Firewall ?" over "unknown" where it could
+// not be read; only a protection that is off is flagged.
 struct Tile {
     QString title;
     QString state;

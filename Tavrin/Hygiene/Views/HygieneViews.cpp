@@ -5,6 +5,7 @@
 #include "Tavrin/Doorman/NeighbourPeers.h"
 #include "Tavrin/Doorman/Views/DoormanViews.h"
 #include "Tavrin/Hygiene/AndroidEmulators.h"
+#include "Tavrin/Hygiene/DevServerStop.h"
 #include "Tavrin/Hygiene/FleetStatus.h"
 #include "Tavrin/Hygiene/HygieneActions.h"
 #include "Tavrin/Hygiene/HygieneLog.h"
@@ -195,6 +196,7 @@ void registerHygieneViews(MainRegistry& registry)
     doorman.peers().snapshot = [](const std::vector<SessionWatch::Project>& projects, std::stop_token stop) {
         return Abraeumer::snapshot(projects, stop);
     };
+    doorman.peers().stopServer = [](const Abraeumer::Server& server) { return Abraeumer::stopServer(server); };
     doorman.peers().shutdownSimulator = [](const Abraeumer::Simulator& simulator) {
         return AndroidEmulators::isEmulator(simulator) ? AndroidEmulators::shutdown(simulator)
                                                        : Abraeumer::shutdown(simulator);

@@ -21,13 +21,21 @@ QString percentText(double percent)
     return QString::number(std::llround(percent)) + u'%';
 }
 
-// A protection counts as off only where it was read as off; one that could not be read does not.
+// Read as off; one that could not be read is not off, but neither is it on.
 bool protectionOff(const Freigaben::Status& status)
 {
     for (const std::optional<bool>& flag : {status.firewall, status.fileVault, status.sip, status.gatekeeper})
         if (flag == false)
             return true;
     return false;
+}
+
+int protectionsUnknown(const Freigaben::Status& status)
+{
+    int unknown = 0;
+    for (const std::optional<bool>& flag : {status.firewall, status.fileVault, status.sip, status.gatekeeper})
+        unknown += flag ? 0 : 1;
+    return unknown;
 }
 
 bool reachable(const FleetMachine& machine)
@@ -105,14 +113,22 @@ MacAreaStatus MacAreaStatus::security(const SecurityInputs& inputs)
         return {std::nullopt, QStringLiteral("Apps, agents and autostart: open to check"), {}};
     const int count = inputs.freigaben->toReview(inputs.now) + (inputs.agentRights ? inputs.agentRights->wide() : 0)
         + (inputs.autostart ? inputs.autostart->toReview() : 0);
-    const bool off = protectionOff(inputs.freigaben->status);
-    if (!off && count < 1)
+    const Freigaben::Status& status = inputs.freigaben->status;
+    const bool off = protectionOff(status);
+    const int unknown = protectionsUnknown(status);
+    if (!off && count < 1 && status.allOn())
         return {Tint::green, QStringLiteral("Nothing to review"), QStringLiteral("ok")};
     QStringList parts;
     if (count >= 1)
         parts << QString::number(count) + QStringLiteral(" to review");
     if (off)
         parts << QStringLiteral("a protection is off");
+    if (unknown > 0)
+        parts << QString::number(unknown) + (unknown == 1 ? QStringLiteral(" protection") : QStringLiteral(" protections"))
+                + QStringLiteral(" unknown");
+    if (!off && count < 1)
+        return {Tint::grey, QStringLiteral("Nothing to review · ") + parts.join(QStringLiteral(" · ")),
+                QStringLiteral("unknown")};
     return {Tint::red, parts.join(QStringLiteral(" · ")), QStringLiteral("look")};
 }
 

@@ -127,10 +127,10 @@ ListRow autostartRow(const std::optional<Autostart::Report>& report)
 }
 
 ListRow statusRow(const QString& title, std::optional<bool> value, const QString& on, const QString& off,
-                  const QUrl& pane)
+                  const QUrl& pane, const QString& unknown = QStringLiteral("unknown"))
 {
     ListRow row = ListRow::item(
-        QStringLiteral("pane:") + pane.toString(), title, value ? (*value ? on : off) : QStringLiteral("unknown"),
+        QStringLiteral("pane:") + pane.toString(), title, value ? (*value ? on : off) : unknown,
         value ? std::optional(RowMark::status(*value ? Color::systemGreen() : Color::systemRed())) : std::nullopt,
         QString());
     if (value) {
@@ -142,11 +142,17 @@ ListRow statusRow(const QString& title, std::optional<bool> value, const QString
     return row;
 }
 
+// Off when either is off, on only when both are on.
 std::optional<bool> sipAndGatekeeper(const Freigaben::Status& status)
 {
-    if (!status.sip && !status.gatekeeper)
-        return std::nullopt;
-    return status.sip != false && status.gatekeeper != false;
+    if (status.sip == false || status.gatekeeper == false)
+        return false;
+    return status.sip && status.gatekeeper ? std::optional(true) : std::nullopt;
+}
+
+QString stateWord(std::optional<bool> on)
+{
+    return on ? (*on ? QStringLiteral("on") : QStringLiteral("off")) : QStringLiteral("unknown");
 }
 
 QColor levelColor(FleetMachine::Level level)
@@ -194,11 +200,11 @@ std::vector<ListRow> security(const SecurityInputs& inputs)
                              QStringLiteral("off — incoming connections are not filtered"), securityPanes::firewall()));
     rows.push_back(statusRow(QStringLiteral("FileVault"), status.fileVault, QStringLiteral("the disk is encrypted"),
                              QStringLiteral("off — the disk is not encrypted"), securityPanes::fileVault()));
-    const QString off = (status.sip == false ? QStringLiteral("SIP off") : QStringLiteral("SIP on"))
-        + QStringLiteral(" · ")
-        + (status.gatekeeper == false ? QStringLiteral("Gatekeeper off") : QStringLiteral("Gatekeeper on"));
+    const QString each = QStringLiteral("SIP ") + stateWord(status.sip) + QStringLiteral(" · Gatekeeper ")
+        + stateWord(status.gatekeeper);
     rows.push_back(statusRow(QStringLiteral("System Protection and Gatekeeper"), sipAndGatekeeper(status),
-                             QStringLiteral("SIP on · only checked apps"), off, securityPanes::security()));
+                             QStringLiteral("SIP on · only checked apps"), each, securityPanes::security(),
+                             status.sip || status.gatekeeper ? each : QStringLiteral("unknown")));
     return rows;
 }
 

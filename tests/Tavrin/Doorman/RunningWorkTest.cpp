@@ -17,6 +17,8 @@
 #include <mutex>
 
 using namespace tavrin;
+
+Q_DECLARE_METATYPE(tavrin::Abraeumer::ServerStop)
 using test::StoreFixture;
 
 namespace {
@@ -101,7 +103,7 @@ struct RunningFixture {
         peers.stopServer = [m = machine](const Abraeumer::Server& s) {
             const std::lock_guard hold(m->lock);
             m->stopped.append(s.name);
-            return !m->failing.contains(s.name);
+            return m->failing.contains(s.name) ? Abraeumer::ServerStop::failed : Abraeumer::ServerStop::ended;
         };
         peers.stopContainers = [m = machine](const std::vector<Abraeumer::Container>& c) {
             const std::lock_guard hold(m->lock);
@@ -317,31 +319,46 @@ private Q_SLOTS:
         QCOMPARE(f.machine->sweeps, 1);
     }
 
-    void stoppingARealServerInItsFolder()
+    // The status line says what the stop did to the process, and only an ended one is stopped.
+    void aStopSaysWhatItDid_data()
     {
+        QTest::addColumn<Abraeumer::ServerStop>("outcome");
+        QTest::addColumn<bool>("stopped");
+        QTest::addColumn<QString>("status");
+        using enum Abraeumer::ServerStop;
+        QTest::newRow("ended") << ended << true << QStringLiteral("alpha: vite stopped");
+        QTest::newRow("killed") << killed << true
+                                << QStringLiteral("alpha: vite stopped: it did not end when asked and was killed");
+        QTest::newRow("gone") << gone << true << QStringLiteral("alpha: vite had already ended");
+        QTest::newRow("moved") << moved << false
+                               << QStringLiteral("⚠️ alpha: vite left running: it no longer works in its project");
+        QTest::newRow("changed") << changed << false
+                                 << QStringLiteral("⚠️ alpha: vite left running: its process now runs another command");
+        QTest::newRow("foreign") << foreign << false
+                                 << QStringLiteral("⚠️ alpha: vite left running: its process belongs to another user");
+        QTest::newRow("unchecked") << unchecked << false
+                                   << QStringLiteral("⚠️ alpha: vite left running: its process could not be checked");
+        QTest::newRow("failed") << failed << false << QStringLiteral("⚠️ alpha: vite could not be stopped");
+    }
+    void aStopSaysWhatItDid()
+    {
+        QFETCH(Abraeumer::ServerStop, outcome);
+        QFETCH(bool, stopped);
+        QFETCH(QString, status);
         RunningFixture f;
         const FolderCache& alpha = f.project(QStringLiteral("alpha"));
-        f.doorman->peers().stopServer = [](const Abraeumer::Server& s) { return Abraeumer::stop(s); };
-        QProcess devServer;
-        devServer.setWorkingDirectory(alpha.path);
-        devServer.start(QStringLiteral("/bin/sleep"), {QStringLiteral("30")});
-        QVERIFY(devServer.waitForStarted());
-        // A server whose process now works elsewhere is left alone and counts as stopped.
-        QProcess other;
-        other.setWorkingDirectory(f.project(QStringLiteral("beta")).path);
-        other.start(QStringLiteral("/bin/sleep"), {QStringLiteral("30")});
-        QVERIFY(other.waitForStarted());
-        QVERIFY(awaited(f.fixture,
-                        f.doorman->stopServer(server(QStringLiteral("reused"), alpha, other.processId()), false)));
-        QCOMPARE(other.state(), QProcess::Running);
+        f.doorman->peers().stopServer = [outcome](const Abraeumer::Server&) { return outcome; };
+        QCOMPARE(awaited(f.fixture, f.doorman->stopServer(server(QStringLiteral("vite"), alpha), false)), stopped);
+        QCOMPARE(f.status(), status);
+    }
 
-        QVERIFY(awaited(f.fixture,
-                        f.doorman->stopServer(server(QStringLiteral("vite"), alpha, devServer.processId()), false)));
-        QTRY_COMPARE_WITH_TIMEOUT(devServer.state(), QProcess::NotRunning, 3000);
-        QCOMPARE(devServer.exitStatus(), QProcess::CrashExit); // ended by the signal
-        QCOMPARE(f.status(), QStringLiteral("alpha: vite stopped"));
-        other.kill();
-        other.waitForFinished();
+    void withoutAStopNothingIsSaidStopped()
+    {
+        RunningFixture f;
+        f.doorman->peers().stopServer = nullptr;
+        QVERIFY(!awaited(f.fixture,
+                         f.doorman->stopServer(server(QStringLiteral("vite"), f.project(QStringLiteral("alpha"))), false)));
+        QCOMPARE(f.status(), QStringLiteral("⚠️ alpha: vite could not be stopped"));
     }
 
     void steeringLabel()

@@ -35,14 +35,20 @@ Group stoppableGroup(const QHash<qint64, ProcessIdentity>& members)
 
 // A child whose command line names "node" and "tsserver"; it says "ready" once its handler for
 // SIGTERM is in place, and either ignores SIGTERM or leaves on it with status 3.
+// A third kind becomes another program on SIGTERM: it execs into sleep.
 class Child final {
 public:
-    explicit Child(bool ignoresTerm)
+    enum class OnTerm { leaves, ignores, becomesSleep };
+    explicit Child(bool ignoresTerm) : Child(ignoresTerm ? OnTerm::ignores : OnTerm::leaves) {}
+    explicit Child(OnTerm onTerm)
     {
-        const QString code = ignoresTerm ? QStringLiteral("import signal,time\n"
-                                                          "signal.signal(signal.SIGTERM, signal.SIG_IGN)\n")
-                                         : QStringLiteral("import signal,sys,time\n"
-                                                          "signal.signal(signal.SIGTERM, lambda *a: sys.exit(3))\n");
+        const QString code = onTerm == OnTerm::ignores ? QStringLiteral("import signal,time\n"
+                                                                         "signal.signal(signal.SIGTERM, signal.SIG_IGN)\n")
+            : onTerm == OnTerm::leaves
+            ? QStringLiteral("import signal,sys,time\n"
+                             "signal.signal(signal.SIGTERM, lambda *a: sys.exit(3))\n")
+            : QStringLiteral("import os,signal,time\n"
+                             "signal.signal(signal.SIGTERM, lambda *a: os.execv('/bin/sleep', ['sleep', '120']))\n");
         m_process.start(QStringLiteral("python3"),
                         {QStringLiteral("-c"), code + QStringLiteral("print('ready', flush=True)\ntime.sleep(120)\n"),
                          QStringLiteral("node"), QStringLiteral("tsserver")});
@@ -186,6 +192,21 @@ private Q_SLOTS:
         QVERIFY(!ProcessStop::stop(group));
         QVERIFY(!child.process().waitForFinished(300));
         QVERIFY(child.running());
+    }
+
+    // One that turns into another program while it is given time to end is not killed.
+    void aProcessThatBecameAnotherProgramIsNotKilled()
+    {
+        Child child(Child::OnTerm::becomesSleep);
+        QVERIFY(child.ready());
+        const Group group = stoppableGroup(identities({child.pid()}));
+        QCOMPARE(group.members.size(), 1);
+        QVERIFY(!ProcessStop::stop(group, {}, {std::chrono::milliseconds(100), 10, std::chrono::milliseconds(200)}));
+        // It runs as sleep now, and has not ended.
+        const std::optional<ProcessIdentity> now = ProcessIdentity::read(child.pid());
+        QVERIFY(now);
+        QCOMPARE(now->command, QStringLiteral("sleep 120"));
+        QCOMPARE(now->started, group.members.value(child.pid()).started);
     }
 
 private:

@@ -5,6 +5,7 @@
 
 #include "tests/support/TestRegistry.h"
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -14,11 +15,14 @@
 
 using namespace tavrin;
 
+Q_DECLARE_METATYPE(tavrin::Abraeumer::ListeningTable)
+
 namespace {
 
 using Projects = std::vector<Abraeumer::Project>;
 using Containers = std::vector<Abraeumer::Container>;
 using Ports = QHash<qint64, QList<int>>;
+using Inodes = QHash<int, QSet<quint64>>;
 
 Abraeumer::Project project(const char* path, const char* name)
 {
@@ -75,6 +79,42 @@ private:
     QProcess m_process;
 };
 
+// A child in `folder` that names itself `name` (the kernel's process name, as ss prints it),
+// listens on a free loopback port and prints that port.
+class NamedListener final {
+public:
+    NamedListener(const QString& folder, const QByteArray& name)
+    {
+        m_process.setWorkingDirectory(folder);
+        m_process.start(QStringLiteral("/usr/bin/python3"),
+                        {QStringLiteral("-c"),
+                         QStringLiteral("import ctypes, socket, sys, time\n"
+                                        "ctypes.CDLL(None).prctl(15, ctypes.c_char_p(sys.argv[1].encode()), 0, 0, 0)\n"
+                                        "s = socket.socket()\n"
+                                        "s.bind(('127.0.0.1', 0))\n"
+                                        "s.listen()\n"
+                                        "print(s.getsockname()[1], flush=True)\n"
+                                        "time.sleep(120)\n"),
+                         QString::fromUtf8(name)});
+    }
+    ~NamedListener()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+    Q_DISABLE_COPY_MOVE(NamedListener)
+    // The port, once the child listens; 0 when it never says.
+    int port()
+    {
+        return m_process.waitForStarted() && m_process.waitForReadyRead(10000) ? m_process.readLine().trimmed().toInt()
+                                                                               : 0;
+    }
+    qint64 pid() const { return m_process.processId(); }
+
+private:
+    QProcess m_process;
+};
+
 // The pid written in a file; 0 while there is none.
 qint64 pidIn(const QString& path)
 {
@@ -88,13 +128,27 @@ QList<qint64> listeningPids()
     QProcess ss;
     ss.start(QStringLiteral("/usr/bin/ss"), {QStringLiteral("-ltnpH")});
     ss.waitForFinished();
-    return Abraeumer::parseListening(QString::fromUtf8(ss.readAllStandardOutput())).keys();
+    return Abraeumer::ListeningTable::parse(QString::fromUtf8(ss.readAllStandardOutput())).ports.keys();
 }
 
 std::optional<Abraeumer::Server> serverWithPid(const std::vector<Abraeumer::Server>& servers, qint64 pid)
 {
     const auto found = std::find_if(servers.begin(), servers.end(), [&](const auto& s) { return s.pid == pid; });
     return found == servers.end() ? std::nullopt : std::optional(*found);
+}
+
+// The listener as a sweep of `projects` finds it, once it lists the listener's port alone.
+std::optional<Abraeumer::Server> sweptWithItsPort(NamedListener& listener, const Projects& projects)
+{
+    const int port = listener.port();
+    if (port <= 0)
+        return std::nullopt;
+    std::optional<Abraeumer::Server> found;
+    QElapsedTimer waited;
+    waited.start();
+    while (!(found = serverWithPid(Abraeumer::listeningServers(projects), listener.pid())) && waited.elapsed() < 10000)
+        QTest::qWait(50);
+    return found && found->ports == QList<int>{port} ? found : std::nullopt;
 }
 
 } // namespace
@@ -106,28 +160,111 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("listing");
         QTest::addColumn<Ports>("ports");
+        QTest::addColumn<QList<int>>("unsure");
+        QTest::addColumn<Inodes>("inodes");
         QTest::newRow("one process on two families, one port")
             << QStringLiteral("LISTEN 0 5 0.0.0.0:8080 0.0.0.0:* users:((\"python3\",pid=812,fd=3))\n"
                               "LISTEN 0 5    [::1]:8080    [::]:* users:((\"python3\",pid=812,fd=4))\n")
-            << Ports{{812, {8080}}};
+            << Ports{{812, {8080}}} << QList<int>{} << Inodes{};
         QTest::newRow("ports ascending, several owners")
             << QStringLiteral("LISTEN 0 511 *:5173 *:* users:((\"node\",pid=901,fd=20),(\"node\",pid=902,fd=20))\n"
                               "LISTEN 0 511 127.0.0.1:3000 0.0.0.0:* users:((\"node\",pid=901,fd=21))\n")
-            << Ports{{901, {3000, 5173}}, {902, {5173}}};
+            << Ports{{901, {3000, 5173}}, {902, {5173}}} << QList<int>{} << Inodes{};
         QTest::newRow("interface suffix")
             << QStringLiteral("LISTEN 0 4096 127.0.0.53%lo:53 0.0.0.0:* users:((\"resolved\",pid=77,fd=14))\n")
-            << Ports{{77, {53}}};
+            << Ports{{77, {53}}} << QList<int>{} << Inodes{};
         QTest::newRow("no owner shown, or no port")
             << QStringLiteral("LISTEN 0 4096 [::1]:631 [::]:*\n"
+                              "LISTEN 0 128 0.0.0.0:2024 0.0.0.0:* ino:4262 sk:3 cgroup:/ <->\n"
                               "LISTEN 0 4096 nowhere *:* users:((\"x\",pid=5,fd=1))\n"
+                              "LISTEN 0 4096 127.0.0.1:0 *:* users:((\"x\",pid=5,fd=1))\n"
                               "garbage\n\n")
-            << Ports{};
+            << Ports{} << QList<int>{} << Inodes{};
+        QTest::newRow("a name that reads pid=N is a name")
+            << QStringLiteral("LISTEN 0 5 127.0.0.1:8000 0.0.0.0:* users:((\"pid=4242\",pid=812,fd=3))\n")
+            << Ports{{812, {8000}}} << QList<int>{} << Inodes{};
+        QTest::newRow("blanks, parentheses and escapes inside a name")
+            << QStringLiteral("LISTEN 0 5 127.0.0.1:8000 0.0.0.0:* users:((\"my (dev) \\\"srv\\\\\",pid=812,fd=3))   \n")
+            << Ports{{812, {8000}}} << QList<int>{} << Inodes{};
+        QTest::newRow("a quote inside a name leaves the owners unsure")
+            << QStringLiteral("LISTEN 0 5 127.0.0.1:8000 0.0.0.0:* users:((\"a\",pid=1,fd=3\",pid=812,fd=3))\n")
+            << Ports{} << QList<int>{8000} << Inodes{};
+        QTest::newRow("a line feed inside a name cuts the line")
+            << QStringLiteral("LISTEN 0 5 127.0.0.1:8000 0.0.0.0:* users:((\"dev\n"
+                              "server\",pid=812,fd=3))\n"
+                              "LISTEN 0 5 127.0.0.1:9000 0.0.0.0:* users:((\"node\",pid=77,fd=3))\n")
+            << Ports{{77, {9000}}} << QList<int>{8000} << Inodes{};
+        QTest::newRow("the socket's inode after the owners")
+            << QStringLiteral("LISTEN 0 5 127.0.0.1:8000 0.0.0.0:* users:((\"node\",pid=812,fd=3)) uid:1000 ino:4411 "
+                              "sk:8061 cgroup:/ <->\n"
+                              "LISTEN 0 5 [::1]:8000 [::]:* users:((\"node\",pid=812,fd=4)) ino:4412 sk:8062\n"
+                              "LISTEN 0 5 127.0.0.1:9000 0.0.0.0:* users:((\"x\",pid=77,fd=3)) ino:077 ino:5\n"
+                              "LISTEN 0 5 127.0.0.1:9100 0.0.0.0:* users:((\" ino:6 \",pid=78,fd=3))\n")
+            << Ports{{812, {8000}}, {77, {9000}}, {78, {9100}}} << QList<int>{}
+            << Inodes{{8000, {4411, 4412}}};
+        QTest::newRow("pid= only as a field")
+            << QStringLiteral("LISTEN 0 5 127.0.0.1:8000 0.0.0.0:* users:((\"x\",fd=3,pid=812))\n"
+                              "LISTEN 0 5 127.0.0.1:8001 0.0.0.0:* users:((\"x\",pid=,fd=3))\n"
+                              "LISTEN 0 5 127.0.0.1:8002 0.0.0.0:* users:((\"x\",pid=812,fd=3)) pid=9\n"
+                              "LISTEN 0 5 127.0.0.1:8003 0.0.0.0:* pid=812\n")
+            << Ports{{812, {8002}}} << QList<int>{8000, 8001} << Inodes{};
     }
     void parseListening()
     {
         QFETCH(QString, listing);
         QFETCH(Ports, ports);
-        QCOMPARE(Abraeumer::parseListening(listing), ports);
+        QFETCH(QList<int>, unsure);
+        QFETCH(Inodes, inodes);
+        QCOMPARE(Abraeumer::ListeningTable::parse(listing), (Abraeumer::ListeningTable{ports, unsure, inodes}));
+    }
+
+    // ss's owners count only where the process holds a socket of the port; where they do not, or
+    // the line did not read, the sockets' holders are the owners.
+    void confirmedOwners_data()
+    {
+        QTest::addColumn<Abraeumer::ListeningTable>("said");
+        QTest::addColumn<Ports>("owners");
+        QTest::newRow("as said") << Abraeumer::ListeningTable{{{812, {8000}}, {900, {9000}}}, {}}
+                                 << Ports{{812, {8000}}, {900, {9000}}};
+        QTest::newRow("a process without the socket")
+            << Abraeumer::ListeningTable{{{77, {8000}}, {812, {9000}}}, {}} << Ports{{812, {8000}}, {900, {9000}}};
+        QTest::newRow("unsure ports") << Abraeumer::ListeningTable{{}, {8000, 9000}}
+                                      << Ports{{812, {8000}}, {900, {9000}}};
+        QTest::newRow("a port nobody here holds") << Abraeumer::ListeningTable{{{77, {7000}}}, {7000}} << Ports{};
+        // The socket ss names counts, not another one the process holds.
+        QTest::newRow("the socket ss names")
+            << Abraeumer::ListeningTable{{{812, {7000}}, {900, {7000}}}, {}, {{7000, {222}}}} << Ports{{900, {7000}}};
+    }
+    void confirmedOwners()
+    {
+        QFETCH(Abraeumer::ListeningTable, said);
+        QFETCH(Ports, owners);
+        QTemporaryDir proc;
+        // Port 8000 (1F40) on inode 111 and port 9000 (2328) on 222 listen; 333 is connected.
+        const QByteArray header = "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  "
+                                  "timeout inode\n";
+        test::writeFile(proc.filePath(QStringLiteral("net/tcp")),
+                        header
+                            + "   0: 0100007F:1F40 00000000:0000 0A 00000000:00000000 00:00000000 00000000  1000 "
+                              "       0 111 1 0000000000000000 100 0 0 10 0\n"
+                              "   1: 0100007F:2328 0100007F:9C40 01 00000000:00000000 00:00000000 00000000  1000 "
+                              "       0 333 1 0000000000000000 100 0 0 10 0\n");
+        test::writeFile(proc.filePath(QStringLiteral("net/tcp6")),
+                        header
+                            + "   0: 00000000000000000000000000000000:2328 00000000000000000000000000000000:0000 0A "
+                              "00000000:00000000 00:00000000 00000000  1000        0 222 1 0000000000000000 100 0 0 "
+                              "10 0\n");
+        const auto holds = [&](const char* pid, const char* fd, const char* target) {
+            QVERIFY(QDir(proc.path()).mkpath(QString::fromUtf8(pid) + QStringLiteral("/fd")));
+            QVERIFY(QFile::link(QString::fromUtf8(target),
+                                proc.filePath(QString::fromUtf8(pid) + QStringLiteral("/fd/") + QString::fromUtf8(fd))));
+        };
+        holds("812", "3", "socket:[111]");
+        holds("900", "4", "socket:[222]");
+        holds("900", "5", "socket:[333]");
+        holds("77", "0", "/dev/null");
+        holds("77", "1", "socket:[999]");
+        QCOMPARE(Abraeumer::confirmedOwners(said, proc.path()), owners);
     }
 
     void label_data()
@@ -248,6 +385,35 @@ private Q_SLOTS:
         // The one outside every project never shows, and no project means no servers at all.
         QVERIFY(!serverWithPid(Abraeumer::listeningServers(projects), outside.pid()));
         QVERIFY(Abraeumer::listeningServers({}).empty());
+    }
+
+    // A process named "pid=N" that listens makes only itself a server, never process N.
+    void aProcessNameNamesNoOwner()
+    {
+        QTemporaryDir root;
+        QProcess bystander;
+        bystander.setWorkingDirectory(root.path());
+        bystander.start(QStringLiteral("/bin/sleep"), {QStringLiteral("120")});
+        QVERIFY(bystander.waitForStarted());
+        NamedListener listener(root.path(), "pid=" + QByteArray::number(bystander.processId()));
+        const Projects projects{{root.path(), QStringLiteral("Root")}};
+        QVERIFY(sweptWithItsPort(listener, projects));
+        QVERIFY(!serverWithPid(Abraeumer::listeningServers(projects), bystander.processId()));
+        bystander.kill();
+        bystander.waitForFinished();
+    }
+
+    // A line feed in the name breaks ss's line; the socket's holder is the server all the same.
+    void aProcessNameWithALineFeedIsListed()
+    {
+        QTemporaryDir root;
+        NamedListener listener(root.path(), "dev\nserver");
+        const std::optional<Abraeumer::Server> found =
+            sweptWithItsPort(listener, {{root.path(), QStringLiteral("Root")}});
+        QVERIFY(found);
+        // What a stop checks it against: the process as it was found.
+        QVERIFY(found->started > 0);
+        QVERIFY(found->command.startsWith(QStringLiteral("/usr/bin/python3 -c")));
     }
 
     void serverStartedByAnAgentIsLeftOut()

@@ -128,7 +128,7 @@ private Q_SLOTS:
         };
         peers.stopServer = [serving](const Abraeumer::Server&) {
             *serving = false;
-            return true;
+            return Abraeumer::ServerStop::ended;
         };
 
         o.said(QStringLiteral("pause notes"));

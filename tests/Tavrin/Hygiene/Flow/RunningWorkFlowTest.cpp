@@ -104,6 +104,81 @@ private Q_SLOTS:
         QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
     }
 
+    // A server that names itself "pid=N" is the server, never process N; one whose name holds a
+    // line feed is listed too; Stop ends each and says so, and process N runs on.
+    void serversWithOddNamesAreTheOnesStopped()
+    {
+        RunningApp& app = m_flow->prepare(RunningApp::Options{.repositories = {u"shop"_qs}});
+        const QString shop = app.projectPath(u"shop"_qs);
+        QProcess bystander;
+        bystander.setWorkingDirectory(shop);
+        bystander.start(u"/bin/sleep"_qs, {u"300"_qs});
+        QVERIFY(bystander.waitForStarted());
+        // The listeners set the kernel's process name, which ss prints, and say their port.
+        QTemporaryDir scripts;
+        const QByteArray listener = "import ctypes, socket, sys, time\n"
+                                    "ctypes.CDLL(None).prctl(15, ctypes.c_char_p(sys.argv[1].encode()), 0, 0, 0)\n"
+                                    "s = socket.socket()\n"
+                                    "s.bind(('127.0.0.1', 0))\n"
+                                    "s.listen()\n"
+                                    "print(s.getsockname()[1], flush=True)\n"
+                                    "time.sleep(300)\n";
+        const auto start = [&](QProcess& process, const QString& script, const QString& name) {
+            test::writeFile(scripts.filePath(script), listener);
+            process.setWorkingDirectory(shop);
+            process.start(u"/usr/bin/python3"_qs, {scripts.filePath(script), name});
+            return process.waitForStarted() && process.waitForReadyRead(10000) ? process.readLine().trimmed() : QByteArray();
+        };
+        QProcess named;
+        const QByteArray namedPort = start(named, u"named.py"_qs, u"pid="_qs + QString::number(bystander.processId()));
+        QProcess broken;
+        const QByteArray brokenPort = start(broken, u"broken.py"_qs, u"dev\nserver"_qs);
+        QVERIFY(!namedPort.isEmpty() && !brokenPort.isEmpty());
+        QVERIFY2(app.start(), qPrintable(app.error()));
+
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"laeuft"_qs}}).success);
+        QVERIFY(app.waitForNode([](const UITopologyNode& node) { return node.label == u"Still Running, 1"_qs; }, 30000));
+        const ActionResult swept = app.action(u"runningRefresh"_qs);
+        QVERIFY(swept.success);
+        QStringList servers = app.snapshot().value(u"running.servers"_qs).split(u',');
+        servers.sort();
+        QCOMPARE(servers, (QStringList{u"shop:broken.py:"_qs + QString::fromUtf8(brokenPort),
+                                       u"shop:named.py:"_qs + QString::fromUtf8(namedPort)}));
+        const auto line = [&app](const QString& name, int timeout = 20000) {
+            return app.waitForNode(
+                [name](const UITopologyNode& node) {
+                    return node.role == u"item"_qs && node.label && node.label->startsWith(name + u" :"_qs);
+                },
+                timeout);
+        };
+        const auto namedLine = line(u"named.py"_qs);
+        QVERIFY2(namedLine, "the server named pid=N is not on the project's page");
+        QCOMPARE(m_flow->picturesAtBothSizes(u"still-running-odd-names"_qs), QString());
+        const std::optional<UITopologyNode> namedStop = test::buttonInRow(app, *namedLine, u"Stop"_qs);
+        QVERIFY(namedStop);
+        QVERIFY(app.click(*namedStop));
+        QVERIFY(named.waitForFinished(15000));
+        QVERIFY2(app.waitForState(u"status"_qs, test::valueHas(u"shop: named.py stopped"_qs), 20000),
+                 qPrintable(app.lastState(u"status"_qs)));
+        QCOMPARE(bystander.state(), QProcess::Running);
+        // The sweep after the stop lays the page out anew: its rows move.
+        QTRY_VERIFY_WITH_TIMEOUT(!line(u"named.py"_qs, 200), 20000);
+
+        const auto brokenLine = line(u"broken.py"_qs);
+        QVERIFY2(brokenLine, "the server whose name holds a line feed is not on the project's page");
+        const std::optional<UITopologyNode> brokenStop = test::buttonInRow(app, *brokenLine, u"Stop"_qs);
+        QVERIFY(brokenStop);
+        QVERIFY(app.click(*brokenStop));
+        QVERIFY2(broken.waitForFinished(15000), qPrintable(app.lastState(u"status"_qs)));
+        QCOMPARE(broken.exitStatus(), QProcess::CrashExit); // ended by the signal
+        QVERIFY2(app.waitForState(u"status"_qs, test::valueHas(u"shop: broken.py stopped"_qs), 20000),
+                 qPrintable(app.lastState(u"status"_qs)));
+        QCOMPARE(bystander.state(), QProcess::Running);
+        bystander.kill();
+        bystander.waitForFinished();
+        QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
+    }
+
     // The Agent Permissions page of the real program lists a project's risky personal rule,
     // removes it after its question and puts it back.
     void agentPermissionsRemoveAndRestoreARiskyRule()

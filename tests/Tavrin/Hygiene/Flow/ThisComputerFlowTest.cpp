@@ -2,6 +2,7 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -113,6 +114,62 @@ private Q_SLOTS:
         QVERIFY2(encryption, "the security area shows no encryption row");
         QVERIFY(app.click(*encryption));
         QTRY_COMPARE_WITH_TIMEOUT(test::readFile(disks + u".started"_qs), QByteArray("started 0\n"), 10000);
+        QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
+    }
+
+    // On a machine whose disk is encrypted, with Secure Boot and AppArmor on and a firewall no one
+    // can read, the area names the firewall unknown and is not green; the tiles say the same.
+    void theSecurityAreaSaysWhatItKnows()
+    {
+        QTemporaryDir machine;
+        const QString root = machine.path();
+        const QString blocks = root + u"/sys/devices/virtual/block/"_qs;
+        test::writeFile(root + u"/proc/self/mountinfo"_qs, "26 1 254:0 / / rw - ext4 /dev/mapper/root rw\n");
+        test::writeFile(blocks + u"dm-0/dm/uuid"_qs, "CRYPT-LUKS2-1f2e-root\n");
+        QVERIFY(QDir().mkpath(root + u"/sys/dev/block"_qs));
+        QVERIFY(QFile::link(u"../../devices/virtual/block/dm-0"_qs, root + u"/sys/dev/block/254:0"_qs));
+        test::writeFile(root + u"/sys/firmware/efi/efivars/SecureBoot-8be4df61-93ca-11d2-aa0d-00e098032b8c"_qs,
+                        QByteArray("\x06\0\0\0\x01", 5));
+        test::writeFile(root + u"/sys/kernel/security/lsm"_qs, "capability,yama,apparmor");
+        // systemd does not answer, and ufw and nft want root.
+        QTemporaryDir tools;
+        for (const QString& tool : {u"systemctl"_qs, u"ufw"_qs, u"nft"_qs}) {
+            test::writeFile(tools.filePath(tool), "#!/bin/sh\necho 'not here' >&2\nexit 1\n");
+            QFile::setPermissions(tools.filePath(tool), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        RunningApp::Options options;
+        options.repositories = {u"shop"_qs};
+        options.environment.insert(u"TAVRIN_SECURITY_ROOT"_qs, root);
+        options.environment.insert(u"TAVRIN_TOOL_PATH"_qs, tools.path() + u":/usr/bin:/bin"_qs);
+        QVERIFY2(m_flow->start(std::move(options)), qPrintable(m_flow->error()));
+        RunningApp& app = m_flow->app();
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mac"_qs}, {u"select"_qs, u"sec:freigaben"_qs}}).success);
+        const auto statusRow = [&app](const QString& title, const QString& says) {
+            return app.waitForNode(
+                [title, says](const UITopologyNode& node) {
+                    return node.kind == u"item"_qs && node.metadata.value(u"text"_qs) == title
+                        && node.label.value_or(QString()).contains(says);
+                },
+                30000);
+        };
+        QVERIFY2(statusRow(u"Firewall"_qs, u"unknown"_qs), "the firewall is not said unknown");
+        QVERIFY2(statusRow(u"FileVault"_qs, u"the disk is encrypted"_qs), "the encrypted disk is not said on");
+        QVERIFY2(statusRow(u"System Protection and Gatekeeper"_qs, u"SIP on · only checked apps"_qs),
+                 "Secure Boot and AppArmor are not said on");
+        const auto header = statusRow(u"Security"_qs, u"1 protection unknown"_qs);
+        QVERIFY2(header, "the security header does not count the unknown protection");
+        QCOMPARE(m_flow->picturesAtBothSizes(u"this-computer-security-unknown"_qs), QString());
+        // The permissions page's tiles.
+        const auto tile = [&app](const QString& text) {
+            return app.waitForNode(
+                [text](const UITopologyNode& node) {
+                    return node.role == u"button"_qs && node.label.value_or(QString()).simplified() == text;
+                },
+                20000);
+        };
+        QVERIFY2(tile(u"Firewall ? unknown"_qs), "the firewall's tile does not say unknown");
+        QVERIFY(tile(u"FileVault on ok"_qs));
+        QCOMPARE(m_flow->picturesAtBothSizes(u"app-permissions-tiles-unknown"_qs), QString());
         QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
     }
 

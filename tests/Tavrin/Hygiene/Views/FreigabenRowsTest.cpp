@@ -132,12 +132,12 @@ private Q_SLOTS:
     {
         const std::vector<FreigabenRows::Tile> tiles = FreigabenRows::tiles({std::nullopt, true, false, std::nullopt});
         QCOMPARE(tiles.size(), std::size_t(4));
-        QCOMPARE(tiles[0].title + u' ' + tiles[0].state + u'/' + tiles[0].hint, u"Firewall ?/ok"_qs);
+        QCOMPARE(tiles[0].title + u' ' + tiles[0].state + u'/' + tiles[0].hint, u"Firewall ?/unknown"_qs);
         QVERIFY(!tiles[0].off);
         QCOMPARE(tiles[2].title + u' ' + tiles[2].state + u'/' + tiles[2].hint, u"SIP on/ok"_qs);
         QCOMPARE(tiles[3].title + u' ' + tiles[3].state + u'/' + tiles[3].hint, u"Gatekeeper off/Open Settings"_qs);
         QVERIFY(tiles[3].off);
-        QCOMPARE(tiles[1].title + u' ' + tiles[1].state + u'/' + tiles[1].hint, u"FileVault ?/ok"_qs);
+        QCOMPARE(tiles[1].title + u' ' + tiles[1].state + u'/' + tiles[1].hint, u"FileVault ?/unknown"_qs);
     }
 
     void meta()

@@ -171,21 +171,33 @@ private Q_SLOTS:
         QTest::newRow("no report yet") << MacAreaStatus::SecurityInputs{.now = areaNow}
                                        << u"none | Apps, agents and autostart: open to check | "_qs;
         Freigaben::Report clean{areaNow, true, {}, {}};
+        // Unknown is never on: the header is green only when every protection is known and on.
         QTest::newRow("all unknown, nothing to review")
             << MacAreaStatus::SecurityInputs{clean, std::nullopt, std::nullopt, areaNow}
-            << u"green | Nothing to review | ok"_qs;
+            << u"grey | Nothing to review · 4 protections unknown | unknown"_qs;
+        Freigaben::Report oneUnknown = clean;
+        oneUnknown.status = {true, true, std::nullopt, true};
+        QTest::newRow("one unknown, the others on")
+            << MacAreaStatus::SecurityInputs{oneUnknown, wideRules(0), std::nullopt, areaNow}
+            << u"grey | Nothing to review · 1 protection unknown | unknown"_qs;
         Freigaben::Report encryptionOff = clean;
         encryptionOff.status.fileVault = false;
         QTest::newRow("two broad agent rules and the disk unencrypted")
             << MacAreaStatus::SecurityInputs{encryptionOff, wideRules(2), std::nullopt, areaNow}
-            << u"red | 2 to review · a protection is off | look"_qs;
+            << u"red | 2 to review · a protection is off · 3 protections unknown | look"_qs;
+        Freigaben::Report offAndOn = clean;
+        offAndOn.status = {true, true, true, false};
+        QTest::newRow("the firewall off, the others on")
+            << MacAreaStatus::SecurityInputs{offAndOn, wideRules(0), std::nullopt, areaNow}
+            << u"red | 1 to review · a protection is off | look"_qs;
         Autostart::Report missing{areaNow, {}};
         Autostart::Job job;
         job.label = u"sync"_qs;
         job.programMissing = true;
         missing.jobs = {job, job};
         QTest::newRow("agent rules and autostart add up")
-            << MacAreaStatus::SecurityInputs{clean, wideRules(1), missing, areaNow} << u"red | 3 to review | look"_qs;
+            << MacAreaStatus::SecurityInputs{clean, wideRules(1), missing, areaNow}
+            << u"red | 3 to review · 4 protections unknown | look"_qs;
         Freigaben::Report allOn = clean;
         allOn.status = {true, true, true, true};
         QTest::newRow("every protection on")

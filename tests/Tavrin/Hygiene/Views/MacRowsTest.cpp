@@ -94,9 +94,15 @@ private Q_SLOTS:
             << QStringList{u"App Permissions | 12 permissions in 5 apps · 1 of dormant projects | 2 to review | red"_qs,
                            u"Firewall | off — incoming connections are not filtered | off | red"_qs,
                            u"FileVault | the disk is encrypted | on | green"_qs,
-                           u"System Protection and Gatekeeper | SIP off · Gatekeeper on | off | red"_qs};
+                           u"System Protection and Gatekeeper | SIP off · Gatekeeper unknown | off | red"_qs};
         QTest::newRow("SIP unknown, Gatekeeper on")
             << mrReport(1, 1, 0, {std::nullopt, std::nullopt, true, true})
+            << QStringList{u"App Permissions | 1 permissions in 1 apps | ok | green"_qs,
+                           u"Firewall | filters incoming connections | on | green"_qs,
+                           u"FileVault | unknown |  | none"_qs,
+                           u"System Protection and Gatekeeper | SIP unknown · Gatekeeper on |  | none"_qs};
+        QTest::newRow("both on")
+            << mrReport(1, 1, 0, {std::nullopt, true, true, true})
             << QStringList{u"App Permissions | 1 permissions in 1 apps | ok | green"_qs,
                            u"Firewall | filters incoming connections | on | green"_qs,
                            u"FileVault | unknown |  | none"_qs,

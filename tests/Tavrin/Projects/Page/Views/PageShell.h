@@ -161,7 +161,7 @@ struct PageShell {
         };
         p.stopServer = [running](const Abraeumer::Server& server) {
             running->stop(server.pid);
-            return true;
+            return Abraeumer::ServerStop::ended;
         };
         p.stopContainers = [](const std::vector<Abraeumer::Container>&) { return true; };
         p.sampleSessions = [](const std::vector<SessionWatch::Project>&, const QDateTime&, const QString&,
