@@ -213,6 +213,11 @@ std::optional<QList<QByteArray>> stepsBelow(const QString& root, const QString& 
 
 QString Report::summary() const
 {
+    return summaryOf(skipped);
+}
+
+QString summaryOf(const std::vector<Skipped>& skipped)
+{
     if (skipped.empty())
         return {};
     QString text = skipped.front().path + QStringLiteral(" (") + skipped.front().reason + u')';

@@ -37,6 +37,9 @@ struct Report final {
 // strictly below `root` once both are cleaned; `root` is opened as given (links followed: it is
 // the caller's own anchor), every folder below it without following links and on the root's own
 // mount.
+// The first of the skipped and its reason, and how many more; empty for none.
+QString summaryOf(const std::vector<Skipped>& skipped);
+
 Report removeBelow(const QString& root, const QString& path, std::stop_token stop = {});
 // The same for the program's own folders, anchored at the path's parent folder.
 Report removeTree(const QString& path, std::stop_token stop = {});

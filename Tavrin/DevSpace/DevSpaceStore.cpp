@@ -46,10 +46,18 @@ QString notRemoved(DiskOffer::Kind kind)
     }
 }
 
+// What stayed of a removal, said as the reason of its skip.
+QString leftText(qint64 freed, const QString& left)
+{
+    return freed > 0 ? QStringLiteral("not all removed: ") + left : left;
+}
+
 FreeState stateOf(const OfferRemoval::Outcome& outcome, const DiskOffer& offer)
 {
     if (outcome.nothingToFree)
         return FreeState::skipped(QStringLiteral("nothing to free"));
+    if (!outcome.left.isEmpty())
+        return FreeState::skipped(leftText(outcome.bytes, outcome.left));
     if (outcome.bytes <= 0)
         return FreeState::skipped(notRemoved(offer.kind));
     return offer.goesToTrash() ? FreeState::trashed(outcome.bytes) : FreeState::done(outcome.bytes);
@@ -341,7 +349,7 @@ QCoro::Task<FreeState> DevSpaceStore::performOffer(DiskOffer offer)
                 stop = m_stop.get_token()]() -> std::variant<QString, OfferRemoval::Outcome> {
         if (const std::optional<QString> reason = OfferRecheck::recheck(offer, context, stop))
             return *reason;
-        return OfferRemoval::remove(offer, context.home, stop);
+        return OfferRemoval::remove(offer, context.home, stop, context.openSessions);
     };
     std::variant<QString, OfferRemoval::Outcome> result;
     try {
@@ -365,12 +373,12 @@ QCoro::Task<FreeState> DevSpaceStore::performLeftovers(DiskWatch::ProjectSpace p
     if (std::none_of(candidates.begin(), candidates.end(),
                      [&project](const DiskCandidates::Candidate& candidate) { return candidate.path == project.path; }))
         co_return FreeState::skipped(QStringLiteral("active again"));
-    auto job = [project, paths = volumePaths(), stop = m_stop.get_token()] {
-        const qint64 freed = BuildLeftovers::removeLeftovers(project.leftovers, project.path, stop);
-        return std::tuple(freed, BuildLeftovers::measure(project.path, project.name, project.verdict, stop),
+    auto job = [project, paths = volumePaths(), sessions = openSessions(), stop = m_stop.get_token()] {
+        BuildLeftovers::Removed removed = BuildLeftovers::removeLeftovers(project.leftovers, project.path, sessions, stop);
+        return std::tuple(std::move(removed), BuildLeftovers::measure(project.path, project.name, project.verdict, stop),
                           DiskWatch::volumes(paths));
     };
-    std::tuple<qint64, DiskWatch::ProjectSpace, std::vector<DiskWatch::Volume>> result;
+    std::tuple<BuildLeftovers::Removed, DiskWatch::ProjectSpace, std::vector<DiskWatch::Volume>> result;
     try {
         result = co_await runOnIoPool(std::move(job));
     } catch (const Cancelled&) {
@@ -378,7 +386,7 @@ QCoro::Task<FreeState> DevSpaceStore::performLeftovers(DiskWatch::ProjectSpace p
     }
     if (!self)
         co_return FreeState::skipped(storeGone);
-    auto& [freed, fresh, volumes] = result;
+    auto& [removed, fresh, volumes] = result;
     if (m_diskReport.measuredAt.isValid()) {
         for (DiskWatch::ProjectSpace& entry : m_diskReport.projects)
             if (entry.path == fresh.path)
@@ -389,8 +397,10 @@ QCoro::Task<FreeState> DevSpaceStore::performLeftovers(DiskWatch::ProjectSpace p
     }
     WibbeltLogger::write(lcDevSpace(), QtInfoMsg,
                          QStringLiteral("Storage watch: ") + project.path + QStringLiteral(" \u2014 ")
-                             + QString::number(freed) + QStringLiteral(" bytes removed"));
-    co_return freed > 0 ? FreeState::done(freed) : FreeState::skipped(QStringLiteral("nothing removed"));
+                             + QString::number(removed.freed) + QStringLiteral(" bytes removed"));
+    if (!removed.skipped.empty())
+        co_return FreeState::skipped(leftText(removed.freed, removed.summary()));
+    co_return removed.freed > 0 ? FreeState::done(removed.freed) : FreeState::skipped(QStringLiteral("nothing removed"));
 }
 
 void DevSpaceStore::finished(const FreeJob& job)

@@ -1,4 +1,5 @@
 #include "common/RemovalWalker.h"
+#include "tests/support/BindMount.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -7,11 +8,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 #include <cerrno>
 #include <cstring>
 
 #include <fcntl.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,28 +44,6 @@ void link(const QString& target, const QString& at)
     QVERIFY2(QFile::link(target, at), qPrintable(at));
 }
 
-// Unmounts what a row mounted, also when the row fails half-way.
-class Mounts final {
-public:
-    ~Mounts()
-    {
-        for (auto it = m_points.rbegin(); it != m_points.rend(); ++it)
-            ::umount2(it->constData(), MNT_DETACH);
-    }
-    // Empty when the mount worked, else why not.
-    QString bind(const QString& from, const QString& onto)
-    {
-        const QByteArray point = QFile::encodeName(onto);
-        if (::mount(QFile::encodeName(from).constData(), point.constData(), nullptr, MS_BIND, nullptr) != 0)
-            return QStringLiteral("mount --bind failed: ") + QString::fromLocal8Bit(std::strerror(errno));
-        m_points.push_back(point);
-        return {};
-    }
-
-private:
-    std::vector<QByteArray> m_points;
-};
-
 } // namespace
 
 Q_DECLARE_METATYPE(Layout)
@@ -71,7 +51,7 @@ Q_DECLARE_METATYPE(Layout)
 class RemovalWalkerTest : public QObject {
     Q_OBJECT
 
-    static void build(Layout layout, const QString& dir, Mounts& mounts, QString& cannotMount)
+    static void build(Layout layout, const QString& dir, std::unique_ptr<test::BindMount>& mount)
     {
         const QString root = dir + QStringLiteral("/root");
         const QString victim = root + QStringLiteral("/victim");
@@ -115,11 +95,11 @@ class RemovalWalkerTest : public QObject {
         case Layout::bindMountInside:
             test::writeFile(victim + QStringLiteral("/file.txt"), "x");
             QVERIFY(QDir().mkpath(victim + QStringLiteral("/mnt")));
-            cannotMount = mounts.bind(outside, victim + QStringLiteral("/mnt"));
+            mount = std::make_unique<test::BindMount>(outside, victim + QStringLiteral("/mnt"));
             break;
         case Layout::victimIsMountPoint:
             QVERIFY(QDir().mkpath(victim));
-            cannotMount = mounts.bind(outside, victim);
+            mount = std::make_unique<test::BindMount>(outside, victim);
             break;
         }
     }
@@ -158,11 +138,10 @@ private Q_SLOTS:
         }
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        Mounts mounts;
-        QString cannotMount;
-        build(layout, dir.path(), mounts, cannotMount);
-        if (!cannotMount.isEmpty())
-            QSKIP(qPrintable(cannotMount));
+        std::unique_ptr<test::BindMount> mount;
+        build(layout, dir.path(), mount);
+        if (mount && !mount->failure().isEmpty())
+            QSKIP(qPrintable(mount->failure()));
         const QString root = dir.path() + QStringLiteral("/root");
         const QString outside = dir.path() + QStringLiteral("/outside");
 

@@ -173,6 +173,22 @@ private Q_SLOTS:
         QVERIFY(DevSpaceInventory::insideRoot(nested, inventoryHome()));
         QCOMPARE(DevSpaceInventory::remove(nested, false, inventoryHome()), qint64(0));
     }
+
+    // A cache is removed only inside the home folder it was found in: reached through a link
+    // that leads out of it, it stays.
+    void aCacheThroughALinkStays()
+    {
+        QTemporaryDir outside;
+        test::writeFile(outside.path() + u"/gradle/caches/modules/x"_qs, "x");
+        const QString gradle = inventoryHome() + u"/.gradle"_qs;
+        QDir(gradle).removeRecursively();
+        QVERIFY(QFile::link(outside.path() + u"/gradle"_qs, gradle));
+        const qint64 removed =
+            DevSpaceInventory::remove(cacheItem(gradle + u"/caches"_qs, Status::orphan(u"x"_qs)), false, inventoryHome());
+        QFile::remove(gradle);
+        QCOMPARE(removed, qint64(0));
+        QVERIFY(QFileInfo::exists(outside.path() + u"/gradle/caches/modules/x"_qs));
+    }
 };
 
 TAVRIN_TEST(DevSpaceInventoryTest)
