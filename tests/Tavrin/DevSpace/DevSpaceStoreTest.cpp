@@ -1,6 +1,7 @@
 #include "Tavrin/DevSpace/DevSpaceStore.h"
 #include "tests/Tavrin/DevSpace/AllocatedFile.h"
 #include "tests/Tavrin/DevSpace/DevSpaceMetaTypes.h"
+#include "tests/Tavrin/DevSpace/FolderUserChild.h"
 #include "tests/Tavrin/DevSpace/ToolFolder.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/TestEnv.h"
@@ -199,6 +200,33 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(settled(slice, web), 20000);
         QCOMPARE(settled(slice, web), std::optional(FreeState::skipped(u"active again"_qs)));
         QVERIFY(QFileInfo::exists(web + u"/node_modules/a.js"_qs));
+    }
+
+    // The leftovers of a parked project stay while a running program holds a file in them, and
+    // the queue says why.
+    void leftoversInUseStayWithTheirReason()
+    {
+        const test::ToolFolder tools;
+        test::StoreFixture fixture;
+        test::GitRepo repo;
+        repo.commit(u".gitignore"_qs, "node_modules/\n", u"ignore the packages"_qs);
+        test::writeFile(repo.file(u"node_modules/pkg/a.js"_qs), "x");
+        FolderCache parked = test::absentProject(u"parked"_qs, PortfolioDecision::Verdict::Park);
+        parked.path = repo.path();
+        fixture.store().setCachedFolders(std::vector<FolderCache>{parked});
+        DevSpaceStore slice(fixture.store());
+        QCOMPARE(slice.diskCandidates().size(), std::size_t(1));
+        const test::FolderUserChild tail(test::FolderUserChild::Way::openFile, repo.file(u"node_modules/pkg"_qs));
+        QVERIFY2(tail.failure().isEmpty(), qPrintable(tail.failure()));
+
+        const DiskWatch::ProjectSpace project{
+            repo.path(), u"parked"_qs, u"Park"_qs, 10, {{repo.file(u"node_modules"_qs), 1}}};
+        slice.enqueue({FreeWork::leftovers(project)});
+
+        QTRY_VERIFY_WITH_TIMEOUT(settled(slice, repo.path()), 20000);
+        QCOMPARE(settled(slice, repo.path()),
+                 std::optional(FreeState::skipped(repo.file(u"node_modules"_qs) + u" (tail has a file in it open)"_qs)));
+        QVERIFY(QFileInfo::exists(repo.file(u"node_modules/pkg/a.js"_qs)));
     }
 
     void queueNeverHoldsTheGuiThread()
