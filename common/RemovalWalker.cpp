@@ -111,6 +111,7 @@ public:
             return skip(shown, otherFileSystem);
         makeWritable(handle.get(), *place);
         FileDescriptor opened(::openat(handle.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        handle.close(); // one descriptor per level while the walk goes deeper
         if (!opened.isOpen())
             return skip(shown, reasonOf("could not be opened", errno));
         return emptyOpen(std::move(opened), mount, shown, depth);

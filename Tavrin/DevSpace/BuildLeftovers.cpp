@@ -7,7 +7,6 @@
 #include "Tavrin/DevSpace/ProcessFacts.h"
 #include "Tavrin/DevSpace/ToolRun.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -94,16 +93,7 @@ std::optional<QString> inUse(const QString& leftover, const QString& projectPath
 {
     if (ProcessFacts::sessionInside(projectPath, openSessions))
         return QStringLiteral("a session is open in it");
-    const std::optional<std::vector<FolderUsers::User>> users =
-        FolderUsers::read(qint32(QCoreApplication::applicationPid()), FolderUsers::Depth::everything, stop);
-    if (!users)
-        return QStringLiteral("could not check what is using it");
-    if (const std::optional<QString> reason = FolderUsers::reasonFor(leftover, *users))
-        return reason;
-    std::vector<FolderUsers::User> working;
-    std::copy_if(users->begin(), users->end(), std::back_inserter(working),
-                 [](const FolderUsers::User& user) { return user.use == FolderUsers::Use::workingFolder; });
-    return FolderUsers::reasonFor(projectPath, working);
+    return FolderUsers::inUse(leftover, projectPath, stop);
 }
 
 } // namespace

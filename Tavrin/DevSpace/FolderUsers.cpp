@@ -1,34 +1,91 @@
 #include "Tavrin/DevSpace/FolderUsers.h"
 
+#include "Tavrin/DevSpace/ParallelLooks.h"
+#include "common/FileDescriptor.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <functional>
 
 namespace tavrin::FolderUsers {
 
 namespace {
 
-const QString proc = QStringLiteral("/proc");
+enum class Use { workingFolder, openFile, mappedFile };
 
 // A link's target as the kernel wrote it, bytes kept; empty when it cannot be read.
-QByteArray linkTarget(const QString& link)
+QByteArray linkTarget(const QByteArray& link)
 {
     QByteArray target(4096, '\0');
-    const ssize_t length = ::readlink(QFile::encodeName(link).constData(), target.data(), size_t(target.size()));
+    const ssize_t length = ::readlink(link.constData(), target.data(), size_t(target.size()));
     if (length <= 0 || length >= target.size())
         return {};
     target.truncate(length);
     return target;
 }
 
-QString commandOf(const QString& folder)
+// The names in a folder of /proc, unsorted; none when it cannot be listed.
+std::vector<QByteArray> namesIn(const QByteArray& folder)
 {
-    QFile comm(folder + QStringLiteral("/comm"));
-    return comm.open(QIODevice::ReadOnly) ? QString::fromUtf8(comm.read(64)).trimmed() : QString();
+    std::vector<QByteArray> names;
+    DIR* listing = ::opendir(folder.constData());
+    if (!listing)
+        return names;
+    while (const dirent* entry = ::readdir(listing))
+        if (entry->d_name[0] != '.')
+            names.emplace_back(entry->d_name);
+    ::closedir(listing);
+    return names;
+}
+
+// A file of /proc read to its end (they report no size).
+QByteArray readAll(const QByteArray& path)
+{
+    const FileDescriptor file(::open(path.constData(), O_RDONLY | O_CLOEXEC));
+    QByteArray content;
+    if (!file.isOpen())
+        return content;
+    char buffer[65536];
+    for (ssize_t got = 0; (got = ::read(file.get(), buffer, sizeof buffer)) > 0;)
+        content.append(buffer, got);
+    return content;
+}
+
+// The processes of the current user: each one's /proc folder and number, this process's own
+// left out, until `visit` answers true or a stop is asked for; nothing without /proc.
+bool eachProcess(qint32 ownPid, std::stop_token stop, const std::function<bool(const QByteArray&, qint32)>& visit)
+{
+    struct stat self {};
+    if (::lstat("/proc/self/cwd", &self) != 0 || !S_ISLNK(self.st_mode))
+        return false;
+    const uid_t uid = ::getuid();
+    for (const QByteArray& name : namesIn("/proc")) {
+        if (stop.stop_requested())
+            break;
+        bool number = false;
+        const qint32 pid = name.toInt(&number);
+        const QByteArray folder = "/proc/" + name;
+        struct stat status {};
+        if (!number || pid == ownPid || ::stat(folder.constData(), &status) != 0 || status.st_uid != uid)
+            continue;
+        if (visit(folder, pid))
+            break;
+    }
+    return true;
+}
+
+QString commandOf(const QByteArray& folder)
+{
+    return QString::fromUtf8(readAll(folder + "/comm")).trimmed();
 }
 
 // A file the kernel names: an absolute path, not "socket:[…]", "pipe:[…]" or "anon_inode:…".
@@ -37,39 +94,32 @@ bool namesAFile(const QByteArray& target)
     return target.startsWith('/');
 }
 
-void addOpenFiles(const QString& folder, qint32 pid, const QString& command, std::vector<User>& users)
+// A folder as the kernel writes paths: as given and with links resolved, without a final slash.
+QList<QByteArray> spellings(const QString& folder)
 {
-    const QString fds = folder + QStringLiteral("/fd");
-    for (const QString& fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
-        const QByteArray target = linkTarget(fds + u'/' + fd);
-        if (namesAFile(target))
-            users.push_back({pid, command, Use::openFile, QFile::decodeName(target)});
-    }
+    QList<QByteArray> spelled;
+    if (folder.isEmpty())
+        return spelled;
+    spelled.append(QFile::encodeName(QDir::cleanPath(folder)));
+    const QString resolved = QFileInfo(folder).canonicalFilePath();
+    if (!resolved.isEmpty() && !spelled.contains(QFile::encodeName(resolved)))
+        spelled.append(QFile::encodeName(resolved));
+    return spelled;
 }
 
-void addMappedFiles(const QString& folder, qint32 pid, const QString& command, std::vector<User>& users)
+bool below(const QByteArray& path, const QList<QByteArray>& folders)
 {
-    QFile maps(folder + QStringLiteral("/maps"));
-    if (!maps.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return;
-    for (const QByteArray& file : mappedFiles(maps.readAll()))
-        users.push_back({pid, command, Use::mappedFile, QFile::decodeName(file)});
+    for (const QByteArray& folder : folders)
+        if (path.startsWith(folder) && (path.size() == folder.size() || path.at(folder.size()) == '/'
+                                        || path.mid(folder.size()) == " (deleted)"))
+            return true;
+    return false;
 }
 
-bool inside(const QString& path, const QString& folder)
+QString reasonOf(const QString& command, Use use)
 {
-    return path == folder || path.startsWith(folder + u'/');
-}
-
-QString shownCommand(const QString& command)
-{
-    return command == QLatin1String("disclaimer") ? QStringLiteral("Claude") : command;
-}
-
-QString reasonOf(const User& user)
-{
-    const QString name = shownCommand(user.command);
-    switch (user.use) {
+    const QString name = command == QLatin1String("disclaimer") ? QStringLiteral("Claude") : command;
+    switch (use) {
     case Use::workingFolder:
         return name + QStringLiteral(" is running in it");
     case Use::openFile:
@@ -78,6 +128,41 @@ QString reasonOf(const User& user)
         return name + QStringLiteral(" has a file in it loaded");
     }
     return name;
+}
+
+bool holdsOpenFileBelow(const QByteArray& process, const QList<QByteArray>& folders)
+{
+    const QByteArray fds = process + "/fd/";
+    for (const QByteArray& fd : namesIn(fds))
+        if (below(linkTarget(fds + fd), folders))
+            return true;
+    return false;
+}
+
+bool mapsFileBelow(const QByteArray& process, const QList<QByteArray>& folders)
+{
+    const QByteArray maps = readAll(process + "/maps");
+    // Most listings name none of the folders: only those are read line by line.
+    const bool named = std::any_of(folders.begin(), folders.end(), [&maps](const QByteArray& folder) {
+        return maps.contains(QByteArray(folder).replace("\n", "\\012"));
+    });
+    if (!named)
+        return false;
+    const std::vector<QByteArray> files = mappedFiles(maps);
+    return std::any_of(files.begin(), files.end(), [&folders](const QByteArray& file) { return below(file, folders); });
+}
+
+// How the process at `process` uses the folders, if it does.
+std::optional<Use> useOf(const QByteArray& process, const QList<QByteArray>& folders, const QList<QByteArray>& roots)
+{
+    const QByteArray cwd = linkTarget(process + "/cwd");
+    if (namesAFile(cwd) && (below(cwd, folders) || below(cwd, roots)))
+        return Use::workingFolder;
+    if (holdsOpenFileBelow(process, folders))
+        return Use::openFile;
+    if (mapsFileBelow(process, folders))
+        return Use::mappedFile;
+    return std::nullopt;
 }
 
 } // namespace
@@ -108,49 +193,44 @@ std::vector<QByteArray> mappedFiles(const QByteArray& maps)
     return files;
 }
 
-std::optional<std::vector<User>> read(qint32 ownPid, Depth depth, std::stop_token stop)
+std::optional<std::vector<User>> workingFolders(qint32 ownPid)
 {
-    if (!QFileInfo(proc + QStringLiteral("/self/cwd")).isSymLink())
-        return std::nullopt;
-    const uint uid = ::getuid();
     std::vector<User> users;
-    for (const QString& name : QDir(proc).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (stop.stop_requested())
-            break;
-        bool number = false;
-        const qint32 pid = name.toInt(&number);
-        const QString folder = proc + u'/' + name;
-        if (!number || pid == ownPid || QFileInfo(folder).ownerId() != uid)
-            continue;
-        const QString command = commandOf(folder);
-        const QByteArray cwd = linkTarget(folder + QStringLiteral("/cwd"));
+    const bool read = eachProcess(ownPid, {}, [&users](const QByteArray& process, qint32 pid) {
+        const QByteArray cwd = linkTarget(process + "/cwd");
         if (namesAFile(cwd))
-            users.push_back({pid, command, Use::workingFolder, QFile::decodeName(cwd)});
-        if (depth == Depth::everything) {
-            addOpenFiles(folder, pid, command, users);
-            addMappedFiles(folder, pid, command, users);
-        }
-    }
+            users.push_back({pid, commandOf(process), QFile::decodeName(cwd)});
+        return false;
+    });
+    if (!read)
+        return std::nullopt;
     return users;
 }
 
-std::optional<QString> reasonFor(const QString& folder, const std::vector<User>& users)
+std::optional<QString> inUse(const QString& folder, const QString& workingRoot, std::stop_token stop)
 {
-    const QString given = QDir::cleanPath(folder);
-    const QString resolved = QFileInfo(folder).canonicalFilePath();
-    for (const User& user : users)
-        if (inside(user.path, given) || (!resolved.isEmpty() && inside(user.path, resolved)))
-            return reasonOf(user);
-    return std::nullopt;
-}
-
-std::optional<QString> inUse(const QString& folder, std::stop_token stop)
-{
-    const std::optional<std::vector<User>> users =
-        read(qint32(QCoreApplication::applicationPid()), Depth::everything, stop);
-    if (!users)
+    const QList<QByteArray> folders = spellings(folder);
+    const QList<QByteArray> roots = spellings(workingRoot);
+    std::vector<QByteArray> processes;
+    const bool read = eachProcess(qint32(QCoreApplication::applicationPid()), stop,
+                                  [&processes](const QByteArray& process, qint32) {
+                                      processes.push_back(process);
+                                      return false;
+                                  });
+    if (!read)
         return QStringLiteral("could not check what is using it");
-    return reasonFor(folder, *users);
+    // The kernel writes each memory map anew when it is read: a few at once keep the look short.
+    const std::vector<std::optional<QString>> reasons =
+        ParallelLooks::map(processes, [&](const QByteArray& process) -> std::optional<QString> {
+            if (stop.stop_requested())
+                return std::nullopt;
+            const std::optional<Use> use = useOf(process, folders, roots);
+            return use ? std::optional(reasonOf(commandOf(process), *use)) : std::nullopt;
+        });
+    for (const std::optional<QString>& reason : reasons)
+        if (reason)
+            return reason;
+    return std::nullopt;
 }
 
 } // namespace tavrin::FolderUsers

@@ -13,28 +13,22 @@
 
 namespace tavrin::FolderUsers {
 
-enum class Use { workingFolder, openFile, mappedFile };
-
 struct User final {
     qint32 pid = 0;
     QString command;
-    Use use = Use::workingFolder;
     QString path;
     bool operator==(const User&) const = default;
 };
 
-enum class Depth { workingFoldersOnly, everything };
-
-// The uses of the current user's processes, this process's own left out; nothing where the
-// kernel shows no /proc. A stop ends the walk early with what was read.
-std::optional<std::vector<User>> read(qint32 ownPid, Depth depth, std::stop_token stop = {});
+// The working folders of the current user's processes, this process's own left out; nothing
+// where the kernel shows no /proc.
+std::optional<std::vector<User>> workingFolders(qint32 ownPid);
 // The files a /proc/<pid>/maps listing names, in its order, each once; its escapes decoded.
 std::vector<QByteArray> mappedFiles(const QByteArray& maps);
-// Why the folder is in use ("sleep is running in it"), from the first use at or below it; the
-// folder is compared as given and with its links resolved.
-std::optional<QString> reasonFor(const QString& folder, const std::vector<User>& users);
-// Reads /proc and looks: nothing when nothing uses the folder, else the reason it must stay;
-// a /proc that cannot be read keeps it too.
-std::optional<QString> inUse(const QString& folder, std::stop_token stop = {});
+// Nothing when no other process of the user works in `folder`, holds a file below it open or
+// has one mapped, and none works below `workingRoot` (when given); else the reason it must stay
+// ("sleep is running in it"). A /proc that cannot be read keeps it too. The folders count as
+// given and with their links resolved.
+std::optional<QString> inUse(const QString& folder, const QString& workingRoot = {}, std::stop_token stop = {});
 
 } // namespace tavrin::FolderUsers

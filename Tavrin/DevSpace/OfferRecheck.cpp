@@ -112,7 +112,7 @@ std::optional<QString> tempFolder(const DiskOffer& offer, const Context& context
     const std::optional<QDateTime> changed = ProjectOffers::newestChange(offer.key, 20'000);
     if (changed && changed->secsTo(context.now) < 259'200)
         return QStringLiteral("changed in the meantime");
-    if (const std::optional<QString> used = FolderUsers::inUse(offer.key, stop))
+    if (const std::optional<QString> used = FolderUsers::inUse(offer.key, {}, stop))
         return used;
     const std::optional<bool> open = ProcessFacts::openFilesInside(offer.key, stop);
     if (!open)
@@ -128,7 +128,7 @@ std::optional<QString> unused(const QString& folder, std::stop_token stop)
 {
     if (!exists(folder))
         return gone;
-    return FolderUsers::inUse(folder, stop);
+    return FolderUsers::inUse(folder, {}, stop);
 }
 
 bool needsProcesses(Kind kind)

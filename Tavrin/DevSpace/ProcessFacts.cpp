@@ -59,8 +59,7 @@ std::vector<OpenFolder> parseLsofFields(const QString& text, qint32 ownPid)
 // none where there is no such folder.
 std::optional<std::vector<OpenFolder>> procCwds(qint32 ownPid)
 {
-    const std::optional<std::vector<FolderUsers::User>> users =
-        FolderUsers::read(ownPid, FolderUsers::Depth::workingFoldersOnly);
+    const std::optional<std::vector<FolderUsers::User>> users = FolderUsers::workingFolders(ownPid);
     if (!users)
         return std::nullopt;
     std::vector<OpenFolder> found;
