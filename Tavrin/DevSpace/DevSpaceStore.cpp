@@ -5,6 +5,7 @@
 #include "Tavrin/DevSpace/DevSpaceLog.h"
 #include "Tavrin/DevSpace/DevSpaceOwnership.h"
 #include "Tavrin/DevSpace/DiskUsage.h"
+#include "Tavrin/DevSpace/FolderUsers.h"
 #include "Tavrin/DevSpace/OfferRemoval.h"
 #include "Tavrin/DevSpace/OfferScan.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -322,6 +323,8 @@ QCoro::Task<FreeState> DevSpaceStore::performDev(FreeWork::Dev dev)
         if (!DevSpace::stillAllowed(item, dev.chosen, now))
             return item.status.which == DevSpace::Status::Case::running ? QStringLiteral("running right now")
                                                                         : QStringLiteral("in use again");
+        if (const std::optional<QString> used = FolderUsers::inUse(item.path, {}, stop))
+            return *used;
         const qint64 freed = DevSpaceInventory::remove(item, DevSpace::forcesRemoval(item), home);
         if (freed < 1 && QFileInfo::exists(item.path))
             return QStringLiteral("not removed \u2014 see the log");

@@ -31,6 +31,28 @@ std::optional<FreeState> settled(const DevSpaceStore& slice, const QString& key)
     return state && !state->open() ? state : std::nullopt;
 }
 
+// A watched project "webshop" with a virtual device of its name, last used 40 days ago.
+DevSpace::Item oldDevice(test::StoreFixture& fixture)
+{
+    fixture.watch(fixture.repositories(u"code"_qs, {u"webshop"_qs}));
+    test::writeFile(fixture.root() + u"/code/webshop/package.json"_qs, "{}");
+    const QString avd = test::homeDir() + u"/.android/avd"_qs;
+    const QString device = avd + u"/webshop.avd"_qs;
+    test::writeFile(device + u"/userdata-qemu.img"_qs, "disk");
+    test::writeFile(avd + u"/webshop.ini"_qs, "path=webshop.avd");
+    QFile image(device + u"/userdata-qemu.img"_qs);
+    if (!image.open(QIODevice::ReadWrite)
+        || !image.setFileTime(QDateTime::currentDateTimeUtc().addDays(-40), QFileDevice::FileModificationTime))
+        qFatal("cannot age the device's image");
+    DevSpace::Item item;
+    item.kind = DevSpace::Kind::emulator;
+    item.path = device;
+    item.title = u"webshop"_qs;
+    item.bytes = 4096;
+    item.handle = u"webshop"_qs;
+    return item;
+}
+
 } // namespace
 
 // The slice on a generated home: the scan lists the offers of each kind found, the queue
@@ -161,28 +183,35 @@ private Q_SLOTS:
     {
         const test::ToolFolder tools;
         test::StoreFixture fixture;
-        fixture.watch(fixture.repositories(u"code"_qs, {u"webshop"_qs}));
-        test::writeFile(fixture.root() + u"/code/webshop/package.json"_qs, "{}");
+        const DevSpace::Item item = oldDevice(fixture);
         const QString avd = test::homeDir() + u"/.android/avd"_qs;
-        const QString device = avd + u"/webshop.avd"_qs;
-        test::writeFile(device + u"/userdata-qemu.img"_qs, "disk");
-        test::writeFile(avd + u"/webshop.ini"_qs, "path=webshop.avd");
-        QFile image(device + u"/userdata-qemu.img"_qs);
-        QVERIFY(image.open(QIODevice::ReadWrite));
-        QVERIFY(image.setFileTime(QDateTime::currentDateTimeUtc().addDays(-40), QFileDevice::FileModificationTime));
-        image.close();
+        const QString device = item.path;
         DevSpaceStore slice(fixture.store());
-        DevSpace::Item item;
-        item.kind = DevSpace::Kind::emulator;
-        item.path = device;
-        item.title = u"webshop"_qs;
-        item.bytes = 4096;
-        item.handle = u"webshop"_qs;
         slice.enqueue({FreeWork::dev(item, DevSpace::Tier::wahrscheinlich)});
         QTRY_VERIFY_WITH_TIMEOUT(settled(slice, device), 20000);
         QCOMPARE(settled(slice, device), std::optional(FreeState::done(4096)));
         QVERIFY(!QFileInfo::exists(device));
         QVERIFY(!QFileInfo::exists(avd + u"/webshop.ini"_qs));
+        QDir(test::homeDir() + u"/.android"_qs).removeRecursively();
+    }
+
+    // A virtual device whose files a running program has mapped stays, with that reason, though
+    // its recheck lets it go.
+    void aDeviceAProgramHoldsStays()
+    {
+        const test::ToolFolder tools;
+        test::StoreFixture fixture;
+        const DevSpace::Item item = oldDevice(fixture);
+        const QString device = item.path;
+        const test::FolderUserChild emulator(test::FolderUserChild::Way::mappedFile, device);
+        QVERIFY2(emulator.failure().isEmpty(), qPrintable(emulator.failure()));
+        DevSpaceStore slice(fixture.store());
+
+        slice.enqueue({FreeWork::dev(item, DevSpace::Tier::wahrscheinlich)});
+
+        QTRY_VERIFY_WITH_TIMEOUT(settled(slice, device), 20000);
+        QCOMPARE(settled(slice, device), std::optional(FreeState::skipped(u"python3 has a file in it loaded"_qs)));
+        QVERIFY(QFileInfo::exists(device + u"/userdata-qemu.img"_qs));
         QDir(test::homeDir() + u"/.android"_qs).removeRecursively();
     }
 
