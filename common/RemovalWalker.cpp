@@ -102,7 +102,8 @@ public:
         if (!handle.isOpen()) {
             if (errno == ENOENT)
                 return true;
-            return skip(shown, errno == ELOOP || errno == ENOTDIR ? linkOnTheWay : reasonOf("could not be opened", errno));
+            return skip(shown,
+                        errno == ELOOP || errno == ENOTDIR ? linkOnTheWay : reasonOf("could not be opened", errno));
         }
         const std::optional<Place> place = placeOf(handle.get());
         if (!place)
@@ -246,10 +247,12 @@ Report removeBelow(const QString& root, const QString& path, std::stop_token sto
     QByteArray reached = QFile::encodeName(QDir::cleanPath(root));
     for (qsizetype i = 0; i + 1 < steps->size(); ++i) {
         reached += '/' + steps->at(i);
-        FileDescriptor next(::openat(folder.get(), steps->at(i).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        FileDescriptor next(
+            ::openat(folder.get(), steps->at(i).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!next.isOpen()) {
             if (errno != ENOENT)
-                walk.skip(reached, errno == ELOOP || errno == ENOTDIR ? linkOnTheWay : reasonOf("could not be opened", errno));
+                walk.skip(reached,
+                          errno == ELOOP || errno == ENOTDIR ? linkOnTheWay : reasonOf("could not be opened", errno));
             return report;
         }
         const std::optional<Place> place = placeOf(next.get());

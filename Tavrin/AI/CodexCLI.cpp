@@ -3,8 +3,8 @@
 #include "Tavrin/AI/PromptArgument.h"
 #include "Tavrin/AI/UsageLimitText.h"
 #include "common/Locations.h"
-#include "common/RemovalWalker.h"
 #include "common/ProcessRunner.h"
+#include "common/RemovalWalker.h"
 #include "common/Text.h"
 #include "common/Utf8.h"
 

@@ -3,8 +3,8 @@
 #include "Tavrin/Callouts/VoiceMemoErrors.h"
 #include "common/LaunchError.h"
 #include "common/Locations.h"
-#include "common/RemovalWalker.h"
 #include "common/ProcessRunner.h"
+#include "common/RemovalWalker.h"
 #include "common/ToolLocator.h"
 
 #include <QDir>

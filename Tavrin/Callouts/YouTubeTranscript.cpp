@@ -2,8 +2,8 @@
 
 #include "common/LaunchError.h"
 #include "common/Locations.h"
-#include "common/RemovalWalker.h"
 #include "common/ProcessRunner.h"
+#include "common/RemovalWalker.h"
 #include "common/Text.h"
 #include "common/ToolLocator.h"
 #include "common/Utf8.h"

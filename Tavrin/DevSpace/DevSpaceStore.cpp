@@ -377,8 +377,10 @@ QCoro::Task<FreeState> DevSpaceStore::performLeftovers(DiskWatch::ProjectSpace p
                      [&project](const DiskCandidates::Candidate& candidate) { return candidate.path == project.path; }))
         co_return FreeState::skipped(QStringLiteral("active again"));
     auto job = [project, paths = volumePaths(), sessions = openSessions(), stop = m_stop.get_token()] {
-        BuildLeftovers::Removed removed = BuildLeftovers::removeLeftovers(project.leftovers, project.path, sessions, stop);
-        return std::tuple(std::move(removed), BuildLeftovers::measure(project.path, project.name, project.verdict, stop),
+        BuildLeftovers::Removed removed = BuildLeftovers::removeLeftovers(project.leftovers, project.path, sessions,
+                                                                          stop);
+        return std::tuple(std::move(removed),
+                          BuildLeftovers::measure(project.path, project.name, project.verdict, stop),
                           DiskWatch::volumes(paths));
     };
     std::tuple<BuildLeftovers::Removed, DiskWatch::ProjectSpace, std::vector<DiskWatch::Volume>> result;
@@ -403,7 +405,8 @@ QCoro::Task<FreeState> DevSpaceStore::performLeftovers(DiskWatch::ProjectSpace p
                              + QString::number(removed.freed) + QStringLiteral(" bytes removed"));
     if (!removed.skipped.empty())
         co_return FreeState::skipped(leftText(removed.freed, removed.summary()));
-    co_return removed.freed > 0 ? FreeState::done(removed.freed) : FreeState::skipped(QStringLiteral("nothing removed"));
+    co_return removed.freed > 0 ? FreeState::done(removed.freed)
+                                : FreeState::skipped(QStringLiteral("nothing removed"));
 }
 
 void DevSpaceStore::finished(const FreeJob& job)

@@ -110,8 +110,9 @@ QList<QByteArray> spellings(const QString& folder)
 bool below(const QByteArray& path, const QList<QByteArray>& folders)
 {
     for (const QByteArray& folder : folders)
-        if (path.startsWith(folder) && (path.size() == folder.size() || path.at(folder.size()) == '/'
-                                        || path.mid(folder.size()) == " (deleted)"))
+        if (path.startsWith(folder)
+            && (path.size() == folder.size() || path.at(folder.size()) == '/'
+                || path.mid(folder.size()) == " (deleted)"))
             return true;
     return false;
 }
@@ -220,8 +221,8 @@ std::optional<QString> inUse(const QString& folder, const QString& workingRoot, 
     if (!read)
         return QStringLiteral("could not check what is using it");
     // The kernel writes each memory map anew when it is read: a few at once keep the look short.
-    const std::vector<std::optional<QString>> reasons =
-        ParallelLooks::map(processes, [&](const QByteArray& process) -> std::optional<QString> {
+    const std::vector<std::optional<QString>> reasons = ParallelLooks::map(
+        processes, [&](const QByteArray& process) -> std::optional<QString> {
             if (stop.stop_requested())
                 return std::nullopt;
             const std::optional<Use> use = useOf(process, folders, roots);

@@ -96,7 +96,8 @@ Outcome toTrash(const DiskOffer& offer, const std::optional<PathFence::Root>& ro
 
 Outcome leftovers(const DiskOffer& offer, const QSet<QString>& openSessions, std::stop_token stop)
 {
-    const BuildLeftovers::Removed removed = BuildLeftovers::removeLeftovers(offer.leftovers, offer.key, openSessions, stop);
+    const BuildLeftovers::Removed removed = BuildLeftovers::removeLeftovers(offer.leftovers, offer.key, openSessions,
+                                                                            stop);
     Outcome outcome = freed(removed.freed);
     outcome.left = removed.summary();
     return outcome;

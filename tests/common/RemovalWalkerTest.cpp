@@ -22,8 +22,16 @@ using namespace tavrin;
 namespace {
 
 // The trees below are built under `dir`: `root/victim` is removed, `outside` must survive.
-enum class Layout { linkToOutside, linkOnTheWay, victimIsLink, oddNames, readOnlyFolder, fifo, bindMountInside,
-                    victimIsMountPoint };
+enum class Layout {
+    linkToOutside,
+    linkOnTheWay,
+    victimIsLink,
+    oddNames,
+    readOnlyFolder,
+    fifo,
+    bindMountInside,
+    victimIsMountPoint
+};
 
 bool existsRaw(const QByteArray& path)
 {
@@ -115,7 +123,8 @@ private Q_SLOTS:
         const QString linkReason = QStringLiteral("a link or a file lies where a folder was");
         const QString mountReason = QStringLiteral("another file system is mounted here");
         QTest::newRow("a link inside leads outside") << Layout::linkToOutside << "victim" << true << QString();
-        QTest::newRow("a link stands where a folder was") << Layout::linkOnTheWay << "hop/victim" << false << linkReason;
+        QTest::newRow("a link stands where a folder was")
+            << Layout::linkOnTheWay << "hop/victim" << false << linkReason;
         QTest::newRow("the item itself became a link") << Layout::victimIsLink << "victim" << true << QString();
         QTest::newRow("newlines, leading dashes, no UTF-8") << Layout::oddNames << "victim" << true << QString();
         QTest::newRow("a read-only folder inside") << Layout::readOnlyFolder << "victim" << true << QString();

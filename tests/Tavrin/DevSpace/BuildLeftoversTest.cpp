@@ -137,8 +137,8 @@ private Q_SLOTS:
     {
         const auto repo = leftoverProject();
         fillFile(repo->file(u"node_modules/a.js"_qs), 10);
-        const BuildLeftovers::Removed removed =
-            BuildLeftovers::removeLeftovers({{repo->file(u"node_modules"_qs), 10}}, repo->path(), {repo->path()});
+        const BuildLeftovers::Removed removed = BuildLeftovers::removeLeftovers({{repo->file(u"node_modules"_qs), 10}},
+                                                                                repo->path(), {repo->path()});
         QVERIFY(QFileInfo::exists(repo->file(u"node_modules/a.js"_qs)));
         QCOMPARE(removed.freed, qint64(0));
         QCOMPARE(removed.summary(), repo->file(u"node_modules"_qs) + u" (a session is open in it)"_qs);

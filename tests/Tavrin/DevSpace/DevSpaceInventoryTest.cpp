@@ -183,8 +183,8 @@ private Q_SLOTS:
         const QString gradle = inventoryHome() + u"/.gradle"_qs;
         QDir(gradle).removeRecursively();
         QVERIFY(QFile::link(outside.path() + u"/gradle"_qs, gradle));
-        const qint64 removed =
-            DevSpaceInventory::remove(cacheItem(gradle + u"/caches"_qs, Status::orphan(u"x"_qs)), false, inventoryHome());
+        const qint64 removed = DevSpaceInventory::remove(cacheItem(gradle + u"/caches"_qs, Status::orphan(u"x"_qs)),
+                                                         false, inventoryHome());
         QFile::remove(gradle);
         QCOMPARE(removed, qint64(0));
         QVERIFY(QFileInfo::exists(outside.path() + u"/gradle/caches/modules/x"_qs));

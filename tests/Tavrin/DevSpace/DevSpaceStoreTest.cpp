@@ -253,8 +253,9 @@ private Q_SLOTS:
         slice.enqueue({FreeWork::leftovers(project)});
 
         QTRY_VERIFY_WITH_TIMEOUT(settled(slice, repo.path()), 20000);
-        QCOMPARE(settled(slice, repo.path()),
-                 std::optional(FreeState::skipped(repo.file(u"node_modules"_qs) + u" (tail has a file in it open)"_qs)));
+        QCOMPARE(
+            settled(slice, repo.path()),
+            std::optional(FreeState::skipped(repo.file(u"node_modules"_qs) + u" (tail has a file in it open)"_qs)));
         QVERIFY(QFileInfo::exists(repo.file(u"node_modules/pkg/a.js"_qs)));
     }
 

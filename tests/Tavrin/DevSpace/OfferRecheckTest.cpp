@@ -138,7 +138,8 @@ private Q_SLOTS:
         const struct {
             Way way;
             const char* name;
-        } ways[] = {{Way::workingFolder, "working in it"}, {Way::openFile, "a file open"}, {Way::mappedFile, "a file mapped"}};
+        } ways[] = {
+            {Way::workingFolder, "working in it"}, {Way::openFile, "a file open"}, {Way::mappedFile, "a file mapped"}};
         for (const auto& kind : kinds)
             for (const auto& way : ways)
                 QTest::addRow("%s, %s", kind.name, way.name) << kind.kind << kind.key << way.way;

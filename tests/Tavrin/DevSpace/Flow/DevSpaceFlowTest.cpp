@@ -160,11 +160,12 @@ private Q_SLOTS:
         const QString modelId = u"hfModel:"_qs + model;
         const QString states = freeAndWait(app, {{u"ids"_qs, buildId + u',' + modelId}}, u"2 queued"_qs);
 
-        QVERIFY2(holdsAll(states,
-                          {buildId + u"=skipped("_qs + repo.file(u"node_modules"_qs) + u" (tail has a file in it open))"_qs,
-                           modelId + u"=skipped(not all removed: "_qs + model
-                               + u"/snapshots/b (another file system is mounted here))"_qs}),
-                 qPrintable(states));
+        QVERIFY2(
+            holdsAll(states,
+                     {buildId + u"=skipped("_qs + repo.file(u"node_modules"_qs) + u" (tail has a file in it open))"_qs,
+                      modelId + u"=skipped(not all removed: "_qs + model
+                          + u"/snapshots/b (another file system is mounted here))"_qs}),
+            qPrintable(states));
         QVERIFY(QFileInfo::exists(repo.file(u"node_modules/big.bin"_qs)));
         QVERIFY(QFileInfo::exists(home + u"/shared/models/keep.bin"_qs));
         QVERIFY(!QFileInfo::exists(model + u"/snapshots/a"_qs));
