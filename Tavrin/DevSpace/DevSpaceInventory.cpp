@@ -169,26 +169,28 @@ QString rootOf(const Item& item, const QString& home)
 
 } // namespace
 
-qint64 remove(const Item& item, bool force, const QString& home)
+Removal remove(const Item& item, bool force, const QString& home)
 {
     const bool allowed = force ? item.status.which != DevSpace::Status::Case::running : item.status.offered();
     const QString root = rootOf(item, home);
-    if (!allowed || !insideRoot(item, home) || !PathFence::inside(item.path, {root, {}}))
-        return 0;
+    if (!allowed || !insideRoot(item, home))
+        return {};
+    if (!PathFence::inside(item.path, {root, {}}))
+        return {0, QStringLiteral("a link, or outside ") + root + QStringLiteral(" once links are followed")};
     if (item.kind == DevSpace::Kind::emulator) {
         if (!item.handle || item.path != avdFolder(home) + u'/' + *item.handle + QStringLiteral(".avd")
             || QFileInfo::exists(item.path + QStringLiteral("/hardware-qemu.ini.lock")))
-            return 0;
+            return {};
     }
     const RemovalWalker::Report report = RemovalWalker::removeBelow(root, item.path);
     if (!report.removed) {
         qCCritical(lcDevSpace).noquote() << QStringLiteral("Developer space: ") + item.path
                 + QStringLiteral(" not removed: ") + report.summary();
-        return 0;
+        return {0, report.summary()};
     }
     if (item.kind == DevSpace::Kind::emulator)
         RemovalWalker::removeBelow(root, avdFolder(home) + u'/' + *item.handle + QStringLiteral(".ini"));
-    return item.bytes;
+    return {item.bytes, {}};
 }
 
 } // namespace tavrin::DevSpaceInventory

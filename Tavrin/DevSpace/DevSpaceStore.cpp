@@ -325,10 +325,12 @@ QCoro::Task<FreeState> DevSpaceStore::performDev(FreeWork::Dev dev)
                                                                         : QStringLiteral("in use again");
         if (const std::optional<QString> used = FolderUsers::inUse(item.path, {}, stop))
             return *used;
-        const qint64 freed = DevSpaceInventory::remove(item, DevSpace::forcesRemoval(item), home);
-        if (freed < 1 && QFileInfo::exists(item.path))
+        const DevSpaceInventory::Removal removal = DevSpaceInventory::remove(item, DevSpace::forcesRemoval(item), home);
+        if (!removal.left.isEmpty())
+            return removal.left;
+        if (removal.bytes < 1 && QFileInfo::exists(item.path))
             return QStringLiteral("not removed \u2014 see the log");
-        return freed;
+        return removal.bytes;
     };
     std::variant<QString, qint64> result;
     try {

@@ -1,6 +1,6 @@
 #include "Tavrin/DevSpace/FolderUsers.h"
 
-#include "Tavrin/DevSpace/ParallelLooks.h"
+#include "common/Concurrently.h"
 #include "common/FileDescriptor.h"
 
 #include <QCoreApplication>
@@ -14,6 +14,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <functional>
 
 namespace tavrin::FolderUsers {
@@ -21,6 +24,9 @@ namespace tavrin::FolderUsers {
 namespace {
 
 enum class Use { workingFolder, openFile, mappedFile };
+
+// Processes looked at side by side.
+constexpr std::size_t lookWidth = 4;
 
 // A link's target as the kernel wrote it, bytes kept; empty when it cannot be read.
 QByteArray linkTarget(const QByteArray& link)
@@ -140,17 +146,49 @@ bool holdsOpenFileBelow(const QByteArray& process, const QList<QByteArray>& fold
     return false;
 }
 
+// Hands each line of a /proc listing to `line` until it answers true, through one fixed buffer:
+// a large process's memory map is never held whole (a look per removal, several at once).
+bool anyLine(const QByteArray& path, const std::function<bool(QByteArrayView)>& line)
+{
+    const FileDescriptor file(::open(path.constData(), O_RDONLY | O_CLOEXEC));
+    if (!file.isOpen())
+        return false;
+    std::array<char, 16384> buffer{};
+    std::size_t kept = 0;
+    for (;;) {
+        const ssize_t got = ::read(file.get(), buffer.data() + kept, buffer.size() - kept);
+        if (got <= 0)
+            return kept > 0 && line(QByteArrayView(buffer.data(), qsizetype(kept)));
+        const std::size_t filled = kept + std::size_t(got);
+        std::size_t start = 0;
+        for (std::size_t at = kept; at < filled; ++at) {
+            if (buffer[at] != '\n')
+                continue;
+            if (line(QByteArrayView(buffer.data() + start, qsizetype(at - start))))
+                return true;
+            start = at + 1;
+        }
+        // A line longer than the buffer (no path is) is dropped rather than split.
+        kept = filled - start == buffer.size() ? 0 : filled - start;
+        std::memmove(buffer.data(), buffer.data() + start, kept);
+    }
+}
+
 bool mapsFileBelow(const QByteArray& process, const QList<QByteArray>& folders)
 {
-    const QByteArray maps = readAll(process + "/maps");
-    // Most listings name none of the folders: only those are read line by line.
-    const bool named = std::any_of(folders.begin(), folders.end(), [&maps](const QByteArray& folder) {
-        return maps.contains(QByteArray(folder).replace("\n", "\\012"));
+    // The listing writes a line feed in a name as \012.
+    QList<QByteArray> written;
+    for (const QByteArray& folder : folders)
+        written.append(QByteArray(folder).replace("\n", "\\012"));
+    return anyLine(process + "/maps", [&](QByteArrayView line) {
+        // Most lines name none of the folders: only those are parsed.
+        if (std::none_of(written.begin(), written.end(),
+                         [&line](const QByteArray& folder) { return line.contains(folder); }))
+            return false;
+        const std::vector<QByteArray> files = mappedFiles(line.toByteArray());
+        return std::any_of(files.begin(), files.end(),
+                           [&folders](const QByteArray& file) { return below(file, folders); });
     });
-    if (!named)
-        return false;
-    const std::vector<QByteArray> files = mappedFiles(maps);
-    return std::any_of(files.begin(), files.end(), [&folders](const QByteArray& file) { return below(file, folders); });
 }
 
 // How the process at `process` uses the folders, if it does.
@@ -220,14 +258,18 @@ std::optional<QString> inUse(const QString& folder, const QString& workingRoot, 
                                   });
     if (!read)
         return QStringLiteral("could not check what is using it");
-    // The kernel writes each memory map anew when it is read: a few at once keep the look short.
-    const std::vector<std::optional<QString>> reasons = ParallelLooks::map(
-        processes, [&](const QByteArray& process) -> std::optional<QString> {
+    // The kernel writes each memory map anew when it is read: a few at once keep the look short
+    // without taking the processor from everything else.
+    std::vector<std::function<std::optional<QString>()>> looks;
+    looks.reserve(processes.size());
+    for (const QByteArray& process : processes)
+        looks.push_back([&folders, &roots, &stop, process]() -> std::optional<QString> {
             if (stop.stop_requested())
                 return std::nullopt;
             const std::optional<Use> use = useOf(process, folders, roots);
             return use ? std::optional(reasonOf(commandOf(process), *use)) : std::nullopt;
         });
+    const std::vector<std::optional<QString>> reasons = concurrently(std::move(looks), lookWidth);
     for (const std::optional<QString>& reason : reasons)
         if (reason)
             return reason;
