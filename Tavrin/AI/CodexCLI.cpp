@@ -4,6 +4,7 @@
 #include "Tavrin/AI/UsageLimitText.h"
 #include "common/Locations.h"
 #include "common/ProcessRunner.h"
+#include "common/RemovalWalker.h"
 #include "common/Text.h"
 #include "common/Utf8.h"
 
@@ -147,7 +148,7 @@ QString makeFreshFolder()
 
 void removeFolder(const QString& folder)
 {
-    QDir(folder).removeRecursively();
+    RemovalWalker::removeTree(folder);
 }
 
 QStringList arguments(const QString& prompt, const QString& folder, const QString& sandbox,

@@ -3,6 +3,7 @@
 #include "Tavrin/Analyses/PromptLibraryError.h"
 #include "common/AtomicFile.h"
 #include "common/Locations.h"
+#include "common/RemovalWalker.h"
 #include "common/Text.h"
 #include "common/TrashInfo.h"
 #include "common/Utf8.h"
@@ -170,12 +171,11 @@ void PromptLibrary::remove(const QString& name) const
             throw PromptLibraryError::fileSystem(
                 QStringLiteral("Could not move %1 to the Trash: %2").arg(folder, file.errorString()));
     } else {
-        // remove_all takes a link at `folder` away itself and never follows it.
-        std::error_code error;
-        std::filesystem::remove_all(fsPath(folder), error);
-        if (error)
+        // A link at `folder` goes itself; nothing it leads to is followed.
+        const RemovalWalker::Report report = RemovalWalker::removeBelow(root, folder);
+        if (!report.removed && anythingAt(folder))
             throw PromptLibraryError::fileSystem(
-                QStringLiteral("Could not remove %1: %2").arg(folder, systemText(error)));
+                QStringLiteral("Could not remove %1: %2").arg(folder, report.summary()));
     }
     unlink(name);
 }

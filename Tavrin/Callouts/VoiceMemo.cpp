@@ -4,6 +4,7 @@
 #include "common/LaunchError.h"
 #include "common/Locations.h"
 #include "common/ProcessRunner.h"
+#include "common/RemovalWalker.h"
 #include "common/ToolLocator.h"
 
 #include <QDir>
@@ -63,7 +64,7 @@ public:
             throw RecognitionFailed(QStringLiteral("No work folder for speech recognition: ") + m_path);
         QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
-    ~MemoFolder() { QDir(m_path).removeRecursively(); }
+    ~MemoFolder() { RemovalWalker::removeTree(m_path); }
     MemoFolder(const MemoFolder&) = delete;
     MemoFolder& operator=(const MemoFolder&) = delete;
 

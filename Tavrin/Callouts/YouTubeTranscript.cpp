@@ -3,6 +3,7 @@
 #include "common/LaunchError.h"
 #include "common/Locations.h"
 #include "common/ProcessRunner.h"
+#include "common/RemovalWalker.h"
 #include "common/Text.h"
 #include "common/ToolLocator.h"
 #include "common/Utf8.h"
@@ -75,7 +76,7 @@ public:
     ~WorkFolder()
     {
         if (m_made)
-            QDir(m_path).removeRecursively();
+            RemovalWalker::removeTree(m_path);
     }
     WorkFolder(const WorkFolder&) = delete;
     WorkFolder& operator=(const WorkFolder&) = delete;

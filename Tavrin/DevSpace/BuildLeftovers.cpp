@@ -2,7 +2,9 @@
 
 #include "Tavrin/DevSpace/DevSpaceLog.h"
 #include "Tavrin/DevSpace/DiskUsage.h"
+#include "Tavrin/DevSpace/FolderUsers.h"
 #include "Tavrin/DevSpace/PathFence.h"
+#include "Tavrin/DevSpace/ProcessFacts.h"
 #include "Tavrin/DevSpace/ToolRun.h"
 
 #include <QDir>
@@ -85,6 +87,16 @@ bool stillSafe(const DiskWatch::Leftover& leftover, const QString& projectPath)
     return path.startsWith(projectPath + u'/') && !path.contains(QStringLiteral("/../"))
         && leftoverNames().contains(QFileInfo(path).fileName()) && !inNestedRepo(path, projectPath)
         && !containsRepo(path, searchDepth) && !holdsRelease(path);
+}
+
+// Why the leftover must stay now: an agent session or a process working in the project, or a
+// process holding a file below the leftover open or loaded.
+std::optional<QString> inUse(const QString& leftover, const QString& projectPath, const QSet<QString>& openSessions,
+                             std::stop_token stop)
+{
+    if (ProcessFacts::sessionInside(projectPath, openSessions))
+        return QStringLiteral("a session is open in it");
+    return FolderUsers::inUse(leftover, projectPath, stop);
 }
 
 } // namespace
@@ -233,8 +245,13 @@ std::vector<DiskWatch::ProjectSpace> rank(std::vector<DiskWatch::ProjectSpace> p
     return projects;
 }
 
-qint64 removeLeftovers(const std::vector<DiskWatch::Leftover>& leftovers, const QString& projectPath,
-                       std::stop_token stop)
+QString Removed::summary() const
+{
+    return RemovalWalker::summaryOf(skipped);
+}
+
+Removed removeLeftovers(const std::vector<DiskWatch::Leftover>& leftovers, const QString& projectPath,
+                        const QSet<QString>& openSessions, std::stop_token stop)
 {
     std::vector<DiskWatch::Leftover> safe;
     std::copy_if(leftovers.begin(), leftovers.end(), std::back_inserter(safe),
@@ -243,19 +260,26 @@ qint64 removeLeftovers(const std::vector<DiskWatch::Leftover>& leftovers, const 
     for (const DiskWatch::Leftover& leftover : safe)
         paths.append(leftover.path);
     const QStringList ignored = ignoredByGit(paths, projectPath, stop);
-    qint64 freed = 0;
+    Removed removed;
     for (const DiskWatch::Leftover& leftover : safe) {
-        if (!ignored.contains(leftover.path))
+        if (!ignored.contains(leftover.path) || !PathFence::inside(leftover.path, {projectPath, {}}))
             continue;
-        // A link swapped in since the check would lead the deletion out of the project.
-        if (!PathFence::inside(leftover.path, {projectPath, {}}) || !QDir(leftover.path).removeRecursively()) {
-            qCCritical(lcDevSpace).noquote() << QStringLiteral("Storage watch: ") + leftover.path
-                    + QStringLiteral(" not removed: the folder or part of it could not be deleted");
+        if (const std::optional<QString> reason = inUse(leftover.path, projectPath, openSessions, stop)) {
+            removed.skipped.push_back({leftover.path, *reason});
             continue;
         }
-        freed += leftover.bytes;
+        const RemovalWalker::Report report = RemovalWalker::removeBelow(projectPath, leftover.path, stop);
+        if (report.removed) {
+            removed.freed += leftover.bytes;
+            continue;
+        }
+        removed.freed += report.bytes;
+        const QString left = report.stopped ? QStringLiteral("stopped before the end") : report.summary();
+        removed.skipped.push_back({leftover.path, left});
+        qCCritical(lcDevSpace).noquote() << QStringLiteral("Storage watch: ") + leftover.path
+                + QStringLiteral(" not removed: ") + left;
     }
-    return freed;
+    return removed;
 }
 
 } // namespace tavrin::BuildLeftovers

@@ -6,6 +6,7 @@
 // is applied again at removal time, on the folders as they are then.
 
 #include "Tavrin/DevSpace/DiskWatch.h"
+#include "common/RemovalWalker.h"
 
 #include <QSet>
 #include <QString>
@@ -43,8 +44,19 @@ DiskWatch::ProjectSpace measure(const QString& path, const QString& name, const 
                                 std::stop_token stop = {});
 // Projects with a size, by leftover bytes and then total bytes, largest first.
 std::vector<DiskWatch::ProjectSpace> rank(std::vector<DiskWatch::ProjectSpace> projects);
-// Deletes the leftovers that are still safe; the recorded bytes of those that went.
-qint64 removeLeftovers(const std::vector<DiskWatch::Leftover>& leftovers, const QString& projectPath,
-                       std::stop_token stop = {});
+struct Removed final {
+    // The recorded bytes of the leftovers that went, and what a partly removed one freed.
+    qint64 freed = 0;
+    // The leftovers, or what inside them, that stayed although still safe, and why.
+    std::vector<RemovalWalker::Skipped> skipped;
+    // The first of them and its reason, and how many more; empty when none stayed.
+    QString summary() const;
+};
+
+// Deletes the leftovers that are still safe and unused. Right before each goes, the project is
+// checked as its offer is (no agent session open in it, no process working in it) and nothing
+// below the leftover may be open or loaded by a process.
+Removed removeLeftovers(const std::vector<DiskWatch::Leftover>& leftovers, const QString& projectPath,
+                        const QSet<QString>& openSessions, std::stop_token stop = {});
 
 } // namespace tavrin::BuildLeftovers

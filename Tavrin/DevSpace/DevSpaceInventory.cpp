@@ -5,9 +5,9 @@
 #include "Tavrin/DevSpace/DiskUsage.h"
 #include "Tavrin/DevSpace/PathFence.h"
 #include "Tavrin/DevSpace/ToolRun.h"
+#include "common/RemovalWalker.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -158,24 +158,39 @@ bool insideRoot(const Item& item, const QString& home)
     return item.path.startsWith(root) && !item.path.mid(root.size()).contains(u'/');
 }
 
-qint64 remove(const Item& item, bool force, const QString& home)
+namespace {
+
+// The folder an item was found under: the devices' folder, or the home folder for a cache,
+// whose exact path the table holds.
+QString rootOf(const Item& item, const QString& home)
+{
+    return item.kind == DevSpace::Kind::emulator ? avdFolder(home) : home;
+}
+
+} // namespace
+
+Removal remove(const Item& item, bool force, const QString& home)
 {
     const bool allowed = force ? item.status.which != DevSpace::Status::Case::running : item.status.offered();
-    if (!allowed || !insideRoot(item, home) || !PathFence::inside(item.path, {QFileInfo(item.path).path(), {}}))
-        return 0;
+    const QString root = rootOf(item, home);
+    if (!allowed || !insideRoot(item, home))
+        return {};
+    if (!PathFence::inside(item.path, {root, {}}))
+        return {0, QStringLiteral("a link, or outside ") + root + QStringLiteral(" once links are followed")};
     if (item.kind == DevSpace::Kind::emulator) {
         if (!item.handle || item.path != avdFolder(home) + u'/' + *item.handle + QStringLiteral(".avd")
             || QFileInfo::exists(item.path + QStringLiteral("/hardware-qemu.ini.lock")))
-            return 0;
+            return {};
     }
-    if (!QDir(item.path).removeRecursively()) {
+    const RemovalWalker::Report report = RemovalWalker::removeBelow(root, item.path);
+    if (!report.removed) {
         qCCritical(lcDevSpace).noquote() << QStringLiteral("Developer space: ") + item.path
-                + QStringLiteral(" not removed: it or part of it could not be deleted");
-        return 0;
+                + QStringLiteral(" not removed: ") + report.summary();
+        return {0, report.summary()};
     }
     if (item.kind == DevSpace::Kind::emulator)
-        QFile::remove(avdFolder(home) + u'/' + *item.handle + QStringLiteral(".ini"));
-    return item.bytes;
+        RemovalWalker::removeBelow(root, avdFolder(home) + u'/' + *item.handle + QStringLiteral(".ini"));
+    return {item.bytes, {}};
 }
 
 } // namespace tavrin::DevSpaceInventory

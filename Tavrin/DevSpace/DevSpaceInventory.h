@@ -36,7 +36,14 @@ DevSpace::Report scan(const std::vector<DevSpace::Project>& projects, const QDat
                       std::stop_token stop = {});
 
 bool insideRoot(const DevSpace::Item& item, const QString& home);
-// Deletes the item for good; its recorded bytes, or 0 when it was refused or failed.
-qint64 remove(const DevSpace::Item& item, bool force, const QString& home);
+struct Removal final {
+    // The item's recorded bytes when it went; 0 when it was refused or stayed.
+    qint64 bytes = 0;
+    // What of it stayed and why; empty when it went or was refused before anything was deleted.
+    QString left;
+};
+
+// Deletes the item for good.
+Removal remove(const DevSpace::Item& item, bool force, const QString& home);
 
 } // namespace tavrin::DevSpaceInventory

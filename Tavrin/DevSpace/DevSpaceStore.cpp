@@ -5,6 +5,7 @@
 #include "Tavrin/DevSpace/DevSpaceLog.h"
 #include "Tavrin/DevSpace/DevSpaceOwnership.h"
 #include "Tavrin/DevSpace/DiskUsage.h"
+#include "Tavrin/DevSpace/FolderUsers.h"
 #include "Tavrin/DevSpace/OfferRemoval.h"
 #include "Tavrin/DevSpace/OfferScan.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -46,10 +47,18 @@ QString notRemoved(DiskOffer::Kind kind)
     }
 }
 
+// What stayed of a removal, said as the reason of its skip.
+QString leftText(qint64 freed, const QString& left)
+{
+    return freed > 0 ? QStringLiteral("not all removed: ") + left : left;
+}
+
 FreeState stateOf(const OfferRemoval::Outcome& outcome, const DiskOffer& offer)
 {
     if (outcome.nothingToFree)
         return FreeState::skipped(QStringLiteral("nothing to free"));
+    if (!outcome.left.isEmpty())
+        return FreeState::skipped(leftText(outcome.bytes, outcome.left));
     if (outcome.bytes <= 0)
         return FreeState::skipped(notRemoved(offer.kind));
     return offer.goesToTrash() ? FreeState::trashed(outcome.bytes) : FreeState::done(outcome.bytes);
@@ -314,10 +323,14 @@ QCoro::Task<FreeState> DevSpaceStore::performDev(FreeWork::Dev dev)
         if (!DevSpace::stillAllowed(item, dev.chosen, now))
             return item.status.which == DevSpace::Status::Case::running ? QStringLiteral("running right now")
                                                                         : QStringLiteral("in use again");
-        const qint64 freed = DevSpaceInventory::remove(item, DevSpace::forcesRemoval(item), home);
-        if (freed < 1 && QFileInfo::exists(item.path))
+        if (const std::optional<QString> used = FolderUsers::inUse(item.path, {}, stop))
+            return *used;
+        const DevSpaceInventory::Removal removal = DevSpaceInventory::remove(item, DevSpace::forcesRemoval(item), home);
+        if (!removal.left.isEmpty())
+            return removal.left;
+        if (removal.bytes < 1 && QFileInfo::exists(item.path))
             return QStringLiteral("not removed \u2014 see the log");
-        return freed;
+        return removal.bytes;
     };
     std::variant<QString, qint64> result;
     try {
@@ -341,7 +354,7 @@ QCoro::Task<FreeState> DevSpaceStore::performOffer(DiskOffer offer)
                 stop = m_stop.get_token()]() -> std::variant<QString, OfferRemoval::Outcome> {
         if (const std::optional<QString> reason = OfferRecheck::recheck(offer, context, stop))
             return *reason;
-        return OfferRemoval::remove(offer, context.home, stop);
+        return OfferRemoval::remove(offer, context.home, stop, context.openSessions);
     };
     std::variant<QString, OfferRemoval::Outcome> result;
     try {
@@ -365,12 +378,14 @@ QCoro::Task<FreeState> DevSpaceStore::performLeftovers(DiskWatch::ProjectSpace p
     if (std::none_of(candidates.begin(), candidates.end(),
                      [&project](const DiskCandidates::Candidate& candidate) { return candidate.path == project.path; }))
         co_return FreeState::skipped(QStringLiteral("active again"));
-    auto job = [project, paths = volumePaths(), stop = m_stop.get_token()] {
-        const qint64 freed = BuildLeftovers::removeLeftovers(project.leftovers, project.path, stop);
-        return std::tuple(freed, BuildLeftovers::measure(project.path, project.name, project.verdict, stop),
+    auto job = [project, paths = volumePaths(), sessions = openSessions(), stop = m_stop.get_token()] {
+        BuildLeftovers::Removed removed = BuildLeftovers::removeLeftovers(project.leftovers, project.path, sessions,
+                                                                          stop);
+        return std::tuple(std::move(removed),
+                          BuildLeftovers::measure(project.path, project.name, project.verdict, stop),
                           DiskWatch::volumes(paths));
     };
-    std::tuple<qint64, DiskWatch::ProjectSpace, std::vector<DiskWatch::Volume>> result;
+    std::tuple<BuildLeftovers::Removed, DiskWatch::ProjectSpace, std::vector<DiskWatch::Volume>> result;
     try {
         result = co_await runOnIoPool(std::move(job));
     } catch (const Cancelled&) {
@@ -378,7 +393,7 @@ QCoro::Task<FreeState> DevSpaceStore::performLeftovers(DiskWatch::ProjectSpace p
     }
     if (!self)
         co_return FreeState::skipped(storeGone);
-    auto& [freed, fresh, volumes] = result;
+    auto& [removed, fresh, volumes] = result;
     if (m_diskReport.measuredAt.isValid()) {
         for (DiskWatch::ProjectSpace& entry : m_diskReport.projects)
             if (entry.path == fresh.path)
@@ -389,8 +404,11 @@ QCoro::Task<FreeState> DevSpaceStore::performLeftovers(DiskWatch::ProjectSpace p
     }
     WibbeltLogger::write(lcDevSpace(), QtInfoMsg,
                          QStringLiteral("Storage watch: ") + project.path + QStringLiteral(" \u2014 ")
-                             + QString::number(freed) + QStringLiteral(" bytes removed"));
-    co_return freed > 0 ? FreeState::done(freed) : FreeState::skipped(QStringLiteral("nothing removed"));
+                             + QString::number(removed.freed) + QStringLiteral(" bytes removed"));
+    if (!removed.skipped.empty())
+        co_return FreeState::skipped(leftText(removed.freed, removed.summary()));
+    co_return removed.freed > 0 ? FreeState::done(removed.freed)
+                                : FreeState::skipped(QStringLiteral("nothing removed"));
 }
 
 void DevSpaceStore::finished(const FreeJob& job)

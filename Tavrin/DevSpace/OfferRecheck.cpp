@@ -3,6 +3,7 @@
 #include "Tavrin/DevSpace/AppOffers.h"
 #include "Tavrin/DevSpace/BuildLeftovers.h"
 #include "Tavrin/DevSpace/DockerOffers.h"
+#include "Tavrin/DevSpace/FolderUsers.h"
 #include "Tavrin/DevSpace/ModelOffers.h"
 #include "Tavrin/DevSpace/ProcessFacts.h"
 #include "Tavrin/DevSpace/ProjectOffers.h"
@@ -111,12 +112,23 @@ std::optional<QString> tempFolder(const DiskOffer& offer, const Context& context
     const std::optional<QDateTime> changed = ProjectOffers::newestChange(offer.key, 20'000);
     if (changed && changed->secsTo(context.now) < 259'200)
         return QStringLiteral("changed in the meantime");
+    if (const std::optional<QString> used = FolderUsers::inUse(offer.key, {}, stop))
+        return used;
     const std::optional<bool> open = ProcessFacts::openFilesInside(offer.key, stop);
     if (!open)
         return QStringLiteral("could not check who has it open");
     if (*open)
         return QStringLiteral("something has it open");
     return std::nullopt;
+}
+
+// What is deleted for good: still there, and no process works in it, holds a file in it open or
+// has one loaded.
+std::optional<QString> unused(const QString& folder, std::stop_token stop)
+{
+    if (!exists(folder))
+        return gone;
+    return FolderUsers::inUse(folder, {}, stop);
 }
 
 bool needsProcesses(Kind kind)
@@ -143,7 +155,7 @@ std::optional<QString> recheck(const DiskOffer& offer, const Context& context, s
     case Kind::hfModel:
     case Kind::androidImage:
     case Kind::nodeVersion:
-        return exists(offer.key) ? std::nullopt : std::optional<QString>(gone);
+        return unused(offer.key, stop);
     case Kind::dockerImages:
         if (DockerOffers::dockerImages(stop).empty())
             return QStringLiteral("Docker does not answer, or nothing is unused anymore");
@@ -158,7 +170,9 @@ std::optional<QString> recheck(const DiskOffer& offer, const Context& context, s
     case Kind::app:
         return app(offer, stop);
     case Kind::comesBack:
-        return ToolOffers::comesBackAllowed(offer.key, context.home) ? std::nullopt : std::optional<QString>(gone);
+        if (!ToolOffers::comesBackAllowed(offer.key, context.home))
+            return gone;
+        return unused(offer.key, stop);
     case Kind::folder:
         return folder(offer, context, processes);
     case Kind::codexArchive:

@@ -1,5 +1,6 @@
 #include "Tavrin/DevSpace/OfferRemoval.h"
 
+#include "Tavrin/DevSpace/AppOffers.h"
 #include "Tavrin/DevSpace/BuildLeftovers.h"
 #include "Tavrin/DevSpace/DevSpaceLog.h"
 #include "Tavrin/DevSpace/DiskUsage.h"
@@ -10,13 +11,10 @@
 #include "Tavrin/DevSpace/ToolRun.h"
 #include "Tavrin/DevSpace/TrashFolder.h"
 #include "Tavrin/DevSpace/WorktreeRemoval.h"
+#include "common/RemovalWalker.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-
-#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -48,29 +46,26 @@ bool runTool(const QString& tool, const QStringList& arguments, int seconds, std
     return true;
 }
 
-bool deleteForGood(const QString& path)
+// Deletes `path` for good through the removal walker, anchored at `root`; what stayed is
+// logged and named in the outcome.
+Outcome deleteForGood(const QString& root, const QString& path, qint64 bytes, std::stop_token stop)
 {
-    const QFileInfo info(path);
-    const bool removed = info.isDir() ? QDir(path).removeRecursively() : QFile::remove(path);
-    if (!removed)
-        qCCritical(lcDevSpace).noquote() << QStringLiteral("Disk map: ") + path
-                + QStringLiteral(" not removed: it or part of it could not be deleted");
-    return removed;
+    const RemovalWalker::Report report = RemovalWalker::removeBelow(root, path, stop);
+    if (report.removed)
+        return freed(bytes);
+    const QString left = report.stopped ? QStringLiteral("stopped before the end") : report.summary();
+    qCCritical(lcDevSpace).noquote() << QStringLiteral("Disk map: ") + path + QStringLiteral(" not removed: ") + left;
+    Outcome outcome = freed(report.bytes);
+    outcome.left = left;
+    return outcome;
 }
 
-Outcome deleteUnderRoot(const DiskOffer& offer, const std::optional<PathFence::Root>& root, bool atLeastOne)
+Outcome deleteUnderRoot(const DiskOffer& offer, const std::optional<PathFence::Root>& root, bool atLeastOne,
+                        std::stop_token stop)
 {
-    if (!root || !PathFence::inside(offer.key, *root) || !deleteForGood(offer.key))
+    if (!root || !PathFence::inside(offer.key, *root))
         return {};
-    return freed(atLeastOne ? std::max<qint64>(offer.bytes, 1) : offer.bytes);
-}
-
-qint64 allocated(const QString& path)
-{
-    struct stat status {};
-    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
-        return 0;
-    return qint64(status.st_blocks) * 512;
+    return deleteForGood(root->folder, offer.key, atLeastOne ? std::max<qint64>(offer.bytes, 1) : offer.bytes, stop);
 }
 
 // Each listed file still old enough, strictly inside the root; `logsOnly` keeps to session logs.
@@ -85,9 +80,8 @@ Outcome oldFiles(const DiskOffer& offer, const PathFence::Root& root, bool logsO
             continue;
         if (logsOnly && (!path.endsWith(QStringLiteral(".jsonl")) || path.contains(QStringLiteral("/memory/"))))
             continue;
-        const qint64 size = allocated(path);
-        if (QFile::remove(path))
-            total += size;
+        const RemovalWalker::Report report = RemovalWalker::removeBelow(root.folder, path);
+        total += report.bytes;
     }
     return freed(total);
 }
@@ -98,6 +92,24 @@ Outcome toTrash(const DiskOffer& offer, const std::optional<PathFence::Root>& ro
     if (!root || !PathFence::inside(offer.key, *root) || !TrashFolder::moveToTrash(offer.key))
         return {};
     return freed(std::max<qint64>(offer.bytes, 1));
+}
+
+Outcome leftovers(const DiskOffer& offer, const QSet<QString>& openSessions, std::stop_token stop)
+{
+    const BuildLeftovers::Removed removed = BuildLeftovers::removeLeftovers(offer.leftovers, offer.key, openSessions,
+                                                                            stop);
+    Outcome outcome = freed(removed.freed);
+    outcome.left = removed.summary();
+    return outcome;
+}
+
+// An application is an entry directly inside one of the folders applications are found in.
+std::optional<PathFence::Root> appRoot(const QString& app, const QString& home)
+{
+    const QString parent = QFileInfo(app).path();
+    if (!AppOffers::appFolders(home).contains(parent))
+        return std::nullopt;
+    return PathFence::Root{parent, {}};
 }
 
 Outcome pnpmPrune(const DiskOffer& offer, const QString& home, std::stop_token stop)
@@ -176,7 +188,7 @@ std::optional<PathFence::Root> rootOf(Kind kind, const QString& home)
     return std::nullopt;
 }
 
-Outcome remove(const DiskOffer& offer, const QString& home, std::stop_token stop)
+Outcome remove(const DiskOffer& offer, const QString& home, std::stop_token stop, const QSet<QString>& openSessions)
 {
     switch (offer.kind) {
     case Kind::worktree:
@@ -184,7 +196,7 @@ Outcome remove(const DiskOffer& offer, const QString& home, std::stop_token stop
     case Kind::hfModel:
     case Kind::androidImage:
     case Kind::nodeVersion:
-        return deleteUnderRoot(offer, rootOf(offer.kind, home), false);
+        return deleteUnderRoot(offer, rootOf(offer.kind, home), false, stop);
     case Kind::codexArchive:
         return oldFiles(offer, *rootOf(offer.kind, home), false);
     case Kind::transcripts:
@@ -193,20 +205,20 @@ Outcome remove(const DiskOffer& offer, const QString& home, std::stop_token stop
             return {};
         return oldFiles(offer, PathFence::Root{offer.key, {}}, true);
     case Kind::tempFolder:
-        return deleteUnderRoot(offer, PathFence::Root{SessionLogOffers::tempRoot(), {}}, true);
+        return deleteUnderRoot(offer, PathFence::Root{SessionLogOffers::tempRoot(), {}}, true, stop);
     case Kind::buildFiles:
-        return freed(BuildLeftovers::removeLeftovers(offer.leftovers, offer.key, stop));
+        return leftovers(offer, openSessions, stop);
     case Kind::ignoredFolder:
         return toTrash(offer, offer.repo ? std::optional(PathFence::Root{*offer.repo, {}}) : std::nullopt);
     case Kind::app:
-        return toTrash(offer, PathFence::Root{QFileInfo(offer.key).path(), {}});
+        return toTrash(offer, appRoot(offer.key, home));
     case Kind::folder:
         return toTrash(offer, PathFence::Root{home, {}});
     case Kind::comesBack:
         if (!ToolOffers::comesBackAllowed(offer.key, home))
             return {};
         // Only the very folder the finder lists, resolved inside the folder it was listed in.
-        return deleteUnderRoot(offer, PathFence::Root{QFileInfo(offer.key).path(), {}}, true);
+        return deleteUnderRoot(offer, PathFence::Root{QFileInfo(offer.key).path(), {}}, true, stop);
     case Kind::emptyTrash:
         return freed(TrashFolder::forHome(home).empty(stop).value_or(TrashFolder::Emptied{}).freed);
     case Kind::ollama:

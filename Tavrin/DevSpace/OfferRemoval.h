@@ -7,6 +7,7 @@
 #include "Tavrin/DevSpace/DiskOffer.h"
 #include "Tavrin/DevSpace/PathFence.h"
 
+#include <QSet>
 #include <QString>
 
 #include <stop_token>
@@ -18,6 +19,8 @@ struct Outcome final {
     qint64 bytes = 0;
     // The tool ran and reported nothing to reclaim: not a failure.
     bool nothingToFree = false;
+    // What a removal left behind and why; empty when nothing stayed.
+    QString left;
     bool operator==(const Outcome&) const = default;
 };
 
@@ -25,6 +28,8 @@ struct Outcome final {
 // kinds that are never deleted by path.
 std::optional<PathFence::Root> rootOf(DiskOffer::Kind kind, const QString& home);
 
-Outcome remove(const DiskOffer& offer, const QString& home, std::stop_token stop = {});
+// `openSessions`: the project folders of the agent sessions open now, which keep their build files.
+Outcome remove(const DiskOffer& offer, const QString& home, std::stop_token stop = {},
+               const QSet<QString>& openSessions = {});
 
 } // namespace tavrin::OfferRemoval

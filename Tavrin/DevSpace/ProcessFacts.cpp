@@ -1,5 +1,6 @@
 #include "Tavrin/DevSpace/ProcessFacts.h"
 
+#include "Tavrin/DevSpace/FolderUsers.h"
 #include "Tavrin/DevSpace/ToolRun.h"
 
 #include <QCoreApplication>
@@ -122,27 +123,13 @@ std::vector<OpenFolder> parseLsofFields(const QString& text, qint32 ownPid)
 // none where there is no such folder.
 std::optional<std::vector<OpenFolder>> procCwds(qint32 ownPid)
 {
-    const QString proc = QStringLiteral("/proc");
-    if (!QFileInfo(proc + QStringLiteral("/self/cwd")).isSymLink())
+    const std::optional<std::vector<FolderUsers::User>> users = FolderUsers::workingFolders(ownPid);
+    if (!users)
         return std::nullopt;
-    const uint uid = getuid();
     std::vector<OpenFolder> found;
-    for (const QString& name : QDir(proc).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool number = false;
-        const qint32 pid = name.toInt(&number);
-        if (!number || pid == ownPid)
-            continue;
-        const QString folder = proc + u'/' + name;
-        if (QFileInfo(folder).ownerId() != uid)
-            continue;
-        const QString cwd = QFileInfo(folder + QStringLiteral("/cwd")).symLinkTarget();
-        if (cwd.isEmpty() || cwd == QLatin1String("/"))
-            continue;
-        QFile comm(folder + QStringLiteral("/comm"));
-        const QString command = comm.open(QIODevice::ReadOnly) ? QString::fromUtf8(comm.readAll()).trimmed()
-                                                               : QString();
-        found.push_back({pid, command, cwd});
-    }
+    for (const FolderUsers::User& user : *users)
+        if (user.path != QLatin1String("/"))
+            found.push_back({user.pid, user.command, user.path});
     if (found.empty())
         return std::nullopt;
     return found;

@@ -3,6 +3,7 @@
 #include "Tavrin/DevSpace/DevSpaceLog.h"
 #include "Tavrin/DevSpace/DiskUsage.h"
 #include "Tavrin/DevSpace/ToolRun.h"
+#include "common/RemovalWalker.h"
 #include "common/TrashInfo.h"
 
 #include <QDir>
@@ -14,26 +15,13 @@
 namespace tavrin {
 namespace {
 
-void removeEntriesOf(const QString& folder)
+void removeEntriesOf(const QString& folder, std::stop_token stop)
 {
-    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
-    if (canonicalFolder.isEmpty())
-        return;
-    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                             | QDir::NoDotAndDotDot);
-    for (const QFileInfo& entry : entries) {
-        // A link is removed as a link: its target is never followed.
-        if (entry.isSymLink()) {
-            QFile::remove(entry.absoluteFilePath());
-            continue;
-        }
-        if (!TrashFolder::liesInside(entry.absoluteFilePath(), canonicalFolder))
-            continue;
-        if (entry.isDir())
-            QDir(entry.absoluteFilePath()).removeRecursively();
-        else
-            QFile::remove(entry.absoluteFilePath());
-    }
+    // Entries are deleted where they lie: a link in the Trash goes as a link, a mount inside stays.
+    const RemovalWalker::Report report = RemovalWalker::emptyFolder(folder, stop);
+    if (!report.skipped.empty())
+        qCWarning(lcDevSpace).noquote() << QStringLiteral("Trash: left in ") + folder + QStringLiteral(": ")
+                + report.summary();
 }
 
 // The original path an info file records; empty when it records none.
@@ -148,8 +136,8 @@ std::optional<TrashFolder::Emptied> TrashFolder::empty(std::stop_token stop) con
     if (!files.exists() || !files.isReadable())
         return std::nullopt;
     const qint64 before = bytes(stop);
-    removeEntriesOf(filesFolder());
-    removeEntriesOf(infoFolder());
+    removeEntriesOf(filesFolder(), stop);
+    removeEntriesOf(infoFolder(), stop);
     const qint64 after = bytes(stop);
     return Emptied{std::max<qint64>(0, before - after), after};
 }

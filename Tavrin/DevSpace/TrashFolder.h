@@ -44,7 +44,7 @@ public:
         qint64 left = 0;
         bool operator==(const Emptied&) const = default;
     };
-    // Removes every entry of files/ and info/; entries that resolve outside them stay. Nothing
+    // Removes every entry of files/ and info/: a link goes as a link, a mount inside stays. Nothing
     // when files/ cannot be listed.
     std::optional<Emptied> empty(std::stop_token stop = {}) const;
 

@@ -7,6 +7,7 @@
 #include "Tavrin/DevSpace/TrashFolder.h"
 #include "Tavrin/DevSpace/Worktrees.h"
 #include "common/Locations.h"
+#include "common/RemovalWalker.h"
 
 #include <QDir>
 #include <QFile>
@@ -121,7 +122,7 @@ void TrashedLocal::putBack() const
 {
     for (const QString& path : moved)
         moveInto(folder + u'/' + path, worktree + u'/' + path);
-    QDir(folder).removeRecursively();
+    RemovalWalker::removeTree(folder);
 }
 
 std::optional<TrashedLocal> trashLocalFiles(const QStringList& paths, const QString& worktree,
@@ -154,7 +155,7 @@ std::optional<TrashedLocal> trashLocalFiles(const QStringList& paths, const QStr
                 + QStringLiteral(" not moved to the Trash: a file could not be moved");
         record.putBack();
     }
-    QDir(root).removeRecursively();
+    RemovalWalker::removeTree(root);
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include "common/Dates.h"
 #include "common/Formatters.h"
 #include "common/Locations.h"
+#include "common/RemovalWalker.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -118,10 +119,7 @@ void PauseSignal::clearSeen(const QSet<QString>& keeping)
         const QFileInfo entry(entries.next());
         if (keeping.contains(entry.fileName()))
             continue;
-        if (entry.isDir() && !entry.isSymLink())
-            QDir(entry.filePath()).removeRecursively();
-        else
-            QFile::remove(entry.filePath());
+        RemovalWalker::removeBelow(seenFolder(), entry.filePath());
     }
 }
 

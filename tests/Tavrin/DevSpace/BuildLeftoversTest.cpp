@@ -1,6 +1,7 @@
 #include "Tavrin/DevSpace/BuildLeftovers.h"
 #include "Tavrin/DevSpace/DiskUsage.h"
 #include "tests/Tavrin/DevSpace/AgentCopy.h"
+#include "tests/Tavrin/DevSpace/FolderUserChild.h"
 #include "tests/Tavrin/DevSpace/ToolFolder.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/TestEnv.h"
@@ -116,8 +117,53 @@ private Q_SLOTS:
         // After the scan, web became a link to a folder outside the project.
         QVERIFY(QDir(repo->file(u"web"_qs)).removeRecursively());
         QVERIFY(QFile::link(outside.path(), repo->file(u"web"_qs)));
-        QCOMPARE(BuildLeftovers::removeLeftovers({{repo->file(u"web/node_modules"_qs), 10}}, repo->path()), qint64(0));
+        QCOMPARE(BuildLeftovers::removeLeftovers({{repo->file(u"web/node_modules"_qs), 10}}, repo->path(), {}).freed,
+                 qint64(0));
         QVERIFY(QFileInfo::exists(outside.path() + u"/node_modules/precious"_qs));
+    }
+
+    // A leftover a running program uses stays, and says why; the other leftover still goes,
+    // unless the program works in the project, which keeps the whole project as its offer is kept.
+    void aLeftoverInUseStays_data()
+    {
+        using Way = test::FolderUserChild::Way;
+        QTest::addColumn<Way>("way");
+        QTest::addColumn<bool>("otherGoes");
+        QTest::newRow("a process works in it") << Way::workingFolder << false;
+        QTest::newRow("a process holds a file open") << Way::openFile << true;
+        QTest::newRow("a process has a file mapped") << Way::mappedFile << true;
+    }
+    void aLeftoverInUseStays()
+    {
+        QFETCH(test::FolderUserChild::Way, way);
+        QFETCH(bool, otherGoes);
+        const auto repo = leftoverProject();
+        fillFile(repo->file(u"node_modules/pkg/index.js"_qs), 10);
+        fillFile(repo->file(u"build/out.o"_qs), 10);
+        const test::FolderUserChild child(way, repo->file(u"node_modules/pkg"_qs));
+        QVERIFY2(child.failure().isEmpty(), qPrintable(child.failure()));
+
+        const BuildLeftovers::Removed removed = BuildLeftovers::removeLeftovers(
+            {{repo->file(u"node_modules"_qs), 10}, {repo->file(u"build"_qs), 20}}, repo->path(), {});
+
+        QVERIFY(QFileInfo::exists(repo->file(u"node_modules/pkg/index.js"_qs)));
+        QCOMPARE(removed.skipped.size(), std::size_t(otherGoes ? 1 : 2));
+        QCOMPARE(removed.skipped.front().path, repo->file(u"node_modules"_qs));
+        QCOMPARE(removed.skipped.front().reason, test::FolderUserChild::reason(way));
+        QCOMPARE(QFileInfo::exists(repo->file(u"build/out.o"_qs)), !otherGoes);
+        QCOMPARE(removed.freed, otherGoes ? qint64(20) : qint64(0));
+    }
+
+    // An agent session open in the project keeps all of its leftovers, as its offer is kept.
+    void anOpenSessionKeepsTheLeftovers()
+    {
+        const auto repo = leftoverProject();
+        fillFile(repo->file(u"node_modules/a.js"_qs), 10);
+        const BuildLeftovers::Removed removed = BuildLeftovers::removeLeftovers({{repo->file(u"node_modules"_qs), 10}},
+                                                                                repo->path(), {repo->path()});
+        QVERIFY(QFileInfo::exists(repo->file(u"node_modules/a.js"_qs)));
+        QCOMPARE(removed.freed, qint64(0));
+        QCOMPARE(removed.summary(), repo->file(u"node_modules"_qs) + u" (a session is open in it)"_qs);
     }
 
     void parseDuReadsKibibytes()
@@ -158,13 +204,13 @@ private Q_SLOTS:
             {repo->file(u"web/../node_modules"_qs), 10},
             {outside.path() + u"/node_modules"_qs, 10},
         };
-        QCOMPARE(BuildLeftovers::removeLeftovers(leftovers, repo->path()), qint64(1'100'000));
+        QCOMPARE(BuildLeftovers::removeLeftovers(leftovers, repo->path(), {}).freed, qint64(1'100'000));
         QVERIFY(!QFileInfo::exists(repo->file(u"node_modules"_qs)));
         QVERIFY(QFileInfo::exists(repo->file(u"src/x.c"_qs)));
         QVERIFY(QFileInfo::exists(outside.path() + u"/node_modules/precious"_qs));
         // Once git no longer ignores it, it stays.
         repo->commit(u".gitignore"_qs, "node_modules/\n", u"track dist"_qs);
-        QCOMPARE(BuildLeftovers::removeLeftovers({{repo->file(u"dist"_qs), 10}}, repo->path()), qint64(0));
+        QCOMPARE(BuildLeftovers::removeLeftovers({{repo->file(u"dist"_qs), 10}}, repo->path(), {}).freed, qint64(0));
         QVERIFY(QFileInfo::exists(repo->file(u"dist/out.js"_qs)));
     }
 };

@@ -3,6 +3,7 @@
 #include "tests/Tavrin/DevSpace/AllocatedFile.h"
 #include "tests/Tavrin/DevSpace/DevSpaceMetaTypes.h"
 #include "tests/Tavrin/DevSpace/ToolFolder.h"
+#include "tests/support/BindMount.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -135,13 +136,13 @@ private Q_SLOTS:
 
         DevSpace::Item device = find(u"Atlas_Pixel"_qs);
         device.bytes = 9;
-        QCOMPARE(DevSpaceInventory::remove(device, false, inventoryHome()), qint64(9));
+        QCOMPARE(DevSpaceInventory::remove(device, false, inventoryHome()).bytes, qint64(9));
         QVERIFY(!QFileInfo::exists(avd + u"/Atlas_Pixel.avd"_qs));
         QVERIFY(!QFileInfo::exists(avd + u"/Atlas_Pixel.ini"_qs));
         DevSpace::Item running = find(u"Running_Phone"_qs);
-        QCOMPARE(DevSpaceInventory::remove(running, true, inventoryHome()), qint64(0));
+        QCOMPARE(DevSpaceInventory::remove(running, true, inventoryHome()).bytes, qint64(0));
         running.status = Status::orphan(u"x"_qs);
-        QCOMPARE(DevSpaceInventory::remove(running, true, inventoryHome()), qint64(0));
+        QCOMPARE(DevSpaceInventory::remove(running, true, inventoryHome()).bytes, qint64(0));
         QVERIFY(QFileInfo::exists(avd + u"/Running_Phone.avd"_qs));
     }
 
@@ -150,15 +151,17 @@ private Q_SLOTS:
         const QString gradle = inventoryHome() + u"/.gradle/caches"_qs;
         test::writeFile(gradle + u"/modules/x"_qs, "x");
         QCOMPARE(DevSpaceInventory::remove(cacheItem(gradle + u"/modules"_qs, Status::orphan(u"x"_qs)), true,
-                                           inventoryHome()),
+                                           inventoryHome())
+                     .bytes,
                  qint64(0));
-        QCOMPARE(DevSpaceInventory::remove(cacheItem(gradle, Status::active({u"A"_qs})), false, inventoryHome()),
+        QCOMPARE(DevSpaceInventory::remove(cacheItem(gradle, Status::active({u"A"_qs})), false, inventoryHome()).bytes,
                  qint64(0));
         QCOMPARE(DevSpaceInventory::remove(cacheItem(gradle + u"/../caches"_qs, Status::orphan(u"x"_qs)), false,
-                                           inventoryHome()),
+                                           inventoryHome())
+                     .bytes,
                  qint64(0));
         QVERIFY(QFileInfo::exists(gradle + u"/modules/x"_qs));
-        QCOMPARE(DevSpaceInventory::remove(cacheItem(gradle, Status::active({u"A"_qs})), true, inventoryHome()),
+        QCOMPARE(DevSpaceInventory::remove(cacheItem(gradle, Status::active({u"A"_qs})), true, inventoryHome()).bytes,
                  qint64(77));
         QVERIFY(!QFileInfo::exists(gradle));
         DevSpace::Item nested{DevSpace::Kind::emulator,
@@ -171,7 +174,46 @@ private Q_SLOTS:
         QVERIFY(!DevSpaceInventory::insideRoot(nested, inventoryHome()));
         nested.path = DevSpaceInventory::avdFolder(inventoryHome()) + u"/other.avd"_qs;
         QVERIFY(DevSpaceInventory::insideRoot(nested, inventoryHome()));
-        QCOMPARE(DevSpaceInventory::remove(nested, false, inventoryHome()), qint64(0));
+        QCOMPARE(DevSpaceInventory::remove(nested, false, inventoryHome()).bytes, qint64(0));
+    }
+
+    // A cache is removed only inside the home folder it was found in: reached through a link
+    // that leads out of it, it stays.
+    void aCacheThroughALinkStays()
+    {
+        QTemporaryDir outside;
+        test::writeFile(outside.path() + u"/gradle/caches/modules/x"_qs, "x");
+        const QString gradle = inventoryHome() + u"/.gradle"_qs;
+        QDir(gradle).removeRecursively();
+        QVERIFY(QFile::link(outside.path() + u"/gradle"_qs, gradle));
+        const DevSpaceInventory::Removal removed = DevSpaceInventory::remove(
+            cacheItem(gradle + u"/caches"_qs, Status::orphan(u"x"_qs)), false, inventoryHome());
+        QFile::remove(gradle);
+        QCOMPARE(removed.bytes, qint64(0));
+        QCOMPARE(removed.left, u"a link, or outside "_qs + inventoryHome() + u" once links are followed"_qs);
+        QVERIFY(QFileInfo::exists(outside.path() + u"/gradle/caches/modules/x"_qs));
+    }
+
+    // A device with a mount inside is removed beside the mount, never through it, and says so.
+    void aMountInsideADeviceStays()
+    {
+        const QString device = DevSpaceInventory::avdFolder(inventoryHome()) + u"/mounted.avd"_qs;
+        test::writeFile(device + u"/config.ini"_qs, "x");
+        QTemporaryDir shared;
+        test::writeFile(shared.path() + u"/keep.img"_qs, "keep");
+        QDir().mkpath(device + u"/snapshots"_qs);
+        const test::BindMount mount(shared.path(), device + u"/snapshots"_qs);
+        if (!mount.failure().isEmpty())
+            QSKIP(qPrintable(mount.failure()));
+        const DevSpace::Item item{DevSpace::Kind::emulator, device,       u"mounted"_qs, 5, std::nullopt,
+                                  Status::orphan(u"x"_qs),  u"mounted"_qs};
+
+        const DevSpaceInventory::Removal removed = DevSpaceInventory::remove(item, false, inventoryHome());
+
+        QCOMPARE(removed.bytes, qint64(0));
+        QCOMPARE(removed.left, device + u"/snapshots (another file system is mounted here)"_qs);
+        QVERIFY(QFileInfo::exists(shared.path() + u"/keep.img"_qs));
+        QVERIFY(!QFileInfo::exists(device + u"/config.ini"_qs));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "Tavrin/DevSpace/DevSpaceStore.h"
 #include "tests/Tavrin/DevSpace/AllocatedFile.h"
 #include "tests/Tavrin/DevSpace/DevSpaceMetaTypes.h"
+#include "tests/Tavrin/DevSpace/FolderUserChild.h"
 #include "tests/Tavrin/DevSpace/ToolFolder.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/TestEnv.h"
@@ -28,6 +29,28 @@ std::optional<FreeState> settled(const DevSpaceStore& slice, const QString& key)
 {
     const std::optional<FreeState> state = slice.freeQueue().state(key);
     return state && !state->open() ? state : std::nullopt;
+}
+
+// A watched project "webshop" with a virtual device of its name, last used 40 days ago.
+DevSpace::Item oldDevice(test::StoreFixture& fixture)
+{
+    fixture.watch(fixture.repositories(u"code"_qs, {u"webshop"_qs}));
+    test::writeFile(fixture.root() + u"/code/webshop/package.json"_qs, "{}");
+    const QString avd = test::homeDir() + u"/.android/avd"_qs;
+    const QString device = avd + u"/webshop.avd"_qs;
+    test::writeFile(device + u"/userdata-qemu.img"_qs, "disk");
+    test::writeFile(avd + u"/webshop.ini"_qs, "path=webshop.avd");
+    QFile image(device + u"/userdata-qemu.img"_qs);
+    if (!image.open(QIODevice::ReadWrite)
+        || !image.setFileTime(QDateTime::currentDateTimeUtc().addDays(-40), QFileDevice::FileModificationTime))
+        qFatal("cannot age the device's image");
+    DevSpace::Item item;
+    item.kind = DevSpace::Kind::emulator;
+    item.path = device;
+    item.title = u"webshop"_qs;
+    item.bytes = 4096;
+    item.handle = u"webshop"_qs;
+    return item;
 }
 
 } // namespace
@@ -160,28 +183,35 @@ private Q_SLOTS:
     {
         const test::ToolFolder tools;
         test::StoreFixture fixture;
-        fixture.watch(fixture.repositories(u"code"_qs, {u"webshop"_qs}));
-        test::writeFile(fixture.root() + u"/code/webshop/package.json"_qs, "{}");
+        const DevSpace::Item item = oldDevice(fixture);
         const QString avd = test::homeDir() + u"/.android/avd"_qs;
-        const QString device = avd + u"/webshop.avd"_qs;
-        test::writeFile(device + u"/userdata-qemu.img"_qs, "disk");
-        test::writeFile(avd + u"/webshop.ini"_qs, "path=webshop.avd");
-        QFile image(device + u"/userdata-qemu.img"_qs);
-        QVERIFY(image.open(QIODevice::ReadWrite));
-        QVERIFY(image.setFileTime(QDateTime::currentDateTimeUtc().addDays(-40), QFileDevice::FileModificationTime));
-        image.close();
+        const QString device = item.path;
         DevSpaceStore slice(fixture.store());
-        DevSpace::Item item;
-        item.kind = DevSpace::Kind::emulator;
-        item.path = device;
-        item.title = u"webshop"_qs;
-        item.bytes = 4096;
-        item.handle = u"webshop"_qs;
         slice.enqueue({FreeWork::dev(item, DevSpace::Tier::wahrscheinlich)});
         QTRY_VERIFY_WITH_TIMEOUT(settled(slice, device), 20000);
         QCOMPARE(settled(slice, device), std::optional(FreeState::done(4096)));
         QVERIFY(!QFileInfo::exists(device));
         QVERIFY(!QFileInfo::exists(avd + u"/webshop.ini"_qs));
+        QDir(test::homeDir() + u"/.android"_qs).removeRecursively();
+    }
+
+    // A virtual device whose files a running program has mapped stays, with that reason, though
+    // its recheck lets it go.
+    void aDeviceAProgramHoldsStays()
+    {
+        const test::ToolFolder tools;
+        test::StoreFixture fixture;
+        const DevSpace::Item item = oldDevice(fixture);
+        const QString device = item.path;
+        const test::FolderUserChild emulator(test::FolderUserChild::Way::mappedFile, device);
+        QVERIFY2(emulator.failure().isEmpty(), qPrintable(emulator.failure()));
+        DevSpaceStore slice(fixture.store());
+
+        slice.enqueue({FreeWork::dev(item, DevSpace::Tier::wahrscheinlich)});
+
+        QTRY_VERIFY_WITH_TIMEOUT(settled(slice, device), 20000);
+        QCOMPARE(settled(slice, device), std::optional(FreeState::skipped(u"python3 has a file in it loaded"_qs)));
+        QVERIFY(QFileInfo::exists(device + u"/userdata-qemu.img"_qs));
         QDir(test::homeDir() + u"/.android"_qs).removeRecursively();
     }
 
@@ -199,6 +229,34 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(settled(slice, web), 20000);
         QCOMPARE(settled(slice, web), std::optional(FreeState::skipped(u"active again"_qs)));
         QVERIFY(QFileInfo::exists(web + u"/node_modules/a.js"_qs));
+    }
+
+    // The leftovers of a parked project stay while a running program holds a file in them, and
+    // the queue says why.
+    void leftoversInUseStayWithTheirReason()
+    {
+        const test::ToolFolder tools;
+        test::StoreFixture fixture;
+        test::GitRepo repo;
+        repo.commit(u".gitignore"_qs, "node_modules/\n", u"ignore the packages"_qs);
+        test::writeFile(repo.file(u"node_modules/pkg/a.js"_qs), "x");
+        FolderCache parked = test::absentProject(u"parked"_qs, PortfolioDecision::Verdict::Park);
+        parked.path = repo.path();
+        fixture.store().setCachedFolders(std::vector<FolderCache>{parked});
+        DevSpaceStore slice(fixture.store());
+        QCOMPARE(slice.diskCandidates().size(), std::size_t(1));
+        const test::FolderUserChild tail(test::FolderUserChild::Way::openFile, repo.file(u"node_modules/pkg"_qs));
+        QVERIFY2(tail.failure().isEmpty(), qPrintable(tail.failure()));
+
+        const DiskWatch::ProjectSpace project{
+            repo.path(), u"parked"_qs, u"Park"_qs, 10, {{repo.file(u"node_modules"_qs), 1}}};
+        slice.enqueue({FreeWork::leftovers(project)});
+
+        QTRY_VERIFY_WITH_TIMEOUT(settled(slice, repo.path()), 20000);
+        QCOMPARE(
+            settled(slice, repo.path()),
+            std::optional(FreeState::skipped(repo.file(u"node_modules"_qs) + u" (tail has a file in it open)"_qs)));
+        QVERIFY(QFileInfo::exists(repo.file(u"node_modules/pkg/a.js"_qs)));
     }
 
     void queueNeverHoldsTheGuiThread()

@@ -1,5 +1,7 @@
 #include "Tavrin/DevSpace/OfferRecheck.h"
 #include "Tavrin/DevSpace/ProcessFacts.h"
+#include "tests/Tavrin/DevSpace/DevSpaceMetaTypes.h"
+#include "tests/Tavrin/DevSpace/FolderUserChild.h"
 #include "tests/Tavrin/DevSpace/ToolFolder.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/TestEnv.h"
@@ -30,27 +32,6 @@ OfferRecheck::Context recheckContext(QSet<QString> sessions = {})
     return {std::move(sessions), {}, QDateTime::currentDateTimeUtc(), test::homeDir(), {}};
 }
 
-// A real child whose working folder is `folder`, alive until the object goes.
-class ChildIn final {
-public:
-    explicit ChildIn(const QString& folder)
-    {
-        m_child.setWorkingDirectory(folder);
-        m_child.start(u"/bin/sleep"_qs, {u"300"_qs});
-        m_child.waitForStarted();
-    }
-    ~ChildIn()
-    {
-        m_child.kill();
-        m_child.waitForFinished();
-    }
-    ChildIn(const ChildIn&) = delete;
-    ChildIn& operator=(const ChildIn&) = delete;
-
-private:
-    QProcess m_child;
-};
-
 } // namespace
 
 // The look right before a removal: real processes, real git, and every unreadable source
@@ -67,7 +48,8 @@ private Q_SLOTS:
         test::writeFile(repo.file(u"node_modules/a.js"_qs), "x");
         const DiskOffer build = recheckOffer(RecheckKind::buildFiles, repo.path());
         QCOMPARE(OfferRecheck::recheck(build, recheckContext()), std::nullopt);
-        const ChildIn child(repo.file(u"node_modules"_qs));
+        const test::FolderUserChild child(test::FolderUserChild::Way::workingFolder, repo.file(u"node_modules"_qs));
+        QVERIFY2(child.failure().isEmpty(), qPrintable(child.failure()));
         QCOMPARE(OfferRecheck::recheck(build, recheckContext()), std::optional(u"sleep is running in it"_qs));
         QCOMPARE(
             OfferRecheck::recheck(recheckOffer(RecheckKind::ignoredFolder, repo.file(u"node_modules"_qs), repo.path()),
@@ -133,6 +115,50 @@ private Q_SLOTS:
             QCOMPARE(OfferRecheck::recheck(recheckOffer(kind, root.path()), recheckContext()), std::nullopt);
         QCOMPARE(OfferRecheck::recheck(recheckOffer(RecheckKind::dockerCleanup, u"default"_qs), recheckContext()),
                  std::optional(u"Docker does not answer, or nothing is left to clean"_qs));
+    }
+
+    // What is deleted for good stays while a running program works in it, holds a file in it open
+    // or has one mapped: a model being served, an app's cache.
+    void aPermanentRemovalInUseStays_data()
+    {
+        using Way = test::FolderUserChild::Way;
+        QTest::addColumn<RecheckKind>("kind");
+        QTest::addColumn<QString>("key"); // below the home folder
+        QTest::addColumn<Way>("way");
+        const struct {
+            RecheckKind kind;
+            QString key;
+            const char* name;
+        } kinds[] = {
+            {RecheckKind::hfModel, u"/.cache/huggingface/hub/models--org--m"_qs, "model"},
+            {RecheckKind::nodeVersion, u"/.nvm/versions/node/v18.0.0"_qs, "node version"},
+            {RecheckKind::androidImage, u"/Android/Sdk/system-images/android-34"_qs, "android image"},
+            {RecheckKind::comesBack, u"/.cache/someapp"_qs, "app cache"},
+        };
+        const struct {
+            Way way;
+            const char* name;
+        } ways[] = {
+            {Way::workingFolder, "working in it"}, {Way::openFile, "a file open"}, {Way::mappedFile, "a file mapped"}};
+        for (const auto& kind : kinds)
+            for (const auto& way : ways)
+                QTest::addRow("%s, %s", kind.name, way.name) << kind.kind << kind.key << way.way;
+    }
+    void aPermanentRemovalInUseStays()
+    {
+        QFETCH(RecheckKind, kind);
+        QFETCH(QString, key);
+        QFETCH(test::FolderUserChild::Way, way);
+        const QString folder = test::homeDir() + key;
+        test::writeFile(folder + u"/sub/blob.bin"_qs, "x");
+        const DiskOffer offer = recheckOffer(kind, folder);
+        QCOMPARE(OfferRecheck::recheck(offer, recheckContext()), std::nullopt);
+        {
+            const test::FolderUserChild child(way, folder + u"/sub"_qs);
+            QVERIFY2(child.failure().isEmpty(), qPrintable(child.failure()));
+            QCOMPARE(OfferRecheck::recheck(offer, recheckContext()), std::optional(test::FolderUserChild::reason(way)));
+        }
+        QVERIFY(QDir(folder).removeRecursively());
     }
 
     void worktreeWorkedOnAgain()

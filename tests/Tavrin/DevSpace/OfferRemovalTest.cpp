@@ -2,7 +2,9 @@
 #include "Tavrin/DevSpace/DockerOffers.h"
 #include "Tavrin/DevSpace/ToolOffers.h"
 #include "Tavrin/DevSpace/TrashFolder.h"
+#include "tests/Tavrin/DevSpace/DevSpaceMetaTypes.h"
 #include "tests/Tavrin/DevSpace/ToolFolder.h"
+#include "tests/support/BindMount.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -11,8 +13,6 @@
 
 using namespace tavrin;
 using RemovalKind = DiskOffer::Kind;
-
-Q_DECLARE_METATYPE(tavrin::DiskOffer::Kind)
 
 namespace {
 
@@ -49,7 +49,8 @@ private Q_SLOTS:
     void cleanup()
     {
         m_tools.reset();
-        for (const QString& folder : {u"/.cache/huggingface"_qs, u"/.nvm"_qs, u"/Android"_qs, u"/outside"_qs})
+        for (const QString& folder :
+             {u"/.cache/huggingface"_qs, u"/.nvm"_qs, u"/Android"_qs, u"/outside"_qs, u"/Applications"_qs})
             QDir(home() + folder).removeRecursively();
     }
 
@@ -107,6 +108,38 @@ private Q_SLOTS:
                      .bytes,
                  qint64(500));
         QVERIFY(!QFileInfo::exists(home() + u"/outside/models--a"_qs));
+    }
+
+    // A mount inside a model folder is not emptied through: what lies beside it goes, the mount
+    // and what it shows stay, and the outcome names it.
+    void aMountInsideIsNotEmptied()
+    {
+        const QString model = home() + u"/.cache/huggingface/hub/models--org--m"_qs;
+        makeFolder(model + u"/snapshots"_qs);
+        makeFolder(home() + u"/outside/shared"_qs);
+        const test::BindMount mount(home() + u"/outside/shared"_qs, model + u"/snapshots"_qs);
+        if (!mount.failure().isEmpty())
+            QSKIP(qPrintable(mount.failure()));
+        test::writeFile(model + u"/config.json"_qs, "{}");
+
+        const OfferRemoval::Outcome outcome = OfferRemoval::remove(removalOffer(RemovalKind::hfModel, model), home());
+
+        QVERIFY(QFileInfo::exists(home() + u"/outside/shared/content.bin"_qs));
+        QVERIFY(!QFileInfo::exists(model + u"/config.json"_qs));
+        QCOMPARE(outcome.left, model + u"/snapshots (another file system is mounted here)"_qs);
+    }
+
+    // An application goes to the Trash only from a folder applications are found in.
+    void appsOnlyFromTheirFolders()
+    {
+        const QString stray = home() + u"/outside/Tool.AppImage"_qs;
+        const QString app = home() + u"/Applications/Tool.AppImage"_qs;
+        test::writeFile(stray, "elf");
+        test::writeFile(app, "elf");
+        QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::app, stray), home()).bytes, qint64(0));
+        QVERIFY(QFileInfo::exists(stray));
+        QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::app, app), home()).bytes, qint64(500));
+        QVERIFY(!QFileInfo::exists(app));
     }
 
     void trashKindsAnswerAtLeastOne()

@@ -1,4 +1,6 @@
 #include "tests/Tavrin/DevSpace/AllocatedFile.h"
+#include "tests/Tavrin/DevSpace/FolderUserChild.h"
+#include "tests/support/BindMount.h"
 #include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/TestEnv.h"
@@ -42,6 +44,22 @@ class DevSpaceFlowTest : public QObject {
 
     std::unique_ptr<BridgeFlowFixture> m_flow;
 
+    // The test bundle with one project "app" whose ignored node_modules holds 320 MB.
+    RunningApp& prepareWithPackages()
+    {
+        RunningApp::Options options;
+        options.program = u"Tavrin-rovivotest"_qs;
+        options.repositories = {u"app"_qs};
+        // Its temporary folder is the test's own, not the machine's.
+        QDir().mkpath(test::homeDir() + u"/tmp"_qs);
+        options.environment.insert(u"TMPDIR"_qs, test::homeDir() + u"/tmp"_qs);
+        RunningApp& app = m_flow->prepare(options);
+        const test::GitRepo repo = test::GitRepo::existing(app.projectPath(u"app"_qs));
+        repo.commit(u".gitignore"_qs, "node_modules/\n", u"ignore the packages"_qs);
+        test::allocateFile(repo.file(u"node_modules/big.bin"_qs), 320'000'000);
+        return app;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -52,17 +70,9 @@ private Q_SLOTS:
 
     void offersAreScannedRecheckedAndRemoved()
     {
-        RunningApp::Options options;
-        options.program = u"Tavrin-rovivotest"_qs;
-        options.repositories = {u"app"_qs};
-        // Its temporary folder is the test's own, not the machine's.
-        QDir().mkpath(test::homeDir() + u"/tmp"_qs);
-        options.environment.insert(u"TMPDIR"_qs, test::homeDir() + u"/tmp"_qs);
-        RunningApp& app = m_flow->prepare(options);
+        RunningApp& app = prepareWithPackages();
         const QString home = test::homeDir();
         const test::GitRepo repo = test::GitRepo::existing(app.projectPath(u"app"_qs));
-        repo.commit(u".gitignore"_qs, "node_modules/\n", u"ignore the packages"_qs);
-        test::allocateFile(repo.file(u"node_modules/big.bin"_qs), 320'000'000);
         const QString clean = app.watchFolder() + u"/app-fix"_qs;
         const QString dirty = app.watchFolder() + u"/app-wip"_qs;
         repo.addWorktree(clean, u"fix"_qs);
@@ -154,6 +164,44 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(worktree));
         const QString trashed = test::homeDir() + u"/.local/share/Trash/files/Local files of app-fix/"_qs + name;
         QCOMPARE(test::readFile(trashed), QByteArray("KEY=1\n"));
+    }
+
+    // On the real program: a build folder a running program holds a file of stays with that
+    // reason, and a model folder with a mount inside is removed beside the mount, never through it.
+    void whatIsHeldOrMountedStays()
+    {
+        RunningApp& app = prepareWithPackages();
+        const QString home = test::homeDir();
+        const test::GitRepo repo = test::GitRepo::existing(app.projectPath(u"app"_qs));
+        const QString model = home + u"/.cache/huggingface/hub/models--org--tiny"_qs;
+        test::writeFile(model + u"/snapshots/a/weights.bin"_qs, QByteArray(8192, 'w'));
+        test::writeFile(home + u"/shared/models/keep.bin"_qs, "keep");
+        QDir().mkpath(model + u"/snapshots/b"_qs);
+        const test::BindMount mount(home + u"/shared/models"_qs, model + u"/snapshots/b"_qs);
+        if (!mount.failure().isEmpty())
+            QSKIP(qPrintable(mount.failure()));
+        const test::FolderUserChild tail(test::FolderUserChild::Way::openFile, repo.file(u"node_modules/pkg"_qs));
+        QVERIFY2(tail.failure().isEmpty(), qPrintable(tail.failure()));
+        QVERIFY2(app.start(), qPrintable(app.error()));
+
+        QVERIFY(app.action(u"devSpaceScan"_qs).success);
+        QVERIFY(app.waitForState(
+            u"diskoffers"_qs,
+            [](const QString& value) { return value.contains(u"buildFiles:"_qs) && value.contains(u"hfModel:"_qs); },
+            60000));
+        const QString buildId = u"buildFiles:"_qs + repo.path();
+        const QString modelId = u"hfModel:"_qs + model;
+        const QString states = freeAndWait(app, {{u"ids"_qs, buildId + u',' + modelId}}, u"2 queued"_qs);
+
+        QVERIFY2(
+            holdsAll(states,
+                     {buildId + u"=skipped("_qs + repo.file(u"node_modules"_qs) + u" (tail has a file in it open))"_qs,
+                      modelId + u"=skipped(not all removed: "_qs + model
+                          + u"/snapshots/b (another file system is mounted here))"_qs}),
+            qPrintable(states));
+        QVERIFY(QFileInfo::exists(repo.file(u"node_modules/big.bin"_qs)));
+        QVERIFY(QFileInfo::exists(home + u"/shared/models/keep.bin"_qs));
+        QVERIFY(!QFileInfo::exists(model + u"/snapshots/a"_qs));
     }
 };
 

@@ -1,0 +1,34 @@
+#pragma once
+
+// Which of the user's processes use something below a folder, read from /proc in one walk: the
+// working folder, every file held open and every file mapped into memory (a loaded model, a
+// shared library). What is about to be deleted for good is looked up here right before it goes.
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <stop_token>
+#include <vector>
+
+namespace tavrin::FolderUsers {
+
+struct User final {
+    qint32 pid = 0;
+    QString command;
+    QString path;
+    bool operator==(const User&) const = default;
+};
+
+// The working folders of the current user's processes, this process's own left out; nothing
+// where the kernel shows no /proc.
+std::optional<std::vector<User>> workingFolders(qint32 ownPid);
+// The files a /proc/<pid>/maps listing names, in its order, each once; its escapes decoded.
+std::vector<QByteArray> mappedFiles(const QByteArray& maps);
+// Nothing when no other process of the user works in `folder`, holds a file below it open or
+// has one mapped, and none works below `workingRoot` (when given); else the reason it must stay
+// ("sleep is running in it"). A /proc that cannot be read keeps it too. The folders count as
+// given and with their links resolved.
+std::optional<QString> inUse(const QString& folder, const QString& workingRoot = {}, std::stop_token stop = {});
+
+} // namespace tavrin::FolderUsers

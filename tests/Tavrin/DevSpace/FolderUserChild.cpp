@@ -1,0 +1,79 @@
+#include "tests/Tavrin/DevSpace/FolderUserChild.h"
+
+#include "tests/support/TestEnv.h"
+
+#include <QDeadlineTimer>
+
+namespace tavrin::test {
+
+namespace {
+
+// What the child prints once it holds the file: the file's own line, or the mapper's word.
+const QByteArray ready = "ready\n";
+
+// Maps the file through the C library and closes the file, so that only the mapping holds it
+// (Python's own mmap keeps a descriptor open), says so, then waits for its end.
+const QString mapper = QStringLiteral(
+    "import ctypes, os, sys, time\n"
+    "libc = ctypes.CDLL(None)\n"
+    "libc.mmap.restype = ctypes.c_void_p\n"
+    "libc.mmap.argtypes = [ctypes.c_void_p, ctypes.c_size_t, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_long]\n"
+    "fd = os.open(sys.argv[1], os.O_RDONLY)\n"
+    "address = libc.mmap(None, 4096, 1, 1, fd, 0)\n"
+    "os.close(fd)\n"
+    "if address in (None, ctypes.c_void_p(-1).value): sys.exit('mmap failed')\n"
+    "sys.stdout.write('ready\\n'); sys.stdout.flush()\n"
+    "time.sleep(300)\n");
+
+} // namespace
+
+FolderUserChild::FolderUserChild(Way way, const QString& folder)
+{
+    const QString file = folder + QStringLiteral("/held.bin");
+    writeFile(file, ready);
+    switch (way) {
+    case Way::workingFolder:
+        m_child.setWorkingDirectory(folder);
+        m_child.start(QStringLiteral("/bin/sleep"), {QStringLiteral("300")});
+        // The working folder is set before the program starts.
+        if (!m_child.waitForStarted())
+            m_failure = m_child.errorString();
+        return;
+    case Way::openFile:
+        m_child.start(QStringLiteral("tail"), {QStringLiteral("-f"), file});
+        break;
+    case Way::mappedFile:
+        m_child.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), mapper, file});
+        break;
+    }
+    QByteArray output;
+    const QDeadlineTimer deadline(30'000);
+    while (!output.contains(ready) && !deadline.hasExpired() && m_child.state() != QProcess::NotRunning) {
+        m_child.waitForReadyRead(int(deadline.remainingTime()));
+        output += m_child.readAllStandardOutput();
+    }
+    if (!output.contains(ready))
+        m_failure = QStringLiteral("the child never showed it holds the file: ") + QString::fromUtf8(output)
+            + QString::fromUtf8(m_child.readAllStandardError());
+}
+
+FolderUserChild::~FolderUserChild()
+{
+    m_child.kill();
+    m_child.waitForFinished();
+}
+
+QString FolderUserChild::reason(Way way)
+{
+    switch (way) {
+    case Way::workingFolder:
+        return QStringLiteral("sleep is running in it");
+    case Way::openFile:
+        return QStringLiteral("tail has a file in it open");
+    case Way::mappedFile:
+        return QStringLiteral("python3 has a file in it loaded");
+    }
+    return {};
+}
+
+} // namespace tavrin::test

@@ -1,0 +1,34 @@
+#pragma once
+
+// A real child process that uses a folder the way programs keep a cache or a model busy: working
+// in it, holding a file in it open, or having a file in it mapped into memory. The constructor
+// returns once the child shows it does so; the child is killed when the object goes.
+
+#include <QMetaType>
+#include <QProcess>
+#include <QString>
+
+namespace tavrin::test {
+
+class FolderUserChild final {
+public:
+    enum class Way { workingFolder, openFile, mappedFile };
+
+    FolderUserChild(Way way, const QString& folder);
+    ~FolderUserChild();
+    FolderUserChild(const FolderUserChild&) = delete;
+    FolderUserChild& operator=(const FolderUserChild&) = delete;
+
+    // Empty once the child is ready, else what went wrong.
+    const QString& failure() const { return m_failure; }
+    // The reason the in-use check is expected to give ("sleep is running in it").
+    static QString reason(Way way);
+
+private:
+    QProcess m_child;
+    QString m_failure;
+};
+
+} // namespace tavrin::test
+
+Q_DECLARE_METATYPE(tavrin::test::FolderUserChild::Way)
