@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
 using namespace tavrin;
 
 namespace {
@@ -105,6 +107,18 @@ private Q_SLOTS:
         QCOMPARE(ruleTexts(m.localSource()),
                  (QStringList{QStringLiteral("Bash(ls)"), QStringLiteral("Bash(rm -rf build)")}));
         QVERIFY(m.slice->state().removals.empty());
+    }
+
+    void aHardLinkedSettingsFileIsNamedInTheResult()
+    {
+        Machine m;
+        const QString other = m.home.filePath(QStringLiteral("other.json"));
+        QCOMPARE(::link(QFile::encodeName(m.local).constData(), QFile::encodeName(other).constData()), 0);
+        QCoro::waitFor(m.slice->scanFreigaben());
+        QCoro::waitFor(m.slice->removeAgentRules(m.localSource(), {QStringLiteral("Bash(rm -rf build)")}));
+        QCOMPARE(m.status(), QStringLiteral("alpha: 1 rule removed — backup in the data folder Wibbelt · 1 other name "
+                                            "of the settings file (a hard link) still holds the rules"));
+        QVERIFY(test::readFile(other).contains("Bash(rm -rf build)"));
     }
 
     void failuresAreReported()
