@@ -49,10 +49,9 @@ JsonLayout layoutOf(const QByteArray& bytes)
     QString problem;
     std::optional<JsonLayout> layout = JsonLayout::read(bytes, &problem);
     if (!layout)
-        throw RemoveError(RemoveError::Reason::unreadable,
-                          QStringLiteral("the file is not plain JSON (%1), so it is left as it is").arg(problem));
+        throw RemoveError(RemoveError::Reason::unreadable, QStringLiteral("not plain JSON: ") + problem);
     if (layout->root().kind != JsonLayout::Kind::object)
-        throw RemoveError(RemoveError::Reason::unreadable, QStringLiteral("the file holds no JSON object"));
+        throw RemoveError(RemoveError::Reason::unreadable, QStringLiteral("no JSON object"));
     return std::move(*layout);
 }
 
@@ -62,7 +61,7 @@ void checkEdit(const QByteArray& edited, const QStringList& meant)
     const std::optional<JsonLayout> layout = JsonLayout::read(edited);
     if (!layout || AllowListText::rules(*layout) != meant)
         throw RemoveError(RemoveError::Reason::unreadable,
-                          QStringLiteral("the file would not stay the same around the edit, so it is left as it is"));
+                          QStringLiteral("the edit would change more than the allow list"));
 }
 
 // Other names of the file at `path` (hard links); they keep the text it has now.
@@ -210,8 +209,7 @@ int undo(const Removal& removal, const QString& backupFolder)
     const std::optional<QByteArray> current = readSettings(removal.path);
     if (present && !current)
         throw RemoveError(RemoveError::Reason::unreadable,
-                          QStringLiteral("%1 is there but cannot be read as a file, so it is left as it is")
-                              .arg(removal.path));
+                          QStringLiteral("%1 is there but is no file that can be read").arg(removal.path));
     if (current) {
         const JsonLayout layout = layoutOf(*current);
         QStringList allow = AllowListText::rules(layout);
@@ -224,7 +222,7 @@ int undo(const Removal& removal, const QString& backupFolder)
         if (!missing.isEmpty()) {
             const Result<QByteArray> edited = AllowListText::with(*current, layout, missing);
             if (!edited)
-                throw RemoveError(RemoveError::Reason::unreadable, edited.error() + QStringLiteral(", so the rules cannot go back"));
+                throw RemoveError(RemoveError::Reason::unreadable, edited.error());
             checkEdit(*edited, allow + missing);
             writeSettings(removal.path, *edited);
         }

@@ -19,10 +19,14 @@ struct Cursor {
     bool failed() const { return !problem.isEmpty(); }
     bool atEnd() const { return at >= bytes.size(); }
     char peek() const { return atEnd() ? '\0' : bytes[at]; }
+    // Records the first fault; a comment is named as such, being what people most often add.
     bool fail(const QString& what)
     {
-        if (problem.isEmpty())
-            problem = what + QStringLiteral(" at byte %1").arg(at + 1);
+        if (problem.isEmpty()) {
+            const bool comment = peek() == '/' && at + 1 < bytes.size() && (bytes[at + 1] == '/' || bytes[at + 1] == '*');
+            problem = (comment ? QStringLiteral("a comment, which JSON does not allow,") : what)
+                + QStringLiteral(" at byte %1").arg(at + 1);
+        }
         return false;
     }
 };
@@ -181,6 +185,8 @@ bool members(Cursor& c, int index, int depth)
     }
     while (true) {
         skipSpace(c);
+        if (c.peek() == '}' && !c.nodes[std::size_t(index)].members.empty())
+            return c.fail(QStringLiteral("a comma before “}”"));
         JsonLayout::Member member;
         member.keyBegin = c.at;
         if (!string(c, member.key))
@@ -211,6 +217,9 @@ bool items(Cursor& c, int index, int depth)
         return true;
     }
     while (true) {
+        skipSpace(c);
+        if (c.peek() == ']' && !c.nodes[std::size_t(index)].items.empty())
+            return c.fail(QStringLiteral("a comma before “]”"));
         const int item = value(c, depth + 1);
         if (item < 0)
             return false;

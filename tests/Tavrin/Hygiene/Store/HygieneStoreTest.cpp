@@ -130,6 +130,16 @@ private Q_SLOTS:
         QCoro::waitFor(m.slice->removeAgentRules(shared, {QStringLiteral("Bash(ls)")}));
         QCOMPARE(m.status(), QStringLiteral("⚠️ alpha: not changed (notLocal)"));
 
+        // A file JSON readers differ on is named for what is wrong with it.
+        const AgentRights::Source local = m.localSource();
+        test::writeFile(m.local, "{\"permissions\":{\"allow\":[\"Bash(ls)\"]} // mine\n}");
+        QCoro::waitFor(m.slice->removeAgentRules(local, {QStringLiteral("Bash(ls)")}));
+        QCOMPARE(m.status(),
+                 QStringLiteral("⚠️ alpha: not changed (not plain JSON: a comment, which JSON does not allow, at byte 39)"));
+        test::writeFile(m.local, R"j({"permissions":{"allow":["Bash(ls)",]}})j");
+        QCoro::waitFor(m.slice->removeAgentRules(local, {QStringLiteral("Bash(ls)")}));
+        QCOMPARE(m.status(), QStringLiteral("⚠️ alpha: not changed (not plain JSON: a comma before “]” at byte 37)"));
+
         AgentRights::Removal gone{m.project + QStringLiteral("/x/.claude/settings.local.json"),
                                   QStringLiteral("alpha"),
                                   {QStringLiteral("Bash(ls)")},
