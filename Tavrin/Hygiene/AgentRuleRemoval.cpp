@@ -103,6 +103,36 @@ QString stemFor(const QString& project, const QDateTime& now)
     return project + u'-' + stamp + u'-' + id;
 }
 
+// The rules of `removal` that `current` lacks, added to its allow list; how many.
+int putBack(const Removal& removal, const QByteArray& current)
+{
+    const JsonLayout layout = layoutOf(current);
+    const QStringList allow = AllowListText::rules(layout);
+    QStringList missing;
+    for (const QString& rule : removal.rules) {
+        if (!allow.contains(rule) && !missing.contains(rule))
+            missing.append(rule);
+    }
+    if (missing.isEmpty())
+        return 0;
+    const Result<QByteArray> edited = AllowListText::with(current, layout, missing);
+    if (!edited)
+        throw RemoveError(RemoveError::Reason::unreadable, edited.error());
+    checkEdit(*edited, allow + missing);
+    writeSettings(removal.path, *edited);
+    return int(missing.size());
+}
+
+// The whole earlier file where nothing is in its place; every rule of `removal` is back.
+int bringBack(const Removal& removal, const QString& backupFolder)
+{
+    const std::optional<QByteArray> backup = files::readAll(backupFolder + u'/' + removal.backup);
+    if (!backup)
+        throw RemovalFileError(QStringLiteral("The backup copy %1 cannot be read.").arg(removal.backup));
+    writeSettings(removal.path, *backup);
+    return int(removal.rules.size());
+}
+
 QByteArray recordBytes(const Removal& removal)
 {
     return QJsonDocument(removal.toJson()).toJson(QJsonDocument::Indented);
@@ -202,7 +232,6 @@ std::vector<Removal> removals(const QString& backupFolder)
 
 int undo(const Removal& removal, const QString& backupFolder)
 {
-    int restored = 0;
     const QFileInfo place(removal.path);
     // A folder, a dangling link or a file that cannot be read is the user's to look at, never replaced.
     const bool present = place.exists() || place.isSymLink();
@@ -210,29 +239,7 @@ int undo(const Removal& removal, const QString& backupFolder)
     if (present && !current)
         throw RemoveError(RemoveError::Reason::unreadable,
                           QStringLiteral("%1 is there but is no file that can be read").arg(removal.path));
-    if (current) {
-        const JsonLayout layout = layoutOf(*current);
-        QStringList allow = AllowListText::rules(layout);
-        QStringList missing;
-        for (const QString& rule : removal.rules) {
-            if (!allow.contains(rule) && !missing.contains(rule))
-                missing.append(rule);
-        }
-        restored = int(missing.size());
-        if (!missing.isEmpty()) {
-            const Result<QByteArray> edited = AllowListText::with(*current, layout, missing);
-            if (!edited)
-                throw RemoveError(RemoveError::Reason::unreadable, edited.error());
-            checkEdit(*edited, allow + missing);
-            writeSettings(removal.path, *edited);
-        }
-    } else {
-        const std::optional<QByteArray> backup = files::readAll(backupFolder + u'/' + removal.backup);
-        if (!backup)
-            throw RemovalFileError(QStringLiteral("The backup copy %1 cannot be read.").arg(removal.backup));
-        writeSettings(removal.path, *backup);
-        restored = int(removal.rules.size());
-    }
+    const int restored = current ? putBack(removal, *current) : bringBack(removal, backupFolder);
     Removal marked = removal;
     marked.undone = true;
     QString record = removal.backup;

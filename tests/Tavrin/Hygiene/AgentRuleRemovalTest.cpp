@@ -345,6 +345,8 @@ private Q_SLOTS:
             QFAIL("the undo went through");
         } catch (const RemoveError& error) {
             QCOMPARE(error.reason(), RemoveError::Reason::unreadable);
+        } catch (const std::exception& error) {
+            QFAIL(qPrintable(u"the undo tried to write: "_qs + QString::fromUtf8(error.what())));
         }
         QCOMPARE(AgentRights::removals(f.backups).size(), std::size_t(1));
         QCOMPARE(QFileInfo(f.local).isDir(), kind == u"folder");
