@@ -1,5 +1,7 @@
 #include "Tavrin/Hygiene/AgentRuleRemoval.h"
 
+#include "Tavrin/Hygiene/AllowListText.h"
+#include "Tavrin/Hygiene/JsonLayout.h"
 #include "common/AtomicFile.h"
 #include "common/Locations.h"
 
@@ -10,6 +12,8 @@
 #include <QUuid>
 
 #include <algorithm>
+
+#include <sys/stat.h>
 
 namespace tavrin::AgentRights {
 
@@ -33,37 +37,40 @@ const char* reasonText(RemoveError::Reason reason)
     return "";
 }
 
-QJsonObject settingsObject(const QByteArray& bytes)
+// The one read of a settings file, before it is changed or the rules go back.
+std::optional<QByteArray> readSettings(const QString& path)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        throw RemoveError(RemoveError::Reason::unreadable);
-    return document.object();
+    return files::readAll(path);
 }
 
-QStringList allowOf(const QJsonObject& settings)
+// Where the parts of the settings lie; refused when the text is not strict JSON or no object.
+JsonLayout layoutOf(const QByteArray& bytes)
 {
-    QStringList allow;
-    for (const QJsonValue& entry :
-         settings.value(QStringLiteral("permissions")).toObject()[QStringLiteral("allow")].toArray()) {
-        if (!entry.isString())
-            return {};
-        allow.append(entry.toString());
-    }
-    return allow;
+    QString problem;
+    std::optional<JsonLayout> layout = JsonLayout::read(bytes, &problem);
+    if (!layout)
+        throw RemoveError(RemoveError::Reason::unreadable, QStringLiteral("not plain JSON: ") + problem);
+    if (layout->root().kind != JsonLayout::Kind::object)
+        throw RemoveError(RemoveError::Reason::unreadable, QStringLiteral("no JSON object"));
+    return std::move(*layout);
 }
 
-// The document with its allow list replaced: sorted keys, indented, one line feed at the end.
-QByteArray withAllow(QJsonObject settings, const QStringList& allow)
+// What an edit made must read back with exactly the rules meant, or it is not written.
+void checkEdit(const QByteArray& edited, const QStringList& meant)
 {
-    QJsonObject permissions = settings.value(QStringLiteral("permissions")).toObject();
-    permissions.insert(QStringLiteral("allow"), QJsonArray::fromStringList(allow));
-    settings.insert(QStringLiteral("permissions"), permissions);
-    QByteArray bytes = QJsonDocument(settings).toJson(QJsonDocument::Indented);
-    if (!bytes.endsWith('\n'))
-        bytes.append('\n');
-    return bytes;
+    const std::optional<JsonLayout> layout = JsonLayout::read(edited);
+    if (!layout || AllowListText::rules(*layout) != meant)
+        throw RemoveError(RemoveError::Reason::unreadable,
+                          QStringLiteral("the edit would change more than the allow list"));
+}
+
+// Other names of the file at `path` (hard links); they keep the text it has now.
+int otherNames(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || info.st_nlink < 1)
+        return 0;
+    return int(info.st_nlink - 1);
 }
 
 // A settings file is replaced where it really lies, keeping its permissions; a link stays a link.
@@ -96,6 +103,36 @@ QString stemFor(const QString& project, const QDateTime& now)
     return project + u'-' + stamp + u'-' + id;
 }
 
+// The rules of `removal` that `current` lacks, added to its allow list; how many.
+int putBack(const Removal& removal, const QByteArray& current)
+{
+    const JsonLayout layout = layoutOf(current);
+    const QStringList allow = AllowListText::rules(layout);
+    QStringList missing;
+    for (const QString& rule : removal.rules) {
+        if (!allow.contains(rule) && !missing.contains(rule))
+            missing.append(rule);
+    }
+    if (missing.isEmpty())
+        return 0;
+    const Result<QByteArray> edited = AllowListText::with(current, layout, missing);
+    if (!edited)
+        throw RemoveError(RemoveError::Reason::unreadable, edited.error());
+    checkEdit(*edited, allow + missing);
+    writeSettings(removal.path, *edited);
+    return int(missing.size());
+}
+
+// The whole earlier file where nothing is in its place; every rule of `removal` is back.
+int bringBack(const Removal& removal, const QString& backupFolder)
+{
+    const std::optional<QByteArray> backup = files::readAll(backupFolder + u'/' + removal.backup);
+    if (!backup)
+        throw RemovalFileError(QStringLiteral("The backup copy %1 cannot be read.").arg(removal.backup));
+    writeSettings(removal.path, *backup);
+    return int(removal.rules.size());
+}
+
 QByteArray recordBytes(const Removal& removal)
 {
     return QJsonDocument(removal.toJson()).toJson(QJsonDocument::Indented);
@@ -103,7 +140,8 @@ QByteArray recordBytes(const Removal& removal)
 
 } // namespace
 
-RemoveError::RemoveError(Reason reason) : std::runtime_error(reasonText(reason)), m_reason(reason)
+RemoveError::RemoveError(Reason reason, const QString& detail)
+    : std::runtime_error(detail.isEmpty() ? std::string(reasonText(reason)) : detail.toStdString()), m_reason(reason)
 {
 }
 
@@ -146,33 +184,35 @@ QString backupDir()
     return locations::supportDir() + u'/' + locations::supportFileName(QStringLiteral("agent-rules-backup"), QString());
 }
 
-int remove(const std::set<QString>& rules, const QString& path, const QString& backupFolder, const QDateTime& now)
+RemovedRules remove(const std::set<QString>& rules, const QString& path, const QString& backupFolder,
+                    const QDateTime& now)
 {
     if (!path.endsWith(localSettings))
         throw RemoveError(RemoveError::Reason::notLocal);
-    const std::optional<QByteArray> before = files::readAll(path);
+    const std::optional<QByteArray> before = readSettings(path);
     if (!before)
         throw RemoveError(RemoveError::Reason::unreadable);
-    const QJsonObject settings = settingsObject(*before);
-    const QStringList allow = allowOf(settings);
-    QStringList kept;
+    const JsonLayout layout = layoutOf(*before);
     QStringList removed;
-    for (const QString& rule : allow)
-        (rules.contains(rule) ? removed : kept).append(rule);
+    const QByteArray after = AllowListText::without(*before, layout, rules, removed);
     if (removed.isEmpty())
         throw RemoveError(RemoveError::Reason::unchanged);
+    QStringList kept = AllowListText::rules(layout);
+    kept.removeIf([&](const QString& rule) { return rules.contains(rule); });
+    checkEdit(after, kept);
 
     makeBackupFolder(backupFolder);
     const QString project = QFileInfo(path.chopped(localSettings.size())).fileName();
     const QString stem = stemFor(project, now);
     writePrivately(backupFolder + u'/' + stem + QStringLiteral(".json"), *before);
-    writeSettings(path, withAllow(settings, kept));
+    const int others = otherNames(path);
+    writeSettings(path, after);
 
     const Removal record{
         path, project, removed, double(now.toMSecsSinceEpoch()) / 1000.0, stem + QStringLiteral(".json"), false};
     // The rules are out either way; a record that cannot be written only means no undo from the list.
     (void)files::writeAtomically(backupFolder + u'/' + stem + recordSuffix, recordBytes(record), files::ownerOnly);
-    return int(removed.size());
+    return {int(removed.size()), others};
 }
 
 std::vector<Removal> removals(const QString& backupFolder)
@@ -192,29 +232,14 @@ std::vector<Removal> removals(const QString& backupFolder)
 
 int undo(const Removal& removal, const QString& backupFolder)
 {
-    int restored = 0;
-    const bool present = QFileInfo(removal.path).isFile();
-    const std::optional<QByteArray> current = files::readAll(removal.path);
-    // A file that is there but cannot be read is the user's to look at, never replaced.
+    const QFileInfo place(removal.path);
+    // A folder, a dangling link or a file that cannot be read is the user's to look at, never replaced.
+    const bool present = place.exists() || place.isSymLink();
+    const std::optional<QByteArray> current = readSettings(removal.path);
     if (present && !current)
-        throw RemoveError(RemoveError::Reason::unreadable);
-    if (current) {
-        const QJsonObject settings = settingsObject(*current);
-        QStringList allow = allowOf(settings);
-        for (const QString& rule : removal.rules) {
-            if (!allow.contains(rule)) {
-                allow.append(rule);
-                ++restored;
-            }
-        }
-        writeSettings(removal.path, withAllow(settings, allow));
-    } else {
-        const std::optional<QByteArray> backup = files::readAll(backupFolder + u'/' + removal.backup);
-        if (!backup)
-            throw RemovalFileError(QStringLiteral("The backup copy %1 cannot be read.").arg(removal.backup));
-        writeSettings(removal.path, *backup);
-        restored = int(removal.rules.size());
-    }
+        throw RemoveError(RemoveError::Reason::unreadable,
+                          QStringLiteral("%1 is there but is no file that can be read").arg(removal.path));
+    const int restored = current ? putBack(removal, *current) : bringBack(removal, backupFolder);
     Removal marked = removal;
     marked.undone = true;
     QString record = removal.backup;

@@ -2,8 +2,12 @@
 
 // Taking allow rules out of a project's personal Claude Code settings, only after a byte-exact
 // copy of the file and a record of what went are kept in the backup folder, and putting exactly
-// those rules back. Shared settings and the Codex configuration are never changed. Everything
-// blocks on the calling thread.
+// those rules back. Shared settings and the Codex configuration are never changed. Both are edits
+// of the allow list's text alone: every other byte of the file (duplicate keys, numbers beyond a
+// double, key order, line ends) stays as it was, and a file that is not strict JSON is refused.
+// Everything blocks on the calling thread.
+
+#include "Tavrin/Hygiene/RemovedRules.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -20,7 +24,8 @@ namespace tavrin::AgentRights {
 class RemoveError final : public std::runtime_error {
 public:
     enum class Reason { notLocal, unreadable, unchanged };
-    explicit RemoveError(Reason reason);
+    // `detail` says what is wrong, in the user's words; without it the reason's name is the message.
+    explicit RemoveError(Reason reason, const QString& detail = {});
     Reason reason() const { return m_reason; }
 
 private:
@@ -49,14 +54,15 @@ struct Removal {
 // "agent-rules-backup" in the support folder, named by the bundle identifier rule; not created.
 QString backupDir();
 
-// Removes every allow entry in `rules` from the personal settings file at `path` and returns how
+// Removes every allow entry in `rules` from the personal settings file at `path` and says how
 // many went. The backup copy and its record are readable by the user alone.
-int remove(const std::set<QString>& rules, const QString& path, const QString& backupFolder,
+RemovedRules remove(const std::set<QString>& rules, const QString& path, const QString& backupFolder,
            const QDateTime& now = QDateTime::currentDateTimeUtc());
 // The records not yet undone, newest first; unreadable records are left out.
 std::vector<Removal> removals(const QString& backupFolder);
-// Puts the removed rules back (or the whole earlier file when it is gone), marks the record
-// undone and returns how many rules came back.
+// Puts the removed rules back at the end of the allow list (or the whole earlier file when
+// nothing is in its place), marks the record undone and returns how many rules came back.
+// Anything in the file's place that is not a readable settings file is refused, never replaced.
 int undo(const Removal& removal, const QString& backupFolder);
 
 } // namespace tavrin::AgentRights

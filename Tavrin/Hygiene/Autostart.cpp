@@ -10,9 +10,15 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <algorithm>
 #include <chrono>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tavrin::Autostart {
 
@@ -27,9 +33,38 @@ struct IniFile {
     QString value(const QString& section, const QString& key) const { return sections.value(section).value(key); }
 };
 
-std::optional<IniFile> readIni(const QString& path)
+// Whether the QString of a path names it: a name that is not UTF-8 has no QString that does.
+bool namesItself(const QByteArray& path)
 {
-    const std::optional<QByteArray> bytes = files::readAll(path);
+    return QFile::encodeName(QFile::decodeName(path)) == path;
+}
+
+// The file at the bytes `path`. A path with no QString of its own is opened by its bytes (as a
+// place only, so nothing blocks) and read through the descriptor's name in /proc, a UTF-8 path
+// to that very file.
+std::optional<QByteArray> readEntry(const QByteArray& path)
+{
+    if (namesItself(path))
+        return files::readAll(QFile::decodeName(path));
+    const int fd = ::open(path.constData(), O_PATH | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::optional<QByteArray> bytes = files::readAll(QStringLiteral("/proc/self/fd/%1").arg(fd));
+    ::close(fd);
+    return bytes;
+}
+
+// A path as a job's identity: itself, or its file URL when it is not UTF-8.
+QString identity(const QByteArray& path)
+{
+    if (namesItself(path))
+        return QFile::decodeName(path);
+    return QUrl::fromEncoded("file://" + path.toPercentEncoding("/"), QUrl::StrictMode).toString(QUrl::FullyEncoded);
+}
+
+std::optional<IniFile> readIni(const QByteArray& path)
+{
+    const std::optional<QByteArray> bytes = readEntry(path);
     if (!bytes)
         return std::nullopt;
     IniFile ini;
@@ -86,7 +121,6 @@ Job desktopJob(const IniFile& ini, const QString& path, Job::Scope scope)
     job.label = ini.value(entry, QStringLiteral("Name"));
     if (job.label.isEmpty())
         job.label = QFileInfo(path).completeBaseName();
-    job.plist = path;
     job.scope = scope;
     job.atLogin = true;
     job.disabled = isTrue(ini.value(entry, QStringLiteral("Hidden")))
@@ -111,7 +145,6 @@ Job unitJob(const IniFile& ini, const QString& path, Job::Scope scope)
     const QString timer = file.completeBaseName() + QStringLiteral(".timer");
     Job job;
     job.label = file.completeBaseName();
-    job.plist = path;
     job.scope = scope;
     job.interval = QFileInfo::exists(folder + u'/' + timer);
     const QString wantedBy = ini.value(QStringLiteral("Install"), QStringLiteral("WantedBy"));
@@ -129,6 +162,55 @@ QString withoutExecPrefixes(QString line)
     while (!line.isEmpty() && QStringLiteral("-@:+!").contains(line.front()))
         line.remove(0, 1);
     return line;
+}
+
+// The names of the entry and unit files in `folder` (links to files included), by their bytes.
+QByteArrayList entryNames(const QByteArray& folder)
+{
+    QByteArrayList names;
+    DIR* listing = ::opendir(folder.constData());
+    if (!listing)
+        return names;
+    while (const dirent* entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        if (!name.endsWith(".desktop") && !name.endsWith(".service"))
+            continue;
+        struct stat info {};
+        if (::fstatat(::dirfd(listing), entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode))
+            names.append(name);
+    }
+    ::closedir(listing);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Whether `option` hands `interpreter` its program as the next argument's text: "-c" of the shells
+// and Python (also among other short options, "-lc"), "-e" of Node, Perl, Ruby and osascript.
+bool takesText(const QString& interpreter, const QString& option)
+{
+    static const QSet<QString> withC{QStringLiteral("sh"),     QStringLiteral("bash"),   QStringLiteral("dash"),
+                                     QStringLiteral("zsh"),    QStringLiteral("python"), QStringLiteral("python3")};
+    static const QSet<QString> withE{QStringLiteral("node"), QStringLiteral("perl"), QStringLiteral("ruby"),
+                                     QStringLiteral("osascript")};
+    if (interpreter == u"node" && (option == u"--eval" || option == u"--print" || option == u"-p"))
+        return true;
+    if (option.size() < 2 || !option.startsWith(u'-') || option.startsWith(QStringLiteral("--")))
+        return false;
+    return (withC.contains(interpreter) && option.contains(u'c')) || (withE.contains(interpreter) && option.contains(u'e'));
+}
+
+// The text an interpreter at the head of `arguments` is handed to run, from its options before
+// the first other argument; none when it runs a file.
+std::optional<QString> inlineScript(const QStringList& arguments)
+{
+    const QString interpreter = LoadWatch::lastPathComponent(arguments.first());
+    if (!interpreters().contains(interpreter))
+        return std::nullopt;
+    for (qsizetype i = 1; i + 1 < arguments.size() && arguments.at(i).startsWith(u'-'); ++i) {
+        if (takesText(interpreter, arguments.at(i)))
+            return arguments.at(i + 1);
+    }
+    return std::nullopt;
 }
 
 std::vector<Job> only(const std::vector<Job>& jobs, bool (*keep)(const Job&))
@@ -210,7 +292,7 @@ std::vector<Folder> defaultFolders(const QString& home)
 
 std::optional<QString> entryValue(const QString& path, const QString& section, const QString& key)
 {
-    const std::optional<IniFile> ini = readIni(path);
+    const std::optional<IniFile> ini = readIni(QFile::encodeName(path));
     if (!ini || !ini->sections.value(section).contains(key))
         return std::nullopt;
     return ini->value(section, key);
@@ -255,12 +337,12 @@ void resolveProgram(Job& job, const QStringList& arguments, const QString& home,
     if (arguments.isEmpty())
         return;
     QString candidate = arguments.first();
-    if (interpreters().contains(LoadWatch::lastPathComponent(candidate)) && arguments.size() >= 2) {
+    job.script = inlineScript(arguments);
+    if (!job.script && interpreters().contains(LoadWatch::lastPathComponent(candidate)) && arguments.size() >= 2) {
         const auto script = std::find_if(arguments.begin() + 1, arguments.end(),
                                          [](const QString& a) { return a.startsWith(u'/') || a.startsWith(u'~'); });
-        // A shell's "-c" text is a command line of its own: its program is its first word.
         if (script != arguments.end())
-            candidate = splitCommand(*script).value(0);
+            candidate = *script;
     }
     const QString program = expandTilde(candidate, home);
     job.program = program;
@@ -277,14 +359,16 @@ void resolveProgram(Job& job, const QStringList& arguments, const QString& home,
                                [&](const QString& place) { return program.startsWith(place); });
 }
 
-std::optional<Job> job(const QString& path, Job::Scope scope, const QString& home, const std::vector<Project>& projects)
+std::optional<Job> job(const QByteArray& file, Job::Scope scope, const QString& home,
+                       const std::vector<Project>& projects)
 {
-    const std::optional<IniFile> ini = readIni(path);
+    const std::optional<IniFile> ini = readIni(file);
     if (!ini)
         return std::nullopt;
+    const QString path = QFile::decodeName(file);
     Job found;
     QString exec;
-    if (path.endsWith(QStringLiteral(".desktop"))) {
+    if (file.endsWith(".desktop")) {
         if (!ini->sections.contains(QStringLiteral("Desktop Entry")))
             return std::nullopt;
         found = desktopJob(*ini, path, scope);
@@ -295,10 +379,13 @@ std::optional<Job> job(const QString& path, Job::Scope scope, const QString& hom
         found = unitJob(*ini, path, scope);
         exec = withoutExecPrefixes(ini->value(QStringLiteral("Service"), QStringLiteral("ExecStart")));
     }
+    found.plist = identity(file);
+    found.file = file;
     resolveProgram(found, withoutFieldCodes(splitCommand(exec)), home, projects);
-    const QFileInfo info(path);
-    if (info.exists())
-        found.added = info.lastModified().toUTC();
+    struct stat info {};
+    if (::stat(file.constData(), &info) == 0)
+        found.added = QDateTime::fromMSecsSinceEpoch(
+            qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1'000'000, Qt::UTC);
     return found;
 }
 
@@ -367,12 +454,9 @@ Report scan(const QString& home, const std::vector<Folder>& folders, const std::
 {
     Report report;
     for (const Folder& folder : folders) {
-        QStringList names = QDir(folder.path).entryList(QDir::Files);
-        std::sort(names.begin(), names.end());
-        for (const QString& name : names) {
-            if (!name.endsWith(QStringLiteral(".desktop")) && !name.endsWith(QStringLiteral(".service")))
-                continue;
-            if (std::optional<Job> found = job(folder.path + u'/' + name, folder.scope, home, projects))
+        const QByteArray path = QFile::encodeName(folder.path);
+        for (const QByteArray& name : entryNames(path)) {
+            if (std::optional<Job> found = job(path + '/' + name, folder.scope, home, projects))
                 report.jobs.push_back(std::move(*found));
         }
     }

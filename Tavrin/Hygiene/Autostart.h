@@ -6,6 +6,7 @@
 // projects (and that project is dormant), and whether it starts from a place where programs are
 // not normally kept. Reads only; nothing is turned off or changed here.
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QSet>
 #include <QString>
@@ -21,9 +22,13 @@ struct Job {
     enum class Scope { user, agents, daemons };
 
     QString label;
-    QString plist; // the file that declares it ("crontab:<line>" for a crontab line); its identity
+    // The file that declares it ("crontab:<line>" for a crontab line); its identity. A path that
+    // is not UTF-8 is given as its file URL ("file:///…/hidden-%FF.desktop"), which names it exactly.
+    QString plist;
+    QByteArray file; // the declaring file's path as the file system holds it; empty for a crontab line
     Scope scope = Scope::user;
     std::optional<QString> program;
+    std::optional<QString> script; // the text a shell or interpreter is handed to run ("sh -c …")
     bool programMissing = false;
     bool atLogin = false;
     bool keepAlive = false;
@@ -76,12 +81,15 @@ std::optional<QString> entryValue(const QString& path, const QString& section, c
 // A command line split as the desktop entry and systemd formats quote it.
 QStringList splitCommand(const QString& line);
 
-// The program of an argument list (looking past an interpreter), with "~" made `home`, and what
-// follows from it: missing, its project, an odd place.
+// The program of an argument list (looking past an interpreter to the script file it runs), with
+// "~" made `home`, and what follows from it: missing, its project, an odd place. An interpreter
+// handed its program as text ("sh -c …", "python3 -c …", "node -e …") is the program, the text
+// its script.
 void resolveProgram(Job& job, const QStringList& arguments, const QString& home, const std::vector<Project>& projects);
 
-// One desktop autostart entry (.desktop) or systemd unit (.service); none when it does not read.
-std::optional<Job> job(const QString& path, Job::Scope scope, const QString& home,
+// One desktop autostart entry (.desktop) or systemd unit (.service) by its path's bytes; none when
+// it does not read.
+std::optional<Job> job(const QByteArray& path, Job::Scope scope, const QString& home,
                        const std::vector<Project>& projects);
 // The jobs of a crontab listing: @reboot lines start at login, the others on a schedule.
 std::vector<Job> crontabJobs(const QString& listing, const QString& home, const std::vector<Project>& projects);
@@ -91,7 +99,8 @@ std::optional<QString> userCrontab();
 // "starts at login", "turned off · starts when needed" …
 QString when(const Job& job);
 
-// The folders in order, each by file name, then the crontab's lines.
+// The folders in order, each by its files' names as the file system holds them (so that a name
+// that is not UTF-8 is listed as the session starts it), then the crontab's lines.
 Report scan(const QString& home, const std::vector<Folder>& folders, const std::vector<Project>& projects,
             const std::optional<QString>& crontab);
 

@@ -166,11 +166,11 @@ QCoro::Task<> HygieneStore::scanFreigaben()
 QCoro::Task<> HygieneStore::removeAgentRules(AgentRights::Source source, std::set<QString> rules)
 {
     const QString project = source.project.value_or(QStringLiteral("Project"));
-    std::function<int()> removing = [rules, path = source.path, backups = m_peers.backupDir] {
+    std::function<AgentRights::RemovedRules()> removing = [rules, path = source.path, backups = m_peers.backupDir] {
         return AgentRights::remove(rules, path, backups);
     };
     QPointer self(this);
-    std::optional<int> removed;
+    std::optional<AgentRights::RemovedRules> removed;
     QString failure;
     try {
         removed = co_await runOnIoPool(std::move(removing));
@@ -180,12 +180,18 @@ QCoro::Task<> HygieneStore::removeAgentRules(AgentRights::Source source, std::se
     if (!self)
         co_return;
     if (removed) {
+        const QString links = removed->otherNames > 0
+            ? QStringLiteral(" · ") + AgentRights::RemovedRules::otherNamesNote(removed->otherNames)
+            : QString();
         m_store.setStatusMessage(
-            PlatformText::shown(project + QStringLiteral(": ") + rulesCounted(*removed)
-                                + QStringLiteral(" removed — backup under Application Support/Wibbelt")));
-        WibbeltLogger::write(
-            lcHygiene(), QtInfoMsg,
-            QStringLiteral("Agent permissions: %1 rules removed from %2").arg(*removed).arg(source.path));
+            PlatformText::shown(project + QStringLiteral(": ") + rulesCounted(removed->count)
+                                + QStringLiteral(" removed — backup under Application Support/Wibbelt"))
+            + links);
+        WibbeltLogger::write(lcHygiene(), QtInfoMsg,
+                             QStringLiteral("Agent permissions: %1 rules removed from %2, %3 other names")
+                                 .arg(removed->count)
+                                 .arg(source.path)
+                                 .arg(removed->otherNames));
     } else {
         m_store.reportFailure(lcHygiene(), project + QStringLiteral(": not changed (") + failure + u')');
     }

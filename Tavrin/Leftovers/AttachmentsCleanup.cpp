@@ -1,5 +1,7 @@
 #include "Tavrin/Leftovers/AttachmentsCleanup.h"
 
+#include "Tavrin/Hygiene/RemovedRules.h"
+
 #include "common/Text.h"
 
 #include <algorithm>
@@ -46,6 +48,8 @@ QString statusLine(const QString& project, const Outcome& outcome)
     if (outcome.rulesRemoved > 0)
         done << text::counted(outcome.rulesRemoved, QStringLiteral("rule"), QStringLiteral("rules"))
                 + QStringLiteral(" removed (Undo under Agent Permissions)");
+    if (outcome.otherNames > 0)
+        done << AgentRights::RemovedRules::otherNamesNote(outcome.otherNames);
     if (outcome.revoked > 0)
         done << text::counted(outcome.revoked, QStringLiteral("permission"), QStringLiteral("permissions"))
                 + QStringLiteral(" revoked");

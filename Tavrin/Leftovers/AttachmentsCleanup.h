@@ -31,6 +31,7 @@ Plan plan(const ProjectAttachments::Package& package, const QSet<QString>& selec
 
 struct Outcome {
     int rulesRemoved = 0;
+    int otherNames = 0; // hard links of the changed settings files, which keep the rules
     int revoked = 0;
     int queued = 0;
     // "rules (unchanged)", "Demo: 1 permission(s)".

@@ -128,9 +128,13 @@ QCoro::Task<> LeftoversStore::cleanAttachments(ProjectAttachments::Package packa
     QPointer self(this);
     const QString backups = hygiene ? hygiene->peers().backupDir : AgentRights::backupDir();
     for (const auto& [file, rules] : plan.rules) {
-        std::function<int()> remove = [rules, file, backups] { return AgentRights::remove(rules, file, backups); };
+        std::function<AgentRights::RemovedRules()> remove = [rules, file, backups] {
+            return AgentRights::remove(rules, file, backups);
+        };
         try {
-            outcome.rulesRemoved += co_await runOnIoPool(std::move(remove));
+            const AgentRights::RemovedRules removed = co_await runOnIoPool(std::move(remove));
+            outcome.rulesRemoved += removed.count;
+            outcome.otherNames += removed.otherNames;
         } catch (const std::exception& error) {
             outcome.failures << QStringLiteral("rules (") + QString::fromUtf8(error.what()) + u')';
         }

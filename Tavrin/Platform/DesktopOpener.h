@@ -6,6 +6,7 @@
 // (WibbeltStore::desktop()): XdgDesktopOpener on this platform, a recording fake in tests.
 // GUI thread; the calls return at once and do not watch what they started.
 
+#include <QByteArray>
 #include <QString>
 #include <QUrl>
 
@@ -29,6 +30,8 @@ public:
     virtual void openFolder(const QString& folder) = 0;
     // The file selected in the file manager; where no file manager takes it, its folder opened.
     virtual void showFile(const QString& path) = 0;
+    // The same for a path as the file system's bytes: a name that is not UTF-8 has no QString.
+    virtual void showFileBytes(const QByteArray& path) = 0;
 
     // Whether the address may go to the browser: http, https or mailto, nothing else (a file or
     // an unknown scheme could start a program).

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 
@@ -13,5 +14,7 @@ namespace tavrin::fileManagerReveal {
 
 // `context` bounds the answer: `done` is dropped when it is gone by then.
 void showItem(const QString& path, QObject* context, std::function<void(bool shown)> done);
+// The same for the file a file URL names (one that names a path that is not UTF-8 included).
+void showItemAt(const QUrl& file, QObject* context, std::function<void(bool shown)> done);
 
 } // namespace tavrin::fileManagerReveal

@@ -5,6 +5,7 @@
 #include "Tavrin/Platform/ReEntryActions.h"
 #include "common/ToolLocator.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace tavrin {
@@ -43,6 +44,16 @@ void XdgDesktopOpener::openFolder(const QString& folder)
 void XdgDesktopOpener::showFile(const QString& path)
 {
     fileManagerReveal::showItem(path, this, [folder = QFileInfo(path).absolutePath()](bool shown) {
+        if (!shown)
+            openFolderNow(folder);
+    });
+}
+
+void XdgDesktopOpener::showFileBytes(const QByteArray& path)
+{
+    const QUrl file = QUrl::fromEncoded("file://" + path.toPercentEncoding("/"), QUrl::StrictMode);
+    const QString folder = QFile::decodeName(path.left(std::max<qsizetype>(path.lastIndexOf('/'), 1)));
+    fileManagerReveal::showItemAt(file, this, [folder](bool shown) {
         if (!shown)
             openFolderNow(folder);
     });

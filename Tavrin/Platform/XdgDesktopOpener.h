@@ -20,6 +20,7 @@ public:
     bool openLink(const QUrl& link) override;
     void openFolder(const QString& folder) override;
     void showFile(const QString& path) override;
+    void showFileBytes(const QByteArray& path) override;
 
     // The folder in the desktop's handler for folders, without an opener at hand (the editor's
     // fallback); false when nothing could start.

@@ -14,6 +14,8 @@
 
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tavrin {
 
 AutostartPage::AutostartPage(WibbeltStore& store, HygieneStore& hygiene, QWidget* parent)
@@ -72,11 +74,16 @@ void AutostartPage::refresh()
     m_list->rows().setRows(AutostartRows::rows(state.autostart, m_hygiene.peers().home, now));
 }
 
-// A row's key is its entry's file.
+// A row's key is its entry's identity; the file is shown by its path's bytes, which name it
+// even when they are not UTF-8.
 void AutostartPage::runAction(const QString& key, const QString& action)
 {
-    if (action == AutostartRows::showFile)
-        m_store.desktop().showFile(key);
+    const std::optional<Autostart::Report>& report = m_hygiene.state().autostart;
+    if (action != AutostartRows::showFile || !report)
+        return;
+    const auto job = std::ranges::find(report->jobs, key, &Autostart::Job::plist);
+    if (job != report->jobs.end() && !job->file.isEmpty())
+        m_store.desktop().showFileBytes(job->file);
 }
 
 } // namespace tavrin

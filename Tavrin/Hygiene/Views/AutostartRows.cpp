@@ -77,6 +77,9 @@ QString detail(const Job& job, const QString& home)
         parts << QStringLiteral("added ") + HygieneTexts::dayText(*job.added);
     if (job.program)
         parts << (job.programMissing ? QStringLiteral("missing: ") : QString()) + abbreviatedPath(*job.program, home);
+    // The text the interpreter runs, its line breaks marked, so the row stays one line.
+    if (job.script)
+        parts << QStringLiteral("runs: ") + QString(*job.script).replace(u'\n', QStringLiteral(" ⏎ "));
     return parts.join(QStringLiteral(" · "));
 }
 

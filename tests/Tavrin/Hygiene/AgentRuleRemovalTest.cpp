@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tavrin;
 using AgentRights::RemoveError;
@@ -52,14 +53,13 @@ private Q_SLOTS:
     void removeKeepsABackupAndTheRest()
     {
         Fixture f;
-        const int removed = AgentRights::remove({QStringLiteral("Bash(rm -rf x)"), QStringLiteral("Bash(absent)")},
+        const AgentRights::RemovedRules removed = AgentRights::remove({QStringLiteral("Bash(rm -rf x)"), QStringLiteral("Bash(absent)")},
                                                 f.local, f.backups);
-        QCOMPARE(removed, 2); // the rule stood twice
-        QCOMPARE(allowIn(f.local), (QStringList{QStringLiteral("Bash(ls)"), QStringLiteral("Edit(/etc/x)")}));
-        const QByteArray now = test::readFile(f.local);
-        QVERIFY(now.endsWith("}\n") && !now.endsWith("\n\n"));
-        QVERIFY(now.contains("\"deny\"") && now.contains("\"zeta\"") && now.contains("\"x/y\""));
-        QVERIFY(now.indexOf("\"model\"") < now.indexOf("\"permissions\"")); // keys sorted
+        QCOMPARE(removed.count, 2); // the rule stood twice
+        QCOMPARE(removed.otherNames, 0);
+        QCOMPARE(test::readFile(f.local),
+                 QByteArray(R"j({"zeta":1,"permissions":{"deny":["Read(.env)"],)j"
+                            R"j("allow":["Bash(ls)","Edit(/etc/x)"]},"model":"x/y"})j"));
 
         const std::vector<AgentRights::Removal> listed = AgentRights::removals(f.backups);
         QCOMPARE(listed.size(), std::size_t(1));
@@ -86,6 +86,83 @@ private Q_SLOTS:
             QCOMPARE(modeOf(f.backups + u'/' + name), 0600);
     }
 
+    // Only the list's items go, each with one comma; every other byte stays as written.
+    void removalEditsOnlyTheList_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QStringList>("rules");
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<int>("removed");
+        const QStringList rm{QStringLiteral("Bash(rm -rf x)")};
+        QTest::newRow("middle, compact")
+            << QByteArray(R"j({"permissions":{"allow":["Bash(ls)","Bash(rm -rf x)","Edit(/etc/x)"]}})j") << rm
+            << QByteArray(R"j({"permissions":{"allow":["Bash(ls)","Edit(/etc/x)"]}})j") << 1;
+        QTest::newRow("first, one a line, CRLF")
+            << QByteArray("{\r\n  \"permissions\": {\r\n    \"allow\": [\r\n      \"Bash(rm -rf x)\",\r\n"
+                          "      \"Bash(ls)\"\r\n    ]\r\n  }\r\n}\r\n")
+            << rm
+            << QByteArray("{\r\n  \"permissions\": {\r\n    \"allow\": [\r\n      \"Bash(ls)\"\r\n    ]\r\n  }\r\n}\r\n")
+            << 1;
+        QTest::newRow("last, one a line")
+            << QByteArray("{\n\t\"permissions\": {\"allow\": [\n\t\t\"Bash(ls)\",\n\t\t\"Bash(rm -rf x)\"\n\t]}\n}")
+            << rm << QByteArray("{\n\t\"permissions\": {\"allow\": [\n\t\t\"Bash(ls)\"\n\t]}\n}") << 1;
+        QTest::newRow("the only one")
+            << QByteArray(R"j({"permissions": {"allow": [ "Bash(rm -rf x)" ], "deny": []}})j") << rm
+            << QByteArray(R"j({"permissions": {"allow": [], "deny": []}})j") << 1;
+        QTest::newRow("twice side by side")
+            << QByteArray(R"j({"permissions":{"allow":["a", "Bash(rm -rf x)", "Bash(rm -rf x)", "b"]}})j") << rm
+            << QByteArray(R"j({"permissions":{"allow":["a", "b"]}})j") << 2;
+        QTest::newRow("all but the middle one")
+            << QByteArray(R"j({"permissions":{"allow":["Bash(rm -rf x)", "b", "Bash(rm -rf x)"]}})j") << rm
+            << QByteArray(R"j({"permissions":{"allow":["b"]}})j") << 2;
+        QTest::newRow("duplicate keys: the last takes effect, the first stays")
+            << QByteArray(R"j({"model":"a","model":"b","permissions":{"deny":["Read(x)"]},)j"
+                          R"j("permissions":{"allow":["Bash(rm -rf x)"],"allow":["Bash(ls)","Bash(rm -rf x)"]}})j")
+            << rm
+            << QByteArray(R"j({"model":"a","model":"b","permissions":{"deny":["Read(x)"]},)j"
+                          R"j("permissions":{"allow":["Bash(rm -rf x)"],"allow":["Bash(ls)"]}})j")
+            << 1;
+        QTest::newRow("numbers beyond a double")
+            << QByteArray(R"j({"limit":123456789012345678901234567890,"ratio":1.0E+2,"tiny":-0.000000000000000000001,)j"
+                          R"j("permissions":{"allow":["Bash(rm -rf x)"]}})j")
+            << rm
+            << QByteArray(R"j({"limit":123456789012345678901234567890,"ratio":1.0E+2,"tiny":-0.000000000000000000001,)j"
+                          R"j("permissions":{"allow":[]}})j")
+            << 1;
+        QTest::newRow("quotes, backslashes and brackets inside strings")
+            << QByteArray("{\"note\":\"a \\\"]\\\" and [\\\\\",\"permissions\":{\"allow\":[\"Bash(echo \\\"],[\\\")\","
+                          "\"Bash(rm -rf x)\",\"Bash(say \\u0022hi\\u0022 \\\\ \\/)\"]}}")
+            << QStringList{QStringLiteral("Bash(rm -rf x)"), QStringLiteral("Bash(say \"hi\" \\ /)")}
+            << QByteArray("{\"note\":\"a \\\"]\\\" and [\\\\\",\"permissions\":{\"allow\":[\"Bash(echo \\\"],[\\\")\"]}}") << 2;
+        QTest::newRow("an allow list elsewhere is not the agent's")
+            << QByteArray(R"j({"hooks":{"allow":["Bash(rm -rf x)"]},"permissions":{"allow":["Bash(rm -rf x)"]}})j")
+            << rm << QByteArray(R"j({"hooks":{"allow":["Bash(rm -rf x)"]},"permissions":{"allow":[]}})j") << 1;
+        QTest::newRow("items that are no rules stay")
+            << QByteArray(R"j({"permissions":{"allow":["Bash(rm -rf x)", 7, {"x": "Bash(rm -rf x)"}, null]}})j")
+            << rm << QByteArray(R"j({"permissions":{"allow":[7, {"x": "Bash(rm -rf x)"}, null]}})j") << 1;
+        QTest::newRow("a byte-order mark and text beyond ASCII")
+            << QByteArray("\xEF\xBB\xBF{\"name\":\"Gr\xC3\xBC\xC3\x9F\\u00e9\",\"permissions\":{\"allow\":"
+                          "[\"Bash(rm -rf x)\",\"Bash(\xE2\x82\xAC)\"]}}")
+            << rm
+            << QByteArray("\xEF\xBB\xBF{\"name\":\"Gr\xC3\xBC\xC3\x9F\\u00e9\",\"permissions\":{\"allow\":"
+                          "[\"Bash(\xE2\x82\xAC)\"]}}")
+            << 1;
+    }
+    void removalEditsOnlyTheList()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QStringList, rules);
+        QFETCH(QByteArray, after);
+        QFETCH(int, removed);
+        Fixture f;
+        test::writeFile(f.local, before);
+        const AgentRights::RemovedRules done =
+            AgentRights::remove(std::set<QString>(rules.begin(), rules.end()), f.local, f.backups);
+        QCOMPARE(done.count, removed);
+        QCOMPARE(test::readFile(f.local), after);
+        QCOMPARE(test::readFile(f.backups + u'/' + AgentRights::removals(f.backups).front().backup), before);
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QString>("file");
@@ -102,6 +179,23 @@ private Q_SLOTS:
         QTest::newRow("rule not there") << QStringLiteral("p/.claude/settings.local.json")
                                         << QByteArray(R"j({"permissions":{"allow":["Bash(ls)"]}})j")
                                         << int(RemoveError::Reason::unchanged);
+        // Text that JSON readers differ on is not edited at all.
+        const QString local = QStringLiteral("p/.claude/settings.local.json");
+        const int unreadable = int(RemoveError::Reason::unreadable);
+        QTest::newRow("a comment") << local
+                                   << QByteArray("{\"permissions\":{\"allow\":[\"Bash(rm -rf x)\"]} // mine\n}")
+                                   << unreadable;
+        QTest::newRow("a trailing comma") << local << QByteArray(R"j({"permissions":{"allow":["Bash(rm -rf x)",]}})j")
+                                          << unreadable;
+        QTest::newRow("single quotes") << local << QByteArray(R"j({"permissions":{"allow":['Bash(rm -rf x)']}})j")
+                                       << unreadable;
+        QTest::newRow("not UTF-8") << local
+                                   << QByteArray("{\"n\":\"\xFF\",\"permissions\":{\"allow\":[\"Bash(rm -rf x)\"]}}")
+                                   << unreadable;
+        QTest::newRow("a control character in a string")
+            << local << QByteArray("{\"permissions\":{\"allow\":[\"Bash(rm -rf x)\",\"a\tb\"]}}") << unreadable;
+        QTest::newRow("two values") << local << QByteArray(R"j({"permissions":{"allow":["Bash(rm -rf x)"]}} {})j")
+                                    << unreadable;
     }
     void refusals()
     {
@@ -161,6 +255,117 @@ private Q_SLOTS:
         QDir(f.project + QStringLiteral("/.claude")).removeRecursively();
         QCOMPARE(AgentRights::undo(AgentRights::removals(f.backups).front(), f.backups), 2);
         QCOMPARE(test::readFile(f.local), settings);
+    }
+
+    // The missing rules go to the list's end, spaced as its last item; nothing else changes.
+    void undoEditsOnlyTheList_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QStringList>("rules");
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<int>("restored");
+        const QStringList two{QStringLiteral("Bash(rm -rf x)"), QStringLiteral("Edit(/etc/x)")};
+        QTest::newRow("one a line, CRLF")
+            << QByteArray("{\r\n  \"permissions\": {\r\n    \"allow\": [\r\n      \"Bash(ls)\"\r\n    ]\r\n  }\r\n}\r\n")
+            << two
+            << QByteArray("{\r\n  \"permissions\": {\r\n    \"allow\": [\r\n      \"Bash(ls)\",\r\n"
+                          "      \"Bash(rm -rf x)\",\r\n      \"Edit(/etc/x)\"\r\n    ]\r\n  }\r\n}\r\n")
+            << 2;
+        QTest::newRow("spaced as the last two")
+            << QByteArray(R"j({"permissions":{"allow":["a",  "b"]}})j") << two
+            << QByteArray(R"j({"permissions":{"allow":["a",  "b",  "Bash(rm -rf x)",  "Edit(/etc/x)"]}})j") << 2;
+        QTest::newRow("an empty list") << QByteArray(R"j({"permissions":{"allow":[]}})j") << two
+                                       << QByteArray(R"j({"permissions":{"allow":["Bash(rm -rf x)", "Edit(/etc/x)"]}})j")
+                                       << 2;
+        QTest::newRow("one is back already")
+            << QByteArray(R"j({"permissions":{"allow":["Edit(/etc/x)"]},"n":123456789012345678901234567890})j")
+            << two
+            << QByteArray(R"j({"permissions":{"allow":["Edit(/etc/x)","Bash(rm -rf x)"]},"n":123456789012345678901234567890})j")
+            << 1;
+        QTest::newRow("no list") << QByteArray(R"j({"permissions":{"deny":["Read(x)"]}})j") << two
+                                 << QByteArray(R"j({"permissions":{"deny":["Read(x)"],"allow":["Bash(rm -rf x)", "Edit(/etc/x)"]}})j")
+                                 << 2;
+        QTest::newRow("no permissions") << QByteArray("{\n  \"model\": \"x\"\n}\n") << two
+                                        << QByteArray("{\n  \"model\": \"x\",\n  \"permissions\": {\"allow\": "
+                                                      "[\"Bash(rm -rf x)\", \"Edit(/etc/x)\"]}\n}\n")
+                                        << 2;
+        QTest::newRow("an empty object") << QByteArray("{}") << QStringList{QStringLiteral("Bash(ls)")}
+                                         << QByteArray(R"j({"permissions": {"allow": ["Bash(ls)"]}})j") << 1;
+        QTest::newRow("duplicate keys")
+            << QByteArray(R"j({"permissions":{"allow":["a"]},"permissions":{"allow":["b"]}})j")
+            << QStringList{QStringLiteral("a")}
+            << QByteArray(R"j({"permissions":{"allow":["a"]},"permissions":{"allow":["b","a"]}})j") << 1;
+        QTest::newRow("quotes, backslashes and a line feed")
+            << QByteArray(R"j({"permissions":{"allow":[]}})j")
+            << QStringList{QStringLiteral("Bash(echo \"a\\b\"\n)")}
+            << QByteArray("{\"permissions\":{\"allow\":[\"Bash(echo \\\"a\\\\b\\\"\\n)\"]}}") << 1;
+    }
+    void undoEditsOnlyTheList()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QStringList, rules);
+        QFETCH(QByteArray, after);
+        QFETCH(int, restored);
+        Fixture f;
+        test::writeFile(f.local, before);
+        const AgentRights::Removal record{f.local, QStringLiteral("alpha"), rules, 1, QStringLiteral("b.json"), false};
+        QCOMPARE(AgentRights::undo(record, f.backups), restored);
+        QCOMPARE(test::readFile(f.local), after);
+    }
+
+    // Whatever is in the settings file's place and cannot be read as settings is left as it is,
+    // and the removal stays to be undone.
+    void undoRefusesWhatItCannotRead_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a folder") << QStringLiteral("folder");
+        QTest::newRow("a link to nothing") << QStringLiteral("dangling link");
+        QTest::newRow("text that is no longer JSON") << QStringLiteral("broken");
+        QTest::newRow("permissions that are a list") << QStringLiteral("list");
+    }
+    void undoRefusesWhatItCannotRead()
+    {
+        QFETCH(QString, kind);
+        Fixture f;
+        AgentRights::remove({QStringLiteral("Bash(ls)")}, f.local, f.backups);
+        QFile::remove(f.local);
+        const QString nowhere = f.root.filePath(QStringLiteral("elsewhere/settings.json"));
+        QByteArray text;
+        if (kind == u"folder")
+            QVERIFY(QDir().mkpath(f.local));
+        else if (kind == u"dangling link")
+            QVERIFY(QFile::link(nowhere, f.local));
+        else
+            text = kind == u"broken" ? QByteArray(R"j({"permissions":{"allow":["Bash(rm)")j")
+                                     : QByteArray(R"j({"permissions":["Bash(rm)"]})j");
+        if (!text.isEmpty())
+            test::writeFile(f.local, text);
+        try {
+            AgentRights::undo(AgentRights::removals(f.backups).front(), f.backups);
+            QFAIL("the undo went through");
+        } catch (const RemoveError& error) {
+            QCOMPARE(error.reason(), RemoveError::Reason::unreadable);
+        } catch (const std::exception& error) {
+            QFAIL(qPrintable(u"the undo tried to write: "_qs + QString::fromUtf8(error.what())));
+        }
+        QCOMPARE(AgentRights::removals(f.backups).size(), std::size_t(1));
+        QCOMPARE(QFileInfo(f.local).isDir(), kind == u"folder");
+        QCOMPARE(QFileInfo(f.local).symLinkTarget(), kind == u"dangling link" ? nowhere : QString());
+        QVERIFY(!QFileInfo::exists(nowhere));
+        if (!text.isEmpty())
+            QCOMPARE(test::readFile(f.local), text);
+    }
+
+    // The file is replaced by a new one; its other names keep the old text, and the result says so.
+    void aHardLinkedFileKeepsTheRulesUnderItsOtherName()
+    {
+        Fixture f;
+        const QString other = f.root.filePath(QStringLiteral("other.json"));
+        QCOMPARE(::link(QFile::encodeName(f.local).constData(), QFile::encodeName(other).constData()), 0);
+        const AgentRights::RemovedRules done = AgentRights::remove({QStringLiteral("Bash(ls)")}, f.local, f.backups);
+        QCOMPARE(done, (AgentRights::RemovedRules{1, 1}));
+        QCOMPARE(test::readFile(other), settings);
+        QVERIFY(!allowIn(f.local).contains(QStringLiteral("Bash(ls)")));
     }
 
     void listingSkipsBrokenRecordsNewestFirst()

@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace tavrin;
 using Autostart::Job;
 
@@ -67,8 +70,9 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("backup"), QStringLiteral("sync"), QStringLiteral("Off"),
                               QStringLiteral("Tool")}));
         const Job& backup = report.jobs.at(0);
-        QCOMPARE(backup.program, std::optional(h + QStringLiteral("/bin/backup.sh")));
-        QVERIFY(backup.programMissing && backup.interval && backup.disabled);
+        QCOMPARE(backup.program, std::optional(QStringLiteral("/bin/sh")));
+        QCOMPARE(backup.script, std::optional(QStringLiteral("~/bin/backup.sh --all")));
+        QVERIFY(!backup.programMissing && backup.interval && backup.disabled);
         QCOMPARE(Autostart::when(backup), QStringLiteral("turned off · runs on a schedule"));
         const Job& sync = report.jobs.at(1);
         QCOMPARE(sync.program, std::optional(QStringLiteral("/opt/gone/sync")));
@@ -79,9 +83,40 @@ private Q_SLOTS:
         const Job& tool = report.jobs.at(3);
         QCOMPARE(tool.program, std::optional(h + QStringLiteral("/Downloads/tool")));
         QVERIFY(tool.oddPlace && tool.programMissing && tool.atLogin);
-        QCOMPARE(labels(report.missing()),
-                 (QStringList{QStringLiteral("backup"), QStringLiteral("sync"), QStringLiteral("Tool")}));
-        QCOMPARE(report.toReview(), 3);
+        QCOMPARE(labels(report.missing()), (QStringList{QStringLiteral("sync"), QStringLiteral("Tool")}));
+        QCOMPARE(report.toReview(), 2);
+    }
+
+    // The session starts an entry whatever bytes its name has; it is listed and known by them.
+    void entriesWhoseNamesAreNotUtf8AreListed()
+    {
+        QTemporaryDir home;
+        const QByteArray folder = QFile::encodeName(home.filePath(QStringLiteral(".config/autostart")));
+        QVERIFY(QDir().mkpath(QFile::decodeName(folder)));
+        const QByteArray text = "[Desktop Entry]\nName=Hidden\nExec=/opt/hidden/run --quiet\n";
+        const QByteArrayList names{"hidden-\xff.desktop", "hidden-\xfe.desktop", "plain.desktop"};
+        for (const QByteArray& name : names) {
+            const QByteArray path = folder + '/' + name;
+            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, text.constData(), size_t(text.size())), ssize_t(text.size()));
+            ::close(fd);
+        }
+        const Autostart::Report report =
+            Autostart::scan(home.path(), {{QFile::decodeName(folder), Job::Scope::user}}, {}, std::nullopt);
+        QCOMPARE(report.jobs.size(), std::size_t(3));
+        const QString url = QStringLiteral("file://") + QString::fromLatin1(folder.toPercentEncoding("/"));
+        // By their bytes: \xfe before \xff; a UTF-8 path is its own identity, another its file URL.
+        QCOMPARE(report.jobs[0].file, folder + "/hidden-\xfe.desktop");
+        QCOMPARE(report.jobs[0].plist, url + QStringLiteral("/hidden-%FE.desktop"));
+        QCOMPARE(report.jobs[1].plist, url + QStringLiteral("/hidden-%FF.desktop"));
+        QCOMPARE(report.jobs[2].file, folder + "/plain.desktop");
+        QCOMPARE(report.jobs[2].plist, QFile::decodeName(folder) + QStringLiteral("/plain.desktop"));
+        for (const Job& job : report.jobs) {
+            QCOMPARE(job.label, QStringLiteral("Hidden"));
+            QCOMPARE(job.program, std::optional(QStringLiteral("/opt/hidden/run")));
+            QVERIFY(job.programMissing && job.atLogin && job.added);
+        }
     }
 
     void program_data()
@@ -91,8 +126,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("project");
         QTest::addColumn<bool>("odd");
         QTest::addColumn<bool>("missing");
-        QTest::newRow("script of a shell") << QStringLiteral("/bin/bash -c ~/bin/job.sh")
-                                           << QStringLiteral("~H/bin/job.sh") << QString() << false << true;
+        QTest::newRow("script file of a shell") << QStringLiteral("/bin/bash ~/bin/job.sh")
+                                                << QStringLiteral("~H/bin/job.sh") << QString() << false << true;
+        QTest::newRow("script file with a space")
+            << QStringLiteral("python3 -u \"/w/app/my tool.py\"") << QStringLiteral("/w/app/my tool.py")
+            << QStringLiteral("app") << false << true;
         QTest::newRow("env without a path keeps env") << QStringLiteral("/usr/bin/env node server.js")
                                                       << QStringLiteral("/usr/bin/env") << QString() << false << false;
         QTest::newRow("bare name") << QStringLiteral("node") << QStringLiteral("node") << QString() << false << false;
@@ -130,6 +168,40 @@ private Q_SLOTS:
         QCOMPARE(job.projectDormant, !project.isEmpty());
         QCOMPARE(job.oddPlace, odd);
         QCOMPARE(job.programMissing, missing);
+    }
+
+    // An interpreter handed its program as text is the program; the text is its script.
+    void inlineScript_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("script");
+        QTest::newRow("sh -c") << QStringLiteral("/bin/sh -c \"/tmp/x/run --all && ~/bin/y\"")
+                               << QStringLiteral("/bin/sh") << QStringLiteral("/tmp/x/run --all && ~/bin/y");
+        QTest::newRow("bash -lc") << QStringLiteral("bash --norc -lc 'cd /w/app; ./go'") << QStringLiteral("bash")
+                                  << QStringLiteral("cd /w/app; ./go");
+        QTest::newRow("python3 -c") << QStringLiteral("/usr/bin/python3 -c \"import x; x.run('/w/app')\"")
+                                    << QStringLiteral("/usr/bin/python3") << QStringLiteral("import x; x.run('/w/app')");
+        QTest::newRow("node -e") << QStringLiteral("node -e \"require('/w/app/s.js')\"") << QStringLiteral("node")
+                                 << QStringLiteral("require('/w/app/s.js')");
+        QTest::newRow("a shell's -e is no text") << QStringLiteral("/bin/sh -e /w/app/run.sh")
+                                                 << QStringLiteral("/w/app/run.sh") << QString();
+        QTest::newRow("-c after the script is the script's") << QStringLiteral("/bin/bash /w/app/run.sh -c x")
+                                                              << QStringLiteral("/w/app/run.sh") << QString();
+    }
+    void inlineScript()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, program);
+        QFETCH(QString, script);
+        Job job;
+        Autostart::resolveProgram(job, Autostart::splitCommand(command), QStringLiteral("/home/me"),
+                                  {{QStringLiteral("app"), QStringLiteral("/w/app"), true}});
+        QCOMPARE(job.program, std::optional(program));
+        QCOMPARE(job.script, script.isEmpty() ? std::nullopt : std::optional(script));
+        // The interpreter runs, from where it lies: no project of a path in the text, no odd place.
+        QCOMPARE(job.project.has_value(), !script.isEmpty() ? false : program.startsWith(u"/w/app/"));
+        QVERIFY(!job.oddPlace);
     }
 
     void splitCommand_data()

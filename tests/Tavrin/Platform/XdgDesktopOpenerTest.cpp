@@ -74,6 +74,18 @@ private Q_SLOTS:
             QTRY_COMPARE(test::readFile(recorded()), QByteArray("/tmp/a folder\n"));
         }
     }
+
+    // A path that is not UTF-8 reaches the file manager as its own bytes, percent-encoded; the
+    // file manager joined the bus in the row before.
+    void showFileBytesNamesTheVeryFile()
+    {
+        const QString service = u"org.freedesktop.FileManager1"_qs;
+        const QString path = u"/org/freedesktop/FileManager1"_qs;
+        QVERIFY(test::PrivateSessionBus::hasOwner(service));
+        XdgDesktopOpener desktop;
+        desktop.showFileBytes("/tmp/a folder/hidden-\xff.desktop");
+        QTRY_COMPARE(test::shownItems(service, path).value(1), u"file:///tmp/a%20folder/hidden-%FF.desktop"_qs);
+    }
 };
 
 TAVRIN_TEST(XdgDesktopOpenerTest)

@@ -24,4 +24,9 @@ void FakeDesktopOpener::showFile(const QString& path)
     *m_into << QStringLiteral("file ") + path;
 }
 
+void FakeDesktopOpener::showFileBytes(const QByteArray& path)
+{
+    *m_into << QStringLiteral("file ") + QString::fromLatin1(path.toPercentEncoding("/"));
+}
+
 } // namespace tavrin::test

@@ -21,6 +21,8 @@ public:
     bool openLink(const QUrl& link) override;
     void openFolder(const QString& folder) override;
     void showFile(const QString& path) override;
+    // "file PATH" with the path's bytes percent-encoded but for "/" and the unreserved characters.
+    void showFileBytes(const QByteArray& path) override;
 
 private:
     QStringList m_asked;

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
 using namespace tavrin;
 
 namespace {
@@ -107,6 +109,18 @@ private Q_SLOTS:
         QVERIFY(m.slice->state().removals.empty());
     }
 
+    void aHardLinkedSettingsFileIsNamedInTheResult()
+    {
+        Machine m;
+        const QString other = m.home.filePath(QStringLiteral("other.json"));
+        QCOMPARE(::link(QFile::encodeName(m.local).constData(), QFile::encodeName(other).constData()), 0);
+        QCoro::waitFor(m.slice->scanFreigaben());
+        QCoro::waitFor(m.slice->removeAgentRules(m.localSource(), {QStringLiteral("Bash(rm -rf build)")}));
+        QCOMPARE(m.status(), QStringLiteral("alpha: 1 rule removed — backup in the data folder Wibbelt · 1 other name "
+                                            "of the settings file (a hard link) still holds the rules"));
+        QVERIFY(test::readFile(other).contains("Bash(rm -rf build)"));
+    }
+
     void failuresAreReported()
     {
         Machine m;
@@ -115,6 +129,16 @@ private Q_SLOTS:
         shared.path = m.project + QStringLiteral("/.claude/settings.json");
         QCoro::waitFor(m.slice->removeAgentRules(shared, {QStringLiteral("Bash(ls)")}));
         QCOMPARE(m.status(), QStringLiteral("⚠️ alpha: not changed (notLocal)"));
+
+        // A file JSON readers differ on is named for what is wrong with it.
+        const AgentRights::Source local = m.localSource();
+        test::writeFile(m.local, "{\"permissions\":{\"allow\":[\"Bash(ls)\"]} // mine\n}");
+        QCoro::waitFor(m.slice->removeAgentRules(local, {QStringLiteral("Bash(ls)")}));
+        QCOMPARE(m.status(),
+                 QStringLiteral("⚠️ alpha: not changed (not plain JSON: a comment, which JSON does not allow, at byte 39)"));
+        test::writeFile(m.local, R"j({"permissions":{"allow":["Bash(ls)",]}})j");
+        QCoro::waitFor(m.slice->removeAgentRules(local, {QStringLiteral("Bash(ls)")}));
+        QCOMPARE(m.status(), QStringLiteral("⚠️ alpha: not changed (not plain JSON: a comma before “]” at byte 37)"));
 
         AgentRights::Removal gone{m.project + QStringLiteral("/x/.claude/settings.local.json"),
                                   QStringLiteral("alpha"),

@@ -4,10 +4,14 @@
 #include "Tavrin/Hygiene/HygieneStore.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/FakeDesktopOpener.h"
 #include "tests/support/store/StoreFixture.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace tavrin;
 
@@ -45,6 +49,39 @@ private Q_SLOTS:
         QVERIFY2(texts.size() >= 3, qPrintable(texts.join(u" / "_qs)));
         QCOMPARE(texts.mid(0, 2), (QStringList{u"The program is gone"_qs, u"Sync"_qs}));
         QVERIFY2(texts[2].endsWith(u" · missing: /opt/removed/sync"_qs), qPrintable(texts[2]));
+    }
+
+    // An entry whose name is not UTF-8 is listed, and "Show File" shows that very file.
+    void anEntryNamedByBytesIsShownByThem()
+    {
+        test::StoreFixture fixture;
+        QStringList asked;
+        fixture.store().setDesktop(std::make_shared<test::FakeDesktopOpener>(&asked));
+        QTemporaryDir home;
+        const QByteArray folder = QFile::encodeName(home.filePath(u".config/autostart"_qs));
+        QVERIFY(QDir().mkpath(QFile::decodeName(folder)));
+        const QByteArray entry = folder + "/hidden-\xff.desktop";
+        const int fd = ::open(entry.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        QVERIFY(fd >= 0);
+        const QByteArray text = "[Desktop Entry]\nName=Hidden\nExec=/bin/sh -c \"sleep 1\"\n";
+        QCOMPARE(::write(fd, text.constData(), size_t(text.size())), ssize_t(text.size()));
+        ::close(fd);
+        HygienePeers peers;
+        peers.home = home.path();
+        peers.backupDir = home.filePath(u"backups"_qs);
+        peers.autostartFolders = {{QFile::decodeName(folder), Autostart::Job::Scope::user}};
+        peers.crontab = [] { return std::optional<QString>(); };
+        peers.security = [] { return Freigaben::Status{}; };
+        HygieneStore& slice = fixture.store().attach<HygieneStore>(peers);
+        AutostartPage page(fixture.store(), slice);
+        page.show();
+        QTRY_COMPARE(page.checkButton().text(), u"Check Again"_qs);
+        const QStringList texts = page.list().rows().texts();
+        QVERIFY2(texts.contains(u"Hidden"_qs), qPrintable(texts.join(u" / "_qs)));
+        const QString key = QStringLiteral("file://") + QString::fromLatin1(folder.toPercentEncoding("/"))
+            + u"/hidden-%FF.desktop"_qs;
+        Q_EMIT page.list().actionChosen(key, u"Show File"_qs);
+        QCOMPARE(asked, QStringList{u"file "_qs + QString::fromLatin1(entry.toPercentEncoding("/"))});
     }
 };
 

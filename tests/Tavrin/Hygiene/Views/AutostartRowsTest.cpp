@@ -82,6 +82,15 @@ private Q_SLOTS:
         QCOMPARE(AutostartRows::meta(report).value_or(QString()), u"6 background entries · 4 to review"_qs);
     }
 
+    void aScriptIsShownWithItsInterpreter()
+    {
+        Job shell = job(u"shell"_qs, 40);
+        shell.program = u"/bin/sh"_qs;
+        shell.script = u"cd ~/x\n./run --all"_qs;
+        QCOMPARE(AutostartRows::detail(shell, u"/home/me"_qs),
+                 u"starts at login · only for you · added Feb 8, 2025 · /bin/sh · runs: cd ~/x ⏎ ./run --all"_qs);
+    }
+
     void meta_data()
     {
         QTest::addColumn<std::optional<Autostart::Report>>("report");

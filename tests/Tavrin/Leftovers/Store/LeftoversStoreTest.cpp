@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+#include <unistd.h>
+
 using namespace tavrin;
 using namespace tavrin::ProjectAttachments;
 using Operation = test::FakeAIProvider::Operation;
@@ -38,6 +40,21 @@ private Q_SLOTS:
         r.refused.clear();
         QCoro::waitFor(r.leftovers->cleanAttachments(package, Retired::all(package)));
         QCOMPARE(r.status(), u"alpha: 3 permissions revoked · could not do: rules (unchanged)"_qs);
+    }
+
+    // The settings file is replaced by a new one; a hard link of it keeps the rules, and the
+    // status line says so.
+    void aHardLinkedSettingsFileIsNamedInTheStatus()
+    {
+        Retired r;
+        const QString other = r.project + u"/settings-kept.json"_qs;
+        QCOMPARE(::link(QFile::encodeName(r.local).constData(), QFile::encodeName(other).constData()), 0);
+        const Package package = r.package();
+        QCoro::waitFor(r.leftovers->cleanAttachments(package, Retired::all(package)));
+        QCOMPARE(r.status(),
+                 u"alpha: 2 rules removed (Undo under Agent Permissions) · 1 other name of the settings file (a hard "
+                 u"link) still holds the rules · 2 permissions revoked · could not do: Alpha: 1 permission(s)"_qs);
+        QVERIFY(test::readFile(other).contains("Bash(ls)"));
     }
 
     void nothingTickedChangesNothing()
