@@ -4,6 +4,7 @@
 #include "Tavrin/AI/UsageLimitText.h"
 #include "common/Locations.h"
 #include "common/ProcessRunner.h"
+#include "common/SecretMask.h"
 #include "common/Text.h"
 #include "common/Utf8.h"
 
@@ -165,7 +166,8 @@ QStringList arguments(const QString& prompt, const QString& folder, const QStrin
              << "view_image";
     if (output)
         list << "-o" << *output;
-    list << prompt;
+    // The prompt leaves the program here.
+    list << secretMask::masked(prompt);
     return list;
 }
 
