@@ -35,6 +35,8 @@ void requireChatGPTLogin(const QString& codexPath)
 ProcessResult run(const QString& codexPath, QStringList arguments, const QString& cwd, int timeoutSeconds,
                   const QStringList& withheld, bool gated, std::stop_token stop = {})
 {
+    // Every prompt leaves the program here.
+    arguments.last() = secretMask::masked(arguments.last());
     std::optional<QByteArray> input;
     if (!PromptArgument::fits(arguments.last())) {
         input = arguments.last().toUtf8();
@@ -166,8 +168,7 @@ QStringList arguments(const QString& prompt, const QString& folder, const QStrin
              << "view_image";
     if (output)
         list << "-o" << *output;
-    // The prompt leaves the program here.
-    list << secretMask::masked(prompt);
+    list << prompt;
     return list;
 }
 

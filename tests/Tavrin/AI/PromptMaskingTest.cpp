@@ -55,6 +55,12 @@ class PromptMaskingTest : public QObject {
             CodexCLI::complete(prompt, codex.executable(), 30, false);
             return codex.calls().last()["prompt"].toString();
         }
+        if (agent == u"codex mission turn") {
+            test::FakeTool codex("codex");
+            codex.setRules({QJsonObject{{"answer", "ok"}}});
+            CodexCLI::missionTurn(prompt, codex.executable(), test::homeDir(), 30);
+            return codex.calls().last()["prompt"].toString();
+        }
         if (agent == u"jcode") {
             test::FakeTool jcode("jcode");
             jcode.setRules({QJsonObject{{"text", "ok"}}});
@@ -79,7 +85,7 @@ private Q_SLOTS:
     void aMailWithATokenReachesTheAgentMasked_data()
     {
         QTest::addColumn<QString>("agent");
-        for (const char* agent : {"claude", "codex", "jcode", "endpoint", "acp"})
+        for (const char* agent : {"claude", "codex", "codex mission turn", "jcode", "endpoint", "acp"})
             QTest::newRow(agent) << QString::fromLatin1(agent);
     }
     void aMailWithATokenReachesTheAgentMasked()
