@@ -24,9 +24,9 @@ QRegularExpression compiled(const QString& pattern)
 
 // A token starts where no letter, digit, "_" or "-" comes before it. The runs are possessive,
 // so that a long run of token characters costs one pass however it ends.
-const std::array<Shape, 10>& shapes()
+const std::array<Shape, 11>& shapes()
 {
-    static const std::array<Shape, 10> all{{
+    static const std::array<Shape, 11> all{{
         // First the block, whose lines may hold anything below: one cut short runs to the end.
         {compiled(QStringLiteral("-----BEGIN ((?:[A-Z0-9]{1,20} ){0,4})PRIVATE KEY-----"
                                  "[\\s\\S]*?(?:-----END \\1PRIVATE KEY-----|\\z)")),
@@ -35,6 +35,7 @@ const std::array<Shape, 10>& shapes()
          QStringLiteral("\\1\\2:***@")},
         {compiled(QStringLiteral("(?<![A-Za-z0-9_-])(gh[pousr]_)[A-Za-z0-9]{36,}+")), QStringLiteral("\\1***")},
         {compiled(QStringLiteral("(?<![A-Za-z0-9_-])(github_pat_)[A-Za-z0-9_]{22,}+")), QStringLiteral("\\1***")},
+        {compiled(QStringLiteral("(?<![A-Za-z0-9_-])(sk-)(?:ant-|proj-)?[A-Za-z0-9_-]{20,}+")), QStringLiteral("\\1***")},
         {compiled(QStringLiteral("(?<![A-Za-z0-9_-])(glpat-)[A-Za-z0-9_-]{20,}+")), QStringLiteral("\\1***")},
         {compiled(QStringLiteral("(?<![A-Za-z0-9_-])(xox[abpr]-)[A-Za-z0-9-]{10,}+")), QStringLiteral("\\1***")},
         {compiled(QStringLiteral("(?<![A-Za-z0-9_-])(AKIA|ASIA)[A-Z0-9]{16}(?![A-Za-z0-9])")),

@@ -25,6 +25,9 @@ private Q_SLOTS:
         QTest::newRow("GitHub fine-grained token")
             << "use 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 now"
             << "use github_pat_*** now";
+        QTest::newRow("OpenAI and Anthropic keys")
+            << "sk-proj-Qw3rTy7uIoPaSdFgHjKlZxCvBnM1234 and sk-ant-api03-Zx9Cv8Bn7Mq6Wr5Et4Yu3Io2Pa1Sd0Fg"
+            << "sk-*** and sk-***";
         QTest::newRow("GitLab token") << "glpat-VdD53X83RZJzzzzgEOzd" << "glpat-***";
         QTest::newRow("Slack bot token") << "bot xoxb-313721590109-jIg8xNbe3nNyjOq9wMxEhh2F."
                                          << "bot xoxb-***.";
@@ -87,6 +90,8 @@ private Q_SLOTS:
             "The prefix ghp_ marks a classic token.",
             "xghp_u8jzPde0IgxLd6GncfBAepfJBd0Kh8oOOL8d",
             "pk_live_w9xfogoEmvnEN5N1aE6PwZPf",
+            "sk-123",
+            "task-management-dashboard-version-two",
             "AKIAIOSFODNN7EXAMPL",
             "AKIAIOSFODNN7EXAMPLEX",
             "AIzaShort",
