@@ -48,11 +48,12 @@ const std::array<Shape, 11>& shapes()
     return all;
 }
 
-// A key, in quotes or not, its sign and a value on the same line: 1 the key, 2 its value.
+// A key, in quotes or not, and its sign, where a value follows on the same line: 2 the key.
+// The value is not part of the match, so that passing over a key costs no more than the key.
 const QRegularExpression& assignment()
 {
-    static const QRegularExpression pattern = compiled(
-        QStringLiteral("(?<![\\w.-])([\"']?)([\\w.-]++)\\1[ \\t]*+[:=][ \\t]*+(\\S[^\\n]*+)"));
+    static const QRegularExpression pattern =
+        compiled(QStringLiteral("(?<![\\w.-])([\"']?)([\\w.-]++)\\1[ \\t]*+[:=][ \\t]*+(?=\\S)"));
     return pattern;
 }
 
@@ -65,27 +66,26 @@ bool namesSecret(QStringView key)
     return word.match(key.toString()).hasMatch();
 }
 
-// Each value of a key that names a secret, to the end of its line. A key that names none is
-// passed over by itself only, so that a later key on its line is still seen.
+// Each value of a key that names a secret, to the end of its line; a later key on a line whose
+// value is masked is part of that value. One pass over the candidates: a match from an offset
+// would read the whole text again each time.
 QString withAssignmentsMasked(const QString& text)
 {
     QString result;
     qsizetype copied = 0;
-    qsizetype from = 0;
-    while (true) {
-        const QRegularExpressionMatch match = assignment().match(text, from);
-        if (!match.hasMatch())
-            break;
-        if (!namesSecret(match.capturedView(2))) {
-            from = match.capturedEnd(2);
+    bool masking = false;
+    QRegularExpressionMatchIterator candidates = assignment().globalMatch(text);
+    while (candidates.hasNext()) {
+        const QRegularExpressionMatch match = candidates.next();
+        if (match.capturedStart(0) < copied || !namesSecret(match.capturedView(2)))
             continue;
-        }
-        result += QStringView(text).sliced(copied, match.capturedStart(3) - copied);
+        const qsizetype lineEnd = text.indexOf(u'\n', match.capturedEnd(0));
+        result += QStringView(text).sliced(copied, match.capturedEnd(0) - copied);
         result += mask;
-        copied = match.capturedEnd(3);
-        from = copied;
+        copied = lineEnd < 0 ? text.size() : lineEnd;
+        masking = true;
     }
-    if (copied == 0)
+    if (!masking)
         return text;
     result += QStringView(text).sliced(copied);
     return result;
