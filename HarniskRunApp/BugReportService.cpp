@@ -10,6 +10,7 @@
 #include "common/IoThreadPool.h"
 #include "common/Json.h"
 #include "common/PoolJob.h"
+#include "common/SecretMask.h"
 #include "common/Text.h"
 #include "common/Utf8.h"
 
@@ -190,8 +191,14 @@ void BugReportService::loadQueue()
                                              .arg(items.size());
 }
 
-void BugReportService::deliver(const BugReport& report, bool announce)
+void BugReportService::deliver(const BugReport& captured, bool announce)
 {
+    // A report leaves the computer: a key or password an error or a trace names is masked.
+    BugReport report = captured;
+    report.error.message = secretMask::masked(report.error.message);
+    report.error.stackTrace = secretMask::masked(report.error.stackTrace);
+    if (report.error.diagnostics)
+        report.error.diagnostics = secretMask::masked(*report.error.diagnostics);
     if (m_config.bugReportForwarder)
         m_config.bugReportForwarder->forward(report);
     if (announce)

@@ -3,7 +3,8 @@
 // Turns recorded errors and recovered crashes into bug reports and delivers each to the sinks
 // the configuration names: the host's forwarder, a chat notice through a Telegram bot (first
 // occurrences and recovered crashes only), and an HTTP endpoint fed from a queue file that
-// survives restarts, with retries backing off from 5 s to 30 min. Without an endpoint, reports
+// survives restarts, with retries backing off from 5 s to 30 min. What a report says passes
+// the secret mask (common/SecretMask.h) before any sink sees it. Without an endpoint, reports
 // go straight to the in-memory recent list; with one, after their upload.
 //
 // One mutex guards the state and is never held across a network call or a file write; the

@@ -1,6 +1,7 @@
 #include "MailKit/MailText.h"
 
 #include "MailKit/MailPatterns.h"
+#include "common/SecretMask.h"
 
 namespace tavrin::mail {
 
@@ -141,7 +142,7 @@ QString entschaerfen(const QString& text, qsizetype max)
 std::optional<QString> antwortPrompt(const QString& betreff, const QString& absender, const QString& text)
 {
     QString body = entschaerfen(text, 4000);
-    if (foundIn(zugangPattern(), betreff) || foundIn(zugangPattern(), body))
+    if (hatZugang(betreff, body))
         return std::nullopt;
     // The mail must not be able to end its frame early and speak as the prompt: the markers'
     // dashes are disarmed inside it.
@@ -152,7 +153,9 @@ std::optional<QString> antwortPrompt(const QString& betreff, const QString& abse
 
 bool hatZugang(const QString& betreff, const QString& text)
 {
-    return foundIn(zugangPattern(), betreff) || foundIn(zugangPattern(), text);
+    // A key or token the mail carries is access data whatever the words around it say.
+    return foundIn(zugangPattern(), betreff) || foundIn(zugangPattern(), text) || secretMask::holdsSecret(betreff)
+        || secretMask::holdsSecret(text);
 }
 
 } // namespace tavrin::mail

@@ -39,7 +39,8 @@ QString entschaerfen(const QString& text, qsizetype max);
 // The prompt for a short reply, or absent when the subject or body carries access data.
 std::optional<QString> antwortPrompt(const QString& betreff, const QString& absender, const QString& text);
 
-// Whether the subject or, failing that, the text carries access data.
+// Whether the subject or, failing that, the text carries access data: the words of a login
+// code, a reset or a key, or a secret of a shape the secret mask knows (common/SecretMask.h).
 bool hatZugang(const QString& betreff, const QString& text);
 
 } // namespace tavrin::mail

@@ -115,9 +115,12 @@ ObjectWriter& ObjectWriter::setReferenceDate(const QString& key, const std::opti
 
 QJsonValue parseValue(const QByteArray& bytes)
 {
+    // A byte-order mark, as some editors save UTF-8, is no part of the document; it would land
+    // inside the wrapping below, where the parser no longer skips it.
+    const QByteArray document = bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
     // QJsonDocument only takes objects and arrays at the top; wrap to accept scalars too.
     QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson("[" + bytes + "\n]", &error);
+    const QJsonDocument doc = QJsonDocument::fromJson("[" + document + "\n]", &error);
     if (error.error != QJsonParseError::NoError || !doc.isArray() || doc.array().size() != 1)
         throw DecodeError(QStringLiteral("not valid JSON: %1").arg(error.errorString()));
     return doc.array().first();

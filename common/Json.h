@@ -251,6 +251,7 @@ private:
     QJsonObject m_object;
 };
 
+// Both skip a leading UTF-8 byte-order mark.
 // Parses a whole document that must hold one object; throws DecodeError otherwise.
 QJsonObject parseObject(const QByteArray& bytes);
 // Parses any JSON document (object, array or scalar); throws DecodeError when it is not JSON.

@@ -34,6 +34,12 @@ public:
         QString copyError; // why no copy could be made
 
         bool clean() const { return !unreadable && skipped == 0; }
+        // One element that did not decode, and why.
+        void skip(const QString& problem)
+        {
+            ++skipped;
+            problems << problem;
+        }
         // "2 unreadable entries skipped, kept as …" and the like; empty when clean.
         QString summary() const;
     };
@@ -62,8 +68,7 @@ public:
             try {
                 records.push_back(Record::fromJson(elements.at(i)));
             } catch (const json::DecodeError& error) {
-                ++report.skipped;
-                report.problems << QStringLiteral("entry %1: %2").arg(i + 1).arg(QString::fromUtf8(error.what()));
+                report.skip(QStringLiteral("entry %1: %2").arg(i + 1).arg(QString::fromUtf8(error.what())));
             }
         }
         keepAsideIfNeeded(report);
@@ -84,10 +89,19 @@ public:
     template <typename Record>
     std::optional<Record> loadRecord(Report& report, const std::function<Record(const QJsonValue&)>& decode)
     {
+        return loadRecord<Record>(report, std::function<Record(const QJsonValue&, Report&)>(
+                                              [&decode](const QJsonValue& value, Report&) { return decode(value); }));
+    }
+
+    // The same for a record read entry by entry: `decode` reports each entry it leaves out
+    // (Report::skip), and the file is kept aside as for a list with skipped elements.
+    template <typename Record>
+    std::optional<Record> loadRecord(Report& report, const std::function<Record(const QJsonValue&, Report&)>& decode)
+    {
         std::optional<Record> record;
         if (const std::optional<QJsonValue> document = readDocument(report)) {
             try {
-                record = decode(*document);
+                record = decode(*document, report);
             } catch (const json::DecodeError& error) {
                 report.unreadable = true;
                 report.problems << QString::fromUtf8(error.what());

@@ -6,6 +6,7 @@
 #include "common/Cancelled.h"
 #include "common/Json.h"
 #include "common/Locations.h"
+#include "common/SecretMask.h"
 #include "common/Text.h"
 #include "common/Utf8.h"
 
@@ -213,7 +214,7 @@ QString ACPClient::promptIn(const QString& sessionId, const QString& text, int t
     const QJsonObject params{
         {QStringLiteral("sessionId"), sessionId},
         {QStringLiteral("prompt"),
-         QJsonArray{QJsonObject{{QStringLiteral("type"), QStringLiteral("text")}, {QStringLiteral("text"), text}}}},
+         QJsonArray{QJsonObject{{QStringLiteral("type"), QStringLiteral("text")}, {QStringLiteral("text"), secretMask::masked(text)}}}},
     };
     QJsonObject result;
     try {

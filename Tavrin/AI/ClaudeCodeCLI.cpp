@@ -3,6 +3,7 @@
 #include "common/LaunchError.h"
 #include "common/Locations.h"
 #include "common/ProcessRunner.h"
+#include "common/SecretMask.h"
 #include "common/Text.h"
 #include "common/ToolLocator.h"
 
@@ -309,7 +310,7 @@ Response run(const Request& request, const QString& claudePath, const ProgressHa
                                             .arguments = args,
                                             .folder = request.cwd,
                                             .removeEnvironment = removing,
-                                            .input = request.prompt.toUtf8(),
+                                            .input = secretMask::masked(request.prompt).toUtf8(),
                                             .timeout = std::chrono::seconds(request.timeoutSeconds),
                                             .onLine = onLine,
                                             .stop = std::move(stop),

@@ -10,6 +10,7 @@
 #include "common/Cancelled.h"
 #include "common/GitRequest.h"
 #include "common/ProcessRunner.h"
+#include "common/SecretMask.h"
 #include "common/Text.h"
 #include "common/Utf8.h"
 
@@ -119,7 +120,7 @@ QStringList CodexBridge::auditSamples(const QString& projectPath)
         const auto text = sampleText(root, path);
         if (!text)
             continue;
-        const QString masked = ProjectContext::maskSecrets(*text);
+        const QString masked = secretMask::masked(*text);
         const qsizetype bytes = masked.toUtf8().size();
         if (taken + bytes > sampleBytes)
             break;

@@ -5,6 +5,7 @@
 #include "common/Locations.h"
 #include "common/ProcessRunner.h"
 #include "common/RemovalWalker.h"
+#include "common/SecretMask.h"
 #include "common/Text.h"
 #include "common/Utf8.h"
 
@@ -35,6 +36,8 @@ void requireChatGPTLogin(const QString& codexPath)
 ProcessResult run(const QString& codexPath, QStringList arguments, const QString& cwd, int timeoutSeconds,
                   const QStringList& withheld, bool gated, std::stop_token stop = {})
 {
+    // Every prompt leaves the program here.
+    arguments.last() = secretMask::masked(arguments.last());
     std::optional<QByteArray> input;
     if (!PromptArgument::fits(arguments.last())) {
         input = arguments.last().toUtf8();

@@ -12,6 +12,7 @@
 #include "common/Locations.h"
 #include "common/PoolJob.h"
 #include "common/ProcessRunner.h"
+#include "common/SecretMask.h"
 #include "common/Text.h"
 #include "common/ToolLocator.h"
 
@@ -90,7 +91,7 @@ QStringList JcodeBridge::runArguments(const QString& model, const QString& promp
                   << "none";
     arguments << "--json"
               << "--quiet"
-              << "--no-update" << prompt;
+              << "--no-update" << secretMask::masked(prompt); // the prompt leaves the program here
     return arguments;
 }
 

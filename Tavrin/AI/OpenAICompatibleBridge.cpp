@@ -6,6 +6,7 @@
 #include "common/BlockingHttp.h"
 #include "common/Cancelled.h"
 #include "common/Json.h"
+#include "common/SecretMask.h"
 #include "common/Text.h"
 #include "common/Utf8.h"
 
@@ -188,7 +189,7 @@ QString OpenAICompatibleBridge::chat(const QString& prompt, const QString& model
 {
     QNetworkRequest chatRequest = request(QStringLiteral("chat/completions"));
     chatRequest.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    const QJsonObject message{{QStringLiteral("role"), QStringLiteral("user")}, {QStringLiteral("content"), prompt}};
+    const QJsonObject message{{QStringLiteral("role"), QStringLiteral("user")}, {QStringLiteral("content"), secretMask::masked(prompt)}};
     const QJsonObject body{{QStringLiteral("model"), model},
                            {QStringLiteral("messages"), QJsonArray{message}},
                            {QStringLiteral("temperature"), 0.3},

@@ -7,6 +7,7 @@
 #include "common/Json.h"
 #include "common/LaunchError.h"
 #include "common/ProcessRunner.h"
+#include "common/SecretMask.h"
 #include "common/Text.h"
 #include "common/Utf8.h"
 
@@ -129,7 +130,7 @@ std::optional<QString> ideaDocuments(const QString& projectPath, qsizetype lines
         if (!text || text->trimmed().isEmpty())
             continue;
         parts << QStringLiteral("### ") + name + QLatin1Char('\n')
-                + ProjectContext::maskSecrets(text::graphemePrefix(*text, ideaDocumentChars));
+                + secretMask::masked(text::graphemePrefix(*text, ideaDocumentChars));
     }
     if (parts.isEmpty())
         return std::nullopt;
@@ -177,7 +178,7 @@ std::map<QString, QString> gatherConfigFiles(const QString& projectPath)
         if (!QFileInfo::exists(path))
             continue;
         if (const auto text = utf8::readFile(path))
-            files[name] = ProjectContext::maskSecrets(text::graphemePrefix(*text, configFileChars));
+            files[name] = secretMask::masked(text::graphemePrefix(*text, configFileChars));
     }
     return files;
 }
@@ -198,20 +199,10 @@ std::optional<QString> readOwnerIntent(const QString& projectPath)
 
 std::optional<QString> masked(const std::optional<QString>& text)
 {
-    return text ? std::optional<QString>(ProjectContext::maskSecrets(*text)) : std::nullopt;
+    return text ? std::optional<QString>(secretMask::masked(*text)) : std::nullopt;
 }
 
 } // namespace
-
-QString ProjectContext::maskSecrets(const QString& text)
-{
-    static const QRegularExpression secretLine(
-        QStringLiteral("^(.*?(?:token|secret|passw(?:or)?d|api[_-]?key|private[_-]?key|access[_-]?key"
-                       "|client[_-]?secret|credentials?|authorization)[^\\n=:]*[:=][ \\t]*)(.+)$"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
-    QString result = text;
-    return result.replace(secretLine, QStringLiteral("\\1***"));
-}
 
 ProjectContext ProjectContext::gather(const QString& projectPath)
 {
@@ -224,8 +215,8 @@ ProjectContext ProjectContext::gather(const QString& projectPath)
     context.ideaDocs = ideaDocuments(projectPath, 40, 4000);
     context.ownerIntent = masked(readOwnerIntent(projectPath));
     buildTree(projectPath, QString(), 2, context.sourceTree);
-    context.sourceTree = maskSecrets(context.sourceTree);
-    context.recentGitLog = maskSecrets(gitLog(projectPath, 10));
+    context.sourceTree = secretMask::masked(context.sourceTree);
+    context.recentGitLog = secretMask::masked(gitLog(projectPath, 10));
     context.configFiles = gatherConfigFiles(projectPath);
     return context;
 }

@@ -3,7 +3,7 @@
 // The bounded digest of a project folder that prompts carry in place of the repository:
 // read-me, the owner's stated intent, idea documents, build manifest, a two-level tree,
 // recent commits and known configuration files, each cut to a fixed size.
-// Every piece is masked for secret-looking values before it can reach a model.
+// Every piece passes the secret mask (common/SecretMask.h) before it can reach a model.
 
 #include <QString>
 
@@ -29,10 +29,6 @@ struct ProjectContext {
     // The pieces as Markdown sections in a fixed order, cut to `maxBytes` when longer than
     // that many UTF-8 bytes (the cut counts characters, so it is a soft limit).
     QString combined(qsizetype maxBytes) const;
-
-    // Every line that names a secret-looking key before ":" or "=" keeps the key part and
-    // shows "***" in place of the value.
-    static QString maskSecrets(const QString& text);
 };
 
 } // namespace tavrin

@@ -427,9 +427,7 @@ void CalloutStore::loadPara(const QString& path)
     m_para = loaded.book;
     m_paraGuarded = loaded.guarded();
     if (loaded.unreadable) {
-        const QString problem = QStringLiteral("PARA book unreadable, ")
-            + (loaded.keptAs ? QStringLiteral("kept as ") + QFileInfo(*loaded.keptAs).fileName()
-                             : QStringLiteral("no copy kept, so it is not overwritten"));
+        const QString problem = QStringLiteral("PARA book: ") + loaded.problem;
         m_store.reportFailure(lcRouting(), problem, problem + QStringLiteral(" - ") + path);
     }
     ++m_bookGeneration;

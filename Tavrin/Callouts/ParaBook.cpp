@@ -5,6 +5,9 @@
 #include "common/Locations.h"
 #include "common/RecordFile.h"
 
+#include <functional>
+#include <iterator>
+
 namespace tavrin {
 
 namespace {
@@ -55,6 +58,56 @@ QJsonObject ParaBook::toJson() const
     return paraBookFields.write(*this);
 }
 
+namespace {
+
+// The entries of one top-level member, each as the member holding only it, with its name for
+// a problem: the elements of a list, the members of an object, a value of another type whole.
+std::vector<std::pair<QString, QJsonValue>> entriesOf(const QString& key, const QJsonValue& value)
+{
+    std::vector<std::pair<QString, QJsonValue>> entries;
+    if (value.isArray()) {
+        const QJsonArray array = value.toArray();
+        for (qsizetype i = 0; i < array.size(); ++i)
+            entries.emplace_back(QStringLiteral("%1[%2]").arg(key).arg(i), QJsonArray{array.at(i)});
+    } else if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        for (auto member = object.begin(); member != object.end(); ++member)
+            entries.emplace_back(key + QLatin1Char('.') + member.key(), QJsonObject{{member.key(), member.value()}});
+    } else {
+        entries.emplace_back(key, value);
+    }
+    return entries;
+}
+
+void takeEntries(ParaBook& into, ParaBook&& entry)
+{
+    std::move(entry.areas.begin(), entry.areas.end(), std::back_inserter(into.areas));
+    into.aliases.insert(entry.aliases);
+    into.vocab.insert(entry.vocab);
+    into.snoozed.insert(entry.snoozed);
+}
+
+} // namespace
+
+ParaBook ParaBook::fromJsonEntries(const QJsonValue& value, QStringList& problems)
+{
+    if (!value.isObject())
+        throw json::DecodeError(QStringLiteral("not an object"));
+    // Each entry is decoded as a book that holds only it, through the one field table.
+    ParaBook book;
+    const QJsonObject object = value.toObject();
+    for (auto member = object.begin(); member != object.end(); ++member) {
+        for (const auto& [name, entry] : entriesOf(member.key(), member.value())) {
+            try {
+                takeEntries(book, fromJson(QJsonObject{{member.key(), entry}}));
+            } catch (const json::DecodeError& error) {
+                problems << name + QStringLiteral(": ") + QString::fromUtf8(error.what());
+            }
+        }
+    }
+    return book;
+}
+
 QString ParaBook::defaultPath()
 {
     return locations::supportFile(QStringLiteral("para"), QStringLiteral(".json"));
@@ -71,8 +124,17 @@ ParaBook::Loaded ParaBook::read(const QString& path, const QDateTime& now)
     RecordFile file(path, files::AsideStamp::brokenJson, [now] { return now; });
     RecordFile::Report report;
     Loaded loaded;
-    loaded.book = file.loadRecord<ParaBook>(report, &fromJson).value_or(ParaBook());
-    loaded.unreadable = report.unreadable;
+    const std::function<ParaBook(const QJsonValue&, RecordFile::Report&)> decode =
+        [](const QJsonValue& value, RecordFile::Report& entries) {
+            QStringList problems;
+            ParaBook book = fromJsonEntries(value, problems);
+            for (const QString& problem : problems)
+                entries.skip(problem);
+            return book;
+        };
+    loaded.book = file.loadRecord<ParaBook>(report, decode).value_or(ParaBook());
+    loaded.unreadable = !report.clean();
+    loaded.problem = report.summary();
     if (!report.keptAs.isEmpty())
         loaded.keptAs = report.keptAs;
     return loaded;

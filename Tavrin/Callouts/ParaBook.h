@@ -49,6 +49,10 @@ struct ParaBook {
     // Each top-level key may be missing; inside an area or a vocabulary entry everything but
     // "note" is required, and a wrong type fails the whole book.
     static ParaBook fromJson(const QJsonValue& value);
+    // The same, entry by entry: an area, nickname, vocabulary or snooze that does not decode is
+    // left out and named in `problems`, so that one bad entry costs only itself. Throws
+    // json::DecodeError only when the document is not an object.
+    static ParaBook fromJsonEntries(const QJsonValue& value, QStringList& problems);
     QJsonObject toJson() const;
     bool operator==(const ParaBook&) const = default;
 
@@ -56,8 +60,9 @@ struct ParaBook {
     static QString defaultPath();
     // What reading the file found (below).
     struct Loaded;
-    // Never fails: a missing file gives an empty book; one that cannot be read or decoded is
-    // copied aside (keepAside) and gives an empty book.
+    // Never fails: a missing file gives an empty book; one that cannot be read is copied aside
+    // (keepAside) and gives an empty book, one with entries that do not decode is copied aside
+    // and gives the others.
     static Loaded read(const QString& path, const QDateTime& now);
     static ParaBook load(const QString& path, const QDateTime& now);
     // Copies the file to "<stem>.broken-<seconds since 1970>.json" beside it (a numbered
@@ -82,12 +87,13 @@ struct ParaBook {
     const Area* areaWithId(const QUuid& id) const;
 };
 
-// The book, and for a file that could not be read or decoded (the book is then empty) where it
-// was copied aside, or that no copy could be kept, in which case the file must not be replaced
-// until one is.
+// The book, and for a file that could not be read or decoded whole (the book then holds what
+// could) where it was copied aside, or that no copy could be kept, in which case the file must
+// not be replaced until one is.
 struct ParaBook::Loaded {
     ParaBook book;
-    bool unreadable = false;
+    bool unreadable = false; // something of the file could not be read
+    QString problem; // what, for the status line ("1 unreadable entry skipped, kept as …")
     std::optional<QString> keptAs;
     bool guarded() const { return unreadable && !keptAs; }
 };

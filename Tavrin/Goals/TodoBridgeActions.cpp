@@ -5,6 +5,7 @@
 #include "Tavrin/MainWindow/ActionParameters.h"
 #include "Tavrin/MainWindow/SnapshotText.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/StatusText.h"
 
 namespace tavrin::TodoBridgeActions {
 
@@ -28,7 +29,9 @@ ActionResult todoAdd(TodoStore& todos, const Parameters& parameters)
     todo.mail = ActionParameters::text(parameters, QStringLiteral("mail"));
     todo.createdAt = now;
     const QUuid id = todo.id;
-    todos.saveTodo(std::move(todo));
+    // A to-do that is only in memory is lost at the next start: the caller must know.
+    if (const Result<void> saved = todos.saveTodo(std::move(todo)); !saved)
+        return ActionResult::failed(statusText::notSavedPhrase(QStringLiteral("To-do"), saved.error()));
     return ActionResult::ok(id.toString(QUuid::WithoutBraces));
 }
 

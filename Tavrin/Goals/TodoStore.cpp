@@ -165,7 +165,7 @@ void TodoStore::saveDraft(Todo opened, const TodoDraft& draft)
         saveTodo(std::move(*saved));
 }
 
-void TodoStore::saveTodo(Todo todo)
+Result<void> TodoStore::saveTodo(Todo todo)
 {
     catchUp();
     // A due is a day: kept as its start, as the file holds it.
@@ -180,7 +180,7 @@ void TodoStore::saveTodo(Todo todo)
         m_todos.push_back(std::move(todo));
     }
     changed();
-    persistTodos();
+    return persistTodos();
 }
 
 void TodoStore::setTodoDone(const QUuid& todoId, bool done)

@@ -78,8 +78,9 @@ public:
     // The goals calendar's request: a new to-do due then, or without a due day.
     void newTodoFromCalendar(const std::optional<QDateTime>& due);
     // Replaces the to-do with the same id in place, or appends it. A changed due date clears
-    // its reminder mark, so that it is reminded again when due.
-    void saveTodo(Todo todo);
+    // its reminder mark, so that it is reminded again when due. A failure when the file was not
+    // written (already reported; the list keeps the to-do).
+    Result<void> saveTodo(Todo todo);
     // The editor's save: the fields the user changed from `opened` go onto the to-do as it
     // stands now (the file read again first when it changed on disk).
     void saveDraft(Todo opened, const TodoDraft& draft);

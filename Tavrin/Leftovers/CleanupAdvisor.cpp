@@ -1,6 +1,7 @@
 #include "Tavrin/Leftovers/CleanupAdvisor.h"
 
 #include "common/Formatters.h"
+#include "common/SecretMask.h"
 #include "common/Text.h"
 
 #include <QJsonDocument>
@@ -79,21 +80,18 @@ Payload payload(const Package& package, const std::optional<QString>& lastCommit
 
 QString mask(const QString& text)
 {
-    static const QRegularExpression named(
-        QStringLiteral("^(.*?(?:token|secret|passw(?:or)?d|api[_-]?key|private[_-]?key|access[_-]?key|client[_-]?"
-                       "secret|credentials?|authorization)[^\\n=:]*[:=][ \\t]*)(.+)$"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
     // A URL that carries its user and password ("https://deploy:hunter2@host") keeps its scheme
     // and host; what stands before the "@" is a credential wherever the line stands.
     static const QRegularExpression userinfo(QStringLiteral("\\b([a-z][a-z0-9+.-]*://)[^\\s/@:]+:[^\\s/@]*@"),
                                              QRegularExpression::CaseInsensitiveOption);
-    // Published token prefixes: OpenAI secret keys, GitHub classic, OAuth and fine-grained
-    // tokens, Slack app, bot, user and refresh tokens, AWS access key ids; and any long run.
+    // Stricter than the shared mask, since the listing holds names and paths, never code: a
+    // token prefix with little after it (OpenAI secret keys, GitHub, Slack, AWS key ids), and
+    // any long run.
     static const QRegularExpression tokens(
         QStringLiteral("(?:sk-|ghp_|gho_|github_pat_|xox[abpr]-|xapp-|AKIA|ASIA)[A-Za-z0-9_-]{6,}|[A-Za-z0-9_-]{32,}"));
     QString masked = text;
-    masked.replace(named, QStringLiteral("\\1***"));
     masked.replace(userinfo, QStringLiteral("\\1***@"));
+    masked = secretMask::masked(masked);
     masked.replace(tokens, QStringLiteral("••••••"));
     return masked;
 }

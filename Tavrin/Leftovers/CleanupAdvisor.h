@@ -37,8 +37,8 @@ struct Payload {
 
 // The project line, the last-commit line when given, then one line per cleanable item.
 Payload payload(const ProjectAttachments::Package& package, const std::optional<QString>& lastCommit);
-// Values of lines that name a token, secret, password, key, credential or authorization become
-// "***"; the user and password of a URL become "***"; token-like runs become six bullets.
+// The shared secret mask (common/SecretMask.h), and stricter, since the listing holds names and
+// paths: the user and password of a URL become "***"; token-like runs become six bullets.
 QString mask(const QString& text);
 // The prompt: the fixed head, the listing and the fixed tail.
 QString prompt(const QString& listing);

@@ -8,6 +8,7 @@
 #include "Tavrin/Steering/VerdictRows.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/EnumText.h"
+#include "common/SecretMask.h"
 #include "common/Text.h"
 #include "common/Uuid.h"
 
@@ -84,21 +85,22 @@ QJsonArray strings(const QStringList& list)
 
 QJsonObject item(const Find& find, const QHash<QString, QString>& names)
 {
+    // The snapshot leaves the computer: what the user copied may hold a key.
     const QString title = find.title.value_or(find.rawValue);
     QJsonObject object{{QStringLiteral("id"), uuids::toText(find.id)},
-                       {QStringLiteral("title"), title},
+                       {QStringLiteral("title"), secretMask::masked(title)},
                        {QStringLiteral("date"), seconds(find.capturedAt)}};
     if (find.type)
         object.insert(QStringLiteral("type"), enumToString(*find.type));
     if (find.project)
         object.insert(QStringLiteral("project"), nameOf(*find.project, names));
     if (find.isResource())
-        object.insert(QStringLiteral("link"), find.rawValue);
+        object.insert(QStringLiteral("link"), secretMask::masked(find.rawValue));
     if (find.answer)
-        object.insert(QStringLiteral("answer"), text::graphemePrefix(*find.answer, answerLength));
+        object.insert(QStringLiteral("answer"), secretMask::masked(text::graphemePrefix(*find.answer, answerLength)));
     const QString cleaned = find.text.value_or(find.rawValue).trimmed();
     if (!find.isResource() && !cleaned.isEmpty() && cleaned != title)
-        object.insert(QStringLiteral("text"), text::graphemePrefix(cleaned, textLength));
+        object.insert(QStringLiteral("text"), secretMask::masked(text::graphemePrefix(cleaned, textLength)));
     if (find.isClosed())
         object.insert(QStringLiteral("closed"), true);
     return object;

@@ -207,6 +207,34 @@ private Q_SLOTS:
         QCOMPARE(reports->recent().size(), std::size_t(2));
     }
 
+    // An error that names a password or a key reaches the endpoint and the chat bot masked.
+    void secretsInAReportAreMasked()
+    {
+        test::HttpStub stub;
+        stub.route("/reports", {201, "{}"});
+        stub.route("/botTOKEN-1/sendMessage", {200, "{\"ok\":true}"});
+        HarniskRunAppConfig config = endpointConfig(stub.port());
+        config.telegramBotToken = QStringLiteral("TOKEN-1");
+        config.telegramChatID = QStringLiteral("42");
+        config.telegramApiBase = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(stub.port()));
+        const auto reports = service(config);
+        reports->capture(capturedEntry(QStringLiteral("push to https://anna:s3cr3t@git.example.com failed"), 1,
+                                       QStringLiteral("f1\nGITHUB_TOKEN=ghp_u8jzPde0IgxLd6GncfBAepfJBd0Kh8oOOL8d")));
+
+        const auto requests = stub.requests();
+        QCOMPARE(requests.size(), 2);
+        for (const auto& request : requests) {
+            QVERIFY2(!request.body.contains("s3cr3t"), request.body.constData());
+            QVERIFY2(!request.body.contains("ghp_u8jz"), request.body.constData());
+        }
+        const auto upload = std::find_if(requests.begin(), requests.end(),
+                                         [](const auto& request) { return request.path == "/reports"; });
+        QVERIFY(upload != requests.end());
+        const BugReport sent = BugReport::fromJson(json::parseObject(upload->body).value(QStringLiteral("report")));
+        QCOMPARE(sent.error.message, QStringLiteral("push to https://anna:***@git.example.com failed"));
+        QCOMPARE(sent.error.stackTrace, QStringLiteral("f1\nGITHUB_TOKEN=***"));
+    }
+
     void aChatBotHearsOfNewErrorsOnly()
     {
         test::HttpStub stub;

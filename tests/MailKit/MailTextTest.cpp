@@ -88,6 +88,23 @@ private Q_SLOTS:
         QTest::newRow("otp word") << QStringLiteral("otp") << QString() << true;
         QTest::newRow("otp inside word") << QStringLiteral("hotpot") << QString() << false;
         QTest::newRow("harmless") << QStringLiteral("Lunch?") << QStringLiteral("Tomorrow at noon") << false;
+        // Secrets by their shape, whatever the words around them say.
+        QTest::newRow("GitHub token in the notice")
+            << QStringLiteral("[GitHub] A new personal access token was added")
+            << QStringLiteral("A personal access token was added to your account: "
+                              "ghp_u8jzPde0IgxLd6GncfBAepfJBd0Kh8oOOL8d")
+            << true;
+        QTest::newRow("private key in the body")
+            << QStringLiteral("Deploy notes")
+            << QStringLiteral("-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEA\n-----END OPENSSH PRIVATE KEY-----")
+            << true;
+        QTest::newRow("env line in the body") << QStringLiteral("Config") << QStringLiteral("DB_PASSWORD=hunter2")
+                                              << true;
+        QTest::newRow("Slack token in the subject")
+            << QStringLiteral("xoxb-313721590109-jIg8xNbe3nNyjOq9wMxEhh2F") << QString() << true;
+        QTest::newRow("a token named, none given")
+            << QStringLiteral("Tokens") << QStringLiteral("Your tokens expire in 7 days. Renew them in the settings.")
+            << false;
     }
 
     void hatZugang()

@@ -173,6 +173,24 @@ private Q_SLOTS:
         QCOMPARE(json::parseValue("\"x\"").toString(), QString("x"));
         QVERIFY_THROWS_EXCEPTION(json::DecodeError, json::parseValue("{"));
     }
+
+    // Some editors save UTF-8 with a byte-order mark in front; the document is the same.
+    void aByteOrderMarkIsSkipped_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QJsonValue>("value");
+        QTest::newRow("list") << QByteArray("\xEF\xBB\xBF[1]") << QJsonValue(QJsonArray{1});
+        QTest::newRow("object") << QByteArray("\xEF\xBB\xBF{\"a\":true}") << QJsonValue(QJsonObject{{u"a"_qs, true}});
+        QTest::newRow("scalar") << QByteArray("\xEF\xBB\xBF\"x\"") << QJsonValue(u"x"_qs);
+    }
+    void aByteOrderMarkIsSkipped()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QJsonValue, value);
+        QCOMPARE(json::parseValue(bytes), value);
+        if (value.isObject())
+            QCOMPARE(json::parseObject(bytes), value.toObject());
+    }
 };
 
 TAVRIN_TEST(JsonTest)

@@ -56,6 +56,8 @@ private Q_SLOTS:
         QTest::newRow("a member missing") << QByteArray(R"({"text":"t"})") << false << true;
         QTest::newRow("a list") << QByteArray("[]") << false << true;
         QTest::newRow("cut to nothing") << QByteArray("\n") << false << true;
+        QTest::newRow("a record after a byte-order mark")
+            << QByteArray("\xEF\xBB\xBF" R"({"text":"t","count":2})") << true << false;
     }
     void loadingOneRecord()
     {
@@ -82,6 +84,50 @@ private Q_SLOTS:
         QCOMPARE(copiesIn(dir.path()), kept);
         if (unreadable)
             QCOMPARE(test::readFile(dir.filePath(kept.front())), content);
+    }
+
+    // A list saved by an editor that writes a byte-order mark reads as the list it holds, and
+    // nothing is kept aside.
+    void aListAfterAByteOrderMarkReadsWhole()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("note.json"));
+        test::writeFile(path, "\xEF\xBB\xBF" R"([{"text":"a","count":1},{"text":"b","count":2}])");
+        RecordFile::Report report;
+        const std::vector<StoredNote> notes = RecordFile(path).load<StoredNote>(report);
+        QVERIFY2(report.clean(), qPrintable(report.summary()));
+        QCOMPARE(notes, (std::vector<StoredNote>{{QStringLiteral("a"), 1}, {QStringLiteral("b"), 2}}));
+        QCOMPARE(copiesIn(dir.path()), QStringList{});
+    }
+
+    // A record read entry by entry: what does not decode is skipped and counted, the rest kept,
+    // and the file is kept aside before a save replaces it.
+    void aRecordReadEntryByEntryKeepsTheReadableEntries()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("note.json"));
+        const QByteArray content = R"({"notes":[{"text":"a","count":1},{"text":"b"}]})";
+        test::writeFile(path, content);
+        RecordFile file(path, files::AsideStamp::unixSeconds, [] { return noteClock; });
+        RecordFile::Report report;
+        const auto decode = [](const QJsonValue& value, RecordFile::Report& entries) {
+            std::vector<StoredNote> notes;
+            for (const QJsonValue& entry : value.toObject().value(u"notes"_qs).toArray()) {
+                try {
+                    notes.push_back(StoredNote::fromJson(entry));
+                } catch (const json::DecodeError& error) {
+                    entries.skip(QString::fromUtf8(error.what()));
+                }
+            }
+            return notes;
+        };
+        const auto notes = file.loadRecord<std::vector<StoredNote>>(report, decode);
+        QCOMPARE(notes, std::optional(std::vector<StoredNote>{{QStringLiteral("a"), 1}}));
+        QVERIFY(!report.unreadable);
+        QCOMPARE(report.skipped, 1);
+        QCOMPARE(report.problems.size(), 1);
+        QCOMPARE(copiesIn(dir.path()), QStringList{QStringLiteral("note.json.unreadable-1767225600")});
+        QCOMPARE(test::readFile(dir.filePath(u"note.json.unreadable-1767225600"_qs)), content);
     }
 
     // A file the writer never read is read first: an unreadable one is kept before it is replaced.

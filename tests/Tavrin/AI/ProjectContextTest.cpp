@@ -18,50 +18,6 @@ void git(const QString& folder, const QStringList& args)
 class ProjectContextTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void maskSecrets_data()
-    {
-        QTest::addColumn<QString>("line");
-        QTest::addColumn<QString>("masked");
-        QTest::newRow("api key with equals") << "API_KEY = sk-123"
-                                             << "API_KEY = ***";
-        QTest::newRow("password with nothing after the colon") << "password:"
-                                                               << "password:";
-        QTest::newRow("authorization header") << "Authorization:  Bearer abc"
-                                              << "Authorization:  ***";
-        QTest::newRow("key word without a sign") << "the token is rotated weekly"
-                                                 << "the token is rotated weekly";
-        QTest::newRow("any letter case") << "GitHub_TOKEN=ghp_x"
-                                         << "GitHub_TOKEN=***";
-        QTest::newRow("api key joined") << "apikey: 1"
-                                        << "apikey: ***";
-        QTest::newRow("api key with dash") << "x-api-key: 1"
-                                           << "x-api-key: ***";
-        QTest::newRow("private key") << "PRIVATE_KEY=abc"
-                                     << "PRIVATE_KEY=***";
-        QTest::newRow("access key") << "aws_accesskey = abc"
-                                    << "aws_accesskey = ***";
-        QTest::newRow("client secret") << "client-secret: s"
-                                       << "client-secret: ***";
-        QTest::newRow("passwd") << "db_passwd=x"
-                                << "db_passwd=***";
-        QTest::newRow("credentials") << "credentials: file.json"
-                                     << "credentials: ***";
-        QTest::newRow("JSON member") << R"(  "apiKey": "sk-live-1",)"
-                                     << R"(  "apiKey": ***)";
-        QTest::newRow("key part before the first sign") << "secret_name = a=b"
-                                                        << "secret_name = ***";
-        QTest::newRow("plain line") << "name: demo"
-                                    << "name: demo";
-        QTest::newRow("only the matching line of several") << "name: demo\nTOKEN=abc\nport: 80"
-                                                           << "name: demo\nTOKEN=***\nport: 80";
-    }
-    void maskSecrets()
-    {
-        QFETCH(QString, line);
-        QFETCH(QString, masked);
-        QCOMPARE(ProjectContext::maskSecrets(line), masked);
-    }
-
     // Secrets in every piece that reaches a prompt are masked, not only in some.
     void gatherMasksEveryPiece()
     {

@@ -157,6 +157,29 @@ private Q_SLOTS:
         QVERIFY(snapshot.value(QStringLiteral("info")).toObject().contains(kiosk.path));
     }
 
+    // A copied key or a link with its password reaches the phone masked.
+    void secretsReachThePhoneMasked()
+    {
+        SnapshotDesk desk;
+        const Find copied = desk.stored(textCallout(QStringLiteral("GITHUB_TOKEN=ghp_u8jzPde0IgxLd6GncfBAepfJBd0Kh8oOOL8d")));
+        Find link = textCallout(QStringLiteral("https://anna:s3cr3t@git.example.com/repo"));
+        link.kind = Find::Kind::Url;
+        link.title = QStringLiteral("Repository");
+        link.answer = QStringLiteral("Clone it with the key AKIAIOSFODNN7EXAMPLE.");
+        link = desk.stored(link);
+        Find titled = textCallout(QStringLiteral("see xoxb-313721590109-jIg8xNbe3nNyjOq9wMxEhh2F"));
+        titled.title = QStringLiteral("Slack bot");
+        titled = desk.stored(titled);
+
+        const QJsonObject snapshot = desk.object();
+        const QJsonArray inbox = snapshot.value(QStringLiteral("eingang")).toArray();
+        QCOMPARE(byId(inbox, copied.id).value(QStringLiteral("title")).toString(), QStringLiteral("GITHUB_TOKEN=***"));
+        QCOMPARE(byId(inbox, titled.id).value(QStringLiteral("text")).toString(), QStringLiteral("see xoxb-***"));
+        const QJsonObject page = byId(snapshot.value(QStringLiteral("ressourcen")).toArray(), link.id);
+        QCOMPARE(page.value(QStringLiteral("link")).toString(), QStringLiteral("https://anna:***@git.example.com/repo"));
+        QCOMPARE(page.value(QStringLiteral("answer")).toString(), QStringLiteral("Clone it with the key AKIA***."));
+    }
+
     // The follow-up questions stand after the open cards.
     void questionsFollowTheOpenCards()
     {

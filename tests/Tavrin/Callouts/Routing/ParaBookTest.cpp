@@ -4,7 +4,10 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -77,6 +80,11 @@ private Q_SLOTS:
             << 0;
         QTest::newRow("snooze of the wrong type") << QByteArray("{\"snoozed\":{\"x\":\"soon\"}}") << true << 0;
         QTest::newRow("not JSON") << QByteArray("para") << true << 0;
+        QTest::newRow("a bad area beside a good one")
+            << QByteArray("{\"areas\":[{\"id\":\"E621E1F8-C36C-495A-93FC-0C247A3E6E5F\",\"name\":\"A\"},"
+                          "{\"id\":\"1B4E28BA-2FA1-11D2-883F-0016D3CCA427\",\"name\":\"B\",\"projectPaths\":[]}]}")
+            << true << 1;
+        QTest::newRow("a list for the book") << QByteArray("[]") << true << 0;
     }
     void unreadableFiles()
     {
@@ -96,6 +104,30 @@ private Q_SLOTS:
         QVERIFY(sampleBook().save(path));
         QCOMPARE(test::readFile(dir.filePath(copy)), content);
         QCOMPARE(ParaBook::load(path, paraNow), sampleBook());
+    }
+
+    // One entry that does not decode costs only itself: the other areas, nicknames, vocabulary
+    // and snoozes stay, and the file is kept aside before a save replaces it.
+    void aBadEntryCostsOnlyItself()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"para-unbundled.json"_qs);
+        QJsonObject json = sampleBook().toJson();
+        QJsonArray areas = json.value(u"areas"_qs).toArray();
+        areas.insert(1, QJsonObject{{u"id"_qs, u"not an id"_qs}, {u"name"_qs, u"Broken"_qs}, {u"projectPaths"_qs, QJsonArray()}});
+        json.insert(u"areas"_qs, areas);
+        QJsonObject snoozed = json.value(u"snoozed"_qs).toObject();
+        snoozed.insert(u"1B4E28BA-2FA1-11D2-883F-0016D3CCA427"_qs, u"soon"_qs);
+        json.insert(u"snoozed"_qs, snoozed);
+        test::writeFile(path, QJsonDocument(json).toJson());
+        const ParaBook::Loaded loaded = ParaBook::read(path, paraNow);
+        QCOMPARE(loaded.book, sampleBook());
+        QVERIFY(loaded.unreadable);
+        const QString copy = dir.filePath(u"para-unbundled.broken-"_qs + QString::number(paraNow.toSecsSinceEpoch())
+                                          + u".json"_qs);
+        QCOMPARE(loaded.keptAs, std::optional(copy));
+        QCOMPARE(loaded.problem, u"2 unreadable entries skipped, kept as "_qs + QFileInfo(copy).fileName());
+        QCOMPARE(test::readFile(copy), QJsonDocument(json).toJson());
     }
 
     // A copy of an unreadable book is always kept before a save replaces it: a name taken by

@@ -6,6 +6,9 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -123,6 +126,35 @@ private Q_SLOTS:
         const std::vector<Goal> after = programGoals(report);
         QVERIFY(after[0].reached());
         QCOMPARE(after[1].due.toLocalTime().date(), goals[1].due.toLocalTime().date().addDays(14));
+    }
+
+    // A goals file an editor saved with a byte-order mark in front shows its goals, and the
+    // program keeps no copy of it aside as if it were unreadable.
+    void aGoalsFileWithAByteOrderMarkShowsItsGoals()
+    {
+        RunningApp::Options options;
+        options.program = u"Tavrin-rovivotest"_qs;
+        RunningApp& app = m_flow->prepare(options);
+        QJsonArray goals;
+        for (const QString& text : {u"Ship the beta"_qs, u"Ten paying customers"_qs}) {
+            Goal goal;
+            goal.text = text;
+            goal.due = QDateTime(QDate(2030, 6, 1), QTime(0, 0));
+            goal.setAt = QDateTime(QDate(2026, 12, 1), QTime(9, 0));
+            goals.append(goal.toJson());
+        }
+        locations::setBundleIdentifier(programBundle());
+        const QString path = GoalStore::goalsFilePath();
+        locations::setBundleIdentifier(std::nullopt);
+        test::writeFile(path, "\xEF\xBB\xBF" + Goal::fileBytes(goals));
+        QVERIFY2(app.start(), qPrintable(app.error()));
+        QVERIFY2(app.waitForState(u"goals.set"_qs, test::valueIs(u"2"_qs)), qPrintable(app.lastState(u"status"_qs)));
+        QCOMPARE(app.lastState(u"goals.texts"_qs), u"Ship the beta|Ten paying customers"_qs);
+        QVERIFY2(!app.lastState(u"status"_qs).contains(u"Goals file"_qs), qPrintable(app.lastState(u"status"_qs)));
+        const QStringList aside = QDir(QFileInfo(path).absolutePath())
+                                      .entryList({QFileInfo(path).fileName() + u".unreadable-*"_qs}, QDir::Files);
+        QCOMPARE(aside, QStringList());
+        QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
     }
 
     // To-dos added and ticked through the bridge reach the snapshot; bad input is refused.

@@ -1,0 +1,27 @@
+#pragma once
+
+// The one masking step for text that leaves the program (a prompt to an AI, a request to a
+// service, a record for the phone): the common shapes of secrets are replaced by "***".
+//
+// Known token shapes keep their fixed prefix, so that a reader still sees what kind of key
+// stood there (GitHub ghp_/gho_/ghu_/ghs_/ghr_ and github_pat_, OpenAI and Anthropic sk-,
+// GitLab glpat-, Slack xoxa-/xoxb-/xoxp-/xoxr-, AWS AKIA/ASIA key ids, Google AIza keys, Stripe
+// sk_live_/rk_live_, JSON Web Tokens as eyJ); a PEM private-key block keeps its two marker
+// lines (one cut short is closed); a URL keeps its user name before ":***@"; and a `KEY=value`
+// or `key: value` whose key names a secret (token, secret, password, passwd, api key, private
+// key, access key, credentials, authorization as a part of the name, so "max_tokens" and
+// "tokenizer" are no such keys) keeps the key and its sign, and its value to the end of the
+// line is masked.
+//
+// Masking a masked text changes nothing, so a text may pass the step more than once.
+
+#include <QString>
+
+namespace tavrin::secretMask {
+
+QString masked(const QString& text);
+
+// Whether `text` holds something masked() would mask.
+bool holdsSecret(const QString& text);
+
+} // namespace tavrin::secretMask

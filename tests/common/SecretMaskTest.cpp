@@ -1,0 +1,128 @@
+#include "common/SecretMask.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QtTest>
+
+using namespace tavrin;
+
+// The tokens below have the shapes of real ones and were made up for this test.
+class SecretMaskTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void masking_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("masked");
+
+        // Token shapes keep their prefix.
+        QTest::newRow("GitHub token in a mail")
+            << "A personal access token was added to your account: ghp_u8jzPde0IgxLd6GncfBAepfJBd0Kh8oOOL8d\nThanks"
+            << "A personal access token was added to your account: ghp_***\nThanks";
+        QTest::newRow("GitHub OAuth, server and user tokens")
+            << "gho_KLzdocJ2isAjIhKtJ0RlgLKOmxgJTeKdNnFR ghs_IBXuDL7DxtpYlSXpfKtHF4vUCsMehGAkWvj7,"
+               "(ghu_FAc9QeWJKY40uvSwMFLZDe1f8rESQedUStPK)"
+            << "gho_*** ghs_***,(ghu_***)";
+        QTest::newRow("GitHub fine-grained token")
+            << "use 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 now"
+            << "use github_pat_*** now";
+        QTest::newRow("OpenAI and Anthropic keys")
+            << "sk-proj-Qw3rTy7uIoPaSdFgHjKlZxCvBnM1234 and sk-ant-api03-Zx9Cv8Bn7Mq6Wr5Et4Yu3Io2Pa1Sd0Fg"
+            << "sk-*** and sk-***";
+        QTest::newRow("GitLab token") << "glpat-VdD53X83RZJzzzzgEOzd" << "glpat-***";
+        QTest::newRow("Slack bot token") << "bot xoxb-313721590109-jIg8xNbe3nNyjOq9wMxEhh2F."
+                                         << "bot xoxb-***.";
+        QTest::newRow("AWS access key id") << "key AKIAIOSFODNN7EXAMPLE for the bucket"
+                                           << "key AKIA*** for the bucket";
+        QTest::newRow("Google API key") << "maps?key=AIzaDEEtfjgVvVqE1SkHbn88HxjSI6bWHtP3fS2"
+                                        << "maps?key=AIza***";
+        QTest::newRow("Stripe live keys") << "sk_live_qHx6kwXoIIXGvOoNZYW2mZp0 / rk_live_zVZomHFwUbbYrEqmSM9wCZ7U"
+                                          << "sk_live_*** / rk_live_***";
+        QTest::newRow("JSON Web Token")
+            << "Bearer eyJhbGciOiJIUzI1NiIsInR5cCI6IkpXVCJ9.eyJzdWIiOiIxMjM0NTY3ODkwIn0."
+               "dozjgNryP4J3jVmNHl0w5N_XgL0n3I9PlFUP0THsR8U sent"
+            << "Bearer eyJ*** sent";
+
+        // Blocks and links.
+        QTest::newRow("PEM private key")
+            << "before\n-----BEGIN RSA PRIVATE KEY-----\nMIIEowIBAAKCAQEA\nq1w2e3r4\n-----END RSA PRIVATE KEY-----\nafter"
+            << "before\n-----BEGIN RSA PRIVATE KEY-----\n***\n-----END RSA PRIVATE KEY-----\nafter";
+        QTest::newRow("PEM private key cut short")
+            << "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEAAAAA"
+            << "-----BEGIN OPENSSH PRIVATE KEY-----\n***\n-----END OPENSSH PRIVATE KEY-----";
+        QTest::newRow("two PEM keys, the text between stays")
+            << "-----BEGIN PRIVATE KEY-----\na\n-----END PRIVATE KEY-----\nmid\n"
+               "-----BEGIN EC PRIVATE KEY-----\nb\n-----END EC PRIVATE KEY-----"
+            << "-----BEGIN PRIVATE KEY-----\n***\n-----END PRIVATE KEY-----\nmid\n"
+               "-----BEGIN EC PRIVATE KEY-----\n***\n-----END EC PRIVATE KEY-----";
+        QTest::newRow("password in a link") << "clone https://anna:s3cr3t@git.example.com/repo.git"
+                                            << "clone https://anna:***@git.example.com/repo.git";
+        QTest::newRow("password in a database address") << "DATABASE_URL is postgres://app:pw@db:5432/x"
+                                                        << "DATABASE_URL is postgres://app:***@db:5432/x";
+
+        // Keys that name a secret.
+        QTest::newRow(".env lines") << "DATABASE_PASSWORD=hunter2\nPORT=5432\nGITHUB_TOKEN=ghp_x"
+                                    << "DATABASE_PASSWORD=***\nPORT=5432\nGITHUB_TOKEN=***";
+        QTest::newRow("exported") << "export STRIPE_SECRET_KEY=abc" << "export STRIPE_SECRET_KEY=***";
+        QTest::newRow("a later key on the line") << "user=anna password=hunter2"
+                                                 << "user=anna password=***";
+        QTest::newRow("query parameter") << "GET /hook?access_token=abc123&x=1" << "GET /hook?access_token=***";
+        QTest::newRow("camel case") << "githubToken: abc" << "githubToken: ***";
+        QTest::newRow("api key with equals") << "API_KEY = sk-123" << "API_KEY = ***";
+        QTest::newRow("authorization header") << "Authorization:  Bearer abc" << "Authorization:  ***";
+        QTest::newRow("any letter case") << "GitHub_TOKEN=ghp_x" << "GitHub_TOKEN=***";
+        QTest::newRow("api key joined") << "apikey: 1" << "apikey: ***";
+        QTest::newRow("api key with dash") << "x-api-key: 1" << "x-api-key: ***";
+        QTest::newRow("private key") << "PRIVATE_KEY=abc" << "PRIVATE_KEY=***";
+        QTest::newRow("access key") << "aws_accesskey = abc" << "aws_accesskey = ***";
+        QTest::newRow("client secret") << "client-secret: s" << "client-secret: ***";
+        QTest::newRow("passwd") << "db_passwd=x" << "db_passwd=***";
+        QTest::newRow("credentials") << "credentials: file.json" << "credentials: ***";
+        QTest::newRow("JSON member") << R"(  "apiKey": "sk-live-1",)" << R"(  "apiKey": ***)";
+        QTest::newRow("key part before the first sign") << "secret_name = a=b" << "secret_name = ***";
+        QTest::newRow("only the matching line of several") << "name: demo\nTOKEN=abc\nport: 80"
+                                                           << "name: demo\nTOKEN=***\nport: 80";
+        QTest::newRow("masked already") << "API_KEY=***\nghp_*** and https://anna:***@host"
+                                        << "API_KEY=***\nghp_*** and https://anna:***@host";
+
+        // Near misses: nothing is masked.
+        const QStringList untouched{
+            "ghp_tooShort1234",
+            "The prefix ghp_ marks a classic token.",
+            "xghp_u8jzPde0IgxLd6GncfBAepfJBd0Kh8oOOL8d",
+            "pk_live_w9xfogoEmvnEN5N1aE6PwZPf",
+            "sk-123",
+            "task-management-dashboard-version-two",
+            "AKIAIOSFODNN7EXAMPL",
+            "AKIAIOSFODNN7EXAMPLEX",
+            "AIzaShort",
+            "xoxb without a dash, glpat- too short",
+            "eyJhbGciOiJIUzI1NiJ9",
+            "-----BEGIN PUBLIC KEY-----\nMFkwEwYH\n-----END PUBLIC KEY-----",
+            "-----BEGIN CERTIFICATE-----\nMIIBszCC\n-----END CERTIFICATE-----",
+            "https://example.com:8443/path?page=2",
+            "ssh://git@github.com/owner/repo.git",
+            "mailto:anna@example.com",
+            "max_tokens: 4096",
+            "tokenizer: bert-base",
+            "passwordless: true",
+            "the token is rotated weekly",
+            "password:",
+            "name: demo",
+            "Time: 12:30",
+        };
+        for (const QString& text : untouched)
+            QTest::newRow(qPrintable(u"near miss: "_qs + text.section(u'\n', 0, 0))) << text << text;
+    }
+    void masking()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, masked);
+        QCOMPARE(secretMask::masked(text), masked);
+        QCOMPARE(secretMask::holdsSecret(text), text != masked);
+        // A second pass changes nothing.
+        QCOMPARE(secretMask::masked(masked), masked);
+    }
+};
+
+TAVRIN_TEST(SecretMaskTest)
+#include "SecretMaskTest.moc"
