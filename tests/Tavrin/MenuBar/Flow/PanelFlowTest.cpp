@@ -63,7 +63,7 @@ private Q_SLOTS:
         QVERIFY(app.waitForNode(labelled(u"Inbox"_qs)));
         QVERIFY(app.waitForNode(labelled(u"Memory"_qs))); // This Mac
         QVERIFY(app.waitForNode(labelled(u"New Rovivo Report"_qs)));
-        QVERIFY(!app.waitForNode(labelled(u"Welcome to Tavrin"_qs), 500));
+        QVERIFY(!test::shows(app, labelled(u"Welcome to Tavrin"_qs))); // the panel built, without it
         QCOMPARE(app.snapshot().value(u"mascot.mood"_qs), u"rovivo-waving"_qs);
         const auto cardFigures = labelled(u"3 open, 0 decided. Open Decide Today"_qs);
         const QImage shot = m_flow->screenshotOf(u"PanelPreview-portfolio"_qs, cardFigures);
@@ -169,7 +169,7 @@ private Q_SLOTS:
         }
         QVERIFY(app.navigate(u"panelPreview"_qs).success);
         QVERIFY(app.waitForState(u"pelor.hint"_qs, [](const QString& hint) { return hint == u"-"_qs; }));
-        QVERIFY(!app.waitForNode(labelled(u"Claude limit at 87%"_qs), 1000));
+        QVERIFY(!test::shows(app, labelled(u"Claude limit at 87%"_qs)));
     }
 
     void withoutProjectsThePanelWelcomes()
@@ -183,7 +183,7 @@ private Q_SLOTS:
         QVERIFY(app.waitForNode([](const UITopologyNode& node) {
             return node.role == u"button"_qs && node.label == u"Choose Folder…"_qs;
         }));
-        QVERIFY(!app.waitForNode(labelled(u"0 open, 0 decided"_qs), 500)); // no card
+        QVERIFY(!test::shows(app, labelled(u"0 open, 0 decided"_qs))); // no card
         QCOMPARE(app.snapshot().value(u"mascot.mood"_qs), u"rovivo-sleeping"_qs);
         QVERIFY2(!m_flow->screenshotOf(u"PanelPreview-welcome"_qs, labelled(u"Welcome to Tavrin"_qs)).isNull(),
                  qPrintable(m_flow->error()));
