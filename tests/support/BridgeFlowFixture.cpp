@@ -171,6 +171,7 @@ QString sizeText(QSize size)
 
 QImage BridgeFlowFixture::screenshotOf(const QString& name, const NodeMatch& heading)
 {
+    m_error.clear();
     QList<QSize> before;
     const QDeadlineTimer deadline(10000);
     while ((before = windowsShowing(m_app->topology(), heading)).isEmpty()) {

@@ -53,7 +53,7 @@ public:
     bool restart();
     RunningApp& app() { return *m_app; }
     bool hasApp() const { return m_app != nullptr; }
-    // The program's error or, after a failed restart, how it ended.
+    // The program's error, or after a failed restart how it ended, or why screenshotOf() gave none.
     QString error() const;
 
     // A second program beside app(), as a second computer runs it: on a HOME of its own (made
@@ -73,7 +73,8 @@ public:
     // <build>/screenshots/<name>.png; null when none came or it could not be saved.
     QImage screenshot(const QString& name);
     // The same picture of the page whose heading `heading` matches, and only of it: null (with
-    // the reason in error()) unless the heading shows before the picture and still after it.
+    // the reason in error()) unless the heading shows before the picture and still after it, in
+    // a window of the picture's size.
     QImage screenshotOf(const QString& name, const std::function<bool(const UITopologyNode&)>& heading);
     // The window at the usual size and at its smallest, kept as <name>-1440x900 and
     // <name>-1100x700; empty when both were saved, else what went wrong.
