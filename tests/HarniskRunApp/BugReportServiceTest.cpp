@@ -386,6 +386,10 @@ private Q_SLOTS:
             order << BugReport::fromJson(json::parseObject(request.body).value(QStringLiteral("report"))).error.message;
         QCOMPARE(order, (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
         QTRY_VERIFY(reports->pending().empty());
+        // The drain writes the emptied queue after it took the item out: the test ends after
+        // that write, which would otherwise land in the next test's kit folder.
+        QTRY_VERIFY(queueFile().contains(QStringLiteral("pending"))
+                    && queueFile().value(QStringLiteral("pending")).toArray().isEmpty());
     }
 
     void aQueueFileThatDoesNotReadIsSetAside_data()

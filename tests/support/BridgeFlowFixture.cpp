@@ -7,12 +7,15 @@
 #include "tests/support/screen/XScreen.h"
 
 #include "common/ProcessRunner.h"
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QThread>
 
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/prctl.h>
 
@@ -28,9 +31,17 @@ BridgeFlowFixture::BridgeFlowFixture(Screen screen, QSize size)
 BridgeFlowFixture::~BridgeFlowFixture()
 {
     // The programs end before their display does.
-    m_second.reset();
-    m_app.reset();
+    end(m_second);
+    end(m_app);
     endClipboard();
+}
+
+void BridgeFlowFixture::end(std::unique_ptr<RunningApp>& app)
+{
+    if (app && !app->stop())
+        QTest::qFail(qPrintable(QStringLiteral("the program did not end cleanly: ") + app->exitInfo()), __FILE__,
+                     __LINE__);
+    app.reset();
 }
 
 bool BridgeFlowFixture::ready() const
@@ -46,7 +57,7 @@ std::unique_ptr<RunningApp> BridgeFlowFixture::made(RunningApp::Options options)
 
 RunningApp& BridgeFlowFixture::prepare(RunningApp::Options options)
 {
-    m_app.reset(); // the earlier program ends before the next one writes its configuration
+    end(m_app); // the earlier program ends before the next one writes its configuration
     m_error.clear();
     m_app = made(std::move(options));
     return *m_app;
@@ -69,7 +80,7 @@ bool BridgeFlowFixture::start(const QStringList& repositories)
 
 RunningApp& BridgeFlowFixture::prepareSecond(RunningApp::Options options)
 {
-    m_second.reset();
+    end(m_second);
     if (options.home.isEmpty()) {
         m_secondHome = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tavrin-second-home-XXXXXX"));
         options.home = m_secondHome->path();
@@ -108,9 +119,10 @@ QString BridgeFlowFixture::error() const
 
 void BridgeFlowFixture::reset()
 {
-    m_second.reset();
+    // The second program first: its window may lie over the first one's.
+    end(m_second);
     m_secondHome.reset();
-    m_app.reset();
+    end(m_app);
     endClipboard();
     m_error.clear();
     for (const char* entry : {"Portfolio", "fake-claude", "fake-gh", ".config", ".local", ".cache"})
@@ -129,6 +141,67 @@ QImage BridgeFlowFixture::screenshot(const QString& name)
     const QString folder = buildDir() + QStringLiteral("/screenshots");
     QDir().mkpath(folder);
     return !picture.isNull() && picture.save(folder + u'/' + name + QStringLiteral(".png")) ? picture : QImage();
+}
+
+namespace {
+
+// The sizes of the windows that show a node that `shown` matches.
+QList<QSize> windowsShowing(const std::vector<UITopologyNode>& nodes, const NodeMatch& shown)
+{
+    QList<QSize> windows;
+    for (const UITopologyNode& node : nodes) {
+        if (!node.visible || !shown(node))
+            continue;
+        const auto window = std::find_if(nodes.begin(), nodes.end(), [&node](const UITopologyNode& each) {
+            return each.kind == QStringLiteral("screen") && (each.id == node.screenID || each.id == node.id);
+        });
+        if (window != nodes.end())
+            windows << QSize(window->metadata.value(QStringLiteral("w")).toInt(),
+                             window->metadata.value(QStringLiteral("h")).toInt());
+    }
+    return windows;
+}
+
+QString sizeText(QSize size)
+{
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
+} // namespace
+
+QImage BridgeFlowFixture::screenshotOf(const QString& name, const NodeMatch& heading)
+{
+    m_error.clear();
+    QList<QSize> before;
+    const QDeadlineTimer deadline(10000);
+    while ((before = windowsShowing(m_app->topology(), heading)).isEmpty()) {
+        if (deadline.hasExpired()) {
+            m_error = name + QStringLiteral(": the page's heading did not show");
+            return {};
+        }
+        QThread::msleep(100);
+    }
+    const QImage picture = screenshot(name);
+    if (picture.isNull()) {
+        m_error = name + QStringLiteral(": no picture came or it could not be saved");
+        return {};
+    }
+    // The heading is still there, and the picture is of one window the size of one that shows
+    // it, before or after (a window that grows as its parts fill in changes its size).
+    const QList<QSize> after = windowsShowing(m_app->topology(), heading);
+    if (after.isEmpty()) {
+        m_error = name + QStringLiteral(": the page changed while its picture was taken");
+        return {};
+    }
+    if (!before.contains(picture.size()) && !after.contains(picture.size())) {
+        QStringList sizes;
+        for (const QSize size : before + after)
+            sizes << sizeText(size);
+        m_error = name + QStringLiteral(": the picture (") + sizeText(picture.size())
+            + QStringLiteral(") is not of the heading's window (") + sizes.join(QStringLiteral(", ")) + u')';
+        return {};
+    }
+    return picture;
 }
 
 QString BridgeFlowFixture::picturesAtBothSizes(const QString& name)
@@ -255,6 +328,11 @@ std::optional<UITopologyNode> buttonInRow(RunningApp& app, const UITopologyNode&
             found = node;
     }
     return found;
+}
+
+NodeMatch named(const QString& name, const QString& label)
+{
+    return [name, label](const UITopologyNode& node) { return node.accessibilityID == name && node.label == label; };
 }
 
 NodeMatch windowOfClass(const QString& className)

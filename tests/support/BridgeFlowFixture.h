@@ -53,7 +53,7 @@ public:
     bool restart();
     RunningApp& app() { return *m_app; }
     bool hasApp() const { return m_app != nullptr; }
-    // The program's error or, after a failed restart, how it ended.
+    // The program's error, or after a failed restart how it ended, or why screenshotOf() gave none.
     QString error() const;
 
     // A second program beside app(), as a second computer runs it: on a HOME of its own (made
@@ -64,13 +64,18 @@ public:
     bool startSecond(RunningApp::Options options);
     RunningApp& second() { return *m_second; }
 
-    // Ends the program and removes what the flow left in HOME (portfolio, fake tool scripts,
-    // configuration, support folders, the program's log).
+    // Ends the programs (failing the test when one did not end cleanly, see RunningApp::stop)
+    // and removes what the flow left in HOME (portfolio, fake tool scripts, configuration,
+    // support folders, the program's log).
     void reset();
 
     // The program's own picture of its window, through the bridge, kept as
     // <build>/screenshots/<name>.png; null when none came or it could not be saved.
     QImage screenshot(const QString& name);
+    // The same picture of the page whose heading `heading` matches, and only of it: null (with
+    // the reason in error()) unless the heading shows before the picture and still after it, in
+    // a window of the picture's size.
+    QImage screenshotOf(const QString& name, const std::function<bool(const UITopologyNode&)>& heading);
     // The window at the usual size and at its smallest, kept as <name>-1440x900 and
     // <name>-1100x700; empty when both were saved, else what went wrong.
     QString picturesAtBothSizes(const QString& name);
@@ -98,6 +103,8 @@ public:
 private:
     // A program of `options` on the fixture's display, or offscreen without one.
     std::unique_ptr<RunningApp> made(RunningApp::Options options) const;
+    // Stops and drops the program; a program that did not end cleanly fails the test.
+    static void end(std::unique_ptr<RunningApp>& app);
     void endClipboard();
 
     std::unique_ptr<XvfbDisplay> m_display;
@@ -116,6 +123,8 @@ ValueMatch valueIs(const QString& expected);
 ValueMatch valueHas(const QString& part);
 // A node of this role with this label ("button", "Park").
 NodeMatch labelled(const QString& role, const QString& label);
+// A text of this object name that reads `label`: a page's heading ("title", "Verify").
+NodeMatch named(const QString& name, const QString& label);
 // A window of this widget class ("tavrin::MainWindowView").
 NodeMatch windowOfClass(const QString& className);
 // The button of this label drawn within the row's height (a row's own action), shown now.

@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QRegularExpression>
 #include <QThread>
 
 #include <csignal>
@@ -255,16 +254,76 @@ bool RunningApp::waitForLaunch(qsizetype before, const QDeadlineTimer& deadline)
 
 bool RunningApp::stop()
 {
-    m_connection.reset();
-    if (m_process.state() == QProcess::NotRunning)
+    if (m_process.state() == QProcess::NotRunning) {
+        m_connection.reset();
         return true;
-    // The program takes SIGTERM's default action, so ending by that signal is a clean end.
-    m_process.terminate();
-    if (m_process.waitForFinished(10000))
-        return m_process.exitStatus() == QProcess::NormalExit || m_process.exitCode() == SIGTERM;
-    m_process.kill();
-    m_process.waitForFinished(5000);
-    return false;
+    }
+    const bool quit = quitByKey();
+    m_connection.reset();
+    if (!quit) {
+        // The program takes SIGTERM's default action.
+        m_process.terminate();
+        if (!m_process.waitForFinished(10000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+            return false;
+        }
+    }
+    // A sanitizer that reported, LeakSanitizer's look at the quit included, ends it with a
+    // status of its own.
+    return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() == 0 : m_process.exitCode() == SIGTERM;
+}
+
+bool RunningApp::quitByKey()
+{
+    if (!m_display || !m_connection)
+        return false;
+    // The main window takes the key (the panel does not): shown first, as a user would open it.
+    const auto mainWindow = [](const UITopologyNode& node) {
+        return node.kind == QStringLiteral("screen")
+            && node.metadata.value(QStringLiteral("class")) == QStringLiteral("tavrin::MainWindowView");
+    };
+    std::optional<UITopologyNode> window = waitForNode(mainWindow, 0);
+    if (!window && navigate(QStringLiteral("main")).success)
+        window = waitForNode(mainWindow, 5000);
+    if (!window)
+        return false;
+    const int x = window->metadata.value(QStringLiteral("x")).toInt()
+        + window->metadata.value(QStringLiteral("w")).toInt() / 2;
+    const int y = window->metadata.value(QStringLiteral("y")).toInt()
+        + window->metadata.value(QStringLiteral("h")).toInt() / 2;
+    if (!m_display->xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y)}))
+        return false;
+    // Without a window manager the keys go to the window under the pointer, unless a window
+    // holds the focus: both must be this program's, not another one's on the same display.
+    const qint64 own = m_process.processId();
+    const std::optional<qint64> under = windowProcess(QStringLiteral("getmouselocation"));
+    const std::optional<qint64> focused = windowProcess(QStringLiteral("getwindowfocus"));
+    if (under != own || (focused && *focused != own))
+        return false;
+    if (!m_display->xdotool({QStringLiteral("key"), QStringLiteral("ctrl+q")}))
+        return false;
+    if (m_process.waitForFinished(5000))
+        return true;
+    // A program that quits no longer answers; one the key did not reach (a dialog of its own
+    // keeps it) still does.
+    if (request(BridgeConnection::snapshotRequest(), 2000))
+        return false;
+    return m_process.waitForFinished(30000);
+}
+
+std::optional<qint64> RunningApp::windowProcess(const QString& query)
+{
+    // "getmouselocation" prints the window under the pointer last, as "window:<id>".
+    const std::optional<QByteArray> printed = runTool(QStringLiteral("xdotool"), {query});
+    if (!printed)
+        return std::nullopt;
+    const QByteArray window = printed->trimmed().split(' ').last().split(':').last();
+    const std::optional<QByteArray> pid = runTool(QStringLiteral("xdotool"),
+                                                  {QStringLiteral("getwindowpid"), QString::fromLatin1(window)});
+    bool number = false;
+    const qint64 value = pid ? pid->trimmed().toLongLong(&number) : 0;
+    return number ? std::optional(value) : std::nullopt;
 }
 
 bool RunningApp::waitForEnd(int timeoutMs)
@@ -394,27 +453,12 @@ bool RunningApp::click(const UITopologyNode& node)
         && pointerIsOverOwnWindow() && m_display->xdotool({QStringLiteral("click"), QStringLiteral("1")});
 }
 
-// Whether the topmost window under the mouse is one of the program's: a popup of another
-// program (a notification, a dialog of the desktop) that lies over the point takes no click
-// meant for the program.
 bool RunningApp::pointerIsOverOwnWindow() const
 {
-    const std::optional<QByteArray> location =
-        runTool(QStringLiteral("xdotool"), {QStringLiteral("getmouselocation"), QStringLiteral("--shell")});
-    if (!location)
-        return false;
-    static const QRegularExpression windowLine(QStringLiteral("^WINDOW=(\\d+)$"),
-                                               QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch window = windowLine.match(QString::fromLatin1(*location));
-    if (!window.hasMatch())
-        return false;
-    const std::optional<QByteArray> owner =
-        runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowpid"), window.captured(1)});
-    if (!owner || owner->trimmed().toLongLong() != m_process.processId()) {
-        qWarning("the window under the mouse (%s) is not the program's: no click", qPrintable(window.captured(1)));
-        return false;
-    }
-    return true;
+    if (windowProcess(QStringLiteral("getmouselocation")) == m_process.processId())
+        return true;
+    qWarning("the window under the mouse is not the program's: no click");
+    return false;
 }
 
 bool RunningApp::clickUntil(const std::function<bool(const UITopologyNode&)>& matches,

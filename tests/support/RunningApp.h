@@ -68,8 +68,12 @@ public:
     // Starts the program and waits until its start-up has ended; false (with the reason in
     // error()) when it did not within the time.
     bool start(int timeoutMs = 30000);
-    // Ends the program as the desktop would (SIGTERM) and waits for it; false when it had
-    // crashed before or did not end.
+    // Quits the program as a user does, with Ctrl+Q over its main window (opened for it when
+    // it is not shown), so that its shut-down runs and, in a sanitizer build, its leak check;
+    // where the key cannot reach it (offscreen, no bridge, a window of another program in the
+    // way, a dialog that keeps the key) ends it as the desktop would (SIGTERM). Waits for it;
+    // true at once when it no longer runs, false when it did not end or ended with any status
+    // but a quit's 0 or SIGTERM's (a sanitizer's report).
     bool stop();
     // Waits for the program to end by itself, as after a quit it was asked for; false when it
     // still runs after `timeoutMs`.
@@ -126,7 +130,14 @@ private:
     // Waits until the log says "Tavrin launched" once more than `before` times.
     bool waitForLaunch(qsizetype before, const QDeadlineTimer& deadline);
     void linkFakeTools();
+    // Whether the topmost window under the mouse is the program's: a popup of another program
+    // that lies over the point takes no click meant for the program.
     bool pointerIsOverOwnWindow() const;
+    // Ctrl+Q over the program's main window, shown for it; true once the program ended.
+    bool quitByKey();
+    // The process of the window xdotool's `query` names (getmouselocation, getwindowfocus), as
+    // the window says; none for a window that names none.
+    static std::optional<qint64> windowProcess(const QString& query);
 
     const XvfbDisplay* m_display;
     Options m_options;

@@ -8,6 +8,16 @@ using namespace tavrin;
 using test::BridgeFlowFixture;
 using test::RunningApp;
 
+namespace {
+
+// A mail page's heading.
+test::NodeMatch title(const QString& text)
+{
+    return test::named(u"title"_qs, text);
+}
+
+} // namespace
+
 // Demo mail on the real program through its automation bridge: the Mail list and a mail's page
 // on screen, and a done that the bridge takes back.
 class MailFlowTest : public QObject {
@@ -48,24 +58,27 @@ private Q_SLOTS:
         QCOMPARE(app.lastState(u"mail.reply"_qs), u"3"_qs);
 
         QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}}).success);
-        QVERIFY(app.waitForNode([](const UITopologyNode& node) {
-            return node.label.value_or(QString()).contains(u"Reply Needed"_qs)
-                || node.metadata.value(u"text"_qs).contains(u"Reply Needed"_qs);
-        }));
-        QVERIFY(!m_flow->screenshot(u"MailList"_qs).isNull());
+        // The list's group of the mails that wait for a reply.
+        const auto replyNeeded = [](const UITopologyNode& node) {
+            return node.kind == u"item"_qs && node.label.value_or(QString()).startsWith(u"Reply Needed · "_qs);
+        };
+        QVERIFY(app.waitForNode(replyNeeded));
+        QVERIFY2(!m_flow->screenshotOf(u"MailList"_qs, replyNeeded).isNull(), qPrintable(m_flow->error()));
 
         QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:read:demo:101"_qs}}).success);
         QVERIFY(app.waitForState(u"main.selection"_qs, test::valueIs(u"mail:read:demo:101"_qs)));
         // The page's own buttons stand once the conversation is read.
         const bool shown = bool(app.waitForNode(test::labelled(u"button"_qs, u"Done"_qs)));
-        QVERIFY(!m_flow->screenshot(u"MailPage"_qs).isNull());
+        QVERIFY2(!m_flow->screenshotOf(u"MailPage"_qs, title(u"Question about the invoice for October"_qs)).isNull(),
+                 qPrintable(m_flow->error()));
         QVERIFY(shown);
 
         // From the mail to its callout page, and a callout made through the bridge.
         QVERIFY(
             app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:callout:demo:101"_qs}}).success);
         const bool form = bool(app.waitForNode(test::labelled(u"button"_qs, u"Send Callout"_qs)));
-        QVERIFY(!m_flow->screenshot(u"MailCalloutPage"_qs).isNull());
+        QVERIFY2(!m_flow->screenshotOf(u"MailCalloutPage"_qs, title(u"Send as Callout"_qs)).isNull(),
+                 qPrintable(m_flow->error()));
         QVERIFY(form);
         const ActionResult callout = app.action(u"mailCallout"_qs, {{u"id"_qs, u"demo:101"_qs}});
         QVERIFY2(callout.success, qPrintable(callout.message));
@@ -81,7 +94,9 @@ private Q_SLOTS:
         // The mail settings list both demo accounts with their switches.
         QVERIFY(app.navigate(u"settings"_qs, {{u"section"_qs, u"Mail"_qs}}).success);
         QVERIFY(app.waitForNode(test::labelled(u"button"_qs, u"Remove…"_qs)));
-        QVERIFY(!m_flow->screenshot(u"MailSettings"_qs).isNull());
+        QVERIFY2(
+            !m_flow->screenshotOf(u"MailSettings"_qs, test::labelled(u"text"_qs, u"Add a Gmail Account"_qs)).isNull(),
+            qPrintable(m_flow->error()));
     }
 
     // A conversation on the real program: one fold per mail, each with Done and Delete of its own;
@@ -118,7 +133,11 @@ private Q_SLOTS:
                 || node.metadata.value(u"text"_qs).contains(u"the second line looks like"_qs);
         }));
         QVERIFY(app.waitForState(u"main.selection"_qs, test::valueIs(u"mail:read:demo:101"_qs)));
-        QVERIFY(!m_flow->screenshot(u"MailConversationAfterDelete"_qs).isNull());
+        QVERIFY2(
+            !m_flow
+                 ->screenshotOf(u"MailConversationAfterDelete"_qs, title(u"Question about the invoice for October"_qs))
+                 .isNull(),
+            qPrintable(m_flow->error()));
     }
 
     // The verify page, the note form and the AI review of the proposals, each with its form on
@@ -132,49 +151,57 @@ private Q_SLOTS:
         QVERIFY(
             app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:verify:demo:101"_qs}}).success);
         const bool review = bool(app.waitForNode(test::labelled(u"button"_qs, u"Verify"_qs)));
-        QVERIFY(!m_flow->screenshot(u"MailVerifyPage"_qs).isNull());
+        QVERIFY2(!m_flow->screenshotOf(u"MailVerifyPage"_qs, title(u"Verify"_qs)).isNull(),
+                 qPrintable(m_flow->error()));
         QVERIFY(review);
 
         QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:ai:demo:101"_qs}}).success);
         const bool prompt = bool(app.waitForNode(test::labelled(u"button"_qs, u"Send to the AI"_qs)));
-        QVERIFY(!m_flow->screenshot(u"MailAIPage"_qs).isNull());
+        QVERIFY2(!m_flow->screenshotOf(u"MailAIPage"_qs, title(u"Draft a Reply"_qs)).isNull(),
+                 qPrintable(m_flow->error()));
         QVERIFY(prompt);
 
         QVERIFY(
             app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:reply:demo:101"_qs}}).success);
         const bool reply = bool(app.waitForNode(test::labelled(u"button"_qs, u"Save to Gmail Drafts"_qs)));
-        QVERIFY(!m_flow->screenshot(u"MailComposePage"_qs).isNull());
+        QVERIFY2(!m_flow->screenshotOf(u"MailComposePage"_qs, title(u"Reply"_qs)).isNull(),
+                 qPrintable(m_flow->error()));
         QVERIFY(reply);
 
         QVERIFY(
             app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:brain:demo:101"_qs}}).success);
         const bool note = bool(app.waitForNode(test::labelled(u"button"_qs, u"Save to Merkwarte"_qs)));
-        QVERIFY(!m_flow->screenshot(u"MailBrainPage"_qs).isNull());
+        QVERIFY2(!m_flow->screenshotOf(u"MailBrainPage"_qs, title(u"Save to Second Brain"_qs)).isNull(),
+                 qPrintable(m_flow->error()));
         QVERIFY(note);
 
         QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:todos"_qs}}).success);
         const bool ticked = bool(app.waitForNode(
             [](const UITopologyNode& node) { return node.label.value_or(QString()).endsWith(u" to the AI"_qs); }));
-        QVERIFY(!m_flow->screenshot(u"MailTodoReviewPage"_qs).isNull());
+        QVERIFY2(!m_flow->screenshotOf(u"MailTodoReviewPage"_qs, title(u"Look Into These"_qs)).isNull(),
+                 qPrintable(m_flow->error()));
         QVERIFY(ticked);
 
         QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:sort"_qs}}).success);
         const bool plan = bool(app.waitForNode([](const UITopologyNode& node) {
             return node.label.value_or(QString()).startsWith(u"Sort "_qs) && node.label->endsWith(u"…"_qs);
         }));
-        QVERIFY(!m_flow->screenshot(u"MailSortPage"_qs).isNull());
+        QVERIFY2(!m_flow->screenshotOf(u"MailSortPage"_qs, title(u"Sort the Inbox"_qs)).isNull(),
+                 qPrintable(m_flow->error()));
         QVERIFY(plan);
 
         QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:runs"_qs}}).success);
         const bool runs = bool(app.waitForNode(test::labelled(u"button"_qs, u"Undo…"_qs)));
-        QVERIFY(!m_flow->screenshot(u"MailRunsPage"_qs).isNull());
+        QVERIFY2(!m_flow->screenshotOf(u"MailRunsPage"_qs, title(u"Sorting Runs"_qs)).isNull(),
+                 qPrintable(m_flow->error()));
         QVERIFY(runs);
 
         QVERIFY(app.navigate(u"main"_qs,
                              {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:from:lena@client.example.com"_qs}})
                     .success);
         const bool sender = bool(app.waitForNode(test::labelled(u"button"_qs, u"Open"_qs)));
-        QVERIFY(!m_flow->screenshot(u"MailSenderPage"_qs).isNull());
+        QVERIFY2(!m_flow->screenshotOf(u"MailSenderPage"_qs, title(u"lena@client.example.com"_qs)).isNull(),
+                 qPrintable(m_flow->error()));
         QVERIFY(sender);
     }
 };

@@ -183,11 +183,20 @@ struct Screen {
     std::optional<QString> route;
 };
 
+// The web page runs in a tour of its own: its engine deletes one of its own objects through a
+// type of another size, and AddressSanitizer's check of that can only be switched off for a
+// whole process (see CMakeLists.txt), which the rest of the window keeps.
+enum class Part { allButTheWebPage, webPage };
+
+const Screen webScreen{u"web"_qs, MainList::Heute, u"tool:web"_qs};
+
 // Every list, then the pages that are built: a prompt, the calibration and resonance tools,
 // a resonance group, the project table, a project's page, a GitHub activity page and the
-// settings panes.
-std::vector<Screen> screens(const WibbeltStore& store)
+// settings panes; or the web tool page alone.
+std::vector<Screen> screens(const WibbeltStore& store, Part part)
 {
+    if (part == Part::webPage)
+        return {webScreen};
     std::vector<Screen> all;
     for (MainList list : mainLists::all())
         all.push_back({mainLists::rawValue(list), list, std::nullopt});
@@ -200,7 +209,6 @@ std::vector<Screen> screens(const WibbeltStore& store)
         if (row.displayName == u"atlas"_qs)
             all.push_back({u"project"_qs, MainList::Weiter, MainRoute::ofProject(row.id)});
     all.push_back({u"github-activity"_qs, MainList::Arbeit, u"gh-me/harbor-tools"_qs});
-    all.push_back({u"web"_qs, MainList::Heute, u"tool:web"_qs});
     // Every settings section, those whose pane is still to come too.
     for (const QString& name :
          {u"Allgemein"_qs, u"Überwachte Folder"_qs, u"KI-Provider"_qs, u"GitHub"_qs, u"Benachrichtigungen"_qs,
@@ -332,11 +340,13 @@ QStringList faultsShown(MainWindowView& window, const QImage& shot, QSize size)
 }
 
 // Goes to every screen at `size`, saves its picture and collects what a person would object to.
-QStringList tour(WibbeltStore& store, MainWindowView& window, QSize size, const QString& suffix)
+QStringList tour(WibbeltStore& store, MainWindowView& window, QSize size, const QString& suffix, Part part)
 {
     QStringList faults;
-    for (const Screen& screen : screens(store)) {
+    for (const Screen& screen : screens(store, part)) {
         show(store, window, screen);
+        if (part == Part::allButTheWebPage && window.findChild<WebPageView*>())
+            faults << screen.name + u": the web page is built in the tour that leaves it out"_qs;
         const QImage shot = picture(window);
         if (!xscreen::save(shot, u"Window-"_qs + screen.name + u'-' + sizeName(size) + suffix))
             faults << u"no picture of "_qs + screen.name;
@@ -406,7 +416,7 @@ QStringList afterActions(WibbeltStore& store, MainWindowView& window, QSize size
 
 // Walks the window built afresh in each theme (none: the platform's), at the default and the
 // smallest size.
-QStringList walk(WibbeltApp& app, const QStringList& themes)
+QStringList walk(WibbeltApp& app, const QStringList& themes, Part part)
 {
     WibbeltStore& store = app.store();
     QStringList faults;
@@ -420,7 +430,9 @@ QStringList walk(WibbeltApp& app, const QStringList& themes)
         for (QSize size : {defaultSize, smallestSize}) {
             window.resize(size);
             QTest::qWait(100);
-            faults << tour(store, window, size, suffix) << afterActions(store, window, size, suffix);
+            faults << tour(store, window, size, suffix, part);
+            if (part == Part::allButTheWebPage)
+                faults << afterActions(store, window, size, suffix);
         }
     }
     QApplication::setPalette(platform);
@@ -428,8 +440,8 @@ QStringList walk(WibbeltApp& app, const QStringList& themes)
 }
 
 // The test starts itself again on a virtual display (its class, `function`), and walks the
-// window there in `themes`.
-void walkOnAVirtualDisplay(const char* testClass, const QStringList& themes)
+// window's `part` there in `themes`.
+void walkOnAVirtualDisplay(const char* testClass, const QStringList& themes, Part part = Part::allButTheWebPage)
 {
     if (QGuiApplication::platformName() != u"xcb") {
         XvfbDisplay display(QSize(1600, 1000));
@@ -458,7 +470,7 @@ void walkOnAVirtualDisplay(const char* testClass, const QStringList& themes)
     serveTourWebPage(webServer, store);
     QVERIFY(!store.slice<ResonanceStore>().state().resonanceClusters.empty());
 
-    const QStringList faults = walk(*app, themes);
+    const QStringList faults = walk(*app, themes, part);
     for (const QString& fault : faults)
         qWarning().noquote() << fault;
     QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + u" faults, listed above"_qs));
@@ -542,7 +554,18 @@ private Q_SLOTS:
     void everyListAndPage() { walkOnAVirtualDisplay("WindowTourDarkDesktopsTest", darkDesktops); }
 };
 
+// The web tool page in all four themes, in a process of its own.
+class WindowTourWebPageTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void theWebPageInEveryTheme()
+    {
+        walkOnAVirtualDisplay("WindowTourWebPageTest", lightAndDark + darkDesktops, Part::webPage);
+    }
+};
+
 TAVRIN_TEST(WindowTourTest)
 TAVRIN_TEST(WindowTourDarkDesktopsTest)
+TAVRIN_TEST(WindowTourWebPageTest)
 
 #include "WindowTourTest.moc"

@@ -3,6 +3,7 @@
 #include "Tavrin/Mail/MailStore.h"
 #include "tests/Tavrin/Mail/MailTestData.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/QueuedCalls.h"
 #include "tests/support/store/StoreFixture.h"
 
 #include <QtTest>
@@ -156,7 +157,7 @@ private Q_SLOTS:
         m_mail->seed(twoAccounts());
         m_mail->openPlan();
         m_fixture->await(m_mail->makePlan());
-        QTest::qWait(50);
+        QVERIFY(test::handleQueuedCalls(m_mail.get())); // a dry run the opening queued
         QCOMPARE(m_mail->state().plan.size(), std::size_t(6));
         m_mail->setTicked("pri1:107", false);
         m_fixture->await(m_mail->runSort());

@@ -9,6 +9,7 @@
 #include "tests/support/FakeGmailServer.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/MemoryKeychain.h"
+#include "tests/support/QueuedCalls.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
@@ -231,7 +232,9 @@ private Q_SLOTS:
         m_fixture->await(std::move(running));
         QTRY_COMPARE(m_server->state().logins, 2);
         QTRY_VERIFY(!m_mail->state().reading);
-        QTest::qWait(300);
+        // A further read would have been queued as the second one ended, and would be reading.
+        QVERIFY(test::handleQueuedCalls(m_mail.get()));
+        QVERIFY(!m_mail->state().reading);
         QCOMPARE(m_server->state().logins, 2);
     }
 
@@ -255,7 +258,8 @@ private Q_SLOTS:
         QVERIFY(!m_mail->state().reading);
         QCOMPARE(seen.size(), 3);
         m_fixture->await(std::move(running));
-        QTest::qWait(300);
+        QVERIFY(test::handleQueuedCalls(m_mail.get()));
+        QVERIFY(!m_mail->state().reading);
         QCOMPARE(m_server->state().logins, 1);
 
         m_fixture->await(m_mail->readFresh());
@@ -379,7 +383,8 @@ private Q_SLOTS:
         QCOMPARE(m_mail->state().koepfe.front().topf, Topf::hinweis);
         QVERIFY(m_mail->state().readAt);
         QCOMPARE(m_mail->state().readAt->toSecsSinceEpoch(), cache.at.toSecsSinceEpoch());
-        QTest::qWait(100);
+        // The read of stale headers is queued: once it has run, a test instance shows its problem.
+        QVERIFY(test::handleQueuedCalls(m_mail.get()));
         QCOMPARE(m_mail->state().problems.contains(QStringLiteral("-")), reads);
     }
 

@@ -1,6 +1,7 @@
 #include "Tavrin/MenuBar/NotificationManager.h"
 #include "Tavrin/MenuBar/NoticeRoute.h"
 #include "Tavrin/Platform/ReEntryActions.h"
+#include "tests/support/QueuedCalls.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/FakeDesktopOpener.h"
 #include "tests/support/store/FakeNotificationCenter.h"
@@ -141,7 +142,7 @@ private Q_SLOTS:
         Q_EMIT desktop.actionInvoked(id, "OPEN_PROJECT");
         Q_EMIT desktop.actionInvoked(id, "OPEN_PROJECT"); // the same answer again
         QTRY_COMPARE(routed.size(), size_t(1));
-        QTest::qWait(20);
+        QVERIFY(test::handleQueuedCalls(&manager)); // the routes are followed from the event loop
         QCOMPARE(routed.size(), size_t(1));
         QCOMPARE(routed.front(), (NoticeRoute{Kind::openProject, "/p/g"}));
     }
@@ -159,7 +160,7 @@ private Q_SLOTS:
         QCOMPARE(closed.size(), 1);
         QVERIFY(!manager.isShown(id));
         Q_EMIT desktop.actionInvoked(id, "default");
-        QTest::qWait(20);
+        QVERIFY(test::handleQueuedCalls(&manager));
         QCOMPARE(routed, 0);
         Q_EMIT desktop.closed(id + 7); // not ours: not passed on
         QCOMPARE(closed.size(), 1);

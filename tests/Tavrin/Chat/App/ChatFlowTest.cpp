@@ -44,7 +44,8 @@ private Q_SLOTS:
         QVERIFY(app.waitForNode([](const UITopologyNode& node) {
             return node.metadata.value(u"text"_qs).contains(u"No AI provider set up"_qs);
         }));
-        QVERIFY(!m_flow->screenshot(u"chat-page"_qs).isNull());
+        QVERIFY2(!m_flow->screenshotOf(u"chat-page"_qs, test::named(u"widePageTitle"_qs, u"Chat"_qs)).isNull(),
+                 qPrintable(m_flow->error()));
     }
 
     // One question to the phone's assistant in the test bundle: the vault's fitting note reaches

@@ -57,7 +57,8 @@ private Q_SLOTS:
         // The help's own place is visited by opening it.
         QVERIFY(app.waitForState(u"pelor.discovered"_qs, test::valueIs(u"1"_qs)));
         QTRY_COMPARE_WITH_TIMEOUT(visibleLabels(app, firstNew), firstNew.mid(0, 4), 10000);
-        QVERIFY(!m_flow->screenshot(u"help-compass"_qs).isNull());
+        const auto compass = test::named(u"compassLine"_qs, u"Ask in your own words. Not discovered yet:"_qs);
+        QVERIFY2(!m_flow->screenshotOf(u"help-compass"_qs, compass).isNull(), qPrintable(m_flow->error()));
 
         // "Show Me" on the first row takes the window to its place: the list's own feature (the
         // disk map) and the page's (agent permissions) count.
@@ -67,20 +68,24 @@ private Q_SLOTS:
         QVERIFY(app.waitForState(u"main.selection"_qs, test::valueIs(u"sec:agenten"_qs)));
         QCOMPARE(app.lastState(u"main.list"_qs), u"mac"_qs);
         QVERIFY(app.waitForState(u"pelor.discovered"_qs, test::valueIs(u"3"_qs)));
-        QVERIFY(!m_flow->screenshot(u"help-show-me"_qs).isNull());
+        QVERIFY2(!m_flow->screenshotOf(u"help-show-me"_qs, test::named(u"title"_qs, u"Agent Permissions"_qs)).isNull(),
+                 qPrintable(m_flow->error()));
 
         QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"heute"_qs}, {u"select"_qs, u"tool:hilfe"_qs}}).success);
         // Back on Decide Today's list, whose two features count too.
         QVERIFY(app.waitForState(u"pelor.discovered"_qs, test::valueIs(u"5"_qs)));
         QTRY_COMPARE_WITH_TIMEOUT(visibleLabels(app, firstNew), firstNew.mid(1, 4), 10000);
-        QVERIFY(!m_flow->screenshot(u"help-compass-after-visit"_qs).isNull());
+        QVERIFY2(!m_flow->screenshotOf(u"help-compass-after-visit"_qs, compass).isNull(), qPrintable(m_flow->error()));
 
         QVERIFY(
             app.navigate(u"main"_qs,
                          {{u"list"_qs, u"heute"_qs}, {u"select"_qs, u"tool:hilfe"_qs}, {u"pelor"_qs, u"Seekarte"_qs}})
                 .success);
         QVERIFY(app.waitForNode(test::labelled(u"text"_qs, u"5 of 47 features discovered"_qs)));
-        QVERIFY(!m_flow->screenshot(u"help-chart"_qs).isNull());
+        QVERIFY2(
+            !m_flow->screenshotOf(u"help-chart"_qs, test::named(u"chartCount"_qs, u"5 of 47 features discovered"_qs))
+                 .isNull(),
+            qPrintable(m_flow->error()));
 
         const ActionResult searched = app.action(u"pelorSearch"_qs, {{u"q"_qs, u"disk full"_qs}});
         QVERIFY2(searched.success, qPrintable(searched.message));

@@ -63,25 +63,34 @@ private Q_SLOTS:
         QVERIFY(app.waitForNode(labelled(u"Inbox"_qs)));
         QVERIFY(app.waitForNode(labelled(u"Memory"_qs))); // This Mac
         QVERIFY(app.waitForNode(labelled(u"New Rovivo Report"_qs)));
-        QVERIFY(!app.waitForNode(labelled(u"Welcome to Tavrin"_qs), 500));
+        QVERIFY(!test::shows(app, labelled(u"Welcome to Tavrin"_qs))); // the panel built, without it
         QCOMPARE(app.snapshot().value(u"mascot.mood"_qs), u"rovivo-waving"_qs);
-        const QImage shot = m_flow->screenshot(u"PanelPreview-portfolio"_qs);
-        QVERIFY(!shot.isNull());
+        const auto cardFigures = labelled(u"3 open, 0 decided. Open Decide Today"_qs);
+        const QImage shot = m_flow->screenshotOf(u"PanelPreview-portfolio"_qs, cardFigures);
+        QVERIFY2(!shot.isNull(), qPrintable(m_flow->error()));
         // Under the pointer the card brightens a little, nothing drawn behind it.
         const QRect panel = test::xscreen::windowGeometry(u"^Tavrin panel$"_qs);
         QVERIFY(panel.isValid());
         const QPoint inCard = panel.topLeft() + QPoint(170, 75);
         QProcess::execute(u"xdotool"_qs, {u"mousemove"_qs, QString::number(inCard.x()), QString::number(inCard.y())});
-        QTest::qWait(300);
-        const QImage hovered = m_flow->screenshot(u"PanelPreview-card-hover"_qs);
-        QVERIFY(!hovered.isNull());
+        // The screenshots are of the panel's window alone; the card stands here in it.
+        const QRect cardArea(16, 55, 304, 60);
+        // The lift shows once the program has handled the pointer's entry: pictures until the
+        // card's differs.
+        QImage hovered;
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         hovered = m_flow->screenshot(u"PanelPreview-card-hover"_qs);
+                         return hovered.size() == shot.size() && hovered.copy(cardArea) != shot.copy(cardArea);
+                     },
+                     10000),
+                 "the card did not change under the pointer");
         // The lift raises each channel by 4 % of a pixel's own coverage: the card's opaque
         // figures by 10 of 255, its translucent fill far less; nothing darkens.
         int most = 0;
         int least = 0;
-        // The screenshots are of the panel's window alone.
-        for (int y = 55; y < 115; ++y)
-            for (int x = 16; x < 320; ++x) {
+        for (int y = cardArea.top(); y <= cardArea.bottom(); ++y)
+            for (int x = cardArea.left(); x <= cardArea.right(); ++x) {
                 const int rise = hovered.pixelColor(x, y).green() - shot.pixelColor(x, y).green();
                 most = std::max(most, rise);
                 least = std::min(least, rise);
@@ -110,7 +119,11 @@ private Q_SLOTS:
         QVERIFY2(parked.success, qPrintable(parked.message));
         QVERIFY2(app.waitForNode(labelled(u"2 open, 1 decided. Open Decide Today"_qs)), "the card kept its figures");
         QVERIFY(app.waitForNode([](const UITopologyNode& node) { return node.label == u"1 of 3 decided"_qs; }));
-        QVERIFY(!m_flow->screenshot(u"PanelPreview-after-a-decision"_qs).isNull());
+        QVERIFY2(!m_flow
+                      ->screenshotOf(u"PanelPreview-after-a-decision"_qs,
+                                     labelled(u"2 open, 1 decided. Open Decide Today"_qs))
+                      .isNull(),
+                 qPrintable(m_flow->error()));
     }
 
     // With nothing more pressing the help's tip is the quiet line: here the Claude limit near its
@@ -141,7 +154,8 @@ private Q_SLOTS:
         const auto tip = app.waitForNode(labelled(u"Claude limit at 87% · Save and Pause"_qs), 10000);
         QVERIFY2(tip, qPrintable(u"no help tip in the quiet line; hint: "_qs + app.snapshot().value(u"pelor.hint"_qs)));
         QVERIFY2(tip->label->endsWith(u" · Show Limits ›"_qs), qPrintable(*tip->label));
-        QVERIFY(!m_flow->screenshot(u"PanelPreview-tip"_qs).isNull());
+        QVERIFY2(!m_flow->screenshotOf(u"PanelPreview-tip"_qs, labelled(*tip->label)).isNull(),
+                 qPrintable(m_flow->error()));
         if (follow) {
             QVERIFY(app.click(*tip));
             QVERIFY(app.waitForState(u"main.selection"_qs,
@@ -155,7 +169,7 @@ private Q_SLOTS:
         }
         QVERIFY(app.navigate(u"panelPreview"_qs).success);
         QVERIFY(app.waitForState(u"pelor.hint"_qs, [](const QString& hint) { return hint == u"-"_qs; }));
-        QVERIFY(!app.waitForNode(labelled(u"Claude limit at 87%"_qs), 1000));
+        QVERIFY(!test::shows(app, labelled(u"Claude limit at 87%"_qs)));
     }
 
     void withoutProjectsThePanelWelcomes()
@@ -169,9 +183,10 @@ private Q_SLOTS:
         QVERIFY(app.waitForNode([](const UITopologyNode& node) {
             return node.role == u"button"_qs && node.label == u"Choose Folder…"_qs;
         }));
-        QVERIFY(!app.waitForNode(labelled(u"0 open, 0 decided"_qs), 500)); // no card
+        QVERIFY(!test::shows(app, labelled(u"0 open, 0 decided"_qs))); // no card
         QCOMPARE(app.snapshot().value(u"mascot.mood"_qs), u"rovivo-sleeping"_qs);
-        QVERIFY(!m_flow->screenshot(u"PanelPreview-welcome"_qs).isNull());
+        QVERIFY2(!m_flow->screenshotOf(u"PanelPreview-welcome"_qs, labelled(u"Welcome to Tavrin"_qs)).isNull(),
+                 qPrintable(m_flow->error()));
     }
 
     // In a tray the route clicks the icon and the panel drops from it.
@@ -186,7 +201,9 @@ private Q_SLOTS:
         QVERIFY2(opened.success, qPrintable(opened.message));
         QTRY_VERIFY_WITH_TIMEOUT(test::xscreen::windowMapped(u"^Tavrin panel$"_qs), 10000);
         QVERIFY(app.waitForNode(labelled(u"1 open, 0 decided. Open Decide Today"_qs)));
-        QVERIFY(!m_flow->screenshot(u"Panel-in-tray"_qs).isNull());
+        QVERIFY2(
+            !m_flow->screenshotOf(u"Panel-in-tray"_qs, labelled(u"1 open, 0 decided. Open Decide Today"_qs)).isNull(),
+            qPrintable(m_flow->error()));
     }
 
     // Without a tray host the panel stands as a window from the launch, with the same parts.
@@ -197,7 +214,9 @@ private Q_SLOTS:
         RunningApp& app = m_flow->app();
         QVERIFY(app.waitForNode(labelled(u"1 open, 0 decided. Open Decide Today"_qs)));
         QVERIFY(app.waitForNode(labelled(u"Continuing"_qs)));
-        QVERIFY(!m_flow->screenshot(u"Panel-as-window"_qs).isNull());
+        QVERIFY2(
+            !m_flow->screenshotOf(u"Panel-as-window"_qs, labelled(u"1 open, 0 decided. Open Decide Today"_qs)).isNull(),
+            qPrintable(m_flow->error()));
     }
 
 private:

@@ -368,7 +368,8 @@ private Q_SLOTS:
     void criticalMemoryPressureReachesTheQuietLine()
     {
         const QString file = test::homeDir() + u"/pressure"_qs;
-        test::writeFile(file, "some avg10=0.00 avg60=0.00 avg300=0.00 total=0\n");
+        // Tight to begin with: the first reading shows, and tight holds nothing back.
+        test::writeFile(file, "some avg10=20.00 avg60=0.00 avg300=0.00 total=0\n");
         test::StoreFixture fixture;
         fixture.store().attach<SteeringStore>();
         fixture.store().setCachedFolders(portfolio());
@@ -380,7 +381,7 @@ private Q_SLOTS:
         auto& disk = fixture.store().slice<DiskStore>();
         auto& maintenance = fixture.store().slice<MaintenanceStore>();
         disk.startMemoryPressureWatch(std::chrono::milliseconds(20), file);
-        QTest::qWait(60);
+        QTRY_VERIFY(disk.memoryPressure() == DiskLevel::knapp);
         QVERIFY(!maintenance.systemUnderLoad());
         QCOMPARE(panel.part(Part::quiet), nullptr);
         test::writeFile(file,

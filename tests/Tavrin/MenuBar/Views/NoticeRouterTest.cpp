@@ -5,6 +5,7 @@
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
 #include "Tavrin/MenuBar/NotificationManager.h"
 #include "Tavrin/Store/GemNotices.h"
+#include "tests/support/QueuedCalls.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/FakeDesktopOpener.h"
 #include "tests/support/store/FakeNotificationCenter.h"
@@ -98,7 +99,7 @@ private Q_SLOTS:
         QCOMPARE(routed.desktop.posted().size(), size_t(1));
 
         Q_EMIT routed.desktop.actionInvoked(99, actionKey); // someone else's notification
-        QTest::qWait(20);
+        QVERIFY(test::handleQueuedCalls(&routed.manager)); // routes are followed from the event loop
         QCOMPARE(routed.store().state().config.nudgeEngagement.value(QStringLiteral("/p/alpha")), qint64(0));
         routed.answerLast(actionKey);
         QTRY_COMPARE(WibbeltConfig::load().nudgeEngagement.value(QStringLiteral("/p/alpha")), engagement);
@@ -142,7 +143,7 @@ private Q_SLOTS:
         routed.store().set(&StoreState::mainList, MainList::Alle);
 
         Q_EMIT routed.desktop.actionInvoked(99, QStringLiteral("default")); // someone else's notice
-        QTest::qWait(20);
+        QVERIFY(test::handleQueuedCalls(&routed.manager));
         QCOMPARE(routed.store().state().mainList, MainList::Alle);
         QVERIFY(!MainWindow::window());
         routed.answerLast(QStringLiteral("default"));

@@ -44,13 +44,20 @@ private Q_SLOTS:
                              {{QStringLiteral("list"), QStringLiteral("bericht")},
                               {QStringLiteral("select"), QStringLiteral("bericht:fern")}})
                     .success);
-        QTest::qWait(400); // the window draws the page
-        QVERIFY(!m_flow->screenshot(QStringLiteral("RemoteOrderFlow-report-done")).isNull());
+        // The page of the remote orders, its order carried out.
+        const auto outcome = [](const QString& text) { return test::named(QStringLiteral("outcome"), text); };
+        QVERIFY(app.waitForNode(test::named(QStringLiteral("title"), QStringLiteral("Remote Orders"))));
+        QVERIFY2(!m_flow->screenshotOf(QStringLiteral("RemoteOrderFlow-report-done"), outcome(u"kiosk is parked."_qs))
+                      .isNull(),
+                 qPrintable(m_flow->error()));
 
         const ActionResult undone = app.action(QStringLiteral("remoteUndo"));
         QCOMPARE(undone.message, QStringLiteral("undone · Park kiosk? · Undone: kiosk is without a verdict again."));
-        QTest::qWait(400);
-        QVERIFY(!m_flow->screenshot(QStringLiteral("RemoteOrderFlow-report-undone")).isNull());
+        QVERIFY2(!m_flow
+                      ->screenshotOf(QStringLiteral("RemoteOrderFlow-report-undone"),
+                                     outcome(u"Undone: kiosk is without a verdict again."_qs))
+                      .isNull(),
+                 qPrintable(m_flow->error()));
     }
 
 private:
