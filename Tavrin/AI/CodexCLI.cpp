@@ -6,6 +6,7 @@
 #include "common/ProcessRunner.h"
 #include "common/Text.h"
 #include "common/Utf8.h"
+#include "common/BoundedRead.h"
 
 #include <QDir>
 #include <QFile>
@@ -266,8 +267,7 @@ QByteArray picture(const QString& scene, const QString& codexPath, int timeoutSe
         const auto file = pictureFile(folder);
         if (!file)
             throw CLIError::noPicture();
-        QFile picture(*file);
-        const QByteArray bytes = picture.open(QIODevice::ReadOnly) ? picture.readAll() : QByteArray();
+        const QByteArray bytes = files::readAll(*file, files::cap::projectFile).value_or(QByteArray());
         if (bytes.isEmpty())
             throw CLIError::noPicture();
         return bytes;

@@ -64,11 +64,11 @@ void BrainTopics::save(const QString& path) const
 
 std::optional<BrainTopics> BrainTopics::load(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = files::readAll(path, files::cap::record);
+    if (!bytes)
         return std::nullopt;
     try {
-        return json::decode<BrainTopics>(json::parseValue(file.readAll()), {});
+        return json::decode<BrainTopics>(json::parseValue(*bytes), {});
     } catch (const json::DecodeError&) {
         return std::nullopt;
     }

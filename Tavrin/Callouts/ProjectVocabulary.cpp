@@ -2,6 +2,7 @@
 
 #include "Tavrin/AI/JSONRepair.h"
 #include "common/Text.h"
+#include "common/BoundedRead.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,9 +75,8 @@ QString readReadme(const QString& projectPath)
 {
     const QDir folder(projectPath);
     for (const QString& name : {u"README.md"_qs, u"readme.md"_qs, u"README"_qs}) {
-        QFile file(folder.filePath(name));
-        if (file.open(QIODevice::ReadOnly))
-            return QString::fromUtf8(file.readAll());
+        if (const std::optional<QByteArray> bytes = files::readAll(folder.filePath(name), files::cap::projectFile))
+            return QString::fromUtf8(*bytes);
     }
     return {};
 }

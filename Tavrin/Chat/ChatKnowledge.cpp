@@ -16,6 +16,7 @@
 #include "Tavrin/Usage/UsageStore.h"
 #include "common/LocalCalendar.h"
 #include "common/RunOnIoPool.h"
+#include "common/BoundedRead.h"
 
 #include <QFile>
 #include <QPointer>
@@ -84,11 +85,11 @@ QString noteText(const std::vector<ChatSection>& notes)
 QString projectText(const QString& path)
 {
     const QString context = ProjectContext::gather(path).combined(contextBytes);
-    QFile state(path + QStringLiteral("/STATE.md"));
-    if (!state.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> state = files::readAll(path + QStringLiteral("/STATE.md"), files::cap::projectFile);
+    if (!state)
         return context;
     QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(state.readAll());
+    const QString text = utf8.decode(*state);
     if (utf8.hasError())
         return context;
     return QStringLiteral("STATE.md:\n") + text.left(stateCharacters) + QStringLiteral("\n\n") + context;

@@ -3,6 +3,7 @@
 #include "Tavrin/DevSpace/DevSpaceLog.h"
 #include "Tavrin/DevSpace/DiskUsage.h"
 #include "Tavrin/DevSpace/ToolRun.h"
+#include "common/BoundedRead.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,10 +40,7 @@ void removeEntriesOf(const QString& folder)
 // The original path an info file records, percent-decoded; empty when it records none.
 QString originalOf(const QString& infoFile)
 {
-    QFile info(infoFile);
-    if (!info.open(QIODevice::ReadOnly))
-        return {};
-    for (const QByteArray& line : info.readAll().split('\n'))
+    for (const QByteArray& line : files::readAll(infoFile, files::cap::settings).value_or(QByteArray()).split('\n'))
         if (line.startsWith("Path="))
             return QUrl::fromPercentEncoding(line.mid(5).trimmed());
     return {};

@@ -3,6 +3,7 @@
 #include "Tavrin/DevSpace/ToolRun.h"
 #include "Tavrin/Usage/ClaudeActivity.h"
 #include "common/Formatters.h"
+#include "common/BoundedRead.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,10 +25,8 @@ const QString recordFile = QStringLiteral(".wibbelt");
 
 std::optional<QString> readText(const QString& path)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return QString::fromUtf8(file.readAll());
+    const std::optional<QByteArray> bytes = files::readAll(path, files::cap::projectFile);
+    return bytes ? std::optional(QString::fromUtf8(*bytes)) : std::nullopt;
 }
 
 // The main repository named by a ".git" file's text, when it names a linked worktree's folder.
@@ -222,12 +221,13 @@ bool atTarget(const QString& path, const QString& main, const QString& target)
 // gives it; nothing where the commit lies in a pack or the object cannot be read.
 std::optional<QDateTime> looseCommitTime(const QString& main, const QString& commit)
 {
-    QFile file(main + QStringLiteral("/.git/objects/") + commit.left(2) + u'/' + commit.mid(2));
     // A commit this large is left to git.
-    if (!file.open(QIODevice::ReadOnly) || file.size() > (1 << 20))
+    const files::BoundedRead loose =
+        files::readBounded(main + QStringLiteral("/.git/objects/") + commit.left(2) + u'/' + commit.mid(2), 1 << 20);
+    if (!loose.bytes)
         return std::nullopt;
     // qUncompress wants the size in front; it grows a short guess as it needs.
-    const QByteArray object = qUncompress(QByteArray("\x00\x01\x00\x00", 4) + file.readAll());
+    const QByteArray object = qUncompress(QByteArray("\x00\x01\x00\x00", 4) + *loose.bytes);
     const qsizetype start = object.indexOf('\0') + 1;
     if (!object.startsWith("commit ") || start <= 0)
         return std::nullopt;

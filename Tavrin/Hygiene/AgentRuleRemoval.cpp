@@ -150,7 +150,7 @@ int remove(const std::set<QString>& rules, const QString& path, const QString& b
 {
     if (!path.endsWith(localSettings))
         throw RemoveError(RemoveError::Reason::notLocal);
-    const std::optional<QByteArray> before = files::readAll(path);
+    const std::optional<QByteArray> before = files::readAll(path, files::cap::settings);
     if (!before)
         throw RemoveError(RemoveError::Reason::unreadable);
     const QJsonObject settings = settingsObject(*before);
@@ -180,7 +180,7 @@ std::vector<Removal> removals(const QString& backupFolder)
     std::vector<Removal> found;
     const QStringList names = QDir(backupFolder).entryList({u'*' + recordSuffix}, QDir::Files, QDir::Name);
     for (const QString& name : names) {
-        const std::optional<QByteArray> bytes = files::readAll(backupFolder + u'/' + name);
+        const std::optional<QByteArray> bytes = files::readAll(backupFolder + u'/' + name, files::cap::settings);
         const QJsonDocument document = bytes ? QJsonDocument::fromJson(*bytes) : QJsonDocument();
         const std::optional<Removal> removal = Removal::fromJson(document.object());
         if (removal && !removal->undone)
@@ -194,7 +194,7 @@ int undo(const Removal& removal, const QString& backupFolder)
 {
     int restored = 0;
     const bool present = QFileInfo(removal.path).isFile();
-    const std::optional<QByteArray> current = files::readAll(removal.path);
+    const std::optional<QByteArray> current = files::readAll(removal.path, files::cap::settings);
     // A file that is there but cannot be read is the user's to look at, never replaced.
     if (present && !current)
         throw RemoveError(RemoveError::Reason::unreadable);
@@ -209,7 +209,7 @@ int undo(const Removal& removal, const QString& backupFolder)
         }
         writeSettings(removal.path, withAllow(settings, allow));
     } else {
-        const std::optional<QByteArray> backup = files::readAll(backupFolder + u'/' + removal.backup);
+        const std::optional<QByteArray> backup = files::readAll(backupFolder + u'/' + removal.backup, files::cap::settings);
         if (!backup)
             throw RemovalFileError(QStringLiteral("The backup copy %1 cannot be read.").arg(removal.backup));
         writeSettings(removal.path, *backup);

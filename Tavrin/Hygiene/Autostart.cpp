@@ -29,7 +29,7 @@ struct IniFile {
 
 std::optional<IniFile> readIni(const QString& path)
 {
-    const std::optional<QByteArray> bytes = files::readAll(path);
+    const std::optional<QByteArray> bytes = files::readAll(path, files::cap::settings);
     if (!bytes)
         return std::nullopt;
     IniFile ini;

@@ -1,4 +1,5 @@
 #include "Tavrin/Hygiene/ProjectAppIds.h"
+#include "common/BoundedRead.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,9 +66,8 @@ void walk(const QString& folder, int depth, QSet<QString>& ids)
             continue;
         const bool build = buildFiles().contains(name);
         if (build || (entry.isFile() && isManifest(name))) {
-            QFile file(entry.filePath());
-            if (file.open(QIODevice::ReadOnly))
-                ids.unite(inText(QString::fromUtf8(file.readAll()), !build));
+            if (const std::optional<QByteArray> bytes = files::readAll(entry.filePath(), files::cap::projectFile))
+                ids.unite(inText(QString::fromUtf8(*bytes), !build));
         } else if (entry.isDir() && !entry.isSymLink()) {
             walk(entry.filePath(), depth + 1, ids);
         }

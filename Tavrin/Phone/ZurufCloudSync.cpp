@@ -76,7 +76,7 @@ QString mediaFolder()
 
 std::optional<ChangeToken> loadToken(const QString& path)
 {
-    const std::optional<QByteArray> bytes = files::readAll(path);
+    const std::optional<QByteArray> bytes = files::readAll(path, files::cap::record);
     if (!bytes)
         return std::nullopt;
     const QJsonDocument document = QJsonDocument::fromJson(*bytes);

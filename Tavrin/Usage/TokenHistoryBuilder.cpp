@@ -53,7 +53,7 @@ Rollup& Builder::load()
 {
     if (m_rollup)
         return *m_rollup;
-    const auto bytes = files::readAll(m_file);
+    const auto bytes = files::readAll(m_file, files::cap::record);
     DecodedRollup decoded = bytes ? decodeRollup(*bytes) : DecodedRollup{};
     if (decoded.damaged) {
         // Without every offset and counted message, reading on would add what was read before
