@@ -31,14 +31,15 @@ QString kindOf(mode_t mode)
     return QStringLiteral("not a regular file");
 }
 
-// "it is", or "it is a link to TARGET, and that is", so that a refusal names what was met.
-QString whatItIs(const QString& path)
+// "it is" and `what`, or "it is a link to TARGET, " and `what`, so that a refusal names what
+// was met.
+QString whatItIs(const QString& path, const QString& what)
 {
     const QFileInfo info(path);
     if (!info.isSymLink())
-        return QStringLiteral("it is");
+        return QStringLiteral("it is ") + what;
     const QString target = info.canonicalFilePath();
-    return QStringLiteral("it is a link to %1, which is").arg(target.isEmpty() ? info.symLinkTarget() : target);
+    return QStringLiteral("it is a link to %1, %2").arg(target.isEmpty() ? info.symLinkTarget() : target, what);
 }
 
 QString sizeText(qint64 bytes)
@@ -48,7 +49,7 @@ QString sizeText(qint64 bytes)
 
 QString tooLarge(const QString& path, qint64 maxBytes)
 {
-    return QStringLiteral("%1 is not read: %2 larger than %3").arg(path, whatItIs(path), sizeText(maxBytes));
+    return QStringLiteral("%1 is not read: %2").arg(path, whatItIs(path, QStringLiteral("larger than ") + sizeText(maxBytes)));
 }
 
 BoundedRead refused(QString text)
@@ -83,8 +84,7 @@ Opened openRegular(const QString& path)
     if (::fstat(opened.file.get(), &facts) != 0)
         opened.refusal = QStringLiteral("%1 cannot be read: %2").arg(path, systemError(errno));
     else if (!S_ISREG(facts.st_mode))
-        opened.refusal =
-            QStringLiteral("%1 is not read: %2 %3, not a regular file").arg(path, whatItIs(path), kindOf(facts.st_mode));
+        opened.refusal = QStringLiteral("%1 is not read: %2").arg(path, whatItIs(path, kindOf(facts.st_mode)));
     opened.size = qint64(facts.st_size);
     if (!opened.refusal.isEmpty())
         opened.file.close();

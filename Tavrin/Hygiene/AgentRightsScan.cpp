@@ -65,12 +65,13 @@ std::optional<std::pair<QString, QString>> keyAndValue(const QString& line)
 std::optional<QByteArray> settingsBytes(const QString& path, QStringList* unread)
 {
     files::BoundedRead read = files::readBounded(path, files::cap::settings);
-    if (!read.refusal.isEmpty()) {
+    if (read.refusal.isEmpty())
+        return std::move(read.bytes);
+    if (unread)
+        unread->append(read.refusal); // the scan's caller reports it
+    else
         qCWarning(lcHygiene).noquote() << read.refusal;
-        if (unread)
-            unread->append(read.refusal);
-    }
-    return std::move(read.bytes);
+    return std::nullopt;
 }
 
 std::optional<QJsonObject> jsonObject(const QString& path, QStringList* unread)

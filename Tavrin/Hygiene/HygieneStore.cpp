@@ -10,6 +10,7 @@
 #include "Tavrin/Platform/DesktopOpener.h"
 #include "Tavrin/Platform/DesktopSettings.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/AbbreviatedPath.h"
 #include "common/PlatformText.h"
 #include "common/RunOnIoPool.h"
 #include "common/Text.h"
@@ -184,7 +185,9 @@ void HygieneStore::reportUnread(const QStringList& unread)
     if (unread.isEmpty())
         return;
     const QString more = unread.size() > 1 ? QStringLiteral(" (and %1 more)").arg(unread.size() - 1) : QString();
-    m_store.reportFailure(lcHygiene(), QStringLiteral("Agent permissions: ") + unread.constFirst() + more,
+    m_store.reportFailure(lcHygiene(),
+                          QStringLiteral("Agent permissions: ") + abbreviatedPath(unread.constFirst(), m_peers.home)
+                              + more,
                           unread.join(u'\n'));
 }
 

@@ -13,6 +13,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace tavrin;
 
 namespace {
@@ -30,6 +36,7 @@ struct Machine {
     QStringList revoked;
     QStringList refused;
     QStringList opened;
+    std::atomic<bool> securityFails = false; // read on the pool
 
     Machine()
     {
@@ -42,7 +49,11 @@ struct Machine {
         peers.backupDir = home.filePath(QStringLiteral("backups"));
         peers.autostartFolders = Autostart::defaultFolders(home.path());
         peers.crontab = [] { return std::optional(QStringLiteral("@reboot /w/nothing-here\n")); };
-        peers.security = [] { return Freigaben::Status{true, std::nullopt, false, true}; };
+        peers.security = [this] {
+            if (securityFails)
+                throw std::runtime_error("the security settings cannot be read");
+            return Freigaben::Status{true, std::nullopt, false, true};
+        };
         // The user's database gives a camera grant, the machine's cannot be read.
         peers.grantSources = [this](const QString&) {
             return std::vector<std::optional<std::vector<Freigaben::Grant>>>{grants, std::nullopt};
@@ -125,6 +136,58 @@ private Q_SLOTS:
         QCoro::waitFor(m.slice->undoAgentRemoval(gone));
         QVERIFY(m.status().startsWith(QStringLiteral("⚠️ alpha: undo failed (")));
         QVERIFY(m.status().endsWith(u')'));
+    }
+
+    // A settings file that is no file (a link to a device, a pipe) is not read and is named on
+    // the status line; the scan ends and fills the other lists.
+    void aSettingsFileThatIsNoFileIsNamed_data()
+    {
+        QTest::addColumn<bool>("pipe");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("link to /dev/zero") << false << QStringLiteral("a link to /dev/zero");
+        QTest::newRow("FIFO") << true << QStringLiteral("a FIFO");
+    }
+    void aSettingsFileThatIsNoFileIsNamed()
+    {
+        QFETCH(bool, pipe);
+        QFETCH(QString, named);
+        Machine m;
+        const QString shared = m.project + QStringLiteral("/.claude/settings.json");
+        const QByteArray name = QFile::encodeName(shared);
+        QVERIFY(pipe ? ::mkfifo(name.constData(), 0600) == 0 : QFile::link(QStringLiteral("/dev/zero"), shared));
+        QCoro::Task<> scan = m.slice->scanFreigaben();
+        const bool ended = QTest::qWaitFor([&] { return !m.slice->state().freigabenScanning; }, 10000);
+        if (!ended && pipe) {
+            // Lets a reader that waits for a writer go on, so that the test fails instead of hanging.
+            const int writer = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+        }
+        // A reader of /dev/zero never ends: there is nothing to wait for then.
+        QVERIFY2(ended || pipe, "the scan waits");
+        QCoro::waitFor(std::move(scan));
+        QVERIFY2(ended, "the scan waits");
+        QVERIFY2(m.status().startsWith(QStringLiteral("⚠️ Agent permissions: ~/w/alpha/.claude/settings.json is not read: ")),
+                 qPrintable(m.status()));
+        QVERIFY2(m.status().contains(named), qPrintable(m.status()));
+        QCOMPARE(m.slice->state().agentRights->sources.size(), std::size_t(1)); // the personal file
+        QVERIFY(!m.slice->state().autostart->jobs.empty());
+    }
+
+    // A scan that fails ends: the lists can be scanned again, and the status line says why.
+    void aFailedScanEndsAndSaysSo()
+    {
+        Machine m;
+        m.securityFails = true;
+        QCoro::Task<> scan = m.slice->scanFreigaben();
+        QVERIFY2(QTest::qWaitFor([&] { return !m.slice->state().freigabenScanning; }, 10000), "the scan never ends");
+        QCoro::waitFor(std::move(scan));
+        QCOMPARE(m.status(), QStringLiteral("⚠️ Permission scan failed: the security settings cannot be read"));
+        QVERIFY(!m.slice->state().agentRights);
+        m.securityFails = false;
+        QCoro::waitFor(m.slice->scanFreigaben());
+        QVERIFY(m.slice->state().agentRights);
+        QVERIFY(!m.slice->state().freigabenScanning);
     }
 
     void aScanAskedForWhileOneRunsRunsAgain()
