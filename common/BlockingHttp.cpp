@@ -87,12 +87,13 @@ private:
         if (found == m_replies.cend())
             return;
         QNetworkReply* reply = found->reply;
-        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, maxBody](qint64 received, qint64 total) {
-            if (received <= maxBody && total <= maxBody)
-                return;
-            reply->setProperty("tooLarge", true);
-            reply->abort();
-        });
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                         [reply, maxBody](qint64 received, qint64 total) {
+                             if (received <= maxBody && total <= maxBody)
+                                 return;
+                             reply->setProperty("tooLarge", true);
+                             reply->abort();
+                         });
     }
 
     void send(quint64 id, const QNetworkRequest& request, const QByteArray& method,

@@ -49,7 +49,8 @@ QString sizeText(qint64 bytes)
 
 QString tooLarge(const QString& path, qint64 maxBytes)
 {
-    return QStringLiteral("%1 is not read: %2").arg(path, whatItIs(path, QStringLiteral("larger than ") + sizeText(maxBytes)));
+    return QStringLiteral("%1 is not read: %2")
+        .arg(path, whatItIs(path, QStringLiteral("larger than ") + sizeText(maxBytes)));
 }
 
 BoundedRead refused(QString text)
@@ -98,8 +99,7 @@ std::optional<QByteArray> readUpTo(int fd, qint64 limit, qint64 expected)
     bytes.reserve(qsizetype(std::clamp<qint64>(expected, 0, limit)));
     char chunk[64 * 1024];
     while (bytes.size() < limit) {
-        const ssize_t got =
-            ::read(fd, chunk, size_t(std::min<qint64>(limit - bytes.size(), qint64(sizeof chunk))));
+        const ssize_t got = ::read(fd, chunk, size_t(std::min<qint64>(limit - bytes.size(), qint64(sizeof chunk))));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)

@@ -2,11 +2,11 @@
 
 #include "Tavrin/AI/PromptArgument.h"
 #include "Tavrin/AI/UsageLimitText.h"
+#include "common/BoundedRead.h"
 #include "common/Locations.h"
 #include "common/ProcessRunner.h"
 #include "common/Text.h"
 #include "common/Utf8.h"
-#include "common/BoundedRead.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,9 +8,9 @@
 #include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/UsageStore.h"
+#include "common/BoundedRead.h"
 #include "common/RunOnIoPool.h"
 #include "common/WibbeltLogger.h"
-#include "common/BoundedRead.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -85,7 +85,8 @@ QString CalloutAnswers::searchPrompt(const Find& find, const QString& user)
 QString CalloutAnswers::projectState(const QString& path, const std::optional<WibbeltData>& record)
 {
     QString context = ProjectContext::gather(path).combined(9000);
-    if (const std::optional<QByteArray> state = files::readAll(path + QStringLiteral("/STATE.md"), files::cap::projectFile)) {
+    if (const std::optional<QByteArray> state = files::readAll(path + QStringLiteral("/STATE.md"),
+                                                               files::cap::projectFile)) {
         const QByteArray& bytes = *state;
         const QString text = QString::fromUtf8(bytes);
         // Text that is no UTF-8 is left out rather than garbled.

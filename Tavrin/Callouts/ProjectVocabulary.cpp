@@ -1,8 +1,8 @@
 #include "Tavrin/Callouts/ProjectVocabulary.h"
 
 #include "Tavrin/AI/JSONRepair.h"
-#include "common/Text.h"
 #include "common/BoundedRead.h"
+#include "common/Text.h"
 
 #include <QDir>
 #include <QFile>

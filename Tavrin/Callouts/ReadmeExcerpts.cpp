@@ -1,7 +1,7 @@
 #include "Tavrin/Callouts/ReadmeExcerpts.h"
 
-#include "common/Text.h"
 #include "common/BoundedRead.h"
+#include "common/Text.h"
 
 #include <QDir>
 #include <QFile>

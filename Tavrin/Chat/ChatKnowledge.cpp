@@ -14,9 +14,9 @@
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/UsageStore.h"
+#include "common/BoundedRead.h"
 #include "common/LocalCalendar.h"
 #include "common/RunOnIoPool.h"
-#include "common/BoundedRead.h"
 
 #include <QFile>
 #include <QPointer>

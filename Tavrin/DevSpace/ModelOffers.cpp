@@ -1,8 +1,8 @@
 #include "Tavrin/DevSpace/ModelOffers.h"
 
 #include "Tavrin/DevSpace/DiskUsage.h"
-#include "common/Formatters.h"
 #include "common/BoundedRead.h"
+#include "common/Formatters.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -3,9 +3,9 @@
 #include "Tavrin/DevSpace/DevSpaceInventory.h"
 #include "Tavrin/DevSpace/DiskUsage.h"
 #include "Tavrin/DevSpace/ToolRun.h"
+#include "common/BoundedRead.h"
 #include "common/Formatters.h"
 #include "common/ToolLocator.h"
-#include "common/BoundedRead.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 
 #include "Tavrin/DevSpace/ToolRun.h"
 #include "Tavrin/Usage/ClaudeActivity.h"
-#include "common/Formatters.h"
 #include "common/BoundedRead.h"
+#include "common/Formatters.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,9 +23,10 @@ const QString gitdirPrefix = QStringLiteral("gitdir:");
 const QString worktreesMark = QStringLiteral("/.git/worktrees/");
 const QString recordFile = QStringLiteral(".wibbelt");
 
+// Nothing, unlogged, for a ".git" that is a folder and for what is no file.
 std::optional<QString> readText(const QString& path)
 {
-    const std::optional<QByteArray> bytes = files::readAll(path, files::cap::projectFile);
+    const std::optional<QByteArray> bytes = files::readBounded(path, files::cap::projectFile).bytes;
     return bytes ? std::optional(QString::fromUtf8(*bytes)) : std::nullopt;
 }
 
@@ -222,8 +223,8 @@ bool atTarget(const QString& path, const QString& main, const QString& target)
 std::optional<QDateTime> looseCommitTime(const QString& main, const QString& commit)
 {
     // A commit this large is left to git.
-    const files::BoundedRead loose =
-        files::readBounded(main + QStringLiteral("/.git/objects/") + commit.left(2) + u'/' + commit.mid(2), 1 << 20);
+    const files::BoundedRead loose = files::readBounded(
+        main + QStringLiteral("/.git/objects/") + commit.left(2) + u'/' + commit.mid(2), 1 << 20);
     if (!loose.bytes)
         return std::nullopt;
     // qUncompress wants the size in front; it grows a short guess as it needs.

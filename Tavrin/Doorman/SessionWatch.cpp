@@ -1,8 +1,8 @@
 #include "Tavrin/Doorman/SessionWatch.h"
 
 #include "Tavrin/Doorman/NameOrder.h"
-#include "common/Cancelled.h"
 #include "common/BoundedRead.h"
+#include "common/Cancelled.h"
 
 #include <QDir>
 #include <QFile>

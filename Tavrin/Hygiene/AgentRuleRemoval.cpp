@@ -209,7 +209,8 @@ int undo(const Removal& removal, const QString& backupFolder)
         }
         writeSettings(removal.path, withAllow(settings, allow));
     } else {
-        const std::optional<QByteArray> backup = files::readAll(backupFolder + u'/' + removal.backup, files::cap::settings);
+        const std::optional<QByteArray> backup = files::readAll(backupFolder + u'/' + removal.backup,
+                                                                files::cap::settings);
         if (!backup)
             throw RemovalFileError(QStringLiteral("The backup copy %1 cannot be read.").arg(removal.backup));
         writeSettings(removal.path, *backup);

@@ -185,10 +185,9 @@ void HygieneStore::reportUnread(const QStringList& unread)
     if (unread.isEmpty())
         return;
     const QString more = unread.size() > 1 ? QStringLiteral(" (and %1 more)").arg(unread.size() - 1) : QString();
-    m_store.reportFailure(lcHygiene(),
-                          QStringLiteral("Agent permissions: ") + abbreviatedPath(unread.constFirst(), m_peers.home)
-                              + more,
-                          unread.join(u'\n'));
+    m_store.reportFailure(
+        lcHygiene(), QStringLiteral("Agent permissions: ") + abbreviatedPath(unread.constFirst(), m_peers.home) + more,
+        unread.join(u'\n'));
 }
 
 QCoro::Task<> HygieneStore::removeAgentRules(AgentRights::Source source, std::set<QString> rules)

@@ -163,9 +163,10 @@ BlockingHttp::Answer send(const QUrl& url, const QByteArray& authorization, cons
         request.setRawHeader(name, value);
     BlockingHttp::Answer answer = BlockingHttp::exchange(request, verb, body, exchangeDeadline, std::move(stop), cap);
     if (answer.tooLarge)
-        throw RecordStoreError(Code::other, QStringLiteral("%1 is larger than %2 and is not read.")
-                                                .arg(what.isEmpty() ? url.fileName() : what,
-                                                     QLocale::c().formattedDataSize(cap, 0)));
+        throw RecordStoreError(
+            Code::other,
+            QStringLiteral("%1 is larger than %2 and is not read.")
+                .arg(what.isEmpty() ? url.fileName() : what, QLocale::c().formattedDataSize(cap, 0)));
     return answer;
 }
 
@@ -175,10 +176,9 @@ QHash<QString, QByteArray> WebDavRecordStore::versions(std::stop_token stop)
 {
     const QByteArray query = "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
                              "<d:propfind xmlns:d=\"DAV:\"><d:prop><d:getetag/><d:resourcetype/></d:prop></d:propfind>";
-    const BlockingHttp::Answer answer = send(m_collection, m_authorization, "PROPFIND",
-                                             {{"Depth", "1"}, {"Content-Type", "application/xml; charset=utf-8"}},
-                                             query, std::move(stop), listingCap,
-                                             QStringLiteral("The list of the records"));
+    const BlockingHttp::Answer answer = send(
+        m_collection, m_authorization, "PROPFIND", {{"Depth", "1"}, {"Content-Type", "application/xml; charset=utf-8"}},
+        query, std::move(stop), listingCap, QStringLiteral("The list of the records"));
     if (failureOf(answer) == Code::unknownItem)
         throw RecordStoreError(Code::zoneNotFound, QStringLiteral("The folder of the records does not exist yet."));
     throwOnFailure(answer);

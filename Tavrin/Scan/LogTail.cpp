@@ -1,7 +1,7 @@
 #include "Tavrin/Scan/LogTail.h"
 
-#include "common/RunOnIoPool.h"
 #include "common/BoundedRead.h"
+#include "common/RunOnIoPool.h"
 
 #include <QFile>
 

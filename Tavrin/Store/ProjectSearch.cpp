@@ -1,8 +1,8 @@
 #include "Tavrin/Store/ProjectSearch.h"
 
+#include "common/BoundedRead.h"
 #include "common/Text.h"
 #include "common/TextFolding.h"
-#include "common/BoundedRead.h"
 
 #include <QFile>
 #include <QFileInfo>

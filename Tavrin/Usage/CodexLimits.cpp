@@ -1,7 +1,7 @@
 #include "Tavrin/Usage/CodexLimits.h"
 
-#include "common/Dates.h"
 #include "common/BoundedRead.h"
+#include "common/Dates.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -3,10 +3,10 @@
 #include "Tavrin/Usage/ClaudeActivity.h"
 #include "Tavrin/Usage/PeekRecord.h"
 #include "Tavrin/Usage/TranscriptFiles.h"
+#include "common/BoundedRead.h"
 #include "common/Concurrently.h"
 #include "common/Dates.h"
 #include "common/Text.h"
-#include "common/BoundedRead.h"
 
 #include <QFile>
 #include <QSet>

@@ -56,7 +56,8 @@ Rollup& Builder::load()
         return *m_rollup;
     // The program's own record, which only this builder writes, read as it stands.
     QFile file(m_file);
-    const std::optional<QByteArray> bytes = file.open(QIODevice::ReadOnly) ? std::optional(file.readAll()) : std::nullopt;
+    const std::optional<QByteArray> bytes = file.open(QIODevice::ReadOnly) ? std::optional(file.readAll())
+                                                                           : std::nullopt;
     DecodedRollup decoded = bytes ? decodeRollup(*bytes) : DecodedRollup{};
     if (decoded.damaged) {
         // Without every offset and counted message, reading on would add what was read before

@@ -38,15 +38,19 @@ private Q_SLOTS:
         QVERIFY2(scanned.success, qPrintable(scanned.message));
         QVERIFY2(app.waitForState(u"status"_qs, test::valueHas(u"/shop/.claude/settings.json is not read: "_qs), 20000),
                  qPrintable(app.lastState(u"status"_qs)));
-        QVERIFY2(app.lastState(u"status"_qs).contains(u"a link to /dev/zero"_qs), qPrintable(app.lastState(u"status"_qs)));
+        QVERIFY2(app.lastState(u"status"_qs).contains(u"a link to /dev/zero"_qs),
+                 qPrintable(app.lastState(u"status"_qs)));
         QVERIFY2(app.waitForState(u"autostart.jobs"_qs, [](const QString& jobs) { return jobs.toInt() >= 1; }),
                  qPrintable(app.lastState(u"autostart.jobs"_qs)));
 
         // The window still answers: the security area lists its rows.
         QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mac"_qs}, {u"select"_qs, u"sec:freigaben"_qs}}).success);
-        QVERIFY2(app.waitForNode([](const UITopologyNode& node) {
-            return node.role == u"item"_qs && node.label && node.label->startsWith(u"Autostart"_qs);
-        }, 20000), "no security rows");
+        QVERIFY2(app.waitForNode(
+                     [](const UITopologyNode& node) {
+                         return node.role == u"item"_qs && node.label && node.label->startsWith(u"Autostart"_qs);
+                     },
+                     20000),
+                 "no security rows");
         QVERIFY(!m_flow->screenshot(u"linked-agent-settings"_qs).isNull());
         QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
         QFile::remove(entry);

@@ -9,6 +9,8 @@
 #include "tests/support/store/StoreFixture.h"
 
 #include <QCoro/QCoroTask>
+#include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -138,23 +140,31 @@ private Q_SLOTS:
         QVERIFY(m.status().endsWith(u')'));
     }
 
-    // A settings file that is no file (a link to a device, a pipe) is not read and is named on
-    // the status line; the scan ends and fills the other lists.
-    void aSettingsFileThatIsNoFileIsNamed_data()
+    // A settings file or autostart entry that is no file (a link to a device, a pipe) is not
+    // read; the scan ends and fills the lists, and an agent settings file is named on the status
+    // line.
+    void aFileThatIsNoFileIsNotRead_data()
     {
+        QTest::addColumn<QString>("file"); // in the home folder
         QTest::addColumn<bool>("pipe");
-        QTest::addColumn<QString>("named");
-        QTest::newRow("link to /dev/zero") << false << QStringLiteral("a link to /dev/zero");
-        QTest::newRow("FIFO") << true << QStringLiteral("a FIFO");
+        QTest::addColumn<QString>("named"); // on the status line; empty: nothing there
+        const QString shared = QStringLiteral("w/alpha/.claude/settings.json");
+        QTest::newRow("settings: link to /dev/zero") << shared << false << QStringLiteral("a link to /dev/zero");
+        QTest::newRow("settings: FIFO") << shared << true << QStringLiteral("a FIFO");
+        QTest::newRow("the home's settings: FIFO")
+            << QStringLiteral(".claude/settings.json") << true << QStringLiteral("a FIFO");
+        QTest::newRow("autostart entry: FIFO") << QStringLiteral(".config/autostart/held.desktop") << true << QString();
     }
-    void aSettingsFileThatIsNoFileIsNamed()
+    void aFileThatIsNoFileIsNotRead()
     {
+        QFETCH(QString, file);
         QFETCH(bool, pipe);
         QFETCH(QString, named);
         Machine m;
-        const QString shared = m.project + QStringLiteral("/.claude/settings.json");
-        const QByteArray name = QFile::encodeName(shared);
-        QVERIFY(pipe ? ::mkfifo(name.constData(), 0600) == 0 : QFile::link(QStringLiteral("/dev/zero"), shared));
+        const QString path = m.home.filePath(file);
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        const QByteArray name = QFile::encodeName(path);
+        QVERIFY(pipe ? ::mkfifo(name.constData(), 0600) == 0 : QFile::link(QStringLiteral("/dev/zero"), path));
         QCoro::Task<> scan = m.slice->scanFreigaben();
         const bool ended = QTest::qWaitFor([&] { return !m.slice->state().freigabenScanning; }, 10000);
         if (!ended && pipe) {
@@ -167,11 +177,16 @@ private Q_SLOTS:
         QVERIFY2(ended || pipe, "the scan waits");
         QCoro::waitFor(std::move(scan));
         QVERIFY2(ended, "the scan waits");
-        QVERIFY2(m.status().startsWith(QStringLiteral("⚠️ Agent permissions: ~/w/alpha/.claude/settings.json is not read: ")),
-                 qPrintable(m.status()));
-        QVERIFY2(m.status().contains(named), qPrintable(m.status()));
+        if (named.isEmpty()) {
+            QVERIFY2(!m.status().startsWith(QStringLiteral("⚠️")), qPrintable(m.status()));
+        } else {
+            QVERIFY2(m.status().startsWith(QStringLiteral("⚠️ Agent permissions: ~/") + file
+                                           + QStringLiteral(" is not read: ")),
+                     qPrintable(m.status()));
+            QVERIFY2(m.status().contains(named), qPrintable(m.status()));
+        }
         QCOMPARE(m.slice->state().agentRights->sources.size(), std::size_t(1)); // the personal file
-        QVERIFY(!m.slice->state().autostart->jobs.empty());
+        QCOMPARE(m.slice->state().autostart->missing().size(), std::size_t(2)); // Sync and the crontab line
     }
 
     // A scan that fails ends: the lists can be scanned again, and the status line says why.
