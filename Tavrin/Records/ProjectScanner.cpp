@@ -110,7 +110,7 @@ ProjectScanner::ReadOutcome ProjectScanner::read(const QString& filePath) const
     if (read.missing())
         return {};
     if (!read.bytes)
-        throw RecordReadError(QStringLiteral("Failed to read %1").arg(read.refusal));
+        throw RecordReadError(read.refusal);
     const QByteArray bytes = std::move(*read.bytes);
 
     QString recordError;
