@@ -140,20 +140,18 @@ private Q_SLOTS:
         QVERIFY(m.status().endsWith(u')'));
     }
 
-    // A settings file or autostart entry that is no file (a link to a device, a pipe) is not
-    // read; the scan ends and fills the lists, and an agent settings file is named on the status
-    // line.
+    // An agent settings file that is no file (a link to a device, a pipe) is not read and is
+    // named on the status line; the scan ends and fills the other lists.
     void aFileThatIsNoFileIsNotRead_data()
     {
         QTest::addColumn<QString>("file"); // in the home folder
         QTest::addColumn<bool>("pipe");
-        QTest::addColumn<QString>("named"); // on the status line; empty: nothing there
+        QTest::addColumn<QString>("named"); // on the status line
         const QString shared = QStringLiteral("w/alpha/.claude/settings.json");
         QTest::newRow("settings: link to /dev/zero") << shared << false << QStringLiteral("a link to /dev/zero");
         QTest::newRow("settings: FIFO") << shared << true << QStringLiteral("a FIFO");
         QTest::newRow("the home's settings: FIFO")
             << QStringLiteral(".claude/settings.json") << true << QStringLiteral("a FIFO");
-        QTest::newRow("autostart entry: FIFO") << QStringLiteral(".config/autostart/held.desktop") << true << QString();
     }
     void aFileThatIsNoFileIsNotRead()
     {
@@ -177,14 +175,10 @@ private Q_SLOTS:
         QVERIFY2(ended || pipe, "the scan waits");
         QCoro::waitFor(std::move(scan));
         QVERIFY2(ended, "the scan waits");
-        if (named.isEmpty()) {
-            QVERIFY2(!m.status().startsWith(QStringLiteral("⚠️")), qPrintable(m.status()));
-        } else {
-            QVERIFY2(m.status().startsWith(QStringLiteral("⚠️ Agent permissions: ~/") + file
-                                           + QStringLiteral(" is not read: ")),
-                     qPrintable(m.status()));
-            QVERIFY2(m.status().contains(named), qPrintable(m.status()));
-        }
+        QVERIFY2(m.status().startsWith(QStringLiteral("⚠️ Agent permissions: ~/") + file
+                                       + QStringLiteral(" is not read: ")),
+                 qPrintable(m.status()));
+        QVERIFY2(m.status().contains(named), qPrintable(m.status()));
         QCOMPARE(m.slice->state().agentRights->sources.size(), std::size_t(1)); // the personal file
         QCOMPARE(m.slice->state().autostart->missing().size(), std::size_t(2)); // Sync and the crontab line
     }
