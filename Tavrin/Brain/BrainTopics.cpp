@@ -7,7 +7,6 @@
 #include "common/Locations.h"
 
 #include <QDir>
-#include <QFile>
 #include <QJsonArray>
 
 #include <algorithm>

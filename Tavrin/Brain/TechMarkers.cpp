@@ -4,7 +4,6 @@
 #include "common/BoundedRead.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -12,7 +12,6 @@
 #include "common/RunOnIoPool.h"
 #include "common/WibbeltLogger.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 

@@ -4,7 +4,6 @@
 #include "common/Text.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 

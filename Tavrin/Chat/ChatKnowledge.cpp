@@ -18,7 +18,6 @@
 #include "common/LocalCalendar.h"
 #include "common/RunOnIoPool.h"
 
-#include <QFile>
 #include <QPointer>
 #include <QStringDecoder>
 

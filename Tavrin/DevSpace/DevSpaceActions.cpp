@@ -7,7 +7,6 @@
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/BoundedRead.h"
 
-#include <QFile>
 #include <QSet>
 
 namespace tavrin::DevSpaceActions {

@@ -8,7 +8,6 @@
 #include "common/ToolLocator.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>

@@ -6,7 +6,6 @@
 #include "common/Formatters.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>

@@ -2,7 +2,6 @@
 #include "common/BoundedRead.h"
 
 #include <QDir>
-#include <QFile>
 #include <QHash>
 #include <QSet>
 #include <QStringList>

@@ -1,7 +1,6 @@
 #include "Tavrin/Lifecycle/TraceText.h"
 #include "common/BoundedRead.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
 

@@ -9,7 +9,6 @@
 #include "common/Json.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace tavrin {

@@ -3,7 +3,6 @@
 #include "common/BoundedRead.h"
 #include "common/RunOnIoPool.h"
 
-#include <QFile>
 
 namespace tavrin::LogTail {
 

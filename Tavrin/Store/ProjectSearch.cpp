@@ -4,7 +4,6 @@
 #include "common/Text.h"
 #include "common/TextFolding.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace tavrin::ProjectSearch {

@@ -2,7 +2,6 @@
 #include "common/BoundedRead.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>

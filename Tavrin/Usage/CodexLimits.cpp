@@ -4,7 +4,6 @@
 #include "common/Dates.h"
 
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -8,7 +8,6 @@
 #include "common/Dates.h"
 #include "common/Text.h"
 
-#include <QFile>
 #include <QSet>
 #include <QTimeZone>
 
