@@ -11,7 +11,7 @@ namespace tavrin::mail {
 
 QList<MailActionEntry> MailActionLog::entries() const
 {
-    const auto bytes = tavrin::files::readAll(m_path);
+    const auto bytes = tavrin::files::readAll(m_path, tavrin::files::cap::record);
     if (!bytes)
         return {};
     QStringList order;

@@ -17,7 +17,7 @@ namespace tavrin::mail::files {
 
 std::optional<QByteArray> readMailFile(const QString& path)
 {
-    return tavrin::files::readAll(path);
+    return tavrin::files::readAll(path, tavrin::files::cap::record);
 }
 
 Result<void> writeMailFile(const QString& path, const QByteArray& data, bool readable)

@@ -148,7 +148,8 @@ int main()
     const double system = bench::timeBest(5, [&] {
         gemSum = 0;
         for (const QString& file : files) {
-            const WibbeltData data = WibbeltData::fromJson(json::parseObject(files::readAll(file).value()));
+            const WibbeltData data = WibbeltData::fromJson(
+                json::parseObject(files::readAll(file, files::cap::record).value()));
             gemSum += data.report->overallGemScore.value_or(0);
         }
     });

@@ -75,14 +75,14 @@ Result<QString> copyAside(const QString& path, AsideStamp stamp, const QDateTime
 
 Result<QString> copyAsideOnce(const QString& path, AsideStamp stamp, const QDateTime& at)
 {
-    const auto bytes = readAll(path);
+    const auto bytes = readAll(path, cap::record);
     if (bytes) {
         const QFileInfo file(path);
         const QDir folder = file.absoluteDir();
         const QStringList copies = folder.entryList({asidePattern(file, stamp)}, QDir::Files, QDir::Name);
         for (const QString& name : copies) {
             const QString copy = folder.filePath(name);
-            if (QFileInfo(copy).size() == bytes->size() && readAll(copy) == bytes)
+            if (QFileInfo(copy).size() == bytes->size() && readAll(copy, cap::record) == bytes)
                 return Result<QString>::success(copy);
         }
     }
@@ -105,14 +105,6 @@ Result<QString> replaceUnreadable(const QString& path, const QByteArray& data,
         return Result<QString>::failure(written.error());
     }
     return copy;
-}
-
-std::optional<QByteArray> readAll(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.readAll();
 }
 
 } // namespace tavrin::files

@@ -3,6 +3,7 @@
 // Whole-file writes that a reader never sees half done, and the copy-aside of a file
 // that cannot be read before anything replaces it.
 
+#include "common/BoundedRead.h"
 #include "common/Result.h"
 
 #include <QByteArray>
@@ -50,8 +51,5 @@ Result<QString> replaceUnreadable(const QString& path, const QByteArray& data,
                                   std::optional<QFileDevice::Permissions> permissions = std::nullopt,
                                   AsideStamp stamp = AsideStamp::localTime,
                                   const QDateTime& at = QDateTime::currentDateTime());
-
-// The whole file, or absent when it is missing or cannot be read.
-std::optional<QByteArray> readAll(const QString& path);
 
 } // namespace tavrin::files

@@ -34,11 +34,15 @@ public:
     }
 
     quint64 start(const QNetworkRequest& request, const QByteArray& method, const std::optional<QByteArray>& body,
-                  std::optional<std::chrono::milliseconds> deadline, std::shared_ptr<std::promise<Outcome>> done)
+                  std::optional<std::chrono::milliseconds> deadline, std::optional<qint64> maxBody,
+                  std::shared_ptr<std::promise<Outcome>> done)
     {
         const quint64 id = ++m_lastId;
-        m_thread.post(
-            [this, id, request, method, body, deadline, done] { send(id, request, method, body, deadline, done); });
+        m_thread.post([this, id, request, method, body, deadline, maxBody, done] {
+            send(id, request, method, body, deadline, done);
+            if (maxBody)
+                capBody(id, *maxBody);
+        });
         return id;
     }
 
@@ -83,6 +87,23 @@ private:
         return manager().sendCustomRequest(request, method);
     }
 
+    // Aborts the reply once its announced or received body passes `maxBody`, before it is all
+    // held in memory.
+    void capBody(quint64 id, qint64 maxBody)
+    {
+        const auto found = m_replies.constFind(id);
+        if (found == m_replies.cend())
+            return;
+        QNetworkReply* reply = found->reply;
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                         [reply, maxBody](qint64 received, qint64 total) {
+                             if (received <= maxBody && total <= maxBody)
+                                 return;
+                             reply->setProperty("tooLarge", true);
+                             reply->abort();
+                         });
+    }
+
     void send(quint64 id, const QNetworkRequest& request, const QByteArray& method,
               const std::optional<QByteArray>& body, std::optional<std::chrono::milliseconds> deadline,
               const std::shared_ptr<std::promise<Outcome>>& done)
@@ -115,7 +136,9 @@ private:
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         Outcome outcome;
         outcome.answer.status = status.isValid() ? std::optional<int>(status.toInt()) : std::nullopt;
-        outcome.answer.body = reply->readAll();
+        outcome.answer.tooLarge = reply->property("tooLarge").toBool();
+        if (!outcome.answer.tooLarge)
+            outcome.answer.body = reply->readAll();
         outcome.answer.error = reply->error();
         outcome.answer.errorText = reply->errorString();
         outcome.answer.timedOut = reply->property("timedOut").toBool();
@@ -144,13 +167,14 @@ Answer exchange(const QNetworkRequest& request, const std::optional<QByteArray>&
 }
 
 Answer exchange(const QNetworkRequest& request, const QByteArray& method, const std::optional<QByteArray>& body,
-                std::optional<std::chrono::milliseconds> deadline, std::stop_token stop)
+                std::optional<std::chrono::milliseconds> deadline, std::stop_token stop,
+                std::optional<qint64> maxBodyBytes)
 {
     throwIfCancelled(stop);
     NetworkThread& network = NetworkThread::shared();
     auto done = std::make_shared<std::promise<Outcome>>();
     std::future<Outcome> answered = done->get_future();
-    const quint64 id = network.start(request, method, body, deadline, done);
+    const quint64 id = network.start(request, method, body, deadline, maxBodyBytes, done);
     Outcome outcome;
     {
         const auto abort = [&network, id] { network.abort(id); };

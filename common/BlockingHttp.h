@@ -24,6 +24,7 @@ struct Answer {
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
     QString errorText;
     bool timedOut = false; // the whole exchange outlasted its deadline
+    bool tooLarge = false; // the body passed the caller's cap and was dropped unread
     QList<QNetworkReply::RawHeaderPair> headers; // the reply's headers, as they came
 };
 
@@ -33,7 +34,9 @@ struct Answer {
 Answer exchange(const QNetworkRequest& request, const std::optional<QByteArray>& postBody,
                 std::optional<std::chrono::milliseconds> deadline, std::stop_token stop);
 // The same with any method ("PUT", "PATCH", "PROPFIND", "DELETE", …); `body` is sent when given.
+// `maxBodyBytes`: an answer whose body is larger is aborted, its body empty and `tooLarge` set.
 Answer exchange(const QNetworkRequest& request, const QByteArray& method, const std::optional<QByteArray>& body,
-                std::optional<std::chrono::milliseconds> deadline, std::stop_token stop);
+                std::optional<std::chrono::milliseconds> deadline, std::stop_token stop,
+                std::optional<qint64> maxBodyBytes = std::nullopt);
 
 } // namespace tavrin::BlockingHttp

@@ -28,7 +28,7 @@ QString Defaults::filePath() const
 
 QJsonObject Defaults::all() const
 {
-    const auto bytes = files::readAll(filePath());
+    const auto bytes = files::readAll(filePath(), files::cap::record);
     if (!bytes || bytes->trimmed().isEmpty())
         return {};
     try {
@@ -43,7 +43,7 @@ std::optional<QString> Defaults::readProblem() const
     const QString path = filePath();
     if (!QFileInfo::exists(path))
         return std::nullopt;
-    const auto bytes = files::readAll(path);
+    const auto bytes = files::readAll(path, files::cap::record);
     if (!bytes)
         return QStringLiteral("it cannot be opened");
     if (bytes->trimmed().isEmpty())
@@ -98,7 +98,7 @@ bool Defaults::change(const std::function<void(QJsonObject&)>& edit)
     const FileLock lock(path + QStringLiteral(".lock"));
     QJsonObject object;
     bool unreadable = false;
-    if (const auto bytes = files::readAll(path); bytes && !bytes->trimmed().isEmpty()) {
+    if (const auto bytes = files::readAll(path, files::cap::record); bytes && !bytes->trimmed().isEmpty()) {
         try {
             object = json::parseObject(*bytes);
         } catch (const json::DecodeError& error) {

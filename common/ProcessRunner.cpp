@@ -137,10 +137,10 @@ private:
 // application's quit.
 class StopWake final {
 public:
-    explicit StopWake(const std::stop_token& stop) : m_quit(quitStop::token(), Raise{m_lease.fd()})
+    // A token that cannot be stopped registers nothing.
+    explicit StopWake(const std::stop_token& stop)
+        : m_quit(quitStop::token(), Raise{m_lease.fd()}), m_callback(stop, Raise{m_lease.fd()})
     {
-        if (stop.stop_possible())
-            m_callback.emplace(stop, Raise{m_lease.fd()});
     }
     int fd() const { return m_lease.fd(); }
     void clear() const { m_lease.clear(); }
@@ -157,7 +157,7 @@ private:
     // Declared first: the callbacks that write to it are gone before it is handed back.
     WakeLease m_lease;
     std::stop_callback<Raise> m_quit;
-    std::optional<std::stop_callback<Raise>> m_callback;
+    std::stop_callback<Raise> m_callback;
 };
 
 // One running child and the state of its poll loop.

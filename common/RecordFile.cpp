@@ -35,7 +35,7 @@ bool RecordFile::changedSince() const
     // A file gone is no change to take over: the list in memory writes it again.
     if (!QFileInfo::exists(m_path))
         return false;
-    return files::readAll(m_path) != m_known;
+    return files::readAll(m_path, files::cap::record) != m_known;
 }
 
 std::optional<QJsonValue> RecordFile::readDocument(Report& report)
@@ -44,7 +44,7 @@ std::optional<QJsonValue> RecordFile::readDocument(Report& report)
     m_known.reset();
     if (!QFileInfo::exists(m_path))
         return std::nullopt;
-    const auto bytes = files::readAll(m_path);
+    const auto bytes = files::readAll(m_path, files::cap::record);
     m_known = bytes;
     if (!bytes) {
         report.unreadable = true;

@@ -80,7 +80,8 @@ bool Portfolio::isRepo(const QString& folder)
         return false;
     if (entry.isDir())
         return true;
-    const QString text = QString::fromUtf8(files::readAll(entry.filePath()).value_or(QByteArray()));
+    const QString text = QString::fromUtf8(
+        files::readAll(entry.filePath(), files::cap::settings).value_or(QByteArray()));
     return !isLinkedWorktree(text);
 }
 

@@ -258,7 +258,7 @@ QString RorarodorTools::detail(const ProjectRecord& project, const std::optional
 QString RorarodorTools::features(const QString& path, const QString& name, const std::optional<QString>& query)
 {
     const QString noRegister = name + QStringLiteral(" has no Pelor register yet (`.harnisk/pelor/features.json`).");
-    const auto bytes = files::readAll(path + QStringLiteral("/.harnisk/pelor/features.json"));
+    const auto bytes = files::readAll(path + QStringLiteral("/.harnisk/pelor/features.json"), files::cap::projectFile);
     if (!bytes)
         return noRegister;
     QJsonObject root;

@@ -56,7 +56,7 @@ QJsonObject WibbeltFile::readObject(const QString& project)
 {
     if (!recordExists(project)) // a dangling link counts as no file
         throw Failure(Failure::Kind::missing, project);
-    const auto bytes = files::readAll(url(project));
+    const auto bytes = files::readAll(url(project), files::cap::projectFile);
     if (!bytes)
         throw Failure(Failure::Kind::unreadable, project);
     try {
@@ -93,7 +93,7 @@ QString WibbeltFile::resolvedGitDir(const QString& project)
     const QFileInfo entry(candidate);
     if (!entry.exists() || entry.isDir())
         return candidate;
-    const auto bytes = files::readAll(candidate);
+    const auto bytes = files::readAll(candidate, files::cap::projectFile);
     if (!bytes)
         return candidate;
     const QStringList lines = QString::fromUtf8(*bytes).split(QRegularExpression(QStringLiteral("[\\r\\n]")),
@@ -148,7 +148,7 @@ Rorarodor WibbeltFile::updateRorarodor(const QString& project, bool create,
 
     QJsonObject base = skeleton(project);
     if (exists) {
-        const auto bytes = files::readAll(url(project));
+        const auto bytes = files::readAll(url(project), files::cap::projectFile);
         if (!bytes)
             throw FileError(QStringLiteral("Cannot read %1").arg(url(project)));
         try {

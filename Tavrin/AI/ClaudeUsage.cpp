@@ -36,7 +36,7 @@ void addWindow(QMap<QString, WindowObject>& windows, const QString& name, const 
 // and absent when no copy could be kept (the file must then stay as it is).
 std::optional<QJsonObject> readForUpdate(const QString& path)
 {
-    const auto bytes = files::readAll(path);
+    const auto bytes = files::readAll(path, files::cap::record);
     if (!bytes)
         return QJsonObject();
     try {
@@ -202,7 +202,7 @@ std::optional<Limits> parseLimits(const QByteArray& data, const QDateTime& now)
 
 std::optional<Limits> readLimits(const QDateTime& now)
 {
-    const auto bytes = files::readAll(limitsFilePath());
+    const auto bytes = files::readAll(limitsFilePath(), files::cap::record);
     if (!bytes)
         return std::nullopt;
     return parseLimits(*bytes, now);

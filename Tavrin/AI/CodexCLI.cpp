@@ -2,6 +2,7 @@
 
 #include "Tavrin/AI/PromptArgument.h"
 #include "Tavrin/AI/UsageLimitText.h"
+#include "common/BoundedRead.h"
 #include "common/Locations.h"
 #include "common/ProcessRunner.h"
 #include "common/RemovalWalker.h"
@@ -270,8 +271,7 @@ QByteArray picture(const QString& scene, const QString& codexPath, int timeoutSe
         const auto file = pictureFile(folder);
         if (!file)
             throw CLIError::noPicture();
-        QFile picture(*file);
-        const QByteArray bytes = picture.open(QIODevice::ReadOnly) ? picture.readAll() : QByteArray();
+        const QByteArray bytes = files::readAll(*file, files::cap::projectFile).value_or(QByteArray());
         if (bytes.isEmpty())
             throw CLIError::noPicture();
         return bytes;

@@ -87,7 +87,7 @@ QString TasteCalibration::defaultPath()
 
 std::optional<TasteCalibration> TasteCalibration::load(const QString& path)
 {
-    const auto bytes = files::readAll(path);
+    const auto bytes = files::readAll(path, files::cap::record);
     if (!bytes)
         return std::nullopt;
     try {

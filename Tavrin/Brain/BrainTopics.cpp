@@ -7,7 +7,6 @@
 #include "common/Locations.h"
 
 #include <QDir>
-#include <QFile>
 #include <QJsonArray>
 
 #include <algorithm>
@@ -64,11 +63,11 @@ void BrainTopics::save(const QString& path) const
 
 std::optional<BrainTopics> BrainTopics::load(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = files::readAll(path, files::cap::record);
+    if (!bytes)
         return std::nullopt;
     try {
-        return json::decode<BrainTopics>(json::parseValue(file.readAll()), {});
+        return json::decode<BrainTopics>(json::parseValue(*bytes), {});
     } catch (const json::DecodeError&) {
         return std::nullopt;
     }

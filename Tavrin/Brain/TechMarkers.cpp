@@ -1,9 +1,9 @@
 #include "Tavrin/Brain/TechMarkers.h"
 
 #include "Tavrin/Brain/BrainSearch.h"
+#include "common/BoundedRead.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,9 +17,9 @@ namespace {
 
 QByteArray readAll(const QString& path, bool* ok)
 {
-    QFile file(path);
-    *ok = file.open(QIODevice::ReadOnly);
-    return *ok ? file.readAll() : QByteArray();
+    const std::optional<QByteArray> bytes = files::readAll(path, files::cap::projectFile);
+    *ok = bytes.has_value();
+    return bytes.value_or(QByteArray());
 }
 
 void addPackageJson(const QDir& folder, QSet<QString>& markers)

@@ -8,10 +8,10 @@
 #include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/UsageStore.h"
+#include "common/BoundedRead.h"
 #include "common/RunOnIoPool.h"
 #include "common/WibbeltLogger.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -84,9 +84,9 @@ QString CalloutAnswers::searchPrompt(const Find& find, const QString& user)
 QString CalloutAnswers::projectState(const QString& path, const std::optional<WibbeltData>& record)
 {
     QString context = ProjectContext::gather(path).combined(9000);
-    QFile state(path + QStringLiteral("/STATE.md"));
-    if (state.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = state.readAll();
+    if (const std::optional<QByteArray> state = files::readAll(path + QStringLiteral("/STATE.md"),
+                                                               files::cap::projectFile)) {
+        const QByteArray& bytes = *state;
         const QString text = QString::fromUtf8(bytes);
         // Text that is no UTF-8 is left out rather than garbled.
         if (text.toUtf8() == bytes)

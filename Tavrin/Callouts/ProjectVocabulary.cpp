@@ -1,10 +1,10 @@
 #include "Tavrin/Callouts/ProjectVocabulary.h"
 
 #include "Tavrin/AI/JSONRepair.h"
+#include "common/BoundedRead.h"
 #include "common/Text.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -74,9 +74,8 @@ QString readReadme(const QString& projectPath)
 {
     const QDir folder(projectPath);
     for (const QString& name : {u"README.md"_qs, u"readme.md"_qs, u"README"_qs}) {
-        QFile file(folder.filePath(name));
-        if (file.open(QIODevice::ReadOnly))
-            return QString::fromUtf8(file.readAll());
+        if (const std::optional<QByteArray> bytes = files::readAll(folder.filePath(name), files::cap::projectFile))
+            return QString::fromUtf8(*bytes);
     }
     return {};
 }

@@ -1,9 +1,9 @@
 #include "Tavrin/Callouts/ReadmeExcerpts.h"
 
+#include "common/BoundedRead.h"
 #include "common/Text.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 
@@ -51,11 +51,11 @@ ReadmeExcerpts::Reading ReadmeExcerpts::read(const Look& look)
         reading.found = Reading::Found::unchanged;
         return reading;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> head = files::readHead(path, maxBytes).bytes;
+    if (!head)
         return reading;
     reading.found = Reading::Found::text;
-    reading.text = excerptOf(file.read(maxBytes));
+    reading.text = excerptOf(*head);
     return reading;
 }
 

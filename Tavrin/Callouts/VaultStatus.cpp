@@ -24,7 +24,7 @@ struct NoteState {
 
 std::optional<NoteState> noteState(const QString& path)
 {
-    const std::optional<QByteArray> bytes = files::readAll(path);
+    const std::optional<QByteArray> bytes = files::readAll(path, files::cap::record);
     if (!bytes)
         return std::nullopt;
     return NoteState{*bytes, QFileInfo(path).lastModified()};

@@ -14,10 +14,10 @@
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/UsageStore.h"
+#include "common/BoundedRead.h"
 #include "common/LocalCalendar.h"
 #include "common/RunOnIoPool.h"
 
-#include <QFile>
 #include <QPointer>
 #include <QStringDecoder>
 
@@ -84,11 +84,11 @@ QString noteText(const std::vector<ChatSection>& notes)
 QString projectText(const QString& path)
 {
     const QString context = ProjectContext::gather(path).combined(contextBytes);
-    QFile state(path + QStringLiteral("/STATE.md"));
-    if (!state.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> state = files::readAll(path + QStringLiteral("/STATE.md"), files::cap::projectFile);
+    if (!state)
         return context;
     QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(state.readAll());
+    const QString text = utf8.decode(*state);
     if (utf8.hasError())
         return context;
     return QStringLiteral("STATE.md:\n") + text.left(stateCharacters) + QStringLiteral("\n\n") + context;

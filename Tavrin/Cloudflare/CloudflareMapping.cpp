@@ -17,7 +17,7 @@ namespace {
 
 std::optional<QString> readText(const QString& path)
 {
-    const auto bytes = files::readAll(path);
+    const auto bytes = files::readAll(path, files::cap::settings);
     return bytes ? std::optional(QString::fromUtf8(*bytes)) : std::nullopt;
 }
 

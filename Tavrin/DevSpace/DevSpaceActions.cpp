@@ -5,8 +5,8 @@
 #include "Tavrin/MainWindow/ActionParameters.h"
 #include "Tavrin/MainWindow/SnapshotText.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/BoundedRead.h"
 
-#include <QFile>
 #include <QSet>
 
 namespace tavrin::DevSpaceActions {
@@ -60,10 +60,11 @@ ActionResult offersSeed(WibbeltStore& store, const Parameters& parameters)
     auto* slice = store.findSlice<DevSpaceStore>();
     if (!slice)
         return ActionResult::failed(sliceGone);
-    QFile file(ActionParameters::text(parameters, QStringLiteral("file")).value_or(QString()));
-    if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = files::readAll(
+        ActionParameters::text(parameters, QStringLiteral("file")).value_or(QString()), files::cap::projectFile);
+    if (!bytes)
         return ActionResult::failed(QStringLiteral("file not readable"));
-    slice->setDiskOffers(OfferSeed::parse(QString::fromUtf8(file.readAll())));
+    slice->setDiskOffers(OfferSeed::parse(QString::fromUtf8(*bytes)));
     return ActionResult::ok(QString::number(slice->diskOffers().size()) + QStringLiteral(" rows"));
 }
 

@@ -1,6 +1,7 @@
 #include "Tavrin/DevSpace/ModelOffers.h"
 
 #include "Tavrin/DevSpace/DiskUsage.h"
+#include "common/BoundedRead.h"
 #include "common/Formatters.h"
 
 #include <QDir>
@@ -71,10 +72,10 @@ std::vector<DiskOffer> ollamaModels(const QDateTime& now, const QString& home)
         const QStringList pieces = path.mid(root.size()).split(u'/', Qt::SkipEmptyParts);
         if (pieces.size() != 4)
             continue;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        const std::optional<QByteArray> text = files::readAll(path, files::cap::settings);
+        if (!text)
             continue;
-        const QJsonDocument manifest = QJsonDocument::fromJson(file.readAll());
+        const QJsonDocument manifest = QJsonDocument::fromJson(*text);
         if (!manifest.isObject())
             continue;
         qint64 bytes = sizeMember(manifest.object().value(QStringLiteral("config")));

@@ -3,11 +3,11 @@
 #include "Tavrin/DevSpace/DevSpaceInventory.h"
 #include "Tavrin/DevSpace/DiskUsage.h"
 #include "Tavrin/DevSpace/ToolRun.h"
+#include "common/BoundedRead.h"
 #include "common/Formatters.h"
 #include "common/ToolLocator.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -30,10 +30,8 @@ QStringList entries(const QString& folder, QDir::Filters filters = QDir::AllEntr
 
 std::optional<QString> readText(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return QString::fromUtf8(file.readAll());
+    const std::optional<QByteArray> bytes = files::readAll(path, files::cap::settings);
+    return bytes ? std::optional(QString::fromUtf8(*bytes)) : std::nullopt;
 }
 
 DiskOffer toolOffer(DiskOffer::Kind kind, QString key, QString title, QString detail, qint64 bytes, DevSpace::Tier tier)

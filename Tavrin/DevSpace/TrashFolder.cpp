@@ -3,6 +3,7 @@
 #include "Tavrin/DevSpace/DevSpaceLog.h"
 #include "Tavrin/DevSpace/DiskUsage.h"
 #include "Tavrin/DevSpace/ToolRun.h"
+#include "common/BoundedRead.h"
 #include "common/RemovalWalker.h"
 #include "common/TrashInfo.h"
 
@@ -27,10 +28,7 @@ void removeEntriesOf(const QString& folder, std::stop_token stop)
 // The original path an info file records; empty when it records none.
 QString originalOf(const QString& infoFile)
 {
-    QFile info(infoFile);
-    if (!info.open(QIODevice::ReadOnly))
-        return {};
-    return TrashInfo::originalPath(info.read(64 * 1024));
+    return TrashInfo::originalPath(files::readAll(infoFile, files::cap::settings).value_or(QByteArray()));
 }
 
 } // namespace

@@ -2,10 +2,10 @@
 
 #include "Tavrin/DevSpace/ToolRun.h"
 #include "Tavrin/Usage/ClaudeActivity.h"
+#include "common/BoundedRead.h"
 #include "common/Formatters.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -22,12 +22,11 @@ const QString gitdirPrefix = QStringLiteral("gitdir:");
 const QString worktreesMark = QStringLiteral("/.git/worktrees/");
 const QString recordFile = QStringLiteral(".wibbelt");
 
+// Nothing, unlogged, for a ".git" that is a folder and for what is no file.
 std::optional<QString> readText(const QString& path)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return QString::fromUtf8(file.readAll());
+    const std::optional<QByteArray> bytes = files::readBounded(path, files::cap::projectFile).bytes;
+    return bytes ? std::optional(QString::fromUtf8(*bytes)) : std::nullopt;
 }
 
 // The main repository named by a ".git" file's text, when it names a linked worktree's folder.
@@ -219,12 +218,13 @@ bool atTarget(const QString& path, const QString& main, const QString& target)
 // gives it; nothing where the commit lies in a pack or the object cannot be read.
 std::optional<QDateTime> looseCommitTime(const QString& main, const QString& commit)
 {
-    QFile file(main + QStringLiteral("/.git/objects/") + commit.left(2) + u'/' + commit.mid(2));
     // A commit this large is left to git.
-    if (!file.open(QIODevice::ReadOnly) || file.size() > (1 << 20))
+    const files::BoundedRead loose = files::readBounded(
+        main + QStringLiteral("/.git/objects/") + commit.left(2) + u'/' + commit.mid(2), 1 << 20);
+    if (!loose.bytes)
         return std::nullopt;
     // qUncompress wants the size in front; it grows a short guess as it needs.
-    const QByteArray object = qUncompress(QByteArray("\x00\x01\x00\x00", 4) + file.readAll());
+    const QByteArray object = qUncompress(QByteArray("\x00\x01\x00\x00", 4) + *loose.bytes);
     const qsizetype start = object.indexOf('\0') + 1;
     if (!object.startsWith("commit ") || start <= 0)
         return std::nullopt;

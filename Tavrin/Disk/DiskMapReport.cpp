@@ -161,7 +161,7 @@ void save(const DiskMapReport& report, bool previous)
 
 std::optional<DiskMapReport> load(bool previous)
 {
-    const auto data = files::readAll(file(previous));
+    const auto data = files::readAll(file(previous), files::cap::record);
     if (!data)
         return std::nullopt;
     return DiskMapReport::fromJson(*data);

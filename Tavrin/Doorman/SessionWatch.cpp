@@ -1,6 +1,7 @@
 #include "Tavrin/Doorman/SessionWatch.h"
 
 #include "Tavrin/Doorman/NameOrder.h"
+#include "common/BoundedRead.h"
 #include "common/Cancelled.h"
 
 #include <QDir>
@@ -84,11 +85,10 @@ std::optional<QString> toolOf(const QString& command)
 
 std::optional<QString> codexCwd(const QString& logFile)
 {
-    QFile file(logFile);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> head = files::readHead(logFile, codexFirstLineBytes).bytes;
+    if (!head)
         return std::nullopt;
-    const QByteArray head = file.read(codexFirstLineBytes);
-    const QList<QByteArray> lines = head.split('\n');
+    const QList<QByteArray> lines = head->split('\n');
     const auto first = std::find_if(lines.begin(), lines.end(), [](const QByteArray& line) { return !line.isEmpty(); });
     if (first == lines.end())
         return std::nullopt;

@@ -1,6 +1,7 @@
 #include "Tavrin/Hygiene/AgentRightsScan.h"
 
-#include "common/AtomicFile.h"
+#include "Tavrin/Hygiene/HygieneLog.h"
+#include "common/BoundedRead.h"
 #include "common/Text.h"
 
 #include <QFileInfo>
@@ -60,9 +61,22 @@ std::optional<std::pair<QString, QString>> keyAndValue(const QString& line)
     return std::pair(key, value);
 }
 
-std::optional<QJsonObject> jsonObject(const QString& path)
+// The file's bytes; a refusal is added to `unread`, when given.
+std::optional<QByteArray> settingsBytes(const QString& path, QStringList* unread)
 {
-    const std::optional<QByteArray> bytes = files::readAll(path);
+    files::BoundedRead read = files::readBounded(path, files::cap::settings);
+    if (read.refusal.isEmpty())
+        return std::move(read.bytes);
+    if (unread)
+        unread->append(read.refusal); // the scan's caller reports it
+    else
+        qCWarning(lcHygiene).noquote() << read.refusal;
+    return std::nullopt;
+}
+
+std::optional<QJsonObject> jsonObject(const QString& path, QStringList* unread)
+{
+    const std::optional<QByteArray> bytes = settingsBytes(path, unread);
     if (!bytes)
         return std::nullopt;
     QJsonParseError error;
@@ -226,9 +240,9 @@ std::optional<QDateTime> modified(const QString& path)
 }
 
 std::optional<Source> claude(const QString& path, Source::Kind kind, const std::optional<QString>& project,
-                             bool dormant)
+                             bool dormant, QStringList* unread)
 {
-    const std::optional<QJsonObject> settings = jsonObject(path);
+    const std::optional<QJsonObject> settings = jsonObject(path, unread);
     if (!settings)
         return std::nullopt;
     const QJsonObject permissions = settings->value(QStringLiteral("permissions")).toObject();
@@ -242,9 +256,9 @@ std::optional<Source> claude(const QString& path, Source::Kind kind, const std::
     return Source{kind, path, project, dormant, modified(path), std::move(rules), std::move(notes)};
 }
 
-std::optional<Source> codex(const QString& path)
+std::optional<Source> codex(const QString& path, QStringList* unread)
 {
-    const std::optional<QByteArray> bytes = files::readAll(path);
+    const std::optional<QByteArray> bytes = settingsBytes(path, unread);
     if (!bytes)
         return std::nullopt;
     std::vector<Rule> notes;
@@ -287,17 +301,17 @@ Report scan(const QString& home, const std::vector<Project>& projects)
     };
     for (const char* name : {"settings.json", "settings.local.json"})
         keep(claude(home + QStringLiteral("/.claude/") + QString::fromUtf8(name), Source::Kind::claudeGlobal,
-                    std::nullopt, false));
-    keep(codex(home + QStringLiteral("/.codex/config.toml")));
+                    std::nullopt, false, &report.unread));
+    keep(codex(home + QStringLiteral("/.codex/config.toml"), &report.unread));
     QSet<QString> seen;
     for (const Project& project : projects) {
         if (seen.contains(project.path) || project.path == home)
             continue;
         seen.insert(project.path);
         keep(claude(project.path + QStringLiteral("/.claude/settings.json"), Source::Kind::claudeProject, project.name,
-                    project.dormant));
+                    project.dormant, &report.unread));
         keep(claude(project.path + QStringLiteral("/.claude/settings.local.json"), Source::Kind::claudeLocal,
-                    project.name, project.dormant));
+                    project.name, project.dormant, &report.unread));
     }
     report.checkedAt = QDateTime::currentDateTimeUtc();
     return report;

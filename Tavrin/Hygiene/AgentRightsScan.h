@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -44,6 +45,7 @@ struct Project {
 struct Report {
     QDateTime checkedAt;
     std::vector<Source> sources;
+    QStringList unread; // why files that are there were not read (a link to a device, too large)
 
     int ruleCount() const;
     int wide() const; // flagged entries of level weit
@@ -59,10 +61,11 @@ struct Report {
 // A file's or folder's modification time; none when its attributes cannot be read.
 std::optional<QDateTime> modified(const QString& path);
 
+// A file that is there but is not read adds its refusal to `unread`, when given.
 std::optional<Source> claude(const QString& path, Source::Kind kind, const std::optional<QString>& project,
-                             bool dormant);
+                             bool dormant, QStringList* unread = nullptr);
 // A line reader for the few keys that matter, not a TOML parser; a comment ends a line's value.
-std::optional<Source> codex(const QString& path);
+std::optional<Source> codex(const QString& path, QStringList* unread = nullptr);
 
 Report scan(const QString& home, const std::vector<Project>& projects);
 

@@ -40,7 +40,7 @@ const char* reasonText(RemoveError::Reason reason)
 // The one read of a settings file, before it is changed or the rules go back.
 std::optional<QByteArray> readSettings(const QString& path)
 {
-    return files::readAll(path);
+    return files::readAll(path, files::cap::settings);
 }
 
 // Where the parts of the settings lie; refused when the text is not strict JSON or no object.
@@ -126,7 +126,7 @@ int putBack(const Removal& removal, const QByteArray& current)
 // The whole earlier file where nothing is in its place; every rule of `removal` is back.
 int bringBack(const Removal& removal, const QString& backupFolder)
 {
-    const std::optional<QByteArray> backup = files::readAll(backupFolder + u'/' + removal.backup);
+    const std::optional<QByteArray> backup = files::readAll(backupFolder + u'/' + removal.backup, files::cap::settings);
     if (!backup)
         throw RemovalFileError(QStringLiteral("The backup copy %1 cannot be read.").arg(removal.backup));
     writeSettings(removal.path, *backup);
@@ -220,7 +220,7 @@ std::vector<Removal> removals(const QString& backupFolder)
     std::vector<Removal> found;
     const QStringList names = QDir(backupFolder).entryList({u'*' + recordSuffix}, QDir::Files, QDir::Name);
     for (const QString& name : names) {
-        const std::optional<QByteArray> bytes = files::readAll(backupFolder + u'/' + name);
+        const std::optional<QByteArray> bytes = files::readAll(backupFolder + u'/' + name, files::cap::settings);
         const QJsonDocument document = bytes ? QJsonDocument::fromJson(*bytes) : QJsonDocument();
         const std::optional<Removal> removal = Removal::fromJson(document.object());
         if (removal && !removal->undone)

@@ -45,11 +45,11 @@ bool namesItself(const QByteArray& path)
 std::optional<QByteArray> readEntry(const QByteArray& path)
 {
     if (namesItself(path))
-        return files::readAll(QFile::decodeName(path));
+        return files::readAll(QFile::decodeName(path), files::cap::settings);
     const int fd = ::open(path.constData(), O_PATH | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
-    std::optional<QByteArray> bytes = files::readAll(QStringLiteral("/proc/self/fd/%1").arg(fd));
+    std::optional<QByteArray> bytes = files::readAll(QStringLiteral("/proc/self/fd/%1").arg(fd), files::cap::settings);
     ::close(fd);
     return bytes;
 }

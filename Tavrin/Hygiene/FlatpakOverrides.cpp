@@ -1,7 +1,7 @@
 #include "Tavrin/Hygiene/FlatpakOverrides.h"
+#include "common/BoundedRead.h"
 
 #include <QDir>
-#include <QFile>
 #include <QHash>
 #include <QSet>
 #include <QStringList>
@@ -90,10 +90,10 @@ std::optional<std::vector<Freigaben::Grant>> read(const QString& folder, bool sy
     for (const QString& name : overrides.entryList(QDir::Files, QDir::Name)) {
         if (name == u"global" || name.startsWith(u'.'))
             continue;
-        QFile file(overrides.filePath(name));
-        if (!file.open(QIODevice::ReadOnly))
+        const std::optional<QByteArray> bytes = files::readAll(overrides.filePath(name), files::cap::settings);
+        if (!bytes)
             continue;
-        std::vector<Freigaben::Grant> granted = parse(name, file.readAll(), system);
+        std::vector<Freigaben::Grant> granted = parse(name, *bytes, system);
         grants.insert(grants.end(), granted.begin(), granted.end());
     }
     return grants;

@@ -91,15 +91,17 @@ QString defaultDir()
 
 std::optional<FleetReport> load(const QString& folder)
 {
-    const std::optional<QByteArray> health = files::readAll(folder + QStringLiteral("/health.json"));
+    const std::optional<QByteArray> health = files::readAll(folder + QStringLiteral("/health.json"),
+                                                            files::cap::projectFile);
     if (!health)
         return std::nullopt;
-    const std::optional<QJsonObject> brain = objectIn(files::readAll(folder + QStringLiteral("/brain.json")));
+    const std::optional<QJsonObject> brain = objectIn(
+        files::readAll(folder + QStringLiteral("/brain.json"), files::cap::projectFile));
     std::optional<QString> own;
     if (brain && brain->value(QStringLiteral("machine")).isString())
         own = brain->value(QStringLiteral("machine")).toString();
-    std::optional<FleetReport> report = parse(*health, files::readAll(folder + QStringLiteral("/deliveries.json")),
-                                              own);
+    std::optional<FleetReport> report = parse(
+        *health, files::readAll(folder + QStringLiteral("/deliveries.json"), files::cap::projectFile), own);
     if (report && brain && brain->value(QStringLiteral("url")).isString()) {
         const QUrl url(brain->value(QStringLiteral("url")).toString(), QUrl::StrictMode);
         if (url.isValid() && !url.isEmpty())

@@ -10,6 +10,7 @@
 #include "Tavrin/Platform/DesktopOpener.h"
 #include "Tavrin/Platform/DesktopSettings.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/AbbreviatedPath.h"
 #include "common/PlatformText.h"
 #include "common/RunOnIoPool.h"
 #include "common/Text.h"
@@ -140,9 +141,25 @@ QCoro::Task<> HygieneStore::scanFreigaben()
                            security,
                            std::move(appIds)};
         };
-        Scanned found = co_await runOnIoPool(std::move(scan));
+        std::optional<Scanned> scanned;
+        QString failure;
+        try {
+            scanned = co_await runOnIoPool(std::move(scan));
+        } catch (const std::exception& error) {
+            failure = errorText(error);
+        }
         if (!self)
             co_return;
+        if (!scanned) {
+            // The lists keep what the last scan found; the next scan starts afresh.
+            m_scanAgain = false;
+            m_state.freigabenScanning = false;
+            Q_EMIT permissionsChanged();
+            m_store.reportFailure(lcHygiene(), QStringLiteral("Permission scan failed: ") + failure, {}, QtCriticalMsg);
+            co_return;
+        }
+        Scanned& found = *scanned;
+        reportUnread(found.agentRights.unread);
         WibbeltLogger::write(lcHygiene(), QtInfoMsg,
                              QStringLiteral("App permissions: %1 in %2 apps, agents %3 rules, autostart %4")
                                  .arg(found.freigaben.grantCount())
@@ -161,6 +178,16 @@ QCoro::Task<> HygieneStore::scanFreigaben()
     } while (m_scanAgain);
     m_state.freigabenScanning = false;
     Q_EMIT permissionsChanged();
+}
+
+void HygieneStore::reportUnread(const QStringList& unread)
+{
+    if (unread.isEmpty())
+        return;
+    const QString more = unread.size() > 1 ? QStringLiteral(" (and %1 more)").arg(unread.size() - 1) : QString();
+    m_store.reportFailure(
+        lcHygiene(), QStringLiteral("Agent permissions: ") + abbreviatedPath(unread.constFirst(), m_peers.home) + more,
+        unread.join(u'\n'));
 }
 
 QCoro::Task<> HygieneStore::removeAgentRules(AgentRights::Source source, std::set<QString> rules)

@@ -100,6 +100,9 @@ Q_SIGNALS:
     void foldersWithoutGitChanged();
 
 private:
+    // The agent settings a scan found but did not read, on the status line.
+    void reportUnread(const QStringList& unread);
+
     WibbeltStore& m_store;
     HygienePeers m_peers;
     HygieneState m_state;

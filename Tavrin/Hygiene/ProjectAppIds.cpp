@@ -1,7 +1,7 @@
 #include "Tavrin/Hygiene/ProjectAppIds.h"
+#include "common/BoundedRead.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -65,9 +65,8 @@ void walk(const QString& folder, int depth, QSet<QString>& ids)
             continue;
         const bool build = buildFiles().contains(name);
         if (build || (entry.isFile() && isManifest(name))) {
-            QFile file(entry.filePath());
-            if (file.open(QIODevice::ReadOnly))
-                ids.unite(inText(QString::fromUtf8(file.readAll()), !build));
+            if (const std::optional<QByteArray> bytes = files::readAll(entry.filePath(), files::cap::projectFile))
+                ids.unite(inText(QString::fromUtf8(*bytes), !build));
         } else if (entry.isDir() && !entry.isSymLink()) {
             walk(entry.filePath(), depth + 1, ids);
         }

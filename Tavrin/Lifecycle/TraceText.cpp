@@ -1,6 +1,6 @@
 #include "Tavrin/Lifecycle/TraceText.h"
+#include "common/BoundedRead.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -8,10 +8,7 @@ namespace tavrin::TraceText {
 
 std::optional<QByteArray> fileBytes(const QString& root, const QString& relative)
 {
-    QFile file(root + QLatin1Char('/') + relative);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.readAll();
+    return files::readAll(root + QLatin1Char('/') + relative, files::cap::projectFile);
 }
 
 std::optional<QString> fileText(const QString& root, const QString& relative)

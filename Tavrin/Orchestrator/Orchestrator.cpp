@@ -234,11 +234,12 @@ bool writeMCPConfig(const QString& destination, const QString& claudeConfig)
     QFile::remove(destination);
     if (!QFileInfo::exists(claudeConfig))
         return false;
-    QFile file(claudeConfig);
-    if (!file.open(QIODevice::ReadOnly))
-        throw OrchestratorFileError(QStringLiteral("cannot read %1: %2").arg(claudeConfig, file.errorString()));
+    const files::BoundedRead config = files::readBounded(claudeConfig, files::cap::projectFile);
+    if (!config.bytes)
+        throw OrchestratorFileError(config.refusal.isEmpty() ? QStringLiteral("cannot read %1").arg(claudeConfig)
+                                                             : config.refusal);
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(*config.bytes, &error);
     if (error.error != QJsonParseError::NoError)
         throw OrchestratorFileError(QStringLiteral("cannot parse %1: %2").arg(claudeConfig, error.errorString()));
     const QJsonObject servers = document.object().value(QLatin1String("mcpServers")).toObject();

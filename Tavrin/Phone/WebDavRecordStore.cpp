@@ -4,6 +4,7 @@
 #include "common/BlockingHttp.h"
 
 #include <QHostAddress>
+#include <QLocale>
 #include <QNetworkRequest>
 #include <QXmlStreamReader>
 
@@ -16,6 +17,11 @@ namespace {
 using Code = RecordStoreError::Code;
 
 constexpr std::chrono::seconds exchangeDeadline{30};
+// The largest bodies read of each kind: a listing of the records, one record, one attachment
+// (a recording, a picture).
+constexpr qint64 listingCap = qint64(16) << 20;
+constexpr qint64 recordCap = qint64(4) << 20;
+constexpr qint64 attachmentCap = qint64(64) << 20;
 const QString documentSuffix = QStringLiteral(".json");
 
 QByteArray header(const BlockingHttp::Answer& answer, const QByteArray& name)
@@ -143,9 +149,11 @@ QUrl WebDavRecordStore::fileUrl(const QString& file) const
 
 namespace {
 
+// `cap`: the largest answer body read; a larger one is refused, `what` naming it.
 BlockingHttp::Answer send(const QUrl& url, const QByteArray& authorization, const QByteArray& verb,
                           const QList<std::pair<QByteArray, QByteArray>>& headers,
-                          const std::optional<QByteArray>& body, std::stop_token stop)
+                          const std::optional<QByteArray>& body, std::stop_token stop, qint64 cap = recordCap,
+                          const QString& what = QString())
 {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -153,7 +161,13 @@ BlockingHttp::Answer send(const QUrl& url, const QByteArray& authorization, cons
         request.setRawHeader("Authorization", authorization);
     for (const auto& [name, value] : headers)
         request.setRawHeader(name, value);
-    return BlockingHttp::exchange(request, verb, body, exchangeDeadline, std::move(stop));
+    BlockingHttp::Answer answer = BlockingHttp::exchange(request, verb, body, exchangeDeadline, std::move(stop), cap);
+    if (answer.tooLarge)
+        throw RecordStoreError(
+            Code::other,
+            QStringLiteral("%1 is larger than %2 and is not read.")
+                .arg(what.isEmpty() ? url.fileName() : what, QLocale::c().formattedDataSize(cap, 0)));
+    return answer;
 }
 
 } // namespace
@@ -162,9 +176,9 @@ QHash<QString, QByteArray> WebDavRecordStore::versions(std::stop_token stop)
 {
     const QByteArray query = "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
                              "<d:propfind xmlns:d=\"DAV:\"><d:prop><d:getetag/><d:resourcetype/></d:prop></d:propfind>";
-    const BlockingHttp::Answer answer = send(m_collection, m_authorization, "PROPFIND",
-                                             {{"Depth", "1"}, {"Content-Type", "application/xml; charset=utf-8"}},
-                                             query, std::move(stop));
+    const BlockingHttp::Answer answer = send(
+        m_collection, m_authorization, "PROPFIND", {{"Depth", "1"}, {"Content-Type", "application/xml; charset=utf-8"}},
+        query, std::move(stop), listingCap, QStringLiteral("The list of the records"));
     if (failureOf(answer) == Code::unknownItem)
         throw RecordStoreError(Code::zoneNotFound, QStringLiteral("The folder of the records does not exist yet."));
     throwOnFailure(answer);
@@ -180,7 +194,7 @@ QHash<QString, QByteArray> WebDavRecordStore::versions(std::stop_token stop)
 StoredRecord WebDavRecordStore::fetch(const QString& name, std::stop_token stop)
 {
     const BlockingHttp::Answer answer = send(fileUrl(name + documentSuffix), m_authorization, "GET", {}, std::nullopt,
-                                             std::move(stop));
+                                             std::move(stop), recordCap, QStringLiteral("The record %1").arg(name));
     throwOnFailure(answer);
     std::optional<StoredRecord> record = StoredRecord::fromDocument(name, answer.body, header(answer, "ETag"));
     if (!record)
@@ -221,7 +235,8 @@ void WebDavRecordStore::remove(const QString& name, const QByteArray& etag, std:
 
 QByteArray WebDavRecordStore::fetchAsset(const QString& file, std::stop_token stop)
 {
-    const BlockingHttp::Answer answer = send(fileUrl(file), m_authorization, "GET", {}, std::nullopt, std::move(stop));
+    const BlockingHttp::Answer answer = send(fileUrl(file), m_authorization, "GET", {}, std::nullopt, std::move(stop),
+                                             attachmentCap, QStringLiteral("The attachment %1").arg(file));
     throwOnFailure(answer);
     return answer.body;
 }

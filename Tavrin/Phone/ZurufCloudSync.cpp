@@ -1,5 +1,6 @@
 #include "Tavrin/Phone/ZurufCloudSync.h"
 
+#include "Tavrin/Phone/PhoneLog.h"
 #include "Tavrin/Phone/RecordStoreError.h"
 #include "common/AtomicFile.h"
 #include "common/Dates.h"
@@ -33,7 +34,8 @@ std::optional<QString> copyAsset(const StoredRecord& record, const QString& fiel
         if (!files::writeAtomically(destination, bytes))
             return std::nullopt;
         return destination;
-    } catch (const RecordStoreError&) {
+    } catch (const RecordStoreError& error) {
+        qCWarning(lcPhone).noquote() << error.what();
         return std::nullopt;
     }
 }
@@ -76,7 +78,7 @@ QString mediaFolder()
 
 std::optional<ChangeToken> loadToken(const QString& path)
 {
-    const std::optional<QByteArray> bytes = files::readAll(path);
+    const std::optional<QByteArray> bytes = files::readAll(path, files::cap::record);
     if (!bytes)
         return std::nullopt;
     const QJsonDocument document = QJsonDocument::fromJson(*bytes);
@@ -158,6 +160,7 @@ Fetched fetchNew(RecordStore& store, const std::optional<ChangeToken>& token, co
                 continue;
             if (error.code() == Code::retryLater)
                 throw;
+            qCWarning(lcPhone).noquote() << error.what();
             seen.insert(name, it.value()); // a document that does not read, until it changes
             continue;
         }

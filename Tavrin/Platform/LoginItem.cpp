@@ -43,10 +43,10 @@ QString entryPath()
 
 Status status()
 {
-    QFile entry(entryPath());
-    if (!entry.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> entry = files::readAll(entryPath(), files::cap::settings);
+    if (!entry)
         return Status::notRegistered;
-    const QList<QByteArray> lines = entry.readAll().split('\n');
+    const QList<QByteArray> lines = entry->split('\n');
     for (const QByteArray& raw : lines) {
         const QByteArray line = raw.trimmed();
         if (line == "Hidden=true" || line == "X-GNOME-Autostart-enabled=false")

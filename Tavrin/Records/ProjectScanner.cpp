@@ -9,7 +9,6 @@
 #include "common/Json.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace tavrin {
@@ -106,14 +105,12 @@ std::optional<WibbeltData> ProjectScanner::readWibbeltFile(const QString& filePa
 
 ProjectScanner::ReadOutcome ProjectScanner::read(const QString& filePath) const
 {
-    if (!QFileInfo::exists(filePath))
+    files::BoundedRead read = files::readBounded(filePath, files::cap::projectFile);
+    if (read.missing())
         return {};
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
-        throw RecordReadError(QStringLiteral("Failed to read %1: %2").arg(filePath, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw RecordReadError(QStringLiteral("Failed to read %1: %2").arg(filePath, file.errorString()));
+    if (!read.bytes)
+        throw RecordReadError(read.refusal);
+    const QByteArray bytes = std::move(*read.bytes);
 
     QString recordError;
     try {

@@ -1,8 +1,8 @@
 #include "Tavrin/Scan/LogTail.h"
 
+#include "common/BoundedRead.h"
 #include "common/RunOnIoPool.h"
 
-#include <QFile>
 
 namespace tavrin::LogTail {
 
@@ -30,15 +30,11 @@ QString unreadable()
 
 QStringList read(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const files::BoundedRead tail = files::readTail(path, tailBytes);
+    if (!tail.bytes)
         return {unreadable()};
-    const qint64 size = file.size();
-    const qint64 start = std::max<qint64>(0, size - tailBytes);
-    if (!file.seek(start))
-        return {unreadable()};
-    QByteArray bytes = file.read(tailBytes);
-    if (start > 0)
+    QByteArray bytes = *tail.bytes;
+    if (tail.cut)
         bytes = fromFirstWholeLine(bytes);
     const QStringList all = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
     QStringList lines;

@@ -33,7 +33,7 @@ FolderCache FolderCache::read(const ProjectScanner::DiscoveredProject& project, 
 {
     FolderCache row{project.id, project.name, project.path, std::nullopt,
                     watchFolderMatch::isEnabled(folders, project.path)};
-    if (const auto bytes = files::readAll(ProjectScanner::recordPath(project.path)))
+    if (const auto bytes = files::readAll(ProjectScanner::recordPath(project.path), files::cap::record))
         row.data = decodeRecord(*bytes);
     return row;
 }

@@ -1,9 +1,9 @@
 #include "Tavrin/Store/ProjectSearch.h"
 
+#include "common/BoundedRead.h"
 #include "common/Text.h"
 #include "common/TextFolding.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace tavrin::ProjectSearch {
@@ -16,14 +16,11 @@ std::optional<QString> readDoc(const QString& path, qsizetype limit)
     const QFileInfo info(path);
     if (info.isSymLink() || !info.exists() || !info.isFile())
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
     // Four bytes per character suffice for `limit` characters of UTF-8.
-    const QByteArray bytes = file.read(4 * std::max<qsizetype>(limit, 0));
-    if (bytes.isEmpty() && file.error() != QFileDevice::NoError)
+    const files::BoundedRead head = files::readHead(path, 4 * std::max<qint64>(limit, 0));
+    if (!head.bytes)
         return std::nullopt;
-    return text::graphemePrefix(QString::fromUtf8(bytes), limit);
+    return text::graphemePrefix(QString::fromUtf8(*head.bytes), limit);
 }
 
 bool isSeparator(QChar c)

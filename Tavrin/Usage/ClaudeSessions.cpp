@@ -1,7 +1,7 @@
 #include "Tavrin/Usage/ClaudeSessions.h"
+#include "common/BoundedRead.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -84,10 +84,10 @@ std::vector<ClaudeSession> load(const QString& dir, const IsAlive& isAlive)
     for (const QFileInfo& entry : entries) {
         if (entry.suffix() != QLatin1String("json") || entry.completeBaseName().isEmpty())
             continue;
-        QFile file(entry.filePath());
-        if (!file.open(QIODevice::ReadOnly))
+        const std::optional<QByteArray> bytes = files::readAll(entry.filePath(), files::cap::settings);
+        if (!bytes)
             continue;
-        std::optional<ClaudeSession> session = parse(file.readAll());
+        std::optional<ClaudeSession> session = parse(*bytes);
         if (session && isAlive(session->pid))
             sessions.push_back(std::move(*session));
     }

@@ -1,9 +1,9 @@
 #include "Tavrin/Usage/CodexLimits.h"
 
+#include "common/BoundedRead.h"
 #include "common/Dates.h"
 
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -82,13 +82,7 @@ std::vector<Candidate> recentLogs(const QString& root, const QDateTime& now)
 // The last 512,000 bytes of the file, decoded leniently; empty when it cannot be opened.
 QString tailOf(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const qint64 size = std::max<qint64>(0, file.size());
-    if (size > tailBytes)
-        file.seek(size - tailBytes);
-    return QString::fromUtf8(file.readAll());
+    return QString::fromUtf8(files::readTail(path, tailBytes).bytes.value_or(QByteArray()));
 }
 
 std::optional<Limits> newestInFile(const QString& path, const QDateTime& now)

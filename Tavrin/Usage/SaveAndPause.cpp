@@ -16,7 +16,7 @@ void SaveAndPause::load(const QDateTime& now)
 {
     std::map<PauseSignal::Tool, PauseSignal> recorded;
     for (PauseSignal::Tool tool : PauseSignal::allTools) {
-        const std::optional<QByteArray> bytes = files::readAll(PauseSignal::filePath(tool));
+        const std::optional<QByteArray> bytes = files::readAll(PauseSignal::filePath(tool), files::cap::settings);
         const std::optional<PauseSignal> signal = bytes ? PauseSignal::decode(*bytes) : std::nullopt;
         if (signal && signal->until > now)
             recorded.emplace(tool, *signal);

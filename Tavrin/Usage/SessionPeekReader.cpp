@@ -3,11 +3,11 @@
 #include "Tavrin/Usage/ClaudeActivity.h"
 #include "Tavrin/Usage/PeekRecord.h"
 #include "Tavrin/Usage/TranscriptFiles.h"
+#include "common/BoundedRead.h"
 #include "common/Concurrently.h"
 #include "common/Dates.h"
 #include "common/Text.h"
 
-#include <QFile>
 #include <QSet>
 #include <QTimeZone>
 
@@ -201,15 +201,12 @@ std::optional<SessionPeek> peek(const QString& cwd, const QString& sessionId, co
 {
     if (sessionId.isEmpty())
         return std::nullopt;
-    QFile file(root + u'/' + ClaudeActivity::encodedDirName(cwd) + u'/' + sessionId + QStringLiteral(".jsonl"));
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    const files::BoundedRead tail = files::readTail(
+        root + u'/' + ClaudeActivity::encodedDirName(cwd) + u'/' + sessionId + QStringLiteral(".jsonl"), tailBytes);
+    if (!tail.bytes)
         return std::nullopt;
-    const qint64 size = std::max<qint64>(file.size(), 0);
-    if (size >= tailBytes)
-        file.seek(size - tailBytes);
-    const QByteArray bytes = file.readAll();
-    QByteArrayView text(bytes);
-    if (size > tailBytes) {
+    QByteArrayView text(*tail.bytes);
+    if (tail.cut) {
         // The tail begins inside a line: drop it.
         qsizetype first = 0;
         while (first < text.size() && text[first] == '\n')

@@ -6,6 +6,7 @@
 #include "common/Concurrently.h"
 #include "common/Locations.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
@@ -53,7 +54,10 @@ Rollup& Builder::load()
 {
     if (m_rollup)
         return *m_rollup;
-    const auto bytes = files::readAll(m_file);
+    // The program's own record, which only this builder writes, read as it stands.
+    QFile file(m_file);
+    const std::optional<QByteArray> bytes = file.open(QIODevice::ReadOnly) ? std::optional(file.readAll())
+                                                                           : std::nullopt;
     DecodedRollup decoded = bytes ? decodeRollup(*bytes) : DecodedRollup{};
     if (decoded.damaged) {
         // Without every offset and counted message, reading on would add what was read before

@@ -286,7 +286,7 @@ private Q_SLOTS:
             runs.emplace_back([&] {
                 for (int n = 0; n < 25; ++n) {
                     ProjectLock lock(folder);
-                    const int value = files::readAll(counter)->toInt();
+                    const int value = files::readAll(counter, files::cap::record)->toInt();
                     files::writeAtomically(counter, QByteArray::number(value + 1));
                 }
             });

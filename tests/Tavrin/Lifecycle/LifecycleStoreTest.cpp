@@ -135,8 +135,7 @@ private Q_SLOTS:
                                                << "";
         QTest::newRow("write fails")
             << "A tool" << true
-            << "⚠️ p00: your description not saved (Failed to read ROOT/p00/.wibbelt: file to "
-               "open is a directory)"
+            << "⚠️ p00: your description not saved (ROOT/p00/.wibbelt is not read: it is a folder)"
             << "";
     }
     void ownerIntentIsReportedAfterTheWrite()

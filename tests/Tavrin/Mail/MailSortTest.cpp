@@ -4,23 +4,14 @@
 #include "tests/MailKit/FakeGmailAccess.h"
 #include "tests/Tavrin/Mail/MailTestData.h"
 #include "tests/support/FakeGmailServer.h"
+#include "tests/support/HeldIoPool.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StatusLog.h"
 #include "tests/support/store/StoreFixture.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QSemaphore>
-#include <QThread>
 #include <QtTest>
-
-#include <atomic>
-#include <thread>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace tavrin;
 using namespace tavrin::mail;
@@ -210,8 +201,8 @@ private Q_SLOTS:
         QCOMPARE(MailDismissLog(file).load(), expected);
     }
 
-    // The file is read on the I/O pool: seeding returns while the file (a pipe here) has given
-    // nothing, no proposal shows until it has, and then the dismissed one stays out.
+    // The file is read on the I/O pool: seeding returns while the pool is held and the file
+    // unread, no proposal shows until it is read, and then the dismissed one stays out.
     void theDismissalFileIsNotReadOnTheCallersThread()
     {
         makeSlice(FakeGmailState{}, false, m_fixture->root() + QStringLiteral("/plain/mail-sorted.jsonl"));
@@ -225,29 +216,12 @@ private Q_SLOTS:
 
         makeSlice(FakeGmailState{}, false);
         const QString file = m_fixture->root() + QStringLiteral("/mail-sorted.not-todo.json");
-        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
-        const QByteArray stored = "[\"" + all.front().toUtf8() + "\"]";
-        std::atomic<bool> written = false;
-        QSemaphore go;
-        // Writes once told to, or after 10 s so that a blocked caller fails instead of hanging.
-        std::jthread writer([&] {
-            go.tryAcquire(1, 10000);
-            const QDeadlineTimer deadline(10000);
-            while (!deadline.hasExpired()) {
-                const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-                if (fd >= 0) {
-                    written = true;
-                    (void)!::write(fd, stored.constData(), size_t(stored.size()));
-                    ::close(fd);
-                    return;
-                }
-                QThread::msleep(10);
-            }
-        });
+        test::writeFile(file, "[\"" + all.front().toUtf8() + "\"]");
+        test::HeldIoPool held;
         m_mail->seed({});
-        QVERIFY(!written);
+        QVERIFY(!m_mail->state().dismissed.has_value());
         QVERIFY(m_mail->state().proposals.empty());
-        go.release();
+        held.release();
         QTRY_VERIFY(m_mail->state().dismissed.has_value());
         QStringList shown;
         for (const MailVorschlag& proposal : m_mail->state().proposals)

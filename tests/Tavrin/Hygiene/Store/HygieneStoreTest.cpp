@@ -9,10 +9,16 @@
 #include "tests/support/store/StoreFixture.h"
 
 #include <QCoro/QCoroTask>
+#include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace tavrin;
@@ -32,6 +38,7 @@ struct Machine {
     QStringList revoked;
     QStringList refused;
     QStringList opened;
+    std::atomic<bool> securityFails = false; // read on the pool
 
     Machine()
     {
@@ -44,7 +51,11 @@ struct Machine {
         peers.backupDir = home.filePath(QStringLiteral("backups"));
         peers.autostartFolders = Autostart::defaultFolders(home.path());
         peers.crontab = [] { return std::optional(QStringLiteral("@reboot /w/nothing-here\n")); };
-        peers.security = [] { return Freigaben::Status{true, std::nullopt, false, true}; };
+        peers.security = [this] {
+            if (securityFails)
+                throw std::runtime_error("the security settings cannot be read");
+            return Freigaben::Status{true, std::nullopt, false, true};
+        };
         // The user's database gives a camera grant, the machine's cannot be read.
         peers.grantSources = [this](const QString&) {
             return std::vector<std::optional<std::vector<Freigaben::Grant>>>{grants, std::nullopt};
@@ -149,6 +160,65 @@ private Q_SLOTS:
         QCoro::waitFor(m.slice->undoAgentRemoval(gone));
         QVERIFY(m.status().startsWith(QStringLiteral("⚠️ alpha: undo failed (")));
         QVERIFY(m.status().endsWith(u')'));
+    }
+
+    // An agent settings file that is no file (a link to a device, a pipe) is not read and is
+    // named on the status line; the scan ends and fills the other lists.
+    void aFileThatIsNoFileIsNotRead_data()
+    {
+        QTest::addColumn<QString>("file"); // in the home folder
+        QTest::addColumn<bool>("pipe");
+        QTest::addColumn<QString>("named"); // on the status line
+        const QString shared = QStringLiteral("w/alpha/.claude/settings.json");
+        QTest::newRow("settings: link to /dev/zero") << shared << false << QStringLiteral("a link to /dev/zero");
+        QTest::newRow("settings: FIFO") << shared << true << QStringLiteral("a FIFO");
+        QTest::newRow("the home's settings: FIFO")
+            << QStringLiteral(".claude/settings.json") << true << QStringLiteral("a FIFO");
+    }
+    void aFileThatIsNoFileIsNotRead()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, pipe);
+        QFETCH(QString, named);
+        Machine m;
+        const QString path = m.home.filePath(file);
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        const QByteArray name = QFile::encodeName(path);
+        QVERIFY(pipe ? ::mkfifo(name.constData(), 0600) == 0 : QFile::link(QStringLiteral("/dev/zero"), path));
+        QCoro::Task<> scan = m.slice->scanFreigaben();
+        const bool ended = QTest::qWaitFor([&] { return !m.slice->state().freigabenScanning; }, 10000);
+        if (!ended && pipe) {
+            // Lets a reader that waits for a writer go on, so that the test fails instead of hanging.
+            const int writer = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+        }
+        // A reader of /dev/zero never ends: there is nothing to wait for then.
+        QVERIFY2(ended || pipe, "the scan waits");
+        QCoro::waitFor(std::move(scan));
+        QVERIFY2(ended, "the scan waits");
+        QVERIFY2(m.status().startsWith(QStringLiteral("⚠️ Agent permissions: ~/") + file
+                                       + QStringLiteral(" is not read: ")),
+                 qPrintable(m.status()));
+        QVERIFY2(m.status().contains(named), qPrintable(m.status()));
+        QCOMPARE(m.slice->state().agentRights->sources.size(), std::size_t(1)); // the personal file
+        QCOMPARE(m.slice->state().autostart->missing().size(), std::size_t(2)); // Sync and the crontab line
+    }
+
+    // A scan that fails ends: the lists can be scanned again, and the status line says why.
+    void aFailedScanEndsAndSaysSo()
+    {
+        Machine m;
+        m.securityFails = true;
+        QCoro::Task<> scan = m.slice->scanFreigaben();
+        QVERIFY2(QTest::qWaitFor([&] { return !m.slice->state().freigabenScanning; }, 10000), "the scan never ends");
+        QCoro::waitFor(std::move(scan));
+        QCOMPARE(m.status(), QStringLiteral("⚠️ Permission scan failed: the security settings cannot be read"));
+        QVERIFY(!m.slice->state().agentRights);
+        m.securityFails = false;
+        QCoro::waitFor(m.slice->scanFreigaben());
+        QVERIFY(m.slice->state().agentRights);
+        QVERIFY(!m.slice->state().freigabenScanning);
     }
 
     void aScanAskedForWhileOneRunsRunsAgain()

@@ -33,7 +33,7 @@ private:
 
 std::optional<PauseSignal> signalOnDisk(Tool tool)
 {
-    const auto bytes = files::readAll(PauseSignal::filePath(tool));
+    const auto bytes = files::readAll(PauseSignal::filePath(tool), files::cap::settings);
     return bytes ? PauseSignal::decode(*bytes) : std::nullopt;
 }
 

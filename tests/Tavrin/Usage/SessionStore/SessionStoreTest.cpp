@@ -2,6 +2,7 @@
 #include "tests/Tavrin/Usage/Sessions/PeekLines.h"
 #include "tests/Tavrin/Usage/Tokens/TranscriptFixture.h"
 #include "tests/Tavrin/Usage/UsageOf.h"
+#include "tests/support/HeldIoPool.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
@@ -102,23 +103,19 @@ private Q_SLOTS:
     void peeksAreReadOffTheGuiThread()
     {
         writeSession(m_sessions->path(), u"s-1"_qs, m_live, u"/w/alpha"_qs, u"busy"_qs, 0);
-        // A transcript that is a named pipe blocks its reader until something is written: the
-        // GUI thread must stay free to write it.
-        const QString folder = m_transcripts->path() + u"/-w-alpha"_qs;
-        QVERIFY(QDir().mkpath(folder));
-        const QString pipe = folder + u"/s-1.jsonl"_qs;
-        test::run(u"mkfifo"_qs, {pipe});
+        test::appendTo(m_transcripts->path() + u"/-w-alpha/s-1.jsonl"_qs, userSays(u"from the file"_qs));
 
         test::StoreFixture fixture;
         WibbeltStore& store = fixture.store();
         test::usageOf(store).refreshClaudeSessions();
+        // While the pool is held nothing can be read off the GUI thread: the refresh must hand
+        // its thread back with the transcript still unread.
+        test::HeldIoPool held;
         QCoro::Task<> reading = test::usageOf(store).refreshSessionPeeks();
-        QFile writer(pipe);
-        QVERIFY(writer.open(QIODevice::WriteOnly)); // blocks until the pool's reader has opened it
-        writer.write(userSays(u"from the pipe"_qs));
-        writer.close();
+        QVERIFY(!test::usageOf(store).state().sessionPeeks.contains(u"s-1"_qs));
+        held.release();
         fixture.await(std::move(reading));
-        QCOMPARE(test::usageOf(store).state().sessionPeeks.value(u"s-1"_qs).lastPrompt, u"from the pipe"_qs);
+        QCOMPARE(test::usageOf(store).state().sessionPeeks.value(u"s-1"_qs).lastPrompt, u"from the file"_qs);
     }
 };
 

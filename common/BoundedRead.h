@@ -1,0 +1,45 @@
+#pragma once
+
+// The one way to read a whole file that someone else may have written (a person's settings, a
+// cloned repository's files, an autostart entry): only regular files are read, never more than
+// the caller's cap, and a file that is a FIFO, a device or a folder is refused at once instead of
+// blocking or filling memory. Links are followed and named in the refusal.
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace tavrin::files {
+
+// Caps for the kinds of files read whole. A caller picks the kind of what it reads.
+namespace cap {
+// Settings, entries and notes a person or a repository writes by hand.
+constexpr qint64 settings = qint64(4) << 20;
+// Files of a project a scan reads (manifests, lists, records of other tools).
+constexpr qint64 projectFile = qint64(32) << 20;
+// The program's own records and caches.
+constexpr qint64 record = qint64(512) << 20;
+} // namespace cap
+
+struct BoundedRead {
+    std::optional<QByteArray> bytes; // the whole file, when it was read
+    QString refusal; // why it was not read; empty when it was read or is missing
+    bool cut = false; // a tail read: the bytes begin inside the file
+
+    bool missing() const { return !bytes && refusal.isEmpty(); }
+};
+
+// Reads `path` whole when it is a regular file of at most `maxBytes`.
+BoundedRead readBounded(const QString& path, qint64 maxBytes);
+
+// The first `headBytes` bytes of `path` when it is a regular file, however large it is.
+BoundedRead readHead(const QString& path, qint64 headBytes);
+
+// The last `tailBytes` bytes of `path` when it is a regular file, however large it is.
+BoundedRead readTail(const QString& path, qint64 tailBytes);
+
+// The whole file, or absent when it is missing or refused (a refusal is logged).
+std::optional<QByteArray> readAll(const QString& path, qint64 maxBytes);
+
+} // namespace tavrin::files
