@@ -28,7 +28,8 @@ public:
     explicit WibbeltActionProvider(WibbeltStore& store, const MainRegistry* registry = nullptr);
 
     QCoro::Task<ActionResult> execute(QString action, QMap<QString, QString> parameters) override;
-    // Every action, registered or listed here, by name.
+    // The actions a test client is told of: a fixed list of 24 in a fixed order, whatever the
+    // bundle, so that clients can rely on it; every other action runs but is not advertised.
     QStringList availableActions() const override;
     // The class of every action by name: the one table the test-bundle rule reads.
     QMap<QString, ActionClass> actionClasses() const;

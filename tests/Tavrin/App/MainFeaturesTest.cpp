@@ -159,8 +159,18 @@ private Q_SLOTS:
         QVERIFY(assembled.registry->makeSections(CompositePage::Project, QUuid::createUuid().toString()).empty());
     }
 
+    // Every action the bridge advertises is one the assembled application handles.
+    void everyAdvertisedActionIsHandled()
+    {
+        Assembled assembled;
+        const WibbeltActionProvider provider(assembled.store, assembled.registry.get());
+        const QMap<QString, ActionClass> handled = provider.actionClasses();
+        for (const QString& name : provider.availableActions())
+            QVERIFY2(handled.contains(name), qPrintable(name));
+    }
+
     // Each feature's part of the automation bridge is in the assembly as the feature declares
-    // it: every action with its class, advertised by the bridge, and every snapshot key with the
+    // it: every action with its class, handled by the bridge, and every snapshot key with the
     // value the feature writes.
     void everyFeatureBridgeIsAssembled_data()
     {

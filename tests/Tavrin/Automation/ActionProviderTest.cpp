@@ -26,8 +26,8 @@ using Parameters = QMap<QString, QString>;
 } // namespace
 
 // The bridge's own actions and refusals against a store of their own: the snapshot lists the
-// watched folders, a refusal changes nothing and names its reason, and every action is
-// advertised under its guard.
+// watched folders, a refusal changes nothing and names its reason, the advertised list is the
+// fixed one, and a registered action runs under its guard.
 class ActionProviderTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -110,24 +110,45 @@ private Q_SLOTS:
         QCOMPARE(m_bridge->store.state().cachedFolders.front().data->decision->verdict, Verdict::Stopp);
     }
 
-    // Every action is advertised, those a feature registered among them, each once and in
-    // name order; a registered action runs under its class's guard.
-    void everyActionIsAdvertised()
+    // The advertised list is the fixed one, in its order, in either bundle: an action a feature
+    // registered runs without joining it.
+    void theAdvertisedListIsFixed_data()
+    {
+        QTest::addColumn<bool>("inTestBundle");
+        QTest::newRow("normal bundle") << false;
+        QTest::newRow("test bundle") << true;
+    }
+    void theAdvertisedListIsFixed()
+    {
+        QFETCH(bool, inTestBundle);
+        MainRegistry registry(m_bridge->store);
+        registry.addAction(u"featureChange"_qs, BridgeAction::now(ActionClass::reads, [](const Parameters&) {
+                               return ActionResult::ok(u"changed"_qs);
+                           }));
+        std::optional<test::InTestBundle> bundle;
+        if (inTestBundle)
+            bundle.emplace();
+        const WibbeltActionProvider actions(m_bridge->store, &registry);
+        const QStringList advertised{
+            u"triage"_qs,           u"deepAnalyze"_qs,     u"fullAnalysis"_qs,    u"retire"_qs,
+            u"reactivate"_qs,       u"openEditor"_qs,      u"potential"_qs,       u"demand"_qs,
+            u"implementation"_qs,   u"setupCheck"_qs,      u"marketing"_qs,       u"archiveProject"_qs,
+            u"resonanceVerdict"_qs, u"maintenanceTick"_qs, u"chatSend"_qs,        u"missionGenerate"_qs,
+            u"missionStatus"_qs,    u"steeringAccept"_qs,  u"steeringDecide"_qs,  u"steeringUndo"_qs,
+            u"steeringArchive"_qs,  u"missionStart"_qs,    u"missionApprove"_qs,  u"missionCancel"_qs};
+        QCOMPARE(actions.availableActions(), advertised);
+    }
+
+    // A registered action runs under its class's guard, advertised or not.
+    void aRegisteredActionRunsUnderItsGuard()
     {
         MainRegistry registry(m_bridge->store);
         registry.addAction(u"featureChange"_qs, BridgeAction::now(ActionClass::changesData, [](const Parameters&) {
                                return ActionResult::ok(u"changed"_qs);
                            }));
         WibbeltActionProvider actions(m_bridge->store, &registry);
-        const QStringList advertised = actions.availableActions();
-        QVERIFY(advertised.contains(u"reloadCaches"_qs));
-        QVERIFY(advertised.contains(u"featureChange"_qs));
-        QCOMPARE(advertised, actions.actionClasses().keys());
         QCOMPARE(actions.actionClasses().value(u"featureChange"_qs), ActionClass::changesData);
-        QStringList sorted = advertised;
-        sorted.sort();
-        QCOMPARE(advertised, sorted);
-
+        QCOMPARE(actions.actionClasses().value(u"reloadCaches"_qs, ActionClass::destructive), ActionClass::reads);
         QCOMPARE(QCoro::waitFor(actions.execute(u"featureChange"_qs, {})).message,
                  u"featureChange runs only in the rovivotest bundle"_qs);
         const test::InTestBundle bundle;

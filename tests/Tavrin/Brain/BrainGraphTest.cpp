@@ -35,6 +35,14 @@ QStringList edgeIds(const Graph& graph)
     return ids;
 }
 
+bool closeTo(const QPointF& actual, const QPointF& expected)
+{
+    const bool close = QLineF(actual, expected).length() < 1e-6;
+    if (!close)
+        qWarning() << "at" << actual << "instead of" << expected;
+    return close;
+}
+
 Graph::Options noExtras()
 {
     Graph::Options options;
@@ -151,17 +159,29 @@ private Q_SLOTS:
         QCOMPARE(layout.size(), qsizetype(first.nodes.size()));
     }
 
+    // The seed and the first moves, worked out by hand on the 1600 × 1200 canvas. The hash of
+    // "p:/solo" is 3711640590736437189: x = 1600 × 0.7189, y = 1200 × 0.3643.
     void layoutSeedsAndMoves()
     {
         const Graph one({{u"p:/solo"_qs, Graph::NodeKind::Projekt, u"solo"_qs, {}, {}, {}}}, {});
-        const QPointF start = BrainLayout::seed(u"p:/solo"_qs, BrainLayout::defaultCanvas);
-        QVERIFY(start.x() >= 0 && start.x() < 1600 && start.y() >= 0 && start.y() < 1200);
-        QCOMPARE(BrainLayout::compute(one, BrainLayout::defaultCanvas, 0).value(u"p:/solo"_qs), start);
-        // One node walks towards the centre by at most the step limit (160 at first).
-        const QPointF moved = BrainLayout::compute(one, BrainLayout::defaultCanvas, 1).value(u"p:/solo"_qs);
-        const QPointF centre(800, 600);
-        QVERIFY(QLineF(moved, centre).length() < QLineF(start, centre).length());
-        QVERIFY(QLineF(moved, start).length() <= 160.0001);
+        const QPointF start(1150.24, 437.16);
+        QVERIFY(closeTo(BrainLayout::seed(u"p:/solo"_qs, BrainLayout::defaultCanvas), start));
+        QVERIFY(closeTo(BrainLayout::compute(one, BrainLayout::defaultCanvas, 0).value(u"p:/solo"_qs), start));
+        // Alone, with s = √1920000 × 0.6, the centre pull is 1.6628 × (centre − start), 642 long:
+        // the node takes the whole first step of 160 towards the centre (800, 600), whose
+        // direction is (−350.24, 162.84) / 386.2446.
+        QVERIFY(closeTo(BrainLayout::compute(one, BrainLayout::defaultCanvas, 1).value(u"p:/solo"_qs),
+                        QPointF(1005.1547510209175, 504.61569307832855)));
+        // Two linked nodes: "a" from (1178.56, 695.52), "b" from (1464.8, 555.96), s = √960000 ×
+        // 0.6. a's push (−975.49, 475.61), pull (155.05, −75.60) and centre pull (−445.09,
+        // −112.31) sum to (−1265.53, 287.70); b's to (38.79, −348.23). Both are longer than 160,
+        // so each takes the full step along its sum.
+        const Graph pair({{u"a"_qs, Graph::NodeKind::Projekt, u"a"_qs, {}, {}, {}},
+                          {u"b"_qs, Graph::NodeKind::Projekt, u"b"_qs, {}, {}, {}}},
+                         {{u"a"_qs, u"b"_qs, Graph::EdgeKind::Thema, 1, {}}});
+        const QHash<QString, QPointF> moved = BrainLayout::compute(pair, BrainLayout::defaultCanvas, 1);
+        QVERIFY(closeTo(moved.value(u"a"_qs), QPointF(1022.5410050330719, 730.989327728471)));
+        QVERIFY(closeTo(moved.value(u"b"_qs), QPointF(1482.5136022827253, 396.9435596733174)));
         // Two nodes sharing an id give one point.
         const Graph twins({{u"x"_qs, Graph::NodeKind::Idee, u"x"_qs, {}, {}, {}},
                            {u"x"_qs, Graph::NodeKind::Idee, u"second"_qs, {}, {}, {}}},

@@ -12,6 +12,23 @@ using namespace tavrin;
 using namespace tavrin::mail;
 using namespace tavrin::test::mailtest;
 
+namespace {
+
+QList<qint64> uidsOf(const std::vector<MailKopf>& koepfe)
+{
+    QList<qint64> uids;
+    for (const MailKopf& kopf : koepfe)
+        uids << kopf.uid;
+    return uids;
+}
+
+const MailKopf& byUid(const std::vector<MailKopf>& koepfe, qint64 uid)
+{
+    return *std::find_if(koepfe.begin(), koepfe.end(), [uid](const MailKopf& kopf) { return kopf.uid == uid; });
+}
+
+} // namespace
+
 // The demo mail of a test instance: the pages' data without any account, and nothing online.
 class MailDemoTest : public QObject {
     Q_OBJECT
@@ -78,7 +95,26 @@ private Q_SLOTS:
         QCOMPARE(state.moves().size(), std::size_t(3));
         QCOMPARE(state.runs.size(), std::size_t(2));
         QCOMPARE(state.runs.front().konten, QStringList{b});
-        QCOMPARE(state.overview, MailOverview::fromKoepfe(state.koepfe));
+        // Newest first: 111, 110, 101, 102, 103, 104, 106, 105, 107, 108. The answers are one
+        // per conversation (110 hides the older 101), the sender the owner wrote to first; the
+        // invoices carry money; the build service's two notices outnumber the hosting bill's
+        // one, the shop's two offers the magazine's one.
+        const MailOverview& overview = state.overview;
+        QCOMPARE(uidsOf(overview.antwort), (QList<qint64>{110, 111, 102}));
+        QCOMPARE(uidsOf(overview.geld), (QList<qint64>{110, 101, 103}));
+        QCOMPARE(uidsOf(overview.neu), (QList<qint64>{103, 104}));
+        for (const auto* list : {&overview.antwort, &overview.geld, &overview.neu})
+            for (const MailKopf& kopf : *list)
+                QCOMPARE(kopf, byUid(state.koepfe, kopf.uid));
+        QCOMPARE(overview.hinweise,
+                 (std::vector<SenderGruppe>{
+                     {u"no-reply@builds.example.com"_qs, 2, 1, byUid(state.koepfe, 104).datum, {a}},
+                     {u"billing@hosting.example.com"_qs, 1, 1, byUid(state.koepfe, 103).datum, {b}}}));
+        QCOMPARE(overview.weg, (std::vector<SenderGruppe>{
+                                   {u"angebote@laden.example.de"_qs, 2, 1, byUid(state.koepfe, 107).datum, {b}},
+                                   {u"newsletter@stadtmagazin.example.org"_qs, 1, 1,
+                                    byUid(state.koepfe, 106).datum, {b}}}));
+        QCOMPARE(overview.erledigt, 0);
     }
 
     void readsTheDemoTexts()

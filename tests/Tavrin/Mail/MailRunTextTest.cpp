@@ -1,5 +1,4 @@
 #include "Tavrin/Mail/MailRunText.h"
-#include "Tavrin/Mail/MailListText.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
@@ -39,26 +38,30 @@ MailSettings oneAccount()
 class MailRunTextTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The run's time is in local time, as the page shows it, so its line reads the same in any
+    // time zone.
     void aRunsLines_data()
     {
         QTest::addColumn<int>("count");
-        QTest::addColumn<QString>("mails");
-        QTest::newRow("one") << 1 << ": 1 mail";
-        QTest::newRow("none") << 0 << ": 0 mails";
-        QTest::newRow("two") << 2 << ": 2 mails";
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("one") << 1 << "Dec 19, 2026 at 10:00 AM: 1 mail" << "Bring back 1 mail from this run?";
+        QTest::newRow("none") << 0 << "Dec 19, 2026 at 10:00 AM: 0 mails" << "Bring back 0 mails from this run?";
+        QTest::newRow("two") << 2 << "Dec 19, 2026 at 10:00 AM: 2 mails" << "Bring back 2 mails from this run?";
     }
     void aRunsLines()
     {
         QFETCH(int, count);
-        QFETCH(QString, mails);
+        QFETCH(QString, heading);
+        QFETCH(QString, question);
         SortLauf run;
         run.id = QStringLiteral("2026-12-19T10:00:00Z");
-        run.zeit = QDateTime(QDate(2026, 12, 19), QTime(10, 0), Qt::UTC);
+        run.zeit = QDateTime(QDate(2026, 12, 19), QTime(10, 0), Qt::LocalTime);
         run.anzahl = count;
         run.labels = {{QStringLiteral("Automatisch/Shops"), 1}, {QStringLiteral("Automatisch/News"), 3}};
         run.konten = {QStringLiteral("a1b2"), QStringLiteral("gone")};
-        QCOMPARE(MailRunText::heading(run), MailListText::mailDay(run.zeit) + mails);
-        QCOMPARE(MailRunText::undoQuestion(run), u"Bring back "_qs + mails.mid(2) + u" from this run?"_qs);
+        QCOMPARE(MailRunText::heading(run), heading);
+        QCOMPARE(MailRunText::undoQuestion(run), question);
         QCOMPARE(MailRunText::labelsLine(run), u"Automatisch/News 3 · Automatisch/Shops 1"_qs);
         QCOMPARE(MailRunText::runLine(run, oneAccount()),
                  u"Run 2026-12-19T10:00:00Z · owner@example.org, removed account"_qs);

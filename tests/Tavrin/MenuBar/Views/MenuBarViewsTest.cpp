@@ -241,17 +241,17 @@ private Q_SLOTS:
             return shown;
         };
         QCOMPARE(words().size(), 4);
-        QCOMPARE(words().at(3), GaugeReading::absent().word);
-        const auto at = QDateTime::currentDateTimeUtc();
+        QCOMPARE(words().at(3), u"—"_qs);
+        const QDateTime at(QDate(2026, 12, 19), QTime(10, 0), Qt::UTC);
         usage.set(&UsageState::claudeLimits,
                   std::optional(ClaudeUsage::Limits{
                       {{ClaudeUsage::Window::fiveHour, 42, at, at}, {ClaudeUsage::Window::sevenDay, 87, at, at}}}));
         usage.set(&UsageState::codexLimits,
                   std::optional(ClaudeUsage::Limits{{{ClaudeUsage::Window::fiveHour, 12, at, at}}}));
+        // Each gauge shows its agent's worst window.
         QCOMPARE(words().size(), 5);
-        QCOMPARE(words().at(3), GaugeReadings::limit(LimitReading{87, LimitWindow::sevenDay}).word);
-        QCOMPARE(words().at(4), GaugeReadings::limit(LimitReading{12, LimitWindow::fiveHour}).word);
-        QVERIFY(words().at(3) != words().at(4));
+        QCOMPARE(words().at(3), u"87% of week"_qs);
+        QCOMPARE(words().at(4), u"12% of 5 h"_qs);
     }
 
     // A status change rebuilds the status line alone; a change of the projects rebuilds the
