@@ -150,6 +150,11 @@ QString storageMeasureLine(const MeasureState& state, const QDateTime& now)
             part += QStringLiteral(" for %1 min").arg(state.mapStartedAt->secsTo(now) / 60);
         parts << part;
     }
+    if (state.devSpaceMeasuring)
+        parts << (state.devSpaceTotal < 1 ? QStringLiteral("developer space: reading the inventory")
+                                          : QStringLiteral("developer space %1 of %2 items")
+                                                .arg(state.devSpaceProgress)
+                                                .arg(state.devSpaceTotal));
     if (!parts.isEmpty())
         return QStringLiteral("measuring … ") + parts.join(QStringLiteral(" · "));
     if (state.measured.empty())

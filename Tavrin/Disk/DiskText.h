@@ -45,8 +45,12 @@ struct MeasureState {
     std::optional<QDateTime> mapStartedAt;
     // When the reports that exist were measured.
     std::vector<QDateTime> measured;
+    bool devSpaceMeasuring = false;
+    // Items measured of the items found; no total while the inventory is read.
+    int devSpaceProgress = 0;
+    int devSpaceTotal = 0;
 };
-// "measuring … whole disk: Home folder for 2 min", "measured 5 minutes ago", "not measured yet".
+// "measuring … whole disk: Home folder for 2 min · developer space 3 of 7 items", "measured 5 minutes ago", "not measured yet".
 QString storageMeasureLine(const MeasureState& state, const QDateTime& now);
 
 // "good", "low", "critical"; the automation snapshot says "ok" for good.
