@@ -38,6 +38,21 @@ QString areaLine(DiskArea area, bool fullAccess)
     return {};
 }
 
+AreaFigures areaFigures(DiskArea area, const std::vector<DiskOffer>& offers)
+{
+    AreaFigures figures;
+    const QString raw = diskArea::toString(area);
+    for (const DiskOffer& offer : offers) {
+        if (offer.area != raw)
+            continue;
+        if (offer.tier == DevSpace::Tier::kannWeg)
+            figures.safeBytes += offer.bytes;
+        else if (offer.tier == DevSpace::Tier::wahrscheinlich)
+            ++figures.unusedCount;
+    }
+    return figures;
+}
+
 QString areaRowLine(DiskArea area, bool fullAccess, qint64 safeBytes, int unusedCount)
 {
     QString line = areaLine(area, fullAccess);
