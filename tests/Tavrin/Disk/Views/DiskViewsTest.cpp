@@ -143,6 +143,15 @@ private Q_SLOTS:
         QCOMPARE(snapshot.value("disk.memoryPressure"), QString("ok"));
         QCOMPARE(snapshot.value("storage.measure"), QString("not measured yet"));
         QCOMPARE(snapshot.value("advice.browsers"), QString());
+        // Before a first check: no leftovers, no project line, no advice.
+        QCOMPARE(snapshot.value("disk.projects"), QString("0"));
+        QCOMPARE(snapshot.value("disk.reclaimable"), QString("0"));
+        QVERIFY(std::none_of(snapshot.keyBegin(), snapshot.keyEnd(),
+                             [](const QString& key) { return key.startsWith("disk.project."); }));
+        QCOMPARE(snapshot.value("advice.count"), QString("0"));
+        QCOMPARE(snapshot.value("advice.bytes"), QString("0"));
+        QCOMPARE(snapshot.value("advice.items"), QString(""));
+        QVERIFY(snapshot.contains("advice.items"));
     }
 
     // Showing This Computer starts what its earlier features start, then the advice's extras,
