@@ -98,7 +98,7 @@ QString stateText(const FreeState& state)
     return state.name();
 }
 
-void writeKeys(QMap<QString, QString>& snapshot, const WibbeltStore& store, const QDateTime&)
+void writeKeys(QMap<QString, QString>& snapshot, const WibbeltStore& store, const QDateTime& now)
 {
     const auto* slice = store.findSlice<DevSpaceStore>();
     QStringList offers;
@@ -123,6 +123,11 @@ void writeKeys(QMap<QString, QString>& snapshot, const WibbeltStore& store, cons
     const DevSpace::Report none;
     const DevSpace::Report& report = devSpace ? *devSpace : none;
     snapshot[QStringLiteral("devspace.measuring")] = SnapshotText::truth(slice && slice->devSpaceMeasuring());
+    snapshot[QStringLiteral("devspace.items")] = SnapshotText::number(qint64(report.items.size()));
+    snapshot[QStringLiteral("devspace.idle")] = SnapshotText::number(
+        qint64(report.itemsAt(DevSpace::Tier::wahrscheinlich, std::nullopt, now).size()));
+    snapshot[QStringLiteral("devspace.idleBytes")] = SnapshotText::number(
+        report.bytesAt(DevSpace::Tier::wahrscheinlich, std::nullopt, now));
     snapshot[QStringLiteral("devspace.offered")] = SnapshotText::number(qint64(report.offered().size()));
     snapshot[QStringLiteral("devspace.offeredBytes")] = SnapshotText::number(report.offeredBytes());
     for (DevSpace::Kind kind : DevSpace::allKinds)

@@ -124,13 +124,18 @@ std::vector<Item> inventory(const std::vector<DevSpace::Project>& projects, cons
 }
 
 DevSpace::Report scan(const std::vector<DevSpace::Project>& projects, const QDateTime& now, const QString& home,
-                      std::stop_token stop)
+                      std::stop_token stop, const ScanProgress& progress)
 {
     std::vector<Item> items = inventory(projects, now, home, stop);
     QStringList paths;
     for (const Item& item : items)
         paths.append(item.path);
+    const int found = int(items.size());
+    if (progress)
+        progress(0, found);
     const QHash<QString, qint64> sizes = DiskUsage::sizes(paths, stop);
+    if (progress)
+        progress(found, found);
     for (Item& item : items)
         item.bytes = sizes.value(item.path, 0);
     std::erase_if(items, [](const Item& item) { return item.bytes < smallestItem; });

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <stop_token>
 #include <vector>
 
@@ -31,9 +32,12 @@ std::vector<DevSpace::Item> cacheItems(const std::vector<DevSpace::Project>& pro
 // Every item with 0 bytes, statuses set (none offered while no project is known).
 std::vector<DevSpace::Item> inventory(const std::vector<DevSpace::Project>& projects, const QDateTime& now,
                                       const QString& home, std::stop_token stop = {});
+// Items measured of the items found: (0, found) once the inventory is read, (found, found)
+// once they are measured. Called on the scan's thread.
+using ScanProgress = std::function<void(int done, int total)>;
 // The items of at least 50,000,000 bytes, offered first, then by size.
 DevSpace::Report scan(const std::vector<DevSpace::Project>& projects, const QDateTime& now, const QString& home,
-                      std::stop_token stop = {});
+                      std::stop_token stop = {}, const ScanProgress& progress = {});
 
 bool insideRoot(const DevSpace::Item& item, const QString& home);
 struct Removal final {

@@ -12,6 +12,7 @@
 #include "Tavrin/Usage/UsageStore.h"
 #include "common/Cancelled.h"
 #include "common/Locations.h"
+#include "common/ProgressRelay.h"
 #include "common/RunOnIoPool.h"
 #include "common/WibbeltLogger.h"
 
@@ -286,10 +287,21 @@ QCoro::Task<> DevSpaceStore::scanDevSpace()
         co_return;
     QPointer self(this);
     m_measuring = true;
+    m_devSpaceProgress = 0;
+    m_devSpaceTotal = 0;
     Q_EMIT devSpaceChanged();
-    auto job = [projects = devProjects(), stop = m_stop.get_token(), home = locations::homeDir()] {
+    const ProgressRelay<std::pair<int, int>> relay(this, [this](const std::pair<int, int>& counts) {
+        if (!m_measuring)
+            return;
+        m_devSpaceProgress = counts.first;
+        m_devSpaceTotal = counts.second;
+        Q_EMIT devSpaceChanged();
+    });
+    auto job = [projects = devProjects(), stop = m_stop.get_token(), home = locations::homeDir(), relay] {
         return DevSpaceInventory::scan(DevSpaceOwnership::withEcosystems(projects), QDateTime::currentDateTimeUtc(),
-                                       home, stop);
+                                       home, stop, [&relay](int done, int total) {
+                                           relay({done, total});
+                                       });
     };
     std::optional<DevSpace::Report> report;
     try {

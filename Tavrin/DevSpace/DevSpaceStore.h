@@ -43,6 +43,9 @@ public:
     // The developer space: the last measurement of its items, none before the first.
     const std::optional<DevSpace::Report>& devSpaceReport() const { return m_devSpace; }
     bool devSpaceMeasuring() const { return m_measuring; }
+    // Items measured of the items found in the running scan; 0 of 0 while the inventory is read.
+    int devSpaceProgress() const { return m_devSpaceProgress; }
+    int devSpaceTotal() const { return m_devSpaceTotal; }
     FreeQueue& freeQueue() { return m_queue; }
     const FreeQueue& freeQueue() const { return m_queue; }
     // What the queue freed since the start of the local day.
@@ -78,7 +81,7 @@ Q_SIGNALS:
     // diskOffers(), offerScanRunning() or offersScannedAt() changed.
     void offersChanged();
     void diskReportChanged();
-    // devSpaceReport() or devSpaceMeasuring() changed.
+    // devSpaceReport(), devSpaceMeasuring() or the scan's progress changed.
     void devSpaceChanged();
 
 private:
@@ -101,6 +104,8 @@ private:
     DiskWatch::Report m_diskReport;
     std::optional<DevSpace::Report> m_devSpace;
     bool m_measuring = false;
+    int m_devSpaceProgress = 0;
+    int m_devSpaceTotal = 0;
     bool m_leftoversMeasuring = false;
     QHash<QString, qint64> m_projectSizes;
     std::function<bool(const QString&, const QStringList&)> m_trashable;

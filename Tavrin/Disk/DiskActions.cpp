@@ -1,5 +1,6 @@
 #include "Tavrin/Disk/DiskActions.h"
 
+#include "Tavrin/DevSpace/DevSpaceStore.h"
 #include "Tavrin/Disk/DiskStore.h"
 #include "Tavrin/Disk/DiskText.h"
 #include "Tavrin/MainWindow/ActionParameters.h"
@@ -91,6 +92,37 @@ ActionResult volumeFixture(WibbeltStore& store, const Parameters& parameters)
     return ActionResult::ok(diskText::levelWord(DiskVolume{name, QStringLiteral("/"), *free, *total}.level()));
 }
 
+// The leftovers the disk watch measured, one key per project; none before a first check.
+void writeDiskReportKeys(QMap<QString, QString>& snapshot, const DiskWatch::Report& report)
+{
+    const bool measured = report.measuredAt.isValid();
+    snapshot[QStringLiteral("disk.projects")] = SnapshotText::number(measured ? qint64(report.projects.size()) : 0);
+    snapshot[QStringLiteral("disk.reclaimable")] = SnapshotText::number(measured ? report.reclaimable() : 0);
+    if (!measured)
+        return;
+    for (const DiskWatch::ProjectSpace& project : report.projects) {
+        QStringList names;
+        for (const DiskWatch::Leftover& leftover : project.leftovers)
+            names << leftover.path.section(u'/', -1);
+        snapshot[QStringLiteral("disk.project.") + project.name] = QStringLiteral("total=")
+            + QString::number(project.totalBytes) + QStringLiteral(" leftovers=") + names.join(u',');
+    }
+}
+
+void writeAdviceKeys(QMap<QString, QString>& snapshot, const std::vector<FreeWork>& works)
+{
+    qint64 bytes = 0;
+    QStringList titles;
+    for (const FreeWork& work : works) {
+        bytes += work.bytes();
+        if (titles.size() < 30)
+            titles << work.title();
+    }
+    snapshot[QStringLiteral("advice.count")] = SnapshotText::number(qint64(works.size()));
+    snapshot[QStringLiteral("advice.bytes")] = SnapshotText::number(bytes);
+    snapshot[QStringLiteral("advice.items")] = titles.join(u'|');
+}
+
 std::map<QString, BridgeAction> all(WibbeltStore& store)
 {
     WibbeltStore* reached = &store;
@@ -122,6 +154,7 @@ void writeKeys(QMap<QString, QString>& snapshot, const WibbeltStore& store, cons
         ? diskText::snapshotLevel(diskVolumes::level(disk->volumes()))
         : SnapshotText::absent;
     snapshot[QStringLiteral("disk.free")] = worst ? SnapshotText::number(worst->free) : SnapshotText::absent;
+    writeDiskReportKeys(snapshot, disk->devSpace().diskReport());
     snapshot[QStringLiteral("disk.memoryPressure")] = diskText::snapshotLevel(disk->memoryPressure());
     snapshot[QStringLiteral("disk.underLoad")] = SnapshotText::truth(disk->systemUnderLoad());
     snapshot[QStringLiteral("storage.measure")] = disk->storageMeasureLine(now);
@@ -139,6 +172,7 @@ void writeKeys(QMap<QString, QString>& snapshot, const WibbeltStore& store, cons
         browsers << QString::number(browser.pid) + u':' + browser.owner;
     snapshot[QStringLiteral("advice.browsers")] = browsers.join(u'|');
     snapshot[QStringLiteral("advice.swap")] = SnapshotText::number(disk->swapBytes());
+    writeAdviceKeys(snapshot, disk->adviceWorks(now));
     QStringList grown;
     const QString home = locations::homeDir();
     for (const auto& growth : disk->diskGrowth()) {

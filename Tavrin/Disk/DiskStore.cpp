@@ -137,7 +137,17 @@ QString DiskStore::storageMeasureLine(const QDateTime& at) const
         state.measured.push_back(*m_volumesMeasuredAt);
     if (m_diskMap)
         state.measured.push_back(m_diskMap->measuredAt);
+    if (const auto& devSpace = m_devSpace.devSpaceReport())
+        state.measured.push_back(devSpace->measuredAt);
+    state.devSpaceMeasuring = m_devSpace.devSpaceMeasuring();
+    state.devSpaceProgress = m_devSpace.devSpaceProgress();
+    state.devSpaceTotal = m_devSpace.devSpaceTotal();
     return diskText::storageMeasureLine(state, at);
+}
+
+bool DiskStore::storageMeasuring() const
+{
+    return m_diskMeasuring || m_diskMapMeasuring || m_devSpace.devSpaceMeasuring();
 }
 
 bool DiskStore::systemUnderLoad() const
@@ -359,7 +369,7 @@ QCoro::Task<> DiskStore::stopBrowsers(std::vector<StorageAdvice::Browser> browse
     Q_EMIT adviceChanged();
 }
 
-QCoro::Task<> DiskStore::checkDisk(bool force)
+QCoro::Task<> DiskStore::checkDisk(bool force, bool andDevSpace)
 {
     if ((!m_store.state().config.diskWatchEnabled && !force) || m_diskMeasuring)
         co_return;
@@ -384,6 +394,8 @@ QCoro::Task<> DiskStore::checkDisk(bool force)
         co_await m_devSpace.measureLeftovers();
         if (!self)
             co_return;
+        if (andDevSpace)
+            m_devSpace.scanDevSpace(); // detached: the developer space reports its own progress
     } else if (enough && !recent) {
         m_devSpace.dropLeftovers(now());
     }
@@ -436,13 +448,14 @@ void DiskStore::scheduleDiskCheck()
     [](QPointer<DiskStore> self) -> QCoro::Task<> {
         co_await self->refreshAdviceExtras();
         if (self)
-            co_await self->checkDisk(false);
+            co_await self->checkDisk(false, true);
     }(QPointer(this));
 }
 
 void DiskStore::measureStorage()
 {
     checkDisk(true);
+    m_devSpace.scanDevSpace();
     measureDiskMap();
 }
 
@@ -458,7 +471,7 @@ void DiskStore::setDiskWatch(bool on)
         Q_EMIT volumesChanged();
         return;
     }
-    checkDisk(false);
+    checkDisk(false, true);
 }
 
 QCoro::Task<qint64> DiskStore::emptyTrash()

@@ -77,7 +77,8 @@ public:
     const std::vector<DiskVolume>& volumes() const { return m_volumes; }
     const std::optional<QDateTime>& volumesMeasuredAt() const { return m_volumesMeasuredAt; }
     bool diskMeasuring() const { return m_diskMeasuring; }
-    bool storageMeasuring() const { return m_diskMeasuring || m_diskMapMeasuring; }
+    // A check, the disk map or the developer space is being measured.
+    bool storageMeasuring() const;
     QString storageMeasureLine(const QDateTime& now) const;
 
     // Memory.
@@ -100,11 +101,12 @@ public:
 
     // Measures the volumes of the watch folders and the home folder; a critical level posts the
     // low-disk notification (at most once in 20 hours). Does nothing while the watch is off
-    // unless forced.
-    QCoro::Task<> checkDisk(bool force);
+    // unless forced. With `andDevSpace`, a check that measured the leftovers goes on to measure
+    // the developer space.
+    QCoro::Task<> checkDisk(bool force, bool andDevSpace = false);
     // Refreshes the advice's extras, then checks the disk, unless a check runs.
     void scheduleDiskCheck();
-    // A forced check and a disk map measurement, side by side.
+    // A forced check, the developer space and the disk map, side by side.
     void measureStorage();
     void setDiskWatch(bool on);
     // Empties the freedesktop Trash (files/ and info/); the bytes it freed, never below 0.

@@ -38,6 +38,21 @@ QString areaLine(DiskArea area, bool fullAccess)
     return {};
 }
 
+AreaFigures areaFigures(DiskArea area, const std::vector<DiskOffer>& offers)
+{
+    AreaFigures figures;
+    const QString raw = diskArea::toString(area);
+    for (const DiskOffer& offer : offers) {
+        if (offer.area != raw)
+            continue;
+        if (offer.tier == DevSpace::Tier::kannWeg)
+            figures.safeBytes += offer.bytes;
+        else if (offer.tier == DevSpace::Tier::wahrscheinlich)
+            ++figures.unusedCount;
+    }
+    return figures;
+}
+
 QString areaRowLine(DiskArea area, bool fullAccess, qint64 safeBytes, int unusedCount)
 {
     QString line = areaLine(area, fullAccess);
@@ -150,6 +165,11 @@ QString storageMeasureLine(const MeasureState& state, const QDateTime& now)
             part += QStringLiteral(" for %1 min").arg(state.mapStartedAt->secsTo(now) / 60);
         parts << part;
     }
+    if (state.devSpaceMeasuring)
+        parts << (state.devSpaceTotal < 1 ? QStringLiteral("developer space: reading the inventory")
+                                          : QStringLiteral("developer space %1 of %2 items")
+                                                .arg(state.devSpaceProgress)
+                                                .arg(state.devSpaceTotal));
     if (!parts.isEmpty())
         return QStringLiteral("measuring … ") + parts.join(QStringLiteral(" · "));
     if (state.measured.empty())

@@ -20,6 +20,14 @@ namespace tavrin::diskText {
 QString bytes(qint64 count);
 // What the area holds.
 QString areaLine(DiskArea area, bool fullAccess);
+// What an area's offers could free: the bytes of those safe to remove, and how many have gone
+// unused for a long time (probably unneeded); offers in use count for neither.
+struct AreaFigures {
+    qint64 safeBytes = 0;
+    int unusedCount = 0;
+    bool operator==(const AreaFigures&) const = default;
+};
+AreaFigures areaFigures(DiskArea area, const std::vector<DiskOffer>& offers);
 // The row's line: "N unused for a long time · ", "X safe to remove · " before the area's line.
 QString areaRowLine(DiskArea area, bool fullAccess, qint64 safeBytes, int unusedCount);
 // The size an area row or page shows; the hidden area's is an estimate ("≈ ").
@@ -45,8 +53,13 @@ struct MeasureState {
     std::optional<QDateTime> mapStartedAt;
     // When the reports that exist were measured.
     std::vector<QDateTime> measured;
+    bool devSpaceMeasuring = false;
+    // Items measured of the items found; no total while the inventory is read.
+    int devSpaceProgress = 0;
+    int devSpaceTotal = 0;
 };
-// "measuring … whole disk: Home folder for 2 min", "measured 5 minutes ago", "not measured yet".
+// "measuring … whole disk: Home folder for 2 min · developer space 3 of 7 items", "measured 5 minutes ago", "not
+// measured yet".
 QString storageMeasureLine(const MeasureState& state, const QDateTime& now);
 
 // "good", "low", "critical"; the automation snapshot says "ok" for good.

@@ -2,6 +2,7 @@
 
 #include "Tavrin/DesignKit/ListRow.h"
 #include "Tavrin/DesignKit/RowListModel.h"
+#include "Tavrin/DevSpace/DevSpaceStore.h"
 #include "Tavrin/Disk/DiskStore.h"
 #include "Tavrin/Disk/DiskText.h"
 #include "Tavrin/Disk/Views/DiskLook.h"
@@ -14,19 +15,22 @@ DiskAreaList::DiskAreaList(WibbeltStore& store, DiskStore& disk, QWidget* parent
     setObjectName(QStringLiteral("diskAreaList"));
     mainSelection::follow(*this, store);
     connect(&disk, &DiskStore::mapChanged, this, &DiskAreaList::refresh);
+    connect(&disk.devSpace(), &DevSpaceStore::offersChanged, this, &DiskAreaList::refresh);
     refresh();
 }
 
-std::vector<ListRow> DiskAreaList::rowsOf(const DiskMapReport* map)
+std::vector<ListRow> DiskAreaList::rowsOf(const DiskMapReport* map, const std::vector<DiskOffer>& offers)
 {
     std::vector<ListRow> rows;
     if (!map)
         return rows;
     for (const DiskArea area : map->areas()) {
         const QString raw = diskArea::toString(area);
-        ListRow row = ListRow::item(QStringLiteral("disk:") + raw, diskArea::title(area, map->fullAccess),
-                                    diskText::areaRowLine(area, map->fullAccess, 0, 0),
-                                    RowMark::status(diskLook::areaColor(area)), QStringLiteral("disk:") + raw);
+        const diskText::AreaFigures figures = diskText::areaFigures(area, offers);
+        ListRow row = ListRow::item(
+            QStringLiteral("disk:") + raw, diskArea::title(area, map->fullAccess),
+            diskText::areaRowLine(area, map->fullAccess, figures.safeBytes, figures.unusedCount),
+            RowMark::status(diskLook::areaColor(area)), QStringLiteral("disk:") + raw);
         row.trailing = diskText::areaSize(area, map->bytes(area));
         rows.push_back(std::move(row));
     }
@@ -35,7 +39,7 @@ std::vector<ListRow> DiskAreaList::rowsOf(const DiskMapReport* map)
 
 void DiskAreaList::refresh()
 {
-    rows().setRows(rowsOf(m_disk.diskMap() ? &*m_disk.diskMap() : nullptr));
+    rows().setRows(rowsOf(m_disk.diskMap() ? &*m_disk.diskMap() : nullptr, m_disk.devSpace().diskOffers()));
     fitRows();
 }
 

@@ -13,6 +13,7 @@ class DiskStore;
 struct DiskMapReport;
 struct ListRow;
 class WibbeltStore;
+struct DiskOffer;
 
 class DiskAreaList final : public RowListView {
     Q_OBJECT
@@ -21,8 +22,8 @@ class DiskAreaList final : public RowListView {
 public:
     DiskAreaList(WibbeltStore& store, DiskStore& disk, QWidget* parent = nullptr);
 
-    // The rows of a map; none without one.
-    static std::vector<ListRow> rowsOf(const DiskMapReport* map);
+    // The rows of a map, each with what its area's offers could free; none without a map.
+    static std::vector<ListRow> rowsOf(const DiskMapReport* map, const std::vector<DiskOffer>& offers);
 
 private:
     void refresh();

@@ -5,6 +5,7 @@
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PageHeading.h"
+#include "Tavrin/DevSpace/DevSpaceStore.h"
 #include "Tavrin/Disk/DiskStore.h"
 #include "Tavrin/Disk/DiskText.h"
 #include "Tavrin/Disk/Views/EmptyTrash.h"
@@ -79,6 +80,8 @@ DiskAreaPage::DiskAreaPage(WibbeltStore& store, DiskStore& disk, DiskArea area, 
     connect(&disk, &DiskStore::mapChanged, this, &DiskAreaPage::refresh);
     connect(&disk, &DiskStore::adviceChanged, this, &DiskAreaPage::refresh);
     connect(&disk, &DiskStore::volumesChanged, this, &DiskAreaPage::refresh);
+    connect(&disk.devSpace(), &DevSpaceStore::offersChanged, this, &DiskAreaPage::refresh);
+    connect(&disk.devSpace(), &DevSpaceStore::devSpaceChanged, this, &DiskAreaPage::refresh);
     refresh();
 }
 
@@ -88,7 +91,8 @@ void DiskAreaPage::refresh()
     const QDateTime now = QDateTime::currentDateTimeUtc();
     m_page->setWhen((m_disk.storageMeasuring() ? QStringLiteral("⟳ ") : QString()) + m_disk.storageMeasureLine(now));
     m_page->setTitle(m_disk.diskAreaTitle(m_area));
-    m_page->setMeta(map ? std::optional(diskText::pageMeta(m_area, map->bytes(m_area), 0)) : std::nullopt);
+    const qint64 safe = diskText::areaFigures(m_area, m_disk.devSpace().diskOffers()).safeBytes;
+    m_page->setMeta(map ? std::optional(diskText::pageMeta(m_area, map->bytes(m_area), safe)) : std::nullopt);
     m_guidance->setText(PlatformText::shown(diskText::guidance(m_area, map.has_value(), map && map->fullAccess)));
     const auto trash = m_area == DiskArea::geschuetzt ? diskText::trashCard(m_disk.trashBytes(), map && map->fullAccess)
                                                       : std::nullopt;

@@ -36,7 +36,8 @@ void registerDiskViews(MainRegistry& registry)
         disk.scheduleDiskCheck();
         co_return;
     });
-    registry.addRefreshStep(QStringLiteral("checkDisk"), [&disk]() -> QCoro::Task<> { return disk.checkDisk(false); });
+    registry.addRefreshStep(QStringLiteral("checkDisk"),
+                            [&disk]() -> QCoro::Task<> { return disk.checkDisk(false, true); });
     // This Computer, each time it is shown, also brings the advice's extras up to date (swap, the
     // browsers left running, the Trash, the offers), after what the features before it start.
     if (const MainListEntry* mac = registry.list(MainList::Mac)) {

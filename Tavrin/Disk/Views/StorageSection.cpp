@@ -3,8 +3,10 @@
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/ListRow.h"
 #include "Tavrin/DesignKit/RowListModel.h"
+#include "Tavrin/DevSpace/DevSpaceStore.h"
 #include "Tavrin/Disk/DiskStore.h"
 #include "Tavrin/Disk/DiskText.h"
+#include "Tavrin/Disk/StorageArea.h"
 #include "Tavrin/Disk/Views/DiskAreaList.h"
 #include "Tavrin/Disk/Views/DiskLook.h"
 #include "Tavrin/Store/Views/MainSelection.h"
@@ -19,15 +21,28 @@ StorageSection::StorageSection(WibbeltStore& store, DiskStore& disk, QWidget* pa
     mainSelection::follow(*this, store);
     for (const auto signal : {&DiskStore::mapChanged, &DiskStore::volumesChanged, &DiskStore::adviceChanged})
         connect(&disk, signal, this, &StorageSection::refresh);
+    for (const auto signal :
+         {&DevSpaceStore::devSpaceChanged, &DevSpaceStore::diskReportChanged, &DevSpaceStore::offersChanged})
+        connect(&disk.devSpace(), signal, this, &StorageSection::refresh);
+    connect(&disk.devSpace().freeQueue(), &FreeQueue::jobsChanged, this, &StorageSection::refresh);
     refresh();
 }
 
 std::vector<ListRow> StorageSection::rowsOf(const DiskStore& disk, bool watchOn, const QDateTime& now)
 {
     std::vector<ListRow> rows;
+    // Totals over the whole developer space, the leftovers and the offers: every volume shows them.
+    const DevSpaceStore& devSpace = disk.devSpace();
+    const DiskWatch::Report& report = devSpace.diskReport();
+    const std::optional<DiskWatch::Report> diskReport = report.measuredAt.isValid() ? std::optional(report)
+                                                                                    : std::nullopt;
+    const qint64 ready = storageAreas::tierBytes(DevSpace::Tier::kannWeg, devSpace.devSpaceReport(), diskReport,
+                                                 devSpace.diskOffers(), now);
+    const qint64 idle = storageAreas::tierBytes(DevSpace::Tier::wahrscheinlich, devSpace.devSpaceReport(), diskReport,
+                                                devSpace.diskOffers(), now);
     for (const DiskVolume& volume : disk.volumes()) {
         const QString route = QStringLiteral("vol:") + volume.name;
-        ListRow row = ListRow::item(route, volume.name, diskText::volumeSubtitle(volume, 0, 0),
+        ListRow row = ListRow::item(route, volume.name, diskText::volumeSubtitle(volume, ready, idle),
                                     RowMark::status(volume.level() == DiskLevel::ok
                                                         ? Color::withOpacity(Color::systemGray(), 0.5)
                                                         : diskLook::levelColor(volume.level())),
@@ -50,14 +65,15 @@ std::vector<ListRow> StorageSection::rowsOf(const DiskStore& disk, bool watchOn,
                                     line, std::nullopt, worst ? QStringLiteral("vol:") + worst->name : QString());
         rows.push_back(std::move(row));
     }
-    if (const auto advice = diskText::adviceRow(0, 0, disk.automationBrowsers().size()))
+    if (const auto advice = diskText::adviceRow(disk.adviceBytes(now), disk.adviceWorks(now).size(),
+                                                disk.automationBrowsers().size()))
         rows.push_back(ListRow::item(QStringLiteral("advice"), advice->first, advice->second,
                                      RowMark::status(Color::systemBlue()), QStringLiteral("advice")));
     if (disk.trashBytes() >= 100'000'000 && worst)
         rows.push_back(ListRow::item(QStringLiteral("trash"), QStringLiteral("Trash"),
                                      diskText::bytes(disk.trashBytes()) + QStringLiteral(" free up once it is emptied"),
                                      std::nullopt, QStringLiteral("vol:") + worst->name));
-    const auto areas = DiskAreaList::rowsOf(disk.diskMap() ? &*disk.diskMap() : nullptr);
+    const auto areas = DiskAreaList::rowsOf(disk.diskMap() ? &*disk.diskMap() : nullptr, devSpace.diskOffers());
     rows.insert(rows.end(), areas.begin(), areas.end());
     return rows;
 }

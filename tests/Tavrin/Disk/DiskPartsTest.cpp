@@ -233,6 +233,15 @@ private Q_SLOTS:
                                             << "measuring … whole disk: … for 1 min";
         QTest::newRow("both") << diskText::MeasureState{true, true, QString("Home folder"), std::nullopt, {}}
                               << "measuring … volumes · whole disk: Home folder";
+        diskText::MeasureState inventory;
+        inventory.devSpaceMeasuring = true;
+        QTest::newRow("developer space, inventory")
+            << inventory << "measuring … developer space: reading the inventory";
+        diskText::MeasureState items{true, false, std::nullopt, std::nullopt, {}};
+        items.devSpaceMeasuring = true;
+        items.devSpaceProgress = 3;
+        items.devSpaceTotal = 7;
+        QTest::newRow("volumes and developer space") << items << "measuring … volumes · developer space 3 of 7 items";
         QTest::newRow("latest measurement")
             << diskText::MeasureState{false, false, std::nullopt, std::nullopt, {now.addDays(-3), now.addSecs(-300)}}
             << "measured 5 minutes ago";

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -316,6 +317,56 @@ private Q_SLOTS:
         QCOMPARE(devSpace.diskReport().projects.empty(), !measuredBefore);
         disk.setDiskWatch(false);
         QVERIFY(devSpace.diskReport().volumes.empty());
+    }
+
+    // "Measure Again" measures the developer space beside the volumes and the map, and a check
+    // that measured the leftovers goes on to it; one that found space enough leaves it be.
+    void theDeveloperSpaceIsMeasuredWithTheStorage_data()
+    {
+        QTest::addColumn<bool>("measureAgain");
+        QTest::addColumn<bool>("runningFull");
+        QTest::addColumn<bool>("measured");
+        QTest::newRow("measure again") << true << false << true;
+        QTest::newRow("a check on a disk running full") << false << true << true;
+        QTest::newRow("a check with space enough") << false << false << false;
+    }
+    void theDeveloperSpaceIsMeasuredWithTheStorage()
+    {
+        QFETCH(bool, measureAgain);
+        QFETCH(bool, runningFull);
+        QFETCH(bool, measured);
+        const QString device = test::homeDir() + "/.android/avd/pixel.avd";
+        test::fill(device, 50 * 1024);
+        test::StoreFixture fixture;
+        DiskStore disk(fixture.store());
+        disk.setVolumeSource(runningFull ? &full : &ample);
+        const DevSpaceStore& devSpace = disk.devSpace();
+        QStringList lines;
+        connect(&devSpace, &DevSpaceStore::devSpaceChanged, this, [&] {
+            if (disk.storageMeasuring())
+                lines << disk.storageMeasureLine(QDateTime::currentDateTimeUtc());
+        });
+        if (measureAgain)
+            disk.measureStorage();
+        else
+            fixture.await(disk.checkDisk(false, true));
+        if (measured) {
+            QVERIFY(devSpace.devSpaceMeasuring() || devSpace.devSpaceReport());
+            QTRY_VERIFY_WITH_TIMEOUT(!disk.storageMeasuring(), 60000);
+            QVERIFY(devSpace.devSpaceReport());
+            const auto& items = devSpace.devSpaceReport()->items;
+            QVERIFY(std::any_of(items.begin(), items.end(), [&](const DevSpace::Item& item) {
+                return item.path == device && item.bytes >= 50 * 1024 * 1024;
+            }));
+            QVERIFY2(!lines.filter("developer space: reading the inventory").isEmpty(), qPrintable(lines.join('|')));
+            QVERIFY2(!lines.filter(QRegularExpression("developer space \\d+ of \\d+ items")).isEmpty(),
+                     qPrintable(lines.join('|')));
+            QVERIFY(disk.storageMeasureLine(QDateTime::currentDateTimeUtc()).startsWith("measured "));
+        } else {
+            QVERIFY(!devSpace.devSpaceMeasuring());
+            QVERIFY(!devSpace.devSpaceReport());
+        }
+        QDir(test::homeDir() + "/.android").removeRecursively();
     }
 
     void aRefusedAlertIsTriedAgainAndTheWatchOffPostsNone()

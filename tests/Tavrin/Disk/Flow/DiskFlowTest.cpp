@@ -1,3 +1,4 @@
+#include "Tavrin/Config/WibbeltConfig.h"
 #include "Tavrin/Disk/DiskMapReport.h"
 #include "common/Locations.h"
 #include "tests/Tavrin/Disk/DiskTrees.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace tavrin;
@@ -48,6 +50,23 @@ void earlierMap(const QString& shop)
     locations::setBundleIdentifier(std::nullopt);
 }
 
+// A file of `size` ("60M") whose blocks are allocated, so du counts them.
+bool allocate(const QString& path, const QString& size)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QProcess process;
+    process.start("fallocate", {"-l", size, path});
+    return process.waitForFinished() && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// Sixty mebibytes in one file, and what the folder holding it may add.
+bool holdsSixtyMebibytes(const QString& bytes)
+{
+    bool ok = false;
+    const qint64 value = bytes.toLongLong(&ok);
+    return ok && value >= 62'914'560 && value <= 62'914'560 + 65'536;
+}
+
 } // namespace
 
 // The disk on the real program under a generated home: the map measures it, its areas and
@@ -71,7 +90,8 @@ private Q_SLOTS:
     void cleanup()
     {
         m_flow->reset();
-        for (const char* folder : {".cache", "old-downloads", ".local/share/Trash", ".nvm", ".gradle"})
+        for (const char* folder :
+             {".cache", "old-downloads", ".local/share/Trash", ".nvm", ".gradle", ".android", "tmp"})
             QDir(test::homeDir() + "/" + folder).removeRecursively();
     }
 
@@ -161,6 +181,67 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(folder + "/data.bin"));
         // A path outside the map is refused and nothing moves.
         QVERIFY(!app.action("diskTrashFolder", {{"path", test::homeDir() + "/.ssh"}}).success);
+    }
+
+    // "Measure Again" on the volume page measures the developer space with the leftovers and the
+    // map, with the disk watch off so that nothing else starts it; the snapshot then tells what
+    // each of them holds.
+    void measureAgainOnTheVolumePageMeasuresTheDeveloperSpace()
+    {
+        RunningApp::Options options;
+        options.program = "Tavrin-rovivotest";
+        options.repositories = {"shop"};
+        options.configure = [](WibbeltConfig& config) { config.diskWatchEnabled = false; };
+        QDir().mkpath(test::homeDir() + "/tmp");
+        options.environment.insert("TMPDIR", test::homeDir() + "/tmp");
+        RunningApp& app = m_flow->prepare(options);
+        // The shop's emulator, untouched for 40 days: its project is active, so it is probably
+        // unneeded rather than safe to remove.
+        const QString image = test::homeDir() + "/.android/avd/shop.avd/userdata-qemu.img";
+        QVERIFY(allocate(image, "60M"));
+        QProcess age;
+        age.start("touch", {"-d", "40 days ago", image});
+        QVERIFY(age.waitForFinished() && age.exitCode() == 0);
+        // The build leftovers of the shop, which is parked below.
+        test::writeFile(app.watchFolder() + "/shop/.gitignore", "node_modules/\n");
+        QVERIFY(allocate(app.watchFolder() + "/shop/node_modules/big.bin", "60M"));
+        QVERIFY2(app.start(), qPrintable(app.error()));
+        const ActionResult parked = app.action("steeringDecide", {{"project", "shop"}, {"verdict", "park"}});
+        QVERIFY2(parked.success, qPrintable(parked.message));
+        QVERIFY(app.waitForState("steering.shop", test::valueHas("decision=park")));
+        QVERIFY(
+            app.action("diskVolumeFixture", {{"name", "Data"}, {"free", "500000000000"}, {"total", "1000000000000"}})
+                .success);
+        QCOMPARE(app.lastState("storage.measure"), QString("not measured yet"));
+        QCOMPARE(app.lastState("devspace.items"), QString("0"));
+        QCOMPARE(app.lastState("disk.projects"), QString("0"));
+        QCOMPARE(app.lastState("disk.reclaimable"), QString("0"));
+
+        QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "vol:Data"}}).success);
+        QVERIFY(app.waitForNode(showing("Where the space goes")));
+        const auto measure = app.waitForNode(test::labelled("button", "Measure Again"));
+        QVERIFY(measure);
+        QVERIFY(app.click(*measure));
+        QVERIFY(app.waitForState("devspace.items", test::valueIs("1"), 60000));
+        QVERIFY(app.waitForState("storage.measure", test::valueHas("measured "), 180000));
+        QVERIFY(app.waitForNode(showing("500 GB free of 1 TB · good")));
+        QVERIFY(!m_flow->screenshot("disk-volume-measured-again").isNull());
+
+        QCOMPARE(app.lastState("devspace.idle"), QString("1"));
+        QVERIFY2(holdsSixtyMebibytes(app.lastState("devspace.idleBytes")),
+                 qPrintable(app.lastState("devspace.idleBytes")));
+        QCOMPARE(app.lastState("disk.projects"), QString("1"));
+        QVERIFY2(holdsSixtyMebibytes(app.lastState("disk.reclaimable")), qPrintable(app.lastState("disk.reclaimable")));
+        const QRegularExpression shop("^total=(\\d+) leftovers=node_modules$");
+        const QRegularExpressionMatch line = shop.match(app.lastState("disk.project.shop"));
+        QVERIFY2(line.hasMatch(), qPrintable(app.lastState("disk.project.shop")));
+        // The leftovers and the little the repository itself holds.
+        QVERIFY(line.captured(1).toLongLong() >= 62'914'560);
+        QVERIFY(line.captured(1).toLongLong() <= 62'914'560 + 1'048'576);
+        // The one recommended clean-up: the parked shop's leftovers, not the active shop's emulator.
+        QCOMPARE(app.lastState("advice.count"), QString("1"));
+        QCOMPARE(app.lastState("advice.items"), QString("Build leftovers shop"));
+        QVERIFY2(holdsSixtyMebibytes(app.lastState("advice.bytes")), qPrintable(app.lastState("advice.bytes")));
     }
 
     // The pages around the free picker list what the scans found, on the real program.

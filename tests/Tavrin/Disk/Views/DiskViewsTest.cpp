@@ -54,6 +54,18 @@ DiskMapReport mapOf(std::vector<DiskMapEntry> other, bool fullAccess = true)
     return report;
 }
 
+// Offers of three tiers in two areas: the projects' two safe ones (2.5 MB), one unused for long
+// (700 KB) and one in use (9 MB); the rest of the home's one safe folder (400 KB).
+std::vector<DiskOffer> areaOffers()
+{
+    using DevSpace::Tier;
+    return {DiskOffer::made(DiskOffer::Kind::worktree, "/w/a", "a", {}, 2'000'000, Tier::kannWeg, "projekte"),
+            DiskOffer::made(DiskOffer::Kind::ignoredFolder, "/w/b", "b", {}, 500'000, Tier::kannWeg, "projekte"),
+            DiskOffer::made(DiskOffer::Kind::ignoredFolder, "/w/c", "c", {}, 700'000, Tier::wahrscheinlich, "projekte"),
+            DiskOffer::made(DiskOffer::Kind::worktree, "/w/d", "d", {}, 9'000'000, Tier::inGebrauch, "projekte"),
+            DiskOffer::made(DiskOffer::Kind::folder, "/h/e", "e", {}, 400'000, Tier::kannWeg, "sonstiges")};
+}
+
 QStringList labelsOf(const QWidget& widget)
 {
     QStringList texts;
@@ -131,6 +143,15 @@ private Q_SLOTS:
         QCOMPARE(snapshot.value("disk.memoryPressure"), QString("ok"));
         QCOMPARE(snapshot.value("storage.measure"), QString("not measured yet"));
         QCOMPARE(snapshot.value("advice.browsers"), QString());
+        // Before a first check: no leftovers, no project line, no advice.
+        QCOMPARE(snapshot.value("disk.projects"), QString("0"));
+        QCOMPARE(snapshot.value("disk.reclaimable"), QString("0"));
+        QVERIFY(std::none_of(snapshot.keyBegin(), snapshot.keyEnd(),
+                             [](const QString& key) { return key.startsWith("disk.project."); }));
+        QCOMPARE(snapshot.value("advice.count"), QString("0"));
+        QCOMPARE(snapshot.value("advice.bytes"), QString("0"));
+        QCOMPARE(snapshot.value("advice.items"), QString(""));
+        QVERIFY(snapshot.contains("advice.items"));
     }
 
     // Showing This Computer starts what its earlier features start, then the advice's extras,
@@ -512,13 +533,59 @@ private Q_SLOTS:
     void areaRows()
     {
         const DiskMapReport map = mapOf({});
-        const auto rows = DiskAreaList::rowsOf(&map);
+        const auto rows = DiskAreaList::rowsOf(&map, {});
         QCOMPARE(rows.size(), std::size_t(3));
         QCOMPARE(rows[0].route, QString("disk:projekte"));
         QCOMPARE(rows[0].trailing, QString("9 KB"));
+        QCOMPARE(rows[0].subtitle, diskText::areaLine(DiskArea::projekte, true));
         QCOMPARE(rows[2].title, QString("Unassigned"));
         QCOMPARE(rows[2].trailing, QString("≈ 500 bytes"));
-        QVERIFY(DiskAreaList::rowsOf(nullptr).empty());
+        QVERIFY(DiskAreaList::rowsOf(nullptr, areaOffers()).empty());
+    }
+
+    // Each area row, the area page and the storage section show what the offers could free.
+    void areaRowsShowWhatTheirOffersFree()
+    {
+        const DiskMapReport map = mapOf({});
+        const auto rows = DiskAreaList::rowsOf(&map, areaOffers());
+        QCOMPARE(rows.size(), std::size_t(3));
+        QCOMPARE(rows[0].subtitle,
+                 "1 unused for a long time · 2.5 MB safe to remove · " + diskText::areaLine(DiskArea::projekte, true));
+        QCOMPARE(rows[1].route, QString("disk:sonstiges"));
+        QCOMPARE(rows[1].subtitle, "400 KB safe to remove · " + diskText::areaLine(DiskArea::sonstiges, true));
+        QCOMPARE(rows[2].subtitle, diskText::areaLine(DiskArea::unsichtbar, true));
+    }
+    void areaPageShowsWhatItsOffersFree()
+    {
+        test::StoreFixture fixture;
+        MainRegistry registry(fixture.store());
+        registerDiskViews(registry);
+        DiskStore& disk = fixture.store().slice<DiskStore>();
+        diskMapCache::save(mapOf({}), false);
+        fixture.await(disk.loadCachedMaps());
+        std::unique_ptr<QWidget> page(registry.makePage(RouteKind::DiskArea, "projekte"));
+        const QString plain = "9 KB · " + diskText::areaLine(DiskArea::projekte, true);
+        QVERIFY2(labelsOf(*page).contains(plain), qPrintable(labelsOf(*page).join('|')));
+        disk.devSpace().setDiskOffers(areaOffers());
+        QVERIFY2(labelsOf(*page).contains(plain + " · 2.5 MB safe to remove"), qPrintable(labelsOf(*page).join('|')));
+    }
+    void storageSectionShowsTheTierTotalsAndTheAdvice()
+    {
+        test::StoreFixture fixture;
+        MainRegistry registry(fixture.store());
+        registerDiskViews(registry);
+        DiskStore& disk = fixture.store().slice<DiskStore>();
+        disk.setVolumeSource([](const QStringList&) {
+            return std::vector<DiskVolume>{{"Data", "/", 5'000'000'000, 1'000'000'000'000}};
+        });
+        fixture.await(disk.checkDisk(true));
+        disk.devSpace().setDiskOffers(areaOffers());
+        const auto rows = StorageSection::rowsOf(disk, true, QDateTime::currentDateTimeUtc());
+        QCOMPARE(rows[0].key, QString("vol:Data"));
+        QCOMPARE(rows[0].subtitle, QString("5 GB free of 1 TB · 2.9 MB safe to remove · 700 KB probably unneeded"));
+        QCOMPARE(rows[1].key, QString("advice"));
+        QCOMPARE(rows[1].title, QString("Recommended: Free Up 2.9 MB"));
+        QCOMPARE(rows[1].subtitle, QString("3 items, only dormant things and what comes back"));
     }
 
     void folderTreeMeasuresAFolderWhenOpened()
