@@ -12,6 +12,7 @@ namespace tavrin {
 DoormanPeers neighbourPeers(WibbeltStore& store)
 {
     DoormanPeers peers;
+    peers.now = [&store] { return store.now(); };
     peers.measures = {[](const QString& name) { return SteeringEngine::nameStem(name); },
                       [](const QString& a, const QString& b) { return ResonanceEngine::tokenSimilarity(a, b); }};
     peers.steeringRows = [&store] {

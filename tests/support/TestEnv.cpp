@@ -10,6 +10,8 @@
 #include <QtTest>
 
 #include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace tavrin::test {
 
@@ -51,6 +53,14 @@ void writeFile(const QString& path, const QByteArray& content)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         QFAIL(qPrintable("cannot write " + path));
     file.write(content);
+}
+
+void stampFile(const QString& path, const QDateTime& when)
+{
+    const timespec time{time_t(when.toSecsSinceEpoch()), long(when.time().msec()) * 1'000'000};
+    const timespec times[2] = {time, time};
+    if (::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) != 0)
+        QFAIL(qPrintable("cannot set the times of " + path));
 }
 
 void hideTools()

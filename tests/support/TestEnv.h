@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,9 @@ void hideTools();
 // Writes a file (creating folders), failing the test on error.
 void writeFile(const QString& path, const QByteArray& content);
 QByteArray readFile(const QString& path);
+// Sets a file's or folder's access and modification times (without following a link), failing
+// the test on error: a fixture's files carry the fixture's clock, not the kernel's.
+void stampFile(const QString& path, const QDateTime& when);
 
 // Runs a program to completion and returns its standard output; fails the test on a
 // non-zero exit. For setting up fixtures (git repositories and the like).

@@ -56,7 +56,8 @@ void AgentRightsPage::showEvent(QShowEvent* event)
 void AgentRightsPage::refresh()
 {
     const HygieneState& state = m_hygiene.state();
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    // The slice's clock, which also dates the removals shown here.
+    const QDateTime now = m_hygiene.peers().now();
     m_page->setWhen(AgentRightsRows::when(state.agentRights, state.freigabenScanning, now));
     m_page->setMeta(AgentRightsRows::meta(state.agentRights));
     showCheck(*m_check, state.agentRights.has_value(), state.freigabenScanning);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTimeZone>
 #include <QtTest>
 
 using namespace tavrin;
@@ -26,13 +27,6 @@ const DiskOffer* offerAt(const std::vector<DiskOffer>& offers, const QString& ke
     return found == offers.end() ? nullptr : &*found;
 }
 
-void touch(const QString& path, QFileDevice::FileTime which, const QDateTime& when)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadWrite));
-    QVERIFY(file.setFileTime(when, which));
-}
-
 } // namespace
 
 // Unused applications on real files: large AppImages and /opt-style folders, judged by their
@@ -48,18 +42,20 @@ private Q_SLOTS:
 
     void judgesEachLargeApplication()
     {
-        const QDateTime now = QDateTime::currentDateTimeUtc();
+        // Every time the judgement reads is stamped from this clock.
+        const QDateTime now(QDate(2026, 12, 9), QTime(10, 0), QTimeZone::utc());
         const QString apps = home() + "/Applications";
         const QString opt = home() + "/opt";
         test::allocateFile(apps + "/Old.AppImage", large);
-        touch(apps + "/Old.AppImage", QFileDevice::FileAccessTime, now.addDays(-100));
+        test::stampFile(apps + "/Old.AppImage", now.addDays(-100));
         test::allocateFile(apps + "/Fresh.AppImage", large);
-        touch(apps + "/Fresh.AppImage", QFileDevice::FileAccessTime, now.addDays(-89));
+        test::stampFile(apps + "/Fresh.AppImage", now.addDays(-89));
         test::allocateFile(apps + "/Small.AppImage", 1000);
         test::writeFile(apps + "/notes.txt", "not an application");
         test::allocateFile(opt + "/tool/lib.bin", large);
         test::allocateFile(opt + "/quiet/lib.bin", large);
         test::writeFile(home() + "/.config/tool/settings.ini", "x");
+        test::stampFile(home() + "/.config/tool", now.addDays(-3));
         QVERIFY(QDir().mkpath(home() + "/.config/autostart"));
         test::writeFile(home() + "/.config/autostart/Old.desktop", "[Desktop Entry]\n");
         test::allocateFile(opt + "/self/lib.bin", large);

@@ -69,8 +69,8 @@ private Q_SLOTS:
 
     void oldLogsOutsideOpenSessionsAndMemory()
     {
-        // Whole seconds, as the file times are set.
-        const QDateTime now = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), QTimeZone::utc());
+        // Every file it judges is stamped from this moment.
+        const QDateTime now(QDate(2026, 12, 9), QTime(10, 0), QTimeZone::utc());
         const QString root = test::homeDir() + u"/.claude/projects"_qs;
         const QString open = ClaudeActivity::encodedDirName(u"/w/open"_qs);
         for (const QString& file : {u"-w-app/a.jsonl"_qs, u"-w-app/memory/m.jsonl"_qs, u"-w-app/notes.txt"_qs,
@@ -98,11 +98,15 @@ private Q_SLOTS:
         const QString root = test::homeDir() + u"/.claude/projects"_qs;
         for (const QString& file : {u"p/old.jsonl"_qs, u"p/memory/m.jsonl"_qs, u"p/old.txt"_qs, u"p/new.jsonl"_qs})
             test::writeFile(root + u'/' + file, QByteArray(4096, 'l'));
-        ageTree(root + u"/p"_qs, QDateTime::currentDateTimeUtc().addDays(-40));
+        // The removal judges age by the wall clock, as the offer was made; the fresh log is stamped by
+        // it, not left to the kernel's clock.
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        ageTree(root + u"/p"_qs, now.addDays(-40));
         test::writeFile(root + u"/p/new.jsonl"_qs, "fresh");
+        test::stampFile(root + u"/p/new.jsonl"_qs, now);
         QTemporaryDir elsewhere;
         test::writeFile(elsewhere.path() + u"/x.jsonl"_qs, "x");
-        ageTree(elsewhere.path(), QDateTime::currentDateTimeUtc().addDays(-40));
+        ageTree(elsewhere.path(), now.addDays(-40));
         const QStringList files{root + u"/p/old.jsonl"_qs, root + u"/p/memory/m.jsonl"_qs, root + u"/p/old.txt"_qs,
                                 root + u"/p/new.jsonl"_qs, elsewhere.path() + u"/x.jsonl"_qs};
         QCOMPARE(
@@ -137,10 +141,13 @@ private Q_SLOTS:
         const test::ToolFolder tools;
         const QString left = m_temp + u"/left"_qs;
         test::writeFile(left + u"/data.bin"_qs, QByteArray(4096, 'd'));
-        OfferRecheck::Context context{{}, {}, QDateTime::currentDateTimeUtc(), test::homeDir(), {}};
+        // The recheck's moment; the folder was written just then.
+        const QDateTime now(QDate(2026, 12, 9), QTime(10, 0), QTimeZone::utc());
+        ageTree(left, now);
+        OfferRecheck::Context context{{}, {}, now, test::homeDir(), {}};
         const DiskOffer offer = logOfferOf(DiskOffer::Kind::tempFolder, left);
         QCOMPARE(OfferRecheck::recheck(offer, context), std::optional(u"changed in the meantime"_qs));
-        ageTree(left, QDateTime::currentDateTimeUtc().addSecs(-259'200));
+        ageTree(left, now.addSecs(-259'200));
         {
             QFile held(left + u"/data.bin"_qs);
             QVERIFY(held.open(QIODevice::ReadOnly));

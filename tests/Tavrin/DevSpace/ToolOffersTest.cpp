@@ -9,8 +9,6 @@
 #include <QTimeZone>
 #include <QtTest>
 
-#include <utime.h>
-
 using namespace tavrin;
 
 namespace {
@@ -20,10 +18,10 @@ QString toolHome()
     return test::homeDir();
 }
 
-void setModified(const QString& path, const QDateTime& when)
+// The moment the finders judge at; the files they judge by carry times stamped from it.
+QDateTime fixtureNow()
 {
-    const utimbuf times{when.toSecsSinceEpoch(), when.toSecsSinceEpoch()};
-    utime(QFile::encodeName(path).constData(), &times);
+    return {QDate(2026, 12, 9), QTime(10, 0), QTimeZone::utc()};
 }
 
 QStringList titlesOf(const std::vector<DiskOffer>& offers)
@@ -168,13 +166,14 @@ not json
 
     void ollamaManifests()
     {
-        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QDateTime now = fixtureNow();
         const QString manifests = toolHome() + u"/.ollama/models/manifests"_qs;
         test::writeFile(manifests + u"/registry.ollama.ai/library/llama3/latest"_qs,
                         R"({"config":{"size":500},"layers":[{"size":1000},{"size":2000}]})");
         test::writeFile(manifests + u"/example.com/team/coder/7b"_qs, R"({"config":{"size":1}})");
         test::writeFile(manifests + u"/registry.ollama.ai/library/stray"_qs, "{}");
-        setModified(manifests + u"/example.com/team/coder/7b"_qs, now.addSecs(-2'592'001));
+        test::stampFile(manifests + u"/registry.ollama.ai/library/llama3/latest"_qs, now.addSecs(-2'592'000));
+        test::stampFile(manifests + u"/example.com/team/coder/7b"_qs, now.addSecs(-2'592'001));
         std::vector<DiskOffer> offers = ModelOffers::ollamaModels(now, toolHome());
         std::sort(offers.begin(), offers.end(),
                   [](const DiskOffer& a, const DiskOffer& b) { return a.title < b.title; });
@@ -186,13 +185,15 @@ not json
 
     void codexArchiveGathersOldFiles()
     {
-        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QDateTime now = fixtureNow();
         const QString archive = toolHome() + u"/.codex/archived_sessions"_qs;
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < 5; ++i) {
             test::writeFile(archive + u"/new-%1.jsonl"_qs.arg(i), "{}");
+            test::stampFile(archive + u"/new-%1.jsonl"_qs.arg(i), now.addDays(-29));
+        }
         for (int i = 0; i < 3; ++i) {
             test::writeFile(archive + u"/2025/old-%1.jsonl"_qs.arg(i), "{}");
-            setModified(archive + u"/2025/old-%1.jsonl"_qs.arg(i), now.addDays(-40));
+            test::stampFile(archive + u"/2025/old-%1.jsonl"_qs.arg(i), now.addDays(-40));
         }
         const std::vector<DiskOffer> offers = ModelOffers::codexArchive(now, toolHome());
         QCOMPARE(offers.size(), std::size_t(1));
@@ -223,7 +224,7 @@ not json
         QVERIFY(ToolOffers::comesBackAllowed(toolHome() + u"/.cache/some-app"_qs, toolHome()));
         QVERIFY(!ToolOffers::comesBackAllowed(toolHome() + u"/.cache/pip/../some-app"_qs, toolHome()));
         // Small caches are listed but not offered.
-        QVERIFY(ToolOffers::comesBack(toolHome(), QDateTime::currentDateTimeUtc()).empty());
+        QVERIFY(ToolOffers::comesBack(toolHome(), fixtureNow()).empty());
     }
 };
 

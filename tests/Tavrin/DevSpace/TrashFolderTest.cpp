@@ -26,14 +26,14 @@ private Q_SLOTS:
         test::writeFile(folder + "/first", "1");
         const auto first = trash().moveIn(folder, test::homeDir() + "/area");
         QVERIFY(first);
-        // The first went an hour earlier.
-        QFile firstInfo(trash().infoFolder() + "/" + QFileInfo(first.value()).fileName() + ".trashinfo");
-        QVERIFY(firstInfo.open(QIODevice::ReadWrite));
-        QVERIFY(firstInfo.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
-        firstInfo.close();
         test::writeFile(folder + "/second", "2");
         const auto second = trash().moveIn(folder, test::homeDir() + "/area");
         QVERIFY(second);
+        // The first went an hour before the second, by the clock that stamped the second's entry.
+        const auto infoOf = [](const QString& entry) -> QString {
+            return trash().infoFolder() + "/" + QFileInfo(entry).fileName() + ".trashinfo";
+        };
+        test::stampFile(infoOf(first.value()), QFileInfo(infoOf(second.value())).lastModified().addSecs(-3600));
         QVERIFY(first.value() != second.value());
         QCOMPARE(trash().entryFor(folder), std::optional(second.value()));
         QVERIFY(trash().putBack(second.value()));

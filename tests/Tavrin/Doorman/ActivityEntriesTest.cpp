@@ -6,6 +6,7 @@
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
 
+#include <QTimeZone>
 #include <QtTest>
 
 using namespace tavrin;
@@ -46,7 +47,7 @@ private Q_SLOTS:
         test::StoreFixture fixture;
         WibbeltStore& store = fixture.store();
         fixture.watch(fixture.repositories(QStringLiteral("projects"), {QStringLiteral("alpha")}));
-        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QDateTime now(QDate(2026, 12, 9), QTime(10, 0), QTimeZone::utc());
         QVERIFY(ActivityEntries::ofStore(store, 7, now).empty()); // no slice: nothing known
 
         SteeringStore& steering = store.attach<SteeringStore>();
@@ -54,6 +55,8 @@ private Q_SLOTS:
         const QString path = store.state().cachedFolders.front().path;
         const QString root = test::homeDir() + QStringLiteral("/agent-projects");
         test::writeFile(root + u'/' + ClaudeActivity::encodedDirName(path) + QStringLiteral("/s1.jsonl"), "{}\n");
+        // The session was last written at the moment the feed is asked about, on the fixture's clock.
+        test::stampFile(root + u'/' + ClaudeActivity::encodedDirName(path) + QStringLiteral("/s1.jsonl"), now);
         steering.setActivityRoot(root);
         fixture.await(steering.refreshClaudeActivity());
 

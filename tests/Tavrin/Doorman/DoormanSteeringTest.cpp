@@ -3,9 +3,12 @@
 #include "tests/support/store/StoreFixture.h"
 
 #include "Tavrin/Steering/SteeringStore.h"
+#include "common/Dates.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QtTest>
 
 using namespace tavrin;
@@ -20,10 +23,17 @@ private Q_SLOTS:
         test::StoreFixture fixture;
         const QString folder = fixture.repositories(QStringLiteral("w"),
                                                     {QStringLiteral("Foo-Bar"), QStringLiteral("app")});
+        // A project is new by its folder's birth, which only the kernel stamps: the store's clock
+        // is set a minute after it, and the first commits are dated then too.
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/foobar 2")));
+        const QDateTime born = QFileInfo(folder + QStringLiteral("/foobar 2")).birthTime().toUTC();
+        QVERIFY(born.isValid());
+        const QDateTime now = born.addSecs(60);
+        fixture.store().setClock([now] { return now; });
         test::GitRepo(folder + QStringLiteral("/foobar 2"))
-            .commit(QStringLiteral("a"), "a", QStringLiteral("start"), QString());
+            .commit(QStringLiteral("a"), "a", QStringLiteral("start"), dates::toIso8601(born));
         test::GitRepo(folder + QStringLiteral("/App 2"))
-            .commit(QStringLiteral("a"), "a", QStringLiteral("start"), QString());
+            .commit(QStringLiteral("a"), "a", QStringLiteral("start"), dates::toIso8601(born));
         fixture.watch(folder);
         SteeringStore& steering = fixture.store().attach<SteeringStore>();
         DoormanStore& doorman = fixture.store().attach<DoormanStore>(neighbourPeers(fixture.store()));
@@ -36,6 +46,7 @@ private Q_SLOTS:
         QCOMPARE(match.otherName, QStringLiteral("Foo-Bar"));
         QCOMPARE(match.reason, QStringLiteral("same name"));
         QCOMPARE(match.score, 1.0);
+        QCOMPARE(doorman.state().doormanCheckedAt, std::optional(now)); // on the store's clock
 
         fixture.await(doorman.doormanMerge(match));
         QCOMPARE(fixture.store().state().statusMessage, QStringLiteral("foobar 2 → merge into Foo-Bar"));

@@ -2,11 +2,14 @@
 #include "tests/support/store/StoreFixture.h"
 
 #include "Tavrin/Config/WibbeltConfig.h"
+#include "common/Dates.h"
 #include "common/Defaults.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QScopeGuard>
@@ -47,21 +50,29 @@ struct Steering {
     std::vector<std::pair<QUuid, QString>> merges;
 };
 
-// A store on real repositories: "Notes" (a year old) and "Notes Sync" (begun now).
+// A store on real repositories: "Notes" (a year old) and "Notes Sync" (begun now). A project is
+// new by its folder's birth, which only the kernel stamps: the doorman's clock stands a minute
+// after the birth of "Notes Sync", and its first commit is dated then.
 struct DoormanFixture {
     StoreFixture fixture;
     std::shared_ptr<Steering> steering = std::make_shared<Steering>();
     DoormanStore* doorman = nullptr;
+    QDateTime now;
 
     explicit DoormanFixture(std::function<void(const QString& folder)> layOut = {})
     {
         const QString folder = fixture.repositories(QStringLiteral("w"), {QStringLiteral("Notes")});
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/Notes Sync")));
+        const QDateTime born = QFileInfo(folder + QStringLiteral("/Notes Sync")).birthTime().toUTC();
+        QVERIFY(born.isValid());
+        now = born.addSecs(60);
         test::GitRepo(folder + QStringLiteral("/Notes Sync"))
-            .commit(QStringLiteral("a.txt"), "a", QStringLiteral("start"), QString());
+            .commit(QStringLiteral("a.txt"), "a", QStringLiteral("start"), dates::toIso8601(born));
         if (layOut)
             layOut(folder);
         fixture.watch(folder);
         DoormanPeers peers;
+        peers.now = [this] { return now; };
         peers.measures = plainMeasures();
         peers.steeringRows = [s = steering] { return s->rows; };
         peers.chooseMerge = [s = steering](QUuid id, QString into) -> QCoro::Task<> {
@@ -70,6 +81,7 @@ struct DoormanFixture {
         };
         doorman = &fixture.store().attach<DoormanStore>(peers);
     }
+    Q_DISABLE_COPY_MOVE(DoormanFixture) // the doorman's clock reads `now` through this
     WibbeltStore& store() { return fixture.store(); }
 };
 
@@ -95,14 +107,12 @@ private Q_SLOTS:
     void checksAtMostHourlyUnlessForced()
     {
         DoormanFixture f;
-        QDateTime now = QDateTime::currentDateTimeUtc();
-        f.doorman->peers().now = [&now] { return now; };
         f.fixture.await(f.doorman->checkDoorman(false));
         QCOMPARE(f.doorman->state().doormanMatches.size(), 1U);
         // The user dismisses it without the store knowing: a check would now find nothing.
         f.store().changeConfig(
             [&](WibbeltConfig& c) { c.doormanDismissed.append(row(f.store(), QStringLiteral("Notes Sync")).path); });
-        now = now.addSecs(59 * 60);
+        f.now = f.now.addSecs(59 * 60);
         f.fixture.await(f.doorman->checkDoorman(false));
         QCOMPARE(f.doorman->state().doormanMatches.size(), 1U);
         f.fixture.await(f.doorman->checkDoorman(true));

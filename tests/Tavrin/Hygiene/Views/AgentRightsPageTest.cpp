@@ -8,11 +8,15 @@
 #include "tests/support/store/StoreFixture.h"
 
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QtTest>
 
 using namespace tavrin;
 
 namespace {
+
+// The slice's moment; the settings file was written the day before.
+const QDateTime checkedNow(QDate(2026, 12, 9), QTime(10, 0), QTimeZone::utc());
 
 // A home with one dormant project whose personal settings allow a common and a risky rule.
 struct Home {
@@ -25,7 +29,9 @@ struct Home {
     Home()
     {
         test::writeFile(local, R"j({"permissions":{"allow":["Bash(ls)","Bash(rm -rf build)"]}})j");
+        test::stampFile(local, checkedNow.addDays(-1));
         HygienePeers peers;
+        peers.now = [] { return checkedNow; };
         peers.projects = [this] { return std::vector<AgentRights::Project>{{u"alpha"_qs, project, true}}; };
         peers.home = home.path();
         peers.backupDir = home.filePath(u"backups"_qs);
@@ -67,7 +73,7 @@ private Q_SLOTS:
         QTRY_COMPARE(page.checkButton().text(), u"Check Again"_qs);
         QVERIFY(page.checkButton().isEnabled());
         const QString ruleKey = u"rule:"_qs + m.local + u":0"_qs;
-        QCOMPARE(page.list().rows().texts().first(), u"Changed in the last 14 days"_qs); // just written
+        QCOMPARE(page.list().rows().texts().first(), u"Changed in the last 14 days"_qs); // written yesterday
 
         // Return cancels: nothing goes.
         clickAction(page.list(), ruleKey, u"Remove…"_qs);

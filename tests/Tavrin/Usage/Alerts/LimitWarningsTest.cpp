@@ -63,7 +63,7 @@ void writeClaudeLimits(const std::vector<Reading>& readings)
 
 void writeCodexLimits(const Reading& fiveHour, const Reading& sevenDay)
 {
-    test::writeCodexLog(test::homeDir(), test::codexLogLine(fiveHour, sevenDay));
+    test::writeCodexLog(test::homeDir(), test::codexLogLine(fiveHour, sevenDay), fiveHour.capturedAt);
 }
 
 // Titles (or "title | body") of the notifications the service got, in order.

@@ -63,7 +63,8 @@ private Q_SLOTS:
         recordClaude(85, now.addSecs(-60), 3600);
         test::writeCodexLog(test::homeDir(),
                             test::codexLogLine({Window::fiveHour, 20, now.addSecs(7200), now.addSecs(-30)},
-                                               {Window::sevenDay, 72.4, now.addDays(4), now.addSecs(-30)}));
+                                               {Window::sevenDay, 72.4, now.addDays(4), now.addSecs(-30)}),
+                            now.addSecs(-30));
         QVERIFY2(m_flow->start(QStringList{u"atlas"_qs}), qPrintable(m_flow->error()));
         RunningApp& app = m_flow->app();
 

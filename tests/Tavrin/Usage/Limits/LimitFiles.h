@@ -61,12 +61,14 @@ inline QByteArray codexLogLine(const ClaudeUsage::Reading& fiveHour, const Claud
     return QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
 }
 
-// A Codex session log below `home`/.codex/sessions holding `line`.
-inline QString writeCodexLog(const QString& home, const QByteArray& line,
+// A Codex session log below `home`/.codex/sessions holding `line`, last written at `written` (the
+// reader looks at recent logs only, and the kernel's stamp would follow another clock than the test's).
+inline QString writeCodexLog(const QString& home, const QByteArray& line, const QDateTime& written,
                              const QString& name = QStringLiteral("rollout"))
 {
     const QString path = home + QStringLiteral("/.codex/sessions/2026/12/17/") + name + QStringLiteral(".jsonl");
     writeFileAt(path, line);
+    stampFile(path, written);
     return path;
 }
 

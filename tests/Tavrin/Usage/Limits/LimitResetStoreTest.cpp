@@ -44,7 +44,7 @@ public:
     {
         const Reading week{Window::sevenDay, 10, now.addDays(3), fiveHour.capturedAt};
         if (tool == LimitWatch::codex)
-            test::writeCodexLog(test::homeDir(), test::codexLogLine(fiveHour, week));
+            test::writeCodexLog(test::homeDir(), test::codexLogLine(fiveHour, week), fiveHour.capturedAt);
         else
             test::writeFileAt(ClaudeUsage::limitsFilePath(), test::claudeLimitsFile({fiveHour, week}));
     }

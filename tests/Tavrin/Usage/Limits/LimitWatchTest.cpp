@@ -6,6 +6,7 @@
 #include "tests/support/store/StoreFixture.h"
 
 #include <QSignalSpy>
+#include <QTimeZone>
 #include <QtTest>
 
 using namespace tavrin;
@@ -14,9 +15,10 @@ using ClaudeUsage::Window;
 
 namespace {
 
+// The moment the watch reads at; the recorded files carry times from it.
 QDateTime watchNow()
 {
-    return QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
+    return {QDate(2026, 12, 9), QTime(10, 0), QTimeZone::utc()};
 }
 
 Reading watchReading(Window window, double percent, const QDateTime& now, qint64 capturedAgo = 60)
@@ -34,7 +36,8 @@ void writeCodex(double fiveHour, const QDateTime& now)
 {
     test::writeCodexLog(
         test::homeDir(),
-        test::codexLogLine(watchReading(Window::fiveHour, fiveHour, now), watchReading(Window::sevenDay, 30, now)));
+        test::codexLogLine(watchReading(Window::fiveHour, fiveHour, now), watchReading(Window::sevenDay, 30, now)),
+        watchReading(Window::fiveHour, fiveHour, now).capturedAt);
 }
 
 double codexFiveHour(const WibbeltStore& store)

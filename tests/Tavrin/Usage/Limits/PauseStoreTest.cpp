@@ -164,7 +164,8 @@ private Q_SLOTS:
             test::writeCodexLog(
                 test::homeDir(),
                 test::codexLogLine({ClaudeUsage::Window::fiveHour, percent, now.addSecs(7200), captured},
-                                   {ClaudeUsage::Window::sevenDay, 10, now.addDays(3), captured}));
+                                   {ClaudeUsage::Window::sevenDay, 10, now.addDays(3), captured}),
+                captured);
             fixture.await(test::usageOf(store).refreshClaudeLimits(now, true));
         }
         const auto& recorded = test::usageOf(store).state().pauseSignals;

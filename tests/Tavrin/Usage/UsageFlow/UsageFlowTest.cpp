@@ -72,7 +72,8 @@ private Q_SLOTS:
         recordUsageLimits(72, now);
         test::writeCodexLog(test::homeDir(),
                             test::codexLogLine({Window::fiveHour, 18, now.addSecs(4 * 3600), now.addSecs(-300)},
-                                               {Window::sevenDay, 41.6, now.addDays(5), now.addSecs(-300)}));
+                                               {Window::sevenDay, 41.6, now.addDays(5), now.addSecs(-300)}),
+                            now.addSecs(-300));
         QVERIFY2(m_flow->start(QStringList{u"atlas"_qs}), qPrintable(m_flow->error()));
         RunningApp& app = m_flow->app();
 

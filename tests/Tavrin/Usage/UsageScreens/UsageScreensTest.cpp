@@ -36,7 +36,8 @@ void recordScreenLimits(const QDateTime& now)
                                               {Window::sevenDay, 64, now.addSecs(302400), now.addSecs(-240)}}));
     test::writeCodexLog(test::homeDir(),
                         test::codexLogLine({Window::fiveHour, 18, now.addSecs(4 * 3600), now.addSecs(-600)},
-                                           {Window::sevenDay, 41.6, now.addDays(5), now.addSecs(-600)}));
+                                           {Window::sevenDay, 41.6, now.addDays(5), now.addSecs(-600)}),
+                        now.addSecs(-600));
 }
 
 // A day-by-day history of realistic folders, today and earlier this year; models by family, as

@@ -232,7 +232,8 @@ private Q_SLOTS:
         const QString log = test::writeCodexLog(
             test::homeDir(),
             test::codexLogLine({Window::fiveHour, 64, now.addSecs(7200), now.addSecs(-30)},
-                               {Window::sevenDay, 30, now.addDays(3), now.addSecs(-30)}));
+                               {Window::sevenDay, 30, now.addDays(3), now.addSecs(-30)}),
+            now.addSecs(-30));
         Q_UNUSED(log);
         LimitsPage page(fixture.store(), LimitWatch::codex, still.clock());
         QTRY_VERIFY(labelNamed(page, u"meta"_qs).startsWith(u"64% 5-hour window \u00b7 resets "_qs));
@@ -253,7 +254,8 @@ private Q_SLOTS:
         auto recordCodex = [&](double fiveHour) {
             test::writeCodexLog(test::homeDir(),
                                 test::codexLogLine({Window::fiveHour, fiveHour, now.addSecs(7200), now.addSecs(-30)},
-                                                   {Window::sevenDay, 30, now.addDays(3), now.addSecs(-30)}));
+                                                   {Window::sevenDay, 30, now.addDays(3), now.addSecs(-30)}),
+                                now.addSecs(-30));
         };
         auto codexFiveHour = [&] {
             const auto& limits = test::usageOf(fixture.store()).state().codexLimits;
