@@ -263,7 +263,9 @@ QCoro::Task<> CloudflareStore::storeState(QString zoneId, Cloudflare::ZoneState 
 
 void CloudflareStore::dropLogEntries(const QString& adviceId)
 {
-    std::erase_if(m_changes, [&](const CloudflareChange& change) { return change.id == adviceId; });
+    // Entries already undone are history and stay.
+    std::erase_if(m_changes,
+                  [&](const CloudflareChange& change) { return change.id == adviceId && !change.undoneAt; });
 }
 
 QCoro::Task<bool> CloudflareStore::apply(Cloudflare::Advice advice)
@@ -304,7 +306,11 @@ QCoro::Task<> CloudflareStore::undo(CloudflareChange change)
     const bool done = co_await runAction(undo->second, change.id, change.zoneId, true);
     if (!self || !done)
         co_return;
-    dropLogEntries(change.id);
+    // The entry stays in the log, marked, so that the log still says what was done.
+    for (CloudflareChange& entry : m_changes) {
+        if (entry.id == change.id && !entry.undoneAt)
+            entry.undoneAt = m_clock();
+    }
     Q_EMIT changesChanged();
 }
 

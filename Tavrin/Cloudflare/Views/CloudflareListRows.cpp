@@ -4,6 +4,7 @@
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "common/Formatters.h"
+#include "common/Text.h"
 #include "portfolio-library/Cloudflare/CloudflareAdvisor.h"
 #include "portfolio-library/Cloudflare/CloudflareFindings.h"
 
@@ -64,10 +65,19 @@ void addStandsOut(std::vector<ListRow>& rows, const CloudflareStore& cloudflare)
         QStringList names;
         for (const Cloudflare::Advice& item : group.items)
             names << item.zoneName;
-        rows.push_back(ListRow::item(key, first.title + QStringLiteral(" — %1 domains").arg(group.items.size()),
+        rows.push_back(ListRow::item(key, first.title + QStringLiteral(" — ")
+                                         + text::counted(qint64(group.items.size()), QStringLiteral("domain"),
+                                                         QStringLiteral("domains")),
                                      names.join(QStringLiteral(", ")), mark,
                                      MainRoute::of(RouteKind::CloudflareAdviceGroup, group.key)));
     }
+}
+
+// An advice applied again after an undo is listed twice: the undone entry keys by its time.
+QString changeKey(const CloudflareChange& change)
+{
+    const QString key = QStringLiteral("change:") + change.id;
+    return change.undoneAt ? key + QLatin1Char('@') + QString::number(change.undoneAt->toMSecsSinceEpoch()) : key;
 }
 
 void addChanges(std::vector<ListRow>& rows, const CloudflareStore& cloudflare)
@@ -76,9 +86,10 @@ void addChanges(std::vector<ListRow>& rows, const CloudflareStore& cloudflare)
         return;
     rows.push_back(ListRow::section(QStringLiteral("section:changed"), QStringLiteral("Just changed")));
     for (const CloudflareChange& change : cloudflare.changes())
-        rows.push_back(ListRow::item(QStringLiteral("change:") + change.id,
-                                     change.zoneName + QStringLiteral(": ") + change.title, change.message,
-                                     dot(Color::systemGreen()), zoneRoute(change.zoneId)));
+        rows.push_back(ListRow::item(changeKey(change),
+                                     change.zoneName + QStringLiteral(": ") + change.title, change.note(),
+                                     dot(change.undoneAt ? Color::systemGray() : Color::systemGreen()),
+                                     zoneRoute(change.zoneId)));
 }
 
 void addWorkers(std::vector<ListRow>& rows, const Cloudflare::Snapshot& snapshot, bool allWorkers)

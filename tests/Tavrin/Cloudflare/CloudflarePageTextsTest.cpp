@@ -214,14 +214,32 @@ private Q_SLOTS:
         QCOMPARE(none.sections.front().prose, QStringLiteral("Done — no domain needs this anymore."));
     }
 
-    void groupQuestionAlwaysSaysDomains()
+    void groupQuestionCountsItsDomains_data()
     {
-        const auto question = CloudflareAdviceText::groupQuestion(
-            {advice(QStringLiteral("b.example"), QStringLiteral("https"), true, false)});
-        QCOMPARE(question.title, "Enforce HTTPS for 1 domains?");
+        QTest::addColumn<QStringList>("zones");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("names");
+        QTest::newRow("one") << QStringList{"b.example"} << "Enforce HTTPS for 1 domain?" << "b.example";
+        QTest::newRow("two") << QStringList{"b.example", "c.example"} << "Enforce HTTPS for 2 domains?"
+                             << "b.example, c.example";
+    }
+    void groupQuestionCountsItsDomains()
+    {
+        QFETCH(QStringList, zones);
+        QFETCH(QString, title);
+        QFETCH(QString, names);
+        std::vector<Cloudflare::Advice> items;
+        for (const QString& zone : zones)
+            items.push_back(advice(zone, QStringLiteral("https"), true, false));
+        const auto question = CloudflareAdviceText::groupQuestion(items);
+        QCOMPARE(question.title, title);
         QCOMPARE(question.message,
-                 "b.example\n\nRisk: Hardly any.\nWay back: Turn it off again. Each domain on its own.");
+                 names + "\n\nRisk: Hardly any.\nWay back: Turn it off again. Each domain on its own.");
         QCOMPARE(question.confirm, "Apply");
+    }
+
+    void singleQuestionNamesItsDomain()
+    {
         const auto single = CloudflareAdviceText::question(
             advice(QStringLiteral("b.example"), QStringLiteral("https"), true));
         QCOMPARE(single.title, "Enforce HTTPS for b.example?");
@@ -255,6 +273,33 @@ private Q_SLOTS:
         QCOMPARE(texts(*undoing),
                  (QStringList{"a.example: Enforce HTTPS | Changed. | ", "b.example: Enforce HTTPS | Changed. | "}));
         QVERIFY(!CloudflareAdviceText::changesSection({}, undo, [](const QString&) { return false; }));
+    }
+
+    // An undone change stays in the log, marked, and offers no second undo.
+    void undoneChangesStayMarked_data()
+    {
+        QTest::addColumn<bool>("undone");
+        QTest::addColumn<bool>("undoKnown");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("in force") << false << true << "a.example: Enforce HTTPS | Changed. | Undo";
+        QTest::newRow("undone") << true << false << "a.example: Enforce HTTPS | Changed. Undone. | ";
+        QTest::newRow("undone, applied again meanwhile")
+            << true << true << "a.example: Enforce HTTPS | Changed. Undone. | ";
+    }
+    void undoneChangesStayMarked()
+    {
+        QFETCH(bool, undone);
+        QFETCH(bool, undoKnown);
+        QFETCH(QString, line);
+        CloudflareChange entry = change(QStringLiteral("a.example"), QStringLiteral("https"));
+        if (undone)
+            entry.undoneAt = QDateTime(QDate(2026, 3, 1), QTime(9, 30), QTimeZone::utc());
+        std::map<QString, QString> undo;
+        if (undoKnown)
+            undo[entry.id] = QStringLiteral("setting:always_use_https=off");
+        const auto section = CloudflareAdviceText::changesSection({entry}, undo, [](const QString&) { return false; });
+        QVERIFY(section);
+        QCOMPARE(texts(*section), QStringList{line});
     }
 
     void about_data()

@@ -146,9 +146,12 @@ private Q_SLOTS:
         QCOMPARE(rig.fake.zone(shopZone().id).settings.at(QStringLiteral("ssl")), "strict");
         QVERIFY(readTexts(page).contains(QStringLiteral("Changed: SSL mode from “full” to “strict”.")));
         findButton(page, QStringLiteral("Undo"))->click();
-        // While the undo runs its link is gone; once done the entry leaves the log.
+        // While the undo runs its link is gone; once done the entry stays in the log, marked.
         QVERIFY(!findButton(page, QStringLiteral("Undo")));
-        QTRY_VERIFY_WITH_TIMEOUT(!readTexts(page).contains(QStringLiteral("Just changed")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            readTexts(page).contains(QStringLiteral("Changed: SSL mode from “full” to “strict”. Undone.")), 10000);
+        QVERIFY(readTexts(page).contains(QStringLiteral("Just changed")));
+        QVERIFY(!findButton(page, QStringLiteral("Undo")));
         QCOMPARE(rig.fake.zone(shopZone().id).settings.at(QStringLiteral("ssl")), "full");
     }
 
@@ -213,7 +216,7 @@ private Q_SLOTS:
     {
         CloudflareRig rig(true, {fullSsl(), fullSslOther()});
         rig.scan();
-        CloudflareAdviceGroupPage page(rig.fixture.store(), *rig.cloudflare, QStringLiteral("ssl"));
+        CloudflareAdviceGroupPage page(rig.fixture.store(), *rig.cloudflare, QStringLiteral("ssl-full"));
         page.show();
         QVERIFY(readTexts(page).contains(QStringLiteral("2 domains")));
         QVERIFY(readTexts(page).contains(QStringLiteral("Affects")));

@@ -94,7 +94,7 @@ private Q_SLOTS:
         QVERIFY(m_flow->picturesAtBothSizes(u"CloudflareFlow-worker"_qs).isEmpty());
 
         QVERIFY(
-            app.navigate(u"main"_qs, {{u"list"_qs, u"cloudflare"_qs}, {u"select"_qs, u"cf:advice:ssl"_qs}}).success);
+            app.navigate(u"main"_qs, {{u"list"_qs, u"cloudflare"_qs}, {u"select"_qs, u"cf:advice:ssl-full"_qs}}).success);
         QVERIFY(app.waitForNode(test::labelled(u"button"_qs, u"For All 1 — Set to “Strict”…"_qs)));
         QVERIFY(m_flow->picturesAtBothSizes(u"CloudflareFlow-advice"_qs).isEmpty());
 
