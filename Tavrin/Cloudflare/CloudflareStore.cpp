@@ -2,6 +2,7 @@
 
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Cloudflare/CloudflareHandOff.h"
+#include "Tavrin/Cloudflare/CloudflareKeychain.h"
 #include "Tavrin/Cloudflare/CloudflareLog.h"
 #include "Tavrin/Cloudflare/CloudflareOutcome.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -312,6 +313,26 @@ QCoro::Task<> CloudflareStore::undo(CloudflareChange change)
             entry.undoneAt = m_clock();
     }
     Q_EMIT changesChanged();
+}
+
+QCoro::Task<bool> CloudflareStore::keepToken(QString token)
+{
+    const bool removing = token.trimmed().isEmpty();
+    // Named std::function job: a lambda's own type in a coroutine frame has no linkage.
+    const std::function<KeychainResult()> job = [token = std::move(token)] { return CloudflareKeychain::write(token); };
+    QPointer self(this);
+    const KeychainResult kept = co_await runOnIoPool(job);
+    if (!self)
+        co_return bool(kept);
+    if (!kept) {
+        // The store's own words, never the token.
+        m_store.reportFailure(lcCloudflare(), QStringLiteral("The keyring did not take the Cloudflare token: ")
+                                                  + kept.error());
+        co_return false;
+    }
+    m_store.setStatusMessage(removing ? QStringLiteral("The Cloudflare token was removed from the keyring.")
+                                      : QStringLiteral("The Cloudflare token is kept in the keyring."));
+    co_return true;
 }
 
 void CloudflareStore::handToProject(const Cloudflare::Finding& finding,

@@ -85,6 +85,10 @@ public:
     QCoro::Task<int> applyAll(std::vector<Cloudflare::Advice> advice);
     QCoro::Task<> undo(CloudflareChange change);
 
+    // Keeps `token` in the desktop's secrets store, where changes without the secrets runner
+    // take it from; an empty token removes it. Says on the status line how it went.
+    QCoro::Task<bool> keepToken(QString token);
+
     // Files the finding as a problem callout on the project at `projectPath` (the inbox without
     // one) and says so on the status line.
     void handToProject(const Cloudflare::Finding& finding,
