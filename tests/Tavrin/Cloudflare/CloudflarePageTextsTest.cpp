@@ -63,11 +63,13 @@ const CloudflareZoneSection* headed(const std::vector<CloudflareZoneSection>& se
     return nullptr;
 }
 
-Cloudflare::Snapshot account(int workers, QStringList contents, qint64 days)
+Cloudflare::Snapshot account(int workers, QStringList contents, qint64 days, int zones = 1)
 {
     Cloudflare::Snapshot snapshot;
     snapshot.days = days;
     snapshot.zones.push_back({.id = QStringLiteral("z1"), .name = QStringLiteral("a.example"), .requests = 980});
+    for (int at = 2; at <= zones; ++at)
+        snapshot.zones.push_back({.id = QStringLiteral("z%1").arg(at), .name = QStringLiteral("%1.example").arg(at)});
     for (int at = 0; at < workers; ++at)
         snapshot.workers.push_back({.name = QStringLiteral("w%1").arg(at)});
     Cloudflare::ZoneState state;
@@ -307,27 +309,38 @@ private Q_SLOTS:
         QTest::addColumn<int>("workers");
         QTest::addColumn<QStringList>("records");
         QTest::addColumn<qint64>("days");
+        QTest::addColumn<int>("zones");
+        QTest::addColumn<QString>("when");
         QTest::addColumn<QString>("delivery");
-        QTest::newRow("one Worker") << 1 << QStringList{} << qint64(7) << "1 Worker serve 980 requests in 7 days.";
-        QTest::newRow("Pages and a tunnel")
-            << 2 << QStringList{"a.pages.dev", "b.pages.dev", "x.cfargotunnel.com"} << qint64(1)
-            << "2 Workers and 2 Pages sites, 1 domain straight from one of your machines serve 980 requests in 1 days.";
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("encryption");
+        QTest::newRow("one Worker, one domain")
+            << 1 << QStringList{} << qint64(7) << 1 << "last 7 days" << "1 Worker serves 980 requests in 7 days."
+            << "Cloudflare tells every browser where to find 1 domain — fast and worldwide."
+            << "0 of 1 domain enforce HTTPS, 0 also check the certificate at the origin.";
+        QTest::newRow("Pages and a tunnel, two domains")
+            << 2 << QStringList{"a.pages.dev", "b.pages.dev", "x.cfargotunnel.com"} << qint64(1) << 2 << "last 1 day"
+            << "2 Workers and 2 Pages sites, 1 domain straight from one of your machines serve 980 requests in 1 day."
+            << "Cloudflare tells every browser where to find 2 domains — fast and worldwide."
+            << "0 of 2 domains enforce HTTPS, 0 also check the certificate at the origin.";
     }
     void about()
     {
         QFETCH(int, workers);
         QFETCH(QStringList, records);
         QFETCH(qint64, days);
+        QFETCH(int, zones);
+        QFETCH(QString, when);
         QFETCH(QString, delivery);
-        const auto page = CloudflareAboutText::page(account(workers, records, days));
-        QCOMPARE(page.when, QStringLiteral("last %1 days").arg(days));
+        QFETCH(QString, address);
+        QFETCH(QString, encryption);
+        const auto page = CloudflareAboutText::page(account(workers, records, days, zones));
+        QCOMPARE(page.when, when);
         QCOMPARE(page.meta, QStringLiteral("The specialist a one-person team would not have otherwise"));
         QCOMPARE(page.sections.size(), 7u);
         QCOMPARE(headed(page.sections, QStringLiteral("2 · Delivery"))->prose, delivery);
-        QCOMPARE(headed(page.sections, QStringLiteral("1 · Address"))->prose,
-                 QStringLiteral("Cloudflare tells every browser where to find 1 domains — fast and worldwide."));
-        QCOMPARE(headed(page.sections, QStringLiteral("4 · Encryption"))->prose,
-                 QStringLiteral("0 of 1 domains enforce HTTPS, 0 also check the certificate at the origin."));
+        QCOMPARE(headed(page.sections, QStringLiteral("1 · Address"))->prose, address);
+        QCOMPARE(headed(page.sections, QStringLiteral("4 · Encryption"))->prose, encryption);
     }
 
     void aboutWithoutAnAccount()
