@@ -122,10 +122,14 @@ std::vector<ListRow> rows(const CloudflareStore& cloudflare, bool allWorkers, co
     if (!snapshot) {
         if (cloudflare.scanning())
             return {ListRow::emptyLine(QStringLiteral("Reading your Cloudflare account …"), QStringLiteral("cloud"))};
-        return {
-            ListRow::emptyLine(cloudflare.error().value_or(QStringLiteral(
-                                   "Not read yet. For this Tavrin needs your Wrangler login or a token in Verwahrix.")),
-                               QStringLiteral("cloud"))};
+        // The about page is where a token is entered: it is there before the first reading.
+        return {ListRow::emptyLine(cloudflare.error().value_or(QStringLiteral(
+                                       "Not read yet. For this Tavrin needs your Wrangler login, a token in Verwahrix "
+                                       "or one kept on this desktop.")),
+                                   QStringLiteral("cloud")),
+                ListRow::item(QStringLiteral("about"), QStringLiteral("Access from this desktop"),
+                              QStringLiteral("Keep an API token in the keyring"), std::nullopt,
+                              MainRoute::of(RouteKind::CloudflareAbout))};
     }
     std::vector<ListRow> rows{ListRow::item(QStringLiteral("about"), QStringLiteral("What Cloudflare does for you"),
                                             QStringLiteral("In five sentences — with your numbers"), std::nullopt,
