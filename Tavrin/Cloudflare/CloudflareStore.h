@@ -68,7 +68,7 @@ public:
     const std::map<QString, QString>& results() const { return m_results; }
     const std::vector<CloudflareChange>& changes() const { return m_changes; }
     bool running(const QString& adviceId) const { return m_running.contains(adviceId); }
-    // Changes need the runner's token: only a snapshot read with it may act.
+    // Changes need the runner's or the kept token: only a snapshot read with it may act.
     bool canAct() const;
 
     // Reads the file, derives the findings and starts the mapping.

@@ -188,7 +188,7 @@ QString route(const Cloudflare::Finding& finding)
 QString footer(const Cloudflare::Snapshot& snapshot, const QDateTime& now)
 {
     const QString source = snapshot.tokenSource == QLatin1String("verwahrix")
-        ? QStringLiteral("Access through Verwahrix.")
+        ? QStringLiteral("Access with your API token (Verwahrix or this desktop’s keyring).")
         : QStringLiteral("Read access through your Wrangler login.");
     QString text =
         QStringLiteral("Last %1 days, read %2. ").arg(snapshot.days).arg(formatters::relativeNamed(snapshot.at, now))

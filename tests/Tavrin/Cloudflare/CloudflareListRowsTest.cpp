@@ -147,8 +147,9 @@ private Q_SLOTS:
         QVERIFY(!shown.contains(QStringLiteral("Just changed")));
         QVERIFY(shown.indexOf(QStringLiteral("Domains")) < shown.indexOf(QStringLiteral("shop.example")));
         QVERIFY(shown.indexOf(QStringLiteral("Workers")) < shown.indexOf(QStringLiteral("api")));
-        QVERIFY(shown.back().endsWith(QLatin1String("Access through Verwahrix. Tavrin changes nothing in Cloudflare "
-                                                    "without your click.")));
+        QVERIFY(shown.back().endsWith(QStringLiteral("Access with your API token (Verwahrix or this desktop’s "
+                                                     "keyring). Tavrin changes nothing in Cloudflare without your "
+                                                     "click.")));
         const auto& finding = rig.cloudflare->findings().front();
         QCOMPARE(CloudflareListRows::firstRoute(*rig.cloudflare), CloudflareListRows::route(finding));
         QCOMPARE(CloudflareListRows::route(finding), "cf:zone:" + shopZone().id);

@@ -171,7 +171,7 @@ private Q_SLOTS:
         QCOMPARE(card.weightLabel, "recommended");
         QCOMPARE(card.hint.has_value(), hint);
         if (hint)
-            QCOMPARE(*card.hint, "For this Tavrin needs your Cloudflare access once — without it Tavrin only reads.");
+            QCOMPARE(*card.hint, "For this Tavrin needs an API token from Verwahrix or kept on this desktop — without it Tavrin only reads.");
     }
 
     void groupPage()

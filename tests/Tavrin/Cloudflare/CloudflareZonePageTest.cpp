@@ -168,7 +168,7 @@ private Q_SLOTS:
         QVERIFY(apply);
         QVERIFY(!apply->isEnabled());
         QVERIFY(readTexts(page).contains(
-            QStringLiteral("For this Tavrin needs your Cloudflare access once — without it Tavrin only reads.")));
+            QStringLiteral("For this Tavrin needs an API token from Verwahrix or kept on this desktop — without it Tavrin only reads.")));
     }
 
     void theFindingsReasonsOpenOnRequest()
