@@ -37,8 +37,8 @@ QString delivery(const Cloudflare::Snapshot& snapshot, const Cloudflare::About& 
             + QStringLiteral(" straight from one of your machines");
     const qint64 servers = qint64(snapshot.workers.size()) + about.pages + about.tunnels;
     return text + QLatin1Char(' ') + agreeing(servers, QStringLiteral("serve")) + QLatin1Char(' ')
-        + Cloudflare::count(about.requests) + QStringLiteral(" requests in ") + counted(snapshot.days, QStringLiteral("day"))
-        + QLatin1Char('.');
+        + Cloudflare::count(about.requests) + QStringLiteral(" requests in ")
+        + counted(snapshot.days, QStringLiteral("day")) + QLatin1Char('.');
 }
 
 } // namespace
@@ -76,14 +76,13 @@ Page page(const std::optional<Cloudflare::Snapshot>& snapshot)
                                      + QStringLiteral(" — scanners looking for .env and passwords, bots, known "
                                                       "attacks."),
                                  QStringLiteral("That is the security department you don’t have.")));
-    page.sections.push_back(role(QStringLiteral("4 · Encryption"),
-                                 QString::number(about.https) + QStringLiteral(" of ")
-                                     + counted(zones, QStringLiteral("domain")) + QLatin1Char(' ')
-                                     + agreeing(about.https, QStringLiteral("enforce")) + QStringLiteral(" HTTPS, ")
-                                     + QString::number(about.strict) + QLatin1Char(' ')
-                                     + agreeing(about.strict, QStringLiteral("also check"))
-                                     + QStringLiteral(" the certificate at the origin."),
-                                 QStringLiteral("So nobody can read forms, logins and cookies along the way.")));
+    page.sections.push_back(role(
+        QStringLiteral("4 · Encryption"),
+        QString::number(about.https) + QStringLiteral(" of ") + counted(zones, QStringLiteral("domain"))
+            + QLatin1Char(' ') + agreeing(about.https, QStringLiteral("enforce")) + QStringLiteral(" HTTPS, ")
+            + QString::number(about.strict) + QLatin1Char(' ') + agreeing(about.strict, QStringLiteral("also check"))
+            + QStringLiteral(" the certificate at the origin."),
+        QStringLiteral("So nobody can read forms, logins and cookies along the way.")));
     page.sections.push_back(
         role(QStringLiteral("5 · Watching"),
              QStringLiteral("Tavrin reads traffic, errors and protection every day and reports only what stands out."),

@@ -75,7 +75,8 @@ CloudflareCard card(const Cloudflare::Advice& advice, const Reading& reading)
     card.enabled = !card.running && reading.canAct;
     card.result = resultOf(advice, reading);
     if (advice.action && !reading.canAct)
-        card.hint = QStringLiteral("For this Tavrin needs an API token from Verwahrix or kept on this desktop — without it Tavrin only reads.");
+        card.hint = QStringLiteral("For this Tavrin needs an API token from Verwahrix or kept on this desktop — "
+                                   "without it Tavrin only reads.");
     return card;
 }
 

@@ -20,10 +20,7 @@ struct CloudflareChange {
     std::optional<QDateTime> undoneAt; // when the change was taken back
 
     // The run's result text, followed by "Undone." once the change was taken back.
-    QString note() const
-    {
-        return undoneAt ? message + QStringLiteral(" Undone.") : message;
-    }
+    QString note() const { return undoneAt ? message + QStringLiteral(" Undone.") : message; }
 
     bool operator==(const CloudflareChange&) const = default;
 };

@@ -53,7 +53,8 @@ bool answered(const std::optional<ProcessResult>& result)
 
 CloudflareHelper::Places CloudflareHelper::locate()
 {
-    return {helperIn(QCoreApplication::applicationDirPath()), secretsRunner(), [] { return CloudflareKeychain::read(); }};
+    return {helperIn(QCoreApplication::applicationDirPath()), secretsRunner(),
+            [] { return CloudflareKeychain::read(); }};
 }
 
 std::optional<QString> CloudflareHelper::helperIn(const QString& folder)

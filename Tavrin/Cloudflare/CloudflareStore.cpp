@@ -265,8 +265,7 @@ QCoro::Task<> CloudflareStore::storeState(QString zoneId, Cloudflare::ZoneState 
 void CloudflareStore::dropLogEntries(const QString& adviceId)
 {
     // Entries already undone are history and stay.
-    std::erase_if(m_changes,
-                  [&](const CloudflareChange& change) { return change.id == adviceId && !change.undoneAt; });
+    std::erase_if(m_changes, [&](const CloudflareChange& change) { return change.id == adviceId && !change.undoneAt; });
 }
 
 QCoro::Task<bool> CloudflareStore::apply(Cloudflare::Advice advice)
@@ -326,8 +325,8 @@ QCoro::Task<bool> CloudflareStore::keepToken(QString token)
         co_return bool(kept);
     if (!kept) {
         // The store's own words, never the token.
-        m_store.reportFailure(lcCloudflare(), QStringLiteral("The keyring did not take the Cloudflare token: ")
-                                                  + kept.error());
+        m_store.reportFailure(lcCloudflare(),
+                              QStringLiteral("The keyring did not take the Cloudflare token: ") + kept.error());
         co_return false;
     }
     m_store.setStatusMessage(removing ? QStringLiteral("The Cloudflare token was removed from the keyring.")

@@ -65,11 +65,11 @@ void addStandsOut(std::vector<ListRow>& rows, const CloudflareStore& cloudflare)
         QStringList names;
         for (const Cloudflare::Advice& item : group.items)
             names << item.zoneName;
-        rows.push_back(ListRow::item(key, first.title + QStringLiteral(" — ")
-                                         + text::counted(qint64(group.items.size()), QStringLiteral("domain"),
-                                                         QStringLiteral("domains")),
-                                     names.join(QStringLiteral(", ")), mark,
-                                     MainRoute::of(RouteKind::CloudflareAdviceGroup, group.key)));
+        rows.push_back(ListRow::item(
+            key,
+            first.title + QStringLiteral(" — ")
+                + text::counted(qint64(group.items.size()), QStringLiteral("domain"), QStringLiteral("domains")),
+            names.join(QStringLiteral(", ")), mark, MainRoute::of(RouteKind::CloudflareAdviceGroup, group.key)));
     }
 }
 
@@ -86,9 +86,8 @@ void addChanges(std::vector<ListRow>& rows, const CloudflareStore& cloudflare)
         return;
     rows.push_back(ListRow::section(QStringLiteral("section:changed"), QStringLiteral("Just changed")));
     for (const CloudflareChange& change : cloudflare.changes())
-        rows.push_back(ListRow::item(changeKey(change),
-                                     change.zoneName + QStringLiteral(": ") + change.title, change.note(),
-                                     dot(change.undoneAt ? Color::systemGray() : Color::systemGreen()),
+        rows.push_back(ListRow::item(changeKey(change), change.zoneName + QStringLiteral(": ") + change.title,
+                                     change.note(), dot(change.undoneAt ? Color::systemGray() : Color::systemGreen()),
                                      zoneRoute(change.zoneId)));
 }
 

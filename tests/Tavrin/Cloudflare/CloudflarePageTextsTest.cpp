@@ -171,7 +171,9 @@ private Q_SLOTS:
         QCOMPARE(card.weightLabel, "recommended");
         QCOMPARE(card.hint.has_value(), hint);
         if (hint)
-            QCOMPARE(*card.hint, "For this Tavrin needs an API token from Verwahrix or kept on this desktop — without it Tavrin only reads.");
+            QCOMPARE(*card.hint,
+                     "For this Tavrin needs an API token from Verwahrix or kept on this desktop — without it Tavrin "
+                     "only reads.");
     }
 
     void groupPage()
@@ -221,7 +223,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("zones");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("names");
-        QTest::newRow("one") << QStringList{"b.example"} << "Enforce HTTPS for 1 domain?" << "b.example";
+        QTest::newRow("one") << QStringList{"b.example"} << "Enforce HTTPS for 1 domain?"
+                             << "b.example";
         QTest::newRow("two") << QStringList{"b.example", "c.example"} << "Enforce HTTPS for 2 domains?"
                              << "b.example, c.example";
     }
@@ -315,7 +318,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("encryption");
         QTest::newRow("one Worker, one domain")
-            << 1 << QStringList{} << qint64(7) << 1 << "last 7 days" << "1 Worker serves 980 requests in 7 days."
+            << 1 << QStringList{} << qint64(7) << 1 << "last 7 days"
+            << "1 Worker serves 980 requests in 7 days."
             << "Cloudflare tells every browser where to find 1 domain — fast and worldwide."
             << "0 of 1 domain enforce HTTPS, 0 also check the certificate at the origin.";
         QTest::newRow("Pages and a tunnel, two domains")

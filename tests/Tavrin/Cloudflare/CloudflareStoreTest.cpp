@@ -264,7 +264,7 @@ private Q_SLOTS:
         // From here only the store may hold a token.
         qunsetenv("CLOUDFLARE_API_TOKEN");
         const std::optional<QString> token = kept == QLatin1String("fake") ? std::optional(rig.fake.token())
-                                                                            : std::nullopt;
+                                                                           : std::nullopt;
         if (asked)
             rig.places.keptToken = [token] { return token; };
         const auto outcome = rig.await(

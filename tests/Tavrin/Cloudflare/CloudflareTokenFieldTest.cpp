@@ -1,8 +1,8 @@
 // The about page's token field: what is typed there is kept in the keyring, where the helper
 // runs take it from, and never stays in the field.
 
-#include "Tavrin/Cloudflare/CloudflareKeychain.h"
 #include "Tavrin/Cloudflare/Views/CloudflareTokenField.h"
+#include "Tavrin/Cloudflare/CloudflareKeychain.h"
 #include "tests/Tavrin/Cloudflare/CloudflareRig.h"
 
 #include "tests/support/FindButton.h"
@@ -36,16 +36,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("failure"); // the keyring's refusal; empty: it works
         QTest::addColumn<QString>("kept"); // what the helper then gets; empty: none
         QTest::addColumn<QString>("status");
-        QTest::newRow("kept, trimmed")
-            << "" << "  cf-token-0123456789abcdef  " << "" << "cf-token-0123456789abcdef"
-            << "The Cloudflare token is kept in the keyring.";
-        QTest::newRow("replaced") << "cf-old-0123456789abcdefgh" << "cf-new-0123456789abcdefgh" << ""
-                                  << "cf-new-0123456789abcdefgh" << "The Cloudflare token is kept in the keyring.";
-        QTest::newRow("emptied") << "cf-old-0123456789abcdefgh" << "" << "" << ""
+        QTest::newRow("kept, trimmed") << ""
+                                       << "  cf-token-0123456789abcdef  "
+                                       << ""
+                                       << "cf-token-0123456789abcdef"
+                                       << "The Cloudflare token is kept in the keyring.";
+        QTest::newRow("replaced") << "cf-old-0123456789abcdefgh"
+                                  << "cf-new-0123456789abcdefgh"
+                                  << ""
+                                  << "cf-new-0123456789abcdefgh"
+                                  << "The Cloudflare token is kept in the keyring.";
+        QTest::newRow("emptied") << "cf-old-0123456789abcdefgh"
+                                 << ""
+                                 << ""
+                                 << ""
                                  << "The Cloudflare token was removed from the keyring.";
-        QTest::newRow("keyring refuses")
-            << "" << "cf-token-0123456789abcdef" << "The collection is locked." << ""
-            << "The keyring did not take the Cloudflare token: The collection is locked.";
+        QTest::newRow("keyring refuses") << ""
+                                         << "cf-token-0123456789abcdef"
+                                         << "The collection is locked."
+                                         << ""
+                                         << "The keyring did not take the Cloudflare token: The collection is locked.";
     }
     void theTypedTokenIsKeptForTheHelper()
     {

@@ -167,8 +167,8 @@ private Q_SLOTS:
         QPushButton* apply = findButton(page, strictButton);
         QVERIFY(apply);
         QVERIFY(!apply->isEnabled());
-        QVERIFY(readTexts(page).contains(
-            QStringLiteral("For this Tavrin needs an API token from Verwahrix or kept on this desktop — without it Tavrin only reads.")));
+        QVERIFY(readTexts(page).contains(QStringLiteral("For this Tavrin needs an API token from Verwahrix or kept on "
+                                                        "this desktop — without it Tavrin only reads.")));
     }
 
     void theFindingsReasonsOpenOnRequest()

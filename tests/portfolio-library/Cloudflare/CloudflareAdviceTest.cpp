@@ -204,16 +204,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("modes"); // the SSL mode of a.example, b.example, …
         QTest::addColumn<QStringList>("groups"); // "key: title ×items"
-        QTest::newRow("flexible and full")
-            << QStringList{"flexible", "full"}
-            << QStringList{"ssl: Encryption all the way to the server ×1", "ssl-full: Check the certificate at the origin ×1"};
-        QTest::newRow("full and flexible")
-            << QStringList{"full", "flexible"}
-            << QStringList{"ssl: Encryption all the way to the server ×1", "ssl-full: Check the certificate at the origin ×1"};
+        QTest::newRow("flexible and full") << QStringList{"flexible", "full"}
+                                           << QStringList{"ssl: Encryption all the way to the server ×1",
+                                                          "ssl-full: Check the certificate at the origin ×1"};
+        QTest::newRow("full and flexible") << QStringList{"full", "flexible"}
+                                           << QStringList{"ssl: Encryption all the way to the server ×1",
+                                                          "ssl-full: Check the certificate at the origin ×1"};
         QTest::newRow("off and flexible")
             << QStringList{"off", "flexible"} << QStringList{"ssl: Encryption all the way to the server ×2"};
-        QTest::newRow("full twice")
-            << QStringList{"full", "full"} << QStringList{"ssl-full: Check the certificate at the origin ×2"};
+        QTest::newRow("full twice") << QStringList{"full", "full"}
+                                    << QStringList{"ssl-full: Check the certificate at the origin ×2"};
     }
     void sslModesGroupUnderTheirOwnTitles()
     {
@@ -234,7 +234,7 @@ private Q_SLOTS:
         for (const AdviceGroup& group : grouped(advice(snapshot)))
             if (group.key.startsWith(QLatin1String("ssl")))
                 seen << group.key + QStringLiteral(": ") + group.items.front().title
-                    + QStringLiteral(" ×%1").arg(group.items.size());
+                        + QStringLiteral(" ×%1").arg(group.items.size());
         QCOMPARE(seen, groups);
     }
 
