@@ -1,5 +1,6 @@
 #include "Tavrin/Cloudflare/CloudflareAboutText.h"
 
+#include "common/Text.h"
 #include "portfolio-library/Cloudflare/CloudflareAdvisor.h"
 #include "portfolio-library/Cloudflare/CloudflareFindings.h"
 
@@ -12,7 +13,13 @@ namespace {
 // "1 Worker", "2 Workers".
 QString counted(qint64 n, const QString& word)
 {
-    return QString::number(n) + QLatin1Char(' ') + word + (n == 1 ? QString() : QStringLiteral("s"));
+    return text::counted(n, word, word + QLatin1Char('s'));
+}
+
+// The verb of a count: "1 domain enforces", "0 domains enforce".
+QString agreeing(qint64 n, const QString& verb)
+{
+    return n == 1 ? verb + QLatin1Char('s') : verb;
 }
 
 CloudflareZoneSection role(QString title, QString text, QString detail)
@@ -28,8 +35,10 @@ QString delivery(const Cloudflare::Snapshot& snapshot, const Cloudflare::About& 
     if (about.tunnels >= 1)
         text += QStringLiteral(", ") + counted(about.tunnels, QStringLiteral("domain"))
             + QStringLiteral(" straight from one of your machines");
-    return text + QStringLiteral(" serve ") + Cloudflare::count(about.requests) + QStringLiteral(" requests in ")
-        + QString::number(snapshot.days) + QStringLiteral(" days.");
+    const qint64 servers = qint64(snapshot.workers.size()) + about.pages + about.tunnels;
+    return text + QLatin1Char(' ') + agreeing(servers, QStringLiteral("serve")) + QLatin1Char(' ')
+        + Cloudflare::count(about.requests) + QStringLiteral(" requests in ")
+        + counted(snapshot.days, QStringLiteral("day")) + QLatin1Char('.');
 }
 
 } // namespace
@@ -44,9 +53,9 @@ Page page(const std::optional<Cloudflare::Snapshot>& snapshot)
     const qint64 weighty = std::count_if(advice.begin(), advice.end(), [](const Cloudflare::Advice& each) {
         return each.weight != Cloudflare::Advice::Weight::Info;
     });
-    const QString zones = QString::number(snapshot->zones.size());
-    const QString days = QString::number(snapshot->days);
-    Page page{QStringLiteral("last ") + days + QStringLiteral(" days"),
+    const qint64 zones = qint64(snapshot->zones.size());
+    const QString days = counted(snapshot->days, QStringLiteral("day"));
+    Page page{QStringLiteral("last ") + days,
               title,
               QStringLiteral("The specialist a one-person team would not have otherwise"),
               {}};
@@ -55,22 +64,25 @@ Page page(const std::optional<Cloudflare::Snapshot>& snapshot)
                                  "does this work for your domains — Tavrin reads what it does and tells you in plain "
                                  "words where you should help out.")});
     page.sections.push_back(role(QStringLiteral("1 · Address"),
-                                 QStringLiteral("Cloudflare tells every browser where to find ") + zones
-                                     + QStringLiteral(" domains — fast and worldwide."),
+                                 QStringLiteral("Cloudflare tells every browser where to find ")
+                                     + counted(zones, QStringLiteral("domain"))
+                                     + QStringLiteral(" — fast and worldwide."),
                                  QStringLiteral("Without it nobody finds your apps.")));
     page.sections.push_back(role(QStringLiteral("2 · Delivery"), delivery(*snapshot, about),
                                  QStringLiteral("Your code runs close to the visitor, without a server of your own.")));
     page.sections.push_back(role(QStringLiteral("3 · Protection"),
                                  QStringLiteral("Cloudflare caught or checked ") + Cloudflare::count(about.caught)
                                      + QStringLiteral(" requests in ") + days
-                                     + QStringLiteral(" days — scanners looking for .env and passwords, bots, known "
+                                     + QStringLiteral(" — scanners looking for .env and passwords, bots, known "
                                                       "attacks."),
                                  QStringLiteral("That is the security department you don’t have.")));
-    page.sections.push_back(role(QStringLiteral("4 · Encryption"),
-                                 QString::number(about.https) + QStringLiteral(" of ") + zones
-                                     + QStringLiteral(" domains enforce HTTPS, ") + QString::number(about.strict)
-                                     + QStringLiteral(" also check the certificate at the origin."),
-                                 QStringLiteral("So nobody can read forms, logins and cookies along the way.")));
+    page.sections.push_back(role(
+        QStringLiteral("4 · Encryption"),
+        QString::number(about.https) + QStringLiteral(" of ") + counted(zones, QStringLiteral("domain"))
+            + QLatin1Char(' ') + agreeing(about.https, QStringLiteral("enforce")) + QStringLiteral(" HTTPS, ")
+            + QString::number(about.strict) + QLatin1Char(' ') + agreeing(about.strict, QStringLiteral("also check"))
+            + QStringLiteral(" the certificate at the origin."),
+        QStringLiteral("So nobody can read forms, logins and cookies along the way.")));
     page.sections.push_back(
         role(QStringLiteral("5 · Watching"),
              QStringLiteral("Tavrin reads traffic, errors and protection every day and reports only what stands out."),

@@ -1,5 +1,6 @@
 #include "Tavrin/Cloudflare/CloudflareAdviceText.h"
 
+#include "common/Text.h"
 #include "portfolio-library/Cloudflare/CloudflareAdvisor.h"
 
 #include <QStringList>
@@ -74,7 +75,8 @@ CloudflareCard card(const Cloudflare::Advice& advice, const Reading& reading)
     card.enabled = !card.running && reading.canAct;
     card.result = resultOf(advice, reading);
     if (advice.action && !reading.canAct)
-        card.hint = QStringLiteral("For this Tavrin needs your Cloudflare access once — without it Tavrin only reads.");
+        card.hint = QStringLiteral("For this Tavrin needs an API token from Verwahrix or kept on this desktop — "
+                                   "without it Tavrin only reads.");
     return card;
 }
 
@@ -161,8 +163,8 @@ std::optional<CloudflareZoneSection> changesSection(const std::vector<Cloudflare
                                      [&running](const CloudflareChange& each) { return running(each.id); });
     CloudflareZoneSection section{.heading = QStringLiteral("Just changed")};
     for (const CloudflareChange& change : changes) {
-        CloudflareZoneLine line{.text = change.zoneName + QStringLiteral(": ") + change.title, .note = change.message};
-        if (!undoing && undo.contains(change.id)) {
+        CloudflareZoneLine line{.text = change.zoneName + QStringLiteral(": ") + change.title, .note = change.note()};
+        if (!undoing && !change.undoneAt && undo.contains(change.id)) {
             line.action = QStringLiteral("Undo");
             line.actionKey = undoPrefix + change.id;
         }
@@ -184,7 +186,9 @@ Question groupQuestion(const std::vector<Cloudflare::Advice>& items)
     for (const Cloudflare::Advice& item : items)
         names << item.zoneName;
     const Cloudflare::Advice& first = items.front();
-    return {first.title + QStringLiteral(" for ") + QString::number(items.size()) + QStringLiteral(" domains?"),
+    return {first.title + QStringLiteral(" for ")
+                + text::counted(qint64(items.size()), QStringLiteral("domain"), QStringLiteral("domains"))
+                + QLatin1Char('?'),
             names.join(QStringLiteral(", ")) + QStringLiteral("\n\nRisk: ") + first.risk
                 + QStringLiteral("\nWay back: ") + first.undo + QStringLiteral(" Each domain on its own."),
             first.actionLabel.value_or(QStringLiteral("Apply"))};

@@ -1,9 +1,12 @@
 #pragma once
 
-// One entry of the change log: an applied advice that can be undone. Kept in memory only.
+// One entry of the change log: an applied advice that can be undone, and stays listed, marked,
+// once it was. Kept in memory only.
 
 #include <QDateTime>
 #include <QString>
+
+#include <optional>
 
 namespace tavrin {
 
@@ -14,6 +17,10 @@ struct CloudflareChange {
     QString title;
     QString message; // the result text of the run
     QDateTime at;
+    std::optional<QDateTime> undoneAt; // when the change was taken back
+
+    // The run's result text, followed by "Undone." once the change was taken back.
+    QString note() const { return undoneAt ? message + QStringLiteral(" Undone.") : message; }
 
     bool operator==(const CloudflareChange&) const = default;
 };

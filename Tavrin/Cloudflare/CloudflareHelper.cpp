@@ -1,9 +1,12 @@
 #include "Tavrin/Cloudflare/CloudflareHelper.h"
 
+#include "Tavrin/Cloudflare/CloudflareKeychain.h"
+
 #include "common/Cancelled.h"
 #include "common/LaunchError.h"
 #include "common/Locations.h"
 #include "common/ProcessRunner.h"
+#include "common/ToolLocator.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,11 +23,14 @@ bool isExecutableFile(const QString& path)
 }
 
 std::optional<ProcessResult> launch(const QString& program, const QStringList& arguments, std::chrono::seconds timeout,
-                                    std::stop_token stop)
+                                    std::stop_token stop, const std::optional<QString>& token = std::nullopt)
 {
     ProcessRequest request;
     request.program = program;
     request.arguments = arguments;
+    // In the environment, where no other user's process list shows it.
+    if (token)
+        request.setEnvironment.insert(QStringLiteral("CLOUDFLARE_API_TOKEN"), *token);
     request.timeout = timeout;
     request.stop = std::move(stop);
     request.gated = true;
@@ -38,11 +44,17 @@ std::optional<ProcessResult> launch(const QString& program, const QStringList& a
     }
 }
 
+bool answered(const std::optional<ProcessResult>& result)
+{
+    return result && result->exitCode == 0 && !result->signal && !result->timedOut;
+}
+
 } // namespace
 
 CloudflareHelper::Places CloudflareHelper::locate()
 {
-    return {helperIn(QCoreApplication::applicationDirPath()), firstExecutable(runnerCandidates())};
+    return {helperIn(QCoreApplication::applicationDirPath()), secretsRunner(),
+            [] { return CloudflareKeychain::read(); }};
 }
 
 std::optional<QString> CloudflareHelper::helperIn(const QString& folder)
@@ -63,10 +75,9 @@ std::optional<QString> CloudflareHelper::firstExecutable(const QStringList& cand
     return std::nullopt;
 }
 
-QStringList CloudflareHelper::runnerCandidates()
+std::optional<QString> CloudflareHelper::secretsRunner()
 {
-    return {locations::homeDir() + QStringLiteral("/bin/verwahrix"), QStringLiteral("/opt/homebrew/bin/verwahrix"),
-            QStringLiteral("/usr/local/bin/verwahrix")};
+    return ToolLocator::find(QStringLiteral("verwahrix"), {locations::homeDir() + QStringLiteral("/bin")});
 }
 
 std::optional<ProcessResult> CloudflareHelper::run(const Places& places, const QStringList& arguments,
@@ -79,7 +90,11 @@ std::optional<ProcessResult> CloudflareHelper::run(const Places& places, const Q
                                                 *places.helper}
             + arguments;
         std::optional<ProcessResult> result = launch(*places.secretsRunner, through, timeout, stop);
-        if (write || (result && result->exitCode == 0 && !result->signal && !result->timedOut))
+        if (write || answered(result))
+            return result;
+    } else if (const std::optional<QString> token = places.keptToken ? places.keptToken() : std::nullopt) {
+        std::optional<ProcessResult> result = launch(*places.helper, arguments, timeout, stop, token);
+        if (write || answered(result))
             return result;
     } else if (write) {
         return std::nullopt;

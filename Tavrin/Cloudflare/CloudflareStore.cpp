@@ -2,6 +2,7 @@
 
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Cloudflare/CloudflareHandOff.h"
+#include "Tavrin/Cloudflare/CloudflareKeychain.h"
 #include "Tavrin/Cloudflare/CloudflareLog.h"
 #include "Tavrin/Cloudflare/CloudflareOutcome.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -263,7 +264,8 @@ QCoro::Task<> CloudflareStore::storeState(QString zoneId, Cloudflare::ZoneState 
 
 void CloudflareStore::dropLogEntries(const QString& adviceId)
 {
-    std::erase_if(m_changes, [&](const CloudflareChange& change) { return change.id == adviceId; });
+    // Entries already undone are history and stay.
+    std::erase_if(m_changes, [&](const CloudflareChange& change) { return change.id == adviceId && !change.undoneAt; });
 }
 
 QCoro::Task<bool> CloudflareStore::apply(Cloudflare::Advice advice)
@@ -304,8 +306,32 @@ QCoro::Task<> CloudflareStore::undo(CloudflareChange change)
     const bool done = co_await runAction(undo->second, change.id, change.zoneId, true);
     if (!self || !done)
         co_return;
-    dropLogEntries(change.id);
+    // The entry stays in the log, marked, so that the log still says what was done.
+    for (CloudflareChange& entry : m_changes) {
+        if (entry.id == change.id && !entry.undoneAt)
+            entry.undoneAt = m_clock();
+    }
     Q_EMIT changesChanged();
+}
+
+QCoro::Task<bool> CloudflareStore::keepToken(QString token)
+{
+    const bool removing = token.trimmed().isEmpty();
+    // Named std::function job: a lambda's own type in a coroutine frame has no linkage.
+    const std::function<KeychainResult()> job = [token = std::move(token)] { return CloudflareKeychain::write(token); };
+    QPointer self(this);
+    const KeychainResult kept = co_await runOnIoPool(job);
+    if (!self)
+        co_return bool(kept);
+    if (!kept) {
+        // The store's own words, never the token.
+        m_store.reportFailure(lcCloudflare(),
+                              QStringLiteral("The keyring did not take the Cloudflare token: ") + kept.error());
+        co_return false;
+    }
+    m_store.setStatusMessage(removing ? QStringLiteral("The Cloudflare token was removed from the keyring.")
+                                      : QStringLiteral("The Cloudflare token is kept in the keyring."));
+    co_return true;
 }
 
 void CloudflareStore::handToProject(const Cloudflare::Finding& finding,

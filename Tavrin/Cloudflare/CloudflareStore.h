@@ -68,7 +68,7 @@ public:
     const std::map<QString, QString>& results() const { return m_results; }
     const std::vector<CloudflareChange>& changes() const { return m_changes; }
     bool running(const QString& adviceId) const { return m_running.contains(adviceId); }
-    // Changes need the runner's token: only a snapshot read with it may act.
+    // Changes need the runner's or the kept token: only a snapshot read with it may act.
     bool canAct() const;
 
     // Reads the file, derives the findings and starts the mapping.
@@ -84,6 +84,10 @@ public:
     // How many were carried out before the first failure.
     QCoro::Task<int> applyAll(std::vector<Cloudflare::Advice> advice);
     QCoro::Task<> undo(CloudflareChange change);
+
+    // Keeps `token` in the desktop's secrets store, where changes without the secrets runner
+    // take it from; an empty token removes it. Says on the status line how it went.
+    QCoro::Task<bool> keepToken(QString token);
 
     // Files the finding as a problem callout on the project at `projectPath` (the inbox without
     // one) and says so on the status line.

@@ -108,7 +108,7 @@ void sslAdvice(ZoneAdvice& out, const std::map<QString, QString>& settings, cons
             reach.allCloudflare ? strict : std::nullopt, reach.allCloudflare ? strictLabel : std::nullopt);
     } else if (m == QLatin1String("full") && reach.allCloudflare) {
         out.add(
-            QStringLiteral("ssl"), Advice::Weight::Recommended,
+            QStringLiteral("ssl-full"), Advice::Weight::Recommended,
             {QStringLiteral("Check the certificate at the origin"),
              QStringLiteral("The SSL mode is “full”: encrypted, but Cloudflare does not check the certificate at the "
                             "origin. “Strict” checks it as well."),

@@ -80,7 +80,7 @@ QString scannerOff(const QString& zone, const Api& api)
     const auto id = answer::text(ruleset.value(QStringLiteral("id")));
     std::optional<QString> rule;
     for (const QJsonObject& candidate : answer::objects(ruleset.value(QStringLiteral("rules")))) {
-        if (answer::text(candidate.value(QStringLiteral("description"))) == QString::fromUtf8(scannerDescription)) {
+        if (isOwnScannerRule(answer::text(candidate.value(QStringLiteral("description"))).value_or(QString()))) {
             rule = answer::text(candidate.value(QStringLiteral("id")));
             break;
         }
@@ -140,6 +140,13 @@ const std::map<QString, std::set<QString>>& settable()
          {QStringLiteral("1.0"), QStringLiteral("1.1"), QStringLiteral("1.2"), QStringLiteral("1.3")}},
     };
     return values;
+}
+
+bool isOwnScannerRule(const QString& description)
+{
+    // Rules set before the description was put into English carry it in German.
+    return description == QLatin1String(scannerDescription)
+        || description == QLatin1String("Brummholt: Scanner-Pfade blocken");
 }
 
 QString label(const QString& setting)

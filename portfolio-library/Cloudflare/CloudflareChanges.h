@@ -25,7 +25,11 @@ struct SettingChange {
 const std::map<QString, std::set<QString>>& settable();
 // "SSL mode", "Always Use HTTPS", "Minimum TLS"; any other key as it is.
 QString label(const QString& setting);
-inline constexpr char scannerDescription[] = "Brummholt: Scanner-Pfade blocken";
+// The description that marks the scanner rule as this program's own.
+inline constexpr char scannerDescription[] = "Brummholt: Block scanner paths";
+// Whether a rule's description marks it as this program's scanner rule: the description above,
+// or the one that rules written by earlier versions carry.
+bool isOwnScannerRule(const QString& description);
 // The paths scanners probe, as one firewall expression.
 const QString& scannerExpression();
 

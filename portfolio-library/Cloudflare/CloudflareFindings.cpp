@@ -30,6 +30,12 @@ QString word(const std::map<QString, QString>& table, const QString& key)
     return found == table.end() ? key : found->second;
 }
 
+// The explanation stands under a server-error finding: a 404 among the paths is no part of it.
+bool isServerError(qint64 status)
+{
+    return status >= 500 && status <= 599;
+}
+
 } // namespace
 
 std::vector<Finding> findings(const Snapshot& snapshot)
@@ -139,6 +145,8 @@ std::optional<QString> explain(const std::vector<ErrorPath>& paths)
     qint64 total = 0;
     std::map<qint64, qint64> byStatus;
     for (const ErrorPath& path : paths) {
+        if (!isServerError(path.status))
+            continue;
         total += path.count;
         byStatus[path.status] += path.count;
     }

@@ -3,6 +3,7 @@
 #include "Tavrin/Cloudflare/CloudflareAboutText.h"
 #include "Tavrin/Cloudflare/CloudflareStore.h"
 #include "Tavrin/Cloudflare/Views/CloudflareSections.h"
+#include "Tavrin/Cloudflare/Views/CloudflareTokenField.h"
 #include "Tavrin/DesignKit/DetailPage.h"
 #include "Tavrin/DesignKit/PartSlot.h"
 
@@ -14,7 +15,13 @@ CloudflareAboutPage::CloudflareAboutPage(WibbeltStore& store, CloudflareStore& c
     : QWidget(parent), m_store(store), m_cloudflare(cloudflare), m_sections(new PartSlot)
 {
     setObjectName(QStringLiteral("cloudflareAboutPage"));
-    m_page = new DetailPage(QString(), QStringLiteral("What Cloudflare does for you"), std::nullopt, m_sections);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(22);
+    column->addWidget(m_sections);
+    column->addWidget(new CloudflareTokenField(cloudflare));
+    m_page = new DetailPage(QString(), QStringLiteral("What Cloudflare does for you"), std::nullopt, content);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(PartSlot::atTop(m_page));

@@ -1,7 +1,8 @@
 #pragma once
 
 // The page behind the Cloudflare list's "about" entry ("cf:about"): what Cloudflare does for
-// the account in five short sections with the snapshot's numbers. Updated in place.
+// the account in five short sections with the snapshot's numbers, then the field for a token
+// kept on this desktop. Updated in place.
 
 #include <QWidget>
 

@@ -4,6 +4,7 @@
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "common/Formatters.h"
+#include "common/Text.h"
 #include "portfolio-library/Cloudflare/CloudflareAdvisor.h"
 #include "portfolio-library/Cloudflare/CloudflareFindings.h"
 
@@ -64,10 +65,19 @@ void addStandsOut(std::vector<ListRow>& rows, const CloudflareStore& cloudflare)
         QStringList names;
         for (const Cloudflare::Advice& item : group.items)
             names << item.zoneName;
-        rows.push_back(ListRow::item(key, first.title + QStringLiteral(" — %1 domains").arg(group.items.size()),
-                                     names.join(QStringLiteral(", ")), mark,
-                                     MainRoute::of(RouteKind::CloudflareAdviceGroup, group.key)));
+        rows.push_back(ListRow::item(
+            key,
+            first.title + QStringLiteral(" — ")
+                + text::counted(qint64(group.items.size()), QStringLiteral("domain"), QStringLiteral("domains")),
+            names.join(QStringLiteral(", ")), mark, MainRoute::of(RouteKind::CloudflareAdviceGroup, group.key)));
     }
+}
+
+// An advice applied again after an undo is listed twice: the undone entry keys by its time.
+QString changeKey(const CloudflareChange& change)
+{
+    const QString key = QStringLiteral("change:") + change.id;
+    return change.undoneAt ? key + QLatin1Char('@') + QString::number(change.undoneAt->toMSecsSinceEpoch()) : key;
 }
 
 void addChanges(std::vector<ListRow>& rows, const CloudflareStore& cloudflare)
@@ -76,9 +86,9 @@ void addChanges(std::vector<ListRow>& rows, const CloudflareStore& cloudflare)
         return;
     rows.push_back(ListRow::section(QStringLiteral("section:changed"), QStringLiteral("Just changed")));
     for (const CloudflareChange& change : cloudflare.changes())
-        rows.push_back(ListRow::item(QStringLiteral("change:") + change.id,
-                                     change.zoneName + QStringLiteral(": ") + change.title, change.message,
-                                     dot(Color::systemGreen()), zoneRoute(change.zoneId)));
+        rows.push_back(ListRow::item(changeKey(change), change.zoneName + QStringLiteral(": ") + change.title,
+                                     change.note(), dot(change.undoneAt ? Color::systemGray() : Color::systemGreen()),
+                                     zoneRoute(change.zoneId)));
 }
 
 void addWorkers(std::vector<ListRow>& rows, const Cloudflare::Snapshot& snapshot, bool allWorkers)
@@ -111,10 +121,14 @@ std::vector<ListRow> rows(const CloudflareStore& cloudflare, bool allWorkers, co
     if (!snapshot) {
         if (cloudflare.scanning())
             return {ListRow::emptyLine(QStringLiteral("Reading your Cloudflare account …"), QStringLiteral("cloud"))};
-        return {
-            ListRow::emptyLine(cloudflare.error().value_or(QStringLiteral(
-                                   "Not read yet. For this Tavrin needs your Wrangler login or a token in Verwahrix.")),
-                               QStringLiteral("cloud"))};
+        // The about page is where a token is entered: it is there before the first reading.
+        return {ListRow::emptyLine(cloudflare.error().value_or(QStringLiteral(
+                                       "Not read yet. For this Tavrin needs your Wrangler login, a token in Verwahrix "
+                                       "or one kept on this desktop.")),
+                                   QStringLiteral("cloud")),
+                ListRow::item(QStringLiteral("about"), QStringLiteral("Access from this desktop"),
+                              QStringLiteral("Keep an API token in the keyring"), std::nullopt,
+                              MainRoute::of(RouteKind::CloudflareAbout))};
     }
     std::vector<ListRow> rows{ListRow::item(QStringLiteral("about"), QStringLiteral("What Cloudflare does for you"),
                                             QStringLiteral("In five sentences — with your numbers"), std::nullopt,
@@ -173,7 +187,7 @@ QString route(const Cloudflare::Finding& finding)
 QString footer(const Cloudflare::Snapshot& snapshot, const QDateTime& now)
 {
     const QString source = snapshot.tokenSource == QLatin1String("verwahrix")
-        ? QStringLiteral("Access through Verwahrix.")
+        ? QStringLiteral("Access with your API token (Verwahrix or this desktop’s keyring).")
         : QStringLiteral("Read access through your Wrangler login.");
     QString text =
         QStringLiteral("Last %1 days, read %2. ").arg(snapshot.days).arg(formatters::relativeNamed(snapshot.at, now))

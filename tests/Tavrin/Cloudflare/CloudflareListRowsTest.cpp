@@ -2,6 +2,7 @@
 // Worker toggle, what stands out, the footer and the first route.
 
 #include "Tavrin/Cloudflare/Views/CloudflareListRows.h"
+#include "Tavrin/MainWindow/MainRoute.h"
 
 #include "tests/Tavrin/Cloudflare/CloudflareRig.h"
 
@@ -44,7 +45,9 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("script"); // empty: no scan
         QTest::addColumn<QString>("line");
         QTest::newRow("not read yet")
-            << QByteArray() << "Not read yet. For this Tavrin needs your Wrangler login or a token in Verwahrix.";
+            << QByteArray()
+            << "Not read yet. For this Tavrin needs your Wrangler login, a token in Verwahrix or one kept on this "
+               "desktop.";
         QTest::newRow("the scan's error") << QByteArray("echo 'no token' >&2\nexit 1\n") << "no token";
         QTest::newRow("a scan that left nothing readable")
             << QByteArray("exit 0\n") << "The scan left no snapshot that can be read.";
@@ -59,7 +62,9 @@ private Q_SLOTS:
             rig.scan();
         }
         const auto rows = CloudflareListRows::rows(*rig.cloudflare, false, QDateTime::currentDateTimeUtc());
-        QCOMPARE(titles(rows), QStringList{line});
+        // The page where a token is kept is reachable before any reading.
+        QCOMPARE(titles(rows), (QStringList{line, "Access from this desktop"}));
+        QCOMPARE(rows.back().route, MainRoute::of(RouteKind::CloudflareAbout));
         QCOMPARE(CloudflareListRows::firstRoute(*rig.cloudflare), std::nullopt);
     }
 
@@ -142,8 +147,9 @@ private Q_SLOTS:
         QVERIFY(!shown.contains(QStringLiteral("Just changed")));
         QVERIFY(shown.indexOf(QStringLiteral("Domains")) < shown.indexOf(QStringLiteral("shop.example")));
         QVERIFY(shown.indexOf(QStringLiteral("Workers")) < shown.indexOf(QStringLiteral("api")));
-        QVERIFY(shown.back().endsWith(QLatin1String("Access through Verwahrix. Tavrin changes nothing in Cloudflare "
-                                                    "without your click.")));
+        QVERIFY(shown.back().endsWith(QStringLiteral("Access with your API token (Verwahrix or this desktop’s "
+                                                     "keyring). Tavrin changes nothing in Cloudflare without your "
+                                                     "click.")));
         const auto& finding = rig.cloudflare->findings().front();
         QCOMPARE(CloudflareListRows::firstRoute(*rig.cloudflare), CloudflareListRows::route(finding));
         QCOMPARE(CloudflareListRows::route(finding), "cf:zone:" + shopZone().id);

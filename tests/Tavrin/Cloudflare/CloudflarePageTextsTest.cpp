@@ -63,11 +63,13 @@ const CloudflareZoneSection* headed(const std::vector<CloudflareZoneSection>& se
     return nullptr;
 }
 
-Cloudflare::Snapshot account(int workers, QStringList contents, qint64 days)
+Cloudflare::Snapshot account(int workers, QStringList contents, qint64 days, int zones = 1)
 {
     Cloudflare::Snapshot snapshot;
     snapshot.days = days;
     snapshot.zones.push_back({.id = QStringLiteral("z1"), .name = QStringLiteral("a.example"), .requests = 980});
+    for (int at = 2; at <= zones; ++at)
+        snapshot.zones.push_back({.id = QStringLiteral("z%1").arg(at), .name = QStringLiteral("%1.example").arg(at)});
     for (int at = 0; at < workers; ++at)
         snapshot.workers.push_back({.name = QStringLiteral("w%1").arg(at)});
     Cloudflare::ZoneState state;
@@ -169,7 +171,9 @@ private Q_SLOTS:
         QCOMPARE(card.weightLabel, "recommended");
         QCOMPARE(card.hint.has_value(), hint);
         if (hint)
-            QCOMPARE(*card.hint, "For this Tavrin needs your Cloudflare access once — without it Tavrin only reads.");
+            QCOMPARE(*card.hint,
+                     "For this Tavrin needs an API token from Verwahrix or kept on this desktop — without it Tavrin "
+                     "only reads.");
     }
 
     void groupPage()
@@ -214,14 +218,33 @@ private Q_SLOTS:
         QCOMPARE(none.sections.front().prose, QStringLiteral("Done — no domain needs this anymore."));
     }
 
-    void groupQuestionAlwaysSaysDomains()
+    void groupQuestionCountsItsDomains_data()
     {
-        const auto question = CloudflareAdviceText::groupQuestion(
-            {advice(QStringLiteral("b.example"), QStringLiteral("https"), true, false)});
-        QCOMPARE(question.title, "Enforce HTTPS for 1 domains?");
+        QTest::addColumn<QStringList>("zones");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("names");
+        QTest::newRow("one") << QStringList{"b.example"} << "Enforce HTTPS for 1 domain?"
+                             << "b.example";
+        QTest::newRow("two") << QStringList{"b.example", "c.example"} << "Enforce HTTPS for 2 domains?"
+                             << "b.example, c.example";
+    }
+    void groupQuestionCountsItsDomains()
+    {
+        QFETCH(QStringList, zones);
+        QFETCH(QString, title);
+        QFETCH(QString, names);
+        std::vector<Cloudflare::Advice> items;
+        for (const QString& zone : zones)
+            items.push_back(advice(zone, QStringLiteral("https"), true, false));
+        const auto question = CloudflareAdviceText::groupQuestion(items);
+        QCOMPARE(question.title, title);
         QCOMPARE(question.message,
-                 "b.example\n\nRisk: Hardly any.\nWay back: Turn it off again. Each domain on its own.");
+                 names + "\n\nRisk: Hardly any.\nWay back: Turn it off again. Each domain on its own.");
         QCOMPARE(question.confirm, "Apply");
+    }
+
+    void singleQuestionNamesItsDomain()
+    {
         const auto single = CloudflareAdviceText::question(
             advice(QStringLiteral("b.example"), QStringLiteral("https"), true));
         QCOMPARE(single.title, "Enforce HTTPS for b.example?");
@@ -257,32 +280,71 @@ private Q_SLOTS:
         QVERIFY(!CloudflareAdviceText::changesSection({}, undo, [](const QString&) { return false; }));
     }
 
+    // An undone change stays in the log, marked, and offers no second undo.
+    void undoneChangesStayMarked_data()
+    {
+        QTest::addColumn<bool>("undone");
+        QTest::addColumn<bool>("undoKnown");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("in force") << false << true << "a.example: Enforce HTTPS | Changed. | Undo";
+        QTest::newRow("undone") << true << false << "a.example: Enforce HTTPS | Changed. Undone. | ";
+        QTest::newRow("undone, applied again meanwhile")
+            << true << true << "a.example: Enforce HTTPS | Changed. Undone. | ";
+    }
+    void undoneChangesStayMarked()
+    {
+        QFETCH(bool, undone);
+        QFETCH(bool, undoKnown);
+        QFETCH(QString, line);
+        CloudflareChange entry = change(QStringLiteral("a.example"), QStringLiteral("https"));
+        if (undone)
+            entry.undoneAt = QDateTime(QDate(2026, 3, 1), QTime(9, 30), QTimeZone::utc());
+        std::map<QString, QString> undo;
+        if (undoKnown)
+            undo[entry.id] = QStringLiteral("setting:always_use_https=off");
+        const auto section = CloudflareAdviceText::changesSection({entry}, undo, [](const QString&) { return false; });
+        QVERIFY(section);
+        QCOMPARE(texts(*section), QStringList{line});
+    }
+
     void about_data()
     {
         QTest::addColumn<int>("workers");
         QTest::addColumn<QStringList>("records");
         QTest::addColumn<qint64>("days");
+        QTest::addColumn<int>("zones");
+        QTest::addColumn<QString>("when");
         QTest::addColumn<QString>("delivery");
-        QTest::newRow("one Worker") << 1 << QStringList{} << qint64(7) << "1 Worker serve 980 requests in 7 days.";
-        QTest::newRow("Pages and a tunnel")
-            << 2 << QStringList{"a.pages.dev", "b.pages.dev", "x.cfargotunnel.com"} << qint64(1)
-            << "2 Workers and 2 Pages sites, 1 domain straight from one of your machines serve 980 requests in 1 days.";
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("encryption");
+        QTest::newRow("one Worker, one domain")
+            << 1 << QStringList{} << qint64(7) << 1 << "last 7 days"
+            << "1 Worker serves 980 requests in 7 days."
+            << "Cloudflare tells every browser where to find 1 domain — fast and worldwide."
+            << "0 of 1 domain enforce HTTPS, 0 also check the certificate at the origin.";
+        QTest::newRow("Pages and a tunnel, two domains")
+            << 2 << QStringList{"a.pages.dev", "b.pages.dev", "x.cfargotunnel.com"} << qint64(1) << 2 << "last 1 day"
+            << "2 Workers and 2 Pages sites, 1 domain straight from one of your machines serve 980 requests in 1 day."
+            << "Cloudflare tells every browser where to find 2 domains — fast and worldwide."
+            << "0 of 2 domains enforce HTTPS, 0 also check the certificate at the origin.";
     }
     void about()
     {
         QFETCH(int, workers);
         QFETCH(QStringList, records);
         QFETCH(qint64, days);
+        QFETCH(int, zones);
+        QFETCH(QString, when);
         QFETCH(QString, delivery);
-        const auto page = CloudflareAboutText::page(account(workers, records, days));
-        QCOMPARE(page.when, QStringLiteral("last %1 days").arg(days));
+        QFETCH(QString, address);
+        QFETCH(QString, encryption);
+        const auto page = CloudflareAboutText::page(account(workers, records, days, zones));
+        QCOMPARE(page.when, when);
         QCOMPARE(page.meta, QStringLiteral("The specialist a one-person team would not have otherwise"));
         QCOMPARE(page.sections.size(), 7u);
         QCOMPARE(headed(page.sections, QStringLiteral("2 · Delivery"))->prose, delivery);
-        QCOMPARE(headed(page.sections, QStringLiteral("1 · Address"))->prose,
-                 QStringLiteral("Cloudflare tells every browser where to find 1 domains — fast and worldwide."));
-        QCOMPARE(headed(page.sections, QStringLiteral("4 · Encryption"))->prose,
-                 QStringLiteral("0 of 1 domains enforce HTTPS, 0 also check the certificate at the origin."));
+        QCOMPARE(headed(page.sections, QStringLiteral("1 · Address"))->prose, address);
+        QCOMPARE(headed(page.sections, QStringLiteral("4 · Encryption"))->prose, encryption);
     }
 
     void aboutWithoutAnAccount()

@@ -194,6 +194,44 @@ private Q_SLOTS:
                  found.isEmpty() ? QString() : dir.path() + QLatin1Char('/') + found);
     }
 
+    void secretsRunnerIsFoundOnTheSearchPath_data()
+    {
+        QTest::addColumn<QString>("place"); // "tools": the search path, "home": ~/bin, empty: nowhere
+        QTest::addColumn<bool>("executable");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("on the search path") << "tools" << true << true;
+        QTest::newRow("in ~/bin") << "home" << true << true;
+        QTest::newRow("not executable") << "tools" << false << false;
+        QTest::newRow("nowhere") << "" << true << false;
+    }
+    void secretsRunnerIsFoundOnTheSearchPath()
+    {
+        QFETCH(QString, place);
+        QFETCH(bool, executable);
+        QFETCH(bool, found);
+        const QTemporaryDir tools;
+        const QByteArray previous = qgetenv("TAVRIN_TOOL_PATH");
+        const bool hadPrevious = qEnvironmentVariableIsSet("TAVRIN_TOOL_PATH");
+        qputenv("TAVRIN_TOOL_PATH", tools.path().toUtf8());
+        const QString homeBin = QDir::homePath() + QStringLiteral("/bin");
+        QDir().mkpath(homeBin);
+        const QString folder = place == QLatin1String("home") ? homeBin : tools.path();
+        const QString runner = folder + QStringLiteral("/verwahrix");
+        if (!place.isEmpty()) {
+            if (executable)
+                writeScript(runner, "exit 0\n");
+            else
+                writeFile(runner, "exit 0\n");
+        }
+        const std::optional<QString> located = CloudflareHelper::locate().secretsRunner;
+        QFile::remove(homeBin + QStringLiteral("/verwahrix"));
+        if (hadPrevious)
+            qputenv("TAVRIN_TOOL_PATH", previous);
+        else
+            qunsetenv("TAVRIN_TOOL_PATH");
+        QCOMPARE(located.value_or(QString()), found ? runner : QString());
+    }
+
     void zoneChangeWithoutTheRunnerRunsNothing()
     {
         CloudflareRig rig(false);
@@ -204,6 +242,54 @@ private Q_SLOTS:
         QCOMPARE(outcome.second,
                  "Cloudflare did not answer — whether anything changed shows on the page after reloading.");
         QVERIFY(rig.fake.changes().empty());
+    }
+
+    // Without the runner the token kept in the desktop's secrets store may change the account.
+    void keptTokenChangesWithoutTheRunner_data()
+    {
+        QTest::addColumn<QString>("kept"); // "fake": the account's token; "none": the store holds none
+        QTest::addColumn<bool>("asked"); // whether the store is asked at all
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("kept token") << "fake" << true << true;
+        QTest::newRow("store holds none") << "none" << true << false;
+        QTest::newRow("no store") << "none" << false << false;
+    }
+    void keptTokenChangesWithoutTheRunner()
+    {
+        QFETCH(QString, kept);
+        QFETCH(bool, asked);
+        QFETCH(bool, changed);
+        CloudflareRig rig(false);
+        QVERIFY(rig.scan());
+        // From here only the store may hold a token.
+        qunsetenv("CLOUDFLARE_API_TOKEN");
+        const std::optional<QString> token = kept == QLatin1String("fake") ? std::optional(rig.fake.token())
+                                                                           : std::nullopt;
+        if (asked)
+            rig.places.keptToken = [token] { return token; };
+        const auto outcome = rig.await(
+            rig.cloudflare->act(Cloudflare::Act::BotOn, rig.cloudflare->snapshot()->zones.front()));
+        QCOMPARE(outcome.first, changed);
+        QCOMPARE(rig.fake.changes().size(), changed ? 1u : 0u);
+        if (changed)
+            QCOMPARE(outcome.second, "Bot Fight Mode turned on.");
+        QCOMPARE(rig.fake.refused(), QStringList());
+    }
+
+    void keptTokenGoesInTheEnvironmentNeverOnTheCommandLine()
+    {
+        CloudflareRig rig(false);
+        qunsetenv("CLOUDFLARE_API_TOKEN");
+        const QString log = rig.bin.path() + QStringLiteral("/runs");
+        rig.helperScript("echo \"$*\" >> '" + log.toUtf8() + "'\necho \"token=$CLOUDFLARE_API_TOKEN\" >> '"
+                         + log.toUtf8() + "'\necho done\n");
+        CloudflareHelper::Places places = rig.places;
+        places.keptToken = [] { return std::optional<QString>(QStringLiteral("kept-token-0123456789abcdef")); };
+        const auto write = CloudflareHelper::run(places, {"cloudflare", "act", "z", "bot-on"}, std::chrono::seconds(10),
+                                                 true);
+        QVERIFY(write);
+        QCOMPARE(write->output, "done\n");
+        QCOMPARE(QString::fromUtf8(readFile(log)), "cloudflare act z bot-on\ntoken=kept-token-0123456789abcdef\n");
     }
 
     void zoneReads_data()
@@ -255,11 +341,22 @@ private Q_SLOTS:
         QCOMPARE(written->states->at(otherZone().id), newer.states->at(otherZone().id));
         QCOMPARE(rig.cloudflare->snapshot()->states->at(shopZone().id), written->states->at(shopZone().id));
 
+        const QDateTime undoneAt(QDate(2026, 3, 1), QTime(9, 30), QTimeZone::utc());
+        rig.cloudflare->setClock([undoneAt] { return undoneAt; });
         rig.fixture.await(rig.cloudflare->undo(rig.cloudflare->changes().front()));
         QCOMPARE(rig.fake.zone(shopZone().id).settings.at(QStringLiteral("ssl")), "flexible");
-        QVERIFY(rig.cloudflare->changes().empty());
+        // The log keeps the change, marked as undone.
+        QCOMPARE(rig.cloudflare->changes().size(), 1u);
+        QCOMPARE(rig.cloudflare->changes().front().id, ssl.id);
+        QCOMPARE(rig.cloudflare->changes().front().undoneAt, undoneAt);
         QVERIFY(!rig.cloudflare->undoActions().contains(ssl.id));
         QCOMPARE(rig.fake.refused(), QStringList());
+
+        // Applied again, the new change comes first and the undone one stays below it.
+        QVERIFY(rig.await(rig.cloudflare->apply(ssl)));
+        QCOMPARE(rig.cloudflare->changes().size(), 2u);
+        QCOMPARE(rig.cloudflare->changes().front().undoneAt, std::nullopt);
+        QCOMPARE(rig.cloudflare->changes().back().undoneAt, undoneAt);
     }
 
     void applyingTwiceKeepsTheFirstUndoAndOneEntry()

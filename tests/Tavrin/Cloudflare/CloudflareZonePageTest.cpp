@@ -146,9 +146,12 @@ private Q_SLOTS:
         QCOMPARE(rig.fake.zone(shopZone().id).settings.at(QStringLiteral("ssl")), "strict");
         QVERIFY(readTexts(page).contains(QStringLiteral("Changed: SSL mode from “full” to “strict”.")));
         findButton(page, QStringLiteral("Undo"))->click();
-        // While the undo runs its link is gone; once done the entry leaves the log.
+        // While the undo runs its link is gone; once done the entry stays in the log, marked.
         QVERIFY(!findButton(page, QStringLiteral("Undo")));
-        QTRY_VERIFY_WITH_TIMEOUT(!readTexts(page).contains(QStringLiteral("Just changed")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            readTexts(page).contains(QStringLiteral("Changed: SSL mode from “full” to “strict”. Undone.")), 10000);
+        QVERIFY(readTexts(page).contains(QStringLiteral("Just changed")));
+        QVERIFY(!findButton(page, QStringLiteral("Undo")));
         QCOMPARE(rig.fake.zone(shopZone().id).settings.at(QStringLiteral("ssl")), "full");
     }
 
@@ -164,8 +167,8 @@ private Q_SLOTS:
         QPushButton* apply = findButton(page, strictButton);
         QVERIFY(apply);
         QVERIFY(!apply->isEnabled());
-        QVERIFY(readTexts(page).contains(
-            QStringLiteral("For this Tavrin needs your Cloudflare access once — without it Tavrin only reads.")));
+        QVERIFY(readTexts(page).contains(QStringLiteral("For this Tavrin needs an API token from Verwahrix or kept on "
+                                                        "this desktop — without it Tavrin only reads.")));
     }
 
     void theFindingsReasonsOpenOnRequest()
@@ -213,7 +216,7 @@ private Q_SLOTS:
     {
         CloudflareRig rig(true, {fullSsl(), fullSslOther()});
         rig.scan();
-        CloudflareAdviceGroupPage page(rig.fixture.store(), *rig.cloudflare, QStringLiteral("ssl"));
+        CloudflareAdviceGroupPage page(rig.fixture.store(), *rig.cloudflare, QStringLiteral("ssl-full"));
         page.show();
         QVERIFY(readTexts(page).contains(QStringLiteral("2 domains")));
         QVERIFY(readTexts(page).contains(QStringLiteral("Affects")));

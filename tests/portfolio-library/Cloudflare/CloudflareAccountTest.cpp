@@ -476,6 +476,41 @@ private Q_SLOTS:
         QCOMPARE(m_fake->changes().size(), 2u);
     }
 
+    // The rule is written under its English name; a rule an earlier version wrote under the
+    // German one is still recognised as this program's own.
+    void scannerRuleByItsDescription_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("English") << "Brummholt: Block scanner paths" << "Tavrin’s scanner rule removed.";
+        QTest::newRow("German, from earlier versions")
+            << "Brummholt: Scanner-Pfade blocken" << "Tavrin’s scanner rule removed.";
+        QTest::newRow("edited by the user")
+            << "Brummholt: Block scanner paths (mine)" << "No scanner rule set by Tavrin found — nothing changed.";
+    }
+    void scannerRuleByItsDescription()
+    {
+        QFETCH(QString, description);
+        QFETCH(QString, answer);
+        auto zone = fakeZone(1, QStringLiteral("a.example"));
+        m_fake->addZone(zone);
+        act(Act::ScannerOn, zone.id);
+        const QJsonArray written = m_fake->zone(zone.id).ruleset->value(QStringLiteral("rules")).toArray();
+        QCOMPARE(written.size(), 1);
+        QCOMPARE(written[0].toObject().value(QStringLiteral("description")).toString(),
+                 "Brummholt: Block scanner paths");
+        auto set = fakeZone(2, QStringLiteral("b.example"));
+        set.ruleset = QJsonObject{
+            {QStringLiteral("id"), QStringLiteral("rs1")},
+            {QStringLiteral("rules"),
+             QJsonArray{rule("r1", QStringLiteral("mine"), QStringLiteral("true")),
+                        rule("r2", description, scannerExpression())}}};
+        m_fake->addZone(set);
+        QCOMPARE(act(Act::ScannerOff, set.id), answer);
+        const bool removed = answer == QStringLiteral("Tavrin’s scanner rule removed.");
+        QCOMPARE(m_fake->zone(set.id).ruleset->value(QStringLiteral("rules")).toArray().size(), removed ? 1 : 2);
+    }
+
     // A rule list that vanished between the read and the write is not replaced wholesale.
     void scannerOnKeepsOtherRulesWhenTheAddFails()
     {

@@ -198,6 +198,46 @@ private Q_SLOTS:
         QVERIFY(advice(snapshot).empty());
     }
 
+    // A group is titled by its first advice: the weak "full" advice never stands under the title
+    // of the important "flexible" one, nor the other way round.
+    void sslModesGroupUnderTheirOwnTitles_data()
+    {
+        QTest::addColumn<QStringList>("modes"); // the SSL mode of a.example, b.example, …
+        QTest::addColumn<QStringList>("groups"); // "key: title ×items"
+        QTest::newRow("flexible and full") << QStringList{"flexible", "full"}
+                                           << QStringList{"ssl: Encryption all the way to the server ×1",
+                                                          "ssl-full: Check the certificate at the origin ×1"};
+        QTest::newRow("full and flexible") << QStringList{"full", "flexible"}
+                                           << QStringList{"ssl: Encryption all the way to the server ×1",
+                                                          "ssl-full: Check the certificate at the origin ×1"};
+        QTest::newRow("off and flexible")
+            << QStringList{"off", "flexible"} << QStringList{"ssl: Encryption all the way to the server ×2"};
+        QTest::newRow("full twice") << QStringList{"full", "full"}
+                                    << QStringList{"ssl-full: Check the certificate at the origin ×2"};
+    }
+    void sslModesGroupUnderTheirOwnTitles()
+    {
+        QFETCH(QStringList, modes);
+        QFETCH(QStringList, groups);
+        Snapshot snapshot;
+        snapshot.states.emplace();
+        for (int at = 0; at < modes.size(); ++at) {
+            const QString name = QString(QChar(u'a' + at)) + QStringLiteral(".example");
+            const Zone zone = adviceZone(name, 100);
+            ZoneState state = stateWith({{"ssl", modes[at]}, {"always_use_https", "on"}, {"min_tls_version", "1.2"}});
+            state.records = {{name, "CNAME", "site.pages.dev", true}};
+            state.proxied = state.records;
+            snapshot.zones.push_back(zone);
+            (*snapshot.states)[zone.id] = state;
+        }
+        QStringList seen;
+        for (const AdviceGroup& group : grouped(advice(snapshot)))
+            if (group.key.startsWith(QLatin1String("ssl")))
+                seen << group.key + QStringLiteral(": ") + group.items.front().title
+                        + QStringLiteral(" ×%1").arg(group.items.size());
+        QCOMPARE(seen, groups);
+    }
+
     void adviceJson_data()
     {
         QTest::addColumn<QByteArray>("text");
@@ -252,6 +292,11 @@ private Q_SLOTS:
         QTest::newRow("503 on Pages") << std::vector<ErrorPath>{{"/a", 503, 5}} << pages
                                       << "Almost all 503: the service is overloaded or under maintenance.";
         QTest::newRow("none") << std::vector<ErrorPath>{{"/a", 500, 0}} << pages << QString();
+        // Only server errors are explained: the 502 is the error, however many 404s stand beside it.
+        QTest::newRow("404s beside a 502")
+            << std::vector<ErrorPath>{{"/wp-login.php", 404, 90}, {"/api", 502, 10}} << std::vector<Record>()
+            << "Almost all 502: the server behind Cloudflare does not answer.";
+        QTest::newRow("only 404s") << std::vector<ErrorPath>{{"/a", 404, 9}} << std::vector<Record>() << QString();
     }
     void explainErrorPaths()
     {

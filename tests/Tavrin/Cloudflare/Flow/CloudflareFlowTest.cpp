@@ -1,8 +1,11 @@
+#include "Tavrin/Cloudflare/CloudflareKeychain.h"
 #include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/FakeCloudflare.h"
+#include "tests/support/OwnSecretService.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace tavrin;
@@ -94,7 +97,7 @@ private Q_SLOTS:
         QVERIFY(m_flow->picturesAtBothSizes(u"CloudflareFlow-worker"_qs).isEmpty());
 
         QVERIFY(
-            app.navigate(u"main"_qs, {{u"list"_qs, u"cloudflare"_qs}, {u"select"_qs, u"cf:advice:ssl"_qs}}).success);
+            app.navigate(u"main"_qs, {{u"list"_qs, u"cloudflare"_qs}, {u"select"_qs, u"cf:advice:ssl-full"_qs}}).success);
         QVERIFY(app.waitForNode(test::labelled(u"button"_qs, u"For All 1 — Set to “Strict”…"_qs)));
         QVERIFY(m_flow->picturesAtBothSizes(u"CloudflareFlow-advice"_qs).isEmpty());
 
@@ -106,6 +109,34 @@ private Q_SLOTS:
         QVERIFY(app.navigate(u"cockpit"_qs, {{u"project"_qs, u"edge"_qs}}).success);
         QVERIFY(app.waitForNode([](const UITopologyNode& node) { return hasText(node, u"Worker api"_qs); }));
         QVERIFY(m_flow->picturesAtBothSizes(u"CloudflareFlow-project"_qs).isEmpty());
+        QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
+    }
+
+    // No secrets runner and no token in the environment: the token in the desktop's own Secret
+    // Service (the real keyring, on a bus of the program's own) reads the account, with the
+    // access that may change it.
+    void aTokenInTheKeyringReadsTheAccountWithoutTheRunner()
+    {
+        test::FakeCloudflare fake;
+        fake.addZone(shop());
+        fake.addWorkerRow(u"api"_qs, 10, 0);
+        const QTemporaryDir home;
+        const test::OwnSecretService secrets(home.path());
+        QVERIFY2(secrets.error().isEmpty(), qPrintable(secrets.error()));
+        const KeychainItem item = CloudflareKeychain::item();
+        QVERIFY(secrets.store(item.service, item.account, fake.token().toUtf8()));
+        RunningApp::Options options;
+        options.home = home.path();
+        // A token of 20 characters or fewer counts as none: any the test process holds is hidden.
+        options.environment = {{u"BRUMMHOLT_CLOUDFLARE_API"_qs, fake.base()},
+                               {u"CLOUDFLARE_API_TOKEN"_qs, QString()},
+                               {u"DBUS_SESSION_BUS_ADDRESS"_qs, QString::fromUtf8(secrets.busAddress())}};
+        QVERIFY2(m_flow->start(options), qPrintable(m_flow->error()));
+        RunningApp& app = m_flow->app();
+        const ActionResult scanned = app.action(u"cloudflareScan"_qs);
+        QVERIFY2(scanned.success, qPrintable(scanned.message));
+        QCOMPARE(app.snapshot().value(u"cloudflare.zones"_qs), u"1"_qs);
+        QCOMPARE(app.snapshot().value(u"cloudflare.source"_qs), u"verwahrix"_qs);
         QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
     }
 
