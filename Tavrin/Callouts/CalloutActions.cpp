@@ -241,8 +241,7 @@ QCoro::Task<Find> CalloutActions::enrichWithAI(Find find, std::optional<QString>
     }
     if (!self)
         co_return withEmbedding(std::move(find));
-    const std::optional<CalloutEnrichment> enrichment =
-        failure ? std::nullopt : CalloutEnrichment::parse(answer);
+    const std::optional<CalloutEnrichment> enrichment = failure ? std::nullopt : CalloutEnrichment::parse(answer);
     if (!enrichment) {
         if (!failure)
             WibbeltLogger::write(lcStore(), QtCriticalMsg,
@@ -308,7 +307,8 @@ QCoro::Task<std::optional<Find>> CalloutActions::storeEnrichment(Find before, Fi
 Find CalloutActions::notPrepared(Find find, const QString& why)
 {
     m_callouts.setPreparationFailure(find.id, why);
-    m_store.reportFailure(lcStore(), QStringLiteral("Not prepared — ") + displayTitle(find) + QStringLiteral(": ") + why,
+    m_store.reportFailure(lcStore(),
+                          QStringLiteral("Not prepared — ") + displayTitle(find) + QStringLiteral(": ") + why,
                           QStringLiteral("Callout not prepared: ") + why);
     return withEmbedding(std::move(find));
 }

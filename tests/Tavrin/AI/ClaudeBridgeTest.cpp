@@ -91,12 +91,14 @@ private Q_SLOTS:
         QTest::newRow("note only gets a second run") << R"({"ai_note": "just a note"})"
                                                      << R"({"vision": "v"})" << 2 << R"({"vision":"v"})";
         QTest::newRow("a fenced report without substance")
-            << "no json" << "```json\n{\"ai_note\": \"just a note\"}\n```" << 2 << R"({"ai_note":"just a note"})";
+            << "no json"
+            << "```json\n{\"ai_note\": \"just a note\"}\n```" << 2 << R"({"ai_note":"just a note"})";
         // Prose is no report with prose as its note: nothing may be stored from it.
         QTest::newRow("prose twice") << "no json" << noise << 2 << "";
         QTest::newRow("cut-off JSON twice") << "{\"vision\": \"a plan\", \"roadmap\": ["
                                             << "{\"vision\": \"half" << 2 << "";
-        QTest::newRow("empty answers") << "" << "" << 2 << "";
+        QTest::newRow("empty answers") << ""
+                                       << "" << 2 << "";
     }
 
     void analysisAttempts()

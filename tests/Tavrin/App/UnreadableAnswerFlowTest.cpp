@@ -28,11 +28,13 @@ private Q_SLOTS:
                                  {u"subtype"_qs, u"success"_qs},
                                  {u"is_error"_qs, false},
                                  {u"result"_qs, u"**atlas** looks like a promising project with steady work."_qs}};
-        writeFile(app.claudeScript() + u"/default.jsonl"_qs, QJsonDocument(result).toJson(QJsonDocument::Compact) + '\n');
+        writeFile(app.claudeScript() + u"/default.jsonl"_qs,
+                  QJsonDocument(result).toJson(QJsonDocument::Compact) + '\n');
         QVERIFY2(app.start(), qPrintable(app.error()));
         QVERIFY(app.waitForState(u"scanning"_qs, valueIs(u"false"_qs), 60000));
         QVERIFY(app.action(u"triage"_qs).success);
-        QVERIFY2(app.waitForState(u"status"_qs, valueHas(u"2 errors"_qs), 60000), qPrintable(app.lastState(u"status"_qs)));
+        QVERIFY2(app.waitForState(u"status"_qs, valueHas(u"2 errors"_qs), 60000),
+                 qPrintable(app.lastState(u"status"_qs)));
         QVERIFY2(app.lastState(u"status"_qs).endsWith(u"The AI’s answer could not be read. Nothing was saved."_qs),
                  qPrintable(app.lastState(u"status"_qs)));
         QVERIFY(app.waitForState(u"scanning"_qs, valueIs(u"false"_qs), 60000));
@@ -40,8 +42,7 @@ private Q_SLOTS:
         for (const QString& name : options.repositories) {
             QVERIFY2(state.value(u"project."_qs + name).startsWith(u"score=- "_qs),
                      qPrintable(state.value(u"project."_qs + name)));
-            const auto record =
-                FolderCache::decodeRecord(readFile(ProjectScanner::recordPath(app.projectPath(name))));
+            const auto record = FolderCache::decodeRecord(readFile(ProjectScanner::recordPath(app.projectPath(name))));
             QVERIFY(record);
             QVERIFY2(!record->report, qPrintable(name));
             QCOMPARE(record->scoring.overallGemScore, std::nullopt);

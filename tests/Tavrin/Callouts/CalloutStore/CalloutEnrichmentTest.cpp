@@ -279,7 +279,8 @@ private Q_SLOTS:
         QCOMPARE(failed->status, Find::Status::New);
         QCOMPARE(failed->title, std::nullopt);
         QVERIFY(failed->embedding.has_value());
-        QCOMPARE(fixture.store().state().statusMessage, QStringLiteral("⚠️ Not prepared — second thought: offline"));
+        QCOMPARE(fixture.store().state().statusMessage,
+                 QStringLiteral("⚠️ Not prepared — second thought: offline"));
         QCOMPARE(fixture.store().attachOnce<CalloutStore>().preparationFailure(failed->id),
                  std::optional(QStringLiteral("offline")));
     }
@@ -314,8 +315,9 @@ private Q_SLOTS:
                  QStringLiteral("⚠️ Not prepared — try the new parser: ") + unreadable);
         const std::optional<QString> why = callouts.preparationFailure(stored.id);
         QCOMPARE(why, std::optional(unreadable));
-        QCOMPARE(CalloutPageText::preparingHint(stored, now.addSecs(5), false, why),
-                 std::optional(QStringLiteral("Not prepared: ") + unreadable + QStringLiteral(" “Prepare” tries again.")));
+        QCOMPARE(
+            CalloutPageText::preparingHint(stored, now.addSecs(5), false, why),
+            std::optional(QStringLiteral("Not prepared: ") + unreadable + QStringLiteral(" “Prepare” tries again.")));
 
         // Prepared again with an answer that reads, it is prepared.
         ai->answerText(FakeAIProvider::Operation::Complete, answer);
