@@ -48,7 +48,7 @@ public:
 
     // Analyses the project the input describes. An absent template means the prompt builder's
     // built-in one; `deep` false asks for the fast card. A report whose fields are all absent
-    // is a valid, poor result.
+    // is a valid, poor result; an answer that holds no report throws UnreadableAnswer.
     virtual ReEntryReport analyze(const AnalysisInput& input, const QString& model, bool deep,
                                   std::stop_token stop) = 0;
 

@@ -2,14 +2,13 @@
 
 #include "Tavrin/AI/AILog.h"
 #include "Tavrin/AI/JSONRepair.h"
+#include "Tavrin/AI/UnreadableAnswer.h"
 #include "common/Cancelled.h"
-#include "common/Text.h"
 
 namespace tavrin::AgentAnalysis {
 
 namespace {
 
-constexpr qsizetype noteLength = 400;
 const QString bareJsonReminder = QStringLiteral("\n\nAnswer ONLY with the bare JSON object, without any explanation.");
 
 } // namespace
@@ -34,11 +33,9 @@ ReEntryReport twoAttempts(const QString& prompt, const std::function<QString(con
         return *report;
     if (unusable)
         unusable(2, second);
-    if (report)
-        return *report;
-    ReEntryReport noteOnly;
-    noteOnly.aiNote = text::graphemePrefix(second, noteLength);
-    return noteOnly;
+    if (!report)
+        throw UnreadableAnswer();
+    return *report;
 }
 
 QString weakestDimensionPrompt(const DimensionScore& weakest)

@@ -19,8 +19,8 @@ bool isUsable(const ReEntryReport& report);
 
 // Asks for the report, and once more with a bare-JSON reminder when the first answer gives
 // no usable report. `unusable(attempt, answer)` hears of each unusable answer (1 or 2).
-// After two unusable answers: the second one's report when it decoded at all, else a report
-// carrying only its first 400 characters as the note. Failures of `ask` pass on.
+// After two unusable answers: the second one's report when it decoded at all; when it did not,
+// UnreadableAnswer. Failures of `ask` pass on.
 ReEntryReport twoAttempts(const QString& prompt, const std::function<QString(const QString&)>& ask,
                           const std::function<void(int, const QString&)>& unusable = {});
 

@@ -7,6 +7,7 @@
 #include "Tavrin/AI/ProjectContext.h"
 #include "Tavrin/AI/PromptArgument.h"
 #include "Tavrin/AI/ReEntryPrompt.h"
+#include "Tavrin/AI/UnreadableAnswer.h"
 #include "common/Cancelled.h"
 #include "common/IoThreadPool.h"
 #include "common/LaunchError.h"
@@ -348,8 +349,10 @@ ReEntryReport AgentOrchestrator::analyze(const AnalysisInput& input, const QStri
     ReEntryReport report;
     if (!deep) {
         const QString prompt = ReEntryPrompt::buildFast(input, context);
-        if (const auto result = JcodeBridge::decodeObject<PartialResult>(runJcode(model, prompt)))
-            merge(report, *result);
+        const auto result = JcodeBridge::decodeObject<PartialResult>(runJcode(model, prompt));
+        if (!result)
+            throw UnreadableAnswer();
+        merge(report, *result);
         return report;
     }
 

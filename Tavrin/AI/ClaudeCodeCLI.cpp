@@ -1,5 +1,6 @@
 #include "Tavrin/AI/ClaudeCodeCLI.h"
 
+#include "Tavrin/AI/CrashReason.h"
 #include "common/LaunchError.h"
 #include "common/Locations.h"
 #include "common/ProcessRunner.h"
@@ -111,6 +112,8 @@ void checkArgumentLengths(const QStringList& args)
 QString failureText(const ProcessResult& result)
 {
     const QString trimmed = result.errorOutput.trimmed();
+    if (const std::optional<QString> crash = crashReason(trimmed))
+        return *crash;
     if (!trimmed.isEmpty())
         return firstCharacters(trimmed, errorMessageLength);
     if (result.signal)

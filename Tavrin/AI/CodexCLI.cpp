@@ -1,5 +1,6 @@
 #include "Tavrin/AI/CodexCLI.h"
 
+#include "Tavrin/AI/CrashReason.h"
 #include "Tavrin/AI/PromptArgument.h"
 #include "Tavrin/AI/UsageLimitText.h"
 #include "common/BoundedRead.h"
@@ -183,11 +184,11 @@ QString lastLine(const QString& standardError, const QString& standardOutput)
     QString chosen = lines.last();
     // A usage-limit line wins over later chatter, so the subscription switch still sees it.
     for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
-        if (UsageLimitText::namesUsedUpLimit(*line)) {
-            chosen = *line;
-            break;
-        }
+        if (UsageLimitText::namesUsedUpLimit(*line))
+            return text::graphemePrefix(*line, failureLineLength);
     }
+    if (const std::optional<QString> crash = crashReason(standardError))
+        return *crash;
     return text::graphemePrefix(chosen, failureLineLength);
 }
 

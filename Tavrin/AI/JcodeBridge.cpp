@@ -5,6 +5,7 @@
 #include "Tavrin/AI/EvaluationPrompts.h"
 #include "Tavrin/AI/JSONRepair.h"
 #include "Tavrin/AI/PromptArgument.h"
+#include "Tavrin/AI/UnreadableAnswer.h"
 #include "Tavrin/Records/Report/ReEntryReport.h"
 #include "common/Cancelled.h"
 #include "common/IoThreadPool.h"
@@ -31,13 +32,13 @@ constexpr qsizetype messageLength = 200;
 constexpr int auditAttempts = 2;
 
 // The report in a run's output, tried strictly in the order of the envelope's text, its
-// fenced block, its brace slice, then the whole output.
+// fenced block, its brace slice; without an envelope, the whole output. An envelope is never
+// read as the report itself: the answer is its text.
 std::optional<ReEntryReport> reportIn(const QString& output)
 {
     const QJsonValue text = QJsonDocument::fromJson(output.toUtf8()).object().value(QStringLiteral("text"));
     if (text.isString())
-        if (auto report = JSONRepair::decodeWrapped<ReEntryReport>(text.toString()))
-            return report;
+        return JSONRepair::decodeWrapped<ReEntryReport>(text.toString());
     return JSONRepair::detail::tryDecode<ReEntryReport>(output);
 }
 
@@ -159,9 +160,7 @@ ReEntryReport JcodeBridge::analyze(const AnalysisInput& input, const QString& mo
     const QString output = runJcode(model, prompt, deep, deep ? input.folder() : QString(), stop);
     if (auto report = reportIn(output))
         return *report;
-    ReEntryReport fallback;
-    fallback.aiNote = text::graphemePrefix(output, messageLength);
-    return fallback;
+    throw UnreadableAnswer();
 }
 
 QString JcodeBridge::complete(const QString& prompt, const QString& model, std::stop_token stop)

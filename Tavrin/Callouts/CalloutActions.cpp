@@ -2,6 +2,7 @@
 
 #include "Tavrin/AI/AIProvider.h"
 #include "Tavrin/AI/Embedder.h"
+#include "Tavrin/AI/UnreadableAnswer.h"
 #include "Tavrin/Callouts/CalloutDedupe.h"
 #include "Tavrin/Callouts/CalloutEnrichment.h"
 #include "Tavrin/Callouts/CalloutStore.h"
@@ -229,20 +230,25 @@ QCoro::Task<Find> CalloutActions::enrichWithAI(Find find, std::optional<QString>
             return provider->complete(prompt, model, std::stop_token());
         };
     QString answer;
+    std::optional<QString> failure;
     try {
         answer = co_await runOnIoPool(ask);
     } catch (const std::exception& error) {
         WibbeltLogger::write(lcStore(), QtCriticalMsg,
                              QStringLiteral("enrich failed for ") + find.rawValue + QStringLiteral(": ")
                                  + QString::fromUtf8(error.what()));
-        co_return withEmbedding(std::move(find));
+        failure = QString::fromUtf8(error.what());
     }
-    const std::optional<CalloutEnrichment> enrichment = CalloutEnrichment::parse(answer);
-    if (!self || !enrichment) {
-        WibbeltLogger::write(lcStore(), QtCriticalMsg,
-                             QStringLiteral("enrich: unparseable response for ") + find.rawValue);
+    if (!self)
         co_return withEmbedding(std::move(find));
+    const std::optional<CalloutEnrichment> enrichment = failure ? std::nullopt : CalloutEnrichment::parse(answer);
+    if (!enrichment) {
+        if (!failure)
+            WibbeltLogger::write(lcStore(), QtCriticalMsg,
+                                 QStringLiteral("enrich: unparseable response for ") + find.rawValue);
+        co_return notPrepared(std::move(find), failure.value_or(UnreadableAnswer::text()));
     }
+    m_callouts.setPreparationFailure(find.id, std::nullopt);
     if (find.kind != Find::Kind::Text && m_hooks.linkPoints)
         m_hooks.linkPoints(find, enrichment->points);
     // Areas as they are now: one may have gone while the AI answered.
@@ -298,8 +304,20 @@ QCoro::Task<std::optional<Find>> CalloutActions::storeEnrichment(Find before, Fi
     co_return merged;
 }
 
+Find CalloutActions::notPrepared(Find find, const QString& why)
+{
+    m_callouts.setPreparationFailure(find.id, why);
+    m_store.reportFailure(lcStore(),
+                          QStringLiteral("Not prepared — ") + displayTitle(find) + QStringLiteral(": ") + why,
+                          QStringLiteral("Callout not prepared: ") + why);
+    return withEmbedding(std::move(find));
+}
+
 void CalloutActions::announceEnriched(const Find& merged)
 {
+    // A preparation that failed keeps its failure on the status line.
+    if (m_callouts.preparationFailure(merged.id))
+        return;
     m_store.setStatusMessage(QStringLiteral("✨ ") + displayTitle(merged));
     // After the line, so that what follows (an answer that waits, say) is what stays on it.
     if (m_hooks.enriched)

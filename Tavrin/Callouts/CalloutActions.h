@@ -118,7 +118,11 @@ public:
 private:
     void copy(const QString& text, const QString& done);
     QCoro::Task<Find> enrichWithAI(Find find, std::optional<QString> linkContent);
-    // "✨" and the title on the status line, then the enriched hook.
+    // A preparation that failed: noted on the callouts and on the status line; the callout
+    // as captured, with its embedding.
+    Find notPrepared(Find find, const QString& why);
+    // "✨" and the title on the status line, then the enriched hook; nothing after a failed
+    // preparation.
     void announceEnriched(const Find& merged);
     // The PARA areas the clean-up may file under, as the book holds them now.
     std::vector<CalloutArea> areas() const;

@@ -81,10 +81,13 @@ std::optional<QString> assignedNote(const Find& find)
     return std::nullopt;
 }
 
-std::optional<QString> preparingHint(const Find& find, const QDateTime& now, bool noProvider)
+std::optional<QString> preparingHint(const Find& find, const QDateTime& now, bool noProvider,
+                                     const std::optional<QString>& failure)
 {
     if (find.title)
         return std::nullopt;
+    if (failure && !noProvider)
+        return QStringLiteral("Not prepared: ") + *failure + QStringLiteral(" “Prepare” tries again.");
     if (noProvider)
         return QStringLiteral("Not prepared: no AI provider is set — set one up in Settings → AI Provider, then "
                               "“Prepare” creates title, text and description.");

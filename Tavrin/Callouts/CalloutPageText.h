@@ -26,9 +26,11 @@ std::optional<QString> metaLine(const Find& find);
 QString belongsTo(const Find& find, const std::vector<FolderCache>& projects, const ParaBook& book);
 // "recognized by name", "suggested by AI", "by you"; none when nobody placed it.
 std::optional<QString> assignedNote(const Find& find);
-// The hint of a callout without a title: still being prepared, not prepared yet, or, once the
-// set-up found no AI provider (`noProvider`), that nothing can prepare it until one is set.
-std::optional<QString> preparingHint(const Find& find, const QDateTime& now, bool noProvider = false);
+// The hint of a callout without a title: still being prepared, not prepared yet, that its
+// preparation failed (`failure`: why), or, once the set-up found no AI provider (`noProvider`),
+// that nothing can prepare it until one is set.
+std::optional<QString> preparingHint(const Find& find, const QDateTime& now, bool noProvider = false,
+                                     const std::optional<QString>& failure = std::nullopt);
 // The mail route of a callout made from a mail (its last word); none for any other callout.
 std::optional<QString> mailRoute(const Find& find);
 // Made from someone else's words (a mail, an issue): handed on only marked as such.

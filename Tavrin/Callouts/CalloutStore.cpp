@@ -177,6 +177,23 @@ void CalloutStore::setFinds(std::vector<Find> finds)
     Q_EMIT calloutsChanged();
 }
 
+std::optional<QString> CalloutStore::preparationFailure(const QUuid& id) const
+{
+    const auto found = m_preparationFailures.constFind(id);
+    return found == m_preparationFailures.cend() ? std::nullopt : std::optional(*found);
+}
+
+void CalloutStore::setPreparationFailure(const QUuid& id, const std::optional<QString>& why)
+{
+    if (preparationFailure(id) == why)
+        return;
+    if (why)
+        m_preparationFailures.insert(id, *why);
+    else
+        m_preparationFailures.remove(id);
+    Q_EMIT calloutsChanged();
+}
+
 CalloutActions& CalloutStore::actions()
 {
     if (!m_actions)
@@ -318,8 +335,8 @@ QCoro::Task<> CalloutStore::annotateInBackground(Find find, std::optional<QStrin
         co_return;
     QCoro::Task<std::optional<Find>> storing = callouts->storeEnrichment(find, enriched);
     const std::optional<Find> merged = co_await storing;
-    if (!self || !merged)
-        co_return; // deleted meanwhile, or not saved (which the status line says)
+    if (!self || !merged || preparationFailure(merged->id))
+        co_return; // deleted meanwhile, not saved or not prepared (which the status line says)
     m_store.setStatusMessage(QStringLiteral("✨ ") + CalloutNames::label(*merged) + QStringLiteral(" → ")
                              + placeName(*merged));
     if (merged->type == ZurufType::Frage || merged->type == ZurufType::Auftrag) {

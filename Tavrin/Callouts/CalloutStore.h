@@ -25,6 +25,7 @@
 #include "portfolio-library/Callouts/Find.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QJsonObject>
 #include <QObject>
 #include <QSet>
@@ -63,6 +64,10 @@ public:
     // signals nothing.
     const std::vector<Find>& finds() const { return m_finds; }
     void setFinds(std::vector<Find> finds);
+    // Why the last preparation of a callout failed, in this session; absent once one succeeded.
+    // The callout then no longer counts as being prepared.
+    std::optional<QString> preparationFailure(const QUuid& id) const;
+    void setPreparationFailure(const QUuid& id, const std::optional<QString>& why);
     // The operations on one callout, on the callout database; the default database is used
     // until one is installed.
     CalloutActions& actions();
@@ -234,6 +239,7 @@ private:
 
     WibbeltStore& m_store;
     std::vector<Find> m_finds;
+    QHash<QUuid, QString> m_preparationFailures;
     CalloutHooks m_hooks;
     LinkReader m_links;
     std::unique_ptr<CalloutAnswers> m_answers;

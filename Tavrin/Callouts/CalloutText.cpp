@@ -22,16 +22,19 @@ QString firstGraphemes(const QString& text, int count)
     return taken < count ? text : text.left(finder.position());
 }
 
-// Each sign with its tooltip words, in the row's order: a pin, a picture and an hourglass,
-// drawn from the colour emoji font wherever the row's own font has no such glyph.
-std::vector<std::pair<QString, QString>> signsOf(const Find& find, const QDateTime& now)
+// Each sign with its tooltip words, in the row's order: a pin, a picture and an hourglass (a
+// warning sign once its preparation failed), drawn from the colour emoji font wherever the
+// row's own font has no such glyph.
+std::vector<std::pair<QString, QString>> signsOf(const Find& find, const QDateTime& now, bool notPrepared)
 {
     std::vector<std::pair<QString, QString>> signs;
     if (find.place)
         signs.emplace_back(QStringLiteral("📍"), QStringLiteral("With location"));
     if (find.photoPath)
         signs.emplace_back(QStringLiteral("🖼️"), QStringLiteral("With photo"));
-    if (beingPrepared(find, now))
+    if (notPrepared && !find.title)
+        signs.emplace_back(QStringLiteral("⚠️"), QStringLiteral("Not prepared"));
+    else if (beingPrepared(find, now))
         signs.emplace_back(QStringLiteral("⏳"), QStringLiteral("Being prepared"));
     return signs;
 }
@@ -100,18 +103,18 @@ QString rowSubtitle(const Find& find, const std::optional<QString>& place)
     return parts.join(QStringLiteral(" · "));
 }
 
-QString rowSigns(const Find& find, const QDateTime& now)
+QString rowSigns(const Find& find, const QDateTime& now, bool notPrepared)
 {
     QStringList symbols;
-    for (const auto& [symbol, tip] : signsOf(find, now))
+    for (const auto& [symbol, tip] : signsOf(find, now, notPrepared))
         symbols << symbol;
     return symbols.join(u' ');
 }
 
-QString rowSignsTip(const Find& find, const QDateTime& now)
+QString rowSignsTip(const Find& find, const QDateTime& now, bool notPrepared)
 {
     QStringList tips;
-    for (const auto& [symbol, tip] : signsOf(find, now))
+    for (const auto& [symbol, tip] : signsOf(find, now, notPrepared))
         tips << tip;
     return tips.join(QStringLiteral(", "));
 }

@@ -30,9 +30,10 @@ QString rowSubtitle(const Find& find, const std::optional<QString>& place);
 // When a callout was captured, abbreviated: "Mar 10, 2026 at 2:15 PM".
 QString captureTime(const QDateTime& moment);
 
-// The signs at a row's end: a place, a photo, still being prepared; space-separated.
-QString rowSigns(const Find& find, const QDateTime& now);
+// The signs at a row's end: a place, a photo, still being prepared (or, `notPrepared`, that its
+// preparation failed); space-separated.
+QString rowSigns(const Find& find, const QDateTime& now, bool notPrepared = false);
 // Their tooltip words, in the same order.
-QString rowSignsTip(const Find& find, const QDateTime& now);
+QString rowSignsTip(const Find& find, const QDateTime& now, bool notPrepared = false);
 
 } // namespace tavrin::CalloutText

@@ -9,6 +9,7 @@
 #include "MailKit/MailSorter.h"
 #include "MailKit/MailText.h"
 #include "MailKit/MailVorschlaege.h"
+#include "Tavrin/AI/UnreadableAnswer.h"
 #include "Tavrin/Callouts/CalloutActions.h"
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/VaultSync.h"
@@ -1443,7 +1444,7 @@ QCoro::Task<> MailStore::checkMailTodos(std::vector<MailTodoItem> items)
         co_return;
     const QMap<int, MailTodoCheck> checks = MailTodoAI::parse(answer, int(kept.size()));
     if (checks.isEmpty())
-        throw MailRefusal(QStringLiteral("The AI’s answer could not be read. Nothing was saved."));
+        throw MailRefusal(UnreadableAnswer::text());
     for (auto it = checks.begin(); it != checks.end(); ++it)
         m_state.todoChecks.insert(kept[std::size_t(it.key())].id, it.value());
     Q_EMIT proposalsChanged();
@@ -1458,9 +1459,12 @@ QCoro::Task<MailCheck> MailStore::verifyMail(QString konto, mail::MailVolltext m
             return provider->complete(prompt, model, stop);
         };
     QPointer self(this);
-    const QList<MailClaim> claims = MailVerify::parseClaims(co_await runOnIoPool(listing));
+    const std::optional<QList<MailClaim>> listed = MailVerify::parseClaims(co_await runOnIoPool(listing));
     if (!self)
         throw Cancelled();
+    if (!listed)
+        throw MailRefusal(UnreadableAnswer::text());
+    const QList<MailClaim>& claims = *listed;
     if (claims.isEmpty())
         co_return MailCheck{claims, {}};
     const std::function<QList<QList<MailVaultHit>>()> looking = [claims, root = vaultRoot()] {

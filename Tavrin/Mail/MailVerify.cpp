@@ -299,10 +299,14 @@ QString claimsPrompt(const QString& subject, const QString& text)
                              + text::graphemePrefix(text, bodyLength));
 }
 
-QList<MailClaim> parseClaims(const QString& answer)
+std::optional<QList<MailClaim>> parseClaims(const QString& answer)
 {
+    const std::optional<QJsonObject> object = MailAnswer::object(answer);
+    const QJsonValue listed = object ? object->value(QStringLiteral("claims")) : QJsonValue();
+    if (!listed.isArray())
+        return std::nullopt;
     QList<MailClaim> claims;
-    for (const QJsonValue& value : listOf(answer, QStringLiteral("claims"))) {
+    for (const QJsonValue& value : listed.toArray()) {
         const QJsonObject entry = value.toObject();
         const std::optional<QString> claim = MailAnswer::field(entry, QStringLiteral("claim"));
         if (!claim || std::any_of(claims.begin(), claims.end(), [&](const MailClaim& c) { return c.claim == *claim; }))

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace tavrin::MailVerify {
@@ -48,7 +49,9 @@ QString passage(const QString& text, const QStringList& words, qsizetype maxChar
 QList<MailVaultHit> search(const QString& query, const std::vector<VaultFile>& files, qsizetype limit);
 
 QString claimsPrompt(const QString& subject, const QString& text);
-QList<MailClaim> parseClaims(const QString& answer);
+// Absent when the answer holds no list of claims at all: an answer that cannot be read, not a
+// mail without claims.
+std::optional<QList<MailClaim>> parseClaims(const QString& answer);
 
 QString comparePrompt(const QList<MailClaim>& claims, const QList<QList<MailVaultHit>>& hits);
 // One check per claim; a verdict the notes do not bear out is notFound.

@@ -1,5 +1,6 @@
 #include "Tavrin/Store/FailureStatus.h"
 
+#include "Tavrin/AI/UnreadableAnswer.h"
 #include "Tavrin/Records/ScanError.h"
 #include "common/StatusText.h"
 #include "common/Text.h"
@@ -18,6 +19,9 @@ QString phrase(const QString& projectName, const std::exception& error)
     const auto* failed = dynamic_cast<const ScanError*>(&error);
     if (failed && failed->kind() == ScanError::Kind::WibbeltWriteFailed)
         return statusText::notSavedPhrase(failed->filePath(), failed->reason());
+    // The one sentence about an answer that does not read is shown whole: cut, it says nothing.
+    if (dynamic_cast<const UnreadableAnswer*>(&error))
+        return projectName + QStringLiteral(": ") + UnreadableAnswer::text();
     return projectName + QStringLiteral(": ") + text::graphemePrefix(QString::fromUtf8(error.what()), errorLength);
 }
 

@@ -173,7 +173,8 @@ bool CalloutPage::showFind(const Find& find)
     for (const auto& [project, why, opens] : relatedLines(find))
         related << project << why << opens.toString();
     put(Part::related, related.join(u'|'), [this, &find] { return this->related(find); });
-    const std::optional<QString> hint = CalloutPageText::preparingHint(find, now, noProvider(m_store));
+    const std::optional<QString> hint = CalloutPageText::preparingHint(
+        find, now, noProvider(m_store), m_store.slice<CalloutStore>().preparationFailure(find.id));
     put(Part::hint, hint.value_or(QString()), [&hint]() -> QWidget* {
         if (!hint)
             return nullptr;

@@ -14,6 +14,8 @@
 namespace tavrin {
 
 // `place` names the project or area the callout went to; pass it only where the list shows it.
-ListRow calloutRow(const Find& find, const std::optional<QString>& place, const QDateTime& now);
+// `notPrepared`: its preparation failed in this session.
+ListRow calloutRow(const Find& find, const std::optional<QString>& place, const QDateTime& now,
+                   bool notPrepared = false);
 
 } // namespace tavrin

@@ -124,7 +124,8 @@ void InboxList::refresh()
         }
         return std::nullopt;
     };
-    rows().setRows(InboxRows::rows(sections, placeOf, dates::now()));
+    const auto notPrepared = [&callouts](const Find& find) { return callouts.preparationFailure(find.id).has_value(); };
+    rows().setRows(InboxRows::rows(sections, placeOf, dates::now(), notPrepared));
     setFirstRoute(sections.firstRoute);
     showSelection(m_store.state().mainSelection);
 }

@@ -15,8 +15,10 @@
 
 namespace tavrin::InboxRows {
 
-// `placeOf` names where an assigned callout went.
+// `placeOf` names where an assigned callout went; `notPrepared` tells the callouts whose
+// preparation failed.
 std::vector<ListRow> rows(const InboxSections& sections,
-                          const std::function<std::optional<QString>(const Find&)>& placeOf, const QDateTime& now);
+                          const std::function<std::optional<QString>(const Find&)>& placeOf, const QDateTime& now,
+                          const std::function<bool(const Find&)>& notPrepared = {});
 
 } // namespace tavrin::InboxRows

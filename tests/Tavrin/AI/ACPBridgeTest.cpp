@@ -2,6 +2,7 @@
 
 #include "Tavrin/AI/ACPBridge.h"
 #include "Tavrin/AI/ACPError.h"
+#include "Tavrin/AI/UnreadableAnswer.h"
 #include "Tavrin/Records/Report/ReEntryReport.h"
 #include "common/Cancelled.h"
 #include "common/Locations.h"
@@ -117,10 +118,8 @@ private Q_SLOTS:
         const QByteArray prose = "I would rather talk about something else. " + QByteArray(450, 'z');
         qputenv("FAKE_ACP_RETRY_ANSWER", answerFile("prose.txt", prose).toUtf8());
         ACPBridge bridge(fakeAgent(), {}, "");
-        const ReEntryReport report = bridge.analyze(AnalysisInput::fromRecord("{}"), "", false, {});
-        ReEntryReport expected;
-        expected.aiNote = QString::fromUtf8(prose.left(400));
-        QCOMPARE(report, expected);
+        // The prose is kept for a look, never taken as the report's note.
+        QVERIFY_THROWS_EXCEPTION(UnreadableAnswer, bridge.analyze(AnalysisInput::fromRecord("{}"), "", false, {}));
         QVERIFY(promptText(prompts().value(1))
                     .endsWith("\n\nAnswer ONLY with the bare JSON object, without any explanation."));
 

@@ -4,6 +4,7 @@
 #include "Tavrin/AI/ClaudeChatDriver.h"
 #include "Tavrin/AI/ClaudeCodeCLI.h"
 #include "Tavrin/AI/ClaudeUsage.h"
+#include "Tavrin/AI/UnreadableAnswer.h"
 #include "Tavrin/Records/Report/ReEntryReport.h"
 #include "common/WibbeltLogger.h"
 #include "tests/support/QtMessagesToLog.h"
@@ -83,14 +84,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
         QTest::addColumn<int>("runs");
-        QTest::addColumn<QString>("expected"); // JSON of the report
+        QTest::addColumn<QString>("expected"); // JSON of the report; empty: the answer does not read
         const QString noise = "Sorry, I could not do that. " + QString(500, QLatin1Char('x'));
         QTest::newRow("gem score only is enough") << R"({"overall_gem_score": 40})"
                                                   << "" << 1 << R"({"overall_gem_score":40})";
         QTest::newRow("note only gets a second run") << R"({"ai_note": "just a note"})"
                                                      << R"({"vision": "v"})" << 2 << R"({"vision":"v"})";
-        QTest::newRow("two unusable answers")
-            << "no json" << noise << 2 << QStringLiteral(R"({"ai_note":"%1"})").arg(noise.left(400));
+        QTest::newRow("a fenced report without substance")
+            << "no json"
+            << "```json\n{\"ai_note\": \"just a note\"}\n```" << 2 << R"({"ai_note":"just a note"})";
+        // Prose is no report with prose as its note: nothing may be stored from it.
+        QTest::newRow("prose twice") << "no json" << noise << 2 << "";
+        QTest::newRow("cut-off JSON twice") << "{\"vision\": \"a plan\", \"roadmap\": ["
+                                            << "{\"vision\": \"half" << 2 << "";
+        QTest::newRow("empty answers") << ""
+                                       << "" << 2 << "";
     }
 
     void analysisAttempts()
@@ -102,8 +110,12 @@ private Q_SLOTS:
         script({{"1.jsonl", test::claudeResultLine(first)}, {"2.jsonl", test::claudeResultLine(second)}});
         ClaudeBridge bridge(fakeClaude(), false);
         // A record without a project path still gets its prompt.
-        const ReEntryReport report = bridge.analyze(AnalysisInput::fromRecord("{}"), "", false, {});
-        QCOMPARE(QJsonDocument(report.toJson()).toJson(QJsonDocument::Compact), expected.toUtf8());
+        if (expected.isEmpty()) {
+            QVERIFY_THROWS_EXCEPTION(UnreadableAnswer, bridge.analyze(AnalysisInput::fromRecord("{}"), "", false, {}));
+        } else {
+            const ReEntryReport report = bridge.analyze(AnalysisInput::fromRecord("{}"), "", false, {});
+            QCOMPARE(QJsonDocument(report.toJson()).toJson(QJsonDocument::Compact), expected.toUtf8());
+        }
         QCOMPARE(calls().size(), runs);
         if (runs == 2)
             QVERIFY(calls()[1].value("stdin").toString().endsWith(

@@ -303,6 +303,11 @@ private Q_SLOTS:
         QTest::newRow("other run ignores the status") << cli::Tools::none << ok << QByteArray("x") << 1 << "text:fine";
         QTest::newRow("no result, stderr")
             << cli::Tools::none << QByteArray("{}\n") << QByteArray("  broken  \n") << 0 << "Claude Code: broken";
+        QTest::newRow("a crash with a Python traceback")
+            << cli::Tools::none << QByteArray()
+            << QByteArray("Traceback (most recent call last):\n  File \"/opt/agent/run.py\", line 3, in <module>\n"
+                          "    main()\nConnectionResetError: [Errno 104] Connection reset by peer\n")
+            << 1 << "Claude Code: The agent crashed: ConnectionResetError: [Errno 104] Connection reset by peer";
         QTest::newRow("no result, nothing said")
             << cli::Tools::readOnly << QByteArray() << QByteArray() << 0 << "Claude Code: Exit 0";
         QTest::newRow("error result")

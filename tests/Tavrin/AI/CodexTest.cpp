@@ -110,6 +110,13 @@ private Q_SLOTS:
             << "Codex: You've hit your usage limit. Try again at 5pm.";
         QTest::newRow("last line otherwise") << QJsonObject{{"stderr", "one\ntwo\n"}, {"exit", 1}} << "Codex: two";
         QTest::newRow("silent failure") << QJsonObject{{"exit", 1}} << "Codex: it stopped without saying why.";
+        // A crash says that it crashed and the error it names, not a frame of its traceback.
+        QTest::newRow("a crash with a Node.js traceback")
+            << QJsonObject{{"stderr",
+                            "file:///usr/lib/codex/cli.js:12\nTypeError: Cannot read properties of undefined\n"
+                            "    at run (file:///usr/lib/codex/cli.js:12:5)\n    at main (cli.js:40:3)\n"},
+                           {"exit", 1}}
+            << "Codex: The agent crashed: TypeError: Cannot read properties of undefined";
         QTest::newRow("line cut to 200") << QJsonObject{{"stderr", QString(300, 'e')}, {"exit", 3}}
                                          << "Codex: " + QString(200, 'e');
         QTest::newRow("exit code 9 is no time-out")

@@ -3,6 +3,7 @@
 #include "Tavrin/AI/JcodeBridge.h"
 #include "Tavrin/AI/ProjectContext.h"
 #include "Tavrin/AI/ReEntryPrompt.h"
+#include "Tavrin/AI/UnreadableAnswer.h"
 #include "Tavrin/Records/Report/DemandVerdict.h"
 #include "common/Json.h"
 #include "tests/support/AppLog.h"
@@ -226,33 +227,31 @@ private Q_SLOTS:
         QVERIFY(jcode.calls().isEmpty());
     }
 
-    void analysisFallsBackToTheAnswerAsNote_data()
+    void analysisTakesOnlyAReport_data()
     {
         QTest::addColumn<QJsonObject>("rule");
-        QTest::addColumn<QString>("note"); // expected aiNote
-        QTest::addColumn<qint64>("score"); // -1: none
+        QTest::addColumn<qint64>("score"); // -1: the answer does not read
         QTest::newRow("fenced report in text")
-            << QJsonObject{{"text", "Report:\n```json\n{\"overall_gem_score\": 80}\n```"}} << "" << qint64(80);
-        QTest::newRow("brace slice") << QJsonObject{{"text", "Sure {\"overall_gem_score\": 55} done"}} << ""
-                                     << qint64(55);
-        QTest::newRow("closing brace first") << QJsonObject{{"stdout", "} oops {"}} << "} oops {" << qint64(-1);
-        QTest::newRow("empty output") << QJsonObject{{"stdout", ""}} << "" << qint64(-1);
+            << QJsonObject{{"text", "Report:\n```json\n{\"overall_gem_score\": 80}\n```"}} << qint64(80);
+        QTest::newRow("brace slice") << QJsonObject{{"text", "Sure {\"overall_gem_score\": 55} done"}} << qint64(55);
+        // An answer without a report does not read: no note is made of it.
+        QTest::newRow("closing brace first") << QJsonObject{{"stdout", "} oops {"}} << qint64(-1);
+        QTest::newRow("prose") << QJsonObject{{"text", "The project looks healthy overall."}} << qint64(-1);
+        QTest::newRow("empty output") << QJsonObject{{"stdout", ""}} << qint64(-1);
     }
-    void analysisFallsBackToTheAnswerAsNote()
+    void analysisTakesOnlyAReport()
     {
         QFETCH(QJsonObject, rule);
-        QFETCH(QString, note);
         QFETCH(qint64, score);
         FakeTool jcode("jcode");
         jcode.setRules({rule});
-        const ReEntryReport report =
-            JcodeBridge(jcode.executable()).analyze(AnalysisInput::fromRecord("{}"), "m", false, {});
-        if (score >= 0) {
-            QCOMPARE(report.overallGemScore, std::optional<qint64>(score));
-        } else {
-            QVERIFY(!report.overallGemScore);
-            QCOMPARE(report.aiNote, std::optional<QString>(note));
+        JcodeBridge bridge(jcode.executable());
+        if (score < 0) {
+            QVERIFY_THROWS_EXCEPTION(UnreadableAnswer, bridge.analyze(AnalysisInput::fromRecord("{}"), "m", false, {}));
+            return;
         }
+        const ReEntryReport report = bridge.analyze(AnalysisInput::fromRecord("{}"), "m", false, {});
+        QCOMPARE(report.overallGemScore, std::optional<qint64>(score));
     }
 
     void deepAnalysisWorksInTheProject()
@@ -519,15 +518,16 @@ private Q_SLOTS:
     void fastPathIsOneRunOfTheFastPrompt_data()
     {
         QTest::addColumn<QString>("answer");
-        QTest::addColumn<QByteArray>("report"); // the merged report as compact JSON
+        QTest::addColumn<QByteArray>("report"); // the merged report as compact JSON; empty: it does not read
         QTest::newRow("plain JSON") << R"({"overall_gem_score": 55, "vision": "v", "re_entry_effort": "~2h"})"
                                     << QByteArray(R"({"overall_gem_score":55,"re_entry_effort":"~2h","vision":"v"})");
         QTest::newRow("wrapped in prose") << "Sure: {\"recency\": 12} hope it helps" << QByteArray(R"({"recency":12})");
         QTest::newRow("assessments are ignored")
             << R"({"impact": 3, "demand": "high"})" << QByteArray(R"({"impact":3})");
-        QTest::newRow("unreadable answer gives an empty report") << "no JSON at all" << QByteArray("{}");
-        QTest::newRow("a wrong type empties the report")
-            << R"({"overall_gem_score": "high", "vision": "v"})" << QByteArray("{}");
+        QTest::newRow("prose does not read") << "no JSON at all" << QByteArray();
+        QTest::newRow("an empty answer does not read") << "" << QByteArray();
+        QTest::newRow("a wrong type does not read")
+            << R"({"overall_gem_score": "high", "vision": "v"})" << QByteArray();
     }
     void fastPathIsOneRunOfTheFastPrompt()
     {
@@ -540,9 +540,11 @@ private Q_SLOTS:
         const AnalysisInput input = AnalysisInput::fromRecord(
             QJsonDocument(QJsonObject{{"project_path", project}, {"git", QJsonObject{{"total_commits", 3}}}}).toJson(),
             "Small steps.");
-        const ReEntryReport result =
-            AgentOrchestrator(jcode.executable(), slowMachineSeconds).analyze(input, "m", false, {});
-        QCOMPARE(json::compact(result.toJson()), report);
+        AgentOrchestrator orchestrator(jcode.executable(), slowMachineSeconds);
+        if (report.isEmpty())
+            QVERIFY_THROWS_EXCEPTION(UnreadableAnswer, orchestrator.analyze(input, "m", false, {}));
+        else
+            QCOMPARE(json::compact(orchestrator.analyze(input, "m", false, {}).toJson()), report);
         const auto calls = jcode.calls();
         QCOMPARE(calls.size(), 1);
         QCOMPARE(calls[0]["prompt"].toString(), ReEntryPrompt::buildFast(input, ProjectContext::gather(project)));

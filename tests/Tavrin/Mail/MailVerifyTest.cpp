@@ -278,15 +278,22 @@ private Q_SLOTS:
             << "{\"claims\":[{\"claim\":\"1\"},{\"claim\":\"2\"},{\"claim\":\"3\"},{\"claim\":\"4\"},{\"claim\":\"5\"},"
                "{\"claim\":\"6\"}]}"
             << QStringList{"1=1", "2=2", "3=3", "4=4", "5=5"};
-        QTest::newRow("no object") << "I found none." << QStringList{};
-        QTest::newRow("wrong shape") << "{\"claims\":\"A\"}" << QStringList{};
+        QTest::newRow("an empty list: nothing to check") << "{\"claims\":[]}" << QStringList{};
+        // An answer that does not read is no mail without claims.
+        QTest::newRow("prose") << "I found none." << QStringList{u"(unreadable)"_qs};
+        QTest::newRow("wrong shape") << "{\"claims\":\"A\"}" << QStringList{u"(unreadable)"_qs};
+        QTest::newRow("cut off") << "{\"claims\":[{\"claim\":\"A is" << QStringList{u"(unreadable)"_qs};
+        QTest::newRow("empty answer") << "" << QStringList{u"(unreadable)"_qs};
     }
     void claimsAreReadLeniently()
     {
         QFETCH(QString, answer);
         QFETCH(QStringList, claims);
+        const std::optional<QList<MailClaim>> parsed = MailVerify::parseClaims(answer);
         QStringList read;
-        for (const MailClaim& claim : MailVerify::parseClaims(answer))
+        if (!parsed)
+            read << u"(unreadable)"_qs;
+        for (const MailClaim& claim : parsed.value_or(QList<MailClaim>()))
             read << claim.claim + u'=' + claim.search;
         QCOMPARE(read, claims);
     }

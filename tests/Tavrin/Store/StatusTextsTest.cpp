@@ -1,3 +1,4 @@
+#include "Tavrin/AI/UnreadableAnswer.h"
 #include "Tavrin/Records/ScanError.h"
 #include "Tavrin/Store/FailureStatus.h"
 #include "Tavrin/Store/FastPassSummary.h"
@@ -33,8 +34,9 @@ private Q_SLOTS:
         QCOMPARE(QStringLiteral("⚠️ ") + statusText::notSavedPhrase(what, why), line);
     }
 
-    // A record that could not be written names its file; anything else the project and the
-    // first 40 characters of the error.
+    // A record that could not be written names its file; an answer that does not read the
+    // project and the whole sentence; anything else the project and the first 40 characters of
+    // the error.
     void aFailedStepOnAProject()
     {
         const ScanError unwritable = ScanError::wibbeltWriteFailed(QStringLiteral("/home/ada/code/atlas/.wibbelt"),
@@ -48,6 +50,9 @@ private Q_SLOTS:
         const std::runtime_error longer("fatal: not a git repository (or any of the parent directories): .git");
         QCOMPARE(failureStatus::phrase(QStringLiteral("atlas"), longer),
                  QStringLiteral("atlas: fatal: not a git repository (or any of t"));
+        // Cut, the sentence about an answer that does not read would say nothing.
+        QCOMPARE(failureStatus::phrase(QStringLiteral("atlas"), UnreadableAnswer()),
+                 QStringLiteral("atlas: The AI’s answer could not be read. Nothing was saved."));
     }
 
     void theEndOfAFastPass_data()

@@ -3,6 +3,7 @@
 
 #include "Tavrin/Callouts/CalloutActions.h"
 #include "Tavrin/Callouts/CalloutEnrichment.h"
+#include "Tavrin/Callouts/CalloutPageText.h"
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "portfolio-library/Callouts/FindStore.h"
 #include "tests/support/CapturedMessages.h"
@@ -278,7 +279,51 @@ private Q_SLOTS:
         QCOMPARE(failed->status, Find::Status::New);
         QCOMPARE(failed->title, std::nullopt);
         QVERIFY(failed->embedding.has_value());
-        QCOMPARE(fixture.store().state().statusMessage, QStringLiteral("✨ second thought"));
+        QCOMPARE(fixture.store().state().statusMessage,
+                 QStringLiteral("⚠️ Not prepared — second thought: offline"));
+        QCOMPARE(fixture.store().attachOnce<CalloutStore>().preparationFailure(failed->id),
+                 std::optional(QStringLiteral("offline")));
+    }
+
+    // An answer that does not read ends the preparation as failed: the callout stays as captured,
+    // the status line and the page say why, and "being prepared" is over at once.
+    void anAnswerThatDoesNotReadEndsThePreparation_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::newRow("prose") << QStringLiteral("This looks like an idea about a parser for the importer.");
+        QTest::newRow("cut-off JSON") << QStringLiteral("{\"title\": \"Parser idea\", \"text\": \"Use the");
+        QTest::newRow("empty answer") << QString();
+    }
+    void anAnswerThatDoesNotReadEndsThePreparation()
+    {
+        QFETCH(QString, reply);
+        StoreFixture fixture;
+        auto database = std::make_shared<FindStore>(QDir(fixture.root()).filePath(QStringLiteral("finds.db")));
+        const QDateTime now = QDateTime(QDate(2026, 3, 2), QTime(9, 0), Qt::UTC);
+        CalloutStore& callouts = fixture.store().attachOnce<CalloutStore>();
+        callouts.installCallouts(database, [now] { return now; });
+        auto ai = std::make_shared<FakeAIProvider>();
+        ai->answerText(FakeAIProvider::Operation::Complete, reply);
+        fixture.store().setAIProvider(ai);
+        fixture.await(callouts.captureFromClipboard(QStringLiteral("try the new parser")));
+        QCOMPARE(ai->calls().size(), std::size_t(1));
+        const Find stored = database->all().front();
+        QCOMPARE(stored.title, std::nullopt);
+        QCOMPARE(stored.status, Find::Status::New);
+        const QString unreadable = QStringLiteral("The AI’s answer could not be read. Nothing was saved.");
+        QCOMPARE(fixture.store().state().statusMessage,
+                 QStringLiteral("⚠️ Not prepared — try the new parser: ") + unreadable);
+        const std::optional<QString> why = callouts.preparationFailure(stored.id);
+        QCOMPARE(why, std::optional(unreadable));
+        QCOMPARE(
+            CalloutPageText::preparingHint(stored, now.addSecs(5), false, why),
+            std::optional(QStringLiteral("Not prepared: ") + unreadable + QStringLiteral(" “Prepare” tries again.")));
+
+        // Prepared again with an answer that reads, it is prepared.
+        ai->answerText(FakeAIProvider::Operation::Complete, answer);
+        fixture.await(callouts.actions().reanalyzeFind(stored.id));
+        QCOMPARE(callouts.preparationFailure(stored.id), std::nullopt);
+        QCOMPARE(fixture.store().state().statusMessage, QStringLiteral("✨ Parser idea"));
     }
 };
 

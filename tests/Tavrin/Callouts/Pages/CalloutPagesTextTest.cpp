@@ -109,15 +109,24 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("secondsAgo");
         QTest::addColumn<QString>("signs");
         QTest::addColumn<QString>("tip");
+        QTest::addColumn<bool>("notPrepared");
         QTest::newRow("titled with place and photo")
-            << true << true << true << qint64(300) << u"📍 🖼️"_qs << u"With location, With photo"_qs;
+            << true << true << true << qint64(300) << u"📍 🖼️"_qs << u"With location, With photo"_qs << false;
         QTest::newRow("untitled 5 minutes") << true << true << false << qint64(300) << u"📍 🖼️ ⏳"_qs
-                                            << u"With location, With photo, Being prepared"_qs;
-        QTest::newRow("photo only") << false << true << true << qint64(300) << u"🖼️"_qs << u"With photo"_qs;
+                                            << u"With location, With photo, Being prepared"_qs << false;
+        QTest::newRow("photo only") << false << true << true << qint64(300) << u"🖼️"_qs << u"With photo"_qs
+                                    << false;
         QTest::newRow("untitled 599 seconds")
-            << false << false << false << qint64(599) << u"⏳"_qs << u"Being prepared"_qs;
-        QTest::newRow("untitled 600 seconds") << false << false << false << qint64(600) << QString() << QString();
-        QTest::newRow("untitled 11 minutes") << false << false << false << qint64(660) << QString() << QString();
+            << false << false << false << qint64(599) << u"⏳"_qs << u"Being prepared"_qs << false;
+        QTest::newRow("untitled 600 seconds")
+            << false << false << false << qint64(600) << QString() << QString() << false;
+        // A preparation that failed is over: no hourglass however young the callout.
+        QTest::newRow("untitled 5 minutes, not prepared")
+            << true << false << false << qint64(300) << u"📍 ⚠️"_qs << u"With location, Not prepared"_qs << true;
+        QTest::newRow("titled, not prepared")
+            << false << false << true << qint64(300) << QString() << QString() << true;
+        QTest::newRow("untitled 11 minutes")
+            << false << false << false << qint64(660) << QString() << QString() << false;
     }
     void rowSigns()
     {
@@ -127,6 +136,7 @@ private Q_SLOTS:
         QFETCH(qint64, secondsAgo);
         QFETCH(QString, signs);
         QFETCH(QString, tip);
+        QFETCH(bool, notPrepared);
         Find find = pageFind(u"raw"_qs);
         find.capturedAt = pagesNow.addSecs(-secondsAgo);
         if (place)
@@ -135,8 +145,8 @@ private Q_SLOTS:
             find.photoPath = u"/tmp/photo.jpg"_qs;
         if (titled)
             find.title = u"Title"_qs;
-        QCOMPARE(CalloutText::rowSigns(find, pagesNow), signs);
-        QCOMPARE(CalloutText::rowSignsTip(find, pagesNow), tip);
+        QCOMPARE(CalloutText::rowSigns(find, pagesNow, notPrepared), signs);
+        QCOMPARE(CalloutText::rowSignsTip(find, pagesNow, notPrepared), tip);
     }
 
     void theRouteIsTheUpperCaseId()

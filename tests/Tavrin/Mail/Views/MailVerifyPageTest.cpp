@@ -146,6 +146,38 @@ private Q_SLOTS:
                  qPrintable(section));
     }
 
+    // Only an answer that lists no claims means there is nothing to check; one that does not read
+    // says so, and Verify stays there for another try.
+    void anAnswerThatDoesNotReadIsAFailure_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("shown");
+        const QString unreadable = u"The AI’s answer could not be read. Nothing was saved."_qs;
+        QTest::newRow("prose") << u"The mail claims several things about the invoice."_qs << unreadable;
+        QTest::newRow("cut-off JSON") << u"{\"claims\":[{\"claim\":\"The Oct"_qs << unreadable;
+        QTest::newRow("empty answer") << QString() << unreadable;
+        QTest::newRow("no claims") << u"{\"claims\":[]}"_qs
+                                   << u"The AI found nothing in this mail that can be checked."_qs;
+    }
+    void anAnswerThatDoesNotReadIsAFailure()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, shown);
+        QTemporaryDir dir;
+        ShellFixture fixture(ShellFixture::Features::None);
+        registerMailViews(fixture.registry());
+        auto provider = seedWithAI(fixture, dir.path());
+        MailVerifyPage* page = verifyPageAt(u"mail:verify:demo:101"_qs);
+        QVERIFY(page);
+        QTRY_VERIFY(test::visibleButton(*page, u"Verify"_qs));
+        provider->answerText(Op::Complete, answer);
+        QSignalSpy ended(page, &MailVerifyPage::stepEnded);
+        test::visibleButton(*page, u"Verify"_qs)->click();
+        QTRY_COMPARE(ended.size(), 1);
+        QTRY_VERIFY2(showsText(*page, shown), qPrintable(shown));
+        QCOMPARE(provider->calls().size(), std::size_t(1));
+    }
+
     // The account's AI switch decides at once; a refused check keeps the review for a retry.
     void theAccountsSwitchAndRefusals()
     {
