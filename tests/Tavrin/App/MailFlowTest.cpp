@@ -1,6 +1,12 @@
 #include "tests/support/BridgeFlowFixture.h"
+#include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
+#include "Tavrin/Config/WibbeltConfig.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -138,6 +144,39 @@ private Q_SLOTS:
                  ->screenshotOf(u"MailConversationAfterDelete"_qs, title(u"Question about the invoice for October"_qs))
                  .isNull(),
             qPrintable(m_flow->error()));
+    }
+
+    // A demo mail's claims checked against the vault on the real program: the fake Claude lists
+    // one claim and judges it by the note's passage, and the bridge answers the claims and the
+    // verdicts; without the mail's id it refuses.
+    void aMailsClaimsAreCheckedAgainstTheNotes()
+    {
+        QTemporaryDir vault;
+        RunningApp::Options options;
+        options.program = u"Tavrin-rovivotest"_qs;
+        options.configure = [path = vault.path()](WibbeltConfig& config) { config.vaultPath = path; };
+        RunningApp& app = m_flow->prepare(options);
+        test::writeFile(vault.filePath(u"20 Bereiche/Client rates.md"_qs),
+                        "# Client rates\n\nThe October invoice uses the old rate of 80 euros.\n");
+        const QJsonArray rules{
+            QJsonObject{{u"stdinHas"_qs, u"list what in it can be checked"_qs},
+                        {u"result"_qs,
+                         u"{\"claims\":[{\"claim\":\"The October invoice uses the old rate.\","
+                         "\"search\":\"october invoice rate\"}]}"_qs}},
+            QJsonObject{{u"stdinHas"_qs, u"Passage from note \"Client rates\""_qs},
+                        {u"result"_qs,
+                         u"{\"verdicts\":[{\"index\":0,\"verdict\":\"supported\",\"note\":\"Client rates\","
+                         "\"quote\":\"The October invoice uses the old rate\",\"why\":\"The note says so.\"}]}"_qs}}};
+        test::writeFile(app.claudeScript() + u"/rules.json"_qs, QJsonDocument(rules).toJson());
+        QVERIFY2(app.start(), qPrintable(app.error()));
+        QCOMPARE(app.action(u"mailSeed"_qs).message, u"seeded"_qs);
+
+        const ActionResult checked = app.action(u"mailVerify"_qs, {{u"id"_qs, u"demo:110"_qs}});
+        QVERIFY2(checked.success, qPrintable(checked.message));
+        QCOMPARE(checked.message, u"claims 1 [\"supported\": 1]"_qs);
+        const ActionResult refused = app.action(u"mailVerify"_qs, {{u"id"_qs, u"DEMO:110"_qs}});
+        QVERIFY(!refused.success);
+        QCOMPARE(refused.message, u"mailVerify needs the seeded rovivotest bundle, --vault and a seeded id"_qs);
     }
 
     // The verify page, the note form and the AI review of the proposals, each with its form on
