@@ -156,9 +156,8 @@ QWidget* MailRunsPage::clickRow(const QList<mail::MailActionEntry>& click)
 void MailRunsPage::confirm(const mail::SortLauf& run)
 {
     Confirmation::Question question{
-        MailRunText::undoQuestion(run),
-        QStringLiteral("This changes your mailbox at Google: each mail returns to the Inbox, unread, without its "
-                       "Automatisch/ label. Mail that lost the label in the meantime stays as it is."),
+        MailRunText::undoQuestion(run.anzahl),
+        MailRunText::undoDetail(),
         QStringLiteral("Undo")};
     Confirmation::askThen(*this, question, [mail = QPointer(&m_mail), id = run.id] {
         if (mail)

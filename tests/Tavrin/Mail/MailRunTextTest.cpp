@@ -58,7 +58,7 @@ private Q_SLOTS:
         run.labels = {{QStringLiteral("Automatisch/Shops"), 1}, {QStringLiteral("Automatisch/News"), 3}};
         run.konten = {QStringLiteral("a1b2"), QStringLiteral("gone")};
         QCOMPARE(MailRunText::heading(run), MailListText::mailDay(run.zeit) + mails);
-        QCOMPARE(MailRunText::undoQuestion(run), u"Bring back "_qs + mails.mid(2) + u" from this run?"_qs);
+        QCOMPARE(MailRunText::undoQuestion(run.anzahl), u"Bring back "_qs + mails.mid(2) + u" from this run?"_qs);
         QCOMPARE(MailRunText::labelsLine(run), u"Automatisch/News 3 · Automatisch/Shops 1"_qs);
         QCOMPARE(MailRunText::runLine(run, oneAccount()),
                  u"Run 2026-12-19T10:00:00Z · owner@example.org, removed account"_qs);
