@@ -64,6 +64,8 @@ private:
     QWidget* mailText(const mail::MailFadenEintrag& entry);
     QWidget* onlyThisMail(const mail::MailFadenEintrag& entry);
     QWidget* localCheck() const;
+    // The reason the conversation could not be read, with "Try Again".
+    QWidget* problemPart(const QString& problem);
     QString checkId() const;
     const SecretFinding* finding() const;
     bool actionsAllowed() const;
@@ -86,7 +88,9 @@ private:
     QList<QPointer<QPushButton>> m_onlyButtons;
     QPushButton* m_done = nullptr;
     QPushButton* m_delete = nullptr;
+    QPushButton* m_reply = nullptr;
     QPushButton* m_draft = nullptr;
+    QPushButton* m_callout = nullptr;
     QPushButton* m_verify = nullptr;
     QPushButton* m_brain = nullptr;
     QPushButton* m_gmail = nullptr;

@@ -20,6 +20,7 @@ namespace {
 
 const QString toSettingsOn = QStringLiteral("Turn It On in Settings");
 const QString toSettingsAdd = QStringLiteral("Add an Account in Settings");
+const QString readAgain = QStringLiteral("Try Again");
 
 // The dot of a mail or sender with something unread.
 void markUnread(ListRow& row, bool unread)
@@ -175,6 +176,10 @@ std::vector<ListRow> MailRows::linesOf(const MailState& state, const MailSetting
         lines.push_back(ListRow::item(QStringLiteral("problem:") + problem.key(), address, problem.value(),
                                       RowMark::status(Color::systemRed()), QString()));
     }
+    // A read that failed can be made again; the test instance's line is no failure of a read.
+    if (!state.reading && std::any_of(state.problems.keyBegin(), state.problems.keyEnd(),
+                                      [](const QString& konto) { return konto != QStringLiteral("-"); }))
+        lines.push_back(ListRow::link(QStringLiteral("read:again"), readAgain));
     if (state.searchProblem)
         lines.push_back(ListRow::warningLine(*state.searchProblem));
     if (state.hits) {
@@ -217,6 +222,8 @@ void MailRows::chosen(const QString& key, const QString& action)
     const QString proposal = QStringLiteral("proposal:");
     if (key == QStringLiteral("settings")) {
         MainWindow::show(MainList::Einstellungen, QStringLiteral("settings:Mail"));
+    } else if (key == QStringLiteral("read:again")) {
+        QCoro::Task<> reading = m_mail.refresh();
     } else if (key == QStringLiteral("proposals:all")) {
         m_showAll = true;
         refresh();
