@@ -21,6 +21,7 @@ namespace {
 const QString toSettingsOn = QStringLiteral("Turn It On in Settings");
 const QString toSettingsAdd = QStringLiteral("Add an Account in Settings");
 const QString readAgain = QStringLiteral("Try Again");
+constexpr int proposalLines = 12;
 
 // The dot of a mail or sender with something unread.
 void markUnread(ListRow& row, bool unread)
@@ -105,6 +106,8 @@ void addProposals(std::vector<ListRow>& lines, const std::vector<mail::MailVorsc
             MailProposals::subtitle(proposal, findingOf(state, proposal.id()), checkOf(state, proposal.id())),
             std::nullopt, routeOf(proposal.id()));
         markUnread(row, proposal.kopf.ungelesen);
+        // The local check's and the AI's sentences are read whole, not cut after two lines.
+        row.subtitleLines = proposalLines;
         row.actions = {RowAction::offered(QStringLiteral("To-Do")), RowAction::offered(QStringLiteral("Not a To-Do"))};
         lines.push_back(std::move(row));
     }
