@@ -22,6 +22,17 @@ test::NodeMatch title(const QString& text)
     return test::named(u"title"_qs, text);
 }
 
+// Clicks the button, then the answer of the question it asks.
+bool clickAndConfirm(RunningApp& app, const QString& button, const QString& answer)
+{
+    for (const QString& label : {button, answer}) {
+        const std::optional<UITopologyNode> node = app.waitForNode(test::labelled(u"button"_qs, label));
+        if (!node || !app.click(*node))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // Demo mail on the real program through its automation bridge: the Mail list and a mail's page
@@ -177,6 +188,30 @@ private Q_SLOTS:
         const ActionResult refused = app.action(u"mailVerify"_qs, {{u"id"_qs, u"DEMO:110"_qs}});
         QVERIFY(!refused.success);
         QCOMPARE(refused.message, u"mailVerify needs the seeded rovivotest bundle, --vault and a seeded id"_qs);
+    }
+
+    // A sort of the demo plan on the real program, asked first: the page then says the mailbox
+    // changed, keeps the untick, and undoes the run in place after its own question.
+    void aSortRunIsUndoneOnItsPage()
+    {
+        QVERIFY(startWithDemoMail());
+        RunningApp& app = m_flow->app();
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:sort"_qs}}).success);
+        QVERIFY(app.waitForNode(test::labelled(u"text"_qs, u"Dry run. Nothing has changed."_qs)));
+        QCOMPARE(app.action(u"mailTick"_qs, {{u"id"_qs, u"pri1:106"_qs}}).message, u"2 ticked"_qs);
+        QVERIFY(clickAndConfirm(app, u"Sort 2 Mails…"_qs, u"Sort"_qs));
+        QVERIFY(app.waitForNode(
+            test::labelled(u"text"_qs, u"Sorted 2 mails. Below is a new dry run: it changes nothing."_qs)));
+        QVERIFY(app.waitForState(u"mail.sort.ticked"_qs, test::valueIs(u"0"_qs)));
+        const QString sorted = m_flow->picturesAtBothSizes(u"MailSortAfterRun"_qs);
+        QVERIFY2(sorted.isEmpty(), qPrintable(sorted));
+
+        QVERIFY(clickAndConfirm(app, u"Undo This Run…"_qs, u"Undo"_qs));
+        QVERIFY(app.waitForNode(
+            test::labelled(u"text"_qs, u"The run was undone. Below is a dry run: it changes nothing."_qs)));
+        QVERIFY(app.waitForState(u"main.selection"_qs, test::valueIs(u"mail:sort"_qs)));
+        const QString undone = m_flow->picturesAtBothSizes(u"MailSortUndone"_qs);
+        QVERIFY2(undone.isEmpty(), qPrintable(undone));
     }
 
     // The verify page, the note form and the AI review of the proposals, each with its form on
