@@ -101,7 +101,7 @@ MailPage::MailPage(WibbeltStore& store, MailStore& mail, QString konto, qint64 u
                             QStringLiteral("Checks what this says against your Merkwarte, and the web if you ask. "
                                            "Shows what leaves first."),
                             content);
-    m_brain = actionButton(QStringLiteral("Save to Second Brain"),
+    m_brain = actionButton(QStringLiteral("Save to Merkwarte"),
                            QStringLiteral("One note in your Merkwarte, with the key points you confirm. Not the "
                                           "mail’s text."),
                            content);

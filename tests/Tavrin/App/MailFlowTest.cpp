@@ -245,7 +245,7 @@ private Q_SLOTS:
         QVERIFY(
             app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:brain:demo:101"_qs}}).success);
         const bool note = bool(app.waitForNode(test::labelled(u"button"_qs, u"Save to Merkwarte"_qs)));
-        QVERIFY2(!m_flow->screenshotOf(u"MailBrainPage"_qs, title(u"Save to Second Brain"_qs)).isNull(),
+        QVERIFY2(!m_flow->screenshotOf(u"MailBrainPage"_qs, title(u"Save to Merkwarte"_qs)).isNull(),
                  qPrintable(m_flow->error()));
         QVERIFY(note);
 
