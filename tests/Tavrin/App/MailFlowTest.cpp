@@ -77,7 +77,7 @@ private Q_SLOTS:
         QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}}).success);
         // The list's group of the mails that wait for a reply.
         const auto replyNeeded = [](const UITopologyNode& node) {
-            return node.kind == u"item"_qs && node.label.value_or(QString()).startsWith(u"Reply Needed · "_qs);
+            return node.kind == u"item"_qs && node.label.value_or(QString()).startsWith(u"▾ Reply Needed · "_qs);
         };
         QVERIFY(app.waitForNode(replyNeeded));
         QVERIFY2(!m_flow->screenshotOf(u"MailList"_qs, replyNeeded).isNull(), qPrintable(m_flow->error()));
