@@ -74,7 +74,8 @@ QString whenLine(const std::optional<mail::MailSorter::Ergebnis>& result, bool u
     if (undone)
         return QStringLiteral("The run was undone. Below is a dry run: it changes nothing.");
     const int count = result->bestaetigt;
-    return QStringLiteral("Sorted ") + QString::number(count) + (count == 1 ? QStringLiteral(" mail") : QStringLiteral(" mails"))
+    return QStringLiteral("Sorted ") + QString::number(count)
+        + (count == 1 ? QStringLiteral(" mail") : QStringLiteral(" mails"))
         + QStringLiteral(". Below is a new dry run: it changes nothing.");
 }
 

@@ -91,8 +91,8 @@ MailPage::MailPage(WibbeltStore& store, MailStore& mail, QString konto, qint64 u
                            QStringLiteral("Shows the exact text and the provider first. Nothing leaves before you "
                                           "press Send."),
                            content);
-    for (QWidget* each : {static_cast<QWidget*>(m_done), static_cast<QWidget*>(m_delete), static_cast<QWidget*>(m_reply),
-                          static_cast<QWidget*>(m_draft)})
+    for (QWidget* each : {static_cast<QWidget*>(m_done), static_cast<QWidget*>(m_delete),
+                          static_cast<QWidget*>(m_reply), static_cast<QWidget*>(m_draft)})
         first->addWidget(each);
     first->addStretch(1);
     auto* second = new QHBoxLayout;
@@ -110,9 +110,9 @@ MailPage::MailPage(WibbeltStore& store, MailStore& mail, QString konto, qint64 u
                                              "subject and the mail’s id."),
                               content);
     m_callout = actionButton(QStringLiteral("Send as Callout"),
-                                 QStringLiteral("A task for a project, with the text you confirm. The next session "
-                                                "in that project is told."),
-                                 content);
+                             QStringLiteral("A task for a project, with the text you confirm. The next session "
+                                            "in that project is told."),
+                             content);
     m_gmail = actionButton(QStringLiteral("Open in Gmail"), QString(), content);
     for (QWidget* each : {static_cast<QWidget*>(m_verify), static_cast<QWidget*>(m_brain), static_cast<QWidget*>(todo),
                           static_cast<QWidget*>(m_callout), static_cast<QWidget*>(m_gmail)})

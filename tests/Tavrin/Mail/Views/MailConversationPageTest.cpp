@@ -1,14 +1,14 @@
 #include "MailKit/ImapError.h"
 #include "MailKit/ImapNetworkTransport.h"
-#include "Tavrin/Mail/Views/MailList.h"
-#include "Tavrin/Mail/Views/MailRows.h"
-#include "Tavrin/MainWindow/Views/ListColumn.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/Mail/MailStore.h"
 #include "Tavrin/Mail/Views/MailFoldView.h"
+#include "Tavrin/Mail/Views/MailList.h"
 #include "Tavrin/Mail/Views/MailPage.h"
+#include "Tavrin/Mail/Views/MailRows.h"
 #include "Tavrin/Mail/Views/MailViews.h"
 #include "Tavrin/MainWindow/Views/DetailColumn.h"
+#include "Tavrin/MainWindow/Views/ListColumn.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
 #include "tests/MailKit/FakeGmailAccess.h"
@@ -176,9 +176,11 @@ private Q_SLOTS:
                  u"Could not reach Google. Check your connection and try again."_qs);
         const auto tryAgain = [&] {
             const std::vector<ListRow> lines = MailRows::linesOf(mail.state(), m_fixture->store().state().config.mail);
-            return std::find_if(lines.begin(), lines.end(), [](const ListRow& line) {
-                return line.kind == ListRow::Kind::link && line.title == u"Try Again"_qs;
-            }) != lines.end();
+            return std::find_if(lines.begin(), lines.end(),
+                                [](const ListRow& line) {
+                                    return line.kind == ListRow::Kind::link && line.title == u"Try Again"_qs;
+                                })
+                != lines.end();
         };
         QVERIFY(tryAgain());
 

@@ -76,8 +76,8 @@ private Q_SLOTS:
                                    .arg(moves - 1)
                                    .arg(moves - 1 == 1 ? u"mail"_qs : u"mails"_qs);
         QTRY_VERIFY(test::showsLabel(*page, [&](KitLabel* label) { return label->text() == sorted; }));
-        QVERIFY(!test::showsLabel(*page,
-                                  [](KitLabel* label) { return label->text() == u"Dry run. Nothing has changed."_qs; }));
+        QVERIFY(!test::showsLabel(
+            *page, [](KitLabel* label) { return label->text() == u"Dry run. Nothing has changed."_qs; }));
         QVERIFY(mail.state().unticked.contains(one));
         const QCheckBox* kept = page->findChild<QCheckBox*>(u"sort:"_qs + one);
         QVERIFY(kept && !kept->isChecked());

@@ -134,8 +134,8 @@ private Q_SLOTS:
                                           [&what](const MailTodoCheck& check) { return check.what == what; });
         QVERIFY(checked != mail.state().todoChecks.end());
 
-        const std::vector<ListRow> lines =
-            MailRows::linesOf(mail.state(), store.state().config.mail, mail.openProposals());
+        const std::vector<ListRow> lines = MailRows::linesOf(mail.state(), store.state().config.mail,
+                                                             mail.openProposals());
         const auto row = std::find_if(lines.begin(), lines.end(), [&checked](const ListRow& line) {
             return line.key == u"proposal:"_qs + checked.key();
         });
