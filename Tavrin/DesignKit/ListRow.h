@@ -46,6 +46,8 @@ struct ListRow {
     // stay on its first line.
     int titleLines = 1;
     QString subtitle;
+    // How many lines the second line may wrap onto before its end is cut.
+    int subtitleLines = 2;
     SubtitleLook subtitleLook = SubtitleLook::quiet;
     // The text styles of the title (a heading's, an empty line's text) and the second line where
     // the row stands among the interface's other texts (beside a calendar); none keeps the lists'

@@ -22,7 +22,6 @@ constexpr int markFrame = 16;
 constexpr int markAbove = 1;
 constexpr int markGap = 10; // between the mark and the title
 constexpr int lineGap = 2; // between title and subtitle
-constexpr int subtitleLines = 2;
 constexpr int buttonsAbove = 6;
 constexpr int buttonGap = 4;
 constexpr int buttonPadding = 8; // left and right inside a button
@@ -221,7 +220,7 @@ RowLayout itemLayout(const ListRow& row, const QRect& rect, const RowFonts& font
     if (!row.subtitle.isEmpty()) {
         const int width = std::max(right - left, 1);
         const QFont font = fonts.subtitleOf(row);
-        const Wrapped subtitle = wrapped(font, row.subtitle, width, subtitleLines);
+        const Wrapped subtitle = wrapped(font, row.subtitle, width, row.subtitleLines);
         layout.subtitle = QRect(left, bottom + lineGap, width,
                                 int(subtitle.lines.size()) * QFontMetrics(font).lineSpacing());
         layout.subtitleText = subtitle.lines.join(u'\n');

@@ -2,6 +2,7 @@
 
 #include "Tavrin/Callouts/VaultSync.h"
 #include "Tavrin/Goals/ProjectNames.h"
+#include "Tavrin/Mail/MailCheck.h"
 #include "Tavrin/Mail/MailStore.h"
 #include "Tavrin/MainWindow/ActionParameters.h"
 #include "Tavrin/MainWindow/SnapshotText.h"
@@ -10,6 +11,8 @@
 
 #include <QFileInfo>
 #include <QPointer>
+
+#include <algorithm>
 
 namespace tavrin::MailBridgeActions {
 
@@ -146,15 +149,22 @@ QCoro::Task<ActionResult> mailCallout(QPointer<MailStore> mail, WibbeltStore* st
     co_return id ? ActionResult::ok(message) : ActionResult::failed(message);
 }
 
+// The seeded mail an action that needs the vault takes; none without seeding, vault or mail.
+std::optional<mail::MailKopf> vaultHeader(const QPointer<MailStore>& mail, const WibbeltStore& store,
+                                          const Parameters& parameters)
+{
+    if (!mail || !mail->state().seeded || !VaultSync::vaultRoot(store.state().config))
+        return std::nullopt;
+    return header(*mail, parameters);
+}
+
 const QString brainSaveRefusal = QStringLiteral(
     "mailBrainSave needs the seeded rovivotest bundle, --vault and a seeded id");
 
 // A note of a seeded mail in the vault's inbox; the message is the new file's name.
 QCoro::Task<ActionResult> mailBrainSave(QPointer<MailStore> mail, WibbeltStore* store, Parameters parameters)
 {
-    if (!mail || !mail->state().seeded || !VaultSync::vaultRoot(store->state().config))
-        co_return ActionResult::failed(brainSaveRefusal);
-    const auto kopf = header(*mail, parameters);
+    const auto kopf = vaultHeader(mail, *store, parameters);
     if (!kopf)
         co_return ActionResult::failed(brainSaveRefusal);
     try {
@@ -163,6 +173,42 @@ QCoro::Task<ActionResult> mailBrainSave(QPointer<MailStore> mail, WibbeltStore* 
             ActionParameters::text(parameters, QStringLiteral("points")).value_or(QStringLiteral("- point")), QString(),
             std::nullopt);
         co_return ActionResult::ok(QFileInfo(co_await saving).fileName());
+    } catch (const std::exception& error) {
+        co_return ActionResult::failed(QString::fromUtf8(error.what()));
+    }
+}
+
+const QString verifyRefusal = QStringLiteral("mailVerify needs the seeded rovivotest bundle, --vault and a seeded id");
+
+// "claims 2 [\"supported\": 1, \"not_found\": 1]": the claims counted, then the checks by verdict.
+QString claimsLine(const MailCheck& check)
+{
+    QStringList tally;
+    for (const MailClaimVerdict verdict :
+         {MailClaimVerdict::supported, MailClaimVerdict::contradicted, MailClaimVerdict::notFound}) {
+        const auto count = std::count_if(check.checks.begin(), check.checks.end(),
+                                         [verdict](const MailClaimCheck& each) { return each.verdict == verdict; });
+        if (count > 0)
+            tally << u'"' + toString(verdict) + QStringLiteral("\": ") + QString::number(count);
+    }
+    return QStringLiteral("claims ") + QString::number(check.claims.size()) + u' '
+        + (tally.isEmpty() ? QStringLiteral("[:]") : u'[' + tally.join(QStringLiteral(", ")) + u']');
+}
+
+// A seeded mail's claims checked against the vault's notes.
+QCoro::Task<ActionResult> mailVerify(QPointer<MailStore> mail, WibbeltStore* store, Parameters parameters)
+{
+    const auto kopf = vaultHeader(mail, *store, parameters);
+    if (!kopf)
+        co_return ActionResult::failed(verifyRefusal);
+    try {
+        QCoro::Task<mail::MailVolltext> reading = mail->conversationText(kopf->konto, kopf->uid);
+        mail::MailVolltext text = co_await reading;
+        if (!mail)
+            co_return ActionResult::failed(noMail);
+        QCoro::Task<MailCheck> checking = mail->verifyMail(kopf->konto, std::move(text));
+        const MailCheck check = co_await checking;
+        co_return ActionResult::ok(claimsLine(check));
     } catch (const std::exception& error) {
         co_return ActionResult::failed(QString::fromUtf8(error.what()));
     }
@@ -207,7 +253,14 @@ std::map<QString, BridgeAction> all(WibbeltStore& store)
                                                     std::move(parameters));
                            },
                            brainSaveRefusal};
+    BridgeAction verify{ActionClass::changesData,
+                        [reached](Parameters parameters) {
+                            return mailVerify(QPointer<MailStore>(reached->findSlice<MailStore>()), reached,
+                                              std::move(parameters));
+                        },
+                        verifyRefusal};
     return {{QStringLiteral("mailSeed"), std::move(seed)},
+            {QStringLiteral("mailVerify"), std::move(verify)},
             {QStringLiteral("mailBrainSave"), std::move(brainSave)},
             {QStringLiteral("mailCallout"), std::move(callout)},
             {QStringLiteral("mailAct"), std::move(act)},

@@ -14,8 +14,13 @@ QString plain(const std::exception_ptr& failure)
     } catch (const mail::ImapError& error) {
         return QString::fromUtf8(error.what());
     } catch (...) {
-        return QStringLiteral("Could not reach Google. Check your connection and try again.");
+        return unreachable();
     }
+}
+
+QString unreachable()
+{
+    return QStringLiteral("Could not reach Google. Check your connection and try again.");
 }
 
 } // namespace tavrin::MailProblemText

@@ -11,5 +11,7 @@ namespace tavrin::MailProblemText {
 // A cancellation: "Stopped."; a failure of the mail library: its own text; anything else the
 // advice to check the connection.
 QString plain(const std::exception_ptr& failure);
+// "Could not reach Google. …": what a failed connection tells the user.
+QString unreachable();
 
 } // namespace tavrin::MailProblemText

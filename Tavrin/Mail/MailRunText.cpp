@@ -114,9 +114,15 @@ QList<mail::MailActionEntry> open(const QList<mail::MailActionEntry>& click)
     return left;
 }
 
-QString undoQuestion(const mail::SortLauf& run)
+QString undoQuestion(int count)
 {
-    return QStringLiteral("Bring back ") + mails(run.anzahl) + QStringLiteral(" from this run?");
+    return QStringLiteral("Bring back ") + mails(count) + QStringLiteral(" from this run?");
+}
+
+QString undoDetail()
+{
+    return QStringLiteral("This changes your mailbox at Google: each mail returns to the Inbox, unread, without its "
+                          "Automatisch/ label. Mail that lost the label in the meantime stays as it is.");
 }
 
 } // namespace tavrin::MailRunText

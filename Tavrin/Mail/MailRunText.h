@@ -32,7 +32,8 @@ QList<QList<mail::MailActionEntry>> clicks(const QList<mail::MailActionEntry>& a
 QString clickLine(const QList<mail::MailActionEntry>& click, const MailSettings& settings);
 // The entries of a click not yet taken back, in its order.
 QList<mail::MailActionEntry> open(const QList<mail::MailActionEntry>& click);
-// "Bring back 1 mail from this run?"
-QString undoQuestion(const mail::SortLauf& run);
+// "Bring back 1 mail from this run?", with what the undo does at Google.
+QString undoQuestion(int mails);
+QString undoDetail();
 
 } // namespace tavrin::MailRunText

@@ -67,6 +67,18 @@ QString details(const mail::MailPlanZeile& row, bool withDay)
     return line + QStringLiteral(" · ") + row.grund;
 }
 
+QString whenLine(const std::optional<mail::MailSorter::Ergebnis>& result, bool undone)
+{
+    if (!result || result->bestaetigt == 0)
+        return QStringLiteral("Dry run. Nothing has changed.");
+    if (undone)
+        return QStringLiteral("The run was undone. Below is a dry run: it changes nothing.");
+    const int count = result->bestaetigt;
+    return QStringLiteral("Sorted ") + QString::number(count)
+        + (count == 1 ? QStringLiteral(" mail") : QStringLiteral(" mails"))
+        + QStringLiteral(". Below is a new dry run: it changes nothing.");
+}
+
 QString resultLine(const mail::MailSorter::Ergebnis& result)
 {
     return QStringLiteral("Sorted and confirmed by Gmail: %1 of %2.").arg(result.bestaetigt).arg(result.gewollt);

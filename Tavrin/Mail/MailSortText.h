@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 #include <vector>
 
 namespace tavrin::MailSortText {
@@ -29,6 +31,8 @@ QSet<QString> afterHeading(const QSet<QString>& unticked, const std::vector<mail
 QString headingAction(const QSet<QString>& unticked, const std::vector<mail::MailPlanZeile>& rows);
 // "<sender> · <day> · <reason>"; without the day for a mail that stays.
 QString details(const mail::MailPlanZeile& row, bool withDay);
+// The page's top line: a dry run changes nothing, but a run before it did, and its undo too.
+QString whenLine(const std::optional<mail::MailSorter::Ergebnis>& result, bool undone);
 // The result's headline, its grey line (empty without one) and its red lines.
 QString resultLine(const mail::MailSorter::Ergebnis& result);
 QString changedLine(const mail::MailSorter::Ergebnis& result);

@@ -872,11 +872,16 @@ QCoro::Task<> MailStore::runSort()
         co_return;
     const auto result = m_state.sortResult;
     const auto problem = m_state.sortProblem;
+    // The mails the user kept back stay kept back in the plan made after the run.
+    const QSet<QString> keptBack = m_state.unticked;
     co_await makePlan();
     if (!self)
         co_return;
     m_state.sortResult = result;
     m_state.sortProblem = problem;
+    for (const mail::MailPlanZeile& row : m_state.plan)
+        if (keptBack.contains(row.id()))
+            m_state.unticked.insert(row.id());
     m_state.sorting = false;
     Q_EMIT planChanged();
 }

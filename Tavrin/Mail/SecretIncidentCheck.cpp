@@ -25,7 +25,7 @@ const QRegularExpression& reference()
 const QRegularExpression& testish()
 {
     static const QRegularExpression pattern(
-        QStringLiteral("(^|[/._-])(tests?|fixtures?|mocks?|examples?|samples?|__tests__|testdata)([/._-]|$)"),
+        QStringLiteral("(^|[/._-])(tests?|specs?|fixtures?|mocks?|examples?|samples?|__tests__|testdata)([/._-]|$)"),
         QRegularExpression::CaseInsensitiveOption);
     return pattern;
 }

@@ -35,7 +35,7 @@ MailBrainPage::MailBrainPage(WibbeltStore& store, MailStore& mail, QString konto
     : QWidget(parent), m_store(store), m_mail(mail), m_konto(std::move(konto)), m_uid(uid)
 {
     const mailForm::Frame frame = mailForm::frame(
-        *this, store, QStringLiteral("Nothing has been saved"), QStringLiteral("Save to Second Brain"),
+        *this, store, QStringLiteral("Nothing has been saved"), QStringLiteral("Save to Merkwarte"),
         QStringLiteral("One note in your Merkwarte, as you confirm it here"), [this] { refresh(); });
     m_page = frame.page;
     m_content = frame.content;
@@ -45,10 +45,10 @@ MailBrainPage::MailBrainPage(WibbeltStore& store, MailStore& mail, QString konto
 
 QString MailBrainPage::goesInto(bool withCheck)
 {
-    return QStringLiteral("Goes into the vault: the title, these points")
+    return QStringLiteral("Goes into the Merkwarte: the title, these points")
         + (withCheck ? QStringLiteral(", the check’s verdicts") : QString())
         + QStringLiteral(" and the mail’s id. Not the mail’s text, not the sender’s address. Other AI models can "
-                         "read the vault, so leave out what should stay in the mailbox.");
+                         "read the Merkwarte, so leave out what should stay in the mailbox.");
 }
 
 bool MailBrainPage::canSave(const QString& title, const QString& points)
@@ -73,7 +73,7 @@ void MailBrainPage::refresh()
     const std::optional<MailSettings::Account> account = m_mail.account(m_konto);
     if (!m_mail.vaultRoot())
         m_content->put(QStringLiteral("novault"), [] {
-            return prose(QStringLiteral("No vault on this Mac. Choose one in Settings under Obsidian Vault."));
+            return prose(QStringLiteral("No Merkwarte chosen yet. Choose its folder in Settings › Watched Folders."));
         });
     else if (!account || !account->actionsAllowed)
         m_content->put(QStringLiteral("off"),

@@ -1,11 +1,13 @@
 #include "Tavrin/Mail/Views/MailFormParts.h"
 
+#include "MailKit/ImapConnectionError.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/DetailPage.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PageHeading.h"
 #include "Tavrin/DesignKit/PartSlot.h"
+#include "Tavrin/Mail/MailProblemText.h"
 #include "Tavrin/Mail/MailStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -94,6 +96,9 @@ Frame frame(QWidget& page, WibbeltStore& store, const QString& when, const QStri
 
 QString failureText(const std::exception& error, const QString& otherwise)
 {
+    // The socket's own words ("Connection refused") mean nothing to the user.
+    if (dynamic_cast<const mail::ImapConnectionError*>(&error))
+        return MailProblemText::unreachable();
     const QString text = QString::fromUtf8(error.what());
     return text.isEmpty() ? otherwise : text;
 }

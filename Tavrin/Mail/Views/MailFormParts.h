@@ -52,7 +52,7 @@ struct Frame {
 Frame frame(QWidget& page, WibbeltStore& store, const QString& when, const QString& title, const QString& meta,
             std::function<void()> onConfig);
 
-// The failure's own description, else `otherwise`.
+// The failure's own description, else `otherwise`; a failed connection in the user's words.
 QString failureText(const std::exception& error, const QString& otherwise);
 // The AI switch of the first account with this key; false without one.
 bool aiAllowed(const WibbeltStore& store, const QString& konto);

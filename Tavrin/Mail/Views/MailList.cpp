@@ -8,6 +8,7 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace tavrin {
@@ -40,6 +41,9 @@ MailList::MailList(WibbeltStore& store, MailStore& mail, QWidget* parent) : QWid
         if (aspects.testFlag(StoreAspect::Config))
             showSearch(store.state().config.mail);
     });
+    // F5 reads the accounts again, as "Try Again" after a failed read does.
+    auto* reread = new QShortcut(QKeySequence::Refresh, this);
+    connect(reread, &QShortcut::activated, this, [this] { QCoro::Task<> reading = m_mail.refresh(); });
     connect(m_query, &QLineEdit::returnPressed, this,
             [this] { QCoro::Task<> searching = m_mail.search(m_query->text()); });
     connect(m_query, &QLineEdit::textChanged, this, [this](const QString& text) {

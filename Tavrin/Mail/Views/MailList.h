@@ -2,7 +2,7 @@
 
 // The mail list column: the Gmail search field, offered while mail is on with an account, and
 // the line of the last action above the mail rows. Opening it loads the header cache and reads
-// the accounts again when the headers are old.
+// the accounts again when the headers are old; F5 reads them again at once.
 
 #include <QWidget>
 

@@ -86,13 +86,13 @@ MailPage::MailPage(WibbeltStore& store, MailStore& mail, QString konto, qint64 u
     m_delete = actionButton(QStringLiteral("Delete"), QString(), content);
     m_delete->setShortcut(QKeySequence(QStringLiteral("Ctrl+Delete")));
     m_delete->setObjectName(QStringLiteral("mailDelete"));
-    auto* reply = actionButton(QStringLiteral("Reply"), QString(), content);
+    m_reply = actionButton(QStringLiteral("Reply"), QString(), content);
     m_draft = actionButton(QStringLiteral("Draft a Reply"),
                            QStringLiteral("Shows the exact text and the provider first. Nothing leaves before you "
                                           "press Send."),
                            content);
-    for (QWidget* each : {static_cast<QWidget*>(m_done), static_cast<QWidget*>(m_delete), static_cast<QWidget*>(reply),
-                          static_cast<QWidget*>(m_draft)})
+    for (QWidget* each : {static_cast<QWidget*>(m_done), static_cast<QWidget*>(m_delete),
+                          static_cast<QWidget*>(m_reply), static_cast<QWidget*>(m_draft)})
         first->addWidget(each);
     first->addStretch(1);
     auto* second = new QHBoxLayout;
@@ -101,7 +101,7 @@ MailPage::MailPage(WibbeltStore& store, MailStore& mail, QString konto, qint64 u
                             QStringLiteral("Checks what this says against your Merkwarte, and the web if you ask. "
                                            "Shows what leaves first."),
                             content);
-    m_brain = actionButton(QStringLiteral("Save to Second Brain"),
+    m_brain = actionButton(QStringLiteral("Save to Merkwarte"),
                            QStringLiteral("One note in your Merkwarte, with the key points you confirm. Not the "
                                           "mail’s text."),
                            content);
@@ -109,13 +109,13 @@ MailPage::MailPage(WibbeltStore& store, MailStore& mail, QString konto, qint64 u
                               QStringLiteral("Something to do about this mail, on a date. The to-do holds the "
                                              "subject and the mail’s id."),
                               content);
-    auto* callout = actionButton(QStringLiteral("Send as Callout"),
-                                 QStringLiteral("A task for a project, with the text you confirm. The next session "
-                                                "in that project is told."),
-                                 content);
+    m_callout = actionButton(QStringLiteral("Send as Callout"),
+                             QStringLiteral("A task for a project, with the text you confirm. The next session "
+                                            "in that project is told."),
+                             content);
     m_gmail = actionButton(QStringLiteral("Open in Gmail"), QString(), content);
     for (QWidget* each : {static_cast<QWidget*>(m_verify), static_cast<QWidget*>(m_brain), static_cast<QWidget*>(todo),
-                          static_cast<QWidget*>(callout), static_cast<QWidget*>(m_gmail)})
+                          static_cast<QWidget*>(m_callout), static_cast<QWidget*>(m_gmail)})
         second->addWidget(each);
     second->addStretch(1);
     column->addLayout(first);
@@ -130,8 +130,8 @@ MailPage::MailPage(WibbeltStore& store, MailStore& mail, QString konto, qint64 u
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_page);
-    connect(callout, &QPushButton::clicked, this, [this] { goTo(QStringLiteral("callout"), m_uid); });
-    connect(reply, &QPushButton::clicked, this, [this] { goTo(QStringLiteral("reply"), lastUid()); });
+    connect(m_callout, &QPushButton::clicked, this, [this] { goTo(QStringLiteral("callout"), m_uid); });
+    connect(m_reply, &QPushButton::clicked, this, [this] { goTo(QStringLiteral("reply"), lastUid()); });
     connect(m_draft, &QPushButton::clicked, this, [this] { goTo(QStringLiteral("ai"), lastUid()); });
     connect(m_brain, &QPushButton::clicked, this, [this] { goTo(QStringLiteral("brain"), m_uid); });
     connect(m_verify, &QPushButton::clicked, this, [this] { goTo(QStringLiteral("verify"), m_uid); });
@@ -178,8 +178,13 @@ void MailPage::refreshActions()
     const bool several = m_entries.size() >= 2;
     m_done->setVisible(actions);
     m_delete->setVisible(actions);
-    m_done->setEnabled(!m_mail.state().acting);
-    m_delete->setEnabled(!m_mail.state().acting);
+    // A conversation that could not be read can be neither acted on nor taken anywhere.
+    const bool readable = !m_problem;
+    m_done->setEnabled(!m_mail.state().acting && readable);
+    m_delete->setEnabled(!m_mail.state().acting && readable);
+    m_reply->setEnabled(readable);
+    m_callout->setEnabled(readable);
+    m_brain->setEnabled(readable);
     m_done->setToolTip(several ? QStringLiteral("Marks the whole conversation read and takes it out of the inbox, "
                                                 "like Archive in Gmail. Undo stays in the list.")
                                : QStringLiteral("Marks it read and takes it out of the inbox, like Archive in Gmail. "
@@ -246,6 +251,9 @@ Todo MailPage::todoAbout(const QString& konto, qint64 uid, const QList<mail::Mai
 QCoro::Task<> MailPage::load()
 {
     QPointer self(this);
+    m_problem.reset();
+    refreshActions();
+    showBody();
     try {
         QCoro::Task<QList<mail::MailFadenEintrag>> reading = m_mail.readConversation(m_konto, m_uid);
         const QList<mail::MailFadenEintrag> entries = co_await reading;
@@ -264,6 +272,7 @@ QCoro::Task<> MailPage::load()
         if (!self)
             co_return;
         m_problem = mailForm::failureText(error, QStringLiteral("Could not read this mail."));
+        refreshActions();
         showBody();
     }
 }
@@ -306,7 +315,7 @@ void MailPage::showBody()
     m_page->setMeta(MailConversationText::meta(m_entries, m_uid));
     m_body->put(bodyKey(), [this]() -> QWidget* {
         if (m_problem)
-            return mailProse(*m_problem);
+            return problemPart(*m_problem);
         if (m_entries.isEmpty()) {
             auto* reading = new QWidget;
             auto* row = new QHBoxLayout(reading);
@@ -324,6 +333,18 @@ void MailPage::showBody()
         body->layout()->addWidget(mails());
         return body;
     });
+}
+
+QWidget* MailPage::problemPart(const QString& problem)
+{
+    QWidget* part = column(8);
+    part->layout()->addWidget(mailProse(problem));
+    auto* again = new LinkButton(QStringLiteral("Try Again"), 13);
+    again->setObjectName(QStringLiteral("mailReadAgain"));
+    connect(again, &QPushButton::clicked, this, [this] { QCoro::Task<> loading = load(); });
+    part->layout()->addWidget(again);
+    part->layout()->setAlignment(again, Qt::AlignLeft);
+    return part;
 }
 
 QWidget* MailPage::localCheck() const

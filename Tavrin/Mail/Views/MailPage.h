@@ -3,7 +3,7 @@
 // The page of one mail ("mail:read:<konto>:<uid>"): its conversation, oldest first, read from
 // the account when the page is made, under two rows of actions: Done and Delete on the whole
 // conversation (after which the page moves on to the next mail of the list), Reply and the AI's
-// reply draft on the newest mail, Verify, Save to Second Brain, a to-do and Send as Callout, and
+// reply draft on the newest mail, Verify, Save to Merkwarte, a to-do and Send as Callout, and
 // the mail in Gmail's web interface. What the account may not do is left out; the AI is offered
 // only for mail text it may read. A conversation of several mails stands as one fold per mail
 // (the unread ones, the route's own and the newest open), each with Done and Delete for that
@@ -64,6 +64,8 @@ private:
     QWidget* mailText(const mail::MailFadenEintrag& entry);
     QWidget* onlyThisMail(const mail::MailFadenEintrag& entry);
     QWidget* localCheck() const;
+    // The reason the conversation could not be read, with "Try Again".
+    QWidget* problemPart(const QString& problem);
     QString checkId() const;
     const SecretFinding* finding() const;
     bool actionsAllowed() const;
@@ -86,7 +88,9 @@ private:
     QList<QPointer<QPushButton>> m_onlyButtons;
     QPushButton* m_done = nullptr;
     QPushButton* m_delete = nullptr;
+    QPushButton* m_reply = nullptr;
     QPushButton* m_draft = nullptr;
+    QPushButton* m_callout = nullptr;
     QPushButton* m_verify = nullptr;
     QPushButton* m_brain = nullptr;
     QPushButton* m_gmail = nullptr;

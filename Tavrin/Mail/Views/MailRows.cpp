@@ -1,6 +1,9 @@
 #include "Tavrin/Mail/Views/MailRows.h"
 
 #include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/DesignKit/FoldingSection.h"
+#include "Tavrin/DesignKit/RowListModel.h"
+#include "Tavrin/DesignKit/ViewState.h"
 #include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/Mail/MailConversations.h"
 #include "Tavrin/Mail/MailListText.h"
@@ -20,6 +23,11 @@ namespace {
 
 const QString toSettingsOn = QStringLiteral("Turn It On in Settings");
 const QString toSettingsAdd = QStringLiteral("Add an Account in Settings");
+const QString readAgain = QStringLiteral("Try Again");
+constexpr int proposalLines = 12;
+const QString foldPrefix = QStringLiteral("section:");
+const QStringList folds = {QStringLiteral("mail.reply"), QStringLiteral("mail.money"), QStringLiteral("mail.new"),
+                           QStringLiteral("mail.notices"), QStringLiteral("mail.go")};
 
 // The dot of a mail or sender with something unread.
 void markUnread(ListRow& row, bool unread)
@@ -54,15 +62,24 @@ QList<RowAction> mailActions(const MailSettings& settings, const mail::MailKopf&
             RowAction::trailingSymbol(deleteCaption + suffix, QStringLiteral("trash"), deleteCaption + suffix)};
 }
 
+// A fold's heading: "▾ New · 3" while open, "▸ New · 3" while closed; a click on it flips it.
+ListRow foldHeading(const QString& key, const QString& title, qsizetype count, bool open)
+{
+    return ListRow::section(key,
+                            (open ? QStringLiteral("▾ ") : QStringLiteral("▸ ")) + title + QStringLiteral(" · ")
+                                + QString::number(count));
+}
+
 void addMails(std::vector<ListRow>& lines, const QString& key, const QString& title,
-              const std::vector<mail::MailKopf>& fold, const MailState& state, const MailSettings& settings)
+              const std::vector<mail::MailKopf>& fold, const MailState& state, const MailSettings& settings, bool open)
 {
     const std::vector<mail::MailKopf> rows = MailConversations::oneRowPerConversation(fold);
     if (rows.empty())
         return;
     const QSet<QString> unread = MailListText::unreadConversations(state.koepfe);
-    lines.push_back(ListRow::section(QStringLiteral("section:") + key,
-                                     title + QStringLiteral(" · ") + QString::number(rows.size())));
+    lines.push_back(foldHeading(key, title, qsizetype(rows.size()), open));
+    if (!open)
+        return;
     for (const mail::MailKopf& kopf : rows) {
         const int mails = MailConversations::mailsInConversation(state.koepfe, kopf);
         ListRow row = ListRow::item(
@@ -104,6 +121,8 @@ void addProposals(std::vector<ListRow>& lines, const std::vector<mail::MailVorsc
             MailProposals::subtitle(proposal, findingOf(state, proposal.id()), checkOf(state, proposal.id())),
             std::nullopt, routeOf(proposal.id()));
         markUnread(row, proposal.kopf.ungelesen);
+        // The local check's and the AI's sentences are read whole, not cut after two lines.
+        row.subtitleLines = proposalLines;
         row.actions = {RowAction::offered(QStringLiteral("To-Do")), RowAction::offered(QStringLiteral("Not a To-Do"))};
         lines.push_back(std::move(row));
     }
@@ -117,15 +136,16 @@ void addProposals(std::vector<ListRow>& lines, const std::vector<mail::MailVorsc
 }
 
 void addSenders(std::vector<ListRow>& lines, const QString& key, const QString& title,
-                const std::vector<mail::SenderGruppe>& groups)
+                const std::vector<mail::SenderGruppe>& groups, bool open)
 {
     if (groups.empty())
         return;
     int count = 0;
     for (const mail::SenderGruppe& group : groups)
         count += group.anzahl;
-    lines.push_back(
-        ListRow::section(QStringLiteral("section:") + key, title + QStringLiteral(" · ") + QString::number(count)));
+    lines.push_back(foldHeading(key, title, count, open));
+    if (!open)
+        return;
     for (const mail::SenderGruppe& group : groups) {
         ListRow row = ListRow::item(
             key + QLatin1Char(':') + group.von, group.von.isEmpty() ? QStringLiteral("No sender") : group.von,
@@ -146,13 +166,30 @@ MailRows::MailRows(WibbeltStore& store, MailStore& mail, QWidget* parent)
     connect(&mail, &MailStore::searchChanged, this, &MailRows::refresh);
     connect(&mail, &MailStore::proposalsChanged, this, &MailRows::refresh);
     connect(this, &RowListView::actionChosen, this, &MailRows::chosen);
+    connect(this, &QAbstractItemView::clicked, this, &MailRows::clickedLine);
     if (auto* todos = store.findSlice<TodoStore>())
         connect(todos, &TodoStore::todosChanged, this, &MailRows::refresh);
     refresh();
 }
 
+bool MailRows::foldOpenByDefault(const QString& key)
+{
+    return key != QStringLiteral("mail.notices") && key != QStringLiteral("mail.go");
+}
+
+QString MailRows::foldPreference(const QString& key)
+{
+    return QStringLiteral("fold.") + key;
+}
+
+bool MailRows::foldOpen(const QString& key)
+{
+    return FoldingSection::storedOpen(foldPreference(key), foldOpenByDefault(key));
+}
+
 std::vector<ListRow> MailRows::linesOf(const MailState& state, const MailSettings& settings,
-                                       const std::vector<mail::MailVorschlag>& proposals, bool showAll)
+                                       const std::vector<mail::MailVorschlag>& proposals, bool showAll,
+                                       const std::function<bool(const QString&)>& open)
 {
     std::vector<ListRow> lines;
     if (!settings.enabled) {
@@ -175,6 +212,11 @@ std::vector<ListRow> MailRows::linesOf(const MailState& state, const MailSetting
         lines.push_back(ListRow::item(QStringLiteral("problem:") + problem.key(), address, problem.value(),
                                       RowMark::status(Color::systemRed()), QString()));
     }
+    // A read that failed can be made again; the test instance's line is no failure of a read.
+    if (!state.reading && std::any_of(state.problems.keyBegin(), state.problems.keyEnd(), [](const QString& konto) {
+            return konto != QStringLiteral("-");
+        }))
+        lines.push_back(ListRow::link(QStringLiteral("read:again"), readAgain));
     if (state.searchProblem)
         lines.push_back(ListRow::warningLine(*state.searchProblem));
     if (state.hits) {
@@ -197,13 +239,17 @@ std::vector<ListRow> MailRows::linesOf(const MailState& state, const MailSetting
     if (state.reading)
         lines.push_back(ListRow::emptyLine(QStringLiteral("Reading again…"), QString()));
     addProposals(lines, proposals, state, showAll);
+    const auto shown = [&open](const QString& key) { return open ? open(key) : foldOpenByDefault(key); };
     addMails(lines, QStringLiteral("mail.reply"), QStringLiteral("Reply Needed"), state.overview.antwort, state,
-             settings);
+             settings, shown(QStringLiteral("mail.reply")));
     addMails(lines, QStringLiteral("mail.money"), QStringLiteral("Money and Deadlines"), state.overview.geld, state,
-             settings);
-    addMails(lines, QStringLiteral("mail.new"), QStringLiteral("New"), state.overview.neu, state, settings);
-    addSenders(lines, QStringLiteral("mail.notices"), QStringLiteral("Notices"), state.overview.hinweise);
-    addSenders(lines, QStringLiteral("mail.go"), QStringLiteral("Can Go"), state.overview.weg);
+             settings, shown(QStringLiteral("mail.money")));
+    addMails(lines, QStringLiteral("mail.new"), QStringLiteral("New"), state.overview.neu, state, settings,
+             shown(QStringLiteral("mail.new")));
+    addSenders(lines, QStringLiteral("mail.notices"), QStringLiteral("Notices"), state.overview.hinweise,
+               shown(QStringLiteral("mail.notices")));
+    addSenders(lines, QStringLiteral("mail.go"), QStringLiteral("Can Go"), state.overview.weg,
+               shown(QStringLiteral("mail.go")));
     return lines;
 }
 
@@ -217,6 +263,8 @@ void MailRows::chosen(const QString& key, const QString& action)
     const QString proposal = QStringLiteral("proposal:");
     if (key == QStringLiteral("settings")) {
         MainWindow::show(MainList::Einstellungen, QStringLiteral("settings:Mail"));
+    } else if (key == QStringLiteral("read:again")) {
+        QCoro::Task<> reading = m_mail.refresh();
     } else if (key == QStringLiteral("proposals:all")) {
         m_showAll = true;
         refresh();
@@ -249,8 +297,19 @@ void MailRows::actOnMail(const QString& id, mail::MailAktion aktion)
 
 void MailRows::refresh()
 {
-    rows().setRows(linesOf(m_mail.state(), m_store.state().config.mail, openProposals(), m_showAll));
+    rows().setRows(
+        linesOf(m_mail.state(), m_store.state().config.mail, openProposals(), m_showAll, &MailRows::foldOpen));
     showSelection(m_store.state().mainSelection);
+}
+
+void MailRows::clickedLine(const QModelIndex& index)
+{
+    const QString key = index.data(RowListModel::KeyRole).toString();
+    const QString fold = key.mid(foldPrefix.size());
+    if (!key.startsWith(foldPrefix) || !folds.contains(fold))
+        return;
+    ViewState::store(foldPreference(fold), !foldOpen(fold));
+    refresh();
 }
 
 void MailRows::storeChanged(StoreAspects aspects)

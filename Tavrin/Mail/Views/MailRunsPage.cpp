@@ -155,11 +155,8 @@ QWidget* MailRunsPage::clickRow(const QList<mail::MailActionEntry>& click)
 
 void MailRunsPage::confirm(const mail::SortLauf& run)
 {
-    Confirmation::Question question{
-        MailRunText::undoQuestion(run),
-        QStringLiteral("This changes your mailbox at Google: each mail returns to the Inbox, unread, without its "
-                       "Automatisch/ label. Mail that lost the label in the meantime stays as it is."),
-        QStringLiteral("Undo")};
+    Confirmation::Question question{MailRunText::undoQuestion(run.anzahl), MailRunText::undoDetail(),
+                                    QStringLiteral("Undo")};
     Confirmation::askThen(*this, question, [mail = QPointer(&m_mail), id = run.id] {
         if (mail)
             QCoro::Task<> undoing = mail->undo(id);

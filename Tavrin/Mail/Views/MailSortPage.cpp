@@ -4,11 +4,13 @@
 #include "Tavrin/DesignKit/BusyMark.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Confirmation.h"
+#include "Tavrin/DesignKit/DetailPage.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PageHeading.h"
 #include "Tavrin/DesignKit/PartSlot.h"
 #include "Tavrin/DesignKit/Prose.h"
+#include "Tavrin/Mail/MailRunText.h"
 #include "Tavrin/Mail/MailSortText.h"
 #include "Tavrin/Mail/MailStore.h"
 #include "Tavrin/Mail/Views/MailFormParts.h"
@@ -57,8 +59,10 @@ MailSortPage::MailSortPage(WibbeltStore& store, MailStore& mail, QWidget* parent
         QStringLiteral("Unread inbox mail of the last %1 days. Sorted by rules: a heuristic, look through it.")
             .arg(MailStore::planDays),
         [this] { refresh(); });
+    m_frame = frame.page;
     m_content = frame.content;
     connect(&mail, &MailStore::planChanged, this, &MailSortPage::refresh);
+    connect(&mail, &MailStore::runsChanged, this, &MailSortPage::refresh);
     refresh();
     mail.openPlan();
 }
@@ -68,7 +72,8 @@ QString MailSortPage::shownKey() const
     const MailState& state = m_mail.state();
     QStringList parts{QString::number(state.planning),       QString::number(state.planRead),
                       QString::number(state.sorting),        QString::number(m_showStays),
-                      state.sortProblem.value_or(QString()), state.sortResult ? state.sortResult->lauf : QString()};
+                      state.sortProblem.value_or(QString()), state.sortResult ? state.sortResult->lauf : QString(),
+                      state.undoing.value_or(QString()),     QString::number(undone())};
     for (auto it = state.planProblems.begin(); it != state.planProblems.end(); ++it)
         parts << it.key() + it.value();
     for (const mail::MailPlanZeile& row : state.plan)
@@ -76,8 +81,15 @@ QString MailSortPage::shownKey() const
     return parts.join(u'|');
 }
 
+bool MailSortPage::undone() const
+{
+    const MailState& state = m_mail.state();
+    return state.sortResult && state.undoResults.contains(state.sortResult->lauf);
+}
+
 void MailSortPage::refresh()
 {
+    m_frame->setWhen(MailSortText::whenLine(m_mail.state().sortResult, undone()));
     m_content->put(shownKey(), [this] { return content(); });
 }
 
@@ -119,9 +131,7 @@ QWidget* MailSortPage::content()
             lines->addWidget(mailForm::caption(changed));
         for (const QString& problem : MailSortText::resultProblems(*state.sortResult))
             lines->addWidget(mailForm::redLine(problem));
-        auto* undo = new LinkButton(QStringLiteral("Undo This Run…"), 12);
-        connect(undo, &QPushButton::clicked, this, [this] { m_store.setMainSelection(QStringLiteral("mail:runs")); });
-        lines->addWidget(undo, 0, Qt::AlignLeft);
+        lines->addWidget(undoPart());
         column->addWidget(result);
     }
     if (state.sortProblem && !state.planning)
@@ -152,6 +162,32 @@ QWidget* MailSortPage::content()
             column->addWidget(staysSection());
     }
     column->addStretch();
+    return holder;
+}
+
+// The run's own undo: its button, the undo going on, or what the undo brought back.
+QWidget* MailSortPage::undoPart()
+{
+    const MailState& state = m_mail.state();
+    const QString lauf = state.sortResult->lauf;
+    auto* holder = new QWidget;
+    QVBoxLayout* column = columnIn(holder, 4);
+    if (state.undoing == lauf) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(6);
+        row->addWidget(BusyMark::ring(12));
+        row->addWidget(mailForm::caption(QStringLiteral("Bringing the mails back to the Inbox…")), 1);
+        column->addLayout(row);
+    } else if (const auto result = state.undoResults.constFind(lauf); result != state.undoResults.constEnd()) {
+        column->addWidget(mailForm::caption(MailRunText::confirmedLine(*result)));
+        for (const QString& problem : MailRunText::problemLines(*result))
+            column->addWidget(mailForm::redLine(problem));
+    } else {
+        auto* undo = new LinkButton(QStringLiteral("Undo This Run…"), 12);
+        undo->setEnabled(!state.undoing && !state.sorting);
+        connect(undo, &QPushButton::clicked, this, &MailSortPage::confirmUndo);
+        column->addWidget(undo, 0, Qt::AlignLeft);
+    }
     return holder;
 }
 
@@ -243,6 +279,19 @@ void MailSortPage::confirm()
     Confirmation::askThen(*this, question, [mail = QPointer(&m_mail)] {
         if (mail)
             QCoro::Task<> sorting = mail->runSort();
+    });
+}
+
+void MailSortPage::confirmUndo()
+{
+    const auto& result = m_mail.state().sortResult;
+    if (!result)
+        return;
+    const Confirmation::Question question{MailRunText::undoQuestion(result->bestaetigt), MailRunText::undoDetail(),
+                                          QStringLiteral("Undo")};
+    Confirmation::askThen(*this, question, [mail = QPointer(&m_mail), lauf = result->lauf] {
+        if (mail)
+            QCoro::Task<> undoing = mail->undo(lauf);
     });
 }
 

@@ -176,7 +176,7 @@ QWidget* MailVerifyPage::result(const MailCheck& check)
             column->addWidget(m_webSlot);
         }
     }
-    auto* save = new LinkButton(QStringLiteral("Save to Second Brain…"), 13);
+    auto* save = new LinkButton(QStringLiteral("Save to Merkwarte…"), 13);
     column->addWidget(save, 0, Qt::AlignLeft);
     column->addStretch();
     connect(save, &QPushButton::clicked, this, &MailVerifyPage::handOver);

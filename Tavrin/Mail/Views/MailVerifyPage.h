@@ -3,7 +3,7 @@
 // The page that checks what a mail with the rest of its conversation claims
 // ("mail:verify:<konto>:<uid>"): first against the notes vault, then, on request, on the web.
 // Each step starts only on the user's press, after the page has named the receiver and shown
-// what goes. Nothing is written here; "Save to Second Brain…" hands the result to the note form.
+// what goes. Nothing is written here; "Save to Merkwarte…" hands the result to the note form.
 
 #include "MailKit/MailVolltext.h"
 #include "Tavrin/DesignKit/KitLabel.h"

@@ -1,6 +1,12 @@
 #include "tests/support/BridgeFlowFixture.h"
+#include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
+#include "Tavrin/Config/WibbeltConfig.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -14,6 +20,17 @@ namespace {
 test::NodeMatch title(const QString& text)
 {
     return test::named(u"title"_qs, text);
+}
+
+// Clicks the button, then the answer of the question it asks.
+bool clickAndConfirm(RunningApp& app, const QString& button, const QString& answer)
+{
+    for (const QString& label : {button, answer}) {
+        const std::optional<UITopologyNode> node = app.waitForNode(test::labelled(u"button"_qs, label));
+        if (!node || !app.click(*node))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -60,7 +77,7 @@ private Q_SLOTS:
         QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}}).success);
         // The list's group of the mails that wait for a reply.
         const auto replyNeeded = [](const UITopologyNode& node) {
-            return node.kind == u"item"_qs && node.label.value_or(QString()).startsWith(u"Reply Needed · "_qs);
+            return node.kind == u"item"_qs && node.label.value_or(QString()).startsWith(u"▾ Reply Needed · "_qs);
         };
         QVERIFY(app.waitForNode(replyNeeded));
         QVERIFY2(!m_flow->screenshotOf(u"MailList"_qs, replyNeeded).isNull(), qPrintable(m_flow->error()));
@@ -140,6 +157,63 @@ private Q_SLOTS:
             qPrintable(m_flow->error()));
     }
 
+    // A demo mail's claims checked against the vault on the real program: the fake Claude lists
+    // one claim and judges it by the note's passage, and the bridge answers the claims and the
+    // verdicts; without the mail's id it refuses.
+    void aMailsClaimsAreCheckedAgainstTheNotes()
+    {
+        QTemporaryDir vault;
+        RunningApp::Options options;
+        options.program = u"Tavrin-rovivotest"_qs;
+        options.configure = [path = vault.path()](WibbeltConfig& config) { config.vaultPath = path; };
+        RunningApp& app = m_flow->prepare(options);
+        test::writeFile(vault.filePath(u"20 Bereiche/Client rates.md"_qs),
+                        "# Client rates\n\nThe October invoice uses the old rate of 80 euros.\n");
+        const QJsonArray rules{
+            QJsonObject{{u"stdinHas"_qs, u"list what in it can be checked"_qs},
+                        {u"result"_qs,
+                         u"{\"claims\":[{\"claim\":\"The October invoice uses the old rate.\","
+                         "\"search\":\"october invoice rate\"}]}"_qs}},
+            QJsonObject{{u"stdinHas"_qs, u"Passage from note \"Client rates\""_qs},
+                        {u"result"_qs,
+                         u"{\"verdicts\":[{\"index\":0,\"verdict\":\"supported\",\"note\":\"Client rates\","
+                         "\"quote\":\"The October invoice uses the old rate\",\"why\":\"The note says so.\"}]}"_qs}}};
+        test::writeFile(app.claudeScript() + u"/rules.json"_qs, QJsonDocument(rules).toJson());
+        QVERIFY2(app.start(), qPrintable(app.error()));
+        QCOMPARE(app.action(u"mailSeed"_qs).message, u"seeded"_qs);
+
+        const ActionResult checked = app.action(u"mailVerify"_qs, {{u"id"_qs, u"demo:110"_qs}});
+        QVERIFY2(checked.success, qPrintable(checked.message));
+        QCOMPARE(checked.message, u"claims 1 [\"supported\": 1]"_qs);
+        const ActionResult refused = app.action(u"mailVerify"_qs, {{u"id"_qs, u"DEMO:110"_qs}});
+        QVERIFY(!refused.success);
+        QCOMPARE(refused.message, u"mailVerify needs the seeded rovivotest bundle, --vault and a seeded id"_qs);
+    }
+
+    // A sort of the demo plan on the real program, asked first: the page then says the mailbox
+    // changed, keeps the untick, and undoes the run in place after its own question.
+    void aSortRunIsUndoneOnItsPage()
+    {
+        QVERIFY(startWithDemoMail());
+        RunningApp& app = m_flow->app();
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:sort"_qs}}).success);
+        QVERIFY(app.waitForNode(test::labelled(u"text"_qs, u"Dry run. Nothing has changed."_qs)));
+        QCOMPARE(app.action(u"mailTick"_qs, {{u"id"_qs, u"pri1:106"_qs}}).message, u"2 ticked"_qs);
+        QVERIFY(clickAndConfirm(app, u"Sort 2 Mails…"_qs, u"Sort"_qs));
+        QVERIFY(app.waitForNode(
+            test::labelled(u"text"_qs, u"Sorted 2 mails. Below is a new dry run: it changes nothing."_qs)));
+        QVERIFY(app.waitForState(u"mail.sort.ticked"_qs, test::valueIs(u"0"_qs)));
+        const QString sorted = m_flow->picturesAtBothSizes(u"MailSortAfterRun"_qs);
+        QVERIFY2(sorted.isEmpty(), qPrintable(sorted));
+
+        QVERIFY(clickAndConfirm(app, u"Undo This Run…"_qs, u"Undo"_qs));
+        QVERIFY(app.waitForNode(
+            test::labelled(u"text"_qs, u"The run was undone. Below is a dry run: it changes nothing."_qs)));
+        QVERIFY(app.waitForState(u"main.selection"_qs, test::valueIs(u"mail:sort"_qs)));
+        const QString undone = m_flow->picturesAtBothSizes(u"MailSortUndone"_qs);
+        QVERIFY2(undone.isEmpty(), qPrintable(undone));
+    }
+
     // The verify page, the note form and the AI review of the proposals, each with its form on
     // screen before anything is sent or written; the sort plan and the log of its runs.
     void theCheckingPagesShowWhatGoes()
@@ -171,7 +245,7 @@ private Q_SLOTS:
         QVERIFY(
             app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:brain:demo:101"_qs}}).success);
         const bool note = bool(app.waitForNode(test::labelled(u"button"_qs, u"Save to Merkwarte"_qs)));
-        QVERIFY2(!m_flow->screenshotOf(u"MailBrainPage"_qs, title(u"Save to Second Brain"_qs)).isNull(),
+        QVERIFY2(!m_flow->screenshotOf(u"MailBrainPage"_qs, title(u"Save to Merkwarte"_qs)).isNull(),
                  qPrintable(m_flow->error()));
         QVERIFY(note);
 

@@ -61,7 +61,7 @@ private Q_SLOTS:
         run.labels = {{QStringLiteral("Automatisch/Shops"), 1}, {QStringLiteral("Automatisch/News"), 3}};
         run.konten = {QStringLiteral("a1b2"), QStringLiteral("gone")};
         QCOMPARE(MailRunText::heading(run), heading);
-        QCOMPARE(MailRunText::undoQuestion(run), question);
+        QCOMPARE(MailRunText::undoQuestion(run.anzahl), question);
         QCOMPARE(MailRunText::labelsLine(run), u"Automatisch/News 3 · Automatisch/Shops 1"_qs);
         QCOMPARE(MailRunText::runLine(run, oneAccount()),
                  u"Run 2026-12-19T10:00:00Z · owner@example.org, removed account"_qs);

@@ -123,7 +123,8 @@ private Q_SLOTS:
         QCOMPARE(m_server->state().logins, 0);
     }
 
-    // A run holds at most 100 mails; one more starts nothing until one is unticked.
+    // A run holds at most 100 mails; one more starts nothing until one is unticked. What the
+    // user unticked stays unticked after the run.
     void aRunSortsTheTickedAndCanBeUndone()
     {
         makeSlice(offers(101));
@@ -145,7 +146,9 @@ private Q_SLOTS:
         QCOMPARE(state.runs.size(), std::size_t(1));
         QCOMPARE(state.runs.front().anzahl, 100);
         QCOMPARE(state.plan.size(), std::size_t(1)); // the fresh plan after the run
-        QVERIFY(state.unticked.isEmpty());
+        // The mail kept back is still kept back in that plan.
+        QCOMPARE(state.unticked, QSet<QString>{kept});
+        QVERIFY(state.ticked().empty());
 
         m_fixture->await(m_mail->undo(state.runs.front().id));
         QCOMPARE(state.undoResults.value(state.runs.front().id).bestaetigt, 100);

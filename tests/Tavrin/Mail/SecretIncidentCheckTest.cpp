@@ -82,6 +82,10 @@ private Q_SLOTS:
             << QStringList{"fixtures/id_rsa=KEY", "tests/a_test.py=id_rsa", "tests/b_test.py=id_rsa"}
             << "Generic Private Key"
             << "fixtures/id_rsa: named like test data, only tests use it (2)." << true;
+        QTest::newRow("spec folders are test data")
+            << QStringList{"spec/support/deploy_key.pem=KEY", "specs/deploy.spec.js=deploy_key"}
+            << "Generic Private Key"
+            << "spec/support/deploy_key.pem: named like test data, only tests use it (1)." << true;
         QTest::newRow("no key in the commit")
             << QStringList{"README.md=hello"} << "Generic Private Key"
             << "No private key found in the 1 files of commit %1. Open the incident." << false;

@@ -73,6 +73,8 @@ private Q_SLOTS:
                              << "mailAct needs the seeded rovivotest bundle";
         QTest::newRow("tick") << "mailTick"
                               << "mailTick needs the seeded rovivotest bundle and id";
+        QTest::newRow("verify") << "mailVerify"
+                                << "mailVerify needs the seeded rovivotest bundle, --vault and a seeded id";
     }
     void onlyTheTestBundleSeedsAndActs()
     {

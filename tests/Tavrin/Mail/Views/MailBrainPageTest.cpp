@@ -95,7 +95,7 @@ private Q_SLOTS:
         QFETCH(bool, saves);
         QCOMPARE(MailBrainPage::canSave(title, points), saves);
         QVERIFY(MailBrainPage::goesInto(true).startsWith(
-            u"Goes into the vault: the title, these points, the check’s verdicts and the mail’s id."_qs));
+            u"Goes into the Merkwarte: the title, these points, the check’s verdicts and the mail’s id."_qs));
         QVERIFY(!MailBrainPage::goesInto(false).contains(u"verdicts"_qs));
     }
 
@@ -152,7 +152,7 @@ private Q_SLOTS:
         registerMailViews(fixture.registry());
         seedForNotes(fixture, QString(), {true, false});
         MailBrainPage* page = notePageAt(u"mail:brain:demo:101"_qs);
-        QTRY_VERIFY(saysOnPage(*page, u"No vault on this Mac. Choose one in Settings under Obsidian Vault."_qs));
+        QTRY_VERIFY(saysOnPage(*page, u"No Merkwarte chosen yet. Choose its folder in Settings › Watched Folders."_qs));
         QTemporaryDir vault;
         fixture.store().changeConfig([&](WibbeltConfig& config) { config.vaultPath = vault.path(); });
         QTRY_VERIFY(saysOnPage(*page, u"Saving is off for this account. Settings › Mail."_qs));

@@ -1,10 +1,14 @@
 #include "MailKit/ImapError.h"
+#include "MailKit/ImapNetworkTransport.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/Mail/MailStore.h"
 #include "Tavrin/Mail/Views/MailFoldView.h"
+#include "Tavrin/Mail/Views/MailList.h"
 #include "Tavrin/Mail/Views/MailPage.h"
+#include "Tavrin/Mail/Views/MailRows.h"
 #include "Tavrin/Mail/Views/MailViews.h"
 #include "Tavrin/MainWindow/Views/DetailColumn.h"
+#include "Tavrin/MainWindow/Views/ListColumn.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
 #include "tests/MailKit/FakeGmailAccess.h"
@@ -14,6 +18,8 @@
 #include "tests/support/TestRegistry.h"
 #include "tests/support/shell/ShellFixture.h"
 
+#include <QCoro/QCoroTask>
+#include <QTcpServer>
 #include <QtTest>
 
 using namespace tavrin;
@@ -72,6 +78,9 @@ class MailConversationPageTest final : public QObject {
     Q_OBJECT
     std::unique_ptr<ShellFixture> m_fixture;
     std::unique_ptr<mail::FakeGmailServer> m_server;
+    // While set, every connection goes to a port where nothing listens.
+    bool m_down = false;
+    quint16 m_closedPort = 0;
 
     MailPage* open(qint64 uid)
     {
@@ -96,7 +105,19 @@ private Q_SLOTS:
         setup.cacheDir = QDir::homePath() + u"/mail-cache"_qs;
         setup.logPath = QDir::homePath() + u"/mail-sorted.jsonl"_qs;
         setup.password = [password = state.password](const QString&) { return std::optional<QString>(password); };
-        setup.connect = mail::transportsTo(*m_server);
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        m_closedPort = probe.serverPort();
+        probe.close();
+        m_down = false;
+        setup.connect = [this]() -> std::unique_ptr<mail::ImapTransport> {
+            if (!m_down)
+                return mail::transportTo(*m_server);
+            mail::ImapNetworkTransport::Endpoint endpoint;
+            endpoint.host = u"127.0.0.1"_qs;
+            endpoint.port = m_closedPort;
+            return std::make_unique<mail::ImapNetworkTransport>(std::chrono::seconds(5), endpoint);
+        };
         m_fixture->store().attach<MailStore>(std::move(setup));
         registerMailViews(m_fixture->registry());
         m_fixture->store().changeConfig([](WibbeltConfig& config) {
@@ -108,6 +129,75 @@ private Q_SLOTS:
     {
         m_server.reset();
         m_fixture.reset();
+    }
+
+    // A conversation read while Google cannot be reached says so in plain words, leaves the
+    // buttons that need the mail off, and reads it once "Try Again" finds the server.
+    void aConversationThatCannotBeReadIsTriedAgain()
+    {
+        m_down = true;
+        MainWindow::show(MainList::Mail, u"mail:read:"_qs + pageKonto + u":52"_qs);
+        MailPage* page = nullptr;
+        QTRY_VERIFY((page = qobject_cast<MailPage*>(MainWindow::window()->detailColumn().page())));
+        const auto says = [page](const QString& text) {
+            return test::showsLabel(*page, [&](KitLabel* label) { return label->text().contains(text); });
+        };
+        QTRY_VERIFY(says(u"Could not reach Google. Check your connection and try again."_qs));
+        QVERIFY(!says(u"refused"_qs));
+        const auto enabled = [page](const char* name) {
+            const QPushButton* button = test::visibleButton(*page, QString::fromLatin1(name));
+            return button && button->isEnabled();
+        };
+        const auto shown = [page](const char* name) { return test::visibleButton(*page, QString::fromLatin1(name)); };
+        for (const char* name : {"Done", "Delete", "Reply", "Send as Callout"})
+            QVERIFY2(shown(name) && !enabled(name), name);
+
+        m_down = false;
+        QPushButton* again = test::visibleButton(*page, u"Try Again"_qs);
+        QVERIFY(again);
+        again->click();
+        QTRY_COMPARE(foldsOf(*page).size(), conversationUids.size());
+        QVERIFY(!says(u"Could not reach Google"_qs));
+        for (const char* name : {"Done", "Delete", "Reply", "Send as Callout"})
+            QVERIFY2(enabled(name), name);
+    }
+
+    // A failed read of the list offers "Try Again", and a read that reaches the server clears
+    // the failure; F5 reads again as well.
+    void aFailedReadOfTheListIsTriedAgain()
+    {
+        MailStore& mail = m_fixture->store().slice<MailStore>();
+        m_down = true;
+        MainWindow::show(MainList::Mail, std::nullopt);
+        auto* list = qobject_cast<MailList*>(MainWindow::window()->listColumn().listWidget());
+        QVERIFY(list);
+        QCoro::waitFor(mail.refresh());
+        QCOMPARE(mail.state().problems.value(pageKonto),
+                 u"Could not reach Google. Check your connection and try again."_qs);
+        const auto tryAgain = [&] {
+            const std::vector<ListRow> lines = MailRows::linesOf(mail.state(), m_fixture->store().state().config.mail);
+            return std::find_if(lines.begin(), lines.end(),
+                                [](const ListRow& line) {
+                                    return line.kind == ListRow::Kind::link && line.title == u"Try Again"_qs;
+                                })
+                != lines.end();
+        };
+        QVERIFY(tryAgain());
+
+        m_down = false;
+        Q_EMIT list->findChild<MailRows*>()->actionChosen(u"read:again"_qs, u"Try Again"_qs);
+        QVERIFY(mail.state().reading);
+        QTRY_VERIFY(!mail.state().reading);
+        QVERIFY(m_server->state().logins > 0); // the server was reached, and answered
+        QVERIFY(mail.state().problems.isEmpty());
+        QVERIFY(!tryAgain());
+
+        m_down = true;
+        list->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(list->window()));
+        QTest::keyClick(list, Qt::Key_F5);
+        QVERIFY(mail.state().reading);
+        QTRY_VERIFY(mail.state().problems.contains(pageKonto));
     }
 
     // An incident mail's page shows what the project's local clone holds of the commit the mail

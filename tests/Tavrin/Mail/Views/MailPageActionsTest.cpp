@@ -20,7 +20,7 @@ QStringList visibleActions(QWidget& page)
 {
     QStringList shown;
     for (const QString& caption : {u"Done"_qs, u"Delete"_qs, u"Reply"_qs, u"Draft a Reply"_qs, u"Verify"_qs,
-                                   u"Save to Second Brain"_qs, u"To-Do"_qs, u"Send as Callout"_qs})
+                                   u"Save to Merkwarte"_qs, u"To-Do"_qs, u"Send as Callout"_qs})
         if (test::visibleButton(page, caption))
             shown << caption;
     return shown;
@@ -52,12 +52,12 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("shown");
         QTest::newRow("all on") << true << true << true
                                 << QStringList{"Done",          "Delete",         "Reply",
-                                               "Draft a Reply", "Verify",         "Save to Second Brain",
+                                               "Draft a Reply", "Verify",         "Save to Merkwarte",
                                                "To-Do",         "Send as Callout"};
         QTest::newRow("actions off") << false << true << true
                                      << QStringList{"Reply", "Draft a Reply", "Verify", "To-Do", "Send as Callout"};
         QTest::newRow("ai off") << true << false << true
-                                << QStringList{"Done",  "Delete",         "Reply", "Save to Second Brain",
+                                << QStringList{"Done",  "Delete",         "Reply", "Save to Merkwarte",
                                                "To-Do", "Send as Callout"};
         QTest::newRow("no vault") << true << false << false
                                   << QStringList{"Done", "Delete", "Reply", "To-Do", "Send as Callout"};

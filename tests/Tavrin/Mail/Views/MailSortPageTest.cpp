@@ -71,9 +71,37 @@ private Q_SLOTS:
             return label->isVisibleTo(page)
                 && label->text() == QStringLiteral("Sorted and confirmed by Gmail: %1 of %1.").arg(moves - 1);
         }));
+        // The top line says the mailbox changed; the mail kept back is still unticked.
+        const QString sorted = QStringLiteral("Sorted %1 %2. Below is a new dry run: it changes nothing.")
+                                   .arg(moves - 1)
+                                   .arg(moves - 1 == 1 ? u"mail"_qs : u"mails"_qs);
+        QTRY_VERIFY(test::showsLabel(*page, [&](KitLabel* label) { return label->text() == sorted; }));
+        QVERIFY(!test::showsLabel(
+            *page, [](KitLabel* label) { return label->text() == u"Dry run. Nothing has changed."_qs; }));
+        QVERIFY(mail.state().unticked.contains(one));
+        const QCheckBox* kept = page->findChild<QCheckBox*>(u"sort:"_qs + one);
+        QVERIFY(kept && !kept->isChecked());
+
+        // Undo This Run asks, then takes the run back here.
         QTRY_VERIFY(test::visibleButton(*page, u"Undo This Run…"_qs, false));
         test::visibleButton(*page, u"Undo This Run…"_qs, false)->click();
-        QCOMPARE(store.state().mainSelection, std::optional(u"mail:runs"_qs));
+        QTRY_VERIFY(page->findChild<QMessageBox*>());
+        QCOMPARE(page->findChild<QMessageBox*>()->text(),
+                 QStringLiteral("Bring back %1 %2 from this run?")
+                     .arg(moves - 1)
+                     .arg(moves - 1 == 1 ? u"mail"_qs : u"mails"_qs));
+        for (QAbstractButton* button : page->findChild<QMessageBox*>()->buttons())
+            if (button->text() == u"Undo"_qs)
+                button->click();
+        QTRY_VERIFY(mail.state().undoResults.contains(mail.state().sortResult->lauf));
+        QCOMPARE(store.state().mainSelection, std::optional(u"mail:sort"_qs));
+        QTRY_VERIFY(test::showsLabel(*page, [](KitLabel* label) {
+            return label->text().startsWith(u"Back in the Inbox and confirmed by Gmail: "_qs);
+        }));
+        QTRY_VERIFY(test::showsLabel(*page, [](KitLabel* label) {
+            return label->text() == u"The run was undone. Below is a dry run: it changes nothing."_qs;
+        }));
+        QVERIFY(!test::visibleButton(*page, u"Undo This Run…"_qs, false));
     }
 };
 

@@ -1,5 +1,7 @@
 #include "Tavrin/Mail/Views/MailTodoReviewPage.h"
+#include "Tavrin/DesignKit/RowLayout.h"
 #include "Tavrin/Mail/MailStore.h"
+#include "Tavrin/Mail/Views/MailRows.h"
 #include "Tavrin/Mail/Views/MailViews.h"
 #include "Tavrin/MainWindow/Views/DetailColumn.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
@@ -31,6 +33,21 @@ MailTodoReviewPage* reviewPage()
     return page;
 }
 
+// The demo mail of an account whose AI is on, answered by `provider`.
+bool demoWithAI(ShellFixture& fixture, const std::shared_ptr<test::FakeAIProvider>& provider)
+{
+    registerMailViews(fixture.registry());
+    WibbeltStore& store = fixture.store();
+    store.setAIProvider(provider);
+    store.changeConfig([](WibbeltConfig& config) {
+        MailSettings::Account demo = accountOf(u"demo"_qs, u"owner@example.org"_qs);
+        demo.aiAllowed = true;
+        config.mail.enabled = true;
+        config.mail.accounts = {demo};
+    });
+    return test::seedMail(store);
+}
+
 } // namespace
 
 class MailTodoReviewPageTest final : public QObject {
@@ -41,18 +58,10 @@ private Q_SLOTS:
     void theTickedMailsGoInOneRun()
     {
         ShellFixture fixture(ShellFixture::Features::None);
-        registerMailViews(fixture.registry());
         WibbeltStore& store = fixture.store();
         auto provider = std::make_shared<test::FakeAIProvider>();
-        store.setAIProvider(provider);
-        store.changeConfig([](WibbeltConfig& config) {
-            MailSettings::Account demo = accountOf(u"demo"_qs, u"owner@example.org"_qs);
-            demo.aiAllowed = true;
-            config.mail.enabled = true;
-            config.mail.accounts = {demo};
-        });
+        QVERIFY(demoWithAI(fixture, provider));
         MailStore& mail = store.slice<MailStore>();
-        QVERIFY(test::seedMail(store));
         const std::vector<mail::MailVorschlag> open = mail.openProposals();
         QVERIFY(open.size() >= 2);
         MailTodoReviewPage* page = reviewPage();
@@ -101,6 +110,41 @@ private Q_SLOTS:
         QCOMPARE(mail.state().todoChecks.value(going.front().id()).what, u"Checked."_qs);
         test::visibleButton(*page, u"Back to Mail"_qs, false)->click();
         QVERIFY(!store.state().mainSelection);
+    }
+
+    // The AI's sentence on a proposal stands whole under it in a narrow list.
+    void theAIsLineIsShownWhole()
+    {
+        ShellFixture fixture(ShellFixture::Features::None);
+        WibbeltStore& store = fixture.store();
+        auto provider = std::make_shared<test::FakeAIProvider>();
+        QVERIFY(demoWithAI(fixture, provider));
+        MailStore& mail = store.slice<MailStore>();
+        MailTodoReviewPage* page = reviewPage();
+        QVERIFY(page);
+        QSignalSpy ended(page, &MailTodoReviewPage::stepEnded);
+        QTRY_COMPARE(ended.size(), 1);
+        const QString what = u"An invoice for October asks which two lines are unclear and wants an answer "
+                             "this week, with the billing page named as the place to look."_qs;
+        provider->answerText(Op::Complete, u"{\"mails\":[{\"index\":0,\"what\":\""_qs + what + u"\"}]}"_qs);
+        QTRY_VERIFY(test::visibleButton(*page, u"Send "_qs, false));
+        test::visibleButton(*page, u"Send "_qs, false)->click();
+        QTRY_COMPARE(ended.size(), 2);
+        const auto checked = std::find_if(mail.state().todoChecks.begin(), mail.state().todoChecks.end(),
+                                          [&what](const MailTodoCheck& check) { return check.what == what; });
+        QVERIFY(checked != mail.state().todoChecks.end());
+
+        const std::vector<ListRow> lines = MailRows::linesOf(mail.state(), store.state().config.mail,
+                                                             mail.openProposals());
+        const auto row = std::find_if(lines.begin(), lines.end(), [&checked](const ListRow& line) {
+            return line.key == u"proposal:"_qs + checked.key();
+        });
+        QVERIFY(row != lines.end());
+        const RowFonts fonts = RowFonts::of(nullptr);
+        const int width = 300;
+        const RowLayout layout = RowLayout::of(*row, QRect(0, 0, width, RowLayout::height(*row, width, fonts)), fonts);
+        QVERIFY(!layout.subtitleCut);
+        QVERIFY2(layout.subtitleText.simplified().contains(u"AI: "_qs + what), qPrintable(layout.subtitleText));
     }
 };
 

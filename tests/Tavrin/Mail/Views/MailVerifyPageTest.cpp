@@ -137,7 +137,7 @@ private Q_SLOTS:
         QTRY_VERIFY(test::visibleButton(*page, u"rates.example"_qs));
         QVERIFY(!test::visibleButton(*page, u"Search the Web"_qs));
 
-        test::visibleButton(*page, u"Save to Second Brain…"_qs)->click();
+        test::visibleButton(*page, u"Save to Merkwarte…"_qs)->click();
         QCOMPARE(fixture.store().state().mainSelection, std::optional(u"mail:brain:demo:101"_qs));
         const QString section = fixture.store().slice<MailStore>().state().pendingCheck.value(u"demo:101"_qs);
         QVERIFY2(section.contains(u"- The October invoice uses the new rate.: contradicted in the notes ([[Rates]])\n"

@@ -1,6 +1,7 @@
 #include "Tavrin/Mail/Views/MailViews.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/PageLine.h"
+#include "Tavrin/DesignKit/ViewState.h"
 #include "Tavrin/Mail/MailListText.h"
 #include "Tavrin/Mail/MailStore.h"
 #include "Tavrin/Mail/Views/MailList.h"
@@ -42,6 +43,15 @@ QStringList titles(const std::vector<ListRow>& lines)
     for (const ListRow& line : lines)
         out << line.title;
     return out;
+}
+
+// The lines' titles, in order.
+QStringList textsOf(const std::vector<ListRow>& lines)
+{
+    QStringList texts;
+    for (const ListRow& line : lines)
+        texts << line.title;
+    return texts;
 }
 
 } // namespace
@@ -127,7 +137,7 @@ private Q_SLOTS:
         auto* rows = list->findChild<MailRows*>();
         QVERIFY(rows);
         const QStringList texts = rows->rows().texts();
-        QVERIFY2(texts.contains(u"Reply Needed · 3"_qs), qPrintable(texts.join(u" | "_qs)));
+        QVERIFY2(texts.contains(u"▾ Reply Needed · 3"_qs), qPrintable(texts.join(u" | "_qs)));
         // 101 and 110 are one conversation: its row stands once in each fold it belongs to (Reply
         // Needed and Money and Deadlines), with both mails counted; the money rule also proposes
         // it as a to-do.
@@ -143,7 +153,58 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(query, "returnPressed");
         QTRY_VERIFY(rows->rows().texts().contains(u"3 hits, newest first"_qs));
         query->clear();
-        QTRY_VERIFY(rows->rows().texts().contains(u"Reply Needed · 3"_qs));
+        QTRY_VERIFY(rows->rows().texts().contains(u"▾ Reply Needed · 3"_qs));
+    }
+
+    // Notices and Can Go start closed, the others open; a click on a heading flips its fold and
+    // the choice is kept for the next list.
+    void theFoldsKeepTheirOpenState()
+    {
+        for (const char* fold : {"fold.mail.reply", "fold.mail.notices"})
+            ViewState::store(QString::fromLatin1(fold), QJsonValue(QJsonValue::Null)); // as if never chosen
+        ShellFixture fixture(ShellFixture::Features::None);
+        registerMailViews(fixture.registry());
+        WibbeltStore& store = fixture.store();
+        seedTwoAccounts(store);
+        const MailState& state = store.slice<MailStore>().state();
+        const QStringList closed = textsOf(MailRows::linesOf(state, store.state().config.mail));
+        for (const char* heading : {"▾ Reply Needed · 3", "▾ Money and Deadlines · 2", "▸ Notices · 3", "▸ Can Go · 3"})
+            QVERIFY2(closed.contains(QString::fromUtf8(heading)), heading);
+        const auto senderRows = [](const std::vector<ListRow>& lines, const QString& fold) {
+            return std::count_if(lines.begin(), lines.end(),
+                                 [&fold](const ListRow& line) { return line.key.startsWith(fold + u':'); });
+        };
+        QCOMPARE(senderRows(MailRows::linesOf(state, store.state().config.mail), u"mail.notices"_qs), 0);
+
+        MainWindow::show(MainList::Mail);
+        auto* list = qobject_cast<MailList*>(MainWindow::window()->listColumn().listWidget());
+        QVERIFY(list);
+        auto* rows = list->findChild<MailRows*>();
+        QVERIFY(rows);
+        const auto clickHeading = [rows](const QString& key) {
+            const std::vector<ListRow>& lines = rows->rows().rows();
+            const auto found = std::find_if(lines.begin(), lines.end(),
+                                            [&key](const ListRow& line) { return line.key == key; });
+            if (found == lines.end())
+                return false;
+            Q_EMIT rows->clicked(rows->rows().indexOfKey(key));
+            return true;
+        };
+        QTRY_VERIFY(rows->rows().texts().contains(u"▸ Notices · 3"_qs));
+        QVERIFY(clickHeading(u"section:mail.notices"_qs));
+        QVERIFY(rows->rows().texts().contains(u"▾ Notices · 3"_qs));
+        QVERIFY(senderRows(rows->rows().rows(), u"mail.notices"_qs) > 0);
+        QCOMPARE(ViewState::value(u"fold.mail.notices"_qs), QJsonValue(true));
+        QVERIFY(clickHeading(u"section:mail.reply"_qs));
+        QVERIFY(rows->rows().texts().contains(u"▸ Reply Needed · 3"_qs));
+        QCOMPARE(senderRows(rows->rows().rows(), u"mail.reply"_qs), 0);
+        // What the user chose is what the next list shows.
+        const std::vector<ListRow> kept = MailRows::linesOf(state, store.state().config.mail, {}, false,
+                                                            &MailRows::foldOpen);
+        QVERIFY(textsOf(kept).contains(u"▾ Notices · 3"_qs));
+        QVERIFY(textsOf(kept).contains(u"▸ Reply Needed · 3"_qs));
+        for (const char* fold : {"fold.mail.reply", "fold.mail.notices"})
+            ViewState::store(QString::fromLatin1(fold), QJsonValue(QJsonValue::Null));
     }
 
     // "Not a To-Do" takes a proposal out for good and offers its undo, which brings it back.
