@@ -45,6 +45,8 @@ void hintOnMemoryPressure(WibbeltStore& store)
     LoadStore* load = store.findSlice<LoadStore>();
     if (!disk || !load)
         return;
+    // Assembling may run twice over the one store: one connection only.
+    QObject::disconnect(disk, &DiskStore::memoryPressureRose, load, nullptr);
     QObject::connect(disk, &DiskStore::memoryPressureRose, load, [load](DiskLevel level) {
         load->memoryPressureRose(level == DiskLevel::kritisch); // detached
     });
