@@ -67,6 +67,18 @@ QString logDir()
 {
     return xdgFolder("XDG_STATE_HOME", QStringLiteral(".local/state"));
 }
+QString systemRoot()
+{
+    const QString set = qEnvironmentVariable("TAVRIN_SYSTEM_ROOT");
+    return QDir::isAbsolutePath(set) ? QDir::cleanPath(set) : QStringLiteral("/");
+}
+
+QString systemPath(const QString& path)
+{
+    const QString root = systemRoot();
+    return root == u'/' ? path : root + path;
+}
+
 QString cacheDir()
 {
     return xdgFolder("XDG_CACHE_HOME", QStringLiteral(".cache"));

@@ -32,6 +32,12 @@ QString cacheDir();
 QString configDir();
 // The user's home folder.
 QString homeDir();
+// "/" (the folder the machine's system folders /usr, /etc … lie under), unless
+// TAVRIN_SYSTEM_ROOT names another absolute folder: the tests' own, so that nothing read there
+// depends on what the machine has installed. Cleaned, without a trailing "/".
+QString systemRoot();
+// An absolute system path ("/etc/xdg/autostart") under systemRoot().
+QString systemPath(const QString& path);
 
 // "decisions" + ".json" → "decisions.json", "decisions-org.example.Other.json" or
 // "decisions-unbundled.json" by the rule above.

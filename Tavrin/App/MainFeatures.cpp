@@ -6,16 +6,19 @@
 #include "Tavrin/Chat/Views/ChatViews.h"
 #include "Tavrin/Cloudflare/Views/CloudflareViews.h"
 #include "Tavrin/DevSpace/Views/DevSpaceViews.h"
+#include "Tavrin/Disk/DiskStore.h"
 #include "Tavrin/Disk/Views/DiskViews.h"
 #include "Tavrin/Doorman/Views/DoormanViews.h"
 #include "Tavrin/Goals/Views/GoalViews.h"
 #include "Tavrin/Goals/Views/TodoViews.h"
 #include "Tavrin/Help/Views/HelpViews.h"
+#include "Tavrin/Hygiene/LoadStore.h"
 #include "Tavrin/Hygiene/Views/HygieneViews.h"
 #include "Tavrin/Knowledge/Views/KnowledgeViews.h"
 #include "Tavrin/Leftovers/Views/LeftoversViews.h"
 #include "Tavrin/Lifecycle/Views/LifecycleViews.h"
 #include "Tavrin/Mail/Views/MailViews.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/PlannedViews.h"
 #include "Tavrin/Maintenance/Views/MaintenanceViews.h"
 #include "Tavrin/MenuBar/Views/DesktopReachViews.h"
@@ -33,6 +36,24 @@
 
 namespace tavrin {
 
+namespace {
+
+// The memory hint of the load watch hears the pressure the disk watch reads.
+void hintOnMemoryPressure(WibbeltStore& store)
+{
+    DiskStore* disk = store.findSlice<DiskStore>();
+    LoadStore* load = store.findSlice<LoadStore>();
+    if (!disk || !load)
+        return;
+    // Assembling may run twice over the one store: one connection only.
+    QObject::disconnect(disk, &DiskStore::memoryPressureRose, load, nullptr);
+    QObject::connect(disk, &DiskStore::memoryPressureRose, load, [load](DiskLevel level) {
+        load->memoryPressureRose(level == DiskLevel::kritisch); // detached
+    });
+}
+
+} // namespace
+
 void registerMainFeatures(MainRegistry& registry)
 {
     registerPlannedViews(registry); // what is still to come, until its feature takes it over
@@ -49,6 +70,7 @@ void registerMainFeatures(MainRegistry& registry)
     registerSettingsViews(registry);
     registerScanViews(registry);
     registerDiskViews(registry);
+    hintOnMemoryPressure(registry.store());
     registerOrchestratorViews(registry);
     registerMissionsViews(registry);
     registerWebPageViews(registry);

@@ -134,12 +134,6 @@ QStringList underHome(const QString& home, std::initializer_list<const char*> re
     return paths;
 }
 
-QString systemRootBase()
-{
-    const QString set = qEnvironmentVariable("TAVRIN_SYSTEM_ROOT");
-    return QDir::isAbsolutePath(set) ? QDir::cleanPath(set) : QStringLiteral("/");
-}
-
 } // namespace
 
 QStringList containerData(const QString& home)
@@ -206,8 +200,8 @@ Sizes walk(const QStringList& paths, int depth, int timeoutSeconds)
         return {};
     ProcessRequest request;
     request.program = *du;
-    request.arguments = QStringList{QStringLiteral("-0"), QStringLiteral("-x"), QStringLiteral("-k"), QStringLiteral("-d"),
-                                    QString::number(depth)}
+    request.arguments = QStringList{QStringLiteral("-0"), QStringLiteral("-x"), QStringLiteral("-k"),
+                                    QStringLiteral("-d"), QString::number(depth)}
         + kept;
     request.timeout = std::chrono::seconds(timeoutSeconds);
     request.gated = true;
@@ -226,7 +220,7 @@ Sizes walk(const QStringList& paths, int depth, int timeoutSeconds)
 
 Sizes walkSystem(int timeoutSeconds)
 {
-    const QString base = systemRootBase();
+    const QString base = locations::systemRoot();
     if (base == u'/')
         return walk(systemRoots(), 2, timeoutSeconds);
     QStringList paths;

@@ -6,6 +6,9 @@
 #include <QSet>
 #include <QStringList>
 
+#include <initializer_list>
+#include <optional>
+
 namespace tavrin::AgentRights {
 
 namespace {
@@ -64,7 +67,9 @@ const QHash<QString, QString>& alwaysRisky()
         {QStringLiteral("launchctl"), QStringLiteral("changes background services")},
         {QStringLiteral("security"), QStringLiteral("accesses the keychain")},
         {QStringLiteral("csrutil"), QStringLiteral("changes System Integrity Protection")},
-        {QStringLiteral("spctl"), QStringLiteral("changes Gatekeeper")}};
+        {QStringLiteral("spctl"), QStringLiteral("changes Gatekeeper")},
+        {QStringLiteral("systemctl"), QStringLiteral("starts, stops and changes system services")},
+        {QStringLiteral("secret-tool"), QStringLiteral("reads and changes the login keyring")}};
     return table;
 }
 
@@ -99,6 +104,9 @@ const QHash<QString, Subcommands>& riskySubcommands()
 {
     static const char* cloud = "publishes and changes cloud services";
     static const char* containers = "starts or deletes containers";
+    static const char* programs = "installs and removes programs";
+    static const std::initializer_list<const char*> aptWords{"install", "remove",       "purge",        "autoremove",
+                                                             "upgrade", "full-upgrade", "dist-upgrade", "reinstall"};
     static const QHash<QString, Subcommands> table{
         {QStringLiteral("git"),
          subcommands("can overwrite work or push",
@@ -112,8 +120,16 @@ const QHash<QString, Subcommands>& riskySubcommands()
                       "compose exec", "compose run"})},
         {QStringLiteral("docker-compose"), subcommands(containers, {"down", "rm", "exec", "run", "kill"})},
         {QStringLiteral("brew"),
-         subcommands("installs and removes programs",
-                     {"install", "uninstall", "remove", "rm", "reinstall", "cleanup", "upgrade"})},
+         subcommands(programs, {"install", "uninstall", "remove", "rm", "reinstall", "cleanup", "upgrade"})},
+        {QStringLiteral("apt"), subcommands(programs, aptWords)},
+        {QStringLiteral("apt-get"), subcommands(programs, aptWords)},
+        {QStringLiteral("dpkg"),
+         subcommands(programs, {"-i", "--install", "-r", "--remove", "-P", "--purge", "--unpack", "--configure"})},
+        {QStringLiteral("flatpak"),
+         subcommands("installs programs and changes their permissions",
+                     {"install", "uninstall", "remove", "update", "repair", "override", "permission-set",
+                      "permission-remove", "permission-reset", "remote-add", "remote-delete"})},
+        {QStringLiteral("gsettings"), subcommands("changes settings", {"set", "reset", "reset-recursively"})},
         {QStringLiteral("defaults"), subcommands("changes settings", {"write", "delete"})},
         {QStringLiteral("wrangler"),
          subcommands(cloud, {"deploy", "publish", "delete", "secret", "pages", "r2", "d1", "kv"})},
@@ -210,6 +226,25 @@ Rating byTool(const QString& tool, const QStringList& arguments, bool wildcard)
     return {Level::normal, {}};
 }
 
+// A read rule that reaches into a folder of keys hands them to the agent, wherever the pattern starts.
+std::optional<QString> readsSecrets(const QString& pattern)
+{
+    static const std::pair<const char*, const char*> folders[]{{"/.ssh", "may read SSH keys"},
+                                                               {"/.gnupg", "may read GPG keys"},
+                                                               {"/.local/share/keyrings", "may read the login keyring"},
+                                                               {"/.password-store", "may read stored passwords"}};
+    const QString path = QStringLiteral("/") + pattern;
+    for (const auto& [folder, why] : folders) {
+        const QString name = QString::fromUtf8(folder);
+        for (qsizetype at = path.indexOf(name); at >= 0; at = path.indexOf(name, at + 1)) {
+            const qsizetype end = at + name.size();
+            if (end == path.size() || path[end] == u'/' || path[end] == u'*')
+                return QString::fromUtf8(why);
+        }
+    }
+    return std::nullopt;
+}
+
 Rating byName(const QString& name, const std::optional<QString>& argument)
 {
     if (name == QStringLiteral("Bash")) {
@@ -223,6 +258,10 @@ Rating byName(const QString& name, const std::optional<QString>& argument)
         if (argument && (argument->startsWith(u'/') || argument->startsWith(u'~')))
             return {Level::riskant, outsideProject};
         return {Level::normal, {}};
+    }
+    if (name == QStringLiteral("Read") && argument) {
+        if (const std::optional<QString> why = readsSecrets(*argument))
+            return {Level::riskant, *why};
     }
     if (name == QStringLiteral("WebFetch") && (!argument || argument->isEmpty()))
         return {Level::riskant, QStringLiteral("may fetch any web page")};

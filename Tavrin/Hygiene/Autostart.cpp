@@ -3,6 +3,7 @@
 #include "Tavrin/Hygiene/ProcessCommands.h"
 #include "common/AtomicFile.h"
 #include "common/LaunchError.h"
+#include "common/Locations.h"
 #include "common/ProcessRunner.h"
 #include "common/ToolLocator.h"
 
@@ -128,8 +129,15 @@ Job desktopJob(const IniFile& ini, const QString& path, Job::Scope scope)
     return job;
 }
 
-// A unit is on when a target of its folder wants it, or when a timer of its name is wanted.
-bool unitWanted(const QString& folder, const QString& unit)
+// The folders of user units in the order systemd reads them: an earlier one's unit of a name
+// hides a later one's, and a target of any of them may want a unit of another.
+QStringList userUnitFolders(const QString& home)
+{
+    return {home + QStringLiteral("/.config/systemd/user"), locations::systemPath(QStringLiteral("/etc/systemd/user")),
+            locations::systemPath(QStringLiteral("/usr/lib/systemd/user"))};
+}
+
+bool wantedIn(const QString& folder, const QString& unit)
 {
     const QFileInfoList wants = QDir(folder).entryInfoList({QStringLiteral("*.wants")},
                                                            QDir::Dirs | QDir::NoDotAndDotDot);
@@ -138,7 +146,35 @@ bool unitWanted(const QString& folder, const QString& unit)
     });
 }
 
-Job unitJob(const IniFile& ini, const QString& path, Job::Scope scope)
+// A unit is on when a target of its folder, or of a user unit folder, wants it.
+bool unitWanted(const QString& folder, const QString& unit, const QString& home)
+{
+    if (wantedIn(folder, unit))
+        return true;
+    const QStringList folders = userUnitFolders(home);
+    return std::any_of(folders.begin(), folders.end(),
+                       [&](const QString& other) { return other != folder && wantedIn(other, unit); });
+}
+
+// systemd's specifiers in a command: "%h" the user's home, "%%" a percent sign; others stay.
+QStringList withSpecifiers(const QStringList& words, const QString& home)
+{
+    QStringList expanded;
+    for (const QString& word : words) {
+        QString made;
+        for (qsizetype i = 0; i < word.size(); ++i) {
+            if (word[i] == u'%' && i + 1 < word.size() && (word[i + 1] == u'h' || word[i + 1] == u'%')) {
+                made += word[++i] == u'h' ? home : QStringLiteral("%");
+                continue;
+            }
+            made += word[i];
+        }
+        expanded << made;
+    }
+    return expanded;
+}
+
+Job unitJob(const IniFile& ini, const QString& path, Job::Scope scope, const QString& home)
 {
     const QFileInfo file(path);
     const QString folder = file.path();
@@ -148,11 +184,12 @@ Job unitJob(const IniFile& ini, const QString& path, Job::Scope scope)
     job.scope = scope;
     job.interval = QFileInfo::exists(folder + u'/' + timer);
     const QString wantedBy = ini.value(QStringLiteral("Install"), QStringLiteral("WantedBy"));
-    job.atLogin = unitWanted(folder, file.fileName())
+    const bool wanted = unitWanted(folder, file.fileName(), home);
+    job.atLogin = wanted
         && (wantedBy.contains(QStringLiteral("default.target")) || wantedBy.contains(QStringLiteral("graphical")));
     const QString restart = ini.value(QStringLiteral("Service"), QStringLiteral("Restart"));
     job.keepAlive = !restart.isEmpty() && restart != QStringLiteral("no");
-    job.disabled = !unitWanted(folder, file.fileName()) && !(job.interval && unitWanted(folder, timer));
+    job.disabled = !wanted && !(job.interval && unitWanted(folder, timer, home));
     return job;
 }
 
@@ -188,15 +225,16 @@ QByteArrayList entryNames(const QByteArray& folder)
 // and Python (also among other short options, "-lc"), "-e" of Node, Perl, Ruby and osascript.
 bool takesText(const QString& interpreter, const QString& option)
 {
-    static const QSet<QString> withC{QStringLiteral("sh"),     QStringLiteral("bash"),   QStringLiteral("dash"),
-                                     QStringLiteral("zsh"),    QStringLiteral("python"), QStringLiteral("python3")};
+    static const QSet<QString> withC{QStringLiteral("sh"),  QStringLiteral("bash"),   QStringLiteral("dash"),
+                                     QStringLiteral("zsh"), QStringLiteral("python"), QStringLiteral("python3")};
     static const QSet<QString> withE{QStringLiteral("node"), QStringLiteral("perl"), QStringLiteral("ruby"),
                                      QStringLiteral("osascript")};
     if (interpreter == u"node" && (option == u"--eval" || option == u"--print" || option == u"-p"))
         return true;
     if (option.size() < 2 || !option.startsWith(u'-') || option.startsWith(QStringLiteral("--")))
         return false;
-    return (withC.contains(interpreter) && option.contains(u'c')) || (withE.contains(interpreter) && option.contains(u'e'));
+    return (withC.contains(interpreter) && option.contains(u'c'))
+        || (withE.contains(interpreter) && option.contains(u'e'));
 }
 
 // The text an interpreter at the head of `arguments` is handed to run, from its options before
@@ -285,9 +323,12 @@ const QSet<QString>& interpreters()
 
 std::vector<Folder> defaultFolders(const QString& home)
 {
-    return {{home + QStringLiteral("/.config/systemd/user"), Job::Scope::user},
+    const QStringList units = userUnitFolders(home);
+    return {{units.at(0), Job::Scope::user},
             {home + QStringLiteral("/.config/autostart"), Job::Scope::user},
-            {QStringLiteral("/etc/xdg/autostart"), Job::Scope::agents}};
+            {locations::systemPath(QStringLiteral("/etc/xdg/autostart")), Job::Scope::agents},
+            {units.at(1), Job::Scope::agents},
+            {units.at(2), Job::Scope::agents}};
 }
 
 std::optional<QString> entryValue(const QString& path, const QString& section, const QString& key)
@@ -376,12 +417,14 @@ std::optional<Job> job(const QByteArray& file, Job::Scope scope, const QString& 
     } else {
         if (!ini->sections.contains(QStringLiteral("Service")))
             return std::nullopt;
-        found = unitJob(*ini, path, scope);
+        found = unitJob(*ini, path, scope, home);
         exec = withoutExecPrefixes(ini->value(QStringLiteral("Service"), QStringLiteral("ExecStart")));
     }
     found.plist = identity(file);
     found.file = file;
-    resolveProgram(found, withoutFieldCodes(splitCommand(exec)), home, projects);
+    const QStringList words = splitCommand(exec);
+    resolveProgram(found, file.endsWith(".desktop") ? withoutFieldCodes(words) : withSpecifiers(words, home), home,
+                   projects);
     struct stat info {};
     if (::stat(file.constData(), &info) == 0)
         found.added = QDateTime::fromMSecsSinceEpoch(
@@ -453,9 +496,15 @@ Report scan(const QString& home, const std::vector<Folder>& folders, const std::
             const std::optional<QString>& crontab)
 {
     Report report;
+    // An entry of a name in an earlier folder hides the one in a later folder: the user's own
+    // unit or autostart entry stands in for the system's.
+    QSet<QByteArray> seen;
     for (const Folder& folder : folders) {
         const QByteArray path = QFile::encodeName(folder.path);
         for (const QByteArray& name : entryNames(path)) {
+            if (seen.contains(name))
+                continue;
+            seen.insert(name);
             if (std::optional<Job> found = job(path + '/' + name, folder.scope, home, projects))
                 report.jobs.push_back(std::move(*found));
         }

@@ -1,7 +1,8 @@
 #pragma once
 
-// What this machine starts on its own: the user's systemd units, the desktop's autostart
-// entries (the user's and every user's) and the lines of the user's crontab. For each entry:
+// What this machine starts on its own: the systemd user units (the user's and those the system
+// installs for every user), the desktop's autostart entries (the user's and every user's) and the
+// lines of the user's crontab. An entry of the user's hides the system's of the same name. For each entry:
 // which program runs and when, whether the program is still there, whether it lies in one of the
 // projects (and that project is dormant), and whether it starts from a place where programs are
 // not normally kept. Reads only; nothing is turned off or changed here.
@@ -71,7 +72,8 @@ struct Folder {
 // Programs that only run another file named later on their command line.
 const QSet<QString>& interpreters();
 
-// The user's systemd units, their autostart entries, then every user's autostart entries.
+// The user's systemd units, their autostart entries, then every user's autostart entries and the
+// system's user units (/etc before /usr/lib), the system folders under locations::systemRoot().
 std::vector<Folder> defaultFolders(const QString& home);
 
 // One key of an ini-like file (a desktop entry, a systemd unit), its first value; none when the
@@ -100,7 +102,8 @@ std::optional<QString> userCrontab();
 QString when(const Job& job);
 
 // The folders in order, each by its files' names as the file system holds them (so that a name
-// that is not UTF-8 is listed as the session starts it), then the crontab's lines.
+// that is not UTF-8 is listed as the session starts it), then the crontab's lines. A name listed
+// in an earlier folder is skipped in the later ones.
 Report scan(const QString& home, const std::vector<Folder>& folders, const std::vector<Project>& projects,
             const std::optional<QString>& crontab);
 

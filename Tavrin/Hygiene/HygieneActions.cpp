@@ -203,8 +203,41 @@ void writeRunning(QMap<QString, QString>& s, const std::optional<Abraeumer::Snap
     s[QStringLiteral("running.containers")] = containers.join(u',');
 }
 
+QString lines(const std::vector<LoadWatch::Group>& groups, bool memory)
+{
+    QStringList shown;
+    for (std::size_t i = 0; i < groups.size() && i < 3; ++i)
+        shown << LoadWatch::line(groups[i], memory);
+    return shown.join(QStringLiteral(" | "));
+}
+
+// A group is offered for stopping only when its explanation allows it, no agent or editor runs
+// it and there is a process to signal.
+QString explained(const std::vector<LoadWatch::Group>& groups)
+{
+    QStringList shown;
+    for (const LoadWatch::Group& group : groups) {
+        if (!group.explanation)
+            continue;
+        const bool stop = group.explanation->stoppable && !group.underSession && !group.pids.isEmpty();
+        shown << group.name + QStringLiteral(": ") + group.explanation->what
+                + (stop ? QStringLiteral(" [stop]") : QString());
+    }
+    return shown.join(QStringLiteral(" | "));
+}
+
+void writeLoad(QMap<QString, QString>& s, const std::optional<LoadWatch::Snapshot>& load)
+{
+    s[QStringLiteral("load.cpu")] = load ? SnapshotText::share(load->cpuShare * 100) : SnapshotText::absent;
+    s[QStringLiteral("load.top")] = load ? lines(load->byCPU, false) : SnapshotText::absent;
+    s[QStringLiteral("load.explained")] = load ? explained(load->byMemory) : QString();
+    s[QStringLiteral("load.memoryTop")] = load ? lines(load->byMemory, true) : SnapshotText::absent;
+}
+
 void writeKeys(QMap<QString, QString>& s, const WibbeltStore& store, const QDateTime& now)
 {
+    if (const auto* load = store.findSlice<LoadStore>())
+        writeLoad(s, load->loadSnapshot());
     const auto* hygiene = store.findSlice<HygieneStore>();
     const auto* doorman = store.findSlice<DoormanStore>();
     if (hygiene)

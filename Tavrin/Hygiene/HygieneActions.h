@@ -3,7 +3,8 @@
 // What the machine's hygiene adds to the automation bridge: the permission scan
 // ("freigabenScan") and a sweep of the running work ("runningRefresh"), awaited; and the snapshot
 // keys of the agents' rules ("agents.*"), what starts on its own ("autostart.*"), the firewall
-// ("security.firewall") and the running work ("running.*"). Registered by HygieneViews.
+// ("security.firewall"), the running work ("running.*") and the load ("load.*"). Registered by
+// HygieneViews.
 
 #include "Tavrin/MainWindow/BridgeAction.h"
 

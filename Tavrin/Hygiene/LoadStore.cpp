@@ -85,10 +85,43 @@ QCoro::Task<std::optional<QString>> LoadStore::sampleLoad(bool forceHint)
     m_lastCPUHint = now;
     const auto [title, body] = LoadWatch::cpuMessage(taken);
     const QString shownTitle = PlatformText::shown(title);
-    WibbeltLogger::write(lcHygiene(), QtInfoMsg, QStringLiteral("Load hint: ") + shownTitle);
-    if (m_peers.notify)
-        co_await m_peers.notify(shownTitle, body);
+    QCoro::Task<> sending = sendHint(shownTitle, body);
+    co_await sending;
     co_return shownTitle + u'\n' + body;
+}
+
+QCoro::Task<> LoadStore::memoryPressureRose(bool critical)
+{
+    const QDateTime now = m_peers.now();
+    if (!m_store.state().config.loadHintsEnabled
+        || (m_lastMemoryHint && m_lastMemoryHint->secsTo(now) < hintSpacingSeconds))
+        co_return;
+    m_lastMemoryHint = now;
+    QPointer self(this);
+    QCoro::Task<LoadWatch::Snapshot> sampling = takeLoadSnapshot();
+    const LoadWatch::Snapshot taken = co_await sampling;
+    if (!self)
+        co_return;
+    const auto [title, body] = LoadWatch::memoryMessage(taken, critical);
+    QCoro::Task<> sending = sendHint(PlatformText::shown(title), body);
+    co_await sending;
+}
+
+QCoro::Task<> LoadStore::sendHint(QString title, QString body)
+{
+    const QString line = QStringLiteral("Load notice: ") + title + QStringLiteral(" — ")
+        + QString(body).replace(u'\n', QStringLiteral(" · "));
+    if (!m_peers.notify) {
+        WibbeltLogger::write(lcHygiene(), QtInfoMsg,
+                             QStringLiteral("Load notice: no notification (no notification centre yet)"));
+        WibbeltLogger::write(lcHygiene(), QtInfoMsg, line);
+        co_return;
+    }
+    QPointer self(this);
+    QCoro::Task<> posting = m_peers.notify(title, body);
+    co_await posting;
+    if (self)
+        WibbeltLogger::write(lcHygiene(), QtInfoMsg, line);
 }
 
 bool LoadStore::loadIsHigh(bool memoryShort) const

@@ -2,7 +2,9 @@
 
 // The load watch in the store: the latest load snapshot, the count of busy samples in a row, and
 // the load hint, a notification once the processors stay busy for three samples in a row, at most
-// one per half hour. It samples on the store's minute tick while load hints are on.
+// one per half hour; and the memory hint, once the memory pressure rises, at most one per half
+// hour. Each hint is logged as a "Load notice". It samples on the store's minute tick while load
+// hints are on.
 
 #include "Tavrin/Hygiene/LoadBaseline.h"
 #include "Tavrin/Hygiene/LoadWatch.h"
@@ -58,16 +60,24 @@ public:
     QCoro::Task<std::optional<QString>> sampleLoad(bool forceHint);
     // Hints on, a snapshot taken, and the processors busy for long enough or the memory short.
     bool loadIsHigh(bool memoryShort) const;
+    // The memory pressure rose (to full when `critical`, else to low): while load hints are on
+    // and none went out in the last half hour, a hint naming the biggest users, sent once a
+    // fresh sample has them. Resolves when the hint has gone.
+    QCoro::Task<> memoryPressureRose(bool critical);
 
 Q_SIGNALS:
     void loadChanged(); // the snapshot or the streak
 
 private:
+    // Posts the hint, and logs it as a "Load notice" with its lines joined by " · ".
+    QCoro::Task<> sendHint(QString title, QString body);
+
     WibbeltStore& m_store;
     LoadPeers m_peers;
     std::optional<LoadWatch::Snapshot> m_snapshot;
     LoadWatch::Streak m_streak;
     std::optional<QDateTime> m_lastCPUHint;
+    std::optional<QDateTime> m_lastMemoryHint;
     std::stop_source m_stop;
 };
 

@@ -60,7 +60,19 @@ const std::vector<Rule>& rules()
              "Spotlight, macOS indexing your files. It settles by itself."),
         rule({"windowserver", "kernel_task"}, "Part of macOS."),
         rule({"photoanalysisd", "photolibraryd", "cloudd", "bird"},
-             "A macOS background service (Photos or iCloud). It settles by itself.")};
+             "A macOS background service (Photos or iCloud). It settles by itself."),
+        rule({"apt-get", "apt install", "apt upgrade", "apt full-upgrade", "apt remove", "/apt/methods/", "dpkg",
+              "unattended-upgr", "packagekitd"},
+             "Installing or updating programs. Let it finish; stopping it can leave packages half installed."),
+        rule({"flatpak install", "flatpak update", "flatpak uninstall", "flatpak-system-helper"},
+             "Flatpak installing or updating apps. It settles by itself."),
+        rule({"sudo "}, "A command running with administrator rights."),
+        rule({"systemctl"}, "A service command (systemctl), waiting for a service to start or stop."),
+        rule({"gsettings", "dconf-service"}, "The desktop’s settings service. It settles by itself."),
+        rule({"secret-tool", "gnome-keyring-daemon"}, "The login keyring, which keeps your apps’ passwords."),
+        rule({"ssh-agent"}, "SSH agent: keeps your unlocked keys for new connections."),
+        rule({"sshd"}, "SSH server: lets other machines log in to this one."),
+        rule({"ssh "}, "An SSH connection to another machine. Stopping it ends that session.")};
     return table;
 }
 

@@ -4,6 +4,17 @@
 
 namespace tavrin {
 
+QString DesktopOpener::noFileManager(const QString& path, bool folder)
+{
+    return QStringLiteral("No file manager on this desktop: the ")
+        + (folder ? QStringLiteral("folder") : QStringLiteral("file")) + QStringLiteral(" is ") + path;
+}
+
+QString DesktopOpener::noBrowser(const QUrl& address)
+{
+    return QStringLiteral("No browser on this desktop: the address is ") + address.toString();
+}
+
 bool DesktopOpener::isOpenableAddress(const QUrl& address)
 {
     static const QStringList schemes{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto")};

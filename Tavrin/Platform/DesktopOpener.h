@@ -10,6 +10,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
 namespace tavrin {
 
 class DesktopOpener {
@@ -40,6 +42,24 @@ public:
     // address with a scheme, but for the schemes that mean something only inside a page
     // (javascript, data, blob, about).
     static bool isConfirmableAddress(const QUrl& address);
+
+    // Where nothing on this desktop takes a folder, a file or an address, `tell` is handed where
+    // to look instead, so that a click is never lost (the store shows it on the status line).
+    void setTell(std::function<void(const QString& whereToLook)> tell) { m_tell = std::move(tell); }
+    // "No file manager on this desktop: the file is /a/b.txt" (or "the folder is …").
+    static QString noFileManager(const QString& path, bool folder);
+    // "No browser on this desktop: the address is https://…".
+    static QString noBrowser(const QUrl& address);
+
+protected:
+    void tell(const QString& whereToLook) const
+    {
+        if (m_tell)
+            m_tell(whereToLook);
+    }
+
+private:
+    std::function<void(const QString&)> m_tell;
 };
 
 } // namespace tavrin

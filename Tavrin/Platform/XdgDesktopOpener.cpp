@@ -22,7 +22,12 @@ XdgDesktopOpener::XdgDesktopOpener(QObject* parent) : QObject(parent)
 
 bool XdgDesktopOpener::openAddress(const QUrl& address)
 {
-    return isOpenableAddress(address) && handToDesktop(address);
+    if (!isOpenableAddress(address))
+        return false;
+    if (handToDesktop(address))
+        return true;
+    tell(noBrowser(address));
+    return false;
 }
 
 bool XdgDesktopOpener::openLink(const QUrl& link)
@@ -38,14 +43,15 @@ bool XdgDesktopOpener::openLink(const QUrl& link)
 
 void XdgDesktopOpener::openFolder(const QString& folder)
 {
-    openFolderNow(folder);
+    if (!openFolderNow(folder))
+        tell(noFileManager(folder, true));
 }
 
 void XdgDesktopOpener::showFile(const QString& path)
 {
-    fileManagerReveal::showItem(path, this, [folder = QFileInfo(path).absolutePath()](bool shown) {
-        if (!shown)
-            openFolderNow(folder);
+    fileManagerReveal::showItem(path, this, [this, path](bool shown) {
+        if (!shown && !openFolderNow(QFileInfo(path).absolutePath()))
+            tell(noFileManager(path, false));
     });
 }
 
@@ -53,9 +59,9 @@ void XdgDesktopOpener::showFileBytes(const QByteArray& path)
 {
     const QUrl file = QUrl::fromEncoded("file://" + path.toPercentEncoding("/"), QUrl::StrictMode);
     const QString folder = QFile::decodeName(path.left(std::max<qsizetype>(path.lastIndexOf('/'), 1)));
-    fileManagerReveal::showItemAt(file, this, [folder](bool shown) {
-        if (!shown)
-            openFolderNow(folder);
+    fileManagerReveal::showItemAt(file, this, [this, folder, path](bool shown) {
+        if (!shown && !openFolderNow(folder))
+            tell(noFileManager(QFile::decodeName(path), false));
     });
 }
 

@@ -44,6 +44,7 @@ WibbeltStore::WibbeltStore(DecisionLedgerStore& ledger, QObject* parent)
       m_dailyCheck(std::make_unique<DailyCheck>()),
       m_search(std::make_unique<SearchStore>(*this))
 {
+    setDesktop(m_desktop);
     m_projectsRelease.setSingleShot(true);
     m_projectsRelease.setInterval(projectsIntervalWhileScanning);
     connect(&m_projectsRelease, &QTimer::timeout, this, &WibbeltStore::releaseHeldProjects);
@@ -299,6 +300,12 @@ void WibbeltStore::setCachedFolders(std::vector<FolderCache> folders)
 {
     m_state.cachedFolders = std::move(folders);
     afterWrite(&m_state.cachedFolders, true);
+}
+
+void WibbeltStore::setDesktop(std::shared_ptr<DesktopOpener> desktop)
+{
+    m_desktop = std::move(desktop);
+    m_desktop->setTell([this](const QString& whereToLook) { setStatusMessage(whereToLook); });
 }
 
 void WibbeltStore::setAIProvider(std::shared_ptr<AIProvider> provider)

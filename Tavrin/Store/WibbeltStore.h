@@ -133,7 +133,7 @@ public:
     // What every feature hands to the desktop's applications (addresses, links, folders,
     // files): XdgDesktopOpener unless another was installed (a test's fake).
     DesktopOpener& desktop() const { return *m_desktop; }
-    void setDesktop(std::shared_ptr<DesktopOpener> desktop) { m_desktop = std::move(desktop); }
+    void setDesktop(std::shared_ptr<DesktopOpener> desktop);
 
     // The one reader and writer of project records; shared with the jobs that use it.
     std::shared_ptr<ProjectScanner> scanner() const { return m_scanner; }

@@ -183,8 +183,8 @@ void registerHygieneViews(MainRegistry& registry)
             QCoro::Task<Result<quint32>> posting = notifications.posted(hint);
             const Result<quint32> posted = co_await posting;
             if (!posted)
-                WibbeltLogger::write(lcHygiene(), QtWarningMsg,
-                                     QStringLiteral("Load hint not shown: ") + posted.error());
+                WibbeltLogger::write(lcHygiene(), QtInfoMsg,
+                                     QStringLiteral("Load notice: no notification (") + posted.error() + u')');
         };
         return std::shared_ptr<void>();
     });

@@ -64,7 +64,32 @@ private Q_SLOTS:
         row("WebFetch()", Level::riskant, web);
         row("WebFetch(domain:example.org)", Level::normal, {});
         row("Bash (ls)", Level::normal, {});
-        row("Read(~/.ssh/**)", Level::normal, {});
+        const QString sshKeys = QStringLiteral("may read SSH keys");
+        const QString programs = QStringLiteral("installs and removes programs");
+        row("Read(~/.ssh/**)", Level::riskant, sshKeys);
+        row("Read(~/.ssh)", Level::riskant, sshKeys);
+        row("Read(//home/*/.ssh/id_ed25519)", Level::riskant, sshKeys);
+        row("Read(~/.sshrc)", Level::normal, {});
+        row("Read(~/.gnupg/**)", Level::riskant, QStringLiteral("may read GPG keys"));
+        row("Read(~/.local/share/keyrings/*)", Level::riskant, QStringLiteral("may read the login keyring"));
+        row("Read(src/**)", Level::normal, {});
+        row("Bash(systemctl --user restart pipewire)", Level::riskant,
+            QStringLiteral("starts, stops and changes system services"));
+        row("Bash(apt install:*)", Level::riskant, programs);
+        row("Bash(apt-get:*)", Level::riskant, QStringLiteral("any apt-get command: ") + programs);
+        row("Bash(apt list --installed)", Level::normal, {});
+        row("Bash(dpkg -i tool.deb)", Level::riskant, programs);
+        row("Bash(dpkg -l)", Level::normal, {});
+        row("Bash(sudo apt-get purge x)", Level::riskant, QStringLiteral("runs with administrator rights"));
+        row("Bash(flatpak override --user --filesystem=home x)", Level::riskant,
+            QStringLiteral("installs programs and changes their permissions"));
+        row("Bash(flatpak list)", Level::normal, {});
+        row("Bash(gsettings set org.gnome.desktop.interface color-scheme dark)", Level::riskant,
+            QStringLiteral("changes settings"));
+        row("Bash(gsettings get org.gnome.desktop.interface color-scheme)", Level::normal, {});
+        row("Bash(secret-tool lookup service github)", Level::riskant,
+            QStringLiteral("reads and changes the login keyring"));
+        row("Bash(ssh:*)", Level::riskant, QStringLiteral("reaches other machines"));
     }
     void classify()
     {

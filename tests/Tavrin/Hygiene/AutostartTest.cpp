@@ -1,5 +1,6 @@
 #include "Tavrin/Hygiene/Autostart.h"
 
+#include "tests/support/ScopedVariable.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -87,6 +88,53 @@ private Q_SLOTS:
         QCOMPARE(report.toReview(), 2);
     }
 
+    // The user units the system installs are read too, a target of another folder can switch one
+    // on, "%h" stands for the home, and an entry of the user's stands in for the system's.
+    void systemUnitsAndTheUsersOwn()
+    {
+        QTemporaryDir home;
+        QTemporaryDir root;
+        const test::ScopedVariable base("TAVRIN_SYSTEM_ROOT", root.path().toUtf8());
+        const QString h = home.path();
+        const QString system = root.path() + QStringLiteral("/usr/lib/systemd/user");
+        const QString local = root.path() + QStringLiteral("/etc/systemd/user");
+        const QString mine = h + QStringLiteral("/.config/systemd/user");
+        test::writeFile(
+            system + QStringLiteral("/indexer.service"),
+            "[Service]\nExecStart=%h/.local/bin/indexer --rate=50%% %u\n[Install]\nWantedBy=default.target\n");
+        QDir().mkpath(system + QStringLiteral("/default.target.wants"));
+        QVERIFY(QFile::link(system + QStringLiteral("/indexer.service"),
+                            system + QStringLiteral("/default.target.wants/indexer.service")));
+        test::writeFile(system + QStringLiteral("/portal.service"),
+                        "[Service]\nExecStart=/usr/libexec/portal\n[Install]\nWantedBy=default.target\n");
+        QDir().mkpath(local + QStringLiteral("/default.target.wants"));
+        QVERIFY(QFile::link(system + QStringLiteral("/portal.service"),
+                            local + QStringLiteral("/default.target.wants/portal.service")));
+        test::writeFile(system + QStringLiteral("/sync.service"), "[Service]\nExecStart=/usr/bin/sync-daemon\n");
+        test::writeFile(local + QStringLiteral("/sync.service"), "[Service]\nExecStart=/usr/local/bin/sync-daemon\n");
+        test::writeFile(mine + QStringLiteral("/sync.service"), "[Service]\nExecStart=%h/bin/my-sync\n");
+        test::writeFile(root.path() + QStringLiteral("/etc/xdg/autostart/tray.desktop"),
+                        "[Desktop Entry]\nName=Tray\nExec=/usr/bin/tray\n");
+        test::writeFile(h + QStringLiteral("/.config/autostart/tray.desktop"),
+                        "[Desktop Entry]\nName=My Tray\nExec=/usr/bin/tray\nHidden=true\n");
+        const Autostart::Report report = Autostart::scan(h, Autostart::defaultFolders(h), {}, std::nullopt);
+        QCOMPARE(labels(report.jobs),
+                 (QStringList{QStringLiteral("sync"), QStringLiteral("My Tray"), QStringLiteral("indexer"),
+                              QStringLiteral("portal")}));
+        const Job& sync = report.jobs.at(0);
+        QVERIFY(sync.scope == Job::Scope::user);
+        QCOMPARE(sync.program, std::optional(h + QStringLiteral("/bin/my-sync")));
+        QVERIFY(report.jobs.at(1).disabled);
+        const Job& indexer = report.jobs.at(2);
+        QVERIFY(indexer.scope == Job::Scope::agents);
+        QCOMPARE(indexer.plist, system + QStringLiteral("/indexer.service"));
+        QCOMPARE(indexer.program, std::optional(h + QStringLiteral("/.local/bin/indexer")));
+        QVERIFY(indexer.atLogin && !indexer.disabled);
+        const Job& portal = report.jobs.at(3);
+        QVERIFY(portal.atLogin && !portal.disabled);
+        QCOMPARE(Autostart::when(portal), QStringLiteral("starts at login"));
+    }
+
     // The session starts an entry whatever bytes its name has; it is listed and known by them.
     void entriesWhoseNamesAreNotUtf8AreListed()
     {
@@ -102,8 +150,8 @@ private Q_SLOTS:
             QCOMPARE(::write(fd, text.constData(), size_t(text.size())), ssize_t(text.size()));
             ::close(fd);
         }
-        const Autostart::Report report =
-            Autostart::scan(home.path(), {{QFile::decodeName(folder), Job::Scope::user}}, {}, std::nullopt);
+        const Autostart::Report report = Autostart::scan(home.path(), {{QFile::decodeName(folder), Job::Scope::user}},
+                                                         {}, std::nullopt);
         QCOMPARE(report.jobs.size(), std::size_t(3));
         const QString url = QStringLiteral("file://") + QString::fromLatin1(folder.toPercentEncoding("/"));
         // By their bytes: \xfe before \xff; a UTF-8 path is its own identity, another its file URL.
@@ -181,13 +229,14 @@ private Q_SLOTS:
         QTest::newRow("bash -lc") << QStringLiteral("bash --norc -lc 'cd /w/app; ./go'") << QStringLiteral("bash")
                                   << QStringLiteral("cd /w/app; ./go");
         QTest::newRow("python3 -c") << QStringLiteral("/usr/bin/python3 -c \"import x; x.run('/w/app')\"")
-                                    << QStringLiteral("/usr/bin/python3") << QStringLiteral("import x; x.run('/w/app')");
+                                    << QStringLiteral("/usr/bin/python3")
+                                    << QStringLiteral("import x; x.run('/w/app')");
         QTest::newRow("node -e") << QStringLiteral("node -e \"require('/w/app/s.js')\"") << QStringLiteral("node")
                                  << QStringLiteral("require('/w/app/s.js')");
-        QTest::newRow("a shell's -e is no text") << QStringLiteral("/bin/sh -e /w/app/run.sh")
-                                                 << QStringLiteral("/w/app/run.sh") << QString();
-        QTest::newRow("-c after the script is the script's") << QStringLiteral("/bin/bash /w/app/run.sh -c x")
-                                                              << QStringLiteral("/w/app/run.sh") << QString();
+        QTest::newRow("a shell's -e is no text")
+            << QStringLiteral("/bin/sh -e /w/app/run.sh") << QStringLiteral("/w/app/run.sh") << QString();
+        QTest::newRow("-c after the script is the script's")
+            << QStringLiteral("/bin/bash /w/app/run.sh -c x") << QStringLiteral("/w/app/run.sh") << QString();
     }
     void inlineScript()
     {

@@ -29,7 +29,8 @@ public:
     {
         m_process.setWorkingDirectory(folder);
         m_process.start(QStringLiteral("/usr/bin/python3"),
-                        {QStringLiteral("-c"), QStringLiteral("import os, signal, sys, time\n") + onTerm
+                        {QStringLiteral("-c"),
+                         QStringLiteral("import os, signal, sys, time\n") + onTerm
                              + QStringLiteral("\nprint('ready', flush=True)\ntime.sleep(120)\n")});
     }
     ~Child()
@@ -46,7 +47,7 @@ public:
     Abraeumer::Server server(const QString& projectPath) const
     {
         const std::optional<LoadWatch::ProcessIdentity> now = LoadWatch::ProcessIdentity::read(m_process.processId());
-        return {m_process.processId(), QStringLiteral("vite"), {5173}, projectPath, QStringLiteral("shop"),
+        return {m_process.processId(),  QStringLiteral("vite"),        {5173}, projectPath, QStringLiteral("shop"),
                 now ? now->started : 0, now ? now->command : QString()};
     }
 
@@ -94,7 +95,8 @@ private Q_SLOTS:
     void onlyAServerInItsProjectIsStopped()
     {
         QTemporaryDir root;
-        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("shop")) && QDir(root.path()).mkpath(QStringLiteral("shop-other")));
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("shop"))
+                && QDir(root.path()).mkpath(QStringLiteral("shop-other")));
         const QString shop = QDir(root.path()).canonicalPath() + QStringLiteral("/shop");
         Child sibling(shop + QStringLiteral("-other"), leavesOnTerm);
         Child inProject(shop, leavesOnTerm);
@@ -117,6 +119,20 @@ private Q_SLOTS:
         QCOMPARE(Abraeumer::stopServer(deaf.server(project.path()), quick), ServerStop::killed);
         QVERIFY(deaf.process().waitForFinished(5000));
         QCOMPARE(deaf.process().exitStatus(), QProcess::CrashExit);
+    }
+
+    // Asked to end, it leaves its project instead: it still runs, so it is neither killed nor
+    // said to be stopped.
+    void oneThatLeavesItsProjectOnTermIsLeftRunning()
+    {
+        QTemporaryDir project;
+        Child leaving(project.path(), QStringLiteral("signal.signal(signal.SIGTERM, lambda *a: os.chdir('/'))"));
+        QVERIFY(leaving.ready());
+        const ServerStop outcome = Abraeumer::stopServer(leaving.server(project.path()), quick);
+        QCOMPARE(outcome, ServerStop::moved);
+        QVERIFY(!Abraeumer::isStopped(outcome));
+        QCOMPARE(Abraeumer::describe(outcome), QStringLiteral("left running: it no longer works in its project"));
+        QVERIFY(stillRuns(leaving.process().processId()));
     }
 
     // Each tells the process from the one the sweep found: nothing is sent to it.
@@ -151,8 +167,9 @@ private Q_SLOTS:
     void oneThatBecameAnotherProgramIsNotKilled()
     {
         QTemporaryDir project;
-        Child child(project.path(),
-                    QStringLiteral("signal.signal(signal.SIGTERM, lambda *a: os.execv('/bin/sleep', ['sleep', '120']))"));
+        Child child(
+            project.path(),
+            QStringLiteral("signal.signal(signal.SIGTERM, lambda *a: os.execv('/bin/sleep', ['sleep', '120']))"));
         QVERIFY(child.ready());
         QCOMPARE(Abraeumer::stopServer(child.server(project.path()), quick), ServerStop::changed);
         QVERIFY(stillRuns(child.process().processId()));

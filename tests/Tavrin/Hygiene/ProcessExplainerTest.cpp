@@ -51,6 +51,37 @@ private Q_SLOTS:
                                        << QStringLiteral("java -Des.path.home=/x elasticsearch")
                                        << QStringLiteral("A search server, probably from a project’s local stack.")
                                        << false;
+        const QString packages = QStringLiteral(
+            "Installing or updating programs. Let it finish; stopping it can leave packages half installed.");
+        const QString ssh = QStringLiteral("An SSH connection to another machine. Stopping it ends that session.");
+        QTest::newRow("apt-get") << QStringLiteral("apt-get") << QStringLiteral("apt-get -y upgrade") << packages
+                                 << false;
+        QTest::newRow("apt under sudo") << QStringLiteral("sudo") << QStringLiteral("sudo apt install curl") << packages
+                                        << false;
+        QTest::newRow("apt fetcher") << QStringLiteral("http") << QStringLiteral("/usr/lib/apt/methods/http")
+                                     << packages << false;
+        QTest::newRow("dpkg") << QStringLiteral("dpkg") << QStringLiteral("/usr/bin/dpkg --configure -a") << packages
+                              << false;
+        QTest::newRow("flatpak update") << QStringLiteral("flatpak") << QStringLiteral("flatpak update -y")
+                                        << QStringLiteral("Flatpak installing or updating apps. It settles by itself.")
+                                        << false;
+        QTest::newRow("sudo") << QStringLiteral("sudo") << QStringLiteral("sudo make install")
+                              << QStringLiteral("A command running with administrator rights.") << false;
+        QTest::newRow("systemctl") << QStringLiteral("systemctl") << QStringLiteral("systemctl --user restart pipewire")
+                                   << QStringLiteral(
+                                          "A service command (systemctl), waiting for a service to start or stop.")
+                                   << false;
+        QTest::newRow("gsettings") << QStringLiteral("gsettings") << QStringLiteral("gsettings monitor org.gnome")
+                                   << QStringLiteral("The desktop’s settings service. It settles by itself.") << false;
+        QTest::newRow("secret-tool") << QStringLiteral("secret-tool") << QStringLiteral("secret-tool lookup service x")
+                                     << QStringLiteral("The login keyring, which keeps your apps’ passwords.") << false;
+        QTest::newRow("ssh agent") << QStringLiteral("ssh-agent") << QStringLiteral("/usr/bin/ssh-agent -s")
+                                   << QStringLiteral("SSH agent: keeps your unlocked keys for new connections.")
+                                   << false;
+        QTest::newRow("ssh for git") << QStringLiteral("ssh")
+                                     << QStringLiteral("/usr/bin/ssh git@github.com git-receive-pack 'a.git'") << ssh
+                                     << false;
+        QTest::newRow("ssh without command line") << QStringLiteral("ssh") << QString() << ssh << false;
     }
     void explain()
     {

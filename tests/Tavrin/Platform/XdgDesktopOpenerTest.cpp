@@ -2,9 +2,11 @@
 #include "tests/Tavrin/Platform/DbusMock.h"
 #include "tests/Tavrin/Platform/FileManagerCalls.h"
 #include "tests/support/PrivateSessionBus.h"
+#include "tests/support/ScopedVariable.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QtTest>
@@ -37,6 +39,27 @@ private Q_SLOTS:
         m_fileManager.waitForFinished(5000);
     }
     void init() { QFile::remove(recorded()); }
+
+    // Without xdg-open and a file manager on the bus, each says where to look instead; it runs
+    // before the file manager joins the bus.
+    void nothingToOpenWithSaysWhereToLook()
+    {
+        const QString empty = test::homeDir() + u"/no-opener-bin"_qs;
+        QVERIFY(QDir().mkpath(empty));
+        const test::ScopedVariable tools("TAVRIN_TOOL_PATH", empty.toUtf8());
+        QStringList told;
+        XdgDesktopOpener desktop;
+        desktop.setTell([&told](const QString& whereToLook) { told << whereToLook; });
+        desktop.openFolder(u"/home/u/.config/autostart"_qs);
+        QVERIFY(!desktop.openAddress(QUrl(u"https://example.org/trace"_qs)));
+        QVERIFY(!desktop.openAddress(QUrl(u"file:///etc/passwd"_qs))); // refused, not a missing browser
+        desktop.showFile(u"/tmp/a folder/SKILL.md"_qs);
+        QTRY_COMPARE(told.size(), 3);
+        QCOMPARE(told,
+                 (QStringList{u"No file manager on this desktop: the folder is /home/u/.config/autostart"_qs,
+                              u"No browser on this desktop: the address is https://example.org/trace"_qs,
+                              u"No file manager on this desktop: the file is /tmp/a folder/SKILL.md"_qs}));
+    }
 
     // The rows run in order: the file manager joins the bus for the second.
     void showFileFallsBackToTheFolder_data()

@@ -1,11 +1,17 @@
 #include "tests/support/store/FakeDesktopOpener.h"
 
+#include <QFile>
+
 namespace tavrin::test {
 
 bool FakeDesktopOpener::openAddress(const QUrl& address)
 {
     *m_into << QStringLiteral("address ") + address.toString();
-    return isOpenableAddress(address);
+    if (!isOpenableAddress(address))
+        return false;
+    if (!m_takes)
+        tell(noBrowser(address));
+    return m_takes;
 }
 
 bool FakeDesktopOpener::openLink(const QUrl& link)
@@ -17,16 +23,22 @@ bool FakeDesktopOpener::openLink(const QUrl& link)
 void FakeDesktopOpener::openFolder(const QString& folder)
 {
     *m_into << QStringLiteral("folder ") + folder;
+    if (!m_takes)
+        tell(noFileManager(folder, true));
 }
 
 void FakeDesktopOpener::showFile(const QString& path)
 {
     *m_into << QStringLiteral("file ") + path;
+    if (!m_takes)
+        tell(noFileManager(path, false));
 }
 
 void FakeDesktopOpener::showFileBytes(const QByteArray& path)
 {
     *m_into << QStringLiteral("file ") + QString::fromLatin1(path.toPercentEncoding("/"));
+    if (!m_takes)
+        tell(noFileManager(QFile::decodeName(path), false));
 }
 
 } // namespace tavrin::test

@@ -16,6 +16,9 @@ public:
     explicit FakeDesktopOpener(QStringList* into = nullptr) : m_into(into ? into : &m_asked) {}
 
     const QStringList& asked() const { return *m_into; }
+    // A desktop without a file manager or browser: what is asked is recorded and told where to
+    // look, as the real opener tells it when nothing takes it.
+    void takeNothing() { m_takes = false; }
 
     bool openAddress(const QUrl& address) override;
     bool openLink(const QUrl& link) override;
@@ -27,6 +30,7 @@ public:
 private:
     QStringList m_asked;
     QStringList* m_into;
+    bool m_takes = true;
 };
 
 } // namespace tavrin::test

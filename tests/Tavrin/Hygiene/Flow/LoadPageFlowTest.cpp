@@ -2,8 +2,10 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace tavrin;
@@ -57,6 +59,40 @@ private Q_SLOTS:
         QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
         busy.kill();
         busy.waitForFinished();
+    }
+
+    // The bridge's load keys after a sample, in the shapes the page's rows use: what they list
+    // depends on the machine, their form does not.
+    void theSnapshotCarriesTheLoad()
+    {
+        RunningApp& app = m_flow->prepare(RunningApp::Options{});
+        QVERIFY2(app.start(), qPrintable(app.error()));
+        QVERIFY(app.action(u"loadSample"_qs).success);
+        const QMap<QString, QString> state = app.snapshot();
+        bool whole = false;
+        const int cpu = state.value(u"load.cpu"_qs).toInt(&whole);
+        QVERIFY2(whole && cpu >= 0 && cpu <= 100, qPrintable(state.value(u"load.cpu"_qs, u"absent"_qs)));
+        const auto shaped = [](const QString& value, const QRegularExpression& line) {
+            if (value.isEmpty())
+                return true;
+            const QStringList lines = value.split(u" | "_qs);
+            return lines.size() <= 3 && std::all_of(lines.begin(), lines.end(), [&line](const QString& one) {
+                       return line.match(one).hasMatch();
+                   });
+        };
+        const QRegularExpression cpuLine(u"^\\S.* — \\d+%$"_qs);
+        const QRegularExpression memoryLine(u"^\\S.* — \\d+(\\.\\d)? (bytes|KB|MB|GB|TB)$"_qs);
+        QVERIFY2(state.contains(u"load.top"_qs) && shaped(state.value(u"load.top"_qs), cpuLine),
+                 qPrintable(state.value(u"load.top"_qs, u"absent"_qs)));
+        QVERIFY2(state.contains(u"load.memoryTop"_qs) && shaped(state.value(u"load.memoryTop"_qs), memoryLine),
+                 qPrintable(state.value(u"load.memoryTop"_qs, u"absent"_qs)));
+        QVERIFY2(state.value(u"load.memoryTop"_qs) != u"-"_qs, "a sample leaves the memory list unset");
+        const QRegularExpression explainedLine(u"^\\S[^:]*: \\S.*[.)]( \\[stop\\])?$"_qs);
+        const QString explained = state.value(u"load.explained"_qs, u"absent"_qs);
+        QVERIFY2(explained != u"absent"_qs, "no load.explained");
+        for (const QString& one : explained.isEmpty() ? QStringList() : explained.split(u" | "_qs))
+            QVERIFY2(explainedLine.match(one).hasMatch(), qPrintable(one));
+        QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
     }
 
 private:

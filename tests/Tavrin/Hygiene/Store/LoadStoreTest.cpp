@@ -16,6 +16,7 @@ struct Watch {
     test::StoreFixture fixture;
     double share = 0.9;
     bool busyGroups = true;
+    bool bigGroups = false;
     QDateTime now = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
     QStringList posted;
     LoadStore* load = nullptr;
@@ -36,6 +37,10 @@ struct Watch {
                                        std::nullopt,
                                        std::nullopt,
                                        false});
+            if (bigGroups) {
+                taken.byMemory.push_back({u"java"_qs, std::nullopt, std::nullopt, 1, 1, 1'610'612'736, {3}});
+                taken.byMemory.push_back({u"dart"_qs, u"shop"_qs, std::nullopt, 2, 1, 314'572'800, {4, 5}});
+            }
             return taken;
         };
         peers.notify = [this](QString title, QString body) -> QCoro::Task<> {
@@ -101,6 +106,36 @@ private Q_SLOTS:
         w.sample();
         QVERIFY(!w.sample());
         QCOMPARE(w.posted.size(), 1);
+    }
+
+    // Each rise of the memory pressure may hint, at most once per half hour and only while hints
+    // are on; the hint names the biggest users and is logged as a load notice.
+    void memoryHint()
+    {
+        Watch w;
+        w.bigGroups = true;
+        const QString low = u"Memory running low|java — 1.5 GB\ndart ×2 in shop — 300.0 MB"_qs;
+        QTest::ignoreMessage(QtInfoMsg, "Load notice: Memory running low — java — 1.5 GB · dart ×2 in shop — 300.0 MB");
+        QCoro::waitFor(w.load->memoryPressureRose(false));
+        QCOMPARE(w.posted, QStringList{low});
+        QVERIFY(w.load->loadSnapshot());
+        w.now = w.now.addSecs(1'799);
+        QCoro::waitFor(w.load->memoryPressureRose(true));
+        QCOMPARE(w.posted.size(), 1);
+        // Off, a rise sends nothing and does not count for the spacing.
+        w.now = w.now.addSecs(2);
+        WibbeltConfig config = w.fixture.store().state().config;
+        config.loadHintsEnabled = false;
+        w.fixture.store().set(&StoreState::config, config);
+        QCoro::waitFor(w.load->memoryPressureRose(true));
+        QCOMPARE(w.posted.size(), 1);
+        config.loadHintsEnabled = true;
+        w.fixture.store().set(&StoreState::config, config);
+        // Nothing to name: the hint goes out with an empty body.
+        w.now = w.now.addSecs(1);
+        w.bigGroups = false;
+        QCoro::waitFor(w.load->memoryPressureRose(true));
+        QCOMPARE(w.posted, (QStringList{low, u"Memory full|"_qs}));
     }
 
     void highLoad()

@@ -10,10 +10,28 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <unistd.h>
 
 using namespace tavrin;
+
+namespace {
+
+// The slice's peers for a home whose one autostart folder is `folder`.
+HygienePeers oneFolder(const QString& home, const QString& folder)
+{
+    HygienePeers peers;
+    peers.home = home;
+    peers.backupDir = home + u"/backups"_qs;
+    peers.autostartFolders = {{folder, Autostart::Job::Scope::user}};
+    peers.crontab = [] { return std::optional<QString>(); };
+    peers.security = [] { return Freigaben::Status{}; };
+    return peers;
+}
+
+} // namespace
 
 // The page over the real slice and a home with an autostart entry whose program is gone: shown
 // for the first time it checks and lists the entry under the gone ones.
@@ -66,13 +84,7 @@ private Q_SLOTS:
         const QByteArray text = "[Desktop Entry]\nName=Hidden\nExec=/bin/sh -c \"sleep 1\"\n";
         QCOMPARE(::write(fd, text.constData(), size_t(text.size())), ssize_t(text.size()));
         ::close(fd);
-        HygienePeers peers;
-        peers.home = home.path();
-        peers.backupDir = home.filePath(u"backups"_qs);
-        peers.autostartFolders = {{QFile::decodeName(folder), Autostart::Job::Scope::user}};
-        peers.crontab = [] { return std::optional<QString>(); };
-        peers.security = [] { return Freigaben::Status{}; };
-        HygieneStore& slice = fixture.store().attach<HygieneStore>(peers);
+        HygieneStore& slice = fixture.store().attach<HygieneStore>(oneFolder(home.path(), QFile::decodeName(folder)));
         AutostartPage page(fixture.store(), slice);
         page.show();
         QTRY_COMPARE(page.checkButton().text(), u"Check Again"_qs);
@@ -82,6 +94,33 @@ private Q_SLOTS:
             + u"/hidden-%FF.desktop"_qs;
         Q_EMIT page.list().actionChosen(key, u"Show File"_qs);
         QCOMPARE(asked, QStringList{u"file "_qs + QString::fromLatin1(entry.toPercentEncoding("/"))});
+    }
+
+    // On a desktop without a file manager, "Open Login Items" and "Show File" say where to look.
+    void withoutAFileManagerTheStatusSaysWhere()
+    {
+        test::StoreFixture fixture;
+        QStringList asked;
+        auto desktop = std::make_shared<test::FakeDesktopOpener>(&asked);
+        desktop->takeNothing();
+        fixture.store().setDesktop(desktop);
+        QTemporaryDir home;
+        const QString entry = home.filePath(u".config/autostart/sync.desktop"_qs);
+        test::writeFile(entry, "[Desktop Entry]\nName=Sync\nExec=/bin/true\n");
+        HygieneStore& slice = fixture.store().attach<HygieneStore>(
+            oneFolder(home.path(), home.filePath(u".config/autostart"_qs)));
+        AutostartPage page(fixture.store(), slice);
+        page.show();
+        QTRY_COMPARE(page.checkButton().text(), u"Check Again"_qs);
+        const auto buttons = page.findChildren<LinkButton*>();
+        const auto login = std::find_if(buttons.begin(), buttons.end(),
+                                        [](const LinkButton* b) { return b->text() == u"Open Login Items"_qs; });
+        QVERIFY(login != buttons.end());
+        (*login)->click();
+        QCOMPARE(fixture.store().state().statusMessage,
+                 u"No file manager on this desktop: the folder is "_qs + home.filePath(u".config/autostart"_qs));
+        Q_EMIT page.list().actionChosen(entry, u"Show File"_qs);
+        QCOMPARE(fixture.store().state().statusMessage, u"No file manager on this desktop: the file is "_qs + entry);
     }
 };
 
