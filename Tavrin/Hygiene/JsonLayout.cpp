@@ -1,5 +1,7 @@
 #include "Tavrin/Hygiene/JsonLayout.h"
 
+#include <QStringDecoder>
+
 #include <charconv>
 
 namespace tavrin {
@@ -103,6 +105,14 @@ bool escape(Cursor& c, QString& text)
     }
 }
 
+// A run of a string's bytes as text: a U+FEFF at its start is a character of the string, which
+// QString::fromUtf8 would drop as a byte-order mark.
+QString textOf(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
 // A string from its opening quote; its value in `text`. The whole text is valid UTF-8 already.
 bool string(Cursor& c, QString& text)
 {
@@ -114,7 +124,7 @@ bool string(Cursor& c, QString& text)
             return c.fail(QStringLiteral("a string is not closed"));
         const auto byte = static_cast<unsigned char>(c.peek());
         if (byte == '"' || byte == '\\') {
-            text.append(QString::fromUtf8(c.bytes.sliced(run, c.at - run)));
+            text.append(textOf(c.bytes.sliced(run, c.at - run)));
             ++c.at;
             if (byte == '"')
                 return true;
