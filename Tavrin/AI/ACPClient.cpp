@@ -214,7 +214,8 @@ QString ACPClient::promptIn(const QString& sessionId, const QString& text, int t
     const QJsonObject params{
         {QStringLiteral("sessionId"), sessionId},
         {QStringLiteral("prompt"),
-         QJsonArray{QJsonObject{{QStringLiteral("type"), QStringLiteral("text")}, {QStringLiteral("text"), secretMask::masked(text)}}}},
+         QJsonArray{QJsonObject{{QStringLiteral("type"), QStringLiteral("text")},
+                                {QStringLiteral("text"), secretMask::masked(text)}}}},
     };
     QJsonObject result;
     try {

@@ -189,7 +189,8 @@ QString OpenAICompatibleBridge::chat(const QString& prompt, const QString& model
 {
     QNetworkRequest chatRequest = request(QStringLiteral("chat/completions"));
     chatRequest.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    const QJsonObject message{{QStringLiteral("role"), QStringLiteral("user")}, {QStringLiteral("content"), secretMask::masked(prompt)}};
+    const QJsonObject message{{QStringLiteral("role"), QStringLiteral("user")},
+                              {QStringLiteral("content"), secretMask::masked(prompt)}};
     const QJsonObject body{{QStringLiteral("model"), model},
                            {QStringLiteral("messages"), QJsonArray{message}},
                            {QStringLiteral("temperature"), 0.3},

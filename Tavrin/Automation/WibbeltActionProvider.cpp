@@ -47,12 +47,12 @@ QString WibbeltActionProvider::refusal(const QString& action) const
 
 QStringList WibbeltActionProvider::availableActions() const
 {
-    return {u"triage"_qs,          u"deepAnalyze"_qs,      u"fullAnalysis"_qs,    u"retire"_qs,
-            u"reactivate"_qs,      u"openEditor"_qs,       u"potential"_qs,       u"demand"_qs,
-            u"implementation"_qs,  u"setupCheck"_qs,       u"marketing"_qs,       u"archiveProject"_qs,
-            u"resonanceVerdict"_qs, u"maintenanceTick"_qs, u"chatSend"_qs,        u"missionGenerate"_qs,
-            u"missionStatus"_qs,   u"steeringAccept"_qs,   u"steeringDecide"_qs,  u"steeringUndo"_qs,
-            u"steeringArchive"_qs, u"missionStart"_qs,     u"missionApprove"_qs,  u"missionCancel"_qs};
+    return {u"triage"_qs,           u"deepAnalyze"_qs,     u"fullAnalysis"_qs,   u"retire"_qs,
+            u"reactivate"_qs,       u"openEditor"_qs,      u"potential"_qs,      u"demand"_qs,
+            u"implementation"_qs,   u"setupCheck"_qs,      u"marketing"_qs,      u"archiveProject"_qs,
+            u"resonanceVerdict"_qs, u"maintenanceTick"_qs, u"chatSend"_qs,       u"missionGenerate"_qs,
+            u"missionStatus"_qs,    u"steeringAccept"_qs,  u"steeringDecide"_qs, u"steeringUndo"_qs,
+            u"steeringArchive"_qs,  u"missionStart"_qs,    u"missionApprove"_qs, u"missionCancel"_qs};
 }
 
 QCoro::Task<ActionResult> WibbeltActionProvider::execute(QString action, QMap<QString, QString> parameters)

@@ -124,14 +124,14 @@ ParaBook::Loaded ParaBook::read(const QString& path, const QDateTime& now)
     RecordFile file(path, files::AsideStamp::brokenJson, [now] { return now; });
     RecordFile::Report report;
     Loaded loaded;
-    const std::function<ParaBook(const QJsonValue&, RecordFile::Report&)> decode =
-        [](const QJsonValue& value, RecordFile::Report& entries) {
-            QStringList problems;
-            ParaBook book = fromJsonEntries(value, problems);
-            for (const QString& problem : problems)
-                entries.skip(problem);
-            return book;
-        };
+    const std::function<ParaBook(const QJsonValue&, RecordFile::Report&)> decode = [](const QJsonValue& value,
+                                                                                      RecordFile::Report& entries) {
+        QStringList problems;
+        ParaBook book = fromJsonEntries(value, problems);
+        for (const QString& problem : problems)
+            entries.skip(problem);
+        return book;
+    };
     loaded.book = file.loadRecord<ParaBook>(report, decode).value_or(ParaBook());
     loaded.unreadable = !report.clean();
     loaded.problem = report.summary();

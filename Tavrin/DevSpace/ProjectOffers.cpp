@@ -205,8 +205,8 @@ Step projectStep(const std::optional<QDateTime>& lastWork, const std::optional<Q
 QStringList ignoredFolders(const QString& status)
 {
     QStringList entries;
-    for (const GitStatusListing::Entry& entry : GitStatusListing::read(status).value_or(
-             std::vector<GitStatusListing::Entry>{}))
+    for (const GitStatusListing::Entry& entry :
+         GitStatusListing::read(status).value_or(std::vector<GitStatusListing::Entry>{}))
         if (entry.ignored())
             entries.append(entry.path);
     return folderEntries(entries);

@@ -40,8 +40,8 @@ Step projectStep(const std::optional<QDateTime>& lastWork, const std::optional<Q
 // when it cannot be read.
 QStringList ignoredFolders(const QString& status);
 // The folders git ignores as a whole in the repository at `root`, relative to it, in git's
-// order (read NUL-separated, so names come unquoted): the folders that `git status --ignored` lists, from a listing of the untracked, ignored
-// paths alone, which reads the index without refreshing it or comparing it with the last commit.
+// order (read NUL-separated, so names come unquoted): the folders that `git status --ignored` lists, from a listing of
+// the untracked, ignored paths alone, which reads the index without refreshing it or comparing it with the last commit.
 // Nothing when git fails or does not answer.
 std::optional<QStringList> ignoredFoldersIn(const QString& root, std::stop_token stop = {});
 // Environment or key files in the folder or one level below it.

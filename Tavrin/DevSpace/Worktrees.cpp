@@ -263,8 +263,7 @@ std::optional<QString> findTarget(const QString& main, std::stop_token stop)
 // One listing answers both what is unsaved and which local files git ignores. Untracked files
 // are listed whatever the user's configuration hides, so they always count as unsaved. Read
 // NUL-separated: in lines, git quotes names it finds unusual and a name may hold a line feed.
-std::optional<std::vector<GitStatusListing::Entry>> readStatus(Facts& facts, const QString& path,
-                                                               std::stop_token stop)
+std::optional<std::vector<GitStatusListing::Entry>> readStatus(Facts& facts, const QString& path, std::stop_token stop)
 {
     const std::optional<ProcessResult> status = ToolRun::run(
         {QStringLiteral("git"),
@@ -550,10 +549,9 @@ bool onlyWibbelt(const QString& names)
 
 bool onlyWibbelt(const std::vector<GitStatusListing::Entry>& entries)
 {
-    return !entries.empty()
-        && std::all_of(entries.begin(), entries.end(), [](const GitStatusListing::Entry& entry) {
-               return entry.path == recordFile && entry.origin.value_or(recordFile) == recordFile;
-           });
+    return !entries.empty() && std::all_of(entries.begin(), entries.end(), [](const GitStatusListing::Entry& entry) {
+        return entry.path == recordFile && entry.origin.value_or(recordFile) == recordFile;
+    });
 }
 
 QStringList localIgnored(const std::vector<GitStatusListing::Entry>& entries)

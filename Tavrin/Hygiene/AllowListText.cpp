@@ -164,8 +164,7 @@ Result<QByteArray> with(const QByteArray& bytes, const JsonLayout& layout, const
         return Outcome::failure(QStringLiteral("“permissions” is not an object"));
     const Node* list = allowOf(layout);
     if (!list)
-        return Outcome::success(
-            withMember(bytes, layout, *permissions, allowKey, '[' + quotedList(rules, ", ") + ']'));
+        return Outcome::success(withMember(bytes, layout, *permissions, allowKey, '[' + quotedList(rules, ", ") + ']'));
     if (list->kind != Kind::array)
         return Outcome::failure(QStringLiteral("“allow” is not a list"));
     return Outcome::success(withItems(bytes, layout, *list, rules));

@@ -25,7 +25,8 @@ struct Cursor {
     bool fail(const QString& what)
     {
         if (problem.isEmpty()) {
-            const bool comment = peek() == '/' && at + 1 < bytes.size() && (bytes[at + 1] == '/' || bytes[at + 1] == '*');
+            const bool comment = peek() == '/' && at + 1 < bytes.size()
+                && (bytes[at + 1] == '/' || bytes[at + 1] == '*');
             problem = (comment ? QStringLiteral("a comment, which JSON does not allow,") : what)
                 + QStringLiteral(" at byte %1").arg(at + 1);
         }

@@ -82,7 +82,7 @@ private Q_SLOTS:
             << QStringList{"fixtures/id_rsa=KEY", "tests/a_test.py=id_rsa", "tests/b_test.py=id_rsa"}
             << "Generic Private Key"
             << "fixtures/id_rsa: named like test data, only tests use it (2)." << true;
-        QTest::newRow("spec folders are test data")
+        QTest::newRow("RSpec's folders are test data")
             << QStringList{"spec/support/deploy_key.pem=KEY", "specs/deploy.spec.js=deploy_key"}
             << "Generic Private Key"
             << "spec/support/deploy_key.pem: named like test data, only tests use it (1)." << true;
