@@ -179,6 +179,7 @@ QCoro::Task<> DiskStore::measureDiskMap()
     m_diskMapMeasuring = true;
     m_diskMapStartedAt = now();
     Q_EMIT mapChanged();
+    Q_EMIT progressChanged();
 
     // What the start volume holds: the fullest volume the watch measured, else the home
     // folder's volume, read with the walks.
@@ -187,7 +188,7 @@ QCoro::Task<> DiskStore::measureDiskMap()
         used = worst->total - worst->free;
     const ProgressRelay<QString> step(this, [this](const QString& text) {
         m_diskMapStep = text;
-        Q_EMIT mapChanged();
+        Q_EMIT progressChanged();
     });
     auto job = [folders = watchFolderPaths(m_store.state().config), used, step] {
         qint64 volumeUsed = used.value_or(0);
@@ -236,6 +237,7 @@ QCoro::Task<> DiskStore::measureDiskMap()
     m_devSpace.setProjectSizes(projectSizes(m_diskMap));
     m_diskMapStep = QStringLiteral("Offers");
     Q_EMIT mapChanged();
+    Q_EMIT progressChanged();
     co_await m_devSpace.scanOffers();
     if (!self)
         co_return;
@@ -248,6 +250,7 @@ void DiskStore::finishMeasuring()
     m_diskMapStep.reset();
     m_diskMapStartedAt.reset();
     Q_EMIT mapChanged();
+    Q_EMIT progressChanged();
 }
 
 void DiskStore::refreshDiskMapIfStale()
@@ -324,7 +327,7 @@ QCoro::Task<> DiskStore::refreshAdviceExtras()
     co_await m_devSpace.scanOffers();
     if (self && !m_diskMapMeasuring && m_diskMapStep == QStringLiteral("Offers")) {
         m_diskMapStep.reset();
-        Q_EMIT mapChanged();
+        Q_EMIT progressChanged();
     }
 }
 

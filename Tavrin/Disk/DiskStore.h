@@ -138,8 +138,10 @@ public:
     void setVolumeSource(VolumeSource source) { m_volumeSource = std::move(source); }
 
 Q_SIGNALS:
-    // The maps or the state of their measurement.
+    // The maps, or whether one is being measured (its start and its end).
     void mapChanged();
+    // The step of a running measurement (what the progress lines show); the maps stay as they were.
+    void progressChanged();
     void childrenChanged();
     void factsChanged();
     // Swap, browsers, the Trash or what is being stopped.

@@ -276,12 +276,14 @@ QCoro::Task<> MailStore::refresh()
     if (taken.empty())
         co_return;
     m_state.reading = true;
-    Q_EMIT headersChanged();
+    Q_EMIT readingChanged();
     QPointer self(this);
     co_await readAccounts(std::move(taken));
     if (!self)
         co_return;
+    // The new headers and the read's end are told together, once the caches are written.
     m_state.reading = false;
+    Q_EMIT readingChanged();
     Q_EMIT headersChanged();
     if (m_readAgain) {
         m_readAgain = false;
@@ -296,9 +298,8 @@ QCoro::Task<> MailStore::readFresh()
         co_await refresh();
         co_return;
     }
-    // headersChanged also comes while the read runs; only its end counts.
     while (self && m_state.reading) {
-        auto changed = qCoro(this, &MailStore::headersChanged);
+        auto changed = qCoro(this, &MailStore::readingChanged);
         co_await changed;
     }
 }
@@ -370,7 +371,6 @@ QCoro::Task<> MailStore::readAccounts(std::vector<MailSettings::Account> taken)
         it = isCurrent(it.key()) ? std::next(it) : problems.erase(it);
     m_state.problems = problems;
     m_state.readAt = dates::now();
-    Q_EMIT headersChanged();
     co_await writeCaches(std::move(staende));
 }
 

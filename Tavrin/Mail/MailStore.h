@@ -196,8 +196,10 @@ public:
     std::optional<QString> neighbour(const QString& konto, qint64 uid) const;
 
 Q_SIGNALS:
-    // The headers, the overview, the proposals, whether a read runs, when and how it went.
+    // The headers, the overview, the proposals, when and how the read went: once per finished read.
     void headersChanged();
+    // A read began or ended.
+    void readingChanged();
     // The hits, the search's problem or whether a search runs.
     void searchChanged();
     // The sort plan, its problems, the unticked rows, the run and its outcome.

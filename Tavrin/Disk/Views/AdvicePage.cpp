@@ -92,6 +92,7 @@ AdvicePage::AdvicePage(WibbeltStore& store, DiskStore& disk, QWidget* parent)
          {&DevSpaceStore::offersChanged, &DevSpaceStore::devSpaceChanged, &DevSpaceStore::diskReportChanged})
         connect(&disk.devSpace(), signal, this, &AdvicePage::refresh);
     connect(&disk.devSpace().freeQueue(), &FreeQueue::jobsChanged, this, &AdvicePage::refresh);
+    connect(&disk, &DiskStore::progressChanged, this, &AdvicePage::showProgress);
     refresh();
 }
 
@@ -101,10 +102,16 @@ void AdvicePage::showEvent(QShowEvent* event)
     m_disk.refreshAdviceExtras();
 }
 
+void AdvicePage::showProgress()
+{
+    m_page->setWhen((m_disk.storageMeasuring() ? QStringLiteral("⏳ ") : QString())
+                    + m_disk.storageMeasureLine(QDateTime::currentDateTimeUtc()));
+}
+
 void AdvicePage::refresh()
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    m_page->setWhen((m_disk.storageMeasuring() ? QStringLiteral("⏳ ") : QString()) + m_disk.storageMeasureLine(now));
+    showProgress();
     const std::vector<FreeWork> works = m_disk.adviceWorks(now);
     const qint64 bytes = m_disk.adviceBytes(now);
     m_page->setMeta(works.empty() ? QStringLiteral("Nothing to recommend right now")

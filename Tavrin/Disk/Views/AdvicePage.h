@@ -30,6 +30,8 @@ protected:
 
 private:
     void refresh();
+    // The measurement's line alone: a running measurement's steps change nothing else here.
+    void showProgress();
     QWidget* buildCauses();
     void confirmStop(const QString& question, const std::vector<qint32>& pids);
 

@@ -82,14 +82,21 @@ DiskAreaPage::DiskAreaPage(WibbeltStore& store, DiskStore& disk, DiskArea area, 
     connect(&disk, &DiskStore::volumesChanged, this, &DiskAreaPage::refresh);
     connect(&disk.devSpace(), &DevSpaceStore::offersChanged, this, &DiskAreaPage::refresh);
     connect(&disk.devSpace(), &DevSpaceStore::devSpaceChanged, this, &DiskAreaPage::refresh);
+    connect(&disk, &DiskStore::progressChanged, this, &DiskAreaPage::showProgress);
     refresh();
+}
+
+void DiskAreaPage::showProgress()
+{
+    m_page->setWhen((m_disk.storageMeasuring() ? QStringLiteral("⟳ ") : QString())
+                    + m_disk.storageMeasureLine(QDateTime::currentDateTimeUtc()));
 }
 
 void DiskAreaPage::refresh()
 {
     const auto& map = m_disk.diskMap();
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    m_page->setWhen((m_disk.storageMeasuring() ? QStringLiteral("⟳ ") : QString()) + m_disk.storageMeasureLine(now));
+    showProgress();
     m_page->setTitle(m_disk.diskAreaTitle(m_area));
     const qint64 safe = diskText::areaFigures(m_area, m_disk.devSpace().diskOffers()).safeBytes;
     m_page->setMeta(map ? std::optional(diskText::pageMeta(m_area, map->bytes(m_area), safe)) : std::nullopt);

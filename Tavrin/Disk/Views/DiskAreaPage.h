@@ -32,6 +32,8 @@ public:
 
 private:
     void refresh();
+    // The measurement's line alone: a running measurement's steps change nothing else here.
+    void showProgress();
     void showMenu(const QPoint& at);
 
     WibbeltStore& m_store;

@@ -56,6 +56,7 @@ DiskMapProgressCard::DiskMapProgressCard(DiskStore& disk, QWidget* parent)
     m_timer->setInterval(1000);
     connect(m_timer, &QTimer::timeout, this, &DiskMapProgressCard::refresh);
     m_timer->start();
+    connect(&disk, &DiskStore::progressChanged, this, &DiskMapProgressCard::refresh);
     refresh();
 }
 

@@ -53,7 +53,13 @@ FreePickPage::FreePickPage(WibbeltStore& store, DiskStore& disk, Selection selec
     for (const auto signal :
          {&DevSpaceStore::offersChanged, &DevSpaceStore::devSpaceChanged, &DevSpaceStore::diskReportChanged})
         connect(&disk.devSpace(), signal, this, &FreePickPage::refresh);
+    connect(&disk, &DiskStore::progressChanged, this, &FreePickPage::showProgress);
     refresh();
+}
+
+void FreePickPage::showProgress()
+{
+    m_page->setWhen(m_disk.storageMeasureLine(QDateTime::currentDateTimeUtc()));
 }
 
 void FreePickPage::refresh()
@@ -62,7 +68,7 @@ void FreePickPage::refresh()
     const DevSpaceStore& devSpace = m_disk.devSpace();
     const std::optional<DevSpace::Report>& items = devSpace.devSpaceReport();
     const std::optional<DiskWatch::Report> report = reportOf(devSpace);
-    m_page->setWhen(m_disk.storageMeasureLine(now));
+    showProgress();
     if (const auto* kind = std::get_if<DevSpace::Kind>(&m_selection)) {
         {
             m_page->setTitle(PlatformText::shown(FreePageText::devSpaceTitle(*kind)));

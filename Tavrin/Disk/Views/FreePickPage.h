@@ -33,6 +33,8 @@ public:
 
 private:
     void refresh();
+    // The measurement's line alone: a running measurement's steps change nothing else here.
+    void showProgress();
 
     DiskStore& m_disk;
     Selection m_selection;

@@ -25,6 +25,8 @@ StorageSection::StorageSection(WibbeltStore& store, DiskStore& disk, QWidget* pa
          {&DevSpaceStore::devSpaceChanged, &DevSpaceStore::diskReportChanged, &DevSpaceStore::offersChanged})
         connect(&disk.devSpace(), signal, this, &StorageSection::refresh);
     connect(&disk.devSpace().freeQueue(), &FreeQueue::jobsChanged, this, &StorageSection::refresh);
+    // The measuring row names the step; the rows are compared, so only that row changes.
+    connect(&disk, &DiskStore::progressChanged, this, &StorageSection::refresh);
     refresh();
 }
 

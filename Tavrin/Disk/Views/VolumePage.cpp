@@ -80,13 +80,20 @@ VolumePage::VolumePage(WibbeltStore& store, DiskStore& disk, QString name, QWidg
     for (const auto signal :
          {&DevSpaceStore::devSpaceChanged, &DevSpaceStore::diskReportChanged, &DevSpaceStore::offersChanged})
         connect(&disk.devSpace(), signal, this, &VolumePage::refresh);
+    connect(&disk, &DiskStore::progressChanged, this, &VolumePage::showProgress);
     refresh();
+}
+
+void VolumePage::showProgress()
+{
+    m_page->setWhen((m_disk.storageMeasuring() ? QStringLiteral("⟳ ") : QString())
+                    + m_disk.storageMeasureLine(QDateTime::currentDateTimeUtc()));
 }
 
 void VolumePage::refresh()
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    m_page->setWhen((m_disk.storageMeasuring() ? QStringLiteral("⟳ ") : QString()) + m_disk.storageMeasureLine(now));
+    showProgress();
     std::optional<DiskVolume> volume;
     for (const DiskVolume& candidate : m_disk.volumes())
         if (candidate.name == m_name)

@@ -163,6 +163,7 @@ MailRows::MailRows(WibbeltStore& store, MailStore& mail, QWidget* parent)
     fitRows(); // the list column scrolls the search field and the rows together
     connect(&store, &WibbeltStore::changed, this, &MailRows::storeChanged);
     connect(&mail, &MailStore::headersChanged, this, &MailRows::refresh);
+    connect(&mail, &MailStore::readingChanged, this, &MailRows::refresh);
     connect(&mail, &MailStore::searchChanged, this, &MailRows::refresh);
     connect(&mail, &MailStore::proposalsChanged, this, &MailRows::refresh);
     connect(this, &RowListView::actionChosen, this, &MailRows::chosen);

@@ -5,9 +5,9 @@
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/PageHeading.h"
 #include "Tavrin/DesignKit/PageLine.h"
+#include "Tavrin/DesignKit/PartSlot.h"
 #include "Tavrin/DesignKit/Prose.h"
 #include "Tavrin/DesignKit/ViewState.h"
-#include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/TokenPageText.h"
@@ -27,6 +27,26 @@ constexpr double busySide = 16;
 
 } // namespace
 
+// What the lists show, worked out before any widget is built, so that the same texts build nothing.
+struct ClaudeTokensPage::Lists {
+    std::optional<QString> from;
+    std::optional<QString> empty;
+    std::vector<TokenPageText::ProjectRow> projects;
+    std::vector<LineText> models;
+
+    QString key() const
+    {
+        QStringList parts{from.value_or(QString()), empty.value_or(QString())};
+        for (const TokenPageText::ProjectRow& row : projects)
+            parts << row.line.text << row.line.note.value_or(QString()) << row.tip
+                  << (row.project ? row.project->toString() : QString());
+        parts << QStringLiteral("models");
+        for (const LineText& line : models)
+            parts << line.text << line.note.value_or(QString());
+        return parts.join(u'\n');
+    }
+};
+
 ClaudeTokensPage::ClaudeTokensPage(WibbeltStore& store, PageClock clock, QTimeZone zone, QWidget* parent)
     : QWidget(parent),
       m_store(store),
@@ -34,11 +54,14 @@ ClaudeTokensPage::ClaudeTokensPage(WibbeltStore& store, PageClock clock, QTimeZo
       m_clock(std::move(clock)),
       m_zone(std::move(zone)),
       m_period(TokenPageText::periodOf(ViewState::value(TokenPageText::periodKey()).toString())),
-      m_layout(new QVBoxLayout(this)),
-      m_picker(new PeriodPicker(m_period))
+      m_picker(new PeriodPicker(m_period)),
+      m_lists(new PartSlot)
 {
     setObjectName(QStringLiteral("claudeTokensPage"));
-    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_page = new DetailPage(QString(), QStringLiteral("Claude Tokens"), std::nullopt, content());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_page);
     connect(m_picker, &PeriodPicker::chosenChanged, this, &ClaudeTokensPage::choose);
     connect(&m_usage, &UsageStore::tokensChanged, this, &ClaudeTokensPage::refresh);
     // Project names and links come from the steering rows.
@@ -68,25 +91,51 @@ void ClaudeTokensPage::refresh()
     std::optional<ClaudeTokenHistory::PeriodSummary> summary;
     if (state.claudeTokenHistory)
         summary = ClaudeTokenHistory::summary(*state.claudeTokenHistory, m_period, now, m_zone);
-    auto* page = new DetailPage(TokenPageText::when(state.claudeTokens, now), QStringLiteral("Claude Tokens"),
-                                TokenPageText::meta(state.claudeTokens, summary), content(summary, now));
-    WidgetSwap::retire(m_page);
-    m_page = page;
-    m_layout->addWidget(page);
+    m_page->setWhen(TokenPageText::when(state.claudeTokens, now));
+    m_page->setMeta(TokenPageText::meta(state.claudeTokens, summary));
+    if (summary) {
+        const Lists shown = listsOf(*summary, now);
+        m_lists->put(QStringLiteral("lists\n") + shown.key(), [this, &shown] { return lists(shown); });
+    } else {
+        m_lists->put(state.claudeHistoryBuilding ? QStringLiteral("building") : QStringLiteral("waiting"),
+                     [this] { return waiting(); });
+    }
+    m_footnote->setText(TokenPageText::footnote(state.claudeTokens));
 }
 
-QWidget* ClaudeTokensPage::content(const std::optional<ClaudeTokenHistory::PeriodSummary>& summary,
-                                   const QDateTime& now)
+QWidget* ClaudeTokensPage::content()
 {
     auto* box = new QWidget;
     QVBoxLayout* layout = pageColumn(box, 22);
     layout->addWidget(m_picker, 0, Qt::AlignLeft);
-    layout->addWidget(summary ? lists(*summary, now) : waiting());
-    layout->addWidget(prose(TokenPageText::footnote(m_usage.state().claudeTokens)));
+    layout->addWidget(m_lists);
+    m_footnote = prose(QString());
+    layout->addWidget(m_footnote);
     return box;
 }
 
-QWidget* ClaudeTokensPage::lists(const ClaudeTokenHistory::PeriodSummary& summary, const QDateTime& now)
+ClaudeTokensPage::Lists ClaudeTokensPage::listsOf(const ClaudeTokenHistory::PeriodSummary& summary,
+                                                  const QDateTime& now) const
+{
+    Lists shown;
+    shown.from = TokenPageText::countedFrom(summary, now, m_zone);
+    if (summary.byProject.empty())
+        shown.empty = TokenPageText::emptyText(summary.period);
+    std::vector<TokenProject::Place> projects;
+    if (const SteeringStore* steering = m_store.findSlice<SteeringStore>())
+        for (const SteeringItem& item : steering->steeringItems())
+            projects.push_back({item.id, item.name, item.path});
+    const qsizetype count = std::min(qsizetype(summary.byProject.size()),
+                                     TokenPageText::projectRowLimit(summary.period));
+    for (qsizetype i = 0; i < count; ++i)
+        shown.projects.push_back(
+            TokenPageText::projectRow(summary.byProject[size_t(i)], projects, locations::homeDir()));
+    for (const ClaudeUsage::NamedTally& model : summary.byModel)
+        shown.models.push_back(TokenPageText::modelLine(model));
+    return shown;
+}
+
+QWidget* ClaudeTokensPage::lists(const Lists& shown)
 {
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("tokenLists"));
@@ -94,28 +143,19 @@ QWidget* ClaudeTokensPage::lists(const ClaudeTokenHistory::PeriodSummary& summar
     layout->addWidget(new PageHeading(QStringLiteral("By project"), QStringLiteral("Count Again"),
                                       [this] { m_usage.refreshClaudeTokens(m_clock()); }));
     layout->addSpacing(4);
-    if (const std::optional<QString> from = TokenPageText::countedFrom(summary, now, m_zone)) {
-        layout->addWidget(prose(*from));
+    if (shown.from) {
+        layout->addWidget(prose(*shown.from));
         layout->addSpacing(6);
     }
-    if (summary.byProject.empty())
-        layout->addWidget(prose(TokenPageText::emptyText(summary.period)));
-    std::vector<TokenProject::Place> projects;
-    if (const SteeringStore* steering = m_store.findSlice<SteeringStore>())
-        for (const SteeringItem& item : steering->steeringItems())
-            projects.push_back({item.id, item.name, item.path});
-    const qsizetype shown = std::min(qsizetype(summary.byProject.size()),
-                                     TokenPageText::projectRowLimit(summary.period));
-    for (qsizetype i = 0; i < shown; ++i)
-        layout->addWidget(new ProjectTokenRow(
-            TokenPageText::projectRow(summary.byProject[size_t(i)], projects, locations::homeDir())));
-    if (!summary.byModel.empty()) {
+    if (shown.empty)
+        layout->addWidget(prose(*shown.empty));
+    for (const TokenPageText::ProjectRow& row : shown.projects)
+        layout->addWidget(new ProjectTokenRow(row));
+    if (!shown.models.empty()) {
         layout->addSpacing(22);
         layout->addWidget(new PageHeading(QStringLiteral("By model")));
-        for (const ClaudeUsage::NamedTally& model : summary.byModel) {
-            const LineText line = TokenPageText::modelLine(model);
+        for (const LineText& line : shown.models)
             layout->addWidget(new PageLine({line.text, line.note}));
-        }
     }
     return box;
 }

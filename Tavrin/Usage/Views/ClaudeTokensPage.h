@@ -15,6 +15,9 @@ class QVBoxLayout;
 
 namespace tavrin {
 
+class DetailPage;
+class KitLabel;
+class PartSlot;
 class PeriodPicker;
 class UsageStore;
 class WibbeltStore;
@@ -27,13 +30,17 @@ public:
     ClaudeTokensPage(WibbeltStore& store, PageClock clock, QTimeZone zone = QTimeZone::systemTimeZone(),
                      QWidget* parent = nullptr);
 
+    // Brings the texts up to date in place; the lists are built again only when what they show
+    // changed.
     void refresh();
     PeriodPicker* picker() const { return m_picker; }
 
 private:
     void choose(ClaudeTokenHistory::Period period);
-    QWidget* content(const std::optional<ClaudeTokenHistory::PeriodSummary>& summary, const QDateTime& now);
-    QWidget* lists(const ClaudeTokenHistory::PeriodSummary& summary, const QDateTime& now);
+    struct Lists;
+    QWidget* content();
+    Lists listsOf(const ClaudeTokenHistory::PeriodSummary& summary, const QDateTime& now) const;
+    QWidget* lists(const Lists& shown);
     QWidget* waiting();
 
     WibbeltStore& m_store;
@@ -41,10 +48,11 @@ private:
     PageClock m_clock;
     QTimeZone m_zone;
     ClaudeTokenHistory::Period m_period;
-    QVBoxLayout* m_layout;
-    QWidget* m_page = nullptr;
-    // Kept across redraws, with its focus.
+    // Built once, with its focus.
     PeriodPicker* m_picker;
+    PartSlot* m_lists;
+    KitLabel* m_footnote = nullptr;
+    DetailPage* m_page = nullptr;
 };
 
 } // namespace tavrin

@@ -6,8 +6,8 @@
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PageHeading.h"
 #include "Tavrin/DesignKit/PageLine.h"
+#include "Tavrin/DesignKit/PartSlot.h"
 #include "Tavrin/DesignKit/Prose.h"
-#include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/LimitPageText.h"
 #include "Tavrin/Usage/LimitWarnings.h"
@@ -51,6 +51,24 @@ KitLabel* commandBlock(const QString& command)
     return block;
 }
 
+// What a part of ruled lines shows, to build it again only when that changes.
+QString keyOf(const std::vector<LineText>& lines)
+{
+    QStringList parts;
+    for (const LineText& line : lines)
+        parts << line.text << line.note.value_or(QString()) << QString::number(line.note.has_value());
+    return parts.join(u'\n');
+}
+
+QWidget* lineColumn(const std::vector<LineText>& lines)
+{
+    auto* box = new QWidget;
+    QVBoxLayout* layout = pageColumn(box, 0);
+    for (const LineText& line : lines)
+        layout->addWidget(new PageLine({line.text, line.note}));
+    return box;
+}
+
 } // namespace
 
 LimitsPage::LimitsPage(WibbeltStore& store, QString tool, PageClock clock, QWidget* parent)
@@ -59,13 +77,19 @@ LimitsPage::LimitsPage(WibbeltStore& store, QString tool, PageClock clock, QWidg
       m_usage(store.slice<UsageStore>()),
       m_tool(std::move(tool)),
       m_clock(std::move(clock)),
-      m_layout(new QVBoxLayout(this)),
-      m_resets(new ResetsSection(store, m_tool, m_clock))
+      m_resets(new ResetsSection(store, m_tool, m_clock)),
+      m_subscriptionRows(new PartSlot),
+      m_pace(new PartSlot),
+      m_forecast(new PartSlot)
 {
     setObjectName(isClaude() ? QStringLiteral("claudeLimitsPage") : QStringLiteral("codexLimitsPage"));
-    m_layout->setContentsMargins(0, 0, 0, 0);
     if (isClaude())
         m_pause = new PauseSection(store, m_clock);
+    m_page = new DetailPage(QString(), isClaude() ? QStringLiteral("Claude Limits") : QStringLiteral("Codex Limits"),
+                            std::nullopt, content());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_page);
     connect(&store, &WibbeltStore::changed, this, &LimitsPage::storeChanged);
     connect(&m_usage, &UsageStore::limitsChanged, this, &LimitsPage::refresh);
     refresh();
@@ -100,26 +124,21 @@ void LimitsPage::refresh()
     const QDateTime now = m_clock();
     const QString nothing = isClaude() ? QStringLiteral("nothing reported yet")
                                        : QStringLiteral("no Codex session this week");
-    auto* page = new DetailPage(LimitPageText::when(limits(), nothing, now),
-                                isClaude() ? QStringLiteral("Claude Limits") : QStringLiteral("Codex Limits"),
-                                LimitPageText::meta(limits(), now), content(now));
-    // The kept sections moved into the new page before the old one goes.
-    WidgetSwap::retire(m_page);
-    m_page = page;
-    m_layout->addWidget(page);
+    m_page->setWhen(LimitPageText::when(limits(), nothing, now));
+    m_page->setMeta(LimitPageText::meta(limits(), now));
+    showSubscription(now);
+    showPace(now);
+    showForecast(now);
 }
 
-QWidget* LimitsPage::content(const QDateTime& now)
+QWidget* LimitsPage::content()
 {
     auto* box = new QWidget;
     QVBoxLayout* layout = pageColumn(box, 22);
-    layout->addWidget(subscription(now));
-    if (const std::optional<LineText> pace = LimitPageText::paceLine(
-            m_usage.limitWatch().pace(m_tool, std::nullopt, now)))
-        layout->addWidget(new PageLine({pace->text, pace->note}));
+    layout->addWidget(subscription());
+    layout->addWidget(m_pace);
     layout->addWidget(m_resets);
-    if (QWidget* week = forecast(now))
-        layout->addWidget(week);
+    layout->addWidget(m_forecast);
     if (isClaude()) {
         layout->addWidget(notices());
         layout->addWidget(m_pause);
@@ -133,7 +152,7 @@ QWidget* LimitsPage::content(const QDateTime& now)
     return box;
 }
 
-QWidget* LimitsPage::subscription(const QDateTime& now)
+QWidget* LimitsPage::subscription()
 {
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("subscription"));
@@ -141,22 +160,36 @@ QWidget* LimitsPage::subscription(const QDateTime& now)
     layout->addWidget(
         new PageHeading(QStringLiteral("Your subscription"), QStringLiteral("Read Again"), [this] { readAgain(); }));
     layout->addSpacing(4);
-    const auto rows = isClaude() ? LimitPageText::Rows::bothWindows : LimitPageText::Rows::asReported;
-    for (const LineText& row : LimitPageText::subscriptionRows(limits(), rows, now))
-        layout->addWidget(new PageLine({row.text, row.note}));
+    layout->addWidget(m_subscriptionRows);
     return box;
 }
 
-QWidget* LimitsPage::forecast(const QDateTime& now)
+void LimitsPage::showSubscription(const QDateTime& now)
+{
+    const auto rows = isClaude() ? LimitPageText::Rows::bothWindows : LimitPageText::Rows::asReported;
+    const std::vector<LineText> lines = LimitPageText::subscriptionRows(limits(), rows, now);
+    m_subscriptionRows->put(keyOf(lines), [&lines] { return lineColumn(lines); });
+}
+
+void LimitsPage::showPace(const QDateTime& now)
+{
+    const std::optional<LineText> pace = LimitPageText::paceLine(m_usage.limitWatch().pace(m_tool, std::nullopt, now));
+    const std::vector<LineText> lines = pace ? std::vector{*pace} : std::vector<LineText>();
+    m_pace->put(keyOf(lines), [&lines]() -> QWidget* { return lines.empty() ? nullptr : lineColumn(lines); });
+}
+
+void LimitsPage::showForecast(const QDateTime& now)
 {
     const LimitWarnings* warnings = m_usage.limitWarnings();
     const bool pullsForward = isClaude() && warnings && warnings->claudeQuotaToSpare(now);
     const std::optional<QString> text = ClaudeUsage::weekForecast(limits(), m_tool, pullsForward, now);
-    if (!text)
-        return nullptr;
-    QWidget* box = explained(QStringLiteral("Forecast for the week"), *text);
-    box->setObjectName(QStringLiteral("weekForecast"));
-    return box;
+    m_forecast->put(text ? u'+' + *text : QString(), [&text]() -> QWidget* {
+        if (!text)
+            return nullptr;
+        QWidget* box = explained(QStringLiteral("Forecast for the week"), *text);
+        box->setObjectName(QStringLiteral("weekForecast"));
+        return box;
+    });
 }
 
 QWidget* LimitsPage::notices()

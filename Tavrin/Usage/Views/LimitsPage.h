@@ -16,6 +16,8 @@ class QVBoxLayout;
 
 namespace tavrin {
 
+class DetailPage;
+class PartSlot;
 class PauseSection;
 class ResetsSection;
 class UsageStore;
@@ -29,7 +31,8 @@ public:
     // `tool` is "Claude" or "Codex".
     LimitsPage(WibbeltStore& store, QString tool, PageClock clock, QWidget* parent = nullptr);
 
-    // Draws the page again at the clock's time.
+    // Brings the page's texts up to the clock's time in place; only a part whose texts changed
+    // is built again.
     void refresh();
     // What "Read Again" does: Claude's file at once, Codex's logs when due (on Codex's page: at once).
     void readAgain();
@@ -39,9 +42,11 @@ private:
     // The readings of the page's tool.
     const std::optional<ClaudeUsage::Limits>& limits() const;
     void storeChanged(StoreAspects aspects);
-    QWidget* content(const QDateTime& now);
-    QWidget* subscription(const QDateTime& now);
-    QWidget* forecast(const QDateTime& now);
+    QWidget* content();
+    QWidget* subscription();
+    void showSubscription(const QDateTime& now);
+    void showPace(const QDateTime& now);
+    void showForecast(const QDateTime& now);
     QWidget* notices();
     QWidget* whereFrom();
 
@@ -49,11 +54,13 @@ private:
     UsageStore& m_usage;
     QString m_tool;
     PageClock m_clock;
-    QVBoxLayout* m_layout;
-    QWidget* m_page = nullptr;
-    // Kept across redraws: the resets section holds the picker's date.
+    // Built once: the resets section holds the picker's date.
     ResetsSection* m_resets;
     PauseSection* m_pause = nullptr;
+    PartSlot* m_subscriptionRows;
+    PartSlot* m_pace;
+    PartSlot* m_forecast;
+    DetailPage* m_page = nullptr;
 };
 
 } // namespace tavrin

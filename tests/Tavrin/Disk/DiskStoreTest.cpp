@@ -105,11 +105,18 @@ private Q_SLOTS:
             [](WibbeltConfig& config) { config.watchedFolders = {WatchFolder::create(test::homeDir() + "/Code")}; });
         DiskStore disk(fixture.store());
         QStringList steps;
-        connect(&disk, &DiskStore::mapChanged, this, [&] {
+        connect(&disk, &DiskStore::progressChanged, this, [&] {
             if (disk.diskMapStep() && !steps.contains(*disk.diskMapStep()))
                 steps << *disk.diskMapStep();
         });
+        // The map's listeners hear of the start, the new map and the end, never of a step.
+        QStringList mapChanges;
+        connect(&disk, &DiskStore::mapChanged, this, [&] {
+            mapChanges << (disk.diskMapMeasuring() ? QStringLiteral("measuring") : QStringLiteral("done"))
+                    + (disk.diskMap() ? QStringLiteral(" with map") : QString());
+        });
         fixture.await(disk.measureDiskMap());
+        QCOMPARE(mapChanges, (QStringList{"measuring", "measuring with map", "done with map"}));
         QVERIFY(disk.diskMap());
         const DiskMapReport& map = *disk.diskMap();
         // The offers are scanned with the measured sizes before the measurement ends.

@@ -182,7 +182,7 @@ private Q_SLOTS:
         m_server->update([](FakeGmailState& state) { state.faults.vanishedUids = {42}; });
         bool readAgain = false;
         const QObject watching;
-        connect(m_mail.get(), &MailStore::headersChanged, &watching,
+        connect(m_mail.get(), &MailStore::readingChanged, &watching,
                 [this, &readAgain] { readAgain = readAgain || m_mail->state().reading; });
         bool done = true;
         std::optional<MailState> after;

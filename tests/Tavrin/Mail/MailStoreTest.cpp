@@ -141,7 +141,13 @@ private Q_SLOTS:
 
     void readsEveryAccountSideBySide()
     {
+        QList<bool> readingWhenTold;
+        const QObject watching;
+        connect(m_mail.get(), &MailStore::headersChanged, &watching,
+                [this, &readingWhenTold] { readingWhenTold << m_mail->state().reading; });
         refresh();
+        // One read, one word to the views, once the read is over.
+        QCOMPARE(readingWhenTold, QList<bool>{false});
         const MailState& state = m_mail->state();
         QCOMPARE(idsOf(state.koepfe), QStringList({"a1b2:41", "a1b2:42", "a1b2:43", "c3d4:41", "c3d4:42", "c3d4:43"}));
         QVERIFY(state.problems.isEmpty());

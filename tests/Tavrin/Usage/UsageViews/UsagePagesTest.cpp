@@ -1,3 +1,4 @@
+#include "Tavrin/DesignKit/DetailPage.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PageLine.h"
@@ -197,6 +198,25 @@ private Q_SLOTS:
         QTRY_COMPARE(countStarting(shownOn(page), u"5-hour window: 60% used"_qs), 1);
         QCOMPARE(page.findChild<ResetsSection*>(), resets);
         QCOMPARE(resets->untilPicker()->dateTime(), chosen);
+    }
+
+    // A new reading changes the page's texts in place: the frame and its buttons stay (and with
+    // them the scroll position and the focus).
+    void aLimitsPageUpdatesInPlace()
+    {
+        ShellFixture fixture(ShellFixture::Features::None);
+        UsageStore& usage = test::usageOf(fixture.store());
+        const StillClock still;
+        const QDateTime now = *still.at;
+        LimitsPage page(fixture.store(), LimitWatch::claude, still.clock());
+        auto* frame = page.findChild<DetailPage*>();
+        QAbstractButton* readAgain = buttonOn(page, u"Read Again"_qs);
+        QVERIFY(frame && readAgain);
+        usage.set(&UsageState::claudeLimits,
+                  std::optional(ClaudeUsage::Limits{{{Window::fiveHour, 42, now.addSecs(3600), now}}}));
+        QTRY_COMPARE(countStarting(shownOn(page), u"5-hour window: 42% used"_qs), 1);
+        QCOMPARE(page.findChild<DetailPage*>(), frame);
+        QCOMPARE(buttonOn(page, u"Read Again"_qs), readAgain);
     }
 
     void codexPageWithoutReadings()
@@ -480,6 +500,29 @@ private Q_SLOTS:
         QVERIFY(buttonOn(page, u"Count Again"_qs));
         QCOMPARE(countStarting(shownOn(page), u"By model"_qs), 1); // the month's models, from today's day
         ViewState::store(TokenPageText::periodKey(), QJsonValue());
+    }
+
+    // A new count whose lists read the same changes the "when" line alone.
+    void theTokenPageUpdatesInPlace()
+    {
+        ShellFixture fixture(ShellFixture::Features::None);
+        UsageStore& usage = test::usageOf(fixture.store());
+        usage.set(&UsageState::claudeTokenHistory, std::optional(tokenHistory(15, 10)));
+        ClaudeUsage::Summary summary;
+        summary.at = tokensClock().addSecs(-3600);
+        summary.today = {100, 200, 300, 45000};
+        usage.set(&UsageState::claudeTokens, std::optional(summary));
+        ClaudeTokensPage page(
+            fixture.store(), [] { return tokensClock(); }, QTimeZone::utc());
+        auto* frame = page.findChild<DetailPage*>();
+        auto* lists = page.findChild<QWidget*>(u"tokenLists"_qs);
+        QVERIFY(frame && lists);
+        const QString before = labelNamed(page, u"when"_qs);
+        summary.at = tokensClock().addSecs(-60);
+        usage.set(&UsageState::claudeTokens, std::optional(summary));
+        QVERIFY(labelNamed(page, u"when"_qs) != before);
+        QCOMPARE(page.findChild<DetailPage*>(), frame);
+        QCOMPARE(page.findChild<QWidget*>(u"tokenLists"_qs), lists);
     }
 
     void projectRowsOpenTheirProject()
