@@ -4,6 +4,11 @@
 // the header cache the coding agents read for accounts whose agents switch is on, the to-do
 // proposals drawn from the headers, and the Gmail search. Passwords are read only to hand them
 // to the mail library and are never kept, logged or shown.
+//
+// The slice's code is split along its seams: reading, search and the settings here
+// (MailStore.cpp), conversations and drafts (MailStoreConversations.cpp), the sort plan and its
+// runs (MailStoreSortPlan.cpp), the actions with their undo (MailStoreActions.cpp), and the
+// proposals and AI aids (MailStoreAids.cpp).
 
 #include "MailKit/AntwortBasis.h"
 #include "MailKit/KontoStand.h"
