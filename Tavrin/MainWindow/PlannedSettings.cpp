@@ -2,20 +2,11 @@
 
 namespace tavrin::plannedSettings {
 
-QString mailSummary(const MailSettings& settings)
-{
-    if (!settings.enabled)
-        return QStringLiteral("Off");
-    if (settings.accounts.size() == 1)
-        return QStringLiteral("One account");
-    return QString::number(settings.accounts.size()) + QStringLiteral(" accounts");
-}
-
 const std::vector<Planned>& all()
 {
     static const std::vector<Planned> sections = {
         {{QStringLiteral("Mail"), 80, QStringLiteral("Mail"), QStringLiteral("envelope"),
-          [](const WibbeltConfig& config) { return mailSummary(config.mail); }},
+          [](const WibbeltConfig&) { return QStringLiteral("Off"); }},
          QStringLiteral("Mail is not there yet: this version of Tavrin does not read a mailbox, so there is "
                         "nothing to set up here.")},
         {{QStringLiteral("TRMNL"), 90, QStringLiteral("TRMNL"), QStringLiteral("display"),

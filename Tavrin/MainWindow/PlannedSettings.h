@@ -21,7 +21,4 @@ struct Planned {
 // Mail, TRMNL and N3, in the list's order.
 const std::vector<Planned>& all();
 
-// The Mail row's line: "Off", "One account" or the number of accounts.
-QString mailSummary(const MailSettings& settings);
-
 } // namespace tavrin::plannedSettings

@@ -5,8 +5,8 @@
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
+#include "Tavrin/Mail/MailSettingsText.h"
 #include "Tavrin/Mail/MailStore.h"
-#include "Tavrin/MainWindow/PlannedSettings.h"
 #include "Tavrin/MainWindow/SettingsSection.h"
 #include "Tavrin/MainWindow/Views/PaneParts.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -49,7 +49,7 @@ QString accountsKey(const MailSettings& settings)
 SettingsSection MailSettingsPane::section()
 {
     return {QStringLiteral("Mail"), 80, QStringLiteral("Mail"), QStringLiteral("envelope"),
-            [](const WibbeltConfig& config) { return plannedSettings::mailSummary(config.mail); }};
+            [](const WibbeltConfig& config) { return MailSettingsText::summary(config.mail); }};
 }
 
 MailSettingsPane::MailSettingsPane(WibbeltStore& store, MailStore& mail, const SettingsSection& heading,

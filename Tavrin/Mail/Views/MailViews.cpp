@@ -17,6 +17,7 @@
 #include "Tavrin/Mail/Views/MailTodoReviewPage.h"
 #include "Tavrin/Mail/Views/MailVerifyPage.h"
 #include "Tavrin/MainWindow/ListBadges.h"
+#include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -38,6 +39,16 @@ MainListEntry mailList(WibbeltStore& store, MailStore& mail)
     };
     entry.rowCount = [&mail](const QDateTime&) { return qsizetype(mail.state().koepfe.size()); };
     entry.watch.store(StoreAspect::Config).slice(&MailStore::headersChanged);
+    // Sort… and New Draft once mail has an account.
+    entry.headerActions = [&store]() -> std::vector<HeaderAction> {
+        const MailSettings& settings = store.state().config.mail;
+        if (!settings.enabled || settings.accounts.empty())
+            return {};
+        return {HeaderAction::selecting(store, QStringLiteral("Sort…"),
+                                        MainRoute::of(RouteKind::Mail, QStringLiteral("sort"))),
+                HeaderAction::selecting(store, QStringLiteral("New Draft"),
+                                        MainRoute::of(RouteKind::Mail, QStringLiteral("new")))};
+    };
     return entry;
 }
 
@@ -48,11 +59,8 @@ void registerMailViews(MainRegistry& registry)
     WibbeltStore& store = registry.store();
     MailStore& mail = registry.attachSlice<MailStore>();
     MailChatHooks::install(registry, mail);
-    MainListEntry entry = mailList(store, mail);
-    // Sort… and New Draft stay as the window's stand-in made them.
-    if (const MainListEntry* planned = registry.list(MainList::Mail))
-        entry.headerActions = planned->headerActions;
-    registry.takeOverList(MainList::Mail, std::move(entry));
+    registry.takeOverList(MainList::Mail, mailList(store, mail));
+    registry.setMailShown([&store] { return store.state().config.mail.enabled; });
     registry.addPage(RouteKind::Mail, [&store, &mail](const QString& route) -> QWidget* {
         const auto selection = MailSelection::parse(route);
         if (!selection)

@@ -143,6 +143,10 @@ public:
     void setNewGoalForProject(std::function<void(const QUuid&)> ask) { m_newGoalForProject = std::move(ask); }
     // Asks for it; false while no feature answers.
     bool askNewGoalForProject(const QUuid& project) const;
+    // Whether the sidebar shows the Mail group: the mail feature says (its switch follows the
+    // configuration, which the sidebar watches); hidden while no feature does.
+    void setMailShown(std::function<bool()> shown) { m_mailShown = std::move(shown); }
+    bool mailShown() const { return m_mailShown && m_mailShown(); }
     // What the settings' vault controls reach of the notes vault.
     void setVaultWriteBack(VaultWriteBack vault) { m_vaultWriteBack = std::move(vault); }
     const VaultWriteBack& vaultWriteBack() const { return m_vaultWriteBack; }
@@ -258,6 +262,7 @@ private:
     std::vector<ToolbarEntry> m_toolbar;
     std::vector<std::pair<QString, MainWindowStore::Step>> m_steps;
     std::function<void(const QUuid&)> m_newGoalForProject;
+    std::function<bool()> m_mailShown;
     VaultWriteBack m_vaultWriteBack;
     std::vector<std::function<void()>> m_startSteps;
     std::vector<LaunchStep> m_launchSteps;

@@ -36,18 +36,6 @@ void addStoreReadings(Entries& entries, WibbeltStore& store)
             HeaderAction::selecting(store, QStringLiteral("Calendar…"), MainRoute::of(RouteKind::Calendar))};
     };
 
-    MainListEntry& mail = entries[MainList::Mail];
-    mail.headerActions = [&store]() -> std::vector<HeaderAction> {
-        const MailSettings& settings = store.state().config.mail;
-        if (!settings.enabled || settings.accounts.empty())
-            return {};
-        return {HeaderAction::selecting(store, QStringLiteral("Sort…"),
-                                        MainRoute::of(RouteKind::Mail, QStringLiteral("sort"))),
-                HeaderAction::selecting(store, QStringLiteral("New Draft"),
-                                        MainRoute::of(RouteKind::Mail, QStringLiteral("new")))};
-    };
-    mail.watch.store(StoreAspect::Config);
-
     // To-dos are not kept yet: their list has nothing to list.
     entries[MainList::Todos].emptyLine = [](const QDateTime&) {
         return std::optional<ListEmptyLine>(

@@ -155,7 +155,7 @@ void Sidebar::buildGroups()
     QLayoutItem* stretch = m_groupsLayout->takeAt(m_groupsLayout->count() - 1);
     delete stretch;
 
-    m_mailShown = m_store.state().config.mail.enabled;
+    m_mailShown = m_registry.mailShown();
     std::vector<std::pair<MainTool, const MainToolEntry*>> tools = m_registry.tools();
     std::erase_if(tools, [](const auto& tool) { return !tool.second->sidebarRow; });
     for (SidebarGroup& group : sidebarGroups::visible(m_mailShown, m_registry.sidebarSections(), !tools.empty())) {
@@ -254,7 +254,7 @@ void Sidebar::showBadges(MainList list)
 void Sidebar::showNavigation()
 {
     const StoreState& state = m_store.state();
-    if (state.config.mail.enabled != m_mailShown) {
+    if (m_registry.mailShown() != m_mailShown) {
         buildGroups();
         showGroups();
     }

@@ -12,6 +12,7 @@
 #include "Tavrin/MainWindow/Views/ListColumn.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
+#include "Tavrin/MainWindow/Views/Sidebar.h"
 #include "tests/Tavrin/Mail/Views/MailViewTestData.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/shell/ShellFixture.h"
@@ -82,6 +83,28 @@ private Q_SLOTS:
 
     // The search field is offered only with mail on and an account, and follows the settings;
     // it stands indented like the list's title.
+    // The sidebar's Mail group follows the mail switch, and the list offers Sort… and New Draft
+    // once mail has an account.
+    void theMailGroupAndActionsFollowTheSettings()
+    {
+        ShellFixture fixture(ShellFixture::Features::None);
+        registerMailViews(fixture.registry());
+        WibbeltStore& store = fixture.store();
+        MainWindow::show(MainList::Mail);
+        Sidebar& sidebar = MainWindow::window()->sidebar();
+        ListColumn& column = MainWindow::window()->listColumn();
+        QVERIFY(!sidebar.groupHeader(u"Mail"_qs));
+        QCOMPARE(column.actionLabels(), QStringList());
+        store.changeConfig([](WibbeltConfig& config) { config.mail.enabled = true; });
+        QVERIFY(sidebar.groupHeader(u"Mail"_qs));
+        QCOMPARE(sidebar.rowTitles(u"Mail"_qs), QStringList{u"Mail"_qs});
+        QTRY_COMPARE(column.actionLabels(), QStringList());
+        store.changeConfig([](WibbeltConfig& config) { config.mail.accounts.push_back(MailSettings::Account{}); });
+        QTRY_COMPARE(column.actionLabels(), QStringList({u"Sort…"_qs, u"New Draft"_qs}));
+        store.changeConfig([](WibbeltConfig& config) { config.mail.enabled = false; });
+        QVERIFY(!sidebar.groupHeader(u"Mail"_qs));
+    }
+
     void theSearchStandsUnderTheTitleOnlyWithMail_data()
     {
         QTest::addColumn<bool>("enabled");

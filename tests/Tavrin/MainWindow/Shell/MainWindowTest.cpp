@@ -281,11 +281,17 @@ private Q_SLOTS:
                  QStringList({u"Inbox"_qs, u"Projects"_qs, u"Areas"_qs, u"Resources"_qs, u"Archive"_qs}));
     }
 
-    void theMailGroupFollowsTheMailSwitch()
+    // The Mail group shows as the registration says, here after the mail switch; without one
+    // the switch alone shows no group.
+    void theMailGroupShowsAsTheRegistrationSays()
     {
         ShellFixture fixture;
         MainWindow::show();
         Sidebar& sidebar = MainWindow::window()->sidebar();
+        fixture.store().changeConfig([](WibbeltConfig& config) { config.mail.enabled = true; });
+        QVERIFY(!sidebar.groupHeader(u"Mail"_qs));
+        fixture.store().changeConfig([](WibbeltConfig& config) { config.mail.enabled = false; });
+        fixture.registry().setMailShown([&fixture] { return fixture.store().state().config.mail.enabled; });
         QVERIFY(!sidebar.groupHeader(u"Mail"_qs));
         QVERIFY(!sidebar.row(MainList::Mail));
         fixture.store().changeConfig([](WibbeltConfig& config) { config.mail.enabled = true; });
@@ -445,8 +451,7 @@ private Q_SLOTS:
         QCOMPARE(column.actionLabels(), QStringList{u"9"_qs});
     }
 
-    // The store's readings of the lists still to come: the calendar of goals and to-dos, mail's
-    // actions once mail has an account.
+    // The store's readings of the lists still to come: the calendar of goals and to-dos.
     void plannedListsReadTheStore()
     {
         ShellFixture fixture(ShellFixture::Features::None);
@@ -456,16 +461,8 @@ private Q_SLOTS:
         QCOMPARE(registry.rowCount(MainList::Eingang, now), qsizetype(-1));
         QCOMPARE(registry.text(MainList::Eingang, now), ListText());
 
-        MainWindow::show(MainList::Mail);
-        ListColumn& column = MainWindow::window()->listColumn();
-        QCOMPARE(column.actionLabels(), QStringList());
-        store.changeConfig([](WibbeltConfig& config) {
-            config.mail.enabled = true;
-            config.mail.accounts.push_back(MailSettings::Account{});
-        });
-        QTRY_COMPARE(column.actionLabels(), QStringList({u"Sort…"_qs, u"New Draft"_qs}));
-
         MainWindow::show(MainList::Todos);
+        ListColumn& column = MainWindow::window()->listColumn();
         QVERIFY(column.trigger(u"Calendar…"_qs));
         QCOMPARE(store.state().mainSelection, std::optional(u"calendar"_qs));
     }
