@@ -1,6 +1,7 @@
 #include "Tavrin/Doorman/SessionWatch.h"
 
 #include "Tavrin/Doorman/NameOrder.h"
+#include "Tavrin/Platform/ProcFields.h"
 #include "common/BoundedRead.h"
 #include "common/Cancelled.h"
 
@@ -36,8 +37,7 @@ QString commandOf(const QString& procFolder)
     QFile cmdline(procFolder + QStringLiteral("/cmdline"));
     if (!cmdline.open(QIODevice::ReadOnly))
         return {};
-    const QByteArray bytes = cmdline.readAll();
-    const QString first = QString::fromUtf8(bytes.left(bytes.indexOf('\0')));
+    const QString first = ProcFields::firstArgument(cmdline.readAll());
     if (first.contains(u'/'))
         return first;
     const QString executable = QFileInfo(procFolder + QStringLiteral("/exe")).symLinkTarget();

@@ -1,6 +1,7 @@
 #include "Tavrin/Hygiene/ProcessCommands.h"
 
 #include "Tavrin/Doorman/SessionWatch.h"
+#include "Tavrin/Platform/ProcFields.h"
 #include "common/Cancelled.h"
 #include "common/ToolLocator.h"
 
@@ -63,11 +64,8 @@ QHash<qint64, QString> parentArgs(const QList<qint64>& pids, std::stop_token sto
         QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
         if (!cmdline.open(QIODevice::ReadOnly))
             continue;
-        QByteArray bytes = cmdline.readAll();
-        while (bytes.endsWith('\0'))
-            bytes.chop(1);
-        if (!bytes.isEmpty())
-            commands.insert(pid, QString::fromUtf8(bytes.replace('\0', ' ')));
+        if (const QString command = ProcFields::commandLine(cmdline.readAll()); !command.isEmpty())
+            commands.insert(pid, command);
     }
     return commands;
 }

@@ -1,12 +1,12 @@
 #include "Tavrin/Phone/WebDavRecordStore.h"
 
 #include "Tavrin/Phone/RecordStoreError.h"
+#include "Tavrin/Phone/WebDavListing.h"
 #include "common/BlockingHttp.h"
 
 #include <QHostAddress>
 #include <QLocale>
 #include <QNetworkRequest>
-#include <QXmlStreamReader>
 
 #include <chrono>
 
@@ -63,55 +63,6 @@ void throwOnFailure(const BlockingHttp::Answer& answer)
 {
     if (const std::optional<Code> code = failureOf(answer))
         throw RecordStoreError(*code, describe(answer));
-}
-
-struct Listed {
-    QString href;
-    QByteArray etag;
-    bool collection = false;
-};
-
-QList<Listed> parseMultistatus(const QByteArray& body)
-{
-    const QString dav = QStringLiteral("DAV:");
-    QList<Listed> listed;
-    QXmlStreamReader xml(body);
-    std::optional<Listed> current;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.namespaceUri() == dav) {
-            const auto name = xml.name();
-            if (name == QLatin1String("response"))
-                current = Listed{};
-            else if (current && name == QLatin1String("href"))
-                current->href = xml.readElementText().trimmed();
-            else if (current && name == QLatin1String("getetag"))
-                current->etag = xml.readElementText().trimmed().toUtf8();
-            else if (current && name == QLatin1String("collection"))
-                current->collection = true;
-        } else if (xml.isEndElement() && xml.namespaceUri() == dav && xml.name() == QLatin1String("response")) {
-            if (current)
-                listed.append(*current);
-            current.reset();
-        }
-    }
-    if (xml.hasError())
-        throw RecordStoreError(Code::other, QStringLiteral("The record server sent a listing that does not read."));
-    return listed;
-}
-
-// The record name of a listed document directly inside the collection, or nothing.
-std::optional<QString> recordName(const Listed& entry, const QString& collectionPath)
-{
-    if (entry.collection)
-        return std::nullopt;
-    const QString path = QUrl(entry.href).path(QUrl::FullyDecoded);
-    if (!path.startsWith(collectionPath) || !path.endsWith(documentSuffix))
-        return std::nullopt;
-    const QString file = path.mid(collectionPath.size());
-    if (file.contains(QLatin1Char('/')) || file.size() == documentSuffix.size())
-        return std::nullopt;
-    return file.chopped(documentSuffix.size());
 }
 
 } // namespace
@@ -182,13 +133,7 @@ QHash<QString, QByteArray> WebDavRecordStore::versions(std::stop_token stop)
     if (failureOf(answer) == Code::unknownItem)
         throw RecordStoreError(Code::zoneNotFound, QStringLiteral("The folder of the records does not exist yet."));
     throwOnFailure(answer);
-    QHash<QString, QByteArray> versions;
-    const QString collectionPath = m_collection.path(QUrl::FullyDecoded);
-    for (const Listed& entry : parseMultistatus(answer.body)) {
-        if (const std::optional<QString> name = recordName(entry, collectionPath))
-            versions.insert(*name, entry.etag);
-    }
-    return versions;
+    return WebDavListing::recordVersions(answer.body, m_collection.path(QUrl::FullyDecoded));
 }
 
 StoredRecord WebDavRecordStore::fetch(const QString& name, std::stop_token stop)

@@ -96,7 +96,7 @@ private Q_SLOTS:
     void failedScanKeepsTheSnapshotAndAGoodOneClearsTheError()
     {
         CloudflareRig rig;
-        rig.scan();
+        QVERIFY(rig.scan());
         const auto before = rig.cloudflare->snapshot();
         rig.fake.fail(QStringLiteral("/zones?"), 403, 2); // the runner's try and the direct one
         QVERIFY(!rig.scan());
@@ -105,7 +105,7 @@ private Q_SLOTS:
         // The pages go on showing the kept reading; the status line tells of the failed one.
         QCOMPARE(rig.fixture.store().state().statusMessage,
                  "⚠️ Cloudflare not read again: Cloudflare answers 403: Injected failure");
-        rig.scan();
+        QVERIFY(rig.scan());
         QCOMPARE(rig.cloudflare->error(), std::nullopt);
     }
 
@@ -318,7 +318,9 @@ private Q_SLOTS:
         CloudflareRig rig;
         QVERIFY(rig.scan());
         // A newer scan wrote the file meanwhile: its reading must survive the change's write.
-        Cloudflare::Snapshot newer = *Cloudflare::load(CloudflareStore::snapshotFile());
+        std::optional<Cloudflare::Snapshot> read = Cloudflare::load(CloudflareStore::snapshotFile());
+        QVERIFY(read && read->states);
+        Cloudflare::Snapshot newer = std::move(*read);
         newer.days = 30;
         newer.problems = {QStringLiteral("newer scan")};
         QVERIFY(Cloudflare::write(CloudflareStore::snapshotFile(), newer));
@@ -334,11 +336,12 @@ private Q_SLOTS:
         QVERIFY(!rig.cloudflare->running(ssl.id));
 
         const auto written = Cloudflare::load(CloudflareStore::snapshotFile());
-        QVERIFY(written);
+        QVERIFY(written && written->states);
         QCOMPARE(written->days, 30);
         QCOMPARE(written->problems, newer.problems);
         QCOMPARE(written->states->at(shopZone().id).settings->at(QStringLiteral("ssl")), "strict");
         QCOMPARE(written->states->at(otherZone().id), newer.states->at(otherZone().id));
+        QVERIFY(rig.cloudflare->snapshot() && rig.cloudflare->snapshot()->states);
         QCOMPARE(rig.cloudflare->snapshot()->states->at(shopZone().id), written->states->at(shopZone().id));
 
         const QDateTime undoneAt(QDate(2026, 3, 1), QTime(9, 30), QTimeZone::utc());
@@ -362,7 +365,7 @@ private Q_SLOTS:
     void applyingTwiceKeepsTheFirstUndoAndOneEntry()
     {
         CloudflareRig rig;
-        rig.scan();
+        QVERIFY(rig.scan());
         const Cloudflare::Advice ssl = advice(QStringLiteral("ssl"), QStringLiteral("setting:ssl=strict"));
         QVERIFY(rig.await(rig.cloudflare->apply(ssl)));
         const QDateTime first = rig.cloudflare->changes().front().at;
@@ -376,7 +379,7 @@ private Q_SLOTS:
     void changesWithoutUndoLeaveNoLogEntry()
     {
         CloudflareRig rig;
-        rig.scan();
+        QVERIFY(rig.scan());
         const Cloudflare::Advice bot = advice(QStringLiteral("bot"), QStringLiteral("bot-on"));
         QVERIFY(rig.await(rig.cloudflare->apply(bot)));
         QCOMPARE(rig.cloudflare->results().at(bot.id), "Bot Fight Mode turned on.");
@@ -391,7 +394,7 @@ private Q_SLOTS:
     void failedUndoKeepsTheEntry()
     {
         CloudflareRig rig;
-        rig.scan();
+        QVERIFY(rig.scan());
         const Cloudflare::Advice ssl = advice(QStringLiteral("ssl"), QStringLiteral("setting:ssl=strict"));
         QVERIFY(rig.await(rig.cloudflare->apply(ssl)));
         rig.fake.fail(QStringLiteral("/zones/") + shopZone().id + QStringLiteral("/settings"), 403);
@@ -404,7 +407,7 @@ private Q_SLOTS:
     void batchStopsAtTheFirstFailure()
     {
         CloudflareRig rig;
-        rig.scan();
+        QVERIFY(rig.scan());
         const int done = rig.await(
             rig.cloudflare->applyAll({advice(QStringLiteral("bot"), QStringLiteral("bot-on")),
                                       advice(QStringLiteral("tls"), QStringLiteral("setting:min_tls_version=0.9")),
@@ -426,7 +429,7 @@ private Q_SLOTS:
         QFETCH(QString, zoneId);
         QFETCH(bool, twice);
         CloudflareRig rig;
-        rig.scan();
+        QVERIFY(rig.scan());
         rig.fake.setLatency(100);
         const Cloudflare::Advice bot = advice(QStringLiteral("bot"), QStringLiteral("bot-on"), zoneId);
         std::optional<QCoro::Task<bool>> first;
