@@ -2,7 +2,9 @@
 
 #include "Tavrin/DevSpace/DiskUsage.h"
 #include "Tavrin/DevSpace/ProcessFacts.h"
+#include "Tavrin/DevSpace/ToolRun.h"
 #include "common/Formatters.h"
+#include "common/Locations.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -74,7 +76,43 @@ DiskOffer offerOf(const QString& app, qint64 bytes, const std::optional<QString>
 
 QStringList appFolders(const QString& home)
 {
-    return {QStringLiteral("/opt"), home + QStringLiteral("/Applications")};
+    return {locations::systemPath(QStringLiteral("/opt")), home + QStringLiteral("/Applications")};
+}
+
+QSet<QString> packagedPaths(const QString& dpkgOutput)
+{
+    QSet<QString> paths;
+    for (const QString& line : dpkgOutput.split(u'\n', Qt::SkipEmptyParts)) {
+        // "pkg:amd64, other: /opt/x": an architecture's colon has no blank after it.
+        const qsizetype colon = line.indexOf(QStringLiteral(": "));
+        if (colon > 0 && line.at(colon + 2) == u'/')
+            paths.insert(line.mid(colon + 2));
+    }
+    return paths;
+}
+
+QSet<QString> packaged(const QStringList& paths, std::stop_token stop)
+{
+    if (paths.isEmpty() || !ToolRun::locate(QStringLiteral("dpkg")))
+        return {};
+    const QSet<QString> all(paths.begin(), paths.end());
+    QStringList arguments{QStringLiteral("-S"), QStringLiteral("--")};
+    arguments += paths;
+    const std::optional<ProcessResult> searched = ToolRun::run(
+        {QStringLiteral("dpkg"), arguments, {}, std::chrono::seconds(60), stop});
+    // dpkg ends with 1 when only some paths are found; anything else is no answer.
+    if (!searched || searched->timedOut || searched->signal || searched->exitCode > 1)
+        return all;
+    const QSet<QString> named = packagedPaths(searched->output);
+    QSet<QString> owned;
+    for (const QString& path : paths) {
+        const QString inside = path + u'/';
+        if (path.contains(u'\n') || std::any_of(named.begin(), named.end(), [&](const QString& one) {
+                return one == path || one.startsWith(inside);
+            }))
+            owned.insert(path);
+    }
+    return owned;
 }
 
 QStringList candidates(const QStringList& folders)
@@ -128,10 +166,11 @@ std::vector<DiskOffer> apps(const QStringList& folders, const QString& home, con
         return {};
     const QHash<QString, qint64> sizes = DiskUsage::sizes(found, stop);
     const std::optional<QStringList> commands = ProcessFacts::commandLines(stop);
+    const QSet<QString> fromPackages = packaged(found, stop);
     std::vector<DiskOffer> offers;
     for (const QString& app : found) {
         const auto size = sizes.constFind(app);
-        if (size == sizes.cend() || *size < smallestApp)
+        if (size == sizes.cend() || *size < smallestApp || fromPackages.contains(app))
             continue;
         offers.push_back(offerOf(app, *size, blockedBy(app, self, commands), home, now));
     }

@@ -3,11 +3,13 @@
 // Large applications not used for 90 days. On this platform an application the user can put in
 // the Trash is an AppImage in ~/Applications or a folder of its own in /opt; its last use is the
 // file's last access (an AppImage), else the newest change of its data under ~/.config and
-// ~/.local/share. An application running now, or Tavrin itself, is kept back.
+// ~/.local/share. An application running now, or Tavrin itself, is kept back; a folder a system
+// package installed is not offered: the package manager removes it.
 
 #include "Tavrin/DevSpace/DiskOffer.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -20,8 +22,14 @@ namespace tavrin::AppOffers {
 // Applications below this size are not looked at.
 inline constexpr qint64 smallestApp = 200'000'000;
 
-// Where the applications lie: /opt and the home folder's Applications.
+// Where the applications lie: /opt (under the system root) and the home folder's Applications.
 QStringList appFolders(const QString& home);
+// The paths `dpkg -S` names as installed by a package: each output line "PACKAGES: PATH".
+QSet<QString> packagedPaths(const QString& dpkgOutput);
+// Of `paths`, those a package installed, a folder also when a package installed something in
+// it. Every path when dpkg is there but gives no answer or a path it cannot show on one line;
+// none when the system has no dpkg.
+QSet<QString> packaged(const QStringList& paths, std::stop_token stop = {});
 // The applications directly in the folders, in the folders' order.
 QStringList candidates(const QStringList& folders);
 // A command line that runs the application: the file itself, or a program inside its folder.

@@ -42,9 +42,21 @@ std::vector<Cache> caches(const QString& home)
     };
 }
 
+QStringList avdFolders(const QString& home)
+{
+    QStringList folders;
+    if (const QString avdHome = qEnvironmentVariable("ANDROID_AVD_HOME"); !avdHome.isEmpty())
+        folders.append(QDir::cleanPath(avdHome));
+    if (const QString userHome = qEnvironmentVariable("ANDROID_USER_HOME"); !userHome.isEmpty())
+        folders.append(QDir::cleanPath(userHome + QStringLiteral("/avd")));
+    folders.append(home + QStringLiteral("/.android/avd"));
+    folders.removeDuplicates();
+    return folders;
+}
+
 QString avdFolder(const QString& home)
 {
-    return home + QStringLiteral("/.android/avd");
+    return avdFolders(home).front();
 }
 
 QSet<QString> runningEmulators(const QString& listing)

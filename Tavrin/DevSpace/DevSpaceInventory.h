@@ -23,6 +23,10 @@ struct Cache final {
 
 // The tool caches, in order.
 std::vector<Cache> caches(const QString& home);
+// The folders the Android emulator may keep its devices in, in the order it looks:
+// $ANDROID_AVD_HOME, $ANDROID_USER_HOME/avd, ~/.android/avd; each once.
+QStringList avdFolders(const QString& home);
+// The first of them: where the emulator keeps its devices.
 QString avdFolder(const QString& home);
 // The device names of the running emulators in a process listing.
 QSet<QString> runningEmulators(const QString& listing);

@@ -2,6 +2,7 @@
 
 #include "Tavrin/DevSpace/DevSpaceLog.h"
 #include "Tavrin/DevSpace/ToolRun.h"
+#include "common/Locations.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -87,7 +88,7 @@ std::optional<Engine> localDocker()
         return std::nullopt;
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     const bool rootless = !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/docker.sock"))
-        && !QFileInfo::exists(QStringLiteral("/var/run/docker.sock"));
+        && !QFileInfo::exists(locations::systemPath(QStringLiteral("/var/run/docker.sock")));
     return Engine{*program, rootless ? QStringLiteral("rootless") : QStringLiteral("default")};
 }
 

@@ -152,8 +152,11 @@ std::optional<QString> recheck(const DiskOffer& offer, const Context& context, s
         return worktree(offer, context, processes, stop);
     case Kind::ollama:
         return ollama(offer, context);
-    case Kind::hfModel:
     case Kind::androidImage:
+        if (exists(offer.key) && ToolOffers::imageInUse(offer.key, context.home))
+            return QStringLiteral("an Android device uses it now");
+        return unused(offer.key, stop);
+    case Kind::hfModel:
     case Kind::nodeVersion:
         return unused(offer.key, stop);
     case Kind::dockerImages:

@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace tavrin::SessionLogOffers {
@@ -140,6 +142,19 @@ bool scratchOfOpenSession(const QString& path, const QSet<QString>& openSessions
     });
 }
 
+bool clearedOnRestart(const QString& folder)
+{
+    struct statfs system {};
+    return ::statfs(QFile::encodeName(folder).constData(), &system) == 0 && system.f_type == TMPFS_MAGIC;
+}
+
+QString tempFolderDetail(const QDateTime& changed, const QDateTime& now, bool clearedByRestart)
+{
+    return QStringLiteral("temp folder \u00B7 last change ") + formatters::relativeNamed(changed, now)
+        + QStringLiteral(" \u00B7 nothing has it open")
+        + (clearedByRestart ? QStringLiteral(" \u00B7 a restart removes it too") : QString());
+}
+
 std::vector<DiskOffer> tempFolders(const std::vector<ProcessFacts::OpenFolder>& processes,
                                    const QSet<QString>& openSessions, const QDateTime& now, std::stop_token stop)
 {
@@ -149,6 +164,7 @@ std::vector<DiskOffer> tempFolders(const std::vector<ProcessFacts::OpenFolder>& 
         if (!scratchOfOpenSession(path, openSessions, uid, tempRoot()))
             paths.append(path);
     const QHash<QString, qint64> sizes = DiskUsage::sizes(paths, stop);
+    const bool restartClears = clearedOnRestart(tempRoot());
     std::vector<DiskOffer> offers;
     for (const QString& path : paths) {
         const qint64 bytes = sizes.value(path, 0);
@@ -157,11 +173,9 @@ std::vector<DiskOffer> tempFolders(const std::vector<ProcessFacts::OpenFolder>& 
         const std::optional<QDateTime> changed = ProjectOffers::newestChange(path, 20'000);
         if (!changed || changed->secsTo(now) < quietSeconds)
             continue;
-        offers.push_back(
-            DiskOffer::made(DiskOffer::Kind::tempFolder, path, path.mid(1),
-                            QStringLiteral("temp folder \u00B7 last change ") + formatters::relativeNamed(*changed, now)
-                                + QStringLiteral(" \u00B7 nothing has it open \u00B7 a restart removes it too"),
-                            bytes, DevSpace::Tier::wahrscheinlich, QStringLiteral("system")));
+        offers.push_back(DiskOffer::made(DiskOffer::Kind::tempFolder, path, path.mid(1),
+                                         tempFolderDetail(*changed, now, restartClears), bytes,
+                                         DevSpace::Tier::wahrscheinlich, QStringLiteral("system")));
     }
     return offers;
 }

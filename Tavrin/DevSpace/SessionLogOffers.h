@@ -35,6 +35,10 @@ std::vector<DiskOffer> transcripts(const QSet<QString>& openSessions, const QStr
 QStringList tempFolderPaths(const QString& root, uint uid);
 // The folder is the scratch folder of an open session (root/claude-UID/ENCODED-PROJECT/…).
 bool scratchOfOpenSession(const QString& path, const QSet<QString>& openSessions, uint uid, const QString& root);
+// Whether `folder` lies on a tmpfs, which a restart clears.
+bool clearedOnRestart(const QString& folder);
+// A temp folder offer's line; a restart is named only where it clears the folder.
+QString tempFolderDetail(const QDateTime& changed, const QDateTime& now, bool clearedByRestart);
 std::vector<DiskOffer> tempFolders(const std::vector<ProcessFacts::OpenFolder>& processes,
                                    const QSet<QString>& openSessions, const QDateTime& now, std::stop_token stop = {});
 

@@ -76,6 +76,24 @@ std::optional<QString> envFolder(const char* name)
     return value.isEmpty() ? std::nullopt : std::optional<QString>(value);
 }
 
+// The value of `key` in a "key=value" file, blanks and outer slashes trimmed; none when the file
+// or the key is missing.
+std::optional<QString> iniValue(const QString& file, const QString& key)
+{
+    static const QRegularExpression ends(QStringLiteral("^[ /]+|[ /]+$"));
+    for (const QString& line : readText(file).value_or(QString()).split(u'\n', Qt::SkipEmptyParts)) {
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals <= 0 || line.left(equals).trimmed() != key)
+            continue;
+        QString value = line.mid(equals + 1).trimmed();
+        const bool absolute = value.startsWith(u'/');
+        value.remove(ends);
+        if (!value.isEmpty())
+            return absolute && key == QLatin1String("path") ? u'/' + value : value;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QString androidSdk(const QString& home)
@@ -133,6 +151,35 @@ std::vector<DiskOffer> brewCleanup(std::stop_token stop)
                       DevSpace::Tier::kannWeg)};
 }
 
+QSet<QString> imagesOfDevices(const QString& home)
+{
+    QStringList deviceFolders;
+    for (const QString& avd : DevSpaceInventory::avdFolders(home)) {
+        for (const QString& entry : entries(avd)) {
+            if (entry.endsWith(QStringLiteral(".avd")))
+                deviceFolders.append(avd + u'/' + entry);
+            if (entry.endsWith(QStringLiteral(".ini")))
+                if (const std::optional<QString> elsewhere = iniValue(avd + u'/' + entry, QStringLiteral("path")))
+                    deviceFolders.append(QDir::cleanPath(*elsewhere));
+        }
+    }
+    deviceFolders.removeDuplicates();
+    QSet<QString> used;
+    for (const QString& device : deviceFolders)
+        for (const QString& key : {QStringLiteral("image.sysdir.1"), QStringLiteral("image.sysdir.2")})
+            if (const std::optional<QString> image = iniValue(device + QStringLiteral("/config.ini"), key))
+                used.insert(QDir::cleanPath(*image));
+    return used;
+}
+
+bool imageInUse(const QString& path, const QString& home)
+{
+    const QString image = QDir::cleanPath(path);
+    const QSet<QString> used = imagesOfDevices(home);
+    return std::any_of(used.begin(), used.end(),
+                       [&image](const QString& id) { return image == id || image.endsWith(u'/' + id); });
+}
+
 std::vector<DiskOffer> androidImages(const QString& home, std::stop_token stop)
 {
     const QString sdk = androidSdk(home);
@@ -145,21 +192,7 @@ std::vector<DiskOffer> androidImages(const QString& home, std::stop_token stop)
                     installed.append(QStringLiteral("system-images/") + api + u'/' + tag + u'/' + abi);
     if (installed.isEmpty())
         return {};
-    QSet<QString> used;
-    const QString avd = home + QStringLiteral("/.android/avd");
-    for (const QString& device : entries(avd)) {
-        if (!device.endsWith(QStringLiteral(".avd")))
-            continue;
-        for (const QString& line : readText(avd + u'/' + device + QStringLiteral("/config.ini"))
-                                       .value_or(QString())
-                                       .split(u'\n', Qt::SkipEmptyParts)) {
-            if (!line.startsWith(QStringLiteral("image.sysdir.1")))
-                continue;
-            QString value = line.split(u'=', Qt::SkipEmptyParts).last();
-            static const QRegularExpression ends(QStringLiteral("^[ /]+|[ /]+$"));
-            used.insert(value.remove(ends));
-        }
-    }
+    const QSet<QString> used = imagesOfDevices(home);
     QStringList paths;
     QStringList ids;
     for (const QString& id : installed) {

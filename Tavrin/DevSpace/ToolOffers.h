@@ -35,6 +35,12 @@ std::optional<QString> brewBinary();
 std::optional<qint64> parseBrewFree(const QString& text);
 std::vector<DiskOffer> brewCleanup(std::stop_token stop = {});
 
+// The system images ("system-images/API/TAG/ABI") that an Android device names, in every folder
+// the emulator keeps devices in, also a device whose folder lies elsewhere (its "NAME.ini" says
+// where).
+QSet<QString> imagesOfDevices(const QString& home);
+// Whether a device names the image at `path` (a folder below the SDK's system-images).
+bool imageInUse(const QString& path, const QString& home);
 std::vector<DiskOffer> androidImages(const QString& home, std::stop_token stop = {});
 
 QSet<QString> keptNodeVersions(const QStringList& installed, const QStringList& wanted);

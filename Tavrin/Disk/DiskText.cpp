@@ -225,6 +225,13 @@ std::optional<CardTexts> trashCard(qint64 trashBytes, bool canEmpty)
                      canEmpty ? QStringLiteral("Empty Trash…") : QStringLiteral("Open Trash")};
 }
 
+QuestionTexts emptyTrashQuestion(qint64 trashBytes)
+{
+    return {QStringLiteral("Empty the Trash and free ") + bytes(trashBytes) + u'?',
+            QStringLiteral("This holds everything in the Trash, also what did not come from Tavrin. Afterwards nothing "
+                           "can be put back.")};
+}
+
 QString browsersHeading(std::size_t count)
 {
     return QString::number(count) + QStringLiteral(" automation ")

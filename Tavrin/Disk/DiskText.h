@@ -78,6 +78,14 @@ struct CardTexts {
 std::optional<CardTexts> adviceCard(qint64 adviceBytes, std::size_t browsers);
 // The Trash card: shown from 100 MB on; it empties only what the map could see whole.
 std::optional<CardTexts> trashCard(qint64 trashBytes, bool canEmpty);
+// The question before the Trash is emptied: its size, and that everything in it goes, also
+// what other programs put there.
+struct QuestionTexts {
+    QString question;
+    QString message;
+    bool operator==(const QuestionTexts&) const = default;
+};
+QuestionTexts emptyTrashQuestion(qint64 trashBytes);
 // The advice page's head line of the browsers.
 QString browsersHeading(std::size_t count);
 

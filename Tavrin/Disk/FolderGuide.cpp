@@ -2,6 +2,7 @@
 
 #include "Tavrin/Disk/DiskMapMeasure.h"
 #include "common/Formatters.h"
+#include "common/Locations.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -178,13 +179,29 @@ QStringList applicationFolders(const QString& home)
     QStringList folders;
     const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME", home + QStringLiteral("/.local/share"));
     folders << dataHome + QStringLiteral("/applications");
+    // The system's data folders lie under the system root, as every system folder read.
     const QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
     for (const QString& dir : dataDirs.split(u':', Qt::SkipEmptyParts))
-        folders << dir + QStringLiteral("/applications");
+        folders << locations::systemPath(dir) + QStringLiteral("/applications");
     folders << home + QStringLiteral("/.local/share/flatpak/exports/share/applications")
-            << QStringLiteral("/var/lib/flatpak/exports/share/applications");
+            << locations::systemPath(QStringLiteral("/var/lib/flatpak/exports/share/applications"));
     return folders;
 }
+
+namespace {
+
+// The folders this program keeps its data, settings, logs and caches in.
+bool ownFolder(const QString& path)
+{
+    const QString cleaned = QDir::cleanPath(path);
+    for (const QString& own :
+         {locations::supportDir(), locations::configDir(), locations::logDir(), locations::cacheDir()})
+        if (QDir::cleanPath(own) == cleaned)
+            return true;
+    return false;
+}
+
+} // namespace
 
 QString facts(const QString& path, const QString& home, const QDateTime& now, const QStringList& watchFolders)
 {
@@ -192,7 +209,8 @@ QString facts(const QString& path, const QString& home, const QDateTime& now, co
     for (const char* base : {"/.local/share/", "/.config/"}) {
         if (path.startsWith(home + QString::fromUtf8(base))) {
             const QString name = QFileInfo(path).fileName();
-            parts << (appInstalled(name, applicationFolders(home))
+            parts << (ownFolder(path) ? QStringLiteral("Tavrin's own data and settings")
+                          : appInstalled(name, applicationFolders(home))
                           ? QStringLiteral("belongs to the installed app ") + name
                           : QStringLiteral("no installed app found for it"));
             break;

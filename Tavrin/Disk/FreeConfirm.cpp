@@ -40,7 +40,8 @@ const std::vector<OfferNote>& offerNotes()
         {{Kind::worktree},
          QStringLiteral("Agent copies: checked again for open sessions, running programs and unsaved work. git removes "
                         "only clean worktrees; the branch and its commits stay in the main project; local files git "
-                        "ignores go to the Trash.")},
+                        "ignores go to the Trash, except folders a build or install makes again (node_modules, build, "
+                        "dist and the like), which are deleted for good.")},
         {{Kind::buildFiles},
          QStringLiteral("Build files: git ignores them, the next build or install creates them again. Takes time and "
                         "may download packages.")},
@@ -79,11 +80,32 @@ const std::vector<OfferNote>& offerNotes()
     return notes;
 }
 
+constexpr qsizetype namedFolders = 6;
+
+// The folders a leftovers work deletes, as they lie in the project: ": node_modules, dist".
+QString deletedFolders(const FreeWork& work)
+{
+    const auto* project = std::get_if<DiskWatch::ProjectSpace>(&work.what);
+    if (!project || project->leftovers.empty())
+        return {};
+    QStringList names;
+    for (const DiskWatch::Leftover& leftover : project->leftovers) {
+        if (names.size() == namedFolders)
+            break;
+        const bool inside = leftover.path.startsWith(project->path + u'/');
+        names << (inside ? leftover.path.mid(project->path.size() + 1) : leftover.path);
+    }
+    const qsizetype more = qsizetype(project->leftovers.size()) - names.size();
+    return QStringLiteral(": ") + names.join(QStringLiteral(", "))
+        + (more > 0 ? QStringLiteral(" and %1 more").arg(more) : QString());
+}
+
 QStringList itemLines(const std::vector<FreeWork>& works)
 {
     QStringList lines;
     for (std::size_t i = 0; i < works.size() && i < 14; ++i)
-        lines << works[i].title() + QStringLiteral(" \u2014 ") + diskText::bytes(works[i].bytes());
+        lines << works[i].title() + QStringLiteral(" \u2014 ") + diskText::bytes(works[i].bytes())
+                + deletedFolders(works[i]);
     if (works.size() > 14)
         lines << QStringLiteral("\u2026 and %1 more").arg(works.size() - 14);
     return lines;

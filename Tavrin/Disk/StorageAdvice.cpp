@@ -11,10 +11,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <csignal>
-#include <thread>
-
-#include <signal.h>
 
 namespace tavrin::StorageAdvice {
 namespace {
@@ -73,12 +69,17 @@ qint64 treeBytes(qint32 pid, int depth, const QHash<qint32, const PsRow*>& byPid
     return sum;
 }
 
-bool sameProcess(const Browser& browser)
+bool startedWith(const Browser& browser, const std::optional<QDateTime>& started)
 {
-    for (const PsRow& row : psTable())
-        if (row.pid == browser.pid && row.started && std::llabs(row.started->msecsTo(browser.started)) < 2000)
-            return true;
-    return false;
+    return started && std::llabs(started->msecsTo(browser.started)) < 2000;
+}
+
+std::optional<QDateTime> startOf(qint64 pid, const std::vector<PsRow>& rows)
+{
+    for (const PsRow& row : rows)
+        if (row.pid == pid)
+            return row.started;
+    return std::nullopt;
 }
 
 } // namespace
@@ -256,20 +257,36 @@ std::vector<Growth> growth(const DiskMapReport& older, const DiskMapReport& newe
     return grown;
 }
 
-bool stop(const Browser& browser)
+bool mayStop(const Browser& browser, const std::optional<QDateTime>& startedNow, std::optional<uid_t> owner,
+             qint64 self, uid_t user)
 {
-    if (!sameProcess(browser))
+    return browser.pid >= 2 && browser.pid != self && owner == user && startedWith(browser, startedNow);
+}
+
+bool stop(const Browser& browser, uid_t user, ProcessEnd::Timing timing)
+{
+    const ProcessEnd::Check check = [&browser, user](const QList<qint64>& pids) {
+        const std::vector<PsRow> rows = psTable();
+        QSet<qint64> allowed;
+        for (const qint64 pid : pids)
+            if (pid == browser.pid && mayStop(browser, startOf(pid, rows), ProcessEnd::ownerOf(pid), ::getpid(), user))
+                allowed.insert(pid);
+        return allowed;
+    };
+    const QHash<qint64, ProcessEnd::Ending> endings = ProcessEnd::stopChecked({browser.pid}, check, {}, timing);
+    switch (endings.value(browser.pid, ProcessEnd::Ending::gone)) {
+    case ProcessEnd::Ending::gone:
+    case ProcessEnd::Ending::onTerm:
+    case ProcessEnd::Ending::onKill:
         return true;
-    if (::kill(browser.pid, SIGTERM) != 0)
-        return false;
-    for (int probe = 0; probe < 50; ++probe) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (::kill(browser.pid, 0) != 0)
-            return true;
+    case ProcessEnd::Ending::refused:
+        // Refused as another process under the same id: the browser itself is gone.
+        return !startedWith(browser, startOf(browser.pid, psTable()));
+    case ProcessEnd::Ending::spared:
+    case ProcessEnd::Ending::running:
+        break;
     }
-    if (!sameProcess(browser))
-        return true;
-    return ::kill(browser.pid, SIGKILL) == 0;
+    return false;
 }
 
 namespace {

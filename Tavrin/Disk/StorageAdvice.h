@@ -7,11 +7,13 @@
 
 #include "Tavrin/DevSpace/FreeWork.h"
 #include "Tavrin/Disk/DiskMapReport.h"
+#include "common/ProcessEnd.h"
 
 #include <QDateTime>
 #include <QString>
 
 #include <optional>
+#include <unistd.h>
 #include <vector>
 
 namespace tavrin::StorageAdvice {
@@ -53,9 +55,15 @@ QString ownerLabel(const QString& parent, const QString& browser);
 // "~/…" for a path in the home folder, a name for a pseudo-path, else the path.
 QString label(const QString& path, const QString& home);
 std::vector<Growth> growth(const DiskMapReport& older, const DiskMapReport& newer, qint64 min);
-// Ends the browser (SIGTERM, SIGKILL after about 5 s) once it is sure the process id is still
-// the browser's; true when it is gone.
-bool stop(const Browser& browser);
+// Whether the process now under the browser's id may be stopped as that browser: an id from 2
+// on, not this program, a process of `user`'s own, started when the browser was (to 2 s).
+bool mayStop(const Browser& browser, const std::optional<QDateTime>& startedNow, std::optional<uid_t> owner,
+             qint64 self, uid_t user);
+// Ends the browser (SIGTERM, SIGKILL after about 5 s) through a process descriptor, each signal
+// only while mayStop holds; true when the browser is gone, false when it runs on or belongs to
+// another user.
+bool stop(const Browser& browser, uid_t user = ::getuid(),
+          ProcessEnd::Timing timing = {std::chrono::milliseconds(100), 50, std::chrono::milliseconds(200)});
 // The recommended clean-up, largest first: dormant and ownerless developer items, stale
 // builds and throw-away devices, every project's build leftovers, and the offers that are safe
 // (or probably unneeded runtimes, Docker images and browser clones) and not blocked or foreign.

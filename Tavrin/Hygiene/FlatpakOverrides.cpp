@@ -1,5 +1,6 @@
 #include "Tavrin/Hygiene/FlatpakOverrides.h"
 #include "common/BoundedRead.h"
+#include "common/Locations.h"
 
 #include <QDir>
 #include <QHash>
@@ -107,7 +108,7 @@ QString userFolder(const QString& home)
 QString systemInstallation()
 {
     const QString set = qEnvironmentVariable("FLATPAK_SYSTEM_DIR");
-    return set.isEmpty() ? QStringLiteral("/var/lib/flatpak") : set;
+    return set.isEmpty() ? locations::systemPath(QStringLiteral("/var/lib/flatpak")) : set;
 }
 
 QString systemFolder()

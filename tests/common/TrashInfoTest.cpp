@@ -32,6 +32,52 @@ class TrashInfoTest final : public QObject {
 private Q_SLOTS:
     void init() { QDir(trashRoot()).removeRecursively(); }
 
+    void mountPointsFromTheMountTable()
+    {
+        const QByteArray mountinfo = "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+                                     "30 22 0:40 / /media/me/USB\\040Stick rw - vfat /dev/sdb1 rw\n"
+                                     "31 22 0:41 / /srv/a\\011tab\\012feed\\134x rw - tmpfs tmpfs rw\n"
+                                     "32 22 0:42 / /srv/data rw - tmpfs tmpfs rw\n"
+                                     "damaged\n";
+        const MountTable table = MountTable::parse(mountinfo);
+        QCOMPARE(table.points(), (QStringList{"/", "/media/me/USB Stick", "/srv/a\ttab\nfeed\\x", "/srv/data"}));
+        QCOMPARE(table.mountOf("/media/me/USB Stick/photos/a.jpg"), QString("/media/me/USB Stick"));
+        QCOMPARE(table.mountOf("/srv/data"), QString("/srv/data"));
+        QCOMPARE(table.mountOf("/srv/database/x"), QString("/"));
+        QCOMPARE(MountTable().mountOf("/home/me"), QString("/"));
+    }
+
+    void nothingIsMovedToTheTrashAcrossFileSystems()
+    {
+        // The fixture's "usb" folder stands for another file system in the table.
+        const QString home = test::homeDir();
+        const QString usb = home + "/media/usb";
+        const MountTable mounts({"/", usb});
+        test::writeFile(usb + "/film.mkv", "film");
+        QVERIFY(QFile::link(usb, home + "/usb-link"));
+        test::writeFile(home + "/notes.txt", "notes");
+        QVERIFY(QFile::link(usb + "/film.mkv", home + "/film-link"));
+
+        QFile film(usb + "/film.mkv");
+        QVERIFY(!TrashInfo::moveToTrash(film, mounts, trashRoot()));
+        // Reached through a link, the folder is still the other file system's.
+        QFile throughLink(home + "/usb-link/film.mkv");
+        QVERIFY(!TrashInfo::moveToTrash(throughLink, mounts, trashRoot()));
+        QVERIFY(QFileInfo::exists(usb + "/film.mkv"));
+        QVERIFY(QDir(trashRoot() + "/files").isEmpty());
+
+        // What lies on the Trash's own file system goes, a link as the link it is.
+        QFile notes(home + "/notes.txt");
+        QVERIFY(TrashInfo::moveToTrash(notes, mounts, trashRoot()));
+        QFile link(home + "/film-link");
+        QVERIFY(TrashInfo::moveToTrash(link, mounts, trashRoot()));
+        QVERIFY(QFileInfo::exists(usb + "/film.mkv"));
+        QCOMPARE(QDir(trashRoot() + "/files").entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size(),
+                 2);
+        QFile::remove(home + "/usb-link");
+        QDir(home + "/media").removeRecursively();
+    }
+
     void moveWritesThePathEscaped_data()
     {
         QTest::addColumn<QString>("name");
@@ -59,7 +105,8 @@ private Q_SLOTS:
         const QByteArray info = test::readFile(infoFile);
         QVERIFY2(info.startsWith("[Trash Info]\n"), info.constData());
         const QByteArray pathLine = pathLineOf(info);
-        QVERIFY2(pathLine.startsWith("Path=/") && pathLine.endsWith(QByteArray("/trash-info/" + escaped)), pathLine.constData());
+        QVERIFY2(pathLine.startsWith("Path=/") && pathLine.endsWith(QByteArray("/trash-info/" + escaped)),
+                 pathLine.constData());
         QVERIFY2(info.contains("\nDeletionDate=2"), info.constData());
         QCOMPARE(TrashInfo::originalPath(info), original);
     }
@@ -68,7 +115,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("info");
         QTest::addColumn<QString>("original");
-        QTest::newRow("escaped") << QByteArray("[Trash Info]\nPath=/home/u/a%20b%0Ac\nDeletionDate=2026-01-02T03:04:05\n")
+        QTest::newRow("escaped") << QByteArray(
+            "[Trash Info]\nPath=/home/u/a%20b%0Ac\nDeletionDate=2026-01-02T03:04:05\n")
                                  << u"/home/u/a b\nc"_qs;
         QTest::newRow("reserved characters left as they are")
             << QByteArray("[Trash Info]\nPath=/home/u/it's%20(1)&+=\nDeletionDate=2026-01-02T03:04:05\n")
@@ -76,7 +124,8 @@ private Q_SLOTS:
         QTest::newRow("date first") << QByteArray("[Trash Info]\nDeletionDate=2026-01-02T03:04:05\nPath=/x/%C3%A9\n")
                                     << u"/x/\u00E9"_qs;
         QTest::newRow("raw blank and percent")
-            << QByteArray("[Trash Info]\nPath=/home/u/a b%c\nDeletionDate=2026-01-02T03:04:05\n") << u"/home/u/a b%c"_qs;
+            << QByteArray("[Trash Info]\nPath=/home/u/a b%c\nDeletionDate=2026-01-02T03:04:05\n")
+            << u"/home/u/a b%c"_qs;
         QTest::newRow("raw bytes above 0x7F")
             << QByteArray("[Trash Info]\nPath=/home/u/caf\xc3\xa9\nDeletionDate=2026-01-02T03:04:05\n")
             << u"/home/u/caf\u00E9"_qs;

@@ -14,15 +14,13 @@ void ask(QWidget& over, DiskStore& disk)
         disk.emptyTrashConfirmed();
         return;
     }
-    Confirmation::askThen(over,
-                          {QStringLiteral("Empty the Trash?"),
-                           diskText::bytes(disk.trashBytes())
-                               + QStringLiteral(" go for good; nothing in the Trash can be put back afterwards."),
-                           QStringLiteral("Empty Trash"), QStringLiteral("Cancel"), true},
-                          [slice = QPointer<DiskStore>(&disk)] {
-                              if (slice)
-                                  slice->emptyTrashConfirmed();
-                          });
+    const diskText::QuestionTexts texts = diskText::emptyTrashQuestion(disk.trashBytes());
+    Confirmation::askThen(
+        over, {texts.question, texts.message, QStringLiteral("Empty Trash"), QStringLiteral("Cancel"), true},
+        [slice = QPointer<DiskStore>(&disk)] {
+            if (slice)
+                slice->emptyTrashConfirmed();
+        });
 }
 
 } // namespace tavrin::emptyTrash

@@ -1,5 +1,7 @@
 #include "Tavrin/DevSpace/AppOffers.h"
+#include "common/Locations.h"
 #include "tests/Tavrin/DevSpace/AllocatedFile.h"
+#include "tests/Tavrin/DevSpace/ToolFolder.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -38,6 +40,55 @@ private Q_SLOTS:
     {
         for (const char* folder : {"/Applications", "/opt", "/.config"})
             QDir(home() + folder).removeRecursively();
+        QDir(locations::systemPath("/opt")).removeRecursively();
+    }
+
+    void theSystemsAppsAreReadUnderTheSystemRoot()
+    {
+        // The tests' system root stands for "/": the machine's own /opt is never listed.
+        test::writeFile(locations::systemPath("/opt/Fixture/bin/tool"), "x");
+        const QStringList found = AppOffers::candidates(AppOffers::appFolders(home()));
+        QVERIFY2(found.contains(locations::systemPath("/opt/Fixture")), qPrintable(found.join(", ")));
+        for (const QString& app : found)
+            QVERIFY2(app.startsWith(locations::systemRoot() + "/") || app.startsWith(home() + "/"), qPrintable(app));
+    }
+
+    void packagedPathsFromDpkg_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QStringList>("paths");
+        QTest::newRow("one") << "google-chrome-stable: /opt/google\n" << QStringList{"/opt/google"};
+        QTest::newRow("architecture and several") << "libfoo:amd64, foo: /opt/foo/lib\nbar: /opt/bar\n"
+                                                  << QStringList{"/opt/bar", "/opt/foo/lib"};
+        QTest::newRow("a diversion line") << "diversion by x from: /opt/y\n" << QStringList{"/opt/y"};
+        QTest::newRow("not found is on stderr") << "" << QStringList{};
+        QTest::newRow("no path") << "pkg: relative\n" << QStringList{};
+    }
+    void packagedPathsFromDpkg()
+    {
+        QFETCH(QString, output);
+        QFETCH(QStringList, paths);
+        QStringList named = AppOffers::packagedPaths(output).values();
+        named.sort();
+        QCOMPARE(named, paths);
+    }
+
+    void aFolderAPackageInstalledIsNotOffered()
+    {
+        const test::ToolFolder tools;
+        const QString opt = home() + "/opt";
+        test::allocateFile(opt + "/packaged/lib.bin", large);
+        test::allocateFile(opt + "/own/lib.bin", large);
+        // dpkg names a file inside one folder and ends with 1: the other one is nobody's.
+        tools.addFake("dpkg", "vendor-app: " + opt + "/packaged/lib.bin\n", 1);
+        const QDateTime now(QDate(2026, 12, 9), QTime(10, 0), QTimeZone::utc());
+        const std::vector<DiskOffer> offers = AppOffers::apps({opt}, home(), {}, now);
+        QVERIFY(!offerAt(offers, opt + "/packaged"));
+        QVERIFY(offerAt(offers, opt + "/own"));
+        QCOMPARE(tools.calls("dpkg").size(), 1);
+        // dpkg that fails outright proves nothing: nothing is offered.
+        tools.addFake("dpkg", "", 2);
+        QVERIFY(AppOffers::apps({opt}, home(), {}, now).empty());
     }
 
     void judgesEachLargeApplication()

@@ -136,6 +136,24 @@ private Q_SLOTS:
             m_temp + u"/claude-"_qs + QString::number(uid + 1) + u"/-w-app"_qs, {u"/w/app"_qs}, uid, m_temp));
     }
 
+    void aRestartIsNamedOnlyWhereItClearsTheFolder_data()
+    {
+        QTest::addColumn<bool>("cleared");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("tmpfs")
+            << true << u"temp folder · last change 2 days ago · nothing has it open · a restart removes it too"_qs;
+        QTest::newRow("disk") << false << u"temp folder · last change 2 days ago · nothing has it open"_qs;
+    }
+    void aRestartIsNamedOnlyWhereItClearsTheFolder()
+    {
+        QFETCH(bool, cleared);
+        QFETCH(QString, detail);
+        const QDateTime now(QDate(2026, 3, 10), QTime(9, 0), Qt::UTC);
+        QCOMPARE(SessionLogOffers::tempFolderDetail(now.addDays(-2), now, cleared), detail);
+        // /proc is no tmpfs on any system: a restart is not promised there.
+        QVERIFY(!SessionLogOffers::clearedOnRestart(u"/proc"_qs));
+    }
+
     void tempFolderRecheckAndRemoval()
     {
         const test::ToolFolder tools;

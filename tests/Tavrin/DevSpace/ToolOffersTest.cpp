@@ -1,7 +1,9 @@
 #include "Tavrin/DevSpace/ToolOffers.h"
 #include "Tavrin/DevSpace/DockerOffers.h"
 #include "Tavrin/DevSpace/ModelOffers.h"
+#include "Tavrin/DevSpace/OfferRecheck.h"
 #include "tests/Tavrin/DevSpace/ToolFolder.h"
+#include "tests/support/ScopedVariable.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -46,7 +48,7 @@ private Q_SLOTS:
     {
         m_tools.reset();
         for (const QString& folder : {u"/.ollama"_qs, u"/.nvm"_qs, u"/Android"_qs, u"/.android"_qs, u"/.codex"_qs,
-                                      u"/.cache/huggingface"_qs, u"/work"_qs})
+                                      u"/.cache/huggingface"_qs, u"/work"_qs, u"/avds"_qs, u"/androiduser"_qs})
             QDir(toolHome() + folder).removeRecursively();
     }
 
@@ -147,6 +149,51 @@ not json
         test::writeFile(toolHome() + u"/.android/avd/Pixel.avd/config.ini"_qs,
                         "hw.lcd=1\nimage.sysdir.1=system-images/android-34/google_apis/x86_64/\n");
         QCOMPARE(titlesOf(ToolOffers::androidImages(toolHome())), QStringList{u"android-34/google_apis/arm64-v8a"_qs});
+    }
+
+    void androidImagesNamedByDevicesElsewhereStay_data()
+    {
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("config");
+        const QString home = toolHome();
+        QTest::newRow("ANDROID_AVD_HOME")
+            << u"ANDROID_AVD_HOME"_qs << home + u"/avds"_qs << home + u"/avds/Pixel.avd/config.ini"_qs;
+        QTest::newRow("ANDROID_USER_HOME") << u"ANDROID_USER_HOME"_qs << home + u"/androiduser"_qs
+                                           << home + u"/androiduser/avd/Pixel.avd/config.ini"_qs;
+        // The device's "NAME.ini" points at a folder outside the device folder.
+        QTest::newRow("device folder elsewhere")
+            << u"ANDROID_AVD_HOME"_qs << home + u"/avds"_qs << home + u"/work/devices/Pixel.avd/config.ini"_qs;
+    }
+    void androidImagesNamedByDevicesElsewhereStay()
+    {
+        QFETCH(QString, variable);
+        QFETCH(QString, value);
+        QFETCH(QString, config);
+        const test::ScopedVariable set(qPrintable(variable), value.toUtf8());
+        const QString images = toolHome() + u"/Android/Sdk/system-images/android-34/google_apis"_qs;
+        test::writeFile(images + u"/x86_64/system.img"_qs, "x");
+        test::writeFile(images + u"/arm64-v8a/system.img"_qs, "x");
+        test::writeFile(config, "image.sysdir.1 = system-images/android-34/google_apis/x86_64/\n");
+        if (config.contains(u"/work/devices/"_qs))
+            test::writeFile(toolHome() + u"/avds/Pixel.ini"_qs,
+                            "avd.ini.encoding=UTF-8\npath=" + QFileInfo(config).absolutePath().toUtf8() + "\n");
+        QCOMPARE(titlesOf(ToolOffers::androidImages(toolHome())), QStringList{u"android-34/google_apis/arm64-v8a"_qs});
+    }
+
+    void androidImageRecheckSeesANewDevice()
+    {
+        const QString image = toolHome() + u"/Android/Sdk/system-images/android-35/default/x86_64"_qs;
+        test::writeFile(image + u"/system.img"_qs, "x");
+        const std::vector<DiskOffer> offers = ToolOffers::androidImages(toolHome());
+        QCOMPARE(offers.size(), std::size_t(1));
+        OfferRecheck::Context context;
+        context.home = toolHome();
+        QCOMPARE(OfferRecheck::recheck(offers.front(), context), std::nullopt);
+        // A device made after the scan names the image: the removal keeps it.
+        test::writeFile(toolHome() + u"/.android/avd/Tablet.avd/config.ini"_qs,
+                        "image.sysdir.1=system-images/android-35/default/x86_64/\n");
+        QCOMPARE(OfferRecheck::recheck(offers.front(), context), std::optional(u"an Android device uses it now"_qs));
     }
 
     void brewDryRun()

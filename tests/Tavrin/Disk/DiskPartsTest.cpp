@@ -263,6 +263,10 @@ private Q_SLOTS:
                  std::optional(diskText::CardTexts{
                      "100 MB in the Trash", "This space comes back once the Trash is emptied.", "Empty Trash…"}));
         QCOMPARE(diskText::trashCard(100'000'000, false)->button, QString("Open Trash"));
+        QCOMPARE(diskText::emptyTrashQuestion(0),
+                 (diskText::QuestionTexts{"Empty the Trash and free 0 B?",
+                                          "This holds everything in the Trash, also what did not come from Tavrin. "
+                                          "Afterwards nothing can be put back."}));
         QCOMPARE(diskText::browsersHeading(1), QString("1 automation browser runs without a session"));
         QCOMPARE(diskText::browsersHeading(2), QString("2 automation browsers run without a session"));
         QCOMPARE(diskText::levelWord(DiskLevel::knapp), QString("low"));

@@ -1,4 +1,5 @@
 #include "Tavrin/Disk/FolderGuide.h"
+#include "common/Locations.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -82,6 +83,11 @@ private Q_SLOTS:
         QDir().mkpath(gone);
         QVERIFY(FolderGuide::facts(gone, user, QDateTime::currentDateTimeUtc())
                     .startsWith("no installed app found for it · last change "));
+        // The program's own data folder is no orphan.
+        QDir().mkpath(locations::supportDir());
+        QVERIFY2(FolderGuide::facts(locations::supportDir(), user, QDateTime::currentDateTimeUtc())
+                     .startsWith("Tavrin's own data and settings · last change "),
+                 qPrintable(FolderGuide::facts(locations::supportDir(), user, QDateTime::currentDateTimeUtc())));
         const QString repo = user + "/loose-repo";
         QDir().mkpath(repo + "/.git");
         const QString facts = FolderGuide::facts(repo, user, QDateTime::currentDateTimeUtc());

@@ -178,12 +178,36 @@ private Q_SLOTS:
         QVERIFY(asked);
         QCOMPARE(asked->question, QString("Free up “Build leftovers shop”?"));
         QCOMPARE(asked->message,
-                 QString("Build leftovers shop — 2 KB\n\nBuild leftovers: Git ignores these folders; the next build "
+                 QString("Build leftovers shop — 2 KB: node_modules\n\nBuild leftovers: Git ignores these folders; the "
+                         "next build "
                          "creates them again. It runs in the background, item by item; right before, Tavrin checks "
                          "each one again. No Trash."));
         QCOMPARE(asked->confirm, QString("Free Up 2 KB"));
         QVERIFY(!asked->critical);
         QVERIFY(!FreeConfirm::of({}));
+    }
+
+    void confirmationNamesTheFoldersALeftoverRemovalDeletes()
+    {
+        std::vector<DiskWatch::Leftover> many;
+        for (int i = 0; i < 8; ++i)
+            many.push_back({"/code/shop/pkg" + QString::number(i) + "/dist", 100});
+        const std::optional<FreeConfirm> asked = FreeConfirm::of(
+            {FreeWork::leftovers(project("shop", many)),
+             FreeWork::leftovers(project("site", {{"/code/site/.next", 50}, {"/code/site/web/build", 50}}))});
+        QCOMPARE(asked->message.section("\n\n", 0, 0),
+                 QString("Build leftovers shop — 800 bytes: pkg0/dist, pkg1/dist, pkg2/dist, pkg3/dist, pkg4/dist, "
+                         "pkg5/dist and 2 more\nBuild leftovers site — 100 bytes: .next, web/build"));
+    }
+
+    void worktreeNoteSaysRebuildableFoldersAreDeleted()
+    {
+        const std::optional<FreeConfirm> asked = FreeConfirm::of(
+            {FreeWork::disk(offer(DiskOffer::Kind::worktree, "/code/shop-agent", 10, DevSpace::Tier::kannWeg))});
+        QVERIFY2(asked->message.contains("local files git ignores go to the Trash, except folders a build or install "
+                                         "makes again (node_modules, build, dist and the like), which are deleted "
+                                         "for good."),
+                 qPrintable(asked->message));
     }
 
     void confirmationListsFourteenLines_data()

@@ -258,8 +258,37 @@ private Q_SLOTS:
         // Its id now seen with another start time: someone else's process, left alone.
         QVERIFY(StorageAdvice::stop({pid, startedAt->addSecs(10), 0, "Automation"}));
         QCOMPARE(::kill(pid, 0), 0);
+        // Someone else's process, as far as the stop knows: never signalled.
+        QVERIFY(!StorageAdvice::stop({pid, *startedAt, 0, "Automation"}, ::getuid() + 1));
+        QCOMPARE(::kill(pid, 0), 0);
         QVERIFY(StorageAdvice::stop({pid, *startedAt, 0, "Automation"}));
         QTRY_VERIFY(::kill(pid, 0) != 0);
+    }
+
+    void stopsOnlyTheUsersOwnBrowserAsMeasured_data()
+    {
+        QTest::addColumn<qint32>("pid");
+        QTest::addColumn<int>("startShift");
+        QTest::addColumn<int>("owner");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("as measured") << 4242 << 1 << 1000 << true;
+        QTest::newRow("another user's") << 4242 << 0 << 0 << false;
+        QTest::newRow("started later: a reused id") << 4242 << 3 << 1000 << false;
+        QTest::newRow("this program") << 77 << 0 << 1000 << false;
+        QTest::newRow("init") << 1 << 0 << 1000 << false;
+        QTest::newRow("owner unreadable") << 4242 << 0 << -1 << false;
+    }
+    void stopsOnlyTheUsersOwnBrowserAsMeasured()
+    {
+        QFETCH(qint32, pid);
+        QFETCH(int, startShift);
+        QFETCH(int, owner);
+        QFETCH(bool, allowed);
+        const QDateTime started(QDate(2026, 5, 2), QTime(8, 0), Qt::UTC);
+        const StorageAdvice::Browser browser{pid, started, 0, "Automation"};
+        const std::optional<uid_t> ownerNow = owner < 0 ? std::nullopt : std::optional(uid_t(owner));
+        QCOMPARE(StorageAdvice::mayStop(browser, started.addSecs(startShift), ownerNow, 77, 1000), allowed);
+        QVERIFY(!StorageAdvice::mayStop(browser, std::nullopt, 1000, 77, 1000));
     }
 };
 
