@@ -67,7 +67,8 @@ DiskStore::DiskStore(WibbeltStore& store)
     : m_store(store),
       m_devSpace(store.attachOnce<DevSpaceStore>()),
       m_clock([] { return QDateTime::currentDateTimeUtc(); }),
-      m_volumeSource(&diskVolumes::of)
+      m_volumeSource(&diskVolumes::of),
+      m_mapMeasure(&DiskMap::measure)
 {
     // Folder offers follow the folder guide; removals the queue finished update the map.
     // The queue's recheck runs it right before the move, so a folder that a link swap took out
@@ -189,12 +190,12 @@ QCoro::Task<> DiskStore::measureDiskMap()
         m_diskMapStep = text;
         Q_EMIT mapChanged();
     });
-    auto job = [folders = watchFolderPaths(m_store.state().config), used, step] {
+    auto job = [folders = watchFolderPaths(m_store.state().config), used, step, measure = m_mapMeasure] {
         qint64 volumeUsed = used.value_or(0);
         if (!used)
             if (const auto home = diskVolumes::worst(diskVolumes::of({locations::homeDir()})))
                 volumeUsed = home->total - home->free;
-        return DiskMap::measure(folders, volumeUsed, step);
+        return measure(folders, volumeUsed, step);
     };
     DiskMapReport report = co_await runOnIoPool(std::move(job));
     if (!self)

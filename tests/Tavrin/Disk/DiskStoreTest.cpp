@@ -134,12 +134,14 @@ private Q_SLOTS:
     {
         const DiskMapReport old = mapAt(QDateTime::currentDateTimeUtc().addDays(-3));
         diskMapCache::save(old, false);
-        const StandIns tools;
-        tools.script("du", "exit 0\n"); // prints nothing
         test::StoreFixture fixture;
         DiskStore disk(fixture.store());
         fixture.await(disk.loadCachedMaps());
         QCOMPARE(disk.diskMap(), std::optional(old));
+        // As a home walk past its time-out reports: nothing.
+        disk.setMapMeasure([](const QStringList&, qint64, const std::function<void(const QString&)>&) {
+            return DiskMapReport{};
+        });
         fixture.await(disk.measureDiskMap());
         QCOMPARE(disk.diskMap(), std::optional(old));
         QVERIFY(!disk.diskMapMeasuring());
