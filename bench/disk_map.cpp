@@ -160,14 +160,16 @@ int main(int argc, char** argv)
         if (SpaceWalker::walk({QFile::encodeName(home).toStdString()}, single).folders.empty())
             bench::fail(QStringLiteral("the one-thread walk found nothing"));
         oneThread = std::min(oneThread, double(clock.nsecsElapsed()) / 1e9);
-        gduBest = std::min(gduBest, bench::timeShell(1, QStringLiteral("gdu --non-interactive --no-progress '%1' "
-                                                                       ">/dev/null")
-                                                            .arg(home)));
+        gduBest = std::min(gduBest,
+                           bench::timeShell(1,
+                                            QStringLiteral("gdu --non-interactive --no-progress '%1' "
+                                                           ">/dev/null")
+                                                .arg(home)));
     }
     bench::report(QStringLiteral("the home walk against gdu of the home"), homeWalk, gduBest,
                   QStringLiteral("gdu --non-interactive --no-progress HOME"), QStringLiteral("ratio <= 0.80"));
-    bench::report(QStringLiteral("the home walk against the one-thread walk (getdents64 + statx)"), homeWalk,
-                  oneThread, QStringLiteral("the same walk on one thread"), QStringLiteral("printed: the floor"));
+    bench::report(QStringLiteral("the home walk against the one-thread walk (getdents64 + statx)"), homeWalk, oneThread,
+                  QStringLiteral("the same walk on one thread"), QStringLiteral("printed: the floor"));
     std::printf("per file: home walk %.2f us, one-thread floor %.2f us, gdu %.2f us\n", homeWalk * 1e6 / files,
                 oneThread * 1e6 / files, gduBest * 1e6 / files);
     bench::report(QStringLiteral("disk_map against du of the home alone"), system, duHome,

@@ -157,7 +157,7 @@ Q_SIGNALS:
 private:
     // Takes what the removal queue finished since the last look into the map and the Trash.
     void takeFinishedJobs();
-    void takeFreed(const DiskOffer& offer, qint64 freed);
+    void takeFreed(const DiskOffer& offer, qint64 freed, bool toTrash);
     // Writes the map's cache and measures the Trash again, in the background.
     void saveMapAndMeasureTrash();
     QCoro::Task<> maybeAlertDisk();

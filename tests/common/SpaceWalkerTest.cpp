@@ -72,7 +72,8 @@ QString shown(const Sizes& sizes)
 {
     QString text;
     for (const auto& [path, bytes] : sizes)
-        text += QString::fromUtf8(QByteArray::fromStdString(path)).toHtmlEscaped() + u' ' + QString::number(bytes) + u'\n';
+        text += QString::fromUtf8(QByteArray::fromStdString(path)).toHtmlEscaped() + u' ' + QString::number(bytes)
+            + u'\n';
     return text;
 }
 
@@ -133,8 +134,9 @@ class SpaceWalkerTest : public QObject {
             makeFolder(root + "/../outside");
             writeRaw(root + "/../outside/big.bin", 500'000);
             makeFolder(root + "/a/mounted-here");
-            mount = std::make_unique<test::BindMount>(QFile::decodeName(QByteArray::fromStdString(root + "/../outside")),
-                                                      QFile::decodeName(QByteArray::fromStdString(root + "/a/mounted-here")));
+            mount = std::make_unique<test::BindMount>(
+                QFile::decodeName(QByteArray::fromStdString(root + "/../outside")),
+                QFile::decodeName(QByteArray::fromStdString(root + "/a/mounted-here")));
             // du -x crosses a bind mount of its own file system; the walker never does.
             return {QStringLiteral("--exclude=mounted-here")};
         case Layout::manyFolders:
@@ -217,9 +219,9 @@ private Q_SLOTS:
         const std::vector<std::string> starts{base + "/one", base + "/two", base + "/missing", base + "/file.bin"};
 
         QProcess du;
-        du.start(QStringLiteral("du"), {QStringLiteral("-0"), QStringLiteral("-x"), QStringLiteral("-B1"),
-                                        QStringLiteral("-s"), dir.path() + "/one", dir.path() + "/two",
-                                        dir.path() + "/file.bin"});
+        du.start(QStringLiteral("du"),
+                 {QStringLiteral("-0"), QStringLiteral("-x"), QStringLiteral("-B1"), QStringLiteral("-s"),
+                  dir.path() + "/one", dir.path() + "/two", dir.path() + "/file.bin"});
         QVERIFY(du.waitForFinished(60'000));
         Sizes expected;
         for (const QByteArray& record : du.readAllStandardOutput().split('\0'))

@@ -68,13 +68,13 @@ private Q_SLOTS:
         QTest::addColumn<DiskMap::Sizes>("sizes");
         QTest::newRow("records") << records({"4\t/a", "12\t/a/b"}) << DiskMap::Sizes{{"/a", 4096}, {"/a/b", 12288}};
         QTest::newRow("later record wins") << records({"4\t/a", "8\t/a"}) << DiskMap::Sizes{{"/a", 8192}};
-        QTest::newRow("bad records skipped") << records({"x\t/a", "\t/b", "no tab", "2\t/c d"})
-                                             << DiskMap::Sizes{{"/c d", 2048}};
+        QTest::newRow("bad records skipped")
+            << records({"x\t/a", "\t/b", "no tab", "2\t/c d"}) << DiskMap::Sizes{{"/c d", 2048}};
         QTest::newRow("tab in path kept") << "1\t/a\tb" << DiskMap::Sizes{{"/a\tb", 1024}};
         QTest::newRow("line feed in path kept") << records({"2048\t/two\nlines", "4\t/two"})
                                                 << DiskMap::Sizes{{"/two\nlines", 2048 * 1024}, {"/two", 4096}};
-        QTest::newRow("a path like a record") << records({"2048\t/two\n4\t/x"})
-                                              << DiskMap::Sizes{{"/two\n4\t/x", 2048 * 1024}};
+        QTest::newRow("a path like a record")
+            << records({"2048\t/two\n4\t/x"}) << DiskMap::Sizes{{"/two\n4\t/x", 2048 * 1024}};
     }
     void parseDu()
     {
