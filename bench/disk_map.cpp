@@ -1,5 +1,6 @@
 // The disk map of a generated home folder of 1,000,000 files (or the count given), through the
-// store, against GNU du on the same tree alone and against gdu; also the longest stall of the
+// store, against GNU du on the same tree alone and against gdu, and the home walk alone against
+// gdu and against itself on one thread; also the longest stall of the
 // GUI thread while the store measures. The system's side also walks the system folders (/usr,
 // /opt, /var, /snap, /srv, two levels deep) and attributes the sizes; the second du figure
 // walks them too. Both sides' home totals are compared.
@@ -12,6 +13,7 @@
 #include "bench/support/BenchSupport.h"
 #include "bench/support/CpuClock.h"
 #include "bench/support/StallMeter.h"
+#include "common/SpaceWalker.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -72,9 +74,9 @@ int main(int argc, char** argv)
     const int files = argc > 1 ? std::max(1000, std::atoi(argv[1])) : defaultFiles;
     const QString home = QDir::homePath();
     bench::header(
-        QStringLiteral("disk_map: the store measures a home of %1 files in projects and a cache (du -0 -x -k "
-                       "-d 3 of the home, du -0 -x -k -d 2 of the system folders, attribution) against du of the "
-                       "home alone, du of both, and gdu of the home")
+        QStringLiteral("disk_map: the store measures a home of %1 files in projects and a cache (its own walk "
+                       "of the home 3 levels deep and of the system folders 2 deep, attribution) against du of the "
+                       "home alone, du of both, and gdu of the home; the walk alone against gdu and one thread")
             .arg(files));
     makeHome(home, files);
     // Both sides read the tree from the same warm cache.
@@ -141,6 +143,35 @@ int main(int argc, char** argv)
     const double gdu = bench::timeShell(
         1, QStringLiteral("gdu --non-interactive --no-progress '%1' >/dev/null").arg(home));
 
+    // The walk alone on the same tree as gdu, best of three each, alternating; and the same walk on
+    // one thread, the floor a walk without parallelism cannot go below.
+    double homeWalk = std::numeric_limits<double>::max();
+    double oneThread = std::numeric_limits<double>::max();
+    double gduBest = std::numeric_limits<double>::max();
+    for (int round = 0; round < 3; ++round) {
+        QElapsedTimer clock;
+        clock.start();
+        if (DiskMap::walk({home}, 3, 1800).value(home) != duTotal)
+            bench::fail(QStringLiteral("the home walk disagrees with du"));
+        homeWalk = std::min(homeWalk, double(clock.nsecsElapsed()) / 1e9);
+        clock.start();
+        SpaceWalker::Options single{3};
+        single.width = 1;
+        if (SpaceWalker::walk({QFile::encodeName(home).toStdString()}, single).folders.empty())
+            bench::fail(QStringLiteral("the one-thread walk found nothing"));
+        oneThread = std::min(oneThread, double(clock.nsecsElapsed()) / 1e9);
+        gduBest = std::min(gduBest,
+                           bench::timeShell(1,
+                                            QStringLiteral("gdu --non-interactive --no-progress '%1' "
+                                                           ">/dev/null")
+                                                .arg(home)));
+    }
+    bench::report(QStringLiteral("the home walk against gdu of the home"), homeWalk, gduBest,
+                  QStringLiteral("gdu --non-interactive --no-progress HOME"), QStringLiteral("ratio <= 0.80"));
+    bench::report(QStringLiteral("the home walk against the one-thread walk (getdents64 + statx)"), homeWalk, oneThread,
+                  QStringLiteral("the same walk on one thread"), QStringLiteral("printed: the floor"));
+    std::printf("per file: home walk %.2f us, one-thread floor %.2f us, gdu %.2f us\n", homeWalk * 1e6 / files,
+                oneThread * 1e6 / files, gduBest * 1e6 / files);
     bench::report(QStringLiteral("disk_map against du of the home alone"), system, duHome,
                   QStringLiteral("du -x -k -d 3 HOME"), QStringLiteral("ratio <= 1.10"));
     bench::report(QStringLiteral("disk_map against du of the home and the system folders"), system, duBoth,

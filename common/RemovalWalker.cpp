@@ -1,6 +1,7 @@
 #include "common/RemovalWalker.h"
 
 #include "common/FileDescriptor.h"
+#include "common/FilePlace.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +12,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace tavrin::RemovalWalker {
@@ -21,42 +21,16 @@ namespace {
 // One descriptor stays open per level; deeper than this the rest is left and reported.
 constexpr int deepestLevel = 256;
 
-// Where an entry lives: its file system and its mount (a bind mount of the same file system has a
-// mount of its own), and what it is.
-struct Place final {
-    dev_t device = 0;
-    quint64 mount = 0;
-    bool knowsMount = false;
-    mode_t mode = 0;
-    uid_t owner = 0;
-    nlink_t links = 0;
-    qint64 bytes = 0;
-
-    bool sameMount(const Place& other) const
-    {
-        return device == other.device && (!knowsMount || !other.knowsMount || mount == other.mount);
-    }
-};
-
-constexpr unsigned wanted = STATX_TYPE | STATX_MODE | STATX_UID | STATX_NLINK | STATX_BLOCKS | STATX_MNT_ID;
+using Place = FilePlace;
 
 std::optional<Place> placeOf(int folder, const char* name, int flags)
 {
-    struct statx status {};
-    if (::statx(folder, name, flags | AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, wanted, &status) != 0)
-        return std::nullopt;
-    return Place{makedev(status.stx_dev_major, status.stx_dev_minor),
-                 status.stx_mnt_id,
-                 (status.stx_mask & STATX_MNT_ID) != 0,
-                 status.stx_mode,
-                 status.stx_uid,
-                 status.stx_nlink,
-                 qint64(status.stx_blocks) * 512};
+    return filePlaceOf(folder, name, flags);
 }
 
 std::optional<Place> placeOf(int descriptor)
 {
-    return placeOf(descriptor, "", AT_EMPTY_PATH);
+    return filePlaceOf(descriptor);
 }
 
 QString reasonOf(const char* what, int error)

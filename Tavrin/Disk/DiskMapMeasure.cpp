@@ -1,11 +1,9 @@
 #include "Tavrin/Disk/DiskMapMeasure.h"
 
-#include "Tavrin/DevSpace/DiskUsage.h"
+#include "Tavrin/Disk/DiskLog.h"
 #include "common/Concurrently.h"
-#include "common/LaunchError.h"
 #include "common/Locations.h"
-#include "common/ProcessRunner.h"
-#include "common/ToolLocator.h"
+#include "common/SpaceWalker.h"
 
 #include <QDir>
 #include <QFile>
@@ -191,31 +189,28 @@ const QStringList& systemRoots()
 
 Sizes walk(const QStringList& paths, int depth, int timeoutSeconds)
 {
-    QStringList kept;
+    std::vector<std::string> starts;
     for (const QString& path : paths)
-        if (QFileInfo::exists(path))
-            kept << path;
-    const auto du = ToolLocator::find(QStringLiteral("du"));
-    if (kept.isEmpty() || !du)
+        starts.push_back(QFile::encodeName(path).toStdString());
+    SpaceWalker::Options options;
+    options.depth = depth;
+    options.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    const SpaceWalker::Report report = SpaceWalker::walk(starts, options);
+    // A walk cut short holds only part of the tree: nothing of it is trusted.
+    if (report.stopped)
         return {};
-    ProcessRequest request;
-    request.program = *du;
-    request.arguments = QStringList{QStringLiteral("-0"), QStringLiteral("-x"), QStringLiteral("-k"),
-                                    QStringLiteral("-d"), QString::number(depth)}
-        + kept;
-    request.timeout = std::chrono::seconds(timeoutSeconds);
-    request.gated = true;
-    request.decoding = ProcessRequest::Decoding::lenient;
-    try {
-        const ProcessResult result = ProcessRunner::run(request);
-        // A run that was ended printed only part of the tree: nothing of it is trusted. A
-        // status of 1 (some folders unreadable) still delivers what it printed.
-        if (result.timedOut || result.signal)
-            return {};
-        return DiskUsage::parseDu(result.output);
-    } catch (const LaunchError&) {
-        return {};
+    if (report.unreadable > 0)
+        qCInfo(lcDisk) << "Disk map:" << report.unreadable << "entries could not be read below" << paths;
+    Sizes sizes;
+    for (const SpaceWalker::Folder& folder : report.folders) {
+        // A folder whose name is not UTF-8 gets no row of its own, as no text names it: its bytes
+        // stay in the folder above it.
+        const QByteArray raw = QByteArray::fromStdString(folder.path);
+        const QString path = QString::fromUtf8(raw);
+        if (path.toUtf8() == raw)
+            sizes.insert(path, folder.bytes);
     }
+    return sizes;
 }
 
 Sizes walkSystem(int timeoutSeconds)
@@ -330,8 +325,8 @@ DiskMapReport measure(const QStringList& watchFolders, qint64 volumeUsed, const 
     in.watchFolders = watchFolders;
     in.fullAccess = hasFullAccess(in.home);
     step(QStringLiteral("Home folder"));
-    // The system folders are walked beside the home folder: two du runs on other trees, so the
-    // measurement takes about as long as the longer of the two.
+    // The system folders are walked beside the home folder, so the measurement takes about as
+    // long as the longer of the two.
     runConcurrently({[&] {
                          in.sizes = walk({in.home}, homeDepth(in.home, watchFolders), 1800);
                          step(QStringLiteral("System folders"));
@@ -361,7 +356,7 @@ std::vector<DiskMapEntry> children(const QString& folder)
 bool hasFullAccess(const QString& home)
 {
     // Linux has no privacy gate over the home folder: only a folder that cannot be listed
-    // hides its contents from du.
+    // hides its contents from the walk.
     for (const char* name : {"Documents", "Pictures", "Desktop"}) {
         const QString path = home + u'/' + QString::fromUtf8(name);
         if (QFileInfo::exists(path))

@@ -1,9 +1,9 @@
 #pragma once
 
 // Measures the start disk into a DiskMapReport: the home folder and the system folders are
-// sized with GNU du (-0 -x -k -d N), swap files are read from /proc/swaps, and the sizes are
-// attributed to the areas by a fixed table of folders, the user's watch folders and claiming
-// rules that never count a folder twice. Blocking: run it on the I/O pool.
+// sized in the process, as du -x counts them (common/SpaceWalker.h), swap files are read from
+// /proc/swaps, and the sizes are attributed to the areas by a fixed table of folders, the user's
+// watch folders and claiming rules that never count a folder twice. Blocking: run it on the I/O pool.
 //
 // Which Linux folders stand for which area:
 //   projekte    the projects directly inside the watch folders under the home folder
@@ -42,8 +42,9 @@ QStringList containerData(const QString& home);
 // The system-wide folders walked two levels deep.
 const QStringList& systemRoots();
 
-// du -0 -x -k -d DEPTH over the paths that exist, read with DiskUsage::parseDu; empty when du
-// cannot start, times out or is killed.
+// The sizes of the paths that exist and of their folders down to DEPTH, as du -x -d DEPTH counts
+// them; a folder whose name is not UTF-8 is not listed (its bytes count in the folder above it).
+// Empty when the walk outlasts the time-out.
 Sizes walk(const QStringList& paths, int depth, int timeoutSeconds);
 // The system folders walked two levels deep, their sizes by the paths they have under "/". They
 // are found under "/" unless TAVRIN_SYSTEM_ROOT names another folder (the tests' own, so that a

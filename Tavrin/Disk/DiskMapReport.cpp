@@ -71,6 +71,34 @@ void DiskMapReport::takeFreed(const QString& area, const QString& key, bool keep
     entriesByArea[area] = std::move(kept);
 }
 
+bool DiskMapReport::takeFreedBelow(const QString& path, qint64 freed)
+{
+    for (auto it = entriesByArea.cbegin(); it != entriesByArea.cend(); ++it)
+        for (const DiskMapEntry& entry : it.value())
+            if (entry.path == path || path.startsWith(entry.path + u'/')) {
+                takeFreed(it.key(), entry.path, true, freed);
+                return true;
+            }
+    return false;
+}
+
+void DiskMapReport::addToTrash(const QString& trash, qint64 bytes)
+{
+    if (bytes < 1)
+        return;
+    const QString area = diskArea::toString(DiskArea::geschuetzt);
+    bytesByArea[area] += bytes;
+    std::vector<DiskMapEntry>& rows = entriesByArea[area];
+    const auto row = std::find_if(rows.begin(), rows.end(),
+                                  [&trash](const DiskMapEntry& entry) { return entry.path == trash; });
+    if (row == rows.end())
+        rows.push_back({trash, bytes});
+    else
+        row->bytes += bytes;
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const DiskMapEntry& a, const DiskMapEntry& b) { return a.bytes > b.bytes; });
+}
+
 std::vector<DiskArea> DiskMapReport::areas() const
 {
     std::vector<DiskArea> listed;

@@ -45,6 +45,11 @@ struct DiskMapReport final {
     // them, the entry at `key` goes (or only shrinks, when `keepEntry`: a project whose build
     // files went), and an entry holding `key` shrinks; nothing falls below 0.
     void takeFreed(const QString& area, const QString& key, bool keepEntry, qint64 freed);
+    // What a removal took from below `path`, from the area whose row holds it (the row stays); false
+    // when no row does.
+    bool takeFreedBelow(const QString& path, qint64 freed);
+    // Bytes moved into the Trash folder `trash`: its row in the protected area grows by them.
+    void addToTrash(const QString& trash, qint64 bytes);
     // Areas with more than 0 bytes, largest first; equal sizes keep the areas' order.
     std::vector<DiskArea> areas() const;
 

@@ -67,7 +67,8 @@ DiskStore::DiskStore(WibbeltStore& store)
     : m_store(store),
       m_devSpace(store.attachOnce<DevSpaceStore>()),
       m_clock([] { return QDateTime::currentDateTimeUtc(); }),
-      m_volumeSource(&diskVolumes::of)
+      m_volumeSource(&diskVolumes::of),
+      m_mapMeasure(&DiskMap::measure)
 {
     // Folder offers follow the folder guide; removals the queue finished update the map.
     // The queue's recheck runs it right before the move, so a folder that a link swap took out
@@ -190,12 +191,12 @@ QCoro::Task<> DiskStore::measureDiskMap()
         m_diskMapStep = text;
         Q_EMIT progressChanged();
     });
-    auto job = [folders = watchFolderPaths(m_store.state().config), used, step] {
+    auto job = [folders = watchFolderPaths(m_store.state().config), used, step, measure = m_mapMeasure] {
         qint64 volumeUsed = used.value_or(0);
         if (!used)
             if (const auto home = diskVolumes::worst(diskVolumes::of({locations::homeDir()})))
                 volumeUsed = home->total - home->free;
-        return DiskMap::measure(folders, volumeUsed, step);
+        return measure(folders, volumeUsed, step);
     };
     DiskMapReport report = co_await runOnIoPool(std::move(job));
     if (!self)
@@ -534,8 +535,15 @@ void DiskStore::takeFinishedJobs()
         m_seenJobs.insert(job.id);
         finished = true;
         const auto* offer = std::get_if<DiskOffer>(&job.work.what);
-        if (!offer)
+        if (!offer) {
+            // Build leftovers and developer-space items: what went comes off the row holding it.
+            if (job.state.kind == FreeState::Kind::done && job.state.bytes > 0 && m_diskMap
+                && m_diskMap->takeFreedBelow(job.work.key(), job.state.bytes)) {
+                saveMapAndMeasureTrash();
+                Q_EMIT mapChanged();
+            }
             continue;
+        }
         m_trashing.remove(offer->key);
         if (job.state.kind == FreeState::Kind::skipped) {
             if (offer->kind == DiskOffer::Kind::folder)
@@ -544,7 +552,7 @@ void DiskStore::takeFinishedJobs()
             continue;
         }
         if (job.state.kind == FreeState::Kind::done || job.state.kind == FreeState::Kind::trashed)
-            takeFreed(*offer, job.state.bytes);
+            takeFreed(*offer, job.state.bytes, job.state.kind == FreeState::Kind::trashed);
     }
     // Once the queue has run dry, the status line sums up the day.
     if (finished && m_devSpace.freeQueue().open().empty())
@@ -552,12 +560,19 @@ void DiskStore::takeFinishedJobs()
                                  + QStringLiteral(" freed today"));
 }
 
-void DiskStore::takeFreed(const DiskOffer& offer, qint64 freed)
+void DiskStore::takeFreed(const DiskOffer& offer, qint64 freed, bool toTrash)
 {
     WibbeltLogger::write(lcDisk(), QtInfoMsg,
                          QStringLiteral("Disk map: %1 removed, %2 bytes").arg(offer.id()).arg(freed));
-    if (m_diskMap)
+    if (m_diskMap) {
         m_diskMap->takeFreed(offer.area, offer.key, offer.kind == DiskOffer::Kind::buildFiles, freed);
+        // Moved, not freed: the bytes show as the Trash's at once, before it is measured again.
+        if (toTrash) {
+            m_diskMap->addToTrash(TrashFolder::forHome(locations::homeDir()).root(), freed);
+            m_trashBytes += freed;
+            Q_EMIT adviceChanged();
+        }
+    }
     if (offer.kind == DiskOffer::Kind::folder) {
         const QString home = locations::homeDir();
         if (const std::optional<QString> where = TrashFolder::forHome(home).entryFor(offer.key))

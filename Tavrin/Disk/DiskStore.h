@@ -40,6 +40,9 @@ class DiskStore final : public QObject {
 public:
     using Clock = std::function<QDateTime()>;
     using VolumeSource = std::function<std::vector<DiskVolume>(const QStringList& paths)>;
+    // The disk map's measurement (DiskMap::measure): watch folders, used bytes, the step callback.
+    using MapMeasure = std::function<DiskMapReport(const QStringList& watchFolders, qint64 volumeUsed,
+                                                   const std::function<void(const QString&)>& step)>;
 
     explicit DiskStore(WibbeltStore& store);
     ~DiskStore() override;
@@ -136,6 +139,8 @@ public:
     // Where the volumes' figures come from (diskVolumes::of); tests stand a volume in that is
     // running full. Called on the I/O pool.
     void setVolumeSource(VolumeSource source) { m_volumeSource = std::move(source); }
+    // Runs on the I/O pool; the tests hold a measurement at its steps with it.
+    void setMapMeasure(MapMeasure measure) { m_mapMeasure = std::move(measure); }
 
 Q_SIGNALS:
     // The maps, or whether one is being measured (its start and its end).
@@ -154,7 +159,7 @@ Q_SIGNALS:
 private:
     // Takes what the removal queue finished since the last look into the map and the Trash.
     void takeFinishedJobs();
-    void takeFreed(const DiskOffer& offer, qint64 freed);
+    void takeFreed(const DiskOffer& offer, qint64 freed, bool toTrash);
     // Writes the map's cache and measures the Trash again, in the background.
     void saveMapAndMeasureTrash();
     QCoro::Task<> maybeAlertDisk();
@@ -168,6 +173,7 @@ private:
     DevSpaceStore& m_devSpace;
     Clock m_clock;
     VolumeSource m_volumeSource;
+    MapMeasure m_mapMeasure;
     std::optional<DiskMapReport> m_diskMap;
     std::optional<DiskMapReport> m_diskMapPrevious;
     bool m_diskMapMeasuring = false;

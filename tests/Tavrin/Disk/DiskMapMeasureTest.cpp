@@ -1,6 +1,7 @@
 #include "Tavrin/Disk/DiskMapMeasure.h"
 #include "Tavrin/DevSpace/DiskUsage.h"
 #include "tests/Tavrin/Disk/DiskTrees.h"
+#include "tests/support/BindMount.h"
 #include "tests/support/ScopedVariable.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -9,6 +10,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tavrin;
 
@@ -63,13 +68,13 @@ private Q_SLOTS:
         QTest::addColumn<DiskMap::Sizes>("sizes");
         QTest::newRow("records") << records({"4\t/a", "12\t/a/b"}) << DiskMap::Sizes{{"/a", 4096}, {"/a/b", 12288}};
         QTest::newRow("later record wins") << records({"4\t/a", "8\t/a"}) << DiskMap::Sizes{{"/a", 8192}};
-        QTest::newRow("bad records skipped") << records({"x\t/a", "\t/b", "no tab", "2\t/c d"})
-                                             << DiskMap::Sizes{{"/c d", 2048}};
+        QTest::newRow("bad records skipped")
+            << records({"x\t/a", "\t/b", "no tab", "2\t/c d"}) << DiskMap::Sizes{{"/c d", 2048}};
         QTest::newRow("tab in path kept") << "1\t/a\tb" << DiskMap::Sizes{{"/a\tb", 1024}};
         QTest::newRow("line feed in path kept") << records({"2048\t/two\nlines", "4\t/two"})
                                                 << DiskMap::Sizes{{"/two\nlines", 2048 * 1024}, {"/two", 4096}};
-        QTest::newRow("a path like a record") << records({"2048\t/two\n4\t/x"})
-                                              << DiskMap::Sizes{{"/two\n4\t/x", 2048 * 1024}};
+        QTest::newRow("a path like a record")
+            << records({"2048\t/two\n4\t/x"}) << DiskMap::Sizes{{"/two\n4\t/x", 2048 * 1024}};
     }
     void parseDu()
     {
@@ -231,26 +236,44 @@ private Q_SLOTS:
             QVERIFY2(!it.key().startsWith(root.path()), qPrintable(it.key()));
     }
 
-    void howDuEnds_data()
+    // The walk is the program's own: no du is asked, a folder that no text can name gets no row
+    // (its bytes stay in the folder above), and a mount inside the home counts nothing.
+    void walkNeedsNoDuAndStaysOnItsMount()
     {
-        QTest::addColumn<QByteArray>("script");
-        QTest::addColumn<int>("timeout");
-        QTest::addColumn<bool>("used");
-        QTest::newRow("unreadable folders, status 1") << QByteArray("printf '8\\t/x\\0'; exit 1") << 10 << true;
-        QTest::newRow("killed") << QByteArray("printf '8\\t/x\\0'; kill -9 $$") << 10 << false;
-        QTest::newRow("terminated") << QByteArray("printf '8\\t/x\\0'; kill -15 $$") << 10 << false;
-        QTest::newRow("timed out") << QByteArray("printf '8\\t/x\\0'; sleep 30") << 1 << false;
-    }
-    void howDuEnds()
-    {
-        QFETCH(QByteArray, script);
-        QFETCH(int, timeout);
-        QFETCH(bool, used);
         const QTemporaryDir bin;
-        fakeDu(bin, script);
+        fakeDu(bin, "printf '8\\t/x\\0'; exit 0");
         qputenv("TAVRIN_TOOL_PATH", bin.path().toUtf8());
-        const auto sizes = DiskMap::walk({test::homeDir()}, 1, timeout);
-        QCOMPARE(sizes.value("/x", -1), used ? 8192 : -1);
+        QTemporaryDir tree(test::homeDir() + "/walk-XXXXXX");
+        const QTemporaryDir outside(test::homeDir() + "/outside-XXXXXX");
+        test::fill(outside.path() + "/big", 3000);
+        test::fill(tree.path() + "/plain", 16);
+        const QByteArray odd = QFile::encodeName(tree.path()) + "/caf\xe9";
+        QCOMPARE(::mkdir(odd.constData(), 0755), 0);
+        const QByteArray file = odd + "/data.bin";
+        {
+            const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            QVERIFY(fd >= 0);
+            const QByteArray block(2 * 1024 * 1024, 'x');
+            QCOMPARE(::write(fd, block.constData(), size_t(block.size())), ssize_t(block.size()));
+            ::close(fd);
+        }
+        QVERIFY(QDir().mkpath(tree.path() + "/mounted"));
+        const test::BindMount mount(outside.path(), tree.path() + "/mounted");
+        if (!mount.failure().isEmpty())
+            QSKIP(qPrintable(mount.failure()));
+
+        const DiskMap::Sizes sizes = DiskMap::walk({tree.path()}, 1, 60);
+        ::unlink(file.constData());
+        ::rmdir(odd.constData());
+
+        QVERIFY(!sizes.contains("/x"));
+        QVERIFY(sizes.value(tree.path() + "/plain") >= 16 * 1024);
+        QVERIFY2(sizes.value(tree.path()) >= 2 * 1024 * 1024, qPrintable(QString::number(sizes.value(tree.path()))));
+        QVERIFY(sizes.value(tree.path()) < 3 * 1024 * 1024);
+        QVERIFY(!sizes.contains(tree.path() + "/mounted"));
+        for (auto it = sizes.cbegin(); it != sizes.cend(); ++it)
+            QVERIFY2(!it.key().contains(QChar::ReplacementCharacter), qPrintable(it.key()));
+        QCOMPARE(sizes.size(), 2);
     }
 
     void swapFiles()

@@ -3,6 +3,7 @@
 #include "Tavrin/DevSpace/TrashFolder.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/Tavrin/Disk/DiskTrees.h"
+#include "tests/support/GitRepo.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/FakeNotificationCenter.h"
@@ -141,12 +142,13 @@ private Q_SLOTS:
     {
         const DiskMapReport old = mapAt(QDateTime::currentDateTimeUtc().addDays(-3));
         diskMapCache::save(old, false);
-        const StandIns tools;
-        tools.script("du", "exit 0\n"); // prints nothing
         test::StoreFixture fixture;
         DiskStore disk(fixture.store());
         fixture.await(disk.loadCachedMaps());
         QCOMPARE(disk.diskMap(), std::optional(old));
+        // As a home walk past its time-out reports: nothing.
+        disk.setMapMeasure(
+            [](const QStringList&, qint64, const std::function<void(const QString&)>&) { return DiskMapReport{}; });
         fixture.await(disk.measureDiskMap());
         QCOMPARE(disk.diskMap(), std::optional(old));
         QVERIFY(!disk.diskMapMeasuring());
@@ -448,6 +450,62 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(folder).isDir());
         QVERIFY(!disk.trashed().contains(folder));
         QDir(folder).removeRecursively();
+    }
+
+    // What went to the Trash shows as the Trash's in the protected area at once.
+    void trashedBytesShowAsTheTrashAtOnce()
+    {
+        const QString folder = test::homeDir() + "/old-videos";
+        test::fill(folder, 40);
+        DiskMapReport map = mapAt(QDateTime::currentDateTimeUtc());
+        map.bytesByArea = {{"sonstiges", 50 * 1024}, {"geschuetzt", 30 * 1024}};
+        map.entriesByArea = {{"sonstiges", {{folder, 40 * 1024}, {test::homeDir() + "/notes", 10 * 1024}}},
+                             {"geschuetzt", {{test::homeDir() + "/Pictures", 30 * 1024}}}};
+        diskMapCache::save(map, false);
+        test::StoreFixture fixture;
+        DiskStore disk(fixture.store());
+        fixture.await(disk.loadCachedMaps());
+        fixture.await(disk.trashFolder({folder, 40 * 1024}, DiskArea::sonstiges));
+        QVERIFY(!QFileInfo::exists(folder));
+        const QString trash = test::homeDir() + "/.local/share/Trash";
+        QCOMPARE(disk.diskMap()->bytes(DiskArea::geschuetzt), qint64(70 * 1024));
+        QCOMPARE(disk.diskMap()->entries(DiskArea::geschuetzt),
+                 (std::vector<DiskMapEntry>{{trash, 40 * 1024}, {test::homeDir() + "/Pictures", 30 * 1024}}));
+        QDir(trash).removeRecursively();
+    }
+
+    // A parked project's build leftovers removed through the queue come off its row in the
+    // Projects area at once.
+    void removedLeftoversLeaveTheProjectsArea()
+    {
+        const StandIns tools;
+        test::StoreFixture fixture;
+        test::GitRepo repo;
+        repo.commit(".gitignore", "node_modules/\n", "ignore the packages");
+        test::fill(repo.file("node_modules/pkg"), 300);
+        const qint64 leftover = test::run("du", {"-sB1", repo.file("node_modules")}).split('\t').first().toLongLong();
+        QVERIFY(leftover >= 300 * 1024);
+        FolderCache parked = test::absentProject("parked", PortfolioDecision::Verdict::Park);
+        parked.path = repo.path();
+        fixture.store().setCachedFolders(std::vector<FolderCache>{parked});
+        DiskMapReport map = mapAt(QDateTime::currentDateTimeUtc());
+        const qint64 project = 100 * 1024 * 1024; // above the floor of projects worth measuring
+        map.bytesByArea = {{"projekte", project + 1024 * 1024}};
+        map.entriesByArea = {{"projekte", {{repo.path(), project}, {test::homeDir() + "/Code/other", 1024 * 1024}}}};
+        diskMapCache::save(map, false);
+        DiskStore disk(fixture.store());
+        fixture.await(disk.loadCachedMaps());
+        DevSpaceStore& slice = fixture.store().slice<DevSpaceStore>();
+        slice.enqueue(
+            {FreeWork::leftovers({repo.path(), "parked", "Park", project, {{repo.file("node_modules"), leftover}}})});
+        QTRY_VERIFY_WITH_TIMEOUT(slice.freeQueue().state(repo.path()) && !slice.freeQueue().state(repo.path())->open(),
+                                 20000);
+        QCOMPARE(slice.freeQueue().state(repo.path())->reason, QString());
+        QCOMPARE(slice.freeQueue().state(repo.path())->kind, FreeState::Kind::done);
+        QCOMPARE(disk.diskMap()->bytes(DiskArea::projekte), project + 1024 * 1024 - leftover);
+        QCOMPARE(disk.diskMap()->entries(DiskArea::projekte),
+                 (std::vector<DiskMapEntry>{{repo.path(), project - leftover},
+                                            {test::homeDir() + "/Code/other", 1024 * 1024}}));
     }
 
     // A folder whose name holds a line feed is measured, offered and trashed as itself; the

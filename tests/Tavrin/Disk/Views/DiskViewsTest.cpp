@@ -36,6 +36,9 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include <condition_variable>
+#include <mutex>
+
 using namespace tavrin;
 
 Q_DECLARE_METATYPE(std::vector<qint64>)
@@ -77,14 +80,36 @@ QStringList labelsOf(const QWidget& widget)
 
 // A stand-in du that stays a while, so that a measurement can be watched under way; the walk of
 // the system folders, which runs beside the home folder's, stays longer.
-void slowDu()
-{
-    const QString bin = test::homeDir() + "/slow-du";
-    QDir().mkpath(bin);
-    test::writeFile(bin + "/du", "#!/bin/sh\ncase \"$*\" in *'/usr '*) sleep 4 ;; *) sleep 2 ;; esac\nexit 0\n");
-    QFile::setPermissions(bin + "/du", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("TAVRIN_TOOL_PATH", (bin + ":/usr/bin:/bin").toUtf8());
-}
+// A measurement that waits at each step until the test lets it go on.
+class HeldMeasure final {
+public:
+    DiskStore::MapMeasure measure()
+    {
+        return [this](const QStringList&, qint64, const std::function<void(const QString&)>& step) {
+            for (const char* name : {"Home folder", "System folders"}) {
+                step(QString::fromUtf8(name));
+                std::unique_lock guard(m_lock);
+                m_wake.wait(guard, [this] { return m_released > 0; });
+                --m_released;
+            }
+            DiskMapReport report;
+            report.measuredAt = QDateTime::currentDateTimeUtc();
+            report.bytesByArea[diskArea::toString(DiskArea::sonstiges)] = 4096;
+            return report;
+        };
+    }
+    void goOn()
+    {
+        const std::lock_guard guard(m_lock);
+        ++m_released;
+        m_wake.notify_all();
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    int m_released = 0;
+};
 
 } // namespace
 
@@ -643,9 +668,10 @@ private Q_SLOTS:
     void progressCardFollowsTheMeasurement()
     {
         diskMapCache::save(mapOf({}), false);
-        slowDu();
+        HeldMeasure held;
         test::StoreFixture fixture;
         DiskStore& disk = fixture.store().attachOnce<DiskStore>();
+        disk.setMapMeasure(held.measure());
         fixture.await(disk.loadCachedMaps());
         disk.measureDiskMap();
         QTRY_VERIFY(disk.diskMapStep());
@@ -654,7 +680,9 @@ private Q_SLOTS:
         QCOMPARE(card.bar().maximum(), 1000);
         QVERIFY(card.bar().value() < 950);
         QVERIFY(card.stepLine().startsWith("◌ Home folder"));
+        held.goOn();
         QTRY_VERIFY_WITH_TIMEOUT(card.stepLine().startsWith("✓ Home folder  ◌ System folders"), 10000);
+        held.goOn();
         QTRY_VERIFY_WITH_TIMEOUT(!disk.diskMapMeasuring(), 20000);
     }
 };

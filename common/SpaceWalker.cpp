@@ -1,0 +1,333 @@
+#include "common/SpaceWalker.h"
+
+#include "common/Concurrently.h"
+#include "common/FileDescriptor.h"
+#include "common/FilePlace.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <unordered_set>
+#include <utility>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace tavrin::SpaceWalker {
+
+namespace {
+
+constexpr std::size_t entryBuffer = 64 * 1024;
+constexpr std::size_t widestWalk = 16;
+
+using Place = FilePlace;
+
+std::optional<Place> placeOf(int folder, const char* name, int flags)
+{
+    return filePlaceOf(folder, name, flags);
+}
+
+// A folder down to the listed depth: what lies directly in it adds to `own`; the totals are
+// summed once the walk has ended. Only the task reading the folder touches its children.
+struct Node final {
+    std::string name;
+    std::atomic<qint64> own{0};
+    // Opened, on the start's mount.
+    bool present = false;
+    std::vector<std::unique_ptr<Node>> children;
+};
+
+struct Start final {
+    std::string path;
+    FileDescriptor folder;
+    Place place;
+    Node node;
+};
+
+// One folder to read: its path below its start ("." for the start itself), the node it is
+// listed as (none below the depth), and the node its bytes add to.
+struct Task final {
+    Start* start = nullptr;
+    std::string relative;
+    int depth = 0;
+    Node* node = nullptr;
+    Node* owner = nullptr;
+};
+
+// Files with more than one link, by file system and inode, so that each counts once.
+class SeenLinks final {
+public:
+    bool firstTime(dev_t device, ino_t inode)
+    {
+        const std::size_t key = std::hash<ino_t>{}(inode) ^ (std::hash<dev_t>{}(device) << 1);
+        Shard& shard = m_shards[key % m_shards.size()];
+        const std::lock_guard guard(shard.lock);
+        return shard.seen.insert({device, inode}).second;
+    }
+
+private:
+    struct PairHash {
+        std::size_t operator()(const std::pair<dev_t, ino_t>& key) const
+        {
+            return std::hash<ino_t>{}(key.second) * 31 + std::hash<dev_t>{}(key.first);
+        }
+    };
+    struct Shard {
+        std::mutex lock;
+        std::unordered_set<std::pair<dev_t, ino_t>, PairHash> seen;
+    };
+    std::array<Shard, 64> m_shards;
+};
+
+// The folders not yet read, taken last-found-first so that the walk stays deep and the list short.
+class Walk final {
+public:
+    explicit Walk(const Options& options) : m_options(options) {}
+
+    SeenLinks& links() { return m_links; }
+    qint64 unreadable() const { return m_unreadable.load(); }
+    bool stopped() const { return m_stopped; }
+
+    void add(Task task) { m_tasks.push_back(std::move(task)); }
+
+    // Reads every folder queued and every folder found below them.
+    void run(std::size_t width)
+    {
+        std::vector<std::function<void()>> workers(width, [this] { work(); });
+        runConcurrently(std::move(workers), width);
+    }
+
+private:
+    void work()
+    {
+        std::vector<char> buffer(entryBuffer);
+        std::vector<Task> found;
+        for (;;) {
+            Task task;
+            {
+                std::unique_lock guard(m_lock);
+                m_wake.wait(guard, [this] { return !m_tasks.empty() || m_busy == 0; });
+                if (m_tasks.empty())
+                    return;
+                if (shouldStop()) {
+                    m_stopped = true;
+                    m_tasks.clear();
+                    m_wake.notify_all();
+                    return;
+                }
+                task = std::move(m_tasks.back());
+                m_tasks.pop_back();
+                ++m_busy;
+            }
+            read(task, buffer, found);
+            const std::lock_guard guard(m_lock);
+            --m_busy;
+            const bool more = !found.empty();
+            for (Task& next : found)
+                m_tasks.push_back(std::move(next));
+            found.clear();
+            if (more || m_busy == 0)
+                m_wake.notify_all();
+        }
+    }
+
+    bool shouldStop() const
+    {
+        return m_options.stop.stop_requested() || std::chrono::steady_clock::now() >= m_options.deadline;
+    }
+
+    static int openBelow(int start, const std::string& relative)
+    {
+        static std::atomic<bool> plainOpen{false};
+        if (!plainOpen.load(std::memory_order_relaxed)) {
+            open_how how{};
+            how.flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+            how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS | RESOLVE_NO_XDEV;
+            const long fd = ::syscall(SYS_openat2, start, relative.c_str(), &how, sizeof how);
+            if (fd >= 0 || errno != ENOSYS)
+                return int(fd);
+            plainOpen.store(true, std::memory_order_relaxed);
+        }
+        // Without openat2 a link on the way is followed, but the mount check below still holds.
+        return ::openat(start, relative.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    }
+
+    // Opens the task's folder; its own blocks go to the owner once it is known to lie on the
+    // start's mount.
+    FileDescriptor open(const Task& task)
+    {
+        if (task.relative == ".") {
+            countOwn(task, task.start->place);
+            return FileDescriptor(::fcntl(task.start->folder.get(), F_DUPFD_CLOEXEC, 0));
+        }
+        FileDescriptor folder(openBelow(task.start->folder.get(), task.relative));
+        if (!folder.isOpen()) {
+            // Another mount, a link or file where a folder was, or gone: nothing of it counts.
+            if (errno == EXDEV || errno == ENOENT || errno == ELOOP || errno == ENOTDIR)
+                return {};
+            ++m_unreadable;
+            const std::optional<Place> place = placeOf(task.start->folder.get(), task.relative.c_str(), 0);
+            if (place && place->sameMount(task.start->place) && S_ISDIR(place->mode))
+                countOwn(task, *place);
+            return {};
+        }
+        const std::optional<Place> place = filePlaceOf(folder.get());
+        if (!place || !place->sameMount(task.start->place))
+            return {};
+        countOwn(task, *place);
+        return folder;
+    }
+
+    static void countOwn(const Task& task, const Place& place)
+    {
+        if (task.node)
+            task.node->present = true;
+        task.owner->own += place.bytes;
+    }
+
+    void read(const Task& task, std::vector<char>& buffer, std::vector<Task>& found)
+    {
+        const FileDescriptor folder = open(task);
+        if (!folder.isOpen())
+            return;
+        qint64 bytes = 0;
+        for (;;) {
+            const ssize_t length = ::getdents64(folder.get(), buffer.data(), buffer.size());
+            if (length == 0)
+                break;
+            if (length < 0) {
+                ++m_unreadable;
+                break;
+            }
+            for (ssize_t at = 0; at < length;) {
+                const auto* entry = reinterpret_cast<const dirent64*>(buffer.data() + at);
+                at += entry->d_reclen;
+                const char* name = entry->d_name;
+                if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+                    continue;
+                if (entry->d_type == DT_DIR) {
+                    found.push_back(below(task, name));
+                    continue;
+                }
+                bytes += sizeOf(task, folder.get(), name, found);
+            }
+        }
+        task.owner->own += bytes;
+    }
+
+    // The bytes a non-folder entry adds; a folder found only now is queued instead.
+    qint64 sizeOf(const Task& task, int folder, const char* name, std::vector<Task>& found)
+    {
+        const std::optional<Place> place = placeOf(folder, name, 0);
+        if (!place) {
+            if (errno != ENOENT)
+                ++m_unreadable;
+            return 0;
+        }
+        if (S_ISDIR(place->mode)) {
+            found.push_back(below(task, name));
+            return 0;
+        }
+        if (!place->sameMount(task.start->place))
+            return 0;
+        if (place->links > 1 && !m_links.firstTime(place->device, place->inode))
+            return 0;
+        return place->bytes;
+    }
+
+    Task below(const Task& task, const char* name)
+    {
+        Task next;
+        next.start = task.start;
+        next.relative = task.relative == "." ? std::string(name) : task.relative + '/' + name;
+        next.depth = task.depth + 1;
+        if (task.node && next.depth <= m_options.depth) {
+            task.node->children.push_back(std::make_unique<Node>());
+            next.node = task.node->children.back().get();
+            next.node->name = name;
+            next.owner = next.node;
+        } else {
+            next.owner = task.owner;
+        }
+        return next;
+    }
+
+    const Options& m_options;
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::vector<Task> m_tasks;
+    int m_busy = 0;
+    bool m_stopped = false;
+    std::atomic<qint64> m_unreadable{0};
+    SeenLinks m_links;
+};
+
+qint64 collect(const Node& node, const std::string& path, std::vector<Folder>& folders)
+{
+    qint64 total = node.own.load();
+    for (const auto& child : node.children)
+        if (child->present)
+            total += collect(*child, path + '/' + child->name, folders);
+    folders.push_back({path, total});
+    return total;
+}
+
+std::size_t widthFor(const Options& options)
+{
+    if (options.width > 0)
+        return options.width;
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 4, widestWalk);
+}
+
+} // namespace
+
+Report walk(const std::vector<std::string>& starts, const Options& options)
+{
+    Report report;
+    Walk walking(options);
+    for (const std::string& path : starts) {
+        const std::optional<Place> place = placeOf(AT_FDCWD, path.c_str(), 0);
+        if (!place)
+            continue;
+        if (!S_ISDIR(place->mode)) {
+            if (place->links <= 1 || walking.links().firstTime(place->device, place->inode))
+                report.folders.push_back({path, place->bytes});
+            continue;
+        }
+        auto start = std::make_unique<Start>();
+        start->path = path;
+        start->place = *place;
+        start->folder = FileDescriptor(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!start->folder.isOpen()) {
+            // Unreadable: its own blocks, as du counts them.
+            report.folders.push_back({path, place->bytes});
+            ++report.unreadable;
+            continue;
+        }
+        // One start after the other, as du takes them: a file linked under two starts counts in
+        // the first.
+        walking.add({start.get(), ".", 0, &start->node, &start->node});
+        walking.run(widthFor(options));
+        if (walking.stopped())
+            break;
+        if (start->node.present)
+            collect(start->node, start->path, report.folders);
+    }
+    report.unreadable += walking.unreadable();
+    report.stopped = walking.stopped();
+    return report;
+}
+
+} // namespace tavrin::SpaceWalker
