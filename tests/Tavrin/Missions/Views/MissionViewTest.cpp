@@ -1,4 +1,5 @@
 #include "Tavrin/Missions/Views/MissionView.h"
+#include "Tavrin/DesignKit/Confirmation.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/Missions/Views/MissionGateCard.h"
 #include "Tavrin/Missions/Views/MissionStepRow.h"
@@ -62,7 +63,7 @@ private Q_SLOTS:
         QCOMPARE(view.pillText(), u"approval"_qs);
         QCOMPARE(view.mascotMood(), MascotMood::idea);
         QCOMPARE(view.gateCard()->heading(), u"Step 2 is waiting for approval"_qs);
-        QCOMPARE(view.footerTexts(), (QStringList{u"Cancel"_qs, u"In Background"_qs}));
+        QCOMPARE(view.footerTexts(), (QStringList{u"In Background"_qs})); // the card's Cancel is the one
         QVERIFY(view.liveText().startsWith(u"Step 2 is waiting for your approval. | Turns 2/20"_qs));
         QTest::mouseClick(view.gateCard()->goOnButton(), Qt::LeftButton);
 
@@ -115,6 +116,46 @@ private Q_SLOTS:
         QVERIFY(red.evidenceText()->isVisible());
         QCOMPARE(red.evidenceText()->text(), u"cargo build fails"_qs);
         QCOMPARE(view.footerTexts(), (QStringList{u"Cancel"_qs, u"Resume"_qs}));
+    }
+
+    // However many steps there are and however small the tab, the gate card is wholly in view;
+    // its Cancel asks first, and only the answer ends the mission.
+    void theGateCardIsInViewAndItsCancelAsks()
+    {
+        MissionRig rig;
+        std::vector<MissionStep> steps;
+        for (int n = 1; n <= 8; ++n)
+            steps.push_back(stepOf(u"Part %1"_qs.arg(n)));
+        steps.push_back(stepOf(u"Push"_qs, MissionStep::Gate::Approval));
+        Mission mission = missionOf(std::move(steps));
+        mission.state = State::Paused;
+        for (int n = 0; n < 8; ++n)
+            mission.steps[n].status = Status::Green;
+        rig.store(u"kiosk"_qs, mission);
+        MissionView view(rig.store(), rig.runner, rig.project(u"kiosk"_qs).id);
+        view.resize(view.minimumSize());
+        view.show();
+        rig.runner.start();
+        QTRY_VERIFY_WITH_TIMEOUT(view.gateCard()->isVisible() && rig.runner.gateWaiting(), 20000);
+        MissionGateCard& card = *view.gateCard();
+        QTRY_COMPARE(card.visibleRegion().boundingRect(), card.rect());
+        QCOMPARE(QRect(card.mapTo(&view, QPoint(0, 0)), card.size()).intersected(view.rect()),
+                 QRect(card.mapTo(&view, QPoint(0, 0)), card.size()));
+
+        QTest::mouseClick(card.cancelButton(), Qt::LeftButton);
+        Confirmation* question = nullptr;
+        QTRY_VERIFY((question = view.findChild<Confirmation*>()) && question->isVisible());
+        QCOMPARE(rig.runner.activeMission()->state, State::Gated); // nothing ended yet
+        QTest::mouseClick(&question->cancelButton(), Qt::LeftButton);
+        QCOMPARE(rig.runner.activeMission()->state, State::Gated);
+        QVERIFY(rig.runner.gateWaiting());
+
+        QTest::mouseClick(card.cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY((question = view.findChild<Confirmation*>()) && question->isVisible());
+        QTest::mouseClick(&question->confirmButton(), Qt::LeftButton);
+        QVERIFY(rig.runEnds());
+        QCOMPARE(rig.runner.activeMission()->state, State::Cancelled);
+        QCOMPARE(rig.store().state().statusMessage, u"🎯 kiosk: mission cancelled"_qs);
     }
 
     // After a restart a mission that waited at a gate shows the card with "Resume", as no loop runs.
