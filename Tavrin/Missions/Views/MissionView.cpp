@@ -1,6 +1,7 @@
 #include "Tavrin/Missions/Views/MissionView.h"
 
 #include "Tavrin/Analyses/AnalysisStore.h"
+#include "Tavrin/Analyses/DeepBatch.h"
 #include "Tavrin/DesignKit/BusyMark.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Confirmation.h"
@@ -373,6 +374,14 @@ void MissionView::showContent()
     m_plan->setVisible(known);
     m_plan->setEnabled(measured);
     m_planHint->setVisible(known && !measured);
+    // A deep analysis that came back without the dimensions says so, so the user knows why the
+    // plan waits and that running it again is the way on.
+    const bool analysedUnmeasured = row && row->data && row->data->report && !measured
+        && DeepBatch::hasDeepFields(*row->data->report);
+    m_planHint->setText(analysedUnmeasured
+                            ? QStringLiteral("The last deep analysis measured no maturity dimensions — run it again "
+                                             "to plan a mission.")
+                            : QStringLiteral("Run the deep analysis first — it measures which area is weakest."));
 }
 
 void MissionView::showSteps()

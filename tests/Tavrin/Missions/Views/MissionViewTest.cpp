@@ -4,6 +4,7 @@
 #include "Tavrin/Missions/Views/MissionGateCard.h"
 #include "Tavrin/Missions/Views/MissionStepRow.h"
 #include "Tavrin/Missions/Views/RunConfirmationDialog.h"
+#include "Tavrin/Records/Report/ReEntryReport.h"
 #include "tests/Tavrin/Missions/MissionRig.h"
 #include "tests/support/TestRegistry.h"
 
@@ -189,6 +190,27 @@ private Q_SLOTS:
         QVERIFY(found != buttons.end() && plan);
         QVERIFY((*found)->isVisible());
         QVERIFY(!(*found)->isEnabled()); // the project has no measured dimensions yet
+    }
+
+    // A deep analysis stored without the maturity dimensions: the hint says why the plan waits.
+    void aDeepAnalysisWithoutDimensionsIsNamedAsTheReason()
+    {
+        MissionRig rig;
+        ReEntryReport report;
+        report.overallGemScore = 70;
+        report.roadmap = std::vector<RoadmapItem>{{u"Ship 1.0"_qs, u"Tag it"_qs, std::nullopt, true}};
+        const auto kiosk = rig.project(u"kiosk"_qs);
+        rig.store().scanner()->storeAnalysis(kiosk, report, false, {ScanTier::Fast});
+        rig.fixture.await(rig.store().refreshOne(kiosk));
+        MissionView view(rig.store(), rig.runner, kiosk.id);
+        view.show();
+        QStringList shown;
+        for (const KitLabel* label : view.findChildren<KitLabel*>())
+            if (label->isVisibleTo(&view))
+                shown << label->text();
+        QVERIFY2(shown.contains(u"The last deep analysis measured no maturity dimensions — run it again to plan a "
+                                "mission."_qs),
+                 qPrintable(shown.join(u" | "_qs)));
     }
 
     // While one project's mission runs, another project's tab shows the running one.
