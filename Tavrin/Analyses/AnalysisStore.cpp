@@ -217,8 +217,19 @@ QCoro::Task<bool> AnalysisStore::runDeepAnalyze(QUuid projectId, bool force)
         m_store.setStatusMessage(QStringLiteral("✅ Deep analysis: ") + project->name);
     else if (outcome == DeepOutcome::Incomplete)
         m_store.reportFailure(lcAnalyses(), project->name + QStringLiteral(": deep analysis incomplete — try again"));
+    else if (outcome == DeepOutcome::Unmeasured)
+        m_store.reportFailure(lcAnalyses(), DeepBatch::unmeasuredText(project->name, unmeasuredOf(project->id)));
     // A run that found the project already under way leaves that run's status alone.
     co_return outcome == DeepOutcome::Done;
+}
+
+QStringList AnalysisStore::unmeasuredOf(const QUuid& projectId) const
+{
+    const auto& rows = m_store.state().cachedFolders;
+    const auto row = std::ranges::find(rows, projectId, &FolderCache::id);
+    if (row == rows.end() || !row->data || !row->data->report)
+        return DeepBatch::unmeasuredDimensions(ReEntryReport());
+    return DeepBatch::unmeasuredDimensions(*row->data->report);
 }
 
 std::function<AnalysisInput()> AnalysisStore::gitStep(const DiscoveredProject& project) const
@@ -262,7 +273,11 @@ QCoro::Task<AnalysisStore::DeepOutcome> AnalysisStore::deepOne(DiscoveredProject
                 QStringLiteral("❌ deep ") + project.name
                     + QStringLiteral(": empty report from provider — existing analysis kept"));
         } else {
-            const bool deep = DeepBatch::hasDeepFields(report);
+            const QStringList unmeasured = DeepBatch::unmeasuredDimensions(report);
+            const bool deepFields = DeepBatch::hasDeepFields(report);
+            // Without its maturity dimensions the analysis is kept but not stamped deep, so that
+            // the next run asks again.
+            const bool deep = deepFields && unmeasured.isEmpty();
             // Scores, report and stamps in one write, the stamps from one fingerprint.
             const std::function<void()> storeReport = [scanner, project, report, deep] {
                 scanner->storeAnalysis(project, report, false,
@@ -273,8 +288,9 @@ QCoro::Task<AnalysisStore::DeepOutcome> AnalysisStore::deepOne(DiscoveredProject
             log(QtInfoMsg,
                 (deep ? QStringLiteral("✅") : QStringLiteral("⚠️")) + QStringLiteral(" deep ") + project.name
                     + QStringLiteral(": score=") + score + QStringLiteral(" deepFields=")
-                    + (deep ? QStringLiteral("true") : QStringLiteral("false")));
-            outcome = deep ? DeepOutcome::Done : DeepOutcome::Incomplete;
+                    + (deepFields ? QStringLiteral("true") : QStringLiteral("false"))
+                    + (deepFields && !deep ? QStringLiteral(" unmeasured=") + unmeasured.join(u',') : QString()));
+            outcome = deep ? DeepOutcome::Done : deepFields ? DeepOutcome::Unmeasured : DeepOutcome::Incomplete;
         }
     } catch (const std::exception& error) {
         log(QtCriticalMsg, QStringLiteral("❌ deep ") + project.name + QStringLiteral(": ") + describe(error));
@@ -363,7 +379,7 @@ QCoro::Task<> AnalysisStore::runLane(DiscoveredProject project, std::shared_ptr<
     if (!self)
         co_return;
     ++tally->done;
-    tally->failed += outcome == DeepOutcome::Incomplete ? 1 : 0;
+    tally->failed += outcome == DeepOutcome::Incomplete || outcome == DeepOutcome::Unmeasured ? 1 : 0;
     tally->skipped += outcome == DeepOutcome::AlreadyRunning ? 1 : 0;
     m_store.setStatusMessage(QStringLiteral("🔬 Deep analysis: %1/%2").arg(tally->done).arg(total));
 }

@@ -39,8 +39,9 @@ public:
 
     // How one deep analysis ended.
     enum class DeepOutcome {
-        Done, // report with deep fields stored, both stamps written
+        Done, // report with deep fields and the six maturity dimensions stored, both stamps written
         Incomplete, // failed, empty, or without deep fields
+        Unmeasured, // report with deep fields stored, but without the maturity dimensions: not deep yet
         AlreadyRunning, // another run analyses the project now; nothing was done
     };
 
@@ -67,6 +68,8 @@ public:
         std::function<void()> asking;
     };
     // The worker of single runs and batches; sets no status line.
+    // The maturity dimensions the project's stored report does not rate.
+    QStringList unmeasuredOf(const QUuid& projectId) const;
     QCoro::Task<DeepOutcome> deepOne(DiscoveredProject project, std::shared_ptr<AIProvider> provider,
                                      BatchTurn turn = {});
 

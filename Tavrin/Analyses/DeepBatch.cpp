@@ -51,6 +51,30 @@ bool hasDeepFields(const ReEntryReport& report)
     return nonEmpty(report.roadmap) || nonEmpty(report.architecture) || nonEmpty(report.threads);
 }
 
+QStringList unmeasuredDimensions(const ReEntryReport& report)
+{
+    QStringList missing;
+    for (const char16_t* key : {u"funktion", u"code", u"tests", u"doku", u"design", u"release"}) {
+        const QString wanted = QString::fromUtf16(key);
+        const bool rated = report.dimensions
+            && std::ranges::any_of(*report.dimensions,
+                                   [&wanted](const DimensionScore& dimension) { return dimension.key == wanted; });
+        if (!rated)
+            missing << wanted;
+    }
+    return missing;
+}
+
+QString unmeasuredText(const QString& projectName, const QStringList& unmeasured)
+{
+    if (unmeasured.size() == 6)
+        return projectName
+            + QStringLiteral(": the deep analysis measured none of the six maturity dimensions, so no mission can be "
+                             "planned — run it again");
+    return projectName + QStringLiteral(": the deep analysis left out maturity dimensions (")
+        + unmeasured.join(QStringLiteral(", ")) + QStringLiteral(") — run it again");
+}
+
 std::vector<DiscoveredProject> selected(const std::vector<DiscoveredProject>& discovered, const QSet<QUuid>& ids)
 {
     return inDiscoveryOrder(discovered, ids);

@@ -8,6 +8,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <vector>
@@ -28,6 +29,11 @@ inline constexpr int lanes = 3;
 bool isEmptyReport(const ReEntryReport& report);
 // A roadmap, an architecture or threads that are present and not empty: a finished deep analysis.
 bool hasDeepFields(const ReEntryReport& report);
+// The keys of the six maturity dimensions (funktion, code, tests, doku, design, release) the
+// report does not rate; a deep analysis measures all six, and a mission is planned from them.
+QStringList unmeasuredDimensions(const ReEntryReport& report);
+// The status line of a deep analysis that left out `unmeasured`.
+QString unmeasuredText(const QString& projectName, const QStringList& unmeasured);
 
 // The discovered projects whose ids are in `ids`, in discovery order.
 std::vector<DiscoveredProject> selected(const std::vector<DiscoveredProject>& discovered, const QSet<QUuid>& ids);

@@ -4,6 +4,7 @@
 #include "Tavrin/Brain/Views/BrainViews.h"
 #include "Tavrin/Callouts/Views/CalloutViews.h"
 #include "Tavrin/Chat/Views/ChatViews.h"
+#include "Tavrin/Cloudflare/CloudflareStore.h"
 #include "Tavrin/Cloudflare/Views/CloudflareViews.h"
 #include "Tavrin/DevSpace/Views/DevSpaceViews.h"
 #include "Tavrin/Disk/DiskStore.h"
@@ -20,6 +21,7 @@
 #include "Tavrin/Mail/Views/MailViews.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/PlannedViews.h"
+#include "Tavrin/Maintenance/MaintenanceStore.h"
 #include "Tavrin/Maintenance/Views/MaintenanceViews.h"
 #include "Tavrin/MenuBar/Views/DesktopReachViews.h"
 #include "Tavrin/MenuBar/Views/MenuBarViews.h"
@@ -49,6 +51,19 @@ void hintOnMemoryPressure(WibbeltStore& store)
     QObject::disconnect(disk, &DiskStore::memoryPressureRose, load, nullptr);
     QObject::connect(disk, &DiskStore::memoryPressureRose, load, [load](DiskLevel level) {
         load->memoryPressureRose(level == DiskLevel::kritisch); // detached
+    });
+}
+
+// The daily maintenance run refreshes the Cloudflare snapshot in the background; an unforced
+// scan passes over a snapshot that is still fresh.
+void refreshCloudflareDaily(WibbeltStore& store)
+{
+    MaintenanceStore* maintenance = store.findSlice<MaintenanceStore>();
+    CloudflareStore* cloudflare = store.findSlice<CloudflareStore>();
+    if (!maintenance || !cloudflare)
+        return;
+    maintenance->setBackgroundRefresh([cloudflare] {
+        cloudflare->scanCloudflare(false); // detached: the run goes on at once
     });
 }
 
@@ -83,6 +98,7 @@ void registerMainFeatures(MainRegistry& registry)
     registerChatViews(registry);
     registerBrainViews(registry);
     registerCloudflareViews(registry);
+    refreshCloudflareDaily(registry.store());
     registerDesktopReachViews(registry); // the projects on the session bus for search and the command line
     registerHelpViews(registry);
     registerMenuBarViews(registry);

@@ -29,9 +29,14 @@ QString adviceHeader(const ProjectAttachments::Package& package, const QHash<QSt
 {
     if (adviceFailed)
         return QStringLiteral("The adviser gave no usable answer");
-    if (advice.isEmpty())
-        return package.foreign ? QStringLiteral("Someone else’s repo · nothing preselected")
-                               : QStringLiteral("Recommended items are preselected");
+    if (advice.isEmpty()) {
+        if (!package.hasCleanable())
+            return QStringLiteral("Nothing here can be cleaned up by Tavrin · the adviser is not asked");
+        if (package.foreign)
+            return QStringLiteral("Someone else’s repo · nothing preselected");
+        return package.preselected().isEmpty() ? QStringLiteral("Nothing is preselected")
+                                               : QStringLiteral("Recommended items are preselected");
+    }
     int counts[3] = {0, 0, 0};
     for (const CleanupAdvisor::Line& line : advice)
         ++counts[int(line.advice)];

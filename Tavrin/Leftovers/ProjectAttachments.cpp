@@ -220,6 +220,11 @@ QSet<QString> Package::preselected() const
     return ids;
 }
 
+bool Package::hasCleanable() const
+{
+    return std::ranges::any_of(items, [](const Item& item) { return cleanable(item); });
+}
+
 std::vector<Item> Package::itemsOf(Group group) const
 {
     std::vector<Item> found;

@@ -96,6 +96,8 @@ struct Package {
     // for a package without items.
     QString summary() const;
     QSet<QString> preselected() const;
+    // Whether any item may be cleaned up (and so weighed by the adviser).
+    bool hasCleanable() const;
     std::vector<Item> itemsOf(Group group) const;
     bool operator==(const Package&) const = default;
 };

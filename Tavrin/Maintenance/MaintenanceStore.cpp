@@ -144,6 +144,8 @@ QCoro::Task<> MaintenanceStore::runDailyMaintenance()
     co_await m_store.rediscoverProjects();
     if (!self)
         co_return;
+    if (m_backgroundRefresh)
+        m_backgroundRefresh();
     const std::vector<DiscoveredProject> discovered = m_store.state().discoveredProjects;
     qint64 fresh = 0;
     for (const DiscoveredProject& project : discovered)

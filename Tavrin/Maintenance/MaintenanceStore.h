@@ -38,6 +38,7 @@ class MaintenanceStore final : public QObject, public MaintenanceRuns {
 public:
     using Clock = std::function<QDateTime()>;
     using Gate = std::function<bool()>;
+    using Refresh = std::function<void()>;
 
     // Git facts older than this are read again by the daily run.
     static constexpr qint64 gitFactsMaxAgeSeconds = 432'000;
@@ -52,6 +53,10 @@ public:
     void setLoadGate(Gate gate) { m_underLoad = std::move(gate); }
     void setLimitGate(Gate gate) { m_limitTight = std::move(gate); }
     void setQuotaGate(Gate gate) { m_quotaToSpare = std::move(gate); }
+    // What a due daily run starts once the projects are rediscovered and does not wait for (the
+    // Cloudflare snapshot's refresh): the application's assembly sets it, as no feature reaches
+    // another's slice.
+    void setBackgroundRefresh(Refresh refresh) { m_backgroundRefresh = std::move(refresh); }
 
     QCoro::Task<MaintenanceTick::Report> runMaintenanceTick();
     bool tickRunning() const { return m_tick.running(); }
@@ -106,6 +111,7 @@ private:
     Gate m_underLoad;
     Gate m_limitTight;
     Gate m_quotaToSpare;
+    Refresh m_backgroundRefresh;
     MaintenanceTick m_tick;
     std::stop_source m_stop;
 };

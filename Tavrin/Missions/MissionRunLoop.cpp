@@ -7,6 +7,7 @@
 #include "Tavrin/Missions/MissionRunner.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Cancelled.h"
+#include "common/RunOnIoPool.h"
 #include "common/Text.h"
 #include "common/WibbeltLogger.h"
 
@@ -302,6 +303,12 @@ QCoro::Task<std::optional<MissionRunner::RunEnd>> MissionRunner::workOnStep(Run&
     throwIfCancelled(stop);
     Mission& mission = run.mission;
     const MissionStep step = *stepOf(mission, stepId);
+    // The running step is stored before anything says it started: a save that fails ends the
+    // run before the step is announced or worked on.
+    std::function<void()> beforeWork = persistBeforeWork(run, stop);
+    co_await runOnIoPool(std::move(beforeWork));
+    if (!self)
+        throw Cancelled();
     const QString agent = run.agent.backend.displayName();
     setLiveLine(QStringLiteral("%1 · Step %2/%3: %4").arg(agent).arg(n).arg(total).arg(step.title));
     setStatus(
@@ -309,10 +316,8 @@ QCoro::Task<std::optional<MissionRunner::RunEnd>> MissionRunner::workOnStep(Run&
     mLog(QStringLiteral("Step %1/%2 started: %3").arg(n).arg(total).arg(step.title));
     const QString prompt = MissionPlanner::stepPrompt(step, n - 1, total);
     const QString label = QStringLiteral("Step %1").arg(n);
-    // The running step is stored in the turn's own trip to the pool before the agent starts, and
-    // its verdict in the same trip after the agent: one trip a step.
-    QCoro::Task<TurnEnd> working = turn(run, prompt, stepSeconds, label, stop, persistBeforeWork(run, stop),
-                                        settleVerdict(run, stepId, stop));
+    // The verdict is stored in the turn's own trip to the pool, right after the agent.
+    QCoro::Task<TurnEnd> working = turn(run, prompt, stepSeconds, label, stop, {}, settleVerdict(run, stepId, stop));
     TurnEnd end = co_await working;
     if (!self)
         throw Cancelled();

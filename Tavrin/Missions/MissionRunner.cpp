@@ -445,8 +445,13 @@ void MissionRunner::cancel()
     setActiveMission(stopped);
     setLiveLine(running ? QStringLiteral("Stopping the work; check its effects before resuming.")
                         : QStringLiteral("Mission cancelled."));
-    if (const auto found = activeProject())
+    if (const auto found = activeProject()) {
+        // The status line named the running step; it says what became of the mission instead.
+        setStatus(QStringLiteral("🎯 ") + found->name
+                  + (running ? QStringLiteral(": work stopped — check its effects before resuming")
+                             : QStringLiteral(": mission cancelled")));
         persist(stopped, *found);
+    }
 }
 
 void MissionRunner::discard()

@@ -90,7 +90,11 @@ std::vector<FooterButton> footer(State state, bool driving, bool needsStateCheck
             return {{Button::cancel}, {Button::inBackground}};
         return {{Button::discard}, {Button::startMission, true, true, true}};
     case State::Running:
+        return {{Button::cancel}, {Button::inBackground}};
     case State::Gated:
+        // While the loop waits, the gate card holds the one Cancel beside its decision.
+        if (driving)
+            return {{Button::inBackground}};
         return {{Button::cancel}, {Button::inBackground}};
     case State::Paused: {
         std::vector<FooterButton> buttons{{Button::cancel}};

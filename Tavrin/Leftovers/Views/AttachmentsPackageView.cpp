@@ -168,7 +168,8 @@ void AttachmentsPackageView::toggle(const QStringList& ids, bool on)
 
 void AttachmentsPackageView::ask()
 {
-    if (m_asking)
+    // With nothing that may be cleaned the adviser has nothing to weigh: the header says so.
+    if (m_asking || !m_package.hasCleanable())
         return;
     m_asking = true;
     m_adviceFailed = false;
@@ -240,7 +241,7 @@ void AttachmentsPackageView::refreshHeader()
     const bool allowed = m_leftovers.advisorAllowed(m_package.path);
     m_adviserOff->setVisible(!allowed);
     m_progress->setVisible(allowed && m_asking);
-    m_adviser->setVisible(allowed && !m_asking);
+    m_adviser->setVisible(allowed && !m_asking && m_package.hasCleanable());
     m_adviser->setText(m_advice.isEmpty() ? QStringLiteral("Ask the Adviser") : QStringLiteral("Ask Again"));
     const bool tight = UsageStore::claudeLimitTight(m_store);
     m_adviser->setEnabled(!tight);

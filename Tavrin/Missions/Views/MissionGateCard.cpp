@@ -21,7 +21,7 @@ MissionGateCard::MissionGateCard(Actions actions, QWidget* parent)
       m_decision(new QWidget),
       m_goOn(new QPushButton),
       m_skip(new QPushButton(QStringLiteral("Skip"))),
-      m_cancel(new QPushButton(QStringLiteral("Cancel"))),
+      m_cancel(new QPushButton(QStringLiteral("Cancel Mission…"))),
       m_restart(new QWidget),
       m_resume(new QPushButton(QStringLiteral("Resume")))
 {

@@ -1,6 +1,7 @@
 #include "Tavrin/Missions/Views/MissionView.h"
 
 #include "Tavrin/Analyses/AnalysisStore.h"
+#include "Tavrin/Analyses/DeepBatch.h"
 #include "Tavrin/DesignKit/BusyMark.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Confirmation.h"
@@ -90,6 +91,7 @@ MissionView::MissionView(WibbeltStore& store, MissionRunner& runner, QUuid proje
     column->addWidget(buildHeader());
     column->addWidget(divider());
     column->addWidget(buildContent(), 1);
+    column->addWidget(buildGateRow());
     column->addWidget(divider());
     column->addWidget(buildLiveRow());
     column->addWidget(buildFooter());
@@ -248,12 +250,22 @@ QWidget* MissionView::buildMissionList()
     m_rowsLayout = new QVBoxLayout;
     m_rowsLayout->setSpacing(12);
     column->addLayout(m_rowsLayout);
-    m_gate = new MissionGateCard({[this](GateDecision decision) { m_runner.resolveGate(decision); },
-                                  [this] { m_runner.cancel(); }, [this] { askBeforeRun(true); }});
-    column->addWidget(m_gate);
     column->addStretch(1);
     scroll->setWidget(inner);
     return scroll;
+}
+
+// The card of the step the mission waits at stands below the steps, outside their scrolling:
+// however many steps there are and however little height the tab has, it is in view.
+QWidget* MissionView::buildGateRow()
+{
+    m_gateRow = new QWidget;
+    auto* row = new QVBoxLayout(m_gateRow);
+    row->setContentsMargins(16, 8, 16, 8);
+    m_gate = new MissionGateCard({[this](GateDecision decision) { m_runner.resolveGate(decision); },
+                                  [this] { askBeforeCancel(); }, [this] { askBeforeRun(true); }});
+    row->addWidget(m_gate);
+    return m_gateRow;
 }
 
 QWidget* MissionView::buildLiveRow()
@@ -362,6 +374,14 @@ void MissionView::showContent()
     m_plan->setVisible(known);
     m_plan->setEnabled(measured);
     m_planHint->setVisible(known && !measured);
+    // A deep analysis that came back without the dimensions says so, so the user knows why the
+    // plan waits and that running it again is the way on.
+    const bool analysedUnmeasured = row && row->data && row->data->report && !measured
+        && DeepBatch::hasDeepFields(*row->data->report);
+    m_planHint->setText(analysedUnmeasured
+                            ? QStringLiteral("The last deep analysis measured no maturity dimensions — run it again "
+                                             "to plan a mission.")
+                            : QStringLiteral("Run the deep analysis first — it measures which area is weakest."));
 }
 
 void MissionView::showSteps()
@@ -382,7 +402,7 @@ void MissionView::showSteps()
     for (std::size_t index = 0; index < steps.size(); ++index)
         m_rows[index]->show(steps[index], qsizetype(index), m_expandedEvidence.contains(steps[index].id));
     const bool gated = mission && mission->state == State::Gated && mission->currentStep();
-    m_gate->setVisible(gated);
+    m_gateRow->setVisible(gated);
     if (gated)
         m_gate->show(*mission->currentStep(), *mission->currentStepIndex(), m_runner.isDriving(),
                      m_runner.gateWaiting());
@@ -426,7 +446,7 @@ void MissionView::showFooter()
         switch (button.button) {
         case Button::cancel:
             push->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Escape));
-            connect(push, &QPushButton::clicked, this, [this] { m_runner.cancel(); });
+            connect(push, &QPushButton::clicked, this, &MissionView::askBeforeCancel);
             break;
         case Button::inBackground:
         case Button::close:
@@ -490,6 +510,16 @@ void MissionView::backToOverview()
 {
     if (m_store.state().mainTab != ProjectTab::Overview)
         m_store.set(&StoreState::mainTab, ProjectTab::Overview);
+}
+
+void MissionView::askBeforeCancel()
+{
+    Confirmation::askThen(*this,
+                          {QStringLiteral("Cancel the whole mission?"),
+                           QStringLiteral("The mission ends here: no further step runs. A step at work is stopped, "
+                                          "and you check its effects before anything resumes."),
+                           QStringLiteral("Cancel Mission"), QStringLiteral("Keep the Mission"), true},
+                          [this] { m_runner.cancel(); });
 }
 
 void MissionView::askBeforeRun(bool resume)

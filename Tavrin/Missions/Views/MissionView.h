@@ -40,6 +40,8 @@ public:
 
     // Opens the run confirmation (start or resume) for the runner's project.
     void askBeforeRun(bool resume);
+    // Asks before the mission ends: Cancel ends the whole mission, not one step.
+    void askBeforeCancel();
 
     QString goalText() const;
     QString subtitleText() const;
@@ -66,6 +68,7 @@ private:
     QWidget* buildFailed();
     QWidget* buildEmpty();
     QWidget* buildMissionList();
+    QWidget* buildGateRow();
     QWidget* buildLiveRow();
     QWidget* buildFooter();
 
@@ -100,6 +103,7 @@ private:
     KitLabel* m_bannerLine = nullptr;
     QVBoxLayout* m_rowsLayout = nullptr;
     std::vector<MissionStepRow*> m_rows;
+    QWidget* m_gateRow = nullptr;
     MissionGateCard* m_gate = nullptr;
     QWidget* m_live = nullptr;
     BusyMark* m_liveBusy = nullptr;

@@ -99,6 +99,39 @@ private Q_SLOTS:
         QVERIFY(fixture.record(0)->scan->deep);
     }
 
+    // A deep answer that rates none or only some of the six maturity dimensions is a failure
+    // that names what it lacks: kept, but not stamped deep, so the next run asks again.
+    void aReportWithoutTheMaturityDimensionsIsAFailure_data()
+    {
+        QTest::addColumn<QStringList>("rated");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("none") << QStringList()
+                              << u"⚠️ p00: the deep analysis measured none of the six maturity dimensions, so no "
+                                 "mission can be planned — run it again"_qs;
+        QTest::newRow("four of six")
+            << QStringList{u"funktion"_qs, u"code"_qs, u"doku"_qs, u"design"_qs}
+            << u"⚠️ p00: the deep analysis left out maturity dimensions (tests, release) — "
+               "run it again"_qs;
+    }
+    void aReportWithoutTheMaturityDimensionsIsAFailure()
+    {
+        QFETCH(QStringList, rated);
+        AnalysisFixture fixture;
+        const QUuid id = fixture.project(0).id;
+        ReEntryReport answer = test::deepReport(70);
+        std::vector<DimensionScore> kept;
+        for (const QString& key : rated)
+            kept.push_back({key, key, 50, u"gap"_qs});
+        answer.dimensions = rated.isEmpty() ? std::nullopt : std::optional(kept);
+        fixture.fake().answerAnalyze(answer);
+        fixture.analyses().deepAnalyze(id, true);
+        fixture.waitIdle();
+        QTEST(fixture.store().state().statusMessage, "status");
+        const std::optional<WibbeltData> record = fixture.record(0);
+        QVERIFY(record->report && record->report->roadmap);
+        QVERIFY(!record->scan->deep);
+    }
+
     void aFailedRunKeepsWhatWasStored_data()
     {
         QTest::addColumn<bool>("throws");

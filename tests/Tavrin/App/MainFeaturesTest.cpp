@@ -3,6 +3,7 @@
 #include "Tavrin/Analyses/PromptActions.h"
 #include "Tavrin/Automation/WibbeltActionProvider.h"
 #include "Tavrin/Automation/WibbeltNavigationProvider.h"
+#include "Tavrin/Cloudflare/CloudflareStore.h"
 #include "Tavrin/DesignKit/PageFold.h"
 #include "Tavrin/DesignKit/RowListModel.h"
 #include "Tavrin/DesignKit/RowListView.h"
@@ -13,6 +14,7 @@
 #include "Tavrin/Lifecycle/LifecycleActions.h"
 #include "Tavrin/MainWindow/MainWindowStore.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/Maintenance/MaintenanceStore.h"
 #include "Tavrin/Orchestrator/OrchestratorActions.h"
 #include "Tavrin/Projects/CostActions.h"
 #include "Tavrin/Projects/ProjectTableActions.h"
@@ -24,6 +26,7 @@
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/UsageActions.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include <QDir>
 #include <QLabel>
@@ -157,6 +160,29 @@ private Q_SLOTS:
                               u"CloudflareProjectLine"_qs, u"CostSection"_qs, u"PickUpSection"_qs, u"PageFold:"_qs,
                               u"PageFold:projectVault"_qs, u"PageFold:projectCallouts"_qs, u"PageFold:"_qs}));
         QVERIFY(assembled.registry->makeSections(CompositePage::Project, QUuid::createUuid().toString()).empty());
+    }
+
+    // A due daily maintenance run starts the Cloudflare refresh, without a forced scan and
+    // without waiting for it.
+    void theDailyRunRefreshesCloudflare()
+    {
+        test::StoreFixture fixture;
+        MainRegistry registry(fixture.store());
+        registerMainFeatures(registry);
+        fixture.watch(fixture.repositories(u"watch"_qs, {u"alpha"_qs}));
+        auto* maintenance = fixture.store().findSlice<MaintenanceStore>();
+        auto* cloudflare = fixture.store().findSlice<CloudflareStore>();
+        QVERIFY(maintenance && cloudflare);
+        maintenance->setLimitGate([] { return true; }); // no triage: only the cheap facts
+        cloudflare->setPlaces([] { return CloudflareHelper::Places{}; }); // no helper: the scan ends at once
+        int scansStarted = 0;
+        QObject::connect(cloudflare, &CloudflareStore::scanChanged, cloudflare, [&] {
+            if (cloudflare->scanning())
+                ++scansStarted;
+        });
+        fixture.await(maintenance->runDailyMaintenance());
+        QCOMPARE(scansStarted, 1);
+        QVERIFY(fixture.store().state().config.maintenance.lastDailyRun.has_value());
     }
 
     // Every action the bridge advertises is one the assembled application handles.

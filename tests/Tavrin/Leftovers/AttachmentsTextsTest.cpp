@@ -39,26 +39,39 @@ private Q_SLOTS:
     void adviceHeader_data()
     {
         QTest::addColumn<bool>("foreign");
+        QTest::addColumn<std::vector<Item>>("items");
         QTest::addColumn<QList<int>>("advice"); // the advice words by index: weg, behalten, offen
         QTest::addColumn<bool>("failed");
         QTest::addColumn<QString>("header");
-        QTest::newRow("own, no advice") << false << QList<int>{} << false << u"Recommended items are preselected"_qs;
-        QTest::newRow("someone else's") << true << QList<int>{} << false
+        Item ticked = texted(u"a"_qs, Group::restorable);
+        ticked.preselected = true;
+        const Item unticked = texted(u"b"_qs, Group::restorable);
+        const Item shownOnly{.id = u"cloud"_qs, .kind = CloudKind{}, .group = Group::showOnly, .title = u"App"_qs};
+        QTest::newRow("own, one preselected") << false << std::vector{ticked, unticked} << QList<int>{} << false
+                                              << u"Recommended items are preselected"_qs;
+        QTest::newRow("own, none preselected")
+            << false << std::vector{unticked} << QList<int>{} << false << u"Nothing is preselected"_qs;
+        QTest::newRow("nothing may be cleaned")
+            << false << std::vector{shownOnly} << QList<int>{} << false
+            << u"Nothing here can be cleaned up by Tavrin · the adviser is not asked"_qs;
+        QTest::newRow("someone else's") << true << std::vector{unticked} << QList<int>{} << false
                                         << u"Someone else’s repo · nothing preselected"_qs;
-        QTest::newRow("counted") << false << QList<int>{0, 0, 0, 1} << false << u"Adviser: 3 remove, 1 keep, 0 open"_qs;
+        QTest::newRow("counted") << false << std::vector{unticked} << QList<int>{0, 0, 0, 1} << false
+                                 << u"Adviser: 3 remove, 1 keep, 0 open"_qs;
         QTest::newRow("a failed repeat call wins")
-            << false << QList<int>{0, 2} << true << u"The adviser gave no usable answer"_qs;
+            << false << std::vector{unticked} << QList<int>{0, 2} << true << u"The adviser gave no usable answer"_qs;
     }
     void adviceHeader()
     {
         QFETCH(bool, foreign);
+        QFETCH(std::vector<Item>, items);
         QFETCH(QList<int>, advice);
         QFETCH(bool, failed);
         QFETCH(QString, header);
         QHash<QString, CleanupAdvisor::Line> lines;
         for (qsizetype i = 0; i < advice.size(); ++i)
             lines.insert(QString::number(i), {Advice(advice[i]), {}});
-        QCOMPARE(AttachmentsTexts::adviceHeader(Package{.foreign = foreign}, lines, failed), header);
+        QCOMPARE(AttachmentsTexts::adviceHeader(Package{.foreign = foreign, .items = items}, lines, failed), header);
     }
 
     void footer_data()

@@ -101,6 +101,31 @@ private Q_SLOTS:
         QCOMPARE(StoreFixture::record(alpha)->scan->git->at, stampedFirst);
     }
 
+    // The background refresh starts once per run, after the rediscovery: it sees the project
+    // that came meanwhile. Switched off, the run starts nothing.
+    void aDailyRunStartsTheBackgroundRefreshAfterTheRediscovery()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        const QString folder = fixture.repositories(u"watch"_qs, {u"alpha"_qs});
+        fixture.watch(folder);
+        fixture.repositories(u"watch"_qs, {u"beta"_qs});
+        MaintenanceStore maintenance(store);
+        maintenance.setLimitGate([] { return true; });
+        int started = 0;
+        std::size_t projectsSeen = 0;
+        maintenance.setBackgroundRefresh([&] {
+            ++started;
+            projectsSeen = store.state().discoveredProjects.size();
+        });
+        fixture.await(maintenance.runDailyMaintenance());
+        QCOMPARE(started, 1);
+        QCOMPARE(projectsSeen, std::size_t(2));
+        store.changeConfig([](WibbeltConfig& config) { config.isEnabled = false; });
+        fixture.await(maintenance.runDailyMaintenance());
+        QCOMPARE(started, 1);
+    }
+
     void switchedOffOrWithoutFoldersChangesNothing()
     {
         StoreFixture fixture;

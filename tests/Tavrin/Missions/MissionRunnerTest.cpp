@@ -8,6 +8,7 @@
 #include "tests/support/store/StoreFixture.h"
 
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <condition_variable>
@@ -176,6 +177,8 @@ private Q_SLOTS:
         rig.runner.cancel();
         QCOMPARE(rig.runner.liveLine(), u"Stopping the work; check its effects before resuming."_qs);
         QVERIFY(rig.runEnds(10000));
+        // The status line no longer names the step as running.
+        QCOMPARE(rig.store().state().statusMessage, u"🎯 kiosk: work stopped — check its effects before resuming"_qs);
         QVERIFY2(stopping.elapsed() < 10000, "the agent was left running");
         const Mission stopped = *rig.runner.activeMission();
         QCOMPARE(stopped.state, State::Failed);
@@ -525,6 +528,27 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(writes.landed(), 2, 10000);
         QCOMPARE(rig.recorded(u"kiosk"_qs), runner.activeMission());
         QCOMPARE(rig.claude.calls().size(), 2); // the sign-in check and the bootstrap: no work began
+    }
+
+    // A step is announced on the live line and the status line only once its running state is
+    // stored: while that save waits, neither names the step.
+    void aStepIsAnnouncedOnlyOnceItsSaveLanded()
+    {
+        MissionRig rig;
+        HeldWrites writes([](const Mission& mission) { return mission.state == State::Running; });
+        MissionRunner runner(rig.store(), {}, writes.write(rig.store().scanner()));
+        const auto releasedAtTheEnd = qScopeGuard([&writes] { writes.release(); }); // also when a check fails
+        rig.claudeRules({claudeRule(u"STEP 1/1"_qs, done(u"pushed"_qs))});
+        rig.store(u"kiosk"_qs, missionOf({stepOf(u"Push"_qs)}));
+        runner.prepareForWindow(rig.project(u"kiosk"_qs).id);
+        runner.start();
+        QTRY_VERIFY_WITH_TIMEOUT(writes.held(), 20000);
+        QVERIFY2(!rig.store().state().statusMessage.contains(u"step 1/1"_qs),
+                 qPrintable(rig.store().state().statusMessage));
+        QVERIFY2(!runner.liveLine().contains(u"Step 1/1"_qs), qPrintable(runner.liveLine()));
+        writes.release();
+        QVERIFY(QTest::qWaitFor([&] { return !runner.isDriving(); }, 20000));
+        QCOMPARE(runner.activeMission()->state, State::Done);
     }
 
     void aStoppedRunsWriteIsDropped()

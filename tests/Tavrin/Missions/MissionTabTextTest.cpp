@@ -95,7 +95,10 @@ private Q_SLOTS:
                                  << QStringList{"Discard", "Start Mission (default)"};
         QTest::newRow("planned, starting")
             << State::Planned << true << false << true << QStringList{"Cancel", "In Background"};
-        QTest::newRow("gated") << State::Gated << true << false << true << QStringList{"Cancel", "In Background"};
+        // The gate card holds the one Cancel while the loop waits at it.
+        QTest::newRow("gated") << State::Gated << true << false << true << QStringList{"In Background"};
+        QTest::newRow("gated, after a restart")
+            << State::Gated << false << false << true << QStringList{"Cancel", "In Background"};
         QTest::newRow("paused") << State::Paused << false << false << true << QStringList{"Cancel", "Resume (default)"};
         QTest::newRow("paused, interrupted")
             << State::Paused << false << true << true

@@ -14,6 +14,13 @@ ReEntryReport deepReport(qint64 score)
     report.vision = QStringLiteral("Make re-entry painless.");
     report.roadmap = std::vector<RoadmapItem>{
         {QStringLiteral("Ship 1.0"), QStringLiteral("Tag it"), std::nullopt, true}};
+    report.dimensions = std::vector<DimensionScore>{
+        {QStringLiteral("funktion"), QStringLiteral("Function"), 70, QStringLiteral("edge cases")},
+        {QStringLiteral("code"), QStringLiteral("Code"), 65, QStringLiteral("one long file")},
+        {QStringLiteral("tests"), QStringLiteral("Tests"), 40, QStringLiteral("no parser tests")},
+        {QStringLiteral("doku"), QStringLiteral("Docs"), 55, QStringLiteral("no usage section")},
+        {QStringLiteral("design"), QStringLiteral("Design"), 60, QStringLiteral("plain output")},
+        {QStringLiteral("release"), QStringLiteral("Release"), 30, QStringLiteral("never tagged")}};
     return report;
 }
 

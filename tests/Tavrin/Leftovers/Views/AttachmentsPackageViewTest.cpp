@@ -2,9 +2,11 @@
 
 #include "Tavrin/DesignKit/Confirmation.h"
 #include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/RowListView.h"
 #include "tests/Tavrin/Leftovers/Store/RetiredProject.h"
 #include "tests/support/FakeAIProvider.h"
+#include "tests/support/QueuedCalls.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/FakeDesktopOpener.h"
 
@@ -137,6 +139,34 @@ private Q_SLOTS:
                 QCOMPARE(row.subtitle, u"the build needs it"_qs);
                 QCOMPARE(row.pills, QStringList{u"keep"_qs});
             }
+    }
+
+    // A package with nothing Tavrin may clean up says so and offers no adviser, and an ask
+    // goes nowhere; a package without ticks in advance does not claim any.
+    void withNothingCleanableNoAdviserIsAsked()
+    {
+        Retired r;
+        auto provider = std::make_shared<test::FakeAIProvider>();
+        r.fixture.store().setAIProvider(provider);
+        const Package package = build(
+            {.cloud = {{.provider = u"Fly.io"_qs, .detail = u"App"_qs, .action = u"Delete"_qs}}});
+        AttachmentsPackageView view(r.fixture.store(), *r.leftovers, package, std::nullopt);
+        const auto* header = view.findChild<KitLabel*>(u"attachmentsAdviceHeader"_qs);
+        QVERIFY(header);
+        const QString nothing = u"Nothing here can be cleaned up by Tavrin · the adviser is not asked"_qs;
+        QCOMPARE(header->text(), nothing);
+        for (const LinkButton* link : view.findChildren<LinkButton*>())
+            QVERIFY2(!link->isVisibleTo(&view) || link->text() != u"Ask the Adviser"_qs, "the adviser is offered");
+        view.ask();
+        QVERIFY(test::handleQueuedCalls(&view));
+        QCOMPARE(header->text(), nothing);
+        QVERIFY(provider->calls().empty());
+
+        Package unticked = r.package();
+        for (Item& item : unticked.items)
+            item.preselected = false;
+        AttachmentsPackageView plain(r.fixture.store(), *r.leftovers, unticked, std::nullopt);
+        QCOMPARE(plain.findChild<KitLabel*>(u"attachmentsAdviceHeader"_qs)->text(), u"Nothing is preselected"_qs);
     }
 
     // What is only shown offers where to deal with it: the team rules' file, the Autostart page.

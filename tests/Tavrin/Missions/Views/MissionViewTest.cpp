@@ -1,8 +1,10 @@
 #include "Tavrin/Missions/Views/MissionView.h"
+#include "Tavrin/DesignKit/Confirmation.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/Missions/Views/MissionGateCard.h"
 #include "Tavrin/Missions/Views/MissionStepRow.h"
 #include "Tavrin/Missions/Views/RunConfirmationDialog.h"
+#include "Tavrin/Records/Report/ReEntryReport.h"
 #include "tests/Tavrin/Missions/MissionRig.h"
 #include "tests/support/TestRegistry.h"
 
@@ -62,7 +64,7 @@ private Q_SLOTS:
         QCOMPARE(view.pillText(), u"approval"_qs);
         QCOMPARE(view.mascotMood(), MascotMood::idea);
         QCOMPARE(view.gateCard()->heading(), u"Step 2 is waiting for approval"_qs);
-        QCOMPARE(view.footerTexts(), (QStringList{u"Cancel"_qs, u"In Background"_qs}));
+        QCOMPARE(view.footerTexts(), (QStringList{u"In Background"_qs})); // the card's Cancel is the one
         QVERIFY(view.liveText().startsWith(u"Step 2 is waiting for your approval. | Turns 2/20"_qs));
         QTest::mouseClick(view.gateCard()->goOnButton(), Qt::LeftButton);
 
@@ -117,6 +119,46 @@ private Q_SLOTS:
         QCOMPARE(view.footerTexts(), (QStringList{u"Cancel"_qs, u"Resume"_qs}));
     }
 
+    // However many steps there are and however small the tab, the gate card is wholly in view;
+    // its Cancel asks first, and only the answer ends the mission.
+    void theGateCardIsInViewAndItsCancelAsks()
+    {
+        MissionRig rig;
+        std::vector<MissionStep> steps;
+        for (int n = 1; n <= 8; ++n)
+            steps.push_back(stepOf(u"Part %1"_qs.arg(n)));
+        steps.push_back(stepOf(u"Push"_qs, MissionStep::Gate::Approval));
+        Mission mission = missionOf(std::move(steps));
+        mission.state = State::Paused;
+        for (int n = 0; n < 8; ++n)
+            mission.steps[n].status = Status::Green;
+        rig.store(u"kiosk"_qs, mission);
+        MissionView view(rig.store(), rig.runner, rig.project(u"kiosk"_qs).id);
+        view.resize(view.minimumSize());
+        view.show();
+        rig.runner.start();
+        QTRY_VERIFY_WITH_TIMEOUT(view.gateCard()->isVisible() && rig.runner.gateWaiting(), 20000);
+        MissionGateCard& card = *view.gateCard();
+        QTRY_COMPARE(card.visibleRegion().boundingRect(), card.rect());
+        QCOMPARE(QRect(card.mapTo(&view, QPoint(0, 0)), card.size()).intersected(view.rect()),
+                 QRect(card.mapTo(&view, QPoint(0, 0)), card.size()));
+
+        QTest::mouseClick(card.cancelButton(), Qt::LeftButton);
+        Confirmation* question = nullptr;
+        QTRY_VERIFY((question = view.findChild<Confirmation*>()) && question->isVisible());
+        QCOMPARE(rig.runner.activeMission()->state, State::Gated); // nothing ended yet
+        QTest::mouseClick(&question->cancelButton(), Qt::LeftButton);
+        QCOMPARE(rig.runner.activeMission()->state, State::Gated);
+        QVERIFY(rig.runner.gateWaiting());
+
+        QTest::mouseClick(card.cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY((question = view.findChild<Confirmation*>()) && question->isVisible());
+        QTest::mouseClick(&question->confirmButton(), Qt::LeftButton);
+        QVERIFY(rig.runEnds());
+        QCOMPARE(rig.runner.activeMission()->state, State::Cancelled);
+        QCOMPARE(rig.store().state().statusMessage, u"🎯 kiosk: mission cancelled"_qs);
+    }
+
     // After a restart a mission that waited at a gate shows the card with "Resume", as no loop runs.
     void aGateAfterARestartOffersToResume()
     {
@@ -148,6 +190,27 @@ private Q_SLOTS:
         QVERIFY(found != buttons.end() && plan);
         QVERIFY((*found)->isVisible());
         QVERIFY(!(*found)->isEnabled()); // the project has no measured dimensions yet
+    }
+
+    // A deep analysis stored without the maturity dimensions: the hint says why the plan waits.
+    void aDeepAnalysisWithoutDimensionsIsNamedAsTheReason()
+    {
+        MissionRig rig;
+        ReEntryReport report;
+        report.overallGemScore = 70;
+        report.roadmap = std::vector<RoadmapItem>{{u"Ship 1.0"_qs, u"Tag it"_qs, std::nullopt, true}};
+        const auto kiosk = rig.project(u"kiosk"_qs);
+        rig.store().scanner()->storeAnalysis(kiosk, report, false, {ScanTier::Fast});
+        rig.fixture.await(rig.store().refreshOne(kiosk));
+        MissionView view(rig.store(), rig.runner, kiosk.id);
+        view.show();
+        QStringList shown;
+        for (const KitLabel* label : view.findChildren<KitLabel*>())
+            if (label->isVisibleTo(&view))
+                shown << label->text();
+        QVERIFY2(shown.contains(u"The last deep analysis measured no maturity dimensions — run it again to plan a "
+                                "mission."_qs),
+                 qPrintable(shown.join(u" | "_qs)));
     }
 
     // While one project's mission runs, another project's tab shows the running one.
