@@ -1,7 +1,9 @@
 // The brain layout at 500, 2,000 and 5,000 nodes with 300 iterations on the canvas the page
 // uses, and how its time grows (the pairs make it quadratic: about 16 times for 4 times the
-// nodes); each layout computed twice and checked to be identical. The peer is a Python loop of
-// the same pair forces over 500 nodes for 10 iterations, scaled to 300, for scale only.
+// nodes); each layout computed twice and checked to be identical. The peer is the textbook
+// force layout compiled here, on one thread: the same nodes from the same seeds, each pair's
+// push counted once for both, the same springs and 300 iterations, timed in this process (no
+// start to take off).
 
 #include "Tavrin/Brain/BrainGraph.h"
 #include "Tavrin/Brain/BrainLayout.h"
@@ -9,7 +11,10 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <vector>
 
 using namespace tavrin;
 
@@ -32,28 +37,79 @@ BrainGraph graphOf(int projects)
     return BrainGraph::build(inputs, {}, {}, BrainGraph::Options{});
 }
 
-const char* peer = "python3 -c \"import math\n"
-                   "n=500\n"
-                   "x=[(i*7919)%1600 for i in range(n)];y=[(i*104729)%1200 for i in range(n)]\n"
-                   "s=math.sqrt(1600*1200/n)*0.6;s2=s*s\n"
-                   "for it in range(10):\n"
-                   "  dx=[0.0]*n;dy=[0.0]*n\n"
-                   "  for i in range(n):\n"
-                   "    for j in range(i+1,n):\n"
-                   "      a=x[i]-x[j];b=y[i]-y[j];r2=a*a+b*b\n"
-                   "      if r2<1e-4: a=0.01;b=0;r2=1e-4\n"
-                   "      f=s2/r2;dx[i]+=a*f;dy[i]+=b*f;dx[j]-=a*f;dy[j]-=b*f\n"
-                   "  for i in range(n):\n"
-                   "    x[i]+=dx[i]*1e-6;y[i]+=dy[i]*1e-6\n"
-                   "print(len(x))\"";
+// The same forces as the layout, each pair visited once, on one thread; the nodes' places.
+std::vector<QPointF> peerLayout(const BrainGraph& graph, const QSizeF& size, int iterations)
+{
+    const std::size_t n = graph.nodes.size();
+    QHash<QString, std::size_t> index;
+    std::vector<double> x(n), y(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!index.contains(graph.nodes[i].id))
+            index.insert(graph.nodes[i].id, i);
+        const QPointF start = BrainLayout::seed(graph.nodes[i].id, size);
+        x[i] = start.x();
+        y[i] = start.y();
+    }
+    std::vector<std::pair<std::size_t, std::size_t>> springs;
+    for (const BrainGraph::Edge& edge : graph.edges)
+        if (index.contains(edge.a) && index.contains(edge.b))
+            springs.emplace_back(index.value(edge.a), index.value(edge.b));
+    const double s = std::sqrt(size.width() * size.height() / double(n)) * 0.6;
+    const double s2 = s * s;
+    double t = size.width() / 10;
+    for (int iteration = 0; iteration < iterations; ++iteration) {
+        std::vector<double> dx(n, 0.0), dy(n, 0.0);
+        for (std::size_t i = 0; i < n; ++i) {
+            for (std::size_t j = i + 1; j < n; ++j) {
+                double a = x[i] - x[j];
+                double b = y[i] - y[j];
+                double r2 = a * a + b * b;
+                if (r2 < 0.0001) {
+                    a = 0.01;
+                    b = 0;
+                    r2 = 0.0001;
+                }
+                const double f = s2 / r2;
+                dx[i] += a * f;
+                dy[i] += b * f;
+                dx[j] -= a * f;
+                dy[j] -= b * f;
+            }
+        }
+        for (const auto& [i, j] : springs) {
+            const double a = x[i] - x[j];
+            const double b = y[i] - y[j];
+            const double f = std::max(std::sqrt(a * a + b * b), 0.01) / s;
+            dx[i] -= a * f;
+            dy[i] -= b * f;
+            dx[j] += a * f;
+            dy[j] += b * f;
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            dx[i] += s * ((size.width() * 0.5 - x[i]) * 0.02) / 10;
+            dy[i] += s * ((size.height() * 0.5 - y[i]) * 0.02) / 10;
+            const double length = std::max(std::sqrt(dx[i] * dx[i] + dy[i] * dy[i]), 0.01);
+            const double step = std::min(t, length) / length;
+            x[i] += dx[i] * step;
+            y[i] += dy[i] * step;
+        }
+        t *= 0.985;
+    }
+    std::vector<QPointF> places;
+    for (std::size_t i = 0; i < n; ++i)
+        places.emplace_back(x[i], y[i]);
+    return places;
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    bench::header(QStringLiteral("brain layout, 300 iterations on 1600 x 1200, at 500, 2,000 and 5,000 project nodes "
-                                 "(plus their theme and technology nodes); peer: a Python pair-force loop"));
+    bench::header(
+        QStringLiteral("brain layout, 300 iterations on 1600 x 1200, at 500, 2,000 and 5,000 project nodes "
+                       "(plus their theme and technology nodes); peer: the textbook force layout compiled in this "
+                       "program on one thread, each pair once, the same nodes, springs and iterations"));
     double previous = 0;
     int previousNodes = 0;
     double at500 = 0;
@@ -77,11 +133,13 @@ int main(int argc, char** argv)
         previous = seconds;
         previousNodes = nodes;
     }
-    QByteArray output;
-    const double python = bench::timeShell(1, QString::fromUtf8(peer), &output) * 30;
-    if (output.trimmed() != "500")
-        bench::fail(QStringLiteral("the peer did not finish"));
-    bench::report(QStringLiteral("layout of 500 projects"), at500, python,
-                  QStringLiteral("python3, scaled from 10 iterations"), QStringLiteral("identical on repeat"));
+    const BrainGraph graph = graphOf(500);
+    std::vector<QPointF> places;
+    const double peerSeconds = bench::timeBest(
+        1, [&] { places = peerLayout(graph, BrainLayout::defaultCanvas, BrainLayout::defaultIterations); });
+    if (places.size() != graph.nodes.size())
+        bench::fail(QStringLiteral("the peer placed %1 of %2 nodes").arg(places.size()).arg(graph.nodes.size()));
+    bench::report(QStringLiteral("layout of 500 projects"), at500, peerSeconds,
+                  QStringLiteral("the compiled textbook layout, one thread"), QStringLiteral("identical on repeat"));
     return 0;
 }

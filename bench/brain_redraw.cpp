@@ -1,17 +1,23 @@
 // One redraw of the brain map with 3,000 nodes and 10,000 edges, offscreen, at the page's size:
 // the map painted into an image, best of several frames, with one node selected so that the
-// neighbourhood stands out. The peer paints the same lines, dots and labels with bare QPainter
-// calls into an image of the same size: what any painter of that picture costs.
+// neighbourhood stands out. The peer paints the same picture with bare QPainter calls into an
+// image of the same size: the quiet edges drawn once into a kept layer with the map's pen and
+// blitted each frame, the selection's edges, the dots and the labels the map shows, with the
+// map's pens and colours. What any painter of that picture costs.
 
 #include "Tavrin/Brain/BrainGraph.h"
+#include "Tavrin/Brain/BrainLabels.h"
 #include "Tavrin/Brain/BrainViewport.h"
 #include "Tavrin/Brain/Views/BrainMap.h"
 #include "Tavrin/Brain/Views/BrainStyle.h"
+#include "Tavrin/DesignKit/Color.h"
 #include "bench/support/BenchSupport.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QLineF>
 #include <QPainter>
+#include <QPalette>
 
 #include <cstdio>
 
@@ -45,21 +51,102 @@ void makeBrain(BrainGraph& graph, QHash<QString, QPointF>& layout)
     graph = BrainGraph(std::move(nodes), std::move(edges));
 }
 
-void paintPeer(QImage& image, const BrainGraph& graph, const QHash<QString, QPointF>& layout)
-{
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(image.rect(), Qt::white);
-    const BrainViewport::Fit fit = BrainViewport::fit(layout, image.rect());
-    painter.setPen(QPen(QColor(120, 120, 140, 110), 0.8));
-    for (const BrainGraph::Edge& edge : graph.edges)
-        painter.drawLine(fit.map(layout.value(edge.a)), fit.map(layout.value(edge.b)));
-    painter.setPen(Qt::NoPen);
-    for (const BrainGraph::Node& node : graph.nodes) {
-        painter.setBrush(BrainStyle::color(node));
-        painter.drawEllipse(fit.map(layout.value(node.id)), 7, 7);
+// The picture the map paints, by plain calls: the kept layer of quiet edges, the selection's own
+// edges over it, each node's dot and the titles the map shows.
+class PeerPainter {
+public:
+    PeerPainter(const BrainGraph& graph, const QHash<QString, QPointF>& layout, const QString& selected,
+                const QPalette& palette)
+        : m_graph(graph),
+          m_layout(layout),
+          m_selected(selected),
+          m_near(graph.neighbourhood(selected, 1)),
+          m_palette(palette)
+    {
     }
-}
+
+    void paint(QImage& image)
+    {
+        const BrainViewport::Fit fit = BrainViewport::fit(m_layout, image.rect());
+        if (m_layer.size() != image.size())
+            drawLayer(fit, image.size());
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillRect(image.rect(), m_palette.base());
+        painter.drawImage(0, 0, m_layer);
+        QList<QLineF> near;
+        for (const BrainGraph::Edge& edge : m_graph.edges)
+            if (edge.a == m_selected || edge.b == m_selected)
+                near << QLineF(fit.map(m_layout.value(edge.a)), fit.map(m_layout.value(edge.b)));
+        painter.setPen(QPen(Color::withOpacity(Color::secondary(m_palette), 0.8), 1.6));
+        painter.drawLines(near);
+        painter.setRenderHint(QPainter::Antialiasing, m_graph.nodes.size() <= 1000);
+        for (const BrainGraph::Node& node : m_graph.nodes)
+            paintNode(painter, node, fit.map(m_layout.value(node.id)));
+    }
+
+private:
+    void drawLayer(const BrainViewport::Fit& fit, const QSize& size)
+    {
+        m_layer = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        m_layer.fill(Qt::transparent);
+        QList<QLineF> lines;
+        for (const BrainGraph::Edge& edge : m_graph.edges)
+            lines << QLineF(fit.map(m_layout.value(edge.a)), fit.map(m_layout.value(edge.b)));
+        // The map's quiet pen with a selection: its edge colour mixed 12 % into the background.
+        const QColor base = m_palette.base().color();
+        const auto mix = [](int a, int b) { return int(a * 0.12 + b * 0.88); };
+        QPainter painter(&m_layer);
+        painter.setPen(QPen(QColor(mix(120, base.red()), mix(120, base.green()), mix(140, base.blue())), 0));
+        painter.drawLines(lines);
+    }
+
+    void paintNode(QPainter& painter, const BrainGraph::Node& node, const QPointF& at)
+    {
+        const bool near = m_near.contains(node.id);
+        const bool selected = node.id == m_selected;
+        const double radius = BrainViewport::nodeRadius(node.kind, m_graph.degree(node.id));
+        QColor fill = BrainStyle::color(node);
+        fill.setAlphaF(near ? 0.9f : 0.12f);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        if (node.kind == BrainGraph::NodeKind::Technik)
+            painter.drawRoundedRect(QRectF(at - QPointF(5, 5), QSizeF(10, 10)), 3, 3);
+        else
+            painter.drawEllipse(at, radius, radius);
+        painter.setBrush(Qt::NoBrush);
+        if (selected) {
+            painter.setPen(QPen(m_palette.highlight().color(), 1));
+            painter.drawEllipse(at, radius + 2, radius + 2);
+        }
+        // The selection and its neighbours carry their titles; faint nodes none.
+        if (!near)
+            return;
+        const QString label = BrainLabels::text(node.title);
+        painter.setPen(node.kind == BrainGraph::NodeKind::Projekt
+                           ? (selected ? m_palette.text().color() : Color::secondary(m_palette))
+                           : BrainStyle::color(node));
+        QFont font = painter.font();
+        font.setWeight(node.kind == BrainGraph::NodeKind::Thema ? QFont::DemiBold : QFont::Normal);
+        painter.setFont(font);
+        const QFontMetricsF metrics(font);
+        painter.drawText(
+            QPointF(at.x() - metrics.horizontalAdvance(label) / 2, at.y() + radius + 8 + metrics.ascent() / 2), label);
+        ++m_labels;
+    }
+
+public:
+    int labels() const { return m_labels; }
+
+private:
+    const BrainGraph& m_graph;
+    const QHash<QString, QPointF>& m_layout;
+    QString m_selected;
+    QSet<QString> m_near;
+    QPalette m_palette;
+    QImage m_layer;
+    int m_labels = 0;
+};
 
 } // namespace
 
@@ -67,8 +154,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    bench::header(QStringLiteral("brain map redraw: %1 nodes, %2 edges at %3 x %4, offscreen; peer: the same lines and "
-                                 "dots with bare QPainter calls")
+    bench::header(QStringLiteral("brain map redraw: %1 nodes, %2 edges at %3 x %4, offscreen; peer: the same picture "
+                                 "with bare QPainter calls, its quiet edges kept in a layer as the map keeps them, the "
+                                 "same pens, dots and titles, same clock")
                       .arg(nodeCount)
                       .arg(edgeCount)
                       .arg(size.width())
@@ -91,8 +179,13 @@ int main(int argc, char** argv)
         bench::fail(QStringLiteral("the first node is not where the map says it is"));
     const double system = bench::timeBest(10, [&] { map.render(&frame); });
     QImage peerFrame(size, QImage::Format_ARGB32_Premultiplied);
-    const double peer = bench::timeBest(10, [&] { paintPeer(peerFrame, graph, layout); });
-    bench::report(QStringLiteral("brain map redraw"), system, peer, QStringLiteral("bare QPainter"),
+    PeerPainter peerPainter(graph, layout, graph.nodes.front().id, map.palette());
+    peerPainter.paint(peerFrame); // its layer drawn, as the map's was by the first frame
+    if (peerPainter.labels() == 0)
+        bench::fail(QStringLiteral("the peer drew no titles"));
+    const double peer = bench::timeBest(10, [&] { peerPainter.paint(peerFrame); });
+    bench::report(QStringLiteral("brain map redraw"), system, peer,
+                  QStringLiteral("bare QPainter, kept edge layer, same pens and titles"),
                   QStringLiteral("under 16 ms per frame"));
     return 0;
 }

@@ -1,16 +1,18 @@
 // The capability search over 20,000 capabilities: one question scored against every entry of
 // the index and the best eight kept, as the knowledge page's search field does on a worker;
-// against a Python loop doing the same cosine scoring over the same vectors (written to a
-// file beforehand, its read not timed apart). Both hit lists are checked to agree.
+// against the textbook loop compiled here doing the same cosine scoring over the same vectors
+// (each length computed afresh, every score sorted), timed in this process on the same clock.
+// Both hit lists are checked to agree.
 
 #include "Tavrin/AI/Embedder.h"
 #include "Tavrin/Knowledge/CapabilitySearch.h"
 #include "bench/support/BenchSupport.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QStringList>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 using namespace tavrin;
@@ -41,35 +43,33 @@ std::vector<IndexedCapability> index()
     return entries;
 }
 
-void writeVectors(const std::vector<IndexedCapability>& entries, const std::vector<float>& query, const QString& path)
+// The cosine of the question with every entry, lengths computed afresh, the best eight by a
+// full sort: the entries' projects.
+QStringList peerSearch(const std::vector<IndexedCapability>& entries, const std::vector<float>& query)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        bench::fail(QStringLiteral("cannot write the vectors"));
-    const auto write = [&file](const std::vector<float>& vector) {
-        file.write(reinterpret_cast<const char*>(vector.data()), qint64(vector.size() * sizeof(float)));
+    const auto length = [](const std::vector<float>& v) {
+        double sum = 0;
+        for (const float value : v)
+            sum += double(value) * double(value);
+        return std::sqrt(sum);
     };
-    write(query);
-    for (const IndexedCapability& entry : entries)
-        write(entry.embedding);
-}
-
-QString peerScript(const QString& path, size_t dimension)
-{
-    return QStringLiteral("python3 -c \"import array,math\n"
-                          "d=%1\n"
-                          "a=array.array('f');a.frombytes(open('%2','rb').read())\n"
-                          "q=a[0:d];qq=math.sqrt(sum(x*x for x in q))\n"
-                          "s=[]\n"
-                          "for i in range(1,len(a)//d):\n"
-                          "  e=a[i*d:(i+1)*d];n=qq*math.sqrt(sum(x*x for x in e))\n"
-                          "  c=sum(x*y for x,y in zip(q,e))/n if n>0 else 0\n"
-                          "  if c>=%3: s.append((-c,i-1))\n"
-                          "s.sort()\n"
-                          "print(' '.join(str(i) for c,i in s[:8]))\"")
-        .arg(dimension)
-        .arg(path)
-        .arg(double(capabilitySearch::minScore));
+    const double queryLength = length(query);
+    std::vector<std::pair<double, std::size_t>> scored;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::vector<float>& e = entries[i].embedding;
+        double dot = 0;
+        for (std::size_t k = 0; k < e.size() && k < query.size(); ++k)
+            dot += double(query[k]) * double(e[k]);
+        const double norm = queryLength * length(e);
+        const double cosine = norm > 0 ? dot / norm : 0;
+        if (cosine >= double(capabilitySearch::minScore))
+            scored.emplace_back(-cosine, i);
+    }
+    std::sort(scored.begin(), scored.end());
+    QStringList projects;
+    for (std::size_t k = 0; k < scored.size() && k < 8; ++k)
+        projects << entries[scored[k].second].projectName;
+    return projects;
 }
 
 } // namespace
@@ -78,25 +78,22 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     bench::header(QStringLiteral("capability search: one question against %1 capabilities, the best 8 kept; "
-                                 "peer: a Python loop over the same vectors (its start and file read included)")
+                                 "peer: the textbook cosine loop compiled in this program over the same vectors, "
+                                 "same clock")
                       .arg(capabilityCount));
     const std::vector<IndexedCapability> entries = index();
     const std::vector<float> query = *Embedder::embed(QStringLiteral("rate limiting setup for the api"));
-    const QString path = bench::scratchDir() + QStringLiteral("/vectors.f32");
-    writeVectors(entries, query, path);
-
     const std::vector<CapabilityHit> hits = capabilitySearch::search(entries, query, 8, capabilitySearch::minScore);
     QStringList ours;
     for (const CapabilityHit& hit : hits)
         ours << hit.project;
-    QByteArray peerOutput;
-    const double peer = bench::timeShell(1, peerScript(path, query.size()), &peerOutput);
-    if (ours.isEmpty() || QString::fromUtf8(peerOutput).trimmed() != ours.join(u' '))
-        bench::fail(
-            QStringLiteral("the hit lists differ: %1 against %2").arg(ours.join(u' '), QString::fromUtf8(peerOutput)));
+    QStringList theirs;
+    const double peer = bench::timeBest(20, [&] { theirs = peerSearch(entries, query); });
+    if (ours.isEmpty() || theirs != ours)
+        bench::fail(QStringLiteral("the hit lists differ: %1 against %2").arg(ours.join(u' '), theirs.join(u' ')));
     const double system = bench::timeBest(
         20, [&] { capabilitySearch::search(entries, query, 8, capabilitySearch::minScore); });
-    bench::report(QStringLiteral("capability search"), system, peer, QStringLiteral("python3 loop"),
+    bench::report(QStringLiteral("capability search"), system, peer, QStringLiteral("the compiled textbook loop"),
                   QStringLiteral("under 5 ms per query"));
     return 0;
 }

@@ -1,8 +1,9 @@
 // A scan of an account of 50 zones through the real brummholt-mcp against the fake Cloudflare
-// service answering every request after 100 ms. Its time is set against the floor for the
-// connections it used: requests ÷ peak connections × 100 ms, the time those requests take when
-// every connection is busy all along. A second scan with 429 answers for some zones checks that
-// every zone lost that way is named as a problem.
+// service answering every request after 100 ms. The peer sends the very requests the scan sent
+// (the same methods, paths and bodies) to a second fake account of the same zones with curl,
+// `xargs -P` as many at once as the scan held connections at its peak, on the same wall clock;
+// every one must be answered. A second scan with 429 answers for some zones checks that every
+// zone lost that way is named as a problem.
 
 #include "bench/support/BenchSupport.h"
 #include "common/ProcessRunner.h"
@@ -12,6 +13,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QUrl>
 
 #include <cstdio>
 
@@ -66,6 +69,43 @@ std::pair<double, tavrin::Cloudflare::Snapshot> scan(const tavrin::test::FakeClo
     return {seconds, std::move(*snapshot)};
 }
 
+// The scan's requests sent again to `fake` by curl, `width` at once; the seconds it took.
+double replay(const QList<tavrin::test::StubRequest>& requests, const tavrin::test::FakeCloudflare& fake, int width,
+              const QString& folder)
+{
+    QDir().mkpath(folder);
+    QUrl origin(fake.base());
+    origin.setPath(QString());
+    QByteArray list;
+    for (qsizetype n = 0; n < requests.size(); ++n) {
+        const QString body = QStringLiteral("%1/%2.body").arg(folder).arg(n);
+        QFile file(body);
+        if (!file.open(QIODevice::WriteOnly) || file.write(requests[n].body) != requests[n].body.size())
+            tavrin::bench::fail(QStringLiteral("cannot write %1").arg(body));
+        list += requests[n].method + ' ' + origin.toString().toUtf8() + requests[n].path + ' ' + body.toUtf8() + '\n';
+    }
+    QFile listing(folder + QStringLiteral("/requests"));
+    if (!listing.open(QIODevice::WriteOnly) || listing.write(list) != list.size())
+        tavrin::bench::fail(QStringLiteral("cannot write the request list"));
+    listing.close();
+    // One request: its method, address and body file; a body only where the scan sent one.
+    const QString send = QStringLiteral(
+                             "m=$0 u=$1 b=$2; set -- -sS -o /dev/null -X \"$m\" -H 'Authorization: Bearer %1'; "
+                             "if [ -s \"$b\" ]; then exec curl \"$@\" -H 'Content-Type: application/json' "
+                             "--data-binary @\"$b\" \"$u\"; else exec curl \"$@\" \"$u\"; fi")
+                             .arg(fake.token());
+    QElapsedTimer clock;
+    clock.start();
+    tavrin::bench::shellOutput(QStringLiteral("xargs -P %1 -n 3 sh -c '%2' < '%3/requests'")
+                                   .arg(width)
+                                   .arg(QString(send).replace(QStringLiteral("'"), QStringLiteral("'\\''")), folder));
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    if (fake.requests().size() != requests.size())
+        tavrin::bench::fail(
+            QStringLiteral("the peer's fake saw %1 of %2 requests").arg(fake.requests().size()).arg(requests.size()));
+    return seconds;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -75,21 +115,24 @@ int main(int argc, char** argv)
     bench::isolateHome(scratch);
     QCoreApplication app(argc, argv);
     bench::header(QStringLiteral("cloudflare_scan: brummholt-mcp cloudflare scan of %1 zones against the fake "
-                                 "service at %2 ms a request; the peer is the floor for the connections the scan "
-                                 "used (requests ÷ peak connections × %2 ms)")
+                                 "service at %2 ms a request; the peer sends the same requests with curl, xargs -P as "
+                                 "wide as the scan's peak connections, to a fake of the same zones, on the same wall "
+                                 "clock")
                       .arg(zones)
                       .arg(latencyMs));
 
     test::FakeCloudflare fake;
     fill(fake);
     const auto [seconds, snapshot] = scan(fake);
-    const qsizetype requests = fake.requests().size();
+    const QList<test::StubRequest> sent = fake.requests();
     const int peak = std::max(1, fake.peakConnections());
-    const double floor = double(requests) / double(peak) * latencyMs / 1000.0;
-    std::printf("requests %lld, peak connections %d, time %.2f s\n", static_cast<long long>(requests), peak, seconds);
-    bench::report(QStringLiteral("cloudflare_scan (%1 zones)").arg(zones), seconds, floor,
-                  QStringLiteral("requests ÷ peak connections × %1 ms").arg(latencyMs),
-                  QStringLiteral("ratio <= 1.20"));
+    test::FakeCloudflare again;
+    fill(again);
+    const double peer = replay(sent, again, peak, scratch + QStringLiteral("/replay"));
+    std::printf("requests %lld, peak connections %d, time %.2f s, the same requests by curl %.2f s\n",
+                static_cast<long long>(sent.size()), peak, seconds, peer);
+    bench::report(QStringLiteral("cloudflare_scan (%1 zones)").arg(zones), seconds, peer,
+                  QStringLiteral("the same requests by curl, xargs -P %1").arg(peak), QStringLiteral("ratio <= 1.20"));
 
     test::FakeCloudflare throttled;
     fill(throttled);

@@ -2,8 +2,10 @@
 // store, against GNU du on the same tree alone and against gdu, and the home walk alone against
 // gdu and against itself on one thread; also the longest stall of the
 // GUI thread while the store measures. The system's side also walks the system folders (/usr,
-// /opt, /var, /snap, /srv, two levels deep) and attributes the sizes; the second du figure
-// walks them too. Both sides' home totals are compared.
+// /opt, /var, /snap, /srv, two levels deep) at the same time as the home and attributes the
+// sizes; the second du figure runs its two du side by side as well. Every side runs once in each
+// round, the order turned round every round, and every peer's home total is compared with the
+// map's.
 
 #include "Tavrin/DevSpace/DiskUsage.h"
 #include "Tavrin/Disk/DiskMapMeasure.h"
@@ -24,6 +26,7 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <unistd.h>
@@ -76,7 +79,9 @@ int main(int argc, char** argv)
     bench::header(
         QStringLiteral("disk_map: the store measures a home of %1 files in projects and a cache (its own walk "
                        "of the home 3 levels deep and of the system folders 2 deep, attribution) against du of the "
-                       "home alone, du of both, and gdu of the home; the walk alone against gdu and one thread")
+                       "home alone, du of both side by side, and gdu of the home; every side once a round, the order "
+                       "turned round each round, all on the wall clock, home totals compared; the walk alone against "
+                       "gdu and one thread")
             .arg(files));
     makeHome(home, files);
     // Both sides read the tree from the same warm cache.
@@ -87,17 +92,22 @@ int main(int argc, char** argv)
     store.changeConfig(
         [&](WibbeltConfig& config) { config.watchedFolders = {WatchFolder::create(home + QStringLiteral("/Code"))}; });
     DiskStore& disk = store.attachOnce<DiskStore>();
-    // Rounds alternate between the two sides, so that the machine's load falls on both alike.
+    // Each round runs every side once, the order turned round every round, so that the machine's
+    // load falls on all alike.
     // The map is measured, attributed and saved when the measurement turns to the offers; the
     // offer scan that follows is timed on its own.
     double system = std::numeric_limits<double>::max();
     double withOffers = std::numeric_limits<double>::max();
     double duHome = std::numeric_limits<double>::max();
+    double duBoth = std::numeric_limits<double>::max();
+    double gdu = std::numeric_limits<double>::max();
     double systemCpu = std::numeric_limits<double>::max();
     double duHomeCpu = std::numeric_limits<double>::max();
     qint64 longestStall = 0;
     QByteArray duOut;
-    for (int round = 0; round < rounds; ++round) {
+    QByteArray duBothOut;
+    QByteArray gduOut;
+    const auto measureMap = [&] {
         bench::StallMeter stalls;
         stalls.start();
         QElapsedTimer clock;
@@ -120,9 +130,34 @@ int main(int argc, char** argv)
         withOffers = std::min(withOffers, double(total) / 1e9);
         longestStall = std::max(longestStall, stalls.stop());
         systemCpu = std::min(systemCpu, mappedCpu.value_or(bench::cpuSeconds()) - cpuBefore);
+    };
+    const auto measureDuHome = [&] {
         const double duBefore = bench::cpuSeconds();
         duHome = std::min(duHome, bench::timeShell(1, QStringLiteral("du -0 -x -k -d 3 '%1'").arg(home), &duOut));
         duHomeCpu = std::min(duHomeCpu, bench::cpuSeconds() - duBefore);
+    };
+    // The two du at once, as the map walks the home and the system folders at once.
+    const auto measureDuBoth = [&] {
+        duBoth = std::min(duBoth,
+                          bench::timeShell(1,
+                                           QStringLiteral("du -0 -x -k -d 2 /usr /opt /var /snap /srv "
+                                                          ">/dev/null 2>&1 & du -0 -x -k -d 3 '%1'; "
+                                                          "status=$?; wait; exit $status")
+                                               .arg(home),
+                                           &duBothOut));
+    };
+    const auto measureGdu = [&] {
+        gdu = std::min(gdu,
+                       bench::timeShell(1,
+                                        QStringLiteral("gdu --non-interactive --no-progress --summarize --no-cross "
+                                                       "--no-prefix '%1'")
+                                            .arg(home),
+                                        &gduOut));
+    };
+    const std::vector<std::function<void()>> sides{measureMap, measureDuHome, measureDuBoth, measureGdu};
+    for (int round = 0; round < rounds; ++round) {
+        for (std::size_t i = 0; i < sides.size(); ++i)
+            sides[round % 2 == 0 ? i : sides.size() - 1 - i]();
     }
     if (!disk.diskMap() || disk.diskMap()->bytes(DiskArea::projekte) < qint64(files) / 2 * 512)
         bench::fail(QStringLiteral("the map holds too little of the projects"));
@@ -136,12 +171,14 @@ int main(int argc, char** argv)
                     mapHome += entry.bytes;
     if (mapHome > duTotal || mapHome < duTotal * 9 / 10)
         bench::fail(QStringLiteral("the map's home rows hold %1 bytes, du counts %2").arg(mapHome).arg(duTotal));
-    const double duBoth = bench::timeShell(
-        1,
-        QStringLiteral("du -x -k -d 3 '%1' >/dev/null; du -x -k -d 2 /usr /opt /var /snap /srv >/dev/null 2>&1; true")
-            .arg(home));
-    const double gdu = bench::timeShell(
-        1, QStringLiteral("gdu --non-interactive --no-progress '%1' >/dev/null").arg(home));
+    if (const qint64 both = DiskUsage::parseDu(QString::fromUtf8(duBothOut)).value(home); both != duTotal)
+        bench::fail(QStringLiteral("du beside the system folders counts %1 bytes of the home, alone %2")
+                        .arg(both)
+                        .arg(duTotal));
+    // gdu prints the home's total in bytes, then the folder.
+    const qint64 gduTotal = QString::fromUtf8(gduOut).simplified().section(u' ', 0, 0).toLongLong();
+    if (gduTotal > duTotal * 11 / 10 || gduTotal < duTotal * 9 / 10)
+        bench::fail(QStringLiteral("gdu counts %1 bytes of the home, du %2").arg(gduTotal).arg(duTotal));
 
     // The walk alone on the same tree as gdu, best of three each, alternating; and the same walk on
     // one thread, the floor a walk without parallelism cannot go below.
@@ -175,9 +212,11 @@ int main(int argc, char** argv)
     bench::report(QStringLiteral("disk_map against du of the home alone"), system, duHome,
                   QStringLiteral("du -x -k -d 3 HOME"), QStringLiteral("ratio <= 1.10"));
     bench::report(QStringLiteral("disk_map against du of the home and the system folders"), system, duBoth,
-                  QStringLiteral("du -d 3 HOME; du -d 2 /usr /opt /var /snap /srv"), QStringLiteral("ratio <= 1.10"));
+                  QStringLiteral("du -d 3 HOME beside du -d 2 /usr /opt /var /snap /srv"),
+                  QStringLiteral("ratio <= 1.10"));
     bench::report(QStringLiteral("disk_map against gdu of the home"), system, gdu,
-                  QStringLiteral("gdu --non-interactive --no-progress HOME"), QStringLiteral("printed for comparison"));
+                  QStringLiteral("gdu --non-interactive --summarize --no-cross HOME"),
+                  QStringLiteral("printed for comparison"));
     bench::reportCpu(QStringLiteral("disk_map against du of the home alone"), systemCpu, duHomeCpu);
     std::printf("with the offer scan that ends the measurement: %.4f s\n", withOffers);
     std::printf("longest GUI-thread stall during the measurement: %lld ms (aim: under 50 ms)\n", longestStall);

@@ -1,6 +1,6 @@
 // The removal queue running 40 removals of model folders (each checked again, then deleted on
-// the I/O pool) while the GUI thread's event loop is watched for stalls, against rm -rf of the
-// same 40 folders in one shell loop. Both must leave none of the folders behind.
+// the I/O pool) while the GUI thread's event loop is watched for stalls, against one rm -rf of
+// the same 40 folders. Both must leave none of the folders behind.
 
 #include "Tavrin/DevSpace/FreeQueue.h"
 #include "Tavrin/DevSpace/OfferRecheck.h"
@@ -55,7 +55,8 @@ int main(int argc, char** argv)
             "one "
             "at a time on the GUI thread's event loop, each checked again and deleted on the I/O pool, while the loop "
             "is "
-            "watched for its longest stall. The peer is rm -rf of the same 40 folders in one shell loop. Best of %1 "
+            "watched for its longest stall. The peer is one rm -rf of the same 40 folders, on the same wall clock. "
+            "Best of %1 "
             "alternating rounds each")
             .arg(rounds));
     double system = std::numeric_limits<double>::max();
@@ -88,14 +89,14 @@ int main(int argc, char** argv)
         if (!QDir(hub).isEmpty() || queue.freed(QDateTime()).jobs != jobs)
             bench::fail(QStringLiteral("the queue left folders behind"));
         makeFolders(hub);
-        peer = std::min(
-            peer, bench::timeShell(1, QStringLiteral("for d in '%1'/models--*; do rm -rf \"$d\"; done").arg(hub)));
+        peer = std::min(peer, bench::timeShell(1, QStringLiteral("rm -rf -- '%1'/models--*").arg(hub)));
         if (!QDir(hub).isEmpty())
             bench::fail(QStringLiteral("rm left folders behind"));
     }
     std::printf("free_queue: longest GUI-thread stall %lld ms (aim: at most 50 ms)\n",
                 static_cast<long long>(longestStall));
-    bench::report(QStringLiteral("free_queue (40 removals)"), system, peer, QStringLiteral("rm -rf in a shell loop"),
+    bench::report(QStringLiteral("free_queue (40 removals)"), system, peer,
+                  QStringLiteral("one rm -rf of the 40 folders"),
                   QStringLiteral("stall <= 50 ms; ratio shows the cost of the checks and the one-at-a-time order"));
     return 0;
 }

@@ -1,6 +1,7 @@
 // The goals calendar's rebuild over 500 goals and 2,000 open to-dos: the goal timeline and its
 // 42 days with each day's goals and to-dos, as the page does it on every change. The peer: the
-// same days filled by a straightforward builder that scans every goal and to-do for each day.
+// same timeline, and the same days filled in one pass that puts each goal and to-do into its
+// day's bucket.
 
 #include "Tavrin/Goals/CalendarWeeks.h"
 #include "Tavrin/Goals/Goals.h"
@@ -35,28 +36,33 @@ std::vector<CalendarTodo> someTodos()
     return todos;
 }
 
-// Each day looks through every goal and to-do.
-std::vector<CalendarDay> scanningDays(const QDateTime& start, const std::vector<GoalEntry>& entries,
+// One pass over the goals and the to-dos, each put into its day's bucket by its offset from the
+// first day.
+std::vector<CalendarDay> bucketedDays(const QDateTime& start, const std::vector<GoalEntry>& entries,
                                       const std::vector<CalendarTodo>& todos)
 {
-    std::vector<CalendarDay> days;
+    std::vector<CalendarDay> days(CalendarWeeks::dayCount);
     const QDate today = calendar.dayOf(now);
+    const QDate first = calendar.dayOf(start);
     for (int i = 0; i < CalendarWeeks::dayCount; ++i) {
-        const QDate date = calendar.dayOf(start).addDays(i);
-        CalendarDay day;
+        const QDate date = first.addDays(i);
+        CalendarDay& day = days[std::size_t(i)];
         day.day = calendar.startOf(date);
         day.past = date < today;
         day.isToday = date == today;
         day.firstOfMonth = date.day() == 1;
-        for (const GoalEntry& entry : entries) {
-            if (calendar.dayOf(entry.goal.due) == date)
-                day.goals.push_back(entry);
-        }
-        for (const CalendarTodo& todo : todos) {
-            if (todo.due && calendar.dayOf(*todo.due) == date)
-                day.todos.push_back(todo);
-        }
-        days.push_back(std::move(day));
+    }
+    const auto bucket = [&](const QDateTime& due) -> CalendarDay* {
+        const qint64 offset = first.daysTo(calendar.dayOf(due));
+        return offset >= 0 && offset < CalendarWeeks::dayCount ? &days[std::size_t(offset)] : nullptr;
+    };
+    for (const GoalEntry& entry : entries) {
+        if (CalendarDay* day = bucket(entry.goal.due))
+            day->goals.push_back(entry);
+    }
+    for (const CalendarTodo& todo : todos) {
+        if (CalendarDay* day = todo.due ? bucket(*todo.due) : nullptr)
+            day->todos.push_back(todo);
     }
     return days;
 }
@@ -68,7 +74,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     bench::header(
         QStringLiteral("goals_calendar: the timeline and the 42 days of the goals calendar over %1 goals and "
-                       "%2 to-dos, rebuilt as on every change; the peer fills each day by scanning all of them")
+                       "%2 to-dos, rebuilt as on every change; the peer builds the same timeline and fills the days in "
+                       "one bucketing pass, on the same clock")
             .arg(goalCount)
             .arg(todoCount));
     const std::vector<Goal> goals = bench::SampleGoals::goals(goalCount);
@@ -82,14 +89,14 @@ int main(int argc, char** argv)
             days = CalendarWeeks::days(start, entries, todos, now, calendar);
         }
     });
-    std::vector<CalendarDay> scanned;
+    std::vector<CalendarDay> bucketed;
     const double peer = bench::timeBest(repeats, [&] {
         for (int run = 0; run < rebuilds; ++run) {
             const std::vector<GoalEntry> entries = Goals::entries(Goals::timeline(goals, now, calendar));
-            scanned = scanningDays(start, entries, todos);
+            bucketed = bucketedDays(start, entries, todos);
         }
     });
-    if (days != scanned)
+    if (days != bucketed)
         bench::fail(QStringLiteral("the two builders disagree"));
     std::size_t placed = 0;
     for (const CalendarDay& day : days)
@@ -100,8 +107,8 @@ int main(int argc, char** argv)
                       .arg(goalCount)
                       .arg(todoCount)
                       .arg(placed),
-                  system / rebuilds, peer / rebuilds, QStringLiteral("a builder scanning every goal and to-do per day"),
+                  system / rebuilds, peer / rebuilds, QStringLiteral("one bucketing pass over the goals and to-dos"),
                   QStringLiteral("under 10 ms per rebuild"));
-    std::printf("rebuild: %.3f ms (scanning: %.3f ms)\n", system * 1000 / rebuilds, peer * 1000 / rebuilds);
+    std::printf("rebuild: %.3f ms (one bucketing pass: %.3f ms)\n", system * 1000 / rebuilds, peer * 1000 / rebuilds);
     return 0;
 }

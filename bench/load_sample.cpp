@@ -3,19 +3,22 @@
 // a round of the minute tick costs: it reads /proc once and measures since the round before
 // (rounds here 1.2 s apart; the waits are idle). The first round, which reads /proc twice, is
 // printed beside it. The peer is one `ps -A -o pid=,ppid=,pcpu=,rss=,comm=` run, the listing
-// such a round would otherwise start. Aim: under 20 ms of processor time per round.
+// such a round would otherwise start. Both sides are timed on one clock: the processor time of
+// this process and of the children it waited for (the peer's shell start taken off). Aim: under
+// 20 ms of processor time per round.
 
 #include "Tavrin/Hygiene/LoadBaseline.h"
 #include "Tavrin/Hygiene/LoadWatch.h"
 #include "bench/support/BenchSupport.h"
+#include "bench/support/CpuClock.h"
 #include "bench/support/OwnedProcess.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
-#include <ctime>
 
 using namespace tavrin;
 
@@ -24,12 +27,22 @@ namespace {
 constexpr int sleepers = 1000;
 constexpr int rounds = 5;
 
-// Processor time of this process, all threads, in seconds.
-double processSeconds()
+// The processor time of one ps listing, its shell's start taken off: best of `repeats`.
+double peerSeconds(int repeats, QByteArray* listed)
 {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+    const auto best = [repeats](const QString& command, QByteArray* output) {
+        double seconds = 1e9;
+        for (int run = 0; run < repeats; ++run) {
+            const double before = bench::cpuSeconds();
+            QByteArray printed = bench::shellOutput(command);
+            seconds = std::min(seconds, bench::cpuSeconds() - before);
+            if (output)
+                *output = std::move(printed);
+        }
+        return seconds;
+    };
+    const double whole = best(QStringLiteral("ps -A -o pid=,ppid=,pcpu=,rss=,comm="), listed);
+    return std::max(whole - best(QStringLiteral(":"), nullptr), 1e-6);
 }
 
 } // namespace
@@ -37,9 +50,11 @@ double processSeconds()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    bench::header(QStringLiteral("Load round: %1 extra processes, two busy in a project; processor time per round "
-                                 "against one ps listing of every process")
-                      .arg(sleepers));
+    bench::header(
+        QStringLiteral("Load round: %1 extra processes, two busy in a project; processor time per round "
+                       "against one ps listing of every process, both in processor time of this process and its "
+                       "children")
+            .arg(sleepers));
     const QString project = bench::scratchDir() + QStringLiteral("/shop");
     QDir().mkpath(project);
     bench::OwnedProcess crowd;
@@ -57,10 +72,10 @@ int main(int argc, char** argv)
         for (int tick = 0; tick < 2; ++tick) {
             if (tick > 0)
                 QThread::msleep(1200);
-            const double before = processSeconds();
+            const double before = bench::cpuSeconds();
             const LoadWatch::Snapshot snapshot = LoadWatch::snapshot(
                 {{QFileInfo(project).canonicalFilePath(), QStringLiteral("Shop")}}, {}, 4, {}, &baseline);
-            const double used = processSeconds() - before;
+            const double used = bench::cpuSeconds() - before;
             double& kept = tick == 0 ? first : best;
             kept = std::min(kept, used);
             const bool found = std::any_of(snapshot.byCPU.begin(), snapshot.byCPU.end(), [](const LoadWatch::Group& g) {
@@ -72,10 +87,10 @@ int main(int argc, char** argv)
     }
     std::printf("first round, two readings of /proc: %.4f s of processor time\n", first);
     QByteArray listed;
-    const double peer = bench::timeShell(rounds, QStringLiteral("ps -A -o pid=,ppid=,pcpu=,rss=,comm="), &listed);
+    const double peer = peerSeconds(rounds, &listed);
     if (listed.count('\n') < sleepers)
         bench::fail(QStringLiteral("the peer did not list the processes"));
-    bench::report(QStringLiteral("load round (processor time)"), best, peer, QStringLiteral("one ps listing"),
-                  QStringLiteral("under 0.020 s"));
+    bench::report(QStringLiteral("load round (processor time)"), best, peer,
+                  QStringLiteral("one ps listing (processor time)"), QStringLiteral("under 0.020 s"));
     return 0;
 }

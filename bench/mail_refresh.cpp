@@ -1,9 +1,9 @@
 // The header refresh of two accounts of 5,000 Inbox mails each from the fake Gmail server over
 // TLS until the overview is shown: the mail slice (passwords, both accounts read side by side
 // on the I/O pool, the overview built off the GUI thread), with the GUI thread's longest stall
-// meanwhile, against the mail library's own reads of the same two accounts one after the other
-// on a worker thread with the overview built there. Best of three each; both results are
-// checked to hold every mail.
+// meanwhile, against the mail library's own reads of the same two accounts side by side on two
+// threads of their own, the overview built after both. Rounds alternate between the two sides,
+// on the same wall clock; best of three each; both results are checked to hold every mail.
 
 #include "MailKit/ImapNetworkTransport.h"
 #include "MailKit/MailOverview.h"
@@ -82,8 +82,9 @@ int main(int argc, char** argv)
     QTemporaryDir root;
     bench::isolateHome(root.path());
     bench::header(QStringLiteral("header refresh of 2 accounts x %1 Inbox mails from the fake Gmail server over TLS "
-                                 "to the overview shown: the mail slice against the mail library's reads one "
-                                 "account after the other; best of %2 each")
+                                 "to the overview shown: the mail slice against the mail library reading the two "
+                                 "accounts side by side on two threads; alternating rounds, best of %2 each, wall "
+                                 "clock")
                       .arg(perAccount)
                       .arg(repeats));
     const FakeGmailServer server(mailbox());
@@ -104,6 +105,9 @@ int main(int argc, char** argv)
 
     qint64 longestStall = 0;
     double system = std::numeric_limits<double>::max();
+    double peer = std::numeric_limits<double>::max();
+    std::size_t peerCount = 0;
+    const MailProfile profile = MailProfile::fromAccounts({QStringLiteral("owner@example.org")});
     for (int run = 0; run < repeats; ++run) {
         bench::StallMeter meter;
         meter.start();
@@ -118,32 +122,37 @@ int main(int argc, char** argv)
         spinUntil([&done] { return done; });
         system = std::min(system, clock.nsecsElapsed() / 1e9);
         longestStall = std::max(longestStall, meter.stop());
+
+        peer = std::min(peer, bench::timeBest(1, [&] {
+                            std::vector<KontoStand> stands(2);
+                            const QStringList kontos{QStringLiteral("a1b2"), QStringLiteral("c3d4")};
+                            std::vector<QThread*> readers;
+                            for (std::size_t i = 0; i < stands.size(); ++i)
+                                readers.push_back(QThread::create([&, i] {
+                                    stands[i] = MailReader::kontoLesen(
+                                        {kontos.at(qsizetype(i)), account.user, account.password}, profile,
+                                        MailStore::readDays, transportsTo(server.port()));
+                                }));
+                            for (QThread* reader : readers)
+                                reader->start();
+                            for (QThread* reader : readers) {
+                                reader->wait();
+                                delete reader;
+                            }
+                            std::vector<MailKopf> all;
+                            for (const KontoStand& stand : stands)
+                                all.insert(all.end(), stand.koepfe.begin(), stand.koepfe.end());
+                            const MailOverview overview = MailOverview::fromKoepfe(all);
+                            (void)overview;
+                            peerCount = all.size();
+                        }));
     }
     if (mail.state().koepfe.size() != std::size_t(2 * perAccount) || !mail.state().problems.isEmpty())
         bench::fail(QStringLiteral("the slice read %1 headers").arg(mail.state().koepfe.size()));
-
-    std::size_t peerCount = 0;
-    const double peer = bench::timeBest(repeats, [&] {
-        std::vector<MailKopf> all;
-        QThread* worker = QThread::create([&] {
-            const MailProfile profile = MailProfile::fromAccounts({QStringLiteral("owner@example.org")});
-            for (const QString& konto : {QStringLiteral("a1b2"), QStringLiteral("c3d4")}) {
-                const KontoStand stand = MailReader::kontoLesen({konto, account.user, account.password}, profile,
-                                                                MailStore::readDays, transportsTo(server.port()));
-                all.insert(all.end(), stand.koepfe.begin(), stand.koepfe.end());
-            }
-            const MailOverview overview = MailOverview::fromKoepfe(all);
-            (void)overview;
-        });
-        worker->start();
-        worker->wait();
-        delete worker;
-        peerCount = all.size();
-    });
     if (peerCount != std::size_t(2 * perAccount))
         bench::fail(QStringLiteral("the library read %1 headers").arg(peerCount));
     bench::report(QStringLiteral("mail_refresh"), system, peer,
-                  QStringLiteral("the mail library, one account after the other"),
+                  QStringLiteral("the mail library, the two accounts on two threads"),
                   QStringLiteral("at most 1; GUI thread's longest stall %1 ms, aim under 50 ms").arg(longestStall));
     return 0;
 }

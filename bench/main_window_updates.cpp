@@ -294,6 +294,11 @@ QStringList runChild(const QStringList& arguments, const QByteArray& tag)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A child whose I/O pool is still busy at its end leaves without removing its scratch
+    // folder: it makes that folder inside this program's, which goes when this one ends.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), bench::scratchDir());
+    child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), arguments);
     if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
         fail(QStringLiteral("the run %1 failed").arg(arguments.join(QLatin1Char(' '))));

@@ -120,7 +120,8 @@ int main()
     if (peerHits < projects * 2)
         bench::fail(QStringLiteral("the peer found %1 folders").arg(peerHits));
     bench::report(QStringLiteral("offer_scan (200 projects, 20 worktrees)"), system, peer,
-                  QStringLiteral("find for the leftover names | xargs du -sk"), QStringLiteral("ratio <= 1.00"));
+                  QStringLiteral("find for the leftover names | xargs du -sk, no git and no checks"),
+                  QStringLiteral("ratio <= 1.00"));
     bench::reportCpu(QStringLiteral("offer_scan (200 projects, 20 worktrees)"), systemCpu, peerCpu);
     return 0;
 }

@@ -104,7 +104,9 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     bench::isolateHome(bench::scratchDir());
     bench::header(QStringLiteral("tray panel over %1 steering rows, offscreen; peer: the same figures from one pass "
-                                 "over the same rows into plain labels")
+                                 "over the same rows into plain labels, on the same clock. The peer leaves out the "
+                                 "steering rows' rebuild from the project cache, which only the system does, and "
+                                 "draws six plain labels where the system draws its cards and gauges")
                       .arg(projects));
     DecisionLedgerStore ledger(QDir(bench::scratchDir()).filePath(QStringLiteral("decisions.json")));
     WibbeltStore store(ledger);
@@ -130,7 +132,7 @@ int main(int argc, char** argv)
         bench::fail(QStringLiteral("the store holds %1 steering rows").arg(items.size()));
     const double peerFull = bench::timeBest(repeats, [&] { peer.draw(items, now); });
     bench::report(QStringLiteral("panel full refresh (%1 rows)").arg(projects), full, peerFull,
-                  QStringLiteral("one pass into plain labels"), QStringLiteral("under 16 ms"));
+                  QStringLiteral("one pass into plain labels, no rows rebuilt"), QStringLiteral("under 16 ms"));
 
     const QPointer card = panel.part(Part::card);
     const QPointer continuing = panel.part(Part::continuing);

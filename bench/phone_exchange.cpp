@@ -1,7 +1,8 @@
 // The phone exchange with nothing new: one pass over 1,000 phone callouts of the last 30 days,
 // all taken and written back before, against an in-memory record store (aim: under 100 ms of CPU
-// on the GUI thread). The peer: `find` telling the same 1,000 record documents, on disk, from
-// those changed since the last look; its start is taken off.
+// on the GUI thread, printed on its own). The peer: `find` telling the same 1,000 record
+// documents, on disk, from those changed since the last look; its start is taken off. Both are
+// compared on the wall clock.
 // Then the snapshot for the phone at 300 projects: what the GUI thread gathers, and the text made
 // on a worker (aim: under 50 ms off the GUI thread). The peer: python3 writing a JSON text of the
 // same 300 projects with sorted keys (a hundred times in one run, its start taken off).
@@ -102,8 +103,9 @@ int main(int argc, char** argv)
     bench::isolateHome(bench::scratchDir());
     QCoreApplication app(argc, argv);
     bench::header(QStringLiteral(
-        "Phone exchange: one pass with nothing new over 1,000 phone callouts of 30 days (GUI-thread CPU), "
-        "against find telling the changed record files from 1,000 on disk; then the snapshot for the phone "
+        "Phone exchange: one pass with nothing new over 1,000 phone callouts of 30 days, against find telling "
+        "the changed record files from 1,000 on disk, both on the wall clock (the pass's GUI-thread CPU printed "
+        "beside); then the snapshot for the phone "
         "at 300 projects (made on a worker) against python3 writing the same projects as sorted JSON."));
     const QString scratch = bench::scratchDir();
     const QDateTime now = QDateTime::currentDateTimeUtc();
@@ -154,11 +156,13 @@ int main(int argc, char** argv)
         bench::fail(*phone.zurufCloudError());
 
     double passCpu = 1e9;
+    double pass = 1e9;
     for (int run = 0; run < repeats; ++run) {
         const double before = threadSeconds();
-        QCoro::waitFor(phone.syncZurufCloud());
+        pass = std::min(pass, bench::timeBest(1, [&] { QCoro::waitFor(phone.syncZurufCloud()); }));
         passCpu = std::min(passCpu, threadSeconds() - before);
     }
+    std::printf("exchange pass, nothing new: %.4f s of GUI-thread CPU (aim: under 0.1 s)\n", passCpu);
     QFile::remove(scratch + QStringLiteral("/seen"));
     QFile(scratch + QStringLiteral("/seen")).open(QIODevice::WriteOnly);
     QByteArray changed;
@@ -168,9 +172,9 @@ int main(int argc, char** argv)
                                              &changed);
     if (changed.trimmed() != "0")
         bench::fail(QStringLiteral("find saw changed records: ") + QString::fromUtf8(changed));
-    bench::report(QStringLiteral("exchange pass, nothing new (1,000 callouts)"), passCpu, peer,
-                  QStringLiteral("find over the 1,000 record files, its start taken off"),
-                  QStringLiteral("system under 0.1 s of GUI-thread CPU"));
+    bench::report(QStringLiteral("exchange pass, nothing new (1,000 callouts, wall clock)"), pass, peer,
+                  QStringLiteral("find over the 1,000 record files, its start taken off, wall clock"),
+                  QStringLiteral("GUI-thread CPU under 0.1 s, printed above"));
 
     PhoneSnapshot snapshot;
     const double gather = bench::timeBest(repeats, [&] {

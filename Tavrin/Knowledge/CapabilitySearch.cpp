@@ -57,16 +57,24 @@ std::vector<CapabilityHit> search(const std::vector<IndexedCapability>& index, c
     std::vector<CapabilityHit> hits;
     if (query.empty() || top <= 0)
         return hits;
+    // Scores and places first: only the hits kept are copied out. Equal scores keep the index's
+    // order.
     const float queryLength = length(query);
-    for (const IndexedCapability& entry : index) {
-        const float score = cosineWith(query, queryLength, entry.embedding, entry.length);
+    std::vector<std::pair<float, size_t>> scored;
+    for (size_t i = 0; i < index.size(); ++i) {
+        const float score = cosineWith(query, queryLength, index[i].embedding, index[i].length);
         if (score >= minimum)
-            hits.push_back({entry.projectName, entry.projectPath, entry.capability, score});
+            scored.emplace_back(score, i);
     }
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const CapabilityHit& a, const CapabilityHit& b) { return a.score > b.score; });
-    if (qsizetype(hits.size()) > top)
-        hits.resize(size_t(top));
+    const auto kept = scored.begin() + std::min(qsizetype(scored.size()), top);
+    std::partial_sort(scored.begin(), kept, scored.end(), [](const auto& a, const auto& b) {
+        return a.first > b.first || (a.first == b.first && a.second < b.second);
+    });
+    hits.reserve(size_t(kept - scored.begin()));
+    for (auto it = scored.begin(); it != kept; ++it) {
+        const IndexedCapability& entry = index[it->second];
+        hits.push_back({entry.projectName, entry.projectPath, entry.capability, it->first});
+    }
     return hits;
 }
 

@@ -517,9 +517,43 @@ void WibbeltStore::foldersChanged()
 
 const std::vector<PriorityProject>& WibbeltStore::prioritizedProjects() const
 {
-    if (m_priorityCache.generation != m_steeringGeneration)
-        m_priorityCache = {m_steeringGeneration, priorityList::prioritized(m_state.cachedFolders, m_state.config)};
+    if (m_priorityCache.generation == m_steeringGeneration)
+        return m_priorityCache.list;
+    // A few rows replaced since (a decision, one project scanned again): only they are rated
+    // again; anything else ranks every project anew.
+    constexpr qsizetype fewRows = 16;
+    const std::optional<QSet<QUuid>> replaced = m_priorityCache.generation < 0
+        ? std::nullopt
+        : rowsReplacedSince(m_priorityCache.generation);
+    if (replaced && replaced->size() <= fewRows)
+        rerate(*replaced);
+    else
+        m_priorityCache.list = priorityList::prioritized(m_state.cachedFolders, m_state.config);
+    m_priorityCache.generation = m_steeringGeneration;
     return m_priorityCache.list;
+}
+
+// The ranked list with the rows of `ids` rated again, each put where a full ranking puts it:
+// after every higher priority, and among equal ones in the order of the cache.
+void WibbeltStore::rerate(const QSet<QUuid>& ids) const
+{
+    std::vector<PriorityProject>& list = m_priorityCache.list;
+    std::erase_if(list, [&ids](const PriorityProject& project) { return ids.contains(project.id); });
+    QHash<QUuid, qsizetype> place;
+    place.reserve(qsizetype(m_state.cachedFolders.size()));
+    for (qsizetype i = 0; i < qsizetype(m_state.cachedFolders.size()); ++i)
+        place.insert(m_state.cachedFolders[size_t(i)].id, i);
+    for (const QUuid& id : ids) {
+        const auto at = place.constFind(id);
+        if (at == place.cend())
+            continue;
+        PriorityProject project = priorityList::rate(m_state.cachedFolders[size_t(*at)], m_state.config);
+        const auto before = std::find_if(list.begin(), list.end(), [&](const PriorityProject& other) {
+            return other.priority < project.priority
+                || (other.priority == project.priority && place.value(other.id) > *at);
+        });
+        list.insert(before, std::move(project));
+    }
 }
 
 QStringList WibbeltStore::watchFolderNames() const

@@ -309,6 +309,7 @@ private:
         std::vector<PriorityProject> list;
     };
     mutable PriorityCache m_priorityCache;
+    void rerate(const QSet<QUuid>& ids) const;
     std::unique_ptr<ScanStore> m_scans;
     std::unique_ptr<LedgerRestore> m_ledgerRestore;
     std::unique_ptr<DailyCheck> m_dailyCheck;

@@ -144,8 +144,9 @@ void BrainMap::paintEvent(QPaintEvent*)
         // The many quiet edges are drawn once into a layer kept until the brain, the size, the
         // view or the focus changes; a redraw paints the layer and the few edges at the selection.
         QList<QLineF> near;
+        // The cheap comparison first: the lookups run for the selection's few edges only.
         for (const BrainGraph::Edge& edge : m_graph->edges) {
-            if (m_near.contains(edge.a) && m_near.contains(edge.b) && (edge.a == m_selected || edge.b == m_selected)
+            if ((edge.a == m_selected || edge.b == m_selected) && m_near.contains(edge.a) && m_near.contains(edge.b)
                 && m_layout->contains(edge.a) && m_layout->contains(edge.b))
                 near << QLineF(fit.map(m_layout->value(edge.a)), fit.map(m_layout->value(edge.b)));
         }
@@ -156,8 +157,8 @@ void BrainMap::paintEvent(QPaintEvent*)
         // Smoothing thousands of dots costs more than a frame; at that density nobody sees it.
         painter.setRenderHint(QPainter::Antialiasing, m_graph->nodes.size() <= 1000);
         for (const BrainGraph::Node& node : m_graph->nodes) {
-            if (m_layout->contains(node.id))
-                paintNode(painter, node, fit.map(m_layout->value(node.id)), focused);
+            if (const auto at = m_layout->constFind(node.id); at != m_layout->cend())
+                paintNode(painter, node, fit.map(*at), focused);
         }
         painter.setRenderHint(QPainter::Antialiasing);
     }

@@ -1,5 +1,6 @@
 #include "tests/support/store/StoreFixture.h"
 
+#include "Tavrin/Store/PriorityList.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/StartupLoad.h"
 #include "common/Json.h"
@@ -364,6 +365,42 @@ private Q_SLOTS:
         store.changeConfig([&](WibbeltConfig& config) { config.nudgeEngagement.insert(before.path, 4); });
         QVERIFY(store.prioritizedProjects().front().priority > before.priority);
         QCOMPARE(store.watchFolderNames(), QStringList{QStringLiteral("dev")});
+    }
+
+    // A decision or a project scanned again replaces one row: the ranked list then holds what a
+    // full ranking of the cache gives, also for rows of equal priority (kept in the cache's order).
+    void aReplacedRowIsRankedAsAFullRankingRanksIt()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        fixture.watch(
+            fixture.repositories(QStringLiteral("dev"),
+                                 {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}));
+        const auto idle = [&store](std::size_t at, qint64 days) {
+            FolderCache row = store.state().cachedFolders.at(at);
+            WibbeltData data = row.data.value_or(WibbeltData{});
+            data.git.staleDays = days;
+            row.data = data;
+            store.replaceRow(std::move(row));
+        };
+        const auto ids = [](const std::vector<PriorityProject>& list) {
+            QList<QUuid> order;
+            for (const PriorityProject& project : list)
+                order << project.id;
+            return order;
+        };
+        for (std::size_t at = 0; at < 4; ++at)
+            idle(at, 40);
+        QCOMPARE(store.prioritizedProjects().size(), std::size_t(4));
+        // Up to the top, back among its equals, down to the bottom, two rows at once.
+        const std::vector<std::vector<std::pair<std::size_t, qint64>>> steps{
+            {{2, 400}}, {{2, 40}}, {{0, 5}}, {{3, 400}, {1, 400}}, {{0, 40}, {3, 40}}};
+        for (const auto& step : steps) {
+            for (const auto& [at, days] : step)
+                idle(at, days);
+            QCOMPARE(ids(store.prioritizedProjects()),
+                     ids(priorityList::prioritized(store.state().cachedFolders, store.state().config)));
+        }
     }
 
     void watchFolders()
