@@ -80,9 +80,8 @@ FreePick FreePageText::tierLines(DevSpace::Tier tier, const std::optional<DevSpa
 
 QString FreePageText::tierMeta(qint64 tierBytes, const FreePick& lines)
 {
-    const std::size_t count = lines.items.size() + lines.leftovers.size() + lines.offers.size();
-    return diskText::bytes(tierBytes) + QStringLiteral(" in ") + QString::number(count)
-        + (count == 1 ? QStringLiteral(" item") : QStringLiteral(" items"));
+    return diskText::bytes(tierBytes) + QStringLiteral(" in ")
+        + QString::number(lines.items.size() + lines.leftovers.size() + lines.offers.size()) + QStringLiteral(" items");
 }
 
 QString FreePageText::leftoversMeta(const std::optional<DiskWatch::Report>& report)

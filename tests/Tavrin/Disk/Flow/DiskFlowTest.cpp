@@ -350,7 +350,9 @@ private Q_SLOTS:
         QVERIFY(app.waitForState("diskoffers", test::valueHas("app:"), 60000));
         QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "vol:Data"}}).success);
         QVERIFY(app.waitForNode(showing("In Use")));
-        const auto view = app.waitForNode(test::labelled("button", "View ›"));
+        const auto view = app.waitForNode([](const UITopologyNode& node) {
+            return node.accessibilityID == "tierView.inGebrauch" && node.label == "View ›";
+        });
         QVERIFY(view);
         QVERIFY(!m_flow->screenshot("disk-volume-in-use").isNull());
         QVERIFY(app.click(*view));
