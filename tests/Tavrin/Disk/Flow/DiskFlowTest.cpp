@@ -348,6 +348,13 @@ private Q_SLOTS:
 
         QVERIFY(app.action("devSpaceScan").success);
         QVERIFY(app.waitForState("diskoffers", test::valueHas("app:"), 60000));
+        // The Apps area says what goes from here and what its own tool removes.
+        QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "disk:programme"}}).success);
+        QVERIFY(app.waitForNode([](const UITopologyNode& node) {
+            return node.label.value_or(QString()).startsWith(
+                "AppImages in ~/Applications and folders of their own in /opt go to the Trash from here");
+        }));
+        QVERIFY(!m_flow->screenshot("disk-area-apps").isNull());
         QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "vol:Data"}}).success);
         QVERIFY(app.waitForNode(showing("In Use")));
         const auto view = app.waitForNode([](const UITopologyNode& node) {
