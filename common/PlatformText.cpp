@@ -14,6 +14,10 @@ struct Word {
 // Whole words only: "This Machine" and "Finders" stay as they are. A phrase stands before the
 // shorter ones it holds.
 constexpr Word words[] = {
+    // What the Mac itself refuses or asks for, said as this desktop's reasons; before "Finder".
+    {u"macOS refused, drag it to the Trash in Finder", u"it could not be moved, move it to the Trash in Files"},
+    {u"needs Full Disk Access, or empty it in Finder", u"it could not be emptied, empty it in Files"},
+    {u"macOS may refuse apps it installed itself", u"apps a system package installed are left to the package manager"},
     {u"Finder", u"Files"},
     {u"This Mac", u"This Computer"},
     {u"Mac under heavy load", u"Computer under heavy load"},

@@ -82,6 +82,8 @@ std::optional<QString> app(const DiskOffer& offer, std::stop_token stop)
         return QStringLiteral("could not check what is running in it");
     if (AppOffers::runsFrom(offer.key, *commands))
         return QStringLiteral("running right now");
+    if (!AppOffers::packaged({offer.key}, stop).isEmpty())
+        return QStringLiteral("a system package installed it");
     return std::nullopt;
 }
 

@@ -91,6 +91,9 @@ Result<QString> TrashFolder::moveIn(const QString& path, const QString& within) 
     if (!liesInside(path, within) || QFileInfo(path).canonicalFilePath() == QFileInfo(within).canonicalFilePath())
         return Result<QString>::failure(QStringLiteral("%1 no longer lies inside %2").arg(path, within));
     QFile file(QFileInfo(path).canonicalFilePath());
+    if (!TrashInfo::onTrashMount(file.fileName(), MountTable::current(), TrashInfo::homeTrash()))
+        return Result<QString>::failure(
+            QStringLiteral("%1 lies on another file system than the Trash and is not moved").arg(path));
     if (!TrashInfo::moveToTrash(file))
         return Result<QString>::failure(QStringLiteral("%1 could not be moved to the Trash").arg(path));
     return Result<QString>::success(file.fileName());

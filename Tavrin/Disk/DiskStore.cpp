@@ -314,15 +314,16 @@ QCoro::Task<> DiskStore::refreshAdviceExtras()
     const QDateTime at = now();
     auto read = [at, trash = TrashFolder::forHome(locations::homeDir())] {
         return std::tuple(StorageAdvice::swapBytes(), StorageAdvice::leftBehind(StorageAdvice::psTable(), at),
-                          trash.bytes());
+                          trash.bytes(), LocalSnapshots::read());
     };
-    auto [swap, browsers, trashBytes] = co_await runOnIoPool(std::move(read));
+    auto [swap, browsers, trashBytes, snapshots] = co_await runOnIoPool(std::move(read));
     if (!self)
         co_return;
-    if (swap != m_swapBytes || browsers != m_browsers || trashBytes != m_trashBytes) {
+    if (swap != m_swapBytes || browsers != m_browsers || trashBytes != m_trashBytes || snapshots != m_localSnapshots) {
         m_swapBytes = swap;
         m_browsers = std::move(browsers);
         m_trashBytes = trashBytes;
+        m_localSnapshots = std::move(snapshots);
         Q_EMIT adviceChanged();
     }
     co_await m_devSpace.scanOffers();

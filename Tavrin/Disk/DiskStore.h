@@ -9,6 +9,7 @@
 #include "Tavrin/Disk/DiskMapReport.h"
 #include "Tavrin/Disk/DiskText.h"
 #include "Tavrin/Disk/DiskVolume.h"
+#include "Tavrin/Disk/LocalSnapshots.h"
 #include "Tavrin/Disk/StorageAdvice.h"
 #include "Tavrin/Disk/StorageArea.h"
 
@@ -68,6 +69,8 @@ public:
     const std::vector<StorageAdvice::Browser>& automationBrowsers() const { return m_browsers; }
     const QSet<QString>& stopping() const { return m_stopping; }
     qint64 trashBytes() const { return m_trashBytes; }
+    // The snapshot tool of a btrfs start disk and its snapshots; none without one.
+    const std::optional<LocalSnapshots::Found>& localSnapshots() const { return m_localSnapshots; }
     // The recommended clean-up, without what the removal queue freed, holds or runs now.
     std::vector<FreeWork> adviceWorks(const QDateTime& now) const;
     qint64 adviceBytes(const QDateTime& now) const;
@@ -186,6 +189,7 @@ private:
     std::vector<StorageAdvice::Browser> m_browsers;
     QSet<QString> m_stopping;
     qint64 m_trashBytes = 0;
+    std::optional<LocalSnapshots::Found> m_localSnapshots;
     std::vector<DiskVolume> m_volumes;
     std::optional<QDateTime> m_volumesMeasuredAt;
     bool m_diskMeasuring = false;

@@ -1,8 +1,10 @@
 #include "Tavrin/Disk/DiskText.h"
 
 #include "common/Formatters.h"
+#include "common/PlatformText.h"
 #include "common/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavrin::diskText {
@@ -31,7 +33,7 @@ QString areaLine(DiskArea area, bool fullAccess)
     case DiskArea::system:
         return QStringLiteral("Linux itself, logs, swap");
     case DiskArea::programme:
-        return QStringLiteral("Flatpak, Snap and Steam apps");
+        return QStringLiteral("AppImages, /opt, Flatpak, Snap and Steam apps");
     case DiskArea::sonstiges:
         return QStringLiteral("everything else in your home folder");
     }
@@ -105,9 +107,12 @@ QString guidance(DiskArea area, bool hasMap, bool fullAccess)
                               "from here.");
     case DiskArea::system:
         return QStringLiteral("The package manager and the system manage most of this, and nothing here needs "
-                              "deleting by hand. A restart empties swap and temp folders.");
+                              "deleting by hand. A restart empties swap, and temp folders where they lie on a "
+                              "tmpfs.");
     case DiskArea::programme:
-        return QStringLiteral("Apps are removed with the tool that installed them: Flatpak, Snap or Steam.");
+        return QStringLiteral("AppImages in ~/Applications and folders of their own in /opt go to the Trash from here, "
+                              "their data stays; running apps and folders a system package installed stay out of "
+                              "it. Flatpak, Snap and Steam apps are removed with the tool that installed them.");
     case DiskArea::sonstiges:
         return QStringLiteral("Data of your programs and folders outside your watch folders. Tavrin does not know "
                               "what you still need here, so nothing is suggested: use Move to Trash on a single "
@@ -216,9 +221,9 @@ std::optional<CardTexts> adviceCard(qint64 adviceBytes, std::size_t browsers)
     return std::nullopt;
 }
 
-std::optional<CardTexts> trashCard(qint64 trashBytes, bool canEmpty)
+std::optional<CardTexts> trashCard(qint64 trashBytes, bool canEmpty, qint64 shownFrom)
 {
-    if (trashBytes < 100'000'000)
+    if (trashBytes < std::max<qint64>(shownFrom, 1))
         return std::nullopt;
     return CardTexts{bytes(trashBytes) + QStringLiteral(" in the Trash"),
                      QStringLiteral("This space comes back once the Trash is emptied."),
@@ -308,7 +313,7 @@ QString freeChipLabel(const FreeState& state)
     case FreeState::Kind::trashed:
         return QStringLiteral("in the Trash · ") + bytes(state.bytes);
     case FreeState::Kind::skipped:
-        return QStringLiteral("skipped: ") + text::cut(state.reason, 40);
+        return QStringLiteral("skipped: ") + text::cut(PlatformText::shown(state.reason), 40);
     case FreeState::Kind::waiting:
         return QStringLiteral("waiting");
     case FreeState::Kind::running:

@@ -76,8 +76,10 @@ struct CardTexts {
 };
 // The advice card: shown while there is advice or a left-behind browser.
 std::optional<CardTexts> adviceCard(qint64 adviceBytes, std::size_t browsers);
-// The Trash card: shown from 100 MB on; it empties only what the map could see whole.
-std::optional<CardTexts> trashCard(qint64 trashBytes, bool canEmpty);
+// The Trash card: shown from `shownFrom` on (100 MB beside the volume, anything at all in the
+// protected area, where the Trash is the one thing to empty); it empties only what the map
+// could see whole.
+std::optional<CardTexts> trashCard(qint64 trashBytes, bool canEmpty, qint64 shownFrom = 100'000'000);
 // The question before the Trash is emptied: its size, and that everything in it goes, also
 // what other programs put there.
 struct QuestionTexts {

@@ -86,8 +86,9 @@ QString FreePageText::tierMeta(qint64 tierBytes, const FreePick& lines)
 
 QString FreePageText::leftoversMeta(const std::optional<DiskWatch::Report>& report)
 {
-    return diskText::bytes(report ? report->reclaimable() : 0) + QStringLiteral(" in ")
-        + QString::number(leftoverProjects(report).size()) + QStringLiteral(" projects");
+    const std::size_t projects = leftoverProjects(report).size();
+    return diskText::bytes(report ? report->reclaimable() : 0) + QStringLiteral(" in ") + QString::number(projects)
+        + (projects == 1 ? QStringLiteral(" project") : QStringLiteral(" projects"));
 }
 
 QString FreePageText::tierDescription(DevSpace::Tier tier, const std::optional<DevSpace::Report>& devSpace,
@@ -113,7 +114,8 @@ QString FreePageText::tierDescription(DevSpace::Tier tier, const std::optional<D
 
 std::optional<QString> FreePageText::tierRoute(DevSpace::Tier tier, qint64 bytes)
 {
-    if (tier == DevSpace::Tier::inGebrauch || bytes < 1)
+    // The In Use line leads to its list too: what is ticked there is freed anyway.
+    if (bytes < 1)
         return std::nullopt;
     return QStringLiteral("tier:") + enumToString(tier);
 }

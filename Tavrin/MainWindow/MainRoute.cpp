@@ -66,6 +66,7 @@ const std::vector<Row>& table()
         {u"left:", true, RouteKind::Leftover},
         {u"tier:kannWeg", false, RouteKind::Tier},
         {u"tier:wahrscheinlich", false, RouteKind::Tier},
+        {u"tier:inGebrauch", false, RouteKind::Tier},
         {u"free:queue", false, RouteKind::FreeQueue},
         {u"advice", false, RouteKind::Advice},
         {u"sec:freigaben", false, RouteKind::Freigaben},

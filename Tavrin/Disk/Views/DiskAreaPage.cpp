@@ -100,9 +100,13 @@ void DiskAreaPage::refresh()
     m_page->setTitle(m_disk.diskAreaTitle(m_area));
     const qint64 safe = diskText::areaFigures(m_area, m_disk.devSpace().diskOffers()).safeBytes;
     m_page->setMeta(map ? std::optional(diskText::pageMeta(m_area, map->bytes(m_area), safe)) : std::nullopt);
-    m_guidance->setText(PlatformText::shown(diskText::guidance(m_area, map.has_value(), map && map->fullAccess)));
-    const auto trash = m_area == DiskArea::geschuetzt ? diskText::trashCard(m_disk.trashBytes(), map && map->fullAccess)
-                                                      : std::nullopt;
+    const QString snapshots = m_area == DiskArea::unsichtbar ? LocalSnapshots::note(m_disk.localSnapshots())
+                                                             : QString();
+    m_guidance->setText(
+        PlatformText::shown(diskText::guidance(m_area, map.has_value(), map && map->fullAccess) + snapshots));
+    const auto trash = m_area == DiskArea::geschuetzt
+        ? diskText::trashCard(m_disk.trashBytes(), map && map->fullAccess, 1)
+        : std::nullopt;
     if (trash)
         m_trash->setTexts(trash->title, trash->subtitle, trash->button);
     m_trash->setVisible(trash.has_value());

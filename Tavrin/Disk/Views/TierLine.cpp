@@ -22,6 +22,8 @@ TierLine::TierLine(WibbeltStore& store, DevSpace::Tier tier, QWidget* parent)
       m_view(new LinkButton(QStringLiteral("View \u203A"), 12))
 {
     setObjectName(QStringLiteral("tierLine"));
+    // Each line's button is known by its tier, so that a test reaches the one it means.
+    m_view->setObjectName(QStringLiteral("tierView.") + enumToString(tier));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 7, 0, 0);
     outer->setSpacing(7);

@@ -1,4 +1,5 @@
 #include "Tavrin/DevSpace/AppOffers.h"
+#include "Tavrin/DevSpace/OfferRecheck.h"
 #include "common/Locations.h"
 #include "tests/Tavrin/DevSpace/AllocatedFile.h"
 #include "tests/Tavrin/DevSpace/ToolFolder.h"
@@ -86,6 +87,12 @@ private Q_SLOTS:
         QVERIFY(!offerAt(offers, opt + "/packaged"));
         QVERIFY(offerAt(offers, opt + "/own"));
         QCOMPARE(tools.calls("dpkg").size(), 1);
+        // A package that took the other folder over since the scan keeps it at the removal.
+        const DiskOffer* own = offerAt(offers, opt + "/own");
+        OfferRecheck::Context context;
+        context.home = home();
+        tools.addFake("dpkg", "vendor-app: " + opt + "/own\n", 0);
+        QCOMPARE(OfferRecheck::recheck(*own, context), std::optional<QString>("a system package installed it"));
         // dpkg that fails outright proves nothing: nothing is offered.
         tools.addFake("dpkg", "", 2);
         QVERIFY(AppOffers::apps({opt}, home(), {}, now).empty());

@@ -263,6 +263,13 @@ private Q_SLOTS:
                  std::optional(diskText::CardTexts{
                      "100 MB in the Trash", "This space comes back once the Trash is emptied.", "Empty Trash…"}));
         QCOMPARE(diskText::trashCard(100'000'000, false)->button, QString("Open Trash"));
+        // The protected area offers any Trash that holds something.
+        QCOMPARE(diskText::trashCard(2'000, true, 1)->title, QString("2 KB in the Trash"));
+        QVERIFY(!diskText::trashCard(0, true, 1));
+        // A skip's reason in this desktop's words, before it is cut to the chip.
+        QCOMPARE(diskText::freeChipLabel(FreeState::skipped("macOS refused, drag it to the Trash in Finder")),
+                 QString("skipped: it could not be moved, move it to the Tr…"));
+        QVERIFY(!diskText::trashCard(0, true, 0));
         QCOMPARE(diskText::emptyTrashQuestion(0),
                  (diskText::QuestionTexts{"Empty the Trash and free 0 B?",
                                           "This holds everything in the Trash, also what did not come from Tavrin. "

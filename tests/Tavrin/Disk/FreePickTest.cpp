@@ -290,7 +290,7 @@ private Q_SLOTS:
                                                           pickNow);
         QVERIFY(probably.leftovers.empty());
         QCOMPARE(FreePageText::tierMeta(70, probably), QString("70 bytes in 1 items"));
-        QCOMPARE(FreePageText::leftoversMeta(report), QString("30 bytes in 1 projects"));
+        QCOMPARE(FreePageText::leftoversMeta(report), QString("30 bytes in 1 project"));
         QCOMPARE(FreePageText::leftoversMeta(std::nullopt), QString("0 B in 0 projects"));
         QCOMPARE(FreePageText::devSpaceMeta(devSpace, DevSpace::Kind::cache, pickNow),
                  std::optional<QString>("300 bytes used · 0 B safe to remove · 0 B probably unneeded"));
@@ -329,7 +329,8 @@ private Q_SLOTS:
         QCOMPARE(FreePageText::tierRoute(DevSpace::Tier::wahrscheinlich, 1),
                  std::optional<QString>("tier:wahrscheinlich"));
         QCOMPARE(FreePageText::tierRoute(DevSpace::Tier::kannWeg, 0), std::nullopt);
-        QCOMPARE(FreePageText::tierRoute(DevSpace::Tier::inGebrauch, 500), std::nullopt);
+        QCOMPARE(FreePageText::tierRoute(DevSpace::Tier::inGebrauch, 500), std::optional<QString>("tier:inGebrauch"));
+        QCOMPARE(FreePageText::tierRoute(DevSpace::Tier::inGebrauch, 0), std::nullopt);
     }
 
     void developerPagesExplainTheirRule_data()

@@ -306,6 +306,67 @@ private Q_SLOTS:
         QVERIFY(app.waitForNode(showing("No build leftovers found in dormant projects.")));
         QVERIFY(!m_flow->screenshot("disk-leftovers").isNull());
     }
+
+    // The protected area empties the Trash the program filled, and says first that everything in
+    // it goes; the In Use line leads to its list, where an app a moment old stands.
+    void theProtectedAreaEmptiesTheTrashAndInUseOpensItsList()
+    {
+        RunningApp::Options options;
+        options.program = "Tavrin-rovivotest";
+        options.configure = [](WibbeltConfig& config) { config.diskWatchEnabled = false; };
+        QDir().mkpath(test::homeDir() + "/tmp");
+        options.environment.insert("TMPDIR", test::homeDir() + "/tmp");
+        RunningApp& app = m_flow->prepare(options);
+        const QString home = test::homeDir();
+        QVERIFY(allocate(home + "/old-downloads/data.bin", "60M"));
+        QVERIFY(allocate(home + "/Applications/Fresh.AppImage", "210M"));
+        QVERIFY2(app.start(), qPrintable(app.error()));
+        QVERIFY(
+            app.action("diskVolumeFixture", {{"name", "Data"}, {"free", "500000000000"}, {"total", "1000000000000"}})
+                .success);
+        QVERIFY(app.action("diskMapScan").success);
+        QVERIFY(app.waitForState("diskmap.areas", test::valueHas("sonstiges="), 120000));
+        QVERIFY(app.waitForState("diskmap.measuring", test::valueIs("false"), 120000));
+
+        const ActionResult trashed = app.action("diskTrashFolder", {{"path", home + "/old-downloads"}});
+        QVERIFY2(trashed.success, qPrintable(trashed.message));
+        QVERIFY(app.waitForState("trash.bytes", holdsSixtyMebibytes));
+        QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "disk:geschuetzt"}}).success);
+        const auto empty = app.waitForNode(test::labelled("button", "Empty Trash…"));
+        QVERIFY(empty);
+        QVERIFY(!m_flow->screenshot("disk-area-protected").isNull());
+        QVERIFY(app.click(*empty));
+        QVERIFY(app.waitForNode([](const UITopologyNode& node) {
+            return node.label.value_or(QString()).contains(
+                "This holds everything in the Trash, also what did not come from Tavrin.");
+        }));
+        QVERIFY(!m_flow->screenshot("disk-empty-trash-question").isNull());
+        const auto cancel = app.waitForNode(test::labelled("button", "Cancel"));
+        QVERIFY(cancel);
+        QVERIFY(app.click(*cancel));
+        QVERIFY(QFileInfo::exists(trashed.message + "/data.bin"));
+
+        QVERIFY(app.action("devSpaceScan").success);
+        QVERIFY(app.waitForState("diskoffers", test::valueHas("app:"), 60000));
+        // The Apps area says what goes from here and what its own tool removes.
+        QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "disk:programme"}}).success);
+        QVERIFY(app.waitForNode([](const UITopologyNode& node) {
+            return node.label.value_or(QString()).startsWith(
+                "AppImages in ~/Applications and folders of their own in /opt go to the Trash from here");
+        }));
+        QVERIFY(!m_flow->screenshot("disk-area-apps").isNull());
+        QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "vol:Data"}}).success);
+        QVERIFY(app.waitForNode(showing("In Use")));
+        const auto view = app.waitForNode([](const UITopologyNode& node) {
+            return node.accessibilityID == "tierView.inGebrauch" && node.label == "View ›";
+        });
+        QVERIFY(view);
+        QVERIFY(!m_flow->screenshot("disk-volume-in-use").isNull());
+        QVERIFY(app.click(*view));
+        QVERIFY(app.waitForNode(
+            [](const UITopologyNode& node) { return node.role == "item" && node.metadata.value("text") == "Fresh"; }));
+        QVERIFY(!m_flow->screenshot("disk-tier-in-use").isNull());
+    }
 };
 
 TAVRIN_TEST(DiskFlowTest)

@@ -41,8 +41,8 @@ private Q_SLOTS:
         row("all leftovers", u"left:all"_qs, RouteKind::LeftoversAll);
         row("leftovers of a path", u"left:/home/u/dev/all"_qs, RouteKind::Leftover, u"/home/u/dev/all"_qs);
         row("tier can go", u"tier:kannWeg"_qs, RouteKind::Tier, u"kannWeg"_qs);
+        row("tier in use", u"tier:inGebrauch"_qs, RouteKind::Tier, u"inGebrauch"_qs);
         row("tier probably", u"tier:wahrscheinlich"_qs, RouteKind::Tier, u"wahrscheinlich"_qs);
-        row("tier in use matches nothing", u"tier:inGebrauch"_qs, RouteKind::None);
         row("free queue", u"free:queue"_qs, RouteKind::FreeQueue);
         row("advice", u"advice"_qs, RouteKind::Advice);
         row("shares", u"sec:freigaben"_qs, RouteKind::Freigaben);
