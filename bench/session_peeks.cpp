@@ -6,7 +6,7 @@
 // reader, the tool uses and their results matched by id. Both name the same pending tool and the
 // same recent tools; the aim is also a fixed time for all 20 together.
 
-#include "Tavrin/Usage/ClaudeActivity.h"
+#include "Tavrin/ReadModel/ClaudeActivity.h"
 #include "Tavrin/Usage/SessionPeekReader.h"
 #include "bench/support/BenchSupport.h"
 

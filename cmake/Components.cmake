@@ -293,6 +293,7 @@ function(tavrin_check_includes folder uses view_uses)
     COMMAND ${CMAKE_COMMAND} -DFOLDER=${folder} "-DUSES=${uses}" "-DVIEW_USES=${view_uses}" -DSOURCES=${_list}
             -DSTAMP=${_stamp} -P ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
     DEPENDS ${_sources} ${_list} ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
+            ${PROJECT_SOURCE_DIR}/cmake/IncludedFolders.cmake
     COMMENT "Checking the includes of Tavrin/${folder}"
     VERBATIM)
   add_custom_target(${_name}_include_check DEPENDS ${_stamp})

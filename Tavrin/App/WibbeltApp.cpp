@@ -12,7 +12,7 @@
 #include "Tavrin/MenuBar/Views/Mascot.h"
 #include "Tavrin/MenuBar/Views/TrayPanel.h"
 #include "Tavrin/Platform/SingleInstance.h"
-#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/WibbeltLogger.h"
 
@@ -96,8 +96,8 @@ void WibbeltApp::followMood()
         if (aspects & (StoreAspect::Projects | StoreAspect::Config))
             showMood();
     });
-    if (auto* steering = m_store->findSlice<SteeringStore>())
-        connect(steering, &SteeringStore::rowsChanged, m_trayIcon, [this] { showMood(); });
+    if (const SteeringReading* steering = ProjectReadModel::steering(*m_store))
+        steering->watchRows(m_trayIcon, [this] { showMood(); });
 }
 
 void WibbeltApp::showMood()

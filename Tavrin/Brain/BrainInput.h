@@ -5,7 +5,7 @@
 // ideas from the open finds and the resonance clusters. Pure.
 
 #include "Tavrin/Brain/BrainGraph.h"
-#include "Tavrin/Steering/SteeringItem.h"
+#include "Tavrin/ReadModel/SteeringItem.h"
 #include "Tavrin/Store/FolderCache.h"
 #include "portfolio-library/Callouts/Find.h"
 

@@ -8,7 +8,7 @@
 #include "Tavrin/Callouts/CalloutActions.h"
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
-#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
@@ -61,7 +61,7 @@ BrainInput BrainStore::brainInput()
         for (const ResonanceCluster& cluster : resonances->state().resonanceClusters)
             clusters.push_back(cluster.memberIds);
     }
-    const SteeringStore* steering = m_store.findSlice<SteeringStore>();
+    const SteeringReading* steering = ProjectReadModel::steering(m_store);
     CalloutStore* callouts = m_store.findSlice<CalloutStore>();
     return BrainInput::gather(
         m_store.state().cachedFolders, steering ? steering->steeringItems() : std::vector<SteeringItem>{},

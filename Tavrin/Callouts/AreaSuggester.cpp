@@ -2,9 +2,9 @@
 
 #include "Tavrin/Callouts/AreaSuggestions.h"
 #include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
-#include "Tavrin/Usage/UsageStore.h"
 #include "common/RunOnIoPool.h"
 
 #include <QPointer>
@@ -27,7 +27,7 @@ QCoro::Task<> AreaSuggester::suggestAreas()
     if (!self)
         co_return;
     WibbeltStore& store = m_callouts.store();
-    if (!provider || UsageStore::claudeLimitTight(store)) {
+    if (!provider || ProjectReadModel::claudeLimitTight(store)) {
         m_suggesting = false;
         Q_EMIT changed();
         co_return;

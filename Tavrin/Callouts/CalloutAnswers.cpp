@@ -4,10 +4,10 @@
 #include "Tavrin/AI/OutsideText.h"
 #include "Tavrin/AI/ProjectContext.h"
 #include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/WibbeltStore.h"
-#include "Tavrin/Usage/UsageStore.h"
 #include "common/BoundedRead.h"
 #include "common/RunOnIoPool.h"
 #include "common/WibbeltLogger.h"
@@ -125,7 +125,7 @@ QCoro::Task<> CalloutAnswers::answerZuruf(QUuid id, bool force)
     }
     if (!find || (find->answer && !force) || !(find->type == ZurufType::Frage || find->type == ZurufType::Auftrag))
         co_return;
-    if (UsageStore::claudeLimitTight(store)) {
+    if (ProjectReadModel::claudeLimitTight(store)) {
         store.setStatusMessage(QStringLiteral("Callout answer waits — Claude limit almost reached"));
         co_return;
     }

@@ -3,7 +3,7 @@
 // The rows of the PARA projects overview: the projects to continue, the others with open
 // callouts (most first), and the others worked on lately, with the open callouts per project.
 
-#include "Tavrin/Steering/SteeringItem.h"
+#include "Tavrin/ReadModel/SteeringItem.h"
 
 #include <QHash>
 #include <QString>

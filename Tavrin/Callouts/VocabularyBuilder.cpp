@@ -3,10 +3,10 @@
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/ProjectVocabulary.h"
 #include "Tavrin/Callouts/RoutingLog.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/BoundedTaskGroup.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
-#include "Tavrin/Usage/UsageStore.h"
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"
 #include "common/WibbeltLogger.h"
@@ -136,7 +136,7 @@ QCoro::Task<> VocabularyBuilder::buildForMaintenance()
 void VocabularyBuilder::announceEnd()
 {
     WibbeltStore& store = m_callouts.store();
-    if (UsageStore::claudeLimitTight(store))
+    if (ProjectReadModel::claudeLimitTight(store))
         store.setStatusMessage(QStringLiteral("Project vocabulary waits — Claude limit almost reached"));
     else if (!m_cancelRequested && !m_stop.stop_requested())
         store.setStatusMessage(QStringLiteral("📚 Project vocabulary: ")
@@ -195,7 +195,7 @@ void VocabularyBuilder::pruneVocabulary()
 
 bool VocabularyBuilder::stopAsked() const
 {
-    return m_stop.stop_requested() || m_cancelRequested || UsageStore::claudeLimitTight(m_callouts.store());
+    return m_stop.stop_requested() || m_cancelRequested || ProjectReadModel::claudeLimitTight(m_callouts.store());
 }
 
 void VocabularyBuilder::finish()

@@ -11,9 +11,9 @@
 #include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/Goals/Todos.h"
 #include "Tavrin/Knowledge/KnowledgeStore.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
-#include "Tavrin/Usage/UsageStore.h"
 #include "common/BoundedRead.h"
 #include "common/LocalCalendar.h"
 #include "common/RunOnIoPool.h"
@@ -161,7 +161,7 @@ CalloutKnowledge forCallouts(WibbeltStore& store)
 
 QCoro::Task<QString> reply(WibbeltStore& store, QString said, std::vector<ChatTurn> history)
 {
-    if (UsageStore::claudeLimitTight(store))
+    if (ProjectReadModel::claudeLimitTight(store))
         co_return QStringLiteral(
             "Your Claude limit is almost used up, so I am not asking the AI right now. Try again after it resets.");
     QPointer self(&store);

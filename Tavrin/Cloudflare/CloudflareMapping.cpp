@@ -1,8 +1,8 @@
 #include "Tavrin/Cloudflare/CloudflareMapping.h"
 
 #include "Tavrin/Callouts/ZurufRouter.h"
-#include "Tavrin/Projects/CostRadar.h"
 #include "common/AtomicFile.h"
+#include "common/RegistrableDomain.h"
 #include "portfolio-library/ServedHosts.h"
 
 #include <QDir>
@@ -64,7 +64,7 @@ std::optional<QString> jsonName(const QString& text)
 
 void addToZone(CloudflareMap& map, const std::set<QString>& zones, const QString& host, const QUuid& id)
 {
-    const QString zone = CostRadar::apex(host);
+    const QString zone = registrableDomain(host);
     if (!zones.contains(zone))
         return;
     std::vector<QUuid>& ids = map.zoneProjects[zone];

@@ -8,8 +8,8 @@
 #include "Tavrin/DevSpace/FolderUsers.h"
 #include "Tavrin/DevSpace/OfferRemoval.h"
 #include "Tavrin/DevSpace/OfferScan.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
-#include "Tavrin/Usage/UsageStore.h"
 #include "common/Cancelled.h"
 #include "common/Locations.h"
 #include "common/ProgressRelay.h"
@@ -121,12 +121,7 @@ void DevSpaceStore::setDiskOffers(std::vector<DiskOffer> offers)
 
 QSet<QString> DevSpaceStore::openSessions() const
 {
-    QSet<QString> folders;
-    if (const auto* usage = m_store.findSlice<UsageStore>())
-        for (const ClaudeSession& session : usage->state().claudeSessions)
-            if (!session.cwd.isEmpty())
-                folders.insert(session.cwd);
-    return folders;
+    return ProjectReadModel::sessionFolders(m_store);
 }
 
 QStringList DevSpaceStore::watchFolderPaths() const

@@ -2,7 +2,7 @@
 
 #include "Tavrin/DevSpace/DiskUsage.h"
 #include "Tavrin/DevSpace/ProjectOffers.h"
-#include "Tavrin/Usage/ClaudeActivity.h"
+#include "Tavrin/ReadModel/ClaudeActivity.h"
 #include "common/Formatters.h"
 
 #include <QDir>

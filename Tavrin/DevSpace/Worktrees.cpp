@@ -1,7 +1,7 @@
 #include "Tavrin/DevSpace/Worktrees.h"
 
 #include "Tavrin/DevSpace/ToolRun.h"
-#include "Tavrin/Usage/ClaudeActivity.h"
+#include "Tavrin/ReadModel/ClaudeActivity.h"
 #include "common/BoundedRead.h"
 #include "common/Formatters.h"
 

@@ -1,7 +1,7 @@
 #include "Tavrin/Doorman/ActivityEntries.h"
 
 #include "Tavrin/Lifecycle/LifecycleStore.h"
-#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin::ActivityEntries {
@@ -19,7 +19,7 @@ std::vector<ActivityFeed::Remote> remotes(const std::vector<GitHubRepo>& remoteO
 std::vector<ActivityFeed::Entry> ofStore(const WibbeltStore& store, qint64 days, const QDateTime& now)
 {
     std::vector<ActivityFeed::Local> local;
-    if (const SteeringStore* steering = store.findSlice<SteeringStore>())
+    if (const SteeringReading* steering = ProjectReadModel::steering(store))
         local = steering->activityLocals();
     std::vector<ActivityFeed::Remote> remote;
     if (const LifecycleStore* lifecycle = store.findSlice<LifecycleStore>())

@@ -4,7 +4,7 @@
 // agent session) and per GitHub-only repository its last push, within a window of days, newest
 // first. Pure.
 
-#include "Tavrin/Steering/ActivityLocal.h"
+#include "Tavrin/ReadModel/ActivityLocal.h"
 
 #include <QDateTime>
 #include <QString>

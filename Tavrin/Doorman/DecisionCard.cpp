@@ -1,6 +1,6 @@
 #include "Tavrin/Doorman/DecisionCard.h"
 
-#include "Tavrin/Steering/SteeringSlices.h"
+#include "Tavrin/ReadModel/SteeringSlices.h"
 
 #include <QHash>
 

@@ -5,7 +5,7 @@
 // verdict and confidence (clear and likely only), each with its count and the reason of the rule
 // behind most of them. Pure: built afresh from the steering rows.
 
-#include "Tavrin/Steering/SteeringItem.h"
+#include "Tavrin/ReadModel/SteeringItem.h"
 
 #include <QDateTime>
 

@@ -2,6 +2,7 @@
 
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Goals/GoalStore.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Steering/SteeringLists.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -119,12 +120,12 @@ Inputs Inputs::ofStore(const WibbeltStore& store)
         inputs.eveningReport = found.eveningReport;
     }
     // The badge counts the sessions that have waited ten minutes or more.
-    const QDateTime now = SteeringStore::nowIn(store);
+    const QDateTime now = ProjectReadModel::steeringNow(store);
     if (const UsageStore* usage = store.findSlice<UsageStore>())
         inputs.sessionsWaiting = qsizetype(usage->sessionsWaiting(10, now).size());
     if (const GoalStore* goals = store.findSlice<GoalStore>())
-        inputs.today = HeuteModel::withGoals(std::move(inputs.today), goals->goals(), SteeringLists::rowsOf(store), now,
-                                             goals->calendar());
+        inputs.today = HeuteModel::withGoals(std::move(inputs.today), goals->goals(),
+                                             ProjectReadModel::steeringItems(store), now, goals->calendar());
     return inputs;
 }
 

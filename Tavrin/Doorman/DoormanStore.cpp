@@ -2,7 +2,7 @@
 
 #include "Tavrin/Doorman/DoormanLog.h"
 #include "Tavrin/Platform/ReEntryActions.h"
-#include "Tavrin/Steering/SteeringLists.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/DailyCheck.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/UsageStore.h"
@@ -354,7 +354,7 @@ std::optional<SteeringItem> DoormanStore::sessionProject(const ClaudeSession& se
     const std::optional<SessionWatch::Project> project = SessionWatch::project(session.cwd, projectRefs());
     if (!project)
         return std::nullopt;
-    const auto& rows = SteeringLists::rowsOf(m_store);
+    const auto& rows = ProjectReadModel::steeringItems(m_store);
     const auto row = std::find_if(rows.begin(), rows.end(),
                                   [&project](const SteeringItem& item) { return item.path == project->path; });
     if (row == rows.end())

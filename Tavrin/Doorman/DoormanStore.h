@@ -8,7 +8,7 @@
 
 #include "Tavrin/Doorman/DoormanPeers.h"
 #include "Tavrin/Doorman/DoormanState.h"
-#include "Tavrin/Steering/SteeringItem.h"
+#include "Tavrin/ReadModel/SteeringItem.h"
 #include "Tavrin/Usage/ClaudeSession.h"
 
 #include <QCoro/QCoroTask>

@@ -5,8 +5,8 @@
 #include "Tavrin/Goals/GoalPicks.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/Goals.h"
-#include "Tavrin/Steering/SteeringLists.h"
-#include "Tavrin/Steering/SteeringSlices.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/SteeringSlices.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QSet>
@@ -70,7 +70,7 @@ HeuteModel HeuteModel::ofStore(WibbeltStore& store, const QDateTime& now)
     Inputs inputs;
     if (const DoormanStore* doorman = store.findSlice<DoormanStore>())
         inputs.doormanMatches = doorman->state().doormanMatches;
-    const std::vector<SteeringItem>& rows = SteeringLists::rowsOf(store);
+    const std::vector<SteeringItem>& rows = ProjectReadModel::steeringItems(store);
     if (const GoalStore* goals = store.findSlice<GoalStore>())
         inputs = withGoals(std::move(inputs), goals->goals(), rows, now, goals->calendar());
     return build(rows, inputs, now);

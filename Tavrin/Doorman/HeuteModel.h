@@ -8,7 +8,7 @@
 #include "Tavrin/Doorman/Doorman.h"
 #include "Tavrin/Doorman/TodayGoal.h"
 #include "Tavrin/Goals/Goal.h"
-#include "Tavrin/Steering/SteeringItem.h"
+#include "Tavrin/ReadModel/SteeringItem.h"
 #include "common/LocalCalendar.h"
 
 #include <QDateTime>

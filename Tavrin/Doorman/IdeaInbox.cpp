@@ -1,6 +1,6 @@
 #include "Tavrin/Doorman/IdeaInbox.h"
 
-#include "Tavrin/Steering/RepoOwnership.h"
+#include "Tavrin/ReadModel/RepoOwnership.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,8 +1,8 @@
 #include "Tavrin/Doorman/NeighbourPeers.h"
 
 #include "Tavrin/Lifecycle/ResonanceEngine.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Steering/NameFamilies.h"
-#include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <algorithm>
@@ -17,7 +17,7 @@ DoormanPeers neighbourPeers(WibbeltStore& store)
                       [](const QString& a, const QString& b) { return ResonanceEngine::tokenSimilarity(a, b); }};
     peers.steeringRows = [&store] {
         std::vector<DoormanPeers::SteeringRow> rows;
-        const SteeringStore* steering = store.findSlice<SteeringStore>();
+        const SteeringReading* steering = ProjectReadModel::steering(store);
         if (!steering)
             return rows;
         const QDateTime now = steering->now();
@@ -28,19 +28,20 @@ DoormanPeers neighbourPeers(WibbeltStore& store)
         return rows;
     };
     peers.chooseMerge = [&store](QUuid id, QString mergeInto) -> QCoro::Task<> {
-        SteeringStore* steering = store.findSlice<SteeringStore>();
-        if (!steering)
+        const SteeringReading* steering = ProjectReadModel::steering(store);
+        SteeringRequests* requests = ProjectReadModel::steeringRequests(store);
+        if (!steering || !requests)
             co_return;
         const std::vector<SteeringItem>& items = steering->steeringItems();
         const auto row = std::find_if(items.begin(), items.end(),
                                       [&](const SteeringItem& item) { return item.id == id; });
         if (row == items.end())
             co_return;
-        QCoro::Task<> choosing = steering->choose(*row, PortfolioDecision::Verdict::Merge, mergeInto);
+        QCoro::Task<> choosing = requests->choose(*row, PortfolioDecision::Verdict::Merge, mergeInto);
         co_await choosing;
     };
     peers.claudeActivity = [&store] {
-        const SteeringStore* steering = store.findSlice<SteeringStore>();
+        const SteeringReading* steering = ProjectReadModel::steering(store);
         return steering ? steering->claudeActivity() : QHash<QString, QDateTime>{};
     };
     return peers;

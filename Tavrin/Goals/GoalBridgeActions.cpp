@@ -6,7 +6,7 @@
 #include "Tavrin/Goals/Goals.h"
 #include "Tavrin/MainWindow/ActionParameters.h"
 #include "Tavrin/MainWindow/SnapshotText.h"
-#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin::GoalBridgeActions {
@@ -114,7 +114,7 @@ void writeKeys(QMap<QString, QString>& snapshot, const WibbeltStore& store, cons
     snapshot[QStringLiteral("goals.set")] = text::number(qint64(open.size()));
     snapshot[QStringLiteral("goals.texts")] = goalTexts(open);
     snapshot[QStringLiteral("goals.overdue")] = goalTexts(Goals::overdue(all, now, goals->calendar()));
-    const auto* steering = store.findSlice<SteeringStore>();
+    const SteeringReading* steering = ProjectReadModel::steering(store);
     const Rows rows = steering ? steering->steeringItems() : Rows();
     const auto finish = Goals::finishPick(all, rows);
     snapshot[QStringLiteral("goals.finish")] = finish ? finish->first.name : QString();

@@ -5,7 +5,7 @@
 // clearly proposed for stopping.
 
 #include "Tavrin/Goals/Goal.h"
-#include "Tavrin/Steering/SteeringItem.h"
+#include "Tavrin/ReadModel/SteeringItem.h"
 
 #include <optional>
 #include <utility>

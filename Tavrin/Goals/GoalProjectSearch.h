@@ -4,7 +4,7 @@
 // else every project whose name holds the search text (at most 30). Never a frozen project nor
 // one already chosen; by name, ties in the rows' order.
 
-#include "Tavrin/Steering/SteeringItem.h"
+#include "Tavrin/ReadModel/SteeringItem.h"
 
 #include <QDateTime>
 #include <QString>

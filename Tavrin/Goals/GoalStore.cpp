@@ -5,7 +5,7 @@
 #include "Tavrin/Goals/Goals.h"
 #include "Tavrin/Goals/GoalsLog.h"
 #include "Tavrin/Goals/ProjectNames.h"
-#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/DayWatch.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
@@ -30,21 +30,26 @@ GoalStore::GoalStore(WibbeltStore& store)
                                      co_return;
                                  });
     store.addFullRefreshHook([this] { importProjectGoalsOnce(); });
-    // The Continuing rows name each project's open goal.
-    if (SteeringStore* steering = store.findSlice<SteeringStore>()) {
-        const QPointer<GoalStore> self(this);
-        steering->setGoalNotes({[self](const QString& path) -> std::optional<QString> {
-                                    return self
-                                        ? Goals::openGoalNote(path, self->goals(), self->now(), self->calendar())
-                                        : std::nullopt;
-                                },
-                                [self](QObject* context, std::function<void()> changed) {
-                                    if (!self)
-                                        return;
-                                    DayWatch::follow(self->store(), context, changed); // the days left
-                                    connect(self, &GoalStore::goalsChanged, context, std::move(changed));
-                                }});
-    }
+    // The Continuing rows, the phone's facts and the PARA lists name each project's open goal.
+    const QPointer<GoalStore> self(this);
+    ProjectReadModel::of(store).fillGoalNotes(
+        {[self](const QString& path) -> std::optional<QString> {
+             return self ? Goals::openGoalNote(path, self->goals(), self->now(), self->calendar()) : std::nullopt;
+         },
+         [self](QObject* context, std::function<void()> changed) {
+             if (!self)
+                 return;
+             DayWatch::follow(self->store(), context, changed); // the days left
+             connect(self, &GoalStore::goalsChanged, context, std::move(changed));
+         },
+         [self](const QString& path) -> std::optional<OpenGoal> {
+             const std::optional<Goal> goal = self ? Goals::openGoal(path, self->goals()) : std::nullopt;
+             return goal ? std::optional(OpenGoal{goal->text, goal->due}) : std::nullopt;
+         },
+         [self](QObject* context, std::function<void()> changed) {
+             if (self)
+                 connect(self, &GoalStore::goalsChanged, context, std::move(changed));
+         }});
     // The watch has just read the system's calendar: a new day or zone is taken from it.
     DayWatch::follow(store, this, [this] {
         if (const DayWatch* watch = m_store.findSlice<DayWatch>(); watch && m_systemCalendar)

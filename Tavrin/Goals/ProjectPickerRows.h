@@ -5,7 +5,7 @@
 // projects its search finds (GoalProjectSearch) with their folder as the tooltip; the to-do
 // sheet offers "No project" first, then the watched projects that match (ProjectNames).
 
-#include "Tavrin/Steering/SteeringItem.h"
+#include "Tavrin/ReadModel/SteeringItem.h"
 #include "Tavrin/Store/FolderCache.h"
 
 #include <QDateTime>

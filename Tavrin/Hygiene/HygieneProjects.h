@@ -6,7 +6,7 @@
 
 #include "Tavrin/Config/WatchFolder.h"
 #include "Tavrin/Hygiene/AgentRightsScan.h"
-#include "Tavrin/Steering/SteeringItem.h"
+#include "Tavrin/ReadModel/SteeringItem.h"
 
 #include <QDateTime>
 #include <QStringList>

@@ -8,7 +8,7 @@
 #include "Tavrin/Config/WatchFolder.h"
 #include "Tavrin/Hygiene/FreigabenReport.h"
 #include "Tavrin/Leftovers/ProjectAttachments.h"
-#include "Tavrin/Steering/SteeringItem.h"
+#include "Tavrin/ReadModel/SteeringItem.h"
 
 #include <QDateTime>
 

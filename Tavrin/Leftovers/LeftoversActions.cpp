@@ -1,7 +1,7 @@
 #include "Tavrin/Leftovers/LeftoversActions.h"
 
 #include "Tavrin/MainWindow/ActionParameters.h"
-#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QPointer>
@@ -24,7 +24,7 @@ QCoro::Task<Found> packageOf(WibbeltStore* store, QMap<QString, QString> paramet
 {
     const std::optional<QUuid> id = ActionParameters::projectId(*store, parameters);
     QPointer<LeftoversStore> leftovers = store->findSlice<LeftoversStore>();
-    const auto* steering = store->findSlice<SteeringStore>();
+    const SteeringReading* steering = ProjectReadModel::steering(*store);
     const SteeringItem* row = id && steering ? steering->steeringItem(*id) : nullptr;
     if (!row || !leftovers)
         co_return Found{ActionResult::failed(QStringLiteral("project not found")), std::nullopt};

@@ -8,10 +8,9 @@
 #include "Tavrin/Leftovers/AttachmentsGathering.h"
 #include "Tavrin/Leftovers/LeftoversLog.h"
 #include "Tavrin/Lifecycle/CloudTraceScanner.h"
-#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
-#include "Tavrin/Usage/UsageStore.h"
 #include "common/RunOnIoPool.h"
 #include "common/WibbeltLogger.h"
 
@@ -43,7 +42,7 @@ LeftoversStore::attachments(const SteeringItem& item, std::vector<CloudTrace> cl
         reports.devSpace = devSpace->devSpaceReport() ? &*devSpace->devSpaceReport() : nullptr;
         reports.disk = &devSpace->diskReport();
     }
-    const auto* steering = m_store.findSlice<SteeringStore>();
+    const SteeringReading* steering = ProjectReadModel::steering(m_store);
     const std::vector<SteeringItem> alone{item};
     return AttachmentsGathering::attachments(item, steering ? steering->steeringItems() : alone, reports,
                                              std::move(cloud), verdict, QDateTime::currentDateTimeUtc());
@@ -86,7 +85,7 @@ void LeftoversStore::setAdvisor(QUuid folder, bool allowed)
 QCoro::Task<std::optional<LeftoversStore::Advised>>
 LeftoversStore::adviseAttachments(ProjectAttachments::Package package, std::optional<QString> lastCommit)
 {
-    if (!advisorAllowed(package.path) || UsageStore::claudeLimitTight(m_store))
+    if (!advisorAllowed(package.path) || ProjectReadModel::claudeLimitTight(m_store))
         co_return std::nullopt;
     QPointer self(this);
     co_await m_store.setupProvider();

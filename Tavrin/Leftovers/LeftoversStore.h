@@ -8,7 +8,7 @@
 
 #include "Tavrin/Leftovers/CleanupAdvisor.h"
 #include "Tavrin/Leftovers/ProjectAttachments.h"
-#include "Tavrin/Steering/SteeringItem.h"
+#include "Tavrin/ReadModel/SteeringItem.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

@@ -2,8 +2,8 @@
 
 #include "Tavrin/Lifecycle/CloudTraceScanner.h"
 #include "Tavrin/Lifecycle/OwnForkCheck.h"
-#include "Tavrin/Steering/RepoOwnership.h"
-#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/RepoOwnership.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Concurrently.h"
 #include "common/RunOnIoPool.h"
@@ -27,7 +27,7 @@ const FolderCache* deleteRunRow(const WibbeltStore& store, const QUuid& id)
 
 std::optional<SteeringItem> deleteRunItem(const WibbeltStore& store, const QUuid& id)
 {
-    const SteeringStore* steering = store.findSlice<SteeringStore>();
+    const SteeringReading* steering = ProjectReadModel::steering(store);
     if (!steering)
         return std::nullopt;
     const auto& items = steering->steeringItems();

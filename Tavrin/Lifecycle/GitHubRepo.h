@@ -2,8 +2,8 @@
 
 // One repository of the GitHub inventory.
 
-#include "Tavrin/Steering/RemoteProposal.h"
-#include "Tavrin/Steering/RepoOpenWork.h"
+#include "Tavrin/ReadModel/RemoteProposal.h"
+#include "Tavrin/ReadModel/RepoOpenWork.h"
 
 #include <QDateTime>
 #include <QString>

@@ -5,8 +5,8 @@
 #include "Tavrin/Lifecycle/TrashStore.h"
 #include "Tavrin/MainWindow/ActionParameters.h"
 #include "Tavrin/MainWindow/SnapshotText.h"
-#include "Tavrin/Steering/SteeringSlices.h"
-#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/SteeringSlices.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QPointer>
@@ -44,7 +44,7 @@ ActionResult archiveProject(WibbeltStore& store, const Parameters& parameters)
 
 ActionResult steeringArchive(WibbeltStore& store, const Parameters&)
 {
-    std::vector<SteeringItem> ready = SteeringSlices::readyToArchive(store.slice<SteeringStore>().steeringItems());
+    std::vector<SteeringItem> ready = SteeringSlices::readyToArchive(ProjectReadModel::steeringItems(store));
     const qsizetype count = qsizetype(ready.size());
     store.slice<LifecycleStore>().archive(std::move(ready)); // runs on by itself
     return ActionResult::ok(QStringLiteral("archiving ") + QString::number(count) + QStringLiteral(" projects"));

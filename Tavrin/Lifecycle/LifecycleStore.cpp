@@ -8,8 +8,8 @@
 #include "Tavrin/Lifecycle/OwnForkCheck.h"
 #include "Tavrin/Lifecycle/ProjectLifecycle.h"
 #include "Tavrin/Lifecycle/SteeringFeed.h"
-#include "Tavrin/Steering/ArchiveRule.h"
-#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/ReadModel/ArchiveRule.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/DailyCheck.h"
 #include "common/Cancelled.h"
 #include "common/Dates.h"
@@ -334,7 +334,7 @@ QCoro::Task<> LifecycleStore::toggleRetired(QUuid id)
     // With steering there, the decision is not dropped: "Continue" goes on top of it, and its
     // Undo brings back the old decision with the retired flag.
     if (dropDecision) {
-        if (SteeringStore* steering = m_store.findSlice<SteeringStore>())
+        if (SteeringRequests* steering = ProjectReadModel::steeringRequests(m_store))
             return steering->decide(id, PortfolioDecision::Verdict::Weiter, std::nullopt, QStringLiteral("Reactivated"),
                                     PortfolioDecision::Source::User);
     }

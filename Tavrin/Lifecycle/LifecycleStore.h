@@ -11,8 +11,8 @@
 #include "Tavrin/Lifecycle/LifecycleState.h"
 #include "Tavrin/Lifecycle/OwnFork.h"
 #include "Tavrin/Lifecycle/RepoStanding.h"
-#include "Tavrin/Steering/ArchiveBalance.h"
-#include "Tavrin/Steering/SteeringItem.h"
+#include "Tavrin/ReadModel/ArchiveBalance.h"
+#include "Tavrin/ReadModel/SteeringItem.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QCoro/QCoroTask>

@@ -3,7 +3,7 @@
 // A folder's local work read from git now (not from the last scan): changed files, unpushed
 // commits, stashes and local secret or database files.
 
-#include "Tavrin/Steering/LocalWork.h"
+#include "Tavrin/ReadModel/LocalWork.h"
 
 #include <QString>
 

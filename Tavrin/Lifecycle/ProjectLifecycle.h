@@ -7,7 +7,7 @@
 // block; run them on a worker.
 
 #include "Tavrin/Lifecycle/LifecycleOutcome.h"
-#include "Tavrin/Steering/RepoOwnership.h"
+#include "Tavrin/ReadModel/RepoOwnership.h"
 
 #include <QDate>
 #include <QString>

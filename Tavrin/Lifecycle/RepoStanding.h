@@ -5,7 +5,7 @@
 // Trash use it to leave someone else's repository and forks alone on GitHub.
 
 #include "Tavrin/Lifecycle/GitHubRepo.h"
-#include "Tavrin/Steering/RepoOwnership.h"
+#include "Tavrin/ReadModel/RepoOwnership.h"
 
 #include <QString>
 #include <QStringList>

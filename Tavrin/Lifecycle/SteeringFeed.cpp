@@ -1,6 +1,6 @@
 #include "Tavrin/Lifecycle/SteeringFeed.h"
 
-#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin::steeringFeed {
@@ -47,13 +47,13 @@ Resonances resonances(const ResonanceState& state)
 
 void handInventory(WibbeltStore& store, const std::vector<GitHubRepo>& repos)
 {
-    if (SteeringStore* steering = store.findSlice<SteeringStore>())
+    if (SteeringRequests* steering = ProjectReadModel::steeringRequests(store))
         steering->setGitHubInventory(inventory(repos));
 }
 
 void handResonances(WibbeltStore& store, const ResonanceState& state)
 {
-    if (SteeringStore* steering = store.findSlice<SteeringStore>()) {
+    if (SteeringRequests* steering = ProjectReadModel::steeringRequests(store)) {
         Resonances handed = resonances(state);
         steering->setResonances(std::move(handed.groups), std::move(handed.mergeTargets));
     }

@@ -6,7 +6,8 @@
 
 #include "Tavrin/Lifecycle/GitHubRepo.h"
 #include "Tavrin/Lifecycle/ResonanceState.h"
-#include "Tavrin/Steering/SteeringInputs.h"
+#include "Tavrin/ReadModel/InventoryRepo.h"
+#include "Tavrin/ReadModel/ResonanceGroup.h"
 
 #include <QHash>
 #include <QUuid>
@@ -28,7 +29,7 @@ struct Resonances {
 };
 Resonances resonances(const ResonanceState& state);
 
-// Hands them to the store's steering slice; nothing when none is attached.
+// Hands them to the steering through the read model; nothing when no steering is attached.
 void handInventory(WibbeltStore& store, const std::vector<GitHubRepo>& repos);
 void handResonances(WibbeltStore& store, const ResonanceState& state);
 

@@ -2,8 +2,8 @@
 
 // A project as the Trash run sees it: the fields of its steering row that the run reads.
 
+#include "Tavrin/ReadModel/RepoOwnership.h"
 #include "Tavrin/Records/PortfolioDecision.h"
-#include "Tavrin/Steering/RepoOwnership.h"
 
 #include <QString>
 #include <QUuid>

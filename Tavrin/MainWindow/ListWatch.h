@@ -49,6 +49,13 @@ public:
         return *this;
     }
 
+    // What `connector` connects: a part of the store's read model, which knows no slice class.
+    ListWatch& follow(std::function<void(WibbeltStore&, QObject*, const Reread&)> connector)
+    {
+        m_connectors.push_back(std::move(connector));
+        return *this;
+    }
+
     // The signals of `other` as well.
     ListWatch& also(const ListWatch& other);
 

@@ -3,14 +3,14 @@
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/VocabularyBuilder.h"
 #include "Tavrin/Doorman/IdeaInboxStore.h"
-#include "Tavrin/Knowledge/PortfolioBrief.h"
 #include "Tavrin/Lifecycle/GitHubInventory.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/Maintenance/IdeaRelevance.h"
 #include "Tavrin/Maintenance/MaintenanceLog.h"
 #include "Tavrin/Maintenance/MonthlyFacts.h"
-#include "Tavrin/Steering/SteeringSlices.h"
-#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/ReadModel/PortfolioBrief.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/SteeringSlices.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/LimitWarnings.h"
@@ -87,7 +87,7 @@ bool MaintenanceStore::claudeLimitTight() const
 {
     if (!maintenance().enabled)
         return false;
-    return m_limitTight ? m_limitTight() : UsageStore::claudeLimitTight(m_store);
+    return m_limitTight ? m_limitTight() : ProjectReadModel::claudeLimitTight(m_store);
 }
 
 bool MaintenanceStore::claudeQuotaToSpare() const
@@ -243,7 +243,7 @@ WeeklyDigest MaintenanceStore::weeklyDigest() const
     for (const FolderCache& row : portfolioBrief::rekindled(state.cachedFolders))
         digest.rekindled << row.displayName;
     digest.newlyDiscovered = state.config.maintenance.newThisWeek;
-    if (const SteeringStore* steering = m_store.findSlice<SteeringStore>()) {
+    if (const SteeringReading* steering = ProjectReadModel::steering(m_store)) {
         const SteeringSlices::Rows& items = steering->steeringItems();
         const QDateTime weekAgo = at.addSecs(-WeeklyDigest::freshSeconds);
         for (const SteeringItem& item : SteeringSlices::decided(items, at)) {

@@ -3,7 +3,7 @@
 // The projects worth coming back to: the ranked projects that are neither retired nor frozen,
 // eligible for a comeback, and whose steering row is on Continue. Pure.
 
-#include "Tavrin/Steering/SteeringItem.h"
+#include "Tavrin/ReadModel/SteeringItem.h"
 #include "Tavrin/Store/PriorityProject.h"
 
 #include <vector>

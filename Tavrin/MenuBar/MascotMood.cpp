@@ -1,7 +1,7 @@
 #include "Tavrin/MenuBar/MascotMood.h"
 
 #include "Tavrin/MenuBar/ComebackCandidates.h"
-#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <array>
@@ -66,7 +66,7 @@ MascotMood forStore(qsizetype knownProjects, bool nudgesEnabled, qsizetype topPr
 MascotMood ofStore(const WibbeltStore& store)
 {
     const StoreState& state = store.state();
-    const auto* steering = store.findSlice<SteeringStore>();
+    const SteeringReading* steering = ProjectReadModel::steering(store);
     const qsizetype top = steering
         ? qsizetype(comebackCandidates::top(store.prioritizedProjects(), steering->steeringItems()).size())
         : 0;

@@ -1,6 +1,6 @@
 #include "Tavrin/MenuBar/ProjectCatalog.h"
 
-#include "Tavrin/Steering/SteeringSlices.h"
+#include "Tavrin/ReadModel/SteeringSlices.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "Tavrin/MenuBar/ProjectEntity.h"
 
+#include "Tavrin/ReadModel/SteeringItem.h"
 #include "Tavrin/Records/PortfolioDecision.h"
-#include "Tavrin/Steering/SteeringItem.h"
 #include "common/Text.h"
 
 #include <algorithm>

@@ -5,8 +5,8 @@
 // the live line's turn count.
 
 #include "Tavrin/Missions/WorkRunNotice.h"
+#include "Tavrin/ReadModel/RepoOwnership.h"
 #include "Tavrin/Records/Mission.h"
-#include "Tavrin/Steering/RepoOwnership.h"
 
 #include <QString>
 

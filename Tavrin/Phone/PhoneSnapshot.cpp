@@ -4,8 +4,8 @@
 #include "Tavrin/Callouts/ParaBook.h"
 #include "Tavrin/Phone/PhoneRequests.h"
 #include "Tavrin/Phone/RemoteOrderStore.h"
-#include "Tavrin/Steering/SteeringStore.h"
-#include "Tavrin/Steering/VerdictRows.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/VerdictRows.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/EnumText.h"
 #include "common/SecretMask.h"
@@ -153,7 +153,7 @@ QJsonObject infoObject(const QMap<QString, QJsonObject>& info)
 
 std::vector<SteeringItem> steeringOf(const WibbeltStore& store)
 {
-    const SteeringStore* steering = store.findSlice<SteeringStore>();
+    const SteeringReading* steering = ProjectReadModel::steering(store);
     return steering ? steering->steeringItems() : std::vector<SteeringItem>{};
 }
 

@@ -9,10 +9,10 @@
 #include "Tavrin/Phone/RemoteOrderFiles.h"
 #include "Tavrin/Phone/RemoteOrderTexts.h"
 #include "Tavrin/Phone/RemoteOrders.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/RepoOwnership.h"
 #include "Tavrin/Rovivo/RemoteCard.h"
-#include "Tavrin/Steering/RepoOwnership.h"
 #include "Tavrin/Steering/SteeringDecisions.h"
-#include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/ProcessRunner.h"
 #include "common/RunOnIoPool.h"
@@ -83,7 +83,7 @@ const FolderCache* cached(const WibbeltStore& store, const QString& path)
 
 std::optional<SteeringItem> steeringRow(const WibbeltStore& store, const QString& path)
 {
-    const SteeringStore* steering = store.findSlice<SteeringStore>();
+    const SteeringReading* steering = ProjectReadModel::steering(store);
     if (!steering)
         return std::nullopt;
     for (const SteeringItem& item : steering->steeringItems()) {

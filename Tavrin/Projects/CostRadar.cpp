@@ -1,6 +1,7 @@
 #include "Tavrin/Projects/CostRadar.h"
 
 #include "Tavrin/Lifecycle/CloudTraceScanner.h"
+#include "common/RegistrableDomain.h"
 #include "portfolio-library/ServedHosts.h"
 
 #include <QFileInfo>
@@ -54,7 +55,7 @@ std::vector<CostItem> domainItems(const QString& path, const QStringList& hosts,
 {
     QStringList domains;
     for (const QString& host : hosts) {
-        const QString domain = apex(host);
+        const QString domain = registrableDomain(host);
         if (!domains.contains(domain) && users.byDomain.value(domain) == QSet<QString>{path})
             domains << domain;
     }
@@ -112,7 +113,7 @@ std::vector<CostProject> scan(const std::vector<CostCandidate>& candidates, cons
     for (const QString& path : paths) {
         FolderReading reading = read(path);
         for (const QString& host : reading.hosts)
-            users.byDomain[apex(host)].insert(path);
+            users.byDomain[registrableDomain(host)].insert(path);
         for (const CloudTrace& trace : reading.services)
             users.byKey[trace.id()].insert(path);
         readings.insert(path, std::move(reading));
@@ -127,20 +128,6 @@ std::vector<CostProject> scan(const std::vector<CostCandidate>& candidates, cons
             projects.push_back({candidate.id, candidate.name, candidate.path, candidate.state, std::move(items)});
     }
     return projects;
-}
-
-QString apex(const QString& host)
-{
-    static const QStringList twoLevelSuffixes{
-        QStringLiteral("co.uk"), QStringLiteral("org.uk"), QStringLiteral("com.au"), QStringLiteral("co.at"),
-        QStringLiteral("or.at"), QStringLiteral("co.nz"),  QStringLiteral("com.br"), QStringLiteral("co.jp")};
-    const QStringList parts = host.split(QLatin1Char('.'), Qt::SkipEmptyParts);
-    if (parts.size() < 3)
-        return host;
-    const QString lastTwo = parts.mid(parts.size() - 2).join(QLatin1Char('.'));
-    if (twoLevelSuffixes.contains(lastTwo))
-        return parts.mid(parts.size() - 3).join(QLatin1Char('.'));
-    return lastTwo;
 }
 
 CostSum sum(const std::vector<CostItem>& items, const Amounts& book)

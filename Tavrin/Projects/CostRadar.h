@@ -43,8 +43,6 @@ FolderReading readFolder(const QString& path);
 std::vector<CostProject> scan(const std::vector<CostCandidate>& candidates, const QStringList& allPaths,
                               FolderReader read = readFolder);
 
-// The registrable domain of a host: shop.example.co.uk → example.co.uk.
-QString apex(const QString& host);
 // Only the items no other project shares count.
 CostSum sum(const std::vector<CostItem>& items, const Amounts& book);
 // "€12", "€12.50", "€1,234.50".

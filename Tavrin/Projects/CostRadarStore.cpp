@@ -2,6 +2,7 @@
 
 #include "Tavrin/Projects/CostRadar.h"
 #include "Tavrin/Projects/ProjectsLog.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/AtomicFile.h"
@@ -87,7 +88,7 @@ const std::vector<SteeringItem>& CostRadarStore::steeringItems() const
     static const std::vector<SteeringItem> none;
     if (m_rows)
         return m_rows();
-    const SteeringStore* steering = m_store.findSlice<SteeringStore>();
+    const SteeringReading* steering = ProjectReadModel::steering(m_store);
     return steering ? steering->steeringItems() : none;
 }
 
@@ -213,8 +214,8 @@ void CostRadarStore::watchCosts(QObject* context, std::function<void()> changed)
     connect(this, &CostRadarStore::reportChanged, context, changed);
     connect(this, &CostRadarStore::bookChanged, context, changed);
     // A new decision can end a project's hint.
-    if (const SteeringStore* steering = m_store.findSlice<SteeringStore>())
-        connect(steering, &SteeringStore::rowsChanged, context, changed);
+    if (const SteeringReading* steering = ProjectReadModel::steering(m_store))
+        steering->watchRows(context, changed);
 }
 
 void CostRadarStore::showCosts(const QString& path) const

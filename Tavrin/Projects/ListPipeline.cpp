@@ -1,6 +1,6 @@
 #include "Tavrin/Projects/ListPipeline.h"
 
-#include "Tavrin/Steering/SteeringSlices.h"
+#include "Tavrin/ReadModel/SteeringSlices.h"
 
 namespace tavrin::ListPipeline {
 

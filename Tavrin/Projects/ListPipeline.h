@@ -10,7 +10,7 @@
 #include "Tavrin/Lifecycle/GitHubRepo.h"
 #include "Tavrin/Projects/ListFilters.h"
 #include "Tavrin/Projects/TableRow.h"
-#include "Tavrin/Steering/SteeringItem.h"
+#include "Tavrin/ReadModel/SteeringItem.h"
 #include "Tavrin/Store/PriorityProject.h"
 #include "Tavrin/Store/ProjectSearch.h"
 

@@ -1,6 +1,6 @@
 #include "Tavrin/Projects/ProjectMenu.h"
 
-#include "Tavrin/Steering/RepoOwnership.h"
+#include "Tavrin/ReadModel/RepoOwnership.h"
 
 namespace tavrin {
 

@@ -4,8 +4,8 @@
 // each can be chosen, from facts of the project's record and steering row, and the questions
 // asked before the actions that cannot be taken back lightly. Pure.
 
+#include "Tavrin/ReadModel/SteeringItem.h"
 #include "Tavrin/Records/PortfolioDecision.h"
-#include "Tavrin/Steering/SteeringItem.h"
 #include "Tavrin/Store/FolderCache.h"
 
 #include <QString>

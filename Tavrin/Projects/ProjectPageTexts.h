@@ -4,8 +4,8 @@
 // record: the line of what happens around the project, the work line, the pick-up block and
 // the next steps. Pure.
 
+#include "Tavrin/ReadModel/SteeringItem.h"
 #include "Tavrin/Records/Report/ReEntryReport.h"
-#include "Tavrin/Steering/SteeringItem.h"
 #include "Tavrin/Store/FolderCache.h"
 
 #include <QDateTime>

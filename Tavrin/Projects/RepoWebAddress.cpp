@@ -1,6 +1,6 @@
 #include "Tavrin/Projects/RepoWebAddress.h"
 
-#include "Tavrin/Steering/RepoOwnership.h"
+#include "Tavrin/ReadModel/RepoOwnership.h"
 
 #include <QRegularExpression>
 

@@ -5,6 +5,7 @@
 #include "Tavrin/Projects/RepoWebAddress.h"
 #include "Tavrin/Projects/RowMenu.h"
 #include "Tavrin/Projects/RowPayload.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -36,7 +37,7 @@ std::vector<RowMenuEntry> RowActions::menuFor(const QString& idPayload) const
     static const std::optional<Abraeumer::Snapshot> nothingRuns;
     const std::optional<Abraeumer::Snapshot>& running = doorman ? doorman->state().running : nothingRuns;
     const QStringList costs = m_rows.costProviders ? m_rows.costProviders(item->path) : QStringList();
-    return RowMenu::entries({*item, m_store.slice<SteeringStore>().now(), running, costs});
+    return RowMenu::entries({*item, ProjectReadModel::steeringNow(m_store), running, costs});
 }
 
 void RowActions::perform(const RowMenuEntry& entry)
@@ -67,7 +68,7 @@ std::optional<SteeringItem> RowActions::steeringItem(const QString& idPayload) c
     const auto id = RowPayload::id(idPayload);
     if (!id)
         return std::nullopt;
-    const auto& items = m_store.slice<SteeringStore>().steeringItems();
+    const auto& items = ProjectReadModel::steeringItems(m_store);
     const auto found = std::find_if(items.begin(), items.end(),
                                     [&](const SteeringItem& item) { return item.id == *id; });
     if (found == items.end())

@@ -5,8 +5,8 @@
 // steering cell's detail puts in front of the reasons. Two equal facts draw the same row, so
 // an update compares them to tell the table which rows changed.
 
-#include "Tavrin/Steering/RemoteProposal.h"
-#include "Tavrin/Steering/SteeringItem.h"
+#include "Tavrin/ReadModel/RemoteProposal.h"
+#include "Tavrin/ReadModel/SteeringItem.h"
 
 #include <QString>
 #include <QStringList>

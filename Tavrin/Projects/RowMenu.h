@@ -6,7 +6,7 @@
 
 #include "Tavrin/Doorman/Abraeumer.h"
 #include "Tavrin/Projects/RowMenuEntry.h"
-#include "Tavrin/Steering/SteeringItem.h"
+#include "Tavrin/ReadModel/SteeringItem.h"
 
 #include <QDateTime>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "Tavrin/Projects/TableCells.h"
 
 #include "Tavrin/Lifecycle/ResonanceTexts.h"
-#include "Tavrin/Steering/RepoOwnership.h"
+#include "Tavrin/ReadModel/RepoOwnership.h"
 #include "common/Text.h"
 
 namespace tavrin::TableCells {

@@ -1,6 +1,6 @@
 #include "Tavrin/Projects/TableLookups.h"
 
-#include "Tavrin/Steering/RepoOwnership.h"
+#include "Tavrin/ReadModel/RepoOwnership.h"
 
 namespace tavrin {
 

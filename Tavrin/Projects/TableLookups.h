@@ -11,7 +11,7 @@
 #include "Tavrin/Lifecycle/GitHubRepo.h"
 #include "Tavrin/Projects/RowFacts.h"
 #include "Tavrin/Projects/TableRow.h"
-#include "Tavrin/Steering/SteeringItem.h"
+#include "Tavrin/ReadModel/SteeringItem.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -4,7 +4,7 @@
 // Continue) and the up to three of them in Focus, in the order the user put them there. Pure:
 // the steering rows, the Focus list and the moment come in as arguments.
 
-#include "Tavrin/Steering/SteeringItem.h"
+#include "Tavrin/ReadModel/SteeringItem.h"
 
 #include <QDateTime>
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include "Tavrin/MainWindow/ActionParameters.h"
 #include "Tavrin/MainWindow/SnapshotText.h"
-#include "Tavrin/Steering/SteeringSlices.h"
+#include "Tavrin/ReadModel/SteeringSlices.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 

@@ -5,8 +5,8 @@
 // it replaces. The history is attached when the decision is written, from the record as it is
 // then, so that two quick decisions on one project chain in the order they were made.
 
+#include "Tavrin/ReadModel/SteeringItem.h"
 #include "Tavrin/Records/PortfolioDecision.h"
-#include "Tavrin/Steering/SteeringItem.h"
 
 #include <QDateTime>
 

@@ -2,7 +2,7 @@
 
 // The rule book for the user's own local projects: one proposal per project from its signals.
 
-#include "Tavrin/Steering/SteeringProposal.h"
+#include "Tavrin/ReadModel/SteeringProposal.h"
 #include "Tavrin/Steering/SteeringSignals.h"
 
 #include <QDateTime>

@@ -5,7 +5,8 @@
 // owners and limit of the configuration. The features that own these facts hand them to the
 // steering slice as plain values.
 
-#include "Tavrin/Steering/RepoOpenWork.h"
+#include "Tavrin/ReadModel/InventoryRepo.h"
+#include "Tavrin/ReadModel/ResonanceGroup.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -17,25 +18,6 @@
 #include <vector>
 
 namespace tavrin {
-
-struct InventoryRepo {
-    QString name;
-    QString slug; // "owner/name"
-    QString url;
-    bool isArchived = false;
-    bool isFork = false;
-    std::optional<QDateTime> pushedAt;
-    std::optional<RepoOpenWork> openWork;
-    bool operator==(const InventoryRepo&) const = default;
-};
-
-struct ResonanceGroup {
-    enum class Kind { Duplikat, MergeKandidat, Ueberlappung };
-    QUuid id;
-    std::vector<QUuid> memberIds;
-    Kind kind = Kind::Ueberlappung;
-    bool operator==(const ResonanceGroup&) const = default;
-};
 
 struct SteeringInputs {
     std::vector<InventoryRepo> githubInventory;

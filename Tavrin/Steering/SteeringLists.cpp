@@ -1,7 +1,6 @@
 #include "Tavrin/Steering/SteeringLists.h"
 
-#include "Tavrin/Steering/SteeringStore.h"
-#include "Tavrin/Steering/VerdictRows.h"
+#include "Tavrin/ReadModel/VerdictRows.h"
 
 namespace tavrin::SteeringLists {
 
@@ -21,13 +20,6 @@ std::optional<SidebarHint> count(qsizetype rows, bool alert)
 }
 
 } // namespace
-
-const Rows& rowsOf(const WibbeltStore& store)
-{
-    static const Rows none;
-    const SteeringStore* steering = store.findSlice<SteeringStore>();
-    return steering ? steering->steeringItems() : none;
-}
 
 const std::array<MainList, 5>& lists()
 {

@@ -6,7 +6,7 @@
 // as tables; Views/SteeringViews.cpp registers them with the main window.
 
 #include "Tavrin/MainWindow/SidebarHint.h"
-#include "Tavrin/Steering/SteeringItem.h"
+#include "Tavrin/ReadModel/SteeringItem.h"
 #include "Tavrin/Store/MainList.h"
 #include "Tavrin/Store/ProjectSearch.h"
 
@@ -20,14 +20,9 @@
 
 namespace tavrin {
 
-class WibbeltStore;
-
 namespace SteeringLists {
 
 using Rows = std::vector<SteeringItem>;
-
-// The steering slice's rows; none while the slice is not attached.
-const Rows& rowsOf(const WibbeltStore& store);
 
 // weiter, park, stopp, unentschieden and alle.
 const std::array<MainList, 5>& lists();

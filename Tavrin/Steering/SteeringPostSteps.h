@@ -4,8 +4,8 @@
 // signals: foreign repositories and forks, expired parks, vanished merge targets, open work on
 // GitHub and the limit of clear continues. Applied by the row builder in this order.
 
-#include "Tavrin/Steering/RepoOpenWork.h"
-#include "Tavrin/Steering/SteeringProposal.h"
+#include "Tavrin/ReadModel/RepoOpenWork.h"
+#include "Tavrin/ReadModel/SteeringProposal.h"
 #include "Tavrin/Steering/SteeringSignals.h"
 
 #include <QDateTime>

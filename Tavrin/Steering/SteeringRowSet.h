@@ -6,8 +6,8 @@
 // passes over the whole list (merge targets, the limit of clear continues) run again only when
 // the redone rows could change what they give the others.
 
+#include "Tavrin/ReadModel/SteeringItem.h"
 #include "Tavrin/Steering/SteeringInputs.h"
-#include "Tavrin/Steering/SteeringItem.h"
 #include "Tavrin/Steering/VerdictCounts.h"
 #include "Tavrin/Store/FolderCache.h"
 

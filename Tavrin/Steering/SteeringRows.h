@@ -3,8 +3,8 @@
 // Builds one steering row per project row, in input order, running the steering rules over
 // the whole list in their fixed order of passes. Pure: reads its arguments only.
 
+#include "Tavrin/ReadModel/SteeringItem.h"
 #include "Tavrin/Steering/SteeringInputs.h"
-#include "Tavrin/Steering/SteeringItem.h"
 #include "Tavrin/Store/FolderCache.h"
 
 #include <QDateTime>

@@ -2,9 +2,9 @@
 
 // Every fact the steering rules read about one project, gathered by the row builder.
 
+#include "Tavrin/ReadModel/LocalWork.h"
+#include "Tavrin/ReadModel/RepoOwnership.h"
 #include "Tavrin/Records/RelevanceVerdict.h"
-#include "Tavrin/Steering/LocalWork.h"
-#include "Tavrin/Steering/RepoOwnership.h"
 
 #include <QString>
 

@@ -1,13 +1,15 @@
 #include "Tavrin/Steering/SteeringStore.h"
 
+#include "Tavrin/ReadModel/ProjectReadModel.h"
+
+#include "Tavrin/ReadModel/ClaudeActivity.h"
+#include "Tavrin/ReadModel/SteeringSlices.h"
+#include "Tavrin/ReadModel/VerdictRows.h"
 #include "Tavrin/Steering/SteeringDecisions.h"
 #include "Tavrin/Steering/SteeringLog.h"
 #include "Tavrin/Steering/SteeringRows.h"
-#include "Tavrin/Steering/SteeringSlices.h"
-#include "Tavrin/Steering/VerdictRows.h"
 #include "Tavrin/Store/DailyCheck.h"
 #include "Tavrin/Store/ScanStore.h"
-#include "Tavrin/Usage/ClaudeActivity.h"
 #include "common/Cancelled.h"
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"
@@ -35,7 +37,10 @@ constexpr std::chrono::seconds ageCheckInterval{15};
 } // namespace
 
 SteeringStore::SteeringStore(WibbeltStore& store, QObject* parent)
-    : QObject(parent), m_store(store), m_clock([&store] { return store.now(); }), m_activityRoot(ClaudeActivity::defaultRoot())
+    : QObject(parent),
+      m_store(store),
+      m_clock([&store] { return store.now(); }),
+      m_activityRoot(ClaudeActivity::defaultRoot())
 {
     store.dailyCheck().setStep(QStringLiteral("refreshClaudeActivity"), [this] { return refreshClaudeActivity(); });
     // Read once the projects are known; the start-up does not wait for the read.
@@ -48,17 +53,28 @@ SteeringStore::SteeringStore(WibbeltStore& store, QObject* parent)
     m_ageCheck.setInterval(ageCheckInterval);
     connect(&m_ageCheck, &QTimer::timeout, this, &SteeringStore::rowsMayHaveChanged);
     m_ageCheck.start();
+    ProjectReadModel& model = ProjectReadModel::of(store);
+    if (!ProjectReadModel::steering(store)) {
+        model.fillSteering(this, this);
+        connect(this, &SteeringStore::released, &model, &ProjectReadModel::decisionWritten);
+    }
 }
 
 QDateTime SteeringStore::nowIn(const WibbeltStore& store)
 {
-    const SteeringStore* steering = store.findSlice<SteeringStore>();
-    return steering ? steering->now() : store.now();
+    return ProjectReadModel::steeringNow(store);
 }
 
 SteeringStore::~SteeringStore()
 {
     m_activityStop.request_stop();
+    if (ProjectReadModel::steering(m_store) == this)
+        ProjectReadModel::of(m_store).fillSteering(nullptr, nullptr);
+}
+
+void SteeringStore::watchRows(QObject* context, std::function<void()> changed, Qt::ConnectionType type) const
+{
+    connect(this, &SteeringStore::rowsChanged, context, std::move(changed), type);
 }
 
 // Rows -------------------------------------------------------------------------------------
@@ -684,13 +700,12 @@ void SteeringStore::watchCostNotes(QObject* context, std::function<void()> chang
 
 std::optional<QString> SteeringStore::goalNote(const QString& path) const
 {
-    return m_goalNotes.note ? m_goalNotes.note(path) : std::nullopt;
+    return ProjectReadModel::goalNote(m_store, path);
 }
 
 void SteeringStore::watchGoalNotes(QObject* context, std::function<void()> changed) const
 {
-    if (m_goalNotes.watch)
-        m_goalNotes.watch(context, std::move(changed));
+    ProjectReadModel::watchGoalNotes(m_store, context, std::move(changed));
 }
 
 } // namespace tavrin

@@ -17,11 +17,12 @@
 // only when it could change other rows); changedSince() names the rows a change touched, so
 // that a view can redraw those alone.
 
-#include "Tavrin/Steering/ActivityLocal.h"
+#include "Tavrin/ReadModel/ActivityLocal.h"
+#include "Tavrin/ReadModel/SteeringItem.h"
+#include "Tavrin/ReadModel/SteeringReading.h"
+#include "Tavrin/ReadModel/SteeringRequests.h"
 #include "Tavrin/Steering/CostNoteSource.h"
-#include "Tavrin/Steering/GoalNoteSource.h"
 #include "Tavrin/Steering/SteeringInputs.h"
-#include "Tavrin/Steering/SteeringItem.h"
 #include "Tavrin/Steering/SteeringRowSet.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -41,7 +42,7 @@
 
 namespace tavrin {
 
-class SteeringStore final : public QObject {
+class SteeringStore final : public QObject, public SteeringReading, public SteeringRequests {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SteeringStore)
 
@@ -58,19 +59,22 @@ public:
 
     WibbeltStore& store() const { return m_store; }
     void setClock(Clock clock) { m_clock = std::move(clock); }
-    QDateTime now() const { return m_clock(); }
+    QDateTime now() const override { return m_clock(); }
     // The steering's clock where the store has the slice (so a decision's expiry is read as the
     // steering reads it), else the wall clock.
     static QDateTime nowIn(const WibbeltStore& store);
 
     // One row per cached project, in cache order; rebuilt when a steering input changed or the
     // last build is a minute old.
-    const std::vector<SteeringItem>& steeringItems() const;
+    const std::vector<SteeringItem>& steeringItems() const override;
     // The project's row; nullptr for a null id or a project without one.
-    const SteeringItem* steeringItem(const QUuid& id) const;
+    const SteeringItem* steeringItem(const QUuid& id) const override;
+    // Calls `changed` after each rowsChanged(), as long as `context` lives.
+    void watchRows(QObject* context, std::function<void()> changed,
+                   Qt::ConnectionType type = Qt::AutoConnection) const override;
     // The project's folder as its row has it at each call, for a part that outlives a move; a
     // project that left the rows keeps the last. Empty for a project without a row.
-    std::function<QString()> followPath(const QUuid& id) const;
+    std::function<QString()> followPath(const QUuid& id) const override;
     // How often every row was built.
     qint64 steeringBuilds() const { return m_builds; }
     // Moves on with every change of the rows.
@@ -81,23 +85,23 @@ public:
 
     // Inputs handed in by the features that own them; each write that changes one rebuilds the rows.
     const SteeringInputs& inputs() const { return m_inputs; }
-    void setGitHubInventory(std::vector<InventoryRepo> repos);
-    void setResonances(std::vector<ResonanceGroup> clusters, QHash<QUuid, QString> mergeTargets);
+    void setGitHubInventory(std::vector<InventoryRepo> repos) override;
+    void setResonances(std::vector<ResonanceGroup> clusters, QHash<QUuid, QString> mergeTargets) override;
 
     // Agent session activity. A newer read supersedes one still running.
     void setActivityRoot(const QString& root) { m_activityRoot = root; }
     QCoro::Task<> refreshClaudeActivity();
-    const QHash<QString, QDateTime>& claudeActivity() const { return m_inputs.claudeActivity; }
+    const QHash<QString, QDateTime>& claudeActivity() const override { return m_inputs.claudeActivity; }
     bool claudeActivityLoaded() const { return m_inputs.claudeActivityLoaded; }
     // The local projects with their dates and steering state, for the activity feed.
-    std::vector<ActivityLocal> activityLocals() const;
+    std::vector<ActivityLocal> activityLocals() const override;
 
     // One decision, as the user's choice or a rule's.
     QCoro::Task<> decide(QUuid id, Verdict verdict, std::optional<QString> mergeInto, std::optional<QString> reason,
-                         PortfolioDecision::Source source);
+                         PortfolioDecision::Source source) override;
     // The views' one-click choice: the proposal's own verdict (and target) on a row that is not
     // open accepts the proposal; anything else is the user's decision.
-    QCoro::Task<> choose(SteeringItem item, Verdict verdict, std::optional<QString> mergeInto);
+    QCoro::Task<> choose(SteeringItem item, Verdict verdict, std::optional<QString> mergeInto) override;
     QCoro::Task<> acceptProposals(std::vector<SteeringItem> items);
     // False when the project is unknown or has no decision; else the undo is under way.
     bool undoDecision(QUuid id);
@@ -131,8 +135,7 @@ public:
     // Calls `changed` after each change of the notes, as long as `context` lives.
     void watchCostNotes(QObject* context, std::function<void()> changed) const;
 
-    // The projects' open goals, handed in by the goals feature.
-    void setGoalNotes(GoalNoteSource source) { m_goalNotes = std::move(source); }
+    // The projects' open goals, as the goals feature fills them into the read model.
     std::optional<QString> goalNote(const QString& path) const;
     // Calls `changed` after each change of the goals, as long as `context` lives.
     void watchGoalNotes(QObject* context, std::function<void()> changed) const;
@@ -196,7 +199,6 @@ private:
     qint64 m_inputsGeneration = 0;
     QString m_activityRoot;
     CostNoteSource m_costNotes;
-    GoalNoteSource m_goalNotes;
     quint64 m_activityRun = 0;
     std::stop_source m_activityStop;
     std::vector<QUuid> m_lastBulkIds;

@@ -1,6 +1,6 @@
 #include "Tavrin/Steering/VerdictCounts.h"
 
-#include "Tavrin/Steering/VerdictRows.h"
+#include "Tavrin/ReadModel/VerdictRows.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 // review falls due moves to Undecided by the clock alone, so they hold from that moment until
 // the first review that falls due after it.
 
-#include "Tavrin/Steering/SteeringItem.h"
+#include "Tavrin/ReadModel/SteeringItem.h"
 #include "Tavrin/Store/MainList.h"
 
 #include <QDateTime>

@@ -3,8 +3,8 @@
 // The mark a project's row carries for its steering decision: the verdict of a decision that
 // counts, or "undecided". The design kit's row mark draws it.
 
+#include "Tavrin/ReadModel/SteeringItem.h"
 #include "Tavrin/Records/PortfolioDecision.h"
-#include "Tavrin/Steering/SteeringItem.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "Tavrin/Usage/SessionPeekReader.h"
 
-#include "Tavrin/Usage/ClaudeActivity.h"
+#include "Tavrin/ReadModel/ClaudeActivity.h"
 #include "Tavrin/Usage/PeekRecord.h"
 #include "Tavrin/Usage/TranscriptFiles.h"
 #include "common/BoundedRead.h"

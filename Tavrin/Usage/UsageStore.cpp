@@ -1,5 +1,6 @@
 #include "Tavrin/Usage/UsageStore.h"
 
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/DailyCheck.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/ClaudeSessions.h"
@@ -39,9 +40,24 @@ UsageStore::UsageStore(WibbeltStore& store, QObject* parent)
     tick.addStep(QStringLiteral("refreshClaudeLimits"), [this] { return refreshClaudeLimits(dates::now(), false); });
     tick.addStep(
         QStringLiteral("refreshClaudeTokens"), [this] { return refreshClaudeTokens(dates::now()); }, 5, false);
+    ProjectReadModel& model = ProjectReadModel::of(store);
+    model.fillClaudeLimit([this] { return m_limitWatch->claudeLimitTight(); });
+    model.fillSessionFolders([this] {
+        QSet<QString> folders;
+        for (const ClaudeSession& session : m_state.claudeSessions)
+            if (!session.cwd.isEmpty())
+                folders.insert(session.cwd);
+        return folders;
+    });
 }
 
-UsageStore::~UsageStore() = default;
+UsageStore::~UsageStore()
+{
+    if (ProjectReadModel* model = m_store.findSlice<ProjectReadModel>()) {
+        model->fillClaudeLimit({});
+        model->fillSessionFolders({});
+    }
+}
 
 void UsageStore::announce(const void* field)
 {

@@ -19,7 +19,7 @@
 #include "Tavrin/DesignKit/Prose.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Platform/ReEntryActions.h"
-#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
 #include "common/PlatformText.h"
@@ -224,7 +224,7 @@ QWidget* CalloutPage::body(const Find& find)
 std::vector<CalloutPage::RelatedLine> CalloutPage::relatedLines(const Find& find) const
 {
     std::vector<RelatedLine> lines;
-    const SteeringStore* steering = find.related.empty() ? nullptr : m_store.findSlice<SteeringStore>();
+    const SteeringReading* steering = find.related.empty() ? nullptr : ProjectReadModel::steering(m_store);
     for (const Find::Related& entry : find.related) {
         RelatedLine line{entry.project, entry.why, {}};
         if (steering) {

@@ -6,7 +6,7 @@
 #include "Tavrin/Callouts/Views/VaultSection.h"
 #include "Tavrin/DesignKit/PageFold.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
-#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QUuid>
@@ -54,7 +54,8 @@ CompositeSection section(int order, WibbeltStore& store, Make make)
 {
     return {order, [&store, make](const QString& parameter) -> QWidget* {
                 CalloutStore* callouts = store.findSlice<CalloutStore>();
-                Path path = store.slice<SteeringStore>().followPath(QUuid::fromString(parameter));
+                const SteeringReading* steering = ProjectReadModel::steering(store);
+                Path path = steering ? steering->followPath(QUuid::fromString(parameter)) : Path();
                 return callouts && path ? make(*callouts, std::move(path)) : nullptr;
             }};
 }

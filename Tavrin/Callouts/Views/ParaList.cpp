@@ -4,7 +4,7 @@
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/Views/ParaListRows.h"
 #include "Tavrin/Callouts/VocabularyBuilder.h"
-#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin {
@@ -20,8 +20,8 @@ ParaList::ParaList(WibbeltStore& store, const QString& name, Rows rows, QWidget*
         connect(&callouts->vocabulary(), &VocabularyBuilder::changed, this, &ParaList::refresh);
         connect(&callouts->areaSuggester(), &AreaSuggester::changed, this, &ParaList::refresh);
     }
-    if (SteeringStore* steering = store.findSlice<SteeringStore>())
-        connect(steering, &SteeringStore::rowsChanged, this, &ParaList::refresh);
+    if (const SteeringReading* steering = ProjectReadModel::steering(store))
+        steering->watchRows(this, [this] { refresh(); });
     connect(&store, &WibbeltStore::changed, this, &ParaList::storeChanged);
     refresh();
 }

@@ -4,7 +4,7 @@
 #include "Tavrin/Callouts/CalloutNames.h"
 #include "Tavrin/Callouts/CalloutText.h"
 #include "Tavrin/MainWindow/MainRoute.h"
-#include "Tavrin/Steering/Views/VerdictLook.h"
+#include "Tavrin/ReadModel/Views/VerdictLook.h"
 #include "common/Formatters.h"
 #include "common/PlatformText.h"
 #include "common/Text.h"

@@ -6,7 +6,7 @@
 #include "Tavrin/Callouts/ParaBook.h"
 #include "Tavrin/Callouts/ParaProjects.h"
 #include "Tavrin/DesignKit/ListRow.h"
-#include "Tavrin/Steering/SteeringItem.h"
+#include "Tavrin/ReadModel/SteeringItem.h"
 #include "Tavrin/Store/FolderCache.h"
 #include "portfolio-library/Callouts/Find.h"
 

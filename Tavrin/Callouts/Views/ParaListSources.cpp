@@ -4,8 +4,8 @@
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/Views/ParaListRows.h"
 #include "Tavrin/Callouts/VocabularyBuilder.h"
-#include "Tavrin/Steering/SteeringStore.h"
-#include "Tavrin/Steering/VerdictRows.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/VerdictRows.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <algorithm>
@@ -17,13 +17,13 @@ namespace {
 const std::vector<SteeringItem>& steeringItems(WibbeltStore& store)
 {
     static const std::vector<SteeringItem> none;
-    const SteeringStore* steering = store.findSlice<SteeringStore>();
+    const SteeringReading* steering = ProjectReadModel::steering(store);
     return steering ? steering->steeringItems() : none;
 }
 
 std::vector<SteeringItem> onList(WibbeltStore& store, MainList list)
 {
-    return VerdictRows::verdictRows(steeringItems(store), list, SteeringStore::nowIn(store));
+    return VerdictRows::verdictRows(steeringItems(store), list, ProjectReadModel::steeringNow(store));
 }
 
 const ParaBook& bookOf(WibbeltStore& store)
@@ -83,7 +83,7 @@ std::vector<ListRow> resources(WibbeltStore& store)
     if (!callouts)
         return {};
     return paraListRows::resourceRows(callouts->resourceFinds(), {store.state().cachedFolders, callouts->para()},
-                                      SteeringStore::nowIn(store));
+                                      ProjectReadModel::steeringNow(store));
 }
 
 std::vector<ListRow> archive(WibbeltStore& store)

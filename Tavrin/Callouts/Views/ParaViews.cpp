@@ -11,7 +11,7 @@
 #include "Tavrin/Callouts/VocabularyBuilder.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
-#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QClipboard>
@@ -45,7 +45,7 @@ MainListEntry paraEntry(WibbeltStore& store, const QString& name, Rows rows, Cou
         .slice(&CalloutStore::calloutsChanged)
         .slice(&CalloutStore::paraChanged)
         .slice(&CalloutStore::areaWorkChanged)
-        .slice(&SteeringStore::rowsChanged);
+        .follow(&ProjectReadModel::watchSteering);
     return entry;
 }
 

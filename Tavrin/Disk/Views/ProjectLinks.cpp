@@ -6,8 +6,8 @@
 #include "Tavrin/Disk/DiskText.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/Platform/DesktopOpener.h"
-#include "Tavrin/Steering/SteeringItem.h"
-#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/SteeringItem.h"
 #include "Tavrin/Store/Views/MainSelection.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Locations.h"
@@ -41,8 +41,8 @@ ProjectLinks::ProjectLinks(WibbeltStore& store, DiskStore& disk, QWidget* parent
     setObjectName(QStringLiteral("projectLinks"));
     mainSelection::follow(*this, store);
     connect(&disk, &DiskStore::mapChanged, this, &ProjectLinks::refresh);
-    if (SteeringStore* steering = store.findSlice<SteeringStore>())
-        connect(steering, &SteeringStore::rowsChanged, this, &ProjectLinks::refresh);
+    if (const SteeringReading* steering = ProjectReadModel::steering(store))
+        steering->watchRows(this, [this] { refresh(); });
     connect(this, &RowListView::actionChosen, this, [this](const QString& key, const QString& action) {
         if (action == PlatformText::shown(showCaption))
             m_store.desktop().showFile(key);
@@ -75,7 +75,7 @@ std::vector<ListRow> ProjectLinks::rowsOf(const std::vector<DiskMapEntry>& entri
 void ProjectLinks::refresh()
 {
     const auto& map = m_disk.diskMap();
-    const SteeringStore* steering = m_store.findSlice<SteeringStore>();
+    const SteeringReading* steering = ProjectReadModel::steering(m_store);
     rows().setRows(rowsOf(map ? map->entries(DiskArea::projekte) : std::vector<DiskMapEntry>(),
                           steering ? steering->steeringItems() : std::vector<SteeringItem>(), locations::homeDir()));
     fitRows();

@@ -3,8 +3,7 @@
 #include "Tavrin/Doorman/ActivityEntries.h"
 #include "Tavrin/Doorman/Views/ArbeitListRows.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
-#include "Tavrin/Steering/SteeringLists.h"
-#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin {
@@ -13,15 +12,15 @@ namespace {
 
 QDateTime arbeitNow(const WibbeltStore& store)
 {
-    return SteeringStore::nowIn(store);
+    return ProjectReadModel::steeringNow(store);
 }
 
 } // namespace
 
 ArbeitList::ArbeitList(WibbeltStore& store, QWidget* parent) : SelectingList(store, parent), m_store(store)
 {
-    if (SteeringStore* steering = store.findSlice<SteeringStore>())
-        connect(steering, &SteeringStore::rowsChanged, this, &ArbeitList::refresh);
+    if (const SteeringReading* steering = ProjectReadModel::steering(store))
+        steering->watchRows(this, [this] { refresh(); });
     if (LifecycleStore* lifecycle = store.findSlice<LifecycleStore>())
         connect(lifecycle, &LifecycleStore::inventoryChanged, this, &ArbeitList::refresh);
     connect(&store, &WibbeltStore::changed, this, &ArbeitList::storeChanged);
@@ -37,7 +36,7 @@ void ArbeitList::refresh()
     const LifecycleStore* lifecycle = m_store.findSlice<LifecycleStore>();
     const bool loading = lifecycle && lifecycle->state().inventoryLoading;
     const bool loaded = !lifecycle || lifecycle->state().inventoryDate.has_value();
-    rows().setRows(ArbeitListRows::rows({entries, SteeringLists::rowsOf(m_store), now, loading, loaded}));
+    rows().setRows(ArbeitListRows::rows({entries, ProjectReadModel::steeringItems(m_store), now, loading, loaded}));
     setFirstRoute(entries.empty() ? std::nullopt : std::optional(entries.front().id));
     showSelection(m_store.state().mainSelection);
 }

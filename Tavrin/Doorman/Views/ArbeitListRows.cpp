@@ -1,6 +1,6 @@
 #include "Tavrin/Doorman/Views/ArbeitListRows.h"
 
-#include "Tavrin/Steering/Views/VerdictLook.h"
+#include "Tavrin/ReadModel/Views/VerdictLook.h"
 
 #include <QHash>
 

@@ -8,7 +8,7 @@
 
 #include "Tavrin/DesignKit/ListRow.h"
 #include "Tavrin/Doorman/ActivityFeed.h"
-#include "Tavrin/Steering/SteeringItem.h"
+#include "Tavrin/ReadModel/SteeringItem.h"
 
 #include <QDateTime>
 

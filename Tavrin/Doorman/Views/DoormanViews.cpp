@@ -17,7 +17,7 @@
 #include "Tavrin/Lifecycle/Views/LifecycleViews.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
-#include "Tavrin/Steering/SteeringLists.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/DayWatch.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -86,7 +86,7 @@ void watchInputs(ListWatch& watch, MainList list)
     switch (list) {
     case MainList::Heute:
         watch.slice(&DoormanStore::matchesChanged)
-            .slice(&SteeringStore::rowsChanged)
+            .follow(&ProjectReadModel::watchSteering)
             .slice(&GoalStore::goalsChanged)
             .slice(&TodoStore::todosChanged) // the due to-dos stand first in the list
             .slice(&DayWatch::dayChanged);
@@ -96,7 +96,7 @@ void watchInputs(ListWatch& watch, MainList list)
         break;
     case MainList::Arbeit:
         watch.slice(&DoormanStore::sessionsChanged)
-            .slice(&SteeringStore::rowsChanged)
+            .follow(&ProjectReadModel::watchSteering)
             .storeValue(&StoreState::arbeitDays);
         break;
     case MainList::Sessions:
@@ -155,7 +155,7 @@ MainListEntry listEntry(WibbeltStore& store, MainList list)
         entry.section = SidebarSection::Today;
     entry.text = [&store, list](const QDateTime& now) {
         const DoormanLists::Inputs inputs = DoormanLists::Inputs::ofStore(store);
-        const auto& rows = SteeringLists::rowsOf(store);
+        const auto& rows = ProjectReadModel::steeringItems(store);
         return ListText{DoormanLists::badge(list, rows, inputs, now), DoormanLists::subtitle(list, rows, inputs, now)};
     };
     entry.headerActions = [&store, list] {
@@ -169,7 +169,7 @@ MainListEntry listEntry(WibbeltStore& store, MainList list)
         entry.widget = [&store]() -> QWidget* { return new ArbeitList(store); };
         // The agent sessions read afresh, and the pushes from an inventory no older than an hour.
         entry.shown = [&store, inventory = refreshStaleInventory(store)] {
-            if (SteeringStore* steering = store.findSlice<SteeringStore>())
+            if (auto* steering = store.findSlice<SteeringStore>())
                 steering->refreshClaudeActivity();
             inventory();
         };

@@ -8,7 +8,7 @@
 #include "Tavrin/Doorman/ActivityEntries.h"
 #include "Tavrin/Doorman/GitHubActivityText.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
-#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QBoxLayout>
@@ -19,8 +19,8 @@ GitHubActivityPage::GitHubActivityPage(WibbeltStore& store, QString route, QWidg
     : QWidget(parent), m_store(store), m_route(std::move(route)), m_layout(new QVBoxLayout(this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
-    if (SteeringStore* steering = store.findSlice<SteeringStore>())
-        connect(steering, &SteeringStore::rowsChanged, this, &GitHubActivityPage::refresh);
+    if (const SteeringReading* steering = ProjectReadModel::steering(store))
+        steering->watchRows(this, [this] { refresh(); });
     if (LifecycleStore* lifecycle = store.findSlice<LifecycleStore>())
         connect(lifecycle, &LifecycleStore::inventoryChanged, this, &GitHubActivityPage::refresh);
     refresh();
@@ -28,7 +28,7 @@ GitHubActivityPage::GitHubActivityPage(WibbeltStore& store, QString route, QWidg
 
 void GitHubActivityPage::refresh()
 {
-    const QDateTime now = SteeringStore::nowIn(m_store);
+    const QDateTime now = ProjectReadModel::steeringNow(m_store);
     const GitHubActivityText text = GitHubActivityText::of(
         m_route, ActivityEntries::ofStore(m_store, GitHubActivityText::windowDays, now), now);
 

@@ -11,8 +11,8 @@
 #include "Tavrin/Goals/Views/TodoActions.h"
 #include "Tavrin/Goals/Views/TodoRows.h"
 #include "Tavrin/MainWindow/MainRoute.h"
-#include "Tavrin/Steering/SteeringLists.h"
-#include "Tavrin/Steering/SteeringSlices.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/SteeringSlices.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Steering/Views/QuickVerdicts.h"
 #include "Tavrin/Store/DayWatch.h"
@@ -28,7 +28,7 @@ namespace {
 // Every line of the list is worked out at one moment: the steering's, which follows the store's.
 QDateTime nowOf(const WibbeltStore& store)
 {
-    return SteeringStore::nowIn(store);
+    return ProjectReadModel::steeringNow(store);
 }
 
 std::optional<QUuid> selectedProject(const WibbeltStore& store)
@@ -47,8 +47,8 @@ std::optional<QUuid> selectedProject(const WibbeltStore& store)
 HeuteList::HeuteList(WibbeltStore& store, QWidget* parent)
     : SelectingList(store, parent), m_store(store), m_prompt(&ChooseFolderPrompt::attach(*this, store))
 {
-    if (SteeringStore* steering = store.findSlice<SteeringStore>()) {
-        connect(steering, &SteeringStore::rowsChanged, this, &HeuteList::refresh);
+    if (auto* steering = store.findSlice<SteeringStore>()) {
+        steering->watchRows(this, [this] { refresh(); });
         steering->watchCostNotes(this, [this] { refresh(); }); // the let-go line says what it saves
     }
     if (DoormanStore* doorman = store.findSlice<DoormanStore>())
@@ -70,7 +70,7 @@ HeuteList::HeuteList(WibbeltStore& store, QWidget* parent)
 std::vector<ListRow> HeuteList::linesOf(WibbeltStore& store, const QDateTime& now)
 {
     const HeuteModel model = HeuteModel::ofStore(store, now);
-    const auto& items = SteeringLists::rowsOf(store);
+    const auto& items = ProjectReadModel::steeringItems(store);
     const DecisionCard card = DecisionCard::make(items, now);
     const WibbeltConfig& config = store.state().config;
     std::vector<ListRow> dueTodos;
@@ -85,7 +85,7 @@ std::vector<ListRow> HeuteList::linesOf(WibbeltStore& store, const QDateTime& no
                 overdueGoals.push_back(GoalRows::listRow(*goals, *goal, now));
         }
     }
-    const SteeringStore* steering = store.findSlice<SteeringStore>();
+    auto* steering = store.findSlice<SteeringStore>();
     const auto costHint = [steering](const QString& path) {
         return steering ? steering->costHint(path) : std::nullopt;
     };
@@ -151,9 +151,10 @@ void HeuteList::runAction(const QString& key, const QString& action)
 
 void HeuteList::quickChoice(const QString& key, const QString& choice)
 {
-    SteeringStore* steering = m_store.findSlice<SteeringStore>();
+    const SteeringReading* steering = ProjectReadModel::steering(m_store);
+    SteeringRequests* requests = ProjectReadModel::steeringRequests(m_store);
     const std::optional<QUuid> project = HeuteListRows::projectOf(key);
-    if (!steering || !project)
+    if (!steering || !requests || !project)
         return;
     const auto& items = steering->steeringItems();
     const auto item = std::find_if(items.begin(), items.end(),
@@ -161,7 +162,7 @@ void HeuteList::quickChoice(const QString& key, const QString& choice)
     if (item == items.end())
         return;
     if (const std::optional<QuickVerdicts::Chosen> chosen = QuickVerdicts::chosen(choice, item->proposal.mergeInto))
-        steering->choose(*item, chosen->verdict, chosen->mergeInto); // runs on; the rows follow
+        requests->choose(*item, chosen->verdict, chosen->mergeInto); // runs on; the rows follow
 }
 
 } // namespace tavrin

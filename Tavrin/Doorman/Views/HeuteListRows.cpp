@@ -1,9 +1,9 @@
 #include "Tavrin/Doorman/Views/HeuteListRows.h"
 
 #include "Tavrin/MainWindow/MainRoute.h"
+#include "Tavrin/ReadModel/Views/VerdictLook.h"
 #include "Tavrin/Steering/SteeringTexts.h"
 #include "Tavrin/Steering/Views/QuickVerdicts.h"
-#include "Tavrin/Steering/Views/VerdictLook.h"
 
 #include <QStringList>
 

@@ -7,7 +7,7 @@
 // clears the store's request, which closes the sheet.
 
 #include "Tavrin/Goals/GoalSheetRequest.h"
-#include "Tavrin/Steering/SteeringItem.h"
+#include "Tavrin/ReadModel/SteeringItem.h"
 
 #include <QDateTime>
 #include <QDialog>

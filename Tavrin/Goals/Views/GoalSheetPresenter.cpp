@@ -5,7 +5,7 @@
 #include "Tavrin/Goals/Views/GoalEditor.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
-#include "Tavrin/Steering/SteeringLists.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin {
@@ -34,7 +34,7 @@ void GoalSheetPresenter::follow()
     if (!request || m_editor)
         return;
     QWidget* parent = MainWindow::window();
-    m_editor = new GoalEditor(m_goals, SteeringLists::rowsOf(m_store), *request, parent);
+    m_editor = new GoalEditor(m_goals, ProjectReadModel::steeringItems(m_store), *request, parent);
     m_editor->setAttribute(Qt::WA_DeleteOnClose);
     m_editor->open();
 }

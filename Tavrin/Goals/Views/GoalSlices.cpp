@@ -3,7 +3,6 @@
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
-#include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/Views/DayWatchAttach.h"
 
 namespace tavrin {
@@ -12,7 +11,6 @@ GoalStore& attachGoals(MainRegistry& registry)
 {
     if (GoalStore* attached = registry.store().findSlice<GoalStore>())
         return *attached;
-    registry.attachSlice<SteeringStore>();
     attachDayWatch(registry.store());
     return registry.attachSlice<GoalStore>();
 }

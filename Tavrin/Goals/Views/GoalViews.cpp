@@ -14,7 +14,7 @@
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
-#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/DayWatch.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -57,14 +57,14 @@ MainListEntry goalsListEntry(WibbeltStore& store, GoalStore& goals)
 // that left the rows keeps the last ones.
 QWidget* projectGoals(GoalStore& goals, const QString& parameter)
 {
-    SteeringStore& steering = goals.store().slice<SteeringStore>();
+    const SteeringReading* steering = ProjectReadModel::steering(goals.store());
     const QUuid id = QUuid::fromString(parameter);
-    const SteeringItem* row = steering.steeringItem(id);
+    const SteeringItem* row = steering ? steering->steeringItem(id) : nullptr;
     if (!row)
         return nullptr;
     auto* section = new ProjectGoalSection(goals, id, row->path, row->frozen);
-    QObject::connect(&steering, &SteeringStore::rowsChanged, section, [section, &steering, id] {
-        if (const SteeringItem* now = steering.steeringItem(id))
+    steering->watchRows(section, [section, steering, id] {
+        if (const SteeringItem* now = steering->steeringItem(id))
             section->setProject(now->path, now->frozen);
     });
     return section;

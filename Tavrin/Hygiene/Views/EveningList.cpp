@@ -4,7 +4,7 @@
 #include "Tavrin/Hygiene/HygieneLog.h"
 #include "Tavrin/Hygiene/Views/EveningRows.h"
 #include "Tavrin/MainWindow/MainRoute.h"
-#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Steering/Views/PathVerdictMark.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -17,8 +17,8 @@ EveningList::EveningList(WibbeltStore& store, DoormanStore& doorman, StartAgent 
 {
     setObjectName(QStringLiteral("eveningList"));
     connect(&doorman, &DoormanStore::eveningChanged, this, &EveningList::refresh);
-    if (SteeringStore* steering = store.findSlice<SteeringStore>())
-        connect(steering, &SteeringStore::rowsChanged, this, &EveningList::refresh);
+    if (const SteeringReading* steering = ProjectReadModel::steering(store))
+        steering->watchRows(this, [this] { refresh(); });
     connect(&store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
         if (aspects.testFlag(StoreAspect::Navigation))
             followSelection();
@@ -31,7 +31,7 @@ void EveningList::refresh()
 {
     const std::optional<Feierabend::Report>& report = m_doorman.state().eveningReport;
     setFirstRoute(EveningRows::firstRoute(report));
-    const QDateTime now = SteeringStore::nowIn(m_store);
+    const QDateTime now = ProjectReadModel::steeringNow(m_store);
     rows().setRows(
         EveningRows::rows(report, [this, now](const QString& path) { return pathVerdictMark(m_store, path, now); }));
     showSelection(m_store.state().mainSelection);

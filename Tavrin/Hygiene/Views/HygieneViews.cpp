@@ -33,7 +33,7 @@
 #include "Tavrin/Platform/MemoryInfo.h"
 #include "Tavrin/Platform/NotificationCenter.h"
 #include "Tavrin/Platform/ReEntryActions.h"
-#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Locations.h"
 #include "common/WibbeltLogger.h"
@@ -50,7 +50,7 @@ HygienePeers machinePeers(WibbeltStore& store)
     HygienePeers peers;
     // The steering slice is looked up at each scan, so the two may be attached in either order.
     peers.projects = [&store] {
-        const SteeringStore* steering = store.findSlice<SteeringStore>();
+        const SteeringReading* steering = ProjectReadModel::steering(store);
         return steering ? HygieneProjects::of(steering->steeringItems(), steering->now())
                         : std::vector<AgentRights::Project>{};
     };

@@ -3,7 +3,7 @@
 #include "Tavrin/DesignKit/WaitingRing.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/MainWindow/ListHelpers.h"
-#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Steering/Views/PathVerdictMark.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -14,8 +14,8 @@ StillRunningList::StillRunningList(WibbeltStore& store, DoormanStore& doorman, Q
 {
     setHeader(m_waiting);
     connect(&doorman, &DoormanStore::runningChanged, this, &StillRunningList::refresh);
-    if (SteeringStore* steering = store.findSlice<SteeringStore>())
-        connect(steering, &SteeringStore::rowsChanged, this, &StillRunningList::refresh);
+    if (const SteeringReading* steering = ProjectReadModel::steering(store))
+        steering->watchRows(this, [this] { refresh(); });
     connect(&store, &WibbeltStore::changed, this, &StillRunningList::storeChanged);
     connect(this, &RowListView::actionChosen, this, &StillRunningList::runAction);
     refresh();
@@ -29,7 +29,7 @@ bool StillRunningList::waiting() const
 StillRunningRows::Inputs StillRunningList::inputsOf(WibbeltStore& store, const DoormanStore& doorman)
 {
     const DoormanState& state = doorman.state();
-    const QDateTime now = SteeringStore::nowIn(store);
+    const QDateTime now = ProjectReadModel::steeringNow(store);
     return {.running = state.running,
             .touchedToday = state.runningTouchedToday,
             .stopping = state.stopping,

@@ -6,7 +6,7 @@
 #include "Tavrin/Hygiene/HygieneStore.h"
 #include "Tavrin/Leftovers/Views/AttachmentsPackageView.h"
 #include "Tavrin/Leftovers/Views/AttachmentsSheet.h"
-#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Steering/Views/DecisionBlock.h"
 #include "Tavrin/Steering/Views/VerdictGlyph.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -64,11 +64,11 @@ AttachmentsSection::AttachmentsSection(WibbeltStore& store, LeftoversStore& left
         connect(devSpace, &DevSpaceStore::devSpaceChanged, this, &AttachmentsSection::refresh);
         connect(devSpace, &DevSpaceStore::diskReportChanged, this, &AttachmentsSection::refresh);
     }
-    if (auto* steering = store.findSlice<SteeringStore>()) {
-        connect(steering, &SteeringStore::rowsChanged, this, &AttachmentsSection::scanWhenDecisionChanged);
+    if (const SteeringReading* steering = ProjectReadModel::steering(store)) {
+        steering->watchRows(this, [this] { scanWhenDecisionChanged(); });
         // The page builds its decision block anew on the same change: follow it afterwards.
-        connect(steering, &SteeringStore::rowsChanged, this, &AttachmentsSection::followDecisionBlock,
-                Qt::QueuedConnection);
+        steering->watchRows(
+            this, [this] { followDecisionBlock(); }, Qt::QueuedConnection);
     }
     // The page places the section right after making it; hidden or not, it follows the
     // page's decision block from then on.
@@ -133,7 +133,7 @@ void AttachmentsSection::offerAfterStop()
 
 std::optional<SteeringItem> AttachmentsSection::item() const
 {
-    const auto* steering = m_store.findSlice<SteeringStore>();
+    const SteeringReading* steering = ProjectReadModel::steering(m_store);
     const SteeringItem* row = steering ? steering->steeringItem(m_project) : nullptr;
     return row ? std::optional(*row) : std::nullopt;
 }

@@ -3,7 +3,7 @@
 #include "Tavrin/Leftovers/LeftoversActions.h"
 #include "Tavrin/Leftovers/Views/AttachmentsSection.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
-#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 
 namespace tavrin {
 
@@ -12,15 +12,15 @@ void registerLeftoversViews(MainRegistry& registry)
     WibbeltStore& store = registry.store();
     LeftoversStore& leftovers = registry.attachSlice<LeftoversStore>();
     registry.addBridge(leftoversActions);
-    registry.addSection(CompositePage::Project, {250, [&store, &leftovers](const QString& parameter) -> QWidget* {
-                                                     const QUuid id = QUuid::fromString(parameter);
-                                                     // Only a portfolio project has a decision to
-                                                     // hold leftovers for.
-                                                     const auto* steering = store.findSlice<SteeringStore>();
-                                                     if (!steering || !steering->steeringItem(id))
-                                                         return nullptr;
-                                                     return new AttachmentsSection(store, leftovers, id);
-                                                 }});
+    registry.addSection(CompositePage::Project,
+                        {250, [&store, &leftovers](const QString& parameter) -> QWidget* {
+                             const QUuid id = QUuid::fromString(parameter);
+                             // Only a portfolio project has a decision to hold leftovers for.
+                             const SteeringReading* steering = ProjectReadModel::steering(store);
+                             if (!steering || !steering->steeringItem(id))
+                                 return nullptr;
+                             return new AttachmentsSection(store, leftovers, id);
+                         }});
 }
 
 } // namespace tavrin

@@ -28,10 +28,10 @@
 #include "Tavrin/MenuBar/Views/DecideTodayCard.h"
 #include "Tavrin/MenuBar/Views/PanelCard.h"
 #include "Tavrin/MenuBar/Views/PanelGauges.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/SteeringSlices.h"
 #include "Tavrin/Steering/FocusLists.h"
 #include "Tavrin/Steering/FocusStore.h"
-#include "Tavrin/Steering/SteeringSlices.h"
-#include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/Views/FolderPicker.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/UsageStore.h"
@@ -339,9 +339,9 @@ void MenuBarPanel::follow()
             refreshQuiet();
         }
     });
-    if (auto* steering = m_store.findSlice<SteeringStore>()) {
+    if (const SteeringReading* steering = ProjectReadModel::steering(m_store)) {
         m_followsRows = true;
-        connect(steering, &SteeringStore::rowsChanged, this, [this] {
+        steering->watchRows(this, [this] {
             refreshCard();
             refreshGauges();
         });
@@ -428,7 +428,7 @@ void MenuBarPanel::refreshBody()
 void MenuBarPanel::refreshCard()
 {
     const QDateTime now = dates::now();
-    auto* steering = m_store.findSlice<SteeringStore>();
+    const SteeringReading* steering = ProjectReadModel::steering(m_store);
     const std::vector<SteeringItem> none;
     const std::vector<SteeringItem>& items = steering ? steering->steeringItems() : none;
     const CardFigures figures = CardFigures::make(DecisionCard::make(items, now), HeuteModel::ofStore(m_store, now),
@@ -463,7 +463,7 @@ void MenuBarPanel::refreshCard()
 void MenuBarPanel::refreshGauges()
 {
     const QDateTime now = dates::now();
-    auto* steering = m_store.findSlice<SteeringStore>();
+    const SteeringReading* steering = ProjectReadModel::steering(m_store);
     const std::vector<SteeringItem> none;
     const std::vector<SteeringItem>& items = steering ? steering->steeringItems() : none;
     const auto put = [](PartSlot* slot, const QString& label, const std::optional<GaugeReading>& reading,

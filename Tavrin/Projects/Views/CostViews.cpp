@@ -6,6 +6,7 @@
 #include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Projects/Views/CostLine.h"
 #include "Tavrin/Projects/Views/KostenList.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Steering/Views/PathVerdictMark.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -25,7 +26,7 @@ MainListEntry costsEntry(WibbeltStore& store)
         if (!costs)
             return nullptr;
         return new KostenList(store, *costs, [&store](const QString& path) {
-            return pathVerdictMark(store, path, SteeringStore::nowIn(store));
+            return pathVerdictMark(store, path, ProjectReadModel::steeringNow(store));
         });
     };
     entry.rowCount = [&store](const QDateTime&) {
@@ -58,7 +59,7 @@ MainListEntry costsEntry(WibbeltStore& store)
 void lendCostNotes(WibbeltStore& store)
 {
     CostRadarStore* costs = store.findSlice<CostRadarStore>();
-    SteeringStore* steering = store.findSlice<SteeringStore>();
+    auto* steering = store.findSlice<SteeringStore>();
     if (!costs || !steering)
         return;
     // The steering views follow the steering rows themselves: they hear of the radar's own

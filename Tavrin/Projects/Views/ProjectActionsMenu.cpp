@@ -9,7 +9,7 @@
 #include "Tavrin/MainWindow/MainTool.h"
 #include "Tavrin/Platform/ReEntryActions.h"
 #include "Tavrin/Projects/ProjectRow.h"
-#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QMenu>
@@ -71,7 +71,7 @@ ProjectMenuFacts ProjectActionsMenu::facts() const
     if (!row)
         return {};
     const SteeringItem* steering = nullptr;
-    if (auto* slice = m_store.findSlice<SteeringStore>()) {
+    if (const SteeringReading* slice = ProjectReadModel::steering(m_store)) {
         const auto& items = slice->steeringItems();
         const auto found = std::ranges::find_if(items,
                                                 [this](const SteeringItem& item) { return item.id == m_project; });
@@ -160,7 +160,7 @@ void ProjectActionsMenu::reactivate(const ProjectMenuFacts& facts)
             lifecycle->toggleRetired(m_project);
         return;
     }
-    auto* steering = m_store.findSlice<SteeringStore>();
+    SteeringRequests* steering = ProjectReadModel::steeringRequests(m_store);
     if (!steering)
         return;
     m_ask(*question, [steering, project = m_project] {

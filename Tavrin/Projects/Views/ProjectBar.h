@@ -8,7 +8,7 @@
 #include "Tavrin/Analyses/AnalysisState.h"
 #include "Tavrin/Projects/ProjectBarActions.h"
 #include "Tavrin/Projects/ProjectBarButtons.h"
-#include "Tavrin/Steering/SteeringItem.h"
+#include "Tavrin/ReadModel/SteeringItem.h"
 #include "Tavrin/Store/ProjectTab.h"
 #include "Tavrin/Store/StoreAspect.h"
 

@@ -9,7 +9,7 @@
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Projects/ListTexts.h"
 #include "Tavrin/Projects/Views/ProjectListLegend.h"
-#include "Tavrin/Steering/SteeringLists.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/SearchStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -222,7 +222,8 @@ void ProjectListToolbar::show(const ListFilters& filters, const std::vector<QUui
     m_status->setText(
         m_status->fontMetrics().elidedText(state.statusMessage, Qt::ElideRight, m_status->maximumWidth()));
     // The whole of each kind as the sidebar's All counts it, so the two never disagree.
-    const ListTexts::SliceCount local{qsizetype(visible.size()), qsizetype(SteeringLists::rowsOf(m_store).size())};
+    const ListTexts::SliceCount local{qsizetype(visible.size()),
+                                      qsizetype(ProjectReadModel::steeringItems(m_store).size())};
     m_count->setText(ListTexts::countLabel(local, filters.source, {remoteShown, remoteOnly}, selected));
 }
 

@@ -14,6 +14,7 @@
 #include "Tavrin/Projects/Views/ProjectTableView.h"
 #include "Tavrin/Projects/Views/RemoteBar.h"
 #include "Tavrin/Projects/Views/TableRowActions.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Steering/Views/ArchiveSheet.h"
 #include "Tavrin/Steering/Views/SteeringBar.h"
@@ -79,7 +80,7 @@ void ProjectListView::build()
         refresh();
     });
 
-    if (SteeringStore* steering = m_store.findSlice<SteeringStore>()) {
+    if (auto* steering = m_store.findSlice<SteeringStore>()) {
         m_steeringBar = new SteeringBar(*steering, this);
         m_steeringBar->setFilter(m_filters.steering);
         m_steeringBar->setVerdict(m_filters.verdict);
@@ -136,8 +137,8 @@ void ProjectListView::connectStore()
     const auto soon = [this] { scheduleRefresh(); };
     connect(&m_store.search(), &SearchStore::docsChanged, this, soon);
     connect(&m_store.search(), &SearchStore::aiSearchChanged, this, soon);
-    if (SteeringStore* steering = m_store.findSlice<SteeringStore>())
-        connect(steering, &SteeringStore::rowsChanged, this, soon);
+    if (const SteeringReading* steering = ProjectReadModel::steering(m_store))
+        steering->watchRows(this, soon);
     if (LifecycleStore* lifecycle = m_store.findSlice<LifecycleStore>())
         connect(lifecycle, &LifecycleStore::inventoryChanged, this, soon);
     if (AnalysisStore* analyses = m_store.findSlice<AnalysisStore>())
@@ -173,7 +174,7 @@ ListInputs ProjectListView::inputs(const std::vector<SteeringItem>& steering,
                                    const QHash<QUuid, const SteeringItem*>& byId,
                                    const std::vector<GitHubRepo>& remoteOnly, const QSet<QString>& aiHits) const
 {
-    const SteeringStore* steeringStore = m_store.findSlice<SteeringStore>();
+    const SteeringReading* steeringStore = ProjectReadModel::steering(m_store);
     return {m_store.prioritizedProjects(),
             steering,
             byId,
@@ -186,7 +187,7 @@ ListInputs ProjectListView::inputs(const std::vector<SteeringItem>& steering,
 TableLookups ProjectListView::lookups(const std::vector<SteeringItem>& steering) const
 {
     TableSources sources;
-    const SteeringStore* steeringStore = m_store.findSlice<SteeringStore>();
+    const SteeringReading* steeringStore = ProjectReadModel::steering(m_store);
     sources.now = steeringStore ? steeringStore->now() : QDateTime::currentDateTimeUtc();
     sources.steering = steering;
     sources.selected = m_store.state().selectedProjectIds;
@@ -211,7 +212,7 @@ TableLookups ProjectListView::lookups(const std::vector<SteeringItem>& steering)
 void ProjectListView::refresh()
 {
     m_refreshSoon.stop();
-    const SteeringStore* steeringStore = m_store.findSlice<SteeringStore>();
+    const SteeringReading* steeringStore = ProjectReadModel::steering(m_store);
     // A copy: the steering bar may have the store rebuild its rows while this refresh reads them.
     const std::vector<SteeringItem> steering = steeringStore ? steeringStore->steeringItems()
                                                              : std::vector<SteeringItem>{};

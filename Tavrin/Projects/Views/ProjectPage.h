@@ -6,7 +6,7 @@
 // for the project and updated in place: each part follows exactly the signals of what it reads.
 
 #include "Tavrin/Projects/Views/ProjectRouteParts.h"
-#include "Tavrin/Steering/SteeringItem.h"
+#include "Tavrin/ReadModel/SteeringItem.h"
 #include "Tavrin/Steering/Views/DecisionBlock.h"
 #include "Tavrin/Store/StoreAspect.h"
 

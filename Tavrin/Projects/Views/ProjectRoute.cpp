@@ -8,7 +8,7 @@
 #include "Tavrin/Projects/Views/ProjectPage.h"
 #include "Tavrin/Projects/Views/ProjectReportPage.h"
 #include "Tavrin/Projects/Views/RorarodorSection.h"
-#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin::ProjectRoute {
@@ -19,13 +19,13 @@ QWidget* makePage(WibbeltStore& store, const ProjectRouteParts& parts, const QSt
     const ProjectTab tab = store.state().mainTab;
     if (tab != ProjectTab::Overview)
         return parts.tabPage ? parts.tabPage(id, tab) : nullptr;
-    const SteeringItem* row = store.slice<SteeringStore>().steeringItem(id);
+    const SteeringItem* row = ProjectReadModel::steering(store)->steeringItem(id);
     return row ? new ProjectPage(store, *row, parts) : nullptr;
 }
 
 QWidget* makeBar(WibbeltStore& store, const ProjectRouteParts& parts, const QString& parameter)
 {
-    const SteeringItem* row = store.slice<SteeringStore>().steeringItem(QUuid::fromString(parameter));
+    const SteeringItem* row = ProjectReadModel::steering(store)->steeringItem(QUuid::fromString(parameter));
     return row ? new ProjectBar(store, *row, parts.bar, parts.moreActions) : nullptr;
 }
 

@@ -4,8 +4,8 @@
 // what will happen, then the balance of the run. The run itself (moving folders, archiving own
 // repositories) belongs to the lifecycle feature and is handed in.
 
-#include "Tavrin/Steering/ArchiveBalance.h"
-#include "Tavrin/Steering/SteeringItem.h"
+#include "Tavrin/ReadModel/ArchiveBalance.h"
+#include "Tavrin/ReadModel/SteeringItem.h"
 
 #include <QCoro/QCoroTask>
 #include <QDialog>

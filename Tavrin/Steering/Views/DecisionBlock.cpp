@@ -4,10 +4,10 @@
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/DesignKit/Typography.h"
+#include "Tavrin/ReadModel/Views/VerdictLook.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Steering/SteeringTexts.h"
 #include "Tavrin/Steering/Views/VerdictGlyph.h"
-#include "Tavrin/Steering/Views/VerdictLook.h"
 #include "common/PlatformText.h"
 
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 // reasons, one button per verdict (Ctrl+Shift+W/P/S/Z), a small merge form that asks for the
 // target, and Undo once a decision counts. Every action goes to the steering slice.
 
-#include "Tavrin/Steering/SteeringItem.h"
+#include "Tavrin/ReadModel/SteeringItem.h"
 
 #include <QFrame>
 

@@ -1,13 +1,13 @@
 #include "Tavrin/Steering/Views/PathVerdictMark.h"
 
-#include "Tavrin/Steering/SteeringLists.h"
-#include "Tavrin/Steering/Views/VerdictLook.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/Views/VerdictLook.h"
 
 namespace tavrin {
 
 std::optional<RowMark> pathVerdictMark(const WibbeltStore& store, const QString& path, const QDateTime& now)
 {
-    for (const SteeringItem& item : SteeringLists::rowsOf(store))
+    for (const SteeringItem& item : ProjectReadModel::steeringItems(store))
         if (item.path == path)
             return VerdictLook::mark(item.hasDecision(now) ? std::optional(item.decision->verdict) : std::nullopt);
     return std::nullopt;

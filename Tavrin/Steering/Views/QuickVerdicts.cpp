@@ -1,6 +1,6 @@
 #include "Tavrin/Steering/Views/QuickVerdicts.h"
 
-#include "Tavrin/Steering/Views/VerdictLook.h"
+#include "Tavrin/ReadModel/Views/VerdictLook.h"
 
 namespace tavrin::QuickVerdicts {
 

@@ -3,9 +3,9 @@
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
+#include "Tavrin/ReadModel/Views/VerdictLook.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Steering/SteeringTexts.h"
-#include "Tavrin/Steering/Views/VerdictLook.h"
 #include "Tavrin/Store/ScanStore.h"
 
 #include <QCheckBox>

@@ -5,8 +5,8 @@
 // rows, park the oldest over the limit, scan the rows without git facts, archive), and the
 // balance of the last batch with its undo.
 
-#include "Tavrin/Steering/SteeringItem.h"
-#include "Tavrin/Steering/SteeringSlices.h"
+#include "Tavrin/ReadModel/SteeringItem.h"
+#include "Tavrin/ReadModel/SteeringSlices.h"
 #include "Tavrin/Store/SteeringFilter.h"
 
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "Tavrin/Steering/Views/VerdictGlyph.h"
 
 #include "Tavrin/DesignKit/SymbolBadge.h"
-#include "Tavrin/Steering/Views/VerdictLook.h"
+#include "Tavrin/ReadModel/Views/VerdictLook.h"
 
 namespace tavrin {
 

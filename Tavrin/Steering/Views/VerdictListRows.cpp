@@ -1,12 +1,12 @@
 #include "Tavrin/Steering/Views/VerdictListRows.h"
 
 #include "Tavrin/MainWindow/MainRoute.h"
+#include "Tavrin/ReadModel/SteeringSlices.h"
+#include "Tavrin/ReadModel/VerdictRows.h"
+#include "Tavrin/ReadModel/Views/VerdictLook.h"
 #include "Tavrin/Steering/FocusLists.h"
-#include "Tavrin/Steering/SteeringSlices.h"
 #include "Tavrin/Steering/SteeringTexts.h"
-#include "Tavrin/Steering/VerdictRows.h"
 #include "Tavrin/Steering/Views/QuickVerdicts.h"
-#include "Tavrin/Steering/Views/VerdictLook.h"
 #include "Tavrin/Steering/Views/WorkStepButtons.h"
 #include "Tavrin/Steering/Views/WorkSteps.h"
 

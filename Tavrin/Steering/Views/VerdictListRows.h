@@ -6,7 +6,7 @@
 // line. Pure: the rows, the time, the limit and the search come in as arguments.
 
 #include "Tavrin/DesignKit/ListRow.h"
-#include "Tavrin/Steering/SteeringItem.h"
+#include "Tavrin/ReadModel/SteeringItem.h"
 #include "Tavrin/Store/MainList.h"
 #include "Tavrin/Store/ProjectSearch.h"
 

@@ -4,7 +4,7 @@
 // as the Continuing list's rows and the project page show them, and the project page's buttons
 // handed to the store, which checks the same rules again.
 
-#include "Tavrin/Steering/SteeringItem.h"
+#include "Tavrin/ReadModel/SteeringItem.h"
 #include "Tavrin/Steering/Views/WorkStepButtons.h"
 
 #include <QDateTime>

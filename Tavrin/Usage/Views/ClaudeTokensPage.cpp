@@ -8,7 +8,7 @@
 #include "Tavrin/DesignKit/PartSlot.h"
 #include "Tavrin/DesignKit/Prose.h"
 #include "Tavrin/DesignKit/ViewState.h"
-#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/TokenPageText.h"
 #include "Tavrin/Usage/UsageStore.h"
@@ -65,8 +65,8 @@ ClaudeTokensPage::ClaudeTokensPage(WibbeltStore& store, PageClock clock, QTimeZo
     connect(m_picker, &PeriodPicker::chosenChanged, this, &ClaudeTokensPage::choose);
     connect(&m_usage, &UsageStore::tokensChanged, this, &ClaudeTokensPage::refresh);
     // Project names and links come from the steering rows.
-    if (const SteeringStore* steering = store.findSlice<SteeringStore>())
-        connect(steering, &SteeringStore::rowsChanged, this, &ClaudeTokensPage::refresh);
+    if (const SteeringReading* steering = ProjectReadModel::steering(store))
+        steering->watchRows(this, [this] { refresh(); });
     refresh();
     // The count reads the transcripts, then starts bringing the history up to date; a running
     // one is left to finish.
@@ -122,7 +122,7 @@ ClaudeTokensPage::Lists ClaudeTokensPage::listsOf(const ClaudeTokenHistory::Peri
     if (summary.byProject.empty())
         shown.empty = TokenPageText::emptyText(summary.period);
     std::vector<TokenProject::Place> projects;
-    if (const SteeringStore* steering = m_store.findSlice<SteeringStore>())
+    if (const SteeringReading* steering = ProjectReadModel::steering(m_store))
         for (const SteeringItem& item : steering->steeringItems())
             projects.push_back({item.id, item.name, item.path});
     const qsizetype count = std::min(qsizetype(summary.byProject.size()),

@@ -12,7 +12,7 @@
 #include "Tavrin/Orchestrator/OrchestratorStore.h"
 #include "Tavrin/Orchestrator/Views/SessionPageParts.h"
 #include "Tavrin/Orchestrator/Views/SessionSendSection.h"
-#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/SessionText.h"
 #include "Tavrin/Usage/UsageStore.h"
@@ -32,7 +32,7 @@ using SessionPageParts::section;
 
 QDateTime pageNow(const WibbeltStore& store)
 {
-    return SteeringStore::nowIn(store);
+    return ProjectReadModel::steeringNow(store);
 }
 
 std::optional<SessionPeek> peekOf(const UsageStore& usage, const QString& id)
@@ -60,8 +60,8 @@ SessionPage::SessionPage(WibbeltStore& store, QString id, QWidget* parent, std::
 {
     setObjectName(QStringLiteral("sessionPage"));
     m_layout->setContentsMargins(0, 0, 0, 0);
-    if (SteeringStore* steering = store.findSlice<SteeringStore>())
-        connect(steering, &SteeringStore::rowsChanged, this, &SessionPage::refresh);
+    if (const SteeringReading* steering = ProjectReadModel::steering(store))
+        steering->watchRows(this, [this] { refresh(); });
     connect(&store, &WibbeltStore::changed, this, &SessionPage::storeChanged);
     connect(&m_usage, &UsageStore::sessionsChanged, this, &SessionPage::refresh);
     connect(&m_watch, &ReplyWatch::pass, this, &SessionPage::watchPass);

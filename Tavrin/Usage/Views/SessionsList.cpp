@@ -3,7 +3,7 @@
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Orchestrator/Orchestrator.h"
 #include "Tavrin/Orchestrator/OrchestratorStore.h"
-#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/UsageStore.h"
 
@@ -12,8 +12,8 @@ namespace tavrin {
 SessionsList::SessionsList(WibbeltStore& store, QWidget* parent) : SelectingList(store, parent), m_store(store)
 {
     setObjectName(QStringLiteral("sessionsList"));
-    if (SteeringStore* steering = store.findSlice<SteeringStore>())
-        connect(steering, &SteeringStore::rowsChanged, this, &SessionsList::refresh);
+    if (const SteeringReading* steering = ProjectReadModel::steering(store))
+        steering->watchRows(this, [this] { refresh(); });
     if (DoormanStore* doorman = store.findSlice<DoormanStore>())
         connect(doorman, &DoormanStore::sessionsChanged, this, &SessionsList::refresh);
     if (OrchestratorStore* orchestrator = store.findSlice<OrchestratorStore>())
@@ -38,7 +38,7 @@ SessionsListRows::Inputs SessionsList::inputsOf(WibbeltStore& store)
         return doorman ? doorman->sessionProject(session) : std::nullopt;
     };
     inputs.toolsOf = [doorman](const QString& path) { return doorman ? doorman->sessionTools(path) : QStringList(); };
-    inputs.now = SteeringStore::nowIn(store);
+    inputs.now = ProjectReadModel::steeringNow(store);
     return inputs;
 }
 

@@ -1,6 +1,6 @@
 #include "Tavrin/Usage/Views/SessionsListRows.h"
 
-#include "Tavrin/Steering/Views/VerdictLook.h"
+#include "Tavrin/ReadModel/Views/VerdictLook.h"
 #include "Tavrin/Usage/SessionText.h"
 
 #include <array>

@@ -5,7 +5,7 @@
 // or the empty line when no other session runs. Pure, so that it is tested as a table.
 
 #include "Tavrin/DesignKit/ListRow.h"
-#include "Tavrin/Steering/SteeringItem.h"
+#include "Tavrin/ReadModel/SteeringItem.h"
 #include "Tavrin/Usage/ClaudeSession.h"
 #include "Tavrin/Usage/SessionPeek.h"
 

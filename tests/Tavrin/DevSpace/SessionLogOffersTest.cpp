@@ -1,7 +1,7 @@
 #include "Tavrin/DevSpace/SessionLogOffers.h"
 #include "Tavrin/DevSpace/OfferRecheck.h"
 #include "Tavrin/DevSpace/OfferRemoval.h"
-#include "Tavrin/Usage/ClaudeActivity.h"
+#include "Tavrin/ReadModel/ClaudeActivity.h"
 #include "tests/Tavrin/DevSpace/AllocatedFile.h"
 #include "tests/Tavrin/DevSpace/ToolFolder.h"
 #include "tests/support/TestEnv.h"

@@ -1,7 +1,7 @@
 #include "Tavrin/Doorman/ActivityEntries.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
+#include "Tavrin/ReadModel/ClaudeActivity.h"
 #include "Tavrin/Steering/SteeringStore.h"
-#include "Tavrin/Usage/ClaudeActivity.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"

@@ -1,7 +1,7 @@
 #include "Tavrin/Knowledge/CapabilitySearch.h"
 #include "Tavrin/Knowledge/AskPrompt.h"
 #include "Tavrin/Knowledge/CapabilityIndex.h"
-#include "Tavrin/Knowledge/PortfolioBrief.h"
+#include "Tavrin/ReadModel/PortfolioBrief.h"
 #include "tests/Tavrin/Knowledge/KnowledgeRows.h"
 #include "tests/support/TestRegistry.h"
 

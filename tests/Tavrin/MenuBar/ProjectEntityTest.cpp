@@ -1,6 +1,6 @@
 #include "Tavrin/MenuBar/ProjectEntity.h"
 #include "Tavrin/MenuBar/ProjectCatalog.h"
-#include "Tavrin/Steering/SteeringItem.h"
+#include "Tavrin/ReadModel/SteeringItem.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>

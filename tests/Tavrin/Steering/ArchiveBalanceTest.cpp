@@ -1,4 +1,4 @@
-#include "Tavrin/Steering/ArchiveBalance.h"
+#include "Tavrin/ReadModel/ArchiveBalance.h"
 #include "tests/Tavrin/Steering/RowFixtures.h"
 #include "tests/support/TestRegistry.h"
 

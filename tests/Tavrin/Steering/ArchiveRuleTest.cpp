@@ -1,5 +1,5 @@
-#include "Tavrin/Steering/ArchiveRule.h"
-#include "Tavrin/Steering/RepoOwnership.h"
+#include "Tavrin/ReadModel/ArchiveRule.h"
+#include "Tavrin/ReadModel/RepoOwnership.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>

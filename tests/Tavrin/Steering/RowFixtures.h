@@ -2,7 +2,7 @@
 
 // Small steering rows and project rows for the table tests.
 
-#include "Tavrin/Steering/SteeringItem.h"
+#include "Tavrin/ReadModel/SteeringItem.h"
 #include "Tavrin/Store/FolderCache.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "Tavrin/Steering/SteeringPostSteps.h"
+#include "Tavrin/ReadModel/RemoteProposal.h"
 #include "Tavrin/Steering/NameFamilies.h"
-#include "Tavrin/Steering/RemoteProposal.h"
 #include "Tavrin/Steering/SteeringEngine.h"
 #include "tests/Tavrin/Steering/RowFixtures.h"
 #include "tests/Tavrin/Steering/SignalsBuilder.h"

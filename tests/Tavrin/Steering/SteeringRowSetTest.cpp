@@ -1,5 +1,5 @@
 #include "Tavrin/Steering/SteeringRowSet.h"
-#include "Tavrin/Steering/VerdictRows.h"
+#include "Tavrin/ReadModel/VerdictRows.h"
 #include "tests/Tavrin/Steering/RowFixtures.h"
 #include "tests/support/TestRegistry.h"
 
@@ -23,7 +23,7 @@ std::function<void(WibbeltData&)> committedAgo(qint64 staleDays, qint64 commits)
 
 // "copy" would merge into "keep"; "hot1" and "hot2" are clear continues; "old" is neither;
 // "widget" and "widget-2" are one family, whose target is the one worked on last.
-struct Portfolio {
+struct RowSetPortfolio {
     std::vector<FolderCache> folders{folder(QStringLiteral("keep"), committedAgo(100, 30)),
                                      folder(QStringLiteral("copy"), committedAgo(100, 30)),
                                      folder(QStringLiteral("hot1"), committedAgo(1, 30)),
@@ -33,7 +33,7 @@ struct Portfolio {
                                      folder(QStringLiteral("widget-2"), committedAgo(200, 10))};
     SteeringInputs inputs;
 
-    explicit Portfolio(qint64 limit)
+    explicit RowSetPortfolio(qint64 limit)
     {
         const QUuid cluster = QUuid::createUuid();
         inputs.resonanceClusters.push_back({cluster, {folders[1].id}, ResonanceGroup::Kind::Duplikat});
@@ -114,7 +114,7 @@ private Q_SLOTS:
         QFETCH(bool, redone);
         QFETCH(QStringList, changed);
 
-        Portfolio p(limit);
+        RowSetPortfolio p(limit);
         SteeringRowSet rows(p.folders, p.inputs, rowSetNow);
         const std::vector<SteeringItem> before = rows.items();
         const QUuid id = p.named(row).id; // before the edit, which may rename the row
@@ -138,17 +138,17 @@ private Q_SLOTS:
 
     void rowsThatAreNotThereCannotBeRedone()
     {
-        Portfolio p(7);
+        RowSetPortfolio p(7);
         SteeringRowSet rows(p.folders, p.inputs, rowSetNow);
         QCOMPARE(rows.update(p.folders, {QUuid::createUuid()}), std::nullopt);
         p.folders.pop_back();
-        SteeringRowSet shorter(Portfolio(7).folders, p.inputs, rowSetNow);
+        SteeringRowSet shorter(RowSetPortfolio(7).folders, p.inputs, rowSetNow);
         QCOMPARE(shorter.update(p.folders, {p.folders.front().id}), std::nullopt);
     }
 
     void anUnchangedRowChangesNothing()
     {
-        Portfolio p(1);
+        RowSetPortfolio p(1);
         SteeringRowSet rows(p.folders, p.inputs, rowSetNow);
         const std::vector<SteeringItem> before = rows.items();
         QCOMPARE(rows.update(p.folders, {p.named(QStringLiteral("hot2")).id}), std::vector<size_t>());

@@ -1,6 +1,6 @@
 #include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/ReadModel/ClaudeActivity.h"
 #include "Tavrin/Records/DecisionLedgerStore.h"
-#include "Tavrin/Usage/ClaudeActivity.h"
 #include "tests/Tavrin/Steering/SteeringLookups.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"

@@ -23,7 +23,7 @@
 #include "Tavrin/Disk/Views/VolumePage.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
-#include "Tavrin/Steering/SteeringItem.h"
+#include "Tavrin/ReadModel/SteeringItem.h"
 #include "tests/Tavrin/Disk/DiskTrees.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"

@@ -1,5 +1,5 @@
 #include "Tavrin/Doorman/Views/ArbeitListRows.h"
-#include "Tavrin/Steering/Views/VerdictLook.h"
+#include "Tavrin/ReadModel/Views/VerdictLook.h"
 #include "tests/Tavrin/Steering/RowFixtures.h"
 #include "tests/support/TestRegistry.h"
 

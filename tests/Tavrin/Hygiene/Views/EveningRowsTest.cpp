@@ -3,7 +3,7 @@
 
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/MainWindow/MainRoute.h"
-#include "Tavrin/Steering/Views/VerdictLook.h"
+#include "Tavrin/ReadModel/Views/VerdictLook.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
 

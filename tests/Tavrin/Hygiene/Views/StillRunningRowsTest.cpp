@@ -1,5 +1,5 @@
 #include "Tavrin/Hygiene/Views/StillRunningRows.h"
-#include "Tavrin/Steering/Views/VerdictLook.h"
+#include "Tavrin/ReadModel/Views/VerdictLook.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>

@@ -1,4 +1,5 @@
 #include "Tavrin/Projects/CostRadar.h"
+#include "common/RegistrableDomain.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -89,7 +90,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, host);
         QFETCH(QString, domain);
-        QCOMPARE(CostRadar::apex(host), domain);
+        QCOMPARE(registrableDomain(host), domain);
     }
 
     void sums_data()

@@ -3,8 +3,8 @@
 // Project rows and steering rows for the project page's tests: a record with a full analysis
 // report (the fixture file), a deep stamp and a last commit where a case needs them.
 
+#include "Tavrin/ReadModel/SteeringItem.h"
 #include "Tavrin/Records/Report/ReEntryReport.h"
-#include "Tavrin/Steering/SteeringItem.h"
 #include "Tavrin/Store/FolderCache.h"
 #include "tests/Tavrin/Steering/RowFixtures.h"
 #include "tests/support/TestEnv.h"

@@ -1,5 +1,6 @@
 #include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/MainWindow/MainRoute.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Steering/FocusStore.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Steering/Views/ArchiveSheet.h"
@@ -218,8 +219,8 @@ private Q_SLOTS:
                      .isNull());
     }
 
-    // Continuing names each project's open goal, as the goals feature tells it, and follows
-    // every change of the goals.
+    // Continuing names each project's open goal, as the goals feature fills it into the read
+    // model, and follows every change of the goals.
     void continuingNamesTheOpenGoals()
     {
         // Read by the store's hooks until it has settled, so declared before it.
@@ -227,7 +228,7 @@ private Q_SLOTS:
         std::function<void()> goalsChanged;
         Views v(listPortfolio());
         notes.insert(v.row(QStringLiteral("alpha")).path, QStringLiteral("Goal: Ship it · 3 days left"));
-        v.steering->setGoalNotes(
+        ProjectReadModel::of(v.store()).fillGoalNotes(
             {[&notes](const QString& path) -> std::optional<QString> {
                  return notes.contains(path) ? std::optional(notes.value(path)) : std::nullopt;
              },

@@ -1,4 +1,4 @@
-#include "Tavrin/Steering/Views/VerdictLook.h"
+#include "Tavrin/ReadModel/Views/VerdictLook.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/Steering/Views/QuickVerdicts.h"
 #include "Tavrin/Steering/Views/VerdictGlyph.h"

@@ -1,4 +1,4 @@
-#include "Tavrin/Usage/ClaudeActivity.h"
+#include "Tavrin/ReadModel/ClaudeActivity.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 

@@ -1,5 +1,5 @@
 #include "Tavrin/Usage/SessionPeekReader.h"
-#include "Tavrin/Usage/ClaudeActivity.h"
+#include "Tavrin/ReadModel/ClaudeActivity.h"
 #include "tests/Tavrin/Usage/Sessions/PeekLines.h"
 #include "tests/Tavrin/Usage/Sessions/PeekRecordLines.h"
 #include "tests/support/TestEnv.h"

@@ -1,4 +1,4 @@
-#include "Tavrin/Steering/RepoOwnership.h"
+#include "Tavrin/ReadModel/RepoOwnership.h"
 
 #include <QRegularExpression>
 

@@ -3,7 +3,7 @@
 // Which steering rows the main window's verdict lists and its list of all projects show, and in
 // which order. Pure: the time, the search text and the search documents come in as arguments.
 
-#include "Tavrin/Steering/SteeringItem.h"
+#include "Tavrin/ReadModel/SteeringItem.h"
 #include "Tavrin/Store/MainList.h"
 #include "Tavrin/Store/ProjectSearch.h"
 

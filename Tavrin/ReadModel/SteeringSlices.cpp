@@ -1,4 +1,4 @@
-#include "Tavrin/Steering/SteeringSlices.h"
+#include "Tavrin/ReadModel/SteeringSlices.h"
 
 #include <algorithm>
 #include <array>

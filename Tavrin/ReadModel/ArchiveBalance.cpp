@@ -1,6 +1,6 @@
-#include "Tavrin/Steering/ArchiveBalance.h"
+#include "Tavrin/ReadModel/ArchiveBalance.h"
 
-#include "Tavrin/Steering/RepoOwnership.h"
+#include "Tavrin/ReadModel/RepoOwnership.h"
 
 #include <QSet>
 

@@ -1,4 +1,4 @@
-#include "Tavrin/Steering/SteeringProposal.h"
+#include "Tavrin/ReadModel/SteeringProposal.h"
 
 namespace tavrin::SteeringEngine {
 

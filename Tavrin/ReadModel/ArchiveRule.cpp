@@ -1,4 +1,4 @@
-#include "Tavrin/Steering/ArchiveRule.h"
+#include "Tavrin/ReadModel/ArchiveRule.h"
 
 namespace tavrin::ArchiveRule {
 

@@ -1,4 +1,4 @@
-#include "Tavrin/Usage/ClaudeActivity.h"
+#include "Tavrin/ReadModel/ClaudeActivity.h"
 
 #include "common/Cancelled.h"
 
@@ -26,8 +26,8 @@ QHash<QString, QDateTime> lastSessions(const QStringList& paths, const QString& 
         throwIfCancelled(stop);
         const QDir folder(root + u'/' + encodedDirName(path));
         // Exactly "jsonl": a name filter alone would also take "JSONL".
-        const QFileInfoList files =
-            folder.entryInfoList({QStringLiteral("*.jsonl")}, QDir::Files | QDir::CaseSensitive);
+        const QFileInfoList files = folder.entryInfoList({QStringLiteral("*.jsonl")},
+                                                         QDir::Files | QDir::CaseSensitive);
         for (const QFileInfo& file : files) {
             const QDateTime modified = file.lastModified().toUTC();
             if (!modified.isValid())

@@ -5,7 +5,7 @@
 // (personal or one of the user's organisations) and not a fork. Someone else's repository, a
 // fork, or a remote that is no GitHub repository is never touched.
 
-#include "Tavrin/Steering/RepoOwnership.h"
+#include "Tavrin/ReadModel/RepoOwnership.h"
 
 #include <QString>
 #include <QStringList>

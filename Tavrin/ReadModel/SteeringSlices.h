@@ -4,7 +4,7 @@
 // pure: each reads the rows and the time it is given and keeps the input order unless it says
 // otherwise.
 
-#include "Tavrin/Steering/SteeringItem.h"
+#include "Tavrin/ReadModel/SteeringItem.h"
 #include "Tavrin/Store/SteeringFilter.h"
 
 #include <QDateTime>

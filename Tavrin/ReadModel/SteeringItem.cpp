@@ -1,4 +1,4 @@
-#include "Tavrin/Steering/SteeringItem.h"
+#include "Tavrin/ReadModel/SteeringItem.h"
 
 namespace tavrin {
 

@@ -1,4 +1,4 @@
-#include "Tavrin/Knowledge/PortfolioBrief.h"
+#include "Tavrin/ReadModel/PortfolioBrief.h"
 
 #include "common/Text.h"
 

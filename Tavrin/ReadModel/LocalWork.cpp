@@ -1,4 +1,4 @@
-#include "Tavrin/Steering/LocalWork.h"
+#include "Tavrin/ReadModel/LocalWork.h"
 
 #include "common/Dates.h"
 #include "common/Text.h"

@@ -3,7 +3,7 @@
 // What an archive run of decided projects did, project name by project name, and the lines the
 // archive sheet and the status line show for it; also the sheet's scope line before the run.
 
-#include "Tavrin/Steering/SteeringItem.h"
+#include "Tavrin/ReadModel/SteeringItem.h"
 
 #include <QString>
 #include <QStringList>

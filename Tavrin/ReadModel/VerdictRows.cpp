@@ -1,4 +1,4 @@
-#include "Tavrin/Steering/VerdictRows.h"
+#include "Tavrin/ReadModel/VerdictRows.h"
 
 #include <QCollator>
 

@@ -2,7 +2,7 @@
 
 // The steering proposal for a repository that exists only on GitHub.
 
-#include "Tavrin/Steering/SteeringProposal.h"
+#include "Tavrin/ReadModel/SteeringProposal.h"
 
 #include <QString>
 

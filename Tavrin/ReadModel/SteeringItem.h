@@ -4,10 +4,10 @@
 // steering views show beside them. The predicates take the current time, so that a row read
 // twice at the same moment always answers the same.
 
+#include "Tavrin/ReadModel/RepoOpenWork.h"
+#include "Tavrin/ReadModel/RepoOwnership.h"
+#include "Tavrin/ReadModel/SteeringProposal.h"
 #include "Tavrin/Records/PortfolioDecision.h"
-#include "Tavrin/Steering/RepoOpenWork.h"
-#include "Tavrin/Steering/RepoOwnership.h"
-#include "Tavrin/Steering/SteeringProposal.h"
 
 #include <QDateTime>
 #include <QString>

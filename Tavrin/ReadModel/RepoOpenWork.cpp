@@ -1,4 +1,4 @@
-#include "Tavrin/Steering/RepoOpenWork.h"
+#include "Tavrin/ReadModel/RepoOpenWork.h"
 
 #include "common/Text.h"
 

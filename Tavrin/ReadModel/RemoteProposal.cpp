@@ -1,4 +1,4 @@
-#include "Tavrin/Steering/RemoteProposal.h"
+#include "Tavrin/ReadModel/RemoteProposal.h"
 
 namespace tavrin::SteeringEngine {
 

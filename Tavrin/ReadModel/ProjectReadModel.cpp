@@ -1,0 +1,85 @@
+#include "Tavrin/ReadModel/ProjectReadModel.h"
+
+#include "Tavrin/Store/WibbeltStore.h"
+
+namespace tavrin {
+
+ProjectReadModel::ProjectReadModel(WibbeltStore& /*store*/, QObject* parent) : QObject(parent)
+{
+}
+
+ProjectReadModel& ProjectReadModel::of(WibbeltStore& store)
+{
+    return store.attachOnce<ProjectReadModel>();
+}
+
+const SteeringReading* ProjectReadModel::steering(const WibbeltStore& store)
+{
+    const ProjectReadModel* model = store.findSlice<ProjectReadModel>();
+    return model ? model->m_steering : nullptr;
+}
+
+SteeringRequests* ProjectReadModel::steeringRequests(const WibbeltStore& store)
+{
+    const ProjectReadModel* model = store.findSlice<ProjectReadModel>();
+    return model ? model->m_steeringRequests : nullptr;
+}
+
+void ProjectReadModel::watchSteering(const WibbeltStore& store, QObject* context, const std::function<void()>& changed)
+{
+    if (const SteeringReading* rows = steering(store))
+        rows->watchRows(context, changed);
+}
+
+QDateTime ProjectReadModel::steeringNow(const WibbeltStore& store)
+{
+    const SteeringReading* rows = steering(store);
+    return rows ? rows->now() : store.now();
+}
+
+const std::vector<SteeringItem>& ProjectReadModel::steeringItems(const WibbeltStore& store)
+{
+    static const std::vector<SteeringItem> none;
+    const SteeringReading* rows = steering(store);
+    return rows ? rows->steeringItems() : none;
+}
+
+std::optional<QString> ProjectReadModel::goalNote(const WibbeltStore& store, const QString& path)
+{
+    const ProjectReadModel* model = store.findSlice<ProjectReadModel>();
+    return model && model->m_goalNotes.note ? model->m_goalNotes.note(path) : std::nullopt;
+}
+
+void ProjectReadModel::watchGoalNotes(const WibbeltStore& store, QObject* context, std::function<void()> changed)
+{
+    const ProjectReadModel* model = store.findSlice<ProjectReadModel>();
+    if (model && model->m_goalNotes.watch)
+        model->m_goalNotes.watch(context, std::move(changed));
+}
+
+std::optional<OpenGoal> ProjectReadModel::openGoal(const WibbeltStore& store, const QString& path)
+{
+    const ProjectReadModel* model = store.findSlice<ProjectReadModel>();
+    return model && model->m_goalNotes.goal ? model->m_goalNotes.goal(path) : std::nullopt;
+}
+
+void ProjectReadModel::watchGoals(const WibbeltStore& store, QObject* context, std::function<void()> changed)
+{
+    const ProjectReadModel* model = store.findSlice<ProjectReadModel>();
+    if (model && model->m_goalNotes.watchGoals)
+        model->m_goalNotes.watchGoals(context, std::move(changed));
+}
+
+bool ProjectReadModel::claudeLimitTight(const WibbeltStore& store)
+{
+    const ProjectReadModel* model = store.findSlice<ProjectReadModel>();
+    return model && model->m_claudeLimitTight && model->m_claudeLimitTight();
+}
+
+QSet<QString> ProjectReadModel::sessionFolders(const WibbeltStore& store)
+{
+    const ProjectReadModel* model = store.findSlice<ProjectReadModel>();
+    return model && model->m_sessionFolders ? model->m_sessionFolders() : QSet<QString>();
+}
+
+} // namespace tavrin

@@ -1,0 +1,87 @@
+#pragma once
+
+// What several features read of a project, in one place right above the store: each part is
+// filled by the feature that owns the data and read by the others through its narrow header,
+// so that a feature never reaches another's slice to read a few records.
+
+#include "Tavrin/ReadModel/GoalNoteSource.h"
+#include "Tavrin/ReadModel/SteeringReading.h"
+#include "Tavrin/ReadModel/SteeringRequests.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace tavrin {
+
+class WibbeltStore;
+
+class ProjectReadModel final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ProjectReadModel)
+
+public:
+    explicit ProjectReadModel(WibbeltStore& store, QObject* parent = nullptr);
+
+    // The store's read model, attached by the first feature that fills a part.
+    static ProjectReadModel& of(WibbeltStore& store);
+
+    // The steering rows; nullptr while no steering is attached.
+    static const SteeringReading* steering(const WibbeltStore& store);
+    // Where the other features ask the steering; nullptr while no steering is attached.
+    static SteeringRequests* steeringRequests(const WibbeltStore& store);
+    // The steering's clock where there are rows, else the store's.
+    static QDateTime steeringNow(const WibbeltStore& store);
+    // Calls `changed` after each change of the steering rows, as long as `context` lives; nothing
+    // while no steering is attached.
+    static void watchSteering(const WibbeltStore& store, QObject* context, const std::function<void()>& changed);
+    // The rows, empty while no steering is attached.
+    static const std::vector<SteeringItem>& steeringItems(const WibbeltStore& store);
+
+    // The project's open goal ("Goal: <text> · <status>"); none without one or without goals.
+    static std::optional<QString> goalNote(const WibbeltStore& store, const QString& path);
+    // Calls `changed` after each change of the goals, as long as `context` lives.
+    static void watchGoalNotes(const WibbeltStore& store, QObject* context, std::function<void()> changed);
+
+    // The project's open goal; none without one or without goals.
+    static std::optional<OpenGoal> openGoal(const WibbeltStore& store, const QString& path);
+    // Calls `changed` after each change of the goals alone, as long as `context` lives.
+    static void watchGoals(const WibbeltStore& store, QObject* context, std::function<void()> changed);
+
+    // Whether the Claude limit is tight, so that AI work that can wait does; false while no
+    // usage is attached.
+    static bool claudeLimitTight(const WibbeltStore& store);
+
+    // The folders the running agent sessions work in; none while no usage is attached.
+    static QSet<QString> sessionFolders(const WibbeltStore& store);
+
+    // Set by the steering slice when it starts, cleared (nullptr) when it ends.
+    void fillSteering(const SteeringReading* rows, SteeringRequests* requests)
+    {
+        m_steering = rows;
+        m_steeringRequests = requests;
+    }
+    // Set by the goals slice when it starts.
+    void fillGoalNotes(GoalNoteSource source) { m_goalNotes = std::move(source); }
+    // Set by the usage slice when it starts, cleared (empty) when it ends.
+    void fillClaudeLimit(std::function<bool()> tight) { m_claudeLimitTight = std::move(tight); }
+    void fillSessionFolders(std::function<QSet<QString>()> folders) { m_sessionFolders = std::move(folders); }
+
+Q_SIGNALS:
+    // A write of a project's decision has ended (the steering's, whichever attached first).
+    void decisionWritten();
+
+private:
+    const SteeringReading* m_steering = nullptr;
+    SteeringRequests* m_steeringRequests = nullptr;
+    GoalNoteSource m_goalNotes;
+    std::function<bool()> m_claudeLimitTight;
+    std::function<QSet<QString>()> m_sessionFolders;
+};
+
+} // namespace tavrin

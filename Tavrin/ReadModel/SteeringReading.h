@@ -1,0 +1,47 @@
+#pragma once
+
+// The projects' steering rows as the other features read them: one row per cached project with
+// its proposal and verdict, and when the agent last worked in each. The steering feature fills it; a reader never
+// reaches that slice.
+
+#include "Tavrin/ReadModel/ActivityLocal.h"
+#include "Tavrin/ReadModel/SteeringItem.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QUuid>
+
+#include <functional>
+#include <vector>
+
+namespace tavrin {
+
+class SteeringReading {
+public:
+    // One row per cached project, in cache order.
+    virtual const std::vector<SteeringItem>& steeringItems() const = 0;
+    // The project's row; nullptr for a null id or a project without one.
+    virtual const SteeringItem* steeringItem(const QUuid& id) const = 0;
+    // The project's folder as its row has it at each call, for a part that outlives a move; a
+    // project that left the rows keeps the last. Empty for a project without a row.
+    virtual std::function<QString()> followPath(const QUuid& id) const = 0;
+    // Per project path, when the coding agent last wrote a session transcript there.
+    virtual const QHash<QString, QDateTime>& claudeActivity() const = 0;
+    // The local projects with their dates and steering state, for the activity feed.
+    virtual std::vector<ActivityLocal> activityLocals() const = 0;
+    // The moment the rows' predicates are read at (a decision's expiry, a due review).
+    virtual QDateTime now() const = 0;
+    // Calls `changed` after each change of the rows, as long as `context` lives.
+    virtual void watchRows(QObject* context, std::function<void()> changed,
+                           Qt::ConnectionType type = Qt::AutoConnection) const = 0;
+
+protected:
+    SteeringReading() = default;
+    ~SteeringReading() = default;
+    SteeringReading(const SteeringReading&) = default;
+    SteeringReading& operator=(const SteeringReading&) = default;
+};
+
+} // namespace tavrin

@@ -1,0 +1,75 @@
+# cmake -DWORK=folder -P FeatureRulesTest.cmake
+# The chain rule fails on a chain over the limit and names it; the row check names the folders a
+# row declares that its sources never include. Each case runs in a cmake of its own, so that a
+# fatal error is seen as the configure step would see it.
+cmake_minimum_required(VERSION 3.25)
+
+if(DEFINED CASE)
+  include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/FeatureRules.cmake)
+  if(CASE STREQUAL "chain")
+    # Store is a base row: the chain through it is not counted.
+    set(_uses_Usage Store)
+    set(_uses_Steering Store Usage)
+    set(_uses_Goals Steering Store)
+    set(_uses_Doorman Goals Steering)
+    set(_uses_Projects Doorman Store)
+    set(_uses_Scan Store)
+    tavrin_check_feature_chains(MAX ${MAX} BASE Store FOLDERS Store Usage Steering Goals Doorman Projects Scan)
+  elseif(CASE STREQUAL "unused")
+    set(CMAKE_CURRENT_SOURCE_DIR ${WORK})
+    set(_lines "")
+    tavrin_unused_row_folders(Feature "Store;Steering;Goals" "Steering;Lifecycle" _lines)
+    message(NOTICE "${_lines}")
+  endif()
+  return()
+endif()
+
+set(_faults "")
+function(run_case out_result out_text)
+  execute_process(COMMAND ${CMAKE_COMMAND} ${ARGN} -P ${CMAKE_CURRENT_LIST_FILE}
+                  RESULT_VARIABLE _result OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
+  set(${out_result} ${_result} PARENT_SCOPE)
+  set(${out_text} "${_out}${_err}" PARENT_SCOPE)
+endfunction()
+# expect(<condition words…> BECAUSE text): the text is a fault unless the condition holds.
+macro(expect)
+  cmake_parse_arguments(_expect "" "BECAUSE" "" ${ARGN})
+  if(NOT (${_expect_UNPARSED_ARGUMENTS}))
+    string(APPEND _faults "  ${_expect_BECAUSE}\n")
+  endif()
+endmacro()
+
+# Over the limit: the configure step fails and names every chain longer than it.
+run_case(_result _text -DCASE=chain -DMAX=3)
+expect(NOT _result EQUAL 0 BECAUSE "a chain of five folders passed a limit of three")
+string(FIND "${_text}" "Projects → Doorman → Goals → Steering → Usage" _five)
+string(FIND "${_text}" "  Doorman → Goals → Steering → Usage" _four)
+string(FIND "${_text}" "Scan" _scan)
+expect(_five GREATER -1 BECAUSE "the five-folder chain is not named: ${_text}")
+expect(_four GREATER -1 BECAUSE "the four-folder chain is not named: ${_text}")
+expect(_scan EQUAL -1 BECAUSE "a chain within the limit is named: ${_text}")
+
+# At the limit: it passes and prints the longest chain.
+run_case(_result _text -DCASE=chain -DMAX=5)
+expect(_result EQUAL 0 BECAUSE "a chain of five folders failed a limit of five: ${_text}")
+string(FIND "${_text}" "Longest feature chain (5 folders, at most 5): Projects → Doorman → Goals → Steering → Usage"
+       _longest)
+expect(_longest GREATER -1 BECAUSE "the longest chain is not printed: ${_text}")
+
+# The row names Goals, which no source includes, and Lifecycle for views that do not include it;
+# Steering, included by a view only, counts for the row.
+file(REMOVE_RECURSE ${WORK})
+file(WRITE ${WORK}/Feature/Engine.cpp "#include \"Tavrin/Store/WibbeltStore.h\"\n// #include \"Tavrin/Goals/Goal.h\"\n")
+file(WRITE ${WORK}/Feature/Views/Page.cpp "#include \"Tavrin/Steering/SteeringStore.h\"\n")
+run_case(_result _text -DCASE=unused -DWORK=${WORK})
+string(FIND "${_text}" "Tavrin/Feature names Goals, which none of its sources includes" _goals)
+string(FIND "${_text}" "Tavrin/Feature names Lifecycle for its views, which none of them includes" _lifecycle)
+string(FIND "${_text}" "names Store" _store)
+string(FIND "${_text}" "names Steering" _steering)
+expect(_goals GREATER -1 BECAUSE "the unused Goals is not named: ${_text}")
+expect(_lifecycle GREATER -1 BECAUSE "the unused view folder Lifecycle is not named: ${_text}")
+expect(_store EQUAL -1 AND _steering EQUAL -1 BECAUSE "an included folder is named: ${_text}")
+
+if(_faults)
+  message(FATAL_ERROR "The feature rules do not hold:\n${_faults}")
+endif()
