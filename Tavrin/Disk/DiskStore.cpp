@@ -495,7 +495,9 @@ QCoro::Task<qint64> DiskStore::emptyTrash()
 void DiskStore::emptyTrashConfirmed()
 {
     if (m_diskMap && m_diskMap->fullAccess) {
-        emptyTrash();
+        // Through the removal queue, like every removal: it shows there with what it freed.
+        m_devSpace.enqueue(
+            {FreeWork::disk(DiskOffer::trashOffer(TrashFolder::forHome(locations::homeDir()).root(), m_trashBytes))});
         return;
     }
     m_store.desktop().openFolder(TrashFolder::forHome(locations::homeDir()).filesFolder());

@@ -114,8 +114,8 @@ public:
     void setDiskWatch(bool on);
     // Empties the freedesktop Trash (files/ and info/); the bytes it freed, never below 0.
     QCoro::Task<qint64> emptyTrash();
-    // After the user confirmed: empties the Trash when the map could see everything, else
-    // opens it in the file manager.
+    // After the user confirmed: queues the emptying of the Trash when the map could see
+    // everything, else opens it in the file manager.
     void emptyTrashConfirmed();
     // Queues a folder of the map for the Trash, when the folder guide still allows it and it
     // still lies inside the home folder; ends when the queue ran the job. The map loses its row.

@@ -1,5 +1,6 @@
 #include "Tavrin/Disk/Views/VolumePage.h"
 
+#include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/DetailPage.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/PageHeading.h"
@@ -12,6 +13,7 @@
 #include "Tavrin/Disk/Views/DiskAreaList.h"
 #include "Tavrin/Disk/Views/DiskMapProgressCard.h"
 #include "Tavrin/Disk/Views/DiskTreemap.h"
+#include "Tavrin/Disk/Views/FreeQueueLines.h"
 #include "Tavrin/Disk/Views/StackedBar.h"
 #include "Tavrin/Disk/Views/StorageCard.h"
 #include "Tavrin/Disk/Views/TierLine.h"
@@ -33,7 +35,12 @@ VolumePage::VolumePage(WibbeltStore& store, DiskStore& disk, QString name, QWidg
       m_treemap(new DiskTreemap),
       m_bar(new StackedBar),
       m_areas(new DiskAreaList(store, disk)),
-      m_noMap(new KitLabel)
+      m_noMap(new KitLabel),
+      m_queueHeading(new PartSlot),
+      m_queueLines(new FreeQueueLines(disk.devSpace().freeQueue(), 6)),
+      m_queueEmpty(new KitLabel(QStringLiteral("Nothing in the queue yet — tick items in an area and choose “Free "
+                                               "Up…”."))),
+      m_freedToday(new KitLabel)
 {
     setObjectName(QStringLiteral("volumePage"));
     auto* content = new QWidget;
@@ -58,11 +65,13 @@ VolumePage::VolumePage(WibbeltStore& store, DiskStore& disk, QString name, QWidg
         tiers->addWidget(m_tiers.back());
     }
     column->addWidget(freeable);
+    column->addWidget(queueBlock());
     column->addWidget(new PageHeading(QStringLiteral("Where the space goes"), QStringLiteral("Measure Again"),
                                       [this] { m_disk.measureStorage(); }));
     column->addWidget(m_areas);
-    auto* note = new KitLabel(QStringLiteral("Measuring runs in the background. Right before anything is removed, "
-                                             "Tavrin checks it once more."));
+    auto* note = new KitLabel(QStringLiteral("Measuring and freeing up run separately in the background. A job blocks "
+                                             "nothing — keep choosing while the queue works. Right before deleting, "
+                                             "Tavrin checks every item once more."));
     note->points(12).tone(KitLabel::Tone::secondary).wrapping();
     column->addWidget(note);
 
@@ -80,11 +89,54 @@ VolumePage::VolumePage(WibbeltStore& store, DiskStore& disk, QString name, QWidg
     for (const auto signal :
          {&DevSpaceStore::devSpaceChanged, &DevSpaceStore::diskReportChanged, &DevSpaceStore::offersChanged})
         connect(&disk.devSpace(), signal, this, &VolumePage::refresh);
+    connect(&disk.devSpace().freeQueue(), &FreeQueue::jobsChanged, this, &VolumePage::refresh);
     refresh();
+}
+
+QWidget* VolumePage::queueBlock()
+{
+    auto* block = new QWidget;
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(m_queueHeading);
+    auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("queueBox"));
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(QStringLiteral("#queueBox { border: 1px solid %1; border-radius: 10px; }")
+                           .arg(Color::css(Color::primary(palette(), 0.12))));
+    auto* inside = new QVBoxLayout(box);
+    inside->setContentsMargins(12, 8, 12, 8);
+    inside->setSpacing(0);
+    inside->addWidget(m_queueLines);
+    m_queueEmpty->points(12).tone(KitLabel::Tone::secondary).wrapping();
+    m_queueEmpty->setContentsMargins(0, 4, 0, 4);
+    inside->addWidget(m_queueEmpty);
+    m_freedToday->points(12).tone(KitLabel::Tone::secondary);
+    m_freedToday->setContentsMargins(0, 6, 0, 0);
+    inside->addWidget(m_freedToday);
+    column->addWidget(box);
+    return block;
+}
+
+void VolumePage::refreshQueue()
+{
+    const FreeQueue& queue = m_disk.devSpace().freeQueue();
+    const bool empty = queue.jobs().empty();
+    m_queueHeading->put(empty ? QStringLiteral("empty") : QStringLiteral("jobs"), [this, empty]() -> QWidget* {
+        if (empty)
+            return new PageHeading(QStringLiteral("Free up"));
+        return new PageHeading(QStringLiteral("Free up"), QStringLiteral("All Jobs"),
+                               [this] { m_store.setMainSelection(QStringLiteral("free:queue")); });
+    });
+    m_queueLines->setVisible(!empty);
+    m_queueEmpty->setVisible(empty);
+    m_freedToday->setText(diskText::freedTodayLine(m_disk.devSpace().freedToday()));
 }
 
 void VolumePage::refresh()
 {
+    refreshQueue();
     const QDateTime now = QDateTime::currentDateTimeUtc();
     m_page->setWhen((m_disk.storageMeasuring() ? QStringLiteral("⟳ ") : QString()) + m_disk.storageMeasureLine(now));
     std::optional<DiskVolume> volume;

@@ -590,6 +590,24 @@ private Q_SLOTS:
         QDir(outside).removeRecursively();
     }
 
+    // Emptying the Trash is a job of the removal queue, which shows what it freed.
+    void emptyingTheTrashGoesThroughTheQueue()
+    {
+        const TrashFolder trash = TrashFolder::forHome(test::homeDir());
+        test::fill(trash.filesFolder() + "/old", 64);
+        diskMapCache::save(mapAt(QDateTime::currentDateTimeUtc()), false);
+        test::StoreFixture fixture;
+        DiskStore disk(fixture.store());
+        fixture.await(disk.loadCachedMaps());
+        const FreeQueue& queue = fixture.store().slice<DevSpaceStore>().freeQueue();
+        const QString id = DiskOffer::trashOffer(trash.root(), 0).id();
+        disk.emptyTrashConfirmed();
+        QTRY_VERIFY_WITH_TIMEOUT(queue.state(id) && !queue.state(id)->open(), 20000);
+        QCOMPARE(queue.state(id)->kind, FreeState::Kind::done);
+        QVERIFY(queue.state(id)->bytes >= 64 * 1024);
+        QVERIFY(!QFileInfo::exists(trash.filesFolder() + "/old"));
+    }
+
     void emptyingTheTrashNeverFreesLessThanNothing()
     {
         // The Trash grows while it is emptied (another program trashes meanwhile).

@@ -513,6 +513,48 @@ private Q_SLOTS:
         QVERIFY(!lines[2]->view().isVisibleTo(lines[2]));
     }
 
+    // The removal queue is reached from the storage section's queue row and the volume page's
+    // "Free up" block, and a skipped job's reason shows there.
+    void theQueueShowsOnTheStoragePages()
+    {
+        test::StoreFixture fixture;
+        DiskStore& disk = fixture.store().attachOnce<DiskStore>();
+        VolumePage page(fixture.store(), disk, "Data");
+        const auto queueRow = [&disk]() -> std::optional<std::pair<QString, QString>> {
+            for (const ListRow& row : StorageSection::rowsOf(disk, true, QDateTime::currentDateTimeUtc()))
+                if (row.key == "free:queue")
+                    return std::pair(row.title, row.subtitle);
+            return std::nullopt;
+        };
+        const auto allJobs = [&page]() -> LinkButton* {
+            for (LinkButton* button : page.findChildren<LinkButton*>())
+                if (button->text() == "All Jobs")
+                    return button;
+            return nullptr;
+        };
+        QCOMPARE(queueRow(), std::nullopt);
+        QVERIFY(labelsOf(page).contains("Nothing in the queue yet — tick items in an area and choose “Free Up…”."));
+        QVERIFY(labelsOf(page).contains("Freed today: 0 B in 0 jobs"));
+        QVERIFY(!allJobs());
+
+        // Leftovers of projects no longer parked: both wait, then both are skipped.
+        std::vector<std::optional<std::pair<QString, QString>>> seen;
+        connect(&disk.devSpace().freeQueue(), &FreeQueue::jobsChanged, this, [&] { seen.push_back(queueRow()); });
+        const QString web = test::homeDir() + "/code/web";
+        const QString shop = test::homeDir() + "/code/shop";
+        disk.devSpace().enqueue({FreeWork::leftovers({web, "web", "Park", 10, {{web + "/node_modules", 1}}}),
+                                 FreeWork::leftovers({shop, "shop", "Park", 10, {{shop + "/target", 1}}})});
+        QTRY_VERIFY(disk.devSpace().freeQueue().open().empty());
+        QVERIFY(!seen.empty());
+        QCOMPARE(seen.front(), std::optional(std::pair(QString("Freeing Up"), QString("0 B freed today · 2 open"))));
+        QCOMPARE(queueRow(), std::nullopt); // skipped only: nothing open, nothing freed
+        QVERIFY(labelsOf(page).contains("skipped: active again"));
+        QVERIFY(!labelsOf(page).contains("Nothing in the queue yet — tick items in an area and choose “Free Up…”."));
+        QVERIFY(allJobs());
+        allJobs()->click();
+        QCOMPARE(fixture.store().state().mainSelection, std::optional<QString>("free:queue"));
+    }
+
     void stackedBarSegments_data()
     {
         QTest::addColumn<qint64>("free");
