@@ -13,6 +13,7 @@
 #include "Tavrin/Disk/Views/DiskTreemap.h"
 #include "Tavrin/Disk/Views/FolderTreeModel.h"
 #include "Tavrin/Disk/Views/FreeChip.h"
+#include "Tavrin/Disk/Views/FreePickPage.h"
 #include "Tavrin/Disk/Views/FreePicker.h"
 #include "Tavrin/Disk/Views/FreeQueuePage.h"
 #include "Tavrin/Disk/Views/FreeSummaryBar.h"
@@ -553,6 +554,38 @@ private Q_SLOTS:
         QVERIFY(allJobs());
         allJobs()->click();
         QCOMPARE(fixture.store().state().mainSelection, std::optional<QString>("free:queue"));
+    }
+
+    // A page that leaves out what is under its size floor says so.
+    void pagesWithAFloorSaySo_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("floor");
+        QTest::newRow("build leftovers")
+            << "left:all"
+            << "Only projects of 50 MB and more are looked at, and only leftovers of 1 MB and more are listed.";
+        QTest::newRow("package caches") << "dev:cache"
+                                        << "Only items of 50 MB and more are listed.";
+        QTest::newRow("apps") << "area:programme"
+                              << "Only apps of 200 MB and more are offered for removal.";
+    }
+    void pagesWithAFloorSaySo()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, floor);
+        test::StoreFixture fixture;
+        DiskStore& disk = fixture.store().attachOnce<DiskStore>();
+        std::unique_ptr<QWidget> shown;
+        if (page == "left:all")
+            shown = std::make_unique<FreePickPage>(fixture.store(), disk, FreePickPage::Leftovers{});
+        else if (page == "dev:cache")
+            shown = std::make_unique<FreePickPage>(fixture.store(), disk, DevSpace::Kind::cache);
+        else
+            shown = std::make_unique<DiskAreaPage>(fixture.store(), disk, DiskArea::programme);
+        const QStringList labels = labelsOf(*shown);
+        QVERIFY2(
+            std::any_of(labels.begin(), labels.end(), [&floor](const QString& text) { return text.contains(floor); }),
+            qPrintable(labels.join(" | ")));
     }
 
     void stackedBarSegments_data()
