@@ -158,6 +158,8 @@ private:
     // Takes what the removal queue finished since the last look into the map and the Trash.
     void takeFinishedJobs();
     void takeFreed(const DiskOffer& offer, qint64 freed, bool toTrash);
+    // What a removal freed shows at once in its volume's free space, before the next check.
+    void addFreedSpace(const FreeWork& work, qint64 freed);
     // Writes the map's cache and measures the Trash again, in the background.
     void saveMapAndMeasureTrash();
     QCoro::Task<> maybeAlertDisk();

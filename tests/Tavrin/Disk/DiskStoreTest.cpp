@@ -468,7 +468,7 @@ private Q_SLOTS:
     }
 
     // A parked project's build leftovers removed through the queue come off its row in the
-    // Projects area at once.
+    // Projects area and add to the volume's free space at once.
     void removedLeftoversLeaveTheProjectsArea()
     {
         const StandIns tools;
@@ -487,6 +487,10 @@ private Q_SLOTS:
         map.entriesByArea = {{"projekte", {{repo.path(), project}, {test::homeDir() + "/Code/other", 1024 * 1024}}}};
         diskMapCache::save(map, false);
         DiskStore disk(fixture.store());
+        disk.setVolumeSource([](const QStringList&) {
+            return std::vector<DiskVolume>{{"Data", "/", 500'000'000'000, 1'000'000'000'000}};
+        });
+        fixture.await(disk.checkDisk(false));
         fixture.await(disk.loadCachedMaps());
         DevSpaceStore& slice = fixture.store().slice<DevSpaceStore>();
         slice.enqueue(
@@ -496,6 +500,8 @@ private Q_SLOTS:
         QCOMPARE(slice.freeQueue().state(repo.path())->reason, QString());
         QCOMPARE(slice.freeQueue().state(repo.path())->kind, FreeState::Kind::done);
         QCOMPARE(disk.diskMap()->bytes(DiskArea::projekte), project + 1024 * 1024 - leftover);
+        // The storage line's volume has that much more free space at once.
+        QCOMPARE(disk.volumes().front().free, qint64(500'000'000'000) + leftover);
         QCOMPARE(disk.diskMap()->entries(DiskArea::projekte),
                  (std::vector<DiskMapEntry>{{repo.path(), project - leftover},
                                             {test::homeDir() + "/Code/other", 1024 * 1024}}));
