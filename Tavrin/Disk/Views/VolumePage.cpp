@@ -3,6 +3,7 @@
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/DetailPage.h"
 #include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PageHeading.h"
 #include "Tavrin/DesignKit/PartSlot.h"
 #include "Tavrin/DevSpace/DevSpaceStore.h"
@@ -20,6 +21,7 @@
 #include "Tavrin/Disk/Views/TrashCard.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -36,6 +38,8 @@ VolumePage::VolumePage(WibbeltStore& store, DiskStore& disk, QString name, QWidg
       m_bar(new StackedBar),
       m_areas(new DiskAreaList(store, disk)),
       m_noMap(new KitLabel),
+      m_leftovers(new KitLabel),
+      m_leftoversLink(new LinkButton(QStringLiteral("View ›"), 12)),
       m_queueHeading(new PartSlot),
       m_queueLines(new FreeQueueLines(disk.devSpace().freeQueue(), 6)),
       m_queueEmpty(new KitLabel(QStringLiteral("Nothing in the queue yet — tick items in an area and choose “Free "
@@ -64,6 +68,15 @@ VolumePage::VolumePage(WibbeltStore& store, DiskStore& disk, QString name, QWidg
         m_tiers.push_back(new TierLine(store, tier));
         tiers->addWidget(m_tiers.back());
     }
+    // The build leftovers the last check found, which the map's areas do not show apart.
+    auto* leftovers = new QHBoxLayout;
+    leftovers->setSpacing(10);
+    m_leftovers->points(12).tone(KitLabel::Tone::secondary).wrapping();
+    leftovers->addWidget(m_leftovers, 1, Qt::AlignBaseline);
+    leftovers->addWidget(m_leftoversLink, 0, Qt::AlignBaseline);
+    connect(static_cast<LinkButton*>(m_leftoversLink), &LinkButton::clicked, this,
+            [this] { m_store.setMainSelection(QStringLiteral("left:all")); });
+    tiers->addLayout(leftovers);
     column->addWidget(freeable);
     column->addWidget(queueBlock());
     column->addWidget(new PageHeading(QStringLiteral("Where the space goes"), QStringLiteral("Measure Again"),
@@ -168,6 +181,15 @@ void VolumePage::refresh()
     const DiskWatch::Report& report = devSpace.diskReport();
     const std::optional<DiskWatch::Report> diskReport = report.measuredAt.isValid() ? std::optional(report)
                                                                                     : std::nullopt;
+    std::optional<StorageArea> leftovers;
+    for (const StorageArea& area : storageAreas::of(devSpace.devSpaceReport(), diskReport, now))
+        if (area.id == QLatin1String("left:all"))
+            leftovers = area;
+    if (leftovers)
+        m_leftovers->setText(leftovers->title + QStringLiteral(": ") + diskText::bytes(leftovers->bytes)
+                             + QStringLiteral(" · ") + leftovers->subtitle);
+    m_leftovers->setVisible(leftovers.has_value());
+    m_leftoversLink->setVisible(leftovers && leftovers->bytes > 0);
     for (TierLine* line : m_tiers) {
         const DevSpace::Tier tier = line->tier();
         line->show(

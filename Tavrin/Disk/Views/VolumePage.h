@@ -47,6 +47,8 @@ private:
     DiskAreaList* m_areas;
     KitLabel* m_noMap;
     std::vector<TierLine*> m_tiers;
+    KitLabel* m_leftovers;
+    QWidget* m_leftoversLink;
     PartSlot* m_queueHeading;
     QWidget* m_queueLines;
     KitLabel* m_queueEmpty;

@@ -26,6 +26,8 @@
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Steering/SteeringItem.h"
 #include "tests/Tavrin/Disk/DiskTrees.h"
+#include "tests/support/GitRepo.h"
+#include "tests/support/ScopedVariable.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
@@ -554,6 +556,35 @@ private Q_SLOTS:
         QVERIFY(allJobs());
         allJobs()->click();
         QCOMPARE(fixture.store().state().mainSelection, std::optional<QString>("free:queue"));
+    }
+
+    // The volume page names the build leftovers the last check found, and leads to their page.
+    void theVolumePageShowsTheLeftovers()
+    {
+        const test::ScopedVariable tools("TAVRIN_TOOL_PATH", "/usr/bin:/bin");
+        test::StoreFixture fixture;
+        test::GitRepo repo;
+        repo.commit(".gitignore", "node_modules/\n", "ignore the packages");
+        test::fill(repo.file("node_modules/pkg"), 1200); // above the smallest leftover listed
+        FolderCache parked = test::absentProject("parked", PortfolioDecision::Verdict::Park);
+        parked.path = repo.path();
+        fixture.store().setCachedFolders(std::vector<FolderCache>{parked});
+        DiskStore& disk = fixture.store().attachOnce<DiskStore>();
+        VolumePage page(fixture.store(), disk, "Data");
+        fixture.await(disk.checkDisk(true));
+        const qint64 leftover = disk.devSpace().diskReport().reclaimable();
+        QVERIFY(leftover >= 1200 * 1024);
+        QVERIFY2(labelsOf(page).contains("Build Leftovers of Dormant Projects: " + diskText::bytes(leftover)
+                                         + " · 1 project · safe to remove"),
+                 qPrintable(labelsOf(page).join(" | ")));
+        LinkButton* view = nullptr;
+        for (LinkButton* button : page.findChildren<LinkButton*>())
+            if (button->text() == "View ›" && button->isVisibleTo(&page)
+                && !button->parentWidget()->inherits("tavrin::TierLine"))
+                view = button;
+        QVERIFY(view);
+        view->click();
+        QCOMPARE(fixture.store().state().mainSelection, std::optional<QString>("left:all"));
     }
 
     // A page that leaves out what is under its size floor says so.
