@@ -19,8 +19,6 @@ namespace {
 using DevSpace::Ecosystem;
 using DevSpace::Item;
 
-constexpr qint64 smallestItem = 50'000'000;
-
 std::optional<QDateTime> modified(const QString& path)
 {
     const QFileInfo info(path);

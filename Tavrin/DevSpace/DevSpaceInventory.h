@@ -15,6 +15,9 @@
 
 namespace tavrin::DevSpaceInventory {
 
+// Smaller items are not listed.
+inline constexpr qint64 smallestItem = 50'000'000;
+
 struct Cache final {
     QString path;
     QString title;

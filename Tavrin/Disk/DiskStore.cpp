@@ -499,7 +499,9 @@ QCoro::Task<qint64> DiskStore::emptyTrash()
 void DiskStore::emptyTrashConfirmed()
 {
     if (m_diskMap && m_diskMap->fullAccess) {
-        emptyTrash();
+        // Through the removal queue, like every removal: it shows there with what it freed.
+        m_devSpace.enqueue(
+            {FreeWork::disk(DiskOffer::trashOffer(TrashFolder::forHome(locations::homeDir()).root(), m_trashBytes))});
         return;
     }
     m_store.desktop().openFolder(TrashFolder::forHome(locations::homeDir()).filesFolder());
@@ -535,6 +537,8 @@ void DiskStore::takeFinishedJobs()
             continue;
         m_seenJobs.insert(job.id);
         finished = true;
+        if (job.state.kind == FreeState::Kind::done)
+            addFreedSpace(job.work, job.state.bytes);
         const auto* offer = std::get_if<DiskOffer>(&job.work.what);
         if (!offer) {
             // Build leftovers and developer-space items: what went comes off the row holding it.
@@ -559,6 +563,25 @@ void DiskStore::takeFinishedJobs()
     if (finished && m_devSpace.freeQueue().open().empty())
         m_store.setStatusMessage(QStringLiteral("Freeing up done · ") + diskText::bytes(m_devSpace.freedToday().bytes)
                                  + QStringLiteral(" freed today"));
+}
+
+void DiskStore::addFreedSpace(const FreeWork& work, qint64 freed)
+{
+    // The volume the removal lay on: the one mounted deepest above its path. An offer's path is
+    // its key without the kind.
+    const QString path = std::holds_alternative<DiskOffer>(work.what) ? std::get<DiskOffer>(work.what).key : work.key();
+    DiskVolume* holder = nullptr;
+    for (DiskVolume& volume : m_volumes) {
+        const QString& mount = volume.mountPoint;
+        const bool below = mount == u'/' || path == mount || path.startsWith(mount + u'/');
+        if (below && (!holder || mount.size() > holder->mountPoint.size()))
+            holder = &volume;
+    }
+    if (!holder || freed < 1)
+        return;
+    holder->free = std::min(holder->total, holder->free + freed);
+    m_devSpace.takeVolumes(watchedVolumes(m_volumes));
+    Q_EMIT volumesChanged();
 }
 
 void DiskStore::takeFreed(const DiskOffer& offer, qint64 freed, bool toTrash)

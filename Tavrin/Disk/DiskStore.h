@@ -117,8 +117,8 @@ public:
     void setDiskWatch(bool on);
     // Empties the freedesktop Trash (files/ and info/); the bytes it freed, never below 0.
     QCoro::Task<qint64> emptyTrash();
-    // After the user confirmed: empties the Trash when the map could see everything, else
-    // opens it in the file manager.
+    // After the user confirmed: queues the emptying of the Trash when the map could see
+    // everything, else opens it in the file manager.
     void emptyTrashConfirmed();
     // Queues a folder of the map for the Trash, when the folder guide still allows it and it
     // still lies inside the home folder; ends when the queue ran the job. The map loses its row.
@@ -163,6 +163,8 @@ private:
     // Takes what the removal queue finished since the last look into the map and the Trash.
     void takeFinishedJobs();
     void takeFreed(const DiskOffer& offer, qint64 freed, bool toTrash);
+    // What a removal freed shows at once in its volume's free space, before the next check.
+    void addFreedSpace(const FreeWork& work, qint64 freed);
     // Writes the map's cache and measures the Trash again, in the background.
     void saveMapAndMeasureTrash();
     QCoro::Task<> maybeAlertDisk();

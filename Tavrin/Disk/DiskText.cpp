@@ -329,6 +329,22 @@ QString freeQueueWhen(std::size_t open)
     return open > 0 ? QStringLiteral("running — %1 open").arg(open) : QStringLiteral("nothing open");
 }
 
+QString freedTodayLine(const FreeQueue::Freed& today)
+{
+    return QStringLiteral("Freed today: ") + bytes(today.bytes) + QStringLiteral(" in ")
+        + text::counted(today.jobs, QStringLiteral("job"), QStringLiteral("jobs"));
+}
+
+std::optional<std::pair<QString, QString>> queueRow(std::size_t open, const FreeQueue::Freed& today)
+{
+    if (open == 0 && today.jobs < 1)
+        return std::nullopt;
+    QString subtitle = bytes(today.bytes) + QStringLiteral(" freed today");
+    if (open > 0)
+        subtitle += QStringLiteral(" · %1 open").arg(open);
+    return std::pair(open > 0 ? QStringLiteral("Freeing Up") : QStringLiteral("Freed Up"), subtitle);
+}
+
 QString freeQueueMeta(const FreeQueue::Freed& today)
 {
     return bytes(today.bytes) + QStringLiteral(" freed today in ")

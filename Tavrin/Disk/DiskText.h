@@ -116,5 +116,10 @@ QString freeChipLabel(const FreeState& state);
 QString freeQueueWhen(std::size_t open);
 // "2 GB freed today in 1 job".
 QString freeQueueMeta(const FreeQueue::Freed& today);
+// The volume page's line under the queue: "Freed today: 1.4 GB in 2 jobs".
+QString freedTodayLine(const FreeQueue::Freed& today);
+// The storage section's queue row, title and subtitle ("Freeing Up", "1.4 GB freed today · 2 open"),
+// while jobs are open or one was freed today; none otherwise.
+std::optional<std::pair<QString, QString>> queueRow(std::size_t open, const FreeQueue::Freed& today);
 
 } // namespace tavrin::diskText

@@ -1,5 +1,9 @@
 #include "Tavrin/Disk/FreePageText.h"
 
+#include "Tavrin/DevSpace/AppOffers.h"
+#include "Tavrin/DevSpace/BuildLeftovers.h"
+#include "Tavrin/DevSpace/DevSpaceInventory.h"
+#include "Tavrin/DevSpace/DiskCandidates.h"
 #include "Tavrin/Disk/DiskText.h"
 #include "Tavrin/Disk/FreeConfirm.h"
 
@@ -35,8 +39,12 @@ std::optional<QString> FreePageText::devSpaceMeta(const std::optional<DevSpace::
 {
     if (!report)
         return std::nullopt;
-    return diskText::bytes(report->bytes(kind)) + QStringLiteral(" used \u00B7 ")
-        + diskText::bytes(report->bytesAt(DevSpace::Tier::kannWeg, kind, now))
+    const qint64 used = report->bytes(kind);
+    const QString usedText = used > 0
+        ? QString(diskText::bytes(used) + QStringLiteral(" used"))
+        : QString(QStringLiteral("nothing of ") + diskText::bytes(DevSpaceInventory::smallestItem)
+                  + QStringLiteral(" or more"));
+    return usedText + QStringLiteral(" \u00B7 ") + diskText::bytes(report->bytesAt(DevSpace::Tier::kannWeg, kind, now))
         + QStringLiteral(" safe to remove \u00B7 ")
         + diskText::bytes(report->bytesAt(DevSpace::Tier::wahrscheinlich, kind, now))
         + QStringLiteral(" probably unneeded");
@@ -82,6 +90,24 @@ QString FreePageText::tierMeta(qint64 tierBytes, const FreePick& lines)
 {
     return diskText::bytes(tierBytes) + QStringLiteral(" in ")
         + QString::number(lines.items.size() + lines.leftovers.size() + lines.offers.size()) + QStringLiteral(" items");
+}
+
+QString FreePageText::leftoversFloor()
+{
+    return QStringLiteral("Only projects of %1 and more are looked at, and only leftovers of %2 and more are listed.")
+        .arg(diskText::bytes(DiskCandidates::smallestProject), diskText::bytes(BuildLeftovers::smallestLeftover));
+}
+
+QString FreePageText::devSpaceFloor()
+{
+    return QStringLiteral("Only items of %1 and more are listed.")
+        .arg(diskText::bytes(DevSpaceInventory::smallestItem));
+}
+
+QString FreePageText::appsFloor()
+{
+    return QStringLiteral("Only apps of %1 and more are offered for removal.")
+        .arg(diskText::bytes(AppOffers::smallestApp));
 }
 
 QString FreePageText::leftoversMeta(const std::optional<DiskWatch::Report>& report)

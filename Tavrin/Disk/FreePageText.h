@@ -22,7 +22,8 @@ struct FreePageText final {
 
     // The title of a kind's page and storage row; empty for a kind this system lacks.
     static QString devSpaceTitle(DevSpace::Kind kind);
-    // None without a developer-space report.
+    // None without a developer-space report; with nothing listed it says what the floor left out
+    // rather than "0 B used".
     static std::optional<QString> devSpaceMeta(const std::optional<DevSpace::Report>& report, DevSpace::Kind kind,
                                                const QDateTime& now);
     // What removing one of the kind costs, and how its tiers are decided.
@@ -35,6 +36,11 @@ struct FreePageText final {
     static QString tierMeta(qint64 tierBytes, const FreePick& lines);
 
     static QString leftoversMeta(const std::optional<DiskWatch::Report>& report);
+    // What the pages with a size floor leave out, said on them: the leftovers page, the
+    // developer-space pages and the Apps area.
+    static QString leftoversFloor();
+    static QString devSpaceFloor();
+    static QString appsFloor();
 
     // The volume page's line of a tier: what belongs to it, and what it holds of each sort.
     static QString tierDescription(DevSpace::Tier tier, const std::optional<DevSpace::Report>& devSpace,

@@ -8,6 +8,7 @@
 #include "Tavrin/DevSpace/DevSpaceStore.h"
 #include "Tavrin/Disk/DiskStore.h"
 #include "Tavrin/Disk/DiskText.h"
+#include "Tavrin/Disk/FreePageText.h"
 #include "Tavrin/Disk/Views/EmptyTrash.h"
 #include "Tavrin/Disk/Views/FolderTreeModel.h"
 #include "Tavrin/Disk/Views/ProjectLinks.h"
@@ -43,6 +44,11 @@ DiskAreaPage::DiskAreaPage(WibbeltStore& store, DiskStore& disk, DiskArea area, 
     column->setSpacing(14);
     m_guidance->points(13).tone(KitLabel::Tone::secondary).wrapping();
     column->addWidget(m_guidance);
+    if (area == DiskArea::programme) {
+        auto* floor = new KitLabel(FreePageText::appsFloor());
+        floor->points(12).tone(KitLabel::Tone::secondary).wrapping();
+        column->addWidget(floor);
+    }
     column->addWidget(m_trash);
     connect(&m_trash->button(), &QPushButton::clicked, this, [this] { emptyTrash::ask(*this, m_disk); });
     m_swap->points(13, QFont::DemiBold).wrapping();

@@ -39,11 +39,13 @@ FreePickPage::FreePickPage(WibbeltStore& store, DiskStore& disk, Selection selec
     column->addWidget(m_waiting);
     column->addWidget(m_picker);
     if (const auto* kind = std::get_if<DevSpace::Kind>(&m_selection))
-        column->addWidget(prose(PlatformText::shown(FreePageText::devSpaceExplanation(*kind))));
+        column->addWidget(prose(PlatformText::shown(FreePageText::devSpaceExplanation(*kind)) + u' '
+                                + FreePageText::devSpaceFloor()));
     if (std::holds_alternative<Leftovers>(m_selection))
-        column->addWidget(prose(QStringLiteral(
-            "Git ignores these folders; the next build or install creates them again. The project itself stays "
-            "untouched.")));
+        column->addWidget(
+            prose(QStringLiteral("Git ignores these folders; the next build or install creates them again. The "
+                                 "project itself stays untouched. ")
+                  + FreePageText::leftoversFloor()));
     m_page = new DetailPage(QString(), QString(), std::nullopt, content, this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -24,7 +24,6 @@ private:
     DevSpaceStore& m_devSpace;
     DetailPage* m_page;
     KitLabel* m_nothingYet;
-    QWidget* m_lines;
 };
 
 } // namespace tavrin

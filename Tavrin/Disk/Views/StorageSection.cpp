@@ -71,6 +71,10 @@ std::vector<ListRow> StorageSection::rowsOf(const DiskStore& disk, bool watchOn,
                                                 disk.automationBrowsers().size()))
         rows.push_back(ListRow::item(QStringLiteral("advice"), advice->first, advice->second,
                                      RowMark::status(Color::systemBlue()), QStringLiteral("advice")));
+    const FreeQueue& queue = devSpace.freeQueue();
+    if (const auto queued = diskText::queueRow(queue.open().size(), devSpace.freedToday()))
+        rows.push_back(ListRow::item(QStringLiteral("free:queue"), queued->first, queued->second, std::nullopt,
+                                     QStringLiteral("free:queue")));
     if (disk.trashBytes() >= 100'000'000 && worst)
         rows.push_back(ListRow::item(QStringLiteral("trash"), QStringLiteral("Trash"),
                                      diskText::bytes(disk.trashBytes()) + QStringLiteral(" free up once it is emptied"),

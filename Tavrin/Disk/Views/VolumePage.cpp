@@ -1,7 +1,9 @@
 #include "Tavrin/Disk/Views/VolumePage.h"
 
+#include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/DetailPage.h"
 #include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PageHeading.h"
 #include "Tavrin/DesignKit/PartSlot.h"
 #include "Tavrin/DevSpace/DevSpaceStore.h"
@@ -12,12 +14,14 @@
 #include "Tavrin/Disk/Views/DiskAreaList.h"
 #include "Tavrin/Disk/Views/DiskMapProgressCard.h"
 #include "Tavrin/Disk/Views/DiskTreemap.h"
+#include "Tavrin/Disk/Views/FreeQueueLines.h"
 #include "Tavrin/Disk/Views/StackedBar.h"
 #include "Tavrin/Disk/Views/StorageCard.h"
 #include "Tavrin/Disk/Views/TierLine.h"
 #include "Tavrin/Disk/Views/TrashCard.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -33,7 +37,14 @@ VolumePage::VolumePage(WibbeltStore& store, DiskStore& disk, QString name, QWidg
       m_treemap(new DiskTreemap),
       m_bar(new StackedBar),
       m_areas(new DiskAreaList(store, disk)),
-      m_noMap(new KitLabel)
+      m_noMap(new KitLabel),
+      m_leftovers(new KitLabel),
+      m_leftoversLink(new LinkButton(QStringLiteral("View ›"), 12)),
+      m_queueHeading(new PartSlot),
+      m_queueLines(new FreeQueueLines(disk.devSpace().freeQueue(), 6)),
+      m_queueEmpty(new KitLabel(QStringLiteral("Nothing in the queue yet — tick items in an area and choose “Free "
+                                               "Up…”."))),
+      m_freedToday(new KitLabel)
 {
     setObjectName(QStringLiteral("volumePage"));
     auto* content = new QWidget;
@@ -57,12 +68,23 @@ VolumePage::VolumePage(WibbeltStore& store, DiskStore& disk, QString name, QWidg
         m_tiers.push_back(new TierLine(store, tier));
         tiers->addWidget(m_tiers.back());
     }
+    // The build leftovers the last check found, which the map's areas do not show apart.
+    auto* leftovers = new QHBoxLayout;
+    leftovers->setSpacing(10);
+    m_leftovers->points(12).tone(KitLabel::Tone::secondary).wrapping();
+    leftovers->addWidget(m_leftovers, 1, Qt::AlignBaseline);
+    leftovers->addWidget(m_leftoversLink, 0, Qt::AlignBaseline);
+    connect(static_cast<LinkButton*>(m_leftoversLink), &LinkButton::clicked, this,
+            [this] { m_store.setMainSelection(QStringLiteral("left:all")); });
+    tiers->addLayout(leftovers);
     column->addWidget(freeable);
+    column->addWidget(queueBlock());
     column->addWidget(new PageHeading(QStringLiteral("Where the space goes"), QStringLiteral("Measure Again"),
                                       [this] { m_disk.measureStorage(); }));
     column->addWidget(m_areas);
-    auto* note = new KitLabel(QStringLiteral("Measuring runs in the background. Right before anything is removed, "
-                                             "Tavrin checks it once more."));
+    auto* note = new KitLabel(QStringLiteral("Measuring and freeing up run separately in the background. A job blocks "
+                                             "nothing — keep choosing while the queue works. Right before deleting, "
+                                             "Tavrin checks every item once more."));
     note->points(12).tone(KitLabel::Tone::secondary).wrapping();
     column->addWidget(note);
 
@@ -80,6 +102,7 @@ VolumePage::VolumePage(WibbeltStore& store, DiskStore& disk, QString name, QWidg
     for (const auto signal :
          {&DevSpaceStore::devSpaceChanged, &DevSpaceStore::diskReportChanged, &DevSpaceStore::offersChanged})
         connect(&disk.devSpace(), signal, this, &VolumePage::refresh);
+    connect(&disk.devSpace().freeQueue(), &FreeQueue::jobsChanged, this, &VolumePage::refresh);
     connect(&disk, &DiskStore::progressChanged, this, &VolumePage::showProgress);
     refresh();
 }
@@ -90,8 +113,50 @@ void VolumePage::showProgress()
                     + m_disk.storageMeasureLine(QDateTime::currentDateTimeUtc()));
 }
 
+QWidget* VolumePage::queueBlock()
+{
+    auto* block = new QWidget;
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(m_queueHeading);
+    auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("queueBox"));
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(QStringLiteral("#queueBox { border: 1px solid %1; border-radius: 10px; }")
+                           .arg(Color::css(Color::primary(palette(), 0.12))));
+    auto* inside = new QVBoxLayout(box);
+    inside->setContentsMargins(12, 8, 12, 8);
+    inside->setSpacing(0);
+    inside->addWidget(m_queueLines);
+    m_queueEmpty->points(12).tone(KitLabel::Tone::secondary).wrapping();
+    m_queueEmpty->setContentsMargins(0, 4, 0, 4);
+    inside->addWidget(m_queueEmpty);
+    m_freedToday->points(12).tone(KitLabel::Tone::secondary);
+    m_freedToday->setContentsMargins(0, 6, 0, 0);
+    inside->addWidget(m_freedToday);
+    column->addWidget(box);
+    return block;
+}
+
+void VolumePage::refreshQueue()
+{
+    const FreeQueue& queue = m_disk.devSpace().freeQueue();
+    const bool empty = queue.jobs().empty();
+    m_queueHeading->put(empty ? QStringLiteral("empty") : QStringLiteral("jobs"), [this, empty]() -> QWidget* {
+        if (empty)
+            return new PageHeading(QStringLiteral("Free up"));
+        return new PageHeading(QStringLiteral("Free up"), QStringLiteral("All Jobs"),
+                               [this] { m_store.setMainSelection(QStringLiteral("free:queue")); });
+    });
+    m_queueLines->setVisible(!empty);
+    m_queueEmpty->setVisible(empty);
+    m_freedToday->setText(diskText::freedTodayLine(m_disk.devSpace().freedToday()));
+}
+
 void VolumePage::refresh()
 {
+    refreshQueue();
     const QDateTime now = QDateTime::currentDateTimeUtc();
     showProgress();
     std::optional<DiskVolume> volume;
@@ -123,6 +188,15 @@ void VolumePage::refresh()
     const DiskWatch::Report& report = devSpace.diskReport();
     const std::optional<DiskWatch::Report> diskReport = report.measuredAt.isValid() ? std::optional(report)
                                                                                     : std::nullopt;
+    std::optional<StorageArea> leftovers;
+    for (const StorageArea& area : storageAreas::of(devSpace.devSpaceReport(), diskReport, now))
+        if (area.id == QLatin1String("left:all"))
+            leftovers = area;
+    if (leftovers)
+        m_leftovers->setText(leftovers->title + QStringLiteral(": ") + diskText::bytes(leftovers->bytes)
+                             + QStringLiteral(" · ") + leftovers->subtitle);
+    m_leftovers->setVisible(leftovers.has_value());
+    m_leftoversLink->setVisible(leftovers && leftovers->bytes > 0);
     for (TierLine* line : m_tiers) {
         const DevSpace::Tier tier = line->tier();
         line->show(

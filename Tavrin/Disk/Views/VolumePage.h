@@ -2,7 +2,7 @@
 
 // The page of one volume ("vol:" and its name): how full it is and with what (the disk map's
 // treemap and its areas), the card of a measurement under way, the advice and Trash cards,
-// and the button that measures again.
+// the removal queue's newest jobs with what was freed today, and the button that measures again.
 
 #include <QWidget>
 
@@ -34,6 +34,9 @@ private:
     void refresh();
     // The measurement's line alone: a running measurement's steps change nothing else here.
     void showProgress();
+    // The "Free up" block: its heading, the queue box and today's total.
+    QWidget* queueBlock();
+    void refreshQueue();
 
     WibbeltStore& m_store;
     DiskStore& m_disk;
@@ -46,6 +49,12 @@ private:
     DiskAreaList* m_areas;
     KitLabel* m_noMap;
     std::vector<TierLine*> m_tiers;
+    KitLabel* m_leftovers;
+    QWidget* m_leftoversLink;
+    PartSlot* m_queueHeading;
+    QWidget* m_queueLines;
+    KitLabel* m_queueEmpty;
+    KitLabel* m_freedToday;
 };
 
 } // namespace tavrin

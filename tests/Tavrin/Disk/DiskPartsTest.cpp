@@ -211,6 +211,38 @@ private Q_SLOTS:
         QCOMPARE(diskText::freeQueueMeta({bytes, jobs}), meta);
     }
 
+    void queueRowAndFreedToday_data()
+    {
+        QTest::addColumn<int>("open");
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<int>("jobs");
+        QTest::addColumn<QString>("title"); // empty: no row
+        QTest::addColumn<QString>("subtitle");
+        QTest::addColumn<QString>("freedToday");
+        QTest::newRow("idle, nothing freed") << 0 << qint64(0) << 0 << ""
+                                             << ""
+                                             << "Freed today: 0 B in 0 jobs";
+        QTest::newRow("one job freed") << 0 << qint64(1'400'000'000) << 1 << "Freed Up"
+                                       << "1.4 GB freed today"
+                                       << "Freed today: 1.4 GB in 1 job";
+        QTest::newRow("working") << 2 << qint64(5'000) << 3 << "Freeing Up"
+                                 << "5 KB freed today · 2 open"
+                                 << "Freed today: 5 KB in 3 jobs";
+    }
+    void queueRowAndFreedToday()
+    {
+        QFETCH(int, open);
+        QFETCH(qint64, bytes);
+        QFETCH(int, jobs);
+        QFETCH(QString, title);
+        QFETCH(QString, subtitle);
+        QFETCH(QString, freedToday);
+        const auto row = diskText::queueRow(std::size_t(open), {bytes, jobs});
+        QCOMPARE(row ? row->first : QString(), title);
+        QCOMPARE(row ? row->second : QString(), subtitle);
+        QCOMPARE(diskText::freedTodayLine({bytes, jobs}), freedToday);
+    }
+
     void sizesAndLabels()
     {
         QCOMPARE(diskText::areaSize(DiskArea::unsichtbar, 0), QString("≈ 0 B"));

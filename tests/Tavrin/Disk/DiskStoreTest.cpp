@@ -475,7 +475,7 @@ private Q_SLOTS:
     }
 
     // A parked project's build leftovers removed through the queue come off its row in the
-    // Projects area at once.
+    // Projects area and add to the volume's free space at once.
     void removedLeftoversLeaveTheProjectsArea()
     {
         const StandIns tools;
@@ -494,6 +494,10 @@ private Q_SLOTS:
         map.entriesByArea = {{"projekte", {{repo.path(), project}, {test::homeDir() + "/Code/other", 1024 * 1024}}}};
         diskMapCache::save(map, false);
         DiskStore disk(fixture.store());
+        disk.setVolumeSource([](const QStringList&) {
+            return std::vector<DiskVolume>{{"Data", "/", 500'000'000'000, 1'000'000'000'000}};
+        });
+        fixture.await(disk.checkDisk(false));
         fixture.await(disk.loadCachedMaps());
         DevSpaceStore& slice = fixture.store().slice<DevSpaceStore>();
         slice.enqueue(
@@ -503,6 +507,8 @@ private Q_SLOTS:
         QCOMPARE(slice.freeQueue().state(repo.path())->reason, QString());
         QCOMPARE(slice.freeQueue().state(repo.path())->kind, FreeState::Kind::done);
         QCOMPARE(disk.diskMap()->bytes(DiskArea::projekte), project + 1024 * 1024 - leftover);
+        // The storage line's volume has that much more free space at once.
+        QCOMPARE(disk.volumes().front().free, qint64(500'000'000'000) + leftover);
         QCOMPARE(disk.diskMap()->entries(DiskArea::projekte),
                  (std::vector<DiskMapEntry>{{repo.path(), project - leftover},
                                             {test::homeDir() + "/Code/other", 1024 * 1024}}));
@@ -595,6 +601,24 @@ private Q_SLOTS:
         QFile::remove(folder);
         QDir(folder).removeRecursively();
         QDir(outside).removeRecursively();
+    }
+
+    // Emptying the Trash is a job of the removal queue, which shows what it freed.
+    void emptyingTheTrashGoesThroughTheQueue()
+    {
+        const TrashFolder trash = TrashFolder::forHome(test::homeDir());
+        test::fill(trash.filesFolder() + "/old", 64);
+        diskMapCache::save(mapAt(QDateTime::currentDateTimeUtc()), false);
+        test::StoreFixture fixture;
+        DiskStore disk(fixture.store());
+        fixture.await(disk.loadCachedMaps());
+        const FreeQueue& queue = fixture.store().slice<DevSpaceStore>().freeQueue();
+        const QString id = DiskOffer::trashOffer(trash.root(), 0).id();
+        disk.emptyTrashConfirmed();
+        QTRY_VERIFY_WITH_TIMEOUT(queue.state(id) && !queue.state(id)->open(), 20000);
+        QCOMPARE(queue.state(id)->kind, FreeState::Kind::done);
+        QVERIFY(queue.state(id)->bytes >= 64 * 1024);
+        QVERIFY(!QFileInfo::exists(trash.filesFolder() + "/old"));
     }
 
     void emptyingTheTrashNeverFreesLessThanNothing()

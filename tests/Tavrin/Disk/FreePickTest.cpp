@@ -295,6 +295,9 @@ private Q_SLOTS:
         QCOMPARE(FreePageText::devSpaceMeta(devSpace, DevSpace::Kind::cache, pickNow),
                  std::optional<QString>("300 bytes used · 0 B safe to remove · 0 B probably unneeded"));
         QCOMPARE(FreePageText::devSpaceMeta(std::nullopt, DevSpace::Kind::cache, pickNow), std::nullopt);
+        // No cache listed: the floor, not "0 B used".
+        QCOMPARE(FreePageText::devSpaceMeta(DevSpace::Report{{}, pickNow}, DevSpace::Kind::cache, pickNow),
+                 std::optional<QString>("nothing of 50 MB or more · 0 B safe to remove · 0 B probably unneeded"));
         QVERIFY(FreePageText::devSpaceLines(std::nullopt, DevSpace::Kind::cache).items.empty());
     }
 

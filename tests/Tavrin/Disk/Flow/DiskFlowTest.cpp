@@ -170,8 +170,15 @@ private Q_SLOTS:
         QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "disk:sonstiges"}}).success);
         QVERIFY(app.waitForNode(showing("Folders")));
         QVERIFY(!m_flow->screenshot("disk-area-other").isNull());
-        // The removal went through the queue: its page lists the job as moved to the Trash.
-        QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "free:queue"}}).success);
+        // The removal went through the queue: the volume page's "Free up" box shows the job, and
+        // "All Jobs" opens the queue's page, which lists it as moved to the Trash.
+        QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "vol:Data"}}).success);
+        QVERIFY(app.waitForNode(showing("Free up")));
+        QVERIFY(app.waitForNode(showing("Freed today: 0 B in 0 jobs")));
+        QVERIFY(!m_flow->screenshot("disk-volume-queue").isNull());
+        const auto allJobs = app.waitForNode(test::labelled("button", "All Jobs"));
+        QVERIFY(allJobs);
+        QVERIFY(app.click(*allJobs));
         QVERIFY(app.waitForNode(showing("Free Up")));
         QVERIFY(app.waitForNode(
             [](const UITopologyNode& node) { return node.label.value_or(QString()).startsWith("in the Trash · "); }));

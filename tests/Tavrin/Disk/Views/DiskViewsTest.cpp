@@ -13,6 +13,7 @@
 #include "Tavrin/Disk/Views/DiskTreemap.h"
 #include "Tavrin/Disk/Views/FolderTreeModel.h"
 #include "Tavrin/Disk/Views/FreeChip.h"
+#include "Tavrin/Disk/Views/FreePickPage.h"
 #include "Tavrin/Disk/Views/FreePicker.h"
 #include "Tavrin/Disk/Views/FreeQueuePage.h"
 #include "Tavrin/Disk/Views/FreeSummaryBar.h"
@@ -25,6 +26,8 @@
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/ReadModel/SteeringItem.h"
 #include "tests/Tavrin/Disk/DiskTrees.h"
+#include "tests/support/GitRepo.h"
+#include "tests/support/ScopedVariable.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
@@ -511,6 +514,109 @@ private Q_SLOTS:
         lines[1]->view().click();
         QCOMPARE(fixture.store().state().mainSelection, std::optional<QString>("tier:wahrscheinlich"));
         QVERIFY(!lines[2]->view().isVisibleTo(lines[2]));
+    }
+
+    // The removal queue is reached from the storage section's queue row and the volume page's
+    // "Free up" block, and a skipped job's reason shows there.
+    void theQueueShowsOnTheStoragePages()
+    {
+        test::StoreFixture fixture;
+        DiskStore& disk = fixture.store().attachOnce<DiskStore>();
+        VolumePage page(fixture.store(), disk, "Data");
+        const auto queueRow = [&disk]() -> std::optional<std::pair<QString, QString>> {
+            for (const ListRow& row : StorageSection::rowsOf(disk, true, QDateTime::currentDateTimeUtc()))
+                if (row.key == "free:queue")
+                    return std::pair(row.title, row.subtitle);
+            return std::nullopt;
+        };
+        const auto allJobs = [&page]() -> LinkButton* {
+            for (LinkButton* button : page.findChildren<LinkButton*>())
+                if (button->text() == "All Jobs")
+                    return button;
+            return nullptr;
+        };
+        QCOMPARE(queueRow(), std::nullopt);
+        QVERIFY(labelsOf(page).contains("Nothing in the queue yet — tick items in an area and choose “Free Up…”."));
+        QVERIFY(labelsOf(page).contains("Freed today: 0 B in 0 jobs"));
+        QVERIFY(!allJobs());
+
+        // Leftovers of projects no longer parked: both wait, then both are skipped.
+        std::vector<std::optional<std::pair<QString, QString>>> seen;
+        connect(&disk.devSpace().freeQueue(), &FreeQueue::jobsChanged, this, [&] { seen.push_back(queueRow()); });
+        const QString web = test::homeDir() + "/code/web";
+        const QString shop = test::homeDir() + "/code/shop";
+        disk.devSpace().enqueue({FreeWork::leftovers({web, "web", "Park", 10, {{web + "/node_modules", 1}}}),
+                                 FreeWork::leftovers({shop, "shop", "Park", 10, {{shop + "/target", 1}}})});
+        QTRY_VERIFY(disk.devSpace().freeQueue().open().empty());
+        QVERIFY(!seen.empty());
+        QCOMPARE(seen.front(), std::optional(std::pair(QString("Freeing Up"), QString("0 B freed today · 2 open"))));
+        QCOMPARE(queueRow(), std::nullopt); // skipped only: nothing open, nothing freed
+        QVERIFY(labelsOf(page).contains("skipped: active again"));
+        QVERIFY(!labelsOf(page).contains("Nothing in the queue yet — tick items in an area and choose “Free Up…”."));
+        QVERIFY(allJobs());
+        allJobs()->click();
+        QCOMPARE(fixture.store().state().mainSelection, std::optional<QString>("free:queue"));
+    }
+
+    // The volume page names the build leftovers the last check found, and leads to their page.
+    void theVolumePageShowsTheLeftovers()
+    {
+        const test::ScopedVariable tools("TAVRIN_TOOL_PATH", "/usr/bin:/bin");
+        test::StoreFixture fixture;
+        test::GitRepo repo;
+        repo.commit(".gitignore", "node_modules/\n", "ignore the packages");
+        test::fill(repo.file("node_modules/pkg"), 1200); // above the smallest leftover listed
+        FolderCache parked = test::absentProject("parked", PortfolioDecision::Verdict::Park);
+        parked.path = repo.path();
+        fixture.store().setCachedFolders(std::vector<FolderCache>{parked});
+        DiskStore& disk = fixture.store().attachOnce<DiskStore>();
+        VolumePage page(fixture.store(), disk, "Data");
+        fixture.await(disk.checkDisk(true));
+        const qint64 leftover = disk.devSpace().diskReport().reclaimable();
+        QVERIFY(leftover >= 1200 * 1024);
+        QVERIFY2(labelsOf(page).contains("Build Leftovers of Dormant Projects: " + diskText::bytes(leftover)
+                                         + " · 1 project · safe to remove"),
+                 qPrintable(labelsOf(page).join(" | ")));
+        LinkButton* view = nullptr;
+        for (LinkButton* button : page.findChildren<LinkButton*>())
+            if (button->text() == "View ›" && button->isVisibleTo(&page)
+                && !button->parentWidget()->inherits("tavrin::TierLine"))
+                view = button;
+        QVERIFY(view);
+        view->click();
+        QCOMPARE(fixture.store().state().mainSelection, std::optional<QString>("left:all"));
+    }
+
+    // A page that leaves out what is under its size floor says so.
+    void pagesWithAFloorSaySo_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("floor");
+        QTest::newRow("build leftovers")
+            << "left:all"
+            << "Only projects of 50 MB and more are looked at, and only leftovers of 1 MB and more are listed.";
+        QTest::newRow("package caches") << "dev:cache"
+                                        << "Only items of 50 MB and more are listed.";
+        QTest::newRow("apps") << "area:programme"
+                              << "Only apps of 200 MB and more are offered for removal.";
+    }
+    void pagesWithAFloorSaySo()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, floor);
+        test::StoreFixture fixture;
+        DiskStore& disk = fixture.store().attachOnce<DiskStore>();
+        std::unique_ptr<QWidget> shown;
+        if (page == "left:all")
+            shown = std::make_unique<FreePickPage>(fixture.store(), disk, FreePickPage::Leftovers{});
+        else if (page == "dev:cache")
+            shown = std::make_unique<FreePickPage>(fixture.store(), disk, DevSpace::Kind::cache);
+        else
+            shown = std::make_unique<DiskAreaPage>(fixture.store(), disk, DiskArea::programme);
+        const QStringList labels = labelsOf(*shown);
+        QVERIFY2(
+            std::any_of(labels.begin(), labels.end(), [&floor](const QString& text) { return text.contains(floor); }),
+            qPrintable(labels.join(" | ")));
     }
 
     void stackedBarSegments_data()
