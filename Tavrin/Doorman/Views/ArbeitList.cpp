@@ -1,7 +1,6 @@
 #include "Tavrin/Doorman/Views/ArbeitList.h"
 
 #include "Tavrin/Doorman/ActivityEntries.h"
-#include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Doorman/Views/ArbeitListRows.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Steering/SteeringLists.h"
@@ -19,10 +18,8 @@ QDateTime arbeitNow(const WibbeltStore& store)
 
 } // namespace
 
-ArbeitList::ArbeitList(WibbeltStore& store, QWidget* parent)
-    : SelectingList(store, parent), m_store(store), m_doorman(store.slice<DoormanStore>())
+ArbeitList::ArbeitList(WibbeltStore& store, QWidget* parent) : SelectingList(store, parent), m_store(store)
 {
-    connect(&m_doorman, &DoormanStore::arbeitDaysChanged, this, &ArbeitList::refresh);
     if (SteeringStore* steering = store.findSlice<SteeringStore>())
         connect(steering, &SteeringStore::rowsChanged, this, &ArbeitList::refresh);
     if (LifecycleStore* lifecycle = store.findSlice<LifecycleStore>())
@@ -35,7 +32,8 @@ ArbeitList::ArbeitList(WibbeltStore& store, QWidget* parent)
 void ArbeitList::refresh()
 {
     const QDateTime now = arbeitNow(m_store);
-    const std::vector<ActivityFeed::Entry> entries = ActivityEntries::ofStore(m_store, m_doorman.arbeitDays(), now);
+    m_days = m_store.state().arbeitDays;
+    const std::vector<ActivityFeed::Entry> entries = ActivityEntries::ofStore(m_store, m_days, now);
     const LifecycleStore* lifecycle = m_store.findSlice<LifecycleStore>();
     const bool loading = lifecycle && lifecycle->state().inventoryLoading;
     const bool loaded = !lifecycle || lifecycle->state().inventoryDate.has_value();
@@ -44,11 +42,13 @@ void ArbeitList::refresh()
     showSelection(m_store.state().mainSelection);
 }
 
-// The selection it shows lives with the navigation.
+// The window of days lives with the navigation, as does the selection it shows.
 void ArbeitList::storeChanged(StoreAspects aspects)
 {
     if (!aspects.testFlag(StoreAspect::Navigation))
         return;
+    if (m_store.state().arbeitDays != m_days)
+        refresh();
     followSelection();
 }
 

@@ -10,7 +10,6 @@
 
 namespace tavrin {
 
-class DoormanStore;
 class WibbeltStore;
 
 class ArbeitList final : public SelectingList {
@@ -28,7 +27,7 @@ private:
     void storeChanged(StoreAspects aspects);
 
     WibbeltStore& m_store;
-    DoormanStore& m_doorman;
+    qint64 m_days = 0; // the window the lines were built for
 };
 
 } // namespace tavrin

@@ -73,10 +73,10 @@ std::vector<HeaderAction> doormanHeaderActions(WibbeltStore& store, MainList lis
 }
 
 // The work list looks back a week or a month.
-std::vector<HeaderAction> arbeitActions(DoormanStore& doorman)
+std::vector<HeaderAction> arbeitActions(WibbeltStore& store)
 {
-    return {{QString::number(doorman.arbeitDays()) + QStringLiteral(" Days"),
-             [&doorman] { doorman.setArbeitDays(doorman.arbeitDays() == 7 ? qint64(30) : qint64(7)); }}};
+    return {{QString::number(store.state().arbeitDays) + QStringLiteral(" Days"),
+             [&store] { store.set(&StoreState::arbeitDays, store.state().arbeitDays == 7 ? qint64(30) : qint64(7)); }}};
 }
 
 // The signals after which a list reads differently: the doorman's area it shows, and for
@@ -97,7 +97,7 @@ void watchInputs(ListWatch& watch, MainList list)
     case MainList::Arbeit:
         watch.slice(&DoormanStore::sessionsChanged)
             .slice(&SteeringStore::rowsChanged)
-            .slice(&DoormanStore::arbeitDaysChanged);
+            .storeValue(&StoreState::arbeitDays);
         break;
     case MainList::Sessions:
         watch.slice(&DoormanStore::sessionsChanged).slice(&UsageStore::sessionsChanged);
@@ -159,13 +159,12 @@ MainListEntry listEntry(WibbeltStore& store, MainList list)
         return ListText{DoormanLists::badge(list, rows, inputs, now), DoormanLists::subtitle(list, rows, inputs, now)};
     };
     entry.headerActions = [&store, list] {
-        return list == MainList::Arbeit ? arbeitActions(store.slice<DoormanStore>())
-                                        : doormanHeaderActions(store, list);
+        return list == MainList::Arbeit ? arbeitActions(store) : doormanHeaderActions(store, list);
     };
     watchInputs(entry.watch, list);
     if (list == MainList::Arbeit) {
         entry.rowCount = [&store](const QDateTime& now) {
-            return qsizetype(ActivityEntries::ofStore(store, store.slice<DoormanStore>().arbeitDays(), now).size());
+            return qsizetype(ActivityEntries::ofStore(store, store.state().arbeitDays, now).size());
         };
         entry.widget = [&store]() -> QWidget* { return new ArbeitList(store); };
         // The agent sessions read afresh, and the pushes from an inventory no older than an hour.

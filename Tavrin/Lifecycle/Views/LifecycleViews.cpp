@@ -51,12 +51,11 @@ NavigationResult openResonanceCluster(WibbeltStore& store, const QMap<QString, Q
 {
     const qint64 index =
         ActionParameters::wholeNumber(ActionParameters::text(parameters, QStringLiteral("index"))).value_or(0);
-    ResonanceStore& resonances = store.slice<ResonanceStore>();
-    const auto& clusters = resonances.state().resonanceClusters;
+    const auto& clusters = store.slice<ResonanceStore>().state().resonanceClusters;
     if (index < 0 || index >= qint64(clusters.size()))
         return {false, QStringLiteral("no cluster at index ") + QString::number(index)};
-    resonances.setResonanceFocus(clusters.at(size_t(index)).id);
-    resonances.setResonanzCluster(int(index));
+    store.set(&StoreState::resonanceFocus, std::optional(clusters.at(size_t(index)).id));
+    store.set(&StoreState::resonanzCluster, std::optional(int(index)));
     MainWindow::showTool(MainTool::Resonanz);
     return {true, QStringLiteral("opened resonance cluster ") + QString::number(index)};
 }
@@ -89,9 +88,9 @@ void registerLifecycleViews(MainRegistry& registry)
                      {.symbol = QStringLiteral("circle.hexagongrid"),
                       .tip = QStringLiteral("Projects that overlap"),
                       .toolsMenu = true,
-                      .page = [&store, &resonances]() -> QWidget* {
-                          auto* page = new ResonancePage(store, resonances.resonanzCluster());
-                          resonances.ensureResonances(); // runs on by itself
+                      .page = [&store]() -> QWidget* {
+                          auto* page = new ResonancePage(store, store.state().resonanzCluster);
+                          store.slice<ResonanceStore>().ensureResonances(); // runs on by itself
                           return page;
                       }});
     registry.addPageShown(RouteKind::Table, refreshStaleInventory(store));

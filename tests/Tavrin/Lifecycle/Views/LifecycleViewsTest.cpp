@@ -302,33 +302,31 @@ private Q_SLOTS:
         QCOMPARE(resonance.state().resonanceClusters.size(), std::size_t(1));
         const std::optional<QUuid> group = resonance.state().resonanceClusters.front().id;
         const std::optional<QUuid> none;
-        resonance.setResonanceFocus(group);
+        stores.store().set(&StoreState::resonanceFocus, group);
 
         ResonancePage page(stores.store());
-        QSignalSpy storeChanges(&stores.store(), &WibbeltStore::changed);
         QVERIFY(!page.selectedId()); // the focus present when the page appears does not open it
-        resonance.setResonanceFocus(none);
+        stores.store().set(&StoreState::resonanceFocus, none);
         QVERIFY(!page.selectedId());
-        resonance.setResonanceFocus(group);
+        stores.store().set(&StoreState::resonanceFocus, group);
         QCOMPARE(page.selectedId(), group);
         QVERIFY(texts(page).contains("Create Merge Plan"));
-        QCOMPARE(storeChanges.count(), 0); // the focus is the resonances' own: the store's other views hear nothing
-        resonance.setResonanceFocus(none);
+        stores.store().set(&StoreState::resonanceFocus, none);
         QCOMPARE(page.selectedId(), group);
         QVERIFY(texts(page).contains("Create Merge Plan"));
 
-        resonance.setResonanceFocus(group);
+        stores.store().set(&StoreState::resonanceFocus, group);
         QTest::mouseClick(buttonsNamed<QPushButton>(page, "‹ All Resonances").at(0), Qt::LeftButton);
         QVERIFY(!page.selectedId());
-        QCOMPARE(resonance.resonanceFocus(), none);
+        QCOMPARE(stores.store().state().resonanceFocus, none);
         QTRY_VERIFY(texts(page).contains("Get a Verdict"));
 
         // Ignoring the group goes back the same way.
-        resonance.setResonanceFocus(group);
+        stores.store().set(&StoreState::resonanceFocus, group);
         QCOMPARE(page.selectedId(), group);
         QTest::mouseClick(buttonsNamed<QPushButton>(page, "Ignore").at(0), Qt::LeftButton);
         QVERIFY(!page.selectedId());
-        QCOMPARE(resonance.resonanceFocus(), none);
+        QCOMPARE(stores.store().state().resonanceFocus, none);
         QVERIFY(resonance.state().resonanceClusters.empty());
     }
 
