@@ -58,7 +58,7 @@ using mail::MailZugang;
 namespace {
 
 const QString testInstanceText = QStringLiteral("A test instance never reaches a real account.");
-const QString noPasswordText = QStringLiteral("No app password in the Keychain. Remove the account and add it again.");
+const QString noPasswordText = QStringLiteral("No app password in the keyring. Remove the account and add it again.");
 
 template <typename T>
 void keepWhere(std::vector<T>& values, const std::function<bool(const T&)>& keep)
@@ -853,7 +853,7 @@ QCoro::Task<> MailStore::runSort()
     }
     if (const std::size_t left = ticked.size() - grouped; left > 0)
         m_state.sortProblem = QString::number(left)
-            + QStringLiteral(" mails stayed: their account has no app password in the Keychain.");
+            + QStringLiteral(" mails stayed: their account has no app password in the keyring.");
     const std::function<mail::MailSorter::Ergebnis()> sorting = [groups, lauf, log = mail::SortLog(m_setup.logPath),
                                                                  connect = m_setup.connect, stop = m_stop.get_token()] {
         return mail::MailSorter::einsortieren(groups, log, lauf, mail::ImapMailboxSession::opener(connect), stop);
@@ -1301,7 +1301,7 @@ QCoro::Task<std::optional<QString>> MailStore::addMailAccount(QString address, Q
             return MailProblemText::plain(std::current_exception());
         }
         if (!MailKeychain::write(zugang.pass, zugang.konto))
-            return QStringLiteral("The Keychain did not take the password. Nothing was added.");
+            return QStringLiteral("The keyring did not take the password. Nothing was added.");
         return std::nullopt;
     };
     const std::optional<QString> problem = co_await runOnIoPool(checking);
@@ -1400,7 +1400,7 @@ QCoro::Task<QString> MailStore::saveToNotes(QString konto, qint64 uid, QString t
         throw MailRefusal(QStringLiteral("Saving is off for this account. Settings › Mail."));
     const std::optional<QString> root = vaultRoot();
     if (!root)
-        throw MailRefusal(QStringLiteral("No Merkwarte on this Mac."));
+        throw MailRefusal(QStringLiteral("No Merkwarte on this computer."));
     const QString note = MailNote::text(konto + u':' + QString::number(uid), title, points, check,
                                         vaultProjectLine(project), dates::now());
     const std::function<Result<QString>()> writing = [note, title, folder = *root] {

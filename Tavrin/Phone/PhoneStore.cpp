@@ -194,7 +194,7 @@ QCoro::Task<> PhoneStore::startWithAccount()
     try {
         records = co_await runOnIoPool(std::move(open));
     } catch (const std::exception& error) {
-        log(QtWarningMsg, QStringLiteral("Callout iCloud: ") + failureText(error));
+        log(QtWarningMsg, QStringLiteral("Callout sync: ") + failureText(error));
     }
     if (!self)
         co_return;
@@ -239,7 +239,7 @@ QCoro::Task<std::optional<QString>> PhoneStore::saveAccount(QString address, QSt
 void PhoneStore::startZurufCloudSync()
 {
     log(QtInfoMsg,
-        QStringLiteral("Callout iCloud: ")
+        QStringLiteral("Callout sync: ")
             + (available() ? QStringLiteral("on") : QStringLiteral("off (no iCloud entitlement in this build)")));
     if (!available() || m_timer)
         return;
@@ -317,7 +317,7 @@ QCoro::Task<> PhoneStore::syncZurufCloud()
         ZurufCloudSync::saveToken(m_files.token, fetched.token);
     else
         log(QtCriticalMsg,
-            QStringLiteral("Callout iCloud: a callout could not be stored — fetched again on the next sync"));
+            QStringLiteral("Callout sync: a callout could not be stored — fetched again on the next sync"));
 
     co_await writeChatAnswers();
     if (!self)
@@ -337,7 +337,7 @@ QCoro::Task<> PhoneStore::syncZurufCloud()
     if (!self)
         co_return;
     if (m_zurufCloudError || !m_zurufCloudLoggedOK)
-        log(QtInfoMsg, QStringLiteral("Callout iCloud: sync ok (%1 new)").arg(fetched.incoming.size()));
+        log(QtInfoMsg, QStringLiteral("Callout sync: sync ok (%1 new)").arg(fetched.incoming.size()));
     m_zurufCloudLoggedOK = true;
     ZurufCloudSync::saveDeferred(m_files.deferred, m_zurufCloudDeferred, now());
     endPass(std::nullopt);
@@ -347,7 +347,7 @@ void PhoneStore::endPass(const std::optional<QString>& failure)
 {
     m_zurufCloudError = failure;
     if (failure)
-        log(QtInfoMsg, QStringLiteral("Callout iCloud: ") + *failure);
+        log(QtInfoMsg, QStringLiteral("Callout sync: ") + *failure);
     m_zurufCloudSyncing = false;
     ++m_passes;
     scheduleNext();
@@ -604,8 +604,8 @@ QCoro::Task<> PhoneStore::writeBack()
             m_zurufCloudPushed.insert(callout.id, signature);
         else
             log(QtInfoMsg,
-                QStringLiteral("Callout iCloud: write-back for ") + WriteBackTexts::label(callout)
-                    + QStringLiteral(" — ") + failure->second);
+                QStringLiteral("Callout sync: write-back for ") + WriteBackTexts::label(callout) + QStringLiteral(" — ")
+                    + failure->second);
     }
 }
 
