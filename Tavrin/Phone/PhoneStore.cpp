@@ -184,11 +184,13 @@ QCoro::Task<> PhoneStore::deletePending()
 QCoro::Task<> PhoneStore::startWithAccount()
 {
     QPointer self(this);
-    auto open = []() -> std::shared_ptr<RecordStore> {
-        const std::optional<PhoneAccount> account = PhoneAccount::read(Defaults::standard());
-        if (!account)
-            return nullptr;
-        return account->open(*Keychain::shared());
+    auto read = [] { return PhoneAccount::read(Defaults::standard()); };
+    const std::optional<PhoneAccount> account = co_await runOnIoPool(std::move(read));
+    if (!self)
+        co_return;
+    m_account = account;
+    auto open = [account]() -> std::shared_ptr<RecordStore> {
+        return account ? account->open(*Keychain::shared()) : nullptr;
     };
     std::shared_ptr<RecordStore> records;
     try {
@@ -229,6 +231,7 @@ QCoro::Task<std::optional<QString>> PhoneStore::saveAccount(QString address, QSt
     const std::optional<QString> failure = co_await runOnIoPool(std::move(keep));
     if (!self || failure)
         co_return failure;
+    m_account = PhoneAccount{url, user};
     install(
         std::make_shared<WebDavRecordStore>(url, user, password), Files::inSupportFolder(),
         [] { return QDateTime::currentDateTimeUtc(); }, QSysInfo::machineHostName());
