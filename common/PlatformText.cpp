@@ -47,6 +47,25 @@ constexpr Word words[] = {
     {u"brew install", u"apt install"},
     // The support folder lies in the user's data folder.
     {u"under Application Support/Wibbelt", u"in the data folder Wibbelt"},
+    {u"Application Support/Wibbelt", u"the data folder Wibbelt"},
+    {u"Application Support", u"the data folder"},
+    // The protections and the permission store this desktop has in their place.
+    {u"FileVault", u"Disk encryption"},
+    {u"SIP", u"Secure Boot"},
+    {u"Gatekeeper", u"AppArmor"},
+    {u"Full Disk Access", u"access to the permission store"},
+    {u"tccutil reset", u"flatpak permission-reset"},
+    {u"tccutil", u"flatpak permission-reset"},
+    {u"Apple’s own apps", u"the system’s own apps"},
+    {u"Apple's own apps", u"the system's own apps"},
+    {u"Login Items & Extensions", u"Autostart"},
+    // The secrets store, the file manager's copies, the desktop's search and voice.
+    {u"the Keychain", u"the keyring"},
+    {u"Keychain", u"keyring"},
+    {u"Chrome copies", u"browser copies"},
+    {u"Callout iCloud", u"Callout sync"},
+    {u"Siri", u"voice assistant"},
+    {u"Spotlight", u"desktop search"},
 };
 
 struct Modifier {
@@ -126,6 +145,16 @@ QString shown(const QString& text)
         result[0] = result.at(0).toUpper();
     return result;
 #endif
+}
+
+QStringList otherDesktopWords()
+{
+    QStringList found;
+    for (const Word& word : words)
+        found << QString::fromUtf16(word.mac);
+    for (const Modifier& modifier : modifiers)
+        found << QString(QChar(modifier.symbol));
+    return found;
 }
 
 QString onControl(const QString& text)

@@ -9,11 +9,15 @@
 // texts keep the Mac's words.
 
 #include <QString>
+#include <QStringList>
 
 namespace tavrin::PlatformText {
 
 // The text as this platform says it.
 QString shown(const QString& text);
+// The left column of the table: every word and key symbol of the other desktop that shown()
+// replaces. No text this desktop shows holds one.
+QStringList otherDesktopWords();
 // shown() for the text of a button, an action or a menu, where a single "&" would mark a
 // mnemonic and vanish: it is doubled, so that it shows as itself.
 QString onControl(const QString& text);

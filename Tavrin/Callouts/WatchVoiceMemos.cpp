@@ -47,7 +47,7 @@ QCoro::Task<std::optional<QString>> WatchVoiceMemos::transcribe(QUuid id, QStrin
         co_return failed(id, now, failure);
     m_failures.remove(id);
     WibbeltLogger::write(lcStore(), QtInfoMsg,
-                         QStringLiteral("Callout iCloud: voice memo transcribed (")
+                         QStringLiteral("Callout sync: voice memo transcribed (")
                              + QString::number(text::graphemeCount(transcript)) + QStringLiteral(" characters)"));
     if (transcript.isEmpty())
         co_return noWordsNotice();
@@ -65,7 +65,7 @@ std::optional<QString> WatchVoiceMemos::failed(const QUuid& id, const QDateTime&
     const QDateTime first = m_failures.value(id, now);
     m_failures.insert(id, first);
     WibbeltLogger::write(lcStore(), QtCriticalMsg,
-                         QStringLiteral("Callout iCloud: voice memo not transcribed yet — ") + description);
+                         QStringLiteral("Callout sync: voice memo not transcribed yet — ") + description);
     if (first.secsTo(now) < giveUpSeconds)
         return std::nullopt;
     return QStringLiteral("Voice memo from the Watch: could not be transcribed (") + description

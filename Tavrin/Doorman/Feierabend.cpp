@@ -48,7 +48,7 @@ QString Entry::summary() const
         parts.append(QStringLiteral("Git state unknown"));
     if (unpushed && *unpushed > 0)
         parts.append(text::counted(*unpushed, QStringLiteral("commit"), QStringLiteral("commits"))
-                     + QStringLiteral(" only on this Mac"));
+                     + QStringLiteral(" only on this computer"));
     if (stashes && *stashes > 0)
         parts.append(text::counted(*stashes, QStringLiteral("Stash"), QStringLiteral("Stashes")));
     if (servers == 1)

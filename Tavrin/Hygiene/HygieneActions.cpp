@@ -67,7 +67,7 @@ QCoro::Task<ActionResult> fleetScan(WibbeltStore* store)
         co_return ActionResult::failed(QStringLiteral("no hygiene"));
     const std::optional<FleetReport>& fleet = hygiene->state().fleet;
     if (!fleet)
-        co_return ActionResult::failed(QStringLiteral("no mesh files on this Mac"));
+        co_return ActionResult::failed(QStringLiteral("no mesh files on this computer"));
     co_return ActionResult::ok(QStringLiteral("%1 machines").arg(fleet->machines.size()));
 }
 

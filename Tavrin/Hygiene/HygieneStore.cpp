@@ -210,10 +210,9 @@ QCoro::Task<> HygieneStore::removeAgentRules(AgentRights::Source source, std::se
         const QString links = removed->otherNames > 0
             ? QStringLiteral(" · ") + AgentRights::RemovedRules::otherNamesNote(removed->otherNames)
             : QString();
-        m_store.setStatusMessage(
-            PlatformText::shown(project + QStringLiteral(": ") + rulesCounted(removed->count)
-                                + QStringLiteral(" removed — backup under Application Support/Wibbelt"))
-            + links);
+        m_store.setStatusMessage(PlatformText::shown(project + QStringLiteral(": ") + rulesCounted(removed->count)
+                                                     + QStringLiteral(" removed — backup in the data folder Wibbelt"))
+                                 + links);
         WibbeltLogger::write(lcHygiene(), QtInfoMsg,
                              QStringLiteral("Agent permissions: %1 rules removed from %2, %3 other names")
                                  .arg(removed->count)

@@ -296,6 +296,8 @@ Snapshot group(const std::vector<Proc>& procs, const std::vector<SessionWatch::P
     taken.cpuShare = cpuShare(procs, cores);
     taken.byCPU = firstFive(groups, &Group::cpu, [](const Group& g) { return g.cpu >= heavyCPU; });
     std::vector<Group> byMemory = groups;
+    // A kernel thread (a busy kworker) holds no memory of its own: it is no memory user.
+    std::erase_if(byMemory, [](const Group& g) { return g.rss <= 0; });
     std::stable_sort(byMemory.begin(), byMemory.end(), [](const Group& a, const Group& b) { return a.rss > b.rss; });
     if (byMemory.size() > listed)
         byMemory.resize(listed);

@@ -30,7 +30,7 @@ QString inventoryStatus(qsizetype repos, qsizetype remoteOnly, const std::option
     const QString when = QLocale().toString(local.date(), QLocale::ShortFormat) + QStringLiteral(", ")
         + QLocale().toString(local.time(), QLocale::ShortFormat);
     return QString::number(repos) + QStringLiteral(" repos · ") + QString::number(remoteOnly)
-        + QStringLiteral(" of them not on this Mac · loaded ") + when;
+        + QStringLiteral(" of them not on this computer · loaded ") + when;
 }
 
 } // namespace tavrin::gitHubSettings

@@ -42,10 +42,10 @@ QString notice(qsizetype mails)
 {
     if (mails < 2)
         return QStringLiteral("Third-party text. Links are cut to their host, six-digit codes are hidden, and nothing "
-                              "here is saved on this Mac.");
+                              "here is saved on this computer.");
     return QStringLiteral("A conversation of ") + QString::number(mails)
         + QStringLiteral(" mails. Done, Delete, Verify, Save and Callout take all of it. Third-party text: links are "
-                         "cut to their host, six-digit codes are hidden, and nothing here is saved on this Mac.");
+                         "cut to their host, six-digit codes are hidden, and nothing here is saved on this computer.");
 }
 
 QSet<qint64> openAtStart(const QList<mail::MailFadenEintrag>& entries, qint64 uid)

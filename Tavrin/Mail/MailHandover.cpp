@@ -62,7 +62,7 @@ Todo todo(const mail::MailVorschlag& proposal, const MailTodoCheck* check, const
         todo.text = security ? QStringLiteral("Check: ") + proposal.kopf.betreff : proposal.kopf.betreff;
     QStringList note;
     if (finding)
-        note << QStringLiteral("Checked on this Mac: ") + finding->lines.join(QLatin1Char(' '));
+        note << QStringLiteral("Checked on this computer: ") + finding->lines.join(QLatin1Char(' '));
     if (check && !check->what.isEmpty())
         note << QStringLiteral("AI: ") + check->what;
     if (!note.isEmpty())

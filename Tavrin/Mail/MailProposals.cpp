@@ -19,7 +19,7 @@ QString subtitle(const mail::MailVorschlag& proposal, const SecretFinding* findi
     QString subtitle = mail::grund(proposal.art) + QStringLiteral(" · ")
         + (proposal.kopf.name.isEmpty() ? proposal.kopf.von : proposal.kopf.name);
     if (finding)
-        subtitle += QStringLiteral("\nChecked on this Mac: ") + finding->lines.join(QLatin1Char(' '));
+        subtitle += QStringLiteral("\nChecked on this computer: ") + finding->lines.join(QLatin1Char(' '));
     if (check)
         subtitle += QStringLiteral("\nAI: ")
             + (check->falseAlarmLikely ? QStringLiteral("maybe a false alarm. ") : QString()) + check->what;

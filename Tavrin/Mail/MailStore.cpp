@@ -27,7 +27,7 @@ using mailStoreParts::testInstanceText;
 
 namespace {
 
-const QString noPasswordText = QStringLiteral("No app password in the Keychain. Remove the account and add it again.");
+const QString noPasswordText = QStringLiteral("No app password in the keyring. Remove the account and add it again.");
 
 template <typename T>
 void keepWhere(std::vector<T>& values, const std::function<bool(const T&)>& keep)
@@ -564,7 +564,7 @@ QCoro::Task<std::optional<QString>> MailStore::addMailAccount(QString address, Q
             return MailProblemText::plain(std::current_exception());
         }
         if (!MailKeychain::write(zugang.pass, zugang.konto))
-            return QStringLiteral("The Keychain did not take the password. Nothing was added.");
+            return QStringLiteral("The keyring did not take the password. Nothing was added.");
         return std::nullopt;
     };
     const std::optional<QString> problem = co_await runOnIoPool(checking);

@@ -245,7 +245,7 @@ QCoro::Task<QString> MailStore::saveToNotes(QString konto, qint64 uid, QString t
         throw MailRefusal(QStringLiteral("Saving is off for this account. Settings › Mail."));
     const std::optional<QString> root = vaultRoot();
     if (!root)
-        throw MailRefusal(QStringLiteral("No Merkwarte on this Mac."));
+        throw MailRefusal(QStringLiteral("No Merkwarte on this computer."));
     const QString note = MailNote::text(konto + u':' + QString::number(uid), title, points, check,
                                         vaultProjectLine(project), dates::now());
     const std::function<Result<QString>()> writing = [note, title, folder = *root] {

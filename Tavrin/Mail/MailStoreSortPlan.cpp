@@ -145,7 +145,7 @@ QCoro::Task<> MailStore::runSort()
     }
     if (const std::size_t left = ticked.size() - grouped; left > 0)
         m_state.sortProblem = QString::number(left)
-            + QStringLiteral(" mails stayed: their account has no app password in the Keychain.");
+            + QStringLiteral(" mails stayed: their account has no app password in the keyring.");
     const std::function<mail::MailSorter::Ergebnis()> sorting = [groups, lauf, log = mail::SortLog(m_setup.logPath),
                                                                  connect = m_setup.connect, stop = m_stop.get_token()] {
         return mail::MailSorter::einsortieren(groups, log, lauf, mail::ImapMailboxSession::opener(connect), stop);

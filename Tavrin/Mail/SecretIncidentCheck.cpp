@@ -144,11 +144,12 @@ SecretFinding check(const SecretIncident& incident, const std::vector<Folder>& f
         }
     }
     if (!candidate)
-        return {{incident.repo + QStringLiteral(" is not among your projects on this Mac, so nothing was checked.")},
-                false};
+        return {
+            {incident.repo + QStringLiteral(" is not among your projects on this computer, so nothing was checked.")},
+            false};
     if (!repository)
         return {{QStringLiteral("Commit ") + incident.commit + QStringLiteral(" is not in ") + incident.repo
-                 + QStringLiteral(" on this Mac yet.")},
+                 + QStringLiteral(" on this computer yet.")},
                 false};
     const GitRun listing = git(
         {QStringLiteral("show"), QStringLiteral("--name-only"), QStringLiteral("--format="), incident.commit},

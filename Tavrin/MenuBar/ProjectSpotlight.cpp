@@ -61,7 +61,7 @@ void ProjectSpotlight::publish(const std::vector<ProjectEntity>& entities)
         m_index.remove(removed);
     m_published = std::move(snapshots);
     ++m_publications;
-    qCInfo(lcMenuBarDesktop).noquote() << QStringLiteral("Siri: projects in Spotlight: %1").arg(entities.size());
+    qCInfo(lcMenuBarDesktop).noquote() << QStringLiteral("Desktop search: projects offered: %1").arg(entities.size());
     Q_EMIT published(int(entities.size()));
 }
 

@@ -6,7 +6,7 @@ namespace tavrin::OrchestratorPageText {
 
 QString when(qsizetype sessions)
 {
-    return QString::number(sessions) + QStringLiteral(" sessions on this Mac");
+    return QString::number(sessions) + QStringLiteral(" sessions on this computer");
 }
 
 QStringList suggestions()

@@ -184,17 +184,19 @@ QCoro::Task<> PhoneStore::deletePending()
 QCoro::Task<> PhoneStore::startWithAccount()
 {
     QPointer self(this);
-    auto open = []() -> std::shared_ptr<RecordStore> {
-        const std::optional<PhoneAccount> account = PhoneAccount::read(Defaults::standard());
-        if (!account)
-            return nullptr;
-        return account->open(*Keychain::shared());
+    auto read = [] { return PhoneAccount::read(Defaults::standard()); };
+    const std::optional<PhoneAccount> account = co_await runOnIoPool(std::move(read));
+    if (!self)
+        co_return;
+    m_account = account;
+    auto open = [account]() -> std::shared_ptr<RecordStore> {
+        return account ? account->open(*Keychain::shared()) : nullptr;
     };
     std::shared_ptr<RecordStore> records;
     try {
         records = co_await runOnIoPool(std::move(open));
     } catch (const std::exception& error) {
-        log(QtWarningMsg, QStringLiteral("Callout iCloud: ") + failureText(error));
+        log(QtWarningMsg, QStringLiteral("Callout sync: ") + failureText(error));
     }
     if (!self)
         co_return;
@@ -229,6 +231,7 @@ QCoro::Task<std::optional<QString>> PhoneStore::saveAccount(QString address, QSt
     const std::optional<QString> failure = co_await runOnIoPool(std::move(keep));
     if (!self || failure)
         co_return failure;
+    m_account = PhoneAccount{url, user};
     install(
         std::make_shared<WebDavRecordStore>(url, user, password), Files::inSupportFolder(),
         [] { return QDateTime::currentDateTimeUtc(); }, QSysInfo::machineHostName());
@@ -239,7 +242,7 @@ QCoro::Task<std::optional<QString>> PhoneStore::saveAccount(QString address, QSt
 void PhoneStore::startZurufCloudSync()
 {
     log(QtInfoMsg,
-        QStringLiteral("Callout iCloud: ")
+        QStringLiteral("Callout sync: ")
             + (available() ? QStringLiteral("on") : QStringLiteral("off (no iCloud entitlement in this build)")));
     if (!available() || m_timer)
         return;
@@ -317,7 +320,7 @@ QCoro::Task<> PhoneStore::syncZurufCloud()
         ZurufCloudSync::saveToken(m_files.token, fetched.token);
     else
         log(QtCriticalMsg,
-            QStringLiteral("Callout iCloud: a callout could not be stored — fetched again on the next sync"));
+            QStringLiteral("Callout sync: a callout could not be stored — fetched again on the next sync"));
 
     co_await writeChatAnswers();
     if (!self)
@@ -337,7 +340,7 @@ QCoro::Task<> PhoneStore::syncZurufCloud()
     if (!self)
         co_return;
     if (m_zurufCloudError || !m_zurufCloudLoggedOK)
-        log(QtInfoMsg, QStringLiteral("Callout iCloud: sync ok (%1 new)").arg(fetched.incoming.size()));
+        log(QtInfoMsg, QStringLiteral("Callout sync: sync ok (%1 new)").arg(fetched.incoming.size()));
     m_zurufCloudLoggedOK = true;
     ZurufCloudSync::saveDeferred(m_files.deferred, m_zurufCloudDeferred, now());
     endPass(std::nullopt);
@@ -347,7 +350,7 @@ void PhoneStore::endPass(const std::optional<QString>& failure)
 {
     m_zurufCloudError = failure;
     if (failure)
-        log(QtInfoMsg, QStringLiteral("Callout iCloud: ") + *failure);
+        log(QtInfoMsg, QStringLiteral("Callout sync: ") + *failure);
     m_zurufCloudSyncing = false;
     ++m_passes;
     scheduleNext();
@@ -604,8 +607,8 @@ QCoro::Task<> PhoneStore::writeBack()
             m_zurufCloudPushed.insert(callout.id, signature);
         else
             log(QtInfoMsg,
-                QStringLiteral("Callout iCloud: write-back for ") + WriteBackTexts::label(callout)
-                    + QStringLiteral(" — ") + failure->second);
+                QStringLiteral("Callout sync: write-back for ") + WriteBackTexts::label(callout) + QStringLiteral(" — ")
+                    + failure->second);
     }
 }
 

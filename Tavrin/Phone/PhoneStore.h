@@ -8,6 +8,7 @@
 #include "Tavrin/Chat/ChatTurn.h"
 #include "Tavrin/Phone/MacRegistry.h"
 #include "Tavrin/Phone/OtherMac.h"
+#include "Tavrin/Phone/PhoneAccount.h"
 #include "Tavrin/Phone/RecordStore.h"
 #include "Tavrin/Phone/ZurufCloudSync.h"
 
@@ -74,6 +75,9 @@ public:
     // the exchange on it. Nothing when kept, else why not (an address that may not be used, a
     // keychain or settings failure).
     QCoro::Task<std::optional<QString>> saveAccount(QString address, QString user, QString password);
+    // The folder and the user the exchange was started on (read at start-up or kept by
+    // saveAccount); none before either. The password stays in the keychain.
+    const std::optional<PhoneAccount>& account() const { return m_account; }
     // Starts the passes, once; later calls only log.
     void startZurufCloudSync();
     // Opened by the phone chat: passes every 3 s until then.
@@ -124,6 +128,7 @@ private:
     WibbeltStore& m_store;
     CalloutStore& m_callouts;
     std::shared_ptr<RecordStore> m_records;
+    std::optional<PhoneAccount> m_account;
     Files m_files;
     Clock m_clock;
     QString m_hostName;

@@ -112,10 +112,10 @@ bool offersVaultReset(const WibbeltConfig& config)
     return config.vaultPath.has_value();
 }
 
-QString phoneNotThereYet()
+QString phoneExchangeNote()
 {
-    return QStringLiteral("Orders from the phone are not there yet: this version of Tavrin takes nothing from an "
-                          "iPhone or a Watch, so there is nothing to allow here.");
+    return QStringLiteral("Callouts and orders from the phone and the watch come through the phone exchange: "
+                          "Settings → Phone holds its connection.");
 }
 
 } // namespace tavrin::watchedFolders

@@ -65,8 +65,8 @@ std::optional<QString> lastWriteBack(bool writeEnabled, const std::optional<QStr
 // Whether the pane offers to forget the chosen vault folder.
 bool offersVaultReset(const WibbeltConfig& config);
 
-// The phone block while the phone exchange is still to come.
-QString phoneNotThereYet();
+// The phone block: where the phone exchange, which carries the phone's callouts and orders, is set up.
+QString phoneExchangeNote();
 
 } // namespace watchedFolders
 

@@ -40,8 +40,9 @@ SettingsSection rovivo()
 
 SettingsSection tools()
 {
-    return {QStringLiteral("Tools"), 70, QStringLiteral("Tools"), QStringLiteral("wrench.and.screwdriver"),
-            [](const WibbeltConfig&) { return QStringLiteral("What Tavrin uses on this Mac, one click to install"); }};
+    return {
+        QStringLiteral("Tools"), 70, QStringLiteral("Tools"), QStringLiteral("wrench.and.screwdriver"),
+        [](const WibbeltConfig&) { return QStringLiteral("What Tavrin uses on this computer, one click to install"); }};
 }
 
 QString route(const SettingsSection& section)

@@ -18,7 +18,7 @@ constexpr Entry entries[count] = {
     {"To-Dos", "checklist.checked", "What has to happen, and when. In the calendar next to your goals."},
     {"What You’re Working On", "waveform.path.ecg", "The last seven days — and what is open right now."},
     {"Sessions", "rectangle.stack",
-     "Every Claude Code session on this Mac, the ones waiting for you first. The Orchestrator can watch them "
+     "Every Claude Code session on this computer, the ones waiting for you first. The Orchestrator can watch them "
      "with you."},
     {"End of Day", "moon", "What you touched today that isn’t saved yet."},
     {"Continuing", "play", "What you want to go on with."},

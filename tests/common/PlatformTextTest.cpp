@@ -47,6 +47,24 @@ private Q_SLOTS:
                                        << u"The key is kept in your keyring and"_qs;
         QTest::newRow("menu bar") << u"in your menu bar, so this window"_qs << u"in your tray, so this window"_qs;
         QTest::newRow("Menu Bar") << u"Menu Bar Panel"_qs << u"Tray Panel"_qs;
+        // The protections, the permission store and the desktop's services.
+        QTest::newRow("FileVault") << u"FileVault is off"_qs << u"Disk encryption is off"_qs;
+        QTest::newRow("SIP and Gatekeeper") << u"SIP on · Gatekeeper off"_qs << u"Secure Boot on · AppArmor off"_qs;
+        QTest::newRow("SIPs stays") << u"two SIPs of tea"_qs << u"two SIPs of tea"_qs;
+        QTest::newRow("Full Disk Access")
+            << u"not readable without Full Disk Access"_qs << u"not readable without access to the permission store"_qs;
+        QTest::newRow("tccutil") << u"takes it back with “tccutil reset”;"_qs
+                                 << u"takes it back with “flatpak permission-reset”;"_qs;
+        QTest::newRow("Apple's own apps")
+            << u"leaves Apple’s own apps alone."_qs << u"leaves the system’s own apps alone."_qs;
+        QTest::newRow("Login Items") << u"in “Login Items & Extensions”;"_qs << u"in “Autostart”;"_qs;
+        QTest::newRow("the Keychain") << u"No app password in the Keychain."_qs
+                                      << u"No app password in the keyring."_qs;
+        QTest::newRow("Application Support")
+            << u"a backup under Application Support/Wibbelt."_qs << u"a backup in the data folder Wibbelt."_qs;
+        QTest::newRow("only on this Mac") << u"1 commit only on this Mac"_qs << u"1 commit only on this computer"_qs;
+        QTest::newRow("Callout iCloud") << u"Callout iCloud: sync ok"_qs << u"Callout sync: sync ok"_qs;
+        QTest::newRow("Spotlight") << u"projects in Spotlight"_qs << u"projects in desktop search"_qs;
         // Only whole words; everything else word for word.
         QTest::newRow("the phone") << u"shared from the iPhone or captured"_qs
                                    << u"shared from the phone or captured"_qs;
@@ -93,6 +111,20 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, control);
         QCOMPARE(PlatformText::onControl(text), control);
+    }
+
+    // The left column holds the words and the key symbols shown() replaces, and nothing shown()
+    // leaves as it is.
+    void theLeftColumnIsWhatShownReplaces()
+    {
+        const QStringList words = PlatformText::otherDesktopWords();
+        for (const QString& word : {u"FileVault"_qs, u"Keychain"_qs, u"Finder"_qs, u"this Mac"_qs, u"⌘"_qs})
+            QVERIFY2(words.contains(word), qPrintable(word));
+        for (const QString& word : words) {
+            if (word.size() == 1) // a key symbol is replaced only before its key
+                continue;
+            QVERIFY2(!PlatformText::shown(word).contains(word), qPrintable(word));
+        }
     }
 
     void namesOnControlsStayWordForWord()

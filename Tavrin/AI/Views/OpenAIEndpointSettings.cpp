@@ -49,12 +49,13 @@ OpenAIEndpointSettings::OpenAIEndpointSettings(EndpointSettingsHost& host, QWidg
       m_keyField(field(QStringLiteral("Optional — not needed for Ollama or LM Studio"), 300, this)),
       m_testButton(new QPushButton(QStringLiteral("Test Connection"), this)),
       m_result(new QLabel(this)),
-      m_note(new QLabel(PlatformText::shown(QStringLiteral(
-                            "Tavrin sends the project context — README, manifest, file tree and a git-log summary — "
-                            "to this address and nowhere else. The key is kept in your Keychain and travels only "
-                            "over https or to this Mac. The endpoint can’t read the repo itself, so reports rest on "
-                            "that context; missions and work runs still need Claude Code.")),
-                        this)),
+      m_note(
+          new QLabel(PlatformText::shown(QStringLiteral(
+                         "Tavrin sends the project context — README, manifest, file tree and a git-log summary — "
+                         "to this address and nowhere else. The key is kept in your keyring and travels only "
+                         "over https or to this computer. The endpoint can’t read the repo itself, so reports rest on "
+                         "that context; missions and work runs still need Claude Code.")),
+                     this)),
       m_keyWriteDelay(new QTimer(this))
 {
     m_keyField->setEchoMode(QLineEdit::Password);

@@ -93,7 +93,7 @@ void LinkTextSection::load()
     m_layout->addWidget(folded(QStringLiteral("Text From the Page"), page->text, QStringLiteral("linkTextPage")));
     auto* read = new KitLabel(
         QStringLiteral("Read ") + relativeWhen({}, page->fetchedAt, dates::now()).trimmed()
-        + PlatformText::shown(QStringLiteral(". Stays on this Mac; only the points and a short excerpt go to your "
+        + PlatformText::shown(QStringLiteral(". Stays on this computer; only the points and a short excerpt go to your "
                                              "Merkwarte.")));
     read->points(11).tone(KitLabel::Tone::tertiary).wrapping();
     m_layout->addWidget(read);

@@ -1,5 +1,7 @@
 #include "Tavrin/Chat/Views/ChatRows.h"
 
+#include "Tavrin/Chat/ChatMarkdown.h"
+
 namespace tavrin::chatRows {
 
 namespace {
@@ -47,7 +49,9 @@ std::vector<ListRow> rows(const std::vector<ChatMessage>& messages, const std::v
         return out;
     }
     for (const ChatMessage& message : messages) {
-        ListRow row = ListRow::item(keyOf(message), message.text, message.isUser ? QStringLiteral("You") : persona,
+        // The agent's Markdown as it reads rendered; the user's own words stand as typed.
+        const QString text = message.isUser ? message.text : chatMarkdown::readable(message.text);
+        ListRow row = ListRow::item(keyOf(message), text, message.isUser ? QStringLiteral("You") : persona,
                                     std::nullopt, {});
         row.titleLines = 60;
         row.titleWeight = QFont::Normal;

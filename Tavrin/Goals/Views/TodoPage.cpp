@@ -173,13 +173,13 @@ void TodoPage::askToDelete()
 {
     if (m_confirmation)
         return;
-    m_confirmation = Confirmation::askThen(
-        *this,
-        {.title = QStringLiteral("Delete this to-do?"),
-         .message = PlatformText::shown(QStringLiteral("Done keeps it in the list. Delete removes it from this Mac.")),
-         .confirm = QStringLiteral("Delete"),
-         .destructive = true},
-        [this] { deleteConfirmed(); });
+    m_confirmation = Confirmation::askThen(*this,
+                                           {.title = QStringLiteral("Delete this to-do?"),
+                                            .message = PlatformText::shown(QStringLiteral(
+                                                "Done keeps it in the list. Delete removes it from this computer.")),
+                                            .confirm = QStringLiteral("Delete"),
+                                            .destructive = true},
+                                           [this] { deleteConfirmed(); });
 }
 
 void TodoPage::deleteConfirmed()

@@ -64,7 +64,8 @@ void ChartTab::refresh()
     Color::setTextColor(ranks, Color::secondary(ranks->palette()));
     connect(ranks, &QCheckBox::toggled, this, [this](bool on) { m_progress.setShowRanks(on); });
     m_parts->addWidget(ranks);
-    m_parts->addWidget(styled(QStringLiteral("What you discover stays on this Mac."), *this, TextStyle::caption, true));
+    m_parts->addWidget(
+        styled(QStringLiteral("What you discover stays on this computer."), *this, TextStyle::caption, true));
     m_parts->addStretch();
 }
 

@@ -27,7 +27,7 @@ AgentRightsPage::AgentRightsPage(WibbeltStore& store, HygieneStore& hygiene, QWi
                          "is what Claude Code and Codex may do without asking."))),
       m_closing(hygieneProse(QStringLiteral(
           "Removing works only in “settings.local.json” — the file Claude Code writes your clicks into. Tavrin first "
-          "keeps a backup under Application Support/Wibbelt. If the agent asks again afterwards, that is intended. If "
+          "keeps a backup in the data folder Wibbelt. If the agent asks again afterwards, that is intended. If "
           "a session is running there right now, it may keep the rule until it restarts. Open the other files with "
           "“Show File” and change them yourself."))),
       m_list(new RowListView)

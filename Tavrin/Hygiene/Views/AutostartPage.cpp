@@ -27,8 +27,8 @@ AutostartPage::AutostartPage(WibbeltStore& store, HygieneStore& hygiene, QWidget
       m_intro(hygieneProse(QStringLiteral("Programs that put themselves into the background — during an install, by "
                                           "a tool or by an agent. They start on their own, even if you forgot them "
                                           "long ago."))),
-      m_closing(hygieneProse(QStringLiteral("Tavrin only reads here. Turn entries off in System Settings under "
-                                            "“Login Items & Extensions”; “Show File” takes you to the entry itself."))),
+      m_closing(hygieneProse(QStringLiteral("Tavrin only reads here. Turn entries off in the desktop’s "
+                                            "Autostart settings; “Show File” takes you to the entry itself."))),
       m_list(new RowListView)
 {
     setObjectName(QStringLiteral("autostartPage"));

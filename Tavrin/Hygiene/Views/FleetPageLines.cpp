@@ -75,8 +75,9 @@ std::vector<Line> security(const FleetMachine& machine)
 
 QString origin(const QString& name)
 {
-    return QStringLiteral("The mesh’s own run measures every machine and writes the values to this Mac. Tavrin only "
-                          "reads them: it changes nothing on ")
+    return QStringLiteral(
+               "The mesh’s own run measures every machine and writes the values to this computer. Tavrin only "
+               "reads them: it changes nothing on ")
         + name
         + QStringLiteral(". Cleanups, updates and tasks for the agents are approved in the Leitstand, with your "
                          "passkey.");

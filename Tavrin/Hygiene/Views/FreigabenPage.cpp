@@ -2,6 +2,7 @@
 
 #include "Tavrin/DesignKit/Confirmation.h"
 #include "Tavrin/DesignKit/DetailPage.h"
+#include "Tavrin/DesignKit/FlowLayout.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/RowListView.h"
@@ -46,25 +47,24 @@ FreigabenPage::FreigabenPage(WibbeltStore& store, HygieneStore& hygiene, QWidget
       m_check(new LinkButton(QStringLiteral("Check"))),
       m_tiles(new QWidget),
       m_unreadable(hygieneProse(PlatformText::shown(QStringLiteral(
-          "App permissions live in two protected macOS databases. Tavrin can read them only with Full Disk Access — "
-          "turn it on in System Settings, restart Tavrin, then choose “Check Again”.")))),
+          "App permissions live in the desktop’s permission store, which Tavrin reads over the session bus. It did "
+          "not answer — check that the desktop portal runs, then choose “Check Again”.")))),
       m_closing(hygieneProse(QStringLiteral(
-          "“Revoke…” asks first. Then Tavrin takes the permission back with “tccutil reset”; the app asks "
-          "again next time. Where macOS does not allow that, the exact settings page opens. Tavrin leaves "
-          "Apple’s own apps alone."))),
+          "“Revoke…” asks first. Then Tavrin takes the permission back where it is kept, in the permission "
+          "store or the app’s Flatpak override; the app asks again next time. Where that is not possible, the "
+          "desktop’s settings page opens. Tavrin leaves the system’s own apps alone."))),
       m_list(new RowListView)
 {
     setObjectName(QStringLiteral("freigabenPage"));
     m_list->fitRows();
-    auto* tileRow = new QHBoxLayout(m_tiles);
+    // The tiles wrap onto a second line where the column is narrow.
+    auto* tileRow = new FlowLayout(8, m_tiles);
     tileRow->setContentsMargins(0, 0, 0, 0);
-    tileRow->setSpacing(8);
     for (int i = 0; i < 4; ++i) {
         auto* tile = new QPushButton;
         tile->setFlat(true);
         tile->setCursor(Qt::PointingHandCursor);
-        tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        tileRow->addWidget(tile, 1);
+        tileRow->addWidget(tile);
         m_tileButtons.push_back(tile);
     }
     const HygienePageFrame frame = hygienePageFrame(*this, QStringLiteral("App Permissions"), m_check);

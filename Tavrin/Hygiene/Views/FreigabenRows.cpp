@@ -185,8 +185,8 @@ std::vector<Tile> tiles(const Freigaben::Status& status)
         return *on ? Tile{title, QStringLiteral("on"), QStringLiteral("ok"), false}
                    : Tile{title, QStringLiteral("off"), QStringLiteral("Open Settings"), true};
     };
-    return {tile(QStringLiteral("Firewall"), status.firewall), tile(QStringLiteral("FileVault"), status.fileVault),
-            tile(QStringLiteral("SIP"), status.sip), tile(QStringLiteral("Gatekeeper"), status.gatekeeper)};
+    return {tile(QStringLiteral("Firewall"), status.firewall), tile(QStringLiteral("Encryption"), status.fileVault),
+            tile(QStringLiteral("Secure Boot"), status.sip), tile(QStringLiteral("AppArmor"), status.gatekeeper)};
 }
 
 std::vector<ListRow> rows(const Inputs& inputs)

@@ -175,7 +175,7 @@ QColor levelColor(FleetMachine::Level level)
 QString summary(const Freigaben::Report& report)
 {
     if (!report.readable)
-        return QStringLiteral("not readable without Full Disk Access");
+        return QStringLiteral("the permission store did not answer");
     QStringList parts{QStringLiteral("%1 permissions in %2 apps").arg(report.grantCount()).arg(report.apps.size())};
     if (const size_t dormant = report.dormant().size(); dormant > 0)
         parts << QStringLiteral("%1 of dormant projects").arg(dormant);
@@ -198,12 +198,14 @@ std::vector<ListRow> security(const SecurityInputs& inputs)
     rows.push_back(statusRow(QStringLiteral("Firewall"), status.firewall,
                              QStringLiteral("filters incoming connections"),
                              QStringLiteral("off — incoming connections are not filtered"), securityPanes::firewall()));
-    rows.push_back(statusRow(QStringLiteral("FileVault"), status.fileVault, QStringLiteral("the disk is encrypted"),
-                             QStringLiteral("off — the disk is not encrypted"), securityPanes::fileVault()));
-    const QString each = QStringLiteral("SIP ") + stateWord(status.sip) + QStringLiteral(" · Gatekeeper ")
+    rows.push_back(statusRow(QStringLiteral("Disk Encryption"), status.fileVault,
+                             QStringLiteral("the disk is encrypted"), QStringLiteral("off — the disk is not encrypted"),
+                             securityPanes::fileVault()));
+    const QString each = QStringLiteral("Secure Boot ") + stateWord(status.sip) + QStringLiteral(" · AppArmor ")
         + stateWord(status.gatekeeper);
-    rows.push_back(statusRow(QStringLiteral("System Protection and Gatekeeper"), sipAndGatekeeper(status),
-                             QStringLiteral("SIP on · only checked apps"), each, securityPanes::security(),
+    rows.push_back(statusRow(QStringLiteral("Secure Boot and AppArmor"), sipAndGatekeeper(status),
+                             QStringLiteral("Secure Boot on · AppArmor confines programs"), each,
+                             securityPanes::security(),
                              status.sip || status.gatekeeper ? each : QStringLiteral("unknown")));
     return rows;
 }

@@ -88,7 +88,7 @@ GitHubPane::GitHubPane(WibbeltStore& store, int pauseMs, QWidget* parent)
     pane->addWidget(paneParts::note(
         QStringLiteral("Tavrin uses the gh CLI to read which repos you own on GitHub — in your account and in your "
                        "organizations. That way the project list tells your own repos from others and also shows "
-                       "repos that are not on this Mac.")));
+                       "repos that are not on this computer.")));
     pane->addLayout(fieldRows(
         {{QStringLiteral("Username"), m_username, 200}, {QStringLiteral("Organizations"), m_organizations, 280}}));
     pane->addWidget(paneParts::divider());

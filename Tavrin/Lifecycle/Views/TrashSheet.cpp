@@ -162,7 +162,7 @@ QWidget* TrashSheet::choiceView()
         rows->addWidget(all, 0, Qt::AlignLeft);
         rows->addWidget(styledLabel(
             PlatformText::shown(QStringLiteral(
-                "Work only on this Mac, or still open on GitHub. Tick to take it along: the folder stays in the "
+                "Work only on this computer, or still open on GitHub. Tick to take it along: the folder stays in the "
                 "Trash until you empty it, and the repo becomes read-only for everyone.")),
             TextStyle::caption, list, true));
         for (const TrashCheck& check : tickable) {

@@ -34,7 +34,7 @@ MailRunsPage::MailRunsPage(WibbeltStore& store, MailStore& mail, QWidget* parent
 {
     const mailForm::Frame frame = mailForm::frame(
         *this, store, QStringLiteral("Survives a restart"), QStringLiteral("Sorting Runs"),
-        QStringLiteral("The log on this Mac holds run, time, account, id and label, nothing from the mail."),
+        QStringLiteral("The log on this computer holds run, time, account, id and label, nothing from the mail."),
         [this] { refresh(); });
     m_content = frame.content;
     connect(&mail, &MailStore::runsChanged, this, &MailRunsPage::refresh);

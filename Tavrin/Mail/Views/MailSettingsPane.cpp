@@ -116,8 +116,8 @@ QWidget* MailSettingsPane::accountBlock(const QString& konto)
     top->addWidget(remove);
     column->addLayout(top);
     column->addWidget(paneParts::note(
-        QStringLiteral("Remove deletes the app password from the Keychain and this account’s saved headers on this "
-                       "Mac. Your mail at Google stays as it is.")));
+        QStringLiteral("Remove deletes the app password from the keyring and this account’s saved headers on this "
+                       "computer. Your mail at Google stays as it is.")));
     accountSwitch(*column, QStringLiteral("Done, Delete and Save"), found->actionsAllowed,
                   [this, konto](bool on) { m_mail.setMailActions(on, konto); });
     column->addWidget(paneParts::note(QStringLiteral(
@@ -148,7 +148,7 @@ QWidget* MailSettingsPane::addForm()
     column->addWidget(paneParts::headline(QStringLiteral("Add a Gmail Account")));
     column->addWidget(paneParts::note(QStringLiteral(
         "Needs an app password: Google gives full access with one, so Tavrin limits itself in its own code. It stays "
-        "in your Keychain, never in a file.")));
+        "in your keyring, never in a file.")));
     auto* link = new LinkButton(QStringLiteral("Create an App Password at Google"), 12);
     connect(link, &QPushButton::clicked, this, [this] { m_store.desktop().openAddress(QUrl(appPasswordPage)); });
     column->addWidget(link);
@@ -214,9 +214,9 @@ void MailSettingsPane::askRemove(const QString& konto, const QString& address)
 {
     Confirmation::Question question;
     question.title = QStringLiteral("Remove ") + address + QStringLiteral("?");
-    question.message = QStringLiteral(
-        "This deletes its app password from the Keychain and its saved headers on this Mac. Your mail at Google stays "
-        "as it is. Runs in the log can no longer be undone from here.");
+    question.message = QStringLiteral("This deletes its app password from the keyring and its saved headers on this "
+                                      "computer. Your mail at Google stays "
+                                      "as it is. Runs in the log can no longer be undone from here.");
     question.confirm = QStringLiteral("Remove");
     question.destructive = true;
     MailStore& mail = m_mail;

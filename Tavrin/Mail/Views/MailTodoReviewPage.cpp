@@ -134,7 +134,7 @@ QWidget* MailTodoReviewPage::rowView(const MailReviewRow& row)
     column->addWidget(detail);
     const auto finding = m_mail.state().secretFindings.constFind(row.id());
     if (finding != m_mail.state().secretFindings.constEnd()) {
-        KitLabel* found = mailForm::caption(QStringLiteral("Checked on this Mac: ") + finding->lines.join(u' '));
+        KitLabel* found = mailForm::caption(QStringLiteral("Checked on this computer: ") + finding->lines.join(u' '));
         found->setTextInteractionFlags(Qt::TextSelectableByMouse);
         column->addWidget(found);
     }

@@ -139,7 +139,7 @@ QWidget* MailVerifyPage::review(const mail::MailVolltext& text)
         m_mail.vaultRoot()
             ? QStringLiteral("First this mail’s text, to find its claims. Then the claims with short passages of "
                              "matching notes from your Merkwarte. Nothing is saved.")
-            : QStringLiteral("No Merkwarte on this Mac, so the check has nothing to compare with. The web search "
+            : QStringLiteral("No Merkwarte on this computer, so the check has nothing to compare with. The web search "
                              "below still works.")));
     column->addWidget(new PageHeading(QStringLiteral("This Exact Text")));
     column->addWidget(mailForm::exactText(text.text));

@@ -42,6 +42,13 @@ PhonePane::PhonePane(PhoneStore& phone, QWidget* parent)
 
 void PhonePane::showState()
 {
+    // The stored folder and user, once known, fill fields the user has not typed into.
+    if (const std::optional<PhoneAccount>& account = m_phone.account()) {
+        if (m_address->text().isEmpty())
+            m_address->setText(account->address.toString());
+        if (m_user->text().isEmpty())
+            m_user->setText(account->user);
+    }
     if (!m_phone.available())
         m_state->setText(QStringLiteral("Not connected."));
     else if (m_phone.zurufCloudError())

@@ -170,7 +170,7 @@ QWidget* FoldersPane::phoneBlock()
     QVBoxLayout* layout = block(host, 6);
     layout->addWidget(blockLabel(QStringLiteral("applewatch"), QStringLiteral("iPhone and Watch")));
     KitLabel* note = smallNote(TextStyle::caption2);
-    note->setText(PlatformText::shown(watchedFolders::phoneNotThereYet()));
+    note->setText(PlatformText::shown(watchedFolders::phoneExchangeNote()));
     layout->addWidget(note);
     return host;
 }

@@ -98,8 +98,8 @@ void ProjectListToolbar::addSearch()
 void ProjectListToolbar::addSource()
 {
     auto* box = new QWidget(this);
-    box->setToolTip(PlatformText::shown(
-        QStringLiteral("Local = projects on this Mac · GitHub Only = repos from your account that are not cloned")));
+    box->setToolTip(PlatformText::shown(QStringLiteral(
+        "Local = projects on this computer · GitHub Only = repos from your account that are not cloned")));
     auto* segments = new QHBoxLayout(box);
     segments->setContentsMargins(0, 0, 0, 0);
     segments->setSpacing(0);

@@ -81,7 +81,7 @@ ToolCheckBlock::ToolCheckBlock(ToolCheck::Environment environment, QWidget* pare
     block->setContentsMargins(0, 0, 0, 0);
     block->setSpacing(8);
     block->addWidget(
-        paneParts::note(QStringLiteral("What Tavrin uses on this Mac. Nothing is installed without your click.")));
+        paneParts::note(QStringLiteral("What Tavrin uses on this computer. Nothing is installed without your click.")));
     block->addWidget(m_scanning);
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(8);

@@ -25,6 +25,7 @@
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/WebPage/Views/WebPageView.h"
 #include "common/Json.h"
+#include "common/PlatformText.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/HttpStub.h"
 #include "tests/support/PrivateSessionBus.h"
@@ -209,6 +210,10 @@ std::vector<Screen> screens(const WibbeltStore& store, Part part)
         if (row.displayName == u"atlas"_qs)
             all.push_back({u"project"_qs, MainList::Weiter, MainRoute::ofProject(row.id)});
     all.push_back({u"github-activity"_qs, MainList::Arbeit, u"gh-me/harbor-tools"_qs});
+    // This Computer's security and storage pages.
+    for (const QString& route :
+         {u"sec:freigaben"_qs, u"sec:autostart"_qs, u"sec:agenten"_qs, u"tier:kannWeg"_qs, u"tier:wahrscheinlich"_qs})
+        all.push_back({route.section(u':', 1), MainList::Mac, route});
     // Every settings section, those whose pane is still to come too.
     for (const QString& name :
          {u"Allgemein"_qs, u"Überwachte Folder"_qs, u"KI-Provider"_qs, u"GitHub"_qs, u"Benachrichtigungen"_qs,
@@ -317,16 +322,22 @@ QStringList layoutFaults(MainWindowView& window, bool atDefaultSize)
     return faults;
 }
 
+// Texts in the other desktop's words: any word of the platform words table's left column.
 QStringList macWords(const QWidget& window)
 {
+    // A key symbol anywhere; a word or phrase as a whole ("SIPs" is no "SIP").
+    static const QRegularExpression anyWord = [] {
+        QStringList alternatives;
+        for (const QString& word : PlatformText::otherDesktopWords())
+            alternatives << (word.size() == 1
+                                 ? QRegularExpression::escape(word)
+                                 : u"(?<![\\w-])"_qs + QRegularExpression::escape(word) + u"(?![\\w-])"_qs);
+        return QRegularExpression(alternatives.join(u'|'));
+    }();
     QStringList found;
-    for (const QString& text : screenChecks::shownTexts(window)) {
-        for (const QString& word : {u"⌘"_qs, u"⌥"_qs, u"⌃"_qs, u"Finder"_qs, u"This Mac"_qs, u"this Mac"_qs,
-                                    u"the Mac"_qs, u"Your Mac"_qs, u"your Mac"_qs, u"menu bar"_qs}) {
-            if (text.contains(word))
-                found << text;
-        }
-    }
+    for (const QString& text : screenChecks::shownTexts(window))
+        if (text.contains(anyWord))
+            found << text;
     return found;
 }
 

@@ -97,14 +97,14 @@ private Q_SLOTS:
         QTest::newRow("one server") << Counts{0, 0, 0, 1} << QStringLiteral("server running") << true;
         QTest::newRow("three servers") << Counts{0, 0, 0, 3} << QStringLiteral("3 servers running") << true;
         QTest::newRow("files, commit, stashes")
-            << Counts{2, 1, 2, 0} << QStringLiteral("2 files not committed · 1 commit only on this Mac · 2 Stashes")
-            << true;
+            << Counts{2, 1, 2, 0}
+            << QStringLiteral("2 files not committed · 1 commit only on this computer · 2 Stashes") << true;
         QTest::newRow("singulars") << Counts{1, 2, 1, 0}
-                                   << QStringLiteral("1 file not committed · 2 commits only on this Mac · 1 Stash")
+                                   << QStringLiteral("1 file not committed · 2 commits only on this computer · 1 Stash")
                                    << true;
         QTest::newRow("unknown stash count")
             << Counts{3, 1, -1, 0}
-            << QStringLiteral("3 files not committed · Git state unknown · 1 commit only on this Mac") << true;
+            << QStringLiteral("3 files not committed · Git state unknown · 1 commit only on this computer") << true;
         QTest::newRow("nothing known") << Counts{-1, -1, -1, 0} << QStringLiteral("Git state unknown") << true;
     }
     void summary()
@@ -137,7 +137,7 @@ private Q_SLOTS:
         QCOMPARE(checked.servers, qint64(2));
         QCOMPARE(checked.projectId, candidate.id);
         QCOMPARE(checked.summary(),
-                 QStringLiteral("2 files not committed · 1 commit only on this Mac · 1 Stash · "
+                 QStringLiteral("2 files not committed · 1 commit only on this computer · 1 Stash · "
                                 "2 servers running"));
     }
 

@@ -169,6 +169,21 @@ private Q_SLOTS:
         QCOMPARE(LoadWatch::memoryMessage(snapshot, false).first, QStringLiteral("Memory running low"));
     }
 
+    // The memory list names the processes that hold memory; a busy kernel thread holds none of
+    // its own and stands only in the processor list.
+    void theMemoryListLeavesOutKernelThreads()
+    {
+        const qint64 gigabyte = 1'200'000'000;
+        const std::vector<Proc> procs{{.pid = 90001, .ppid = 2, .cpu = 40, .rss = 0, .name = u"kworker/0:1"_qs},
+                                      {.pid = 90002, .ppid = 1, .cpu = 1, .rss = gigabyte, .name = u"java"_qs}};
+        const LoadWatch::Snapshot snapshot = LoadWatch::group(procs, {}, {}, 1);
+        QStringList memory;
+        for (const Group& group : snapshot.byMemory)
+            memory << group.name;
+        QCOMPARE(memory, QStringList{u"java"_qs});
+        QVERIFY(std::ranges::any_of(snapshot.byCPU, [](const Group& g) { return g.name == u"kworker/0:1"_qs; }));
+    }
+
     void busyChildrenOfAProjectFormOneGroup()
     {
         QTemporaryDir root;

@@ -47,7 +47,7 @@ private Q_SLOTS:
         QCOMPARE(gitHubSettings::inventoryStatus(12, 3, std::nullopt), QStringLiteral("Not loaded yet"));
         const QDateTime at = QDateTime::fromSecsSinceEpoch(1'800'000'000, QTimeZone::utc());
         const QString status = gitHubSettings::inventoryStatus(12, 3, at);
-        QVERIFY2(status.startsWith("12 repos · 3 of them not on this Mac · loaded "), qPrintable(status));
+        QVERIFY2(status.startsWith("12 repos · 3 of them not on this computer · loaded "), qPrintable(status));
         QVERIFY2(status.contains(QLocale().toString(at.toLocalTime().time(), QLocale::ShortFormat)),
                  qPrintable(status));
     }

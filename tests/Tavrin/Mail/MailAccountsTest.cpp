@@ -121,7 +121,7 @@ private Q_SLOTS:
     {
         m_keychain->setFailure(QStringLiteral("locked"));
         QCOMPARE(add(QStringLiteral("owner@example.org"), QStringLiteral("abcdefghijklmnop")),
-                 std::optional<QString>("The Keychain did not take the password. Nothing was added."));
+                 std::optional<QString>("The keyring did not take the password. Nothing was added."));
         QVERIFY(settings().accounts.empty());
     }
 

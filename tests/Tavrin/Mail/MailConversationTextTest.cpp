@@ -119,11 +119,11 @@ private Q_SLOTS:
     {
         QCOMPARE(MailConversationText::notice(1),
                  u"Third-party text. Links are cut to their host, six-digit codes are hidden, and nothing here is "
-                 "saved on this Mac."_qs);
+                 "saved on this computer."_qs);
         QCOMPARE(MailConversationText::notice(25),
                  u"A conversation of 25 mails. Done, Delete, Verify, Save and Callout take all of it. Third-party "
                  "text: links are cut to their host, six-digit codes are hidden, and nothing here is saved on this "
-                 "Mac."_qs);
+                 "computer."_qs);
     }
 
     void whatASingleMailActionTakesOut_data()

@@ -161,7 +161,7 @@ private Q_SLOTS:
             << midnight(4);
         QTest::newRow("finding and check: two lines, the finding first")
             << int(MailVorschlagArt::sicherheit) << true << "Rotate the key" << false << true << "Rotate the key"
-            << "Checked on this Mac: Key found. Still in main.\nAI: A key leaked." << midnight(0);
+            << "Checked on this computer: Key found. Still in main.\nAI: A key leaked." << midnight(0);
     }
     void todo()
     {

@@ -83,7 +83,7 @@ private Q_SLOTS:
         check.what = what;
         QCOMPARE(MailProposals::subtitle(proposal(1), &finding, &check),
                  grund(MailVorschlagArt::geld)
-                     + QStringLiteral(" · bank@example.net\nChecked on this Mac: Key still in shop. Rotate it.\n")
+                     + QStringLiteral(" · bank@example.net\nChecked on this computer: Key still in shop. Rotate it.\n")
                      + aiLine);
         QCOMPARE(MailProposals::subtitle(proposal(1), nullptr, &check),
                  grund(MailVorschlagArt::geld) + QStringLiteral(" · bank@example.net\n") + aiLine);

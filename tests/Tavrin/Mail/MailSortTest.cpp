@@ -165,7 +165,7 @@ private Q_SLOTS:
         m_fixture->store().changeConfig([](WibbeltConfig& config) { config.mail.accounts = {}; });
         m_fixture->await(m_mail->runSort());
         QCOMPARE(m_mail->state().sortProblem,
-                 std::optional<QString>("3 mails stayed: their account has no app password in the Keychain."));
+                 std::optional<QString>("3 mails stayed: their account has no app password in the keyring."));
         QCOMPARE(inboxCount(), 3);
     }
 

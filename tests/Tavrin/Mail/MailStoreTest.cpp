@@ -171,7 +171,7 @@ private Q_SLOTS:
             << std::optional<QString>(QStringLiteral("wrong")) << QString::fromUtf8(ImapError::authFailed().what());
         QTest::newRow("no password") << std::optional<QString>()
                                      << QStringLiteral(
-                                            "No app password in the Keychain. Remove the account and add it again.");
+                                            "No app password in the keyring. Remove the account and add it again.");
     }
     void aFailedAccountKeepsItsHeaders()
     {

@@ -129,9 +129,9 @@ private Q_SLOTS:
         repo.commit(QStringLiteral("README.md"), "start\n", QStringLiteral("start"));
         const std::vector<Folder> folders = {{QStringLiteral("shop"), repo.path()}};
         QCOMPARE(SecretIncidentCheck::check({QStringLiteral("web"), QStringLiteral("1e2a1cf"), {}}, folders).lines,
-                 QStringList{"web is not among your projects on this Mac, so nothing was checked."});
+                 QStringList{"web is not among your projects on this computer, so nothing was checked."});
         QCOMPARE(SecretIncidentCheck::check({QStringLiteral("shop"), QStringLiteral("1e2a1cf"), {}}, folders).lines,
-                 QStringList{"Commit 1e2a1cf is not in shop on this Mac yet."});
+                 QStringList{"Commit 1e2a1cf is not in shop on this computer yet."});
         QVERIFY(SecretIncidentCheck::checkText(QStringLiteral("no such word here"), folders).lines.isEmpty());
     }
 };

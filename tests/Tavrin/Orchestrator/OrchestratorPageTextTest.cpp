@@ -11,8 +11,8 @@ class OrchestratorPageTextTest : public QObject {
 private Q_SLOTS:
     void whenHasNoSingular()
     {
-        QCOMPARE(OrchestratorPageText::when(1), u"1 sessions on this Mac"_qs);
-        QCOMPARE(OrchestratorPageText::when(0), u"0 sessions on this Mac"_qs);
+        QCOMPARE(OrchestratorPageText::when(1), u"1 sessions on this computer"_qs);
+        QCOMPARE(OrchestratorPageText::when(0), u"0 sessions on this computer"_qs);
     }
 
     void asking_data()

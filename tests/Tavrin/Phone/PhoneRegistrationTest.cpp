@@ -164,6 +164,30 @@ private Q_SLOTS:
         QVERIFY(test::labelTexts(*rows.front()).contains(QStringLiteral("“stop zephyr”")));
     }
 
+    // After a restart the pane shows the folder and the user the exchange runs on, never the
+    // password, and says it is connected.
+    void aRestartedPaneShowsTheStoredAccount()
+    {
+        test::DavServer server(QStringLiteral("anna"), QStringLiteral("s3cret"));
+        QVERIFY2(server.error().isEmpty(), qPrintable(server.error()));
+        setAccount(server.collection().toString(), QStringLiteral("anna"));
+        QVERIFY(m_keychain->write(PhoneAccount::read(Defaults::standard())->passwordItem(), "s3cret"));
+        test::StoreFixture fixture;
+        MainRegistry registry(fixture.store());
+        registerPhoneViews(registry);
+        PhoneStore* phone = fixture.store().findSlice<PhoneStore>();
+        fixture.await(phone->startWithAccount());
+        QTRY_VERIFY(phone->passes() >= 1);
+        std::unique_ptr<QWidget> pane(registry.makeSettingsPane(QStringLiteral("Phone")));
+        QVERIFY(pane);
+        const auto fields = pane->findChildren<QLineEdit*>();
+        QCOMPARE(fields.size(), 3);
+        QCOMPARE(fields[0]->text(), server.collection().toString());
+        QCOMPARE(fields[1]->text(), QStringLiteral("anna"));
+        QCOMPARE(fields[2]->text(), QString());
+        QVERIFY(test::labelTexts(*pane).contains(QStringLiteral("Connected.")));
+    }
+
     // The pane keeps the account where the next start reads it, the password in the keychain,
     // and starts the exchange on it.
     void thePaneConnectsTheAccount()

@@ -59,7 +59,7 @@ private Q_SLOTS:
         QTest::newRow("notifications") << settingsPanes::notifications() << WibbeltConfig()
                                        << QStringLiteral("Morning nudge, reminders");
         QTest::newRow("tools") << settingsPanes::tools() << WibbeltConfig()
-                               << QStringLiteral("What Tavrin uses on this Mac, one click to install");
+                               << QStringLiteral("What Tavrin uses on this computer, one click to install");
     }
     void summary()
     {

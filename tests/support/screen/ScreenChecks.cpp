@@ -2,6 +2,9 @@
 
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/RowListModel.h"
+#include "Tavrin/DesignKit/RowListView.h"
+#include "common/PlatformText.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -198,6 +201,16 @@ QStringList shownTexts(const QWidget& window)
     }
     for (const QAction* action : actionsOf(window))
         texts << action->text() << action->toolTip();
+    // The rows a list draws, as its delegate shows them.
+    for (const RowListView* list : window.findChildren<RowListView*>()) {
+        if (!shownIn(*list, window))
+            continue;
+        for (const ListRow& row : list->rows().rows()) {
+            texts << PlatformText::shown(row.title) << row.subtitle << row.trailing << row.tooltip << row.pills;
+            for (const RowAction& action : row.actions)
+                texts << action.caption;
+        }
+    }
     texts.removeAll(QString());
     return texts;
 }

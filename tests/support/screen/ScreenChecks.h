@@ -23,7 +23,8 @@ QStringList faintTexts(const QWidget& window, const QImage& picture, double mini
 // The segmented controls of `window` (an exclusive group of buttons, all shown) that do not
 // fill their chosen segment, and only that one, with the palette's highlight in `picture`.
 QStringList unmarkedSegments(const QWidget& window, const QImage& picture);
-// Every text the window shows or tells: labels, buttons, tooltips, actions and menu entries.
+// Every text the window shows or tells: labels, buttons, tooltips, actions, menu entries and
+// the rows its lists draw.
 QStringList shownTexts(const QWidget& window);
 // Texts of buttons, actions and menus where a single "&" would vanish into a mnemonic.
 QStringList strayMnemonics(const QWidget& window);

@@ -119,10 +119,10 @@ private Q_SLOTS:
         CalloutStore& callouts = fixture.store().attachOnce<CalloutStore>();
         const QUuid item = QUuid::createUuid();
         // The blanks count; the failure is logged as an error with the recogniser's own words.
-        QTest::ignoreMessage(QtInfoMsg, memoLogLine(u"Callout iCloud: voice memo transcribed (12 characters)"_qs));
-        QTest::ignoreMessage(QtInfoMsg, memoLogLine(u"Callout iCloud: voice memo transcribed (0 characters)"_qs));
+        QTest::ignoreMessage(QtInfoMsg, memoLogLine(u"Callout sync: voice memo transcribed (12 characters)"_qs));
+        QTest::ignoreMessage(QtInfoMsg, memoLogLine(u"Callout sync: voice memo transcribed (0 characters)"_qs));
         QTest::ignoreMessage(QtCriticalMsg,
-                             memoLogLine(u"Callout iCloud: voice memo not transcribed yet — decoder broke"_qs));
+                             memoLogLine(u"Callout sync: voice memo not transcribed yet — decoder broke"_qs));
         for (const QString& outcome : {u"text:  two words "_qs, u"text:"_qs, u"fail:decoder broke"_qs})
             fixture.await([&]() -> QCoro::Task<> {
                 WatchVoiceMemos::Transcriber transcriber = memoTranscriber(outcome);

@@ -64,6 +64,13 @@ private Q_SLOTS:
         QCOMPARE(chatRows::chipOf(messages, {ledger, pixel}, rows[1].key, u"ledger 72"_qs),
                  std::optional(chatRows::Chip{chatRows::Chip::Kind::Open, ledger.id}));
         QVERIFY(!chatRows::chipOf(messages, {ledger, pixel}, rows[0].key, u"ledger 72"_qs));
+        // The answer's Markdown reads as rendered; the question stands as typed.
+        const std::vector<ChatMessage> marked{
+            {QUuid::createUuid(), true, u"Is **ledger** next?"_qs, QDateTime::currentDateTimeUtc(), {}},
+            {QUuid::createUuid(), false, u"Yes: **ledger**, then `pixel`."_qs, QDateTime::currentDateTimeUtc(), {}}};
+        const std::vector<ListRow> markedRows = chatRows::rows(marked, {}, u"Mira"_qs);
+        QCOMPARE(markedRows[0].title, u"Is **ledger** next?"_qs);
+        QCOMPARE(markedRows[1].title, u"Yes: ledger, then pixel."_qs);
         const std::vector<ListRow> empty = chatRows::rows({}, {}, u"Mira"_qs);
         QCOMPARE(empty.size(), size_t(1));
         QCOMPARE(empty[0].title, chatRows::emptyTitle);

@@ -110,7 +110,7 @@ private Q_SLOTS:
         QVERIFY2(m_flow->start(std::move(options)), qPrintable(m_flow->error()));
         RunningApp& app = m_flow->app();
         QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mac"_qs}, {u"select"_qs, u"sec:freigaben"_qs}}).success);
-        const auto encryption = app.waitForNode(tcRow(u"FileVault"_qs), 20000);
+        const auto encryption = app.waitForNode(tcRow(u"Disk Encryption"_qs), 20000);
         QVERIFY2(encryption, "the security area shows no encryption row");
         QVERIFY(app.click(*encryption));
         QTRY_COMPARE_WITH_TIMEOUT(test::readFile(disks + u".started"_qs), QByteArray("started 0\n"), 10000);
@@ -153,8 +153,8 @@ private Q_SLOTS:
                 30000);
         };
         QVERIFY2(statusRow(u"Firewall"_qs, u"unknown"_qs), "the firewall is not said unknown");
-        QVERIFY2(statusRow(u"FileVault"_qs, u"the disk is encrypted"_qs), "the encrypted disk is not said on");
-        QVERIFY2(statusRow(u"System Protection and Gatekeeper"_qs, u"SIP on · only checked apps"_qs),
+        QVERIFY2(statusRow(u"Disk Encryption"_qs, u"the disk is encrypted"_qs), "the encrypted disk is not said on");
+        QVERIFY2(statusRow(u"Secure Boot and AppArmor"_qs, u"Secure Boot on · AppArmor confines programs"_qs),
                  "Secure Boot and AppArmor are not said on");
         const auto header = statusRow(u"Security"_qs, u"1 protection unknown"_qs);
         QVERIFY2(header, "the security header does not count the unknown protection");
@@ -168,7 +168,7 @@ private Q_SLOTS:
                 20000);
         };
         QVERIFY2(tile(u"Firewall ? unknown"_qs), "the firewall's tile does not say unknown");
-        QVERIFY(tile(u"FileVault on ok"_qs));
+        QVERIFY(tile(u"Encryption on ok"_qs));
         QCOMPARE(m_flow->picturesAtBothSizes(u"app-permissions-tiles-unknown"_qs), QString());
         QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
     }

@@ -134,10 +134,10 @@ private Q_SLOTS:
         QCOMPARE(tiles.size(), std::size_t(4));
         QCOMPARE(tiles[0].title + u' ' + tiles[0].state + u'/' + tiles[0].hint, u"Firewall ?/unknown"_qs);
         QVERIFY(!tiles[0].off);
-        QCOMPARE(tiles[2].title + u' ' + tiles[2].state + u'/' + tiles[2].hint, u"SIP on/ok"_qs);
-        QCOMPARE(tiles[3].title + u' ' + tiles[3].state + u'/' + tiles[3].hint, u"Gatekeeper off/Open Settings"_qs);
+        QCOMPARE(tiles[2].title + u' ' + tiles[2].state + u'/' + tiles[2].hint, u"Secure Boot on/ok"_qs);
+        QCOMPARE(tiles[3].title + u' ' + tiles[3].state + u'/' + tiles[3].hint, u"AppArmor off/Open Settings"_qs);
         QVERIFY(tiles[3].off);
-        QCOMPARE(tiles[1].title + u' ' + tiles[1].state + u'/' + tiles[1].hint, u"FileVault ?/unknown"_qs);
+        QCOMPARE(tiles[1].title + u' ' + tiles[1].state + u'/' + tiles[1].hint, u"Encryption ?/unknown"_qs);
     }
 
     void meta()

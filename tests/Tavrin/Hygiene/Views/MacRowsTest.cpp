@@ -85,28 +85,28 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("unreadable, firewall on")
             << mrReport(0, 0, 0, {std::nullopt, std::nullopt, std::nullopt, true}, false)
-            << QStringList{u"App Permissions | not readable without Full Disk Access | ok | green"_qs,
+            << QStringList{u"App Permissions | the permission store did not answer | ok | green"_qs,
                            u"Firewall | filters incoming connections | on | green"_qs,
-                           u"FileVault | unknown |  | none"_qs,
-                           u"System Protection and Gatekeeper | unknown |  | none"_qs};
+                           u"Disk Encryption | unknown |  | none"_qs,
+                           u"Secure Boot and AppArmor | unknown |  | none"_qs};
         QTest::newRow("dormant app, firewall off, SIP off")
             << mrReport(12, 5, 1, {true, false, std::nullopt, false})
             << QStringList{u"App Permissions | 12 permissions in 5 apps · 1 of dormant projects | 2 to review | red"_qs,
                            u"Firewall | off — incoming connections are not filtered | off | red"_qs,
-                           u"FileVault | the disk is encrypted | on | green"_qs,
-                           u"System Protection and Gatekeeper | SIP off · Gatekeeper unknown | off | red"_qs};
+                           u"Disk Encryption | the disk is encrypted | on | green"_qs,
+                           u"Secure Boot and AppArmor | Secure Boot off · AppArmor unknown | off | red"_qs};
         QTest::newRow("SIP unknown, Gatekeeper on")
             << mrReport(1, 1, 0, {std::nullopt, std::nullopt, true, true})
             << QStringList{u"App Permissions | 1 permissions in 1 apps | ok | green"_qs,
                            u"Firewall | filters incoming connections | on | green"_qs,
-                           u"FileVault | unknown |  | none"_qs,
-                           u"System Protection and Gatekeeper | SIP unknown · Gatekeeper on |  | none"_qs};
+                           u"Disk Encryption | unknown |  | none"_qs,
+                           u"Secure Boot and AppArmor | Secure Boot unknown · AppArmor on |  | none"_qs};
         QTest::newRow("both on")
             << mrReport(1, 1, 0, {std::nullopt, true, true, true})
             << QStringList{u"App Permissions | 1 permissions in 1 apps | ok | green"_qs,
                            u"Firewall | filters incoming connections | on | green"_qs,
-                           u"FileVault | unknown |  | none"_qs,
-                           u"System Protection and Gatekeeper | SIP on · only checked apps | on | green"_qs};
+                           u"Disk Encryption | unknown |  | none"_qs,
+                           u"Secure Boot and AppArmor | Secure Boot on · AppArmor confines programs | on | green"_qs};
     }
     void permissionsAndStatus()
     {

@@ -190,7 +190,7 @@ private Q_SLOTS:
         fixture.store().changeConfig([](WibbeltConfig& config) { config.mail.accounts.front().aiAllowed = true; });
         QTRY_VERIFY(test::visibleButton(*page, u"Verify"_qs));
         QVERIFY(test::showsLabel(
-            *page, [](KitLabel* label) { return label->text().startsWith(u"No Merkwarte on this Mac"_qs); }));
+            *page, [](KitLabel* label) { return label->text().startsWith(u"No Merkwarte on this computer"_qs); }));
         fixture.store().changeConfig(
             [](WibbeltConfig& config) { config.mail.aiOffDomains = {u"CLIENT.example.com"_qs}; });
         QSignalSpy ended(page, &MailVerifyPage::stepEnded);

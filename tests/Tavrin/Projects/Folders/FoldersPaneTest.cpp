@@ -415,13 +415,13 @@ private Q_SLOTS:
         QVERIFY(foldersPaneShows(pane, u"Last 9:41 AM: updated 0 project notes, filed 3 callouts"_qs));
     }
 
-    void thePhoneBlockSaysItIsNotThereYet()
+    void thePhoneBlockPointsToThePhoneExchange()
     {
         StoreFixture stores;
         FoldersPane pane(stores.store(), {});
         // In this desktop's words: a phone and a watch, not the Mac's devices.
         QVERIFY(foldersPaneWidget<QLabel>(pane, u"Phone and watch"_qs));
-        QVERIFY(foldersPaneWidget<QLabel>(pane, PlatformText::shown(watchedFolders::phoneNotThereYet())));
+        QVERIFY(foldersPaneWidget<QLabel>(pane, PlatformText::shown(watchedFolders::phoneExchangeNote())));
         QVERIFY(!foldersPaneWidget<QCheckBox>(pane, u"Accept Verdicts and “Save and Pause” Remotely"_qs));
     }
 };
