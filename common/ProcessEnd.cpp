@@ -1,6 +1,7 @@
 #include "common/ProcessEnd.h"
 
 #include "common/FileDescriptor.h"
+#include "common/ProcFields.h"
 
 #include <QFile>
 
@@ -92,14 +93,7 @@ std::optional<uid_t> ownerOf(qint64 pid)
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly))
         return std::nullopt;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (!line.startsWith("Uid:"))
-            continue;
-        bool ok = false;
-        const uint uid = line.mid(4).simplified().split(' ').value(0).toUInt(&ok);
-        return ok ? std::optional(uid_t(uid)) : std::nullopt;
-    }
-    return std::nullopt;
+    return ProcFields::realUid(status.readAll());
 }
 
 QHash<qint64, Ending> stopChecked(const QList<qint64>& pids, const Check& check, std::stop_token stop, Timing timing)

@@ -7,7 +7,7 @@
 #include "Tavrin/Doorman/SessionWatch.h"
 #include "Tavrin/Hygiene/LoadWatch.h"
 #include "Tavrin/Hygiene/ProcessCommands.h"
-#include "Tavrin/Platform/ProcFields.h"
+#include "common/ProcFields.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "Tavrin/Doorman/SessionWatch.h"
 
 #include "Tavrin/Doorman/NameOrder.h"
-#include "Tavrin/Platform/ProcFields.h"
+#include "common/ProcFields.h"
 #include "common/BoundedRead.h"
 #include "common/Cancelled.h"
 

@@ -1,7 +1,7 @@
 #include "Tavrin/Hygiene/ProcessCommands.h"
 
 #include "Tavrin/Doorman/SessionWatch.h"
-#include "Tavrin/Platform/ProcFields.h"
+#include "common/ProcFields.h"
 #include "common/Cancelled.h"
 #include "common/ToolLocator.h"
 

@@ -1,4 +1,4 @@
-#include "Tavrin/Platform/ProcFields.h"
+#include "common/ProcFields.h"
 
 #include <QList>
 
