@@ -110,7 +110,13 @@ private Q_SLOTS:
                                         "{\"k\": \"design\", \"l\": \"Design\", \"g\": \"\", \"v\": 60}, {\"k\": "
                                         "\"release\", \"l\": \"Release\", \"g\": \"\", \"v\": 30}], "
                                         "\"roadmap\": [{\"t\": \"Ship\", \"d\": \"the first release\", "
-                                        "\"next\": true}]}"_qs)});
+                                        "\"next\": true}], \"dimensions\": ["
+                                        "{\"k\": \"funktion\", \"l\": \"Function\", \"v\": 70, \"g\": \"-\"}, "
+                                        "{\"k\": \"code\", \"l\": \"Code\", \"v\": 60, \"g\": \"-\"}, "
+                                        "{\"k\": \"tests\", \"l\": \"Tests\", \"v\": 40, \"g\": \"-\"}, "
+                                        "{\"k\": \"doku\", \"l\": \"Docs\", \"v\": 50, \"g\": \"-\"}, "
+                                        "{\"k\": \"design\", \"l\": \"Design\", \"v\": 55, \"g\": \"-\"}, "
+                                        "{\"k\": \"release\", \"l\": \"Release\", \"v\": 30, \"g\": \"-\"}]}"_qs)});
         const QString address = u"http://127.0.0.1:"_qs + QString::number(server.port()) + u"/v1"_qs;
 
         RunningApp::Options options;
