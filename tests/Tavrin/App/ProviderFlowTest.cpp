@@ -103,12 +103,6 @@ private Q_SLOTS:
         server.route("/v1/chat/completions",
                      {200,
                       providerFlowReply(u"{\"overall_gem_score\": 64, \"ai_note\": \"from the stub\", "
-                                        "\"dimensions\": [{\"k\": \"funktion\", \"l\": \"Function\", \"g\": \"\", "
-                                        "\"v\": 70}, {\"k\": \"code\", \"l\": \"Code\", \"g\": \"\", \"v\": 65}, "
-                                        "{\"k\": \"tests\", \"l\": \"Tests\", \"g\": \"\", \"v\": 40}, {\"k\": "
-                                        "\"doku\", \"l\": \"Docs\", \"g\": \"\", \"v\": 55}, "
-                                        "{\"k\": \"design\", \"l\": \"Design\", \"g\": \"\", \"v\": 60}, {\"k\": "
-                                        "\"release\", \"l\": \"Release\", \"g\": \"\", \"v\": 30}], "
                                         "\"roadmap\": [{\"t\": \"Ship\", \"d\": \"the first release\", "
                                         "\"next\": true}], \"dimensions\": ["
                                         "{\"k\": \"funktion\", \"l\": \"Function\", \"v\": 70, \"g\": \"-\"}, "
