@@ -356,7 +356,7 @@ QCoro::Task<> DiskStore::stopBrowsers(std::vector<StorageAdvice::Browser> browse
     if (failures > 0)
         m_store.reportFailure(lcDisk(), diskText::stoppedBrowsers(int(browsers.size()), failures));
     else
-        m_store.setStatusMessage(diskText::stoppedBrowsers(int(browsers.size()), failures));
+        m_store.reportStatus(lcDisk(), diskText::stoppedBrowsers(int(browsers.size()), failures));
     const QDateTime at = now();
     auto read = [at] {
         return std::pair(StorageAdvice::leftBehind(StorageAdvice::psTable(), at), StorageAdvice::swapBytes());
@@ -536,7 +536,7 @@ void DiskStore::takeFinishedJobs()
         m_trashing.remove(offer->key);
         if (job.state.kind == FreeState::Kind::skipped) {
             if (offer->kind == DiskOffer::Kind::folder)
-                m_store.setStatusMessage(QStringLiteral("Not moved: ") + job.state.reason);
+                m_store.reportStatus(lcDisk(), QStringLiteral("Not moved: ") + job.state.reason);
             Q_EMIT childrenChanged();
             continue;
         }
@@ -545,7 +545,8 @@ void DiskStore::takeFinishedJobs()
     }
     // Once the queue has run dry, the status line sums up the day.
     if (finished && m_devSpace.freeQueue().open().empty())
-        m_store.setStatusMessage(QStringLiteral("Freeing up done · ") + diskText::bytes(m_devSpace.freedToday().bytes)
+        m_store.reportStatus(lcDisk(),
+                             QStringLiteral("Freeing up done · ") + diskText::bytes(m_devSpace.freedToday().bytes)
                                  + QStringLiteral(" freed today"));
 }
 
@@ -596,7 +597,7 @@ QCoro::Task<> DiskStore::putBack(QString path)
         co_return;
     }
     m_trashed.remove(path);
-    m_store.setStatusMessage(QStringLiteral("Put “") + path.section(u'/', -1) + QStringLiteral("” back"));
+    m_store.reportStatus(lcDisk(), QStringLiteral("Put “") + path.section(u'/', -1) + QStringLiteral("” back"));
     Q_EMIT childrenChanged();
 }
 

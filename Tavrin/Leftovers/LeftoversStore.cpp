@@ -160,7 +160,7 @@ QCoro::Task<> LeftoversStore::cleanAttachments(ProjectAttachments::Package packa
             outcome.failures << QStringLiteral("no removal queue");
         }
     }
-    m_store.setStatusMessage(AttachmentsCleanup::statusLine(package.project, outcome));
+    m_store.reportStatus(lcLeftovers(), AttachmentsCleanup::statusLine(package.project, outcome));
     WibbeltLogger::write(lcLeftovers(), QtInfoMsg, AttachmentsCleanup::logLine(package.project, outcome));
     // The pages show the permissions, rules and launch jobs as they are now.
     if (hygiene)

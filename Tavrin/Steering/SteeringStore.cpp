@@ -35,7 +35,10 @@ constexpr std::chrono::seconds ageCheckInterval{15};
 } // namespace
 
 SteeringStore::SteeringStore(WibbeltStore& store, QObject* parent)
-    : QObject(parent), m_store(store), m_clock([&store] { return store.now(); }), m_activityRoot(ClaudeActivity::defaultRoot())
+    : QObject(parent),
+      m_store(store),
+      m_clock([&store] { return store.now(); }),
+      m_activityRoot(ClaudeActivity::defaultRoot())
 {
     store.dailyCheck().setStep(QStringLiteral("refreshClaudeActivity"), [this] { return refreshClaudeActivity(); });
     // Read once the projects are known; the start-up does not wait for the read.
@@ -312,7 +315,7 @@ std::optional<PortfolioDecision> SteeringStore::cachedDecision(const QUuid& id) 
 
 void SteeringStore::setStatus(const QString& text)
 {
-    m_store.setStatusMessage(text);
+    m_store.reportStatus(lcSteering(), text);
 }
 
 QCoro::Task<> SteeringStore::claim(QUuid id)
@@ -566,9 +569,11 @@ QCoro::Task<> SteeringStore::writeBulk(std::vector<Pair> pairs, QString label)
         text = QString::number(written.size()) + u' ' + label + QStringLiteral(": ")
             + parts.join(QStringLiteral(" · "));
     }
-    if (!failed.isEmpty())
-        text += QStringLiteral(" · ") + statusText::notSaved(failed.join(QStringLiteral(", ")));
-    setStatus(text);
+    if (failed.isEmpty())
+        setStatus(text);
+    else
+        m_store.reportPartlyFailed(
+            lcSteering(), text + QStringLiteral(" · ") + statusText::notSaved(failed.join(QStringLiteral(", "))));
     if (pairs.size() > 1)
         Q_EMIT lastBulkChanged();
 }
