@@ -88,7 +88,7 @@ QCoro::Task<> VocabularyBuilder::runGroup(std::vector<std::vector<FolderCache>> 
 {
     QPointer self(this);
     const std::shared_ptr<AIProvider> provider = m_callouts.store().aiProvider();
-    BoundedTaskGroup calls(int(ProjectVocabulary::batchesInFlight));
+    BoundedTaskGroup calls{int(ProjectVocabulary::batchesInFlight)};
     for (size_t i = 0; i < group.size(); ++i) {
         const qsizetype index = firstIndex + qsizetype(i);
         std::vector<FolderCache> batch = group.at(i);

@@ -298,7 +298,7 @@ void DiskStore::loadChildren(const QString& folder)
         auto rows = co_await runOnIoPool(std::move(job));
         if (!self)
             co_return;
-        self->m_diskChildren.insert(path, std::move(rows));
+        self->m_diskChildren[path] = std::move(rows); // QHash::insert would copy them
         self->m_diskChildrenLoading.remove(path);
         Q_EMIT self->childrenChanged();
     }(QPointer(this), folder);

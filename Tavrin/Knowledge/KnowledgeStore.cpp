@@ -104,7 +104,7 @@ QCoro::Task<> KnowledgeStore::warm()
         QHash<QUuid, std::vector<float>> vectors;
         for (const auto& [id, essence] : essences) {
             if (std::optional<std::vector<float>> vector = Embedder::embed(essence))
-                vectors.insert(id, std::move(*vector));
+                vectors[id] = std::move(*vector); // QHash::insert would copy it
         }
         return vectors;
     };

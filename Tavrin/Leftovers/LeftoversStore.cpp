@@ -128,7 +128,7 @@ QCoro::Task<> LeftoversStore::cleanAttachments(ProjectAttachments::Package packa
     QPointer self(this);
     const QString backups = hygiene ? hygiene->peers().backupDir : AgentRights::backupDir();
     for (const auto& [file, rules] : plan.rules) {
-        std::function<AgentRights::RemovedRules()> remove = [rules, file, backups] {
+        std::function<AgentRights::RemovedRules()> remove = [rules = rules, file = file, backups] {
             return AgentRights::remove(rules, file, backups);
         };
         try {
@@ -143,7 +143,9 @@ QCoro::Task<> LeftoversStore::cleanAttachments(ProjectAttachments::Package packa
     }
     const auto revoke = hygiene ? hygiene->peers().revoke : HygienePeers::defaultRevoke;
     for (const auto& [app, services] : plan.grants) {
-        std::function<QStringList()> revoking = [revoke, app, services] { return revoke(app, services); };
+        std::function<QStringList()> revoking = [revoke, app = app, services = services] {
+            return revoke(app, services);
+        };
         const QStringList left = co_await runOnIoPool(std::move(revoking));
         if (!self)
             co_return;

@@ -565,7 +565,7 @@ QCoro::Task<ArchiveBalance> LifecycleStore::archive(std::vector<SteeringItem> ro
     QPointer self(this);
     for (const auto& [target, url] : targets) {
         const std::function<std::optional<ArchiveStep>()> step =
-            [path = target.path, name = target.name, url, me = config.githubUsername, orgs = config.githubOrgs,
+            [path = target.path, name = target.name, url = url, me = config.githubUsername, orgs = config.githubOrgs,
              stop = m_stop.get_token()] { return archiveStep(path, name, url, me, orgs, stop); };
         const std::optional<ArchiveStep> stepped = co_await runOnIoPool(step);
         if (!self || !stepped)
