@@ -7,9 +7,8 @@
 #include "common/BlockingHttp.h"
 #include "common/Dates.h"
 #include "common/GuardedWriteError.h"
-#include "common/IoThreadPool.h"
 #include "common/Json.h"
-#include "common/PoolJob.h"
+#include "common/RunOnIoPool.h"
 #include "common/SecretMask.h"
 #include "common/Text.h"
 #include "common/Utf8.h"
@@ -378,7 +377,7 @@ void BugReportService::scheduleDrainLocked(std::chrono::milliseconds delay)
     if (m_timer)
         m_timer->cancel();
     m_timer = std::make_shared<Timer>(due);
-    PoolJob::start(ioThreadPool(), [self = weak_from_this(), timer = m_timer] {
+    startOnIoPool([self = weak_from_this(), timer = m_timer] {
         if (!timer->sleep())
             return;
         if (const auto service = self.lock())

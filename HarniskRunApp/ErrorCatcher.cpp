@@ -6,8 +6,7 @@
 #include "HarniskRunApp/ErrorFileLogger.h"
 #include "HarniskRunApp/ErrorObserver.h"
 #include "HarniskRunApp/StackTrace.h"
-#include "common/IoThreadPool.h"
-#include "common/PoolJob.h"
+#include "common/RunOnIoPool.h"
 
 namespace tavrin::runapp {
 
@@ -38,7 +37,7 @@ void ErrorCatcher::handleError(const ReportedError& error, ErrorSource source,
     if (m_onError)
         m_onError(error, stackText);
     if (m_bugReporter)
-        PoolJob::start(ioThreadPool(), [service = m_bugReporter, entry = *entry] { service->capture(entry); });
+        startOnIoPool([service = m_bugReporter, entry = *entry] { service->capture(entry); });
 }
 
 } // namespace tavrin::runapp

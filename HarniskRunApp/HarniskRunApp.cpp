@@ -10,8 +10,7 @@
 #include "HarniskRunApp/ErrorObserver.h"
 #include "HarniskRunApp/KitFiles.h"
 #include "HarniskRunApp/RunAppLog.h"
-#include "common/IoThreadPool.h"
-#include "common/PoolJob.h"
+#include "common/RunOnIoPool.h"
 
 #include <QMetaObject>
 
@@ -130,9 +129,8 @@ void HarniskRunApp::startBackgroundWork() const
             const std::optional<QString> crashFile = crashfile::path();
             if (!crashFile)
                 return;
-            PoolJob::start(ioThreadPool(), [path = *crashFile, service, console] {
-                recoverPreviousCrashes(path, *console, service.get());
-            });
+            startOnIoPool(
+                [path = *crashFile, service, console] { recoverPreviousCrashes(path, *console, service.get()); });
         },
         Qt::QueuedConnection);
 }

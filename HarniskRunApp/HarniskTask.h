@@ -8,8 +8,7 @@
 //     QFuture<std::optional<int>> counted = runapp::HarniskTask::run([] { return countFiles(); });
 
 #include "HarniskRunApp/ReportedError.h"
-#include "common/IoThreadPool.h"
-#include "common/PoolJob.h"
+#include "common/RunOnIoPool.h"
 
 #include <QFuture>
 #include <QPromise>
@@ -32,7 +31,7 @@ auto run(Operation operation)
     auto promise = std::make_shared<QPromise<Result>>();
     QFuture<Result> future = promise->future();
     promise->start();
-    PoolJob::start(ioThreadPool(), [promise, operation = std::move(operation)]() mutable {
+    startOnIoPool([promise, operation = std::move(operation)]() mutable {
         try {
             if constexpr (std::is_void_v<Value>)
                 operation();

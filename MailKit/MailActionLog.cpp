@@ -21,9 +21,10 @@ QList<MailActionEntry> MailActionLog::entries() const
             continue;
         try {
             MailActionEntry entry = MailActionEntry::fromJson(json::parseObject(line));
-            if (!latest.contains(entry.id))
-                order.append(entry.id);
-            latest.insert(entry.id, std::move(entry));
+            const QString id = entry.id;
+            if (!latest.contains(id))
+                order.append(id);
+            latest[id] = std::move(entry); // QHash::insert copies the value
         } catch (const json::DecodeError&) {
             continue; // a line that does not read is left out
         }

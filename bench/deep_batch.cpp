@@ -75,9 +75,9 @@ int main(int argc, char** argv)
     const qint64 longestStall = stalls.stop();
 
     const QString expected = QStringLiteral("✅ Deep analysis done: %1 projects").arg(projects);
-    if (store.state().statusMessage != expected || provider->calls().size() != size_t(projects)) {
-        std::fprintf(stderr, "the batch ended with \"%s\" after %zu analyses\n",
-                     qPrintable(store.state().statusMessage), provider->calls().size());
+    if (store.state().statusLine() != expected || provider->calls().size() != size_t(projects)) {
+        std::fprintf(stderr, "the batch ended with \"%s\" after %zu analyses\n", qPrintable(store.state().statusLine()),
+                     provider->calls().size());
         return 1;
     }
     for (const FolderCache& row : store.state().cachedFolders) {

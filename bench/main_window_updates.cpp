@@ -24,12 +24,13 @@
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/FolderCache.h"
 #include "Tavrin/Store/ScanStore.h"
+#include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "bench/support/BenchSupport.h"
 #include "bench/support/GeneratedRepositories.h"
 #include "bench/support/StallMeter.h"
 #include "common/Dates.h"
-#include "common/IoThreadPool.h"
+#include "common/RunOnIoPool.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -218,7 +219,7 @@ int measureSize(int projects)
 
     double status = 0;
     for (int i = 0; i < statusChanges; ++i)
-        status += millisecondsOf([&] { store.setStatusMessage(QStringLiteral("Status %1").arg(i)); });
+        status += millisecondsOf([&] { store.reportStatus(lcStore(), QStringLiteral("Status %1").arg(i)); });
     status /= statusChanges;
 
     // A decision lands as the store takes it in: the record written (untimed, on disk), then the

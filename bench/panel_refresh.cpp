@@ -9,6 +9,7 @@
 #include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Steering/FocusStore.h"
 #include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "bench/support/BenchSupport.h"
 
@@ -138,7 +139,7 @@ int main(int argc, char** argv)
     const QPointer continuing = panel.part(Part::continuing);
     int message = 0;
     const double status = bench::timeBest(repeats, [&] {
-        store.setStatusMessage(QStringLiteral("Scanning %1").arg(++message));
+        store.reportStatus(lcStore(), QStringLiteral("Scanning %1").arg(++message));
         settle();
     });
     if (panel.part(Part::card) != card.data() || panel.part(Part::continuing) != continuing.data())

@@ -155,7 +155,6 @@ QByteArray reindent(const QByteArray& fourSpaced)
         if (atLineStart) {
             write = std::fill_n(write, spaces / 2, ' ');
             spaces = 0;
-            atLineStart = false;
         }
         *write++ = c;
         atLineStart = c == '\n';

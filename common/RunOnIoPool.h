@@ -31,6 +31,7 @@
 
 #include "common/IoPoolCall.h"
 
+#include <functional>
 #include <type_traits>
 
 namespace tavrin {
@@ -43,5 +44,14 @@ auto runOnIoPool(Job&& job) -> IoPoolCall<std::invoke_result_t<std::decay_t<Job>
 {
     return ioPoolCallOf(std::forward<Job>(job));
 }
+
+// The same pool for a job that nobody awaits (a report sent, a promise fulfilled): `work` runs
+// once there. A job the pool drops unstarted as the program ends calls `dropped` instead, on
+// the thread that dropped it.
+void startOnIoPool(std::function<void()> work, std::function<void()> dropped = {});
+
+// The end of a program that used the pool, once its own objects are gone: waits up to `grace`
+// milliseconds for the jobs still running, then returns `status` (common/IoThreadPool.h says how).
+int endAfterIoPool(int status, int graceMilliseconds);
 
 } // namespace tavrin

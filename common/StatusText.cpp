@@ -2,9 +2,14 @@
 
 namespace tavrin::statusText {
 
+QString failureMark()
+{
+    return QStringLiteral("⚠️");
+}
+
 QString failure(const QString& text)
 {
-    return QStringLiteral("⚠️ ") + text;
+    return failureMark() + u' ' + text;
 }
 
 QString notSavedPhrase(const QString& what, const QString& why)
@@ -16,6 +21,20 @@ QString notSavedPhrase(const QString& what, const QString& why)
 QString notSaved(const QString& what, const QString& why)
 {
     return failure(notSavedPhrase(what, why));
+}
+
+QString shown(const StatusEntry& entry)
+{
+    switch (entry.severity) {
+    case StatusSeverity::Failure:
+        return failure(entry.text);
+    case StatusSeverity::Success:
+        return QStringLiteral("✅ ") + entry.text;
+    case StatusSeverity::PartlyFailed:
+    case StatusSeverity::Info:
+        break;
+    }
+    return entry.text;
 }
 
 } // namespace tavrin::statusText

@@ -3,12 +3,17 @@
 // The status line's words for a failure, so that every feature reports one the same way: the
 // mark "⚠️ " before the text, and for a write "⚠️ WHAT not saved (WHY)". WHAT names what the user
 // would look for (a project and its change, or the file itself); WHY is the reason as the system
-// gave it. This is the one place that writes the mark.
+// gave it. This is the one place that writes the marks: the failure's "⚠️ " and the success's
+// "✅ ", drawn from a status entry's severity.
+
+#include "common/StatusEntry.h"
 
 #include <QString>
 
 namespace tavrin::statusText {
 
+// The failure's mark alone, for a sign beside other signs.
+QString failureMark();
 // "⚠️ " and the text: a failure as the status line (or a part of a longer line) shows it.
 QString failure(const QString& text);
 
@@ -16,5 +21,9 @@ QString failure(const QString& text);
 QString notSavedPhrase(const QString& what, const QString& why = {});
 // "⚠️ " and the phrase: a whole status line.
 QString notSaved(const QString& what, const QString& why = {});
+
+// The entry as the status line draws it: its text after the mark of its severity (none for
+// information).
+QString shown(const StatusEntry& entry);
 
 } // namespace tavrin::statusText

@@ -9,10 +9,9 @@
 #include "Tavrin/AI/ReEntryPrompt.h"
 #include "Tavrin/AI/UnreadableAnswer.h"
 #include "common/Cancelled.h"
-#include "common/IoThreadPool.h"
 #include "common/LaunchError.h"
-#include "common/PoolJob.h"
 #include "common/ProcessRunner.h"
+#include "common/RunOnIoPool.h"
 #include "common/Text.h"
 
 #include <QDir>
@@ -359,7 +358,7 @@ ReEntryReport AgentOrchestrator::analyze(const AnalysisInput& input, const QStri
     qCDebug(lcAi).noquote() << QStringLiteral("Agent: gathering context for ") + projectPath;
     Finished finished;
     for (const Lane lane : allLanes) {
-        PoolJob::start(ioThreadPool(), [&, lane] {
+        startOnIoPool([&, lane] {
             std::optional<PartialResult> result;
             try {
                 result = analyzeLane(lane, context, gitSummary, input.workingStyle, model);

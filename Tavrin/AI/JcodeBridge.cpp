@@ -8,11 +8,10 @@
 #include "Tavrin/AI/UnreadableAnswer.h"
 #include "Tavrin/Records/Report/ReEntryReport.h"
 #include "common/Cancelled.h"
-#include "common/IoThreadPool.h"
 #include "common/LaunchError.h"
 #include "common/Locations.h"
-#include "common/PoolJob.h"
 #include "common/ProcessRunner.h"
+#include "common/RunOnIoPool.h"
 #include "common/SecretMask.h"
 #include "common/Text.h"
 #include "common/ToolLocator.h"
@@ -141,7 +140,7 @@ QString JcodeBridge::runJcode(const QString& model, const QString& prompt, bool 
 
 void JcodeBridge::prewarm(const QString& model)
 {
-    PoolJob::start(ioThreadPool(), [path = m_jcodePath, model] {
+    startOnIoPool([path = m_jcodePath, model] {
         try {
             ProcessRunner::run({.program = path,
                                 .arguments = runArguments(model, QStringLiteral("warm"), false),

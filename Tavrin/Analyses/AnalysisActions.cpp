@@ -42,7 +42,7 @@ QCoro::Task<ActionResult> deepBatch(WibbeltStore* store, Parameters parameters)
         std::move(batch), ActionParameters::flagOne(ActionParameters::text(parameters, QStringLiteral("force"))));
     const bool ended = co_await running;
     // The batch's closing status line says what it did.
-    const QString status = store->state().statusMessage;
+    const QString status = store->state().statusLine();
     co_return ended ? ActionResult::ok(status) : ActionResult::failed(status);
 }
 

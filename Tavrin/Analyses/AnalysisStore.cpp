@@ -199,8 +199,7 @@ QCoro::Task<bool> AnalysisStore::runDeepAnalyze(QUuid projectId, bool force)
         if (!self)
             co_return false;
         if (stale.empty()) {
-            m_store.setStatusMessage(QStringLiteral("✅ ") + project->name
-                                     + QStringLiteral(": deep analysis is up to date"));
+            m_store.reportSuccess(lcAnalyses(), project->name + QStringLiteral(": deep analysis is up to date"));
             co_return true;
         }
     }
@@ -208,13 +207,13 @@ QCoro::Task<bool> AnalysisStore::runDeepAnalyze(QUuid projectId, bool force)
     const std::shared_ptr<AIProvider> provider = co_await setup;
     if (!self || !provider)
         co_return false;
-    m_store.setStatusMessage(QStringLiteral("🔬 Deep analysis: ") + project->name + QStringLiteral("..."));
+    m_store.reportStatus(lcAnalyses(), QStringLiteral("🔬 Deep analysis: ") + project->name + QStringLiteral("..."));
     QCoro::Task<DeepOutcome> analysis = deepOne(*project, provider);
     const DeepOutcome outcome = co_await analysis;
     if (!self)
         co_return false;
     if (outcome == DeepOutcome::Done)
-        m_store.setStatusMessage(QStringLiteral("✅ Deep analysis: ") + project->name);
+        m_store.reportSuccess(lcAnalyses(), QStringLiteral("Deep analysis: ") + project->name);
     else if (outcome == DeepOutcome::Incomplete)
         m_store.reportFailure(lcAnalyses(), project->name + QStringLiteral(": deep analysis incomplete — try again"));
     else if (outcome == DeepOutcome::Unmeasured)
@@ -270,7 +269,7 @@ QCoro::Task<AnalysisStore::DeepOutcome> AnalysisStore::deepOne(DiscoveredProject
         const QString score = QString::number(report.overallGemScore.value_or(0));
         if (DeepBatch::isEmptyReport(report)) {
             log(QtCriticalMsg,
-                QStringLiteral("❌ deep ") + project.name
+                QStringLiteral("deep ") + project.name
                     + QStringLiteral(": empty report from provider — existing analysis kept"));
         } else {
             const QStringList unmeasured = DeepBatch::unmeasuredDimensions(report);
@@ -285,15 +284,16 @@ QCoro::Task<AnalysisStore::DeepOutcome> AnalysisStore::deepOne(DiscoveredProject
                                             : std::vector{ScanTier::Fast});
             };
             co_await runOnIoPool(storeReport);
-            log(QtInfoMsg,
-                (deep ? QStringLiteral("✅") : QStringLiteral("⚠️")) + QStringLiteral(" deep ") + project.name
+            // An analysis not stamped deep is a warning; the log draws no mark for it.
+            log(deep ? QtInfoMsg : QtWarningMsg,
+                (deep ? QStringLiteral("✅ deep ") : QStringLiteral("deep ")) + project.name
                     + QStringLiteral(": score=") + score + QStringLiteral(" deepFields=")
                     + (deepFields ? QStringLiteral("true") : QStringLiteral("false"))
                     + (deepFields && !deep ? QStringLiteral(" unmeasured=") + unmeasured.join(u',') : QString()));
             outcome = deep ? DeepOutcome::Done : deepFields ? DeepOutcome::Unmeasured : DeepOutcome::Incomplete;
         }
     } catch (const std::exception& error) {
-        log(QtCriticalMsg, QStringLiteral("❌ deep ") + project.name + QStringLiteral(": ") + describe(error));
+        log(QtCriticalMsg, QStringLiteral("deep ") + project.name + QStringLiteral(": ") + describe(error));
     }
     if (!self)
         co_return outcome;
@@ -322,8 +322,8 @@ void AnalysisStore::deepAnalyzeAboveThreshold(qint64 minGem, bool force)
     std::vector<DiscoveredProject> batch = DeepBatch::aboveThreshold(shared.cachedFolders, shared.discoveredProjects,
                                                                      minGem);
     if (batch.empty()) {
-        m_store.setStatusMessage(
-            QStringLiteral("✅ All projects above gem %1 already have a deep analysis").arg(minGem));
+        m_store.reportSuccess(lcAnalyses(),
+                              QStringLiteral("All projects above gem %1 already have a deep analysis").arg(minGem));
         return;
     }
     startTask(withoutResult(runDeepBatch(std::move(batch), force)));
@@ -344,7 +344,7 @@ QCoro::Task<bool> AnalysisStore::runDeepBatch(std::vector<DiscoveredProject> bat
             co_return false;
     }
     const qsizetype total = qsizetype(work.size());
-    m_store.setStatusMessage(DeepBatch::startText(qsizetype(batch.size()), total, force));
+    m_store.reportStatus(lcAnalyses(), DeepBatch::startText(qsizetype(batch.size()), total, force));
     if (work.empty())
         co_return true;
 
@@ -358,7 +358,11 @@ QCoro::Task<bool> AnalysisStore::runDeepBatch(std::vector<DiscoveredProject> bat
     co_await lanes.run();
     if (!self)
         co_return false;
-    m_store.setStatusMessage(DeepBatch::endText(total - tally->skipped, tally->failed, tally->skipped));
+    const QString end = DeepBatch::endText(total - tally->skipped, tally->failed, tally->skipped);
+    if (tally->failed > 0)
+        m_store.reportPartlyFailed(lcAnalyses(), end);
+    else
+        m_store.reportStatus(lcAnalyses(), end);
     co_return true;
 }
 
@@ -381,7 +385,7 @@ QCoro::Task<> AnalysisStore::runLane(DiscoveredProject project, std::shared_ptr<
     ++tally->done;
     tally->failed += outcome == DeepOutcome::Incomplete || outcome == DeepOutcome::Unmeasured ? 1 : 0;
     tally->skipped += outcome == DeepOutcome::AlreadyRunning ? 1 : 0;
-    m_store.setStatusMessage(QStringLiteral("🔬 Deep analysis: %1/%2").arg(tally->done).arg(total));
+    m_store.reportStatus(lcAnalyses(), QStringLiteral("🔬 Deep analysis: %1/%2").arg(tally->done).arg(total));
 }
 
 // Starters of the single analyses
@@ -443,7 +447,7 @@ QCoro::Task<bool> AnalysisStore::runSingle(DiscoveredProject project, SingleRun<
         if (!self || !mayStart)
             co_return false;
     }
-    m_store.setStatusMessage(run.startText);
+    m_store.reportStatus(lcAnalyses(), run.startText);
     const std::shared_ptr<ProjectScanner> scanner = m_store.scanner();
     const QString model = modelFor(true);
     const std::stop_token stop = m_stop.get_token();
@@ -471,7 +475,7 @@ QCoro::Task<bool> AnalysisStore::runSingle(DiscoveredProject project, SingleRun<
     }
     if (!self)
         co_return false;
-    m_store.setStatusMessage(run.doneText(*result));
+    m_store.reportStatus(lcAnalyses(), run.doneText(*result));
     co_return true;
 }
 
@@ -617,7 +621,8 @@ QCoro::Task<bool> AnalysisStore::confirmSetup(DiscoveredProject project)
         }
     }
     if (self && !confirmed)
-        m_store.setStatusMessage(QStringLiteral("⏸ Setup check ") + project.name + QStringLiteral(": not confirmed"));
+        m_store.reportStatus(lcAnalyses(),
+                             QStringLiteral("⏸ Setup check ") + project.name + QStringLiteral(": not confirmed"));
     co_return confirmed;
 }
 
@@ -642,7 +647,8 @@ QCoro::Task<bool> AnalysisStore::doSetupCheck(DiscoveredProject project)
         };
         co_await runOnIoPool(write);
         if (self)
-            m_store.setStatusMessage(AnalysisPrompts::setupCheckIcon(none.status) + QStringLiteral(" Setup check ")
+            m_store.reportStatus(lcAnalyses(),
+                                 AnalysisPrompts::setupCheckIcon(none.status) + QStringLiteral(" Setup check ")
                                      + project.name + QStringLiteral(": no code yet"));
         co_return true;
     }
@@ -700,7 +706,7 @@ QCoro::Task<> AnalysisStore::doFullAnalysis(DiscoveredProject project)
         const QString stepText = QStringLiteral("%1/%2: ").arg(index + 1).arg(steps.size()) + steps[index].first;
         m_state.fullAnalysisStep.insert(project.id, stepText);
         Q_EMIT runsChanged();
-        m_store.setStatusMessage(QStringLiteral("🧠 Full analysis ") + stepText + QStringLiteral("…"));
+        m_store.reportStatus(lcAnalyses(), QStringLiteral("🧠 Full analysis ") + stepText + QStringLiteral("…"));
         QCoro::Task<bool> step = steps[index].second();
         const bool ok = co_await step;
         if (!self)
@@ -709,7 +715,7 @@ QCoro::Task<> AnalysisStore::doFullAnalysis(DiscoveredProject project)
     }
     const qsizetype failed = qsizetype(steps.size()) - succeeded;
     if (failed == 0)
-        m_store.setStatusMessage(QStringLiteral("✅ Full analysis done: ") + project.name);
+        m_store.reportSuccess(lcAnalyses(), QStringLiteral("Full analysis done: ") + project.name);
     else if (succeeded > 0)
         m_store.reportFailure(lcAnalyses(),
                               QStringLiteral("Full analysis done: %1, %2 of %3 steps failed")
@@ -717,7 +723,7 @@ QCoro::Task<> AnalysisStore::doFullAnalysis(DiscoveredProject project)
                                   .arg(failed)
                                   .arg(steps.size()));
     else
-        m_store.setStatusMessage(QStringLiteral("❌ Full analysis failed: ") + project.name);
+        m_store.reportFailure(lcAnalyses(), QStringLiteral("Full analysis failed: ") + project.name);
     // The step, the done time and the mark end together, as one change.
     m_state.fullAnalysisStep.remove(project.id);
     // The done time tells that the chain brought something new; a chain of failures sets none.

@@ -1,7 +1,6 @@
 #include "Tavrin/Analyses/GitStepsAhead.h"
 
-#include "common/IoThreadPool.h"
-#include "common/PoolJob.h"
+#include "common/RunOnIoPool.h"
 
 #include <algorithm>
 #include <memory>
@@ -25,7 +24,7 @@ void GitStepsAhead::asking(const QUuid& id)
     m_begun.insert(ahead.id);
     auto result = std::make_shared<std::promise<AnalysisInput>>();
     m_started.insert(ahead.id, result->get_future().share());
-    PoolJob::start(ioThreadPool(), [result, job = m_step(ahead)] {
+    startOnIoPool([result, job = m_step(ahead)] {
         try {
             result->set_value(job());
         } catch (...) {

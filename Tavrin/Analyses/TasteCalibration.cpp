@@ -206,7 +206,7 @@ TasteCalibration::nextPairs(const QStringList& candidates, const std::vector<Com
             return l != r ? l < r : left < right;
         });
         const QString first = ordered.at(random.index(poolSize));
-        const QString second = candidates.at(random.index(candidates.size()));
+        const QString& second = candidates.at(random.index(candidates.size()));
         const QString key = pairKey(first, second);
         if (first == second || seen.contains(key))
             continue;

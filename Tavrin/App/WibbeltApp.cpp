@@ -138,7 +138,7 @@ void WibbeltApp::togglePanel()
 
 void WibbeltApp::setStatus(const QString& status)
 {
-    m_store->setStatusMessage(status);
+    m_store->reportStatus(lcApp(), status);
 }
 
 void WibbeltApp::showMainWindow()

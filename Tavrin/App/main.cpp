@@ -5,8 +5,8 @@
 #include "Tavrin/App/WibbeltApp.h"
 #include "Tavrin/MenuBar/IntentCommand.h"
 #include "common/GraphicsDrivers.h"
-#include "common/IoThreadPool.h"
 #include "common/Locations.h"
+#include "common/RunOnIoPool.h"
 #include "common/WibbeltLogger.h"
 
 #include <QApplication>

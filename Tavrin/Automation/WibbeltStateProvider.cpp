@@ -30,6 +30,8 @@ void portfolioBasics(Snapshot& s, const WibbeltStore& store)
     s[u"projects"_qs] = text::number(qint64(state.cachedFolders.size()));
     s[u"scanning"_qs] = text::truth(state.isScanning);
     s[u"status"_qs] = state.shownStatus(); // as the status line shows it
+    s[u"status.severity"_qs] = state.statusIsFailure() ? enumToString(StatusSeverity::Failure)
+                                                       : enumToString(state.status.severity);
 }
 
 void projectLines(Snapshot& s, const WibbeltStore& store)

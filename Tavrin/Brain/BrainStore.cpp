@@ -10,6 +10,7 @@
 #include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/ScanStore.h"
+#include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"
@@ -20,7 +21,7 @@ namespace tavrin {
 
 namespace {
 
-const QString themesFailed = QStringLiteral("⚠️ Couldn’t find themes");
+const QString themesFailed = QStringLiteral("Couldn’t find themes");
 
 } // namespace
 
@@ -124,7 +125,8 @@ QCoro::Task<> BrainStore::findThemes()
     const std::shared_ptr<AIProvider> provider = m_store.aiProvider();
     const std::vector<FolderCache> offered = BrainThemePrompt::eligible(m_store.state().cachedFolders);
     if (provider && offered.size() >= 2) {
-        m_store.setStatusMessage(QStringLiteral("🧠 Finding themes across %1 projects…").arg(offered.size()));
+        m_store.reportStatus(lcStore(),
+                             QStringLiteral("🧠 Finding themes across %1 projects…").arg(offered.size()));
         QCoro::Task<std::optional<QString>> asking = answerOrNothing(provider, BrainThemePrompt::build(offered),
                                                                      ScanStore::modelFor(m_store.state().config, true));
         const std::optional<QString> answer = co_await asking;
@@ -136,10 +138,10 @@ QCoro::Task<> BrainStore::findThemes()
         std::optional<BrainTopics> found = answer ? BrainTopics::parse(*answer, names, dates::now()) : std::nullopt;
         if (found) {
             found->save(topicsPath());
-            m_store.setStatusMessage(QStringLiteral("🧠 Found %1 themes").arg(found->topics.size()));
+            m_store.reportStatus(lcStore(), QStringLiteral("🧠 Found %1 themes").arg(found->topics.size()));
             setTopics(std::move(found));
         } else {
-            m_store.setStatusMessage(themesFailed); // the themes held so far stay
+            m_store.reportFailure(lcStore(), themesFailed); // the themes held so far stay
         }
     }
     m_computingTopics = false;

@@ -4,6 +4,7 @@
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/ScanStore.h"
+#include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/RunOnIoPool.h"
 
@@ -44,7 +45,7 @@ QCoro::Task<> AreaSuggester::suggestAreas()
     } catch (const std::exception& error) {
         if (!self)
             co_return;
-        store.setStatusMessage(QStringLiteral("Suggest areas: ") + QString::fromUtf8(error.what()));
+        store.reportStatus(lcStore(), QStringLiteral("Suggest areas: ") + QString::fromUtf8(error.what()));
         m_suggesting = false;
         Q_EMIT changed();
         co_return;
@@ -53,7 +54,8 @@ QCoro::Task<> AreaSuggester::suggestAreas()
         co_return;
     m_suggestions = AreaSuggestions::suggestions(AreaSuggestions::parseAreaSuggestions(answer),
                                                  store.state().cachedFolders, m_callouts.para());
-    store.setStatusMessage(QStringLiteral("🗂 ") + QString::number(m_suggestions.size())
+    store.reportStatus(lcStore(),
+                       QStringLiteral("🗂 ") + QString::number(m_suggestions.size())
                            + QStringLiteral(" areas suggested"));
     m_suggesting = false;
     Q_EMIT changed();

@@ -318,7 +318,7 @@ void CalloutActions::announceEnriched(const Find& merged)
     // A preparation that failed keeps its failure on the status line.
     if (m_callouts.preparationFailure(merged.id))
         return;
-    m_store.setStatusMessage(QStringLiteral("✨ ") + displayTitle(merged));
+    m_store.reportStatus(lcStore(), QStringLiteral("✨ ") + displayTitle(merged));
     // After the line, so that what follows (an answer that waits, say) is what stays on it.
     if (m_hooks.enriched)
         m_hooks.enriched(merged);
@@ -361,14 +361,14 @@ QCoro::Task<bool> CalloutActions::bringBackUp(Find find)
     });
     const bool raised = co_await raising;
     if (raised && self)
-        m_store.setStatusMessage(QStringLiteral("📌 Already captured — brought back up: ") + displayTitle(find));
+        m_store.reportStatus(lcStore(), QStringLiteral("📌 Already captured — brought back up: ") + displayTitle(find));
     co_return raised&& self;
 }
 
 QCoro::Task<> CalloutActions::enrichStored(Find find)
 {
     QPointer self(this);
-    m_store.setStatusMessage(QStringLiteral("📌 Captured — analyzing…"));
+    m_store.reportStatus(lcStore(), QStringLiteral("📌 Captured — analyzing…"));
     QCoro::Task<Find> enriching = enrich(find);
     const Find enriched = co_await enriching;
     if (!self)
@@ -393,7 +393,7 @@ QCoro::Task<> CalloutActions::reanalyzeFind(QUuid id)
     const std::optional<Find> found = cached(id);
     if (!found)
         co_return;
-    m_store.setStatusMessage(QStringLiteral("🔬 Preparing: ") + displayTitle(*found) + QStringLiteral("…"));
+    m_store.reportStatus(lcStore(), QStringLiteral("🔬 Preparing: ") + displayTitle(*found) + QStringLiteral("…"));
     QPointer self(this);
     QCoro::Task<Find> enriching = enrich(*found);
     const Find enriched = co_await enriching;
@@ -454,7 +454,7 @@ QCoro::Task<> CalloutActions::snoozeFind(QUuid id)
             find.status = Find::Status::Reviewed;
     });
     if (co_await changing && self)
-        m_store.setStatusMessage(QStringLiteral("🔖 Reminder set for later"));
+        m_store.reportStatus(lcStore(), QStringLiteral("🔖 Reminder set for later"));
 }
 
 QCoro::Task<> CalloutActions::markFindDone(QUuid id)
@@ -466,7 +466,7 @@ QCoro::Task<> CalloutActions::markFindDone(QUuid id)
         title = displayTitle(find);
     });
     if (co_await changing && self)
-        m_store.setStatusMessage(QStringLiteral("✅ Done: ") + title.value_or(QString()));
+        m_store.reportSuccess(lcStore(), QStringLiteral("Done: ") + title.value_or(QString()));
 }
 
 QCoro::Task<> CalloutActions::deleteFind(QUuid id)
@@ -481,7 +481,7 @@ QCoro::Task<> CalloutActions::deleteFind(QUuid id)
     if (!self)
         co_return;
     if (removed)
-        m_store.setStatusMessage(QStringLiteral("🗑 Find deleted"));
+        m_store.reportStatus(lcStore(), QStringLiteral("🗑 Find deleted"));
     else if (shown)
         reportUnsaved(*shown, QStringLiteral("the callout database refused the deletion"));
 }
@@ -509,7 +509,7 @@ void CalloutActions::copyFindLink(const QUuid& id)
 void CalloutActions::copy(const QString& text, const QString& done)
 {
     if (m_hooks.copyText && m_hooks.copyText(text)) {
-        m_store.setStatusMessage(done);
+        m_store.reportStatus(lcStore(), done);
         return;
     }
     m_store.reportFailure(lcStore(), QStringLiteral("Could not copy to the clipboard"),

@@ -126,7 +126,7 @@ QCoro::Task<> CalloutAnswers::answerZuruf(QUuid id, bool force)
     if (!find || (find->answer && !force) || !(find->type == ZurufType::Frage || find->type == ZurufType::Auftrag))
         co_return;
     if (ProjectReadModel::claudeLimitTight(store)) {
-        store.setStatusMessage(QStringLiteral("Callout answer waits — Claude limit almost reached"));
+        store.reportStatus(lcStore(), QStringLiteral("Callout answer waits — Claude limit almost reached"));
         co_return;
     }
     QPointer self(this);

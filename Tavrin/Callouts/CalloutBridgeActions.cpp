@@ -33,7 +33,7 @@ QCoro::Task<ActionResult> captureCallout(WibbeltStore* store, Parameters paramet
     co_await capturing;
     if (!callouts)
         co_return ActionResult::failed(sliceGone);
-    co_return ActionResult::ok(store->state().statusMessage);
+    co_return ActionResult::ok(store->state().statusLine());
 }
 
 // A callout from the test harness, with its place when "lat" and "lon" are given.

@@ -337,8 +337,8 @@ QCoro::Task<> CalloutStore::annotateInBackground(Find find, std::optional<QStrin
     const std::optional<Find> merged = co_await storing;
     if (!self || !merged || preparationFailure(merged->id))
         co_return; // deleted meanwhile, not saved or not prepared (which the status line says)
-    m_store.setStatusMessage(QStringLiteral("✨ ") + CalloutNames::label(*merged) + QStringLiteral(" → ")
-                             + placeName(*merged));
+    m_store.reportStatus(
+        lcRouting(), QStringLiteral("✨ ") + CalloutNames::label(*merged) + QStringLiteral(" → ") + placeName(*merged));
     if (merged->type == ZurufType::Frage || merged->type == ZurufType::Auftrag) {
         QCoro::Task<> answering = answerZuruf(merged->id, false);
         co_await answering;
@@ -382,7 +382,8 @@ QCoro::Task<bool> CalloutStore::change(QUuid id, std::function<void(Find&)> edit
     });
     const bool saved = co_await changing;
     if (self && saved && changed)
-        m_store.setStatusMessage(CalloutNames::label(*changed) + QStringLiteral(" → ")
+        m_store.reportStatus(lcRouting(),
+                             CalloutNames::label(*changed) + QStringLiteral(" → ")
                                  + (calloutLists::isOpen(*changed) ? placeName(*changed) : QStringLiteral("Archive")));
     co_return saved;
 }
@@ -590,7 +591,7 @@ std::optional<QString> CalloutStore::projectName(const std::optional<QString>& p
 // Shown from the moment a callout is stored, or its link is read again, until the AI has placed it.
 void CalloutStore::showPreparing()
 {
-    m_store.setStatusMessage(QStringLiteral("📥 Callout captured — preparing…"));
+    m_store.reportStatus(lcRouting(), QStringLiteral("📥 Callout captured — preparing…"));
 }
 
 QString CalloutStore::placeName(const Find& find) const

@@ -1,6 +1,7 @@
 #include "Tavrin/Callouts/CalloutText.h"
 #include "Tavrin/Callouts/CalloutNames.h"
 #include "common/Formatters.h"
+#include "common/StatusText.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -33,7 +34,7 @@ std::vector<std::pair<QString, QString>> signsOf(const Find& find, const QDateTi
     if (find.photoPath)
         signs.emplace_back(QStringLiteral("🖼️"), QStringLiteral("With photo"));
     if (notPrepared && !find.title)
-        signs.emplace_back(QStringLiteral("⚠️"), QStringLiteral("Not prepared"));
+        signs.emplace_back(statusText::failureMark(), QStringLiteral("Not prepared"));
     else if (beingPrepared(find, now))
         signs.emplace_back(QStringLiteral("⏳"), QStringLiteral("Being prepared"));
     return signs;

@@ -1,6 +1,7 @@
 #include "Tavrin/Callouts/ClipboardCapture.h"
 
 #include "Tavrin/Callouts/CalloutActions.h"
+#include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QPointer>
@@ -27,7 +28,7 @@ QCoro::Task<> ClipboardCapture::capture(QString clipboardText)
 {
     const QString text = clipboardText.trimmed();
     if (text.isEmpty()) {
-        m_store.setStatusMessage(QStringLiteral("📋 Clipboard empty — nothing to capture"));
+        m_store.reportStatus(lcStore(), QStringLiteral("📋 Clipboard empty — nothing to capture"));
         co_return;
     }
     if (std::optional<Find> known = m_callouts.sameWords(text)) {

@@ -88,7 +88,7 @@ QCoro::Task<> VocabularyBuilder::runGroup(std::vector<std::vector<FolderCache>> 
 {
     QPointer self(this);
     const std::shared_ptr<AIProvider> provider = m_callouts.store().aiProvider();
-    BoundedTaskGroup calls(int(ProjectVocabulary::batchesInFlight));
+    BoundedTaskGroup calls{int(ProjectVocabulary::batchesInFlight)};
     for (size_t i = 0; i < group.size(); ++i) {
         const qsizetype index = firstIndex + qsizetype(i);
         std::vector<FolderCache> batch = group.at(i);
@@ -137,10 +137,11 @@ void VocabularyBuilder::announceEnd()
 {
     WibbeltStore& store = m_callouts.store();
     if (ProjectReadModel::claudeLimitTight(store))
-        store.setStatusMessage(QStringLiteral("Project vocabulary waits — Claude limit almost reached"));
+        store.reportStatus(lcRouting(), QStringLiteral("Project vocabulary waits — Claude limit almost reached"));
     else if (!m_cancelRequested && !m_stop.stop_requested())
-        store.setStatusMessage(QStringLiteral("📚 Project vocabulary: ")
-                               + QString::number(m_callouts.para().vocab.size()) + QStringLiteral(" projects"));
+        store.reportStatus(lcRouting(),
+                           QStringLiteral("📚 Project vocabulary: ") + QString::number(m_callouts.para().vocab.size())
+                               + QStringLiteral(" projects"));
 }
 
 void VocabularyBuilder::startVocabulary()
@@ -183,7 +184,7 @@ void VocabularyBuilder::cancelVocabulary()
     m_cancelRequested = true;
     if (m_taskRunning)
         m_stop.request_stop();
-    m_callouts.store().setStatusMessage(QStringLiteral("📚 Project vocabulary cancelled — what’s done stays"));
+    m_callouts.store().reportStatus(lcRouting(), QStringLiteral("📚 Project vocabulary cancelled — what’s done stays"));
     Q_EMIT changed();
 }
 

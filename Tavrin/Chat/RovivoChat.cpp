@@ -11,6 +11,7 @@
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/RunOnIoPool.h"
+#include "common/StatusText.h"
 
 #include <QPointer>
 
@@ -137,7 +138,7 @@ QCoro::Task<> RovivoChat::send(QString text)
     } else {
         m_driver.reset();
         append(false,
-               QStringLiteral("⚠️ That didn’t work: ") + *failure
+               statusText::failure(QStringLiteral("That didn’t work: ") + *failure)
                    + QStringLiteral("\nTry again in a moment — I’m rebuilding the connection."));
     }
     setThinking(false);

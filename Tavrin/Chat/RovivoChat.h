@@ -7,6 +7,7 @@
 // transcript is kept in memory only. GUI thread; the drivers block and run on the I/O pool.
 
 #include "Tavrin/Chat/ChatMessage.h"
+#include "common/StatusText.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -24,7 +25,8 @@ class RovivoChat final : public QObject {
     Q_DISABLE_COPY_MOVE(RovivoChat)
 
 public:
-    static inline const QString noProvider = QStringLiteral("⚠️ No AI provider set up — check Settings.");
+    static inline const QString noProvider = statusText::failure(
+        QStringLiteral("No AI provider set up — check Settings."));
 
     explicit RovivoChat(WibbeltStore& store);
     ~RovivoChat() override;

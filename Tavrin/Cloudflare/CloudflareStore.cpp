@@ -329,8 +329,9 @@ QCoro::Task<bool> CloudflareStore::keepToken(QString token)
                               QStringLiteral("The keyring did not take the Cloudflare token: ") + kept.error());
         co_return false;
     }
-    m_store.setStatusMessage(removing ? QStringLiteral("The Cloudflare token was removed from the keyring.")
-                                      : QStringLiteral("The Cloudflare token is kept in the keyring."));
+    m_store.reportStatus(lcCloudflare(),
+                         removing ? QStringLiteral("The Cloudflare token was removed from the keyring.")
+                                  : QStringLiteral("The Cloudflare token is kept in the keyring."));
     co_return true;
 }
 
@@ -353,7 +354,7 @@ void CloudflareStore::handToProject(const Cloudflare::Finding& finding,
     if (!callouts->captureZuruf(draft))
         return; // the callouts said why on the status line
     if (!projectPath) {
-        m_store.setStatusMessage(QStringLiteral("Put in the Inbox"));
+        m_store.reportStatus(lcCloudflare(), QStringLiteral("Put in the Inbox"));
         return;
     }
     const auto& folders = m_store.state().cachedFolders;
@@ -361,7 +362,7 @@ void CloudflareStore::handToProject(const Cloudflare::Finding& finding,
                                   [&](const FolderCache& folder) { return folder.path == *projectPath; });
     const QString name = row != folders.end() && !row->displayName.isEmpty() ? row->displayName
                                                                              : QStringLiteral("the project");
-    m_store.setStatusMessage(QStringLiteral("Handed to ") + name);
+    m_store.reportStatus(lcCloudflare(), QStringLiteral("Handed to ") + name);
 }
 
 std::pair<std::vector<Cloudflare::Zone>, std::vector<Cloudflare::Worker>>

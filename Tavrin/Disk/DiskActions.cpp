@@ -54,7 +54,7 @@ QCoro::Task<ActionResult> trashFolder(WibbeltStore* store, Parameters parameters
     if (!disk)
         co_return ActionResult::failed(sliceGone);
     if (!disk->trashed().contains(path))
-        co_return ActionResult::failed(QStringLiteral("not moved: ") + store->state().statusMessage);
+        co_return ActionResult::failed(QStringLiteral("not moved: ") + store->state().statusLine());
     co_return ActionResult::ok(disk->trashed().value(path));
 }
 
@@ -70,7 +70,7 @@ QCoro::Task<ActionResult> putBack(WibbeltStore* store, Parameters parameters)
     if (!disk)
         co_return ActionResult::failed(sliceGone);
     if (disk->trashed().contains(path))
-        co_return ActionResult::failed(store->state().statusMessage);
+        co_return ActionResult::failed(store->state().statusLine());
     co_return ActionResult::ok(path);
 }
 

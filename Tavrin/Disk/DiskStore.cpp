@@ -302,7 +302,7 @@ void DiskStore::loadChildren(const QString& folder)
         auto rows = co_await runOnIoPool(std::move(job));
         if (!self)
             co_return;
-        self->m_diskChildren.insert(path, std::move(rows));
+        self->m_diskChildren[path] = std::move(rows); // QHash::insert would copy them
         self->m_diskChildrenLoading.remove(path);
         Q_EMIT self->childrenChanged();
     }(QPointer(this), folder);
@@ -361,7 +361,7 @@ QCoro::Task<> DiskStore::stopBrowsers(std::vector<StorageAdvice::Browser> browse
     if (failures > 0)
         m_store.reportFailure(lcDisk(), diskText::stoppedBrowsers(int(browsers.size()), failures));
     else
-        m_store.setStatusMessage(diskText::stoppedBrowsers(int(browsers.size()), failures));
+        m_store.reportStatus(lcDisk(), diskText::stoppedBrowsers(int(browsers.size()), failures));
     const QDateTime at = now();
     auto read = [at] {
         return std::pair(StorageAdvice::leftBehind(StorageAdvice::psTable(), at), StorageAdvice::swapBytes());
@@ -552,7 +552,7 @@ void DiskStore::takeFinishedJobs()
         m_trashing.remove(offer->key);
         if (job.state.kind == FreeState::Kind::skipped) {
             if (offer->kind == DiskOffer::Kind::folder)
-                m_store.setStatusMessage(QStringLiteral("Not moved: ") + job.state.reason);
+                m_store.reportStatus(lcDisk(), QStringLiteral("Not moved: ") + job.state.reason);
             Q_EMIT childrenChanged();
             continue;
         }
@@ -561,7 +561,8 @@ void DiskStore::takeFinishedJobs()
     }
     // Once the queue has run dry, the status line sums up the day.
     if (finished && m_devSpace.freeQueue().open().empty())
-        m_store.setStatusMessage(QStringLiteral("Freeing up done · ") + diskText::bytes(m_devSpace.freedToday().bytes)
+        m_store.reportStatus(lcDisk(),
+                             QStringLiteral("Freeing up done · ") + diskText::bytes(m_devSpace.freedToday().bytes)
                                  + QStringLiteral(" freed today"));
 }
 
@@ -638,7 +639,7 @@ QCoro::Task<> DiskStore::putBack(QString path)
         co_return;
     }
     m_trashed.remove(path);
-    m_store.setStatusMessage(QStringLiteral("Put “") + path.section(u'/', -1) + QStringLiteral("” back"));
+    m_store.reportStatus(lcDisk(), QStringLiteral("Put “") + path.section(u'/', -1) + QStringLiteral("” back"));
     Q_EMIT childrenChanged();
 }
 

@@ -107,7 +107,7 @@ DoormanStore::~DoormanStore()
 
 void DoormanStore::setStatus(const QString& message)
 {
-    m_store.setStatusMessage(message);
+    m_store.reportStatus(lcDoorman(), message);
 }
 
 // MARK: the doorman

@@ -109,7 +109,7 @@ QCoro::Task<> IdeaInboxStore::sync()
     const std::vector<IdeaInbox::Issue> fresh = IdeaInbox::newIdeaIssues(trusted,
                                                                          m_store.slice<CalloutStore>().finds());
     if (fresh.empty()) {
-        m_store.setStatusMessage(QStringLiteral("📮 Idea inbox: nothing new"));
+        m_store.reportStatus(lcDoorman(), QStringLiteral("📮 Idea inbox: nothing new"));
         co_return;
     }
 
@@ -158,12 +158,13 @@ QCoro::Task<> IdeaInboxStore::sync()
         co_return;
     const qint64 failed = qint64(fresh.size()) - stored;
     const QString added = QStringLiteral("Added ") + ideas(stored) + QStringLiteral(" from GitHub");
-    m_store.setStatusMessage(failed == 0 ? QString(QStringLiteral("📮 ") + added)
-                                         : added + QStringLiteral(" · ") + statusText::notSaved(ideas(failed)));
-    // The line starts with what was added; the failed part still goes to the log.
-    if (failed > 0)
-        WibbeltLogger::write(lcDoorman(), QtCriticalMsg,
-                             QStringLiteral("IdeaInbox: ") + statusText::notSavedPhrase(ideas(failed)));
+    // The line starts with what was added; the failed part goes to the log as well.
+    if (failed == 0)
+        m_store.reportStatus(lcDoorman(), QStringLiteral("📮 ") + added);
+    else
+        m_store.reportPartlyFailed(lcDoorman(), added + QStringLiteral(" · ") + statusText::notSaved(ideas(failed)),
+                                   QStringLiteral("IdeaInbox: ") + statusText::notSavedPhrase(ideas(failed)),
+                                   QtCriticalMsg);
     WibbeltLogger::write(lcDoorman(), QtInfoMsg,
                          QStringLiteral("IdeaInbox: ") + QString::number(fresh.size())
                              + QStringLiteral(" new idea(s) from ") + QString::number(found.size())

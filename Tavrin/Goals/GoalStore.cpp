@@ -112,7 +112,7 @@ void GoalStore::saveGoal(Goal goal, const std::optional<QString>& message)
         m_goals.push_back(std::move(goal));
     Q_EMIT goalsChanged();
     if (persistGoals())
-        m_store.setStatusMessage(message.value_or(QStringLiteral("Goal saved: ") + text));
+        m_store.reportStatus(lcGoals(), message.value_or(QStringLiteral("Goal saved: ") + text));
 }
 
 void GoalStore::goalReached(const Goal& goal)
@@ -145,7 +145,7 @@ void GoalStore::deleteGoal(const Goal& goal)
     std::erase_if(m_goals, [&](const Goal& g) { return g.id == id; });
     Q_EMIT goalsChanged();
     if (persistGoals())
-        m_store.setStatusMessage(QStringLiteral("Goal removed"));
+        m_store.reportStatus(lcGoals(), QStringLiteral("Goal removed"));
 }
 
 QStringList GoalStore::goalProjectNames(const Goal& goal) const

@@ -210,9 +210,11 @@ QCoro::Task<> HygieneStore::removeAgentRules(AgentRights::Source source, std::se
         const QString links = removed->otherNames > 0
             ? QStringLiteral(" · ") + AgentRights::RemovedRules::otherNamesNote(removed->otherNames)
             : QString();
-        m_store.setStatusMessage(PlatformText::shown(project + QStringLiteral(": ") + rulesCounted(removed->count)
-                                                     + QStringLiteral(" removed — backup in the data folder Wibbelt"))
-                                 + links);
+        m_store.reportStatus(
+            lcHygiene(),
+            PlatformText::shown(project + QStringLiteral(": ") + rulesCounted(removed->count)
+                                + QStringLiteral(" removed — backup in the data folder Wibbelt"))
+                + links);
         WibbeltLogger::write(lcHygiene(), QtInfoMsg,
                              QStringLiteral("Agent permissions: %1 rules removed from %2, %3 other names")
                                  .arg(removed->count)
@@ -240,7 +242,8 @@ QCoro::Task<> HygieneStore::undoAgentRemoval(AgentRights::Removal removal)
     if (!self)
         co_return;
     if (restored)
-        m_store.setStatusMessage(removal.project + QStringLiteral(": ") + rulesCounted(*restored)
+        m_store.reportStatus(lcHygiene(),
+                             removal.project + QStringLiteral(": ") + rulesCounted(*restored)
                                  + QStringLiteral(" restored"));
     else
         m_store.reportFailure(lcHygiene(), removal.project + QStringLiteral(": undo failed (") + failure + u')');
@@ -258,13 +261,15 @@ QCoro::Task<> HygieneStore::revokeFreigaben(Freigaben::App app, QStringList serv
         const QUrl pane = Freigaben::settingsURL(failed.constFirst());
         const bool opened = m_store.desktop().openLink(pane);
         const std::optional<DesktopSettings::Place> place = DesktopSettings::placeOf(pane);
-        m_store.setStatusMessage(
+        m_store.reportStatus(
+            lcHygiene(),
             PlatformText::shown(app.name + QStringLiteral(": ") + permissionsCounted(failed.size())
                                 + (opened ? QStringLiteral(" can only be revoked in System Settings — opened there")
                                           : QStringLiteral(" can only be revoked in System Settings")))
-            + (!opened && place ? QStringLiteral(". ") + DesktopSettings::whereToLook(*place) : QString()));
+                + (!opened && place ? QStringLiteral(". ") + DesktopSettings::whereToLook(*place) : QString()));
     } else {
-        m_store.setStatusMessage(app.name + QStringLiteral(": ") + permissionsCounted(services.size())
+        m_store.reportStatus(lcHygiene(),
+                             app.name + QStringLiteral(": ") + permissionsCounted(services.size())
                                  + QStringLiteral(" revoked"));
     }
     WibbeltLogger::write(lcHygiene(), QtInfoMsg,

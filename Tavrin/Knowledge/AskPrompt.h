@@ -4,6 +4,7 @@
 // portfolio brief when none matches, as its context. Pure.
 
 #include "Tavrin/Knowledge/CapabilitySearch.h"
+#include "common/StatusText.h"
 
 #include <QString>
 
@@ -11,8 +12,8 @@
 
 namespace tavrin::askPrompt {
 
-inline const QString noProvider = QStringLiteral("⚠️ No AI provider.");
-inline const QString failed = QStringLiteral("⚠️ The request failed.");
+inline const QString noProvider = statusText::failure(QStringLiteral("No AI provider."));
+inline const QString failed = statusText::failure(QStringLiteral("The request failed."));
 
 // "- project: capability — detail", one line per hit.
 QString contextOf(const std::vector<CapabilityHit>& hits);

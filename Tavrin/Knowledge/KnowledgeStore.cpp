@@ -104,7 +104,7 @@ QCoro::Task<> KnowledgeStore::warm()
         QHash<QUuid, std::vector<float>> vectors;
         for (const auto& [id, essence] : essences) {
             if (std::optional<std::vector<float>> vector = Embedder::embed(essence))
-                vectors.insert(id, std::move(*vector));
+                vectors[id] = std::move(*vector); // QHash::insert would copy it
         }
         return vectors;
     };
@@ -142,7 +142,7 @@ QCoro::Task<> KnowledgeStore::runCapabilityScan(std::vector<ProjectScanner::Disc
     const std::shared_ptr<AIProvider> provider = m_store.aiProvider();
     std::vector<ProjectScanner::DiscoveredProject> work;
     if (!provider)
-        m_store.setStatusMessage(QStringLiteral("⚠️ No AI provider"));
+        m_store.reportFailure(lcKnowledge(), QStringLiteral("No AI provider"));
     else {
         if (force)
             work = projects;
@@ -155,18 +155,19 @@ QCoro::Task<> KnowledgeStore::runCapabilityScan(std::vector<ProjectScanner::Disc
                 co_return;
         }
         if (work.empty())
-            m_store.setStatusMessage(QStringLiteral("✅ Knowledge up to date — nothing to scan"));
+            m_store.reportSuccess(lcKnowledge(), QStringLiteral("Knowledge up to date — nothing to scan"));
     }
     if (!work.empty()) {
         const qint64 total = qint64(work.size());
         const qint64 upToDate = qint64(projects.size()) - total;
         m_store.set(&StoreState::scanTotal, total);
         m_store.set(&StoreState::scanCompleted, qint64(0));
-        m_store.setStatusMessage(!force && upToDate >= 1 ? QStringLiteral("🧠 %1/%2 up to date · scanning %3…")
-                                                               .arg(upToDate)
-                                                               .arg(projects.size())
-                                                               .arg(total)
-                                                         : QStringLiteral("🧠 Knowledge scan: 0/%1…").arg(total));
+        m_store.reportStatus(lcKnowledge(),
+                             !force && upToDate >= 1 ? QStringLiteral("🧠 %1/%2 up to date · scanning %3…")
+                                                           .arg(upToDate)
+                                                           .arg(projects.size())
+                                                           .arg(total)
+                                                     : QStringLiteral("🧠 Knowledge scan: 0/%1…").arg(total));
         const QString model = ScanStore::modelFor(m_store.state().config, false);
         for (size_t index = 0; index < work.size(); ++index) {
             const ProjectScanner::DiscoveredProject project = work[index];
@@ -197,10 +198,10 @@ QCoro::Task<> KnowledgeStore::runCapabilityScan(std::vector<ProjectScanner::Disc
                 co_return;
             const qint64 done = m_store.state().scanCompleted + 1;
             m_store.set(&StoreState::scanCompleted, done);
-            m_store.setStatusMessage(QStringLiteral("🧠 Knowledge scan: %1/%2").arg(done).arg(total));
+            m_store.reportStatus(lcKnowledge(), QStringLiteral("🧠 Knowledge scan: %1/%2").arg(done).arg(total));
         }
-        m_store.setStatusMessage(
-            QStringLiteral("✅ Knowledge scan done: %1/%2").arg(m_store.state().scanCompleted).arg(total));
+        m_store.reportSuccess(
+            lcKnowledge(), QStringLiteral("Knowledge scan done: %1/%2").arg(m_store.state().scanCompleted).arg(total));
     }
     {
         const WibbeltStore::Batch batch(m_store);

@@ -127,7 +127,7 @@ QCoro::Task<> LeftoversStore::cleanAttachments(ProjectAttachments::Package packa
     QPointer self(this);
     const QString backups = hygiene ? hygiene->peers().backupDir : AgentRights::backupDir();
     for (const auto& [file, rules] : plan.rules) {
-        std::function<AgentRights::RemovedRules()> remove = [rules, file, backups] {
+        std::function<AgentRights::RemovedRules()> remove = [rules = rules, file = file, backups] {
             return AgentRights::remove(rules, file, backups);
         };
         try {
@@ -142,7 +142,9 @@ QCoro::Task<> LeftoversStore::cleanAttachments(ProjectAttachments::Package packa
     }
     const auto revoke = hygiene ? hygiene->peers().revoke : HygienePeers::defaultRevoke;
     for (const auto& [app, services] : plan.grants) {
-        std::function<QStringList()> revoking = [revoke, app, services] { return revoke(app, services); };
+        std::function<QStringList()> revoking = [revoke, app = app, services = services] {
+            return revoke(app, services);
+        };
         const QStringList left = co_await runOnIoPool(std::move(revoking));
         if (!self)
             co_return;
@@ -159,7 +161,7 @@ QCoro::Task<> LeftoversStore::cleanAttachments(ProjectAttachments::Package packa
             outcome.failures << QStringLiteral("no removal queue");
         }
     }
-    m_store.setStatusMessage(AttachmentsCleanup::statusLine(package.project, outcome));
+    m_store.reportStatus(lcLeftovers(), AttachmentsCleanup::statusLine(package.project, outcome));
     WibbeltLogger::write(lcLeftovers(), QtInfoMsg, AttachmentsCleanup::logLine(package.project, outcome));
     // The pages show the permissions, rules and launch jobs as they are now.
     if (hygiene)

@@ -61,8 +61,8 @@ QCoro::Task<> CleanupStore::removeDockerTrace(QString projectPath, QString trace
     if (!trace || !CloudTraceScanner::hasDockerWork(*trace))
         co_return;
     m_dockerRemovals.insert(traceId);
-    m_store.setStatusMessage(QStringLiteral("Removing Docker leftovers of ") + found->projectName
-                             + QStringLiteral("…"));
+    m_store.reportStatus(lcLifecycle(),
+                         QStringLiteral("Removing Docker leftovers of ") + found->projectName + QStringLiteral("…"));
     QPointer self(this);
     const std::function<CloudTraceScanner::DockerRemoval()> remove = [copy = *trace, projectPath] {
         return CloudTraceScanner::removeDocker(copy, true, projectPath);
@@ -71,7 +71,7 @@ QCoro::Task<> CleanupStore::removeDockerTrace(QString projectPath, QString trace
     if (!self)
         co_return;
     m_dockerRemovals.remove(traceId);
-    m_store.setStatusMessage(removal.note);
+    m_store.reportStatus(lcLifecycle(), removal.note);
     WibbeltLogger::write(lcLifecycle(), QtInfoMsg,
                          QStringLiteral("clean-up list ") + traceId + QStringLiteral(": ") + removal.note);
     // The list may have changed while Docker ran: only a trace still recorded is touched.

@@ -1,6 +1,7 @@
 #include "Tavrin/Lifecycle/DeleteRun.h"
 
 #include "Tavrin/Lifecycle/CloudTraceScanner.h"
+#include "Tavrin/Lifecycle/LifecycleLog.h"
 #include "Tavrin/Lifecycle/OwnForkCheck.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/RepoOwnership.h"
@@ -84,7 +85,8 @@ QCoro::Task<std::optional<DeleteRun>> DeleteRun::gather(WibbeltStore& store, QUu
         co_return std::nullopt;
     const bool asksGitHub = forkCheck && wantsForkCheck(store, id);
     deleteRunGathering = true;
-    store.setStatusMessage(
+    store.reportStatus(
+        lcLifecycle(),
         asksGitHub
             ? QStringLiteral("Checking on GitHub whether ") + *facts->slug + QStringLiteral(" is your fork…")
             : QStringLiteral("Checking what ") + facts->projectName + QStringLiteral(" holds outside its folder…"));
@@ -112,7 +114,7 @@ QCoro::Task<std::optional<DeleteRun>> DeleteRun::gather(WibbeltStore& store, QUu
     deleteRunGathering = false;
     if (!alive)
         co_return std::nullopt;
-    store.setStatusMessage(QString());
+    store.reportStatus(lcLifecycle(), QString());
     facts->lookup = found.lookup;
     facts->traces = found.traces;
     DeleteRun run{id, facts->projectName, DeleteWarning::of(*facts), std::nullopt, std::move(found.traces)};

@@ -280,7 +280,7 @@ QCoro::Task<> LifecycleStore::changeRecord(DiscoveredProject project, RecordChan
                               statusText::notSavedPhrase(project.name + QStringLiteral(": ") + what, *failure),
                               what + QLatin1Char(' ') + project.name + QStringLiteral(": ") + *failure, QtCriticalMsg);
     } else if (!saved.isEmpty()) {
-        m_store.setStatusMessage(saved);
+        m_store.reportStatus(lcLifecycle(), saved);
     }
     co_await m_store.refreshOne(project);
 }
@@ -386,7 +386,7 @@ QCoro::Task<> LifecycleStore::archiveProject(QUuid id)
     const WibbeltConfig& config = m_store.state().config;
     const std::optional<QString> githubUrl = ArchiveRule::remoteToArchive(standing(id).isFork, recordGithubUrl(id),
                                                                           config.githubUsername, config.githubOrgs);
-    m_store.setStatusMessage(QStringLiteral("📦 Archiving ") + found->name + QStringLiteral("…"));
+    m_store.reportStatus(lcLifecycle(), QStringLiteral("📦 Archiving ") + found->name + QStringLiteral("…"));
     QPointer self(this);
     const auto scanner = m_store.scanner();
     const std::function<void()> retire = [scanner, project = *found] { scanner->setRetired(project, true); };
@@ -396,17 +396,20 @@ QCoro::Task<> LifecycleStore::archiveProject(QUuid id)
     if (retireFailure)
         log(QtCriticalMsg,
             QStringLiteral("archive ") + found->name + QStringLiteral(": not retired: ") + *retireFailure);
-    const std::function<LifecycleOutcome()> move = [path = found->path, name = found->name, githubUrl,
-                                                    me = config.githubUsername, orgs = config.githubOrgs] {
+    // The outcome, and whether the repository was left alone unconfirmed.
+    using Moved = std::pair<LifecycleOutcome, bool>;
+    const std::function<Moved()> move = [path = found->path, name = found->name, githubUrl, me = config.githubUsername,
+                                         orgs = config.githubOrgs] {
         const ConfirmedRemote remote = confirmRemote(githubUrl, me, orgs);
         LifecycleOutcome outcome = ProjectLifecycle::archive(path, name, remote.url);
-        if (outcome.ok && remote.unconfirmed)
+        const bool leftAlone = outcome.ok && remote.unconfirmed;
+        if (leftAlone)
             outcome.message += separator
                 + statusText::failure(QStringLiteral("GitHub repo ") + *RepoOwnership::repoSlug(*githubUrl)
                                       + QStringLiteral(" left alone: ") + unconfirmedReason);
-        return outcome;
+        return Moved{std::move(outcome), leftAlone};
     };
-    const LifecycleOutcome outcome = co_await runOnIoPool(move);
+    const auto [outcome, leftAlone] = co_await runOnIoPool(move);
     if (!self)
         co_return;
     if (outcome.ok) {
@@ -414,8 +417,12 @@ QCoro::Task<> LifecycleStore::archiveProject(QUuid id)
         const QString unsaved = retireFailure
             ? separator + statusText::notSaved(found->name + QStringLiteral(": retired"), *retireFailure)
             : QString();
-        m_store.setStatusMessage(QStringLiteral("📦 ") + found->name + QStringLiteral(" archived — ") + outcome.message
-                                 + unsaved);
+        const QString line = QStringLiteral("📦 ") + found->name + QStringLiteral(" archived — ") + outcome.message
+            + unsaved;
+        if (retireFailure || leftAlone || outcome.remoteDone == false)
+            m_store.reportPartlyFailed(lcLifecycle(), line);
+        else
+            m_store.reportStatus(lcLifecycle(), line);
         log(QtInfoMsg, QStringLiteral("archived ") + found->name + QStringLiteral(": ") + outcome.message);
     } else {
         m_store.reportFailure(lcLifecycle(), outcome.message,
@@ -455,7 +462,7 @@ QCoro::Task<> LifecycleStore::deleteProject(DeletePlan plan)
     }
     // Someone else's containers are never touched; the user's own fork's are.
     const bool removeDocker = plan.removeDocker && (plan.ownFork || !foreign);
-    m_store.setStatusMessage(QStringLiteral("🗑 Deleting ") + found->name + QStringLiteral("…"));
+    m_store.reportStatus(lcLifecycle(), QStringLiteral("🗑 Deleting ") + found->name + QStringLiteral("…"));
 
     QPointer self(this);
     const WibbeltConfig& config = m_store.state().config;
@@ -487,7 +494,8 @@ QCoro::Task<> LifecycleStore::deleteProject(DeletePlan plan)
         if (outcome.remoteDone == false)
             m_store.reportFailure(lcLifecycle(), found->name + QStringLiteral(" only half deleted — ") + message);
         else
-            m_store.setStatusMessage(QStringLiteral("🗑 ") + found->name + QStringLiteral(" deleted — ")
+            m_store.reportStatus(lcLifecycle(),
+                                 QStringLiteral("🗑 ") + found->name + QStringLiteral(" deleted — ")
                                      + (QStringList{message} + deletion.docker.notes).join(separator));
         m_store.changeConfig([](WibbeltConfig& config) { ++config.deletedProjects; });
         m_store.saveConfig();
@@ -515,7 +523,8 @@ QCoro::Task<> LifecycleStore::cleanUpFirst(QUuid id, std::vector<CloudTrace> tra
     // Nothing is removed here: the user clears each trace up where it lives, and Docker
     // leftovers go only from the clean-up list, one trace at a time.
     const bool foreign = !isOwnFork && standing(id).notYours();
-    m_store.setStatusMessage(QStringLiteral("🧹 ") + found->name + QStringLiteral(" stays — still to clear up: ")
+    m_store.reportStatus(lcLifecycle(),
+                         QStringLiteral("🧹 ") + found->name + QStringLiteral(" stays — still to clear up: ")
                              + traceIds(traces));
     if (auto* cleanup = m_store.findSlice<CleanupStore>()) {
         cleanup->add({.projectName = found->name, .projectPath = found->path, .foreign = foreign, .traces = traces});
@@ -552,11 +561,11 @@ QCoro::Task<ArchiveBalance> LifecycleStore::archive(std::vector<SteeringItem> ro
             m_store.reportFailure(lcLifecycle(), QStringLiteral("Watch folders are never archived"));
         co_return balance;
     }
-    m_store.setStatusMessage(QStringLiteral("Archiving %1 projects…").arg(targets.size()));
+    m_store.reportStatus(lcLifecycle(), QStringLiteral("Archiving %1 projects…").arg(targets.size()));
     QPointer self(this);
     for (const auto& [target, url] : targets) {
         const std::function<std::optional<ArchiveStep>()> step =
-            [path = target.path, name = target.name, url, me = config.githubUsername, orgs = config.githubOrgs,
+            [path = target.path, name = target.name, url = url, me = config.githubUsername, orgs = config.githubOrgs,
              stop = m_stop.get_token()] { return archiveStep(path, name, url, me, orgs, stop); };
         const std::optional<ArchiveStep> stepped = co_await runOnIoPool(step);
         if (!self || !stepped)
@@ -581,7 +590,7 @@ QCoro::Task<ArchiveBalance> LifecycleStore::archive(std::vector<SteeringItem> ro
     co_await reload();
     if (!self)
         co_return balance;
-    m_store.setStatusMessage(balance.summary());
+    m_store.reportStatus(lcLifecycle(), balance.summary());
     co_return balance;
 }
 
@@ -629,14 +638,15 @@ QCoro::Task<> LifecycleStore::archiveRemote(QStringList slugs)
         co_return;
     setRemoteArchiveRunning(true);
     const qsizetype total = slugs.size();
-    m_store.setStatusMessage(QStringLiteral("📦 Archiving %1 repos on GitHub…").arg(total));
+    m_store.reportStatus(lcLifecycle(), QStringLiteral("📦 Archiving %1 repos on GitHub…").arg(total));
     QPointer self(this);
     QStringList kept;
     QStringList failed;
     const QString me = m_store.state().config.githubUsername;
     for (qsizetype index = 0; index < total; ++index) {
         const QString slug = slugs[index];
-        m_store.setStatusMessage(QStringLiteral("📦 Archiving on GitHub: %1 of %2 — ").arg(index + 1).arg(total) + slug);
+        m_store.reportStatus(lcLifecycle(),
+                             QStringLiteral("📦 Archiving on GitHub: %1 of %2 — ").arg(index + 1).arg(total) + slug);
         const std::function<std::optional<std::optional<ProcessResult>>()> archiveUnlessOpen =
             [gh = *gh, slug, me, stop = m_stop.get_token()]() -> std::optional<std::optional<ProcessResult>> {
             try {
@@ -669,9 +679,12 @@ QCoro::Task<> LifecycleStore::archiveRemote(QStringList slugs)
     if (!kept.isEmpty())
         parts << QString::number(kept.size()) + QStringLiteral(" stayed, something is open there: ")
                 + kept.join(QStringLiteral(", "));
-    if (!failed.isEmpty())
+    if (failed.isEmpty()) {
+        m_store.reportStatus(lcLifecycle(), parts.join(separator));
+    } else {
         parts << statusText::failure(QStringLiteral("failed: ") + failed.join(QStringLiteral(", ")));
-    m_store.setStatusMessage(parts.join(separator));
+        m_store.reportPartlyFailed(lcLifecycle(), parts.join(separator));
+    }
     setRemoteArchiveRunning(false);
 }
 
@@ -682,7 +695,7 @@ QCoro::Task<> LifecycleStore::archiveRemoteRepo(QString slug)
         m_store.reportFailure(lcLifecycle(), notFound);
         co_return;
     }
-    m_store.setStatusMessage(QStringLiteral("📦 Archiving ") + slug + QStringLiteral("…"));
+    m_store.reportStatus(lcLifecycle(), QStringLiteral("📦 Archiving ") + slug + QStringLiteral("…"));
     QPointer self(this);
     const std::function<std::optional<ProcessResult>()> archive = [gh = *gh, slug, stop = m_stop.get_token()] {
         return runGh(gh, {QStringLiteral("repo"), QStringLiteral("archive"), slug, QStringLiteral("--yes")},
@@ -692,7 +705,7 @@ QCoro::Task<> LifecycleStore::archiveRemoteRepo(QString slug)
     if (!self)
         co_return;
     if (result && result->succeeded()) {
-        m_store.setStatusMessage(QStringLiteral("📦 ") + slug + QStringLiteral(" archived"));
+        m_store.reportStatus(lcLifecycle(), QStringLiteral("📦 ") + slug + QStringLiteral(" archived"));
         co_await refreshGitHubInventory(true);
     } else {
         m_store.reportFailure(lcLifecycle(), GhCommand::failureDetail(result, 60));
@@ -706,7 +719,7 @@ QCoro::Task<> LifecycleStore::deleteRemote(QString slug)
         m_store.reportFailure(lcLifecycle(), notFound);
         co_return;
     }
-    m_store.setStatusMessage(QStringLiteral("🗑 Deleting ") + slug + QStringLiteral("…"));
+    m_store.reportStatus(lcLifecycle(), QStringLiteral("🗑 Deleting ") + slug + QStringLiteral("…"));
     QPointer self(this);
     using Answer = RemoteDeletion;
     const std::function<Answer()> remove = [gh = *gh, slug, stop = m_stop.get_token()]() -> Answer {
@@ -726,7 +739,7 @@ QCoro::Task<> LifecycleStore::deleteRemote(QString slug)
         co_return;
     }
     if (answer.result && answer.result->succeeded()) {
-        m_store.setStatusMessage(QStringLiteral("🗑 ") + slug + QStringLiteral(" deleted"));
+        m_store.reportStatus(lcLifecycle(), QStringLiteral("🗑 ") + slug + QStringLiteral(" deleted"));
         co_await refreshGitHubInventory(true);
         co_return;
     }
@@ -753,7 +766,7 @@ QCoro::Task<> LifecycleStore::cloneRemote(QString slug)
         m_store.reportFailure(lcLifecycle(), QStringLiteral("No free watch folder to clone into"));
         co_return;
     }
-    m_store.setStatusMessage(QStringLiteral("⬇️ Cloning ") + slug + QStringLiteral("…"));
+    m_store.reportStatus(lcLifecycle(), QStringLiteral("⬇️ Cloning ") + slug + QStringLiteral("…"));
     QPointer self(this);
     const std::function<std::optional<ProcessResult>()> clone = [gh = *gh, slug, folder = *target,
                                                                  stop = m_stop.get_token()] {
@@ -766,7 +779,7 @@ QCoro::Task<> LifecycleStore::cloneRemote(QString slug)
     if (!self)
         co_return;
     if (result && result->succeeded()) {
-        m_store.setStatusMessage(QStringLiteral("✅ ") + slug + QStringLiteral(" cloned to ") + *target);
+        m_store.reportSuccess(lcLifecycle(), slug + QStringLiteral(" cloned to ") + *target);
         co_await reload();
     } else {
         m_store.reportFailure(lcLifecycle(), QStringLiteral("Cloning failed: ") + GhCommand::failureDetail(result, 60));

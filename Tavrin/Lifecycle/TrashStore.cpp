@@ -160,7 +160,7 @@ QCoro::Task<TrashBalance> TrashStore::trash(std::vector<TrashItem> items, QSet<Q
 {
     QPointer self(this);
     TrashBalance balance;
-    m_store.setStatusMessage(QStringLiteral("Moving %1 projects to the Trash…").arg(items.size()));
+    m_store.reportStatus(lcLifecycle(), QStringLiteral("Moving %1 projects to the Trash…").arg(items.size()));
     for (const TrashItem& item : items) {
         std::vector<TrashItem> alone{item};
         const std::vector<TrashCheck> fresh = co_await trashChecks(std::move(alone));
@@ -218,7 +218,7 @@ QCoro::Task<TrashBalance> TrashStore::trash(std::vector<TrashItem> items, QSet<Q
     co_await m_store.refreshCache();
     if (!self)
         co_return balance;
-    m_store.setStatusMessage(balance.summary());
+    m_store.reportStatus(lcLifecycle(), balance.summary());
     co_return balance;
 }
 

@@ -108,7 +108,7 @@ void MaintenanceStore::editMaintenance(const std::function<void(MaintenanceConfi
 
 void MaintenanceStore::budgetUsedUp(const QString& logLine)
 {
-    m_store.setStatusMessage(budgetLine);
+    m_store.reportStatus(lcMaintenance(), budgetLine);
     serviceLog(logLine);
 }
 
@@ -283,7 +283,7 @@ void MaintenanceStore::runWeeklyDigest()
         m.lastWeeklyRun = at;
     });
     m_store.saveConfig();
-    m_store.setStatusMessage(QStringLiteral("🧌 Weekly report ready"));
+    m_store.reportStatus(lcMaintenance(), QStringLiteral("🧌 Weekly report ready"));
     serviceLog(QStringLiteral("weekly report created"));
     Q_EMIT runFinished();
 }

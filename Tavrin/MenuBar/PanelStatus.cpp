@@ -1,5 +1,7 @@
 #include "Tavrin/MenuBar/PanelStatus.h"
 
+#include "common/PlatformText.h"
+
 #include <unicode/uchar.h>
 
 namespace tavrin {
@@ -46,11 +48,12 @@ QString PanelStatus::cleaned(const QString& message)
     return trimmedBlanks(text);
 }
 
-std::optional<PanelStatus> PanelStatus::of(const QString& message)
+std::optional<PanelStatus> PanelStatus::of(const StoreState& state)
 {
+    const QString message = PlatformText::shown(state.shownStatus());
     if (message.isEmpty())
         return std::nullopt;
-    return PanelStatus{cleaned(message), message.contains(QStringLiteral("⚠️"))};
+    return PanelStatus{cleaned(message), state.statusIsFailure()};
 }
 
 } // namespace tavrin

@@ -8,6 +8,7 @@
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Cancelled.h"
 #include "common/RunOnIoPool.h"
+#include "common/StatusText.h"
 #include "common/Text.h"
 #include "common/WibbeltLogger.h"
 
@@ -403,17 +404,18 @@ QCoro::Task<std::optional<MissionRunner::RunEnd>> MissionRunner::actOnVerdict(Ru
 QCoro::Task<> MissionRunner::failRun(Run& run, QString description, QString kind, std::stop_token stop)
 {
     Mission& mission = run.mission;
-    WibbeltLogger::write(lcMissions(), QtCriticalMsg,
-                         QStringLiteral("mission loop %1: %2(%3)").arg(run.project.name, kind, description));
     const bool running = std::ranges::any_of(mission.steps,
                                              [](const MissionStep& step) { return step.status == Status::Running; });
     const QString text = (running ? interruptionPrefix : QString())
         + text::graphemePrefix(description, failureTextLimit);
     mission = advanced(std::move(mission), MissionOutcome::failed(text));
     publish(run);
-    setLiveLine(QStringLiteral("⚠️ ") + text);
-    setStatus(QStringLiteral("⚠️ Mission ") + run.project.name + QStringLiteral(": ")
-              + text::graphemePrefix(text, statusTextLimit));
+    setLiveLine(statusText::failure(text));
+    m_store.reportFailure(lcMissions(),
+                          QStringLiteral("Mission ") + run.project.name + QStringLiteral(": ")
+                              + text::graphemePrefix(text, statusTextLimit),
+                          QStringLiteral("mission loop %1: %2(%3)").arg(run.project.name, kind, description),
+                          QtCriticalMsg);
     co_await persist(mission, run.project, stop);
 }
 

@@ -120,7 +120,7 @@ void MissionRunner::setDriving(bool driving)
 
 void MissionRunner::setStatus(const QString& message)
 {
-    m_store.setStatusMessage(message);
+    m_store.reportStatus(lcMissions(), message);
 }
 
 std::optional<MissionRunner::DiscoveredProject> MissionRunner::project(const QUuid& id) const
@@ -260,22 +260,21 @@ QCoro::Task<std::optional<Mission>> MissionRunner::plan(DiscoveredProject projec
     if (!self)
         throw Cancelled();
     if (!failure.isEmpty()) {
-        WibbeltLogger::write(lcMissions(), QtCriticalMsg,
-                             QStringLiteral("generateMission ") + project.name + QStringLiteral(": ") + failure);
         setGenerationError(failure);
-        setStatus(QStringLiteral("⚠️ Mission: ") + text::graphemePrefix(failure, 60));
+        m_store.reportFailure(lcMissions(), QStringLiteral("Mission: ") + text::graphemePrefix(failure, 60),
+                              QStringLiteral("generateMission ") + project.name + QStringLiteral(": ") + failure,
+                              QtCriticalMsg);
         co_return std::nullopt;
     }
     const auto raw = JSONRepair::decode<MissionPlanner::PlanRaw>(answer);
     std::optional<Mission> mission = raw ? MissionPlanner::buildMission(*raw, now()) : std::nullopt;
     if (!mission) {
         ACPBridge::dumpRaw(answer, rawAnswerName); // the cache folder, owner only
-        WibbeltLogger::write(lcMissions(), QtWarningMsg,
-                             QStringLiteral("generateMission: unparseable plan for %1 (%2 chars)")
-                                 .arg(project.name)
-                                 .arg(text::graphemeCount(answer)));
         setGenerationError(QStringLiteral("The mission plan was not readable — please try again."));
-        setStatus(QStringLiteral("⚠️ ") + project.name + QStringLiteral(": mission plan not readable"));
+        m_store.reportFailure(lcMissions(), project.name + QStringLiteral(": mission plan not readable"),
+                              QStringLiteral("generateMission: unparseable plan for %1 (%2 chars)")
+                                  .arg(project.name)
+                                  .arg(text::graphemeCount(answer)));
         co_return std::nullopt;
     }
     setActiveMission(mission);
@@ -473,7 +472,7 @@ void MissionRunner::resume()
     if (!prepared) {
         setLiveLine(QStringLiteral("The interrupted step may have changed the project. Inspect its state before "
                                    "starting a new mission."));
-        setStatus(QStringLiteral("⚠️ Mission needs a state check before work can continue"));
+        m_store.reportFailure(lcMissions(), QStringLiteral("Mission needs a state check before work can continue"));
         return;
     }
     if (*prepared == *m_activeMission) {

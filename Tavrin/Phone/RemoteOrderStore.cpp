@@ -5,6 +5,7 @@
 #include "Tavrin/Doorman/DoormanPageTexts.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Phone/MacRegistry.h"
+#include "Tavrin/Phone/PhoneLog.h"
 #include "Tavrin/Phone/ReadOnlyAnswers.h"
 #include "Tavrin/Phone/RemoteOrderFiles.h"
 #include "Tavrin/Phone/RemoteOrderTexts.h"
@@ -402,8 +403,9 @@ QCoro::Task<RemoteOrderCard> RemoteOrderStore::execute(RemoteOrderCard card, QDa
           *card.name + QStringLiteral(" ") + word + QStringLiteral(".")
               + (card.verb == RemoteOrderVerb::stopp ? QStringLiteral(" On the Mac under “Archive”.") : QString()));
     card.doneAt = now;
-    m_store.setStatusMessage(RemoteCard::deviceName(card.source) + QStringLiteral(": ") + *card.name
-                             + QStringLiteral(" ") + word);
+    m_store.reportStatus(lcPhone(),
+                         RemoteCard::deviceName(card.source) + QStringLiteral(": ") + *card.name + QStringLiteral(" ")
+                             + word);
     co_return card;
 }
 

@@ -2,6 +2,8 @@
 
 #include "Tavrin/Platform/ProcText.h"
 
+#include <QList>
+
 #include <algorithm>
 
 namespace tavrin::MemoryInfo {

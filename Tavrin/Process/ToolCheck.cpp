@@ -1,9 +1,9 @@
 #include "Tavrin/Process/ToolCheck.h"
 
+#include "common/Concurrently.h"
 #include "common/LaunchError.h"
 #include "common/Locations.h"
 #include "common/ProcessRunner.h"
-#include "common/RunnerThread.h"
 #include "common/ToolLocator.h"
 
 #include <QFileInfo>
@@ -150,17 +150,13 @@ std::optional<QString> version(const QString& text)
 QList<Status> scan(const Environment& environment)
 {
     const QList<Tool>& table = tools();
-    std::vector<std::optional<Status>> statuses(std::size_t(table.size()));
-    {
-        std::vector<std::unique_ptr<RunnerThread>> checks;
-        for (qsizetype row = 0; row < table.size(); ++row) {
-            checks.push_back(std::make_unique<RunnerThread>(
-                [&, row] { statuses[std::size_t(row)] = check(table[row], environment); }));
-        }
-    } // every check joined here; each wrote only its own row, so table order holds
+    // Every check at once: each mostly waits on its tool's child process.
+    std::vector<std::function<Status()>> checks;
+    for (const Tool& tool : table)
+        checks.push_back([&tool, &environment] { return check(tool, environment); });
     QList<Status> result;
-    for (auto& status : statuses)
-        result << std::move(*status);
+    for (Status& status : concurrently(std::move(checks)))
+        result << std::move(status);
     return result;
 }
 

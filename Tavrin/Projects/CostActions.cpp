@@ -37,7 +37,7 @@ ActionResult costSet(WibbeltStore& store, const Parameters& parameters)
     const std::optional<double> euro = ActionParameters::decimal(
         ActionParameters::text(parameters, QStringLiteral("euro")), true);
     if (!costs->setCost(euro, project->path, *item))
-        return ActionResult::failed(store.state().statusMessage);
+        return ActionResult::failed(store.state().statusLine());
     return ActionResult::ok(QStringLiteral("set"));
 }
 

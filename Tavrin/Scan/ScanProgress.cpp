@@ -30,7 +30,9 @@ bool barIsGreen(qint64 completed, qint64 total)
 
 LineTone lineTone(const QString& line)
 {
-    if (line.contains(QStringLiteral("❌")))
+    // "[yyyy-MM-dd HH:mm:ss.zzz] LEVEL message", as the logger writes each line.
+    const qsizetype stamp = line.startsWith(u'[') ? line.indexOf(QStringLiteral("] ")) : -1;
+    if (stamp > 0 && QStringView(line).mid(stamp + 2).startsWith(QStringLiteral("ERROR ")))
         return LineTone::failure;
     if (line.contains(QStringLiteral("✅")))
         return LineTone::success;

@@ -20,7 +20,7 @@ QString title(ScanMode mode);
 bool barIsGreen(qint64 completed, qint64 total);
 
 enum class LineTone { failure, success, plain };
-// A line with "❌" is a failure, else one with "✅" a success.
+// A line of the log at the error level is a failure, else one with "✅" a success.
 LineTone lineTone(const QString& line);
 
 } // namespace tavrin::scanProgress

@@ -1,5 +1,7 @@
 #include "Tavrin/Settings/ProviderPaneRows.h"
 
+#include "common/StatusText.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -84,12 +86,11 @@ QString endpointLine(const QString& aiProvider, bool subscriptionFallback)
         + QStringLiteral(") — no server in between, no telemetry. Steering decides locally, without AI.");
 }
 
-StatusRow statusRow(const QString& statusMessage)
+StatusRow statusRow(const StatusEntry& status)
 {
-    static const QRegularExpression sign(QStringLiteral("⚠️\\s*"));
     // The row's symbol is the warning sign; the text does not repeat it.
-    const QString text = QString(statusMessage).remove(sign).trimmed();
-    return {statusMessage.contains(QStringLiteral("⚠️")), text.isEmpty() ? QStringLiteral("—") : text};
+    const QString text = status.isFailure() ? status.text.trimmed() : statusText::shown(status).trimmed();
+    return {status.tellsOfFailure(), text.isEmpty() ? QStringLiteral("—") : text};
 }
 
 } // namespace tavrin::providerPane

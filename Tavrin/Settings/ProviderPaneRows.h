@@ -4,6 +4,8 @@
 // pickers, which rows the chosen back end brings, the endpoint that data leaves for, and the
 // status row's look.
 
+#include "common/StatusEntry.h"
+
 #include <QString>
 
 #include <vector>
@@ -45,14 +47,14 @@ QString endpointLabel(const QString& aiProvider, bool subscriptionFallback);
 // The first line of "What Leaves Your Mac", naming that endpoint.
 QString endpointLine(const QString& aiProvider, bool subscriptionFallback);
 
-// The status row: a warning wherever the message carries the warning sign, from any feature,
-// shown by the row's symbol and taken out of the text; "—" for no message.
+// The status row: a warning for a failure from any feature, shown by the row's symbol, so the
+// text goes without a mark; "—" for no message.
 struct StatusRow {
     bool warning = false;
     QString text;
 
     bool operator==(const StatusRow&) const = default;
 };
-StatusRow statusRow(const QString& statusMessage);
+StatusRow statusRow(const StatusEntry& status);
 
 } // namespace tavrin::providerPane

@@ -1,6 +1,7 @@
 #include "Tavrin/Settings/ToolRows.h"
 
 #include "Tavrin/Platform/ReEntryActions.h"
+#include "common/StatusText.h"
 
 #include <QRegularExpression>
 
@@ -60,7 +61,7 @@ std::optional<QString> afterInstall(const std::optional<QString>& error, const T
 QString outcomeLine(const ToolCheck::Tool& tool, const std::optional<QString>& problem)
 {
     if (problem)
-        return QStringLiteral("❌ ") + *problem;
+        return statusText::failure(*problem);
     return QStringLiteral("✅ ") + tool.name + QStringLiteral(" is installed.");
 }
 

@@ -104,14 +104,14 @@ void FocusStore::setFocus(const QUuid& project, bool on)
     }
     const QDateTime now = steering->now();
     if (!item->inProgress(now)) {
-        m_store.setStatusMessage(item->name + QStringLiteral(": only a project In Progress can be in Focus"));
+        m_store.reportStatus(lcSteering(), item->name + QStringLiteral(": only a project In Progress can be in Focus"));
         return;
     }
     QStringList current = pathsOf(FocusLists::focus(m_focusPaths, items, now));
     if (current.contains(item->path))
         return;
     if (current.size() >= FocusLists::focusLimit) {
-        m_store.setStatusMessage(QStringLiteral("Three projects are in Focus. Take one out first."));
+        m_store.reportStatus(lcSteering(), QStringLiteral("Three projects are in Focus. Take one out first."));
         return;
     }
     current << item->path; // stale entries of the stored list are dropped here
@@ -130,7 +130,8 @@ QCoro::Task<> FocusStore::setInProgress(const QUuid& project, bool on)
     const WibbeltStore::DiscoveredProject target = *found;
     const QDateTime now = steering->now();
     if (on && !onContinue(*item, now)) {
-        m_store.setStatusMessage(target.name + QStringLiteral(": only a project on Continue can be in progress"));
+        m_store.reportStatus(lcSteering(),
+                             target.name + QStringLiteral(": only a project on Continue can be in progress"));
         co_return;
     }
     // A new or ended In Progress period starts without an old Focus entry.
@@ -158,7 +159,8 @@ QCoro::Task<> FocusStore::setInProgress(const QUuid& project, bool on)
                               QStringLiteral("inProgress ") + target.name + QStringLiteral(": ") + *failure,
                               QtCriticalMsg);
     } else {
-        m_store.setStatusMessage(target.name
+        m_store.reportStatus(lcSteering(),
+                             target.name
                                  + (on ? QStringLiteral(": in progress") : QStringLiteral(": no longer in progress")));
     }
     QCoro::Task<> reading = m_store.refreshOne(target);

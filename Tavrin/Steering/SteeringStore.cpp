@@ -328,7 +328,7 @@ std::optional<PortfolioDecision> SteeringStore::cachedDecision(const QUuid& id) 
 
 void SteeringStore::setStatus(const QString& text)
 {
-    m_store.setStatusMessage(text);
+    m_store.reportStatus(lcSteering(), text);
 }
 
 QCoro::Task<> SteeringStore::claim(QUuid id)
@@ -582,9 +582,11 @@ QCoro::Task<> SteeringStore::writeBulk(std::vector<Pair> pairs, QString label)
         text = QString::number(written.size()) + u' ' + label + QStringLiteral(": ")
             + parts.join(QStringLiteral(" · "));
     }
-    if (!failed.isEmpty())
-        text += QStringLiteral(" · ") + statusText::notSaved(failed.join(QStringLiteral(", ")));
-    setStatus(text);
+    if (failed.isEmpty())
+        setStatus(text);
+    else
+        m_store.reportPartlyFailed(
+            lcSteering(), text + QStringLiteral(" · ") + statusText::notSaved(failed.join(QStringLiteral(", "))));
     if (pairs.size() > 1)
         Q_EMIT lastBulkChanged();
 }

@@ -17,14 +17,21 @@ QString namedErrors(const QStringList& problems)
 
 } // namespace
 
-QString fastPassSummary(qint64 rated, qint64 total, qint64 gems, const QStringList& problems)
+StatusEntry fastPassSummary(qint64 rated, qint64 total, qint64 gems, const QStringList& problems)
 {
-    if (rated < 1)
-        return problems.isEmpty() ? QStringLiteral("⏹ Quick scan stopped, nothing rated")
-                                  : QStringLiteral("❌ ") + namedErrors(problems);
-    const QString summary = QStringLiteral("✅ %1/%2 rated, ").arg(rated).arg(total)
+    if (rated < 1) {
+        if (problems.isEmpty())
+            return {StatusSeverity::Info, QStringLiteral("⏹ Quick scan stopped, nothing rated"), {}, {}};
+        return {StatusSeverity::Failure, namedErrors(problems), {}, {}};
+    }
+    const QString summary = QStringLiteral("%1/%2 rated, ").arg(rated).arg(total)
         + text::counted(gems, QStringLiteral("gem"), QStringLiteral("gems")) + QStringLiteral(" ✨");
-    return problems.isEmpty() ? summary : summary + QStringLiteral(" · ") + statusText::failure(namedErrors(problems));
+    if (problems.isEmpty())
+        return {StatusSeverity::Success, summary, {}, {}};
+    return {StatusSeverity::PartlyFailed,
+            QStringLiteral("✅ ") + summary + QStringLiteral(" · ") + statusText::failure(namedErrors(problems)),
+            {},
+            {}};
 }
 
 } // namespace tavrin

@@ -1,8 +1,11 @@
 #pragma once
 
 // The status line at the end of a fast pass. Failures are named rather than counted alone, so
-// that the user sees what to mend: "❌ 1 error: atlas: …", "❌ 3 errors, the first: atlas: …"
-// and after some ratings "✅ 2/3 rated, 1 gem ✨ · ⚠️ 1 error: atlas: …".
+// that the user sees what to mend: failures "1 error: atlas: …", "3 errors, the first: atlas: …",
+// after some ratings the partly failed "✅ 2/3 rated, 1 gem ✨ · ⚠️ 1 error: atlas: …", and the
+// success "2/3 rated, 1 gem ✨".
+
+#include "common/StatusEntry.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,6 +13,6 @@
 namespace tavrin {
 
 // `problems` holds one phrase per failed project, in the order they failed.
-QString fastPassSummary(qint64 rated, qint64 total, qint64 gems, const QStringList& problems);
+StatusEntry fastPassSummary(qint64 rated, qint64 total, qint64 gems, const QStringList& problems);
 
 } // namespace tavrin

@@ -262,8 +262,8 @@ QCoro::Task<bool> GemNotices::judgedObsolete(PriorityProject pick, QDateTime now
                          QStringLiteral("🧞 Morning nudge dropped: ") + pick.name
                              + QStringLiteral(" looks obsolete"));
     WibbeltLogger::write(lcStore(), QtDebugMsg, QStringLiteral("🧞 Obsolete because: ") + parsed->reason);
-    m_store.setStatusMessage(QStringLiteral("⏳ ") + pick.name
-                             + QStringLiteral(" looks obsolete — no morning nudge today"));
+    m_store.reportStatus(lcStore(),
+                         QStringLiteral("⏳ ") + pick.name + QStringLiteral(" looks obsolete — no morning nudge today"));
     co_return true;
 }
 
@@ -272,7 +272,7 @@ void GemNotices::snoozeNudge(const QString& path)
     const QDateTime until = m_clock().addSecs(snoozeSeconds);
     m_store.changeConfig([&](WibbeltConfig& edited) { edited.nudgeSnoozedPaths.insert(path, until); });
     bumpEngagement(path, -1);
-    m_store.setStatusMessage(QStringLiteral("👍 OK — not again for at least 2 weeks."));
+    m_store.reportStatus(lcStore(), QStringLiteral("👍 OK — not again for at least 2 weeks."));
 }
 
 void GemNotices::bumpEngagement(const QString& path, qint64 delta)

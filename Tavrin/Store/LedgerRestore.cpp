@@ -143,7 +143,7 @@ QCoro::Task<> LedgerRestore::writeOne(DecisionLedger::Repair repair)
         WibbeltLogger::write(lcStore(), QtInfoMsg,
                              QStringLiteral("Restored in ") + project.name + QStringLiteral(": ") + parts
                                  + QStringLiteral(" — the .wibbelt had lost it"));
-        m_store.setStatusMessage(project.name + QStringLiteral(": restored ") + parts);
+        m_store.reportStatus(lcStore(), project.name + QStringLiteral(": restored ") + parts);
     }
     co_await m_store.refreshOne(project);
 }

@@ -37,8 +37,8 @@ void log(QtMsgType type, const QString& text)
 // "Checking …" line: what the status line said meanwhile (a scan's end, an error) stays.
 void reportReady(WibbeltStore& store, const QString& checking, const QString& ready)
 {
-    if (store.state().statusMessage == checking)
-        store.setStatusMessage(ready);
+    if (store.state().statusLine() == checking)
+        store.reportStatus(lcStore(), ready);
 }
 
 QString checkingText(const QString& what)
@@ -89,7 +89,7 @@ SubscriptionProvider::SwitchedCallback switchNotice(const QPointer<WibbeltStore>
             QCoreApplication::instance(),
             [store, text] {
                 if (store)
-                    store->setStatusMessage(text);
+                    store->reportStatus(lcStore(), text);
             },
             Qt::QueuedConnection);
     };
@@ -148,7 +148,7 @@ void setUpEndpoint(WibbeltStore& store, const std::optional<QString>& apiKey)
         return;
     }
     store.setAIProvider(bridge);
-    store.setStatusMessage(checkingText(QStringLiteral("your AI endpoint")));
+    store.reportStatus(lcStore(), checkingText(QStringLiteral("your AI endpoint")));
     endpointCheck(QPointer<WibbeltStore>(&store), bridge); // runs on; its result lands on the status line
 }
 
@@ -171,7 +171,7 @@ QCoro::Task<> setUpSubscription(QPointer<WibbeltStore> store, Choice primaryChoi
     }
     if (!codexChosen && !fallbackAtStart) {
         store->setAIProvider(claude);
-        store->setStatusMessage(checkingText(QStringLiteral("Claude Code")));
+        store->reportStatus(lcStore(), checkingText(QStringLiteral("Claude Code")));
         claudeLoginCheck(store, claude->claudePath()); // runs on; its result lands on the status line
         co_return;
     }
@@ -198,7 +198,7 @@ QCoro::Task<> setUpSubscription(QPointer<WibbeltStore> store, Choice primaryChoi
                                                                 switchNotice(store), defaultExhausted));
     const QString name = choiceName(primaryChoice);
     if (!automatic || fallback)
-        store->setStatusMessage(name + QStringLiteral(" ready"));
+        store->reportStatus(lcStore(), name + QStringLiteral(" ready"));
     else
         store->reportFailure(lcStore(), name + QStringLiteral(" selected; other subscription is not ready"));
 }
@@ -221,7 +221,7 @@ QCoro::Task<> setUpJcode(QPointer<WibbeltStore> store, Kind kind)
                                     JcodeBridge::providerFor(model), QStringLiteral("--no-update")};
         auto bridge = std::make_shared<ACPBridge>(*found, arguments, model);
         store->setAIProvider(bridge);
-        store->setStatusMessage(checkingText(QStringLiteral("Jcode (ACP)")));
+        store->reportStatus(lcStore(), checkingText(QStringLiteral("Jcode (ACP)")));
         acpHealthProbe(store, bridge, QStringLiteral("Jcode")); // runs on; sets its own status
         co_return;
     }
@@ -232,7 +232,7 @@ QCoro::Task<> setUpJcode(QPointer<WibbeltStore> store, Kind kind)
     auto bridge = std::make_shared<JcodeBridge>(*found);
     store->setAIProvider(bridge);
     bridge->prewarm(model);
-    store->setStatusMessage(QStringLiteral("Jcode ready"));
+    store->reportStatus(lcStore(), QStringLiteral("Jcode ready"));
 }
 
 } // namespace

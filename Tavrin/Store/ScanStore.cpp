@@ -139,7 +139,7 @@ void ScanStore::autoTriageUnscored()
 void ScanStore::cancelScan()
 {
     m_stop.request_stop();
-    m_store.setStatusMessage(QStringLiteral("Scan canceled"));
+    m_store.reportStatus(lcStore(), QStringLiteral("Scan canceled"));
 }
 
 void ScanStore::closeScan(bool keepCompleted)
@@ -171,8 +171,8 @@ QCoro::Task<> ScanStore::runGitScan()
         m_store.set(&StoreState::scanMode, ScanMode::Git);
         m_store.set(&StoreState::scanTotal, qint64(projects.size()));
         m_store.set(&StoreState::scanCompleted, qint64(0));
-        m_store.setStatusMessage(
-            QStringLiteral("🔍 Git: %1 local projects (GitHub repos are not scanned)…").arg(projects.size()));
+        m_store.reportStatus(
+            lcStore(), QStringLiteral("🔍 Git: %1 local projects (GitHub repos are not scanned)…").arg(projects.size()));
         if (!projects.empty())
             m_store.set(&StoreState::currentScanProject, std::optional(projects.front().name));
     }
@@ -187,7 +187,7 @@ QCoro::Task<> ScanStore::runGitScan()
     {
         const WibbeltStore::Batch batch(m_store);
         const StoreState& state = m_store.state();
-        m_store.setStatusMessage(QStringLiteral("✅ Git: %1/%2").arg(state.scanCompleted).arg(state.scanTotal));
+        m_store.reportSuccess(lcStore(), QStringLiteral("Git: %1/%2").arg(state.scanCompleted).arg(state.scanTotal));
         closeScan(true);
     }
     co_await m_store.refreshCache();
@@ -220,7 +220,8 @@ void ScanStore::takeGitOutcome(GitOutcome outcome, std::optional<QString> next)
         m_store.set(&StoreState::scanCompleted, m_store.state().scanCompleted + 1);
         // The one project changed: re-reading it alone keeps a long scan from re-reading all.
         m_store.replaceRow(std::move(*outcome.row));
-        m_store.setStatusMessage(
+        m_store.reportStatus(
+            lcStore(),
             QStringLiteral("🔍 Git: %1/%2 local").arg(m_store.state().scanCompleted).arg(m_store.state().scanTotal));
     } else {
         m_store.reportFailure(lcStore(), outcome.error);
@@ -262,7 +263,7 @@ QCoro::Task<> ScanStore::runFastPass(std::vector<DiscoveredProject> projects, bo
     release(candidates);
     claim(work);
     if (work.empty()) {
-        m_store.setStatusMessage(QStringLiteral("✅ All %1 up to date — nothing to scan").arg(total));
+        m_store.reportSuccess(lcStore(), QStringLiteral("All %1 up to date — nothing to scan").arg(total));
         WibbeltLogger::write(lcStore(), QtInfoMsg, QStringLiteral("Fast scan: all %1 up-to-date, skipped").arg(total));
         m_store.changeConfig([](WibbeltConfig& config) { config.lastScanDate = dates::now(); });
         m_store.saveConfig();
@@ -294,8 +295,16 @@ QCoro::Task<> ScanStore::runFastPass(std::vector<DiscoveredProject> projects, bo
         if (!self)
             co_return;
     }
-    m_store.setStatusMessage(
-        fastPassSummary(tally.rated, m_store.state().scanTotal, qint64(tally.gems.size()), tally.problems));
+    const StatusEntry summary = fastPassSummary(tally.rated, m_store.state().scanTotal, qint64(tally.gems.size()),
+                                                tally.problems);
+    if (summary.isFailure())
+        m_store.reportFailure(lcStore(), summary.text);
+    else if (summary.severity == StatusSeverity::PartlyFailed)
+        m_store.reportPartlyFailed(lcStore(), summary.text);
+    else if (summary.severity == StatusSeverity::Success)
+        m_store.reportSuccess(lcStore(), summary.text);
+    else
+        m_store.reportStatus(lcStore(), summary.text);
     co_await endPass(work);
 }
 
@@ -336,7 +345,8 @@ void ScanStore::announceStart(qsizetype total, qsizetype count, bool force, cons
                              .arg(total)
                              .arg(model, m_store.state().config.aiProvider));
     const qsizetype fresh = force ? 0 : total - count;
-    m_store.setStatusMessage(
+    m_store.reportStatus(
+        lcStore(),
         fresh < 1 ? QStringLiteral("🤖 Quick scan: 0/%1…").arg(count)
                   : QStringLiteral("🤖 %1/%2 up to date · scanning %3 changed…").arg(fresh).arg(total).arg(count));
 }
@@ -380,8 +390,8 @@ void ScanStore::count(const FastResult& result, Tally& tally)
         ++tally.failed;
         tally.problems << result.problem;
     }
-    m_store.setStatusMessage(
-        QStringLiteral("🤖 Quick scan: %1/%2 local").arg(completed).arg(m_store.state().scanTotal));
+    m_store.reportStatus(lcStore(),
+                         QStringLiteral("🤖 Quick scan: %1/%2 local").arg(completed).arg(m_store.state().scanTotal));
 }
 
 QCoro::Task<FastResult> ScanStore::scanOneFast(DiscoveredProject project, std::shared_ptr<AIProvider> provider,
@@ -415,7 +425,7 @@ QCoro::Task<FastResult> ScanStore::scanOneFast(DiscoveredProject project, std::s
         co_return FastResult{project.name, report.overallGemScore, report.aiNote, project.path, true};
     } catch (const std::exception& error) {
         WibbeltLogger::write(lcStore(), QtCriticalMsg,
-                             QStringLiteral("❌ fast %1: %2").arg(project.name, QString::fromUtf8(error.what())));
+                             QStringLiteral("fast %1: %2").arg(project.name, QString::fromUtf8(error.what())));
         co_return FastResult{project.name, std::nullopt, std::nullopt,
                              project.path, false,        failureStatus::phrase(project.name, error)};
     }

@@ -149,7 +149,7 @@ void SearchStore::applyAnswer(const QString& query, const QString& answer)
         return;
     const qsizetype count = qsizetype(hits.size());
     m_state.aiSearchHits = std::move(hits);
-    m_store.setStatusMessage(portfolioSearch::resultStatus(query, count));
+    m_store.reportStatus(lcStore(), portfolioSearch::resultStatus(query, count));
 }
 
 void SearchStore::endAISearch()

@@ -11,6 +11,8 @@
 #include "Tavrin/Store/MainTableRequest.h"
 #include "Tavrin/Store/ProjectTab.h"
 #include "Tavrin/Store/ScanMode.h"
+#include "common/StatusEntry.h"
+#include "common/StatusText.h"
 
 #include <QHash>
 #include <QSet>
@@ -29,7 +31,8 @@ struct StoreState {
     std::vector<FolderCache> cachedFolders; // in the folder cache order
     std::vector<ProjectScanner::DiscoveredProject> discoveredProjects;
     bool isScanning = false;
-    QString statusMessage = QStringLiteral("Ready");
+    // The latest message, written only by WibbeltStore::reportFailure and its twins.
+    StatusEntry status{StatusSeverity::Info, QStringLiteral("Ready"), {}, {}};
     // A watch folder the user named that cannot be searched: it stays on the status line ahead
     // of the passing messages until the folders are mended.
     std::optional<QString> watchFolderProblem;
@@ -63,12 +66,17 @@ struct StoreState {
     // The status line as shown: a standing watch-folder problem first, then the latest message.
     QString shownStatus() const
     {
+        const QString latest = statusLine();
         if (!watchFolderProblem)
-            return statusMessage;
-        if (statusMessage.isEmpty() || statusMessage == QStringLiteral("Ready"))
+            return latest;
+        if (latest.isEmpty() || latest == QStringLiteral("Ready"))
             return *watchFolderProblem;
-        return *watchFolderProblem + QStringLiteral(" · ") + statusMessage;
+        return *watchFolderProblem + QStringLiteral(" · ") + latest;
     }
+    // The latest message with the mark of its severity.
+    QString statusLine() const { return statusText::shown(status); }
+    // Whether the line as shown tells of a failure: the latest message's or a watch folder's.
+    bool statusIsFailure() const { return watchFolderProblem.has_value() || status.tellsOfFailure(); }
 };
 
 } // namespace tavrin

@@ -198,7 +198,7 @@ StoreAspects WibbeltStore::aspectOf(const void* field) const
         {&s.cachedFolders, StoreAspect::Projects},
         {&s.discoveredProjects, StoreAspect::Projects},
         {&s.isScanning, StoreAspect::Scan},
-        {&s.statusMessage, StoreAspect::Status},
+        {&s.status, StoreAspect::Status},
         {&s.watchFolderProblem, StoreAspect::Status},
         {&s.currentScanProject, StoreAspect::Scan},
         {&s.selectedProjectIds, StoreAspect::Ticks},
@@ -283,7 +283,35 @@ void WibbeltStore::reportFailure(const QLoggingCategory& category, const QString
                                  QtMsgType level)
 {
     WibbeltLogger::write(category, level, logged.isEmpty() ? text : logged);
-    setStatusMessage(statusText::failure(text));
+    writeStatus(category, StatusSeverity::Failure, text);
+}
+
+void WibbeltStore::reportPartlyFailed(const QLoggingCategory& category, const QString& text, const QString& logged,
+                                      QtMsgType level)
+{
+    WibbeltLogger::write(category, level, logged.isEmpty() ? text : logged);
+    writeStatus(category, StatusSeverity::PartlyFailed, text);
+}
+
+void WibbeltStore::reportStatus(const QLoggingCategory& category, const QString& text)
+{
+    writeStatus(category, StatusSeverity::Info, text);
+}
+
+void WibbeltStore::reportSuccess(const QLoggingCategory& category, const QString& text)
+{
+    writeStatus(category, StatusSeverity::Success, text);
+}
+
+void WibbeltStore::writeStatus(const QLoggingCategory& category, StatusSeverity severity, const QString& text)
+{
+    StatusEntry entry{severity, text, QString::fromUtf8(category.categoryName()), now()};
+    // The same message again, from whichever feature, keeps the entry as it is, so that no view
+    // hears of it.
+    const StatusEntry& current = m_state.status;
+    if (current.severity == entry.severity && current.text == entry.text)
+        entry = current;
+    set(&StoreState::status, std::move(entry));
 }
 
 Result<void> WibbeltStore::saveConfig()
@@ -305,7 +333,7 @@ void WibbeltStore::setCachedFolders(std::vector<FolderCache> folders)
 void WibbeltStore::setDesktop(std::shared_ptr<DesktopOpener> desktop)
 {
     m_desktop = std::move(desktop);
-    m_desktop->setTell([this](const QString& whereToLook) { setStatusMessage(whereToLook); });
+    m_desktop->setTell([this](const QString& whereToLook) { reportStatus(lcStore(), whereToLook); });
 }
 
 void WibbeltStore::setAIProvider(std::shared_ptr<AIProvider> provider)

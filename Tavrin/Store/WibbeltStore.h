@@ -82,14 +82,22 @@ public:
     private:
         WibbeltStore& m_store;
     };
-    void setStatusMessage(const QString& message) { set(&StoreState::statusMessage, message); }
-    // How a slice tells of a failure: "⚠️ TEXT" on the status line and a line in the log, in the
+    // How a slice tells of a failure: a failure entry TEXT on the status line (drawn "⚠️ TEXT")
+    // and a line in the log, in the
     // feature's own category: TEXT, or `logged` where the log says more (the whole error the line
     // shows the first words of). A failed write or a thrown error is logged as an error
     // (QtCriticalMsg), anything else the user should mend as a warning. Neither text ever holds a
     // secret.
     void reportFailure(const QLoggingCategory& category, const QString& text, const QString& logged = {},
                        QtMsgType level = QtWarningMsg);
+    // A passing message with a failed part inside it (written with statusText::failure or
+    // notSaved), logged as reportFailure logs.
+    void reportPartlyFailed(const QLoggingCategory& category, const QString& text, const QString& logged = {},
+                            QtMsgType level = QtWarningMsg);
+    // Its twins, for the other messages: what is going on, and what has succeeded (drawn
+    // "✅ TEXT"). Neither is logged: the line passes, the log keeps what needs mending.
+    void reportStatus(const QLoggingCategory& category, const QString& text);
+    void reportSuccess(const QLoggingCategory& category, const QString& text);
     // A different route opens its page on the overview tab; the same route changes nothing.
     void setMainSelection(std::optional<QString> route);
     // The main window's navigation to a page on `tab`, in one change: a project's page with
@@ -260,6 +268,7 @@ private:
     void loadConfigNow();
     void adoptConfig(WibbeltConfig config);
     void afterWrite(const void* field, bool differs);
+    void writeStatus(const QLoggingCategory& category, StatusSeverity severity, const QString& text);
     StoreAspects aspectOf(const void* field) const;
     // Notes the areas a finished write touched and emits them unless a batch is open.
     void touched(StoreAspects aspects);

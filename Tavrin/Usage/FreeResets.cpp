@@ -2,6 +2,7 @@
 
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/LimitResets.h"
+#include "Tavrin/Usage/UsageLog.h"
 #include "Tavrin/Usage/UsageStore.h"
 
 #include <algorithm>
@@ -31,7 +32,8 @@ void FreeResets::add(const QString& tool, const QDateTime& expiresAt)
         config.savedResets.push_back({QUuid::createUuid(), tool, expiresAt, std::nullopt});
     });
     m_usage.store().saveConfig();
-    m_usage.store().setStatusMessage(QStringLiteral("Free ") + tool + QStringLiteral(" reset noted, valid until ")
+    m_usage.store().reportStatus(lcUsage(),
+                                 QStringLiteral("Free ") + tool + QStringLiteral(" reset noted, valid until ")
                                      + LimitResets::untilLabel(expiresAt));
 }
 
@@ -47,7 +49,7 @@ void FreeResets::markUsed(const QUuid& id)
         found->usedAt = now;
     });
     m_usage.store().saveConfig();
-    m_usage.store().setStatusMessage(QStringLiteral("Free reset marked as used"));
+    m_usage.store().reportStatus(lcUsage(), QStringLiteral("Free reset marked as used"));
 }
 
 } // namespace tavrin

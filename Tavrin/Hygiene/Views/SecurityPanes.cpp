@@ -1,5 +1,6 @@
 #include "Tavrin/Hygiene/Views/SecurityPanes.h"
 
+#include "Tavrin/Hygiene/HygieneLog.h"
 #include "Tavrin/Platform/DesktopOpener.h"
 #include "Tavrin/Platform/DesktopSettings.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -30,7 +31,7 @@ void open(WibbeltStore& store, const QUrl& pane)
     if (store.desktop().openLink(pane))
         return;
     if (const std::optional<DesktopSettings::Place> place = DesktopSettings::placeOf(pane))
-        store.setStatusMessage(DesktopSettings::whereToLook(*place));
+        store.reportStatus(lcHygiene(), DesktopSettings::whereToLook(*place));
 }
 
 } // namespace tavrin::securityPanes

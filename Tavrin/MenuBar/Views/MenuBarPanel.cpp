@@ -399,7 +399,7 @@ void MenuBarPanel::refresh()
 
 void MenuBarPanel::refreshStatus()
 {
-    const std::optional<PanelStatus> status = PanelStatus::of(PlatformText::shown(m_store.state().shownStatus()));
+    const std::optional<PanelStatus> status = PanelStatus::of(m_store.state());
     const QString key = status ? (status->warning ? u'!' : u'.') + status->text : QString();
     m_status->put(key, [&status]() -> QWidget* {
         if (!status)

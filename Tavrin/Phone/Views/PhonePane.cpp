@@ -4,6 +4,7 @@
 #include "Tavrin/MainWindow/Views/PaneParts.h"
 #include "Tavrin/Phone/PhoneSettings.h"
 #include "Tavrin/Phone/PhoneStore.h"
+#include "common/StatusText.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -52,7 +53,7 @@ void PhonePane::showState()
     if (!m_phone.available())
         m_state->setText(QStringLiteral("Not connected."));
     else if (m_phone.zurufCloudError())
-        m_state->setText(QStringLiteral("⚠️ ") + *m_phone.zurufCloudError());
+        m_state->setText(statusText::failure(*m_phone.zurufCloudError()));
     else
         m_state->setText(m_phone.passes() > 0 ? QStringLiteral("Connected.") : QStringLiteral("Connecting…"));
 }
@@ -69,7 +70,7 @@ void PhonePane::connectAccount()
             co_return;
         self->m_connect->setEnabled(true);
         if (refused)
-            self->m_state->setText(QStringLiteral("⚠️ ") + *refused);
+            self->m_state->setText(statusText::failure(*refused));
         else
             self->showState();
     };

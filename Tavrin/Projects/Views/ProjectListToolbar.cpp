@@ -8,6 +8,7 @@
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Projects/ListTexts.h"
+#include "Tavrin/Projects/ProjectsLog.h"
 #include "Tavrin/Projects/Views/ProjectListLegend.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/ScanStore.h"
@@ -34,7 +35,7 @@ QCoro::Task<> reloadRecords(WibbeltStore& store)
 {
     co_await store.rediscoverProjects();
     co_await store.refreshCache();
-    store.setStatusMessage(QStringLiteral("✅ Reloaded from .wibbelt"));
+    store.reportSuccess(lcProjects(), QStringLiteral("Reloaded from .wibbelt"));
 }
 
 } // namespace
@@ -219,8 +220,7 @@ void ProjectListToolbar::show(const ListFilters& filters, const std::vector<QUui
     m_current->setVisible(current);
     m_current->setText(state.currentScanProject.value_or(QString()));
     m_status->setVisible(scanning);
-    m_status->setText(
-        m_status->fontMetrics().elidedText(state.statusMessage, Qt::ElideRight, m_status->maximumWidth()));
+    m_status->setText(m_status->fontMetrics().elidedText(state.statusLine(), Qt::ElideRight, m_status->maximumWidth()));
     // The whole of each kind as the sidebar's All counts it, so the two never disagree.
     const ListTexts::SliceCount local{qsizetype(visible.size()),
                                       qsizetype(ProjectReadModel::steeringItems(m_store).size())};

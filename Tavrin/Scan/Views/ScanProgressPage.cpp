@@ -226,7 +226,7 @@ void ScanProgressPage::refresh()
     const StoreState& state = m_store.state();
     const bool scanning = state.isScanning;
     m_title->setText(scanProgress::title(state.scanMode));
-    m_status->setText(PlatformText::shown(state.statusMessage));
+    m_status->setText(PlatformText::shown(state.statusLine()));
     m_spinner->setVisible(scanning);
     m_done->setVisible(!scanning);
     m_bar->setValue(int(scanProgress::fraction(state.scanCompleted, state.scanTotal) * 1000));

@@ -249,7 +249,7 @@ void ProviderPane::refresh()
 
 void ProviderPane::refreshStatus()
 {
-    const providerPane::StatusRow row = providerPane::statusRow(m_store.state().statusMessage);
+    const providerPane::StatusRow row = providerPane::statusRow(m_store.state().status);
     m_statusIcon->setSymbol(row.warning ? QStringLiteral("exclamationmark.triangle.fill")
                                         : QStringLiteral("checkmark.circle.fill"));
     m_statusIcon->setColor(row.warning ? Color::systemOrange() : Color::systemGreen());

@@ -1,5 +1,6 @@
 #include "Tavrin/WebPage/Views/WebEngineStart.h"
 
+#include <QByteArray>
 #include <QtGlobal>
 
 #include <unistd.h>

@@ -80,7 +80,7 @@ private Q_SLOTS:
             analyses.runSetupCheck(id);
         }
         fixture.waitIdle();
-        QCOMPARE(fixture.store().state().statusMessage, status);
+        QCOMPARE(fixture.store().state().statusLine(), status);
 
         const ReEntryReport report = *fixture.record(0)->report;
         const QList<QJsonObject> calls = script.calls();

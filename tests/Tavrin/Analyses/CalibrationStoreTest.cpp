@@ -279,8 +279,8 @@ private Q_SLOTS:
         QDir().mkpath(TasteCalibration::defaultPath() + "/in-the-way");
         f.record("/a", "/b", "/a");
         QCOMPARE(f.calibration.taste()->comparisons.size(), size_t(1));
-        QVERIFY2(f.store.store().state().statusMessage.startsWith("⚠️ Taste calibration not saved ("),
-                 qPrintable(f.store.store().state().statusMessage));
+        QVERIFY2(f.store.store().state().statusLine().startsWith("⚠️ Taste calibration not saved ("),
+                 qPrintable(f.store.store().state().statusLine()));
         QDir(TasteCalibration::defaultPath()).removeRecursively();
     }
 };

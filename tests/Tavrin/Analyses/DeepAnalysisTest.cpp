@@ -48,7 +48,7 @@ private Q_SLOTS:
         QVERIFY(record->report && record->report->roadmap);
         QVERIFY(record->scan && record->scan->fast && record->scan->deep);
         QVERIFY(status.lines().contains(QStringLiteral("🔬 Deep analysis: p00...")));
-        QCOMPARE(fixture.store().state().statusMessage, QStringLiteral("✅ Deep analysis: p00"));
+        QCOMPARE(fixture.store().state().statusLine(), QStringLiteral("✅ Deep analysis: p00"));
         QVERIFY(log.text().contains(QStringLiteral("✅ deep p00: score=81 deepFields=true")));
         QVERIFY(analyses.state().deepAnalyzingIds.isEmpty());
         QCOMPARE(fixture.store().state().cachedFolders.front().tier(), Tier::Deep);
@@ -61,7 +61,7 @@ private Q_SLOTS:
         });
         analyses.deepAnalyze(id, false);
         fixture.waitIdle();
-        QCOMPARE(fixture.store().state().statusMessage, QStringLiteral("✅ p00: deep analysis is up to date"));
+        QCOMPARE(fixture.store().state().statusLine(), QStringLiteral("✅ p00: deep analysis is up to date"));
         QCOMPARE(setUps, 0);
         QCOMPARE(fixture.fake().calls().size(), size_t(1));
 
@@ -86,10 +86,9 @@ private Q_SLOTS:
         QVERIFY(record->report);
         QVERIFY(record->scan->fast);
         QVERIFY(!record->scan->deep);
-        QCOMPARE(fixture.store().state().statusMessage,
+        QCOMPARE(fixture.store().state().statusLine(),
                  QStringLiteral("⚠️ p00: deep analysis incomplete — try again"));
-        QVERIFY(log.lineWith(QStringLiteral("⚠️ deep p00: score=44 deepFields=false"))
-                    .contains(QStringLiteral("INFO")));
+        QVERIFY(log.lineWith(QStringLiteral("deep p00: score=44 deepFields=false")).contains(QStringLiteral("WARN")));
 
         // Unforced, it runs again: the deep stage has no stamp.
         fixture.fake().answerAnalyze(test::deepReport(45));
@@ -138,8 +137,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("logLine");
         QTest::newRow("empty report") << false
                                       << QStringLiteral(
-                                             "❌ deep p00: empty report from provider — existing analysis kept");
-        QTest::newRow("provider error") << true << QStringLiteral("❌ deep p00: model offline: quota reached");
+                                             "deep p00: empty report from provider — existing analysis kept");
+        QTest::newRow("provider error") << true << QStringLiteral("deep p00: model offline: quota reached");
     }
 
     void aFailedRunKeepsWhatWasStored()
@@ -165,7 +164,7 @@ private Q_SLOTS:
         QCOMPARE(after->scan->deep, before->scan->deep);
         QVERIFY(after->git.isRepo);
         QVERIFY(log.lineWith(logLine).contains(QStringLiteral("ERROR")));
-        QCOMPARE(fixture.store().state().statusMessage,
+        QCOMPARE(fixture.store().state().statusLine(),
                  QStringLiteral("⚠️ p00: deep analysis incomplete — try again"));
         QVERIFY(fixture.analyses().state().deepAnalyzingIds.isEmpty());
         QVERIFY(fixture.analyses().state().acpProgress.isEmpty());
@@ -191,7 +190,7 @@ private Q_SLOTS:
                          [&] { everMarked = everMarked || !fixture.analyses().state().deepAnalyzingIds.isEmpty(); });
         fixture.analyses().deepAnalyze(fixture.project(0).id, true);
         fixture.waitIdle();
-        QCOMPARE(fixture.store().state().statusMessage, QStringLiteral("⚠️ No AI provider — check Settings"));
+        QCOMPARE(fixture.store().state().statusLine(), QStringLiteral("⚠️ No AI provider — check Settings"));
         QVERIFY(!everMarked);
         QVERIFY(!fixture.record(0));
     }

@@ -215,7 +215,7 @@ private Q_SLOTS:
         selectAll(fixture.store());
         fixture.analyses().deepAnalyzeSelected(true);
         fixture.waitIdle();
-        QCOMPARE(fixture.store().state().statusMessage, QStringLiteral("⚠️ Deep analysis done, 2 of 5 failed"));
+        QCOMPARE(fixture.store().state().statusLine(), QStringLiteral("⚠️ Deep analysis done, 2 of 5 failed"));
     }
 
     void aProjectAnalysedElsewhereIsSkippedAndKeepsItsMark()
@@ -267,7 +267,7 @@ private Q_SLOTS:
         fixture.store().setAIProvider(nullptr);
         fixture.analyses().deepAnalyzeAboveThreshold(0, true);
         fixture.waitIdle();
-        QCOMPARE(fixture.store().state().statusMessage, QStringLiteral("⚠️ No AI provider — check Settings"));
+        QCOMPARE(fixture.store().state().statusLine(), QStringLiteral("⚠️ No AI provider — check Settings"));
         QVERIFY(!fixture.record(0));
     }
 };

@@ -60,7 +60,7 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("1/5: Deep analysis"), QStringLiteral("2/5: Potential"),
                               QStringLiteral("3/5: Implementation audit"), QStringLiteral("4/5: Worth It?"),
                               QStringLiteral("5/5: Marketing")}));
-        QCOMPARE(fixture.store().state().statusMessage, QStringLiteral("✅ Full analysis done: p00"));
+        QCOMPARE(fixture.store().state().statusLine(), QStringLiteral("✅ Full analysis done: p00"));
         QCOMPARE(fixture.fake().calls().size(), size_t(5));
         QVERIFY(!analyses.state().fullAnalysisStep.contains(id));
         QVERIFY(!analyses.state().fullAnalysisIds.contains(id));
@@ -75,7 +75,7 @@ private Q_SLOTS:
         analyses.runFullAnalysis(id);
         QVERIFY(!analyses.state().fullAnalysisDoneAt.contains(id));
         fixture.waitIdle();
-        QCOMPARE(fixture.store().state().statusMessage,
+        QCOMPARE(fixture.store().state().statusLine(),
                  QStringLiteral("⚠️ Full analysis done: p00, 1 of 5 steps failed"));
         QVERIFY(analyses.state().fullAnalysisDoneAt.contains(id));
     }
@@ -86,7 +86,7 @@ private Q_SLOTS:
         fixture.store().setAIProvider(nullptr);
         fixture.analyses().runFullAnalysis(fixture.project(0).id);
         fixture.waitIdle();
-        QCOMPARE(fixture.store().state().statusMessage, QStringLiteral("❌ Full analysis failed: p00"));
+        QCOMPARE(fixture.store().state().statusLine(), QStringLiteral("⚠️ Full analysis failed: p00"));
         QVERIFY(fixture.analyses().state().fullAnalysisDoneAt.isEmpty());
         QVERIFY(fixture.analyses().state().fullAnalysisIds.isEmpty());
         fixture.analyses().runFullAnalysis(QUuid::createUuid()); // unknown: nothing

@@ -108,12 +108,12 @@ private Q_SLOTS:
         QVERIFY(call.input.endsWith(QStringLiteral("appropriately simple).")));
         const std::optional<WibbeltData> record = fixture.record(0);
         if (stored) {
-            QCOMPARE(fixture.store().state().statusMessage, QStringLiteral("✅ Potential analyzed: p00"));
+            QCOMPARE(fixture.store().state().statusLine(), QStringLiteral("✅ Potential analyzed: p00"));
             QCOMPARE(record->report->potential->business.front().label, QStringLiteral("Moat"));
             // The project's row was re-read.
             QVERIFY(fixture.store().state().cachedFolders.front().data->report->potential);
         } else {
-            QCOMPARE(fixture.store().state().statusMessage, QStringLiteral("⚠️ p00: potential not readable"));
+            QCOMPARE(fixture.store().state().statusLine(), QStringLiteral("⚠️ p00: potential not readable"));
             QVERIFY(!record || !record->report || !record->report->potential);
             QVERIFY(log.lineWith(QStringLiteral("analyzePotential: unparseable result for p00")).contains(u"WARN"));
         }
@@ -144,7 +144,7 @@ private Q_SLOTS:
         const test::LogSince log;
         (fixture.analyses().*starterOf(kind))(fixture.project(0).id);
         fixture.waitIdle();
-        QCOMPARE(fixture.store().state().statusMessage, QStringLiteral("⚠️ p00: ") + reason.left(40));
+        QCOMPARE(fixture.store().state().statusLine(), QStringLiteral("⚠️ p00: ") + reason.left(40));
         QVERIFY(log.lineWith(logPrefix + QStringLiteral("p00: ") + reason).contains(u"ERROR"));
         const std::optional<WibbeltData> record = fixture.record(0);
         QVERIFY(!record || !record->report);
@@ -175,7 +175,7 @@ private Q_SLOTS:
         const QUuid id = fixture.project(0).id;
         demand ? fixture.analyses().validateDemand(id) : fixture.analyses().analyzeImplementation(id);
         fixture.waitIdle();
-        QCOMPARE(fixture.store().state().statusMessage, status);
+        QCOMPARE(fixture.store().state().statusLine(), status);
         const std::optional<WibbeltData> record = fixture.record(0);
         if (!answered) {
             QVERIFY(!record || !record->report);
@@ -220,7 +220,7 @@ private Q_SLOTS:
         fixture.store().addProjectRefreshHook([&refreshed] { ++refreshed; });
         fixture.analyses().analyzeMarketing(fixture.project(0).id);
         fixture.waitIdle();
-        QCOMPARE(fixture.store().state().statusMessage, QStringLiteral("⚠️ No AI provider — check Settings"));
+        QCOMPARE(fixture.store().state().statusLine(), QStringLiteral("⚠️ No AI provider — check Settings"));
         QCOMPARE(refreshed, 1);
         QVERIFY(fixture.analyses().state().marketingIds.isEmpty());
     }
@@ -240,7 +240,7 @@ private Q_SLOTS:
         fixture.waitIdle();
         QDir(test::homeDir() + QStringLiteral("/.nvm")).removeRecursively();
 
-        QCOMPARE(fixture.store().state().statusMessage, QStringLiteral("✅ Marketing strategy: p00"));
+        QCOMPARE(fixture.store().state().statusLine(), QStringLiteral("✅ Marketing strategy: p00"));
         const MarketingStrategy stored = *fixture.record(0)->report->marketing;
         QCOMPARE(stored.tagline, QStringLiteral("Cook less"));
         QVERIFY(stored.marktsignale && stored.marktsignale->contains(u"Painless migrations"));
@@ -265,7 +265,7 @@ private Q_SLOTS:
             fixture.analyses().analyzeMarketing(fixture.project(0).id);
             fixture.waitIdle();
         }
-        QCOMPARE(fixture.store().state().statusMessage, QStringLiteral("⚠️ p00: strategy not readable"));
+        QCOMPARE(fixture.store().state().statusLine(), QStringLiteral("⚠️ p00: strategy not readable"));
         QCOMPARE(test::readFile(dump), QByteArray("second: {broken"));
         QCOMPARE(QFile::permissions(dump) & ~(QFile::ReadUser | QFile::WriteUser),
                  QFile::ReadOwner | QFile::WriteOwner);
@@ -284,7 +284,7 @@ private Q_SLOTS:
         });
         fixture.analyses().runSetupCheck(fixture.project(0).id);
         fixture.waitIdle();
-        QCOMPARE(fixture.store().state().statusMessage, QStringLiteral("⚪️ Setup check p00: no code yet"));
+        QCOMPARE(fixture.store().state().statusLine(), QStringLiteral("⚪️ Setup check p00: no code yet"));
         QCOMPARE(fixture.record(0)->report->setupCheck->status, QStringLiteral("none"));
         QCOMPARE(setUps, 0);
         QVERIFY(fixture.fake().calls().empty());
@@ -298,7 +298,7 @@ private Q_SLOTS:
         // No one to ask: nothing runs.
         fixture.analyses().runSetupCheck(fixture.project(0).id);
         fixture.waitIdle();
-        QCOMPARE(fixture.store().state().statusMessage, QStringLiteral("⏸ Setup check p00: not confirmed"));
+        QCOMPARE(fixture.store().state().statusLine(), QStringLiteral("⏸ Setup check p00: not confirmed"));
         QVERIFY(fixture.fake().calls().empty());
 
         QStringList asked;
@@ -309,7 +309,7 @@ private Q_SLOTS:
         });
         fixture.analyses().runSetupCheck(fixture.project(0).id);
         fixture.waitIdle();
-        QCOMPARE(fixture.store().state().statusMessage, QStringLiteral("⏸ Setup check p00: not confirmed"));
+        QCOMPARE(fixture.store().state().statusLine(), QStringLiteral("⏸ Setup check p00: not confirmed"));
         QVERIFY(fixture.fake().calls().empty());
 
         agree = true;
@@ -327,7 +327,7 @@ private Q_SLOTS:
         QVERIFY(fixture.fake().calls().front().input.contains(QStringLiteral("run EVERY command as `cd ")
                                                               + fixture.project(0).path + QStringLiteral(" && …`")));
         // Capital "Green" is no known status; the line cuts the summary, the record keeps it whole.
-        QCOMPARE(fixture.store().state().statusMessage, QStringLiteral("🔴 Setup check p00: ") + summary.left(60));
+        QCOMPARE(fixture.store().state().statusLine(), QStringLiteral("🔴 Setup check p00: ") + summary.left(60));
         QCOMPARE(fixture.record(0)->report->setupCheck->summary, summary);
         QCOMPARE(fixture.record(0)->report->setupCheck->firstBlocker, std::nullopt);
 
@@ -336,7 +336,7 @@ private Q_SLOTS:
         fixture.analyses().runSetupCheck(fixture.project(1).id);
         fixture.waitIdle();
         QCOMPARE(asked.size(), 3);
-        QCOMPARE(fixture.store().state().statusMessage, QStringLiteral("⚠️ p01: setup check not readable"));
+        QCOMPARE(fixture.store().state().statusLine(), QStringLiteral("⚠️ p01: setup check not readable"));
     }
 };
 

@@ -305,9 +305,9 @@ private Q_SLOTS:
         QFile::remove(record);
         QVERIFY(QFile::link(test::homeDir() + u"/no-such-folder/record"_qs, record));
         QVERIFY(app().action(u"triage"_qs).success);
-        QVERIFY2(
-            app().waitForState(u"status"_qs, test::valueHas(u"❌ 1 error: "_qs + record + u" not saved ("_qs), 30000),
-            qPrintable(app().lastState(u"status"_qs)));
+        QVERIFY2(app().waitForState(u"status"_qs, test::valueHas(u"⚠️ 1 error: "_qs + record + u" not saved ("_qs),
+                                    30000),
+                 qPrintable(app().lastState(u"status"_qs)));
     }
 
     // Opening a project by name selects the route its list row carries, so that the row shows

@@ -1,5 +1,6 @@
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/MenuBar/Views/TrayPanel.h"
+#include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/Views/ChooseFolderPrompt.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
@@ -20,7 +21,7 @@ private Q_SLOTS:
         test::StoreFixture fixture;
         TrayPanel panel(fixture.store());
         Typography::apply(&panel, 1.0);
-        fixture.store().setStatusMessage(u"⚠️ Shortcut ⌥⌘K: Another program already uses this shortcut."_qs);
+        fixture.store().reportFailure(lcStore(), u"Shortcut ⌥⌘K: Another program already uses this shortcut."_qs);
         // Shown with this desktop's key names, the warning sign drawn as the line's icon.
         QCOMPARE(panel.status(), u"Shortcut Ctrl+Alt+K: Another program already uses this shortcut."_qs);
         QSignalSpy open(&panel, &TrayPanel::openMainWindowRequested);

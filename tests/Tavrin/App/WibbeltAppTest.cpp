@@ -7,6 +7,7 @@
 #include "Tavrin/MenuBar/Views/Mascot.h"
 #include "Tavrin/MenuBar/Views/TrayPanel.h"
 #include "Tavrin/Steering/Views/VerdictList.h"
+#include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/Views/ChooseFolderPrompt.h"
 #include "Tavrin/Store/Views/FolderPicker.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -39,10 +40,10 @@ private Q_SLOTS:
 
     void thePanelShowsTheStoresStatusLine()
     {
-        m_app->store().setStatusMessage(u"Scanning 3 projects"_qs);
+        m_app->store().reportStatus(lcStore(), u"Scanning 3 projects"_qs);
         QCOMPARE(m_app->panel().status(), u"Scanning 3 projects"_qs);
         m_app->setStatus(u"⚠️ Shortcut taken"_qs);
-        QCOMPARE(m_app->store().state().statusMessage, u"⚠️ Shortcut taken"_qs);
+        QCOMPARE(m_app->store().state().statusLine(), u"⚠️ Shortcut taken"_qs);
         QCOMPARE(m_app->panel().status(), u"Shortcut taken"_qs); // the sign is the line's icon
     }
 

@@ -402,9 +402,9 @@ QStringList afterActions(WibbeltStore& store, MainWindowView& window, QSize size
                                                QuickVerdicts::keyOf(undecided->proposal.verdict));
     if (button.isEmpty())
         return {u"fjord shows no quick decision on the Undecided list"_qs};
-    store.set(&StoreState::statusMessage, QString());
+    store.set(&StoreState::status, StatusEntry{});
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, button.center());
-    if (!QTest::qWaitFor([&] { return !store.state().statusMessage.isEmpty(); }, 10000))
+    if (!QTest::qWaitFor([&] { return !store.state().statusLine().isEmpty(); }, 10000))
         return {u"no status line after a quick decision"_qs};
     QTest::qWait(50);
     check(u"after-quick-decision"_qs);

@@ -5,6 +5,7 @@
 #include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Steering/Views/SteeringViews.h"
 #include "Tavrin/Store/LedgerRestore.h"
+#include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/support/TestBundle.h"
 #include "tests/support/TestEnv.h"
@@ -70,6 +71,37 @@ private Q_SLOTS:
 
     // Refusals change nothing and name their reason; a guarded action refuses outside the test
     // bundle before it reads any parameter.
+    // The bridge gives the status line as it is drawn, and its severity beside it: a warning
+    // sign inside a project's name is no failure.
+    void theSnapshotGivesTheStatusWithItsSeverity_data()
+    {
+        QTest::addColumn<StatusSeverity>("severity");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("failure") << StatusSeverity::Failure << u"Settings not saved"_qs
+                                 << u"⚠️ Settings not saved"_qs << u"failure"_qs;
+        QTest::newRow("success") << StatusSeverity::Success << u"Deep analysis: Shop"_qs << u"✅ Deep analysis: Shop"_qs
+                                 << u"success"_qs;
+        QTest::newRow("sign in a name") << StatusSeverity::Info << u"Scanned ⚠️ Alpha"_qs
+                                        << u"Scanned ⚠️ Alpha"_qs << u"info"_qs;
+    }
+    void theSnapshotGivesTheStatusWithItsSeverity()
+    {
+        QFETCH(StatusSeverity, severity);
+        QFETCH(QString, text);
+        WibbeltStore& store = m_bridge->store;
+        if (severity == StatusSeverity::Failure)
+            store.reportFailure(lcStore(), text);
+        else if (severity == StatusSeverity::Success)
+            store.reportSuccess(lcStore(), text);
+        else
+            store.reportStatus(lcStore(), text);
+        const QMap<QString, QString> snapshot = WibbeltStateProvider(store).capture(QDateTime::currentDateTimeUtc());
+        QTEST(snapshot.value(u"status"_qs), "status");
+        QTEST(snapshot.value(u"status.severity"_qs, u"absent"_qs), "named");
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QString>("action");
@@ -130,12 +162,12 @@ private Q_SLOTS:
             bundle.emplace();
         const WibbeltActionProvider actions(m_bridge->store, &registry);
         const QStringList advertised{
-            u"triage"_qs,           u"deepAnalyze"_qs,     u"fullAnalysis"_qs,    u"retire"_qs,
-            u"reactivate"_qs,       u"openEditor"_qs,      u"potential"_qs,       u"demand"_qs,
-            u"implementation"_qs,   u"setupCheck"_qs,      u"marketing"_qs,       u"archiveProject"_qs,
-            u"resonanceVerdict"_qs, u"maintenanceTick"_qs, u"chatSend"_qs,        u"missionGenerate"_qs,
-            u"missionStatus"_qs,    u"steeringAccept"_qs,  u"steeringDecide"_qs,  u"steeringUndo"_qs,
-            u"steeringArchive"_qs,  u"missionStart"_qs,    u"missionApprove"_qs,  u"missionCancel"_qs};
+            u"triage"_qs,           u"deepAnalyze"_qs,     u"fullAnalysis"_qs,   u"retire"_qs,
+            u"reactivate"_qs,       u"openEditor"_qs,      u"potential"_qs,      u"demand"_qs,
+            u"implementation"_qs,   u"setupCheck"_qs,      u"marketing"_qs,      u"archiveProject"_qs,
+            u"resonanceVerdict"_qs, u"maintenanceTick"_qs, u"chatSend"_qs,       u"missionGenerate"_qs,
+            u"missionStatus"_qs,    u"steeringAccept"_qs,  u"steeringDecide"_qs, u"steeringUndo"_qs,
+            u"steeringArchive"_qs,  u"missionStart"_qs,    u"missionApprove"_qs, u"missionCancel"_qs};
         QCOMPARE(actions.availableActions(), advertised);
     }
 

@@ -103,7 +103,7 @@ private Q_SLOTS:
         QCOMPARE(rig.cloudflare->error(), "Cloudflare answers 403: Injected failure");
         QCOMPARE(rig.cloudflare->snapshot(), before);
         // The pages go on showing the kept reading; the status line tells of the failed one.
-        QCOMPARE(rig.fixture.store().state().statusMessage,
+        QCOMPARE(rig.fixture.store().state().statusLine(),
                  "⚠️ Cloudflare not read again: Cloudflare answers 403: Injected failure");
         QVERIFY(rig.scan());
         QCOMPARE(rig.cloudflare->error(), std::nullopt);

@@ -77,8 +77,8 @@ private Q_SLOTS:
         QVERIFY(keep);
         keep->click();
         QCOMPARE(edit->text(), QString());
-        QTRY_VERIFY2_WITH_TIMEOUT(rig.fixture.store().state().statusMessage.contains(status),
-                                  qPrintable(rig.fixture.store().state().statusMessage), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(rig.fixture.store().state().statusLine().contains(status),
+                                  qPrintable(rig.fixture.store().state().statusLine()), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(keep->isEnabled(), 10000);
         m_keychain->setFailure({});
         const CloudflareHelper::Places places = CloudflareHelper::locate();

@@ -209,7 +209,7 @@ private Q_SLOTS:
                  QStringLiteral("Files the errors with their paths as a callout on the project — "
                                 "your Claude or Codex session there sees it."));
         link->click();
-        QTRY_COMPARE_WITH_TIMEOUT(rig.fixture.store().state().statusMessage, QStringLiteral("Put in the Inbox"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.fixture.store().state().statusLine(), QStringLiteral("Put in the Inbox"), 10000);
     }
 
     void anAdviceGroupIsAppliedToEveryDomain()

@@ -445,7 +445,7 @@ private Q_SLOTS:
         QTRY_VERIFY(disk.trashBytes() >= 40 * 1024);
         QVERIFY(disk.trashing().isEmpty());
         // Moved to the Trash is not freed yet.
-        QCOMPARE(fixture.store().state().statusMessage, QString("Freeing up done · 0 B freed today"));
+        QCOMPARE(fixture.store().state().statusLine(), QString("Freeing up done · 0 B freed today"));
         fixture.await(disk.putBack(folder));
         QVERIFY(QFileInfo(folder).isDir());
         QVERIFY(!disk.trashed().contains(folder));

@@ -49,7 +49,7 @@ private Q_SLOTS:
         QCOMPARE(doorman.state().doormanCheckedAt, std::optional(now)); // on the store's clock
 
         fixture.await(doorman.doormanMerge(match));
-        QCOMPARE(fixture.store().state().statusMessage, QStringLiteral("foobar 2 → merge into Foo-Bar"));
+        QCOMPARE(fixture.store().state().statusLine(), QStringLiteral("foobar 2 → merge into Foo-Bar"));
         const auto& items = steering.steeringItems();
         const auto row = std::find_if(items.begin(), items.end(),
                                       [&](const SteeringItem& item) { return item.id == match.newId; });

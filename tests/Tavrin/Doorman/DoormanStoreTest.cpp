@@ -175,7 +175,7 @@ private Q_SLOTS:
         f.fixture.await(f.doorman->checkDoorman(true));
         const Doorman::Match match = f.doorman->state().doormanMatches.front();
         f.fixture.await(f.doorman->doormanMerge(match));
-        QCOMPARE(f.store().state().statusMessage,
+        QCOMPARE(f.store().state().statusLine(),
                  QStringLiteral("⚠️ Notes Sync is not read in yet — scan first, then merge"));
         QCOMPARE(f.doorman->state().doormanMatches.size(), 1U);
         QVERIFY(f.steering->merges.empty());
@@ -183,7 +183,7 @@ private Q_SLOTS:
         f.steering->rows.push_back({match.newId, match.newPath, std::nullopt, false});
         f.fixture.await(f.doorman->doormanMerge(match));
         QCOMPARE(f.steering->merges, (std::vector<std::pair<QUuid, QString>>{{match.newId, QStringLiteral("Notes")}}));
-        QCOMPARE(f.store().state().statusMessage, QStringLiteral("Notes Sync → merge into Notes"));
+        QCOMPARE(f.store().state().statusLine(), QStringLiteral("Notes Sync → merge into Notes"));
         QVERIFY(f.doorman->state().doormanMatches.empty());
         QVERIFY(!f.doorman->doormanMatch(match.newPath));
     }
@@ -199,8 +199,8 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(settings)); // a folder where the file should go: the write fails
         const auto restore = qScopeGuard([&] { QDir(settings).removeRecursively(); });
         f.doorman->doormanDismiss(match);
-        QVERIFY2(f.store().state().statusMessage.startsWith(QStringLiteral("⚠️ Settings not saved")),
-                 qPrintable(f.store().state().statusMessage));
+        QVERIFY2(f.store().state().statusLine().startsWith(QStringLiteral("⚠️ Settings not saved")),
+                 qPrintable(f.store().state().statusLine()));
         QVERIFY(f.doorman->doormanMatch(match.newPath));
         QVERIFY(!f.store().state().config.doormanDismissed.contains(match.newPath));
 

@@ -4,6 +4,7 @@
 #include "tests/support/store/StoreFixture.h"
 
 #include "Tavrin/Callouts/CalloutActions.h"
+#include "Tavrin/Store/StoreLog.h"
 #include "common/IoThreadPool.h"
 #include "portfolio-library/Callouts/FindStore.h"
 #include "tests/support/FakeGh.h"
@@ -83,7 +84,7 @@ struct InboxFixture {
             urls.append(call.at(2));
         return urls;
     }
-    QString status() { return fixture.store().state().statusMessage; }
+    QString status() { return fixture.store().state().statusLine(); }
 };
 
 } // namespace
@@ -266,7 +267,7 @@ private Q_SLOTS:
         f.gh.uninstall();
         f.fixture.await(f.inbox->syncIdeaInbox());
         QCOMPARE(f.status(), QStringLiteral("⚠️ Idea inbox: gh CLI not found"));
-        f.fixture.store().setStatusMessage(QStringLiteral("before"));
+        f.fixture.store().reportStatus(lcStore(), QStringLiteral("before"));
         f.fixture.store().changeConfig([](WibbeltConfig& config) {
             config.githubUsername.clear();
             config.githubOrgs.clear();

@@ -1,6 +1,7 @@
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "tests/support/store/StoreFixture.h"
 
+#include "Tavrin/Store/StoreLog.h"
 #include "common/Cancelled.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/TestEnv.h"
@@ -121,7 +122,7 @@ struct RunningFixture {
                 return row;
         qFatal("no such project");
     }
-    QString status() { return fixture.store().state().statusMessage; }
+    QString status() { return fixture.store().state().statusLine(); }
 };
 
 } // namespace
@@ -282,7 +283,7 @@ private Q_SLOTS:
     void anEmptyContainerListChangesNothing()
     {
         RunningFixture f;
-        f.fixture.store().setStatusMessage(QStringLiteral("before"));
+        f.fixture.store().reportStatus(lcStore(), QStringLiteral("before"));
         QVERIFY(awaited(f.fixture, f.doorman->stopContainers({}, true)));
         QCOMPARE(f.status(), QStringLiteral("before"));
         QCOMPARE(f.machine->sweeps, 0);
@@ -333,11 +334,14 @@ private Q_SLOTS:
         QTest::newRow("moved") << moved << false
                                << QStringLiteral("⚠️ alpha: vite left running: it no longer works in its project");
         QTest::newRow("changed") << changed << false
-                                 << QStringLiteral("⚠️ alpha: vite left running: its process now runs another command");
+                                 << QStringLiteral(
+                                        "⚠️ alpha: vite left running: its process now runs another command");
         QTest::newRow("foreign") << foreign << false
-                                 << QStringLiteral("⚠️ alpha: vite left running: its process belongs to another user");
+                                 << QStringLiteral(
+                                        "⚠️ alpha: vite left running: its process belongs to another user");
         QTest::newRow("unchecked") << unchecked << false
-                                   << QStringLiteral("⚠️ alpha: vite left running: its process could not be checked");
+                                   << QStringLiteral(
+                                          "⚠️ alpha: vite left running: its process could not be checked");
         QTest::newRow("failed") << failed << false << QStringLiteral("⚠️ alpha: vite could not be stopped");
     }
     void aStopSaysWhatItDid()
@@ -356,8 +360,9 @@ private Q_SLOTS:
     {
         RunningFixture f;
         f.doorman->peers().stopServer = nullptr;
-        QVERIFY(!awaited(f.fixture,
-                         f.doorman->stopServer(server(QStringLiteral("vite"), f.project(QStringLiteral("alpha"))), false)));
+        QVERIFY(
+            !awaited(f.fixture,
+                     f.doorman->stopServer(server(QStringLiteral("vite"), f.project(QStringLiteral("alpha"))), false)));
         QCOMPARE(f.status(), QStringLiteral("⚠️ alpha: vite could not be stopped"));
     }
 
@@ -450,7 +455,7 @@ private Q_SLOTS:
             : read == QStringLiteral("sessions")               ? doorman->refreshSessions()
                                                                : doorman->refreshFleet();
         QTRY_VERIFY_WITH_TIMEOUT(blocking->hasStarted(), 10000);
-        const QString status = fixture.store().state().statusMessage;
+        const QString status = fixture.store().state().statusLine();
         QElapsedTimer timer;
         timer.start();
         doorman.reset();
@@ -459,7 +464,7 @@ private Q_SLOTS:
         QVERIFY(blocking->sawStop);
         // The awaiting coroutine resumes after the slice has gone and ends without touching it.
         fixture.await(std::move(task));
-        QCOMPARE(fixture.store().state().statusMessage, status);
+        QCOMPARE(fixture.store().state().statusLine(), status);
     }
 
     void openingTheControlRoom()

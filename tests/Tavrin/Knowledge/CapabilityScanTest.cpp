@@ -42,7 +42,7 @@ private Q_SLOTS:
         knowledge.capabilityScan(false); // a second start while it runs does nothing
         QVERIFY(fixture.settle());
         QTRY_COMPARE(knowledge.capabilityIndex().size(), size_t(1));
-        QCOMPARE(store.state().statusMessage, u"✅ Knowledge scan done: 3/3"_qs);
+        QCOMPARE(store.state().statusLine(), u"✅ Knowledge scan done: 3/3"_qs);
         QVERIFY(!store.state().isScanning);
         QCOMPARE(store.state().scanTotal, qint64(0));
         QCOMPARE(store.state().scanMode, ScanMode::Ai);
@@ -63,7 +63,7 @@ private Q_SLOTS:
         knowledge.capabilityScan(false);
         QVERIFY(fixture.settle());
         QTRY_VERIFY(!store.state().isScanning);
-        QCOMPARE(store.state().statusMessage, u"✅ Knowledge up to date — nothing to scan"_qs);
+        QCOMPARE(store.state().statusLine(), u"✅ Knowledge up to date — nothing to scan"_qs);
         QCOMPARE(ai->calls().size(), size_t(3));
     }
 
@@ -75,7 +75,7 @@ private Q_SLOTS:
         KnowledgeStore knowledge(store);
         knowledge.capabilityScan(true);
         QVERIFY(fixture.settle());
-        QCOMPARE(store.state().statusMessage, u"⚠️ No AI provider"_qs);
+        QCOMPARE(store.state().statusLine(), u"⚠️ No AI provider"_qs);
         QVERIFY(!store.state().isScanning);
 
         auto ai = std::make_shared<test::FakeAIProvider>();
@@ -83,7 +83,7 @@ private Q_SLOTS:
         store.setAIProvider(ai);
         knowledge.capabilityScan(true);
         QVERIFY(fixture.settle());
-        QCOMPARE(store.state().statusMessage, u"✅ Knowledge scan done: 1/1"_qs);
+        QCOMPARE(store.state().statusLine(), u"✅ Knowledge scan done: 1/1"_qs);
         const std::optional<WibbeltData> record = StoreFixture::record(store.state().discoveredProjects.front().path);
         QVERIFY(!record || !record->scan || !record->scan->capability);
     }

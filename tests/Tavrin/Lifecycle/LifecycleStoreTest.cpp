@@ -8,6 +8,7 @@
 #include "Tavrin/Lifecycle/OwnForkCheck.h"
 #include "Tavrin/Lifecycle/TrashStore.h"
 #include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Store/StoreLog.h"
 #include "common/IoThreadPool.h"
 #include "tests/support/FakeDockerEngine.h"
 #include "tests/support/FakeGh.h"
@@ -59,7 +60,7 @@ struct Fixture {
     QString path(const QString& name) const { return watchFolder + QLatin1Char('/') + name; }
     std::optional<WibbeltData> record(const QString& name) const { return StoreFixture::record(path(name)); }
     void await(QCoro::Task<> task) { stores.await(std::move(task)); }
-    const QString& status() { return store().state().statusMessage; }
+    QString status() { return store().state().statusLine(); }
 
     StoreFixture stores;
     QString watchFolder;
@@ -466,7 +467,7 @@ private Q_SLOTS:
         docker.addVolume("p00_db", "com.docker.compose.project", "p00");
         const QUuid id = fixture.project(0).id;
 
-        fixture.store().setStatusMessage("before");
+        fixture.store().reportStatus(lcStore(), "before");
         fixture.await(fixture.lifecycle->cleanUpFirst(id, {}, false));
         QCOMPARE(fixture.status(), QString("before"));
 

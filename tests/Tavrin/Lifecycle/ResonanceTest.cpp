@@ -4,6 +4,7 @@
 #include "Tavrin/Lifecycle/ResonanceEngine.h"
 #include "Tavrin/Lifecycle/ResonancePrompts.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
+#include "Tavrin/Store/StoreLog.h"
 #include "common/Json.h"
 #include "tests/support/AppLog.h"
 #include "tests/support/FakeAIProvider.h"
@@ -334,9 +335,9 @@ private Q_SLOTS:
         ResonanceStore& resonance = stores.store().attach<ResonanceStore>();
         const test::ReadOnlyFolder folder(QFileInfo(cacheFile()).absolutePath());
         QVERIFY(folder.isReadOnly());
-        stores.store().setStatusMessage(QStringLiteral("✅ before"));
+        stores.store().reportSuccess(lcStore(), QStringLiteral("before"));
         resonance.dismissResonance(QUuid::createUuid());
-        const QString status = stores.store().state().statusMessage;
+        const QString status = stores.store().state().statusLine();
         QVERIFY2(status.startsWith(QStringLiteral("⚠️ Resonances not saved (")) && status.endsWith(u')'),
                  qPrintable(status));
         QVERIFY(!QFile::exists(cacheFile()));

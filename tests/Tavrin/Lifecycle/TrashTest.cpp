@@ -187,7 +187,7 @@ private Q_SLOTS:
         const QSet<QUuid> ticked{items[3].id};
         stores.await([&]() -> QCoro::Task<> { balance = co_await trash.trash(items, ticked); }());
         QCOMPARE(balance, (TrashBalance{{"p00", "p02"}, {"p00"}, {}, {}, {"p01", "p03"}}));
-        QCOMPARE(stores.store().state().statusMessage,
+        QCOMPARE(stores.store().state().statusLine(),
                  QString("2 in the Trash · 1 archived on GitHub · 2 changed since the list and stayed: p01, p03"));
         QCOMPARE(gh.callsStartingWith({"repo", "archive"}),
                  (QList<QStringList>{{"repo", "archive", "me/p00", "--yes"}}));
@@ -318,7 +318,7 @@ private Q_SLOTS:
         const QSet<QUuid> none;
         stores.await([&]() -> QCoro::Task<> { balance = co_await trash.trash(trash.items(), none); }());
         QCOMPARE(balance, (TrashBalance{{}, {}, {}, {"p00"}, {}}));
-        QCOMPARE(stores.store().state().statusMessage, QString("0 in the Trash · 1 not moved: p00"));
+        QCOMPARE(stores.store().state().statusLine(), QString("0 in the Trash · 1 not moved: p00"));
         QVERIFY(QFileInfo::exists(watch + "/p00/README.md"));
         QVERIFY(gh.callsStartingWith({"repo", "archive"}).isEmpty());
         QCOMPARE(stores.store().state().config.deletedProjects, deletedBefore);

@@ -175,7 +175,7 @@ private Q_SLOTS:
         QVERIFY(!cut.lastQuarterlyRun);
         QCOMPARE(cut.quarterlyAlerts, QStringList{jump});
         QCOMPARE(cut.starBaseline.value(alphaPath), qint64(10));
-        QCOMPARE(store.state().statusMessage, u"🧌 Maintenance: budget used up — the rest runs next time"_qs);
+        QCOMPARE(store.state().statusLine(), u"🧌 Maintenance: budget used up — the rest runs next time"_qs);
         QCOMPARE(askedPaths(*ai).size(), 1);
 
         ai->answerDemandVerdict(DemandVerdict{});
@@ -200,7 +200,7 @@ private Q_SLOTS:
         fixture.await([&]() -> QCoro::Task<> { left = co_await maintenance.runMonthlyMaintenance(0); }());
         QCOMPARE(left, qint64(0));
         QVERIFY(!store.state().config.maintenance.lastMonthlyRun);
-        QCOMPARE(store.state().statusMessage, u"🧌 Maintenance: budget used up — the rest runs next time"_qs);
+        QCOMPARE(store.state().statusLine(), u"🧌 Maintenance: budget used up — the rest runs next time"_qs);
 
         fixture.await([&]() -> QCoro::Task<> { left = co_await maintenance.runMonthlyMaintenance(10); }());
         QCOMPARE(left, qint64(9));

@@ -4,6 +4,7 @@
 #include "Tavrin/MenuBar/PanelStatus.h"
 #include "Tavrin/MenuBar/PanelTexts.h"
 #include "Tavrin/MenuBar/QuietLine.h"
+#include "common/StatusText.h"
 #include "tests/Tavrin/Steering/RowFixtures.h"
 #include "tests/support/TestRegistry.h"
 
@@ -133,8 +134,6 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("warning");
         QTest::newRow("check mark") << u"✅ Deep analysis: Shop"_qs << u"Deep analysis: Shop"_qs << false;
-        QTest::newRow("warning") << u"⚠️ No AI provider — check Settings"_qs
-                                 << u"No AI provider — check Settings"_qs << true;
         QTest::newRow("dots joined") << u"Alpha · 🚀 · Beta"_qs << u"Alpha · Beta"_qs << false;
         QTest::newRow("only emoji") << u"🎉🔥"_qs << QString() << false;
         QTest::newRow("text-style symbols stay") << u"© 2025 → ☀ ★ Ω"_qs << u"© 2025 → ☀ ★ Ω"_qs << false;
@@ -149,10 +148,52 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(QString, shown);
         QFETCH(bool, warning);
-        QCOMPARE(PanelStatus::of(message), std::optional(PanelStatus{shown, warning}));
+        StoreState state;
+        state.status = StatusEntry{StatusSeverity::Info, message, {}, {}};
+        QCOMPARE(PanelStatus::of(state), std::optional(PanelStatus{shown, warning}));
     }
 
-    void emptyStatusShowsNoLine() { QCOMPARE(PanelStatus::of(QString()), std::optional<PanelStatus>()); }
+    // A warning is a failure's severity, or a watch folder that cannot be searched; a warning
+    // sign among the words (a project's name) is none, and the mark is drawn, not kept.
+    void statusLineWarnsOfFailures_data()
+    {
+        QTest::addColumn<StatusEntry>("status");
+        QTest::addColumn<bool>("watchFolderProblem");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("warning");
+        QTest::newRow("failure") << StatusEntry{StatusSeverity::Failure, u"No AI provider — check Settings"_qs, {}, {}}
+                                 << false << u"No AI provider — check Settings"_qs << true;
+        QTest::newRow("sign in a name") << StatusEntry{StatusSeverity::Info, u"Scanned ⚠️ Alpha"_qs, {}, {}}
+                                        << false << u"Scanned Alpha"_qs << false;
+        QTest::newRow("failed part") << StatusEntry{StatusSeverity::PartlyFailed,
+                                                    u"Added 2 ideas · ⚠️ 1 idea not saved"_qs,
+                                                    {},
+                                                    {}}
+                                     << false << u"Added 2 ideas · 1 idea not saved"_qs << true;
+        QTest::newRow("success") << StatusEntry{StatusSeverity::Success, u"Deep analysis: Shop"_qs, {}, {}} << false
+                                 << u"Deep analysis: Shop"_qs << false;
+        QTest::newRow("watch folder") << StatusEntry{StatusSeverity::Info, u"Ready"_qs, {}, {}} << true
+                                      << u"Watch folder /gone does not exist"_qs << true;
+    }
+    void statusLineWarnsOfFailures()
+    {
+        QFETCH(StatusEntry, status);
+        QFETCH(bool, watchFolderProblem);
+        QFETCH(QString, shown);
+        QFETCH(bool, warning);
+        StoreState state;
+        state.status = status;
+        if (watchFolderProblem)
+            state.watchFolderProblem = statusText::failure(u"Watch folder /gone does not exist"_qs);
+        QCOMPARE(PanelStatus::of(state), std::optional(PanelStatus{shown, warning}));
+    }
+
+    void emptyStatusShowsNoLine()
+    {
+        StoreState state;
+        state.status = StatusEntry{};
+        QCOMPARE(PanelStatus::of(state), std::optional<PanelStatus>());
+    }
 
     void panelWidthFollowsTheTextSize_data()
     {

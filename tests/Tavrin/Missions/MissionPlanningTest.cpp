@@ -56,7 +56,7 @@ private Q_SLOTS:
         QCOMPARE(mission->steps.size(), std::size_t(2));
         QCOMPARE(planning.rig.runner.activeMission(), mission);
         QCOMPARE(planning.rig.recorded(u"kiosk"_qs), mission);
-        QCOMPARE(planning.rig.store().state().statusMessage, u"🎯 Mission ready: kiosk — 2 steps"_qs);
+        QCOMPARE(planning.rig.store().state().statusLine(), u"🎯 Mission ready: kiosk — 2 steps"_qs);
         const auto calls = planning.ai->calls();
         QCOMPARE(calls.size(), std::size_t(1));
         QVERIFY(calls.front().input.startsWith(
@@ -70,7 +70,7 @@ private Q_SLOTS:
         QVERIFY(!planning.generate(u"kiosk"_qs));
         QCOMPARE(planning.rig.runner.generationError(),
                  std::optional<QString>(u"The mission plan was not readable — please try again."_qs));
-        QCOMPARE(planning.rig.store().state().statusMessage, u"⚠️ kiosk: mission plan not readable"_qs);
+        QCOMPARE(planning.rig.store().state().statusLine(), u"⚠️ kiosk: mission plan not readable"_qs);
         QVERIFY(!planning.rig.runner.activeMission());
         QVERIFY(!planning.rig.recorded(u"kiosk"_qs)); // the record keeps what it had
         const QFileInfo dump(locations::cacheDir() + u"/wibbelt-mission-raw.txt"_qs);
@@ -86,7 +86,7 @@ private Q_SLOTS:
                           std::make_exception_ptr(std::runtime_error("the endpoint refused the key")));
         QVERIFY(!planning.generate(u"kiosk"_qs));
         QCOMPARE(planning.rig.runner.generationError(), std::optional<QString>(u"the endpoint refused the key"_qs));
-        QCOMPARE(planning.rig.store().state().statusMessage, u"⚠️ Mission: the endpoint refused the key"_qs);
+        QCOMPARE(planning.rig.store().state().statusLine(), u"⚠️ Mission: the endpoint refused the key"_qs);
     }
 
     void theSameProjectsPausedMissionIsReturnedWithoutAsking()

@@ -94,7 +94,7 @@ private Q_SLOTS:
         QCOMPARE(mission.steps[0].evidence, std::optional<QString>(u"make test: 3 passed"_qs));
         QCOMPARE(mission.turnsUsed, 3); // the bootstrap and two steps
         QCOMPARE(rig.runner.liveLine(), u"Mission accomplished ✅"_qs);
-        QCOMPARE(rig.store().state().statusMessage, u"🎯 kiosk: mission accomplished ✅"_qs);
+        QCOMPARE(rig.store().state().statusLine(), u"🎯 kiosk: mission accomplished ✅"_qs);
         QCOMPARE(rig.recorded(u"kiosk"_qs), mission);
         // The session the bootstrap opened carries every step, in the project's folder.
         const auto calls = rig.claude.calls();
@@ -190,7 +190,7 @@ private Q_SLOTS:
 
         rig.runner.resume();
         QVERIFY(!rig.runner.isDriving());
-        QCOMPARE(rig.store().state().statusMessage, u"⚠️ Mission needs a state check before work can continue"_qs);
+        QCOMPARE(rig.store().state().statusLine(), u"⚠️ Mission needs a state check before work can continue"_qs);
         rig.runner.acknowledgeStateCheck();
         QTRY_COMPARE_WITH_TIMEOUT(rig.runner.liveLine(), u"State check recorded. Resume separately when ready."_qs,
                                   10000);
@@ -291,7 +291,7 @@ private Q_SLOTS:
         QVERIFY(rig.runEnds());
         QCOMPARE(rig.runner.activeMission()->state, State::Done);
         QCOMPARE(rig.runner.activeMission()->steps[0].evidence, std::optional<QString>(u"via codex"_qs));
-        QCOMPARE(rig.store().state().statusMessage, u"🎯 kiosk: mission accomplished ✅"_qs);
+        QCOMPARE(rig.store().state().statusLine(), u"🎯 kiosk: mission accomplished ✅"_qs);
         const auto calls = rig.codex.calls();
         QVERIFY(!calls.isEmpty());
         const QString prompt = calls.last().toObject().value("prompt").toString();

@@ -139,9 +139,31 @@ private Q_SLOTS:
     {
         QCOMPARE(scanProgress::title(ScanMode::Ai), QString("🤖 AI Scan"));
         QCOMPARE(scanProgress::title(ScanMode::Git), QString("🔍 Git Scan"));
-        QCOMPARE(scanProgress::lineTone("✅ rated ❌ failed"), scanProgress::LineTone::failure);
-        QCOMPARE(scanProgress::lineTone("✅ rated"), scanProgress::LineTone::success);
-        QCOMPARE(scanProgress::lineTone("plain"), scanProgress::LineTone::plain);
+    }
+
+    // The level the logger wrote tells a failure, not a mark among the words: a failed rating
+    // is logged at the error level without one, and a project may carry a mark in its name.
+    void lineTones_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<scanProgress::LineTone>("tone");
+        QTest::newRow("error level") << u"[2026-03-01 10:00:00.000] ERROR fast atlas: timed out"_qs
+                                     << scanProgress::LineTone::failure;
+        QTest::newRow("error after a success mark")
+            << u"[2026-03-01 10:00:00.000] ERROR ✅ rated, then failed"_qs << scanProgress::LineTone::failure;
+        QTest::newRow("mark in a name") << u"[2026-03-01 10:00:00.000] INFO scanning ❌-atlas"_qs
+                                        << scanProgress::LineTone::plain;
+        QTest::newRow("success") << u"[2026-03-01 10:00:00.000] INFO ✅ fast atlas: score=7"_qs
+                                 << scanProgress::LineTone::success;
+        QTest::newRow("level word in the message")
+            << u"[2026-03-01 10:00:00.000] INFO the ERROR list"_qs << scanProgress::LineTone::plain;
+        QTest::newRow("plain") << u"plain"_qs << scanProgress::LineTone::plain;
+    }
+
+    void lineTones()
+    {
+        QFETCH(QString, line);
+        QTEST(scanProgress::lineTone(line), "tone");
     }
 };
 

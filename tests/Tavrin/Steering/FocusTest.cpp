@@ -1,6 +1,7 @@
 #include "Tavrin/Steering/FocusLists.h"
 #include "Tavrin/Steering/FocusStore.h"
 #include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Defaults.h"
 #include "tests/Tavrin/Steering/RowFixtures.h"
@@ -72,7 +73,7 @@ struct FocusSlice {
                 return item.id;
         return {};
     }
-    QString status() { return fixture.store().state().statusMessage; }
+    QString status() { return fixture.store().state().statusLine(); }
     static QJsonValue stored() { return Defaults::standard().value(FocusStore::defaultsKey()); }
 };
 
@@ -184,7 +185,7 @@ private Q_SLOTS:
         QCOMPARE(slice.status(), QStringLiteral("Three projects are in Focus. Take one out first."));
         QCOMPARE(slice.focus.focusPaths().size(), 3);
         // Again for one already in: nothing changes, nothing is said.
-        slice.fixture.store().setStatusMessage(QString());
+        slice.fixture.store().reportStatus(lcStore(), QString());
         QSignalSpy changed(&slice.focus, &FocusStore::focusChanged);
         slice.focus.setFocus(slice.idOf(QStringLiteral("a")), true);
         QCOMPARE(changed.count(), 0);

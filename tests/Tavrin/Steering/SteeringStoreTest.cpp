@@ -1,6 +1,7 @@
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/ReadModel/ClaudeActivity.h"
 #include "Tavrin/Records/DecisionLedgerStore.h"
+#include "Tavrin/Store/StoreLog.h"
 #include "tests/Tavrin/Steering/SteeringLookups.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -39,7 +40,7 @@ struct Portfolio {
             picked.push_back(row(name));
         return picked;
     }
-    QString fixture_status() { return fixture.store().state().statusMessage; }
+    QString fixture_status() { return fixture.store().state().statusLine(); }
 };
 
 } // namespace
@@ -139,7 +140,7 @@ private Q_SLOTS:
         Portfolio p({QStringLiteral("a")});
         SteeringItem item = p.row(QStringLiteral("a"));
         item.proposal.confidence = SteeringEngine::Confidence::Offen;
-        p.store().setStatusMessage(QStringLiteral("before"));
+        p.store().reportStatus(lcStore(), QStringLiteral("before"));
         p.fixture.await(p.steering->acceptProposals({item}));
         QCOMPARE(p.fixture_status(), QStringLiteral("before"));
         QCOMPARE(p.stored(QStringLiteral("a")), std::nullopt);
@@ -186,7 +187,7 @@ private Q_SLOTS:
         QCOMPARE(p.stored(QStringLiteral("a")), std::nullopt);
         QCOMPARE(p.stored(QStringLiteral("b"))->verdict, Verdict::Weiter);
         // Nothing is left to undo: the record is cleared and nothing is written.
-        p.store().setStatusMessage(QStringLiteral("quiet"));
+        p.store().reportStatus(lcStore(), QStringLiteral("quiet"));
         p.fixture.await(p.steering->undoLastBulk());
         QCOMPARE(p.fixture_status(), QStringLiteral("quiet"));
     }
@@ -264,7 +265,7 @@ private Q_SLOTS:
         p.steering->steeringItems();
 
         // Writes the rows do not read, and an input written with what it holds, tell nothing.
-        p.store().setStatusMessage(QStringLiteral("Scanning"));
+        p.store().reportStatus(lcStore(), QStringLiteral("Scanning"));
         p.store().set(&StoreState::mainSearch, QStringLiteral("a"));
         p.store().changeConfig([](WibbeltConfig& c) { c.scanIntervalHours = 12; });
         p.steering->setGitHubInventory({});

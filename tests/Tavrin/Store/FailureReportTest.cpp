@@ -65,10 +65,10 @@ private Q_SLOTS:
         QFETCH(QString, status);
         QFETCH(QString, logLine);
         test::StoreFixture fixture;
-        fixture.store().setStatusMessage(QStringLiteral("✅ before"));
+        fixture.store().reportSuccess(lcStore(), QStringLiteral("before"));
         fixture.store().reportFailure(ownCategory ? lcSomeFeature() : lcStore(), text, logged,
                                       error ? QtCriticalMsg : QtWarningMsg);
-        QCOMPARE(fixture.store().state().statusMessage, status);
+        QCOMPARE(fixture.store().state().statusLine(), status);
         const QString log = test::appLogText();
         QVERIFY2(log.contains(logLine + u'\n'), qPrintable(log.right(600)));
         // Where the log says more, the shortened line is not logged besides.
@@ -88,11 +88,11 @@ private Q_SLOTS:
         const test::ReadOnlyFolder folder(QFileInfo(Defaults::standard().filePath()).absolutePath());
         QVERIFY(folder.isReadOnly());
         fixture.store().changeConfig([](WibbeltConfig& config) { config.userName = QStringLiteral("Ada"); });
-        fixture.store().setStatusMessage(QStringLiteral("✅ before"));
+        fixture.store().reportSuccess(lcStore(), QStringLiteral("before"));
         const Result<void> saved = fixture.store().saveConfig();
         QVERIFY(!saved);
         QVERIFY(!saved.error().isEmpty());
-        QCOMPARE(fixture.store().state().statusMessage, u"⚠️ Settings not saved ("_qs + saved.error() + u')');
+        QCOMPARE(fixture.store().state().statusLine(), u"⚠️ Settings not saved ("_qs + saved.error() + u')');
         QVERIFY(
             test::appLogText().contains(u"ERROR tavrin.store: Settings not saved ("_qs + saved.error() + u")\n"_qs));
         QFile stored(Defaults::standard().filePath());

@@ -57,7 +57,7 @@ private Q_SLOTS:
         QCOMPARE(meter->analysed().size(), 8);
         QCOMPARE(log.lines().first(), QStringLiteral("🤖 Quick scan: 0/8…"));
         QVERIFY(log.lines().contains(QStringLiteral("🤖 Quick scan: 7/8 local")));
-        QCOMPARE(store.state().statusMessage, QStringLiteral("✅ 8/8 rated, 4 gems ✨"));
+        QCOMPARE(store.state().statusLine(), QStringLiteral("✅ 8/8 rated, 4 gems ✨"));
         QCOMPARE(notices, 1);
         QCOMPARE(announced.size(), size_t(4));
         QVERIFY(store.state().config.lastScanDate);
@@ -77,7 +77,7 @@ private Q_SLOTS:
 
         // Nothing changed since: the next pass finds them all fresh and asks nobody.
         fixture.await(store.scans().runFastPass(store.state().discoveredProjects, false));
-        QCOMPARE(store.state().statusMessage, QStringLiteral("✅ All 8 up to date — nothing to scan"));
+        QCOMPARE(store.state().statusLine(), QStringLiteral("✅ All 8 up to date — nothing to scan"));
         QCOMPARE(meter->analysed().size(), 8);
     }
 
@@ -86,8 +86,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("projects");
         QTest::addColumn<QString>("status"); // up to the project that failed first
-        QTest::newRow("one") << 1 << QStringLiteral("❌ 1 error: p00: model down");
-        QTest::newRow("four") << 4 << QStringLiteral("❌ 4 errors, the first: p0");
+        QTest::newRow("one") << 1 << QStringLiteral("⚠️ 1 error: p00: model down");
+        QTest::newRow("four") << 4 << QStringLiteral("⚠️ 4 errors, the first: p0");
     }
     void everyRatingFailing()
     {
@@ -106,7 +106,7 @@ private Q_SLOTS:
         });
         fixture.watch(fixture.repositories(QStringLiteral("dev"), test::projectNames(projects)));
         fixture.await(store.scans().runFastPass(store.state().discoveredProjects, false));
-        const QString shown = store.state().statusMessage;
+        const QString shown = store.state().statusLine();
         QVERIFY2(shown.startsWith(status) && shown.endsWith(QStringLiteral(": model down")), qPrintable(shown));
         QCOMPARE(notices, 1);
         // Nothing was rated: the portfolio is not marked as scanned.
@@ -127,7 +127,7 @@ private Q_SLOTS:
         fixture.watch(fixture.repositories(QStringLiteral("dev"), test::projectNames(2)));
         fixture.await(store.scans().runFastPass(store.state().discoveredProjects, true));
         QVERIFY(setUp);
-        QCOMPARE(store.state().statusMessage, QStringLiteral("⚠️ No AI provider"));
+        QCOMPARE(store.state().statusLine(), QStringLiteral("⚠️ No AI provider"));
         QCOMPARE(store.state().config.lastScanDate, std::nullopt);
         QVERIFY(!store.state().isScanning);
     }
@@ -152,7 +152,7 @@ private Q_SLOTS:
             fixture.watch(fixture.repositories(QStringLiteral("dev"), test::projectNames(projects)));
         store.scans().aiScan();
         QVERIFY(fixture.settle());
-        QCOMPARE(store.state().statusMessage, status);
+        QCOMPARE(store.state().statusLine(), status);
         QVERIFY(!store.state().isScanning);
         QCOMPARE(store.state().config.lastScanDate, std::nullopt);
         QCOMPARE(qsizetype(store.state().cachedFolders.size()), qsizetype(projects));
@@ -187,7 +187,7 @@ private Q_SLOTS:
         analysed.removeDuplicates();
         QCOMPARE(analysed.size(), 5);
         QVERIFY(!store.state().isScanning);
-        QCOMPARE(store.state().statusMessage, QStringLiteral("✅ 5/5 rated, 0 gems ✨"));
+        QCOMPARE(store.state().statusLine(), QStringLiteral("✅ 5/5 rated, 0 gems ✨"));
     }
 
     void aCancelledPassStartsNoMoreAndDoesNotCountAsAScan()
@@ -209,7 +209,7 @@ private Q_SLOTS:
         QVERIFY(fixture.settle());
         QVERIFY2(meter->analysed().size() < 8, qPrintable(QString::number(meter->analysed().size())));
         QCOMPARE(store.state().config.lastScanDate, std::nullopt);
-        QVERIFY(store.state().statusMessage.startsWith(QStringLiteral("✅ ")));
+        QVERIFY(store.state().statusLine().startsWith(QStringLiteral("✅ ")));
         QVERIFY(!store.state().isScanning);
         QCOMPARE(store.state().scanMode, ScanMode::Ai);
 
@@ -231,7 +231,7 @@ private Q_SLOTS:
         QVERIFY(!store.scans().scanTaskRunning());
         QVERIFY(!store.state().isScanning);
         fixture.await(store.scans().runFastPass({}, true));
-        QCOMPARE(store.state().statusMessage, QStringLiteral("✅ All 0 up to date — nothing to scan"));
+        QCOMPARE(store.state().statusLine(), QStringLiteral("✅ All 0 up to date — nothing to scan"));
         QVERIFY(store.state().config.lastScanDate);
         QVERIFY(fake->calls().empty());
     }

@@ -304,7 +304,7 @@ private Q_SLOTS:
         if (nudged) {
             QCOMPARE(notices.center.posted().front().body.section(QLatin1Char('\n'), 1, 1), reasonLine);
         } else {
-            QCOMPARE(notices.store().state().statusMessage,
+            QCOMPARE(notices.store().state().statusLine(),
                      QStringLiteral("⏳ oldidea looks obsolete — no morning nudge today"));
             QCOMPARE(notices.config().lastNudgeDate, std::nullopt);
         }
@@ -324,7 +324,7 @@ private Q_SLOTS:
         const WibbeltConfig saved = WibbeltConfig::load();
         QCOMPARE(saved.nudgeEngagement.value(QStringLiteral("/p/alpha")), qint64(-1));
         QCOMPARE(saved.nudgeSnoozedPaths.value(QStringLiteral("/p/alpha")), notices.now.addSecs(1209600));
-        QCOMPARE(notices.store().state().statusMessage, QStringLiteral("👍 OK — not again for at least 2 weeks."));
+        QCOMPARE(notices.store().state().statusLine(), QStringLiteral("👍 OK — not again for at least 2 weeks."));
     }
 };
 

@@ -32,7 +32,7 @@ private Q_SLOTS:
 
         QCOMPARE(log.lines().first(), QStringLiteral("🔍 Git: 2 local projects (GitHub repos are not scanned)…"));
         QVERIFY(log.lines().contains(QStringLiteral("🔍 Git: 1/2 local")));
-        QCOMPARE(store.state().statusMessage, QStringLiteral("✅ Git: 2/2"));
+        QCOMPARE(store.state().statusLine(), QStringLiteral("✅ Git: 2/2"));
         QVERIFY(test::StoreFixture::record(projects[0].path)->git.isRepo);
         QVERIFY(test::StoreFixture::record(projects[0].path)->scan->git);
         QVERIFY(!QFileInfo::exists(ProjectScanner::recordPath(projects[1].path)));
@@ -62,7 +62,7 @@ private Q_SLOTS:
         QObject context;
         connect(&store, &WibbeltStore::changed, &context, [&](StoreAspects aspects) {
             changes.push_back(
-                {aspects, store.state().isScanning, store.state().scanCompleted, store.state().statusMessage});
+                {aspects, store.state().isScanning, store.state().scanCompleted, store.state().statusLine()});
         });
         connect(&store, &WibbeltStore::projectsChanged, &context,
                 [&](const ProjectRows& rows) { rowsTold.unite(rows.ids); });
@@ -127,7 +127,7 @@ private Q_SLOTS:
         });
         QVERIFY2(warning != log.lines().end(), qPrintable(log.lines().join(QLatin1Char('\n'))));
         QVERIFY(text::graphemeCount(warning->mid(QStringLiteral("⚠️ p00: ").size())) <= 40);
-        QCOMPARE(store.state().statusMessage, QStringLiteral("✅ Git: 1/2"));
+        QCOMPARE(store.state().statusLine(), QStringLiteral("✅ Git: 1/2"));
         QVERIFY(test::StoreFixture::record(projects[1].path)->git.isRepo);
     }
 
@@ -146,7 +146,7 @@ private Q_SLOTS:
                 cancelled = true;
                 store.scans().cancelScan();
                 stateKeptAfterCancel = store.state().isScanning && store.state().scanTotal == 6
-                    && store.state().statusMessage == QStringLiteral("Scan canceled");
+                    && store.state().statusLine() == QStringLiteral("Scan canceled");
                 store.scans().gitScan(); // refused: the cancelled scan has not ended yet
                 store.scans().aiScan();
             }
@@ -155,7 +155,7 @@ private Q_SLOTS:
         QVERIFY(fixture.settle());
         QVERIFY(cancelled);
         QVERIFY(stateKeptAfterCancel);
-        QCOMPARE(store.state().statusMessage, QStringLiteral("✅ Git: 3/6"));
+        QCOMPARE(store.state().statusLine(), QStringLiteral("✅ Git: 3/6"));
         QVERIFY(!store.state().isScanning);
         QCOMPARE(store.state().scanMode, ScanMode::Git);
         QVERIFY(fake->calls().empty()); // no triage after a cancelled git scan

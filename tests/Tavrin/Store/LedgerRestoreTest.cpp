@@ -105,8 +105,8 @@ private Q_SLOTS:
                                               [&](const FolderCache& row) { return row.path == going; });
         QVERIFY(cachedGoing->data->decision);
         QVERIFY(
-            store.state().statusMessage.endsWith(QStringLiteral(": restored decision “Park”"))
-            || store.state().statusMessage.endsWith(QStringLiteral(": restored decision “Continue” and In Progress")));
+            store.state().statusLine().endsWith(QStringLiteral(": restored decision “Park”"))
+            || store.state().statusLine().endsWith(QStringLiteral(": restored decision “Continue” and In Progress")));
         WibbeltLogger::flush();
         const QString log = QString::fromUtf8(test::readFile(WibbeltLogger::logFilePath()));
         QVERIFY(log.contains(QStringLiteral("Restored in parked: decision “Park” — the .wibbelt had lost it")));

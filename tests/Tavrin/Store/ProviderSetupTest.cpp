@@ -8,6 +8,7 @@
 #include "Tavrin/AI/OpenAIKeychain.h"
 #include "Tavrin/AI/SubscriptionProvider.h"
 #include "Tavrin/Store/ProviderSetup.h"
+#include "Tavrin/Store/StoreLog.h"
 #include "tests/support/FakeTool.h"
 #include "tests/support/MemoryKeychain.h"
 #include "tests/support/TestEnv.h"
@@ -196,7 +197,7 @@ private Q_SLOTS:
         fixture.await(providerSetup::setupProvider(&store));
 
         QCOMPARE(kindOfProvider(store.aiProvider()), provider);
-        QTRY_COMPARE(store.state().statusMessage, status);
+        QTRY_COMPARE(store.state().statusLine(), status);
     }
 
     // The check runs on after the set-up: its good news replaces only its own "Checking …"
@@ -209,11 +210,11 @@ private Q_SLOTS:
         WibbeltStore& store = fixture.store();
         configure(store, QStringLiteral("claude"), false);
         fixture.await(providerSetup::setupProvider(&store));
-        QCOMPARE(store.state().statusMessage, QStringLiteral("Checking Claude Code…"));
-        store.setStatusMessage(QStringLiteral("❌ 1 error: atlas: model down"));
+        QCOMPARE(store.state().statusLine(), QStringLiteral("Checking Claude Code…"));
+        store.reportFailure(lcStore(), QStringLiteral("1 error: atlas: model down"));
         QTRY_VERIFY(QFile(claude.folder() + QStringLiteral("/calls.jsonl")).size() > 0);
         QTest::qWait(500); // the answer reaches the store
-        QCOMPARE(store.state().statusMessage, QStringLiteral("❌ 1 error: atlas: model down"));
+        QCOMPARE(store.state().statusLine(), QStringLiteral("⚠️ 1 error: atlas: model down"));
     }
 
     void anUnchangedConfigurationKeepsTheBackEnd()
@@ -226,11 +227,11 @@ private Q_SLOTS:
         fixture.await(providerSetup::setupProvider(&store));
         const auto first = store.aiProvider();
         QVERIFY(first);
-        store.setStatusMessage(QStringLiteral("left alone"));
+        store.reportStatus(lcStore(), QStringLiteral("left alone"));
 
         fixture.await(providerSetup::setupProvider(&store));
         QCOMPARE(store.aiProvider(), first);
-        QCOMPARE(store.state().statusMessage, QStringLiteral("left alone"));
+        QCOMPARE(store.state().statusLine(), QStringLiteral("left alone"));
     }
 
     void aSetUpThatFoundNothingStartsOver()
@@ -240,7 +241,7 @@ private Q_SLOTS:
         WibbeltStore& store = fixture.store();
         configure(store, QStringLiteral("claude"), false);
         fixture.await(providerSetup::setupProvider(&store));
-        QCOMPARE(store.state().statusMessage, QStringLiteral("⚠️ Claude CLI not found"));
+        QCOMPARE(store.state().statusLine(), QStringLiteral("⚠️ Claude CLI not found"));
 
         provideTools(QStringList{QStringLiteral("claude")});
         test::FakeTool claude(QStringLiteral("claude"));
@@ -331,14 +332,14 @@ private Q_SLOTS:
         StoreFixture fixture;
         WibbeltStore& store = fixture.store();
         configure(store, choice, true);
-        store.setStatusMessage(QStringLiteral("before"));
+        store.reportStatus(lcStore(), QStringLiteral("before"));
 
         QCoro::Task<> pending = providerSetup::setupProvider(&store);
         configure(store, switchedTo, true); // while the look-up runs
         fixture.await(std::move(pending));
 
         QCOMPARE(kindOfProvider(store.aiProvider()), QStringLiteral("none"));
-        QCOMPARE(store.state().statusMessage, QStringLiteral("before"));
+        QCOMPARE(store.state().statusLine(), QStringLiteral("before"));
     }
 
     void theAcpAgentIsProbed()
@@ -352,7 +353,7 @@ private Q_SLOTS:
         fixture.await(providerSetup::setupProvider(&store));
 
         QCOMPARE(kindOfProvider(store.aiProvider()), QStringLiteral("acp"));
-        QTRY_COMPARE(store.state().statusMessage, QStringLiteral("Jcode (ACP) ready ✅"));
+        QTRY_COMPARE(store.state().statusLine(), QStringLiteral("Jcode (ACP) ready ✅"));
         QCOMPARE(log.lines().first(), QStringLiteral("Checking Jcode (ACP)…"));
         auto acp = std::dynamic_pointer_cast<ACPBridge>(store.aiProvider());
         QCOMPARE(acp->args(),
@@ -406,7 +407,7 @@ private Q_SLOTS:
 
         QCOMPARE(kindOfProvider(store.aiProvider()), QStringLiteral("openai"));
         QCOMPARE(log.lines().first(), QStringLiteral("Checking your AI endpoint…"));
-        QTRY_VERIFY(store.state().statusMessage.startsWith(QStringLiteral("⚠️ AI endpoint: ")));
+        QTRY_VERIFY(store.state().statusLine().startsWith(QStringLiteral("⚠️ AI endpoint: ")));
         QVERIFY(store.aiProvider());
     }
 

@@ -2,6 +2,7 @@
 #include "tests/support/store/StoreFixture.h"
 
 #include "Tavrin/Store/SearchStore.h"
+#include "Tavrin/Store/StoreLog.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -185,7 +186,7 @@ private Q_SLOTS:
         const std::vector<AISearchHit> expected{{tide, QStringLiteral("Reads tide times for the coast.")},
                                                 {harbour, QStringLiteral("Logs the boats that come in.")}};
         QCOMPARE(search.aiHits(QStringLiteral("tides by the sea ")), expected);
-        QCOMPARE(store.state().statusMessage, QStringLiteral("🔎 The AI found 2 for “tides by the sea”"));
+        QCOMPARE(store.state().statusLine(), QStringLiteral("🔎 The AI found 2 for “tides by the sea”"));
         QVERIFY(!search.aiFoundNothing(QStringLiteral("tides by the sea")));
         QVERIFY(search.aiHits(QStringLiteral("something else")).empty());
         const auto calls = fake->calls();
@@ -199,11 +200,11 @@ private Q_SLOTS:
                                                "- Harbour-Log: Logs the boats in the harbour\n\n")));
 
         // The same query again, with other spaces around it: from memory, without a word.
-        store.setStatusMessage(QStringLiteral("Ready"));
+        store.reportStatus(lcStore(), QStringLiteral("Ready"));
         search.aiSearch(QStringLiteral("tides by the sea\t"));
         QVERIFY(!search.state().aiSearching);
         QCOMPARE(search.state().aiSearchHits, expected);
-        QCOMPARE(store.state().statusMessage, QStringLiteral("Ready"));
+        QCOMPARE(store.state().statusLine(), QStringLiteral("Ready"));
         QCOMPARE(fake->calls().size(), size_t(1));
 
         // Another letter case is another query; what names no project is not remembered.
@@ -211,7 +212,7 @@ private Q_SLOTS:
         search.aiSearch(QStringLiteral("Tides by the sea"));
         QTRY_VERIFY(!search.state().aiSearching);
         QCOMPARE(fake->calls().size(), size_t(2));
-        QCOMPARE(store.state().statusMessage, QStringLiteral("🔎 The AI found nothing for “Tides by the sea” either"));
+        QCOMPARE(store.state().statusLine(), QStringLiteral("🔎 The AI found nothing for “Tides by the sea” either"));
         QVERIFY(search.aiFoundNothing(QStringLiteral("Tides by the sea")));
         QVERIFY(search.aiHits(QStringLiteral("tides by the sea")).empty());
         QCOMPARE(search.state().aiSearchCache.keys(), QStringList{QStringLiteral("tides by the sea")});
@@ -292,7 +293,7 @@ private Q_SLOTS:
         search.aiSearch(QStringLiteral("tides"));
         QTRY_VERIFY(!search.state().aiSearching);
         QCOMPARE(setUps, 1);
-        QCOMPARE(store.state().statusMessage, status);
+        QCOMPARE(store.state().statusLine(), status);
         QVERIFY(search.state().aiSearchHits.empty());
         QVERIFY(search.state().aiSearchCache.isEmpty());
 
@@ -303,7 +304,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!search.state().aiSearching);
         QCOMPARE(hitPaths(search.aiHits(QStringLiteral("tides"))),
                  QStringList{store.state().cachedFolders.front().path});
-        QCOMPARE(store.state().statusMessage, QStringLiteral("🔎 The AI found 1 for “tides”"));
+        QCOMPARE(store.state().statusLine(), QStringLiteral("🔎 The AI found 1 for “tides”"));
     }
 };
 

@@ -61,16 +61,18 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("gems");
         QTest::addColumn<QStringList>("problems");
         QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("failure");
         const QString atlas = QStringLiteral("/p/atlas/.wibbelt not saved (the file is read-only)");
-        QTest::newRow("all rated") << qint64(3) << qint64(2) << QStringList() << "✅ 3/3 rated, 2 gems ✨";
-        QTest::newRow("one gem") << qint64(3) << qint64(1) << QStringList() << "✅ 3/3 rated, 1 gem ✨";
-        QTest::newRow("one failed alone") << qint64(0) << qint64(0) << QStringList{atlas} << "❌ 1 error: " + atlas;
+        QTest::newRow("all rated") << qint64(3) << qint64(2) << QStringList() << "✅ 3/3 rated, 2 gems ✨" << false;
+        QTest::newRow("one gem") << qint64(3) << qint64(1) << QStringList() << "✅ 3/3 rated, 1 gem ✨" << false;
+        QTest::newRow("one failed alone")
+            << qint64(0) << qint64(0) << QStringList{atlas} << "⚠️ 1 error: " + atlas << true;
         QTest::newRow("three failed") << qint64(0) << qint64(0) << QStringList{atlas, "b: x", "c: y"}
-                                      << "❌ 3 errors, the first: " + atlas;
+                                      << "⚠️ 3 errors, the first: " + atlas << true;
         QTest::newRow("some rated") << qint64(2) << qint64(0) << QStringList{"c: model down"}
-                                    << "✅ 2/3 rated, 0 gems ✨ · ⚠️ 1 error: c: model down";
+                                    << "✅ 2/3 rated, 0 gems ✨ · ⚠️ 1 error: c: model down" << true;
         QTest::newRow("stopped before any")
-            << qint64(0) << qint64(0) << QStringList() << "⏹ Quick scan stopped, nothing rated";
+            << qint64(0) << qint64(0) << QStringList() << "⏹ Quick scan stopped, nothing rated" << false;
     }
     void theEndOfAFastPass()
     {
@@ -78,7 +80,9 @@ private Q_SLOTS:
         QFETCH(qint64, gems);
         QFETCH(QStringList, problems);
         QFETCH(QString, line);
-        QCOMPARE(fastPassSummary(rated, 3, gems, problems), line);
+        const StatusEntry summary = fastPassSummary(rated, 3, gems, problems);
+        QCOMPARE(statusText::shown(summary), line);
+        QTEST(summary.tellsOfFailure(), "failure");
     }
 };
 

@@ -52,7 +52,7 @@ private Q_SLOTS:
         });
 
         fixture.await(store.start());
-        QCOMPARE(store.state().statusMessage, QStringLiteral("Ready"));
+        QCOMPARE(store.state().statusLine(), QStringLiteral("Ready"));
         QCOMPARE(test::displayNames(store.state().cachedFolders),
                  (QStringList{QStringLiteral("atlas"), QStringLiteral("Borealis"), QStringLiteral("comet")}));
         QCOMPARE(store.pendingTriageCount(), qint64(3));
@@ -62,7 +62,7 @@ private Q_SLOTS:
         QVERIFY(fixture.settle());
         QCOMPARE(meter->analysed().size(), 3);
         QVERIFY(meter->mostAtOnce() <= ScanStore::fastRatingsAtOnce);
-        QCOMPARE(store.state().statusMessage, QStringLiteral("✅ 3/3 rated, 1 gem ✨"));
+        QCOMPARE(store.state().statusLine(), QStringLiteral("✅ 3/3 rated, 1 gem ✨"));
         QCOMPARE(gems.size(), size_t(1));
         QCOMPARE(gems.front().score, qint64(91));
         QVERIFY(!store.shouldScan());
@@ -82,12 +82,12 @@ private Q_SLOTS:
         // A scan cancelled at once: it ends cleanly, rates nothing and leaves the records whole.
         store.scans().gitScan();
         store.scans().cancelScan();
-        QCOMPARE(store.state().statusMessage, QStringLiteral("Scan canceled"));
+        QCOMPARE(store.state().statusLine(), QStringLiteral("Scan canceled"));
         QVERIFY(fixture.settle());
         QVERIFY(!store.state().isScanning);
         QCOMPARE(store.state().scanTotal, qint64(0));
         QCOMPARE(store.state().currentScanProject, std::nullopt);
-        QVERIFY(store.state().statusMessage.startsWith(QStringLiteral("✅ Git: ")));
+        QVERIFY(store.state().statusLine().startsWith(QStringLiteral("✅ Git: ")));
         QCOMPARE(meter->analysed().size(), 3);
         for (const FolderCache& row : store.state().cachedFolders) {
             const auto onDisk = FolderCache::decodeRecord(test::readFile(ProjectScanner::recordPath(row.path)));
@@ -98,7 +98,7 @@ private Q_SLOTS:
         // And the next scan runs as usual; nothing changed, so the triage asks nobody.
         store.scans().gitScan();
         QVERIFY(fixture.settle());
-        QCOMPARE(store.state().statusMessage, QStringLiteral("✅ All 3 up to date — nothing to scan"));
+        QCOMPARE(store.state().statusLine(), QStringLiteral("✅ All 3 up to date — nothing to scan"));
         QCOMPARE(meter->analysed().size(), 3);
     }
 };

@@ -3,6 +3,7 @@
 #include "Tavrin/Store/PriorityList.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/StartupLoad.h"
+#include "Tavrin/Store/StoreLog.h"
 #include "common/Json.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/GitRepo.h"
@@ -32,7 +33,7 @@ class FirstSlice final : public QObject {
     Q_OBJECT
 public:
     FirstSlice(WibbeltStore& store, QString name) : m_name(std::move(name)), m_store(store) {}
-    ~FirstSlice() override { departures << m_name + u':' + m_store.state().statusMessage; }
+    ~FirstSlice() override { departures << m_name + u':' + m_store.state().statusLine(); }
     QString m_name;
 
 private:
@@ -43,7 +44,7 @@ class SecondSlice final : public QObject {
     Q_OBJECT
 public:
     explicit SecondSlice(WibbeltStore& store) : m_store(store) {}
-    ~SecondSlice() override { departures << QStringLiteral("second:") + m_store.state().statusMessage; }
+    ~SecondSlice() override { departures << QStringLiteral("second:") + m_store.state().statusLine(); }
 
 private:
     WibbeltStore& m_store;
@@ -58,9 +59,9 @@ private Q_SLOTS:
     {
         StoreFixture fixture;
         WibbeltStore& store = fixture.store();
-        QCOMPARE(store.state().statusMessage, QStringLiteral("Ready"));
+        QCOMPARE(store.state().statusLine(), QStringLiteral("Ready"));
         fixture.await(store.start());
-        QCOMPARE(store.state().statusMessage, QStringLiteral("Ready"));
+        QCOMPARE(store.state().statusLine(), QStringLiteral("Ready"));
         QCOMPARE(store.state().config, WibbeltConfig::defaultConfig());
         QVERIFY(store.state().discoveredProjects.empty());
         QVERIFY(store.state().cachedFolders.empty());
@@ -135,7 +136,8 @@ private Q_SLOTS:
               std::vector<WibbeltStore::DiscoveredProject>{{QUuid::createUuid(), u"a"_qs, u"/a"_qs}},
               StoreAspect::Projects);
         field("isScanning", &StoreState::isScanning, true, StoreAspect::Scan);
-        field("statusMessage", &StoreState::statusMessage, u"Scanning"_qs, StoreAspect::Status);
+        field("status", &StoreState::status, StatusEntry{StatusSeverity::Info, u"Scanning"_qs, {}, {}},
+              StoreAspect::Status);
         field("currentScanProject", &StoreState::currentScanProject, std::optional(u"a"_qs), StoreAspect::Scan);
         field("selectedProjectIds", &StoreState::selectedProjectIds, QSet<QUuid>{QUuid::createUuid()},
               StoreAspect::Ticks);
@@ -183,13 +185,13 @@ private Q_SLOTS:
         {
             const WibbeltStore::Batch batch(store);
             store.set(&StoreState::scanCompleted, qint64(1));
-            store.setStatusMessage(u"🔍 Git: 1/2 local"_qs);
+            store.reportStatus(lcStore(), u"🔍 Git: 1/2 local"_qs);
             {
                 const WibbeltStore::Batch inner(store);
                 store.setCachedFolders({});
             }
             QCOMPARE(changed.count(), 0); // the inner batch waits for the outer one
-            QCOMPARE(store.state().statusMessage, u"🔍 Git: 1/2 local"_qs); // written at once all the same
+            QCOMPARE(store.state().statusLine(), u"🔍 Git: 1/2 local"_qs); // written at once all the same
         }
         QCOMPARE(changed.count(), 1);
         QCOMPARE(changed.at(0).at(0).value<StoreAspects>(),
@@ -230,7 +232,7 @@ private Q_SLOTS:
         QCOMPARE(store.steeringGeneration(), generation + 2);
         QCOMPARE(hookRuns, 2);
 
-        store.setStatusMessage(QStringLiteral("Ready"));
+        store.reportStatus(lcStore(), QStringLiteral("Ready"));
         QCOMPARE(changed.count(), 1);
         QCOMPARE(store.steeringGeneration(), generation + 2);
     }
@@ -299,7 +301,7 @@ private Q_SLOTS:
         QCOMPARE(changed.last().first().value<StoreAspects>(), StoreAspects(StoreAspect::Projects));
 
         // Nothing of the projects written: no word of them.
-        store.setStatusMessage(QStringLiteral("Ready"));
+        store.reportStatus(lcStore(), QStringLiteral("Ready"));
         QCOMPARE(rows.size(), 0);
     }
 
@@ -417,7 +419,7 @@ private Q_SLOTS:
         QCOMPARE(test::displayNames(store.state().cachedFolders),
                  (QStringList{QStringLiteral("alpha"), QStringLiteral("Beta")}));
         // The triage after adding found no provider.
-        QCOMPARE(store.state().statusMessage, QStringLiteral("⚠️ No AI provider"));
+        QCOMPARE(store.state().statusLine(), QStringLiteral("⚠️ No AI provider"));
 
         fixture.await(store.addFolder(dev + QLatin1Char('/')));
         QVERIFY(fixture.settle());
@@ -499,7 +501,7 @@ private Q_SLOTS:
             QCOMPARE(&store.slice<SecondSlice>(), &second);
             QCOMPARE(&store.attachOnce<SecondSlice>(), &second); // assembling again keeps it
             QCOMPARE(&store.slice<FirstSlice>(), &first);
-            store.setStatusMessage(QStringLiteral("closing"));
+            store.reportStatus(lcStore(), QStringLiteral("closing"));
         }
         // Last attached leaves first, and both still read the store's state.
         QCOMPARE(departures, (QStringList{QStringLiteral("second:closing"), QStringLiteral("first:closing")}));

@@ -2,10 +2,10 @@
 
 namespace tavrin::test {
 
-StatusLog::StatusLog(WibbeltStore& store) : m_last(store.state().statusMessage)
+StatusLog::StatusLog(WibbeltStore& store) : m_last(store.state().statusLine())
 {
     QObject::connect(&store, &WibbeltStore::changed, &m_context, [this, &store] {
-        const QString& status = store.state().statusMessage;
+        const QString status = store.state().statusLine();
         if (status != m_last)
             m_lines << status;
         m_last = status;

@@ -53,11 +53,11 @@ private Q_SLOTS:
         for (const QString& name : cached)
             folders.push_back(test::absentProject(name));
         store.setCachedFolders(std::move(folders));
-        const QString status = store.state().statusMessage;
+        const QString status = store.state().statusLine();
         const ActionResult result = QCoro::waitFor(actions.execute(u"deepBatch"_qs, parameters));
         QVERIFY(!result.success);
         QCOMPARE(result.message, message);
-        QCOMPARE(store.state().statusMessage, status);
+        QCOMPARE(store.state().statusLine(), status);
         // The ledger restore's worker reads the ledger: it must have ended before the ledger goes.
         QTRY_VERIFY_WITH_TIMEOUT(store.ledgerRestore().idle(), 20000);
     }

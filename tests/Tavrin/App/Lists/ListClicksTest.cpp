@@ -11,6 +11,7 @@
 #include "Tavrin/Records/ProjectScanner.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Steering/Views/QuickVerdicts.h"
+#include "Tavrin/Store/StoreLog.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/PrivateSessionBus.h"
 #include "tests/support/TestEnv.h"
@@ -196,7 +197,7 @@ private Q_SLOTS:
         const QPointer<RowListView> shown(view);
 
         // A status line, and a decision that changes another row's mark and subtitle.
-        m_app->store().setStatusMessage(u"Scanning 31 projects"_qs);
+        m_app->store().reportStatus(lcStore(), u"Scanning 31 projects"_qs);
         const SteeringItem& atlas = itemNamed(u"atlas"_qs);
         QCoro::waitFor(
             steering().decide(atlas.id, Verdict::Park, std::nullopt, u"Later"_qs, PortfolioDecision::Source::User));

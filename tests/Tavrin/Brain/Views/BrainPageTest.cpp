@@ -305,7 +305,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!fixture.brain.computingBrainTopics());
         QCOMPARE(find->text(), u"Find Themes"_qs);
         QVERIFY(find->isEnabled());
-        QCOMPARE(fixture.fixture.store().state().statusMessage, u"🧠 Found 1 themes"_qs);
+        QCOMPARE(fixture.fixture.store().state().statusLine(), u"🧠 Found 1 themes"_qs);
         QTRY_VERIFY(!fixture.brain.building());
         QCOMPARE(label(page, u"brainSummary"_qs)->text(), u"5 projects · 1 themes · 3 technology"_qs);
         const std::vector<FakeAIProvider::Call> calls = provider->calls();
@@ -322,7 +322,7 @@ private Q_SLOTS:
         // A second run whose answer is unreadable keeps the themes.
         find->click();
         QTRY_VERIFY(!fixture.brain.computingBrainTopics());
-        QCOMPARE(fixture.fixture.store().state().statusMessage, u"⚠️ Couldn’t find themes"_qs);
+        QCOMPARE(fixture.fixture.store().state().statusLine(), u"⚠️ Couldn’t find themes"_qs);
         QVERIFY(fixture.brain.brainTopics());
         QVERIFY(BrainTopics::load(fixture.fixture.root() + u"/support/brain-topics.json"_qs));
     }
@@ -340,7 +340,7 @@ private Q_SLOTS:
         brain.setTopicsPath(store.root() + u"/brain-topics.json"_qs);
         store.await(brain.findThemes());
         QVERIFY(provider->calls().empty());
-        QCOMPARE(store.store().state().statusMessage, u"Ready"_qs);
+        QCOMPARE(store.store().state().statusLine(), u"Ready"_qs);
         QVERIFY(!brain.computingBrainTopics());
         QVERIFY(!brain.brainTopics());
     }

@@ -78,7 +78,7 @@ private Q_SLOTS:
         const ActionResult result = run({{u"cancel"_qs, u"1"_qs}, {u"force"_qs, u"1"_qs}});
         QVERIFY(result.success);
         QCOMPARE(result.message, u"cancelled"_qs);
-        QCOMPARE(m_store->state().statusMessage, u"📚 Project vocabulary cancelled — what’s done stays"_qs);
+        QCOMPARE(m_store->state().statusLine(), u"📚 Project vocabulary cancelled — what’s done stays"_qs);
         QVERIFY(!m_callouts->vocabulary().vocabBuilding());
     }
 

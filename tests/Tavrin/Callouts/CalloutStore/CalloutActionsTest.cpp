@@ -3,6 +3,7 @@
 #include "Tavrin/Callouts/CalloutActions.h"
 #include "Tavrin/Callouts/CalloutHooks.h"
 #include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Store/StoreLog.h"
 #include "portfolio-library/Callouts/FindStore.h"
 #include "tests/support/TestRegistry.h"
 
@@ -52,7 +53,7 @@ struct Callouts {
     }
     WibbeltStore& store() { return fixture.store(); }
     CalloutActions& actions() { return store().attachOnce<CalloutStore>().actions(); }
-    QString status() { return store().state().statusMessage; }
+    QString status() { return store().state().statusLine(); }
     // Runs a capture; `done` turns true when it has ended. Hold the task while it runs.
     QCoro::Task<> startCapture(QString text, bool& done)
     {
@@ -282,7 +283,7 @@ private Q_SLOTS:
         Callouts callouts;
         const Find find = callouts.add(QStringLiteral("Gone soon"));
         callouts.database->remove(find.id);
-        callouts.store().setStatusMessage(QStringLiteral("Ready"));
+        callouts.store().reportStatus(lcStore(), QStringLiteral("Ready"));
         callouts.fixture.await(callouts.actions().markFindDone(find.id));
         QVERIFY(callouts.database->all().empty());
         QCOMPARE(callouts.status(), QStringLiteral("Ready"));

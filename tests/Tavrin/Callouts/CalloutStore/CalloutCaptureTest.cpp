@@ -46,7 +46,7 @@ struct CapturingStore {
         fixture.store().setAIProvider(ai);
         QObject::connect(&fixture.store(), &WibbeltStore::changed, &fixture.store(), [this](StoreAspects aspects) {
             if (aspects.testFlag(StoreAspect::Status))
-                statusLines << fixture.store().state().statusMessage;
+                statusLines << fixture.store().state().statusLine();
         });
     }
 
@@ -232,7 +232,7 @@ private Q_SLOTS:
         QCOMPARE(stored.size(), size_t(1));
         QCOMPARE(stored.front().status, Find::Status::Reviewed);
         QCOMPARE(stored.front().project, std::optional(u"/w/notes-site"_qs));
-        QCOMPARE(store.fixture.store().state().statusMessage.section(u':', 0, 0),
+        QCOMPARE(store.fixture.store().state().statusLine().section(u':', 0, 0),
                  u"📌 Already captured — brought back up"_qs);
         QVERIFY(store.ai->calls().empty());
     }
@@ -252,7 +252,7 @@ private Q_SLOTS:
             stored = co_await storing;
         }());
         QVERIFY(!stored);
-        QVERIFY(store.fixture.store().state().statusMessage.startsWith(u"⚠️ Not captured"_qs));
+        QVERIFY(store.fixture.store().state().statusLine().startsWith(u"⚠️ Not captured"_qs));
         QVERIFY(store.fixture.store().attachOnce<CalloutStore>().finds().empty());
         // Once the database takes callouts again, the next one is the AI's first.
         QVERIFY(other->exec(u"DROP TRIGGER refuse;"_qs));

@@ -265,7 +265,7 @@ private Q_SLOTS:
         QCOMPARE(enriched.status, Find::Status::Reviewed);
         QVERIFY(enriched.embedding && !enriched.embedding->empty());
         QVERIFY(ai->calls().front().input.contains(QStringLiteral("All project names: importer")));
-        QCOMPARE(fixture.store().state().statusMessage, QStringLiteral("✨ Parser idea"));
+        QCOMPARE(fixture.store().state().statusLine(), QStringLiteral("✨ Parser idea"));
 
         // A failed AI call keeps the callout new, with its embedding.
         fixture.await(
@@ -279,7 +279,7 @@ private Q_SLOTS:
         QCOMPARE(failed->status, Find::Status::New);
         QCOMPARE(failed->title, std::nullopt);
         QVERIFY(failed->embedding.has_value());
-        QCOMPARE(fixture.store().state().statusMessage,
+        QCOMPARE(fixture.store().state().statusLine(),
                  QStringLiteral("⚠️ Not prepared — second thought: offline"));
         QCOMPARE(fixture.store().attachOnce<CalloutStore>().preparationFailure(failed->id),
                  std::optional(QStringLiteral("offline")));
@@ -311,7 +311,7 @@ private Q_SLOTS:
         QCOMPARE(stored.title, std::nullopt);
         QCOMPARE(stored.status, Find::Status::New);
         const QString unreadable = QStringLiteral("The AI’s answer could not be read. Nothing was saved.");
-        QCOMPARE(fixture.store().state().statusMessage,
+        QCOMPARE(fixture.store().state().statusLine(),
                  QStringLiteral("⚠️ Not prepared — try the new parser: ") + unreadable);
         const std::optional<QString> why = callouts.preparationFailure(stored.id);
         QCOMPARE(why, std::optional(unreadable));
@@ -323,7 +323,7 @@ private Q_SLOTS:
         ai->answerText(FakeAIProvider::Operation::Complete, answer);
         fixture.await(callouts.actions().reanalyzeFind(stored.id));
         QCOMPARE(callouts.preparationFailure(stored.id), std::nullopt);
-        QCOMPARE(fixture.store().state().statusMessage, QStringLiteral("✨ Parser idea"));
+        QCOMPARE(fixture.store().state().statusLine(), QStringLiteral("✨ Parser idea"));
     }
 };
 

@@ -33,7 +33,7 @@ struct LifeCycleStore {
     }
     WibbeltStore& store() { return fixture.store(); }
     CalloutActions& actions() { return store().attachOnce<CalloutStore>().actions(); }
-    QString status() { return store().state().statusMessage; }
+    QString status() { return store().state().statusLine(); }
     Find add(const QString& raw, int daysAgo = 1)
     {
         Find find;

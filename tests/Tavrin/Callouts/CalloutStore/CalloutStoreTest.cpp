@@ -1,5 +1,6 @@
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/CalloutActions.h"
+#include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "portfolio-library/Callouts/FindStore.h"
 #include "tests/support/TestRegistry.h"
@@ -44,7 +45,7 @@ private Q_SLOTS:
         StoreFixture fixture;
         CalloutStore& callouts = fixture.store().attachOnce<CalloutStore>();
         QSignalSpy changed(&callouts, &CalloutStore::calloutsChanged);
-        fixture.store().setStatusMessage(QStringLiteral("something else"));
+        fixture.store().reportStatus(lcStore(), QStringLiteral("something else"));
         QCOMPARE(changed.count(), 0);
         Find find;
         find.id = QUuid::createUuid();
@@ -116,7 +117,7 @@ private Q_SLOTS:
         QTEST(stored.area.has_value(), "area");
         QTEST(stored.title.value_or(QString()), "title");
         QTEST(enumToString(*stored.type), "type");
-        QTEST(fixture.store().state().statusMessage, "status");
+        QTEST(fixture.store().state().statusLine(), "status");
         if (edit.contains(u"area"_qs) || edit == u"project"_qs)
             QCOMPARE(stored.assignedBy, Find::Assignment::Du);
     }

@@ -1,5 +1,6 @@
 #include "Tavrin/Callouts/AreaSuggester.h"
 #include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "portfolio-library/Callouts/FindStore.h"
 #include "tests/support/AppLog.h"
@@ -127,7 +128,7 @@ private Q_SLOTS:
         file.close();
         slice.callouts().loadPara(blocker + u"/para.json"_qs);
         QVERIFY(slice.callouts().addArea(u"Clients"_qs));
-        QCOMPARE(slice.store().state().statusMessage, u"⚠️ PARA book not saved: "_qs + blocker + u"/para.json"_qs);
+        QCOMPARE(slice.store().state().statusLine(), u"⚠️ PARA book not saved: "_qs + blocker + u"/para.json"_qs);
         QCOMPARE(slice.callouts().para().areas.size(), size_t(1)); // kept for the next save
     }
 
@@ -147,14 +148,14 @@ private Q_SLOTS:
         const QString path = folder.path() + u"/para.json"_qs;
         slice.callouts().loadPara(path);
         QVERIFY(slice.callouts().addArea(u"Clients"_qs));
-        QCOMPARE(slice.store().state().statusMessage, u"⚠️ PARA book not saved: "_qs + path);
+        QCOMPARE(slice.store().state().statusLine(), u"⚠️ PARA book not saved: "_qs + path);
         QCOMPARE(slice.callouts().para().areas.size(), size_t(1));
         QVERIFY(!QFile::exists(path));
-        slice.store().setStatusMessage(u"✅ before"_qs);
+        slice.store().reportStatus(lcStore(), u"✅ before"_qs);
         const Result<void> saved = slice.callouts().savePara();
         QVERIFY(!saved);
         QVERIFY(!saved.error().isEmpty());
-        QCOMPARE(slice.store().state().statusMessage, u"⚠️ PARA book not saved: "_qs + path);
+        QCOMPARE(slice.store().state().statusLine(), u"⚠️ PARA book not saved: "_qs + path);
         const QString log = test::appLogText();
         QVERIFY2(log.contains(u"ERROR tavrin.callouts.routing: PARA book not saved: "_qs + path + u" - "_qs
                               + saved.error() + u'\n'),
@@ -172,7 +173,7 @@ private Q_SLOTS:
             u" {\"name\": \"games\", \"projects\": [\"P1\"]}, {\"name\": \"Tills\", \"projects\": [\"P2\"]}]"_qs);
         AreaSuggester& suggester = slice.callouts().areaSuggester();
         slice.fixture().await(suggester.suggestAreas());
-        QCOMPARE(slice.store().state().statusMessage, u"🗂 2 areas suggested"_qs);
+        QCOMPARE(slice.store().state().statusLine(), u"🗂 2 areas suggested"_qs);
         QCOMPARE(suggester.areaSuggestions().size(), size_t(2));
         QVERIFY(slice.provider().calls().at(0).input.contains(u"Already there: Games."_qs));
         const ParaBook::Area retail = suggester.areaSuggestions().at(0);
@@ -219,7 +220,7 @@ private Q_SLOTS:
         slice.provider().fail(FakeAIProvider::Operation::Complete,
                               std::make_exception_ptr(std::runtime_error("the service is down")));
         slice.fixture().await(slice.callouts().areaSuggester().suggestAreas());
-        QCOMPARE(slice.store().state().statusMessage, u"Suggest areas: the service is down"_qs);
+        QCOMPARE(slice.store().state().statusLine(), u"Suggest areas: the service is down"_qs);
         QCOMPARE(slice.callouts().areaSuggester().areaSuggestions().size(), size_t(1));
         QVERIFY(!slice.callouts().areaSuggester().areaSuggesting());
     }

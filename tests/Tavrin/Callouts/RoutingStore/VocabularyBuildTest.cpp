@@ -1,5 +1,6 @@
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/VocabularyBuilder.h"
+#include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/Tavrin/Usage/UsageOf.h"
 #include "tests/support/BlockingCall.h"
@@ -43,7 +44,7 @@ public:
     FakeAIProvider& provider() { return *m_provider; }
     test::StoreFixture& fixture() { return m_fixture; }
     QString path(int index) const { return m_fixture.root() + u"/w/"_qs + test::projectNames(index + 1).last(); }
-    QString status() { return m_fixture.store().state().statusMessage; }
+    QString status() { return m_fixture.store().state().statusLine(); }
     void build(bool force, std::optional<QSet<QString>> only = std::nullopt, qsizetype maxBatches = 1000)
     {
         m_fixture.await(builder().buildProjectVocabulary(force, std::move(only), maxBatches));
@@ -139,7 +140,7 @@ private Q_SLOTS:
             book.vocab.insert(store.path(0), {{u"a"_qs}, {}, QDateTime::currentDateTimeUtc()});
             book.vocab.insert(u"/removed"_qs, {{u"b"_qs}, {}, QDateTime::currentDateTimeUtc()});
         });
-        store.fixture().store().setStatusMessage(u"before"_qs);
+        store.fixture().store().reportStatus(lcStore(), u"before"_qs);
         store.build(false);
         QVERIFY(store.calls().empty());
         QCOMPARE(store.callouts().para().vocab.keys(), QStringList{store.path(0)});

@@ -68,7 +68,7 @@ private Q_SLOTS:
         QCOMPARE(shown, (std::vector<QUuid>{match.newId, match.otherId}));
         mergeButton->click();
         QTRY_COMPARE(merged, std::vector<QString>{QStringLiteral("Notes")});
-        QTRY_COMPARE(fixture.store().state().statusMessage, QStringLiteral("Notes Sync → merge into Notes"));
+        QTRY_COMPARE(fixture.store().state().statusLine(), QStringLiteral("Notes Sync → merge into Notes"));
         test::findButton(row, QStringLiteral("Stands Alone"))->click();
         QCOMPARE(fixture.store().state().config.doormanDismissed, QStringList{match.newPath});
     }

@@ -14,6 +14,7 @@
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
 #include "Tavrin/Projects/Views/ProjectsViews.h"
 #include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/support/Calendars.h"
 #include "tests/support/TestRegistry.h"
@@ -86,7 +87,7 @@ GoalStore& seed(ShellFixture& fixture)
     todo("Back up the laptop", "2026-12-16 00:00");
     todo("Read the licence terms of the fonts the installer ships with", nullptr);
     goals.setGoalSheet(std::nullopt);
-    fixture.store().setStatusMessage(u"Ready"_qs);
+    fixture.store().reportStatus(lcStore(), u"Ready"_qs);
     return goals;
 }
 

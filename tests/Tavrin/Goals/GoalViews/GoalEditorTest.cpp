@@ -246,7 +246,7 @@ private Q_SLOTS:
         QVERIFY(fixture.goals().goalSheet());
         editor.removeButton()->click();
         QVERIFY(fixture.goals().goals().empty());
-        QCOMPARE(fixture.store().state().statusMessage, QStringLiteral("Goal removed"));
+        QCOMPARE(fixture.store().state().statusLine(), QStringLiteral("Goal removed"));
         QVERIFY(!fixture.goals().goalSheet());
 
         const Goal kept = fixture.add(QStringLiteral("Kept"), "2026-12-20 00:00");

@@ -1,5 +1,6 @@
 #include "Tavrin/Goals/Views/GoalsList.h"
 #include "Tavrin/Goals/Views/GoalRows.h"
+#include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/Tavrin/Goals/GoalViews/GoalViewsFixture.h"
 #include "tests/support/TestEnv.h"
@@ -81,7 +82,7 @@ private Q_SLOTS:
         test::GoalViewsFixture fixture;
         test::writeFile(GoalStore::goalsFilePath(), "[{\"text\":\"Bad\"}]");
         fixture.goals().loadGoals();
-        fixture.store().setStatusMessage(QStringLiteral("Something else"));
+        fixture.store().reportStatus(lcStore(), QStringLiteral("Something else"));
         GoalsList list(fixture.store(), fixture.goals());
         const QStringList texts = list.texts();
         QCOMPARE(texts.size(), 3);
@@ -154,7 +155,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&list));
         clickAction(list, goal.selectionKey(), QStringLiteral("+14 Days"));
         QCOMPARE(fixture.goals().goals().front().due, fixture.at("2026-12-23 00:00"));
-        QCOMPARE(fixture.store().state().statusMessage, QStringLiteral("Goal moved to Dec 23, 2026"));
+        QCOMPARE(fixture.store().state().statusLine(), QStringLiteral("Goal moved to Dec 23, 2026"));
         QVERIFY(list.texts().contains(QStringLiteral("Wed, Dec 23 · 14 days left")));
         clickAction(list, goal.selectionKey(), QStringLiteral("Change…"));
         QCOMPARE(fixture.goals().goalSheet()->goal->id, goal.id);

@@ -146,10 +146,10 @@ private Q_SLOTS:
         Goal first = storeGoal(QStringLiteral("First"), "2026-12-20 00:00");
         goals.saveGoal(first);
         goals.saveGoal(storeGoal(QStringLiteral("Second"), "2026-12-10 00:00"));
-        QCOMPARE(fixture.store().state().statusMessage, QStringLiteral("Goal saved: Second"));
+        QCOMPARE(fixture.store().state().statusLine(), QStringLiteral("Goal saved: Second"));
         first.text = QStringLiteral("First, changed");
         goals.saveGoal(first, QStringLiteral("Custom"));
-        QCOMPARE(fixture.store().state().statusMessage, QStringLiteral("Custom"));
+        QCOMPARE(fixture.store().state().statusLine(), QStringLiteral("Custom"));
         QCOMPARE(texts(goals.goals()), (QStringList{QStringLiteral("First, changed"), QStringLiteral("Second")}));
         QCOMPARE(goalsOnDisk(), goals.goals());
         QCOMPARE(changed.count(), 3);
@@ -163,7 +163,7 @@ private Q_SLOTS:
         const Goal goal = storeGoal(QStringLiteral("Launch"), "2026-12-20 00:00");
         goals.saveGoal(goal);
         goals.goalReached(goal);
-        QCOMPARE(fixture.store().state().statusMessage, QStringLiteral("Goal reached: Launch"));
+        QCOMPARE(fixture.store().state().statusLine(), QStringLiteral("Goal reached: Launch"));
         QCOMPARE(goals.goals().front().reachedAt, std::optional(storeNow()));
         QVERIFY(Goals::open(goals.goals()).empty());
         QCOMPARE(goalsOnDisk().front().reachedAt, std::optional(storeNow().toUTC()));
@@ -200,7 +200,7 @@ private Q_SLOTS:
         Goal expected = goal;
         expected.due = test::localAt(storeCalendar, moved.toLatin1().constData());
         QCOMPARE(goals.goals(), std::vector<Goal>{expected});
-        QCOMPARE(fixture.store().state().statusMessage, status);
+        QCOMPARE(fixture.store().state().statusLine(), status);
     }
 
     void removingRewritesTheFileEvenWithoutAMatch()
@@ -215,7 +215,7 @@ private Q_SLOTS:
         QCOMPARE(texts(goalsOnDisk()), QStringList{QStringLiteral("Kept")});
         QVERIFY(QFile::remove(GoalStore::goalsFilePath()));
         goals.deleteGoal(gone);
-        QCOMPARE(fixture.store().state().statusMessage, QStringLiteral("Goal removed"));
+        QCOMPARE(fixture.store().state().statusLine(), QStringLiteral("Goal removed"));
         QCOMPARE(texts(goalsOnDisk()), QStringList{QStringLiteral("Kept")});
     }
 
@@ -228,7 +228,7 @@ private Q_SLOTS:
         test::writeFile(folder, "in the way");
         goals.saveGoal(storeGoal(QStringLiteral("Unsaved"), "2026-12-20 00:00"));
         QVERIFY(QFile::remove(folder));
-        const QString status = fixture.store().state().statusMessage;
+        const QString status = fixture.store().state().statusLine();
         QVERIFY2(status.startsWith(QStringLiteral("⚠️ Goals not saved (")) && status.endsWith(QLatin1Char(')')),
                  qPrintable(status));
         QCOMPARE(texts(goals.goals()), QStringList{QStringLiteral("Unsaved")});
@@ -273,7 +273,7 @@ private Q_SLOTS:
             goals.goalReached(kept);
         else
             goals.deleteGoal(kept);
-        const QString status = fixture.store().state().statusMessage;
+        const QString status = fixture.store().state().statusLine();
         QVERIFY2(status.startsWith(QStringLiteral("⚠️ Goals not saved (")) && status.endsWith(QLatin1Char(')')),
                  qPrintable(status));
         QVERIFY(!status.contains(success));
@@ -296,7 +296,7 @@ private Q_SLOTS:
         goals.loadGoals();
         QCOMPARE(changed.count(), 1);
         QCOMPARE(texts(goals.goals()), QStringList{QStringLiteral("Good")});
-        const QString status = fixture.store().state().statusMessage;
+        const QString status = fixture.store().state().statusLine();
         QVERIFY2(status.startsWith(QStringLiteral("⚠️ Goals file: 1 unreadable entry skipped, kept as ")),
                  qPrintable(status));
     }
@@ -314,11 +314,11 @@ private Q_SLOTS:
             test::StoreFixture fixture;
             GoalStore& goals = goalSlice(fixture);
             goals.loadGoals();
-            const QString loaded = fixture.store().state().statusMessage;
+            const QString loaded = fixture.store().state().statusLine();
             QVERIFY2(loaded.startsWith(QStringLiteral("⚠️ Goals file: 1 unreadable entry skipped, no copy kept")),
                      qPrintable(loaded));
             goals.saveGoal(storeGoal(QStringLiteral("New"), "2026-12-20 00:00"));
-            const QString saved = fixture.store().state().statusMessage;
+            const QString saved = fixture.store().state().statusLine();
             QVERIFY2(saved.startsWith(QStringLiteral("⚠️ Goals not saved (")), qPrintable(saved));
             QCOMPARE(test::readFile(path), damaged);
             QCOMPARE(texts(goals.goals()), QStringList{QStringLiteral("New")});
@@ -347,7 +347,7 @@ private Q_SLOTS:
         QCOMPARE(texts(goalsOnDisk()),
                  (QStringList{QStringLiteral("Ours"), QStringLiteral("Typed"), QStringLiteral("Typed too"),
                               QStringLiteral("Later")}));
-        QCOMPARE(fixture.store().state().statusMessage, QStringLiteral("Goal saved: Later"));
+        QCOMPARE(fixture.store().state().statusLine(), QStringLiteral("Goal saved: Later"));
     }
 
     // A due day is a calendar day: set in Berlin, it is the same day read in New York, also

@@ -9,6 +9,7 @@
 #include "Tavrin/Goals/Views/TodoViews.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
+#include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/support/Calendars.h"
 #include "tests/support/TestRegistry.h"
@@ -64,7 +65,7 @@ TodoStore& seedTodos(ShellFixture& fixture)
     add("Back up the laptop", "2027-01-16 00:00");
     add("Read the licence terms", nullptr);
     add("Order business cards", "2026-12-05 09:00", std::nullopt, true);
-    fixture.store().setStatusMessage(QStringLiteral("Ready"));
+    fixture.store().reportStatus(lcStore(), QStringLiteral("Ready"));
     return todos;
 }
 

@@ -3,6 +3,7 @@
 #include "Tavrin/DesignKit/FoldingSection.h"
 #include "Tavrin/DesignKit/ViewState.h"
 #include "Tavrin/Goals/Views/TodoRows.h"
+#include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/Tavrin/Goals/TodoViews/TodoViewsFixture.h"
 #include "tests/support/TestEnv.h"
@@ -72,7 +73,7 @@ private Q_SLOTS:
         test::TodoViewsFixture fixture;
         test::writeFile(TodoStore::todosFilePath(), "[{\"text\":\"No id, no createdAt\"}]");
         fixture.todos().loadTodos();
-        fixture.store().setStatusMessage(QStringLiteral("Something else"));
+        fixture.store().reportStatus(lcStore(), QStringLiteral("Something else"));
         TodoList list(fixture.store(), fixture.todos());
         const QStringList texts = list.texts();
         QCOMPARE(texts.size(), 3);

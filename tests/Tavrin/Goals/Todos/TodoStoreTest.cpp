@@ -42,7 +42,7 @@ struct TodoSlice {
         slice.setCalendar(sliceCalendar);
         return slice;
     }
-    QString status() { return fixture.store().state().statusMessage; }
+    QString status() { return fixture.store().state().statusLine(); }
 };
 
 Todo sliceTodo(const QString& text, std::optional<QDateTime> due)

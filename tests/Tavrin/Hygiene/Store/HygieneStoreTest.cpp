@@ -67,7 +67,7 @@ struct Machine {
         fixture.store().setDesktop(std::make_shared<test::FakeDesktopOpener>(&opened));
         slice = &fixture.store().attach<HygieneStore>(peers);
     }
-    QString status() { return fixture.store().state().statusMessage; }
+    QString status() { return fixture.store().state().statusLine(); }
     const AgentRights::Source& localSource() const { return slice->state().agentRights->sources.front(); }
 };
 
@@ -127,8 +127,9 @@ private Q_SLOTS:
         QCOMPARE(::link(QFile::encodeName(m.local).constData(), QFile::encodeName(other).constData()), 0);
         QCoro::waitFor(m.slice->scanFreigaben());
         QCoro::waitFor(m.slice->removeAgentRules(m.localSource(), {QStringLiteral("Bash(rm -rf build)")}));
-        QCOMPARE(m.status(), QStringLiteral("alpha: 1 rule removed — backup in the data folder Wibbelt · 1 other name "
-                                            "of the settings file (a hard link) still holds the rules"));
+        QCOMPARE(m.status(),
+                 QStringLiteral("alpha: 1 rule removed — backup in the data folder Wibbelt · 1 other name "
+                                "of the settings file (a hard link) still holds the rules"));
         QVERIFY(test::readFile(other).contains("Bash(rm -rf build)"));
     }
 
@@ -146,10 +147,12 @@ private Q_SLOTS:
         test::writeFile(m.local, "{\"permissions\":{\"allow\":[\"Bash(ls)\"]} // mine\n}");
         QCoro::waitFor(m.slice->removeAgentRules(local, {QStringLiteral("Bash(ls)")}));
         QCOMPARE(m.status(),
-                 QStringLiteral("⚠️ alpha: not changed (not plain JSON: a comment, which JSON does not allow, at byte 39)"));
+                 QStringLiteral(
+                     "⚠️ alpha: not changed (not plain JSON: a comment, which JSON does not allow, at byte 39)"));
         test::writeFile(m.local, R"j({"permissions":{"allow":["Bash(ls)",]}})j");
         QCoro::waitFor(m.slice->removeAgentRules(local, {QStringLiteral("Bash(ls)")}));
-        QCOMPARE(m.status(), QStringLiteral("⚠️ alpha: not changed (not plain JSON: a comma before “]” at byte 37)"));
+        QCOMPARE(m.status(),
+                 QStringLiteral("⚠️ alpha: not changed (not plain JSON: a comma before “]” at byte 37)"));
 
         AgentRights::Removal gone{m.project + QStringLiteral("/x/.claude/settings.local.json"),
                                   QStringLiteral("alpha"),

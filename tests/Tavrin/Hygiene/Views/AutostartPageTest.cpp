@@ -117,10 +117,10 @@ private Q_SLOTS:
                                         [](const LinkButton* b) { return b->text() == u"Open Login Items"_qs; });
         QVERIFY(login != buttons.end());
         (*login)->click();
-        QCOMPARE(fixture.store().state().statusMessage,
+        QCOMPARE(fixture.store().state().statusLine(),
                  u"No file manager on this desktop: the folder is "_qs + home.filePath(u".config/autostart"_qs));
         Q_EMIT page.list().actionChosen(entry, u"Show File"_qs);
-        QCOMPARE(fixture.store().state().statusMessage, u"No file manager on this desktop: the file is "_qs + entry);
+        QCOMPARE(fixture.store().state().statusLine(), u"No file manager on this desktop: the file is "_qs + entry);
     }
 };
 

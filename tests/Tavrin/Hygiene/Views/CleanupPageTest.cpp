@@ -116,7 +116,7 @@ private Q_SLOTS:
         fixture.await(cleanup.removeDockerTrace(shop, id));
         fixture.await(std::move(first));
         QCOMPARE(removals(), 1);
-        QCOMPARE(fixture.store().state().statusMessage, u"Docker: 1 container removed"_qs);
+        QCOMPARE(fixture.store().state().statusLine(), u"Docker: 1 container removed"_qs);
         QVERIFY(!cleanup.entry(shop));
 
         fixture.await(cleanup.removeDockerTrace(theirs, cleanup.entry(theirs)->traces.front().id()));
@@ -133,8 +133,8 @@ private Q_SLOTS:
         cleanup.add({.projectName = u"shop"_qs,
                      .projectPath = u"/w/shop"_qs,
                      .traces = {{.provider = u"Expo"_qs, .detail = u"d"_qs, .action = u"a"_qs}}});
-        QVERIFY2(fixture.store().state().statusMessage.startsWith(u"⚠️ Clean-up list not saved: "_qs),
-                 qPrintable(fixture.store().state().statusMessage));
+        QVERIFY2(fixture.store().state().statusLine().startsWith(u"⚠️ Clean-up list not saved: "_qs),
+                 qPrintable(fixture.store().state().statusLine()));
         QCOMPARE(cleanup.cleanupList().openCount(), 1); // kept in memory for the next save
     }
 };

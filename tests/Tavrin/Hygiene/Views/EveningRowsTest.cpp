@@ -4,6 +4,7 @@
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/ReadModel/Views/VerdictLook.h"
+#include "Tavrin/Store/StoreLog.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
 
@@ -100,12 +101,12 @@ private Q_SLOTS:
         const Feierabend::Entry shop = eveningEntry(u"shop"_qs, 2, 0);
         list.saveWithClaude(shop);
         QCOMPARE(started, QStringList{u"/w/shop|claude|End of day:"_qs});
-        QCOMPARE(fixture.store().state().statusMessage,
+        QCOMPARE(fixture.store().state().statusLine(),
                  u"⚠️ shop: Claude Code did not start — no terminal program could be opened"_qs);
         starts = true;
-        fixture.store().setStatusMessage(u"before"_qs);
+        fixture.store().reportStatus(lcStore(), u"before"_qs);
         list.saveWithClaude(shop);
-        QCOMPARE(fixture.store().state().statusMessage, u"before"_qs);
+        QCOMPARE(fixture.store().state().statusLine(), u"before"_qs);
     }
 };
 

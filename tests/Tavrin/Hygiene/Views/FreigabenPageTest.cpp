@@ -67,7 +67,7 @@ private Q_SLOTS:
         question->confirmButton().click();
         QTRY_COMPARE(revokedSoFar(), QStringList{u"org.gone.Chat:kTCCServiceCamera"_qs});
         QTRY_VERIFY(!page.list().rows().texts().contains(u"org.gone.Chat"_qs));
-        QCOMPARE(fixture.store().state().statusMessage, u"org.gone.Chat: 1 permission revoked"_qs);
+        QCOMPARE(fixture.store().state().statusLine(), u"org.gone.Chat: 1 permission revoked"_qs);
     }
 };
 

@@ -54,7 +54,7 @@ private Q_SLOTS:
         QCOMPARE(found->projectName, QStringLiteral("shop"));
 
         QVERIFY(QCoro::waitFor(doorman->stopServer(*found, false)));
-        QCOMPARE(fixture.store().state().statusMessage, QStringLiteral("shop: http.server stopped"));
+        QCOMPARE(fixture.store().state().statusLine(), QStringLiteral("shop: http.server stopped"));
         QTRY_VERIFY_WITH_TIMEOUT(!server.isRunning(), 5000);
         QCOMPARE(server.wait(), -1); // ended by the signal
     }

@@ -7,6 +7,7 @@
 #include "Tavrin/Hygiene/HygieneStore.h"
 #include "Tavrin/Hygiene/Views/SecurityPanes.h"
 #include "Tavrin/Platform/XdgDesktopOpener.h"
+#include "Tavrin/Store/StoreLog.h"
 #include "tests/support/ClickRow.h"
 #include "tests/support/ScopedVariable.h"
 #include "tests/support/TestRegistry.h"
@@ -92,15 +93,15 @@ private Q_SLOTS:
         test::StoreFixture fixture;
         fixture.store().setDesktop(std::make_shared<XdgDesktopOpener>());
         securityPanes::open(fixture.store(), pane);
-        QVERIFY2(fixture.store().state().statusMessage.startsWith(said),
-                 qPrintable(fixture.store().state().statusMessage));
+        QVERIFY2(fixture.store().state().statusLine().startsWith(said),
+                 qPrintable(fixture.store().state().statusLine()));
 
         QStringList opened;
-        fixture.store().setStatusMessage(QString());
+        fixture.store().reportStatus(lcStore(), QString());
         fixture.store().setDesktop(std::make_shared<test::FakeDesktopOpener>(&opened));
         securityPanes::open(fixture.store(), pane);
         QCOMPARE(opened, QStringList{u"link "_qs + pane.toString()});
-        QCOMPARE(fixture.store().state().statusMessage, QString());
+        QCOMPARE(fixture.store().state().statusLine(), QString());
     }
 };
 

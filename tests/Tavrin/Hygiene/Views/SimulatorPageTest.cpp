@@ -123,8 +123,8 @@ private Q_SLOTS:
         QCOMPARE(page.shutDownButton().text(), u"Shut Down"_qs);
         QVERIFY(second.shutDownButton().isEnabled());
         QCOMPARE(rig.asked->load(), 1);
-        QTRY_VERIFY2(rig.fixture.store().state().statusMessage.contains(status),
-                     qPrintable(rig.fixture.store().state().statusMessage));
+        QTRY_VERIFY2(rig.fixture.store().state().statusLine().contains(status),
+                     qPrintable(rig.fixture.store().state().statusLine()));
         // The sweep after the shut-down: a simulator that went has no page any more.
         QTRY_COMPARE(page.listed(), !succeeds);
         QCOMPARE(SimulatorPage::find(*rig.doorman, u"A1B2"_qs).has_value(), !succeeds);

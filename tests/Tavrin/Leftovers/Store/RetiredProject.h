@@ -75,7 +75,7 @@ struct Retired {
         return ids;
     }
 
-    QString status() { return fixture.store().state().statusMessage; }
+    QString status() { return fixture.store().state().statusLine(); }
 };
 
 } // namespace tavrin::test

@@ -427,7 +427,7 @@ private Q_SLOTS:
         dialog.nameField()->setText("p00");
         QVERIFY(dialog.deleteButton()->isEnabled());
         QTest::mouseClick(dialog.deleteButton(), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(stores.store().state().statusMessage,
+        QTRY_COMPARE_WITH_TIMEOUT(stores.store().state().statusLine(),
                                   QString("🗑 p00 deleted — Folder in the Trash · GitHub repo me/p00 deleted"),
                                   20000);
         QCOMPARE(gh.callsStartingWith({"repo", "delete"}), (QList<QStringList>{{"repo", "delete", "me/p00", "--yes"}}));

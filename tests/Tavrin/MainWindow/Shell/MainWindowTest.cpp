@@ -15,6 +15,7 @@
 #include "Tavrin/MainWindow/Views/SidebarGroupHeader.h"
 #include "Tavrin/MainWindow/Views/SidebarRow.h"
 #include "Tavrin/MainWindow/Views/SidebarTile.h"
+#include "Tavrin/Store/StoreLog.h"
 #include "common/Defaults.h"
 #include "common/PlatformText.h"
 #include "tests/support/FakeAIProvider.h"
@@ -166,7 +167,7 @@ private Q_SLOTS:
         DetailColumn& detail = MainWindow::window()->detailColumn();
         QPointer<QWidget> first = detail.page();
         QVERIFY(first);
-        store.setStatusMessage(u"Something else changed"_qs);
+        store.reportStatus(lcStore(), u"Something else changed"_qs);
         QCOMPARE(detail.page(), first.data());
         store.setMainSelection(u"cf:zone:b"_qs);
         // The old page leaves the window at once and is deleted once its event is over.
@@ -439,7 +440,7 @@ private Q_SLOTS:
         QCOMPARE(sidebar.row(MainList::Arbeit)->trailing(), u"4"_qs);
         const int shown = *reads;
 
-        store.setStatusMessage(u"Something else"_qs); // an area the list does not watch
+        store.reportStatus(lcStore(), u"Something else"_qs); // an area the list does not watch
         QCoreApplication::processEvents();
         QCOMPARE(*reads, shown);
         store.changeConfig([](WibbeltConfig& config) { config.maxActiveProjects = 9; });
@@ -475,7 +476,7 @@ private Q_SLOTS:
         WibbeltStore& store = fixture.store();
         MainRegistry& registry = fixture.registry();
         registry.addToolbarAction(
-            {u"moon"_qs, u"Early"_qs, u"Tip"_qs, [&store] { store.setStatusMessage(u"early"_qs); }});
+            {u"moon"_qs, u"Early"_qs, u"Tip"_qs, [&store] { store.reportStatus(lcStore(), u"early"_qs); }});
         registry.addTool(MainTool::Calibrate, {.symbol = u"scalemass"_qs, .toolsMenu = true, .page = [] {
                                                    auto* page = new QLabel(u"Calibrate"_qs);
                                                    page->setObjectName(u"calibrate"_qs);
@@ -491,7 +492,7 @@ private Q_SLOTS:
             titles << action->text();
         QCOMPARE(titles.mid(0, 3), QStringList({u"Early"_qs, u"Goals"_qs, u"Chat"_qs}));
         actions.front()->trigger();
-        QCOMPARE(store.state().statusMessage, u"early"_qs);
+        QCOMPARE(store.state().statusLine(), u"early"_qs);
 
         const auto menus = MainWindow::window()->findChildren<QMenu*>();
         const auto tools = std::ranges::find_if(menus, [](QMenu* menu) { return menu->title() == u"Tools"; });
@@ -510,7 +511,7 @@ private Q_SLOTS:
     {
         ShellFixture fixture;
         WibbeltStore& store = fixture.store();
-        store.setStatusMessage(u"Setting up AI"_qs);
+        store.reportStatus(lcStore(), u"Setting up AI"_qs);
         MainWindow::show();
         DetailStatusBar& bar = MainWindow::window()->detailColumn().statusBar();
         QCOMPARE(bar.readinessText(), u"Setting up AI"_qs);
@@ -562,7 +563,7 @@ private Q_SLOTS:
         const int readsBefore = *reads;
 
         const WidgetBirths births;
-        store.setStatusMessage(u"🔍 Git: 1/2 local"_qs);
+        store.reportStatus(lcStore(), u"🔍 Git: 1/2 local"_qs);
         QCoreApplication::processEvents();
         QCOMPARE(window.detailColumn().statusBar().messageText(), u"🔍 Git: 1/2 local"_qs);
         QCOMPARE(births.count(), 0);

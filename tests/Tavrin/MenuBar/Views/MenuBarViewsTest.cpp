@@ -16,6 +16,7 @@
 #include "Tavrin/MenuBar/Views/PanelGauges.h"
 #include "Tavrin/Steering/FocusStore.h"
 #include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Usage/UsageStore.h"
 #include "Tavrin/Usage/Views/MacGauges.h"
 #include "common/Defaults.h"
@@ -262,7 +263,7 @@ private Q_SLOTS:
         fixture.store().attach<SteeringStore>();
         std::vector<FolderCache> rows = portfolio();
         fixture.store().setCachedFolders(rows);
-        fixture.store().setStatusMessage(u"✅ Deep analysis: shop"_qs);
+        fixture.store().reportSuccess(lcStore(), u"Deep analysis: shop"_qs);
         MenuBarPanel panel(fixture.store());
         QCOMPARE(panel.statusText(), u"Deep analysis: shop"_qs);
         const QPointer status = panel.part(Part::status);
@@ -270,7 +271,7 @@ private Q_SLOTS:
         const QPointer continuing = panel.part(Part::continuing);
         const QPointer goals = panel.part(Part::goals);
 
-        fixture.store().setStatusMessage(u"⚠️ No AI provider — check Settings"_qs);
+        fixture.store().reportFailure(lcStore(), u"No AI provider — check Settings"_qs);
         QCOMPARE(panel.statusText(), u"No AI provider — check Settings"_qs);
         // One line, cut at its end; the whole cleaned text is the tooltip.
         QCOMPARE(panel.part(Part::status)->toolTip(), u"No AI provider — check Settings"_qs);
@@ -295,7 +296,7 @@ private Q_SLOTS:
         QCOMPARE(panel.part(Part::goals), goals.data());
         QVERIFY(panel.part(Part::continuing)->findChild<GaugeRow*>()->reading().word.startsWith(u"2 of 7"_qs));
 
-        fixture.store().setStatusMessage(QString());
+        fixture.store().reportStatus(lcStore(), QString());
         QCOMPARE(panel.part(Part::status), nullptr);
     }
 

@@ -41,7 +41,7 @@ private Q_SLOTS:
         fixture.analyses().deepAnalyzeSelected(false);
         fixture.waitIdle();
         QCOMPARE(fixture.fake().calls().size(), std::size_t(3));
-        QCOMPARE(fixture.store().state().statusMessage, u"✅ Deep analysis done: 3 projects"_qs);
+        QCOMPARE(fixture.store().state().statusLine(), u"✅ Deep analysis done: 3 projects"_qs);
         for (int index : {0, 2, 3})
             QVERIFY(fixture.record(index)->scan && fixture.record(index)->scan->deep);
         QVERIFY(!fixture.record(1) || !fixture.record(1)->scan || !fixture.record(1)->scan->deep);

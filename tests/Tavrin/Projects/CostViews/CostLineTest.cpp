@@ -134,7 +134,7 @@ private Q_SLOTS:
         QVERIFY(line.unsaved());
         QCOMPARE(line.amountField()->text(), QStringLiteral("9"));
         QCOMPARE(rig.booked(item), std::nullopt);
-        QVERIFY(rig.fixture.store().state().statusMessage.contains(QStringLiteral("not saved")));
+        QVERIFY(rig.fixture.store().state().statusLine().contains(QStringLiteral("not saved")));
         line.freeButton()->click();
         QVERIFY(line.unsaved());
         QCOMPARE(rig.booked(item), std::nullopt);

@@ -165,7 +165,7 @@ private Q_SLOTS:
         QCOMPARE(card.field()->text(), rig.server.url(QStringLiteral("/ok")));
         QCOMPARE(rig.checks, 0);
         QVERIFY(rig.server.requests().isEmpty());
-        const QString status = rig.fixture.store().state().statusMessage;
+        const QString status = rig.fixture.store().state().statusLine();
         QVERIFY2(status.startsWith(QStringLiteral("⚠️ ")) && status.contains(QStringLiteral("not saved")),
                  qPrintable(status));
         QVERIFY(!screenshot(card, QStringLiteral("LandingUrlCard-not-saved"), QSize(640, 0)).isNull());

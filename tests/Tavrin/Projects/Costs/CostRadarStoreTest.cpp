@@ -179,7 +179,7 @@ private Q_SLOTS:
         QVERIFY(!rig.radar->setCost(12, QStringLiteral("/p/a"), QStringLiteral("Fly.io·a")));
         QVERIFY(rig.radar->costBook().amounts.isEmpty());
         QCOMPARE(changes.size(), 0);
-        const QString status = rig.fixture.store().state().statusMessage;
+        const QString status = rig.fixture.store().state().statusLine();
         QVERIFY2(status.startsWith(QStringLiteral("⚠️ Monthly cost of Fly.io·a not saved")), qPrintable(status));
     }
 

@@ -6,6 +6,7 @@
 #include "Tavrin/Scan/Views/ScanProgressPage.h"
 #include "Tavrin/Scan/Views/ScanViews.h"
 #include "Tavrin/Store/ScanStore.h"
+#include "Tavrin/Store/StoreLog.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -159,7 +160,7 @@ private Q_SLOTS:
             store.set(&StoreState::scanMode, ScanMode::Ai);
             store.set(&StoreState::scanTotal, qint64(3));
             store.set(&StoreState::scanCompleted, qint64(2));
-            store.setStatusMessage("Rating atlas");
+            store.reportStatus(lcStore(), "Rating atlas");
         }
         QVERIFY(current->isVisibleTo(&page));
         QCOMPARE(scanPageText(page, "scanCount"), QString("2 / 3 projects"));
@@ -167,7 +168,9 @@ private Q_SLOTS:
         QCOMPARE(scanPageText(page, "scanStatus"), QString("Rating atlas"));
         QVERIFY(!scanPageButton(page, "Close")->isVisibleTo(&page));
         QVERIFY(scanPageButton(page, "Run in Background")->isVisibleTo(&page));
-        test::writeFile(scanPageLog(), "✅ beacon rated 72\n❌ atlas: no answer\nplain line\n");
+        test::writeFile(scanPageLog(),
+                        "[2026-03-01 10:00:00.000] INFO ✅ beacon rated 72\n"
+                        "[2026-03-01 10:00:01.000] ERROR atlas: no answer\nplain line\n");
         page.refreshLog();
         QTRY_COMPARE(scanPageShownLines(page).size(), 3);
         QVERIFY(!test::screenshot(page, "ScanPage-scanning", QSize(1100, 500)).isNull());

@@ -122,28 +122,35 @@ private Q_SLOTS:
 
     void statusRowLook_data()
     {
+        QTest::addColumn<StatusSeverity>("severity");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("warning");
         QTest::addColumn<QString>("text");
-        QTest::newRow("no message") << "" << false << "—";
-        QTest::newRow("ready") << "AI endpoint ready" << false << "AI endpoint ready";
-        // The row's symbol is the one warning sign: the text leaves its own out.
-        QTest::newRow("set-up warning") << "⚠️ Set your AI endpoint — Settings → AI Provider" << true
-                                        << "Set your AI endpoint — Settings → AI Provider";
-        QTest::newRow("missing tool") << "⚠️ Claude CLI not found" << true << "Claude CLI not found";
-        QTest::newRow("another feature's warning, mid-line")
-            << "Scan done · ⚠️ 2 folders unreadable" << true << "Scan done · 2 folders unreadable";
-        QTest::newRow("two warnings") << "⚠️ Jcode not found · ⚠️ 1 folder unreadable" << true
-                                      << "Jcode not found · 1 folder unreadable";
-        QTest::newRow("the sign alone") << "⚠️ " << true << "—";
-        QTest::newRow("the sign without its variation selector is no warning sign") << "⚠ odd" << false << "⚠ odd";
+        QTest::newRow("no message") << StatusSeverity::Info << "" << false << "—";
+        QTest::newRow("ready") << StatusSeverity::Info << "AI endpoint ready" << false << "AI endpoint ready";
+        // The row's symbol is the one warning sign: the text goes without a mark.
+        QTest::newRow("set-up warning") << StatusSeverity::Failure << "Set your AI endpoint — Settings → AI Provider"
+                                        << true << "Set your AI endpoint — Settings → AI Provider";
+        QTest::newRow("another feature's failure") << StatusSeverity::Failure << "Scan done · 2 folders unreadable"
+                                                   << true << "Scan done · 2 folders unreadable";
+        // A failed part inside a passing line keeps its own mark; the row warns of it.
+        QTest::newRow("a failed part") << StatusSeverity::PartlyFailed << "Scan done · ⚠️ 2 folders unreadable"
+                                       << true << "Scan done · ⚠️ 2 folders unreadable";
+        QTest::newRow("a failure without words") << StatusSeverity::Failure << " " << true << "—";
+        QTest::newRow("a success keeps its mark")
+            << StatusSeverity::Success << "Claude CLI found" << false << "✅ Claude CLI found";
+        // The sign inside a name is a name: the row neither warns nor drops it.
+        QTest::newRow("the sign in a project's name")
+            << StatusSeverity::Info << "Scanned ⚠️ Alpha" << false << "Scanned ⚠️ Alpha";
+        QTest::newRow("the sign without its variation selector") << StatusSeverity::Info << "⚠ odd" << false << "⚠ odd";
     }
     void statusRowLook()
     {
+        QFETCH(StatusSeverity, severity);
         QFETCH(QString, message);
         QFETCH(bool, warning);
         QFETCH(QString, text);
-        QCOMPARE(statusRow(message), (StatusRow{warning, text}));
+        QCOMPARE(statusRow(StatusEntry{severity, message, {}, {}}), (StatusRow{warning, text}));
     }
 };
 

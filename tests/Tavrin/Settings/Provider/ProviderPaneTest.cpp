@@ -6,6 +6,7 @@
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Settings/Views/ProviderPane.h"
 #include "Tavrin/Settings/Views/SettingsViews.h"
+#include "Tavrin/Store/StoreLog.h"
 #include "tests/support/CapturedMessages.h"
 #include "tests/support/MemoryKeychain.h"
 #include "tests/support/Screenshot.h"
@@ -229,32 +230,37 @@ private Q_SLOTS:
 
     void statusRowFollowsTheStatusLine_data()
     {
+        QTest::addColumn<bool>("failure");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("symbol");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("nothing said") << ""
+        QTest::newRow("nothing said") << false << ""
                                       << "checkmark.circle.fill"
                                       << "—";
-        QTest::newRow("ready") << "AI endpoint ready"
+        QTest::newRow("ready") << false << "AI endpoint ready"
                                << "checkmark.circle.fill"
                                << "AI endpoint ready";
-        QTest::newRow("any feature's warning") << "Scan done · ⚠️ 1 folder unreadable"
+        QTest::newRow("any feature's failure") << true << "Scan done · 1 folder unreadable"
                                                << "exclamationmark.triangle.fill"
                                                << "Scan done · 1 folder unreadable";
-        QTest::newRow("a tool missing") << "⚠️ Claude CLI not found"
+        QTest::newRow("a tool missing") << true << "Claude CLI not found"
                                         << "exclamationmark.triangle.fill"
                                         << "Claude CLI not found";
     }
     void statusRowFollowsTheStatusLine()
     {
+        QFETCH(bool, failure);
         QFETCH(QString, message);
         QFETCH(QString, symbol);
         QFETCH(QString, shown);
         StoreFixture stores;
         WibbeltStore& store = stores.store();
-        store.setStatusMessage(u"⚠️ Set your AI endpoint — Settings → AI Provider"_qs);
+        store.reportFailure(lcStore(), u"Set your AI endpoint — Settings → AI Provider"_qs);
         ProviderPane pane(store);
-        store.setStatusMessage(message);
+        if (failure)
+            store.reportFailure(lcStore(), message);
+        else
+            store.reportStatus(lcStore(), message);
         QVERIFY(providerPaneShows(pane, shown));
         for (const QLabel* label : pane.findChildren<QLabel*>()) // the symbol is the one warning sign
             QVERIFY2(!label->isVisibleTo(&pane) || !label->text().contains(u'⚠'), qPrintable(label->text()));

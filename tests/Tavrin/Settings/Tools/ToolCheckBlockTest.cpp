@@ -188,7 +188,7 @@ private Q_SLOTS:
         QTRY_VERIFY(block.session().running());
         QTRY_COMPARE_WITH_TIMEOUT(block.session().running(), std::nullopt, 10000);
 
-        QCOMPARE(toolBlockOutput(block).last(), "❌ " + problem);
+        QCOMPARE(toolBlockOutput(block).last(), "⚠️ " + problem);
         QVERIFY(!test::screenshot(block,
                                   "ToolCheck-failed-" + QString::fromUtf8(QTest::currentDataTag()).replace(' ', '-'),
                                   QSize(700, 0))

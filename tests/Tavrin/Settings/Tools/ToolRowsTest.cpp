@@ -142,12 +142,12 @@ private Q_SLOTS:
         QTest::newRow("installed") << "" << true << ""
                                    << "✅ GitHub CLI is installed.";
         QTest::newRow("failed") << "E: Unable to locate package gh" << false << "E: Unable to locate package gh"
-                                << "❌ E: Unable to locate package gh";
+                                << "⚠️ E: Unable to locate package gh";
         QTest::newRow("failed, yet there: the error stays") << "Failed" << true << "Failed"
-                                                            << "❌ Failed";
+                                                            << "⚠️ Failed";
         QTest::newRow("ended well, still not found")
             << "" << false << "The installer ended without an error, but GitHub CLI is still not found."
-            << "❌ The installer ended without an error, but GitHub CLI is still not found.";
+            << "⚠️ The installer ended without an error, but GitHub CLI is still not found.";
     }
     void afterInstallNeverCallsAFailureInstalled()
     {

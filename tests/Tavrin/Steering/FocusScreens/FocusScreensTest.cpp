@@ -126,11 +126,11 @@ private Q_SLOTS:
         // A click on it reaches nothing, not even the store, whose refusal would speak in the
         // status line.
         const QStringList focusBefore = focus.focusPaths();
-        const auto statusBefore = fixture.store().state().statusMessage;
+        const auto statusBefore = fixture.store().state().statusLine();
         QVERIFY(test::XvfbDisplay::xdotool({QStringLiteral("click"), QStringLiteral("1")}));
         QTest::qWait(200);
         QCOMPARE(focus.focusPaths(), focusBefore);
-        QCOMPARE(fixture.store().state().statusMessage, statusBefore);
+        QCOMPARE(fixture.store().state().statusLine(), statusBefore);
         QVERIFY(!focus.focusPaths().contains(fixture.store().state().cachedFolders.back().path));
     }
 };

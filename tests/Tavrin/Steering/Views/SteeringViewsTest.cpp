@@ -10,6 +10,7 @@
 #include "Tavrin/Steering/Views/VerdictList.h"
 #include "Tavrin/Steering/Views/VerdictListRows.h"
 #include "Tavrin/Store/SearchStore.h"
+#include "Tavrin/Store/StoreLog.h"
 #include "common/Defaults.h"
 #include "tests/Tavrin/Steering/RowFixtures.h"
 #include "tests/Tavrin/Steering/SteeringLookups.h"
@@ -98,7 +99,7 @@ private Q_SLOTS:
         QTest::keyClick(&block, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
         QTRY_VERIFY(v.stored(QStringLiteral("p")).has_value());
         QCOMPARE(v.stored(QStringLiteral("p"))->verdict, Verdict::Stopp);
-        QTRY_COMPARE(v.store().state().statusMessage, QStringLiteral("Stop: p"));
+        QTRY_COMPARE(v.store().state().statusLine(), QStringLiteral("Stop: p"));
     }
 
     void aCountingDecisionShowsUndoInsteadOfChoices()
@@ -113,7 +114,7 @@ private Q_SLOTS:
         QVERIFY(!kept.choiceButton(Verdict::Weiter));
         QVERIFY(!test::screenshot(kept, QStringLiteral("DecisionBlock-decided"), QSize(620, 0)).isNull());
         kept.undoButton()->click();
-        QTRY_COMPARE(v.store().state().statusMessage, QStringLiteral("↩︎ kept open again"));
+        QTRY_COMPARE(v.store().state().statusLine(), QStringLiteral("↩︎ kept open again"));
 
         DecisionBlock due(*v.steering, v.row(QStringLiteral("due")));
         QVERIFY(due.choiceButton(Verdict::Park));
@@ -153,7 +154,7 @@ private Q_SLOTS:
         QCOMPARE(archive.size(), 1);
         QVERIFY(!test::screenshot(bar, QStringLiteral("SteeringBar-balance"), QSize(900, 0)).isNull());
         bar.button(QStringLiteral("Undo (2)"))->click();
-        QTRY_COMPARE(v.store().state().statusMessage, QStringLiteral("↩︎ 2 decisions undone"));
+        QTRY_COMPARE(v.store().state().statusLine(), QStringLiteral("↩︎ 2 decisions undone"));
     }
 
     void tickedRowsThatAreNotYoursNeedTheCheckbox()
@@ -266,11 +267,11 @@ private Q_SLOTS:
             return page.actionButtonRect(VerdictListRows::keyOf(v.row(name).id), caption).center();
         };
         const QStringList full = focus.focusPaths();
-        const QString status = v.store().state().statusMessage;
+        const QString status = v.store().state().statusLine();
         QTest::mouseClick(page.viewport(), Qt::LeftButton, {},
                           actionAt(QStringLiteral("d"), QStringLiteral("Set Focus")));
         QCOMPARE(focus.focusPaths(), full);
-        QCOMPARE(v.store().state().statusMessage, status); // not even a refusal: never asked
+        QCOMPARE(v.store().state().statusLine(), status); // not even a refusal: never asked
         QVERIFY(!test::screenshot(page, QStringLiteral("VerdictList-focus-full"), QSize(560, 520)).isNull());
 
         QTest::mouseClick(page.viewport(), Qt::LeftButton, {},
@@ -331,7 +332,7 @@ private Q_SLOTS:
                 [&signalled] { signalled << QStringLiteral("layout"); });
         connect(&page.rows(), &QAbstractItemModel::modelReset, &page,
                 [&signalled] { signalled << QStringLiteral("reset"); });
-        v.store().setStatusMessage(QStringLiteral("Scanning 6 projects"));
+        v.store().reportStatus(lcStore(), QStringLiteral("Scanning 6 projects"));
         v.store().changeConfig([](WibbeltConfig& c) { c.scanIntervalHours = 12; });
         QCOMPARE(signalled, QStringList());
         v.store().set(&StoreState::mainSearch, QStringLiteral("alpha"));

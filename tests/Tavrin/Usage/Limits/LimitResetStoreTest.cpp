@@ -1,3 +1,4 @@
+#include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/LimitWatch.h"
 #include "common/Dates.h"
@@ -151,7 +152,7 @@ private Q_SLOTS:
         WibbeltStore& store = fixture.store();
         FreeResets& free = fixture.watch().freeResets();
         free.add(LimitWatch::codex, now.addSecs(47 * 3600));
-        QVERIFY(store.state().statusMessage.startsWith(u"Free Codex reset noted, valid until "_qs));
+        QVERIFY(store.state().statusLine().startsWith(u"Free Codex reset noted, valid until "_qs));
         QCOMPARE(free.live(LimitWatch::codex, now).size(), size_t(1));
         QVERIFY(free.live(LimitWatch::claude, now).empty());
 
@@ -168,7 +169,7 @@ private Q_SLOTS:
 
         // Used: no reminder of any kind, even in a new tight period.
         free.markUsed(free.live(LimitWatch::codex, now).front().id);
-        QCOMPARE(store.state().statusMessage, u"Free reset marked as used"_qs);
+        QCOMPARE(store.state().statusLine(), u"Free reset marked as used"_qs);
         QVERIFY(store.state().config.savedResets.front().usedAt);
         fixture.record(LimitWatch::codex, {Window::fiveHour, 96, now.addSecs(7200), now.addSecs(-10)}, now);
         fixture.read(now.addSecs(90));
@@ -190,9 +191,9 @@ private Q_SLOTS:
         QCOMPARE(resets.back().expiresAt, now.addDays(5));
         QCOMPARE(WibbeltConfig::load().savedResets, resets);
 
-        store.setStatusMessage(u"before"_qs);
+        store.reportStatus(lcStore(), u"before"_qs);
         fixture.watch().freeResets().markUsed(QUuid::createUuid());
-        QCOMPARE(store.state().statusMessage, u"before"_qs);
+        QCOMPARE(store.state().statusLine(), u"before"_qs);
         QCOMPARE(store.state().config.savedResets, resets);
     }
 };

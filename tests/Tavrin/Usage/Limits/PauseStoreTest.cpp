@@ -127,8 +127,8 @@ private Q_SLOTS:
         QCOMPARE(test::usageOf(fixture.store()).state().pauseSignals.at(Tool::claude), earlier);
         // The user is told, since the sessions will not pause.
         QVERIFY2(
-            fixture.store().state().statusMessage.startsWith(u"⚠️ Save and Pause (Claude Code): not written ("_qs),
-            qPrintable(fixture.store().state().statusMessage));
+            fixture.store().state().statusLine().startsWith(u"⚠️ Save and Pause (Claude Code): not written ("_qs),
+            qPrintable(fixture.store().state().statusLine()));
         QCOMPARE(signalOnDisk(Tool::codex),
                  std::optional(test::usageOf(fixture.store()).state().pauseSignals.at(Tool::codex)));
     }

@@ -316,7 +316,7 @@ private Q_SLOTS:
         QStringList texts = shownOn(page);
         QCOMPARE(countStarting(texts, u"Free full reset, valid until "_qs), 2);
         QCOMPARE(countStarting(texts, u"Open Claude Usage"_qs), 1);
-        QVERIFY(fixture.store().state().statusMessage.startsWith(u"Free Claude reset noted, valid until "_qs));
+        QVERIFY(fixture.store().state().statusLine().startsWith(u"Free Claude reset noted, valid until "_qs));
         const auto& saved = fixture.store().state().config.savedResets;
         QCOMPARE(saved.size(), size_t(2));
         QVERIFY(saved[0].id != saved[1].id);
@@ -333,7 +333,7 @@ private Q_SLOTS:
         QCOMPARE(countStarting(shownOn(page), u"Free full reset, valid until "_qs), 1);
         QCOMPARE(list.rows().rowAt(0).key, second);
         QCOMPARE(list.currentIndex().data(RowListModel::KeyRole).toString(), second);
-        QCOMPARE(fixture.store().state().statusMessage, u"Free reset marked as used"_qs);
+        QCOMPARE(fixture.store().state().statusLine(), u"Free reset marked as used"_qs);
     }
 
     void pauseSignalsComeAndGo()

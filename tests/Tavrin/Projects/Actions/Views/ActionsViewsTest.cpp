@@ -92,7 +92,7 @@ struct ActionsViewsPortfolio {
                 {InventoryRepo{u"p00"_qs, u"me/p00"_qs, u"https://github.com/me/p00"_qs, false, true, {}, {}}});
     }
     QUuid id() { return stores.store().state().cachedFolders.front().id; }
-    QString status() { return stores.store().state().statusMessage; }
+    QString status() { return stores.store().state().statusLine(); }
 };
 
 } // namespace

@@ -70,7 +70,7 @@ struct DeleteTracesPortfolio {
                                       PortfolioDecision::Source::User));
         return true;
     }
-    QString status() { return stores.store().state().statusMessage; }
+    QString status() { return stores.store().state().statusLine(); }
 };
 
 QString deleteTracesText(const QWidget& widget)

@@ -95,7 +95,7 @@ private Q_SLOTS:
         page.toolbar().button(u"Deep Analysis (3)"_qs)->click();
         fixture.waitIdle();
         QCOMPARE(fixture.fake().calls().size(), std::size_t(3));
-        QCOMPARE(fixture.store().state().statusMessage, u"✅ Deep analysis done: 3 projects"_qs);
+        QCOMPARE(fixture.store().state().statusLine(), u"✅ Deep analysis done: 3 projects"_qs);
     }
 
     // With the source on All, the repositories only on GitHub join the rows and their bar counts

@@ -346,7 +346,7 @@ private Q_SLOTS:
         QVERIFY(!stop.isEmpty());
         QTest::mouseClick(lines.viewport(), Qt::LeftButton, {}, stop.center());
         QTRY_COMPARE(shell.running->stoppedPids(), std::vector<qint64>{4242});
-        QTRY_VERIFY(shell.fixture.store().state().statusMessage.contains(u"vite stopped"_qs));
+        QTRY_VERIFY(shell.fixture.store().state().statusLine().contains(u"vite stopped"_qs));
         // The lines follow what runs in place: the one the keys are on stays.
         QCOMPARE(lines.currentIndex().data(RowListModel::KeyRole).toString(), u"docker"_qs);
     }
