@@ -125,7 +125,8 @@ private Q_SLOTS:
         fixture.fake().answerAnalyze(answer);
         fixture.analyses().deepAnalyze(id, true);
         fixture.waitIdle();
-        QTEST(fixture.store().state().statusMessage, "status");
+        QTEST(fixture.store().state().statusLine(), "status");
+        QVERIFY(fixture.store().state().status.isFailure());
         const std::optional<WibbeltData> record = fixture.record(0);
         QVERIFY(record->report && record->report->roadmap);
         QVERIFY(!record->scan->deep);

@@ -178,7 +178,7 @@ private Q_SLOTS:
         QCOMPARE(rig.runner.liveLine(), u"Stopping the work; check its effects before resuming."_qs);
         QVERIFY(rig.runEnds(10000));
         // The status line no longer names the step as running.
-        QCOMPARE(rig.store().state().statusMessage, u"🎯 kiosk: work stopped — check its effects before resuming"_qs);
+        QCOMPARE(rig.store().state().statusLine(), u"🎯 kiosk: work stopped — check its effects before resuming"_qs);
         QVERIFY2(stopping.elapsed() < 10000, "the agent was left running");
         const Mission stopped = *rig.runner.activeMission();
         QCOMPARE(stopped.state, State::Failed);
@@ -543,8 +543,8 @@ private Q_SLOTS:
         runner.prepareForWindow(rig.project(u"kiosk"_qs).id);
         runner.start();
         QTRY_VERIFY_WITH_TIMEOUT(writes.held(), 20000);
-        QVERIFY2(!rig.store().state().statusMessage.contains(u"step 1/1"_qs),
-                 qPrintable(rig.store().state().statusMessage));
+        QVERIFY2(!rig.store().state().statusLine().contains(u"step 1/1"_qs),
+                 qPrintable(rig.store().state().statusLine()));
         QVERIFY2(!runner.liveLine().contains(u"Step 1/1"_qs), qPrintable(runner.liveLine()));
         writes.release();
         QVERIFY(QTest::qWaitFor([&] { return !runner.isDriving(); }, 20000));

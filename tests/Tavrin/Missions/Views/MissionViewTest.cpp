@@ -156,7 +156,7 @@ private Q_SLOTS:
         QTest::mouseClick(&question->confirmButton(), Qt::LeftButton);
         QVERIFY(rig.runEnds());
         QCOMPARE(rig.runner.activeMission()->state, State::Cancelled);
-        QCOMPARE(rig.store().state().statusMessage, u"🎯 kiosk: mission cancelled"_qs);
+        QCOMPARE(rig.store().state().statusLine(), u"🎯 kiosk: mission cancelled"_qs);
     }
 
     // After a restart a mission that waited at a gate shows the card with "Resume", as no loop runs.
