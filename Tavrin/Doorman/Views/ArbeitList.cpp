@@ -1,6 +1,7 @@
 #include "Tavrin/Doorman/Views/ArbeitList.h"
 
 #include "Tavrin/Doorman/ActivityEntries.h"
+#include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Doorman/Views/ArbeitListRows.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Steering/SteeringLists.h"
@@ -18,8 +19,10 @@ QDateTime arbeitNow(const WibbeltStore& store)
 
 } // namespace
 
-ArbeitList::ArbeitList(WibbeltStore& store, QWidget* parent) : SelectingList(store, parent), m_store(store)
+ArbeitList::ArbeitList(WibbeltStore& store, QWidget* parent)
+    : SelectingList(store, parent), m_store(store), m_doorman(store.slice<DoormanStore>())
 {
+    connect(&m_doorman, &DoormanStore::arbeitDaysChanged, this, &ArbeitList::refresh);
     if (SteeringStore* steering = store.findSlice<SteeringStore>())
         connect(steering, &SteeringStore::rowsChanged, this, &ArbeitList::refresh);
     if (LifecycleStore* lifecycle = store.findSlice<LifecycleStore>())
@@ -32,8 +35,7 @@ ArbeitList::ArbeitList(WibbeltStore& store, QWidget* parent) : SelectingList(sto
 void ArbeitList::refresh()
 {
     const QDateTime now = arbeitNow(m_store);
-    m_days = m_store.state().arbeitDays;
-    const std::vector<ActivityFeed::Entry> entries = ActivityEntries::ofStore(m_store, m_days, now);
+    const std::vector<ActivityFeed::Entry> entries = ActivityEntries::ofStore(m_store, m_doorman.arbeitDays(), now);
     const LifecycleStore* lifecycle = m_store.findSlice<LifecycleStore>();
     const bool loading = lifecycle && lifecycle->state().inventoryLoading;
     const bool loaded = !lifecycle || lifecycle->state().inventoryDate.has_value();
@@ -42,13 +44,11 @@ void ArbeitList::refresh()
     showSelection(m_store.state().mainSelection);
 }
 
-// The window of days lives with the navigation, as does the selection it shows.
+// The selection it shows lives with the navigation.
 void ArbeitList::storeChanged(StoreAspects aspects)
 {
     if (!aspects.testFlag(StoreAspect::Navigation))
         return;
-    if (m_store.state().arbeitDays != m_days)
-        refresh();
     followSelection();
 }
 
