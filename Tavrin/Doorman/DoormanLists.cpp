@@ -111,8 +111,8 @@ QString arbeitSubtitle(const Rows& items, const Inputs& inputs, const QDateTime&
 Inputs Inputs::ofStore(const WibbeltStore& store)
 {
     Inputs inputs;
-    inputs.arbeitDays = store.state().arbeitDays;
     if (const DoormanStore* doorman = store.findSlice<DoormanStore>()) {
+        inputs.arbeitDays = doorman->arbeitDays();
         const DoormanState& found = doorman->state();
         inputs.today.doormanMatches = found.doormanMatches;
         inputs.workingProjects = SessionWatch::byProject(found.sessions);

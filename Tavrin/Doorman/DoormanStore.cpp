@@ -667,4 +667,12 @@ std::optional<QString> DoormanStore::steeringLabel(const QString& path) const
     return std::nullopt;
 }
 
+void DoormanStore::setArbeitDays(qint64 days)
+{
+    if (days == m_arbeitDays)
+        return;
+    m_arbeitDays = days;
+    Q_EMIT arbeitDaysChanged();
+}
+
 } // namespace tavrin

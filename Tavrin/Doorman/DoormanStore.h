@@ -81,6 +81,10 @@ public:
     // "Continue", "Park", "Stop" or "Merge" for a project whose decision still counts.
     std::optional<QString> steeringLabel(const QString& path) const;
 
+    // How many days back the work list looks: 7 or 30.
+    qint64 arbeitDays() const { return m_arbeitDays; }
+    void setArbeitDays(qint64 days);
+
 Q_SIGNALS:
     // One per area of the state, each once a change of it has finished.
     void matchesChanged(); // look-alike matches, when checked, whether a check runs
@@ -88,6 +92,7 @@ Q_SIGNALS:
     void fleetChanged(); // the fleet and its control room's address
     void runningChanged(); // running work, its refresh, what is touched today and being stopped
     void eveningChanged(); // the end-of-day report, its check and whether it was asked for
+    void arbeitDaysChanged(); // the work list's window of days
 
 private:
     QCoro::Task<> afterStop();
@@ -102,6 +107,7 @@ private:
     UsageStore& m_usage;
     DoormanPeers m_peers;
     DoormanState m_state;
+    qint64 m_arbeitDays = 7;
     bool m_runningRefreshAgain = false;
     bool m_eveningCheckAgain = false;
     // Stops every read and check the slice started (look-alikes, sessions, fleet, running work,

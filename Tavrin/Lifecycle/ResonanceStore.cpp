@@ -52,6 +52,14 @@ ResonanceStore::ResonanceStore(WibbeltStore& store, QObject* parent)
     connect(this, &ResonanceStore::clustersChanged, this, [this] { steeringFeed::handResonances(m_store, m_state); });
 }
 
+void ResonanceStore::setResonanceFocus(const std::optional<QUuid>& focus)
+{
+    if (focus == m_resonanceFocus)
+        return;
+    m_resonanceFocus = focus;
+    Q_EMIT focusChanged();
+}
+
 ResonanceStore::~ResonanceStore()
 {
     m_stop.request_stop();

@@ -41,11 +41,21 @@ public:
     // Marks one member retired (never reactivates one) and computes the groups again.
     QCoro::Task<> retireMember(QUuid id);
 
+    // Set together by the automation navigation: the group to open (the resonance page opens it
+    // whenever it changes to a group and clears it on the way back to the list) and that group's
+    // position, from which the resonance tool page is built anew.
+    const std::optional<QUuid>& resonanceFocus() const { return m_resonanceFocus; }
+    std::optional<int> resonanzCluster() const { return m_resonanzCluster; }
+    void setResonanceFocus(const std::optional<QUuid>& focus);
+    void setResonanzCluster(std::optional<int> index) { m_resonanzCluster = index; }
+
 Q_SIGNALS:
     // The clusters, their verdicts, or whether a computation or a verdict request runs.
     void clustersChanged();
     // The merge plans, or which of them are being asked for.
     void mergePlansChanged();
+    // The group to open.
+    void focusChanged();
 
 private:
     std::vector<FolderCache> candidates() const;
@@ -60,6 +70,8 @@ private:
 
     WibbeltStore& m_store;
     ResonanceState m_state;
+    std::optional<QUuid> m_resonanceFocus;
+    std::optional<int> m_resonanzCluster;
     std::stop_source m_stop;
     // The unreadable file found at launch is already kept beside it.
     // resonances.json.

@@ -51,13 +51,6 @@ struct StoreState {
     ProjectTab mainTab = ProjectTab::Overview;
     MainTableRequest mainTable;
     QString mainSearch;
-    // How many days back the work list looks.
-    qint64 arbeitDays = 7;
-    // Set together by the automation navigation: the resonance group to open (the resonance
-    // page opens it whenever it changes to a value and clears it on the way back to the list)
-    // and that group's position, from which the resonance tool page is built anew.
-    std::optional<QUuid> resonanceFocus;
-    std::optional<int> resonanzCluster;
     // The address and heading of the web tool page ("tool:web"); features set both, then show
     // the tool. Another address is another page with a history of its own.
     std::optional<QUrl> mainWebURL;

@@ -211,9 +211,6 @@ StoreAspects WibbeltStore::aspectOf(const void* field) const
         {&s.mainTab, StoreAspect::Navigation},
         {&s.mainTable, StoreAspect::Navigation},
         {&s.mainSearch, StoreAspect::Navigation},
-        {&s.arbeitDays, StoreAspect::Navigation},
-        {&s.resonanceFocus, StoreAspect::Navigation},
-        {&s.resonanzCluster, StoreAspect::Navigation},
         {&s.mainWebURL, StoreAspect::Navigation},
         {&s.mainWebTitle, StoreAspect::Navigation},
     };

@@ -1,6 +1,7 @@
 #include "Tavrin/Doorman/Views/ArbeitList.h"
 
 #include "Tavrin/Doorman/ActivityEntries.h"
+#include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Doorman/Views/ArbeitListRows.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
@@ -17,8 +18,10 @@ QDateTime arbeitNow(const WibbeltStore& store)
 
 } // namespace
 
-ArbeitList::ArbeitList(WibbeltStore& store, QWidget* parent) : SelectingList(store, parent), m_store(store)
+ArbeitList::ArbeitList(WibbeltStore& store, QWidget* parent)
+    : SelectingList(store, parent), m_store(store), m_doorman(store.slice<DoormanStore>())
 {
+    connect(&m_doorman, &DoormanStore::arbeitDaysChanged, this, &ArbeitList::refresh);
     if (const SteeringReading* steering = ProjectReadModel::steering(store))
         steering->watchRows(this, [this] { refresh(); });
     if (LifecycleStore* lifecycle = store.findSlice<LifecycleStore>())
@@ -31,8 +34,7 @@ ArbeitList::ArbeitList(WibbeltStore& store, QWidget* parent) : SelectingList(sto
 void ArbeitList::refresh()
 {
     const QDateTime now = arbeitNow(m_store);
-    m_days = m_store.state().arbeitDays;
-    const std::vector<ActivityFeed::Entry> entries = ActivityEntries::ofStore(m_store, m_days, now);
+    const std::vector<ActivityFeed::Entry> entries = ActivityEntries::ofStore(m_store, m_doorman.arbeitDays(), now);
     const LifecycleStore* lifecycle = m_store.findSlice<LifecycleStore>();
     const bool loading = lifecycle && lifecycle->state().inventoryLoading;
     const bool loaded = !lifecycle || lifecycle->state().inventoryDate.has_value();
@@ -41,13 +43,11 @@ void ArbeitList::refresh()
     showSelection(m_store.state().mainSelection);
 }
 
-// The window of days lives with the navigation, as does the selection it shows.
+// The selection it shows lives with the navigation.
 void ArbeitList::storeChanged(StoreAspects aspects)
 {
     if (!aspects.testFlag(StoreAspect::Navigation))
         return;
-    if (m_store.state().arbeitDays != m_days)
-        refresh();
     followSelection();
 }
 

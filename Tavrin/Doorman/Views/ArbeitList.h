@@ -10,6 +10,7 @@
 
 namespace tavrin {
 
+class DoormanStore;
 class WibbeltStore;
 
 class ArbeitList final : public SelectingList {
@@ -27,7 +28,7 @@ private:
     void storeChanged(StoreAspects aspects);
 
     WibbeltStore& m_store;
-    qint64 m_days = 0; // the window the lines were built for
+    DoormanStore& m_doorman;
 };
 
 } // namespace tavrin

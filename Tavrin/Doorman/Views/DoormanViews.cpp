@@ -73,10 +73,10 @@ std::vector<HeaderAction> doormanHeaderActions(WibbeltStore& store, MainList lis
 }
 
 // The work list looks back a week or a month.
-std::vector<HeaderAction> arbeitActions(WibbeltStore& store)
+std::vector<HeaderAction> arbeitActions(DoormanStore& doorman)
 {
-    return {{QString::number(store.state().arbeitDays) + QStringLiteral(" Days"),
-             [&store] { store.set(&StoreState::arbeitDays, store.state().arbeitDays == 7 ? qint64(30) : qint64(7)); }}};
+    return {{QString::number(doorman.arbeitDays()) + QStringLiteral(" Days"),
+             [&doorman] { doorman.setArbeitDays(doorman.arbeitDays() == 7 ? qint64(30) : qint64(7)); }}};
 }
 
 // The signals after which a list reads differently: the doorman's area it shows, and for
@@ -97,7 +97,7 @@ void watchInputs(ListWatch& watch, MainList list)
     case MainList::Arbeit:
         watch.slice(&DoormanStore::sessionsChanged)
             .follow(&ProjectReadModel::watchSteering)
-            .storeValue(&StoreState::arbeitDays);
+            .slice(&DoormanStore::arbeitDaysChanged);
         break;
     case MainList::Sessions:
         watch.slice(&DoormanStore::sessionsChanged).slice(&UsageStore::sessionsChanged);
@@ -158,13 +158,18 @@ MainListEntry listEntry(WibbeltStore& store, MainList list)
         const auto& rows = ProjectReadModel::steeringItems(store);
         return ListText{DoormanLists::badge(list, rows, inputs, now), DoormanLists::subtitle(list, rows, inputs, now)};
     };
-    entry.headerActions = [&store, list] {
-        return list == MainList::Arbeit ? arbeitActions(store) : doormanHeaderActions(store, list);
+    entry.headerActions = [&store, list]() -> std::vector<HeaderAction> {
+        if (list != MainList::Arbeit)
+            return doormanHeaderActions(store, list);
+        // Looked up at each reading: the window reads its lists while the slices are taken down.
+        DoormanStore* doorman = store.findSlice<DoormanStore>();
+        return doorman ? arbeitActions(*doorman) : std::vector<HeaderAction>();
     };
     watchInputs(entry.watch, list);
     if (list == MainList::Arbeit) {
         entry.rowCount = [&store](const QDateTime& now) {
-            return qsizetype(ActivityEntries::ofStore(store, store.state().arbeitDays, now).size());
+            const DoormanStore* doorman = store.findSlice<DoormanStore>();
+            return doorman ? qsizetype(ActivityEntries::ofStore(store, doorman->arbeitDays(), now).size()) : 0;
         };
         entry.widget = [&store]() -> QWidget* { return new ArbeitList(store); };
         // The agent sessions read afresh, and the pushes from an inventory no older than an hour.

@@ -51,11 +51,12 @@ NavigationResult openResonanceCluster(WibbeltStore& store, const QMap<QString, Q
 {
     const qint64 index =
         ActionParameters::wholeNumber(ActionParameters::text(parameters, QStringLiteral("index"))).value_or(0);
-    const auto& clusters = store.slice<ResonanceStore>().state().resonanceClusters;
+    ResonanceStore& resonances = store.slice<ResonanceStore>();
+    const auto& clusters = resonances.state().resonanceClusters;
     if (index < 0 || index >= qint64(clusters.size()))
         return {false, QStringLiteral("no cluster at index ") + QString::number(index)};
-    store.set(&StoreState::resonanceFocus, std::optional(clusters.at(size_t(index)).id));
-    store.set(&StoreState::resonanzCluster, std::optional(int(index)));
+    resonances.setResonanceFocus(clusters.at(size_t(index)).id);
+    resonances.setResonanzCluster(int(index));
     MainWindow::showTool(MainTool::Resonanz);
     return {true, QStringLiteral("opened resonance cluster ") + QString::number(index)};
 }
@@ -88,9 +89,9 @@ void registerLifecycleViews(MainRegistry& registry)
                      {.symbol = QStringLiteral("circle.hexagongrid"),
                       .tip = QStringLiteral("Projects that overlap"),
                       .toolsMenu = true,
-                      .page = [&store]() -> QWidget* {
-                          auto* page = new ResonancePage(store, store.state().resonanzCluster);
-                          store.slice<ResonanceStore>().ensureResonances(); // runs on by itself
+                      .page = [&store, &resonances]() -> QWidget* {
+                          auto* page = new ResonancePage(store, resonances.resonanzCluster());
+                          resonances.ensureResonances(); // runs on by itself
                           return page;
                       }});
     registry.addPageShown(RouteKind::Table, refreshStaleInventory(store));

@@ -76,7 +76,7 @@ ResonancePage::ResonancePage(WibbeltStore& store, std::optional<int> initialClus
     : QWidget(parent),
       m_store(store),
       m_resonance(store.slice<ResonanceStore>()),
-      m_seenFocus(store.state().resonanceFocus)
+      m_seenFocus(m_resonance.resonanceFocus())
 {
     const auto& clusters = m_resonance.state().resonanceClusters;
     if (initialClusterIndex && *initialClusterIndex >= 0 && std::size_t(*initialClusterIndex) < clusters.size())
@@ -111,11 +111,10 @@ ResonancePage::ResonancePage(WibbeltStore& store, std::optional<int> initialClus
 
     connect(&m_resonance, &ResonanceStore::clustersChanged, this, &ResonancePage::refresh);
     connect(&m_resonance, &ResonanceStore::mergePlansChanged, this, &ResonancePage::refresh);
-    // Of the store it reads the focus, the members' cached rows and the date of the last computation.
+    connect(&m_resonance, &ResonanceStore::focusChanged, this, &ResonancePage::storeChanged);
+    // Of the store it reads the members' cached rows and the date of the last computation.
     connect(&m_store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
-        const bool focusMoved = aspects.testFlag(StoreAspect::Navigation)
-            && m_store.state().resonanceFocus != m_seenFocus;
-        if (focusMoved || (aspects & (StoreAspect::Projects | StoreAspect::Config)))
+        if (aspects & (StoreAspect::Projects | StoreAspect::Config))
             storeChanged();
     });
     refresh();
@@ -131,15 +130,15 @@ void ResonancePage::backToList()
 {
     m_selected.reset();
     // Clearing the focus redraws the page through the store; an already clear one does not.
-    if (m_store.state().resonanceFocus)
-        m_store.set(&StoreState::resonanceFocus, std::optional<QUuid>());
+    if (m_resonance.resonanceFocus())
+        m_resonance.setResonanceFocus(std::nullopt);
     else
         refresh();
 }
 
 void ResonancePage::storeChanged()
 {
-    const std::optional<QUuid>& focus = m_store.state().resonanceFocus;
+    const std::optional<QUuid>& focus = m_resonance.resonanceFocus();
     if (focus != m_seenFocus) {
         m_seenFocus = focus;
         if (focus)

@@ -242,8 +242,8 @@ QImage picture(MainWindowView& window)
 // itself), then to the page (built afresh).
 void show(WibbeltStore& store, MainWindowView& window, const Screen& screen)
 {
-    store.set(&StoreState::resonanzCluster,
-              screen.name == u"resonance-group" ? std::optional<int>(0) : std::optional<int>());
+    store.slice<ResonanceStore>().setResonanzCluster(screen.name == u"resonance-group" ? std::optional<int>(0)
+                                                                                       : std::optional<int>());
     {
         const WibbeltStore::Batch batch(store);
         store.set(&StoreState::mainList, screen.list);

@@ -152,10 +152,6 @@ private Q_SLOTS:
         field("mainTable", &StoreState::mainTable, MainTableRequest{SteeringFilter::None, u"x"_qs},
               StoreAspect::Navigation);
         field("mainSearch", &StoreState::mainSearch, u"x"_qs, StoreAspect::Navigation);
-        field("arbeitDays", &StoreState::arbeitDays, qint64(30), StoreAspect::Navigation);
-        field("resonanceFocus", &StoreState::resonanceFocus, std::optional(QUuid::createUuid()),
-              StoreAspect::Navigation);
-        field("resonanzCluster", &StoreState::resonanzCluster, std::optional(1), StoreAspect::Navigation);
         // The cache and the back end are written through their own setters.
         QTest::newRow("cachedFolders") << Write([](WibbeltStore& store) { store.setCachedFolders({}); })
                                        << StoreAspects(StoreAspect::Projects) << true;

@@ -123,11 +123,11 @@ private Q_SLOTS:
         ListColumn& column = MainWindow::window()->listColumn();
         QCOMPARE(column.actionLabels(), QStringList{u"7 Days"_qs});
         QVERIFY(column.trigger(u"7 Days"_qs));
-        QCOMPARE(shell.fixture.store().state().arbeitDays, 30);
+        QCOMPARE(shell.doorman.arbeitDays(), 30);
         QTRY_COMPARE(column.actionLabels(), QStringList{u"30 Days"_qs});
         QTRY_COMPARE(column.subtitle(), u"The last 30 days: commits, GitHub pushes and Claude sessions."_qs);
         QVERIFY(column.trigger(u"30 Days"_qs));
-        QCOMPARE(shell.fixture.store().state().arbeitDays, 7);
+        QCOMPARE(shell.doorman.arbeitDays(), 7);
     }
 
     // The work list shows a project's latest commit under its age group and opens its page; a

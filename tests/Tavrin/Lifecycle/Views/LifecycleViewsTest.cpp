@@ -302,31 +302,33 @@ private Q_SLOTS:
         QCOMPARE(resonance.state().resonanceClusters.size(), std::size_t(1));
         const std::optional<QUuid> group = resonance.state().resonanceClusters.front().id;
         const std::optional<QUuid> none;
-        stores.store().set(&StoreState::resonanceFocus, group);
+        resonance.setResonanceFocus(group);
 
         ResonancePage page(stores.store());
+        QSignalSpy storeChanges(&stores.store(), &WibbeltStore::changed);
         QVERIFY(!page.selectedId()); // the focus present when the page appears does not open it
-        stores.store().set(&StoreState::resonanceFocus, none);
+        resonance.setResonanceFocus(none);
         QVERIFY(!page.selectedId());
-        stores.store().set(&StoreState::resonanceFocus, group);
+        resonance.setResonanceFocus(group);
         QCOMPARE(page.selectedId(), group);
         QVERIFY(texts(page).contains("Create Merge Plan"));
-        stores.store().set(&StoreState::resonanceFocus, none);
+        QCOMPARE(storeChanges.count(), 0); // the focus is the resonances' own: the store's other views hear nothing
+        resonance.setResonanceFocus(none);
         QCOMPARE(page.selectedId(), group);
         QVERIFY(texts(page).contains("Create Merge Plan"));
 
-        stores.store().set(&StoreState::resonanceFocus, group);
+        resonance.setResonanceFocus(group);
         QTest::mouseClick(buttonsNamed<QPushButton>(page, "‹ All Resonances").at(0), Qt::LeftButton);
         QVERIFY(!page.selectedId());
-        QCOMPARE(stores.store().state().resonanceFocus, none);
+        QCOMPARE(resonance.resonanceFocus(), none);
         QTRY_VERIFY(texts(page).contains("Get a Verdict"));
 
         // Ignoring the group goes back the same way.
-        stores.store().set(&StoreState::resonanceFocus, group);
+        resonance.setResonanceFocus(group);
         QCOMPARE(page.selectedId(), group);
         QTest::mouseClick(buttonsNamed<QPushButton>(page, "Ignore").at(0), Qt::LeftButton);
         QVERIFY(!page.selectedId());
-        QCOMPARE(stores.store().state().resonanceFocus, none);
+        QCOMPARE(resonance.resonanceFocus(), none);
         QVERIFY(resonance.state().resonanceClusters.empty());
     }
 
