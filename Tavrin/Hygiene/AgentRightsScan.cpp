@@ -292,7 +292,7 @@ std::optional<Source> codex(const QString& path, QStringList* unread)
     return Source{Source::Kind::codex, path, std::nullopt, false, modified(path), {}, std::move(notes)};
 }
 
-Report scan(const QString& home, const std::vector<Project>& projects)
+Report scan(const QString& home, const std::vector<Project>& projects, const QDateTime& now)
 {
     Report report;
     const auto keep = [&](std::optional<Source> source) {
@@ -313,7 +313,7 @@ Report scan(const QString& home, const std::vector<Project>& projects)
         keep(claude(project.path + QStringLiteral("/.claude/settings.local.json"), Source::Kind::claudeLocal,
                     project.name, project.dormant, &report.unread));
     }
-    report.checkedAt = QDateTime::currentDateTimeUtc();
+    report.checkedAt = now;
     return report;
 }
 

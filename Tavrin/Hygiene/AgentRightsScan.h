@@ -67,6 +67,7 @@ std::optional<Source> claude(const QString& path, Source::Kind kind, const std::
 // A line reader for the few keys that matter, not a TOML parser; a comment ends a line's value.
 std::optional<Source> codex(const QString& path, QStringList* unread = nullptr);
 
-Report scan(const QString& home, const std::vector<Project>& projects);
+// checkedAt is `now`, the caller's clock.
+Report scan(const QString& home, const std::vector<Project>& projects, const QDateTime& now);
 
 } // namespace tavrin::AgentRights

@@ -493,7 +493,7 @@ QString when(const Job& job)
 }
 
 Report scan(const QString& home, const std::vector<Folder>& folders, const std::vector<Project>& projects,
-            const std::optional<QString>& crontab)
+            const std::optional<QString>& crontab, const QDateTime& now)
 {
     Report report;
     // An entry of a name in an earlier folder hides the one in a later folder: the user's own
@@ -513,7 +513,7 @@ Report scan(const QString& home, const std::vector<Folder>& folders, const std::
         for (Job& line : crontabJobs(*crontab, home, projects))
             report.jobs.push_back(std::move(line));
     }
-    report.checkedAt = QDateTime::currentDateTimeUtc();
+    report.checkedAt = now;
     return report;
 }
 

@@ -104,7 +104,8 @@ QString when(const Job& job);
 // The folders in order, each by its files' names as the file system holds them (so that a name
 // that is not UTF-8 is listed as the session starts it), then the crontab's lines. A name listed
 // in an earlier folder is skipped in the later ones.
+// checkedAt is `now`, the caller's clock.
 Report scan(const QString& home, const std::vector<Folder>& folders, const std::vector<Project>& projects,
-            const std::optional<QString>& crontab);
+            const std::optional<QString>& crontab, const QDateTime& now);
 
 } // namespace tavrin::Autostart

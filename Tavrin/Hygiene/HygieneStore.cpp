@@ -49,9 +49,10 @@ const QString privacyDatabase = QStringLiteral("/Library/Application Support/com
 
 // The apps' permissions of every source, with the protections read alongside.
 Freigaben::Report freigabenReport(const HygienePeers& peers, const std::vector<AgentRights::Project>& projects,
-                                  const Freigaben::Status& status, const QHash<QString, QStringList>& appIds)
+                                  const Freigaben::Status& status, const QHash<QString, QStringList>& appIds,
+                                  const QDateTime& now)
 {
-    Freigaben::Report report{.checkedAt = QDateTime::currentDateTimeUtc(), .status = status};
+    Freigaben::Report report{.checkedAt = now, .status = status};
     std::vector<Freigaben::Grant> grants;
     for (const std::optional<std::vector<Freigaben::Grant>>& source : peers.grantSources(peers.home)) {
         if (!source)
@@ -106,6 +107,8 @@ QStringList HygienePeers::defaultRevoke(const Freigaben::App& app, const QString
 
 HygieneStore::HygieneStore(WibbeltStore& store, HygienePeers peers) : m_store(store), m_peers(std::move(peers))
 {
+    if (!m_peers.now)
+        m_peers.now = [&store] { return store.now(); };
 }
 
 HygieneStore::~HygieneStore()
@@ -128,15 +131,15 @@ QCoro::Task<> HygieneStore::scanFreigaben()
                                                                       : std::vector<AgentRights::Project>{};
         const QDateTime now = m_peers.now();
         const std::optional<QHash<QString, QStringList>> kept = recentAppIds(m_appIds, m_appIdsAt, now, projects);
-        std::function<Scanned()> scan = [peers = m_peers, projects, kept] {
+        std::function<Scanned()> scan = [peers = m_peers, projects, kept, now] {
             std::vector<Autostart::Project> owners;
             for (const AgentRights::Project& p : projects)
                 owners.push_back({p.name, p.path, p.dormant});
             const Freigaben::Status security = peers.security();
             QHash<QString, QStringList> appIds = kept ? *kept : readAppIds(peers, projects);
-            return Scanned{freigabenReport(peers, projects, security, appIds),
-                           AgentRights::scan(peers.home, projects),
-                           Autostart::scan(peers.home, peers.autostartFolders, owners, peers.crontab()),
+            return Scanned{freigabenReport(peers, projects, security, appIds, now),
+                           AgentRights::scan(peers.home, projects, now),
+                           Autostart::scan(peers.home, peers.autostartFolders, owners, peers.crontab(), now),
                            AgentRights::removals(peers.backupDir),
                            security,
                            std::move(appIds)};

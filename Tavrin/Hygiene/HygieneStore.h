@@ -60,7 +60,8 @@ struct HygienePeers {
     std::function<QStringList(const QString& folder)> appIds = [](const QString& folder) {
         return ProjectAppIds::in(folder);
     };
-    std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
+    // The slice's clock; without one the store's, so that a page and its scan read one moment.
+    std::function<QDateTime()> now;
     // Takes an app's permissions back (blocking); the services that were not.
     std::function<QStringList(const Freigaben::App&, const QStringList&)> revoke = defaultRevoke;
 
@@ -83,6 +84,7 @@ public:
 
     const HygieneState& state() const { return m_state; }
     HygienePeers& peers() { return m_peers; }
+    QDateTime now() const { return m_peers.now(); }
 
     QCoro::Task<> scanFreigaben();
     QCoro::Task<> removeAgentRules(AgentRights::Source source, std::set<QString> rules);

@@ -9,7 +9,6 @@
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/UsageStore.h"
 #include "common/Cancelled.h"
-#include "common/Dates.h"
 #include "common/Locations.h"
 #include "common/RunOnIoPool.h"
 #include "common/WibbeltLogger.h"
@@ -187,7 +186,7 @@ QString OrchestratorStore::contextOfOthers() const
         if (const std::optional<QString> project = projectOf(session))
             projects.insert(session.id(), *project);
     }
-    return Orchestrator::context(others, m_usage.state().sessionPeeks, projects, dates::now());
+    return Orchestrator::context(others, m_usage.state().sessionPeeks, projects, m_store.now());
 }
 
 std::optional<SessionSend> OrchestratorStore::sessionSend(const QString& key) const
@@ -216,11 +215,11 @@ QCoro::Task<> OrchestratorStore::sendToSession(ClaudeSession session, QString te
         co_return;
     const std::optional<QString> claude = ClaudeCodeCLI::discover();
     if (!claude) {
-        m_sends.insert(key, {message, dates::now(), SessionSend::State::failed(notInstalled)});
+        m_sends.insert(key, {message, m_store.now(), SessionSend::State::failed(notInstalled)});
         Q_EMIT sendsChanged();
         co_return;
     }
-    m_sends.insert(key, {message, dates::now(), {}});
+    m_sends.insert(key, {message, m_store.now(), {}});
     Q_EMIT sendsChanged();
 
     QPointer self(this);

@@ -2,6 +2,7 @@
 
 #include "tests/support/TestEnv.h"
 
+#include <QDateTime>
 #include <QDir>
 
 namespace tavrin::test {
@@ -43,9 +44,11 @@ QString GitRepo::file(const QString& relative) const
 
 QByteArray GitRepo::git(const QStringList& arguments, const QString& date) const
 {
-    QStringList environment;
-    if (!date.isEmpty())
-        environment = {QStringLiteral("GIT_AUTHOR_DATE=") + date, QStringLiteral("GIT_COMMITTER_DATE=") + date};
+    // Without a date of its own a commit takes this program's clock, not git's: the two differ
+    // when a test runs with its clock moved to another day.
+    const QString stamp = date.isEmpty() ? QStringLiteral("@%1 +0000").arg(QDateTime::currentSecsSinceEpoch()) : date;
+    const QStringList environment{QStringLiteral("GIT_AUTHOR_DATE=") + stamp,
+                                  QStringLiteral("GIT_COMMITTER_DATE=") + stamp};
     return run(QStringLiteral("git"), arguments, m_path, environment);
 }
 

@@ -28,7 +28,8 @@ public:
     const QString& path() const { return m_path; }
     QString file(const QString& relative) const;
 
-    // Runs git in the repository with author and committer dated `date` (empty: now).
+    // Runs git in the repository with author and committer dated `date` (empty: now, on this
+    // program's clock).
     QByteArray git(const QStringList& arguments, const QString& date = defaultDate()) const;
     // Writes `relative`, stages it and commits it.
     void commit(const QString& relative, const QByteArray& content, const QString& subject,

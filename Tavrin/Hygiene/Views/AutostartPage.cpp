@@ -63,7 +63,7 @@ void AutostartPage::showEvent(QShowEvent* event)
 void AutostartPage::refresh()
 {
     const HygieneState& state = m_hygiene.state();
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = m_hygiene.now();
     m_when = HygieneTexts::checkedLine(state.autostart ? std::optional(state.autostart->checkedAt) : std::nullopt,
                                        state.freigabenScanning, now);
     m_page->setWhen(m_when);

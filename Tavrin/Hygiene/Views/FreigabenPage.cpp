@@ -94,7 +94,7 @@ void FreigabenPage::showEvent(QShowEvent* event)
 
 FreigabenRows::Inputs FreigabenPage::inputs() const
 {
-    return {m_hygiene.state().freigaben, m_open, m_hygiene.peers().home, QDateTime::currentDateTimeUtc()};
+    return {m_hygiene.state().freigaben, m_open, m_hygiene.peers().home, m_hygiene.now()};
 }
 
 void FreigabenPage::refresh()

@@ -32,8 +32,8 @@ std::vector<ListRow> MacAreasList::rowsOf(const HygieneStore& hygiene, MacArea a
     const HygieneState& state = hygiene.state();
     if (area == MacArea::machines)
         return MacRows::fleet(state.fleet);
-    return MacRows::security({state.freigaben, state.freigabenScanning, state.agentRights, state.autostart,
-                              QDateTime::currentDateTimeUtc()});
+    return MacRows::security(
+        {state.freigaben, state.freigabenScanning, state.agentRights, state.autostart, hygiene.now()});
 }
 
 void MacAreasList::refresh()

@@ -83,13 +83,13 @@ std::vector<MacFoldList::Fold> folds(MainRegistry& registry, HygieneStore& hygie
                         return worstVolume(read) ? std::optional(QStringLiteral("vol:") + *read.worstDiskName)
                                                  : std::nullopt;
                     }});
-    made.push_back({MacArea::security, new MacAreasList(store, hygiene, doorman, MacArea::security),
-                    [&hygiene] {
-                        const HygieneState& state = hygiene.state();
-                        return MacAreaStatus::security(
-                            {state.freigaben, state.agentRights, state.autostart, QDateTime::currentDateTimeUtc()});
-                    },
-                    [] { return std::optional(QStringLiteral("sec:freigaben")); }});
+    made.push_back(
+        {MacArea::security, new MacAreasList(store, hygiene, doorman, MacArea::security),
+         [&hygiene] {
+             const HygieneState& state = hygiene.state();
+             return MacAreaStatus::security({state.freigaben, state.agentRights, state.autostart, hygiene.now()});
+         },
+         [] { return std::optional(QStringLiteral("sec:freigaben")); }});
     made.push_back({MacArea::machines, new MacAreasList(store, hygiene, doorman, MacArea::machines),
                     [&hygiene] {
                         const std::optional<FleetReport>& fleet = hygiene.state().fleet;

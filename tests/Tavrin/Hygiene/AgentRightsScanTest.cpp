@@ -126,7 +126,8 @@ private Q_SLOTS:
     {
         QTemporaryDir home;
         const QString h = home.path();
-        QVERIFY(AgentRights::scan(h, {}).sources.empty());
+        const QDateTime scanned = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
+        QVERIFY(AgentRights::scan(h, {}, scanned).sources.empty());
         test::writeFile(h + QStringLiteral("/.claude/settings.local.json"), R"j({"permissions":{"allow":["Bash"]}})j");
         test::writeFile(h + QStringLiteral("/.codex/config.toml"), "approval_policy = \"never\"\n");
         test::writeFile(h + QStringLiteral("/p/.claude/settings.json"),
@@ -137,7 +138,9 @@ private Q_SLOTS:
             h,
             {{QStringLiteral("P"), h + QStringLiteral("/p"), false},
              {QStringLiteral("again"), h + QStringLiteral("/p"), false},
-             {QStringLiteral("home"), h, false}});
+             {QStringLiteral("home"), h, false}},
+            scanned);
+        QCOMPARE(report.checkedAt, scanned);
         QStringList found;
         for (const Source& s : report.sources)
             found.append(AgentRights::toString(s.kind) + u':' + s.project.value_or(QStringLiteral("-")));

@@ -65,7 +65,9 @@ private Q_SLOTS:
         const std::vector<Autostart::Folder> folders{{units, Job::Scope::user},
                                                      {h + QStringLiteral("/nowhere"), Job::Scope::agents},
                                                      {autostart, Job::Scope::user}};
-        const Autostart::Report report = Autostart::scan(h, folders, {}, std::nullopt);
+        const QDateTime scanned = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
+        const Autostart::Report report = Autostart::scan(h, folders, {}, std::nullopt, scanned);
+        QCOMPARE(report.checkedAt, scanned);
         // Folder by folder, by file name (capitals first); only unit and entry files are read.
         QCOMPARE(labels(report.jobs),
                  (QStringList{QStringLiteral("backup"), QStringLiteral("sync"), QStringLiteral("Off"),
@@ -117,7 +119,7 @@ private Q_SLOTS:
                         "[Desktop Entry]\nName=Tray\nExec=/usr/bin/tray\n");
         test::writeFile(h + QStringLiteral("/.config/autostart/tray.desktop"),
                         "[Desktop Entry]\nName=My Tray\nExec=/usr/bin/tray\nHidden=true\n");
-        const Autostart::Report report = Autostart::scan(h, Autostart::defaultFolders(h), {}, std::nullopt);
+        const Autostart::Report report = Autostart::scan(h, Autostart::defaultFolders(h), {}, std::nullopt, {});
         QCOMPARE(labels(report.jobs),
                  (QStringList{QStringLiteral("sync"), QStringLiteral("My Tray"), QStringLiteral("indexer"),
                               QStringLiteral("portal")}));
@@ -151,7 +153,7 @@ private Q_SLOTS:
             ::close(fd);
         }
         const Autostart::Report report = Autostart::scan(home.path(), {{QFile::decodeName(folder), Job::Scope::user}},
-                                                         {}, std::nullopt);
+                                                         {}, std::nullopt, {});
         QCOMPARE(report.jobs.size(), std::size_t(3));
         const QString url = QStringLiteral("file://") + QString::fromLatin1(folder.toPercentEncoding("/"));
         // By their bytes: \xfe before \xff; a UTF-8 path is its own identity, another its file URL.

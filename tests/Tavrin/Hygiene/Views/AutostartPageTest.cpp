@@ -31,6 +31,19 @@ HygienePeers oneFolder(const QString& home, const QString& folder)
     return peers;
 }
 
+// The moment the tests' store shows: a Sunday night in March, far from any real day.
+QDateTime pageMoment()
+{
+    return QDateTime(QDate(2025, 3, 30), QTime(0, 30), Qt::UTC);
+}
+
+// Stamps a file as last changed at `when`.
+bool stamp(const QString& path, const QDateTime& when)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && file.setFileTime(when, QFileDevice::FileModificationTime);
+}
+
 } // namespace
 
 // The page over the real slice and a home with an autostart entry whose program is gone: shown
@@ -41,13 +54,11 @@ private Q_SLOTS:
     void aMissingProgramIsFound()
     {
         test::StoreFixture fixture;
+        fixture.store().setClock([] { return pageMoment(); });
         QTemporaryDir home;
         const QString entry = home.filePath(u".config/autostart/sync.desktop"_qs);
         test::writeFile(entry, "[Desktop Entry]\nName=Sync\nExec=/opt/removed/sync --tray\n");
-        QFile file(entry); // written a month ago, so not among the new ones
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addDays(-30), QFileDevice::FileModificationTime));
-        file.close();
+        QVERIFY(stamp(entry, pageMoment().addDays(-30))); // a month old, so not among the new ones
         HygienePeers peers;
         peers.home = home.path();
         peers.backupDir = home.filePath(u"backups"_qs);
@@ -67,6 +78,40 @@ private Q_SLOTS:
         QVERIFY2(texts.size() >= 3, qPrintable(texts.join(u" / "_qs)));
         QCOMPARE(texts.mid(0, 2), (QStringList{u"The program is gone"_qs, u"Sync"_qs}));
         QVERIFY2(texts[2].endsWith(u" · missing: /opt/removed/sync"_qs), qPrintable(texts[2]));
+    }
+
+    // An entry is new for two weeks after it was written, counted on the store's clock, and the
+    // check is as old as that clock says.
+    void newEntriesAndTheCheckFollowTheStoresClock_data()
+    {
+        QTest::addColumn<int>("daysOld");
+        QTest::addColumn<bool>("isNew");
+        QTest::newRow("written two days before") << 2 << true;
+        QTest::newRow("written a month before") << 30 << false;
+    }
+    void newEntriesAndTheCheckFollowTheStoresClock()
+    {
+        QFETCH(int, daysOld);
+        QFETCH(bool, isNew);
+        test::StoreFixture fixture;
+        QDateTime moment = pageMoment();
+        fixture.store().setClock([&moment] { return moment; });
+        QTemporaryDir home;
+        const QString entry = home.filePath(u".config/autostart/sync.desktop"_qs);
+        test::writeFile(entry, "[Desktop Entry]\nName=Sync\nExec=/bin/true\n");
+        QVERIFY(stamp(entry, moment.addDays(-daysOld)));
+        HygieneStore& slice = fixture.store().attach<HygieneStore>(
+            oneFolder(home.path(), home.filePath(u".config/autostart"_qs)));
+        AutostartPage page(fixture.store(), slice);
+        page.show();
+        QTRY_COMPARE(page.checkButton().text(), u"Check Again"_qs);
+        QCOMPARE(page.when(), u"checked now"_qs);
+        const QStringList texts = page.list().rows().texts();
+        QCOMPARE(texts.mid(0, 2),
+                 (QStringList{isNew ? u"New in the last 14 days"_qs : u"Other entries"_qs, u"Sync"_qs}));
+        moment = moment.addSecs(3 * 3600);
+        Q_EMIT slice.permissionsChanged();
+        QCOMPARE(page.when(), u"checked 3 hours ago"_qs);
     }
 
     // An entry whose name is not UTF-8 is listed, and "Show File" shows that very file.

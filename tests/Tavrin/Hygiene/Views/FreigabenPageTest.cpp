@@ -23,6 +23,8 @@ private Q_SLOTS:
     void checksListsAndRevokes()
     {
         test::StoreFixture fixture;
+        QDateTime moment(QDate(2025, 3, 30), QTime(0, 30), Qt::UTC);
+        fixture.store().setClock([&moment] { return moment; });
         QTemporaryDir home;
         // The peers run on the I/O pool while the test reads what they were asked: under a lock.
         std::mutex lock;
@@ -59,6 +61,11 @@ private Q_SLOTS:
         auto* firewall = page.findChild<QPushButton*>(u"tile:Firewall"_qs);
         QVERIFY(firewall);
         QCOMPARE(firewall->text(), u"Firewall off\nOpen Settings"_qs);
+        // The check is as old as the store's clock says.
+        QCOMPARE(page.when(), u"checked now"_qs);
+        moment = moment.addSecs(3 * 3600);
+        Q_EMIT slice.permissionsChanged();
+        QCOMPARE(page.when(), u"checked 3 hours ago"_qs);
 
         Q_EMIT page.list().actionChosen(u"gone:org.gone.Chat"_qs, u"Revoke…"_qs);
         auto* question = page.findChild<Confirmation*>();

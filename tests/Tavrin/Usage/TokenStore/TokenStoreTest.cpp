@@ -27,6 +27,16 @@ QByteArray lineNow(const QString& id, qint64 output, const QString& cwd)
     return line.bytes();
 }
 
+// Appends lines written now and stamps the file as changed now on this program's clock, as the
+// kernel would on a machine of that date: transcripts are picked by when they last changed.
+void appendNow(const QString& path, const QByteArray& lines)
+{
+    test::appendTo(path, lines);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime));
+}
+
 const QByteArray emptyHistory = R"({"days":{},"offsets":{},"counted":{}})";
 
 // Puts a pipe where the history file goes: the history update waits in its first read until
@@ -84,7 +94,7 @@ private Q_SLOTS:
         if (!variable.isNull())
             qputenv("BRUMMHOLT_TRANSCRIPTS_DIR", variable.toUtf8());
         const QString transcript = folder + u"/-w-atlas/" + QTest::currentDataTag() + u".jsonl"_qs;
-        test::appendTo(transcript, lineNow(u"a"_qs, 40, u"/w/atlas"_qs) + lineNow(u"a"_qs, 50, u"/w/atlas"_qs));
+        appendNow(transcript, lineNow(u"a"_qs, 40, u"/w/atlas"_qs) + lineNow(u"a"_qs, 50, u"/w/atlas"_qs));
 
         test::StoreFixture fixture;
         WibbeltStore& store = fixture.store();
@@ -113,8 +123,8 @@ private Q_SLOTS:
     void theSummaryNamesFoldersAfterTheCachedProjects()
     {
         const QString folder = test::homeDir() + u"/.claude/projects/-w-atlas"_qs;
-        test::appendTo(folder + u"/s.jsonl"_qs,
-                       lineNow(u"a"_qs, 40, u"/w/atlas"_qs) + lineNow(u"b"_qs, 30, u"/w/atlas/ios"_qs));
+        appendNow(folder + u"/s.jsonl"_qs,
+                  lineNow(u"a"_qs, 40, u"/w/atlas"_qs) + lineNow(u"b"_qs, 30, u"/w/atlas/ios"_qs));
         test::StoreFixture fixture;
         WibbeltStore& store = fixture.store();
         FolderCache first;
@@ -138,7 +148,7 @@ private Q_SLOTS:
     void theSummaryIsCountedAgainWhileTheHistoryIsBuilt()
     {
         const QString transcript = test::homeDir() + u"/.claude/projects/-w-atlas/s.jsonl"_qs;
-        test::appendTo(transcript, lineNow(u"a"_qs, 40, u"/w/atlas"_qs));
+        appendNow(transcript, lineNow(u"a"_qs, 40, u"/w/atlas"_qs));
         HeldHistoryFile held;
         QVERIFY(held.made());
         test::StoreFixture fixture;
@@ -147,7 +157,7 @@ private Q_SLOTS:
         fixture.await(test::usageOf(store).refreshClaudeTokens(dates::now()));
         QCOMPARE(test::usageOf(store).state().claudeTokens->today.output, 40);
         QVERIFY(test::usageOf(store).state().claudeHistoryBuilding);
-        test::appendTo(transcript, lineNow(u"b"_qs, 2, u"/w/atlas"_qs));
+        appendNow(transcript, lineNow(u"b"_qs, 2, u"/w/atlas"_qs));
         fixture.await(test::usageOf(store).refreshClaudeTokens(dates::now()));
         QCOMPARE(test::usageOf(store).state().claudeTokens->today.output, 42);
         QVERIFY(!test::usageOf(store).state().claudeTokenHistory);
