@@ -286,8 +286,8 @@ QCoro::Task<AnalysisStore::DeepOutcome> AnalysisStore::deepOne(DiscoveredProject
             co_await runOnIoPool(storeReport);
             // An analysis not stamped deep is a warning; the log draws no mark for it.
             log(deep ? QtInfoMsg : QtWarningMsg,
-                (deep ? QStringLiteral("✅ deep ") : QStringLiteral("deep ")) + project.name
-                    + QStringLiteral(": score=") + score + QStringLiteral(" deepFields=")
+                (deep ? QStringLiteral("✅ deep ") : QStringLiteral("deep ")) + project.name + QStringLiteral(": score=")
+                    + score + QStringLiteral(" deepFields=")
                     + (deepFields ? QStringLiteral("true") : QStringLiteral("false"))
                     + (deepFields && !deep ? QStringLiteral(" unmeasured=") + unmeasured.join(u',') : QString()));
             outcome = deep ? DeepOutcome::Done : deepFields ? DeepOutcome::Unmeasured : DeepOutcome::Incomplete;

@@ -1,9 +1,9 @@
 #include "Tavrin/Doorman/SessionWatch.h"
 
 #include "Tavrin/Doorman/NameOrder.h"
-#include "common/ProcFields.h"
 #include "common/BoundedRead.h"
 #include "common/Cancelled.h"
+#include "common/ProcFields.h"
 
 #include <QDir>
 #include <QFile>

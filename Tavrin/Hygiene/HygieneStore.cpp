@@ -213,11 +213,10 @@ QCoro::Task<> HygieneStore::removeAgentRules(AgentRights::Source source, std::se
         const QString links = removed->otherNames > 0
             ? QStringLiteral(" · ") + AgentRights::RemovedRules::otherNamesNote(removed->otherNames)
             : QString();
-        m_store.reportStatus(
-            lcHygiene(),
-            PlatformText::shown(project + QStringLiteral(": ") + rulesCounted(removed->count)
-                                + QStringLiteral(" removed — backup in the data folder Wibbelt"))
-                + links);
+        m_store.reportStatus(lcHygiene(),
+                             PlatformText::shown(project + QStringLiteral(": ") + rulesCounted(removed->count)
+                                                 + QStringLiteral(" removed — backup in the data folder Wibbelt"))
+                                 + links);
         WibbeltLogger::write(lcHygiene(), QtInfoMsg,
                              QStringLiteral("Agent permissions: %1 rules removed from %2, %3 other names")
                                  .arg(removed->count)

@@ -1,8 +1,8 @@
 #include "Tavrin/Hygiene/ProcessCommands.h"
 
 #include "Tavrin/Doorman/SessionWatch.h"
-#include "common/ProcFields.h"
 #include "common/Cancelled.h"
+#include "common/ProcFields.h"
 #include "common/ToolLocator.h"
 
 #include <QFile>
