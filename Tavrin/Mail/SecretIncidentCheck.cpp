@@ -24,7 +24,7 @@ const QRegularExpression& reference()
 
 const QRegularExpression& testish()
 {
-    // The folder names test suites live in (RSpec keeps its suites in spec/).
+    // The folder names that test suites and their data live in, across the common languages' layouts.
     static const QRegularExpression pattern(
         QStringLiteral("(^|[/._-])(tests?|specs?|fixtures?|mocks?|examples?|samples?|__tests__|testdata)([/._-]|$)"),
         QRegularExpression::CaseInsensitiveOption);
