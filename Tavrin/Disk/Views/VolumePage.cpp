@@ -102,7 +102,7 @@ VolumePage::VolumePage(WibbeltStore& store, DiskStore& disk, QString name, QWidg
     for (const auto signal :
          {&DevSpaceStore::devSpaceChanged, &DevSpaceStore::diskReportChanged, &DevSpaceStore::offersChanged})
         connect(&disk.devSpace(), signal, this, &VolumePage::refresh);
-    connect(&disk.devSpace().freeQueue(), &FreeQueue::jobsChanged, this, &VolumePage::refresh);
+    connect(&disk.devSpace().freeQueue(), &FreeQueue::jobsChanged, this, &VolumePage::refreshQueue);
     connect(&disk, &DiskStore::progressChanged, this, &VolumePage::showProgress);
     refresh();
 }
