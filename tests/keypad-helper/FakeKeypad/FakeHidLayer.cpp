@@ -1,0 +1,16 @@
+#include "tests/keypad-helper/FakeKeypad/FakeHidLayer.h"
+
+#include "keypad-helper/Tastrel/HidFailure.h"
+#include "tests/keypad-helper/FakeKeypad/FakeHidHandle.h"
+
+namespace tavrin::test {
+
+std::unique_ptr<keypad::HidHandle> FakeHidLayer::open(const QByteArray& path)
+{
+    if (m_state->script.openFailures.contains(path))
+        throw keypad::HidFailure(m_state->script.openFailures.value(path));
+    m_state->trace("open " + path);
+    return std::make_unique<FakeHidHandle>(m_state, path);
+}
+
+} // namespace tavrin::test
