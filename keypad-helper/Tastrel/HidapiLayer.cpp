@@ -12,7 +12,8 @@ namespace {
 QString globalError(const QString& operation)
 {
     const wchar_t* message = hid_error(nullptr);
-    return operation + QStringLiteral(": ") + (message ? QString::fromWCharArray(message) : QStringLiteral("unknown error"));
+    return operation + QStringLiteral(": ")
+        + (message ? QString::fromWCharArray(message) : QStringLiteral("unknown error"));
 }
 
 } // namespace

@@ -15,7 +15,7 @@ struct KeypadMatch {
     bool matches(const HidDeviceInfo& device) const
     {
         return device.usagePage == usagePage && device.usage == usage && device.vendorId == vendorId
-               && device.productId == productId;
+            && device.productId == productId;
     }
 };
 

@@ -69,8 +69,8 @@ void filterLines(const std::vector<double>& in, std::vector<double>& out, int li
                 double value = 0.0;
                 for (std::size_t k = 0; k < tap.weights.size(); ++k)
                     value += tap.weights[k]
-                             * in[std::size_t(line) * lineStep + std::size_t(tap.first + int(k)) * pixelStep
-                                  + std::size_t(c)];
+                        * in[std::size_t(line) * lineStep + std::size_t(tap.first + int(k)) * pixelStep
+                             + std::size_t(c)];
                 out[std::size_t(line) * outLineStep + std::size_t(target) * outPixelStep + std::size_t(c)] = value;
             }
         }
@@ -99,14 +99,14 @@ QImage lanczosResize(const QImage& picture, int width, int height)
                 std::size_t(width) * channels);
     // Columns: `width` lines of h pixels become `width` lines of `height`.
     std::vector<double> columns(std::size_t(width) * std::size_t(height) * channels);
-    filterLines(rows, columns, width, h, height, std::size_t(width) * channels, channels,
-                std::size_t(width) * channels, channels);
+    filterLines(rows, columns, width, h, height, std::size_t(width) * channels, channels, std::size_t(width) * channels,
+                channels);
 
     for (int y = 0; y < height; ++y) {
         uchar* row = result.scanLine(y);
         for (int i = 0; i < width * channels; ++i)
-            row[i] = uchar(std::clamp(std::lround(columns[std::size_t(y) * std::size_t(width) * channels + std::size_t(i)]),
-                                      0L, 255L));
+            row[i] = uchar(std::clamp(
+                std::lround(columns[std::size_t(y) * std::size_t(width) * channels + std::size_t(i)]), 0L, 255L));
     }
     return result;
 }

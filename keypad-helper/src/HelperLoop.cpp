@@ -34,8 +34,7 @@ HelperLoop::HelperLoop(HidLayer& hid, LineQueue& lines, OutputLines& output, Clo
 void HelperLoop::run()
 {
     start();
-    while (turn()) {
-    }
+    while (turn()) {}
 }
 
 void HelperLoop::start()

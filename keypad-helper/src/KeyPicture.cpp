@@ -17,8 +17,9 @@ QImage decodeKeyPicture(const QString& base64)
     buffer.open(QIODevice::ReadOnly);
     const QByteArray format = QImageReader::imageFormat(&buffer);
     if (format != "png" && format != "jpeg" && format != "bmp")
-        throw HelperError(format.isEmpty() ? QStringLiteral("Unsupported image format")
-                                           : QStringLiteral("Unsupported image format: ") + QString::fromLatin1(format));
+        throw HelperError(format.isEmpty()
+                              ? QStringLiteral("Unsupported image format")
+                              : QStringLiteral("Unsupported image format: ") + QString::fromLatin1(format));
     buffer.seek(0);
     QImageReader reader(&buffer, format);
     QImage picture = reader.read();

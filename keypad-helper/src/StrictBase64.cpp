@@ -42,7 +42,8 @@ QByteArray decodeStrictBase64(const QString& text)
     for (qsizetype i = 0; i < length - padding; ++i) {
         const int value = symbolValue(text.at(i).unicode());
         if (value < 0)
-            invalid(text.at(i) == u'=' ? QStringLiteral("padding before the end") : QStringLiteral("invalid symbol"), i);
+            invalid(text.at(i) == u'=' ? QStringLiteral("padding before the end") : QStringLiteral("invalid symbol"),
+                    i);
         bits = (bits << 6) | quint32(value);
         if (i % 4 == 3) {
             bytes.append(char(bits >> 16));

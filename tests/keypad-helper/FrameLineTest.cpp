@@ -20,9 +20,12 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<std::optional<QStringList>>("expected");
         const std::optional<QStringList> none;
-        QTest::newRow("two images") << QByteArray(R"({"images":["QQ==","Qg=="]})") << std::optional(QStringList{"QQ==", "Qg=="});
-        QTest::newRow("other members ignored") << QByteArray(R"({"x":1,"images":[],"y":null})") << std::optional(QStringList{});
-        QTest::newRow("white space around") << QByteArray(" {\"images\":[\"QQ==\"]} \t") << std::optional(QStringList{"QQ=="});
+        QTest::newRow("two images") << QByteArray(R"({"images":["QQ==","Qg=="]})")
+                                    << std::optional(QStringList{"QQ==", "Qg=="});
+        QTest::newRow("other members ignored")
+            << QByteArray(R"({"x":1,"images":[],"y":null})") << std::optional(QStringList{});
+        QTest::newRow("white space around")
+            << QByteArray(" {\"images\":[\"QQ==\"]} \t") << std::optional(QStringList{"QQ=="});
         QTest::newRow("not JSON") << QByteArray("hello") << none;
         QTest::newRow("empty line") << QByteArray() << none;
         QTest::newRow("array") << QByteArray(R"([{"images":[]}])") << none;

@@ -31,7 +31,8 @@ private Q_SLOTS:
         OutputLines sink([&output](const QByteArray& line) { output.append(line); });
         HelperLoop(keypad.hid(), lines, sink, [&keypad] { return keypad.now(); }).run();
 
-        const QByteArray connectCommand = test::report("004352540000" "434F4E4E454354");
+        const QByteArray connectCommand = test::report("004352540000"
+                                                       "434F4E4E454354");
         QList<milliseconds> keepAlives;
         const QList<QByteArray> writes = keypad.writes();
         for (qsizetype i = 0; i < writes.size(); ++i)
@@ -55,7 +56,8 @@ private Q_SLOTS:
         OutputLines sink([&output](const QByteArray& line) { output.append(line); });
         HelperLoop(keypad.hid(), lines, sink, [&keypad] { return keypad.now(); }).run();
         QCOMPARE(keypad.trace().count("open /dev/hidraw-n3"), 2);
-        QCOMPARE(output.last(), QByteArray("{\"gesture\":\"press\",\"index\":1,\"kind\":\"lcd\",\"type\":\"input\"}\n"));
+        QCOMPARE(output.last(),
+                 QByteArray("{\"gesture\":\"press\",\"index\":1,\"kind\":\"lcd\",\"type\":\"input\"}\n"));
     }
 };
 

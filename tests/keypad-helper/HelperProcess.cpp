@@ -1,5 +1,7 @@
 #include "tests/keypad-helper/HelperProcess.h"
 
+#include "tests/keypad-helper/RecordedKeypad.h"
+
 #include "tests/support/TestEnv.h"
 
 #include <QDeadlineTimer>
@@ -14,7 +16,7 @@ constexpr int waitMs = 30000;
 
 } // namespace
 
-HelperProcess::HelperProcess(const FakeKeypadScript& script)
+HelperProcess::HelperProcess(const FakeKeypadScript& script, const QString& standardOutputFile)
 {
     writeFile(m_folder.filePath(QStringLiteral("script")), script.text());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -23,6 +25,8 @@ HelperProcess::HelperProcess(const FakeKeypadScript& script)
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.setStandardErrorFile(QProcess::nullDevice());
+    if (!standardOutputFile.isEmpty())
+        m_process.setStandardOutputFile(standardOutputFile);
     m_process.start(buildDir() + QStringLiteral("/tests/keypad-helper/brummholt-n3-test"), {});
     m_process.waitForStarted(waitMs);
 }
@@ -94,11 +98,7 @@ QList<QByteArray> HelperProcess::trace() const
 
 QList<QByteArray> HelperProcess::writes() const
 {
-    QList<QByteArray> reports;
-    for (const QByteArray& entry : trace())
-        if (entry.startsWith("write "))
-            reports.append(QByteArray::fromHex(entry.mid(6)));
-    return reports;
+    return writtenReports(trace());
 }
 
 std::unique_ptr<HelperProcess> helperRun(const FakeKeypadScript& script, const QByteArray& input)

@@ -16,7 +16,8 @@ namespace tavrin::test {
 
 class HelperProcess {
 public:
-    explicit HelperProcess(const FakeKeypadScript& script);
+    // `standardOutputFile`: where the helper's standard output goes instead of the pipe.
+    explicit HelperProcess(const FakeKeypadScript& script, const QString& standardOutputFile = {});
     ~HelperProcess();
     HelperProcess(const HelperProcess&) = delete;
     HelperProcess& operator=(const HelperProcess&) = delete;

@@ -14,9 +14,11 @@ namespace {
 
 const QByteArray connectedLine = "{\"type\":\"connected\"}";
 const QByteArray renderedLine = "{\"type\":\"rendered\"}";
-const QByteArray featureAndOpen[] = {"open /dev/hidraw-n3", "feature 1 20", "close /dev/hidraw-n3", "open /dev/hidraw-n3"};
+const QByteArray featureAndOpen[] = {"open /dev/hidraw-n3", "feature 1 20", "close /dev/hidraw-n3",
+                                     "open /dev/hidraw-n3"};
 // A 1 × 1 GIF.
-const QByteArray gif = QByteArray::fromHex("47494638396101000100800000000000ffffff21f90401000000002c00000000010001000002024401003b");
+const QByteArray gif = QByteArray::fromHex(
+    "47494638396101000100800000000000ffffff21f90401000000002c00000000010001000002024401003b");
 
 test::FakeKeypadScript n3Attached()
 {
@@ -54,7 +56,9 @@ struct Upload {
 };
 QList<Upload> uploads(const QList<QByteArray>& writes)
 {
-    const QByteArray bat = QByteArray::fromHex("004352540000" "424154" "0000");
+    const QByteArray bat = QByteArray::fromHex("004352540000"
+                                               "424154"
+                                               "0000");
     QList<Upload> found;
     for (qsizetype i = 0; i < writes.size(); ++i) {
         if (!writes[i].startsWith(bat))
@@ -91,9 +95,14 @@ private Q_SLOTS:
         QCOMPARE(helper->lines(), (QList<QByteArray>{connectedLine}));
         QCOMPARE(helper->exitCode(), 0);
         QCOMPARE(helper->trace().mid(0, 4), QList<QByteArray>(std::begin(featureAndOpen), std::end(featureAndOpen)));
-        QCOMPARE(helper->writes(), (QList<QByteArray>{test::report("004352540000" "444953"),
-                                                      test::report("004352540000" "4C4947" "00000000"),
-                                                      test::report("004352540000" "434F4E4E454354")}));
+        QCOMPARE(helper->writes(),
+                 (QList<QByteArray>{test::report("004352540000"
+                                                 "444953"),
+                                    test::report("004352540000"
+                                                 "4C4947"
+                                                 "00000000"),
+                                    test::report("004352540000"
+                                                 "434F4E4E454354")}));
     }
 
     void aFrameReachesEveryKeyAndIsCommitted()
@@ -102,7 +111,9 @@ private Q_SLOTS:
         QCOMPARE(helper->lines(), (QList<QByteArray>{connectedLine, renderedLine}));
         QCOMPARE(helper->exitCode(), 0);
         const QList<QByteArray> writes = helper->writes();
-        QCOMPARE(writes.last(), test::report("004352540000" "535450"));
+        QCOMPARE(writes.last(),
+                 test::report("004352540000"
+                              "535450"));
         QSet<int> keys;
         for (const Upload& upload : uploads(writes)) {
             keys.insert(upload.key);
@@ -136,10 +147,12 @@ private Q_SLOTS:
         seven.append(seven.first());
         QTest::newRow("not JSON") << QByteArray("hello\n");
         QTest::newRow("empty") << QByteArray("\n");
-        QTest::newRow("no images") << QByteArray("{\"frame\":[]}" "\n");
+        QTest::newRow("no images") << QByteArray("{\"frame\":[]}"
+                                                 "\n");
         QTest::newRow("five images") << frameLine(five);
         QTest::newRow("seven images") << frameLine(seven);
-        QTest::newRow("a number for an image") << QByteArray("{\"images\":[1,2,3,4,5,6]}" "\n");
+        QTest::newRow("a number for an image") << QByteArray("{\"images\":[1,2,3,4,5,6]}"
+                                                             "\n");
         QTest::newRow("trailing text") << frameLine(keyImages()).replace("]}\n", "]} x\n");
     }
     void linesThatAreNoFrameAreDropped()
@@ -158,7 +171,7 @@ private Q_SLOTS:
         const QByteArray frame = frameLine(keyImages());
         QTest::newRow("cut in the middle") << QList<QByteArray>{frame.left(1000), frame.mid(1000)};
         QTest::newRow("cut before the line feed") << QList<QByteArray>{frame.chopped(1), "\n"};
-        QTest::newRow("in 7 pieces") << QList<QByteArray>{frame.left(1), frame.mid(1, 2), frame.mid(3, 500),
+        QTest::newRow("in 7 pieces") << QList<QByteArray>{frame.left(1),        frame.mid(1, 2),    frame.mid(3, 500),
                                                           frame.mid(503, 4096), frame.mid(4599, 1), frame.mid(4600),
                                                           QByteArray()};
         QTest::newRow("no line feed at the end") << QList<QByteArray>{frame.chopped(1)};
@@ -192,17 +205,17 @@ private Q_SLOTS:
         while (oneOver.size() % 3 != 1)
             oneOver.append('\0');
         const QString unpadded = QString::fromLatin1(oneOver.toBase64()).chopped(2);
-        QTest::newRow("not Base64") << QStringLiteral("a*bc")
-                                    << QByteArray("{\"message\":\"Invalid Base64: invalid symbol at offset 1\",\"type\":\"error\"}");
-        QTest::newRow("padding left out")
-            << unpadded
-            << QByteArray("{\"message\":\"Invalid Base64: length ") + QByteArray::number(unpadded.size())
-                   + " is not a multiple of 4\",\"type\":\"error\"}";
+        QTest::newRow("not Base64") << QStringLiteral(
+            "a*bc") << QByteArray("{\"message\":\"Invalid Base64: invalid symbol at offset 1\",\"type\":\"error\"}");
+        QTest::newRow("padding left out") << unpadded
+                                          << QByteArray("{\"message\":\"Invalid Base64: length ")
+                + QByteArray::number(unpadded.size()) + " is not a multiple of 4\",\"type\":\"error\"}";
         QTest::newRow("a GIF") << QString::fromLatin1(gif.toBase64())
                                << QByteArray("{\"message\":\"Unsupported image format: gif\",\"type\":\"error\"}");
         QTest::newRow("not a picture") << QString::fromLatin1(QByteArray("plain text, no picture").toBase64())
                                        << QByteArray("{\"message\":\"Unsupported image format\",\"type\":\"error\"}");
-        QTest::newRow("200001 bytes") << QString::fromLatin1(QByteArray(png + QByteArray(200001 - png.size(), '\0')).toBase64())
+        QTest::newRow("200001 bytes") << QString::fromLatin1(
+            QByteArray(png + QByteArray(200001 - png.size(), '\0')).toBase64())
                                       << QByteArray("{\"message\":\"image too large\",\"type\":\"error\"}");
     }
     void aBadImageEndsTheHelperBeforeAnyUpload()
@@ -220,7 +233,8 @@ private Q_SLOTS:
     {
         const QByteArray png = test::pngBytes(test::filled(10, 10, Qt::white));
         const auto helper = test::helperRun(
-            n3Attached(), frameWithFourth(QString::fromLatin1(QByteArray(png + QByteArray(200000 - png.size(), '\0')).toBase64())));
+            n3Attached(),
+            frameWithFourth(QString::fromLatin1(QByteArray(png + QByteArray(200000 - png.size(), '\0')).toBase64())));
         QCOMPARE(helper->lines(), (QList<QByteArray>{connectedLine, renderedLine}));
     }
 
@@ -228,8 +242,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<test::FakeKeypadScript>("script");
         QTest::addColumn<QByteArray>("errorLine");
-        QTest::newRow("nothing attached") << test::FakeKeypadScript{}
-                                          << QByteArray("{\"message\":\"N3 not found\",\"type\":\"error\"}");
+        QTest::newRow("nothing attached")
+            << test::FakeKeypadScript{} << QByteArray("{\"message\":\"N3 not found\",\"type\":\"error\"}");
         test::FakeKeypadScript otherUsage;
         otherUsage.devices.push_back(test::FakeKeypadScript::n3());
         otherUsage.devices.back().usagePage = 0x0001;
@@ -237,17 +251,21 @@ private Q_SLOTS:
             << otherUsage << QByteArray("{\"message\":\"N3 not found\",\"type\":\"error\"}");
         test::FakeKeypadScript noSerial;
         noSerial.devices.push_back(test::FakeKeypadScript::n3("/dev/hidraw-n3", std::nullopt));
-        QTest::newRow("no serial number") << noSerial << QByteArray("{\"message\":\"InvalidDeviceError\",\"type\":\"error\"}");
+        QTest::newRow("no serial number")
+            << noSerial << QByteArray("{\"message\":\"InvalidDeviceError\",\"type\":\"error\"}");
         test::FakeKeypadScript refused = n3Attached();
-        refused.openFailures.insert("/dev/hidraw-n3",
-                                    QStringLiteral("Failed to open a device with path '/dev/hidraw-n3': Permission denied"));
-        QTest::newRow("node not readable")
-            << refused
-            << QByteArray(
-                   "{\"message\":\"HidError(Failed to open a device with path '/dev/hidraw-n3': Permission denied)\",\"type\":\"error\"}");
+        refused.openFailures.insert(
+            "/dev/hidraw-n3", QStringLiteral("Failed to open a device with path '/dev/hidraw-n3': Permission denied"));
+        QTest::newRow("node not readable") << refused
+                                           << QByteArray("{\"message\":\"HidError(Failed to open a device with path "
+                                                         "'/dev/hidraw-n3': Permission denied)\",\"type\":\"error\"}");
         test::FakeKeypadScript unplugged = n3Attached();
         unplugged.failingWrite = 2;
         unplugged.writeFailure = QStringLiteral("output report: No such device");
+        test::FakeKeypadScript replugged = n3Attached();
+        replugged.relisted.emplace().push_back(test::FakeKeypadScript::n3("/dev/hidraw-n3", QStringLiteral("N3-0002")));
+        QTest::newRow("another keypad by the time the input is looked up")
+            << replugged << QByteArray("{\"message\":\"N3 input not found\",\"type\":\"error\"}");
         QTest::newRow("gone while initialising")
             << unplugged << QByteArray("{\"message\":\"HidError(output report: No such device)\",\"type\":\"error\"}");
     }
@@ -263,17 +281,32 @@ private Q_SLOTS:
         QCOMPARE(helper.exitCode(), 1);
     }
 
+    // Standard output that takes nothing (a full disk): the helper ends at once, no line.
+    void anOutputThatCannotBeWrittenEndsTheHelper()
+    {
+        test::HelperProcess helper(n3Attached(), QStringLiteral("/dev/full"));
+        QVERIFY(helper.finish());
+        QVERIFY(!helper.crashed());
+        QCOMPARE(helper.exitCode(), 2);
+    }
+
     void everyDecodedReportIsOneInputLine()
     {
         test::FakeKeypadScript script = n3Attached();
-        script.inputReports = {inputReport(0x01, 1), inputReport(0x01, 0), QByteArray("ACK\0\0\0\0\0\0\x01", 10),
-                               QByteArray("ACJ\0\0\0\0\0\0\x01\x01", 11), inputReport(0x51, 0), inputReport(0x34, 1)};
+        script.inputReports = {inputReport(0x01, 1),
+                               inputReport(0x01, 0),
+                               QByteArray("ACK\0\0\0\0\0\0\x01", 10),
+                               QByteArray("ACJ\0\0\0\0\0\0\x01\x01", 11),
+                               inputReport(0x51, 0),
+                               inputReport(0x34, 1)};
         test::HelperProcess helper(script);
         QVERIFY(helper.waitForLines(4));
         QVERIFY(helper.finish());
-        QCOMPARE(helper.lines(), (QList<QByteArray>{connectedLine, "{\"gesture\":\"press\",\"index\":0,\"kind\":\"lcd\",\"type\":\"input\"}",
-                                                    "{\"gesture\":\"right\",\"index\":0,\"kind\":\"dial\",\"type\":\"input\"}",
-                                                    "{\"gesture\":\"press\",\"index\":2,\"kind\":\"dial\",\"type\":\"input\"}"}));
+        QCOMPARE(
+            helper.lines(),
+            (QList<QByteArray>{connectedLine, "{\"gesture\":\"press\",\"index\":0,\"kind\":\"lcd\",\"type\":\"input\"}",
+                               "{\"gesture\":\"right\",\"index\":0,\"kind\":\"dial\",\"type\":\"input\"}",
+                               "{\"gesture\":\"press\",\"index\":2,\"kind\":\"dial\",\"type\":\"input\"}"}));
         QCOMPARE(helper.exitCode(), 0);
     }
 
@@ -285,8 +318,10 @@ private Q_SLOTS:
         test::HelperProcess helper(script);
         QVERIFY(helper.waitForLines(3));
         QVERIFY(helper.finish());
-        QCOMPARE(helper.lines(), (QList<QByteArray>{connectedLine, "{\"gesture\":\"press\",\"index\":0,\"kind\":\"button\",\"type\":\"input\"}",
-                                                    "{\"message\":\"input report: No such device\",\"type\":\"error\"}"}));
+        QCOMPARE(helper.lines(),
+                 (QList<QByteArray>{connectedLine,
+                                    "{\"gesture\":\"press\",\"index\":0,\"kind\":\"button\",\"type\":\"input\"}",
+                                    "{\"message\":\"input report: No such device\",\"type\":\"error\"}"}));
         QCOMPARE(helper.exitCode(), 1);
     }
 
@@ -296,10 +331,12 @@ private Q_SLOTS:
         script.failingWrite = 5; // DIS, LIG, CONNECT, the first header, its first piece
         script.writeFailure = QStringLiteral("output report: Broken pipe");
         const auto helper = test::helperRun(script, frameLine(keyImages()));
-        QCOMPARE(helper->lines(), (QList<QByteArray>{connectedLine,
-                                                     "{\"message\":\"HidError(output report: Broken pipe)\",\"type\":\"error\"}"}));
+        QCOMPARE(helper->lines(),
+                 (QList<QByteArray>{connectedLine,
+                                    "{\"message\":\"HidError(output report: Broken pipe)\",\"type\":\"error\"}"}));
         QCOMPARE(helper->exitCode(), 1);
-        QVERIFY(!helper->writes().contains(test::report("004352540000" "535450")));
+        QVERIFY(!helper->writes().contains(test::report("004352540000"
+                                                        "535450")));
     }
 };
 

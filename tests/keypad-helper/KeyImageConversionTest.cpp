@@ -82,8 +82,9 @@ QSize declaredSize(const QByteArray& jpeg)
 
 bool near(QRgb pixel, QRgb expected, int tolerance)
 {
-    return std::abs(qRed(pixel) - qRed(expected)) <= tolerance && std::abs(qGreen(pixel) - qGreen(expected)) <= tolerance
-           && std::abs(qBlue(pixel) - qBlue(expected)) <= tolerance;
+    return std::abs(qRed(pixel) - qRed(expected)) <= tolerance
+        && std::abs(qGreen(pixel) - qGreen(expected)) <= tolerance
+        && std::abs(qBlue(pixel) - qBlue(expected)) <= tolerance;
 }
 
 } // namespace
@@ -122,10 +123,7 @@ private Q_SLOTS:
         QCOMPARE(greysOf(result), expected);
     }
 
-    void theAspectRatioIsNotKept()
-    {
-        QCOMPARE(bmpConverted(greys({50, 60, 70, 80}), 2, 3).size(), QSize(2, 3));
-    }
+    void theAspectRatioIsNotKept() { QCOMPARE(bmpConverted(greys({50, 60, 70, 80}), 2, 3).size(), QSize(2, 3)); }
 
     void turnsClockwiseAndMirrors_data()
     {

@@ -1,7 +1,7 @@
 // The keypad's output protocol, byte for byte on the fake device.
 
-#include "keypad-helper/Tastrel/KeyImageFormat.h"
 #include "keypad-helper/Tastrel/KeypadDevice.h"
+#include "keypad-helper/Tastrel/KeyImageFormat.h"
 #include "keypad-helper/Tastrel/TastrelError.h"
 #include "tests/keypad-helper/RecordedKeypad.h"
 
@@ -14,10 +14,15 @@ using namespace tavrin::keypad;
 
 namespace {
 
-const char* const dis = "004352540000" "444953";
-const char* const lig = "004352540000" "4C4947" "00000000";
-const char* const connectCommand = "004352540000" "434F4E4E454354";
-const char* const stp = "004352540000" "535450";
+const char* const dis = "004352540000"
+                        "444953";
+const char* const lig = "004352540000"
+                        "4C4947"
+                        "00000000";
+const char* const connectCommand = "004352540000"
+                                   "434F4E4E454354";
+const char* const stp = "004352540000"
+                        "535450";
 
 test::FakeKeypadScript oneKeypad()
 {
@@ -50,8 +55,9 @@ private Q_SLOTS:
     {
         test::RecordedKeypad keypad(oneKeypad());
         const KeypadDevice device = connected(keypad);
-        QCOMPARE(keypad.trace(), (QList<QByteArray>{"open /dev/hidraw-n3", "feature 1 20", "close /dev/hidraw-n3",
-                                                    "open /dev/hidraw-n3"}));
+        QCOMPARE(
+            keypad.trace(),
+            (QList<QByteArray>{"open /dev/hidraw-n3", "feature 1 20", "close /dev/hidraw-n3", "open /dev/hidraw-n3"}));
         QCOMPARE(device.serialNumber(), QStringLiteral("N3-0001"));
         QCOMPARE(device.packetSize(), 1024);
         // The report ID comes first, then the firmware's text.
@@ -88,7 +94,8 @@ private Q_SLOTS:
             connected(keypad);
             QFAIL("opened a node that refuses");
         } catch (const TastrelError& error) {
-            QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("HidError(open /dev/hidraw-n3: Permission denied)"));
+            QCOMPARE(QString::fromUtf8(error.what()),
+                     QStringLiteral("HidError(open /dev/hidraw-n3: Permission denied)"));
         }
     }
 
@@ -98,8 +105,9 @@ private Q_SLOTS:
         KeypadDevice device = connected(keypad);
         device.keepAlive();
         device.keepAlive();
-        QCOMPARE(keypad.writes(), (QList<QByteArray>{test::report(dis), test::report(lig), test::report(connectCommand),
-                                                     test::report(connectCommand)}));
+        QCOMPARE(keypad.writes(),
+                 (QList<QByteArray>{test::report(dis), test::report(lig), test::report(connectCommand),
+                                    test::report(connectCommand)}));
     }
 
     void aFailedInitialisationIsNotRepeated()
@@ -125,7 +133,12 @@ private Q_SLOTS:
         const QList<QByteArray> writes = keypad.writes().mid(2);
         QCOMPARE(writes.size(), 5);
         // 3000 = 0x0BB8; key 4 is announced as 5.
-        QCOMPARE(writes[0], test::report("004352540000" "424154" "0000" "0BB8" "05"));
+        QCOMPARE(writes[0],
+                 test::report("004352540000"
+                              "424154"
+                              "0000"
+                              "0BB8"
+                              "05"));
         QCOMPARE(writes[1], QByteArray(1, '\0') + image.mid(0, 1024));
         QCOMPARE(writes[2], QByteArray(1, '\0') + image.mid(1024, 1024));
         QCOMPARE(writes[3], QByteArray(1, '\0') + image.mid(2048, 952) + QByteArray(72, '\0'));
@@ -149,8 +162,15 @@ private Q_SLOTS:
         device.writeImage(0, QByteArray("first"));
         device.writeImage(0, QByteArray("second"));
         device.flush();
-        QCOMPARE(keypad.writes().mid(2), (QList<QByteArray>{test::report("004352540000" "424154" "0000" "0006" "01"),
-                                                            test::report("00" "7365636f6e64"), test::report(stp)}));
+        QCOMPARE(keypad.writes().mid(2),
+                 (QList<QByteArray>{test::report("004352540000"
+                                                 "424154"
+                                                 "0000"
+                                                 "0006"
+                                                 "01"),
+                                    test::report("00"
+                                                 "7365636f6e64"),
+                                    test::report(stp)}));
     }
 
     void everyKeptImageIsUploadedOnceWhateverTheOrder()
@@ -165,8 +185,19 @@ private Q_SLOTS:
         const QList<QByteArray> writes = keypad.writes().mid(2);
         QCOMPARE(writes.size(), 6);
         QSet<QByteArray> uploads{writes[0] + writes[1], writes[2] + writes[3]};
-        QCOMPARE(uploads, (QSet<QByteArray>{test::report("004352540000" "424154" "0000" "0001" "06") + test::report("0066"),
-                                            test::report("004352540000" "424154" "0000" "0001" "03") + test::report("0063")}));
+        QCOMPARE(uploads,
+                 (QSet<QByteArray>{test::report("004352540000"
+                                                "424154"
+                                                "0000"
+                                                "0001"
+                                                "06")
+                                       + test::report("0066"),
+                                   test::report("004352540000"
+                                                "424154"
+                                                "0000"
+                                                "0001"
+                                                "03")
+                                       + test::report("0063")}));
         QCOMPARE(writes[4], test::report(stp));
         // The second flush finds nothing kept.
         QCOMPARE(writes[5], test::report(stp));
@@ -201,7 +232,10 @@ private Q_SLOTS:
         const QList<QByteArray> writes = keypad.writes();
         QCOMPARE(writes.mid(0, 2), (QList<QByteArray>{test::report(dis), test::report(lig)}));
         const QByteArray header = writes[2];
-        QCOMPARE(header.left(11), QByteArray::fromHex("004352540000" "424154" "0000"));
+        QCOMPARE(header.left(11),
+                 QByteArray::fromHex("004352540000"
+                                     "424154"
+                                     "0000"));
         QCOMPARE(header[13], char(4));
         const int length = (uchar(header[11]) << 8) | uchar(header[12]);
         QByteArray pieces;

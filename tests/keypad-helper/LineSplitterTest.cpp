@@ -1,8 +1,8 @@
 // Standard input cut into lines on bytes, however the pipe splits it.
 
+#include "keypad-helper/src/LineSplitter.h"
 #include "keypad-helper/src/LineQueue.h"
 #include "keypad-helper/src/LineReader.h"
-#include "keypad-helper/src/LineSplitter.h"
 
 #include "tests/support/TestRegistry.h"
 
@@ -61,7 +61,8 @@ private Q_SLOTS:
         QTest::newRow("inner carriage return kept") << QByteArray("o\rne\n") << QList<QByteArray>{"o\rne"};
         QTest::newRow("last line without line feed") << QByteArray("one\ntwo") << QList<QByteArray>{"one", "two"};
         QTest::newRow("empty lines") << QByteArray("\n\n") << QList<QByteArray>{"", ""};
-        QTest::newRow("multi-byte character") << QByteArray("\xC3\xA4\xE2\x82\xAC\n") << QList<QByteArray>{"\xC3\xA4\xE2\x82\xAC"};
+        QTest::newRow("multi-byte character")
+            << QByteArray("\xC3\xA4\xE2\x82\xAC\n") << QList<QByteArray>{"\xC3\xA4\xE2\x82\xAC"};
     }
     void cutsOnLineFeeds()
     {

@@ -4,8 +4,7 @@
 
 namespace tavrin::test {
 
-RecordedKeypad::RecordedKeypad(FakeKeypadScript script)
-    : m_state(std::make_shared<FakeKeypadState>()), m_hid(m_state)
+RecordedKeypad::RecordedKeypad(FakeKeypadScript script) : m_state(std::make_shared<FakeKeypadState>()), m_hid(m_state)
 {
     m_state->script = std::move(script);
     m_state->trace = [this](const QByteArray& entry) {
@@ -22,8 +21,13 @@ RecordedKeypad::RecordedKeypad(FakeKeypadScript script)
 
 QList<QByteArray> RecordedKeypad::writes() const
 {
+    return writtenReports(m_trace);
+}
+
+QList<QByteArray> writtenReports(const QList<QByteArray>& trace)
+{
     QList<QByteArray> reports;
-    for (const QByteArray& entry : m_trace)
+    for (const QByteArray& entry : trace)
         if (entry.startsWith("write "))
             reports.append(QByteArray::fromHex(entry.mid(6)));
     return reports;

@@ -34,6 +34,8 @@ private:
     std::chrono::milliseconds m_now{0};
 };
 
+// The output reports of a fake keypad's trace, whole, in the order they were sent.
+QList<QByteArray> writtenReports(const QList<QByteArray>& trace);
 // A command as the keypad's protocol spells it (hexadecimal), padded with zero bytes to one
 // output report of 1025 bytes.
 QByteArray report(const char* hex);

@@ -1,7 +1,7 @@
 // The frame's Base64: only the canonical, padded, standard form is accepted.
 
-#include "keypad-helper/src/HelperError.h"
 #include "keypad-helper/src/StrictBase64.h"
+#include "keypad-helper/src/HelperError.h"
 
 #include "tests/support/TestRegistry.h"
 
@@ -36,15 +36,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("padding left out") << QStringLiteral("TWE") << QStringLiteral("Invalid Base64: length 3 is not a multiple of 4");
-        QTest::newRow("unused bits set") << QStringLiteral("TR==") << QStringLiteral("Invalid Base64: non-zero trailing bits at offset 1");
-        QTest::newRow("unused bits set, one pad") << QStringLiteral("TWF=") << QStringLiteral("Invalid Base64: non-zero trailing bits at offset 2");
-        QTest::newRow("line break") << QStringLiteral("TW\nFu") << QStringLiteral("Invalid Base64: length 5 is not a multiple of 4");
-        QTest::newRow("space") << QStringLiteral("TW u") << QStringLiteral("Invalid Base64: invalid symbol at offset 2");
-        QTest::newRow("URL alphabet") << QStringLiteral("TW-_") << QStringLiteral("Invalid Base64: invalid symbol at offset 2");
-        QTest::newRow("padding inside") << QStringLiteral("TQ==TWFu") << QStringLiteral("Invalid Base64: padding before the end at offset 2");
-        QTest::newRow("three pads") << QStringLiteral("T===") << QStringLiteral("Invalid Base64: padding before the end at offset 1");
-        QTest::newRow("non-ASCII") << QStringLiteral("TWÄu") << QStringLiteral("Invalid Base64: invalid symbol at offset 2");
+        QTest::newRow("padding left out")
+            << QStringLiteral("TWE") << QStringLiteral("Invalid Base64: length 3 is not a multiple of 4");
+        QTest::newRow("unused bits set") << QStringLiteral("TR==")
+                                         << QStringLiteral("Invalid Base64: non-zero trailing bits at offset 1");
+        QTest::newRow("unused bits set, one pad")
+            << QStringLiteral("TWF=") << QStringLiteral("Invalid Base64: non-zero trailing bits at offset 2");
+        QTest::newRow("line break") << QStringLiteral("TW\nFu")
+                                    << QStringLiteral("Invalid Base64: length 5 is not a multiple of 4");
+        QTest::newRow("space") << QStringLiteral("TW u")
+                               << QStringLiteral("Invalid Base64: invalid symbol at offset 2");
+        QTest::newRow("URL alphabet") << QStringLiteral("TW-_")
+                                      << QStringLiteral("Invalid Base64: invalid symbol at offset 2");
+        QTest::newRow("padding inside") << QStringLiteral("TQ==TWFu")
+                                        << QStringLiteral("Invalid Base64: padding before the end at offset 2");
+        QTest::newRow("three pads") << QStringLiteral("T===")
+                                    << QStringLiteral("Invalid Base64: padding before the end at offset 1");
+        QTest::newRow("non-ASCII") << QStringLiteral("TWÄu")
+                                   << QStringLiteral("Invalid Base64: invalid symbol at offset 2");
     }
     void refusesEverythingElse()
     {

@@ -5,6 +5,12 @@
 
 namespace tavrin::test {
 
+std::vector<keypad::HidDeviceInfo> FakeHidLayer::devices()
+{
+    const FakeKeypadScript& script = m_state->script;
+    return ++m_state->listings > 1 && script.relisted ? *script.relisted : script.devices;
+}
+
 std::unique_ptr<keypad::HidHandle> FakeHidLayer::open(const QByteArray& path)
 {
     if (m_state->script.openFailures.contains(path))

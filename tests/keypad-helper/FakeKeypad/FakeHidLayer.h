@@ -17,13 +17,14 @@ struct FakeKeypadState {
     std::function<void(const QByteArray& entry)> trace;
     std::function<void(int timeoutMs)> idle;
     int writes = 0;
+    int listings = 0;
 };
 
 class FakeHidLayer final : public keypad::HidLayer {
 public:
     explicit FakeHidLayer(std::shared_ptr<FakeKeypadState> state) : m_state(std::move(state)) {}
 
-    std::vector<keypad::HidDeviceInfo> devices() override { return m_state->script.devices; }
+    std::vector<keypad::HidDeviceInfo> devices() override;
     std::unique_ptr<keypad::HidHandle> open(const QByteArray& path) override;
 
 private:

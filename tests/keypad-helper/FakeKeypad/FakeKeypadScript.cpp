@@ -27,11 +27,15 @@ FakeKeypadScript FakeKeypadScript::parse(const QByteArray& text)
     for (const QByteArray& line : text.split('\n')) {
         const QList<QByteArray> words = line.simplified().split(' ');
         const QByteArray& what = words.first();
-        if (what == "device" && words.size() >= 6) {
-            keypad::HidDeviceInfo device{words[1], hex16(words[2]), hex16(words[3]), hex16(words[4]), hex16(words[5]), {}};
+        if ((what == "device" || what == "relisted") && words.size() >= 6) {
+            keypad::HidDeviceInfo device{words[1],        hex16(words[2]), hex16(words[3]),
+                                         hex16(words[4]), hex16(words[5]), {}};
             if (words.size() > 6)
                 device.serialNumber = QString::fromUtf8(words[6]);
-            script.devices.push_back(device);
+            if (what == "device")
+                script.devices.push_back(device);
+            else
+                script.relisted.emplace().push_back(device);
         } else if (what == "feature" && words.size() > 1) {
             script.featureReport = QByteArray::fromHex(words[1]);
         } else if (what == "input" && words.size() > 1) {
@@ -51,10 +55,15 @@ FakeKeypadScript FakeKeypadScript::parse(const QByteArray& text)
 QByteArray FakeKeypadScript::text() const
 {
     QByteArray text;
-    for (const keypad::HidDeviceInfo& device : devices) {
-        text += "device " + device.path + ' ' + QByteArray::number(device.vendorId, 16) + ' '
-                + QByteArray::number(device.productId, 16) + ' ' + QByteArray::number(device.usagePage, 16) + ' '
-                + QByteArray::number(device.usage, 16);
+    QList<std::pair<QByteArray, keypad::HidDeviceInfo>> listed;
+    for (const keypad::HidDeviceInfo& device : devices)
+        listed.append({"device ", device});
+    for (const keypad::HidDeviceInfo& device : relisted.value_or(std::vector<keypad::HidDeviceInfo>{}))
+        listed.append({"relisted ", device});
+    for (const auto& [what, device] : listed) {
+        text += what + device.path + ' ' + QByteArray::number(device.vendorId, 16) + ' '
+            + QByteArray::number(device.productId, 16) + ' ' + QByteArray::number(device.usagePage, 16) + ' '
+            + QByteArray::number(device.usage, 16);
         if (device.serialNumber)
             text += ' ' + device.serialNumber->toUtf8();
         text += '\n';

@@ -4,6 +4,8 @@
 // plays (one per read) and the failures it injects. Readable from a text file for the helper's
 // test build, one instruction a line:
 //   device <path> <vendor> <product> <usage page> <usage> [serial]   (hexadecimal numbers)
+//   relisted <path> <vendor> <product> <usage page> <usage> [serial]  listed from the second
+//                                 listing on, in place of the devices (a keypad plugged anew)
 //   feature <hex bytes>
 //   input <hex bytes>
 //   read-fails <message>          the read after the played reports fails
@@ -24,6 +26,7 @@ namespace tavrin::test {
 
 struct FakeKeypadScript {
     std::vector<keypad::HidDeviceInfo> devices;
+    std::optional<std::vector<keypad::HidDeviceInfo>> relisted;
     QByteArray featureReport = QByteArray("N3 v1.2.3");
     std::deque<QByteArray> inputReports;
     std::optional<QString> readFailure;
