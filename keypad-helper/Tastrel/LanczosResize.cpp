@@ -56,25 +56,47 @@ std::vector<Taps> tapsFor(int from, int to)
     return all;
 }
 
-// Filters `lines` lines of `from` pixels into `to` pixels each; the steps say how far apart
-// (in values) neighbouring pixels and neighbouring lines lie in each buffer.
-void filterLines(const std::vector<double>& in, std::vector<double>& out, int lines, int from, int to,
-                 std::size_t pixelStep, std::size_t lineStep, std::size_t outPixelStep, std::size_t outLineStep)
+// Rows first, straight from the picture's scan lines: only the narrow intermediate (the target
+// width by the source height) is held as floating point, whatever the picture's size.
+std::vector<double> filteredRows(const QImage& source, int width)
 {
-    const std::vector<Taps> taps = tapsFor(from, to);
-    for (int line = 0; line < lines; ++line) {
-        for (int target = 0; target < to; ++target) {
-            const Taps& tap = taps[std::size_t(target)];
+    const int h = source.height();
+    const std::vector<Taps> taps = tapsFor(source.width(), width);
+    std::vector<double> rows(std::size_t(width) * std::size_t(h) * channels);
+    for (int y = 0; y < h; ++y) {
+        const uchar* line = source.constScanLine(y);
+        double* out = rows.data() + std::size_t(y) * std::size_t(width) * channels;
+        for (int x = 0; x < width; ++x) {
+            const Taps& tap = taps[std::size_t(x)];
             for (int c = 0; c < channels; ++c) {
                 double value = 0.0;
                 for (std::size_t k = 0; k < tap.weights.size(); ++k)
-                    value += tap.weights[k]
-                        * in[std::size_t(line) * lineStep + std::size_t(tap.first + int(k)) * pixelStep
-                             + std::size_t(c)];
-                out[std::size_t(line) * outLineStep + std::size_t(target) * outPixelStep + std::size_t(c)] = value;
+                    value += tap.weights[k] * line[(std::size_t(tap.first) + k) * channels + std::size_t(c)];
+                out[std::size_t(x) * channels + std::size_t(c)] = value;
             }
         }
     }
+    return rows;
+}
+
+QImage filteredColumns(const std::vector<double>& rows, int width, int from, int height)
+{
+    QImage result(width, height, QImage::Format_RGBA8888);
+    if (result.isNull())
+        return {};
+    const std::vector<Taps> taps = tapsFor(from, height);
+    const std::size_t stride = std::size_t(width) * channels;
+    for (int y = 0; y < height; ++y) {
+        const Taps& tap = taps[std::size_t(y)];
+        uchar* line = result.scanLine(y);
+        for (std::size_t i = 0; i < stride; ++i) {
+            double value = 0.0;
+            for (std::size_t k = 0; k < tap.weights.size(); ++k)
+                value += tap.weights[k] * rows[(std::size_t(tap.first) + k) * stride + i];
+            line[i] = uchar(std::clamp(std::lround(value), 0L, 255L));
+        }
+    }
+    return result;
 }
 
 } // namespace
@@ -82,33 +104,9 @@ void filterLines(const std::vector<double>& in, std::vector<double>& out, int li
 QImage lanczosResize(const QImage& picture, int width, int height)
 {
     const QImage source = picture.convertToFormat(QImage::Format_RGBA8888);
-    const int w = source.width();
-    const int h = source.height();
-    QImage result(width, height, QImage::Format_RGBA8888);
-    if (w == 0 || h == 0 || result.isNull())
+    if (source.isNull() || width <= 0 || height <= 0)
         return {};
-
-    std::vector<double> pixels(std::size_t(w) * std::size_t(h) * channels);
-    for (int y = 0; y < h; ++y) {
-        const uchar* row = source.constScanLine(y);
-        std::copy(row, row + std::size_t(w) * channels, pixels.begin() + std::ptrdiff_t(std::size_t(y) * w * channels));
-    }
-    // Rows: h lines of w pixels become h lines of `width`.
-    std::vector<double> rows(std::size_t(width) * std::size_t(h) * channels);
-    filterLines(pixels, rows, h, w, width, channels, std::size_t(w) * channels, channels,
-                std::size_t(width) * channels);
-    // Columns: `width` lines of h pixels become `width` lines of `height`.
-    std::vector<double> columns(std::size_t(width) * std::size_t(height) * channels);
-    filterLines(rows, columns, width, h, height, std::size_t(width) * channels, channels, std::size_t(width) * channels,
-                channels);
-
-    for (int y = 0; y < height; ++y) {
-        uchar* row = result.scanLine(y);
-        for (int i = 0; i < width * channels; ++i)
-            row[i] = uchar(std::clamp(
-                std::lround(columns[std::size_t(y) * std::size_t(width) * channels + std::size_t(i)]), 0L, 255L));
-    }
-    return result;
+    return filteredColumns(filteredRows(source, width), width, source.height(), height);
 }
 
 } // namespace tavrin::keypad
