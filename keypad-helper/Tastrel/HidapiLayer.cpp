@@ -9,11 +9,13 @@ namespace tavrin::keypad {
 
 namespace {
 
+// hidapi's own message names the operation and the node ("Failed to open a device with path
+// '/dev/hidraw3': Permission denied"); `operation` stands in when it has none.
 QString globalError(const QString& operation)
 {
     const wchar_t* message = hid_error(nullptr);
-    return operation + QStringLiteral(": ")
-        + (message ? QString::fromWCharArray(message) : QStringLiteral("unknown error"));
+    const QString text = message ? QString::fromWCharArray(message) : QString();
+    return text.isEmpty() ? operation + QStringLiteral(" failed") : text;
 }
 
 } // namespace
@@ -58,7 +60,7 @@ std::unique_ptr<HidHandle> HidapiLayer::open(const QByteArray& path)
     initialise();
     hid_device* device = hid_open_path(path.constData());
     if (!device)
-        throw HidFailure(globalError(QStringLiteral("open ") + QString::fromUtf8(path)));
+        throw HidFailure(globalError(QStringLiteral("opening ") + QString::fromUtf8(path)));
     return std::make_unique<HidapiHandle>(device);
 }
 
