@@ -43,8 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
     if (const std::optional<InputEvent> event = report(data, int(std::min<size_t>(size, 512)))) {
-        if (event->kind != QLatin1String("lcd") && event->index > 2)
-            std::abort();
+        const int largest = event->kind == QLatin1String("lcd") ? 5 : 2;
+        if (event->index < 0 || event->index > largest)
+            std::abort(); // a key, button or dial the keypad does not have
     }
     const QList<QByteArray> lines = linesOf(input, size > 0 ? qsizetype(data[0]) % qsizetype(size) : 0);
     if (lines != linesOf(input, 0))

@@ -6,6 +6,8 @@
 #include "keypad-helper/src/InputReport.h"
 #include "keypad-helper/src/KeyPicture.h"
 
+#include <algorithm>
+
 namespace tavrin::keypad {
 
 namespace {

@@ -37,8 +37,8 @@ QList<QByteArray> readThroughPipe(const QByteArray& input)
     ::close(ends[1]);
     LineQueue queue;
     QList<QByteArray> lines;
-    // The queue holds 2: a third line would wait for room, so the test reads what it can
-    // between the puts by running the reader last with a roomy input only.
+    // Nobody takes from the queue while the reader runs here: the inputs give at most the 2
+    // lines it has room for.
     readLines(ends[0], queue);
     ::close(ends[0]);
     for (LineQueue::Taken taken = queue.tryTake(); taken.state == LineQueue::State::Line; taken = queue.tryTake())
