@@ -96,9 +96,12 @@ void HelperLoop::render(const QStringList& images)
 
 void HelperLoop::readInput()
 {
-    const int count = m_input->read(m_buffer.data(), int(m_buffer.size()), readTimeoutMs);
-    if (count <= 0)
-        return;
+    const std::chrono::milliseconds until = m_clock() + readTimeout;
+    int count = 0;
+    while ((count = m_input->read(m_buffer.data(), int(m_buffer.size()), readSliceMs)) <= 0) {
+        if (m_lines.ready() || m_clock() >= until)
+            return;
+    }
     if (const std::optional<InputEvent> event = report(m_buffer.data(), count))
         m_output.input(*event);
 }

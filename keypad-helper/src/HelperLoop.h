@@ -3,7 +3,9 @@
 // The helper's one task: find, open and initialise the keypad, say "connected", then turn until
 // the line queue is closed and empty. Each turn handles at most one line (a frame is converted,
 // uploaded and answered with "rendered"), reads one input report with a wait of 100 ms and
-// keeps the keypad awake once more than 10 s have passed since the last keep-alive. Every
+// keeps the keypad awake once more than 10 s have passed since the last keep-alive. The read
+// waits in slices and gives the turn back as soon as a line waits, so that a frame is taken
+// within a slice rather than after the whole 100 ms. Every
 // failure is thrown (HelperError, TastrelError, HidFailure) and ends the helper.
 
 #include "keypad-helper/Tastrel/HidLayer.h"
@@ -22,7 +24,8 @@ class HelperLoop {
 public:
     using Clock = std::function<std::chrono::milliseconds()>; // monotonic
 
-    static constexpr int readTimeoutMs = 100;
+    static constexpr std::chrono::milliseconds readTimeout{100};
+    static constexpr int readSliceMs = 10;
     static constexpr std::chrono::milliseconds keepAlivePeriod{10000};
 
     HelperLoop(HidLayer& hid, LineQueue& lines, OutputLines& output, Clock clock);

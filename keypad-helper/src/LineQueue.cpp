@@ -21,6 +21,12 @@ void LineQueue::close()
     m_room.notify_all();
 }
 
+bool LineQueue::ready()
+{
+    const std::lock_guard lock(m_mutex);
+    return m_closed || !m_lines.empty();
+}
+
 LineQueue::Taken LineQueue::tryTake()
 {
     Taken taken;

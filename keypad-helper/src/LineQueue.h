@@ -28,6 +28,8 @@ public:
     void close();
     // Never waits.
     Taken tryTake();
+    // A line is queued, or the queue is closed: the next take has an answer.
+    bool ready();
 
 private:
     std::mutex m_mutex;

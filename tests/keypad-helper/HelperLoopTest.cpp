@@ -42,6 +42,35 @@ private Q_SLOTS:
         QCOMPARE(output, (QList<QByteArray>{"{\"type\":\"connected\"}\n"}));
     }
 
+    // A frame that arrives while the read waits is taken at the end of that read's slice, not
+    // after the whole 100 ms: the clock moves 10 ms a slice, the frame comes at 20 ms.
+    void aFrameIsTakenWithinOneSliceOfTheRead()
+    {
+        test::FakeKeypadScript script;
+        script.devices.push_back(test::FakeKeypadScript::n3());
+        test::RecordedKeypad keypad(script);
+        LineQueue lines;
+        QByteArray frame = "{\"images\":[";
+        for (int key = 0; key < 6; ++key)
+            frame += (key ? ",\"" : "\"") + test::pngBytes(test::filled(8, 8, Qt::white)).toBase64() + '"';
+        frame += "]}";
+        keypad.onIdle = [&lines, &frame](milliseconds now) {
+            if (now == milliseconds(20))
+                lines.put(frame);
+            if (now >= milliseconds(300))
+                lines.close();
+        };
+        QList<QByteArray> output;
+        OutputLines sink([&output](const QByteArray& line) { output.append(line); });
+        HelperLoop(keypad.hid(), lines, sink, [&keypad] { return keypad.now(); }).run();
+
+        QCOMPARE(output, (QList<QByteArray>{"{\"type\":\"connected\"}\n", "{\"type\":\"rendered\"}\n"}));
+        const qsizetype commit = keypad.writes().indexOf(test::report("004352540000"
+                                                                      "535450"));
+        QVERIFY(commit > 0);
+        QCOMPARE(keypad.writeTimes()[commit], milliseconds(20));
+    }
+
     // The interface is opened once for the feature report and once for good: input and output
     // share that handle.
     void oneHandleServesBothDirections()
