@@ -90,6 +90,8 @@ public:
     QCoro::Task<> removeAgentRules(AgentRights::Source source, std::set<QString> rules);
     QCoro::Task<> undoAgentRemoval(AgentRights::Removal removal);
     QCoro::Task<> revokeFreigaben(Freigaben::App app, QStringList services);
+    // Switches an autostart entry off for the user (AutostartSwitch), says so and checks again.
+    QCoro::Task<> switchOffAutostart(Autostart::Job job);
     QCoro::Task<> refreshFleet();
     // The folders in the watch folders (enabled or not, in their order) that hold no repository.
     QCoro::Task<> searchFoldersWithoutGit();
