@@ -221,8 +221,8 @@ private Q_SLOTS:
                  "an encrypted data disk made the plain root disk count as encrypted");
         QVERIFY2(statusRow(u"Secure Boot and AppArmor"_qs, u"Secure Boot off · AppArmor off"_qs),
                  "Secure Boot and AppArmor are not said off");
-        const auto header = statusRow(u"Security"_qs, u"a protection is off"_qs);
-        QVERIFY2(header, "the security header does not say a protection is off");
+        const auto header = statusRow(u"Security"_qs, u"3 protections are off"_qs);
+        QVERIFY2(header, "the security header does not count the protections that are off");
         QVERIFY2(!header->label->contains(u"unknown"_qs), qPrintable(*header->label));
         QCOMPARE(m_flow->picturesAtBothSizes(u"this-computer-security-off"_qs), QString());
         QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
