@@ -263,19 +263,15 @@ QCoro::Task<> HygieneStore::undoAgentRemoval(AgentRights::Removal removal)
     co_await scanFreigaben();
 }
 
-QCoro::Task<> HygieneStore::revokeFreigaben(Freigaben::App app, QStringList services)
+// Says what was taken back, and where the rest can be: the machine's override is an
+// administrator's to change and opens nothing; for the others the desktop's settings open.
+void HygieneStore::reportRevoked(const Freigaben::App& app, const QStringList& services, const QStringList& failed)
 {
-    std::function<QStringList()> revoking = [revoke = m_peers.revoke, app, services] { return revoke(app, services); };
-    QPointer self(this);
-    const QStringList failed = co_await runOnIoPool(std::move(revoking));
-    if (!self)
-        co_return;
     const qsizetype taken = services.size() - failed.size();
     const QString revoked = taken > 0 ? permissionsCounted(taken) + QStringLiteral(" revoked") : QString();
     if (failed.isEmpty()) {
         m_store.reportStatus(lcHygiene(), app.name + QStringLiteral(": ") + revoked);
     } else if (PermissionRevoke::onlyElsewhere(app, failed) && machineOverride(app)) {
-        // The machine's override is an administrator's to change; nothing opens for it.
         m_store.reportStatus(lcHygiene(),
                              app.name + QStringLiteral(": ")
                                  + (revoked.isEmpty() ? QString() : revoked + QStringLiteral("; "))
@@ -299,6 +295,16 @@ QCoro::Task<> HygieneStore::revokeFreigaben(Freigaben::App app, QStringList serv
     WibbeltLogger::write(lcHygiene(), QtInfoMsg,
                          QStringLiteral("App permissions: %1 %2 revoked, failed %3")
                              .arg(app.client, gone.join(u','), failed.join(u',')));
+}
+
+QCoro::Task<> HygieneStore::revokeFreigaben(Freigaben::App app, QStringList services)
+{
+    std::function<QStringList()> revoking = [revoke = m_peers.revoke, app, services] { return revoke(app, services); };
+    QPointer self(this);
+    const QStringList failed = co_await runOnIoPool(std::move(revoking));
+    if (!self)
+        co_return;
+    reportRevoked(app, services, failed);
     co_await scanFreigaben();
 }
 

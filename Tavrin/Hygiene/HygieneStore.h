@@ -104,6 +104,7 @@ Q_SIGNALS:
     void foldersWithoutGitChanged();
 
 private:
+    void reportRevoked(const Freigaben::App& app, const QStringList& services, const QStringList& failed);
     // The agent settings a scan found but did not read, on the status line.
     void reportUnread(const QStringList& unread);
 
