@@ -31,6 +31,29 @@ std::function<bool(const UITopologyNode&)> tcRow(const QString& title)
     };
 }
 
+// The program reading its protections from the stand-in machine `root`, with the tools in
+// `tools` before the system's, on the security area.
+bool startOnMachine(BridgeFlowFixture& flow, const QString& root, const QString& tools)
+{
+    RunningApp::Options options;
+    options.repositories = {u"shop"_qs};
+    options.environment.insert(u"TAVRIN_SECURITY_ROOT"_qs, root);
+    options.environment.insert(u"TAVRIN_TOOL_PATH"_qs, tools + u":/usr/bin:/bin"_qs);
+    return flow.start(std::move(options))
+        && flow.app().navigate(u"main"_qs, {{u"list"_qs, u"mac"_qs}, {u"select"_qs, u"sec:freigaben"_qs}}).success;
+}
+
+// The security row `title` once it says `says`.
+std::optional<UITopologyNode> statusRow(RunningApp& app, const QString& title, const QString& says)
+{
+    return app.waitForNode(
+        [title, says](const UITopologyNode& node) {
+            return node.kind == u"item"_qs && node.metadata.value(u"text"_qs) == title
+                && node.label.value_or(QString()).contains(says);
+        },
+        30000);
+}
+
 } // namespace
 
 // The real program: This Computer's areas fold and open by their headers and with the
@@ -137,26 +160,14 @@ private Q_SLOTS:
             test::writeFile(tools.filePath(tool), "#!/bin/sh\necho 'not here' >&2\nexit 1\n");
             QFile::setPermissions(tools.filePath(tool), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
-        RunningApp::Options options;
-        options.repositories = {u"shop"_qs};
-        options.environment.insert(u"TAVRIN_SECURITY_ROOT"_qs, root);
-        options.environment.insert(u"TAVRIN_TOOL_PATH"_qs, tools.path() + u":/usr/bin:/bin"_qs);
-        QVERIFY2(m_flow->start(std::move(options)), qPrintable(m_flow->error()));
+        QVERIFY2(startOnMachine(*m_flow, root, tools.path()), qPrintable(m_flow->error()));
         RunningApp& app = m_flow->app();
-        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mac"_qs}, {u"select"_qs, u"sec:freigaben"_qs}}).success);
-        const auto statusRow = [&app](const QString& title, const QString& says) {
-            return app.waitForNode(
-                [title, says](const UITopologyNode& node) {
-                    return node.kind == u"item"_qs && node.metadata.value(u"text"_qs) == title
-                        && node.label.value_or(QString()).contains(says);
-                },
-                30000);
-        };
-        QVERIFY2(statusRow(u"Firewall"_qs, u"unknown"_qs), "the firewall is not said unknown");
-        QVERIFY2(statusRow(u"Disk Encryption"_qs, u"the disk is encrypted"_qs), "the encrypted disk is not said on");
-        QVERIFY2(statusRow(u"Secure Boot and AppArmor"_qs, u"Secure Boot on · AppArmor confines programs"_qs),
+        QVERIFY2(statusRow(app, u"Firewall"_qs, u"unknown"_qs), "the firewall is not said unknown");
+        QVERIFY2(statusRow(app, u"Disk Encryption"_qs, u"the disk is encrypted"_qs),
+                 "the encrypted disk is not said on");
+        QVERIFY2(statusRow(app, u"Secure Boot and AppArmor"_qs, u"Secure Boot on · AppArmor confines programs"_qs),
                  "Secure Boot and AppArmor are not said on");
-        const auto header = statusRow(u"Security"_qs, u"1 protection unknown"_qs);
+        const auto header = statusRow(app, u"Security"_qs, u"1 protection unknown"_qs);
         QVERIFY2(header, "the security header does not count the unknown protection");
         QCOMPARE(m_flow->picturesAtBothSizes(u"this-computer-security-unknown"_qs), QString());
         // The permissions page's tiles.
@@ -201,27 +212,15 @@ private Q_SLOTS:
         tool(u"ufw"_qs, "echo 'You need to be root' >&2\nexit 1\n");
         tool(u"nft"_qs, "echo 'Operation not permitted' >&2\nexit 1\n");
         tool(u"systemctl"_qs, "printf 'inactive\\ninactive\\nactive\\n'\nexit 3\n");
-        RunningApp::Options options;
-        options.repositories = {u"shop"_qs};
-        options.environment.insert(u"TAVRIN_SECURITY_ROOT"_qs, root);
-        options.environment.insert(u"TAVRIN_TOOL_PATH"_qs, tools.path() + u":/usr/bin:/bin"_qs);
-        QVERIFY2(m_flow->start(std::move(options)), qPrintable(m_flow->error()));
+        QVERIFY2(startOnMachine(*m_flow, root, tools.path()), qPrintable(m_flow->error()));
         RunningApp& app = m_flow->app();
-        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mac"_qs}, {u"select"_qs, u"sec:freigaben"_qs}}).success);
-        const auto statusRow = [&app](const QString& title, const QString& says) {
-            return app.waitForNode(
-                [title, says](const UITopologyNode& node) {
-                    return node.kind == u"item"_qs && node.metadata.value(u"text"_qs) == title
-                        && node.label.value_or(QString()).contains(says);
-                },
-                30000);
-        };
-        QVERIFY2(statusRow(u"Firewall"_qs, u"filters incoming connections"_qs), "the filtering firewall is not on");
-        QVERIFY2(statusRow(u"Disk Encryption"_qs, u"off — the disk is not encrypted"_qs),
+        QVERIFY2(statusRow(app, u"Firewall"_qs, u"filters incoming connections"_qs),
+                 "the filtering firewall is not on");
+        QVERIFY2(statusRow(app, u"Disk Encryption"_qs, u"off — the disk is not encrypted"_qs),
                  "an encrypted data disk made the plain root disk count as encrypted");
-        QVERIFY2(statusRow(u"Secure Boot and AppArmor"_qs, u"Secure Boot off · AppArmor off"_qs),
+        QVERIFY2(statusRow(app, u"Secure Boot and AppArmor"_qs, u"Secure Boot off · AppArmor off"_qs),
                  "Secure Boot and AppArmor are not said off");
-        const auto header = statusRow(u"Security"_qs, u"3 protections are off"_qs);
+        const auto header = statusRow(app, u"Security"_qs, u"3 protections are off"_qs);
         QVERIFY2(header, "the security header does not count the protections that are off");
         QVERIFY2(!header->label->contains(u"unknown"_qs), qPrintable(*header->label));
         QCOMPARE(m_flow->picturesAtBothSizes(u"this-computer-security-off"_qs), QString());
