@@ -221,6 +221,58 @@ QByteArrayList entryNames(const QByteArray& folder)
     return names;
 }
 
+// The unit file of a system service `name` ("getty@tty1.service" is declared by "getty@.service"):
+// the administrator's in `folder`, else the packages' own; empty when there is none.
+QByteArray systemUnitFile(const QString& folder, const QString& name)
+{
+    const qsizetype at = name.indexOf(u'@');
+    const QString declared = at < 0 ? name : name.left(at + 1) + QStringLiteral(".service");
+    for (const QString& place : {folder, locations::systemPath(QStringLiteral("/usr/lib/systemd/system")),
+                                 locations::systemPath(QStringLiteral("/lib/systemd/system"))}) {
+        const QFileInfo file(place + u'/' + declared);
+        if (file.isFile() && !(place == folder && file.isSymLink()))
+            return QFile::encodeName(file.filePath());
+    }
+    return {};
+}
+
+// The system's services that start on their own, by name: the services and timers a target of
+// `folder` (/etc/systemd/system) wants, a timer by its service, then the unit files an
+// administrator put there whether on or not. The packages' own static units are the system's.
+struct SystemService {
+    QString name;
+    bool wanted = false;
+    bool timer = false; // started by a timer a target wants
+};
+
+std::vector<SystemService> systemServices(const QString& folder)
+{
+    std::vector<SystemService> names;
+    QSet<QString> seen;
+    const QDir root(folder);
+    for (const QString& want :
+         root.entryList({QStringLiteral("*.wants")}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QDir wants(root.filePath(want));
+        for (QString name : wants.entryList({QStringLiteral("*.service"), QStringLiteral("*.timer")},
+                                            QDir::Files | QDir::System, QDir::Name)) {
+            const bool timer = name.endsWith(QStringLiteral(".timer"));
+            if (timer)
+                name = name.chopped(6) + QStringLiteral(".service");
+            if (!seen.contains(name)) {
+                seen.insert(name);
+                names.push_back({name, true, timer});
+            }
+        }
+    }
+    for (const QFileInfo& file : root.entryInfoList({QStringLiteral("*.service")}, QDir::Files, QDir::Name)) {
+        if (!file.isSymLink() && !seen.contains(file.fileName())) {
+            seen.insert(file.fileName());
+            names.push_back({file.fileName(), false, false});
+        }
+    }
+    return names;
+}
+
 // Whether `option` hands `interpreter` its program as the next argument's text: "-c" of the shells
 // and Python (also among other short options, "-lc"), "-e" of Node, Perl, Ruby and osascript.
 bool takesText(const QString& interpreter, const QString& option)
@@ -328,7 +380,8 @@ std::vector<Folder> defaultFolders(const QString& home)
             {home + QStringLiteral("/.config/autostart"), Job::Scope::user},
             {locations::systemPath(QStringLiteral("/etc/xdg/autostart")), Job::Scope::agents},
             {units.at(1), Job::Scope::agents},
-            {units.at(2), Job::Scope::agents}};
+            {units.at(2), Job::Scope::agents},
+            {locations::systemPath(QStringLiteral("/etc/systemd/system")), Job::Scope::daemons}};
 }
 
 std::optional<QString> entryValue(const QString& path, const QString& section, const QString& key)
@@ -482,7 +535,8 @@ QString when(const Job& job)
     if (job.disabled)
         phrases.append(QStringLiteral("turned off"));
     if (job.atLogin)
-        phrases.append(QStringLiteral("starts at login"));
+        phrases.append(job.scope == Job::Scope::daemons ? QStringLiteral("starts at boot")
+                                                        : QStringLiteral("starts at login"));
     if (job.keepAlive)
         phrases.append(QStringLiteral("runs all the time"));
     if (job.interval)
@@ -492,6 +546,27 @@ QString when(const Job& job)
     return phrases.join(QStringLiteral(" · "));
 }
 
+namespace {
+
+// The system manager's services, apart from the user's: a user unit of the same name hides none.
+void addSystemServices(std::vector<Job>& jobs, const QString& folder, const QString& home,
+                       const std::vector<Project>& projects)
+{
+    for (const SystemService& service : systemServices(folder)) {
+        const QByteArray file = systemUnitFile(folder, service.name);
+        std::optional<Job> found = file.isEmpty() ? std::nullopt : job(file, Job::Scope::daemons, home, projects);
+        if (!found)
+            continue;
+        found->label = service.name.chopped(8);
+        found->interval = found->interval || service.timer;
+        found->atLogin = service.wanted && !service.timer;
+        found->disabled = !service.wanted;
+        jobs.push_back(std::move(*found));
+    }
+}
+
+} // namespace
+
 Report scan(const QString& home, const std::vector<Folder>& folders, const std::vector<Project>& projects,
             const std::optional<QString>& crontab, const QDateTime& now)
 {
@@ -500,6 +575,10 @@ Report scan(const QString& home, const std::vector<Folder>& folders, const std::
     // unit or autostart entry stands in for the system's.
     QSet<QByteArray> seen;
     for (const Folder& folder : folders) {
+        if (folder.scope == Job::Scope::daemons) {
+            addSystemServices(report.jobs, folder.path, home, projects);
+            continue;
+        }
         const QByteArray path = QFile::encodeName(folder.path);
         for (const QByteArray& name : entryNames(path)) {
             if (seen.contains(name))

@@ -1,11 +1,11 @@
 #pragma once
 
 // What this machine starts on its own: the systemd user units (the user's and those the system
-// installs for every user), the desktop's autostart entries (the user's and every user's) and the
-// lines of the user's crontab. An entry of the user's hides the system's of the same name. For each entry:
-// which program runs and when, whether the program is still there, whether it lies in one of the
-// projects (and that project is dormant), and whether it starts from a place where programs are
-// not normally kept. Reads only; nothing is turned off or changed here.
+// installs for every user), the desktop's autostart entries (the user's and every user's), the
+// system services an administrator or a package switched on, and the lines of the user's crontab. An entry of the
+// user's hides the system's of the same name. For each entry: which program runs and when, whether the program is still
+// there, whether it lies in one of the projects (and that project is dormant), and whether it starts from a place where
+// programs are not normally kept. Reads only; nothing is turned off or changed here.
 
 #include <QByteArray>
 #include <QDateTime>
@@ -19,7 +19,8 @@
 namespace tavrin::Autostart {
 
 struct Job {
-    // user: the user's own entries; agents: the entries started for every user who logs in.
+    // user: the user's own entries; agents: the entries started for every user who logs in;
+    // daemons: the system's services, run by the system manager (as root unless they say otherwise).
     enum class Scope { user, agents, daemons };
 
     QString label;
@@ -73,7 +74,8 @@ struct Folder {
 const QSet<QString>& interpreters();
 
 // The user's systemd units, their autostart entries, then every user's autostart entries and the
-// system's user units (/etc before /usr/lib), the system folders under locations::systemRoot().
+// system's user units (/etc before /usr/lib), then the system services switched on in
+// /etc/systemd/system; the system folders under locations::systemRoot().
 std::vector<Folder> defaultFolders(const QString& home);
 
 // One key of an ini-like file (a desktop entry, a systemd unit), its first value; none when the
@@ -103,7 +105,8 @@ QString when(const Job& job);
 
 // The folders in order, each by its files' names as the file system holds them (so that a name
 // that is not UTF-8 is listed as the session starts it), then the crontab's lines. A name listed
-// in an earlier folder is skipped in the later ones.
+// in an earlier folder is skipped in the later ones. A daemons folder lists the system services
+// switched on there (a timer's as on a schedule), and those an administrator put there but left off.
 // checkedAt is `now`, the caller's clock.
 Report scan(const QString& home, const std::vector<Folder>& folders, const std::vector<Project>& projects,
             const std::optional<QString>& crontab, const QDateTime& now);

@@ -1,8 +1,10 @@
 #include "Tavrin/Hygiene/FlatpakOverrides.h"
+#include "common/AtomicFile.h"
 #include "common/BoundedRead.h"
 #include "common/Locations.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QStringList>
@@ -56,6 +58,33 @@ QString withoutMode(const QString& value)
     return mode == u"ro" || mode == u"rw" || mode == u"create" ? value.left(colon) : value;
 }
 
+bool givesGrant(const QString& value, const QString& wanted)
+{
+    return !value.startsWith(u'!') && withoutMode(value) == wanted;
+}
+
+// `line` of the [Context] group without the values that grant `service`; itself when it grants
+// nothing of it, empty when nothing of it is left.
+QByteArray withoutGrant(const QByteArray& line, const QString& service)
+{
+    const QString text = QString::fromUtf8(line).trimmed();
+    const qsizetype equals = text.indexOf(u'=');
+    if (equals <= 0)
+        return line;
+    const QString key = text.left(equals);
+    QStringList values = text.mid(equals + 1).split(u';', Qt::SkipEmptyParts);
+    qsizetype removed = 0;
+    for (const Entry& entry : entries) {
+        if (QString::fromUtf16(entry.service) != service || QString::fromUtf16(entry.key) != key)
+            continue;
+        const QString wanted = QString::fromUtf16(entry.value);
+        removed += values.removeIf([&](const QString& value) { return givesGrant(value, wanted); });
+    }
+    if (removed == 0)
+        return line;
+    return values.isEmpty() ? QByteArray() : (key + u'=' + values.join(u';') + u';').toUtf8();
+}
+
 } // namespace
 
 std::vector<Freigaben::Grant> parse(const QString& appId, const QByteArray& keyFile, bool system)
@@ -70,9 +99,8 @@ std::vector<Freigaben::Grant> parse(const QString& appId, const QByteArray& keyF
         const QString wanted = QString::fromUtf16(entry.value);
         const QString service = QString::fromUtf16(entry.service);
         const QStringList& given = values[key];
-        const bool granted = std::any_of(given.begin(), given.end(), [&](const QString& value) {
-            return !value.startsWith(u'!') && withoutMode(value) == wanted;
-        });
+        const bool granted = std::any_of(given.begin(), given.end(),
+                                         [&](const QString& value) { return givesGrant(value, wanted); });
         if (granted && !services.contains(service)) {
             services.insert(service);
             grants.push_back({.service = service, .client = appId, .system = system});
@@ -94,10 +122,45 @@ std::optional<std::vector<Freigaben::Grant>> read(const QString& folder, bool sy
         const std::optional<QByteArray> bytes = files::readAll(overrides.filePath(name), files::cap::settings);
         if (!bytes)
             continue;
-        std::vector<Freigaben::Grant> granted = parse(name, *bytes, system);
-        grants.insert(grants.end(), granted.begin(), granted.end());
+        for (Freigaben::Grant& grant : parse(name, *bytes, system)) {
+            grant.source = Freigaben::Grant::Source::flatpakOverride;
+            grant.file = overrides.filePath(name);
+            grants.push_back(std::move(grant));
+        }
     }
     return grants;
+}
+
+bool revoke(const QString& file, const QString& appId, const QString& service)
+{
+    // A link is not the override flatpak wrote: replacing it would not edit what it names.
+    if (QFileInfo(file).isSymLink())
+        return false;
+    const std::optional<QByteArray> bytes = files::readAll(file, files::cap::settings);
+    if (!bytes)
+        return false;
+    QByteArrayList lines = bytes->split('\n');
+    bool inContext = false;
+    for (auto line = lines.begin(); line != lines.end();) {
+        const QByteArray trimmed = line->trimmed();
+        if (trimmed.startsWith('['))
+            inContext = trimmed == "[Context]";
+        const QByteArray kept = inContext ? withoutGrant(*line, service) : *line;
+        if (kept.isEmpty() && !line->isEmpty()) {
+            line = lines.erase(line);
+            continue;
+        }
+        *line = kept;
+        ++line;
+    }
+    const QByteArray edited = lines.join('\n');
+    if (edited == *bytes || !files::writeAtomically(file, edited))
+        return false;
+    const std::optional<QByteArray> written = files::readAll(file, files::cap::settings);
+    if (!written)
+        return false;
+    const std::vector<Freigaben::Grant> left = parse(appId, *written, false);
+    return std::none_of(left.begin(), left.end(), [&](const Freigaben::Grant& g) { return g.service == service; });
 }
 
 QString userFolder(const QString& home)

@@ -5,7 +5,7 @@
 // as permissions of the permission vocabulary: the whole home or host file system, the desktop,
 // documents and download folders, removable media, every device (cameras among them), the
 // sound server (the microphone) and the X11 display (what others type). Negated entries take a
-// grant away, and only what an override grants is listed. Reading blocks.
+// grant away, and only what an override grants is listed. Reading and revoking block.
 
 #include "Tavrin/Hygiene/FreigabenGrant.h"
 
@@ -21,6 +21,10 @@ namespace tavrin::FlatpakOverrides {
 std::vector<Freigaben::Grant> parse(const QString& appId, const QByteArray& keyFile, bool system);
 // Every app's grants in `folder`; none when the folder is not there.
 std::optional<std::vector<Freigaben::Grant>> read(const QString& folder, bool system);
+
+// Takes `service` out of the override file of `appId` where it is granted, every other line as it
+// was; whether the file no longer grants it.
+bool revoke(const QString& file, const QString& appId, const QString& service);
 
 // The user's override folder below `home`, and the machine's.
 QString userFolder(const QString& home);

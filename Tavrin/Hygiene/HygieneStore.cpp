@@ -1,10 +1,12 @@
 #include "Tavrin/Hygiene/HygieneStore.h"
 
+#include "Tavrin/Hygiene/AutostartSwitch.h"
 #include "Tavrin/Hygiene/FlatpakOverrides.h"
 #include "Tavrin/Hygiene/FreigabenApps.h"
 #include "Tavrin/Hygiene/FreigabenServices.h"
 #include "Tavrin/Hygiene/HygieneLog.h"
 #include "Tavrin/Hygiene/HygieneProjects.h"
+#include "Tavrin/Hygiene/PermissionRevoke.h"
 #include "Tavrin/Hygiene/PermissionStore.h"
 #include "Tavrin/Hygiene/PrivacyDatabase.h"
 #include "Tavrin/Platform/DesktopOpener.h"
@@ -43,6 +45,15 @@ QString rulesCounted(int count)
 QString permissionsCounted(qsizetype count)
 {
     return text::counted(int(count), QStringLiteral("permission"), QStringLiteral("permissions"));
+}
+
+// The machine's Flatpak override file that grants the app something, if one does.
+std::optional<QString> machineOverride(const Freigaben::App& app)
+{
+    const auto grant = std::ranges::find_if(app.grants, [](const Freigaben::Grant& g) {
+        return g.source == Freigaben::Grant::Source::flatpakOverride && g.system;
+    });
+    return grant == app.grants.end() ? std::nullopt : std::optional(grant->file);
 }
 
 const QString privacyDatabase = QStringLiteral("/Library/Application Support/com.apple.TCC/TCC.db");
@@ -102,7 +113,7 @@ std::vector<std::optional<std::vector<Freigaben::Grant>>> HygienePeers::defaultG
 
 QStringList HygienePeers::defaultRevoke(const Freigaben::App& app, const QStringList& services)
 {
-    return PermissionStore::revoke(app, services);
+    return PermissionRevoke::revoke(app, services);
 }
 
 HygieneStore::HygieneStore(WibbeltStore& store, HygienePeers peers) : m_store(store), m_peers(std::move(peers))
@@ -252,6 +263,40 @@ QCoro::Task<> HygieneStore::undoAgentRemoval(AgentRights::Removal removal)
     co_await scanFreigaben();
 }
 
+// Says what was taken back, and where the rest can be: the machine's override is an
+// administrator's to change and opens nothing; for the others the desktop's settings open.
+void HygieneStore::reportRevoked(const Freigaben::App& app, const QStringList& services, const QStringList& failed)
+{
+    const qsizetype taken = services.size() - failed.size();
+    const QString revoked = taken > 0 ? permissionsCounted(taken) + QStringLiteral(" revoked") : QString();
+    if (failed.isEmpty()) {
+        m_store.reportStatus(lcHygiene(), app.name + QStringLiteral(": ") + revoked);
+    } else if (PermissionRevoke::onlyElsewhere(app, failed) && machineOverride(app)) {
+        m_store.reportStatus(lcHygiene(),
+                             app.name + QStringLiteral(": ")
+                                 + (revoked.isEmpty() ? QString() : revoked + QStringLiteral("; "))
+                                 + permissionsCounted(failed.size()) + QStringLiteral(" granted for every user in ")
+                                 + *machineOverride(app) + QStringLiteral(", which only an administrator can change"));
+    } else {
+        const QUrl pane = Freigaben::settingsURL(failed.constFirst());
+        const bool opened = m_store.desktop().openLink(pane);
+        const std::optional<DesktopSettings::Place> place = DesktopSettings::placeOf(pane);
+        m_store.reportStatus(
+            lcHygiene(),
+            PlatformText::shown(app.name + QStringLiteral(": ")
+                                + (revoked.isEmpty() ? QString() : revoked + QStringLiteral("; "))
+                                + permissionsCounted(failed.size())
+                                + (opened ? QStringLiteral(" can only be revoked in System Settings — opened there")
+                                          : QStringLiteral(" can only be revoked in System Settings")))
+                + (!opened && place ? QStringLiteral(". ") + DesktopSettings::whereToLook(*place) : QString()));
+    }
+    QStringList gone = services;
+    gone.removeIf([&failed](const QString& service) { return failed.contains(service); });
+    WibbeltLogger::write(lcHygiene(), QtInfoMsg,
+                         QStringLiteral("App permissions: %1 %2 revoked, failed %3")
+                             .arg(app.client, gone.join(u','), failed.join(u',')));
+}
+
 QCoro::Task<> HygieneStore::revokeFreigaben(Freigaben::App app, QStringList services)
 {
     std::function<QStringList()> revoking = [revoke = m_peers.revoke, app, services] { return revoke(app, services); };
@@ -259,24 +304,26 @@ QCoro::Task<> HygieneStore::revokeFreigaben(Freigaben::App app, QStringList serv
     const QStringList failed = co_await runOnIoPool(std::move(revoking));
     if (!self)
         co_return;
-    if (!failed.isEmpty()) {
-        const QUrl pane = Freigaben::settingsURL(failed.constFirst());
-        const bool opened = m_store.desktop().openLink(pane);
-        const std::optional<DesktopSettings::Place> place = DesktopSettings::placeOf(pane);
-        m_store.reportStatus(
-            lcHygiene(),
-            PlatformText::shown(app.name + QStringLiteral(": ") + permissionsCounted(failed.size())
-                                + (opened ? QStringLiteral(" can only be revoked in System Settings — opened there")
-                                          : QStringLiteral(" can only be revoked in System Settings")))
-                + (!opened && place ? QStringLiteral(". ") + DesktopSettings::whereToLook(*place) : QString()));
-    } else {
-        m_store.reportStatus(lcHygiene(),
-                             app.name + QStringLiteral(": ") + permissionsCounted(services.size())
-                                 + QStringLiteral(" revoked"));
-    }
+    reportRevoked(app, services, failed);
+    co_await scanFreigaben();
+}
+
+QCoro::Task<> HygieneStore::switchOffAutostart(Autostart::Job job)
+{
+    std::function<Result<void>()> switching = [job, home = m_peers.home] {
+        return AutostartSwitch::switchOff(job, home);
+    };
+    QPointer self(this);
+    const Result<void> done = co_await runOnIoPool(std::move(switching));
+    if (!self)
+        co_return;
+    if (done)
+        m_store.reportStatus(lcHygiene(), job.label + QStringLiteral(": turned off for you"));
+    else
+        m_store.reportFailure(lcHygiene(), job.label + QStringLiteral(": not turned off (") + done.error() + u')');
     WibbeltLogger::write(lcHygiene(), QtInfoMsg,
-                         QStringLiteral("App permissions: %1 %2 revoked, failed %3")
-                             .arg(app.client, services.join(u','), failed.join(u',')));
+                         QStringLiteral("Autostart: turning off ") + job.plist
+                             + (done ? QStringLiteral(" worked") : QStringLiteral(" failed: ") + done.error()));
     co_await scanFreigaben();
 }
 

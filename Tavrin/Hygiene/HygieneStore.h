@@ -90,6 +90,8 @@ public:
     QCoro::Task<> removeAgentRules(AgentRights::Source source, std::set<QString> rules);
     QCoro::Task<> undoAgentRemoval(AgentRights::Removal removal);
     QCoro::Task<> revokeFreigaben(Freigaben::App app, QStringList services);
+    // Switches an autostart entry off for the user (AutostartSwitch), says so and checks again.
+    QCoro::Task<> switchOffAutostart(Autostart::Job job);
     QCoro::Task<> refreshFleet();
     // The folders in the watch folders (enabled or not, in their order) that hold no repository.
     QCoro::Task<> searchFoldersWithoutGit();
@@ -102,6 +104,7 @@ Q_SIGNALS:
     void foldersWithoutGitChanged();
 
 private:
+    void reportRevoked(const Freigaben::App& app, const QStringList& services, const QStringList& failed);
     // The agent settings a scan found but did not read, on the status line.
     void reportUnread(const QStringList& unread);
 

@@ -89,16 +89,38 @@ std::optional<QDateTime> grantedAt(const QString& table, const QStringList& perm
     return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
 }
 
-void addEntry(std::vector<Grant>& grants, const QString& table, const QString& entry)
+// What the store holds for each app under one entry; none when it does not answer.
+std::optional<Permissions> lookup(const QString& table, const QString& entry)
 {
     const QDBusMessage reply = call(QStringLiteral("Lookup"), {table, entry});
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return std::nullopt;
+    return qdbus_cast<Permissions>(reply.arguments().constFirst());
+}
+
+// The store answers a deletion for an app it does not hold as done: only an app it held and
+// no longer holds counts as taken back.
+bool removed(const QString& table, const QString& entry, const QString& client)
+{
+    const std::optional<Permissions> before = lookup(table, entry);
+    if (!before || !before->contains(client) || !allows(before->value(client)))
+        return false;
+    const QDBusMessage reply = call(QStringLiteral("DeletePermission"), {table, entry, client});
+    const std::optional<Permissions> after = lookup(table, entry);
+    return reply.type() == QDBusMessage::ReplyMessage && after && !after->contains(client);
+}
+
+void addEntry(std::vector<Grant>& grants, const QString& table, const QString& entry)
+{
+    const std::optional<Permissions> permissions = lookup(table, entry);
+    if (!permissions)
         return;
-    const auto permissions = qdbus_cast<Permissions>(reply.arguments().constFirst());
-    for (auto app = permissions.cbegin(); app != permissions.cend(); ++app)
+    for (auto app = permissions->cbegin(); app != permissions->cend(); ++app)
         if (!app.key().isEmpty() && allows(app.value()))
-            grants.push_back(
-                {.service = serviceOf(table, entry), .client = app.key(), .granted = grantedAt(table, app.value())});
+            grants.push_back({.service = serviceOf(table, entry),
+                              .client = app.key(),
+                              .granted = grantedAt(table, app.value()),
+                              .source = Grant::Source::portal});
 }
 
 } // namespace
@@ -127,10 +149,7 @@ QStringList revoke(const Freigaben::App& app, const QStringList& services)
     QStringList failed;
     for (const QString& service : services) {
         const std::optional<std::pair<QString, QString>> place = placeOf(service);
-        const QDBusMessage reply = place
-            ? call(QStringLiteral("DeletePermission"), {place->first, place->second, app.client})
-            : QDBusMessage();
-        if (reply.type() != QDBusMessage::ReplyMessage)
+        if (!place || !removed(place->first, place->second, app.client))
             failed << service;
     }
     return failed;

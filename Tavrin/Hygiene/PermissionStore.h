@@ -17,7 +17,8 @@ namespace tavrin::PermissionStore {
 // The apps' granted entries; none when the store does not answer.
 std::optional<std::vector<Freigaben::Grant>> read();
 
-// Takes the services of one app back; returns those that were not, in the order given. Apps
+// Takes the services of one app back; returns those that were not, in the order given: a
+// service the store did not grant the app is not taken back. Apps
 // named by a path, the system's own and clients that read as an option are never handed on.
 QStringList revoke(const Freigaben::App& app, const QStringList& services);
 

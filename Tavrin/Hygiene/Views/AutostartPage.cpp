@@ -1,5 +1,6 @@
 #include "Tavrin/Hygiene/Views/AutostartPage.h"
 
+#include "Tavrin/DesignKit/Confirmation.h"
 #include "Tavrin/DesignKit/DetailPage.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
@@ -27,8 +28,9 @@ AutostartPage::AutostartPage(WibbeltStore& store, HygieneStore& hygiene, QWidget
       m_intro(hygieneProse(QStringLiteral("Programs that put themselves into the background — during an install, by "
                                           "a tool or by an agent. They start on their own, even if you forgot them "
                                           "long ago."))),
-      m_closing(hygieneProse(QStringLiteral("Tavrin only reads here. Turn entries off in the desktop’s "
-                                            "Autostart settings; “Show File” takes you to the entry itself."))),
+      m_closing(hygieneProse(QStringLiteral("“Turn Off…” switches an entry off for you alone, the way the desktop "
+                                            "and systemd expect; the system’s services and files stay as they are. "
+                                            "“Show File” takes you to the entry itself."))),
       m_list(new RowListView)
 {
     setObjectName(QStringLiteral("autostartPage"));
@@ -79,11 +81,32 @@ void AutostartPage::refresh()
 void AutostartPage::runAction(const QString& key, const QString& action)
 {
     const std::optional<Autostart::Report>& report = m_hygiene.state().autostart;
-    if (action != AutostartRows::showFile || !report)
+    if (!report)
         return;
     const auto job = std::ranges::find(report->jobs, key, &Autostart::Job::plist);
-    if (job != report->jobs.end() && !job->file.isEmpty())
+    if (job == report->jobs.end() || job->file.isEmpty())
+        return;
+    if (action == AutostartRows::showFile)
         m_store.desktop().showFileBytes(job->file);
+    else if (action == AutostartRows::turnOff)
+        confirmTurnOff(*job);
+}
+
+// Turning an entry off reaches beyond the program: Return cancels.
+void AutostartPage::confirmTurnOff(const Autostart::Job& job)
+{
+    if (m_question)
+        return;
+    const AutostartRows::Question asked = AutostartRows::turnOffQuestion(job, m_hygiene.peers().home);
+    m_question = Confirmation::askThen(*this,
+                                       {.title = asked.message,
+                                        .message = asked.detail,
+                                        .confirm = QStringLiteral("Turn Off"),
+                                        .cancelByDefault = true},
+                                       [hygiene = QPointer(&m_hygiene), job] {
+                                           if (hygiene)
+                                               hygiene->switchOffAutostart(job); // detached
+                                       });
 }
 
 } // namespace tavrin

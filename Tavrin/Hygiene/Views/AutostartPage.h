@@ -1,9 +1,13 @@
 #pragma once
 
 // "Autostart": what starts on its own on this machine, sorted into what deserves a look
-// (AutostartRows), with a check and each entry's file shown in the file manager. It only reads;
-// a first visit without a report starts the check. Updated in place as the scan changes.
+// (AutostartRows), with a check, each entry's file shown in the file manager, and an entry the
+// user may switch off for themselves turned off after a question. A first visit without a report
+// starts the check. Updated in place as the scan changes.
 
+#include "Tavrin/Hygiene/Autostart.h"
+
+#include <QPointer>
 #include <QWidget>
 
 namespace tavrin {
@@ -31,6 +35,7 @@ protected:
 
 private:
     void runAction(const QString& key, const QString& action);
+    void confirmTurnOff(const Autostart::Job& job);
 
     WibbeltStore& m_store;
     HygieneStore& m_hygiene;
@@ -41,6 +46,7 @@ private:
     QWidget* m_closing;
     RowListView* m_list;
     QString m_when;
+    QPointer<QWidget> m_question;
 };
 
 } // namespace tavrin

@@ -1,5 +1,6 @@
 #include "Tavrin/Hygiene/Views/AutostartRows.h"
 
+#include "Tavrin/Hygiene/AutostartSwitch.h"
 #include "Tavrin/Hygiene/Views/HygieneTexts.h"
 #include "common/AbbreviatedPath.h"
 
@@ -33,8 +34,10 @@ ListRow jobRow(const Job& job, const QString& home)
     row.markSpace = false;
     if (job.programMissing)
         row.subtitleLook = ListRow::SubtitleLook::alert;
+    if (AutostartSwitch::way(job, home) != AutostartSwitch::Way::none)
+        row.actions.push_back(RowAction::offered(turnOff));
     if (!job.plist.startsWith(u"crontab:"))
-        row.actions = {RowAction::offered(showFile)};
+        row.actions.push_back(RowAction::offered(showFile));
     return row;
 }
 
@@ -56,6 +59,31 @@ std::vector<Job> without(const std::vector<Job>& jobs, const QSet<QString>& rece
 }
 
 } // namespace
+
+Question turnOffQuestion(const Job& job, const QString& home)
+{
+    const QString title = QStringLiteral("Turn off “") + job.label + QStringLiteral("”?");
+    switch (AutostartSwitch::way(job, home)) {
+    case AutostartSwitch::Way::hideEntry:
+        return {title,
+                QStringLiteral("Its entry in ") + abbreviatedPath(QFile::decodeName(job.file), home)
+                    + QStringLiteral(" is marked Hidden=true, so the desktop no longer starts it at login. "
+                                     "Nothing else in the entry changes.")};
+    case AutostartSwitch::Way::overrideEntry:
+        return {title,
+                QStringLiteral("A copy of the entry marked Hidden=true goes to ")
+                    + abbreviatedPath(AutostartSwitch::overrideFile(job, home), home)
+                    + QStringLiteral(", so it no longer starts for you. The system’s entry stays as it is; "
+                                     "removing the copy turns it back on.")};
+    case AutostartSwitch::Way::disableUnit:
+        return {title,
+                QStringLiteral("“systemctl --user disable” takes it out of your login. The unit file stays, "
+                               "and “systemctl --user enable” turns it back on.")};
+    case AutostartSwitch::Way::none:
+        break;
+    }
+    return {title, QString()};
+}
 
 std::optional<QString> meta(const std::optional<Autostart::Report>& report)
 {

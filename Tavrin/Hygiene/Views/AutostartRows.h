@@ -16,6 +16,14 @@
 namespace tavrin::AutostartRows {
 
 inline const QString showFile = QStringLiteral("Show File");
+inline const QString turnOff = QStringLiteral("Turn Off…");
+
+struct Question {
+    QString message;
+    QString detail;
+};
+// What turning `job` off does, asked before it is done.
+Question turnOffQuestion(const Autostart::Job& job, const QString& home);
 
 std::optional<QString> meta(const std::optional<Autostart::Report>& report);
 // Timing, scope, project, added date and program, joined with " · ".

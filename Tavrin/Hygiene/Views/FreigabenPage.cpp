@@ -51,8 +51,9 @@ FreigabenPage::FreigabenPage(WibbeltStore& store, HygieneStore& hygiene, QWidget
           "not answer — check that the desktop portal runs, then choose “Check Again”.")))),
       m_closing(hygieneProse(QStringLiteral(
           "“Revoke…” asks first. Then Tavrin takes the permission back where it is kept, in the permission "
-          "store or the app’s Flatpak override; the app asks again next time. Where that is not possible, the "
-          "desktop’s settings page opens. Tavrin leaves the system’s own apps alone."))),
+          "store or your Flatpak override of the app; the app asks again next time. An override made for every "
+          "user is an administrator’s to change; for anything else it cannot take back, the desktop’s settings "
+          "page opens. Tavrin leaves the system’s own apps alone."))),
       m_list(new RowListView)
 {
     setObjectName(QStringLiteral("freigabenPage"));

@@ -22,12 +22,12 @@ QString percentText(double percent)
 }
 
 // Read as off; one that could not be read is not off, but neither is it on.
-bool protectionOff(const Freigaben::Status& status)
+int protectionsOff(const Freigaben::Status& status)
 {
+    int off = 0;
     for (const std::optional<bool>& flag : {status.firewall, status.fileVault, status.sip, status.gatekeeper})
-        if (flag == false)
-            return true;
-    return false;
+        off += flag == false ? 1 : 0;
+    return off;
 }
 
 int protectionsUnknown(const Freigaben::Status& status)
@@ -114,7 +114,8 @@ MacAreaStatus MacAreaStatus::security(const SecurityInputs& inputs)
     const int count = inputs.freigaben->toReview(inputs.now) + (inputs.agentRights ? inputs.agentRights->wide() : 0)
         + (inputs.autostart ? inputs.autostart->toReview() : 0);
     const Freigaben::Status& status = inputs.freigaben->status;
-    const bool off = protectionOff(status);
+    const int offCount = protectionsOff(status);
+    const bool off = offCount > 0;
     const int unknown = protectionsUnknown(status);
     if (!off && count < 1 && status.allOn())
         return {Tint::green, QStringLiteral("Nothing to review"), QStringLiteral("ok")};
@@ -122,9 +123,11 @@ MacAreaStatus MacAreaStatus::security(const SecurityInputs& inputs)
     if (count >= 1)
         parts << QString::number(count) + QStringLiteral(" to review");
     if (off)
-        parts << QStringLiteral("a protection is off");
+        parts << (offCount == 1 ? QStringLiteral("a protection is off")
+                                : QString::number(offCount) + QStringLiteral(" protections are off"));
     if (unknown > 0)
-        parts << QString::number(unknown) + (unknown == 1 ? QStringLiteral(" protection") : QStringLiteral(" protections"))
+        parts << QString::number(unknown)
+                + (unknown == 1 ? QStringLiteral(" protection") : QStringLiteral(" protections"))
                 + QStringLiteral(" unknown");
     if (!off && count < 1)
         return {Tint::grey, QStringLiteral("Nothing to review · ") + parts.join(QStringLiteral(" · ")),

@@ -79,13 +79,17 @@ ListRow permissionsRow(const SecurityInputs& inputs)
     QString subtitle = report ? summary(*report)
         : inputs.scanning     ? QStringLiteral("checking …")
                               : QStringLiteral("What may each app do? One click checks.");
+    // A store that did not answer says nothing of the apps: unknown, never ok.
+    const bool known = report && report->readable;
     QString trailing;
     if (inputs.scanning)
         trailing = QStringLiteral("⟳");
+    else if (report && !known && review == 0)
+        trailing = QStringLiteral("unknown");
     else if (report)
         trailing = review == 0 ? QStringLiteral("ok") : QStringLiteral("%1 to review").arg(review);
     std::optional<QColor> mark;
-    if (report)
+    if (report && (known || review > 0))
         mark = review == 0 ? Color::systemGreen() : Color::systemRed();
     return entry(QStringLiteral("sec:freigaben"), QStringLiteral("App Permissions"), subtitle, mark, trailing,
                  report && review > 0 && !inputs.scanning);

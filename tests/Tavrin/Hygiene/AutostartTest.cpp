@@ -137,6 +137,53 @@ private Q_SLOTS:
         QCOMPARE(Autostart::when(portal), QStringLiteral("starts at login"));
     }
 
+    // The system services switched on in /etc are listed as the system's, by the name a target
+    // wants (a timer's on a schedule, an instance by its template); an administrator's own unit
+    // left off is listed off; an alias is no service of its own, and a user unit of the same
+    // name hides none of them.
+    void systemServicesSwitchedOn()
+    {
+        QTemporaryDir home;
+        QTemporaryDir root;
+        const test::ScopedVariable base("TAVRIN_SYSTEM_ROOT", root.path().toUtf8());
+        const QString h = home.path();
+        const QString etc = root.path() + QStringLiteral("/etc/systemd/system");
+        const QString lib = root.path() + QStringLiteral("/usr/lib/systemd/system");
+        const auto want = [&](const QString& target, const QString& name, const QString& declared) {
+            QDir().mkpath(etc + u'/' + target);
+            // The package's links are absolute: outside a stand-in root they lead nowhere.
+            QVERIFY(QFile::link(QStringLiteral("/lib/systemd/system/") + declared, etc + u'/' + target + u'/' + name));
+        };
+        test::writeFile(lib + QStringLiteral("/web.service"),
+                        "[Service]\nExecStart=/usr/bin/true -k start\n[Install]\nWantedBy=multi-user.target\n");
+        test::writeFile(lib + QStringLiteral("/backup.service"), "[Service]\nExecStart=/bin/sh /usr/share/backup\n");
+        test::writeFile(lib + QStringLiteral("/backup.timer"), "[Timer]\nOnCalendar=daily\n");
+        test::writeFile(lib + QStringLiteral("/getty@.service"), "[Service]\nExecStart=-/sbin/agetty --noclear %I\n");
+        test::writeFile(lib + QStringLiteral("/quiet.service"), "[Service]\nExecStart=/usr/bin/quiet\n");
+        want(QStringLiteral("multi-user.target.wants"), QStringLiteral("web.service"), QStringLiteral("web.service"));
+        want(QStringLiteral("timers.target.wants"), QStringLiteral("backup.timer"), QStringLiteral("backup.timer"));
+        want(QStringLiteral("getty.target.wants"), QStringLiteral("getty@tty1.service"),
+             QStringLiteral("getty@.service"));
+        QVERIFY(QFile::link(lib + QStringLiteral("/quiet.service"), etc + QStringLiteral("/alias-of-quiet.service")));
+        test::writeFile(etc + QStringLiteral("/mine.service"), "[Service]\nExecStart=/opt/mine/run\n");
+        test::writeFile(h + QStringLiteral("/.config/systemd/user/web.service"),
+                        "[Service]\nExecStart=/usr/bin/true\n");
+
+        const Autostart::Report report = Autostart::scan(h, Autostart::defaultFolders(h), {}, std::nullopt, {});
+        QStringList system;
+        for (const Job& job : report.jobs)
+            if (job.scope == Job::Scope::daemons)
+                system << job.label + QStringLiteral(": ") + Autostart::when(job) + QStringLiteral(" · ")
+                        + job.program.value_or(QString());
+        QCOMPARE(system,
+                 (QStringList{QStringLiteral("getty@tty1: starts at boot · /sbin/agetty"),
+                              QStringLiteral("web: starts at boot · /usr/bin/true"),
+                              QStringLiteral("backup: runs on a schedule · /usr/share/backup"),
+                              QStringLiteral("mine: turned off · starts when needed · /opt/mine/run")}));
+        QCOMPARE(labels(report.jobs).count(QStringLiteral("web")), 2);
+        QCOMPARE(labels(report.missing()), (QStringList{QStringLiteral("backup"), QStringLiteral("mine")}));
+    }
+
     // The session starts an entry whatever bytes its name has; it is listed and known by them.
     void entriesWhoseNamesAreNotUtf8AreListed()
     {

@@ -79,6 +79,56 @@ private Q_SLOTS:
                  (QStringList{u"org.example.Chat:kTCCServiceCamera"_qs,
                               u"org.example.Notes:kTCCServiceSystemPolicyAllFiles"_qs}));
     }
+
+    // Taking a grant back edits only the values that give it; every other line keeps its bytes.
+    void revokeTakesOutWhatGrants_data()
+    {
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<bool>("taken");
+        const QByteArray others = "[Session Bus Policy]\norg.example.Bus=talk\n";
+        QTest::newRow("the camera, beside another device")
+            << u"kTCCServiceCamera"_qs << QByteArray("[Context]\ndevices=dri;all;\nsockets=pulseaudio;\n" + others)
+            << QByteArray("[Context]\ndevices=dri;\nsockets=pulseaudio;\n" + others) << true;
+        QTest::newRow("the microphone, the line's only value")
+            << u"kTCCServiceMicrophone"_qs << QByteArray("[Context]\nsockets=pulseaudio;\ndevices=all;\n")
+            << QByteArray("[Context]\ndevices=all;\n") << true;
+        QTest::newRow("the home, however it is named")
+            << u"kTCCServiceSystemPolicyAllFiles"_qs << QByteArray("[Context]\nfilesystems=home:ro;~/Notes;host;\n")
+            << QByteArray("[Context]\nfilesystems=~/Notes;\n") << true;
+        QTest::newRow("a negation is no grant") << u"kTCCServiceCamera"_qs << QByteArray("[Context]\ndevices=!all;\n")
+                                                << QByteArray("[Context]\ndevices=!all;\n") << false;
+        QTest::newRow("another group's key is left")
+            << u"kTCCServiceCamera"_qs << QByteArray("[Environment]\ndevices=all;\n")
+            << QByteArray("[Environment]\ndevices=all;\n") << false;
+    }
+    void revokeTakesOutWhatGrants()
+    {
+        QFETCH(QString, service);
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QFETCH(bool, taken);
+        QTemporaryDir home;
+        const QString file = FlatpakOverrides::userFolder(home.path()) + u"/org.example.Chat"_qs;
+        test::writeFile(file, before);
+        QCOMPARE(FlatpakOverrides::revoke(file, u"org.example.Chat"_qs, service), taken);
+        QCOMPARE(test::readFile(file), after);
+    }
+
+    // A link in the override folder is not followed: its target stays as it was.
+    void revokeLeavesALinkAlone()
+    {
+        QTemporaryDir home;
+        const QString target = home.filePath(u"elsewhere"_qs);
+        test::writeFile(target, "[Context]\ndevices=all;\n");
+        const QString file = FlatpakOverrides::userFolder(home.path()) + u"/org.example.Chat"_qs;
+        QVERIFY(QDir().mkpath(FlatpakOverrides::userFolder(home.path())));
+        QVERIFY(QFile::link(target, file));
+        QVERIFY(!FlatpakOverrides::revoke(file, u"org.example.Chat"_qs, u"kTCCServiceCamera"_qs));
+        QCOMPARE(test::readFile(target), QByteArray("[Context]\ndevices=all;\n"));
+        QVERIFY(QFileInfo(file).isSymLink());
+    }
 };
 
 TAVRIN_TEST(FlatpakOverridesTest)

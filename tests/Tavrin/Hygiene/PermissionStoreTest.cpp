@@ -115,6 +115,19 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("kTCCServiceBackground")});
     }
 
+    // The store answers a deletion for an app it never held as done: that is no revoke.
+    void whatTheStoreDoesNotHoldIsNotRevoked()
+    {
+        setPermission(QStringLiteral("devices"), QStringLiteral("camera"), QStringLiteral("org.example.Other"),
+                      {QStringLiteral("yes")});
+        setPermission(QStringLiteral("devices"), QStringLiteral("camera"), QStringLiteral("org.example.Refused"),
+                      {QStringLiteral("no")});
+        const QStringList services{QStringLiteral("kTCCServiceCamera")};
+        QCOMPARE(PermissionStore::revoke(flatpakApp(QStringLiteral("org.example.Unknown")), services), services);
+        QCOMPARE(PermissionStore::revoke(flatpakApp(QStringLiteral("org.example.Refused")), services), services);
+        QCOMPARE(PermissionStore::revoke(flatpakApp(QStringLiteral("org.example.Other")), services), QStringList());
+    }
+
     // Apps named by a path, the system's own and option-like ids are never handed on.
     void refusesWhatMayNotBeRevoked_data()
     {

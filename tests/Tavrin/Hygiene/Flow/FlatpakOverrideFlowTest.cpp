@@ -51,6 +51,44 @@ private Q_SLOTS:
         QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
     }
 
+    // Revoking takes the user's override back in its file and says so; what the machine's
+    // override grants stays, and the status says who can change it.
+    void revokingTakesTheOverrideBack()
+    {
+        RunningApp& app = m_flow->prepare(RunningApp::Options{.repositories = {u"chat"_qs}});
+        const QString user = test::homeDir() + u"/.local/share/flatpak/overrides/org.example.Chat"_qs;
+        const QString machine = test::homeDir() + u"/.flatpak-system/overrides/org.example.Notes"_qs;
+        test::writeFile(user, "[Context]\ndevices=all;\nsockets=pulseaudio;wayland;\n");
+        test::writeFile(machine, "[Context]\ndevices=all;\n");
+        QVERIFY2(app.start(), qPrintable(app.error()));
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mac"_qs}, {u"select"_qs, u"sec:freigaben"_qs}}).success);
+        const auto revoke = [&](const QString& client) {
+            const auto row = app.waitForNode(
+                [client](const UITopologyNode& node) {
+                    return node.role == u"item"_qs && node.label && node.label->startsWith(client);
+                },
+                20000);
+            if (!row)
+                return false;
+            const std::optional<UITopologyNode> button = test::buttonInRow(app, *row, u"Revoke…"_qs);
+            if (!button || !app.click(*button))
+                return false;
+            const auto confirm = app.waitForNode(test::labelled(u"button"_qs, u"Revoke"_qs));
+            return confirm && app.click(*confirm);
+        };
+        QVERIFY2(revoke(u"org.example.Chat"_qs), "the user's override offers no revoke");
+        QVERIFY2(app.waitForState(u"status"_qs, test::valueHas(u"org.example.Chat: 2 permissions revoked"_qs), 20000),
+                 qPrintable(app.lastState(u"status"_qs)));
+        QCOMPARE(test::readFile(user), QByteArray("[Context]\nsockets=wayland;\n"));
+        QVERIFY2(revoke(u"org.example.Notes"_qs), "the machine's override offers no revoke");
+        QVERIFY2(app.waitForState(u"status"_qs, test::valueHas(u"which only an administrator can change"_qs), 20000),
+                 qPrintable(app.lastState(u"status"_qs)));
+        QVERIFY2(!app.lastState(u"status"_qs).contains(u"revoked"_qs), qPrintable(app.lastState(u"status"_qs)));
+        QCOMPARE(test::readFile(machine), QByteArray("[Context]\ndevices=all;\n"));
+        QVERIFY(!m_flow->screenshot(u"app-permissions-machine-override"_qs).isNull());
+        QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
+    }
+
 private:
     std::unique_ptr<BridgeFlowFixture> m_flow;
 };

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+
 using namespace tavrin;
 using test::BridgeFlowFixture;
 using test::RunningApp;
@@ -127,7 +129,8 @@ private Q_SLOTS:
             test::writeFile(scripts.filePath(script), listener);
             process.setWorkingDirectory(shop);
             process.start(u"/usr/bin/python3"_qs, {scripts.filePath(script), name});
-            return process.waitForStarted() && process.waitForReadyRead(10000) ? process.readLine().trimmed() : QByteArray();
+            return process.waitForStarted() && process.waitForReadyRead(10000) ? process.readLine().trimmed()
+                                                                               : QByteArray();
         };
         QProcess named;
         const QByteArray namedPort = start(named, u"named.py"_qs, u"pid="_qs + QString::number(bystander.processId()));
@@ -137,13 +140,15 @@ private Q_SLOTS:
         QVERIFY2(app.start(), qPrintable(app.error()));
 
         QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"laeuft"_qs}}).success);
-        QVERIFY(app.waitForNode([](const UITopologyNode& node) { return node.label == u"Still Running, 1"_qs; }, 30000));
+        QVERIFY(
+            app.waitForNode([](const UITopologyNode& node) { return node.label == u"Still Running, 1"_qs; }, 30000));
         const ActionResult swept = app.action(u"runningRefresh"_qs);
         QVERIFY(swept.success);
         QStringList servers = app.snapshot().value(u"running.servers"_qs).split(u',');
         servers.sort();
-        QCOMPARE(servers, (QStringList{u"shop:broken.py:"_qs + QString::fromUtf8(brokenPort),
-                                       u"shop:named.py:"_qs + QString::fromUtf8(namedPort)}));
+        QCOMPARE(servers,
+                 (QStringList{u"shop:broken.py:"_qs + QString::fromUtf8(brokenPort),
+                              u"shop:named.py:"_qs + QString::fromUtf8(namedPort)}));
         const auto line = [&app](const QString& name, int timeout = 20000) {
             return app.waitForNode(
                 [name](const UITopologyNode& node) {
@@ -176,6 +181,57 @@ private Q_SLOTS:
         QCOMPARE(bystander.state(), QProcess::Running);
         bystander.kill();
         bystander.waitForFinished();
+        QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
+    }
+
+    // A server that left its project after the sweep found it is not signalled: Stop leaves it
+    // running and says so, never "stopped".
+    void aServerThatLeftItsProjectIsLeftRunning()
+    {
+        RunningApp& app = m_flow->prepare(RunningApp::Options{.repositories = {u"shop"_qs}});
+        const QString shop = app.projectPath(u"shop"_qs);
+        QTemporaryDir scripts;
+        // It listens in the project and moves to / when told to (SIGUSR1), saying so.
+        test::writeFile(scripts.filePath(u"mover.py"_qs),
+                        "import os, signal, socket, sys, time\n"
+                        "def move(*_):\n"
+                        "    os.chdir('/')\n"
+                        "    print('moved', flush=True)\n"
+                        "signal.signal(signal.SIGUSR1, move)\n"
+                        "s = socket.socket()\n"
+                        "s.bind(('127.0.0.1', 0))\n"
+                        "s.listen()\n"
+                        "print(s.getsockname()[1], flush=True)\n"
+                        "while True:\n"
+                        "    time.sleep(1)\n");
+        QProcess mover;
+        mover.setWorkingDirectory(shop);
+        mover.start(u"/usr/bin/python3"_qs, {scripts.filePath(u"mover.py"_qs)});
+        QVERIFY(mover.waitForStarted() && mover.waitForReadyRead(10000));
+        mover.readLine();
+        QVERIFY2(app.start(), qPrintable(app.error()));
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"laeuft"_qs}}).success);
+        QVERIFY(
+            app.waitForNode([](const UITopologyNode& node) { return node.label == u"Still Running, 1"_qs; }, 30000));
+        const auto line = app.waitForNode(
+            [](const UITopologyNode& node) {
+                return node.role == u"item"_qs && node.label && node.label->startsWith(u"mover.py :"_qs);
+            },
+            20000);
+        QVERIFY2(line, "the server is not on the project's page");
+        const std::optional<UITopologyNode> stop = test::buttonInRow(app, *line, u"Stop"_qs);
+        QVERIFY(stop);
+        ::kill(pid_t(mover.processId()), SIGUSR1);
+        QVERIFY(mover.waitForReadyRead(10000));
+        QCOMPARE(mover.readLine().trimmed(), QByteArray("moved"));
+        QVERIFY(app.click(*stop));
+        QVERIFY2(app.waitForState(u"status"_qs,
+                                  test::valueHas(u"shop: mover.py left running: it no longer works in its project"_qs),
+                                  20000),
+                 qPrintable(app.lastState(u"status"_qs)));
+        QCOMPARE(mover.state(), QProcess::Running);
+        mover.kill();
+        mover.waitForFinished();
         QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
     }
 

@@ -31,6 +31,29 @@ std::function<bool(const UITopologyNode&)> tcRow(const QString& title)
     };
 }
 
+// The program reading its protections from the stand-in machine `root`, with the tools in
+// `tools` before the system's, on the security area.
+bool startOnMachine(BridgeFlowFixture& flow, const QString& root, const QString& tools)
+{
+    RunningApp::Options options;
+    options.repositories = {u"shop"_qs};
+    options.environment.insert(u"TAVRIN_SECURITY_ROOT"_qs, root);
+    options.environment.insert(u"TAVRIN_TOOL_PATH"_qs, tools + u":/usr/bin:/bin"_qs);
+    return flow.start(std::move(options))
+        && flow.app().navigate(u"main"_qs, {{u"list"_qs, u"mac"_qs}, {u"select"_qs, u"sec:freigaben"_qs}}).success;
+}
+
+// The security row `title` once it says `says`.
+std::optional<UITopologyNode> statusRow(RunningApp& app, const QString& title, const QString& says)
+{
+    return app.waitForNode(
+        [title, says](const UITopologyNode& node) {
+            return node.kind == u"item"_qs && node.metadata.value(u"text"_qs) == title
+                && node.label.value_or(QString()).contains(says);
+        },
+        30000);
+}
+
 } // namespace
 
 // The real program: This Computer's areas fold and open by their headers and with the
@@ -137,26 +160,14 @@ private Q_SLOTS:
             test::writeFile(tools.filePath(tool), "#!/bin/sh\necho 'not here' >&2\nexit 1\n");
             QFile::setPermissions(tools.filePath(tool), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
-        RunningApp::Options options;
-        options.repositories = {u"shop"_qs};
-        options.environment.insert(u"TAVRIN_SECURITY_ROOT"_qs, root);
-        options.environment.insert(u"TAVRIN_TOOL_PATH"_qs, tools.path() + u":/usr/bin:/bin"_qs);
-        QVERIFY2(m_flow->start(std::move(options)), qPrintable(m_flow->error()));
+        QVERIFY2(startOnMachine(*m_flow, root, tools.path()), qPrintable(m_flow->error()));
         RunningApp& app = m_flow->app();
-        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mac"_qs}, {u"select"_qs, u"sec:freigaben"_qs}}).success);
-        const auto statusRow = [&app](const QString& title, const QString& says) {
-            return app.waitForNode(
-                [title, says](const UITopologyNode& node) {
-                    return node.kind == u"item"_qs && node.metadata.value(u"text"_qs) == title
-                        && node.label.value_or(QString()).contains(says);
-                },
-                30000);
-        };
-        QVERIFY2(statusRow(u"Firewall"_qs, u"unknown"_qs), "the firewall is not said unknown");
-        QVERIFY2(statusRow(u"Disk Encryption"_qs, u"the disk is encrypted"_qs), "the encrypted disk is not said on");
-        QVERIFY2(statusRow(u"Secure Boot and AppArmor"_qs, u"Secure Boot on · AppArmor confines programs"_qs),
+        QVERIFY2(statusRow(app, u"Firewall"_qs, u"unknown"_qs), "the firewall is not said unknown");
+        QVERIFY2(statusRow(app, u"Disk Encryption"_qs, u"the disk is encrypted"_qs),
+                 "the encrypted disk is not said on");
+        QVERIFY2(statusRow(app, u"Secure Boot and AppArmor"_qs, u"Secure Boot on · AppArmor confines programs"_qs),
                  "Secure Boot and AppArmor are not said on");
-        const auto header = statusRow(u"Security"_qs, u"1 protection unknown"_qs);
+        const auto header = statusRow(app, u"Security"_qs, u"1 protection unknown"_qs);
         QVERIFY2(header, "the security header does not count the unknown protection");
         QCOMPARE(m_flow->picturesAtBothSizes(u"this-computer-security-unknown"_qs), QString());
         // The permissions page's tiles.
@@ -170,6 +181,49 @@ private Q_SLOTS:
         QVERIFY2(tile(u"Firewall ? unknown"_qs), "the firewall's tile does not say unknown");
         QVERIFY(tile(u"Encryption on ok"_qs));
         QCOMPARE(m_flow->picturesAtBothSizes(u"app-permissions-tiles-unknown"_qs), QString());
+        QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
+    }
+
+    // On a machine whose root disk is plain (another disk is encrypted), with Secure Boot and
+    // AppArmor off and nftables filtering, what is off is said off, the firewall on, and the
+    // area is red.
+    void whatIsOffIsSaidOff()
+    {
+        QTemporaryDir machine;
+        const QString root = machine.path();
+        test::writeFile(root + u"/proc/self/mountinfo"_qs,
+                        "26 1 8:2 / / rw - ext4 /dev/sda2 rw\n27 26 254:0 / /data rw - ext4 /dev/mapper/data rw\n");
+        QVERIFY(QDir().mkpath(root + u"/sys/devices/pci0000:00/block/sda/sda2"_qs));
+        test::writeFile(root + u"/sys/devices/virtual/block/dm-0/dm/uuid"_qs, "CRYPT-LUKS2-9a8b-data\n");
+        QVERIFY(QDir().mkpath(root + u"/sys/dev/block"_qs));
+        QVERIFY(QFile::link(u"../../devices/pci0000:00/block/sda/sda2"_qs, root + u"/sys/dev/block/8:2"_qs));
+        QVERIFY(QFile::link(u"../../devices/virtual/block/dm-0"_qs, root + u"/sys/dev/block/254:0"_qs));
+        test::writeFile(root + u"/sys/firmware/efi/efivars/SecureBoot-8be4df61-93ca-11d2-aa0d-00e098032b8c"_qs,
+                        QByteArray("\x06\0\0\0\x00", 5));
+        test::writeFile(root + u"/sys/kernel/security/lsm"_qs, "capability,yama");
+        test::writeFile(root + u"/etc/nftables.conf"_qs,
+                        "table inet filter {\n chain input {\n  type filter hook input priority 0;\n }\n}\n");
+        // ufw and nft want root; systemd says which firewall unit runs.
+        QTemporaryDir tools;
+        const auto tool = [&tools](const QString& name, const QByteArray& script) {
+            test::writeFile(tools.filePath(name), "#!/bin/sh\n" + script);
+            QFile::setPermissions(tools.filePath(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        };
+        tool(u"ufw"_qs, "echo 'You need to be root' >&2\nexit 1\n");
+        tool(u"nft"_qs, "echo 'Operation not permitted' >&2\nexit 1\n");
+        tool(u"systemctl"_qs, "printf 'inactive\\ninactive\\nactive\\n'\nexit 3\n");
+        QVERIFY2(startOnMachine(*m_flow, root, tools.path()), qPrintable(m_flow->error()));
+        RunningApp& app = m_flow->app();
+        QVERIFY2(statusRow(app, u"Firewall"_qs, u"filters incoming connections"_qs),
+                 "the filtering firewall is not on");
+        QVERIFY2(statusRow(app, u"Disk Encryption"_qs, u"off — the disk is not encrypted"_qs),
+                 "an encrypted data disk made the plain root disk count as encrypted");
+        QVERIFY2(statusRow(app, u"Secure Boot and AppArmor"_qs, u"Secure Boot off · AppArmor off"_qs),
+                 "Secure Boot and AppArmor are not said off");
+        const auto header = statusRow(app, u"Security"_qs, u"3 protections are off"_qs);
+        QVERIFY2(header, "the security header does not count the protections that are off");
+        QVERIFY2(!header->label->contains(u"unknown"_qs), qPrintable(*header->label));
+        QCOMPARE(m_flow->picturesAtBothSizes(u"this-computer-security-off"_qs), QString());
         QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
     }
 

@@ -271,13 +271,15 @@ private Q_SLOTS:
                                      << true;
         QTest::newRow("one refused")
             << QStringList{QStringLiteral("kTCCServiceMicrophone")}
-            << QStringLiteral("Chat: 1 permission can only be revoked in System Settings — opened there")
+            << QStringLiteral(
+                   "Chat: 1 permission revoked; 1 permission can only be revoked in System Settings — opened there")
             << QStringList{QStringLiteral(
                    "link x-apple.systempreferences:com.apple.preference.security?Privacy_Microphone")}
             << true;
         QTest::newRow("one refused, no settings here")
             << QStringList{QStringLiteral("kTCCServiceMicrophone")}
-            << QStringLiteral("Chat: 1 permission can only be revoked in System Settings. No settings for app "
+            << QStringLiteral("Chat: 1 permission revoked; 1 permission can only be revoked in System Settings. No "
+                              "settings for app "
                               "permissions on this desktop: “flatpak override --user” in a terminal changes what a "
                               "Flatpak app may do.")
             << QStringList() << false;
@@ -305,6 +307,28 @@ private Q_SLOTS:
         QFETCH(QStringList, opened);
         QCOMPARE(m.opened, opened);
         QVERIFY(!m.slice->state().freigabenScanning); // rescanned after
+    }
+
+    // What the machine's Flatpak override grants is named with its file, and no settings open
+    // for it: only an administrator can change that file.
+    void aMachineOverrideIsNamedNotOpened()
+    {
+        Machine m;
+        m.refused = {QStringLiteral("kTCCServiceCamera")};
+        QCoro::waitFor(m.slice->scanFreigaben());
+        Freigaben::App app = m.slice->state().freigaben->apps.front();
+        app.name = QStringLiteral("Chat");
+        app.grants = {{.service = QStringLiteral("kTCCServiceCamera"),
+                       .client = app.client,
+                       .system = true,
+                       .source = Freigaben::Grant::Source::flatpakOverride,
+                       .file = QStringLiteral("/var/lib/flatpak/overrides/org.chat")}};
+        QCoro::waitFor(m.slice->revokeFreigaben(app, {QStringLiteral("kTCCServiceCamera")}));
+        QCOMPARE(m.status(),
+                 QStringLiteral("Chat: 1 permission granted for every user in "
+                                "/var/lib/flatpak/overrides/org.chat, which only an administrator can "
+                                "change"));
+        QVERIFY(m.opened.isEmpty());
     }
 };
 

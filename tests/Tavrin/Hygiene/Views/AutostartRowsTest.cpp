@@ -76,7 +76,7 @@ private Q_SLOTS:
                      u"# Starts from an unusual place"_qs,
                      u"odd | starts at login · for all users · added Feb 8, 2025"_qs,
                      u"# Other entries"_qs,
-                     u"plain | starts at login · system service, runs as administrator · added Feb 8, 2025 · "
+                     u"plain | starts at boot · system service, runs as administrator · added Feb 8, 2025 · "
                      "/usr/bin/plain"_qs,
                  }));
         QCOMPARE(AutostartRows::meta(report).value_or(QString()), u"6 background entries · 4 to review"_qs);

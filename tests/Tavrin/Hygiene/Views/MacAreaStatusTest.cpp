@@ -190,6 +190,11 @@ private Q_SLOTS:
         QTest::newRow("the firewall off, the others on")
             << MacAreaStatus::SecurityInputs{offAndOn, wideRules(0), std::nullopt, areaNow}
             << u"red | 1 to review · a protection is off | look"_qs;
+        Freigaben::Report twoOff = clean;
+        twoOff.status = {true, false, true, false};
+        QTest::newRow("Secure Boot and the firewall off")
+            << MacAreaStatus::SecurityInputs{twoOff, wideRules(0), std::nullopt, areaNow}
+            << u"red | 1 to review · 2 protections are off | look"_qs;
         Autostart::Report missing{areaNow, {}};
         Autostart::Job job;
         job.label = u"sync"_qs;

@@ -85,7 +85,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("unreadable, firewall on")
             << mrReport(0, 0, 0, {std::nullopt, std::nullopt, std::nullopt, true}, false)
-            << QStringList{u"App Permissions | the permission store did not answer | ok | green"_qs,
+            << QStringList{u"App Permissions | the permission store did not answer | unknown | none"_qs,
                            u"Firewall | filters incoming connections | on | green"_qs,
                            u"Disk Encryption | unknown |  | none"_qs,
                            u"Secure Boot and AppArmor | unknown |  | none"_qs};

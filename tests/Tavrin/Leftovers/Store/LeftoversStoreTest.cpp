@@ -1,5 +1,7 @@
 #include "tests/Tavrin/Leftovers/Store/RetiredProject.h"
 
+#include "Tavrin/Hygiene/FlatpakOverrides.h"
+
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -40,6 +42,24 @@ private Q_SLOTS:
         r.refused.clear();
         QCoro::waitFor(r.leftovers->cleanAttachments(package, Retired::all(package)));
         QCOMPARE(r.status(), u"alpha: 3 permissions revoked · could not do: rules (unchanged)"_qs);
+    }
+
+    // With the real revoke, what the user's Flatpak override grants is taken out of it and
+    // counted; what a database this program only reads grants is not.
+    void cleanUpCountsOnlyWhatWasTakenBack()
+    {
+        Retired r;
+        r.hygiene->peers().revoke = HygienePeers::defaultRevoke;
+        const QString overrides = FlatpakOverrides::userFolder(r.home.path());
+        test::writeFile(overrides + u"/org.alpha"_qs, "[Context]\ndevices=all;\nsockets=pulseaudio;wayland;\n");
+        std::vector<Freigaben::Grant> grants = *FlatpakOverrides::read(overrides, false);
+        grants.push_back({.service = u"kTCCServiceScreenCapture"_qs, .client = u"org.alpha"_qs});
+        const Package package = r.package(false, grants);
+        QCoro::waitFor(r.leftovers->cleanAttachments(package, Retired::all(package)));
+        QCOMPARE(r.status(),
+                 u"alpha: 2 rules removed (Undo under Agent Permissions) · 2 permissions revoked · could "
+                 u"not do: Alpha: 1 permission(s)"_qs);
+        QCOMPARE(test::readFile(overrides + u"/org.alpha"_qs), QByteArray("[Context]\nsockets=wayland;\n"));
     }
 
     // The settings file is replaced by a new one; a hard link of it keeps the rules, and the

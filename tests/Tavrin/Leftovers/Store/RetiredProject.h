@@ -51,14 +51,17 @@ struct Retired {
         QCoro::waitFor(leftovers->prepareAttachments());
     }
 
-    ProjectAttachments::Package package(bool foreign = false) const
+    // The app's grants are `grants`, or without them three of a database.
+    ProjectAttachments::Package package(bool foreign = false, std::vector<Freigaben::Grant> grants = {}) const
     {
         Freigaben::App app;
         app.client = QStringLiteral("org.alpha");
         app.name = QStringLiteral("Alpha");
         app.origin = Freigaben::App::Origin::projekt;
-        for (const char* service : {"kTCCServiceCamera", "kTCCServiceMicrophone", "kTCCServiceScreenCapture"})
-            app.grants.push_back({.service = QString::fromLatin1(service), .client = app.client});
+        app.grants = std::move(grants);
+        if (app.grants.empty())
+            for (const char* service : {"kTCCServiceCamera", "kTCCServiceMicrophone", "kTCCServiceScreenCapture"})
+                app.grants.push_back({.service = QString::fromLatin1(service), .client = app.client});
         return ProjectAttachments::build({.project = QStringLiteral("alpha"),
                                           .path = project,
                                           .verdict = PortfolioDecision::Verdict::Stopp,

@@ -1,0 +1,156 @@
+#include "Tavrin/Hygiene/AutostartSwitch.h"
+
+#include "tests/support/ScopedVariable.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tavrin;
+using Autostart::Job;
+using AutostartSwitch::Way;
+
+Q_DECLARE_METATYPE(tavrin::AutostartSwitch::Way)
+
+namespace {
+
+// A user unit `name` in the home `h`, switched on by the user's default target.
+QString userUnitSwitchedOn(const QString& h, const QString& name)
+{
+    const QString unit = h + u"/.config/systemd/user/"_qs + name;
+    test::writeFile(unit, "[Service]\nExecStart=/bin/true\n");
+    QDir().mkpath(h + u"/.config/systemd/user/default.target.wants"_qs);
+    QFile::link(unit, h + u"/.config/systemd/user/default.target.wants/"_qs + name);
+    return unit;
+}
+
+// A systemctl in `folder` that runs `script`.
+void fakeSystemctl(const QTemporaryDir& folder, const QByteArray& script)
+{
+    test::writeFile(folder.filePath(u"systemctl"_qs), "#!/bin/sh\n" + script);
+    QFile::setPermissions(folder.filePath(u"systemctl"_qs), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+} // namespace
+Q_DECLARE_METATYPE(tavrin::Autostart::Job::Scope)
+
+// An entry is switched off for the user alone, in the user's own files; what the system or every
+// user's settings switch on is not offered, and no system file is ever written.
+class AutostartSwitchTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void hiddenKeepsEveryOtherLine_data()
+    {
+        QTest::addColumn<QByteArray>("entry");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("added under its group")
+            << QByteArray("# made by hand\n[Desktop Entry]\nName=Sync\nExec=sync --tray\n")
+            << QByteArray("# made by hand\n[Desktop Entry]\nHidden=true\nName=Sync\nExec=sync --tray\n");
+        QTest::newRow("an existing key is set")
+            << QByteArray("[Desktop Entry]\nHidden = false\nName=Sync\n[Desktop Action New]\nHidden=false\n")
+            << QByteArray("[Desktop Entry]\nHidden=true\nName=Sync\n[Desktop Action New]\nHidden=false\n");
+        QTest::newRow("another group's key is not the entry's")
+            << QByteArray("[Desktop Action New]\nHidden=false\n[Desktop Entry]\nName=Sync\n")
+            << QByteArray("[Desktop Action New]\nHidden=false\n[Desktop Entry]\nHidden=true\nName=Sync\n");
+        QTest::newRow("a longer key is another key")
+            << QByteArray("[Desktop Entry]\nHiddenFromMenu=false\n")
+            << QByteArray("[Desktop Entry]\nHidden=true\nHiddenFromMenu=false\n");
+    }
+    void hiddenKeepsEveryOtherLine()
+    {
+        QFETCH(QByteArray, entry);
+        QFETCH(QByteArray, expected);
+        QCOMPARE(AutostartSwitch::hidden(entry), expected);
+    }
+
+    void whatIsOffered_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<Job::Scope>("scope");
+        QTest::addColumn<bool>("disabled");
+        QTest::addColumn<Way>("way");
+        QTest::newRow("the user's entry")
+            << u"/.config/autostart/sync.desktop"_qs << Job::Scope::user << false << Way::hideEntry;
+        QTest::newRow("already off") << u"/.config/autostart/sync.desktop"_qs << Job::Scope::user << true << Way::none;
+        QTest::newRow("every user's entry")
+            << u"/etc/xdg/autostart/tray.desktop"_qs << Job::Scope::agents << false << Way::overrideEntry;
+        QTest::newRow("a unit the user switched on")
+            << u"/.config/systemd/user/mine.service"_qs << Job::Scope::user << false << Way::disableUnit;
+        QTest::newRow("a unit every user's target wants")
+            << u"/usr/lib/systemd/user/portal.service"_qs << Job::Scope::agents << false << Way::none;
+        QTest::newRow("a system service")
+            << u"/usr/lib/systemd/system/mine.service"_qs << Job::Scope::daemons << false << Way::none;
+        QTest::newRow("a crontab line") << QString() << Job::Scope::user << false << Way::none;
+    }
+    void whatIsOffered()
+    {
+        QFETCH(QString, file);
+        QFETCH(Job::Scope, scope);
+        QFETCH(bool, disabled);
+        QFETCH(Way, way);
+        QTemporaryDir home;
+        const QString h = home.path();
+        userUnitSwitchedOn(h, u"mine.service"_qs);
+        Job job{.label = u"Entry"_qs, .scope = scope, .disabled = disabled};
+        if (!file.isEmpty())
+            job.file = QFile::encodeName(file.startsWith(u"/.") ? h + file : file);
+        QCOMPARE(AutostartSwitch::way(job, h), way);
+    }
+
+    // The user's entry is marked in place; every user's is hidden by a marked copy, its own file
+    // as it was; a unit is disabled through systemctl.
+    void switchingOff()
+    {
+        QTemporaryDir home;
+        QTemporaryDir system;
+        QTemporaryDir tools;
+        const QString h = home.path();
+        const QString mine = h + u"/.config/autostart/sync.desktop"_qs;
+        test::writeFile(mine, "[Desktop Entry]\nName=Sync\nExec=sync\n");
+        QVERIFY(AutostartSwitch::switchOff({.label = u"Sync"_qs, .file = QFile::encodeName(mine)}, h));
+        QCOMPARE(test::readFile(mine), QByteArray("[Desktop Entry]\nHidden=true\nName=Sync\nExec=sync\n"));
+
+        const QString theirs = system.filePath(u"tray.desktop"_qs);
+        test::writeFile(theirs, "[Desktop Entry]\nName=Tray\nExec=tray\n");
+        const Job tray{.label = u"Tray"_qs, .file = QFile::encodeName(theirs), .scope = Job::Scope::agents};
+        QVERIFY(AutostartSwitch::switchOff(tray, h));
+        QCOMPARE(test::readFile(h + u"/.config/autostart/tray.desktop"_qs),
+                 QByteArray("[Desktop Entry]\nHidden=true\nName=Tray\nExec=tray\n"));
+        QCOMPARE(test::readFile(theirs), QByteArray("[Desktop Entry]\nName=Tray\nExec=tray\n"));
+        QCOMPARE(AutostartSwitch::way(tray, h), Way::none); // the copy hides it now
+
+        const QString unit = userUnitSwitchedOn(h, u"-odd name.service"_qs);
+        fakeSystemctl(tools, "printf '%s\\n' \"$@\" > \"$0.called\"\n");
+        const test::ScopedVariable path("TAVRIN_TOOL_PATH", tools.path().toUtf8());
+        QVERIFY(AutostartSwitch::switchOff({.label = u"odd"_qs, .file = QFile::encodeName(unit)}, h));
+        QCOMPARE(test::readFile(tools.filePath(u"systemctl.called"_qs)),
+                 QByteArray("--user\ndisable\n--\n-odd name.service\n"));
+    }
+
+    // A failing systemctl is a failure with its words; a link to an entry is not written through.
+    void failuresSayWhy()
+    {
+        QTemporaryDir home;
+        QTemporaryDir tools;
+        const QString h = home.path();
+        const QString unit = userUnitSwitchedOn(h, u"mine.service"_qs);
+        fakeSystemctl(tools, "echo 'Failed to connect to bus' >&2\nexit 1\n");
+        const test::ScopedVariable path("TAVRIN_TOOL_PATH", tools.path().toUtf8());
+        const Result<void> failed = AutostartSwitch::switchOff({.label = u"mine"_qs, .file = QFile::encodeName(unit)},
+                                                               h);
+        QVERIFY(!failed);
+        QCOMPARE(failed.error(), u"Failed to connect to bus"_qs);
+
+        const QString target = home.filePath(u"elsewhere.desktop"_qs);
+        test::writeFile(target, "[Desktop Entry]\nName=Sync\n");
+        const QString link = h + u"/.config/autostart/sync.desktop"_qs;
+        QVERIFY(QDir().mkpath(h + u"/.config/autostart"_qs));
+        QVERIFY(QFile::link(target, link));
+        QVERIFY(!AutostartSwitch::switchOff({.label = u"Sync"_qs, .file = QFile::encodeName(link)}, h));
+        QCOMPARE(test::readFile(target), QByteArray("[Desktop Entry]\nName=Sync\n"));
+    }
+};
+
+TAVRIN_TEST(AutostartSwitchTest)
+#include "AutostartSwitchTest.moc"

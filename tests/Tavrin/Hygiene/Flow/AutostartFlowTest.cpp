@@ -1,0 +1,77 @@
+#include "tests/support/BridgeFlowFixture.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QtTest>
+
+using namespace tavrin;
+using test::BridgeFlowFixture;
+using test::RunningApp;
+
+// The Autostart page of the real program lists the system services switched on, and turns an
+// entry every user's settings start off for the user alone, after a question, leaving the
+// system's file as it was.
+class AutostartFlowTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_flow = std::make_unique<BridgeFlowFixture>();
+        QVERIFY(m_flow->ready());
+    }
+
+    void anEntryIsTurnedOffForTheUser()
+    {
+        const QString root = qEnvironmentVariable("TAVRIN_SYSTEM_ROOT");
+        QVERIFY(!root.isEmpty());
+        const QString theirs = root + u"/etc/xdg/autostart/flow-tray.desktop"_qs;
+        const QByteArray entry = "[Desktop Entry]\nName=Flow Tray\nExec=/usr/bin/true --tray\n";
+        test::writeFile(theirs, entry);
+        test::writeFile(root + u"/usr/lib/systemd/system/flow-web.service"_qs,
+                        "[Service]\nExecStart=/usr/bin/true serve\n[Install]\nWantedBy=multi-user.target\n");
+        QVERIFY(QDir().mkpath(root + u"/etc/systemd/system/multi-user.target.wants"_qs));
+        QVERIFY(QFile::link(u"/lib/systemd/system/flow-web.service"_qs,
+                            root + u"/etc/systemd/system/multi-user.target.wants/flow-web.service"_qs));
+        const QString mine = test::homeDir() + u"/.config/autostart/flow-tray.desktop"_qs;
+        RunningApp& app = m_flow->prepare(RunningApp::Options{.repositories = {u"shop"_qs}});
+        QVERIFY2(app.start(), qPrintable(app.error()));
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mac"_qs}, {u"select"_qs, u"sec:autostart"_qs}}).success);
+        const auto row = [&app](const QString& label, const QString& says) {
+            return app.waitForNode(
+                [label, says](const UITopologyNode& node) {
+                    return node.role == u"item"_qs && node.label && node.label->startsWith(label)
+                        && node.label->contains(says);
+                },
+                30000);
+        };
+        QVERIFY2(row(u"flow-web"_qs, u"starts at boot · system service"_qs), "the system service is not listed");
+        QVERIFY2(row(u"Flow Tray"_qs, u"starts at login · for all users"_qs), "every user's entry is not listed");
+        QCOMPARE(m_flow->picturesAtBothSizes(u"autostart-system-services"_qs), QString());
+        // The pictures moved the rows: the entry is looked up where it is now.
+        const auto tray = row(u"Flow Tray"_qs, u"starts at login · for all users"_qs);
+        QVERIFY(tray);
+        const std::optional<UITopologyNode> turnOff = test::buttonInRow(app, *tray, u"Turn Off…"_qs);
+        QVERIFY2(turnOff, "every user's entry offers no Turn Off");
+        QVERIFY(app.click(*turnOff));
+        const auto confirm = app.waitForNode(test::labelled(u"button"_qs, u"Turn Off"_qs));
+        QVERIFY(confirm);
+        QVERIFY(app.click(*confirm));
+        QVERIFY2(app.waitForState(u"status"_qs, test::valueHas(u"Flow Tray: turned off for you"_qs), 20000),
+                 qPrintable(app.lastState(u"status"_qs)));
+        QVERIFY2(row(u"Flow Tray"_qs, u"turned off · starts at login · only for you"_qs),
+                 "the entry is not shown turned off");
+        QCOMPARE(test::readFile(mine),
+                 QByteArray("[Desktop Entry]\nHidden=true\nName=Flow Tray\nExec=/usr/bin/true --tray\n"));
+        QCOMPARE(test::readFile(theirs), entry);
+        QCOMPARE(m_flow->picturesAtBothSizes(u"autostart-turned-off"_qs), QString());
+        QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
+        QFile::remove(mine);
+        QFile::remove(theirs);
+    }
+
+private:
+    std::unique_ptr<BridgeFlowFixture> m_flow;
+};
+
+TAVRIN_TEST(AutostartFlowTest)
+#include "AutostartFlowTest.moc"
