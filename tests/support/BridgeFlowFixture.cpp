@@ -249,7 +249,7 @@ bool BridgeFlowFixture::holdClipboard(const QString& text)
     m_clipboard->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     m_clipboard->start(buildDir() + QStringLiteral("/tests/tavrin-test-clipboard"), {text});
     // It owns the clipboard once it says so.
-    return m_clipboard->waitForReadyRead(10000) && m_clipboard->readLine().trimmed() == "ready";
+    return readWholeLine(*m_clipboard) == "ready";
 }
 
 QString BridgeFlowFixture::clipboardText() const

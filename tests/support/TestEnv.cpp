@@ -3,6 +3,7 @@
 #include "common/ProcessRunner.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -82,6 +83,14 @@ QByteArray readFile(const QString& path)
 // clone(CLONE_VM) on the calling thread's stack, so the child runs ThreadSanitizer's interceptors
 // on that thread's own bookkeeping, and the sanitizer then loses what the thread hands to pool
 // threads afterwards (every later hand-over of a test that made a repository looked like a race).
+QByteArray readWholeLine(QProcess& child, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!child.canReadLine() && child.state() != QProcess::NotRunning && !deadline.hasExpired())
+        child.waitForReadyRead(int(deadline.remainingTime()));
+    return child.canReadLine() ? child.readLine().trimmed() : QByteArray();
+}
+
 QByteArray run(const QString& program, const QStringList& args, const QString& workDir, const QStringList& extraEnv)
 {
     ProcessRequest request;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,10 @@ void stampFile(const QString& path, const QDateTime& when);
 // non-zero exit. For setting up fixtures (git repositories and the like).
 QByteArray run(const QString& program, const QStringList& args, const QString& workDir = {},
                const QStringList& extraEnv = {});
+
+// The next whole line a started child writes, without its line end; empty if none came in time.
+// A child may write one printed line in pieces (Python does), so a first readyRead is not enough.
+QByteArray readWholeLine(QProcess& child, int timeoutMs = 10000);
 
 // Runs one test function of this executable again (the current row of its data table alone),
 // in a process of its own as the unprivileged user nobody (through setpriv), for the permission

@@ -104,11 +104,7 @@ public:
     }
     Q_DISABLE_COPY_MOVE(NamedListener)
     // The port, once the child listens; 0 when it never says.
-    int port()
-    {
-        return m_process.waitForStarted() && m_process.waitForReadyRead(10000) ? m_process.readLine().trimmed().toInt()
-                                                                               : 0;
-    }
+    int port() { return m_process.waitForStarted() ? test::readWholeLine(m_process).toInt() : 0; }
     qint64 pid() const { return m_process.processId(); }
 
 private:
@@ -184,7 +180,8 @@ private Q_SLOTS:
             << QStringLiteral("LISTEN 0 5 127.0.0.1:8000 0.0.0.0:* users:((\"pid=4242\",pid=812,fd=3))\n")
             << Ports{{812, {8000}}} << QList<int>{} << Inodes{};
         QTest::newRow("blanks, parentheses and escapes inside a name")
-            << QStringLiteral("LISTEN 0 5 127.0.0.1:8000 0.0.0.0:* users:((\"my (dev) \\\"srv\\\\\",pid=812,fd=3))   \n")
+            << QStringLiteral(
+                   "LISTEN 0 5 127.0.0.1:8000 0.0.0.0:* users:((\"my (dev) \\\"srv\\\\\",pid=812,fd=3))   \n")
             << Ports{{812, {8000}}} << QList<int>{} << Inodes{};
         QTest::newRow("a quote inside a name leaves the owners unsure")
             << QStringLiteral("LISTEN 0 5 127.0.0.1:8000 0.0.0.0:* users:((\"a\",pid=1,fd=3\",pid=812,fd=3))\n")
@@ -200,8 +197,7 @@ private Q_SLOTS:
                               "LISTEN 0 5 [::1]:8000 [::]:* users:((\"node\",pid=812,fd=4)) ino:4412 sk:8062\n"
                               "LISTEN 0 5 127.0.0.1:9000 0.0.0.0:* users:((\"x\",pid=77,fd=3)) ino:077 ino:5\n"
                               "LISTEN 0 5 127.0.0.1:9100 0.0.0.0:* users:((\" ino:6 \",pid=78,fd=3))\n")
-            << Ports{{812, {8000}}, {77, {9000}}, {78, {9100}}} << QList<int>{}
-            << Inodes{{8000, {4411, 4412}}};
+            << Ports{{812, {8000}}, {77, {9000}}, {78, {9100}}} << QList<int>{} << Inodes{{8000, {4411, 4412}}};
         QTest::newRow("pid= only as a field")
             << QStringLiteral("LISTEN 0 5 127.0.0.1:8000 0.0.0.0:* users:((\"x\",fd=3,pid=812))\n"
                               "LISTEN 0 5 127.0.0.1:8001 0.0.0.0:* users:((\"x\",pid=,fd=3))\n"
@@ -256,8 +252,9 @@ private Q_SLOTS:
                               "10 0\n");
         const auto holds = [&](const char* pid, const char* fd, const char* target) {
             QVERIFY(QDir(proc.path()).mkpath(QString::fromUtf8(pid) + QStringLiteral("/fd")));
-            QVERIFY(QFile::link(QString::fromUtf8(target),
-                                proc.filePath(QString::fromUtf8(pid) + QStringLiteral("/fd/") + QString::fromUtf8(fd))));
+            QVERIFY(
+                QFile::link(QString::fromUtf8(target),
+                            proc.filePath(QString::fromUtf8(pid) + QStringLiteral("/fd/") + QString::fromUtf8(fd))));
         };
         holds("812", "3", "socket:[111]");
         holds("900", "4", "socket:[222]");
@@ -408,8 +405,8 @@ private Q_SLOTS:
     {
         QTemporaryDir root;
         NamedListener listener(root.path(), "dev\nserver");
-        const std::optional<Abraeumer::Server> found =
-            sweptWithItsPort(listener, {{root.path(), QStringLiteral("Root")}});
+        const std::optional<Abraeumer::Server> found = sweptWithItsPort(listener,
+                                                                        {{root.path(), QStringLiteral("Root")}});
         QVERIFY(found);
         // What a stop checks it against: the process as it was found.
         QVERIFY(found->started > 0);

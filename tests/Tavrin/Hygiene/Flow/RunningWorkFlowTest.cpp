@@ -129,8 +129,7 @@ private Q_SLOTS:
             test::writeFile(scripts.filePath(script), listener);
             process.setWorkingDirectory(shop);
             process.start(u"/usr/bin/python3"_qs, {scripts.filePath(script), name});
-            return process.waitForStarted() && process.waitForReadyRead(10000) ? process.readLine().trimmed()
-                                                                               : QByteArray();
+            return process.waitForStarted() ? test::readWholeLine(process) : QByteArray();
         };
         QProcess named;
         const QByteArray namedPort = start(named, u"named.py"_qs, u"pid="_qs + QString::number(bystander.processId()));
@@ -207,8 +206,8 @@ private Q_SLOTS:
         QProcess mover;
         mover.setWorkingDirectory(shop);
         mover.start(u"/usr/bin/python3"_qs, {scripts.filePath(u"mover.py"_qs)});
-        QVERIFY(mover.waitForStarted() && mover.waitForReadyRead(10000));
-        mover.readLine();
+        QVERIFY(mover.waitForStarted());
+        QVERIFY(!test::readWholeLine(mover).isEmpty());
         QVERIFY2(app.start(), qPrintable(app.error()));
         QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"laeuft"_qs}}).success);
         QVERIFY(
@@ -222,8 +221,7 @@ private Q_SLOTS:
         const std::optional<UITopologyNode> stop = test::buttonInRow(app, *line, u"Stop"_qs);
         QVERIFY(stop);
         ::kill(pid_t(mover.processId()), SIGUSR1);
-        QVERIFY(mover.waitForReadyRead(10000));
-        QCOMPARE(mover.readLine().trimmed(), QByteArray("moved"));
+        QCOMPARE(test::readWholeLine(mover), QByteArray("moved"));
         QVERIFY(app.click(*stop));
         QVERIFY2(app.waitForState(u"status"_qs,
                                   test::valueHas(u"shop: mover.py left running: it no longer works in its project"_qs),
