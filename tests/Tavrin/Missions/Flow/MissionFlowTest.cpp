@@ -141,6 +141,9 @@ private Q_SLOTS:
         QCOMPARE(status.message, u"mission: cancelled"_qs); // as stored in the project's record
         QCOMPARE(status.output.value(u"steps"_qs), u"1/3"_qs);
         QVERIFY(!test::shows(app, test::labelled(u"text"_qs, u"Step 2 is waiting for approval"_qs)));
+        // The closed question leaves no window active: the tab is brought to the front for its picture.
+        QVERIFY(app.navigate(u"main"_qs, {{u"project"_qs, u"kiosk"_qs}, {u"list"_qs, u"heute"_qs}}).success);
+        QVERIFY(app.waitForNode(test::labelled(u"text"_qs, u"Ship kiosk 1.0"_qs)));
         if (const QString failed = m_flow->picturesAtBothSizes(u"mission-flow-cancelled"_qs); !failed.isEmpty())
             QFAIL(qPrintable(failed));
     }
