@@ -163,6 +163,7 @@ constexpr Entry table[] = {
     {"snowflake", "ac_unit"},
     {"testtube.2", "science"},
     {"paperplane", "send"},
+    {"paperplane.fill", "send"},
     {"drop", "water_drop"},
     {"archivebox.fill", "archive"},
     {"megaphone", "campaign"},
@@ -182,6 +183,9 @@ constexpr Entry table[] = {
     {"pause.circle.fill", "pause_circle_filled"},
     // The settings panes' headings.
     {"brain", "psychology"},
+    {"brain.head.profile", "psychology"}, // the knowledge scan
+    {"chart.bar.xaxis", "bar_chart"},
+    {"bubble.left.and.text.bubble.right", "forum"},
     {"bolt.horizontal.circle", "offline_bolt"}, // the AI provider pane's agent mode
     {"bell", "notifications"},
     {"clock.arrow.trianglehead.counterclockwise.rotate.90", "history"},

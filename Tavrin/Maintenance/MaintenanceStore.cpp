@@ -8,6 +8,7 @@
 #include "Tavrin/Maintenance/IdeaRelevance.h"
 #include "Tavrin/Maintenance/MaintenanceLog.h"
 #include "Tavrin/Maintenance/MonthlyFacts.h"
+#include "Tavrin/ReadModel/ComebackCandidates.h"
 #include "Tavrin/ReadModel/PortfolioBrief.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/SteeringSlices.h"
@@ -265,10 +266,11 @@ WeeklyDigest MaintenanceStore::weeklyDigest() const
                 && PortfolioDecision::date(*item.decision->reviewAt).value_or(at.addSecs(1)) <= at;
             digest.waiting += (!item.decision || duePark) ? 1 : 0;
         }
+        // The best bet is the first project worth coming back to, never one on its way out.
+        const std::vector<PriorityProject> top = comebackCandidates::top(m_store.prioritizedProjects(), items);
+        if (!top.empty())
+            digest.bestBet = top.front().name;
     }
-    const std::vector<PriorityProject>& top = m_store.prioritizedProjects();
-    if (!top.empty())
-        digest.bestBet = top.front().name;
     return digest;
 }
 

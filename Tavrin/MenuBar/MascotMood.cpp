@@ -1,6 +1,6 @@
 #include "Tavrin/MenuBar/MascotMood.h"
 
-#include "Tavrin/MenuBar/ComebackCandidates.h"
+#include "Tavrin/ReadModel/ComebackCandidates.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 

@@ -261,6 +261,8 @@ QCoro::Task<std::optional<MissionRunner::RunEnd>> MissionRunner::approvalGate(Ru
     mission = advanced(std::move(mission), MissionOutcome::approvalRequired(step.id));
     publish(run);
     setLiveLine(QStringLiteral("Step %1 is waiting for your approval.").arg(n));
+    // The status line named the step before; it says what the mission waits for now.
+    setStatus(QStringLiteral("🎯 %1: step %2 is waiting for your approval").arg(run.project.name).arg(n));
     mLog(QStringLiteral("Step %1: gate — waiting for approval (%2)").arg(n).arg(step.title));
     co_await persist(mission, run.project, stop);
     if (!self)
@@ -363,6 +365,7 @@ QCoro::Task<std::optional<MissionRunner::RunEnd>> MissionRunner::actOnVerdict(Ru
     const QString evidence = stepOf(mission, stepId)->evidence.value_or(QString());
     if (mission.state == State::Gated) {
         setLiveLine(QStringLiteral("Step %1 is waiting for your external confirmation.").arg(n));
+        setStatus(QStringLiteral("🎯 %1: step %2 is waiting for your confirmation").arg(name).arg(n));
         mLog(QStringLiteral("Step %1: verify:user — waiting for external confirmation").arg(n));
         run.limits.reset(); // a reading may go stale, or a new one come, while the user decides
         const GateDecision decision = co_await waitForGate(stop);

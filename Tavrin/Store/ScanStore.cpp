@@ -13,6 +13,7 @@
 #include "common/RunOnIoPool.h"
 #include "common/WibbeltLogger.h"
 
+#include <QCoro/QCoroSignal>
 #include <QPointer>
 
 namespace tavrin {
@@ -235,6 +236,23 @@ void ScanStore::takeGitOutcome(GitOutcome outcome, std::optional<QString> next)
 QCoro::Task<> ScanStore::runFastPass(std::vector<DiscoveredProject> projects, bool force)
 {
     QPointer self(this);
+    QCoro::Task<> own = rateUnclaimed(projects, force);
+    co_await own;
+    // What another pass rates meanwhile counts as rated here too: a caller reads the ratings
+    // of the projects it asked for once this ends (the maintenance's weekly report does).
+    while (self && anyClaimed(projects))
+        co_await qCoro(this, &ScanStore::passEnded);
+}
+
+bool ScanStore::anyClaimed(const std::vector<DiscoveredProject>& projects) const
+{
+    return std::any_of(projects.begin(), projects.end(),
+                       [this](const DiscoveredProject& project) { return m_rating.contains(project.path); });
+}
+
+QCoro::Task<> ScanStore::rateUnclaimed(std::vector<DiscoveredProject> projects, bool force)
+{
+    QPointer self(this);
     const std::stop_token stop = m_stop.get_token();
     // Claimed before the first wait, so that a pass starting meanwhile leaves them alone.
     const std::vector<DiscoveredProject> candidates = claim(projects);
@@ -328,11 +346,14 @@ void ScanStore::release(const std::vector<DiscoveredProject>& projects)
 
 QCoro::Task<> ScanStore::endPass(std::vector<DiscoveredProject> claimed)
 {
+    QPointer self(this);
     release(claimed);
     // The scan state belongs to the pass that ends last.
     if (--m_passes == 0)
         closeScan(false);
     co_await m_store.refreshCache();
+    if (self)
+        Q_EMIT passEnded();
 }
 
 void ScanStore::announceStart(qsizetype total, qsizetype count, bool force, const QString& model)

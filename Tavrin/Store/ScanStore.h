@@ -67,6 +67,8 @@ public:
     QCoro::Task<> runGitScan();
     // The user's scan: the fast pass, or without an AI provider the git scan.
     QCoro::Task<> rateOrRecordGit(std::vector<DiscoveredProject> projects);
+    // Rates the stale projects (all with `force`); ends once every project asked for is rated,
+    // also those another pass was rating meanwhile.
     QCoro::Task<> runFastPass(std::vector<DiscoveredProject> projects, bool force);
     QCoro::Task<FastResult> scanOneFast(DiscoveredProject project, std::shared_ptr<AIProvider> provider, QString model);
 
@@ -81,6 +83,8 @@ public:
 Q_SIGNALS:
     // A scan task started or ended; scanTaskRunning() tells which.
     void scanTaskRunningChanged();
+    // A fast pass has ended and the cache holds what it rated.
+    void passEnded();
 
 private:
     // What one project's git scan hands back: its row read afresh, or why it failed.
@@ -100,6 +104,9 @@ private:
     QCoro::Task<GitOutcome> gitScanOne(DiscoveredProject project);
     // Writes what the project's scan found and names the next project, as one change.
     void takeGitOutcome(GitOutcome outcome, std::optional<QString> next);
+    // The pass itself over the projects no other pass is rating.
+    QCoro::Task<> rateUnclaimed(std::vector<DiscoveredProject> projects, bool force);
+    bool anyClaimed(const std::vector<DiscoveredProject>& projects) const;
     // Marks the projects no other pass has claimed as this pass's; returns those.
     std::vector<DiscoveredProject> claim(const std::vector<DiscoveredProject>& projects);
     void release(const std::vector<DiscoveredProject>& projects);

@@ -1,18 +1,29 @@
 #include "Tavrin/Knowledge/Views/KnowledgePage.h"
 
+#include "Tavrin/DesignKit/BusyMark.h"
+#include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/DesignKit/EmptyTabState.h"
+#include "Tavrin/DesignKit/Icons.h"
+#include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/Panel.h"
 #include "Tavrin/DesignKit/RowListModel.h"
 #include "Tavrin/DesignKit/RowListView.h"
+#include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/Knowledge/CapabilityIndex.h"
 #include "Tavrin/Knowledge/KnowledgeStore.h"
+#include "Tavrin/Knowledge/Views/KnowledgeMapLegend.h"
 #include "Tavrin/Knowledge/Views/KnowledgeRows.h"
+#include "Tavrin/Knowledge/Views/KnowledgeToolbar.h"
 #include "Tavrin/Projects/Views/CapabilityHeatmap.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -20,105 +31,75 @@ namespace tavrin {
 
 namespace {
 
-enum Body { Empty, Results, Map, Tag };
+enum View { Empty, Content };
 
-QWidget* column(QWidget* parent, std::initializer_list<QWidget*> parts)
+const QColor teal{0x30, 0xB0, 0xC7};
+
+QVBoxLayout* column(QWidget* widget, int spacing)
 {
-    auto* widget = new QWidget(parent);
     auto* layout = new QVBoxLayout(widget);
     layout->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* part : parts)
-        layout->addWidget(part, qobject_cast<RowListView*>(part) || qobject_cast<CapabilityHeatmap*>(part) ? 1 : 0);
-    return widget;
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+KitLabel* styled(const QString& text, TextStyle style, QWidget* parent)
+{
+    auto* label = new KitLabel(text, parent);
+    label->style(style);
+    return label;
+}
+
+KitLabel* quiet(TextStyle style, QWidget* parent)
+{
+    KitLabel* label = styled(QString(), style, parent);
+    label->tone(KitLabel::Tone::secondary);
+    return label;
+}
+
+// A panel's first line: its symbol in its colour beside its headline.
+QHBoxLayout* titleRow(const QString& symbol, const QColor& color, const QString& title, QWidget* parent)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(6);
+    auto* icon = new SymbolIcon(symbol, 16, true, parent);
+    icon->setColor(color);
+    row->addWidget(icon);
+    row->addWidget(styled(title, TextStyle::headline, parent), 1);
+    return row;
 }
 
 } // namespace
 
-KnowledgePage::KnowledgePage(WibbeltStore& store, KnowledgeStore& knowledge, QWidget* parent)
-    : QWidget(parent), m_store(store), m_knowledge(knowledge)
+KnowledgePage::KnowledgePage(WibbeltStore& store, KnowledgeStore& knowledge, EditorOpener openEditor,
+                             QWidget* parent)
+    : QWidget(parent), m_store(store), m_knowledge(knowledge), m_openEditor(std::move(openEditor))
 {
     setObjectName(QStringLiteral("knowledgePage"));
-    auto* layout = new QVBoxLayout(this);
-    auto* toolbar = new QHBoxLayout;
-    auto* title = new QLabel(QStringLiteral("Portfolio Knowledge"), this);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    m_count = new QLabel(this);
-    m_query = new QLineEdit(this);
-    m_query->setObjectName(QStringLiteral("knowledgeSearch"));
-    m_query->setPlaceholderText(QStringLiteral("Search by meaning…"));
-    m_query->setClearButtonEnabled(true);
-    m_scan = new QPushButton(QStringLiteral("Scan Knowledge"), this);
-    m_scan->setObjectName(QStringLiteral("knowledgeScan"));
-    m_scan->setToolTip(QStringLiteral("Ask the AI for the capabilities of the projects that changed"));
-    toolbar->addWidget(title);
-    toolbar->addWidget(m_count);
-    toolbar->addStretch();
-    toolbar->addWidget(m_scan);
-    toolbar->addWidget(m_query);
-    layout->addLayout(toolbar);
-
-    m_summary = new QLabel(this);
-    m_summary->setWordWrap(true);
-    layout->addWidget(m_summary);
-
-    m_body = new QStackedWidget(this);
-    m_empty = new QLabel(knowledgeRows::emptyTitle, this);
-    m_empty->setAlignment(Qt::AlignCenter);
-    m_resultsHeader = new QLabel(this);
-    m_resultsHeader->setObjectName(QStringLiteral("knowledgeResultsHeader"));
-    m_results = new RowListView(this);
-    m_results->setObjectName(QStringLiteral("knowledgeResults"));
-    m_mapHeader = new QLabel(this);
-    m_mapHeader->setObjectName(QStringLiteral("knowledgeMapHeader"));
-    m_map = new CapabilityHeatmap({}, this);
-    m_map->setMinimumHeight(300);
-    auto* overview = new QPushButton(QStringLiteral("Overview"), this);
-    m_tagHeader = new QLabel(this);
-    m_tagHeader->setObjectName(QStringLiteral("knowledgeTagHeader"));
-    m_tagList = new RowListView(this);
-    m_tagList->setObjectName(QStringLiteral("knowledgeTagList"));
-    m_body->insertWidget(Empty, m_empty);
-    m_body->insertWidget(Results, column(this, {m_resultsHeader, m_results}));
-    m_body->insertWidget(Map, column(this, {m_mapHeader, m_map}));
-    m_body->insertWidget(Tag, column(this, {overview, m_tagHeader, m_tagList}));
-    layout->addWidget(m_body, 1);
-
-    auto* askRow = new QHBoxLayout;
-    m_question = new QLineEdit(this);
-    m_question->setObjectName(QStringLiteral("knowledgeQuestion"));
-    m_question->setPlaceholderText(QStringLiteral("e.g. “Which project has the best logging?”"));
-    m_askButton = new QPushButton(QStringLiteral("Ask"), this);
-    m_askButton->setToolTip(QStringLiteral("Ask your portfolio a question"));
-    askRow->addWidget(new QLabel(QStringLiteral("Ask Your Portfolio"), this));
-    askRow->addWidget(m_question, 1);
-    askRow->addWidget(m_askButton);
-    layout->addLayout(askRow);
-    m_answer = new QLabel(this);
-    m_answer->setObjectName(QStringLiteral("knowledgeAnswer"));
-    m_answer->setWordWrap(true);
-    m_answer->setTextFormat(Qt::MarkdownText);
-    m_answer->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(m_answer);
+    QVBoxLayout* layout = column(this, 0);
+    m_toolbar = new KnowledgeToolbar(this);
+    layout->addWidget(m_toolbar);
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Plain);
+    divider->setFixedHeight(1);
+    QPalette quietLine = divider->palette();
+    quietLine.setColor(QPalette::WindowText, Color::quaternary(palette()));
+    divider->setPalette(quietLine);
+    layout->addWidget(divider);
+    m_view = new QStackedWidget(this);
+    m_view->insertWidget(Empty, makeEmptyState());
+    m_view->insertWidget(Content, makeContent());
+    layout->addWidget(m_view, 1);
 
     m_searchPause.setSingleShot(true);
     m_searchPause.setInterval(searchPauseMs);
     connect(&m_searchPause, &QTimer::timeout, this, &KnowledgePage::search);
-    connect(m_scan, &QPushButton::clicked, this, [this] { m_knowledge.capabilityScan(false); });
-    connect(m_query, &QLineEdit::textChanged, this, [this] {
+    connect(m_toolbar, &KnowledgeToolbar::scanRequested, this, [this](bool force) { m_knowledge.capabilityScan(force); });
+    connect(&m_toolbar->query(), &QLineEdit::textChanged, this, [this] {
         refresh();
         m_searchPause.start();
     });
-    connect(m_map, &CapabilityHeatmap::tagSelected, this, [this](const QString& tag) {
-        m_answer->clear();
-        m_query->clear();
-        showTag(tag);
-    });
-    connect(overview, &QPushButton::clicked, this, [this] { showTag(std::nullopt); });
-    connect(m_question, &QLineEdit::returnPressed, this, &KnowledgePage::ask);
-    connect(m_question, &QLineEdit::textChanged, this, &KnowledgePage::refresh);
-    connect(m_askButton, &QPushButton::clicked, this, &KnowledgePage::ask);
     connect(&m_knowledge, &KnowledgeStore::indexChanged, this, &KnowledgePage::search);
     connect(&m_store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
         if (aspects.testFlag(StoreAspect::Projects) || aspects.testFlag(StoreAspect::Config)
@@ -126,6 +107,176 @@ KnowledgePage::KnowledgePage(WibbeltStore& store, KnowledgeStore& knowledge, QWi
             refresh();
     });
     refresh();
+}
+
+QWidget* KnowledgePage::makeEmptyState()
+{
+    m_emptyState = new QWidget(this);
+    m_emptyState->setObjectName(QStringLiteral("knowledgeEmpty"));
+    QVBoxLayout* layout = column(m_emptyState, 12);
+    layout->addStretch(1);
+    layout->addWidget(new EmptyTabState(QStringLiteral("brain.head.profile"), knowledgeRows::emptyTitle,
+                                        QStringLiteral("Tavrin doesn’t know yet what your projects can do.\nStart a "
+                                                       "knowledge scan — then you find Fastlane, logging, Expo and "
+                                                       "more here, across all projects."),
+                                        m_emptyState));
+    m_emptyScan = new QPushButton(QStringLiteral("Scan Knowledge"), m_emptyState);
+    m_emptyScan->setObjectName(QStringLiteral("knowledgeScan"));
+    m_emptyScan->setIcon(QIcon(Icons::pixmap(QStringLiteral("brain.head.profile"), 16,
+                                             palette().color(QPalette::ButtonText), devicePixelRatioF())));
+    m_emptyScan->setDefault(true);
+    connect(m_emptyScan, &QPushButton::clicked, this, [this] { m_knowledge.capabilityScan(false); });
+    layout->addWidget(m_emptyScan, 0, Qt::AlignHCenter);
+    layout->addStretch(2);
+    return m_emptyState;
+}
+
+QWidget* KnowledgePage::makeContent()
+{
+    m_content = new QScrollArea(this);
+    m_content->setObjectName(QStringLiteral("knowledgeContent"));
+    m_content->setWidgetResizable(true);
+    m_content->setFrameShape(QFrame::NoFrame);
+    m_content->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* inner = new QWidget(m_content);
+    QVBoxLayout* parts = column(inner, 16);
+    parts->setContentsMargins(16, 16, 16, 16);
+    parts->addWidget(makeAskPanel(inner));
+    parts->addWidget(makeSummaryCard(inner));
+    parts->addWidget(makeResults(inner));
+    parts->addWidget(makeTagDetail(inner));
+    parts->addWidget(makeMap(inner));
+    parts->addStretch(1);
+    m_content->setWidget(inner);
+    return m_content;
+}
+
+QWidget* KnowledgePage::makeAskPanel(QWidget* parent)
+{
+    auto* panel = new Panel(parent);
+    panel->setObjectName(QStringLiteral("knowledgeAskPanel"));
+    panel->column()->addLayout(titleRow(QStringLiteral("bubble.left.and.text.bubble.right"), Color::systemPurple(),
+                                        QStringLiteral("Ask Your Portfolio"), panel));
+    auto* questionRow = new QHBoxLayout;
+    m_question = new QLineEdit(panel);
+    m_question->setObjectName(QStringLiteral("knowledgeQuestion"));
+    m_question->setPlaceholderText(QStringLiteral("e.g. “Which project has the best logging?”"));
+    m_askButton = new QPushButton(panel);
+    m_askButton->setObjectName(QStringLiteral("knowledgeAsk"));
+    m_askButton->setAccessibleName(QStringLiteral("Ask"));
+    m_askButton->setToolTip(QStringLiteral("Ask your portfolio a question"));
+    m_askButton->setDefault(true);
+    m_askButton->setMinimumWidth(44);
+    QHBoxLayout* inside = new QHBoxLayout(m_askButton);
+    inside->setContentsMargins(0, 0, 0, 0);
+    m_askIcon = new SymbolIcon(QStringLiteral("paperplane.fill"), 14, true, m_askButton);
+    m_askBusy = BusyMark::ring(12, m_askButton);
+    inside->addWidget(m_askIcon, 0, Qt::AlignCenter);
+    inside->addWidget(m_askBusy, 0, Qt::AlignCenter);
+    questionRow->addWidget(m_question, 1);
+    questionRow->addWidget(m_askButton);
+    panel->column()->addLayout(questionRow);
+    m_answer = new QLabel(panel);
+    m_answer->setObjectName(QStringLiteral("knowledgeAnswer"));
+    m_answer->setWordWrap(true);
+    m_answer->setTextFormat(Qt::MarkdownText);
+    m_answer->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_answer->hide();
+    panel->add(m_answer);
+    connect(m_question, &QLineEdit::returnPressed, this, &KnowledgePage::ask);
+    connect(m_question, &QLineEdit::textChanged, this, &KnowledgePage::refreshAsk);
+    connect(m_askButton, &QPushButton::clicked, this, &KnowledgePage::ask);
+    return panel;
+}
+
+QWidget* KnowledgePage::makeSummaryCard(QWidget* parent)
+{
+    auto* card = new Panel(parent);
+    card->setObjectName(QStringLiteral("knowledgeSummaryCard"));
+    card->column()->addLayout(
+        titleRow(QStringLiteral("chart.bar.xaxis"), teal, QStringLiteral("Portfolio Summary"), card));
+    m_summary = quiet(TextStyle::callout, card);
+    m_summary->setObjectName(QStringLiteral("knowledgeSummary"));
+    m_summary->setTextFormat(Qt::PlainText);
+    m_summary->wrapping();
+    card->add(m_summary);
+    m_summaryCard = card;
+    return card;
+}
+
+RowListView* KnowledgePage::capabilityList(const QString& name, std::vector<QString>& paths, QWidget* parent)
+{
+    auto* list = new RowListView(parent);
+    list->setObjectName(name);
+    list->fitRows();
+    connect(list, &RowListView::actionChosen, this, [this, &paths](const QString& key, const QString& action) {
+        const qsizetype at = key.section(u':', 1).toLongLong();
+        if (at >= 0 && at < qsizetype(paths.size()))
+            open(paths[size_t(at)], action);
+    });
+    return list;
+}
+
+QWidget* KnowledgePage::makeResults(QWidget* parent)
+{
+    m_resultsSection = new QWidget(parent);
+    QVBoxLayout* layout = column(m_resultsSection, 8);
+    m_resultsHeader = quiet(TextStyle::caption, m_resultsSection);
+    m_resultsHeader->setObjectName(QStringLiteral("knowledgeResultsHeader"));
+    m_results = capabilityList(QStringLiteral("knowledgeResults"), m_resultPaths, m_resultsSection);
+    layout->addWidget(m_resultsHeader);
+    layout->addWidget(m_results);
+    return m_resultsSection;
+}
+
+QWidget* KnowledgePage::makeTagDetail(QWidget* parent)
+{
+    m_tagSection = new QWidget(parent);
+    QVBoxLayout* layout = column(m_tagSection, 12);
+    auto* header = new QHBoxLayout;
+    header->setSpacing(10);
+    auto* overview = new QPushButton(QStringLiteral("Overview"), m_tagSection);
+    overview->setObjectName(QStringLiteral("knowledgeOverview"));
+    overview->setIcon(QIcon(Icons::pixmap(QStringLiteral("chevron.left"), 14, palette().color(QPalette::ButtonText),
+                                          devicePixelRatioF())));
+    overview->setFlat(true);
+    connect(overview, &QPushButton::clicked, this, [this] { showTag(std::nullopt); });
+    m_tagTitle = styled(QString(), TextStyle::headline, m_tagSection);
+    m_tagTitle->setObjectName(QStringLiteral("knowledgeTagTitle"));
+    m_tagHeader = quiet(TextStyle::caption, m_tagSection);
+    m_tagHeader->setObjectName(QStringLiteral("knowledgeTagHeader"));
+    header->addWidget(overview);
+    header->addWidget(m_tagTitle);
+    header->addWidget(m_tagHeader);
+    header->addStretch(1);
+    layout->addLayout(header);
+    m_tagList = capabilityList(QStringLiteral("knowledgeTagList"), m_tagPaths, m_tagSection);
+    layout->addWidget(m_tagList);
+    return m_tagSection;
+}
+
+QWidget* KnowledgePage::makeMap(QWidget* parent)
+{
+    m_mapSection = new QWidget(parent);
+    QVBoxLayout* layout = column(m_mapSection, 10);
+    auto* header = new QHBoxLayout;
+    header->addWidget(styled(QStringLiteral("Knowledge Map"), TextStyle::headline, m_mapSection));
+    header->addStretch(1);
+    m_mapHeader = quiet(TextStyle::caption, m_mapSection);
+    m_mapHeader->setObjectName(QStringLiteral("knowledgeMapHeader"));
+    header->addWidget(m_mapHeader);
+    layout->addLayout(header);
+    m_map = new CapabilityHeatmap({}, m_mapSection);
+    m_map->setFixedHeight(430);
+    layout->addWidget(m_map);
+    layout->addWidget(new KnowledgeMapLegend(m_mapSection));
+    connect(m_map, &CapabilityHeatmap::tagSelected, this, [this](const QString& tag) {
+        m_answer->clear();
+        m_answer->hide();
+        m_toolbar->query().clear();
+        showTag(tag);
+    });
+    return m_mapSection;
 }
 
 void KnowledgePage::showEvent(QShowEvent* event)
@@ -137,37 +288,49 @@ void KnowledgePage::showEvent(QShowEvent* event)
 
 void KnowledgePage::refresh()
 {
-    const std::vector<FolderCache>& rows = m_store.state().cachedFolders;
+    const StoreState& state = m_store.state();
+    const std::vector<FolderCache>& rows = state.cachedFolders;
     const qint64 total = capabilityIndex::total(rows);
-    const std::optional<QString>& summary = m_store.state().config.maintenance.portfolioSummary;
-    m_count->setText(QStringLiteral("%1 capabilities").arg(total));
-    m_scan->setEnabled(!m_store.state().isScanning);
-    m_summary->setVisible(summary.has_value());
+    const std::optional<QString>& summary = state.config.maintenance.portfolioSummary;
+    m_toolbar->showScan(state.isScanning, state.currentScanProject, total);
+    m_emptyScan->setEnabled(!state.isScanning);
+    m_view->setCurrentIndex(total > 0 || summary ? Content : Empty);
+    m_summaryCard->setVisible(summary.has_value());
     m_summary->setText(summary.value_or(QString()));
-    const bool knows = total > 0 || summary;
-    m_question->setEnabled(knows);
-    m_askButton->setEnabled(knows && !m_asking && !m_question->text().trimmed().isEmpty());
-    if (!m_query->text().isEmpty())
-        m_body->setCurrentIndex(Results);
-    else if (m_selectedTag) {
+    refreshAsk();
+
+    const bool searching = !m_toolbar->query().text().isEmpty();
+    const bool tagShown = !searching && m_selectedTag;
+    const bool mapShown = !searching && !tagShown && total > 0;
+    m_resultsSection->setVisible(searching);
+    m_tagSection->setVisible(tagShown);
+    m_mapSection->setVisible(mapShown);
+    if (tagShown) {
         const std::vector<ProjectCapability> tagged = capabilityIndex::capabilitiesWithTag(rows, *m_selectedTag);
-        m_tagHeader->setText(QStringLiteral("🏷 ") + *m_selectedTag + QStringLiteral(" · ")
-                             + knowledgeRows::tagHeader(tagged));
+        m_tagTitle->setText(QStringLiteral("🏷 ") + *m_selectedTag);
+        m_tagHeader->setText(knowledgeRows::tagHeader(tagged));
+        m_tagPaths.clear();
+        for (const ProjectCapability& item : tagged)
+            m_tagPaths.push_back(item.path);
         m_tagList->rows().setRows(knowledgeRows::tagRows(tagged));
-        m_body->setCurrentIndex(Tag);
-    } else if (total > 0) {
+    }
+    if (mapShown) {
         const std::vector<TagStat> stats = capabilityIndex::tagHistogram(rows, 30);
-        m_mapHeader->setText(QStringLiteral("Knowledge Map — ")
-                             + knowledgeRows::mapHeader(qsizetype(stats.size()), capabilityIndex::tagUniverse(rows)));
+        m_mapHeader->setText(knowledgeRows::mapHeader(qsizetype(stats.size()), capabilityIndex::tagUniverse(rows)));
         m_map->setStats(stats);
-        m_body->setCurrentIndex(Map);
-    } else
-        m_body->setCurrentIndex(Empty);
+    }
+}
+
+void KnowledgePage::refreshAsk()
+{
+    m_askButton->setEnabled(!m_asking && !m_question->text().trimmed().isEmpty());
+    m_askIcon->setVisible(!m_asking);
+    m_askBusy->setVisible(m_asking);
 }
 
 void KnowledgePage::search()
 {
-    const QString query = m_query->text();
+    const QString query = m_toolbar->query().text();
     if (query.isEmpty())
         return;
     const quint64 number = ++m_searches;
@@ -177,6 +340,9 @@ void KnowledgePage::search()
         if (!page || number != page->m_searches)
             co_return;
         page->m_resultsHeader->setText(knowledgeRows::resultsHeader(query, qsizetype(hits.size())));
+        page->m_resultPaths.clear();
+        for (const CapabilityHit& hit : hits)
+            page->m_resultPaths.push_back(hit.path);
         page->m_results->rows().setRows(knowledgeRows::hitRows(hits));
     }(self, &m_knowledge, query, number);
 }
@@ -194,16 +360,26 @@ void KnowledgePage::ask()
         return;
     m_asking = true;
     m_answer->clear();
-    refresh();
+    m_answer->hide();
+    refreshAsk();
     QPointer self(this);
     [](QPointer<KnowledgePage> page, KnowledgeStore* knowledge, QString question) -> QCoro::Task<> {
         const QString answer = co_await knowledge->askPortfolio(question);
         if (!page)
             co_return;
         page->m_answer->setText(answer);
+        page->m_answer->setVisible(!answer.isEmpty());
         page->m_asking = false;
-        page->refresh();
+        page->refreshAsk();
     }(self, &m_knowledge, question);
+}
+
+void KnowledgePage::open(const QString& path, const QString& action)
+{
+    if (action == knowledgeRows::showFolder)
+        m_store.desktop().openFolder(path);
+    else if (action == knowledgeRows::openEditor && m_openEditor)
+        m_openEditor(path);
 }
 
 } // namespace tavrin

@@ -1,5 +1,7 @@
 #include "Tavrin/Knowledge/Views/KnowledgeRows.h"
 
+#include "common/PlatformText.h"
+
 #include <QSet>
 
 #include <algorithm>
@@ -16,6 +18,9 @@ ListRow capabilityRow(const QString& key, const ProjectCapability& item, const Q
     row.trailing = trailing;
     row.pills = QStringList(item.capability.tags.begin(), item.capability.tags.end());
     row.tooltip = item.path;
+    const QString shown = PlatformText::shown(showFolder);
+    row.actions = {RowAction::trailingSymbol(showFolder, QStringLiteral("folder"), shown),
+                   RowAction::trailingSymbol(openEditor, QStringLiteral("pencil.and.scribble"), openEditor)};
     return row;
 }
 

@@ -14,6 +14,9 @@
 namespace tavrin::knowledgeRows {
 
 inline const QString emptyTitle = QStringLiteral("No Portfolio Knowledge Yet");
+// The two actions of every capability row, drawn as symbols at its end.
+inline const QString showFolder = QStringLiteral("Show in Finder");
+inline const QString openEditor = QStringLiteral("Open in Editor");
 
 // The score as a whole percentage, cut and kept within 0…100.
 int relevance(float score);

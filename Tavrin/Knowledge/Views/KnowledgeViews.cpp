@@ -3,6 +3,7 @@
 #include "Tavrin/Knowledge/KnowledgeStore.h"
 #include "Tavrin/Knowledge/Views/KnowledgePage.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/Platform/ReEntryActions.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin {
@@ -19,7 +20,7 @@ void registerKnowledgeViews(MainRegistry& registry)
                      {.symbol = QStringLiteral("lightbulb"),
                       .tip = QStringLiteral("What your projects can do — across all of them"),
                       .toolsMenu = true,
-                      .page = [&store, &knowledge]() -> QWidget* { return new KnowledgePage(store, knowledge); }});
+                      .page = [&store, &knowledge]() -> QWidget* { return new KnowledgePage(store, knowledge, &ReEntryActions::openEditor); }});
     store.addFullRefreshHook([&knowledge] { knowledge.warmProjectEmbeddings(); });
     store.addProjectRefreshHook([&knowledge] { knowledge.warmProjectEmbeddings(); });
 }

@@ -11,6 +11,7 @@
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/MainTool.h"
 #include "Tavrin/MainWindow/Views/DetailColumn.h"
+#include "Tavrin/MainWindow/Views/DetailStatusBar.h"
 #include "Tavrin/MainWindow/Views/ListColumn.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
@@ -71,7 +72,10 @@ MainWindowView::MainWindowView(const MainRegistry& registry, QWidget* parent)
     wideLayout->setContentsMargins(0, 0, 0, 0);
     wideLayout->setSpacing(0);
     wideLayout->addWidget(m_wideHeader);
-    wideLayout->addWidget(m_wideBlank);
+    wideLayout->addWidget(m_wideBlank, 1);
+    // A wide page covers the detail column and its status line; the outcome of what one starts
+    // (a scan, a question) still needs a place to show.
+    wideLayout->addWidget(new DetailStatusBar(m_store, m_wideHost));
     for (QWidget* column :
          {static_cast<QWidget*>(m_sidebar), static_cast<QWidget*>(m_list), static_cast<QWidget*>(m_detail), m_wideHost})
         m_splitter->addWidget(column);
@@ -236,8 +240,9 @@ void MainWindowView::placeRoute(bool navigated)
             m_wideRoute = key;
             WidgetSwap::retire(m_widePage);
             m_widePage = m_registry.makePage(route.kind, route.parameter);
-            if (m_widePage)
-                m_wideHost->layout()->addWidget(m_widePage);
+            if (m_widePage) // between the header and the status line
+                static_cast<QVBoxLayout*>(m_wideHost->layout())
+                    ->insertWidget(m_wideHost->layout()->count() - 1, m_widePage, 1);
             m_registry.pageShown(route.kind);
         }
         // A wide route nothing hosts stays blank under its header: the detail column's invitation

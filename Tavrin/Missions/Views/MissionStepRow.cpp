@@ -56,10 +56,10 @@ MissionStepRow::MissionStepRow(std::function<void(const QUuid&)> toggled, QWidge
     m_title->style(TextStyle::callout, QFont::Medium).wrapping();
     m_approval->show({QStringLiteral("approval"), MissionTabText::Tone::orange});
     m_external->show({QStringLiteral("external"), MissionTabText::Tone::orange});
-    titleLine->addWidget(m_title);
-    titleLine->addWidget(m_approval);
-    titleLine->addWidget(m_external);
-    titleLine->addStretch(1);
+    // The title takes the row's width before it wraps; the pills stand at the row's end.
+    titleLine->addWidget(m_title, 1);
+    titleLine->addWidget(m_approval, 0, Qt::AlignTop);
+    titleLine->addWidget(m_external, 0, Qt::AlignTop);
     texts->addLayout(titleLine);
     m_doneWhen->style(TextStyle::caption).tone(KitLabel::Tone::secondary).wrapping().maxLines(2);
     texts->addWidget(m_doneWhen);

@@ -84,7 +84,8 @@ MissionView::MissionView(WibbeltStore& store, MissionRunner& runner, QUuid proje
     : QWidget(parent), m_store(store), m_runner(runner), m_project(project)
 {
     setObjectName(QStringLiteral("MissionView"));
-    setMinimumSize(480, 420);
+    // Narrow enough for the detail column of the smallest window, which it must not overflow.
+    setMinimumSize(400, 420);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

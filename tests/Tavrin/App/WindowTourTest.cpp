@@ -192,7 +192,7 @@ enum class Part { allButTheWebPage, webPage };
 const Screen webScreen{u"web"_qs, MainList::Heute, u"tool:web"_qs};
 
 // Every list, then the pages that are built: a prompt, the calibration and resonance tools,
-// a resonance group, the project table, a project's page, a GitHub activity page and the
+// a resonance group, the portfolio knowledge, the project table, a project's page, a GitHub activity page and the
 // settings panes; or the web tool page alone.
 std::vector<Screen> screens(const WibbeltStore& store, Part part)
 {
@@ -205,6 +205,7 @@ std::vector<Screen> screens(const WibbeltStore& store, Part part)
     all.push_back({u"calibrate"_qs, MainList::Prompts, u"tool:calibrate"_qs});
     all.push_back({u"resonances"_qs, MainList::Prompts, u"tool:resonanz"_qs});
     all.push_back({u"resonance-group"_qs, MainList::Prompts, u"tool:resonanz"_qs});
+    all.push_back({u"portfolio-knowledge"_qs, MainList::Heute, u"tool:portfolio"_qs});
     all.push_back({u"table"_qs, MainList::Alle, u"table"_qs});
     for (const FolderCache& row : store.state().cachedFolders)
         if (row.displayName == u"atlas"_qs)

@@ -1,5 +1,7 @@
 #include "Tavrin/Maintenance/MaintenanceStore.h"
 #include "Tavrin/Lifecycle/GitHubInventory.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/SteeringReading.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/FakeGh.h"
 #include "tests/support/TestRegistry.h"
@@ -48,6 +50,49 @@ QStringList askedPaths(const test::FakeAIProvider& ai)
             paths << call.input;
     }
     return paths;
+}
+
+// Steering rows as the steering feature would fill them, read at a fixed moment.
+class FixedSteering final : public SteeringReading {
+public:
+    explicit FixedSteering(std::vector<SteeringItem> items, QDateTime at) : m_items(std::move(items)), m_at(at) {}
+    const std::vector<SteeringItem>& steeringItems() const override { return m_items; }
+    const SteeringItem* steeringItem(const QUuid&) const override { return nullptr; }
+    std::function<QString()> followPath(const QUuid&) const override { return {}; }
+    const QHash<QString, QDateTime>& claudeActivity() const override { return m_activity; }
+    std::vector<ActivityLocal> activityLocals() const override { return {}; }
+    QDateTime now() const override { return m_at; }
+    void watchRows(QObject*, std::function<void()>, Qt::ConnectionType) const override {}
+
+private:
+    std::vector<SteeringItem> m_items;
+    QDateTime m_at;
+    QHash<QString, QDateTime> m_activity;
+};
+
+// A rated project well worth coming back to on its scores alone.
+FolderCache strongProject(const QString& name, qint64 gem)
+{
+    FolderCache row;
+    row.id = QUuid::createUuid();
+    row.displayName = name;
+    row.path = u"/work/"_qs + name;
+    WibbeltData data;
+    data.scoring.overallGemScore = gem;
+    data.scoring.progress = 80;
+    data.scoring.effortToComplete = 20;
+    row.data = data;
+    return row;
+}
+
+SteeringItem steeringRow(const FolderCache& row, PortfolioDecision::Verdict proposed)
+{
+    SteeringItem item;
+    item.id = row.id;
+    item.name = row.displayName;
+    item.path = row.path;
+    item.proposal.verdict = proposed;
+    return item;
 }
 
 } // namespace
@@ -124,6 +169,28 @@ private Q_SLOTS:
         store.changeConfig([](WibbeltConfig& config) { config.isEnabled = false; });
         fixture.await(maintenance.runDailyMaintenance());
         QCOMPARE(started, 1);
+    }
+
+    // The weekly report's best bet is the first project worth coming back to: the highest
+    // ranked one is left out while the program proposes to stop it.
+    void theBestBetIsNeverAProjectProposedToStop()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        const FolderCache top = strongProject(u"atlas"_qs, 95);
+        const FolderCache next = strongProject(u"borealis"_qs, 85);
+        store.setCachedFolders({top, next});
+        QCOMPARE(store.prioritizedProjects().front().name, u"atlas"_qs);
+        const QDateTime at = QDateTime(QDate(2026, 3, 2), QTime(9, 0), Qt::UTC);
+        const FixedSteering steering({steeringRow(top, PortfolioDecision::Verdict::Stopp),
+                                      steeringRow(next, PortfolioDecision::Verdict::Weiter)},
+                                     at);
+        ProjectReadModel::of(store).fillSteering(&steering, nullptr);
+        const auto detach = qScopeGuard([&store] { ProjectReadModel::of(store).fillSteering(nullptr, nullptr); });
+        MaintenanceStore maintenance(store);
+        maintenance.setClock([at] { return at; });
+        QCOMPARE(maintenance.weeklyDigest().text(),
+                 u"2 projects in view (2 rated, 0 deep) · 2 waiting · best bet: borealis"_qs);
     }
 
     void switchedOffOrWithoutFoldersChangesNothing()

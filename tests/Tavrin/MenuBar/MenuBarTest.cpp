@@ -1,5 +1,5 @@
 #include "Tavrin/MenuBar/CardFigures.h"
-#include "Tavrin/MenuBar/ComebackCandidates.h"
+#include "Tavrin/ReadModel/ComebackCandidates.h"
 #include "Tavrin/MenuBar/MascotMood.h"
 #include "Tavrin/MenuBar/PanelStatus.h"
 #include "Tavrin/MenuBar/PanelTexts.h"

@@ -9,6 +9,7 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QSemaphore>
 #include <QtTest>
 
 using namespace tavrin;
@@ -188,6 +189,37 @@ private Q_SLOTS:
         QCOMPARE(analysed.size(), 5);
         QVERIFY(!store.state().isScanning);
         QCOMPARE(store.state().statusLine(), QStringLiteral("✅ 5/5 rated, 0 gems ✨"));
+    }
+
+    // A pass over projects another pass is rating ends once their ratings are in: what follows
+    // it (the maintenance's weekly report) counts them as rated.
+    void aPassOverProjectsAnotherRatesEndsWithTheirRatings()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        auto fake = std::make_shared<FakeAIProvider>();
+        for (int i = 0; i < 2; ++i)
+            fake->answerAnalyze(reportScoring(70));
+        QSemaphore gate; // closed until the second pass has been asked
+        fake->setBeforeAnswer([&gate](const FakeAIProvider::Call&) {
+            gate.acquire();
+            gate.release();
+        });
+        const auto open = qScopeGuard([&gate] { gate.release(); });
+        store.setAIProvider(fake);
+        fixture.watch(fixture.repositories(QStringLiteral("dev"), test::projectNames(2)));
+        const auto projects = store.state().discoveredProjects;
+        QCoro::Task<> first = store.scans().runFastPass(projects, true);
+        QTRY_VERIFY(!fake->calls().empty()); // the first pass holds both projects
+        QCoro::Task<> second = store.scans().runFastPass(projects, true);
+        QVERIFY(!second.isReady());
+        gate.release();
+        fixture.await(std::move(second));
+        const auto rated = std::count_if(store.state().cachedFolders.begin(), store.state().cachedFolders.end(),
+                                         [](const FolderCache& row) { return row.gemScore() == 70; });
+        QCOMPARE(rated, 2);
+        QCOMPARE(fake->calls().size(), size_t(2)); // still rated once each
+        fixture.await(std::move(first));
     }
 
     void aCancelledPassStartsNoMoreAndDoesNotCountAsAScan()

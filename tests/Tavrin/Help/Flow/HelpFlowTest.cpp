@@ -46,7 +46,7 @@ private Q_SLOTS:
     {
         QVERIFY2(m_flow->start(QStringList{}), qPrintable(m_flow->error()));
         RunningApp& app = m_flow->app();
-        QCOMPARE(app.lastState(u"pelor.features"_qs), u"47"_qs);
+        QCOMPARE(app.lastState(u"pelor.features"_qs), u"46"_qs);
         QCOMPARE(app.lastState(u"pelor.discovered"_qs), u"0"_qs);
         QCOMPARE(app.lastState(u"pelor.hint"_qs), u"-"_qs);
 
@@ -81,9 +81,9 @@ private Q_SLOTS:
             app.navigate(u"main"_qs,
                          {{u"list"_qs, u"heute"_qs}, {u"select"_qs, u"tool:hilfe"_qs}, {u"pelor"_qs, u"Seekarte"_qs}})
                 .success);
-        QVERIFY(app.waitForNode(test::labelled(u"text"_qs, u"5 of 47 features discovered"_qs)));
+        QVERIFY(app.waitForNode(test::labelled(u"text"_qs, u"5 of 46 features discovered"_qs)));
         QVERIFY2(
-            !m_flow->screenshotOf(u"help-chart"_qs, test::named(u"chartCount"_qs, u"5 of 47 features discovered"_qs))
+            !m_flow->screenshotOf(u"help-chart"_qs, test::named(u"chartCount"_qs, u"5 of 46 features discovered"_qs))
                  .isNull(),
             qPrintable(m_flow->error()));
 

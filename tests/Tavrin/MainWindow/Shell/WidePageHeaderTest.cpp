@@ -1,5 +1,6 @@
 #include "Tavrin/MainWindow/Views/WidePageHeader.h"
 #include "Tavrin/MainWindow/MainTool.h"
+#include "Tavrin/MainWindow/Views/DetailStatusBar.h"
 #include "Tavrin/MainWindow/Views/ListColumn.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
@@ -59,7 +60,7 @@ private Q_SLOTS:
     }
 
     // A wide route that hosts no page is blank under its header: no invitation to pick an item
-    // from a list the page does not show.
+    // from a list the page does not show; only the window's status line stays at its foot.
     void aRouteHostingNothingStaysBlank_data()
     {
         QTest::addColumn<QString>("route");
@@ -77,11 +78,14 @@ private Q_SLOTS:
         QCOMPARE(window.widePage(), nullptr);
         QStringList shown;
         for (const QLabel* label : window.findChildren<QLabel*>()) {
-            if (label->isVisible() && !label->text().isEmpty() && !window.wideHeader().isAncestorOf(label)
+            const bool statusLine = qobject_cast<const DetailStatusBar*>(label->parentWidget()) != nullptr;
+            if (label->isVisible() && !label->text().isEmpty() && !window.wideHeader().isAncestorOf(label) && !statusLine
                 && label->mapTo(&window, QPoint(0, 0)).x() >= window.wideHeader().mapTo(&window, QPoint(0, 0)).x())
                 shown << label->text();
         }
         QVERIFY2(shown.isEmpty(), qPrintable(shown.join(u" | "_qs)));
+        const QList<DetailStatusBar*> bars = window.findChildren<DetailStatusBar*>();
+        QVERIFY(std::any_of(bars.begin(), bars.end(), [](const DetailStatusBar* bar) { return bar->isVisible(); }));
     }
 
     // The web tool page is headed by the store's web title and hosted per address: the same

@@ -43,6 +43,20 @@ class MissionFlowTest : public QObject {
 
     std::unique_ptr<BridgeFlowFixture> m_flow;
 
+    // The test bundle on one repository, the fake Claude Code planning and doing its steps.
+    RunningApp& prepareKiosk()
+    {
+        RunningApp::Options options;
+        options.program = u"Tavrin-rovivotest"_qs;
+        options.repositories = {u"kiosk"_qs};
+        RunningApp& app = m_flow->prepare(options);
+        const QJsonArray rules{
+            rule(u"FINALIZATION MISSION"_qs, plan), rule(u"STEP 1/3"_qs, verdict(u"make test: 12 passed"_qs)),
+            rule(u"STEP 2/3"_qs, verdict(u"v1.0 on origin"_qs)), rule(u"STEP 3/3"_qs, verdict(u"commit 1a2b3c"_qs))};
+        test::writeFile(app.claudeScript() + u"/rules.json"_qs, QJsonDocument(rules).toJson());
+        return app;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -53,14 +67,7 @@ private Q_SLOTS:
 
     void aMissionIsPlannedReviewedApprovedAndAccomplished()
     {
-        RunningApp::Options options;
-        options.program = u"Tavrin-rovivotest"_qs;
-        options.repositories = {u"kiosk"_qs};
-        RunningApp& app = m_flow->prepare(options);
-        const QJsonArray rules{
-            rule(u"FINALIZATION MISSION"_qs, plan), rule(u"STEP 1/3"_qs, verdict(u"make test: 12 passed"_qs)),
-            rule(u"STEP 2/3"_qs, verdict(u"v1.0 on origin"_qs)), rule(u"STEP 3/3"_qs, verdict(u"commit 1a2b3c"_qs))};
-        test::writeFile(app.claudeScript() + u"/rules.json"_qs, QJsonDocument(rules).toJson());
+        RunningApp& app = prepareKiosk();
         QVERIFY2(app.start(), qPrintable(app.error()));
 
         const ActionResult planned = app.action(u"missionGenerate"_qs, {{u"project"_qs, u"kiosk"_qs}});
@@ -92,6 +99,52 @@ private Q_SLOTS:
         QCOMPARE(status.output.value(u"step.2"_qs), u"green"_qs);
         QVERIFY(app.waitForNode(test::labelled(u"button"_qs, u"Measure Maturity Again"_qs)));
         if (const QString failed = m_flow->picturesAtBothSizes(u"mission-flow-done"_qs); !failed.isEmpty())
+            QFAIL(qPrintable(failed));
+    }
+
+    // At its gate the mission's one Cancel asks first; kept, the gate still waits; cancelled,
+    // no further step runs, and the status line and the record say the mission was cancelled.
+    void aMissionAtItsGateIsCancelledOnlyAfterTheQuestion()
+    {
+        RunningApp& app = prepareKiosk();
+        QVERIFY2(app.start(), qPrintable(app.error()));
+        QVERIFY(app.action(u"missionGenerate"_qs, {{u"project"_qs, u"kiosk"_qs}}).success);
+        QVERIFY(app.navigate(u"mission"_qs, {{u"project"_qs, u"kiosk"_qs}}).success);
+        QCOMPARE(app.action(u"missionStart"_qs, {}).message, u"missionStart sent"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(missionState(app), u"gated"_qs, 30000);
+        QVERIFY(app.waitForNode(test::labelled(u"text"_qs, u"Step 2 is waiting for approval"_qs)));
+        // The status line names the gate, no longer the step that ran before it.
+        QVERIFY2(app.waitForState(u"status"_qs, test::valueIs(u"🎯 kiosk: step 2 is waiting for your approval"_qs)),
+                 qPrintable(app.lastState(u"status"_qs)));
+
+        const auto question = test::labelled(u"text"_qs, u"Cancel the whole mission?"_qs);
+        QVERIFY(app.clickUntil(test::labelled(u"button"_qs, u"Cancel Mission…"_qs),
+                               [&app, &question] { return app.waitForNode(question, 3000).has_value(); }));
+        if (const QString failed = m_flow->picturesAtBothSizes(u"mission-flow-cancel-question"_qs); !failed.isEmpty())
+            QFAIL(qPrintable(failed));
+        // Kept: the question goes and the gate still waits.
+        const auto keep = app.waitForNode(test::labelled(u"button"_qs, u"Keep the Mission"_qs));
+        QVERIFY(keep);
+        QVERIFY(app.click(*keep));
+        QTRY_VERIFY_WITH_TIMEOUT(!test::shows(app, question), 10000);
+        QCOMPARE(missionState(app), u"gated"_qs);
+
+        QVERIFY(app.clickUntil(test::labelled(u"button"_qs, u"Cancel Mission…"_qs),
+                               [&app, &question] { return app.waitForNode(question, 3000).has_value(); }));
+        const auto cancel = app.waitForNode(test::labelled(u"button"_qs, u"Cancel Mission"_qs));
+        QVERIFY(cancel);
+        QVERIFY(app.click(*cancel));
+        QTRY_COMPARE_WITH_TIMEOUT(missionState(app), u"cancelled"_qs, 10000);
+        QVERIFY2(app.waitForState(u"status"_qs, test::valueIs(u"🎯 kiosk: mission cancelled"_qs)),
+                 qPrintable(app.lastState(u"status"_qs)));
+        const ActionResult status = app.action(u"missionStatus"_qs, {{u"project"_qs, u"kiosk"_qs}});
+        QCOMPARE(status.message, u"mission: cancelled"_qs); // as stored in the project's record
+        QCOMPARE(status.output.value(u"steps"_qs), u"1/3"_qs);
+        QVERIFY(!test::shows(app, test::labelled(u"text"_qs, u"Step 2 is waiting for approval"_qs)));
+        // The closed question leaves no window active: the tab is brought to the front for its picture.
+        QVERIFY(app.navigate(u"main"_qs, {{u"project"_qs, u"kiosk"_qs}, {u"list"_qs, u"heute"_qs}}).success);
+        QVERIFY(app.waitForNode(test::labelled(u"text"_qs, u"Ship kiosk 1.0"_qs)));
+        if (const QString failed = m_flow->picturesAtBothSizes(u"mission-flow-cancelled"_qs); !failed.isEmpty())
             QFAIL(qPrintable(failed));
     }
 

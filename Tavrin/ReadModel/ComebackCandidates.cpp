@@ -1,4 +1,4 @@
-#include "Tavrin/MenuBar/ComebackCandidates.h"
+#include "Tavrin/ReadModel/ComebackCandidates.h"
 
 #include <QSet>
 
