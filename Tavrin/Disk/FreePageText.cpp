@@ -6,6 +6,7 @@
 #include "Tavrin/DevSpace/DiskCandidates.h"
 #include "Tavrin/Disk/DiskText.h"
 #include "Tavrin/Disk/FreeConfirm.h"
+#include "common/Text.h"
 
 namespace tavrin {
 
@@ -88,8 +89,9 @@ FreePick FreePageText::tierLines(DevSpace::Tier tier, const std::optional<DevSpa
 
 QString FreePageText::tierMeta(qint64 tierBytes, const FreePick& lines)
 {
+    const auto count = qint64(lines.items.size() + lines.leftovers.size() + lines.offers.size());
     return diskText::bytes(tierBytes) + QStringLiteral(" in ")
-        + QString::number(lines.items.size() + lines.leftovers.size() + lines.offers.size()) + QStringLiteral(" items");
+        + text::counted(count, QStringLiteral("item"), QStringLiteral("items"));
 }
 
 QString FreePageText::leftoversFloor()

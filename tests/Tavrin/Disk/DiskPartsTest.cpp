@@ -274,6 +274,9 @@ private Q_SLOTS:
         items.devSpaceProgress = 3;
         items.devSpaceTotal = 7;
         QTest::newRow("volumes and developer space") << items << "measuring … volumes · developer space 3 of 7 items";
+        items.devSpaceProgress = 1;
+        items.devSpaceTotal = 1;
+        QTest::newRow("developer space of one item") << items << "measuring … volumes · developer space 1 of 1 item";
         QTest::newRow("latest measurement")
             << diskText::MeasureState{false, false, std::nullopt, std::nullopt, {now.addDays(-3), now.addSecs(-300)}}
             << "measured 5 minutes ago";

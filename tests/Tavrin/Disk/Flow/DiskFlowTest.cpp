@@ -276,7 +276,9 @@ private Q_SLOTS:
         QVERIFY(app.waitForNode(showing("Probably Unneeded")));
         QVERIFY(app.waitForNode([](const UITopologyNode& node) {
             const QString label = node.label.value_or(QString());
-            return label.contains(" in ") && label.endsWith(" items") && !label.startsWith("0 B");
+            // "… in 1 item", "… in 2 items": the count agrees with its noun.
+            static const QRegularExpression meta(" in (1 item|([2-9]|\\d{2,}) items)$");
+            return meta.match(label).hasMatch() && !label.startsWith("0 B");
         }));
         QVERIFY(!m_flow->screenshot("disk-tier-probably").isNull());
         // Ticked with a click, asked about, and freed through the queue.
