@@ -523,10 +523,14 @@ private Q_SLOTS:
         test::StoreFixture fixture;
         DiskStore& disk = fixture.store().attachOnce<DiskStore>();
         VolumePage page(fixture.store(), disk, "Data");
-        const auto queueRow = [&disk]() -> std::optional<std::pair<QString, QString>> {
+        // The queue row's texts, and whether its mark shows work under way.
+        std::vector<bool> turning;
+        const auto queueRow = [&disk, &turning]() -> std::optional<std::pair<QString, QString>> {
             for (const ListRow& row : StorageSection::rowsOf(disk, true, QDateTime::currentDateTimeUtc()))
-                if (row.key == "free:queue")
+                if (row.key == "free:queue") {
+                    turning.push_back(row.mark && row.mark->isBusy());
                     return std::pair(row.title, row.subtitle);
+                }
             return std::nullopt;
         };
         const auto allJobs = [&page]() -> LinkButton* {
@@ -550,6 +554,7 @@ private Q_SLOTS:
         QTRY_VERIFY(disk.devSpace().freeQueue().open().empty());
         QVERIFY(!seen.empty());
         QCOMPARE(seen.front(), std::optional(std::pair(QString("Freeing Up"), QString("0 B freed today · 2 open"))));
+        QVERIFY(!turning.empty() && turning.front());
         QCOMPARE(queueRow(), std::nullopt); // skipped only: nothing open, nothing freed
         QVERIFY(labelsOf(page).contains("skipped: active again"));
         QVERIFY(!labelsOf(page).contains("Nothing in the queue yet — tick items in an area and choose “Free Up…”."));
