@@ -44,8 +44,8 @@ DiskAreaPage::DiskAreaPage(WibbeltStore& store, DiskStore& disk, DiskArea area, 
     column->setSpacing(14);
     m_guidance->points(13).tone(KitLabel::Tone::secondary).wrapping();
     column->addWidget(m_guidance);
-    if (area == DiskArea::programme) {
-        auto* floor = new KitLabel(FreePageText::appsFloor());
+    if (const std::optional<QString> text = FreePageText::areaFloor(area)) {
+        auto* floor = new KitLabel(*text);
         floor->points(12).tone(KitLabel::Tone::secondary).wrapping();
         column->addWidget(floor);
     }

@@ -604,6 +604,10 @@ private Q_SLOTS:
                                         << "Only items of 50 MB and more are listed.";
         QTest::newRow("apps") << "area:programme"
                               << "Only apps of 200 MB and more are offered for removal.";
+        QTest::newRow("projects") << "area:projekte"
+                                  << "A project's build files are offered for removal from 50 MB on.";
+        QTest::newRow("agents") << "area:agenten"
+                                << "An agent's session logs older than 30 days are offered for removal from 50 MB on.";
     }
     void pagesWithAFloorSaySo()
     {
@@ -617,7 +621,8 @@ private Q_SLOTS:
         else if (page == "dev:cache")
             shown = std::make_unique<FreePickPage>(fixture.store(), disk, DevSpace::Kind::cache);
         else
-            shown = std::make_unique<DiskAreaPage>(fixture.store(), disk, DiskArea::programme);
+            shown = std::make_unique<DiskAreaPage>(fixture.store(), disk,
+                                                   diskArea::fromString(page.section(':', 1)).value());
         const QStringList labels = labelsOf(*shown);
         QVERIFY2(
             std::any_of(labels.begin(), labels.end(), [&floor](const QString& text) { return text.contains(floor); }),
