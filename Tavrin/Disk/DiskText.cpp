@@ -262,10 +262,11 @@ std::optional<std::pair<QString, QString>> adviceRow(qint64 adviceBytes, std::si
                                           : QStringLiteral("Recommended: Free Up ") + bytes(adviceBytes);
     QStringList parts;
     if (works > 0)
-        parts << QString::number(works) + QStringLiteral(" items, only dormant things and what comes back");
+        parts << text::counted(qint64(works), QStringLiteral("item"), QStringLiteral("items"))
+                + QStringLiteral(", only dormant things and what comes back");
     if (browsers > 0)
-        parts << QString::number(browsers) + QStringLiteral(" left-behind browser")
-                + (browsers == 1 ? QString() : QStringLiteral("s"));
+        parts << text::counted(qint64(browsers), QStringLiteral("left-behind browser"),
+                               QStringLiteral("left-behind browsers"));
     return std::pair(title, parts.join(QStringLiteral(" · ")));
 }
 
