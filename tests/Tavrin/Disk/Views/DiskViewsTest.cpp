@@ -36,6 +36,7 @@
 #include <QFile>
 #include <QProgressBar>
 #include <QSignalSpy>
+#include <QHeaderView>
 #include <QTreeView>
 #include <QtTest>
 
@@ -590,6 +591,28 @@ private Q_SLOTS:
         QVERIFY(view);
         view->click();
         QCOMPARE(fixture.store().state().mainSelection, std::optional<QString>("left:all"));
+    }
+
+    // However narrow the window, a folder's size shows whole beside its name in the area's tree.
+    void theFolderTreeShowsSizesWholeWhenNarrow()
+    {
+        test::StoreFixture fixture;
+        DiskStore& disk = fixture.store().attachOnce<DiskStore>();
+        DiskAreaPage page(fixture.store(), disk, DiskArea::projekte);
+        // The tree as the page set it up, on its own at the width the window's smallest size
+        // leaves it (the page's other parts hold this test page wider).
+        const std::unique_ptr<QTreeView> tree(page.findChild<QTreeView*>("folderTree"));
+        QVERIFY(tree);
+        tree->setParent(nullptr);
+        tree->resize(340, 320);
+        tree->show();
+        QVERIFY(QTest::qWaitForWindowExposed(tree.get()));
+        const QHeaderView* header = tree->header();
+        const int sizeEnd = header->sectionViewportPosition(FolderTreeModel::SizeColumn)
+            + header->sectionSize(FolderTreeModel::SizeColumn);
+        QVERIFY2(sizeEnd <= tree->viewport()->width(),
+                 qPrintable(QString("%1 > %2").arg(sizeEnd).arg(tree->viewport()->width())));
+        QVERIFY(header->sectionSize(FolderTreeModel::NameColumn) > 0);
     }
 
     // A page that leaves out what is under its size floor says so.
