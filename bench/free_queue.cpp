@@ -109,9 +109,10 @@ int main(int argc, char** argv)
         // and open files (ls -l reads the links) and its memory map, 40 times, on one thread.
         guardPeer = std::min(
             guardPeer,
-            bench::timeShell(1, QStringLiteral("for i in $(seq %1); do cat /proc/[0-9]*/maps > /dev/null 2>&1; "
-                                               "ls -l /proc/[0-9]*/cwd /proc/[0-9]*/fd/ > /dev/null 2>&1; done; true")
-                                    .arg(jobs)));
+            bench::timeShell(1,
+                             QStringLiteral("for i in $(seq %1); do cat /proc/[0-9]*/maps > /dev/null 2>&1; "
+                                            "ls -l /proc/[0-9]*/cwd /proc/[0-9]*/fd/ > /dev/null 2>&1; done; true")
+                                 .arg(jobs)));
         clock.restart();
         for (const FreeWork& work : works)
             if (OfferRemoval::remove(std::get<DiskOffer>(work.what), scratch).bytes <= 0)

@@ -1,7 +1,7 @@
 #include "Tavrin/DevSpace/ToolOffers.h"
 
-#include "Tavrin/DevSpace/DeviceIni.h"
 #include "Tavrin/DevSpace/DevSpaceInventory.h"
+#include "Tavrin/DevSpace/DeviceIni.h"
 #include "Tavrin/DevSpace/DiskUsage.h"
 #include "Tavrin/DevSpace/ToolRun.h"
 #include "common/BoundedRead.h"

@@ -173,8 +173,7 @@ QString storageMeasureLine(const MeasureState& state, const QDateTime& now)
     if (state.devSpaceMeasuring)
         parts << (state.devSpaceTotal < 1 ? QStringLiteral("developer space: reading the inventory")
                                           : QStringLiteral("developer space %1 of ").arg(state.devSpaceProgress)
-                                                + text::counted(state.devSpaceTotal, QStringLiteral("item"),
-                                                                QStringLiteral("items")));
+                          + text::counted(state.devSpaceTotal, QStringLiteral("item"), QStringLiteral("items")));
     if (!parts.isEmpty())
         return QStringLiteral("measuring … ") + parts.join(QStringLiteral(" · "));
     if (state.measured.empty())

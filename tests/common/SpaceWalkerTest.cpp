@@ -205,7 +205,8 @@ private Q_SLOTS:
         writeRaw(base + "/file.bin", 30'000);
         const std::vector<std::string> starts{base + "/one", base + "/two", base + "/missing", base + "/file.bin"};
 
-        const Sizes expected = test::duFigures({QStringLiteral("-s")}, {dir.path() + "/one", dir.path() + "/two", dir.path() + "/file.bin"});
+        const Sizes expected = test::duFigures({QStringLiteral("-s")},
+                                               {dir.path() + "/one", dir.path() + "/two", dir.path() + "/file.bin"});
 
         QCOMPARE(shown(asMap(SpaceWalker::walk(starts, {0}))), shown(expected));
     }

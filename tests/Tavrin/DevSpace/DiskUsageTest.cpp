@@ -25,7 +25,8 @@ QStringList build(Fixture fixture, const QString& root)
     switch (fixture) {
     case Fixture::linkedUnderTwo:
         QFile::link(one + u"/data.bin"_qs, two + u"/same.bin"_qs); // a link: counts itself
-        ::link(QFile::encodeName(one + u"/data.bin"_qs).constData(), QFile::encodeName(two + u"/hard.bin"_qs).constData());
+        ::link(QFile::encodeName(one + u"/data.bin"_qs).constData(),
+               QFile::encodeName(two + u"/hard.bin"_qs).constData());
         break;
     case Fixture::sparse: {
         QFile file(one + u"/sparse.img"_qs);

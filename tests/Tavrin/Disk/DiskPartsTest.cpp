@@ -341,7 +341,8 @@ private Q_SLOTS:
         QCOMPARE(diskText::adviceRow(0, 0, 1),
                  std::optional(std::pair(QString("Recommended Cleanup"), QString("1 left-behind browser"))));
         QCOMPARE(diskText::adviceRow(0, 0, 2)->second, QString("2 left-behind browsers"));
-        QCOMPARE(diskText::adviceRow(62'900'000, 1, 0)->second, QString("1 item, only dormant things and what comes back"));
+        QCOMPARE(diskText::adviceRow(62'900'000, 1, 0)->second,
+                 QString("1 item, only dormant things and what comes back"));
         QCOMPARE(diskText::adviceRow(3'000'000'000, 4, 2),
                  std::optional(std::pair(QString("Recommended: Free Up 3 GB"),
                                          QString("4 items, only dormant things and what comes back · 2 left-behind "

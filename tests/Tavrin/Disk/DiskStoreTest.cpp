@@ -369,8 +369,9 @@ private Q_SLOTS:
                 return item.path == device && item.bytes >= 50 * 1024 * 1024;
             }));
             QVERIFY2(!lines.filter("developer space: reading the inventory").isEmpty(), qPrintable(lines.join('|')));
-            QVERIFY2(!lines.filter(QRegularExpression("developer space \\d+ of \\d+ items")).isEmpty(),
-                     qPrintable(lines.join('|')));
+            QVERIFY2(
+                !lines.filter(QRegularExpression("developer space \\d+ of (1 item|([02-9]|\\d{2,}) items)$")).isEmpty(),
+                qPrintable(lines.join('|')));
             QVERIFY(disk.storageMeasureLine(QDateTime::currentDateTimeUtc()).startsWith("measured "));
         } else {
             QVERIFY(!devSpace.devSpaceMeasuring());

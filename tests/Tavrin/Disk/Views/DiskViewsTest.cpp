@@ -34,9 +34,9 @@
 
 #include <QCoro/QCoroSignal>
 #include <QFile>
+#include <QHeaderView>
 #include <QProgressBar>
 #include <QSignalSpy>
-#include <QHeaderView>
 #include <QTreeView>
 #include <QtTest>
 
