@@ -1,7 +1,9 @@
 // The removal queue running 40 removals of model folders (each checked again, then deleted on
 // the I/O pool) while the GUI thread's event loop is watched for stalls, against one rm -rf of
-// the same 40 folders. Both must leave none of the folders behind.
+// the same 40 folders. Both must leave none of the folders behind. Then where the time goes: the
+// 40 in-use checks alone, the 40 removals alone one after another, and what the queue adds.
 
+#include "Tavrin/DevSpace/FolderUsers.h"
 #include "Tavrin/DevSpace/FreeQueue.h"
 #include "Tavrin/DevSpace/OfferRecheck.h"
 #include "Tavrin/DevSpace/OfferRemoval.h"
@@ -61,6 +63,9 @@ int main(int argc, char** argv)
             .arg(rounds));
     double system = std::numeric_limits<double>::max();
     double peer = std::numeric_limits<double>::max();
+    double guards = std::numeric_limits<double>::max();
+    double removals = std::numeric_limits<double>::max();
+    double guardPeer = std::numeric_limits<double>::max();
     qint64 longestStall = 0;
     for (int round = 0; round < rounds; ++round) {
         const QStringList folders = makeFolders(hub);
@@ -92,9 +97,37 @@ int main(int argc, char** argv)
         peer = std::min(peer, bench::timeShell(1, QStringLiteral("rm -rf -- '%1'/models--*").arg(hub)));
         if (!QDir(hub).isEmpty())
             bench::fail(QStringLiteral("rm left folders behind"));
+
+        // The parts on their own, in this thread: the checks, then the removals without them.
+        const QStringList parts = makeFolders(hub);
+        clock.restart();
+        for (const QString& folder : parts)
+            if (FolderUsers::inUse(folder, {}))
+                bench::fail(QStringLiteral("%1 counts as in use").arg(folder));
+        guards = std::min(guards, clock.nsecsElapsed() / 1e9);
+        // What each check must read, by the tools a shell has: every process's working folder
+        // and open files (ls -l reads the links) and its memory map, 40 times, on one thread.
+        guardPeer = std::min(
+            guardPeer,
+            bench::timeShell(1,
+                             QStringLiteral("for i in $(seq %1); do cat /proc/[0-9]*/maps > /dev/null 2>&1; "
+                                            "ls -l /proc/[0-9]*/cwd /proc/[0-9]*/fd/ > /dev/null 2>&1; done; true")
+                                 .arg(jobs)));
+        clock.restart();
+        for (const FreeWork& work : works)
+            if (OfferRemoval::remove(std::get<DiskOffer>(work.what), scratch).bytes <= 0)
+                bench::fail(QStringLiteral("a removal freed nothing"));
+        removals = std::min(removals, clock.nsecsElapsed() / 1e9);
+        if (!QDir(hub).isEmpty())
+            bench::fail(QStringLiteral("the removals left folders behind"));
     }
     std::printf("free_queue: longest GUI-thread stall %lld ms (aim: at most 50 ms)\n",
                 static_cast<long long>(longestStall));
+    std::printf("free_queue: parts, best of %d: the 40 in-use checks %.4f s (%.2f x cat and ls -l reading the same "
+                "/proc entries 40 times, %.4f s), the 40 removals alone "
+                "%.4f s (%.2f x the rm -rf), the queue's own order and hand-overs %.4f s\n",
+                rounds, guards, guards / guardPeer, guardPeer, removals, removals / peer,
+                std::max(0.0, system - guards - removals));
     bench::report(QStringLiteral("free_queue (40 removals)"), system, peer,
                   QStringLiteral("one rm -rf of the 40 folders"),
                   QStringLiteral("stall <= 50 ms; ratio shows the cost of the checks and the one-at-a-time order"));

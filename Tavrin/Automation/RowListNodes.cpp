@@ -12,6 +12,9 @@ void describe(const QAbstractItemView* view, const QModelIndex& index, UITopolog
         return;
     item.metadata.insert(QStringLiteral("key"), index.data(RowListModel::KeyRole).toString());
     item.metadata.insert(QStringLiteral("route"), index.data(RowListModel::RouteRole).toString());
+    const auto mark = index.data(RowListModel::MarkRole).value<std::optional<RowMark>>();
+    if (mark && mark->isBusy())
+        item.metadata.insert(QStringLiteral("busy"), QStringLiteral("true"));
 }
 
 void quickButtons(const QAbstractItemView* view, const QModelIndex& index, const UITopologyNode& item,

@@ -24,7 +24,7 @@ BusyMark::BusyMark(Look look, QSizeF size, QWidget* parent) : QWidget(parent), m
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     if (look == Look::bar)
         setFixedSize(size.toSize());
-    m_tick.setInterval(80);
+    m_tick.setInterval(tick);
     connect(&m_tick, &QTimer::timeout, this, [this] {
         m_step = (m_step + 1) % steps;
         update();
@@ -41,20 +41,31 @@ void BusyMark::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (m_look == Look::ring)
-        paintRing(painter);
+        paintRing(painter, QRectF(rect()), phase(), palette());
     else
         paintBar(painter);
 }
 
 // A faint circle with an arc of 100° drawn strong, a twelfth of a turn further each tick.
-void BusyMark::paintRing(QPainter& painter) const
+void BusyMark::paintRing(QPainter& painter, const QRectF& frame, double phase, const QPalette& palette)
 {
-    const double pen = std::max(1.5, m_size.width() / 8);
-    const QRectF box = QRectF(rect()).adjusted(pen, pen, -pen, -pen);
-    painter.setPen(QPen(Color::quaternary(palette()), pen));
+    const double side = std::min(frame.width(), frame.height());
+    const double pen = std::max(1.5, side / 8);
+    const QRectF square(frame.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
+    const QRectF box = square.adjusted(pen, pen, -pen, -pen);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Color::quaternary(palette), pen));
     painter.drawEllipse(box);
-    painter.setPen(QPen(Color::secondary(palette()), pen, Qt::SolidLine, Qt::RoundCap));
-    painter.drawArc(box, int(-phase() * 360 * 16), 100 * 16);
+    painter.setPen(QPen(Color::secondary(palette), pen, Qt::SolidLine, Qt::RoundCap));
+    painter.drawArc(box, int(-phase * 360 * 16), 100 * 16);
+    painter.restore();
+}
+
+double BusyMark::phaseAt(std::chrono::milliseconds elapsed)
+{
+    return double((elapsed / tick) % steps) / steps;
 }
 
 // A faint rounded track with a stretch of a third of it drawn strong, sliding in from the

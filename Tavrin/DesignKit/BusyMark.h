@@ -8,6 +8,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
+
+class QPainter;
+
 namespace tavrin {
 
 class BusyMark final : public QWidget {
@@ -30,6 +34,14 @@ public:
 
     QSize sizeHint() const override;
 
+    // The ring inside `frame` at `phase` (0…1), in the colours of `palette`: the mark of a list
+    // row whose work is under way draws the same ring.
+    static void paintRing(QPainter& painter, const QRectF& frame, double phase, const QPalette& palette);
+    // The phase a list's ring shows at `elapsed` since any fixed start, one step per tick.
+    static double phaseAt(std::chrono::milliseconds elapsed);
+    // How often a moving mark steps on.
+    static constexpr std::chrono::milliseconds tick{80};
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -37,7 +49,6 @@ protected:
 
 private:
     BusyMark(Look look, QSizeF size, QWidget* parent);
-    void paintRing(QPainter& painter) const;
     void paintBar(QPainter& painter) const;
 
     static constexpr int steps = 12;

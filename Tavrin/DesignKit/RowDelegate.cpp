@@ -1,5 +1,6 @@
 #include "Tavrin/DesignKit/RowDelegate.h"
 
+#include "Tavrin/DesignKit/BusyMark.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/FigureText.h"
 #include "Tavrin/DesignKit/Icons.h"
@@ -51,6 +52,13 @@ QPalette activePalette(const QStyleOptionViewItem& option)
 
 void paintMark(QPainter& painter, const QRect& frame, const RowMark& mark, const QPalette& palette)
 {
+    if (mark.isBusy()) {
+        // Every busy row of every list at the same step: the lists tick together.
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now().time_since_epoch());
+        BusyMark::paintRing(painter, QRectF(frame), BusyMark::phaseAt(elapsed), palette);
+        return;
+    }
     if (const QString* symbol = mark.symbolName()) {
         Icons::paint(painter, QRectF(frame), *symbol, Color::secondary(palette));
         return;

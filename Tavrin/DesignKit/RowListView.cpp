@@ -1,5 +1,6 @@
 #include "Tavrin/DesignKit/RowListView.h"
 
+#include "Tavrin/DesignKit/BusyMark.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/RowDelegate.h"
@@ -61,8 +62,13 @@ QPoint menuPlace(const QRect& first, const QRect& rows)
 } // namespace
 
 RowListView::RowListView(QWidget* parent)
-    : QListView(parent), m_rows(new RowListModel(this)), m_delegate(new RowDelegate(this))
+    : QListView(parent), m_rows(new RowListModel(this)), m_delegate(new RowDelegate(this)), m_busyTick(new QTimer(this))
 {
+    m_busyTick->setInterval(BusyMark::tick);
+    connect(m_busyTick, &QTimer::timeout, this, [this] {
+        if (isVisible())
+            viewport()->update();
+    });
     setModel(m_rows);
     setItemDelegate(m_delegate);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -362,6 +368,7 @@ QItemSelectionModel::SelectionFlags RowListView::selectionCommand(const QModelIn
 
 void RowListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
 {
+    followBusyRows();
     // Heights follow the shape alone, and a new shape of the same height moves no row: only then
     // is the whole list laid out again (QListView's own would do so on every change).
     const bool moves = roles.isEmpty()
@@ -436,6 +443,17 @@ void RowListView::relayout()
 {
     m_layoutWhole = true;
     layOutLater();
+    followBusyRows();
+}
+
+void RowListView::followBusyRows()
+{
+    const bool busy = std::any_of(m_rows->rows().begin(), m_rows->rows().end(),
+                                  [](const ListRow& row) { return row.mark && row.mark->isBusy(); });
+    if (busy && !m_busyTick->isActive())
+        m_busyTick->start();
+    if (!busy)
+        m_busyTick->stop();
 }
 
 void RowListView::layOutLater()

@@ -26,6 +26,7 @@
 
 #include <QListView>
 #include <QPointer>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -98,6 +99,8 @@ private:
     // The index shown for an index of rows().
     QModelIndex shownIndex(const QModelIndex& row) const;
     void relayout();
+    // Turns the rings of busy rows while the list holds one, and stops once it holds none.
+    void followBusyRows();
     void layOutLater();
     // Lays the rows out again when only rows from `first` on changed height: the rows above it
     // keep their place, so only the part of the list from its top down is drawn again.
@@ -119,6 +122,7 @@ private:
 
     RowListModel* m_rows;
     RowDelegate* m_delegate;
+    QTimer* m_busyTick;
     QPersistentModelIndex m_hovered;
     // The selection the list holds: shown by the store, or picked here.
     std::optional<QString> m_route;

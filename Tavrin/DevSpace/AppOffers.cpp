@@ -1,6 +1,7 @@
 #include "Tavrin/DevSpace/AppOffers.h"
 
 #include "Tavrin/DevSpace/DiskUsage.h"
+#include "Tavrin/DevSpace/DpkgOwners.h"
 #include "Tavrin/DevSpace/ProcessFacts.h"
 #include "Tavrin/DevSpace/ToolRun.h"
 #include "common/Formatters.h"
@@ -79,18 +80,6 @@ QStringList appFolders(const QString& home)
     return {locations::systemPath(QStringLiteral("/opt")), home + QStringLiteral("/Applications")};
 }
 
-QSet<QString> packagedPaths(const QString& dpkgOutput)
-{
-    QSet<QString> paths;
-    for (const QString& line : dpkgOutput.split(u'\n', Qt::SkipEmptyParts)) {
-        // "pkg:amd64, other: /opt/x": an architecture's colon has no blank after it.
-        const qsizetype colon = line.indexOf(QStringLiteral(": "));
-        if (colon > 0 && line.at(colon + 2) == u'/')
-            paths.insert(line.mid(colon + 2));
-    }
-    return paths;
-}
-
 QSet<QString> packaged(const QStringList& paths, std::stop_token stop)
 {
     if (paths.isEmpty() || !ToolRun::locate(QStringLiteral("dpkg")))
@@ -103,7 +92,7 @@ QSet<QString> packaged(const QStringList& paths, std::stop_token stop)
     // dpkg ends with 1 when only some paths are found; anything else is no answer.
     if (!searched || searched->timedOut || searched->signal || searched->exitCode > 1)
         return all;
-    const QSet<QString> named = packagedPaths(searched->output);
+    const QSet<QString> named = DpkgOwners::paths(searched->output);
     QSet<QString> owned;
     for (const QString& path : paths) {
         const QString inside = path + u'/';

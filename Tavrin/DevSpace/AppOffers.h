@@ -24,8 +24,6 @@ inline constexpr qint64 smallestApp = 200'000'000;
 
 // Where the applications lie: /opt (under the system root) and the home folder's Applications.
 QStringList appFolders(const QString& home);
-// The paths `dpkg -S` names as installed by a package: each output line "PACKAGES: PATH".
-QSet<QString> packagedPaths(const QString& dpkgOutput);
 // Of `paths`, those a package installed, a folder also when a package installed something in
 // it. Every path when dpkg is there but gives no answer or a path it cannot show on one line;
 // none when the system has no dpkg.

@@ -1,6 +1,8 @@
 #include "Tavrin/DevSpace/DiskUsage.h"
 
-#include "Tavrin/DevSpace/ToolRun.h"
+#include "common/SpaceWalker.h"
+
+#include <QFile>
 
 #include <limits>
 
@@ -26,15 +28,25 @@ QHash<QString, qint64> sizes(const QStringList& paths, std::stop_token stop)
 {
     if (paths.isEmpty())
         return {};
-    const std::optional<ProcessResult> result = ToolRun::run(
-        {QStringLiteral("du"),
-         QStringList{QStringLiteral("-0"), QStringLiteral("-sk"), QStringLiteral("--")} + paths,
-         {},
-         std::chrono::seconds(120),
-         stop});
-    if (!result)
+    std::vector<std::string> starts;
+    QHash<QByteArray, QString> pathOf;
+    for (const QString& path : paths) {
+        const QByteArray raw = QFile::encodeName(path);
+        starts.push_back(raw.toStdString());
+        pathOf.insert(raw, path);
+    }
+    SpaceWalker::Options options;
+    options.stop = std::move(stop);
+    options.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    const SpaceWalker::Report report = SpaceWalker::walk(starts, options);
+    // A walk cut short counted only part of each tree: no size is better than a short one.
+    if (report.stopped)
         return {};
-    return parseDu(result->output);
+    QHash<QString, qint64> found;
+    for (const SpaceWalker::Folder& folder : report.folders)
+        if (const auto it = pathOf.constFind(QByteArray::fromStdString(folder.path)); it != pathOf.cend())
+            found.insert(it.value(), folder.bytes);
+    return found;
 }
 
 QHash<QString, qint64> parseDu(const QString& text)

@@ -1,7 +1,7 @@
 #pragma once
 
-// Sizes of folders as the disk usage tool counts them: one `du -sk` run for a whole list. du's
-// records are read NUL-ended (-0), so that a path holding a line feed stays one path.
+// Sizes of folders as the disk usage tool counts them (`du -sx`), walked in the process for a whole
+// list at once; and the reader of du's own NUL-ended records, which the disk map's benchmark uses.
 
 #include <QHash>
 #include <QString>
@@ -11,8 +11,9 @@
 
 namespace tavrin::DiskUsage {
 
-// Path → bytes; a path without a size is missing. du's totals count even when it ends with a
-// failure status (an unreadable subfolder).
+// Path → bytes of the blocks below it on its own mount; a path without a size is missing, and a file
+// linked under two paths counts once. What cannot be read counts nothing, the rest still counts.
+// Nothing when the stop or two minutes end the walk. Blocking.
 QHash<QString, qint64> sizes(const QStringList& paths, std::stop_token stop = {});
 // NUL-ended records of kibibytes, a tab and a path (which may hold tabs and line feeds), as
 // bytes by path; other records are skipped, and the later of two records of a path wins.

@@ -20,7 +20,6 @@ namespace tavrin::ProjectOffers {
 namespace {
 
 constexpr qint64 smallestProject = 300'000'000;
-constexpr qint64 smallestBuildFiles = 50'000'000;
 constexpr qint64 smallestIgnoredFolder = 500'000'000;
 constexpr std::size_t mostProjects = 150;
 constexpr qint64 budgetMs = 900'000;

@@ -18,6 +18,9 @@
 
 namespace tavrin::ProjectOffers {
 
+// A project's build files below this size are not offered.
+inline constexpr qint64 smallestBuildFiles = 50'000'000;
+
 struct ProjectInput final {
     QString path;
     QString name;

@@ -19,8 +19,7 @@ namespace tavrin::SessionLogOffers {
 
 namespace {
 
-constexpr qint64 oldSeconds = 2'592'000;
-constexpr qint64 smallestLogs = 50'000'000;
+constexpr qint64 oldSeconds = qint64(oldDays) * 86'400;
 constexpr qint64 smallestTempFolder = 200'000'000;
 constexpr qint64 quietSeconds = 259'200;
 

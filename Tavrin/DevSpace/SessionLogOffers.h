@@ -17,6 +17,10 @@
 
 namespace tavrin::SessionLogOffers {
 
+// An agent's session logs are offered once those older than `oldDays` days reach this size.
+inline constexpr qint64 smallestLogs = 50'000'000;
+inline constexpr int oldDays = 30;
+
 // The temporary folder the agents' scratch folders and the user's leftovers lie in: $TMPDIR,
 // else /tmp.
 QString tempRoot();

@@ -1,6 +1,7 @@
 #include "Tavrin/DevSpace/ToolOffers.h"
 
 #include "Tavrin/DevSpace/DevSpaceInventory.h"
+#include "Tavrin/DevSpace/DeviceIni.h"
 #include "Tavrin/DevSpace/DiskUsage.h"
 #include "Tavrin/DevSpace/ToolRun.h"
 #include "common/BoundedRead.h"
@@ -76,22 +77,10 @@ std::optional<QString> envFolder(const char* name)
     return value.isEmpty() ? std::nullopt : std::optional<QString>(value);
 }
 
-// The value of `key` in a "key=value" file, blanks and outer slashes trimmed; none when the file
-// or the key is missing.
+// The value of `key` in a device's "key=value" file; none when the file or the key is missing.
 std::optional<QString> iniValue(const QString& file, const QString& key)
 {
-    static const QRegularExpression ends(QStringLiteral("^[ /]+|[ /]+$"));
-    for (const QString& line : readText(file).value_or(QString()).split(u'\n', Qt::SkipEmptyParts)) {
-        const qsizetype equals = line.indexOf(u'=');
-        if (equals <= 0 || line.left(equals).trimmed() != key)
-            continue;
-        QString value = line.mid(equals + 1).trimmed();
-        const bool absolute = value.startsWith(u'/');
-        value.remove(ends);
-        if (!value.isEmpty())
-            return absolute && key == QLatin1String("path") ? u'/' + value : value;
-    }
-    return std::nullopt;
+    return DeviceIni::value(readText(file).value_or(QString()), key);
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "Tavrin/DevSpace/DevSpaceLog.h"
 #include "Tavrin/DevSpace/DiskUsage.h"
-#include "Tavrin/DevSpace/ToolRun.h"
 #include "common/BoundedRead.h"
 #include "common/RemovalWalker.h"
 #include "common/TrashInfo.h"
@@ -12,6 +11,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+
+#include <sys/stat.h>
 
 namespace tavrin {
 namespace {
@@ -50,24 +51,12 @@ bool TrashFolder::liesInside(const QString& path, const QString& root)
 
 qint64 TrashFolder::bytes(std::stop_token stop) const
 {
-    if (!QFileInfo(filesFolder()).isDir())
+    struct stat folder {};
+    if (::lstat(QFile::encodeName(filesFolder()).constData(), &folder) != 0 || !S_ISDIR(folder.st_mode))
         return 0;
-    // The entries' sizes, without the block of the empty folder itself.
-    const std::optional<ProcessResult> listed = ToolRun::run(
-        {QStringLiteral("du"),
-         {QStringLiteral("-0"), QStringLiteral("-k"), QStringLiteral("-d"), QStringLiteral("1"), QStringLiteral("--"),
-          filesFolder()},
-         {},
-         std::chrono::seconds(120),
-         stop});
-    if (!listed)
-        return 0;
-    const QHash<QString, qint64> sizes = DiskUsage::parseDu(listed->output);
-    qint64 total = 0;
-    for (auto it = sizes.cbegin(); it != sizes.cend(); ++it)
-        if (it.key() != filesFolder())
-            total += it.value();
-    return total;
+    const QHash<QString, qint64> sizes = DiskUsage::sizes({filesFolder()}, std::move(stop));
+    // The entries' sizes, without the blocks of files/ itself.
+    return std::max<qint64>(0, sizes.value(filesFolder(), 0) - qint64(folder.st_blocks) * 512);
 }
 
 std::optional<QString> TrashFolder::moveToTrash(const QString& path)

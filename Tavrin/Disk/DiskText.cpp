@@ -172,9 +172,8 @@ QString storageMeasureLine(const MeasureState& state, const QDateTime& now)
     }
     if (state.devSpaceMeasuring)
         parts << (state.devSpaceTotal < 1 ? QStringLiteral("developer space: reading the inventory")
-                                          : QStringLiteral("developer space %1 of %2 items")
-                                                .arg(state.devSpaceProgress)
-                                                .arg(state.devSpaceTotal));
+                                          : QStringLiteral("developer space %1 of ").arg(state.devSpaceProgress)
+                          + text::counted(state.devSpaceTotal, QStringLiteral("item"), QStringLiteral("items")));
     if (!parts.isEmpty())
         return QStringLiteral("measuring … ") + parts.join(QStringLiteral(" · "));
     if (state.measured.empty())
@@ -262,10 +261,11 @@ std::optional<std::pair<QString, QString>> adviceRow(qint64 adviceBytes, std::si
                                           : QStringLiteral("Recommended: Free Up ") + bytes(adviceBytes);
     QStringList parts;
     if (works > 0)
-        parts << QString::number(works) + QStringLiteral(" items, only dormant things and what comes back");
+        parts << text::counted(qint64(works), QStringLiteral("item"), QStringLiteral("items"))
+                + QStringLiteral(", only dormant things and what comes back");
     if (browsers > 0)
-        parts << QString::number(browsers) + QStringLiteral(" left-behind browser")
-                + (browsers == 1 ? QString() : QStringLiteral("s"));
+        parts << text::counted(qint64(browsers), QStringLiteral("left-behind browser"),
+                               QStringLiteral("left-behind browsers"));
     return std::pair(title, parts.join(QStringLiteral(" · ")));
 }
 

@@ -4,8 +4,11 @@
 #include "Tavrin/DevSpace/BuildLeftovers.h"
 #include "Tavrin/DevSpace/DevSpaceInventory.h"
 #include "Tavrin/DevSpace/DiskCandidates.h"
+#include "Tavrin/DevSpace/ProjectOffers.h"
+#include "Tavrin/DevSpace/SessionLogOffers.h"
 #include "Tavrin/Disk/DiskText.h"
 #include "Tavrin/Disk/FreeConfirm.h"
+#include "common/Text.h"
 
 namespace tavrin {
 
@@ -88,8 +91,9 @@ FreePick FreePageText::tierLines(DevSpace::Tier tier, const std::optional<DevSpa
 
 QString FreePageText::tierMeta(qint64 tierBytes, const FreePick& lines)
 {
+    const auto count = qint64(lines.items.size() + lines.leftovers.size() + lines.offers.size());
     return diskText::bytes(tierBytes) + QStringLiteral(" in ")
-        + QString::number(lines.items.size() + lines.leftovers.size() + lines.offers.size()) + QStringLiteral(" items");
+        + text::counted(count, QStringLiteral("item"), QStringLiteral("items"));
 }
 
 QString FreePageText::leftoversFloor()
@@ -104,10 +108,22 @@ QString FreePageText::devSpaceFloor()
         .arg(diskText::bytes(DevSpaceInventory::smallestItem));
 }
 
-QString FreePageText::appsFloor()
+std::optional<QString> FreePageText::areaFloor(DiskArea area)
 {
-    return QStringLiteral("Only apps of %1 and more are offered for removal.")
-        .arg(diskText::bytes(AppOffers::smallestApp));
+    switch (area) {
+    case DiskArea::programme:
+        return QStringLiteral("Only apps of %1 and more are offered for removal.")
+            .arg(diskText::bytes(AppOffers::smallestApp));
+    case DiskArea::projekte:
+        return QStringLiteral("A project's build files are offered for removal from %1 on.")
+            .arg(diskText::bytes(ProjectOffers::smallestBuildFiles));
+    case DiskArea::agenten:
+        return QStringLiteral("An agent's session logs older than %1 days are offered for removal from %2 on.")
+            .arg(SessionLogOffers::oldDays)
+            .arg(diskText::bytes(SessionLogOffers::smallestLogs));
+    default:
+        return std::nullopt;
+    }
 }
 
 QString FreePageText::leftoversMeta(const std::optional<DiskWatch::Report>& report)

@@ -6,6 +6,7 @@
 #include "Tavrin/DevSpace/DevSpace.h"
 #include "Tavrin/DevSpace/DiskOffer.h"
 #include "Tavrin/DevSpace/DiskWatch.h"
+#include "Tavrin/Disk/DiskArea.h"
 #include "Tavrin/Disk/FreePick.h"
 
 #include <QDateTime>
@@ -37,10 +38,10 @@ struct FreePageText final {
 
     static QString leftoversMeta(const std::optional<DiskWatch::Report>& report);
     // What the pages with a size floor leave out, said on them: the leftovers page, the
-    // developer-space pages and the Apps area.
+    // developer-space pages and the areas whose offers have one (Apps, Projects, Agents).
     static QString leftoversFloor();
     static QString devSpaceFloor();
-    static QString appsFloor();
+    static std::optional<QString> areaFloor(DiskArea area);
 
     // The volume page's line of a tier: what belongs to it, and what it holds of each sort.
     static QString tierDescription(DevSpace::Tier tier, const std::optional<DevSpace::Report>& devSpace,

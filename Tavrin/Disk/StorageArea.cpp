@@ -28,7 +28,7 @@ std::optional<StorageArea> kindArea(const KindRow& row, const DevSpace::Report& 
         return std::nullopt;
     const qint64 safe = report.bytesAt(DevSpace::Tier::kannWeg, row.kind, now);
     const std::size_t probable = report.itemsAt(DevSpace::Tier::wahrscheinlich, row.kind, now).size();
-    QStringList parts{QString::number(items.size()) + QStringLiteral(" items")};
+    QStringList parts{text::counted(qint64(items.size()), QStringLiteral("item"), QStringLiteral("items"))};
     if (safe > 0)
         parts << diskText::bytes(safe) + QStringLiteral(" safe to remove");
     if (probable > 0)

@@ -1,9 +1,9 @@
 #include "common/SpaceWalker.h"
 #include "tests/support/BindMount.h"
+#include "tests/support/DuFigures.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -24,7 +24,7 @@ namespace {
 
 enum class Layout { nested, hardLinks, sparseFile, oddNames, linksOut, unreadableFolder, bindMountInside, manyFolders };
 
-using Sizes = std::map<std::string, qint64>;
+using Sizes = test::DuFigures;
 
 void makeFolder(const std::string& path)
 {
@@ -41,23 +41,10 @@ void writeRaw(const std::string& path, qint64 bytes, qint64 offset = 0)
     ::close(fd);
 }
 
-// GNU du's own figures for the same tree: NUL-ended records of bytes, a tab and the raw path.
 Sizes duSizes(const std::string& root, int depth, const QStringList& extra = {})
 {
-    QProcess du;
-    du.start(QStringLiteral("du"),
-             QStringList{QStringLiteral("-0"), QStringLiteral("-x"), QStringLiteral("-B1"), QStringLiteral("-d"),
-                         QString::number(depth)}
-                 + extra + QStringList{QStringLiteral("--"), QFile::decodeName(QByteArray::fromStdString(root))});
-    du.waitForFinished(60'000);
-    Sizes sizes;
-    const QByteArray output = du.readAllStandardOutput();
-    for (const QByteArray& record : output.split('\0')) {
-        const qsizetype tab = record.indexOf('\t');
-        if (tab > 0)
-            sizes[record.mid(tab + 1).toStdString()] = record.left(tab).toLongLong();
-    }
-    return sizes;
+    return test::duFigures(QStringList{QStringLiteral("-d"), QString::number(depth)} + extra,
+                           {QFile::decodeName(QByteArray::fromStdString(root))});
 }
 
 Sizes asMap(const SpaceWalker::Report& report)
@@ -218,15 +205,8 @@ private Q_SLOTS:
         writeRaw(base + "/file.bin", 30'000);
         const std::vector<std::string> starts{base + "/one", base + "/two", base + "/missing", base + "/file.bin"};
 
-        QProcess du;
-        du.start(QStringLiteral("du"),
-                 {QStringLiteral("-0"), QStringLiteral("-x"), QStringLiteral("-B1"), QStringLiteral("-s"),
-                  dir.path() + "/one", dir.path() + "/two", dir.path() + "/file.bin"});
-        QVERIFY(du.waitForFinished(60'000));
-        Sizes expected;
-        for (const QByteArray& record : du.readAllStandardOutput().split('\0'))
-            if (const qsizetype tab = record.indexOf('\t'); tab > 0)
-                expected[record.mid(tab + 1).toStdString()] = record.left(tab).toLongLong();
+        const Sizes expected = test::duFigures({QStringLiteral("-s")},
+                                               {dir.path() + "/one", dir.path() + "/two", dir.path() + "/file.bin"});
 
         QCOMPARE(shown(asMap(SpaceWalker::walk(starts, {0}))), shown(expected));
     }

@@ -44,8 +44,8 @@ DiskAreaPage::DiskAreaPage(WibbeltStore& store, DiskStore& disk, DiskArea area, 
     column->setSpacing(14);
     m_guidance->points(13).tone(KitLabel::Tone::secondary).wrapping();
     column->addWidget(m_guidance);
-    if (area == DiskArea::programme) {
-        auto* floor = new KitLabel(FreePageText::appsFloor());
+    if (const std::optional<QString> text = FreePageText::areaFloor(area)) {
+        auto* floor = new KitLabel(*text);
         floor->points(12).tone(KitLabel::Tone::secondary).wrapping();
         column->addWidget(floor);
     }
@@ -70,10 +70,12 @@ DiskAreaPage::DiskAreaPage(WibbeltStore& store, DiskStore& disk, DiskArea area, 
     m_tree->setModel(m_folders);
     m_tree->setUniformRowHeights(true);
     m_tree->setMinimumHeight(320);
-    m_tree->header()->setStretchLastSection(true);
-    m_tree->header()->setSectionResizeMode(FolderTreeModel::NameColumn, QHeaderView::Interactive);
-    m_tree->setColumnWidth(FolderTreeModel::NameColumn, 300);
-    m_tree->setColumnWidth(FolderTreeModel::SizeColumn, 90);
+    // The name and the note share what the size leaves, so that at the window's smallest width
+    // the size still shows whole beside a name.
+    m_tree->header()->setStretchLastSection(false);
+    m_tree->header()->setSectionResizeMode(FolderTreeModel::NameColumn, QHeaderView::Stretch);
+    m_tree->header()->setSectionResizeMode(FolderTreeModel::SizeColumn, QHeaderView::ResizeToContents);
+    m_tree->header()->setSectionResizeMode(FolderTreeModel::NoteColumn, QHeaderView::Stretch);
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_tree, &QTreeView::customContextMenuRequested, this, &DiskAreaPage::showMenu);
     folderColumn->addWidget(m_tree);

@@ -5,6 +5,7 @@
 #include "Tavrin/DevSpace/FreeQueue.h"
 #include "Tavrin/Disk/DiskText.h"
 #include "Tavrin/Disk/Views/FreeChip.h"
+#include "Tavrin/Disk/Views/LineDivider.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -35,10 +36,7 @@ QWidget* jobRow(FreeQueue& queue, const FreeJob& job)
         line->addWidget(cancel, 0, Qt::AlignBaseline);
     }
     column->addLayout(line);
-    auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
-    column->addWidget(divider);
+    column->addWidget(lineDivider(row->palette()));
     return row;
 }
 

@@ -73,7 +73,8 @@ std::vector<ListRow> StorageSection::rowsOf(const DiskStore& disk, bool watchOn,
                                      RowMark::status(Color::systemBlue()), QStringLiteral("advice")));
     const FreeQueue& queue = devSpace.freeQueue();
     if (const auto queued = diskText::queueRow(queue.open().size(), devSpace.freedToday()))
-        rows.push_back(ListRow::item(QStringLiteral("free:queue"), queued->first, queued->second, std::nullopt,
+        rows.push_back(ListRow::item(QStringLiteral("free:queue"), queued->first, queued->second,
+                                     queue.open().empty() ? std::nullopt : std::optional(RowMark::busy()),
                                      QStringLiteral("free:queue")));
     if (disk.trashBytes() >= 100'000'000 && worst)
         rows.push_back(ListRow::item(QStringLiteral("trash"), QStringLiteral("Trash"),

@@ -5,6 +5,7 @@
 #include "Tavrin/Disk/DiskText.h"
 #include "Tavrin/Disk/FreePageText.h"
 #include "Tavrin/Disk/FreePick.h"
+#include "Tavrin/Disk/Views/LineDivider.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QFrame>
@@ -49,10 +50,7 @@ TierLine::TierLine(WibbeltStore& store, DevSpace::Tier tier, QWidget* parent)
     slotLayout->addWidget(m_view, 0, Qt::AlignLeft | Qt::AlignTop);
     line->addWidget(slot, 0, Qt::AlignTop);
     outer->addLayout(line);
-    auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
-    outer->addWidget(divider);
+    outer->addWidget(lineDivider(palette()));
     connect(m_view, &LinkButton::clicked, this, [this] {
         if (m_route)
             m_store.setMainSelection(*m_route);

@@ -1,5 +1,6 @@
 #include "Tavrin/DesignKit/RowListView.h"
 
+#include "Tavrin/DesignKit/BusyMark.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/FigureText.h"
 #include "Tavrin/DesignKit/RowDelegate.h"
@@ -487,6 +488,19 @@ private Q_SLOTS:
         QVERIFY2(std::abs(seen.red() - expected(opaque.red(), ground.red())) <= 6, qPrintable(seen.name()));
         QVERIFY2(std::abs(seen.green() - expected(opaque.green(), ground.green())) <= 6, qPrintable(seen.name()));
         QVERIFY2(std::abs(seen.blue() - expected(opaque.blue(), ground.blue())) <= 6, qPrintable(seen.name()));
+    }
+
+    // A row whose work is under way shows a ring in its mark's place that the list turns on its
+    // own, tick by tick.
+    void aBusyMarkTurnsWhileItsRowIsBusy()
+    {
+        ShownList list({item(u"working"_qs, {}, RowMark::busy()), item(u"idle"_qs)});
+        drawn();
+        const QModelIndex index = list.view.rows().indexOfKey(u"row:working"_qs);
+        const QRect mark = RowDelegate::layoutOf(index, list.view.visualRect(index), &list.view).mark;
+        const QImage first = onScreen(list.view).copy(mark);
+        QVERIFY(first != QImage(first.size(), first.format()));
+        QTRY_VERIFY(onScreen(list.view).copy(mark) != first);
     }
 
     // A row may set its title and second line in the interface's text styles, at the window's text

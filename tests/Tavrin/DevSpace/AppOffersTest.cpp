@@ -1,4 +1,5 @@
 #include "Tavrin/DevSpace/AppOffers.h"
+#include "Tavrin/DevSpace/DpkgOwners.h"
 #include "Tavrin/DevSpace/OfferRecheck.h"
 #include "common/Locations.h"
 #include "tests/Tavrin/DevSpace/AllocatedFile.h"
@@ -64,12 +65,13 @@ private Q_SLOTS:
         QTest::newRow("a diversion line") << "diversion by x from: /opt/y\n" << QStringList{"/opt/y"};
         QTest::newRow("not found is on stderr") << "" << QStringList{};
         QTest::newRow("no path") << "pkg: relative\n" << QStringList{};
+        QTest::newRow("nothing after the colon") << "pkg: \nother: /opt/o" << QStringList{"/opt/o"};
     }
     void packagedPathsFromDpkg()
     {
         QFETCH(QString, output);
         QFETCH(QStringList, paths);
-        QStringList named = AppOffers::packagedPaths(output).values();
+        QStringList named = DpkgOwners::paths(output).values();
         named.sort();
         QCOMPARE(named, paths);
     }

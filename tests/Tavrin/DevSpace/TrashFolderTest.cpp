@@ -1,4 +1,5 @@
 #include "Tavrin/DevSpace/TrashFolder.h"
+#include "tests/support/DuFigures.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -77,6 +78,23 @@ private Q_SLOTS:
         QCOMPARE(back.value(), folder);
         QVERIFY(QFileInfo::exists(folder + "/blob"));
         QCOMPARE(trash().bytes(), 0);
+    }
+
+    // What the Trash holds is every entry of files/ as du counts it: trashed files beside trashed
+    // folders, a link as a link.
+    void holdsWhatItsEntriesHold()
+    {
+        test::writeFile(test::homeDir() + "/area/file.bin", QByteArray(200 * 1024, 'f'));
+        test::writeFile(test::homeDir() + "/area/folder/inner/blob", QByteArray(96 * 1024, 'b'));
+        QVERIFY(trash().moveIn(test::homeDir() + "/area/file.bin", test::homeDir() + "/area"));
+        QVERIFY(trash().moveIn(test::homeDir() + "/area/folder", test::homeDir() + "/area"));
+        QVERIFY(QFile::link(test::homeDir() + "/area", trash().filesFolder() + "/link"));
+        qint64 expected = 0;
+        for (const auto& [path, bytes] : test::duFigures({"-a", "-d", "1"}, {trash().filesFolder()}))
+            if (path != QFile::encodeName(trash().filesFolder()).toStdString())
+                expected += bytes;
+        QVERIFY(expected > 296 * 1024);
+        QCOMPARE(trash().bytes(), expected);
     }
 
     void refusesWhatLeftItsRoot()

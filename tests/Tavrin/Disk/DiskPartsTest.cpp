@@ -274,6 +274,9 @@ private Q_SLOTS:
         items.devSpaceProgress = 3;
         items.devSpaceTotal = 7;
         QTest::newRow("volumes and developer space") << items << "measuring … volumes · developer space 3 of 7 items";
+        items.devSpaceProgress = 1;
+        items.devSpaceTotal = 1;
+        QTest::newRow("developer space of one item") << items << "measuring … volumes · developer space 1 of 1 item";
         QTest::newRow("latest measurement")
             << diskText::MeasureState{false, false, std::nullopt, std::nullopt, {now.addDays(-3), now.addSecs(-300)}}
             << "measured 5 minutes ago";
@@ -338,6 +341,8 @@ private Q_SLOTS:
         QCOMPARE(diskText::adviceRow(0, 0, 1),
                  std::optional(std::pair(QString("Recommended Cleanup"), QString("1 left-behind browser"))));
         QCOMPARE(diskText::adviceRow(0, 0, 2)->second, QString("2 left-behind browsers"));
+        QCOMPARE(diskText::adviceRow(62'900'000, 1, 0)->second,
+                 QString("1 item, only dormant things and what comes back"));
         QCOMPARE(diskText::adviceRow(3'000'000'000, 4, 2),
                  std::optional(std::pair(QString("Recommended: Free Up 3 GB"),
                                          QString("4 items, only dormant things and what comes back · 2 left-behind "

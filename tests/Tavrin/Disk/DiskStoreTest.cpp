@@ -3,6 +3,7 @@
 #include "Tavrin/DevSpace/TrashFolder.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/Tavrin/Disk/DiskTrees.h"
+#include "tests/support/DuFigures.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -368,8 +369,9 @@ private Q_SLOTS:
                 return item.path == device && item.bytes >= 50 * 1024 * 1024;
             }));
             QVERIFY2(!lines.filter("developer space: reading the inventory").isEmpty(), qPrintable(lines.join('|')));
-            QVERIFY2(!lines.filter(QRegularExpression("developer space \\d+ of \\d+ items")).isEmpty(),
-                     qPrintable(lines.join('|')));
+            QVERIFY2(
+                !lines.filter(QRegularExpression("developer space \\d+ of (1 item|([02-9]|\\d{2,}) items)$")).isEmpty(),
+                qPrintable(lines.join('|')));
             QVERIFY(disk.storageMeasureLine(QDateTime::currentDateTimeUtc()).startsWith("measured "));
         } else {
             QVERIFY(!devSpace.devSpaceMeasuring());
@@ -621,23 +623,24 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(trash.filesFolder() + "/old"));
     }
 
-    void emptyingTheTrashNeverFreesLessThanNothing()
+    // What emptying frees is what the Trash's entries held, a trashed file beside a folder too.
+    void emptyingTheTrashFreesWhatItHeld()
     {
-        // The Trash grows while it is emptied (another program trashes meanwhile).
-        const StandIns tools;
-        tools.script("du",
-                     "n=$(cat \"$HOME/du-calls\" 2>/dev/null || echo 0); n=$((n+1)); echo $n > \"$HOME/du-calls\"\n"
-                     "printf '%s\\t%s/late\\0' $((n*8)) \"$6\"\n");
-        QFile::remove(test::homeDir() + "/du-calls");
         const TrashFolder trash = TrashFolder::forHome(test::homeDir());
-        QDir().mkpath(trash.filesFolder());
+        test::writeFile(trash.filesFolder() + "/loose.bin", QByteArray(200 * 1024, 'l'));
+        test::fill(trash.filesFolder() + "/folder", 16);
+        qint64 held = 0;
+        for (const auto& [path, bytes] : test::duFigures({"-a", "-d", "1"}, {trash.filesFolder()}))
+            if (path != QFile::encodeName(trash.filesFolder()).toStdString())
+                held += bytes;
         test::StoreFixture fixture;
         DiskStore disk(fixture.store());
         qint64 freed = -1;
         fixture.await(
             [](DiskStore& slice, qint64& out) -> QCoro::Task<> { out = co_await slice.emptyTrash(); }(disk, freed));
-        QCOMPARE(freed, 0);
-        QCOMPARE(disk.trashBytes(), 16 * 1024);
+        QVERIFY(held >= 216 * 1024);
+        QCOMPARE(freed, held);
+        QCOMPARE(disk.trashBytes(), 0);
     }
 
     void followsMemoryPressure()

@@ -289,7 +289,7 @@ private Q_SLOTS:
         const FreePick probably = FreePageText::tierLines(DevSpace::Tier::wahrscheinlich, devSpace, report, offers,
                                                           pickNow);
         QVERIFY(probably.leftovers.empty());
-        QCOMPARE(FreePageText::tierMeta(70, probably), QString("70 bytes in 1 items"));
+        QCOMPARE(FreePageText::tierMeta(70, probably), QString("70 bytes in 1 item"));
         QCOMPARE(FreePageText::leftoversMeta(report), QString("30 bytes in 1 project"));
         QCOMPARE(FreePageText::leftoversMeta(std::nullopt), QString("0 B in 0 projects"));
         QCOMPARE(FreePageText::devSpaceMeta(devSpace, DevSpace::Kind::cache, pickNow),

@@ -83,14 +83,14 @@ private Q_SLOTS:
         QTest::newRow("nothing measured")
             << std::optional<DevSpace::Report>() << std::optional<DiskWatch::Report>() << "";
         QTest::newRow("caches all in use") << spaceOf({inUseItem(K::cache, 10)}) << std::optional<DiskWatch::Report>()
-                                           << "dev:cache 10 1 items · all in use";
+                                           << "dev:cache 10 1 item · all in use";
         QTest::newRow("one safe emulator")
             << spaceOf({safeItem(K::emulator, 2'000'000'000)}) << std::optional<DiskWatch::Report>()
-            << "dev:emulator 2000000000 1 items · 2 GB safe to remove";
+            << "dev:emulator 2000000000 1 item · 2 GB safe to remove";
         QTest::newRow("kinds this system lacks get no row")
             << spaceOf({safeItem(K::simulator, 2'000'000'000), inUseItem(K::derivedData, 50),
                         inUseItem(K::deviceSupport, 40), inUseItem(K::cache, 10)})
-            << std::optional<DiskWatch::Report>() << "dev:cache 10 1 items · all in use";
+            << std::optional<DiskWatch::Report>() << "dev:cache 10 1 item · all in use";
         QTest::newRow("safe and probable")
             << spaceOf({safeItem(K::emulator, 1'200'000'000), probableItem(K::emulator, 7),
                         probableItem(K::emulator, 8), inUseItem(K::emulator, 9)})
@@ -98,21 +98,21 @@ private Q_SLOTS:
             << "dev:emulator 1200000024 4 items · 1.2 GB safe to remove · 2 probably unneeded";
         QTest::newRow("projects without leftovers sort last")
             << spaceOf({inUseItem(K::cache, 5)}) << leftoversOf({0, 0})
-            << "dev:cache 5 1 items · all in use | left:all 0 none found";
+            << "dev:cache 5 1 item · all in use | left:all 0 none found";
         QTest::newRow("leftovers not measured yet") << spaceOf({inUseItem(K::cache, 5)}) << leftoversOf({})
-                                                    << "dev:cache 5 1 items · all in use | left:all 0 not measured yet";
+                                                    << "dev:cache 5 1 item · all in use | left:all 0 not measured yet";
         QTest::newRow("no projects and no developer space")
             << std::optional<DevSpace::Report>() << leftoversOf({}) << "";
         QTest::newRow("one project with leftovers")
             << std::optional<DevSpace::Report>() << leftoversOf({300, 0}) << "left:all 300 1 project · safe to remove";
         QTest::newRow("equal sizes keep their order")
             << spaceOf({inUseItem(K::cache, 50), inUseItem(K::emulator, 50)}) << leftoversOf({50})
-            << "dev:emulator 50 1 items · all in use | dev:cache 50 1 items · all in use | left:all 50 1 "
+            << "dev:emulator 50 1 item · all in use | dev:cache 50 1 item · all in use | left:all 50 1 "
                "project · safe to remove";
         QTest::newRow("largest first")
             << spaceOf({inUseItem(K::emulator, 1), inUseItem(K::cache, 90)}) << leftoversOf({20, 30})
-            << "dev:cache 90 1 items · all in use | left:all 50 2 projects · safe to remove | dev:emulator 1 1 "
-               "items · all in use";
+            << "dev:cache 90 1 item · all in use | left:all 50 2 projects · safe to remove | dev:emulator 1 1 "
+               "item · all in use";
     }
     void rows()
     {

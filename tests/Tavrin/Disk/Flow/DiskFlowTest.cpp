@@ -6,6 +6,7 @@
 #include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/XvfbDisplay.h"
+#include "tests/support/screen/XScreen.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -78,6 +79,15 @@ class DiskFlowTest : public QObject {
     std::unique_ptr<BridgeFlowFixture> m_flow;
     std::unique_ptr<test::NotificationServiceStandIn> m_notifications;
 
+    // The page at the usual window size and at the smallest, then the usual size again, where
+    // the buttons the flow goes on to click are in sight; empty, else what went wrong.
+    QString picturedAtBothSizes(const QString& name)
+    {
+        if (const QString failed = m_flow->picturesAtBothSizes(name); !failed.isEmpty())
+            return failed;
+        return test::xscreen::resizeWindow("^Tavrin$", QSize(1440, 900));
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -143,12 +153,12 @@ private Q_SLOTS:
         QVERIFY(app.waitForNode(showing("Where the space goes")));
         // The machine's badge reads the volume's level too.
         QVERIFY(app.waitForNode(showing("critical")));
-        QVERIFY(!m_flow->screenshot("disk-volume").isNull());
+        QCOMPARE(picturedAtBothSizes("disk-volume"), QString());
 
         // The projects' area and its folders.
         QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "disk:projekte"}}).success);
         QVERIFY(app.waitForNode(showing("Folders")));
-        QVERIFY(!m_flow->screenshot("disk-area-projects").isNull());
+        QCOMPARE(picturedAtBothSizes("disk-area-projects"), QString());
 
         // The advice: the forgotten browser.
         QVERIFY(app.action("adviceRefresh").success);
@@ -175,14 +185,14 @@ private Q_SLOTS:
         QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "vol:Data"}}).success);
         QVERIFY(app.waitForNode(showing("Free up")));
         QVERIFY(app.waitForNode(showing("Freed today: 0 B in 0 jobs")));
-        QVERIFY(!m_flow->screenshot("disk-volume-queue").isNull());
+        QCOMPARE(picturedAtBothSizes("disk-volume-queue"), QString());
         const auto allJobs = app.waitForNode(test::labelled("button", "All Jobs"));
         QVERIFY(allJobs);
         QVERIFY(app.click(*allJobs));
         QVERIFY(app.waitForNode(showing("Free Up")));
         QVERIFY(app.waitForNode(
             [](const UITopologyNode& node) { return node.label.value_or(QString()).startsWith("in the Trash · "); }));
-        QVERIFY(!m_flow->screenshot("disk-free-queue").isNull());
+        QCOMPARE(picturedAtBothSizes("disk-free-queue"), QString());
         const ActionResult back = app.action("diskPutBack", {{"path", folder}});
         QVERIFY2(back.success, qPrintable(back.message));
         QVERIFY(QFileInfo::exists(folder + "/data.bin"));
@@ -276,9 +286,11 @@ private Q_SLOTS:
         QVERIFY(app.waitForNode(showing("Probably Unneeded")));
         QVERIFY(app.waitForNode([](const UITopologyNode& node) {
             const QString label = node.label.value_or(QString());
-            return label.contains(" in ") && label.endsWith(" items") && !label.startsWith("0 B");
+            // "… in 1 item", "… in 2 items": the count agrees with its noun.
+            static const QRegularExpression meta(" in (1 item|([2-9]|\\d{2,}) items)$");
+            return meta.match(label).hasMatch() && !label.startsWith("0 B");
         }));
-        QVERIFY(!m_flow->screenshot("disk-tier-probably").isNull());
+        QCOMPARE(picturedAtBothSizes("disk-tier-probably"), QString());
         // Ticked with a click, asked about, and freed through the queue.
         const auto line = app.waitForNode([](const UITopologyNode& node) {
             return node.role == "item" && node.metadata.value("text") == "Node v18.0.0";
@@ -302,7 +314,7 @@ private Q_SLOTS:
         QVERIFY(app.waitForNode(showing("Package Caches")));
         QVERIFY(app.waitForNode(
             [](const UITopologyNode& node) { return node.label.value_or(QString()).contains(" used · "); }));
-        QVERIFY(!m_flow->screenshot("disk-dev-caches").isNull());
+        QCOMPARE(picturedAtBothSizes("disk-dev-caches"), QString());
         // A kind this system lacks opens no page of its own.
         QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "dev:simulator"}}).success);
         QVERIFY(app.waitForNode(showing("Nothing selected")));
@@ -311,7 +323,7 @@ private Q_SLOTS:
         QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "left:all"}}).success);
         QVERIFY(app.waitForNode(showing("Build Leftovers of Dormant Projects")));
         QVERIFY(app.waitForNode(showing("No build leftovers found in dormant projects.")));
-        QVERIFY(!m_flow->screenshot("disk-leftovers").isNull());
+        QCOMPARE(picturedAtBothSizes("disk-leftovers"), QString());
     }
 
     // The protected area empties the Trash the program filled, and says first that everything in
@@ -341,7 +353,7 @@ private Q_SLOTS:
         QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "disk:geschuetzt"}}).success);
         const auto empty = app.waitForNode(test::labelled("button", "Empty Trash…"));
         QVERIFY(empty);
-        QVERIFY(!m_flow->screenshot("disk-area-protected").isNull());
+        QCOMPARE(picturedAtBothSizes("disk-area-protected"), QString());
         QVERIFY(app.click(*empty));
         QVERIFY(app.waitForNode([](const UITopologyNode& node) {
             return node.label.value_or(QString()).contains(
@@ -361,7 +373,7 @@ private Q_SLOTS:
             return node.label.value_or(QString()).startsWith(
                 "AppImages in ~/Applications and folders of their own in /opt go to the Trash from here");
         }));
-        QVERIFY(!m_flow->screenshot("disk-area-apps").isNull());
+        QCOMPARE(picturedAtBothSizes("disk-area-apps"), QString());
         QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "vol:Data"}}).success);
         QVERIFY(app.waitForNode(showing("In Use")));
         const auto view = app.waitForNode([](const UITopologyNode& node) {

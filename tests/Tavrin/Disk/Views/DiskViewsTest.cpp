@@ -34,6 +34,7 @@
 
 #include <QCoro/QCoroSignal>
 #include <QFile>
+#include <QHeaderView>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTreeView>
@@ -523,10 +524,14 @@ private Q_SLOTS:
         test::StoreFixture fixture;
         DiskStore& disk = fixture.store().attachOnce<DiskStore>();
         VolumePage page(fixture.store(), disk, "Data");
-        const auto queueRow = [&disk]() -> std::optional<std::pair<QString, QString>> {
+        // The queue row's texts, and whether its mark shows work under way.
+        std::vector<bool> turning;
+        const auto queueRow = [&disk, &turning]() -> std::optional<std::pair<QString, QString>> {
             for (const ListRow& row : StorageSection::rowsOf(disk, true, QDateTime::currentDateTimeUtc()))
-                if (row.key == "free:queue")
+                if (row.key == "free:queue") {
+                    turning.push_back(row.mark && row.mark->isBusy());
                     return std::pair(row.title, row.subtitle);
+                }
             return std::nullopt;
         };
         const auto allJobs = [&page]() -> LinkButton* {
@@ -550,6 +555,7 @@ private Q_SLOTS:
         QTRY_VERIFY(disk.devSpace().freeQueue().open().empty());
         QVERIFY(!seen.empty());
         QCOMPARE(seen.front(), std::optional(std::pair(QString("Freeing Up"), QString("0 B freed today · 2 open"))));
+        QVERIFY(!turning.empty() && turning.front());
         QCOMPARE(queueRow(), std::nullopt); // skipped only: nothing open, nothing freed
         QVERIFY(labelsOf(page).contains("skipped: active again"));
         QVERIFY(!labelsOf(page).contains("Nothing in the queue yet — tick items in an area and choose “Free Up…”."));
@@ -587,6 +593,28 @@ private Q_SLOTS:
         QCOMPARE(fixture.store().state().mainSelection, std::optional<QString>("left:all"));
     }
 
+    // However narrow the window, a folder's size shows whole beside its name in the area's tree.
+    void theFolderTreeShowsSizesWholeWhenNarrow()
+    {
+        test::StoreFixture fixture;
+        DiskStore& disk = fixture.store().attachOnce<DiskStore>();
+        DiskAreaPage page(fixture.store(), disk, DiskArea::projekte);
+        // The tree as the page set it up, on its own at the width the window's smallest size
+        // leaves it (the page's other parts hold this test page wider).
+        const std::unique_ptr<QTreeView> tree(page.findChild<QTreeView*>("folderTree"));
+        QVERIFY(tree);
+        tree->setParent(nullptr);
+        tree->resize(340, 320);
+        tree->show();
+        QVERIFY(QTest::qWaitForWindowExposed(tree.get()));
+        const QHeaderView* header = tree->header();
+        const int sizeEnd = header->sectionViewportPosition(FolderTreeModel::SizeColumn)
+            + header->sectionSize(FolderTreeModel::SizeColumn);
+        QVERIFY2(sizeEnd <= tree->viewport()->width(),
+                 qPrintable(QString("%1 > %2").arg(sizeEnd).arg(tree->viewport()->width())));
+        QVERIFY(header->sectionSize(FolderTreeModel::NameColumn) > 0);
+    }
+
     // A page that leaves out what is under its size floor says so.
     void pagesWithAFloorSaySo_data()
     {
@@ -599,6 +627,10 @@ private Q_SLOTS:
                                         << "Only items of 50 MB and more are listed.";
         QTest::newRow("apps") << "area:programme"
                               << "Only apps of 200 MB and more are offered for removal.";
+        QTest::newRow("projects") << "area:projekte"
+                                  << "A project's build files are offered for removal from 50 MB on.";
+        QTest::newRow("agents") << "area:agenten"
+                                << "An agent's session logs older than 30 days are offered for removal from 50 MB on.";
     }
     void pagesWithAFloorSaySo()
     {
@@ -612,7 +644,8 @@ private Q_SLOTS:
         else if (page == "dev:cache")
             shown = std::make_unique<FreePickPage>(fixture.store(), disk, DevSpace::Kind::cache);
         else
-            shown = std::make_unique<DiskAreaPage>(fixture.store(), disk, DiskArea::programme);
+            shown = std::make_unique<DiskAreaPage>(fixture.store(), disk,
+                                                   diskArea::fromString(page.section(':', 1)).value());
         const QStringList labels = labelsOf(*shown);
         QVERIFY2(
             std::any_of(labels.begin(), labels.end(), [&floor](const QString& text) { return text.contains(floor); }),
