@@ -22,6 +22,14 @@ test::NodeMatch title(const QString& text)
     return test::named(u"title"_qs, text);
 }
 
+// A line of a list, by the start of what it reads.
+test::NodeMatch item(const QString& text)
+{
+    return [text](const UITopologyNode& node) {
+        return node.kind == u"item"_qs && node.label.value_or(QString()).startsWith(text);
+    };
+}
+
 // Clicks the button, then the answer of the question it asks.
 bool clickAndConfirm(RunningApp& app, const QString& button, const QString& answer)
 {
@@ -81,6 +89,28 @@ private Q_SLOTS:
         };
         QVERIFY(app.waitForNode(replyNeeded));
         QVERIFY2(!m_flow->screenshotOf(u"MailList"_qs, replyNeeded).isNull(), qPrintable(m_flow->error()));
+        const QString list = m_flow->picturesAtBothSizes(u"MailList"_qs);
+        QVERIFY2(list.isEmpty(), qPrintable(list));
+        // The proposed to-dos fold on a click, which brings Notices and Can Go, closed from the
+        // start, into view; a second click opens the proposals again.
+        const auto flip = [&app](const QString& from, const QString& to) {
+            const std::optional<UITopologyNode> heading = app.waitForNode(item(from));
+            return heading && app.click(*heading) && app.waitForNode(item(to));
+        };
+        QVERIFY(flip(u"▾ Could Be To-Dos · 2"_qs, u"▸ Could Be To-Dos · 2"_qs));
+        // Both stand at the list's end, below its visible part at the smaller size.
+        const std::vector<UITopologyNode> lines = app.topology();
+        for (const QString& closed : {u"▸ Notices · 3"_qs, u"▸ Can Go · 3"_qs})
+            QVERIFY2(std::any_of(lines.begin(), lines.end(), item(closed)), qPrintable(closed));
+        const QString folded = m_flow->picturesAtBothSizes(u"MailListFolded"_qs);
+        QVERIFY2(folded.isEmpty(), qPrintable(folded));
+        QVERIFY(flip(u"▸ Could Be To-Dos · 2"_qs, u"▾ Could Be To-Dos · 2"_qs));
+        // The to-do list offers the same proposals below its own to-dos.
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"todos"_qs}}).success);
+        QVERIFY(app.waitForNode(item(u"▾ Could Be To-Dos · 2"_qs)));
+        QVERIFY(app.waitForNode(item(u"owner/shop - 1 internal incident detected"_qs)));
+        const QString todos = m_flow->picturesAtBothSizes(u"TodoListMailProposals"_qs);
+        QVERIFY2(todos.isEmpty(), qPrintable(todos));
 
         QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:read:demo:101"_qs}}).success);
         QVERIFY(app.waitForState(u"main.selection"_qs, test::valueIs(u"mail:read:demo:101"_qs)));
