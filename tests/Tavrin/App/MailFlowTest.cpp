@@ -138,6 +138,20 @@ private Q_SLOTS:
         QCOMPARE(app.action(u"mailAct"_qs, {{u"action"_qs, u"undo"_qs}}).message, u"10 mails"_qs);
         QVERIFY(app.waitForState(u"mail.lastActionCount"_qs, test::valueIs(u"0"_qs)));
 
+        // Without a notes vault the note page names the settings section that holds its folder,
+        // and that section is there with the vault's controls.
+        QVERIFY(
+            app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:brain:demo:101"_qs}}).success);
+        QVERIFY(app.waitForNode([](const UITopologyNode& node) {
+            return node.label.value_or(QString()).contains(
+                u"No Merkwarte chosen yet. Choose its folder in Settings › Watched Folders."_qs);
+        }));
+        QVERIFY(app.navigate(u"settings"_qs, {{u"section"_qs, u"Überwachte Folder"_qs}}).success);
+        QVERIFY(app.waitForNode(test::labelled(u"text"_qs, u"Watched Folders"_qs)));
+        QVERIFY(app.waitForNode([](const UITopologyNode& node) {
+            return node.label == u"Write Status into Project Notes and Put Callouts into the Inbox"_qs;
+        }));
+
         // The mail settings list both demo accounts with their switches.
         QVERIFY(app.navigate(u"settings"_qs, {{u"section"_qs, u"Mail"_qs}}).success);
         QVERIFY(app.waitForNode(test::labelled(u"button"_qs, u"Remove…"_qs)));

@@ -18,9 +18,13 @@
 #include "tests/support/TestRegistry.h"
 #include "tests/support/shell/ShellFixture.h"
 
+#include <QAbstractButton>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace tavrin;
@@ -298,6 +302,56 @@ private Q_SLOTS:
         Q_EMIT rows->actionChosen(u"proposals:undo"_qs, u"Undo Not a To-Do"_qs);
         QTRY_VERIFY(texts().contains(proposalsHeading(true, count)));
         ViewState::store(u"fold.mail.proposals"_qs, QJsonValue(QJsonValue::Null));
+    }
+
+    // The mail pages call the notes vault by one name, Merkwarte, with a vault chosen or not.
+    void theMailPagesNameTheVaultOneWay_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<bool>("vault");
+        QTest::addColumn<QString>("ready"); // what the page shows once it has read the mail
+        QTest::newRow("mail") << "mail:read:demo:101" << true << "Save to Merkwarte";
+        QTest::newRow("callout") << "mail:callout:demo:101" << true << "Send Callout";
+        QTest::newRow("note") << "mail:brain:demo:101" << true << "Save to Merkwarte";
+        QTest::newRow("note without a vault")
+            << "mail:brain:demo:101" << false
+            << "No Merkwarte chosen yet. Choose its folder in Settings › Watched Folders.";
+        QTest::newRow("verify") << "mail:verify:demo:101" << true << "Against your Merkwarte, and the web if you ask";
+    }
+    void theMailPagesNameTheVaultOneWay()
+    {
+        QFETCH(QString, route);
+        QFETCH(bool, vault);
+        QFETCH(QString, ready);
+        QTemporaryDir notes;
+        ShellFixture fixture(ShellFixture::Features::None);
+        registerMailViews(fixture.registry());
+        WibbeltStore& store = fixture.store();
+        seedTwoAccounts(store);
+        if (vault)
+            store.changeConfig([&notes](WibbeltConfig& config) { config.vaultPath = notes.path(); });
+        MainWindow::show(MainList::Mail, route);
+        QWidget* page = nullptr;
+        const auto texts = [&page] {
+            QStringList shown;
+            for (const QLabel* label : page->findChildren<QLabel*>())
+                shown << label->text();
+            for (const QAbstractButton* button : page->findChildren<QAbstractButton*>())
+                shown << button->text();
+            return shown;
+        };
+        QTRY_VERIFY((page = MainWindow::window()->detailColumn().page()));
+        // Prose comes wrapped in its line height's markup.
+        const auto shows = [&texts, &ready] {
+            const QStringList shown = texts();
+            return std::any_of(shown.begin(), shown.end(),
+                               [&ready](const QString& text) { return text.contains(ready); });
+        };
+        QTRY_VERIFY2(shows(), qPrintable(texts().join(u" | "_qs)));
+        static const QRegularExpression otherName(u"\\bvault\\b|second brain|obsidian"_qs,
+                                                  QRegularExpression::CaseInsensitiveOption);
+        for (const QString& text : texts())
+            QVERIFY2(!otherName.match(text).hasMatch(), qPrintable(text));
     }
 
     // "Not a To-Do" takes a proposal out for good and offers its undo, which brings it back.
