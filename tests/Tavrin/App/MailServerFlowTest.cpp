@@ -22,6 +22,7 @@ using test::RunningApp;
 namespace {
 
 const QString konto = u"a1b2"_qs;
+const QByteArray secret = "ghp_u8jzPde0IgxLd6GncfBAepfJBd0Kh8oOOL8d";
 const QString unreachable = u"Could not reach Google. Check your connection and try again."_qs;
 
 // A conversation of two mails an hour old, the second unread, in the test server's Inbox.
@@ -72,6 +73,42 @@ test::NodeMatch saying(const QString& text)
 class MailServerFlowTest : public QObject {
     Q_OBJECT
     std::unique_ptr<BridgeFlowFixture> m_flow;
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<test::OwnSecretService> m_secrets;
+
+    // The test program on a home of its own whose Secret Service holds the account's password,
+    // reading the test server on `port`; false with the reason logged when it did not start.
+    bool startAgainst(quint16 port, const mail::FakeGmailState& state)
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        m_secrets = std::make_unique<test::OwnSecretService>(m_home->path());
+        if (!m_secrets->error().isEmpty()) {
+            qWarning().noquote() << m_secrets->error();
+            return false;
+        }
+        const QString bundle = locations::releaseBundleIdentifier() + u".rovivotest"_qs;
+        if (!m_secrets->store(MailKeychain::service(bundle), konto, state.password.toUtf8()))
+            return false;
+        RunningApp::Options options;
+        options.program = u"Tavrin-rovivotest"_qs;
+        options.home = m_home->path();
+        options.environment = {{u"TAVRIN_TEST_IMAP"_qs, QString::number(port)},
+                               {u"TAVRIN_TEST_IMAP_CA"_qs, test::sourceDir() + u"/tests/fixtures/imap/ca.pem"_qs},
+                               {u"DBUS_SESSION_BUS_ADDRESS"_qs, QString::fromUtf8(m_secrets->busAddress())}};
+        options.configure = [address = state.user](WibbeltConfig& config) {
+            MailSettings::Account account;
+            account.konto = konto;
+            account.address = address;
+            account.actionsAllowed = true;
+            account.aiAllowed = true;
+            config.mail.enabled = true;
+            config.mail.accounts = {account};
+        };
+        if (m_flow->start(options))
+            return true;
+        qWarning().noquote() << m_flow->error();
+        return false;
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -79,7 +116,12 @@ private Q_SLOTS:
         m_flow = std::make_unique<BridgeFlowFixture>(BridgeFlowFixture::Screen::virtualDisplay, QSize(1440, 900));
         QVERIFY(m_flow->ready());
     }
-    void cleanup() { m_flow->reset(); }
+    void cleanup()
+    {
+        m_flow->reset();
+        m_secrets.reset();
+        m_home.reset();
+    }
 
     void aReadThatFailedIsMadeAgainOnceTheServerAnswers()
     {
@@ -87,27 +129,7 @@ private Q_SLOTS:
         const quint16 port = down->port();
         QVERIFY(port != 0);
         const mail::FakeGmailState state = serverState();
-        const QTemporaryDir home;
-        const test::OwnSecretService secrets(home.path());
-        QVERIFY2(secrets.error().isEmpty(), qPrintable(secrets.error()));
-        const QString bundle = locations::releaseBundleIdentifier() + u".rovivotest"_qs;
-        QVERIFY(secrets.store(MailKeychain::service(bundle), konto, state.password.toUtf8()));
-
-        RunningApp::Options options;
-        options.program = u"Tavrin-rovivotest"_qs;
-        options.home = home.path();
-        options.environment = {{u"TAVRIN_TEST_IMAP"_qs, QString::number(port)},
-                               {u"TAVRIN_TEST_IMAP_CA"_qs, test::sourceDir() + u"/tests/fixtures/imap/ca.pem"_qs},
-                               {u"DBUS_SESSION_BUS_ADDRESS"_qs, QString::fromUtf8(secrets.busAddress())}};
-        options.configure = [address = state.user](WibbeltConfig& config) {
-            MailSettings::Account account;
-            account.konto = konto;
-            account.address = address;
-            account.actionsAllowed = true;
-            config.mail.enabled = true;
-            config.mail.accounts = {account};
-        };
-        QVERIFY2(m_flow->start(options), qPrintable(m_flow->error()));
+        QVERIFY(startAgainst(port, state));
         RunningApp& app = m_flow->app();
 
         // The list: the account's failure in plain words, and Try Again.
@@ -162,6 +184,41 @@ private Q_SLOTS:
             {u"mousemove"_qs, QString::number(centre(*row).x()), QString::number(centre(*row).y())}));
         QVERIFY(test::XvfbDisplay::xdotool({u"key"_qs, u"F5"_qs}));
         QVERIFY(app.waitForNode(saying(unreachable)));
+    }
+
+    // A mail that holds a GitHub token shows it masked, counts as login data and never reaches
+    // the reply draft's text.
+    void aMailHoldingATokenShowsItMaskedAndKeepsItFromTheAI()
+    {
+        mail::FakeGmailState state;
+        mail::FakeGmailMail notice = mail::FakeGmailMail::make(
+            71, "GitHub <noreply@github.com>", "[GitHub] A new personal access token was added", u"9300"_qs);
+        const QDateTime sent = QDateTime::currentDateTimeUtc().addSecs(-600);
+        notice.raw.replace("Tue, 5 Mar 2024 09:03:00 +0100", sent.toString(Qt::RFC2822Date).toUtf8());
+        notice.raw.replace(QByteArray("Hello"),
+                           QByteArray("A personal access token was added to your account: " + secret + "\r\nThanks"));
+        notice.internalDate = sent;
+        state.mails = {notice};
+        mail::FakeGmailServer server(state);
+        QVERIFY(startAgainst(server.port(), state));
+        RunningApp& app = m_flow->app();
+
+        QVERIFY(
+            app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:read:"_qs + konto + u":71"_qs}})
+                .success);
+        QVERIFY(app.waitForNode(saying(u"A personal access token was added to your account: ghp_***"_qs)));
+        QVERIFY(app.waitForNode(saying(u"This mail looks like it holds login data. It stays away from the AI."_qs)));
+        QVERIFY(!test::shows(app, saying(QString::fromLatin1(secret))));
+        QVERIFY2(!m_flow->screenshotOf(u"MailTokenMasked"_qs, saying(u"ghp_***"_qs)).isNull(),
+                 qPrintable(m_flow->error()));
+
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:ai:"_qs + konto + u":71"_qs}})
+                    .success);
+        QVERIFY(app.waitForNode(test::named(u"title"_qs, u"Draft a Reply"_qs)));
+        QVERIFY(!app.waitForNode(saying(u"ghp_u8jz"_qs), 1000));
+        QVERIFY2(!m_flow->screenshotOf(u"MailTokenDraft"_qs, test::named(u"title"_qs, u"Draft a Reply"_qs)).isNull(),
+                 qPrintable(m_flow->error()));
+        QVERIFY(server.state().logins > 0);
     }
 };
 
