@@ -234,6 +234,41 @@ private Q_SLOTS:
         QCOMPARE(refused.message, u"mailVerify needs the seeded rovivotest bundle, --vault and a seeded id"_qs);
     }
 
+    // An answer of the agent that does not read is a failure on the real program: the bridge's
+    // check and the verify page say so, never that the mail holds nothing to check.
+    void aClaimsAnswerThatDoesNotReadIsAFailure()
+    {
+        QTemporaryDir vault;
+        RunningApp::Options options;
+        options.program = u"Tavrin-rovivotest"_qs;
+        options.configure = [path = vault.path()](WibbeltConfig& config) { config.vaultPath = path; };
+        RunningApp& app = m_flow->prepare(options);
+        const QJsonArray rules{QJsonObject{{u"stdinHas"_qs, u"list what in it can be checked"_qs},
+                                           {u"result"_qs, u"The mail makes a few claims about the invoice."_qs}}};
+        test::writeFile(app.claudeScript() + u"/rules.json"_qs, QJsonDocument(rules).toJson());
+        QVERIFY2(app.start(), qPrintable(app.error()));
+        QCOMPARE(app.action(u"mailSeed"_qs).message, u"seeded"_qs);
+        const QString unreadable = u"The AI’s answer could not be read. Nothing was saved."_qs;
+
+        const ActionResult checked = app.action(u"mailVerify"_qs, {{u"id"_qs, u"demo:110"_qs}});
+        QVERIFY(!checked.success);
+        QCOMPARE(checked.message, unreadable);
+
+        QVERIFY(
+            app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:verify:demo:110"_qs}}).success);
+        const std::optional<UITopologyNode> verify = app.waitForNode(test::labelled(u"button"_qs, u"Verify"_qs));
+        QVERIFY(verify && app.click(*verify));
+        QVERIFY(app.waitForNode(
+            [&unreadable](const UITopologyNode& node) { return node.label.value_or(QString()).contains(unreadable); }));
+        QVERIFY(!app.waitForNode(
+            [](const UITopologyNode& node) {
+                return node.label.value_or(QString()).contains(u"nothing in this mail that can be checked"_qs);
+            },
+            500));
+        QVERIFY2(!m_flow->screenshotOf(u"MailVerifyUnreadable"_qs, title(u"Verify"_qs)).isNull(),
+                 qPrintable(m_flow->error()));
+    }
+
     // A sort of the demo plan on the real program, asked first: the page then says the mailbox
     // changed, keeps the untick, and undoes the run in place after its own question.
     void aSortRunIsUndoneOnItsPage()
@@ -247,6 +282,12 @@ private Q_SLOTS:
         QVERIFY(app.waitForNode(
             test::labelled(u"text"_qs, u"Sorted 2 mails. Below is a new dry run: it changes nothing."_qs)));
         QVERIFY(app.waitForState(u"mail.sort.ticked"_qs, test::valueIs(u"0"_qs)));
+        // The closed question leaves another window of the program active: the pictures are of
+        // the main window's page.
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:sort"_qs}}).success);
+        QVERIFY(!m_flow->screenshotOf(u"MailSortAfterRun"_qs, title(u"Sort the Inbox"_qs)).isNull());
+        QVERIFY(app.waitForNode(
+            test::labelled(u"text"_qs, u"Sorted 2 mails. Below is a new dry run: it changes nothing."_qs)));
         const QString sorted = m_flow->picturesAtBothSizes(u"MailSortAfterRun"_qs);
         QVERIFY2(sorted.isEmpty(), qPrintable(sorted));
 
@@ -254,6 +295,8 @@ private Q_SLOTS:
         QVERIFY(app.waitForNode(
             test::labelled(u"text"_qs, u"The run was undone. Below is a dry run: it changes nothing."_qs)));
         QVERIFY(app.waitForState(u"main.selection"_qs, test::valueIs(u"mail:sort"_qs)));
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:sort"_qs}}).success);
+        QVERIFY(!m_flow->screenshotOf(u"MailSortUndone"_qs, title(u"Sort the Inbox"_qs)).isNull());
         const QString undone = m_flow->picturesAtBothSizes(u"MailSortUndone"_qs);
         QVERIFY2(undone.isEmpty(), qPrintable(undone));
     }
