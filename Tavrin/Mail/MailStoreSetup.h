@@ -22,7 +22,9 @@ struct MailStoreSetup {
     mail::ImapTransportFactory connect; // called on the I/O pool, once per connection
 
     // The support folder's files, the platform keychain and Gmail's server with a 60-second
-    // wait; off line exactly when WIBBELT_BRIDGE is "1".
+    // wait; off line exactly when WIBBELT_BRIDGE is "1". The test bundle alone reads a test
+    // server on this computer instead, when TAVRIN_TEST_IMAP names its port on "localhost" and
+    // TAVRIN_TEST_IMAP_CA the file of the authority that signed its certificate.
     static MailStoreSetup standard();
 };
 

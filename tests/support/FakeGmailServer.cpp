@@ -49,13 +49,13 @@ private:
 
 } // namespace
 
-FakeGmailServer::FakeGmailServer(FakeGmailState initial)
+FakeGmailServer::FakeGmailServer(FakeGmailState initial, quint16 port)
     : m_state(std::move(initial)), m_thread(QStringLiteral("fake-gmail"))
 {
-    runOnServerThread([this] {
+    runOnServerThread([this, port] {
         auto* listener = new TlsListener(*this);
         m_listener = listener;
-        if (listener->listen(QHostAddress::LocalHost, 0))
+        if (listener->listen(QHostAddress::LocalHost, port))
             m_port = listener->serverPort();
     });
     if (m_port == 0)

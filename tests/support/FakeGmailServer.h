@@ -21,7 +21,8 @@ namespace tavrin::mail {
 
 class FakeGmailServer final {
 public:
-    explicit FakeGmailServer(FakeGmailState initial = {});
+    // On `port`, or on a free one when it is 0.
+    explicit FakeGmailServer(FakeGmailState initial = {}, quint16 port = 0);
     ~FakeGmailServer();
     FakeGmailServer(const FakeGmailServer&) = delete;
     FakeGmailServer& operator=(const FakeGmailServer&) = delete;

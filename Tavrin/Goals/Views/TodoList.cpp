@@ -5,6 +5,7 @@
 #include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/Goals/Views/TodoActions.h"
 #include "Tavrin/Goals/Views/TodoRows.h"
+#include "Tavrin/MainWindow/Views/ListRowSection.h"
 #include "Tavrin/Store/DayWatch.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -16,27 +17,50 @@ const QString doneFoldPreference = QStringLiteral("fold.todos.done");
 
 } // namespace
 
-TodoList::TodoList(WibbeltStore& store, TodoStore& todos, QWidget* parent)
-    : SelectingList(store, parent), m_todos(todos)
+TodoList::TodoList(WibbeltStore& store, TodoStore& todos, std::vector<ListRowSection*> sections, QWidget* parent)
+    : SelectingList(store, parent), m_todos(todos), m_sections(std::move(sections))
 {
     setObjectName(QStringLiteral("todoList"));
     connect(&todos, &TodoStore::todosChanged, this, &TodoList::refresh);
     DayWatch::follow(store, this, [this] { refresh(); });
     connect(&store, &WibbeltStore::changed, this, &TodoList::storeChanged);
-    connect(this, &RowListView::actionChosen, this, [this](const QString& key, const QString&) {
-        if (key == TodoRows::newTodoKey())
-            m_todos.newTodo(QString()); // due at the start of tomorrow
-        else
-            TodoActions::toggleDone(m_todos, key);
-    });
+    for (ListRowSection* section : m_sections) {
+        section->setParent(this);
+        connect(section, &ListRowSection::changed, this, &TodoList::refresh);
+    }
+    connect(this, &RowListView::actionChosen, this, &TodoList::chosen);
     connect(this, &QAbstractItemView::clicked, this, &TodoList::clickedLine);
     refresh();
+}
+
+void TodoList::chosen(const QString& key, const QString& action)
+{
+    for (ListRowSection* section : m_sections)
+        if (section->act(key, action))
+            return;
+    if (key == TodoRows::newTodoKey())
+        m_todos.newTodo(QString()); // due at the start of tomorrow
+    else
+        TodoActions::toggleDone(m_todos, key);
+}
+
+void TodoList::showEvent(QShowEvent* event)
+{
+    SelectingList::showEvent(event);
+    for (ListRowSection* section : m_sections)
+        section->shown();
 }
 
 void TodoList::refresh()
 {
     const QDateTime now = m_todos.now();
-    rows().setRows(TodoRows::listLines(m_todos, now, FoldingSection::storedOpen(doneFoldPreference, false)));
+    std::vector<ListRow> added;
+    for (const ListRowSection* section : m_sections) {
+        std::vector<ListRow> lines = section->lines();
+        std::move(lines.begin(), lines.end(), std::back_inserter(added));
+    }
+    rows().setRows(
+        TodoRows::listLines(m_todos, now, FoldingSection::storedOpen(doneFoldPreference, false), std::move(added)));
     setFirstRoute(TodoRows::firstRoute(m_todos, now));
     showSelection(store().state().mainSelection);
 }
@@ -49,7 +73,11 @@ void TodoList::toggleDone()
 
 void TodoList::clickedLine(const QModelIndex& index)
 {
-    if (index.data(RowListModel::KeyRole).toString() == TodoRows::doneFoldKey())
+    const QString key = index.data(RowListModel::KeyRole).toString();
+    for (ListRowSection* section : m_sections)
+        if (section->clicked(key))
+            return;
+    if (key == TodoRows::doneFoldKey())
         toggleDone();
 }
 

@@ -52,7 +52,7 @@ std::vector<Todo> doneRows(const std::vector<Todo>& todos)
     return done;
 }
 
-std::vector<ListRow> listLines(const TodoStore& todos, const QDateTime& now, bool doneOpen)
+std::vector<ListRow> listLines(const TodoStore& todos, const QDateTime& now, bool doneOpen, std::vector<ListRow> added)
 {
     std::vector<ListRow> lines;
     // What the file held and could not be read stays in sight above the list, not only on the
@@ -71,6 +71,7 @@ std::vector<ListRow> listLines(const TodoStore& todos, const QDateTime& now, boo
             QStringLiteral("Nothing to do. A to-do can come from a mail, a day in the calendar or here."),
             QStringLiteral("checkmark.circle")));
     lines.push_back(ListRow::link(newTodoKey(), QStringLiteral("New To-Do…")));
+    std::move(added.begin(), added.end(), std::back_inserter(lines));
     const std::vector<Todo> done = doneRows(todos.todos());
     if (done.empty())
         return lines;

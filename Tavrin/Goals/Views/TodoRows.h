@@ -24,9 +24,10 @@ inline constexpr qsizetype doneShown = 20;
 ListRow row(const TodoStore& todos, const Todo& todo, const QDateTime& now);
 // The done to-dos, most recently done first, at most twenty.
 std::vector<Todo> doneRows(const std::vector<Todo>& todos);
-// The list page's lines: the sections or the empty line, the "New To-Do…" line, then the
-// "Done" fold, with the done rows only while it is open.
-std::vector<ListRow> listLines(const TodoStore& todos, const QDateTime& now, bool doneOpen);
+// The list page's lines: the sections or the empty line, the "New To-Do…" line, what other
+// features add (`added`), then the "Done" fold, with the done rows only while it is open.
+std::vector<ListRow> listLines(const TodoStore& todos, const QDateTime& now, bool doneOpen,
+                               std::vector<ListRow> added = {});
 // The key of the "New To-Do…" line.
 QString newTodoKey();
 // The key of the "Done" fold's heading: a click on it folds or unfolds it.

@@ -32,10 +32,13 @@ std::optional<SidebarHint> todosBadge(const TodoStore& todos, const QDateTime& n
     return goalBadges::todos(reading);
 }
 
-MainListEntry todoListEntry(WibbeltStore& store, TodoStore& todos)
+MainListEntry todoListEntry(const MainRegistry& registry, TodoStore& todos)
 {
+    WibbeltStore& store = registry.store();
     MainListEntry entry;
-    entry.widget = [&store, &todos]() -> QWidget* { return new TodoList(store, todos); };
+    entry.widget = [&registry, &store, &todos]() -> QWidget* {
+        return new TodoList(store, todos, registry.makeListSections(MainList::Todos, nullptr));
+    };
     entry.text = [&todos](const QDateTime& now) { return ListText{todosBadge(todos, now), std::nullopt}; };
     entry.rowCount = [&todos](const QDateTime&) { return qsizetype(Todos::open(todos.todos()).size()); };
     entry.headerActions = [&store, &todos] {
@@ -61,7 +64,7 @@ void registerTodoViews(MainRegistry& registry)
         todos.installNotifications(notifications);
         return std::shared_ptr<void>();
     });
-    registry.takeOverList(MainList::Todos, todoListEntry(store, todos));
+    registry.takeOverList(MainList::Todos, todoListEntry(registry, todos));
     registry.addPage(RouteKind::Todo, [&store, &todos](const QString& id) -> QWidget* {
         return new TodoPage(store, todos, QUuid::fromString(id));
     });

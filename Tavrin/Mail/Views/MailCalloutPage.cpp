@@ -88,7 +88,7 @@ QWidget* MailCalloutPage::form()
     column->addWidget(mailForm::section(QStringLiteral("Text"), m_said));
     column->addWidget(mailForm::caption(QStringLiteral(
         "A session in that project reads this text, marked as third-party mail. It stays on this computer "
-        "in Tavrin’s callouts, not in the repo and not in the vault. Cut what it does not need.")));
+        "in Tavrin’s callouts, not in the repo and not in the Merkwarte. Cut what it does not need.")));
     m_formProblem = mailForm::problemLine();
     column->addWidget(m_formProblem);
     const mailForm::Buttons buttons = mailForm::addButtons(*column, QStringLiteral("Send Callout"));

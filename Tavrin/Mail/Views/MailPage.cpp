@@ -22,6 +22,7 @@
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
 #include "common/PlatformText.h"
+#include "common/SecretMask.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -403,7 +404,9 @@ QWidget* MailPage::mailText(const mail::MailFadenEintrag& entry)
         text->layout()->addWidget(
             mailForm::redLine(QStringLiteral("This mail looks like it holds login data. It stays away from the AI.")));
     text->layout()->addWidget(
-        mailProse(entry.mail.text.isEmpty() ? QStringLiteral("This mail has no text.") : entry.mail.text));
+        // A key or token the mail carries is not shown either: it is read, and copied, from the mailbox.
+        mailProse(entry.mail.text.isEmpty() ? QStringLiteral("This mail has no text.")
+                                            : secretMask::masked(entry.mail.text)));
     if (!entry.mail.anhaenge.isEmpty()) {
         QWidget* attachments = column(0);
         attachments->layout()->addItem(new QSpacerItem(0, 8, QSizePolicy::Minimum, QSizePolicy::Fixed));

@@ -4,12 +4,11 @@
 #include "Tavrin/DesignKit/FoldingSection.h"
 #include "Tavrin/DesignKit/RowListModel.h"
 #include "Tavrin/DesignKit/ViewState.h"
-#include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/Mail/MailConversations.h"
 #include "Tavrin/Mail/MailListText.h"
-#include "Tavrin/Mail/MailProposals.h"
 #include "Tavrin/Mail/MailStore.h"
 #include "Tavrin/Mail/Views/MailConversationAction.h"
+#include "Tavrin/Mail/Views/MailProposalSection.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -24,7 +23,6 @@ namespace {
 const QString toSettingsOn = QStringLiteral("Turn It On in Settings");
 const QString toSettingsAdd = QStringLiteral("Add an Account in Settings");
 const QString readAgain = QStringLiteral("Try Again");
-constexpr int proposalLines = 12;
 const QString foldPrefix = QStringLiteral("section:");
 const QStringList folds = {QStringLiteral("mail.reply"), QStringLiteral("mail.money"), QStringLiteral("mail.new"),
                            QStringLiteral("mail.notices"), QStringLiteral("mail.go")};
@@ -92,49 +90,6 @@ void addMails(std::vector<ListRow>& lines, const QString& key, const QString& ti
     }
 }
 
-const SecretFinding* findingOf(const MailState& state, const QString& id)
-{
-    const auto found = state.secretFindings.constFind(id);
-    return found == state.secretFindings.constEnd() ? nullptr : &*found;
-}
-
-const MailTodoCheck* checkOf(const MailState& state, const QString& id)
-{
-    const auto found = state.todoChecks.constFind(id);
-    return found == state.todoChecks.constEnd() ? nullptr : &*found;
-}
-
-// "Could Be To-Dos": the open proposals with their two actions, then what undoes or shows more.
-void addProposals(std::vector<ListRow>& lines, const std::vector<mail::MailVorschlag>& proposals,
-                  const MailState& state, bool showAll)
-{
-    const bool undoable = state.lastDismissed.has_value();
-    if (proposals.empty() && !undoable)
-        return;
-    lines.push_back(ListRow::section(QStringLiteral("section:mail.proposals"),
-                                     QStringLiteral("Could Be To-Dos · ") + QString::number(proposals.size())));
-    const std::size_t shown = showAll ? proposals.size() : std::min(proposals.size(), MailProposals::shownAtFirst);
-    for (std::size_t i = 0; i < shown; ++i) {
-        const mail::MailVorschlag& proposal = proposals[i];
-        ListRow row = ListRow::item(
-            QStringLiteral("proposal:") + proposal.id(), MailListText::title(proposal.kopf.betreff),
-            MailProposals::subtitle(proposal, findingOf(state, proposal.id()), checkOf(state, proposal.id())),
-            std::nullopt, routeOf(proposal.id()));
-        markUnread(row, proposal.kopf.ungelesen);
-        // The local check's and the AI's sentences are read whole, not cut after two lines.
-        row.subtitleLines = proposalLines;
-        row.actions = {RowAction::offered(QStringLiteral("To-Do")), RowAction::offered(QStringLiteral("Not a To-Do"))};
-        lines.push_back(std::move(row));
-    }
-    if (shown < proposals.size())
-        lines.push_back(ListRow::link(QStringLiteral("proposals:all"),
-                                      QStringLiteral("Show All ") + QString::number(proposals.size())));
-    if (!proposals.empty())
-        lines.push_back(ListRow::link(QStringLiteral("proposals:review"), QStringLiteral("Look Into These…")));
-    if (undoable)
-        lines.push_back(ListRow::link(QStringLiteral("proposals:undo"), QStringLiteral("Undo Not a To-Do")));
-}
-
 void addSenders(std::vector<ListRow>& lines, const QString& key, const QString& title,
                 const std::vector<mail::SenderGruppe>& groups, bool open)
 {
@@ -158,18 +113,19 @@ void addSenders(std::vector<ListRow>& lines, const QString& key, const QString& 
 } // namespace
 
 MailRows::MailRows(WibbeltStore& store, MailStore& mail, QWidget* parent)
-    : SelectingList(store, parent), m_store(store), m_mail(mail)
+    : SelectingList(store, parent),
+      m_store(store),
+      m_mail(mail),
+      m_proposals(new MailProposalSection(store, mail, this))
 {
     fitRows(); // the list column scrolls the search field and the rows together
     connect(&store, &WibbeltStore::changed, this, &MailRows::storeChanged);
     connect(&mail, &MailStore::headersChanged, this, &MailRows::refresh);
     connect(&mail, &MailStore::readingChanged, this, &MailRows::refresh);
     connect(&mail, &MailStore::searchChanged, this, &MailRows::refresh);
-    connect(&mail, &MailStore::proposalsChanged, this, &MailRows::refresh);
+    connect(m_proposals, &ListRowSection::changed, this, &MailRows::refresh);
     connect(this, &RowListView::actionChosen, this, &MailRows::chosen);
     connect(this, &QAbstractItemView::clicked, this, &MailRows::clickedLine);
-    if (auto* todos = store.findSlice<TodoStore>())
-        connect(todos, &TodoStore::todosChanged, this, &MailRows::refresh);
     refresh();
 }
 
@@ -239,8 +195,10 @@ std::vector<ListRow> MailRows::linesOf(const MailState& state, const MailSetting
     }
     if (state.reading)
         lines.push_back(ListRow::emptyLine(QStringLiteral("Reading again…"), QString()));
-    addProposals(lines, proposals, state, showAll);
     const auto shown = [&open](const QString& key) { return open ? open(key) : foldOpenByDefault(key); };
+    const std::vector<ListRow> offered = MailProposalSection::linesOf(proposals, state, showAll,
+                                                                      shown(MailProposalSection::foldKey()));
+    lines.insert(lines.end(), offered.begin(), offered.end());
     addMails(lines, QStringLiteral("mail.reply"), QStringLiteral("Reply Needed"), state.overview.antwort, state,
              settings, shown(QStringLiteral("mail.reply")));
     addMails(lines, QStringLiteral("mail.money"), QStringLiteral("Money and Deadlines"), state.overview.geld, state,
@@ -261,28 +219,15 @@ std::vector<mail::MailVorschlag> MailRows::openProposals() const
 
 void MailRows::chosen(const QString& key, const QString& action)
 {
-    const QString proposal = QStringLiteral("proposal:");
+    if (m_proposals->act(key, action))
+        return;
     if (key == QStringLiteral("settings")) {
         MainWindow::show(MainList::Einstellungen, QStringLiteral("settings:Mail"));
     } else if (key == QStringLiteral("read:again")) {
         QCoro::Task<> reading = m_mail.refresh();
-    } else if (key == QStringLiteral("proposals:all")) {
-        m_showAll = true;
-        refresh();
-    } else if (key == QStringLiteral("proposals:review")) {
-        MainWindow::show(MainList::Mail, QStringLiteral("mail:todos"));
-    } else if (key == QStringLiteral("proposals:undo")) {
-        QCoro::Task<> undoing = m_mail.undoDismiss();
-    } else if (key.startsWith(proposal) && action == QStringLiteral("Not a To-Do")) {
-        QCoro::Task<> dismissing = m_mail.dismissProposal(key.mid(proposal.size()));
     } else if (action.startsWith(doneCaption) || action.startsWith(deleteCaption)) {
         actOnMail(key.mid(key.indexOf(QLatin1Char(':')) + 1),
                   action.startsWith(doneCaption) ? mail::MailAktion::Erledigt : mail::MailAktion::Papierkorb);
-    } else if (key.startsWith(proposal) && action == QStringLiteral("To-Do")) {
-        const QString id = key.mid(proposal.size());
-        for (const mail::MailVorschlag& open : openProposals())
-            if (open.id() == id)
-                m_mail.newTodoFromMail(open);
     }
 }
 
@@ -298,14 +243,16 @@ void MailRows::actOnMail(const QString& id, mail::MailAktion aktion)
 
 void MailRows::refresh()
 {
-    rows().setRows(
-        linesOf(m_mail.state(), m_store.state().config.mail, openProposals(), m_showAll, &MailRows::foldOpen));
+    rows().setRows(linesOf(m_mail.state(), m_store.state().config.mail, openProposals(), m_proposals->showAll(),
+                           &MailRows::foldOpen));
     showSelection(m_store.state().mainSelection);
 }
 
 void MailRows::clickedLine(const QModelIndex& index)
 {
     const QString key = index.data(RowListModel::KeyRole).toString();
+    if (m_proposals->clicked(key))
+        return;
     const QString fold = key.mid(foldPrefix.size());
     if (!key.startsWith(foldPrefix) || !folds.contains(fold))
         return;

@@ -1,7 +1,7 @@
 #pragma once
 
-// The rows of the mail list: the accounts' problems, the search hits or the folds of the
-// overview (Reply Needed, Money and Deadlines, New, Notices, Can Go), one row per
+// The rows of the mail list: the accounts' problems, the search hits or the proposed to-dos
+// and the folds of the overview (Reply Needed, Money and Deadlines, New, Notices, Can Go), one row per
 // conversation, each fold open or closed as the user left it; with mail off or no account a line that leads to the mail
 // settings. Follows the slice's headers and search, the configuration and the selection.
 
@@ -14,6 +14,7 @@
 
 namespace tavrin {
 
+class MailProposalSection;
 class MailStore;
 class WibbeltStore;
 struct MailSettings;
@@ -26,8 +27,8 @@ public:
     explicit MailRows(WibbeltStore& store, MailStore& mail, QWidget* parent = nullptr);
 
     // The lines for the slice's state under the settings, in order; `proposals` are the open
-    // ones, of which the first eight show unless `showAll`. `open` tells which folds ("mail.reply",
-    // "mail.money", "mail.new", "mail.notices", "mail.go") are open; without it, their defaults.
+    // ones, of which the first eight show unless `showAll`. `open` tells which folds ("mail.proposals",
+    // "mail.reply", "mail.money", "mail.new", "mail.notices", "mail.go") are open; without it, their defaults.
     static std::vector<ListRow> linesOf(const MailState& state, const MailSettings& settings,
                                         const std::vector<mail::MailVorschlag>& proposals = {}, bool showAll = false,
                                         const std::function<bool(const QString&)>& open = {});
@@ -48,7 +49,7 @@ private:
 
     WibbeltStore& m_store;
     MailStore& m_mail;
-    bool m_showAll = false;
+    MailProposalSection* m_proposals; // "Could Be To-Dos", a child
 };
 
 } // namespace tavrin

@@ -10,6 +10,7 @@
 #include "Tavrin/Mail/Views/MailComposePage.h"
 #include "Tavrin/Mail/Views/MailList.h"
 #include "Tavrin/Mail/Views/MailPage.h"
+#include "Tavrin/Mail/Views/MailProposalSection.h"
 #include "Tavrin/Mail/Views/MailRunsPage.h"
 #include "Tavrin/Mail/Views/MailSenderPage.h"
 #include "Tavrin/Mail/Views/MailSettingsPane.h"
@@ -61,6 +62,10 @@ void registerMailViews(MainRegistry& registry)
     MailChatHooks::install(registry, mail);
     registry.takeOverList(MainList::Mail, mailList(store, mail));
     registry.setMailShown([&store] { return store.state().config.mail.enabled; });
+    // The to-do list offers the mail's proposed to-dos below its own.
+    registry.addListSection(MainList::Todos, [&store, &mail](QObject* parent) -> ListRowSection* {
+        return new MailProposalSection(store, mail, parent);
+    });
     registry.addPage(RouteKind::Mail, [&store, &mail](const QString& route) -> QWidget* {
         const auto selection = MailSelection::parse(route);
         if (!selection)

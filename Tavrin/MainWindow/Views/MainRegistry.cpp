@@ -230,6 +230,17 @@ void MainRegistry::addSection(CompositePage page, CompositeSection section)
     sections.insert(place, std::move(section));
 }
 
+std::vector<ListRowSection*> MainRegistry::makeListSections(MainList list, QObject* parent) const
+{
+    std::vector<ListRowSection*> sections;
+    const auto found = m_listSections.find(list);
+    if (found == m_listSections.end())
+        return sections;
+    for (const ListSectionFactory& make : found->second)
+        sections.push_back(make(parent));
+    return sections;
+}
+
 void MainRegistry::addAction(const QString& name, BridgeAction action)
 {
     insertOnce(m_actions, name, std::move(action), QStringLiteral("Action ") + name);

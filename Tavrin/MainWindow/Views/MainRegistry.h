@@ -44,6 +44,7 @@ class QWidget;
 
 namespace tavrin {
 
+class ListRowSection;
 class NotificationCenter;
 
 // The grey line with a symbol a list shows when it has nothing to list.
@@ -175,6 +176,11 @@ public:
     void takeOverSettingsPane(SettingsSection section, std::function<QWidget*()> factory);
     // A section of a composite page (the project page, Today, This Computer).
     void addSection(CompositePage page, CompositeSection section);
+    // Rows of a feature in another feature's list (ListRowSection), made for each widget of it.
+    using ListSectionFactory = std::function<ListRowSection*(QObject* parent)>;
+    void addListSection(MainList list, ListSectionFactory make) { m_listSections[list].push_back(std::move(make)); }
+    // New sections for a widget of the list, children of `parent`, in the order registered.
+    std::vector<ListRowSection*> makeListSections(MainList list, QObject* parent) const;
     // A new page for a tab of a project's page that a feature owns (the mission tab): the
     // project page shows it in place of its own page for that tab.
     using ProjectTabPage = std::function<QWidget*(QUuid project)>;
@@ -272,6 +278,7 @@ private:
     };
     std::map<QString, SettingsPane> m_settingsPanes; // by raw text
     std::map<CompositePage, std::vector<CompositeSection>> m_sections;
+    std::map<MainList, std::vector<ListSectionFactory>> m_listSections;
     std::vector<SnapshotReader> m_snapshotReaders;
     std::map<QString, BridgeAction> m_actions;
     std::map<QString, Navigation> m_navigations;

@@ -22,6 +22,14 @@ test::NodeMatch title(const QString& text)
     return test::named(u"title"_qs, text);
 }
 
+// A line of a list, by the start of what it reads.
+test::NodeMatch item(const QString& text)
+{
+    return [text](const UITopologyNode& node) {
+        return node.kind == u"item"_qs && node.label.value_or(QString()).startsWith(text);
+    };
+}
+
 // Clicks the button, then the answer of the question it asks.
 bool clickAndConfirm(RunningApp& app, const QString& button, const QString& answer)
 {
@@ -81,6 +89,28 @@ private Q_SLOTS:
         };
         QVERIFY(app.waitForNode(replyNeeded));
         QVERIFY2(!m_flow->screenshotOf(u"MailList"_qs, replyNeeded).isNull(), qPrintable(m_flow->error()));
+        const QString list = m_flow->picturesAtBothSizes(u"MailList"_qs);
+        QVERIFY2(list.isEmpty(), qPrintable(list));
+        // The proposed to-dos fold on a click, which brings Notices and Can Go, closed from the
+        // start, into view; a second click opens the proposals again.
+        const auto flip = [&app](const QString& from, const QString& to) {
+            const std::optional<UITopologyNode> heading = app.waitForNode(item(from));
+            return heading && app.click(*heading) && app.waitForNode(item(to));
+        };
+        QVERIFY(flip(u"▾ Could Be To-Dos · 2"_qs, u"▸ Could Be To-Dos · 2"_qs));
+        // Both stand at the list's end, below its visible part at the smaller size.
+        const std::vector<UITopologyNode> lines = app.topology();
+        for (const QString& closed : {u"▸ Notices · 3"_qs, u"▸ Can Go · 3"_qs})
+            QVERIFY2(std::any_of(lines.begin(), lines.end(), item(closed)), qPrintable(closed));
+        const QString folded = m_flow->picturesAtBothSizes(u"MailListFolded"_qs);
+        QVERIFY2(folded.isEmpty(), qPrintable(folded));
+        QVERIFY(flip(u"▸ Could Be To-Dos · 2"_qs, u"▾ Could Be To-Dos · 2"_qs));
+        // The to-do list offers the same proposals below its own to-dos.
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"todos"_qs}}).success);
+        QVERIFY(app.waitForNode(item(u"▾ Could Be To-Dos · 2"_qs)));
+        QVERIFY(app.waitForNode(item(u"owner/shop - 1 internal incident detected"_qs)));
+        const QString todos = m_flow->picturesAtBothSizes(u"TodoListMailProposals"_qs);
+        QVERIFY2(todos.isEmpty(), qPrintable(todos));
 
         QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:read:demo:101"_qs}}).success);
         QVERIFY(app.waitForState(u"main.selection"_qs, test::valueIs(u"mail:read:demo:101"_qs)));
@@ -107,6 +137,20 @@ private Q_SLOTS:
         QVERIFY(app.waitForState(u"mail.lastActionCount"_qs, test::valueIs(u"2"_qs)));
         QCOMPARE(app.action(u"mailAct"_qs, {{u"action"_qs, u"undo"_qs}}).message, u"10 mails"_qs);
         QVERIFY(app.waitForState(u"mail.lastActionCount"_qs, test::valueIs(u"0"_qs)));
+
+        // Without a notes vault the note page names the settings section that holds its folder,
+        // and that section is there with the vault's controls.
+        QVERIFY(
+            app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:brain:demo:101"_qs}}).success);
+        QVERIFY(app.waitForNode([](const UITopologyNode& node) {
+            return node.label.value_or(QString()).contains(
+                u"No Merkwarte chosen yet. Choose its folder in Settings › Watched Folders."_qs);
+        }));
+        QVERIFY(app.navigate(u"settings"_qs, {{u"section"_qs, u"Überwachte Folder"_qs}}).success);
+        QVERIFY(app.waitForNode(test::labelled(u"text"_qs, u"Watched Folders"_qs)));
+        QVERIFY(app.waitForNode([](const UITopologyNode& node) {
+            return node.label == u"Write Status into Project Notes and Put Callouts into the Inbox"_qs;
+        }));
 
         // The mail settings list both demo accounts with their switches.
         QVERIFY(app.navigate(u"settings"_qs, {{u"section"_qs, u"Mail"_qs}}).success);
@@ -190,6 +234,41 @@ private Q_SLOTS:
         QCOMPARE(refused.message, u"mailVerify needs the seeded rovivotest bundle, --vault and a seeded id"_qs);
     }
 
+    // An answer of the agent that does not read is a failure on the real program: the bridge's
+    // check and the verify page say so, never that the mail holds nothing to check.
+    void aClaimsAnswerThatDoesNotReadIsAFailure()
+    {
+        QTemporaryDir vault;
+        RunningApp::Options options;
+        options.program = u"Tavrin-rovivotest"_qs;
+        options.configure = [path = vault.path()](WibbeltConfig& config) { config.vaultPath = path; };
+        RunningApp& app = m_flow->prepare(options);
+        const QJsonArray rules{QJsonObject{{u"stdinHas"_qs, u"list what in it can be checked"_qs},
+                                           {u"result"_qs, u"The mail makes a few claims about the invoice."_qs}}};
+        test::writeFile(app.claudeScript() + u"/rules.json"_qs, QJsonDocument(rules).toJson());
+        QVERIFY2(app.start(), qPrintable(app.error()));
+        QCOMPARE(app.action(u"mailSeed"_qs).message, u"seeded"_qs);
+        const QString unreadable = u"The AI’s answer could not be read. Nothing was saved."_qs;
+
+        const ActionResult checked = app.action(u"mailVerify"_qs, {{u"id"_qs, u"demo:110"_qs}});
+        QVERIFY(!checked.success);
+        QCOMPARE(checked.message, unreadable);
+
+        QVERIFY(
+            app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:verify:demo:110"_qs}}).success);
+        const std::optional<UITopologyNode> verify = app.waitForNode(test::labelled(u"button"_qs, u"Verify"_qs));
+        QVERIFY(verify && app.click(*verify));
+        QVERIFY(app.waitForNode(
+            [&unreadable](const UITopologyNode& node) { return node.label.value_or(QString()).contains(unreadable); }));
+        QVERIFY(!app.waitForNode(
+            [](const UITopologyNode& node) {
+                return node.label.value_or(QString()).contains(u"nothing in this mail that can be checked"_qs);
+            },
+            500));
+        QVERIFY2(!m_flow->screenshotOf(u"MailVerifyUnreadable"_qs, title(u"Verify"_qs)).isNull(),
+                 qPrintable(m_flow->error()));
+    }
+
     // A sort of the demo plan on the real program, asked first: the page then says the mailbox
     // changed, keeps the untick, and undoes the run in place after its own question.
     void aSortRunIsUndoneOnItsPage()
@@ -203,6 +282,12 @@ private Q_SLOTS:
         QVERIFY(app.waitForNode(
             test::labelled(u"text"_qs, u"Sorted 2 mails. Below is a new dry run: it changes nothing."_qs)));
         QVERIFY(app.waitForState(u"mail.sort.ticked"_qs, test::valueIs(u"0"_qs)));
+        // The closed question leaves another window of the program active: the pictures are of
+        // the main window's page.
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:sort"_qs}}).success);
+        QVERIFY(!m_flow->screenshotOf(u"MailSortAfterRun"_qs, title(u"Sort the Inbox"_qs)).isNull());
+        QVERIFY(app.waitForNode(
+            test::labelled(u"text"_qs, u"Sorted 2 mails. Below is a new dry run: it changes nothing."_qs)));
         const QString sorted = m_flow->picturesAtBothSizes(u"MailSortAfterRun"_qs);
         QVERIFY2(sorted.isEmpty(), qPrintable(sorted));
 
@@ -210,6 +295,8 @@ private Q_SLOTS:
         QVERIFY(app.waitForNode(
             test::labelled(u"text"_qs, u"The run was undone. Below is a dry run: it changes nothing."_qs)));
         QVERIFY(app.waitForState(u"main.selection"_qs, test::valueIs(u"mail:sort"_qs)));
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mail"_qs}, {u"select"_qs, u"mail:sort"_qs}}).success);
+        QVERIFY(!m_flow->screenshotOf(u"MailSortUndone"_qs, title(u"Sort the Inbox"_qs)).isNull());
         const QString undone = m_flow->picturesAtBothSizes(u"MailSortUndone"_qs);
         QVERIFY2(undone.isEmpty(), qPrintable(undone));
     }

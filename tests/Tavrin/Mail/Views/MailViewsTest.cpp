@@ -2,6 +2,7 @@
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/PageLine.h"
 #include "Tavrin/DesignKit/ViewState.h"
+#include "Tavrin/Goals/Views/TodoViews.h"
 #include "Tavrin/Mail/MailListText.h"
 #include "Tavrin/Mail/MailStore.h"
 #include "Tavrin/Mail/Views/MailList.h"
@@ -17,9 +18,13 @@
 #include "tests/support/TestRegistry.h"
 #include "tests/support/shell/ShellFixture.h"
 
+#include <QAbstractButton>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace tavrin;
@@ -53,6 +58,26 @@ QStringList textsOf(const std::vector<ListRow>& lines)
     for (const ListRow& line : lines)
         texts << line.title;
     return texts;
+}
+
+// How many proposed to-dos the lines list.
+qsizetype proposalRowsIn(const std::vector<ListRow>& lines)
+{
+    return std::count_if(lines.begin(), lines.end(),
+                         [](const ListRow& line) { return line.key.startsWith(u"proposal:"_qs); });
+}
+
+// The list a list column's widget shows: the widget itself or the list inside it.
+RowListView* rowsIn(QWidget* widget)
+{
+    if (auto* rows = qobject_cast<RowListView*>(widget))
+        return rows;
+    return widget ? widget->findChild<RowListView*>() : nullptr;
+}
+
+QString proposalsHeading(bool open, std::size_t count)
+{
+    return (open ? u"▾ "_qs : u"▸ "_qs) + u"Could Be To-Dos · "_qs + QString::number(count);
 }
 
 } // namespace
@@ -230,6 +255,105 @@ private Q_SLOTS:
             ViewState::store(QString::fromLatin1(fold), QJsonValue(QJsonValue::Null));
     }
 
+    // "Could Be To-Dos" stands in the mail list above its folds and in the to-do list right below
+    // "New To-Do…". It folds as the mail's folds do: open at first, closed with its links by a
+    // click on its heading, and kept so for the next list; a proposal taken out leaves it, which
+    // then offers the undo.
+    void theProposalsFoldInBothLists_data()
+    {
+        QTest::addColumn<MainList>("list");
+        QTest::newRow("mail list") << MainList::Mail;
+        QTest::newRow("to-do list") << MainList::Todos;
+    }
+    void theProposalsFoldInBothLists()
+    {
+        QFETCH(MainList, list);
+        ViewState::store(u"fold.mail.proposals"_qs, QJsonValue(QJsonValue::Null)); // as if never chosen
+        ShellFixture fixture(ShellFixture::Features::None);
+        registerTodoViews(fixture.registry());
+        registerMailViews(fixture.registry());
+        WibbeltStore& store = fixture.store();
+        seedTwoAccounts(store);
+        MailStore& mail = store.slice<MailStore>();
+        const std::size_t count = mail.openProposals().size();
+        QVERIFY(count > 0);
+        MainWindow::show(list);
+        RowListView* rows = rowsIn(MainWindow::window()->listColumn().listWidget());
+        QVERIFY(rows);
+        const auto texts = [rows] { return rows->rows().texts(); };
+        QTRY_VERIFY2(texts().contains(proposalsHeading(true, count)), qPrintable(texts().join(u" | "_qs)));
+        QCOMPARE(proposalRowsIn(rows->rows().rows()), qsizetype(count));
+        if (list == MainList::Todos)
+            QCOMPARE(texts().indexOf(proposalsHeading(true, count)), texts().indexOf(u"New To-Do…"_qs) + 1);
+
+        Q_EMIT rows->clicked(rows->rows().indexOfKey(u"section:mail.proposals"_qs));
+        QVERIFY2(texts().contains(proposalsHeading(false, count)), qPrintable(texts().join(u" | "_qs)));
+        QCOMPARE(proposalRowsIn(rows->rows().rows()), 0);
+        QVERIFY(!texts().contains(u"Look Into These…"_qs));
+        QCOMPARE(ViewState::value(u"fold.mail.proposals"_qs), QJsonValue(false));
+        std::unique_ptr<QWidget> next(fixture.registry().makeList(list));
+        QVERIFY(rowsIn(next.get()) && rowsIn(next.get())->rows().texts().contains(proposalsHeading(false, count)));
+
+        Q_EMIT rows->clicked(rows->rows().indexOfKey(u"section:mail.proposals"_qs));
+        QVERIFY(texts().contains(u"Look Into These…"_qs));
+        Q_EMIT rows->actionChosen(u"proposal:"_qs + mail.openProposals().front().id(), u"Not a To-Do"_qs);
+        QTRY_VERIFY(texts().contains(proposalsHeading(true, count - 1)));
+        QVERIFY(texts().contains(u"Undo Not a To-Do"_qs));
+        Q_EMIT rows->actionChosen(u"proposals:undo"_qs, u"Undo Not a To-Do"_qs);
+        QTRY_VERIFY(texts().contains(proposalsHeading(true, count)));
+        ViewState::store(u"fold.mail.proposals"_qs, QJsonValue(QJsonValue::Null));
+    }
+
+    // The mail pages call the notes vault by one name, Merkwarte, with a vault chosen or not.
+    void theMailPagesNameTheVaultOneWay_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<bool>("vault");
+        QTest::addColumn<QString>("ready"); // what the page shows once it has read the mail
+        QTest::newRow("mail") << "mail:read:demo:101" << true << "Save to Merkwarte";
+        QTest::newRow("callout") << "mail:callout:demo:101" << true << "Send Callout";
+        QTest::newRow("note") << "mail:brain:demo:101" << true << "Save to Merkwarte";
+        QTest::newRow("note without a vault")
+            << "mail:brain:demo:101" << false
+            << "No Merkwarte chosen yet. Choose its folder in Settings › Watched Folders.";
+        QTest::newRow("verify") << "mail:verify:demo:101" << true << "Against your Merkwarte, and the web if you ask";
+    }
+    void theMailPagesNameTheVaultOneWay()
+    {
+        QFETCH(QString, route);
+        QFETCH(bool, vault);
+        QFETCH(QString, ready);
+        QTemporaryDir notes;
+        ShellFixture fixture(ShellFixture::Features::None);
+        registerMailViews(fixture.registry());
+        WibbeltStore& store = fixture.store();
+        seedTwoAccounts(store);
+        if (vault)
+            store.changeConfig([&notes](WibbeltConfig& config) { config.vaultPath = notes.path(); });
+        MainWindow::show(MainList::Mail, route);
+        QWidget* page = nullptr;
+        const auto texts = [&page] {
+            QStringList shown;
+            for (const QLabel* label : page->findChildren<QLabel*>())
+                shown << label->text();
+            for (const QAbstractButton* button : page->findChildren<QAbstractButton*>())
+                shown << button->text();
+            return shown;
+        };
+        QTRY_VERIFY((page = MainWindow::window()->detailColumn().page()));
+        // Prose comes wrapped in its line height's markup.
+        const auto shows = [&texts, &ready] {
+            const QStringList shown = texts();
+            return std::any_of(shown.begin(), shown.end(),
+                               [&ready](const QString& text) { return text.contains(ready); });
+        };
+        QTRY_VERIFY2(shows(), qPrintable(texts().join(u" | "_qs)));
+        static const QRegularExpression otherName(u"\\bvault\\b|second brain|obsidian"_qs,
+                                                  QRegularExpression::CaseInsensitiveOption);
+        for (const QString& text : texts())
+            QVERIFY2(!otherName.match(text).hasMatch(), qPrintable(text));
+    }
+
     // "Not a To-Do" takes a proposal out for good and offers its undo, which brings it back.
     void aProposalIsDismissedFromTheList()
     {
@@ -243,7 +367,7 @@ private Q_SLOTS:
         const MailState& state = store.slice<MailStore>().state();
         QVERIFY(!state.proposals.empty());
         const QString id = state.proposals.front().id();
-        const QString heading = u"Could Be To-Dos · "_qs + QString::number(state.proposals.size());
+        const QString heading = proposalsHeading(true, state.proposals.size());
         QVERIFY2(rows->rows().texts().contains(heading), qPrintable(rows->rows().texts().join(u" | "_qs)));
         Q_EMIT rows->actionChosen(u"proposal:"_qs + id, u"Not a To-Do"_qs);
         QVERIFY(!rows->rows().texts().contains(heading));

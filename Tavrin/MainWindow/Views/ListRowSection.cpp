@@ -1,0 +1,7 @@
+#include "Tavrin/MainWindow/Views/ListRowSection.h"
+
+namespace tavrin {
+
+ListRowSection::~ListRowSection() = default;
+
+} // namespace tavrin
