@@ -186,7 +186,14 @@ function(tavrin_add_test_area)
       add_test(NAME ${_label}.${_class} COMMAND ${_exe} ${_class})
       # Labelled core, gui (offscreen) or xvfb (a display of its own), so that a run can pick
       # the tests without a display.
-      set_tests_properties(${_label}.${_class} PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 300 LABELS ${_application})
+      set(_labels ${_application})
+      # Tests that measure time or load are labelled "load" (tests/load-sensitive-tests.txt).
+      get_property(_load GLOBAL PROPERTY TAVRIN_LOAD_SENSITIVE_TESTS)
+      if(${_label}.${_class} IN_LIST _load)
+        list(APPEND _labels load)
+        set_property(GLOBAL APPEND PROPERTY TAVRIN_LOAD_SENSITIVE_FOUND ${_label}.${_class})
+      endif()
+      set_tests_properties(${_label}.${_class} PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 300 LABELS "${_labels}")
     endforeach()
   endforeach()
 endfunction()

@@ -71,6 +71,7 @@ DevSpaceStore::DevSpaceStore(WibbeltStore& store, QObject* parent) : QObject(par
 {
     m_queue.setPerform([this](FreeWork work) { return perform(std::move(work)); });
     m_queue.setOnFinish([this](const FreeJob& job) { finished(job); });
+    m_queue.setClock([this] { return m_store.now(); });
 }
 
 DevSpaceStore::~DevSpaceStore()
@@ -80,7 +81,7 @@ DevSpaceStore::~DevSpaceStore()
 
 FreeQueue::Freed DevSpaceStore::freedToday() const
 {
-    const QDateTime startOfDay = QDateTime(QDate::currentDate(), QTime(0, 0));
+    const QDateTime startOfDay = QDateTime(m_store.now().toLocalTime().date(), QTime(0, 0));
     return m_queue.freed(startOfDay.toUTC());
 }
 

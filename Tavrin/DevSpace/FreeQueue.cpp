@@ -7,7 +7,7 @@
 
 namespace tavrin {
 
-FreeQueue::FreeQueue(QObject* parent) : QObject(parent)
+FreeQueue::FreeQueue(QObject* parent) : QObject(parent), m_clock([] { return QDateTime::currentDateTimeUtc(); })
 {
 }
 
@@ -44,7 +44,7 @@ void FreeQueue::cancel(const QUuid& id)
     if (!job || job->state.kind != FreeState::Kind::waiting)
         return;
     job->state = FreeState::cancelled();
-    job->finishedAt = QDateTime::currentDateTimeUtc();
+    job->finishedAt = m_clock();
     Q_EMIT jobsChanged();
 }
 
@@ -99,7 +99,7 @@ QCoro::Task<> FreeQueue::run()
         if (!job)
             continue;
         job->state = state;
-        job->finishedAt = QDateTime::currentDateTimeUtc();
+        job->finishedAt = m_clock();
         const FreeJob finished = *job;
         Q_EMIT jobsChanged();
         if (m_onFinish)

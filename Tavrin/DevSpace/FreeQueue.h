@@ -24,6 +24,7 @@ class FreeQueue final : public QObject {
 public:
     using Perform = std::function<QCoro::Task<FreeState>(FreeWork)>;
     using OnFinish = std::function<void(const FreeJob&)>;
+    using Clock = std::function<QDateTime()>;
 
     // Finished jobs kept once the worker ends.
     static constexpr std::size_t keptFinished = 40;
@@ -36,6 +37,8 @@ public:
     void setPerform(Perform perform) { m_perform = std::move(perform); }
     void setOnFinish(OnFinish onFinish) { m_onFinish = std::move(onFinish); }
     bool hasPerform() const { return static_cast<bool>(m_perform); }
+    // The clock a job's end is stamped with (the wall clock unless set).
+    void setClock(Clock clock) { m_clock = std::move(clock); }
 
     // Queues the works whose key has no open job, and starts the worker when it can.
     void enqueue(const std::vector<FreeWork>& works);
@@ -62,6 +65,7 @@ private:
     std::vector<FreeJob> m_jobs;
     Perform m_perform;
     OnFinish m_onFinish;
+    Clock m_clock;
     bool m_working = false;
 };
 

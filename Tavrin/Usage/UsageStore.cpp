@@ -10,7 +10,6 @@
 #include "Tavrin/Usage/SessionPeekReader.h"
 #include "Tavrin/Usage/TokenRefresh.h"
 #include "Tavrin/Usage/TranscriptFiles.h"
-#include "common/Dates.h"
 #include "common/RunOnIoPool.h"
 
 #include <QPointer>
@@ -28,18 +27,19 @@ UsageStore::UsageStore(WibbeltStore& store, QObject* parent)
     // The save-and-pause signals still running from an earlier session.
     store.startup().insertBefore(QStringLiteral("loadConfiguration"), QStringLiteral("loadPauseSignals"),
                                  [this]() -> QCoro::Task<> {
-                                     m_limitWatch->pause().load(dates::now());
+                                     m_limitWatch->pause().load(m_store.now());
                                      co_return;
                                  });
     // The token reader and the history: the first pass over a year of transcripts is long,
     // and nothing else waits for it.
-    store.startup().append(QStringLiteral("refreshClaudeTokens"), [this] { return refreshClaudeTokens(dates::now()); });
+    store.startup().append(QStringLiteral("refreshClaudeTokens"),
+                           [this] { return refreshClaudeTokens(m_store.now()); });
     // Window shown or not, the minute tick reads the limits (and so runs their pipeline of
     // resets, samples, warnings, alerts and pauses), and on every fifth pass the token use.
     MinuteTick& tick = store.dailyCheck().minuteTick();
-    tick.addStep(QStringLiteral("refreshClaudeLimits"), [this] { return refreshClaudeLimits(dates::now(), false); });
+    tick.addStep(QStringLiteral("refreshClaudeLimits"), [this] { return refreshClaudeLimits(m_store.now(), false); });
     tick.addStep(
-        QStringLiteral("refreshClaudeTokens"), [this] { return refreshClaudeTokens(dates::now()); }, 5, false);
+        QStringLiteral("refreshClaudeTokens"), [this] { return refreshClaudeTokens(m_store.now()); }, 5, false);
     ProjectReadModel& model = ProjectReadModel::of(store);
     model.fillClaudeLimit([this] { return m_limitWatch->claudeLimitTight(); });
     model.fillSessionFolders([this] {
@@ -117,9 +117,9 @@ QCoro::Task<> UsageStore::refreshClaudeLimits(QDateTime now, bool force)
 QCoro::Task<> UsageStore::refreshClaudeLimitsAndTokens()
 {
     QPointer self(this);
-    co_await refreshClaudeLimits(dates::now(), true);
+    co_await refreshClaudeLimits(m_store.now(), true);
     if (self)
-        co_await refreshClaudeTokens(dates::now());
+        co_await refreshClaudeTokens(m_store.now());
 }
 
 void UsageStore::refreshClaudeSessions()

@@ -31,6 +31,30 @@ std::optional<FreeState> settled(const DevSpaceStore& slice, const QString& key)
     return state && !state->open() ? state : std::nullopt;
 }
 
+// A fake docker whose clean-up reports `reclaimed` ("0B", "5MB").
+void fakeDocker(const test::ToolFolder& tools, const QString& reclaimed)
+{
+    tools.addFake(u"docker"_qs,
+                  u"{\"Type\":\"Containers\",\"TotalCount\":\"2\",\"Active\":\"0\",\"Reclaimable\":\"5MB\"}\n"
+                  u"Total reclaimed space: "_qs
+                      + reclaimed + u"\n"_qs);
+}
+
+// Scans, queues the docker clean-up and waits for it; its final state, none when it was not
+// offered or did not finish within 20 s.
+std::optional<FreeState> cleanUpDocker(test::StoreFixture& fixture, DevSpaceStore& slice)
+{
+    const QString key = u"dockerCleanup:default"_qs;
+    fixture.await(slice.scanOffers());
+    const DiskOffer* docker = offerWithId(slice, key);
+    if (!docker)
+        return std::nullopt;
+    slice.enqueue({FreeWork::disk(*docker)});
+    if (!QTest::qWaitFor([&] { return settled(slice, key).has_value(); }, 20000))
+        return std::nullopt;
+    return settled(slice, key);
+}
+
 // A watched project "webshop" with a virtual device of its name, last used 40 days ago.
 DevSpace::Item oldDevice(test::StoreFixture& fixture)
 {
@@ -136,18 +160,33 @@ private Q_SLOTS:
     void dockerCleanupWithNothingReclaimedIsNotAFailure()
     {
         const test::ToolFolder tools;
-        tools.addFake(u"docker"_qs,
-                      u"{\"Type\":\"Containers\",\"TotalCount\":\"2\",\"Active\":\"0\",\"Reclaimable\":\"5MB\"}\n"
-                      u"Total reclaimed space: 0B\n"_qs);
+        fakeDocker(tools, u"0B"_qs);
         test::StoreFixture fixture;
         DevSpaceStore slice(fixture.store());
-        fixture.await(slice.scanOffers());
-        const DiskOffer* docker = offerWithId(slice, u"dockerCleanup:default"_qs);
-        QVERIFY(docker);
-        slice.enqueue({FreeWork::disk(*docker)});
-        QTRY_VERIFY_WITH_TIMEOUT(settled(slice, u"dockerCleanup:default"_qs), 20000);
-        QCOMPARE(settled(slice, u"dockerCleanup:default"_qs), std::optional(FreeState::skipped(u"nothing to free"_qs)));
+        QCOMPARE(cleanUpDocker(fixture, slice), std::optional(FreeState::skipped(u"nothing to free"_qs)));
         QCOMPARE(slice.freedToday().jobs, 0);
+    }
+
+    // "Freed today" counts the removals done since midnight on the store's clock, whatever the
+    // machine's date: one done two minutes before midnight counts until midnight and no longer.
+    void freedTodayFollowsTheStoresClock()
+    {
+        const test::ToolFolder tools;
+        fakeDocker(tools, u"5MB"_qs);
+        test::StoreFixture fixture;
+        QDateTime now(QDate(2026, 6, 10), QTime(23, 58));
+        fixture.store().setClock([&now] { return now; });
+        DevSpaceStore slice(fixture.store());
+        const std::optional<FreeState> cleanUp = cleanUpDocker(fixture, slice);
+        QVERIFY(cleanUp);
+        QCOMPARE(cleanUp->kind, FreeState::Kind::done);
+        QCOMPARE(slice.freedToday().jobs, 1);
+
+        now = QDateTime(QDate(2026, 6, 10), QTime(23, 59, 59));
+        QCOMPARE(slice.freedToday().jobs, 1);
+        now = QDateTime(QDate(2026, 6, 11), QTime(0, 2));
+        QCOMPARE(slice.freedToday().jobs, 0);
+        QCOMPARE(slice.freedToday().bytes, qint64(0));
     }
 
     void developerItemsAreMeasuredAndRemovedAfterTheirRecheck()

@@ -1,7 +1,6 @@
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/TokenHistoryBuilder.h"
 #include "Tavrin/Usage/TokenRefresh.h"
-#include "common/Dates.h"
 #include "tests/Tavrin/Usage/Tokens/TranscriptFixture.h"
 #include "tests/Tavrin/Usage/UsageOf.h"
 #include "tests/support/TestRegistry.h"
@@ -20,21 +19,32 @@ using namespace tavrin;
 
 namespace {
 
+// The moment the tests' store lives at, mid-afternoon in the tests' zone: "today" is this day on
+// any date the suite runs, also a second before midnight.
+const QDateTime fixedNow(QDate(2026, 6, 10), QTime(13, 30), Qt::UTC);
+
 QByteArray lineNow(const QString& id, qint64 output, const QString& cwd)
 {
-    test::AssistantLine line{id, QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs), 0, output};
+    test::AssistantLine line{id, fixedNow.toString(Qt::ISODateWithMs), 0, output};
     line.cwd = cwd;
     return line.bytes();
 }
 
-// Appends lines written now and stamps the file as changed now on this program's clock, as the
-// kernel would on a machine of that date: transcripts are picked by when they last changed.
+// Appends lines written at the store's moment and stamps the file as changed then, as the kernel
+// would on a machine of that date: transcripts are picked by when they last changed.
 void appendNow(const QString& path, const QByteArray& lines)
 {
     test::appendTo(path, lines);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadWrite));
-    QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime));
+    QVERIFY(file.setFileTime(fixedNow, QFileDevice::FileModificationTime));
+}
+
+// The fixture's store on the tests' clock.
+WibbeltStore& storeAtFixedNow(test::StoreFixture& fixture)
+{
+    fixture.store().setClock([] { return fixedNow; });
+    return fixture.store();
 }
 
 const QByteArray emptyHistory = R"({"days":{},"offsets":{},"counted":{}})";
@@ -97,7 +107,7 @@ private Q_SLOTS:
         appendNow(transcript, lineNow(u"a"_qs, 40, u"/w/atlas"_qs) + lineNow(u"a"_qs, 50, u"/w/atlas"_qs));
 
         test::StoreFixture fixture;
-        WibbeltStore& store = fixture.store();
+        WibbeltStore& store = storeAtFixedNow(fixture);
         QSignalSpy changes(&test::usageOf(store), &UsageStore::tokensChanged); // attached before the start-up
         fixture.await(store.start());
         // The history follows on its own after the start-up.
@@ -126,7 +136,7 @@ private Q_SLOTS:
         appendNow(folder + u"/s.jsonl"_qs,
                   lineNow(u"a"_qs, 40, u"/w/atlas"_qs) + lineNow(u"b"_qs, 30, u"/w/atlas/ios"_qs));
         test::StoreFixture fixture;
-        WibbeltStore& store = fixture.store();
+        WibbeltStore& store = storeAtFixedNow(fixture);
         FolderCache first;
         first.displayName = u"Atlas"_qs;
         first.path = u"/w/atlas"_qs;
@@ -134,7 +144,7 @@ private Q_SLOTS:
         second.displayName = u"Atlas copy"_qs;
         store.setCachedFolders({first, second});
 
-        fixture.await(test::usageOf(store).refreshClaudeTokens(dates::now()));
+        fixture.await(test::usageOf(store).refreshClaudeTokens(store.now()));
         QTRY_VERIFY(!test::usageOf(store).state().claudeHistoryBuilding);
 
         QStringList names;
@@ -152,13 +162,13 @@ private Q_SLOTS:
         HeldHistoryFile held;
         QVERIFY(held.made());
         test::StoreFixture fixture;
-        WibbeltStore& store = fixture.store();
+        WibbeltStore& store = storeAtFixedNow(fixture);
 
-        fixture.await(test::usageOf(store).refreshClaudeTokens(dates::now()));
+        fixture.await(test::usageOf(store).refreshClaudeTokens(store.now()));
         QCOMPARE(test::usageOf(store).state().claudeTokens->today.output, 40);
         QVERIFY(test::usageOf(store).state().claudeHistoryBuilding);
         appendNow(transcript, lineNow(u"b"_qs, 2, u"/w/atlas"_qs));
-        fixture.await(test::usageOf(store).refreshClaudeTokens(dates::now()));
+        fixture.await(test::usageOf(store).refreshClaudeTokens(store.now()));
         QCOMPARE(test::usageOf(store).state().claudeTokens->today.output, 42);
         QVERIFY(!test::usageOf(store).state().claudeTokenHistory);
 
