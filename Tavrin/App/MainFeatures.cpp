@@ -9,11 +9,18 @@
 #include "Tavrin/DevSpace/Views/DevSpaceViews.h"
 #include "Tavrin/Disk/DiskStore.h"
 #include "Tavrin/Disk/Views/DiskViews.h"
+#include "Tavrin/Doorman/Abraeumer.h"
+#include "Tavrin/Doorman/DoormanStore.h"
+#include "Tavrin/Doorman/IdeaInboxStore.h"
 #include "Tavrin/Doorman/Views/DoormanViews.h"
 #include "Tavrin/Goals/Views/GoalViews.h"
 #include "Tavrin/Goals/Views/TodoViews.h"
 #include "Tavrin/Help/Views/HelpViews.h"
+#include "Tavrin/Hygiene/AndroidEmulators.h"
+#include "Tavrin/Hygiene/DevServerStop.h"
+#include "Tavrin/Hygiene/FleetStatus.h"
 #include "Tavrin/Hygiene/LoadStore.h"
+#include "Tavrin/Hygiene/ProcessSweep.h"
 #include "Tavrin/Hygiene/Views/HygieneViews.h"
 #include "Tavrin/Knowledge/Views/KnowledgeViews.h"
 #include "Tavrin/Leftovers/Views/LeftoversViews.h"
@@ -54,6 +61,29 @@ void hintOnMemoryPressure(WibbeltStore& store)
     });
 }
 
+// The doorman keeps what is running; the hygiene's process sweep is how it finds it and stops a
+// dev server, and the fleet folder names the control room on the brain machine.
+void sweepForTheDoorman(WibbeltStore& store)
+{
+    DoormanStore* doorman = store.findSlice<DoormanStore>();
+    if (!doorman)
+        return;
+    DoormanPeers& peers = doorman->peers();
+    peers.snapshot = [](const std::vector<SessionWatch::Project>& projects, std::stop_token stop) {
+        return Abraeumer::snapshot(projects, stop);
+    };
+    peers.stopServer = [](const Abraeumer::Server& server) { return Abraeumer::stopServer(server); };
+    peers.shutdownSimulator = [](const Abraeumer::Simulator& simulator) {
+        return AndroidEmulators::isEmulator(simulator) ? AndroidEmulators::shutdown(simulator)
+                                                       : Abraeumer::shutdown(simulator);
+    };
+    peers.loadFleet = [](std::stop_token) -> std::optional<DoormanPeers::FleetReport> {
+        const std::optional<FleetReport> fleet = FleetStatus::load(FleetStatus::defaultDir());
+        return fleet ? std::optional(DoormanPeers::FleetReport{fleet->brain}) : std::nullopt;
+    };
+    peers.leitstandURL = [](const QUrl& brain, std::stop_token stop) { return FleetStatus::leitstandURL(brain, stop); };
+}
+
 // The daily maintenance run refreshes the Cloudflare snapshot in the background; an unforced
 // scan passes over a snapshot that is still fresh.
 void refreshCloudflareDaily(WibbeltStore& store)
@@ -67,6 +97,22 @@ void refreshCloudflareDaily(WibbeltStore& store)
     });
 }
 
+QCoro::Task<> syncIdeaInbox(WibbeltStore& store)
+{
+    IdeaInboxStore* inbox = store.findSlice<IdeaInboxStore>();
+    if (!inbox)
+        co_return;
+    QCoro::Task<> syncing = inbox->syncIdeaInbox();
+    co_await syncing;
+}
+
+// The daily maintenance run brings the idea inbox in from GitHub.
+void syncIdeasDaily(WibbeltStore& store)
+{
+    if (MaintenanceStore* maintenance = store.findSlice<MaintenanceStore>())
+        maintenance->setIdeaInboxSync([&store] { return syncIdeaInbox(store); });
+}
+
 } // namespace
 
 void registerMainFeatures(MainRegistry& registry)
@@ -78,7 +124,8 @@ void registerMainFeatures(MainRegistry& registry)
     registerLifecycleViews(registry);
     registerAnalysesViews(registry);
     registerDoormanViews(registry);
-    registerHygieneViews(registry); // the sweep behind the doorman's running work
+    registerHygieneViews(registry); // shows the doorman's running work
+    sweepForTheDoorman(registry.store());
     registerGoalViews(registry);
     registerTodoViews(registry);
     registerProjectsViews(registry);
@@ -95,6 +142,7 @@ void registerMainFeatures(MainRegistry& registry)
     registerMailViews(registry);
     registerKnowledgeViews(registry);
     registerMaintenanceViews(registry);
+    syncIdeasDaily(registry.store());
     registerChatViews(registry);
     registerBrainViews(registry);
     registerCloudflareViews(registry);

@@ -98,11 +98,25 @@ DoormanStore::DoormanStore(WibbeltStore& store, DoormanPeers peers)
     // The minute tick samples the sessions on every second pass, window shown or not.
     store.dailyCheck().minuteTick().addStep(
         QStringLiteral("refreshSessions"), [this] { return refreshSessions(); }, 2);
+    if (!ProjectReadModel::runningWork(store))
+        ProjectReadModel::of(store).fillRunningWork(this);
 }
 
 DoormanStore::~DoormanStore()
 {
     m_stop.request_stop();
+    if (ProjectReadModel::runningWork(m_store) == this)
+        ProjectReadModel::of(m_store).fillRunningWork(nullptr);
+}
+
+void DoormanStore::watchRunning(QObject* context, std::function<void()> changed) const
+{
+    connect(this, &DoormanStore::runningChanged, context, std::move(changed));
+}
+
+void DoormanStore::watchEvening(QObject* context, std::function<void()> changed) const
+{
+    connect(this, &DoormanStore::eveningChanged, context, std::move(changed));
 }
 
 void DoormanStore::setStatus(const QString& message)

@@ -1,6 +1,6 @@
 #include "Tavrin/Doorman/SessionWatch.h"
 
-#include "Tavrin/Doorman/NameOrder.h"
+#include "Tavrin/ReadModel/NameOrder.h"
 #include "common/BoundedRead.h"
 #include "common/Cancelled.h"
 #include "common/ProcFields.h"
@@ -59,17 +59,6 @@ std::vector<Session> withoutRepeats(std::vector<Session> sessions)
 }
 
 } // namespace
-
-std::optional<Project> project(const QString& path, const std::vector<Project>& projects)
-{
-    const Project* best = nullptr;
-    for (const Project& candidate : projects) {
-        const bool contains = path == candidate.path || path.startsWith(candidate.path + u'/');
-        if (contains && (!best || candidate.path.size() > best->path.size()))
-            best = &candidate;
-    }
-    return best ? std::optional(*best) : std::nullopt;
-}
 
 std::optional<QString> toolOf(const QString& command)
 {
@@ -135,14 +124,6 @@ std::vector<Process> runningProcesses()
     return processes;
 }
 
-std::optional<QString> workingDirectory(qint64 pid)
-{
-    const QString cwd = QFileInfo(QStringLiteral("/proc/%1/cwd").arg(pid)).symLinkTarget();
-    if (cwd.isEmpty() || cwd == QStringLiteral("/"))
-        return std::nullopt;
-    return cwd;
-}
-
 std::vector<Session> sample(const std::vector<Project>& projects, const QDateTime& now, const QString& codexRoot,
                             std::stop_token stop)
 {
@@ -152,7 +133,7 @@ std::vector<Session> sample(const std::vector<Project>& projects, const QDateTim
         const std::optional<QString> tool = toolOf(process.command);
         if (!tool)
             continue;
-        const std::optional<QString> cwd = workingDirectory(process.pid);
+        const std::optional<QString> cwd = ProcFields::workingDirectory(process.pid);
         const std::optional<Project> owner = cwd ? project(*cwd, projects) : std::nullopt;
         if (owner)
             sessions.push_back({*tool, owner->path, owner->name});

@@ -5,6 +5,8 @@
 // as recently written session logs. Processes are read from /proc (command line and working
 // folder). Functions without state; sample() blocks.
 
+#include "Tavrin/ReadModel/SessionProject.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -23,12 +25,6 @@ struct Session {
     bool operator==(const Session&) const = default;
 };
 
-struct Project {
-    QString path;
-    QString name;
-    bool operator==(const Project&) const = default;
-};
-
 struct ProjectGroup {
     QString path;
     QString name;
@@ -44,10 +40,6 @@ struct Process {
 
 inline constexpr qint64 codexLogWindowSeconds = 600;
 
-// The candidate whose path is the given one or a parent of it (followed by "/"); the longest
-// wins, the first on equal length. The path is taken as it stands.
-std::optional<Project> project(const QString& path, const std::vector<Project>& projects);
-
 // "Claude" for a command inside ".../claude/versions/" or named claude, "Codex" for one named
 // codex (names compared lower-cased); none for anything else.
 std::optional<QString> toolOf(const QString& command);
@@ -61,10 +53,8 @@ std::optional<QString> codexCwd(const QString& logFile);
 std::vector<Session> codexLogSessions(const std::vector<Project>& projects, const QDateTime& now, qint64 windowSeconds,
                                       const QString& root);
 
-// The processes of this machine (/proc), and the working folder of one: none when it cannot be
-// read, is empty or is "/".
+// The processes of this machine (/proc).
 std::vector<Process> runningProcesses();
-std::optional<QString> workingDirectory(qint64 pid);
 
 // Agent processes in known projects, then the recent Codex logs under `codexRoot`, repeats of
 // tool and project dropped. Blocking; a stop request ends it between two processes and throws

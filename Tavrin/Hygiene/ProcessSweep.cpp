@@ -193,14 +193,6 @@ std::vector<Container> parseDocker(const QString& listing, const std::vector<Pro
     return containers;
 }
 
-QString portsLabel(const Server& server)
-{
-    QStringList parts;
-    for (const int port : server.ports)
-        parts.append(u':' + QString::number(port));
-    return parts.join(u' ');
-}
-
 std::vector<Server> listeningServers(const std::vector<Project>& projects, std::stop_token stop)
 {
     const std::optional<QString> ss = LoadWatch::systemTool(QStringLiteral("ss"));

@@ -2,7 +2,6 @@
 
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/VocabularyBuilder.h"
-#include "Tavrin/Doorman/IdeaInboxStore.h"
 #include "Tavrin/Lifecycle/GitHubInventory.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/Maintenance/IdeaRelevance.h"
@@ -170,12 +169,11 @@ QCoro::Task<> MaintenanceStore::runDailyMaintenance()
         if (!self)
             co_return;
     }
-    if (!m_store.state().config.githubUsername.isEmpty()) {
-        if (IdeaInboxStore* inbox = m_store.findSlice<IdeaInboxStore>()) {
-            co_await inbox->syncIdeaInbox();
-            if (!self)
-                co_return;
-        }
+    if (!m_store.state().config.githubUsername.isEmpty() && m_ideaInboxSync) {
+        QCoro::Task<> syncing = m_ideaInboxSync();
+        co_await syncing;
+        if (!self)
+            co_return;
     }
     if (scanDue && !systemUnderLoad() && !claudeLimitTight()) {
         co_await m_store.scans().runFastPass(m_store.state().discoveredProjects, false);

@@ -39,6 +39,7 @@ public:
     using Clock = std::function<QDateTime()>;
     using Gate = std::function<bool()>;
     using Refresh = std::function<void()>;
+    using Sync = std::function<QCoro::Task<>()>;
 
     // Git facts older than this are read again by the daily run.
     static constexpr qint64 gitFactsMaxAgeSeconds = 432'000;
@@ -57,6 +58,9 @@ public:
     // Cloudflare snapshot's refresh): the application's assembly sets it, as no feature reaches
     // another's slice.
     void setBackgroundRefresh(Refresh refresh) { m_backgroundRefresh = std::move(refresh); }
+    // What a due daily run waits for once the git facts are fresh, for a user with a GitHub name
+    // (the idea inbox's sync): set by the application's assembly too.
+    void setIdeaInboxSync(Sync sync) { m_ideaInboxSync = std::move(sync); }
 
     QCoro::Task<MaintenanceTick::Report> runMaintenanceTick();
     bool tickRunning() const { return m_tick.running(); }
@@ -112,6 +116,7 @@ private:
     Gate m_limitTight;
     Gate m_quotaToSpare;
     Refresh m_backgroundRefresh;
+    Sync m_ideaInboxSync;
     MaintenanceTick m_tick;
     std::stop_source m_stop;
 };

@@ -1,7 +1,7 @@
 #include "Tavrin/Phone/ReadOnlyAnswers.h"
 
-#include "Tavrin/Doorman/DoormanPageTexts.h"
 #include "Tavrin/Doorman/DoormanStore.h"
+#include "Tavrin/ReadModel/RunningSnapshot.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/UsageStore.h"
 #include "common/Formatters.h"
@@ -110,8 +110,7 @@ QString running(const std::vector<SessionWatch::Session>& sessions, const std::o
     if (running) {
         for (std::size_t i = 0; i < running->servers.size() && i < maxServers; ++i) {
             const Abraeumer::Server& server = running->servers[i];
-            lines << server.projectName + QStringLiteral(": ") + server.name + u' '
-                    + DoormanPageTexts::portsLabel(server.ports);
+            lines << server.projectName + QStringLiteral(": ") + server.name + u' ' + Abraeumer::portsLabel(server);
         }
         if (!running->containers.empty())
             lines << counted(running->containers.size(), QStringLiteral("container"));

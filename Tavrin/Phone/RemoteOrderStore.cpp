@@ -2,7 +2,6 @@
 
 #include "Tavrin/Callouts/CalloutActions.h"
 #include "Tavrin/Callouts/CalloutStore.h"
-#include "Tavrin/Doorman/DoormanPageTexts.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Phone/MacRegistry.h"
 #include "Tavrin/Phone/PhoneLog.h"
@@ -12,6 +11,7 @@
 #include "Tavrin/Phone/RemoteOrders.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/RepoOwnership.h"
+#include "Tavrin/ReadModel/RunningSnapshot.h"
 #include "Tavrin/Rovivo/RemoteCard.h"
 #include "Tavrin/Steering/SteeringDecisions.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -502,7 +502,7 @@ QCoro::Task<QStringList> RemoteOrderStore::runningLines(QString path)
         co_return QStringList();
     QStringList lines;
     for (const Abraeumer::Server& server : doorman->state().running->serversIn(path))
-        lines << server.name + u' ' + DoormanPageTexts::portsLabel(server.ports);
+        lines << server.name + u' ' + Abraeumer::portsLabel(server);
     for (const Abraeumer::Container& container : doorman->state().running->containersIn(path))
         lines << QStringLiteral("Container ") + container.name;
     co_return lines;

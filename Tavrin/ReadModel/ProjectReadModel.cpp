@@ -25,6 +25,12 @@ SteeringRequests* ProjectReadModel::steeringRequests(const WibbeltStore& store)
     return model ? model->m_steeringRequests : nullptr;
 }
 
+RunningWork* ProjectReadModel::runningWork(const WibbeltStore& store)
+{
+    const ProjectReadModel* model = store.findSlice<ProjectReadModel>();
+    return model ? model->m_runningWork : nullptr;
+}
+
 void ProjectReadModel::watchSteering(const WibbeltStore& store, QObject* context, const std::function<void()>& changed)
 {
     if (const SteeringReading* rows = steering(store))

@@ -126,6 +126,40 @@ private Q_SLOTS:
         QCOMPARE(started, 1);
     }
 
+    // The idea inbox comes in once per run, after the git facts, and only for a user with a
+    // GitHub name.
+    void aDailyRunSyncsTheIdeaInboxForAGitHubUser_data()
+    {
+        QTest::addColumn<QString>("githubUsername");
+        QTest::addColumn<int>("syncs");
+        QTest::newRow("with a GitHub name") << u"me"_qs << 1;
+        QTest::newRow("without one") << QString() << 0;
+    }
+
+    void aDailyRunSyncsTheIdeaInboxForAGitHubUser()
+    {
+        QFETCH(QString, githubUsername);
+        QFETCH(int, syncs);
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        fixture.watch(fixture.repositories(u"watch"_qs, {u"alpha"_qs}));
+        store.changeConfig([&](WibbeltConfig& config) { config.githubUsername = githubUsername; });
+        MaintenanceStore maintenance(store);
+        maintenance.setLimitGate([] { return true; });
+        int synced = 0;
+        bool factsFresh = false;
+        maintenance.setIdeaInboxSync([&]() -> QCoro::Task<> {
+            ++synced;
+            const std::optional<WibbeltData> record = StoreFixture::record(
+                store.state().discoveredProjects.front().path);
+            factsFresh = record && record->scan && record->scan->git;
+            co_return;
+        });
+        fixture.await(maintenance.runDailyMaintenance());
+        QCOMPARE(synced, syncs);
+        QCOMPARE(factsFresh, syncs == 1);
+    }
+
     void switchedOffOrWithoutFoldersChangesNothing()
     {
         StoreFixture fixture;
