@@ -114,6 +114,11 @@ void DoormanStore::watchRunning(QObject* context, std::function<void()> changed)
     connect(this, &DoormanStore::runningChanged, context, std::move(changed));
 }
 
+void DoormanStore::watchSessions(QObject* context, std::function<void()> changed) const
+{
+    connect(this, &DoormanStore::sessionsChanged, context, std::move(changed));
+}
+
 void DoormanStore::watchEvening(QObject* context, std::function<void()> changed) const
 {
     connect(this, &DoormanStore::eveningChanged, context, std::move(changed));

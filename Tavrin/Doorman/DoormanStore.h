@@ -53,7 +53,7 @@ public:
     static std::optional<QDateTime> firstCommit(const QString& path, std::stop_token stop = {});
 
     // Agents at work: the sampled tools per project, then the running Claude Code sessions.
-    QCoro::Task<> refreshSessions();
+    QCoro::Task<> refreshSessions() override;
     QStringList sessionTools(const QString& path) const;
     // The steering row of the project whose folder holds the session's working folder; none
     // when no project holds it or the project has no steering row.
@@ -82,9 +82,11 @@ public:
     const std::optional<Abraeumer::Snapshot>& running() const override { return m_state.running; }
     const QSet<QString>& touchedToday() const override { return m_state.runningTouchedToday; }
     const QSet<QString>& stopping() const override { return m_state.stopping; }
+    const std::vector<SessionWatch::Session>& sessions() const override { return m_state.sessions; }
     const std::optional<Feierabend::Report>& eveningReport() const override { return m_state.eveningReport; }
     const std::optional<QUrl>& fleetLeitstand() const override { return m_state.fleetLeitstand; }
     void watchRunning(QObject* context, std::function<void()> changed) const override;
+    void watchSessions(QObject* context, std::function<void()> changed) const override;
     void watchEvening(QObject* context, std::function<void()> changed) const override;
 
     // How many days back the work list looks: 7 or 30.

@@ -1,6 +1,5 @@
 #include "Tavrin/Doorman/SessionWatch.h"
 
-#include "Tavrin/ReadModel/NameOrder.h"
 #include "common/BoundedRead.h"
 #include "common/Cancelled.h"
 #include "common/ProcFields.h"
@@ -142,36 +141,6 @@ std::vector<Session> sample(const std::vector<Project>& projects, const QDateTim
     for (Session& fromLog : codexLogSessions(projects, now, codexLogWindowSeconds, codexRoot))
         sessions.push_back(std::move(fromLog));
     return withoutRepeats(std::move(sessions));
-}
-
-std::vector<ProjectGroup> byProject(const std::vector<Session>& sessions)
-{
-    std::vector<ProjectGroup> groups;
-    for (const Session& session : sessions) {
-        auto group = std::find_if(groups.begin(), groups.end(),
-                                  [&](const ProjectGroup& g) { return g.path == session.projectPath; });
-        if (group == groups.end()) {
-            groups.push_back({session.projectPath, session.projectName, {}});
-            group = groups.end() - 1;
-        }
-        if (!group->tools.contains(session.tool))
-            group->tools.append(session.tool);
-    }
-    for (ProjectGroup& group : groups)
-        group.tools.sort();
-    std::stable_sort(groups.begin(), groups.end(),
-                     [](const ProjectGroup& a, const ProjectGroup& b) { return nameOrder::before(a.name, b.name); });
-    return groups;
-}
-
-std::vector<Project> overlaps(const std::vector<Session>& sessions)
-{
-    std::vector<Project> both;
-    for (const ProjectGroup& group : byProject(sessions)) {
-        if (group.tools.contains(QStringLiteral("Claude")) && group.tools.contains(QStringLiteral("Codex")))
-            both.push_back({group.path, group.name});
-    }
-    return both;
 }
 
 } // namespace tavrin::SessionWatch

@@ -5,7 +5,7 @@
 // as recently written session logs. Processes are read from /proc (command line and working
 // folder). Functions without state; sample() blocks.
 
-#include "Tavrin/ReadModel/SessionProject.h"
+#include "Tavrin/ReadModel/AgentSessions.h"
 
 #include <QDateTime>
 #include <QString>
@@ -16,21 +16,6 @@
 #include <vector>
 
 namespace tavrin::SessionWatch {
-
-// One agent working in one project.
-struct Session {
-    QString tool; // "Claude" or "Codex"
-    QString projectPath;
-    QString projectName;
-    bool operator==(const Session&) const = default;
-};
-
-struct ProjectGroup {
-    QString path;
-    QString name;
-    QStringList tools; // distinct, ascending
-    bool operator==(const ProjectGroup&) const = default;
-};
 
 // A running process as the watch sees it.
 struct Process {
@@ -61,10 +46,5 @@ std::vector<Process> runningProcesses();
 // Cancelled.
 std::vector<Session> sample(const std::vector<Project>& projects, const QDateTime& now, const QString& codexRoot,
                             std::stop_token stop = {});
-
-// One group per project, sorted by name (locale order, case ignored).
-std::vector<ProjectGroup> byProject(const std::vector<Session>& sessions);
-// The projects where Claude Code and Codex both run, in the order of byProject().
-std::vector<Project> overlaps(const std::vector<Session>& sessions);
 
 } // namespace tavrin::SessionWatch

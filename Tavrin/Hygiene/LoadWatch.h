@@ -9,7 +9,7 @@
 #include "Tavrin/Hygiene/ProcessExplainer.h"
 #include "Tavrin/Hygiene/ProcessIdentity.h"
 #include "Tavrin/Hygiene/ProcessTree.h"
-#include "Tavrin/ReadModel/SessionProject.h"
+#include "Tavrin/ReadModel/AgentSessions.h"
 
 #include <QByteArray>
 #include <QDateTime>

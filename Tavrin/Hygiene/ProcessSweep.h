@@ -7,8 +7,8 @@
 // what does not read shrinks the result. The blocking calls take a stop token.
 
 #include "Tavrin/Hygiene/ListeningTable.h"
+#include "Tavrin/ReadModel/AgentSessions.h"
 #include "Tavrin/ReadModel/RunningSnapshot.h"
-#include "Tavrin/ReadModel/SessionProject.h"
 
 #include <QHash>
 #include <QList>

@@ -31,6 +31,20 @@ RunningWork* ProjectReadModel::runningWork(const WibbeltStore& store)
     return model ? model->m_runningWork : nullptr;
 }
 
+QCoro::Task<> ProjectReadModel::refreshRunningThenEvening(WibbeltStore& store, std::function<bool()> stillWanted)
+{
+    RunningWork* work = runningWork(store);
+    if (!work)
+        co_return;
+    QCoro::Task<> refreshing = work->refreshRunning();
+    co_await refreshing;
+    work = runningWork(store);
+    if (!work || !stillWanted())
+        co_return;
+    QCoro::Task<> checking = work->checkEvening();
+    co_await checking;
+}
+
 void ProjectReadModel::watchSteering(const WibbeltStore& store, QObject* context, const std::function<void()>& changed)
 {
     if (const SteeringReading* rows = steering(store))

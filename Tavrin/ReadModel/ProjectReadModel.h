@@ -63,6 +63,10 @@ public:
 
     // The work still running and the end-of-day report; nullptr while no doorman is attached.
     static RunningWork* runningWork(const WibbeltStore& store);
+    // The running work refreshed, then the end-of-day check, unless `stillWanted` says no once the
+    // refresh is done. The doorman is looked up again after the refresh: it may have gone.
+    static QCoro::Task<> refreshRunningThenEvening(
+        WibbeltStore& store, std::function<bool()> stillWanted = [] { return true; });
 
     // Set by the steering slice when it starts, cleared (nullptr) when it ends.
     void fillSteering(const SteeringReading* rows, SteeringRequests* requests)

@@ -1,9 +1,11 @@
 #pragma once
 
 // The work still running for the user's projects and the end-of-day report, as the features that
-// show and stop it read it: the last sweep, what is being stopped, the report, the fleet's control
-// room. The doorman keeps it and fills this part; a reader never reaches its slice.
+// show and stop it read it: the last sweep, what is being stopped, the agents at work, the report,
+// the fleet's control room. The doorman keeps it and fills this part; a reader never reaches its
+// slice.
 
+#include "Tavrin/ReadModel/AgentSessions.h"
 #include "Tavrin/ReadModel/EveningReport.h"
 #include "Tavrin/ReadModel/RunningSnapshot.h"
 
@@ -34,12 +36,15 @@ public:
     virtual Resting restingRunning() const = 0;
     // "Continue", "Park", "Stop" or "Merge" for a project whose decision still counts.
     virtual std::optional<QString> steeringLabel(const QString& path) const = 0;
+    // The agents at work, from the last sampling.
+    virtual const std::vector<SessionWatch::Session>& sessions() const = 0;
     // The last end-of-day report; none before the first check.
     virtual const std::optional<Feierabend::Report>& eveningReport() const = 0;
     // The control room's address; none until the fleet names a brain machine that answers.
     virtual const std::optional<QUrl>& fleetLeitstand() const = 0;
 
     virtual QCoro::Task<> refreshRunning() = 0;
+    virtual QCoro::Task<> refreshSessions() = 0;
     virtual QCoro::Task<> checkEvening() = 0;
     // The user asked for the review before its hour.
     virtual void setEveningRequested(bool requested) = 0;
@@ -53,8 +58,9 @@ public:
     virtual void openLeitstand() = 0;
 
     // Call `changed` after each change of the running work (and its refresh and stops), of the
-    // report (and its check), as long as `context` lives.
+    // agents at work, of the report (and its check), as long as `context` lives.
     virtual void watchRunning(QObject* context, std::function<void()> changed) const = 0;
+    virtual void watchSessions(QObject* context, std::function<void()> changed) const = 0;
     virtual void watchEvening(QObject* context, std::function<void()> changed) const = 0;
 
 protected:

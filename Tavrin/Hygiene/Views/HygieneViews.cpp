@@ -124,19 +124,7 @@ MainListEntry eveningEntry(MainRegistry& registry, RunningWork& running)
         const std::optional<Feierabend::Report>& report = running.eveningReport();
         if (report && report->at.secsTo(QDateTime::currentDateTimeUtc()) <= 300)
             return;
-        // Looked up again after the refresh: the doorman may have gone meanwhile.
-        [](WibbeltStore& reached) -> QCoro::Task<> {
-            RunningWork* work = ProjectReadModel::runningWork(reached);
-            if (!work)
-                co_return;
-            QCoro::Task<> refreshing = work->refreshRunning();
-            co_await refreshing;
-            work = ProjectReadModel::runningWork(reached);
-            if (!work)
-                co_return;
-            QCoro::Task<> checking = work->checkEvening();
-            co_await checking;
-        }(store);
+        ProjectReadModel::refreshRunningThenEvening(store); // runs on by itself
     };
     return entry;
 }
