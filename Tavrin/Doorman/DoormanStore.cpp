@@ -368,19 +368,6 @@ void DoormanStore::openLeitstand()
 
 // MARK: running work
 
-std::optional<SteeringItem> DoormanStore::sessionProject(const ClaudeSession& session) const
-{
-    const std::optional<SessionWatch::Project> project = SessionWatch::project(session.cwd, projectRefs());
-    if (!project)
-        return std::nullopt;
-    const auto& rows = ProjectReadModel::steeringItems(m_store);
-    const auto row = std::find_if(rows.begin(), rows.end(),
-                                  [&project](const SteeringItem& item) { return item.path == project->path; });
-    if (row == rows.end())
-        return std::nullopt;
-    return *row;
-}
-
 std::vector<SessionWatch::Project> DoormanStore::projectRefs() const
 {
     std::vector<SessionWatch::Project> refs;

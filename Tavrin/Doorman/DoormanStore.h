@@ -10,7 +10,6 @@
 #include "Tavrin/Doorman/DoormanState.h"
 #include "Tavrin/ReadModel/RunningWork.h"
 #include "Tavrin/ReadModel/SteeringItem.h"
-#include "Tavrin/Usage/ClaudeSession.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -54,10 +53,7 @@ public:
 
     // Agents at work: the sampled tools per project, then the running Claude Code sessions.
     QCoro::Task<> refreshSessions() override;
-    QStringList sessionTools(const QString& path) const;
-    // The steering row of the project whose folder holds the session's working folder; none
-    // when no project holds it or the project has no steering row.
-    std::optional<SteeringItem> sessionProject(const ClaudeSession& session) const;
+    QStringList sessionTools(const QString& path) const override;
 
     // The fleet's control room.
     QCoro::Task<> refreshFleet() override;

@@ -2,6 +2,8 @@
 
 #include "Tavrin/Store/WibbeltStore.h"
 
+#include <algorithm>
+
 namespace tavrin {
 
 ProjectReadModel::ProjectReadModel(WibbeltStore& /*store*/, QObject* parent) : QObject(parent)
@@ -49,6 +51,20 @@ void ProjectReadModel::watchSteering(const WibbeltStore& store, QObject* context
 {
     if (const SteeringReading* rows = steering(store))
         rows->watchRows(context, changed);
+}
+
+std::optional<SteeringItem> ProjectReadModel::steeringRowHolding(const WibbeltStore& store, const QString& folder)
+{
+    std::vector<SessionWatch::Project> projects;
+    for (const FolderCache& row : store.state().cachedFolders)
+        projects.push_back({row.path, row.displayName});
+    const std::optional<SessionWatch::Project> project = SessionWatch::project(folder, projects);
+    if (!project)
+        return std::nullopt;
+    const std::vector<SteeringItem>& rows = steeringItems(store);
+    const auto row = std::find_if(rows.begin(), rows.end(),
+                                  [&project](const SteeringItem& item) { return item.path == project->path; });
+    return row == rows.end() ? std::nullopt : std::optional(*row);
 }
 
 QDateTime ProjectReadModel::steeringNow(const WibbeltStore& store)

@@ -36,8 +36,10 @@ public:
     virtual Resting restingRunning() const = 0;
     // "Continue", "Park", "Stop" or "Merge" for a project whose decision still counts.
     virtual std::optional<QString> steeringLabel(const QString& path) const = 0;
-    // The agents at work, from the last sampling.
+    // The agents at work, from the last sampling, and the distinct tools at work in one project
+    // ("Claude", "Codex"), sorted.
     virtual const std::vector<SessionWatch::Session>& sessions() const = 0;
+    virtual QStringList sessionTools(const QString& path) const = 0;
     // The last end-of-day report; none before the first check.
     virtual const std::optional<Feierabend::Report>& eveningReport() const = 0;
     // The control room's address; none until the fleet names a brain machine that answers.

@@ -1,6 +1,5 @@
 #include "Tavrin/Usage/Views/UsageViews.h"
 
-#include "Tavrin/Doorman/Views/DoormanViews.h"
 #include "Tavrin/MainWindow/ListBadges.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -32,8 +31,8 @@ QCoro::Task<> loadSessions(QPointer<UsageStore> usage)
 
 MainListEntry sessionsEntry(WibbeltStore& store)
 {
-    MainListEntry entry = doormanListEntry(store, MainList::Sessions);
-    entry.emptyLine = {}; // the list says so itself
+    // The doorman, registering later, adds its sidebar place, badge, subtitle and actions.
+    MainListEntry entry;
     entry.widget = [&store]() -> QWidget* { return new SessionsList(store); };
     entry.rowCount = [&store](const QDateTime&) {
         const std::vector<ListRow> rows = SessionsListRows::rows(SessionsList::inputsOf(store));
