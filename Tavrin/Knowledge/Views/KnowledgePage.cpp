@@ -4,8 +4,8 @@
 #include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/Knowledge/CapabilityIndex.h"
 #include "Tavrin/Knowledge/KnowledgeStore.h"
+#include "Tavrin/Knowledge/Views/CapabilityHeatmap.h"
 #include "Tavrin/Knowledge/Views/KnowledgeRows.h"
-#include "Tavrin/Projects/Views/CapabilityHeatmap.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QHBoxLayout>
