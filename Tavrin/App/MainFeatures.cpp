@@ -2,7 +2,10 @@
 
 #include "Tavrin/Analyses/Views/AnalysesViews.h"
 #include "Tavrin/Brain/Views/BrainViews.h"
+#include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Callouts/VaultSync.h"
 #include "Tavrin/Callouts/Views/CalloutViews.h"
+#include "Tavrin/Callouts/VocabularyBuilder.h"
 #include "Tavrin/Chat/Views/ChatViews.h"
 #include "Tavrin/Cloudflare/CloudflareStore.h"
 #include "Tavrin/Cloudflare/Views/CloudflareViews.h"
@@ -106,11 +109,40 @@ QCoro::Task<> syncIdeaInbox(WibbeltStore& store)
     co_await syncing;
 }
 
-// The daily maintenance run brings the idea inbox in from GitHub.
-void syncIdeasDaily(WibbeltStore& store)
+// The vault read in, then written back at the run's time, while the callouts are there.
+QCoro::Task<> bringVaultInStep(WibbeltStore& store, QDateTime now)
 {
-    if (MaintenanceStore* maintenance = store.findSlice<MaintenanceStore>())
-        maintenance->setIdeaInboxSync([&store] { return syncIdeaInbox(store); });
+    CalloutStore* callouts = store.findSlice<CalloutStore>();
+    if (!callouts)
+        co_return;
+    QCoro::Task<> refreshing = callouts->vault().refreshVault();
+    co_await refreshing;
+    CalloutStore* still = store.findSlice<CalloutStore>();
+    if (!still)
+        co_return;
+    QCoro::Task<> syncing = still->vault().syncVault(now);
+    co_await syncing;
+}
+
+QCoro::Task<> buildVocabulary(WibbeltStore& store)
+{
+    CalloutStore* callouts = store.findSlice<CalloutStore>();
+    if (!callouts)
+        co_return;
+    QCoro::Task<> building = callouts->vocabulary().buildProjectVocabulary(false, std::nullopt, 4);
+    co_await building;
+}
+
+// The maintenance runs bring the vault in step, the idea inbox in from GitHub and the projects'
+// vocabulary up to date: the callouts' and the doorman's work, which the maintenance names not.
+void maintainOtherFeatures(WibbeltStore& store)
+{
+    MaintenanceStore* maintenance = store.findSlice<MaintenanceStore>();
+    if (!maintenance)
+        return;
+    maintenance->setIdeaInboxSync([&store] { return syncIdeaInbox(store); });
+    maintenance->setVaultSync([&store](const QDateTime& now) { return bringVaultInStep(store, now); });
+    maintenance->setVocabularyBuild([&store] { return buildVocabulary(store); });
 }
 
 } // namespace
@@ -142,7 +174,7 @@ void registerMainFeatures(MainRegistry& registry)
     registerMailViews(registry);
     registerKnowledgeViews(registry);
     registerMaintenanceViews(registry);
-    syncIdeasDaily(registry.store());
+    maintainOtherFeatures(registry.store());
     registerChatViews(registry);
     registerBrainViews(registry);
     registerCloudflareViews(registry);

@@ -1,7 +1,5 @@
 #include "Tavrin/Maintenance/MaintenanceStore.h"
 
-#include "Tavrin/Callouts/CalloutStore.h"
-#include "Tavrin/Callouts/VocabularyBuilder.h"
 #include "Tavrin/Lifecycle/GitHubInventory.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/Maintenance/IdeaRelevance.h"
@@ -113,8 +111,10 @@ void MaintenanceStore::budgetUsedUp(const QString& logLine)
 
 QCoro::Task<> MaintenanceStore::buildVocabulary()
 {
-    if (CalloutStore* callouts = m_store.findSlice<CalloutStore>())
-        co_await callouts->vocabulary().buildProjectVocabulary(false, std::nullopt, 4);
+    if (!m_vocabularyBuild)
+        co_return;
+    QCoro::Task<> building = m_vocabularyBuild();
+    co_await building;
 }
 
 // ---- daily ----
@@ -130,12 +130,9 @@ QCoro::Task<> MaintenanceStore::runDailyMaintenance()
     const bool due = !last || last->secsTo(now()) >= 86'400;
     if (!scanDue && !due)
         co_return;
-    if (CalloutStore* callouts = m_store.findSlice<CalloutStore>()) {
-        co_await callouts->vault().refreshVault();
-        if (!self)
-            co_return;
-        if (CalloutStore* still = m_store.findSlice<CalloutStore>())
-            co_await still->vault().syncVault(now());
+    if (m_vaultSync) {
+        QCoro::Task<> syncing = m_vaultSync(now());
+        co_await syncing;
         if (!self)
             co_return;
     }

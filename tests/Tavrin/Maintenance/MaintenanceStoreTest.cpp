@@ -126,6 +126,39 @@ private Q_SLOTS:
         QCOMPARE(started, 1);
     }
 
+    // The vault is brought in step once per run, before the projects are rediscovered, at the
+    // run's time; the vocabulary run builds through its own hook.
+    void aDailyRunBringsTheVaultInStepFirstAndTheVocabularyBuilds()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        const QString folder = fixture.repositories(u"watch"_qs, {u"alpha"_qs});
+        fixture.watch(folder);
+        fixture.repositories(u"watch"_qs, {u"beta"_qs});
+        MaintenanceStore maintenance(store);
+        maintenance.setLimitGate([] { return true; });
+        const QDateTime at = QDateTime::fromString(u"2026-03-02T09:00:00Z"_qs, Qt::ISODate);
+        maintenance.setClock([at] { return at; });
+        QList<QDateTime> synced;
+        std::size_t projectsSeen = 0;
+        maintenance.setVaultSync([&](QDateTime now) -> QCoro::Task<> {
+            synced << now;
+            projectsSeen = store.state().discoveredProjects.size();
+            co_return;
+        });
+        int built = 0;
+        maintenance.setVocabularyBuild([&]() -> QCoro::Task<> {
+            ++built;
+            co_return;
+        });
+        fixture.await(maintenance.runDailyMaintenance());
+        QCOMPARE(synced, QList<QDateTime>{at});
+        QCOMPARE(projectsSeen, std::size_t(1)); // beta came after the last discovery
+        QCOMPARE(built, 0);
+        fixture.await(maintenance.buildVocabulary());
+        QCOMPARE(built, 1);
+    }
+
     // The idea inbox comes in once per run, after the git facts, and only for a user with a
     // GitHub name.
     void aDailyRunSyncsTheIdeaInboxForAGitHubUser_data()
