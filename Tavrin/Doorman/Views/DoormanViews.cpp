@@ -222,8 +222,8 @@ void addRefreshSteps(MainRegistry& registry, WibbeltStore& store)
     });
 }
 
-// The agents' sessions list is the usage's, which registers first: the doorman gives it its
-// sidebar place, badge, subtitle, actions and watch, the usage keeps its rows.
+// The agents' sessions list: the doorman gives it its sidebar place, badge, subtitle, actions and
+// watch, the usage its rows; whichever registers second keeps the other's parts.
 MainListEntry sessionsOver(WibbeltStore& store, const MainListEntry& agents)
 {
     MainListEntry entry = listEntry(store, MainList::Sessions);
@@ -246,6 +246,8 @@ void registerDoormanViews(MainRegistry& registry)
             registry.addList(list, listEntry(store, list));
         else if (const MainListEntry* agents = registry.list(list))
             registry.takeOverList(list, sessionsOver(store, *agents));
+        else
+            registry.addList(list, listEntry(store, list));
     }
     registry.addToolbarAction(endOfDay(store));
     DoormanProjectSections::add(registry, doorman);

@@ -1,6 +1,7 @@
 #include "Tavrin/Hygiene/Views/SimulatorPage.h"
 
 #include "Tavrin/DesignKit/DetailPage.h"
+#include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/PageHeading.h"
 #include "Tavrin/DesignKit/RelativeWhen.h"
 #include "Tavrin/Hygiene/Views/HygieneProse.h"

@@ -29,10 +29,14 @@ QCoro::Task<> loadSessions(QPointer<UsageStore> usage)
     co_await peeks;
 }
 
-MainListEntry sessionsEntry(WibbeltStore& store)
+// The doorman gives the list its sidebar place, badge, subtitle and actions; registered before,
+// its parts are kept.
+MainListEntry sessionsEntry(MainRegistry& registry)
 {
-    // The doorman, registering later, adds its sidebar place, badge, subtitle and actions.
-    MainListEntry entry;
+    WibbeltStore& store = registry.store();
+    const MainListEntry* doormans = registry.list(MainList::Sessions);
+    MainListEntry entry = doormans ? *doormans : MainListEntry{};
+    entry.emptyLine = {}; // the list says so itself
     entry.widget = [&store]() -> QWidget* { return new SessionsList(store); };
     entry.rowCount = [&store](const QDateTime&) {
         const std::vector<ListRow> rows = SessionsListRows::rows(SessionsList::inputsOf(store));
@@ -85,7 +89,7 @@ void registerUsageViews(MainRegistry& registry, PageClock clock)
         usage.installNotifications(notifications, [] { return dates::now(); });
         return std::shared_ptr<void>();
     });
-    registry.addList(MainList::Sessions, sessionsEntry(store));
+    registry.takeOverList(MainList::Sessions, sessionsEntry(registry));
     registry.addPage(RouteKind::Session,
                      [&store](const QString& id) -> QWidget* { return new SessionPage(store, id); });
     registry.addList(MainList::Mac, machineEntry(store, registry));
