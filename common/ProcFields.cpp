@@ -1,5 +1,6 @@
 #include "common/ProcFields.h"
 
+#include <QFileInfo>
 #include <QList>
 
 namespace tavrin::ProcFields {
@@ -27,6 +28,14 @@ std::optional<uid_t> realUid(const QByteArray& status)
         return ok ? std::optional(uid_t(uid)) : std::nullopt;
     }
     return std::nullopt;
+}
+
+std::optional<QString> workingDirectory(qint64 pid)
+{
+    const QString cwd = QFileInfo(QStringLiteral("/proc/%1/cwd").arg(pid)).symLinkTarget();
+    if (cwd.isEmpty() || cwd == QStringLiteral("/"))
+        return std::nullopt;
+    return cwd;
 }
 
 } // namespace tavrin::ProcFields

@@ -2,7 +2,7 @@
 
 // What a process's files in /proc say, read from their bytes: the command line (the arguments,
 // each ended by a zero byte) and the owner on the status file's "Uid:" line. Any program chooses
-// its own arguments, so nothing here trusts their bytes.
+// its own arguments, so nothing here trusts their bytes. And the folder a process works in.
 
 #include <QByteArray>
 #include <QString>
@@ -19,5 +19,7 @@ QString commandLine(const QByteArray& cmdline);
 QString firstArgument(const QByteArray& cmdline);
 // The real user id; none when the status has no readable "Uid:" line.
 std::optional<uid_t> realUid(const QByteArray& status);
+// The process's current folder (its /proc cwd link); none when it cannot be read, is empty or is "/".
+std::optional<QString> workingDirectory(qint64 pid);
 
 } // namespace tavrin::ProcFields

@@ -2,18 +2,28 @@
 
 #include "Tavrin/Analyses/Views/AnalysesViews.h"
 #include "Tavrin/Brain/Views/BrainViews.h"
+#include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Callouts/VaultSync.h"
 #include "Tavrin/Callouts/Views/CalloutViews.h"
+#include "Tavrin/Callouts/VocabularyBuilder.h"
 #include "Tavrin/Chat/Views/ChatViews.h"
 #include "Tavrin/Cloudflare/CloudflareStore.h"
 #include "Tavrin/Cloudflare/Views/CloudflareViews.h"
 #include "Tavrin/DevSpace/Views/DevSpaceViews.h"
 #include "Tavrin/Disk/DiskStore.h"
 #include "Tavrin/Disk/Views/DiskViews.h"
+#include "Tavrin/Doorman/Abraeumer.h"
+#include "Tavrin/Doorman/DoormanStore.h"
+#include "Tavrin/Doorman/IdeaInboxStore.h"
 #include "Tavrin/Doorman/Views/DoormanViews.h"
 #include "Tavrin/Goals/Views/GoalViews.h"
 #include "Tavrin/Goals/Views/TodoViews.h"
 #include "Tavrin/Help/Views/HelpViews.h"
+#include "Tavrin/Hygiene/AndroidEmulators.h"
+#include "Tavrin/Hygiene/DevServerStop.h"
+#include "Tavrin/Hygiene/FleetStatus.h"
 #include "Tavrin/Hygiene/LoadStore.h"
+#include "Tavrin/Hygiene/ProcessSweep.h"
 #include "Tavrin/Hygiene/Views/HygieneViews.h"
 #include "Tavrin/Knowledge/Views/KnowledgeViews.h"
 #include "Tavrin/Leftovers/Views/LeftoversViews.h"
@@ -54,6 +64,29 @@ void hintOnMemoryPressure(WibbeltStore& store)
     });
 }
 
+// The doorman keeps what is running; the hygiene's process sweep is how it finds it and stops a
+// dev server, and the fleet folder names the control room on the brain machine.
+void sweepForTheDoorman(WibbeltStore& store)
+{
+    DoormanStore* doorman = store.findSlice<DoormanStore>();
+    if (!doorman)
+        return;
+    DoormanPeers& peers = doorman->peers();
+    peers.snapshot = [](const std::vector<SessionWatch::Project>& projects, std::stop_token stop) {
+        return Abraeumer::snapshot(projects, stop);
+    };
+    peers.stopServer = [](const Abraeumer::Server& server) { return Abraeumer::stopServer(server); };
+    peers.shutdownSimulator = [](const Abraeumer::Simulator& simulator) {
+        return AndroidEmulators::isEmulator(simulator) ? AndroidEmulators::shutdown(simulator)
+                                                       : Abraeumer::shutdown(simulator);
+    };
+    peers.loadFleet = [](std::stop_token) -> std::optional<DoormanPeers::FleetReport> {
+        const std::optional<FleetReport> fleet = FleetStatus::load(FleetStatus::defaultDir());
+        return fleet ? std::optional(DoormanPeers::FleetReport{fleet->brain}) : std::nullopt;
+    };
+    peers.leitstandURL = [](const QUrl& brain, std::stop_token stop) { return FleetStatus::leitstandURL(brain, stop); };
+}
+
 // The daily maintenance run refreshes the Cloudflare snapshot in the background; an unforced
 // scan passes over a snapshot that is still fresh.
 void refreshCloudflareDaily(WibbeltStore& store)
@@ -67,6 +100,51 @@ void refreshCloudflareDaily(WibbeltStore& store)
     });
 }
 
+QCoro::Task<> syncIdeaInbox(WibbeltStore& store)
+{
+    IdeaInboxStore* inbox = store.findSlice<IdeaInboxStore>();
+    if (!inbox)
+        co_return;
+    QCoro::Task<> syncing = inbox->syncIdeaInbox();
+    co_await syncing;
+}
+
+// The vault read in, then written back at the run's time, while the callouts are there.
+QCoro::Task<> bringVaultInStep(WibbeltStore& store, QDateTime now)
+{
+    CalloutStore* callouts = store.findSlice<CalloutStore>();
+    if (!callouts)
+        co_return;
+    QCoro::Task<> refreshing = callouts->vault().refreshVault();
+    co_await refreshing;
+    CalloutStore* still = store.findSlice<CalloutStore>();
+    if (!still)
+        co_return;
+    QCoro::Task<> syncing = still->vault().syncVault(now);
+    co_await syncing;
+}
+
+QCoro::Task<> buildVocabulary(WibbeltStore& store)
+{
+    CalloutStore* callouts = store.findSlice<CalloutStore>();
+    if (!callouts)
+        co_return;
+    QCoro::Task<> building = callouts->vocabulary().buildProjectVocabulary(false, std::nullopt, 4);
+    co_await building;
+}
+
+// The maintenance runs bring the vault in step, the idea inbox in from GitHub and the projects'
+// vocabulary up to date: the callouts' and the doorman's work, which the maintenance names not.
+void maintainOtherFeatures(WibbeltStore& store)
+{
+    MaintenanceStore* maintenance = store.findSlice<MaintenanceStore>();
+    if (!maintenance)
+        return;
+    maintenance->setIdeaInboxSync([&store] { return syncIdeaInbox(store); });
+    maintenance->setVaultSync([&store](const QDateTime& now) { return bringVaultInStep(store, now); });
+    maintenance->setVocabularyBuild([&store] { return buildVocabulary(store); });
+}
+
 } // namespace
 
 void registerMainFeatures(MainRegistry& registry)
@@ -78,7 +156,8 @@ void registerMainFeatures(MainRegistry& registry)
     registerLifecycleViews(registry);
     registerAnalysesViews(registry);
     registerDoormanViews(registry);
-    registerHygieneViews(registry); // the sweep behind the doorman's running work
+    registerHygieneViews(registry); // shows the doorman's running work
+    sweepForTheDoorman(registry.store());
     registerGoalViews(registry);
     registerTodoViews(registry);
     registerProjectsViews(registry);
@@ -95,6 +174,7 @@ void registerMainFeatures(MainRegistry& registry)
     registerMailViews(registry);
     registerKnowledgeViews(registry);
     registerMaintenanceViews(registry);
+    maintainOtherFeatures(registry.store());
     registerChatViews(registry);
     registerBrainViews(registry);
     registerCloudflareViews(registry);

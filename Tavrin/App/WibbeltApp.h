@@ -6,7 +6,7 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 
-#include "Tavrin/MenuBar/MascotMood.h"
+#include "Tavrin/MenuBar/Views/StoreMood.h"
 
 #include <functional>
 #include <memory>

@@ -26,14 +26,6 @@ bool offersSave(const Feierabend::Entry& entry)
     return (entry.uncommitted && *entry.uncommitted > 0) || (entry.unpushed && *entry.unpushed > 0);
 }
 
-QString portsLabel(const QList<int>& ports)
-{
-    QStringList parts;
-    for (int port : ports)
-        parts.append(u':' + QString::number(port));
-    return parts.join(u' ');
-}
-
 std::vector<ProcessLine> runningLines(const std::vector<Abraeumer::Server>& servers,
                                       const std::vector<Abraeumer::Container>& containers,
                                       const QSet<QString>& stopping)
@@ -41,7 +33,7 @@ std::vector<ProcessLine> runningLines(const std::vector<Abraeumer::Server>& serv
     std::vector<ProcessLine> lines;
     for (const Abraeumer::Server& server : servers) {
         const QString key = QStringLiteral("pid-") + QString::number(server.pid);
-        lines.push_back({key, server.name + u' ' + portsLabel(server.ports),
+        lines.push_back({key, server.name + u' ' + Abraeumer::portsLabel(server),
                          stopping.contains(key) ? QStringLiteral("Stopping…") : QStringLiteral("Stop")});
     }
     if (containers.size() == 1)

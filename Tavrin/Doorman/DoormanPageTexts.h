@@ -37,7 +37,5 @@ struct ProcessLine {
 std::vector<ProcessLine> runningLines(const std::vector<Abraeumer::Server>& servers,
                                       const std::vector<Abraeumer::Container>& containers,
                                       const QSet<QString>& stopping);
-// ":3000 :5173"; empty without ports.
-QString portsLabel(const QList<int>& ports);
 
 } // namespace tavrin::DoormanPageTexts

@@ -98,11 +98,30 @@ DoormanStore::DoormanStore(WibbeltStore& store, DoormanPeers peers)
     // The minute tick samples the sessions on every second pass, window shown or not.
     store.dailyCheck().minuteTick().addStep(
         QStringLiteral("refreshSessions"), [this] { return refreshSessions(); }, 2);
+    if (!ProjectReadModel::runningWork(store))
+        ProjectReadModel::of(store).fillRunningWork(this);
 }
 
 DoormanStore::~DoormanStore()
 {
     m_stop.request_stop();
+    if (ProjectReadModel::runningWork(m_store) == this)
+        ProjectReadModel::of(m_store).fillRunningWork(nullptr);
+}
+
+void DoormanStore::watchRunning(QObject* context, std::function<void()> changed) const
+{
+    connect(this, &DoormanStore::runningChanged, context, std::move(changed));
+}
+
+void DoormanStore::watchSessions(QObject* context, std::function<void()> changed) const
+{
+    connect(this, &DoormanStore::sessionsChanged, context, std::move(changed));
+}
+
+void DoormanStore::watchEvening(QObject* context, std::function<void()> changed) const
+{
+    connect(this, &DoormanStore::eveningChanged, context, std::move(changed));
 }
 
 void DoormanStore::setStatus(const QString& message)
@@ -348,19 +367,6 @@ void DoormanStore::openLeitstand()
 }
 
 // MARK: running work
-
-std::optional<SteeringItem> DoormanStore::sessionProject(const ClaudeSession& session) const
-{
-    const std::optional<SessionWatch::Project> project = SessionWatch::project(session.cwd, projectRefs());
-    if (!project)
-        return std::nullopt;
-    const auto& rows = ProjectReadModel::steeringItems(m_store);
-    const auto row = std::find_if(rows.begin(), rows.end(),
-                                  [&project](const SteeringItem& item) { return item.path == project->path; });
-    if (row == rows.end())
-        return std::nullopt;
-    return *row;
-}
 
 std::vector<SessionWatch::Project> DoormanStore::projectRefs() const
 {

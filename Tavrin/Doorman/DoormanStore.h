@@ -8,8 +8,8 @@
 
 #include "Tavrin/Doorman/DoormanPeers.h"
 #include "Tavrin/Doorman/DoormanState.h"
+#include "Tavrin/ReadModel/RunningWork.h"
 #include "Tavrin/ReadModel/SteeringItem.h"
-#include "Tavrin/Usage/ClaudeSession.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -22,14 +22,11 @@ namespace tavrin {
 class UsageStore;
 class WibbeltStore;
 
-class DoormanStore final : public QObject {
+class DoormanStore final : public QObject, public RunningWork {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DoormanStore)
 
 public:
-    // Dev servers and containers of the projects not touched today.
-    using Resting = std::pair<std::vector<Abraeumer::Server>, std::vector<Abraeumer::Container>>;
-
     static constexpr qint64 doormanInterval = 3600;
     static constexpr int eveningHour = 17;
 
@@ -55,31 +52,38 @@ public:
     static std::optional<QDateTime> firstCommit(const QString& path, std::stop_token stop = {});
 
     // Agents at work: the sampled tools per project, then the running Claude Code sessions.
-    QCoro::Task<> refreshSessions();
-    QStringList sessionTools(const QString& path) const;
-    // The steering row of the project whose folder holds the session's working folder; none
-    // when no project holds it or the project has no steering row.
-    std::optional<SteeringItem> sessionProject(const ClaudeSession& session) const;
+    QCoro::Task<> refreshSessions() override;
+    QStringList sessionTools(const QString& path) const override;
 
     // The fleet's control room.
-    QCoro::Task<> refreshFleet();
-    void openLeitstand();
+    QCoro::Task<> refreshFleet() override;
+    void openLeitstand() override;
 
     // Running work and the end-of-day review.
-    QCoro::Task<> refreshRunning();
-    QCoro::Task<> checkEvening();
+    QCoro::Task<> refreshRunning() override;
+    QCoro::Task<> checkEvening() override;
     // Refreshes running work, then checks the evening when it is due; returns at once.
     void refreshDashboardChecks();
     QCoro::Task<bool> stopServer(Abraeumer::Server server, bool refresh);
     QCoro::Task<bool> stopContainers(std::vector<Abraeumer::Container> containers, bool refresh);
-    QCoro::Task<> shutdownSimulator(Abraeumer::Simulator simulator);
-    QCoro::Task<> stopAll(QString path);
-    QCoro::Task<> stopResting(Resting resting);
-    Resting restingRunning() const;
+    QCoro::Task<> shutdownSimulator(Abraeumer::Simulator simulator) override;
+    QCoro::Task<> stopAll(QString path) override;
+    QCoro::Task<> stopResting(Resting resting) override;
+    Resting restingRunning() const override;
     bool eveningCardShown() const;
-    void setEveningRequested(bool requested);
-    // "Continue", "Park", "Stop" or "Merge" for a project whose decision still counts.
-    std::optional<QString> steeringLabel(const QString& path) const;
+    void setEveningRequested(bool requested) override;
+    std::optional<QString> steeringLabel(const QString& path) const override;
+
+    // The running work as the read model hands it on.
+    const std::optional<Abraeumer::Snapshot>& running() const override { return m_state.running; }
+    const QSet<QString>& touchedToday() const override { return m_state.runningTouchedToday; }
+    const QSet<QString>& stopping() const override { return m_state.stopping; }
+    const std::vector<SessionWatch::Session>& sessions() const override { return m_state.sessions; }
+    const std::optional<Feierabend::Report>& eveningReport() const override { return m_state.eveningReport; }
+    const std::optional<QUrl>& fleetLeitstand() const override { return m_state.fleetLeitstand; }
+    void watchRunning(QObject* context, std::function<void()> changed) const override;
+    void watchSessions(QObject* context, std::function<void()> changed) const override;
+    void watchEvening(QObject* context, std::function<void()> changed) const override;
 
     // How many days back the work list looks: 7 or 30.
     qint64 arbeitDays() const { return m_arbeitDays; }

@@ -4,6 +4,8 @@
 // machine (files not committed, commits not pushed, stashes, servers or containers running).
 // Stateless; the store hands it the candidates and running counts and keeps the report.
 
+#include "Tavrin/ReadModel/EveningReport.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QSet>
@@ -26,32 +28,6 @@ struct Candidate {
     std::optional<QDateTime> lastCommit;
     std::optional<QDateTime> lastClaude; // the last agent session in the project
     bool operator==(const Candidate&) const = default;
-};
-
-// One project checked. A count that could not be learnt is absent, and counts as open.
-struct Entry {
-    QUuid projectId;
-    QString name;
-    QString path;
-    std::optional<qint64> uncommitted;
-    std::optional<qint64> unpushed;
-    std::optional<qint64> stashes;
-    qint64 servers = 0; // dev servers plus containers running for the project
-
-    bool isOpen() const;
-    // "2 files not committed · 1 commit only on this Mac", "all saved", …: in the Mac's words,
-    // shown through PlatformText::shown.
-    QString summary() const;
-    bool operator==(const Entry&) const = default;
-};
-
-struct Report {
-    QDateTime at;
-    std::vector<Entry> entries; // open ones first, then by name
-
-    std::vector<Entry> open() const;
-    std::vector<Entry> safe() const;
-    bool operator==(const Report&) const = default;
 };
 
 using Check = std::function<Entry(const Candidate&, qint64 servers)>;

@@ -1,6 +1,5 @@
 #include "Tavrin/Doorman/SessionWatch.h"
 
-#include "Tavrin/Doorman/NameOrder.h"
 #include "common/BoundedRead.h"
 #include "common/Cancelled.h"
 #include "common/ProcFields.h"
@@ -59,17 +58,6 @@ std::vector<Session> withoutRepeats(std::vector<Session> sessions)
 }
 
 } // namespace
-
-std::optional<Project> project(const QString& path, const std::vector<Project>& projects)
-{
-    const Project* best = nullptr;
-    for (const Project& candidate : projects) {
-        const bool contains = path == candidate.path || path.startsWith(candidate.path + u'/');
-        if (contains && (!best || candidate.path.size() > best->path.size()))
-            best = &candidate;
-    }
-    return best ? std::optional(*best) : std::nullopt;
-}
 
 std::optional<QString> toolOf(const QString& command)
 {
@@ -135,14 +123,6 @@ std::vector<Process> runningProcesses()
     return processes;
 }
 
-std::optional<QString> workingDirectory(qint64 pid)
-{
-    const QString cwd = QFileInfo(QStringLiteral("/proc/%1/cwd").arg(pid)).symLinkTarget();
-    if (cwd.isEmpty() || cwd == QStringLiteral("/"))
-        return std::nullopt;
-    return cwd;
-}
-
 std::vector<Session> sample(const std::vector<Project>& projects, const QDateTime& now, const QString& codexRoot,
                             std::stop_token stop)
 {
@@ -152,7 +132,7 @@ std::vector<Session> sample(const std::vector<Project>& projects, const QDateTim
         const std::optional<QString> tool = toolOf(process.command);
         if (!tool)
             continue;
-        const std::optional<QString> cwd = workingDirectory(process.pid);
+        const std::optional<QString> cwd = ProcFields::workingDirectory(process.pid);
         const std::optional<Project> owner = cwd ? project(*cwd, projects) : std::nullopt;
         if (owner)
             sessions.push_back({*tool, owner->path, owner->name});
@@ -161,36 +141,6 @@ std::vector<Session> sample(const std::vector<Project>& projects, const QDateTim
     for (Session& fromLog : codexLogSessions(projects, now, codexLogWindowSeconds, codexRoot))
         sessions.push_back(std::move(fromLog));
     return withoutRepeats(std::move(sessions));
-}
-
-std::vector<ProjectGroup> byProject(const std::vector<Session>& sessions)
-{
-    std::vector<ProjectGroup> groups;
-    for (const Session& session : sessions) {
-        auto group = std::find_if(groups.begin(), groups.end(),
-                                  [&](const ProjectGroup& g) { return g.path == session.projectPath; });
-        if (group == groups.end()) {
-            groups.push_back({session.projectPath, session.projectName, {}});
-            group = groups.end() - 1;
-        }
-        if (!group->tools.contains(session.tool))
-            group->tools.append(session.tool);
-    }
-    for (ProjectGroup& group : groups)
-        group.tools.sort();
-    std::stable_sort(groups.begin(), groups.end(),
-                     [](const ProjectGroup& a, const ProjectGroup& b) { return nameOrder::before(a.name, b.name); });
-    return groups;
-}
-
-std::vector<Project> overlaps(const std::vector<Session>& sessions)
-{
-    std::vector<Project> both;
-    for (const ProjectGroup& group : byProject(sessions)) {
-        if (group.tools.contains(QStringLiteral("Claude")) && group.tools.contains(QStringLiteral("Codex")))
-            both.push_back({group.path, group.name});
-    }
-    return both;
 }
 
 } // namespace tavrin::SessionWatch

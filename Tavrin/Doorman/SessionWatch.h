@@ -5,6 +5,8 @@
 // as recently written session logs. Processes are read from /proc (command line and working
 // folder). Functions without state; sample() blocks.
 
+#include "Tavrin/ReadModel/AgentSessions.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -15,27 +17,6 @@
 
 namespace tavrin::SessionWatch {
 
-// One agent working in one project.
-struct Session {
-    QString tool; // "Claude" or "Codex"
-    QString projectPath;
-    QString projectName;
-    bool operator==(const Session&) const = default;
-};
-
-struct Project {
-    QString path;
-    QString name;
-    bool operator==(const Project&) const = default;
-};
-
-struct ProjectGroup {
-    QString path;
-    QString name;
-    QStringList tools; // distinct, ascending
-    bool operator==(const ProjectGroup&) const = default;
-};
-
 // A running process as the watch sees it.
 struct Process {
     qint64 pid = 0;
@@ -43,10 +24,6 @@ struct Process {
 };
 
 inline constexpr qint64 codexLogWindowSeconds = 600;
-
-// The candidate whose path is the given one or a parent of it (followed by "/"); the longest
-// wins, the first on equal length. The path is taken as it stands.
-std::optional<Project> project(const QString& path, const std::vector<Project>& projects);
 
 // "Claude" for a command inside ".../claude/versions/" or named claude, "Codex" for one named
 // codex (names compared lower-cased); none for anything else.
@@ -61,20 +38,13 @@ std::optional<QString> codexCwd(const QString& logFile);
 std::vector<Session> codexLogSessions(const std::vector<Project>& projects, const QDateTime& now, qint64 windowSeconds,
                                       const QString& root);
 
-// The processes of this machine (/proc), and the working folder of one: none when it cannot be
-// read, is empty or is "/".
+// The processes of this machine (/proc).
 std::vector<Process> runningProcesses();
-std::optional<QString> workingDirectory(qint64 pid);
 
 // Agent processes in known projects, then the recent Codex logs under `codexRoot`, repeats of
 // tool and project dropped. Blocking; a stop request ends it between two processes and throws
 // Cancelled.
 std::vector<Session> sample(const std::vector<Project>& projects, const QDateTime& now, const QString& codexRoot,
                             std::stop_token stop = {});
-
-// One group per project, sorted by name (locale order, case ignored).
-std::vector<ProjectGroup> byProject(const std::vector<Session>& sessions);
-// The projects where Claude Code and Codex both run, in the order of byProject().
-std::vector<Project> overlaps(const std::vector<Session>& sessions);
 
 } // namespace tavrin::SessionWatch

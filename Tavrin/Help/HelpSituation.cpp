@@ -1,7 +1,7 @@
 #include "Tavrin/Help/HelpSituation.h"
 
 #include "Tavrin/DevSpace/DevSpaceStore.h"
-#include "Tavrin/Doorman/DoormanStore.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/UsageStore.h"
 
@@ -55,8 +55,8 @@ std::optional<Values> limitHigh(const Inputs& inputs)
 Inputs Inputs::ofStore(const WibbeltStore& store)
 {
     Inputs inputs;
-    if (const auto* doorman = store.findSlice<DoormanStore>())
-        inputs.running = doorman->state().running;
+    if (const RunningWork* work = ProjectReadModel::runningWork(store))
+        inputs.running = work->running();
     // Without a measurement there is no report to judge.
     if (const auto* devSpace = store.findSlice<DevSpaceStore>(); devSpace && !devSpace->diskReport().volumes.empty())
         inputs.disk = devSpace->diskReport();

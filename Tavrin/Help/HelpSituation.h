@@ -6,7 +6,7 @@
 
 #include "Tavrin/AI/ClaudeUsage.h"
 #include "Tavrin/DevSpace/DiskWatch.h"
-#include "Tavrin/Doorman/Abraeumer.h"
+#include "Tavrin/ReadModel/RunningSnapshot.h"
 
 #include <QMap>
 #include <QString>

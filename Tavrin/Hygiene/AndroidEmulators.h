@@ -5,7 +5,7 @@
 // down through its console. Without adb, or while no adb server runs (the emulators register
 // with it), there are none; a shut-down without adb reports failure.
 
-#include "Tavrin/Doorman/Abraeumer.h"
+#include "Tavrin/ReadModel/RunningSnapshot.h"
 
 #include <QString>
 

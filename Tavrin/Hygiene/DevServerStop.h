@@ -4,8 +4,8 @@
 // process is signalled only while it is still the process the sweep found (its start and command
 // line), the user's own, and working in its project folder. Blocks up to about 3 s.
 
-#include "Tavrin/Doorman/Abraeumer.h"
 #include "Tavrin/Hygiene/ProcessStop.h"
+#include "Tavrin/ReadModel/RunningSnapshot.h"
 
 namespace tavrin::Abraeumer {
 

@@ -1,12 +1,11 @@
 #include "Tavrin/Hygiene/HygieneActions.h"
 
-#include "Tavrin/Doorman/DoormanPageTexts.h"
-#include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Hygiene/HygieneStore.h"
 #include "Tavrin/Hygiene/LoadStore.h"
 #include "Tavrin/Lifecycle/CleanupStore.h"
 #include "Tavrin/MainWindow/ActionParameters.h"
 #include "Tavrin/MainWindow/SnapshotText.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QPointer>
@@ -31,39 +30,49 @@ QCoro::Task<ActionResult> freigabenScan(WibbeltStore* store)
                                    .arg(state.autostart ? qsizetype(state.autostart->jobs.size()) : 0));
 }
 
+// The doorman's running work, looked up at each use: after a wait it may have gone.
+RunningWork* runningWork(const WibbeltStore* store)
+{
+    return ProjectReadModel::runningWork(*store);
+}
+
 QCoro::Task<ActionResult> runningRefresh(WibbeltStore* store)
 {
-    QPointer<DoormanStore> doorman = store->findSlice<DoormanStore>();
-    if (!doorman)
+    RunningWork* work = runningWork(store);
+    if (!work)
         co_return ActionResult::failed(QStringLiteral("no doorman"));
-    QCoro::Task<> refresh = doorman->refreshRunning();
+    QCoro::Task<> refresh = work->refreshRunning();
     co_await refresh;
-    if (!doorman)
+    work = runningWork(store);
+    if (!work)
         co_return ActionResult::failed(QStringLiteral("the doorman has gone"));
-    const qsizetype servers = doorman->state().running ? qsizetype(doorman->state().running->servers.size()) : 0;
+    const qsizetype servers = work->running() ? qsizetype(work->running()->servers.size()) : 0;
     co_return ActionResult::ok(QString::number(servers) + QStringLiteral(" servers"));
 }
 
 // The fleet folder read anew, with the control room's address; false when a slice is missing
 // or went meanwhile.
-QCoro::Task<bool> refreshFleet(QPointer<HygieneStore> hygiene, QPointer<DoormanStore> doorman)
+QCoro::Task<bool> refreshFleet(WibbeltStore* store)
 {
-    if (!hygiene || !doorman)
+    QPointer<HygieneStore> hygiene = store->findSlice<HygieneStore>();
+    if (!hygiene || !runningWork(store))
         co_return false;
     QCoro::Task<> machines = hygiene->refreshFleet();
     co_await machines;
-    if (!doorman)
+    RunningWork* work = runningWork(store);
+    if (!work)
         co_return false;
-    QCoro::Task<> leitstand = doorman->refreshFleet();
+    QCoro::Task<> leitstand = work->refreshFleet();
     co_await leitstand;
-    co_return hygiene&& doorman;
+    co_return hygiene&& runningWork(store);
 }
 
 QCoro::Task<ActionResult> fleetScan(WibbeltStore* store)
 {
-    QPointer<HygieneStore> hygiene = store->findSlice<HygieneStore>();
-    QCoro::Task<bool> refreshing = refreshFleet(hygiene, store->findSlice<DoormanStore>());
-    if (!co_await refreshing)
+    QCoro::Task<bool> refreshing = refreshFleet(store);
+    const bool refreshed = co_await refreshing;
+    const HygieneStore* hygiene = store->findSlice<HygieneStore>();
+    if (!refreshed || !hygiene)
         co_return ActionResult::failed(QStringLiteral("no hygiene"));
     const std::optional<FleetReport>& fleet = hygiene->state().fleet;
     if (!fleet)
@@ -75,11 +84,10 @@ QCoro::Task<ActionResult> fleetScan(WibbeltStore* store)
 // counts too: what answers is the page the main window shows after the call.
 QCoro::Task<ActionResult> openLeitstand(WibbeltStore* store)
 {
-    QPointer<DoormanStore> doorman = store->findSlice<DoormanStore>();
-    QCoro::Task<bool> refreshing = refreshFleet(store->findSlice<HygieneStore>(), doorman);
-    if (!co_await refreshing || !doorman)
+    QCoro::Task<bool> refreshing = refreshFleet(store);
+    if (!co_await refreshing)
         co_return ActionResult::failed(QStringLiteral("no hygiene"));
-    doorman->openLeitstand();
+    runningWork(store)->openLeitstand();
     const std::optional<QUrl>& shown = store->state().mainWebURL;
     if (!shown)
         co_return ActionResult::failed(QStringLiteral("no Leitstand"));
@@ -89,19 +97,21 @@ QCoro::Task<ActionResult> openLeitstand(WibbeltStore* store)
 // The end-of-day review asked for, built on what runs now.
 QCoro::Task<ActionResult> eveningCheck(WibbeltStore* store)
 {
-    QPointer<DoormanStore> doorman = store->findSlice<DoormanStore>();
-    if (!doorman)
+    RunningWork* work = runningWork(store);
+    if (!work)
         co_return ActionResult::failed(QStringLiteral("no doorman"));
-    doorman->setEveningRequested(true);
-    QCoro::Task<> running = doorman->refreshRunning();
-    co_await running;
-    if (!doorman)
+    work->setEveningRequested(true);
+    QCoro::Task<> refreshing = work->refreshRunning();
+    co_await refreshing;
+    work = runningWork(store);
+    if (!work)
         co_return ActionResult::failed(QStringLiteral("the doorman has gone"));
-    QCoro::Task<> evening = doorman->checkEvening();
+    QCoro::Task<> evening = work->checkEvening();
     co_await evening;
-    if (!doorman)
+    work = runningWork(store);
+    if (!work)
         co_return ActionResult::failed(QStringLiteral("the doorman has gone"));
-    const std::optional<Feierabend::Report>& report = doorman->state().eveningReport;
+    const std::optional<Feierabend::Report>& report = work->eveningReport();
     co_return ActionResult::ok(QString::number(report ? qsizetype(report->open().size()) : 0)
                                + QStringLiteral(" open"));
 }
@@ -121,14 +131,15 @@ QCoro::Task<ActionResult> loadSample(WibbeltStore* store, QMap<QString, QString>
 QCoro::Task<ActionResult> stopRunning(WibbeltStore* store, QMap<QString, QString> parameters)
 {
     const std::optional<FolderCache> project = ActionParameters::project(*store, parameters);
-    QPointer<DoormanStore> doorman = store->findSlice<DoormanStore>();
-    if (!project || !doorman)
+    RunningWork* work = runningWork(store);
+    if (!project || !work)
         co_return ActionResult::failed(QStringLiteral("project not found"));
-    QCoro::Task<> refresh = doorman->refreshRunning();
+    QCoro::Task<> refresh = work->refreshRunning();
     co_await refresh;
-    if (!doorman)
+    work = runningWork(store);
+    if (!work)
         co_return ActionResult::failed(QStringLiteral("the doorman has gone"));
-    QCoro::Task<> stopping = doorman->stopAll(project->path);
+    QCoro::Task<> stopping = work->stopAll(project->path);
     co_await stopping;
     co_return ActionResult::ok(QStringLiteral("stopped"));
 }
@@ -192,7 +203,7 @@ void writeRunning(QMap<QString, QString>& s, const std::optional<Abraeumer::Snap
     QStringList containers;
     if (running) {
         for (const Abraeumer::Server& server : running->servers)
-            servers << server.projectName + u':' + server.name + DoormanPageTexts::portsLabel(server.ports);
+            servers << server.projectName + u':' + server.name + Abraeumer::portsLabel(server);
         for (const Abraeumer::Simulator& simulator : running->simulators)
             simulators << simulator.name;
         for (const Abraeumer::Container& container : running->containers)
@@ -239,13 +250,13 @@ void writeKeys(QMap<QString, QString>& s, const WibbeltStore& store, const QDate
     if (const auto* load = store.findSlice<LoadStore>())
         writeLoad(s, load->loadSnapshot());
     const auto* hygiene = store.findSlice<HygieneStore>();
-    const auto* doorman = store.findSlice<DoormanStore>();
+    const RunningWork* work = runningWork(&store);
     if (hygiene)
         writePermissions(s, hygiene->state(), now);
-    if (doorman)
-        writeRunning(s, doorman->state().running);
-    if (hygiene && doorman)
-        writeFleet(s, hygiene->state().fleet, doorman->state().fleetLeitstand);
+    if (work)
+        writeRunning(s, work->running());
+    if (hygiene && work)
+        writeFleet(s, hygiene->state().fleet, work->fleetLeitstand());
     if (const auto* cleanup = store.findSlice<CleanupStore>())
         s[QStringLiteral("cleanup.open")] = SnapshotText::number(cleanup->cleanupList().openCount());
 }

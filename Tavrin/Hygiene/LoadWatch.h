@@ -6,10 +6,10 @@
 // (the process listing's own figure is a lifetime average). Functions without state; the
 // sampling blocks.
 
-#include "Tavrin/Doorman/SessionWatch.h"
 #include "Tavrin/Hygiene/ProcessExplainer.h"
 #include "Tavrin/Hygiene/ProcessIdentity.h"
 #include "Tavrin/Hygiene/ProcessTree.h"
+#include "Tavrin/ReadModel/AgentSessions.h"
 
 #include <QByteArray>
 #include <QDateTime>

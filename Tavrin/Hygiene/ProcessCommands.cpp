@@ -1,6 +1,5 @@
 #include "Tavrin/Hygiene/ProcessCommands.h"
 
-#include "Tavrin/Doorman/SessionWatch.h"
 #include "common/Cancelled.h"
 #include "common/ProcFields.h"
 #include "common/ToolLocator.h"
@@ -52,7 +51,7 @@ std::optional<QString> systemTool(const QString& name)
 
 std::optional<QString> workingDirectory(qint64 pid)
 {
-    return SessionWatch::workingDirectory(pid);
+    return ProcFields::workingDirectory(pid);
 }
 
 QHash<qint64, QString> parentArgs(const QList<qint64>& pids, std::stop_token stop)

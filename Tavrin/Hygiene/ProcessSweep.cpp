@@ -193,14 +193,6 @@ std::vector<Container> parseDocker(const QString& listing, const std::vector<Pro
     return containers;
 }
 
-QString portsLabel(const Server& server)
-{
-    QStringList parts;
-    for (const int port : server.ports)
-        parts.append(u':' + QString::number(port));
-    return parts.join(u' ');
-}
-
 std::vector<Server> listeningServers(const std::vector<Project>& projects, std::stop_token stop)
 {
     const std::optional<QString> ss = LoadWatch::systemTool(QStringLiteral("ss"));
@@ -215,14 +207,15 @@ std::vector<Server> listeningServers(const std::vector<Project>& projects, std::
     const std::optional<ProcessTree> tree = listTree(stop);
     if (!tree)
         return {};
-    const auto [parent, comm] = maps(*tree);
+    const TreeMaps tables = maps(*tree);
     QList<qint64> all;
     for (const Candidate& candidate : candidates)
         all.append(candidate.pid);
-    const QHash<qint64, QString> executables = ancestorExecutables(all, parent);
+    const QHash<qint64, QString> executables = ancestorExecutables(all, tables.parent);
     std::vector<Candidate> kept;
-    std::copy_if(candidates.begin(), candidates.end(), std::back_inserter(kept),
-                 [&](const Candidate& candidate) { return !underSession(candidate.pid, parent, comm, executables); });
+    std::copy_if(candidates.begin(), candidates.end(), std::back_inserter(kept), [&](const Candidate& candidate) {
+        return !underSession(candidate.pid, tables.parent, tables.comm, executables);
+    });
     QList<qint64> keptPids;
     for (const Candidate& candidate : kept)
         keptPids.append(candidate.pid);

@@ -1,8 +1,5 @@
 #include "Tavrin/Maintenance/MaintenanceStore.h"
 
-#include "Tavrin/Callouts/CalloutStore.h"
-#include "Tavrin/Callouts/VocabularyBuilder.h"
-#include "Tavrin/Doorman/IdeaInboxStore.h"
 #include "Tavrin/Lifecycle/GitHubInventory.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/Maintenance/IdeaRelevance.h"
@@ -115,8 +112,10 @@ void MaintenanceStore::budgetUsedUp(const QString& logLine)
 
 QCoro::Task<> MaintenanceStore::buildVocabulary()
 {
-    if (CalloutStore* callouts = m_store.findSlice<CalloutStore>())
-        co_await callouts->vocabulary().buildProjectVocabulary(false, std::nullopt, 4);
+    if (!m_vocabularyBuild)
+        co_return;
+    QCoro::Task<> building = m_vocabularyBuild();
+    co_await building;
 }
 
 // ---- daily ----
@@ -132,12 +131,9 @@ QCoro::Task<> MaintenanceStore::runDailyMaintenance()
     const bool due = !last || last->secsTo(now()) >= 86'400;
     if (!scanDue && !due)
         co_return;
-    if (CalloutStore* callouts = m_store.findSlice<CalloutStore>()) {
-        co_await callouts->vault().refreshVault();
-        if (!self)
-            co_return;
-        if (CalloutStore* still = m_store.findSlice<CalloutStore>())
-            co_await still->vault().syncVault(now());
+    if (m_vaultSync) {
+        QCoro::Task<> syncing = m_vaultSync(now());
+        co_await syncing;
         if (!self)
             co_return;
     }
@@ -171,12 +167,11 @@ QCoro::Task<> MaintenanceStore::runDailyMaintenance()
         if (!self)
             co_return;
     }
-    if (!m_store.state().config.githubUsername.isEmpty()) {
-        if (IdeaInboxStore* inbox = m_store.findSlice<IdeaInboxStore>()) {
-            co_await inbox->syncIdeaInbox();
-            if (!self)
-                co_return;
-        }
+    if (!m_store.state().config.githubUsername.isEmpty() && m_ideaInboxSync) {
+        QCoro::Task<> syncing = m_ideaInboxSync();
+        co_await syncing;
+        if (!self)
+            co_return;
     }
     if (scanDue && !systemUnderLoad() && !claudeLimitTight()) {
         co_await m_store.scans().runFastPass(m_store.state().discoveredProjects, false);

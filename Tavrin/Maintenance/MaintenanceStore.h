@@ -39,6 +39,8 @@ public:
     using Clock = std::function<QDateTime()>;
     using Gate = std::function<bool()>;
     using Refresh = std::function<void()>;
+    using Sync = std::function<QCoro::Task<>()>;
+    using VaultSync = std::function<QCoro::Task<>(QDateTime now)>;
 
     // Git facts older than this are read again by the daily run.
     static constexpr qint64 gitFactsMaxAgeSeconds = 432'000;
@@ -57,6 +59,13 @@ public:
     // Cloudflare snapshot's refresh): the application's assembly sets it, as no feature reaches
     // another's slice.
     void setBackgroundRefresh(Refresh refresh) { m_backgroundRefresh = std::move(refresh); }
+    // What a due daily run waits for once the git facts are fresh, for a user with a GitHub name
+    // (the idea inbox's sync): set by the application's assembly too.
+    void setIdeaInboxSync(Sync sync) { m_ideaInboxSync = std::move(sync); }
+    // What a due daily run waits for first (the vault read and written back, at the run's time),
+    // and what the vocabulary run builds (the projects' vocabulary): set by the assembly too.
+    void setVaultSync(VaultSync sync) { m_vaultSync = std::move(sync); }
+    void setVocabularyBuild(Sync build) { m_vocabularyBuild = std::move(build); }
 
     QCoro::Task<MaintenanceTick::Report> runMaintenanceTick();
     bool tickRunning() const { return m_tick.running(); }
@@ -112,6 +121,9 @@ private:
     Gate m_limitTight;
     Gate m_quotaToSpare;
     Refresh m_backgroundRefresh;
+    Sync m_ideaInboxSync;
+    VaultSync m_vaultSync;
+    Sync m_vocabularyBuild;
     MaintenanceTick m_tick;
     std::stop_source m_stop;
 };

@@ -1,7 +1,6 @@
 #include "Tavrin/Phone/ReadOnlyAnswers.h"
 
-#include "Tavrin/Doorman/DoormanPageTexts.h"
-#include "Tavrin/Doorman/DoormanStore.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/UsageStore.h"
 #include "common/Formatters.h"
@@ -110,8 +109,7 @@ QString running(const std::vector<SessionWatch::Session>& sessions, const std::o
     if (running) {
         for (std::size_t i = 0; i < running->servers.size() && i < maxServers; ++i) {
             const Abraeumer::Server& server = running->servers[i];
-            lines << server.projectName + QStringLiteral(": ") + server.name + u' '
-                    + DoormanPageTexts::portsLabel(server.ports);
+            lines << server.projectName + QStringLiteral(": ") + server.name + u' ' + Abraeumer::portsLabel(server);
         }
         if (!running->containers.empty())
             lines << counted(running->containers.size(), QStringLiteral("container"));
@@ -128,24 +126,23 @@ QString running(const std::vector<SessionWatch::Session>& sessions, const std::o
 QCoro::Task<QString> answer(WibbeltStore& store, RemoteOrderVerb verb, QDateTime now, QString macName)
 {
     QPointer self(&store);
-    DoormanStore* doorman = store.findSlice<DoormanStore>();
+    // The doorman's part is looked up again after each wait: it may have gone meanwhile.
+    RunningWork* work = ProjectReadModel::runningWork(store);
     if (verb == RemoteOrderVerb::feierabend || verb == RemoteOrderVerb::laeuft) {
-        if (doorman) {
-            QPointer guard(doorman);
-            QCoro::Task<> refreshing = doorman->refreshRunning();
+        if (work) {
+            QCoro::Task<> refreshing = work->refreshRunning();
             co_await refreshing;
-            if (!self || !guard)
+            if (!self || !(work = ProjectReadModel::runningWork(store)))
                 co_return QString();
-            QCoro::Task<> next = verb == RemoteOrderVerb::feierabend ? doorman->checkEvening()
-                                                                     : doorman->refreshSessions();
+            QCoro::Task<> next = verb == RemoteOrderVerb::feierabend ? work->checkEvening() : work->refreshSessions();
             co_await next;
-            if (!self || !guard)
+            if (!self || !(work = ProjectReadModel::runningWork(store)))
                 co_return QString();
         }
         if (verb == RemoteOrderVerb::feierabend)
-            co_return endOfDay(doorman ? doorman->state().eveningReport : std::nullopt, macName);
-        co_return running(doorman ? doorman->state().sessions : std::vector<SessionWatch::Session>{},
-                          doorman ? doorman->state().running : std::nullopt, macName);
+            co_return endOfDay(work ? work->eveningReport() : std::nullopt, macName);
+        co_return running(work ? work->sessions() : std::vector<SessionWatch::Session>{},
+                          work ? work->running() : std::nullopt, macName);
     }
     if (verb != RemoteOrderVerb::limit)
         co_return QString();

@@ -5,10 +5,10 @@
 // the texts are made from the facts alone.
 
 #include "Tavrin/AI/ClaudeUsage.h"
-#include "Tavrin/Doorman/Abraeumer.h"
-#include "Tavrin/Doorman/Feierabend.h"
-#include "Tavrin/Doorman/SessionWatch.h"
 #include "Tavrin/Phone/RemoteOrderVerb.h"
+#include "Tavrin/ReadModel/AgentSessions.h"
+#include "Tavrin/ReadModel/EveningReport.h"
+#include "Tavrin/ReadModel/RunningSnapshot.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>

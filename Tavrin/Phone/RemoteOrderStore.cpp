@@ -2,8 +2,6 @@
 
 #include "Tavrin/Callouts/CalloutActions.h"
 #include "Tavrin/Callouts/CalloutStore.h"
-#include "Tavrin/Doorman/DoormanPageTexts.h"
-#include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Phone/MacRegistry.h"
 #include "Tavrin/Phone/PhoneLog.h"
 #include "Tavrin/Phone/ReadOnlyAnswers.h"
@@ -12,6 +10,7 @@
 #include "Tavrin/Phone/RemoteOrders.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/RepoOwnership.h"
+#include "Tavrin/ReadModel/RunningSnapshot.h"
 #include "Tavrin/Rovivo/RemoteCard.h"
 #include "Tavrin/Steering/SteeringDecisions.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -459,25 +458,30 @@ QCoro::Task<RemoteOrderCard> RemoteOrderStore::carryOut(RemoteOrderCard card, QD
         co_return card;
     }
     QPointer self(this);
-    DoormanStore* doorman = m_store.findSlice<DoormanStore>();
+    // The doorman's part is looked up again after each wait: it may have gone meanwhile.
+    RunningWork* work = ProjectReadModel::runningWork(m_store);
     qint64 left = 0;
-    if (doorman) {
-        QPointer guard(doorman);
-        QCoro::Task<> before = doorman->refreshRunning();
+    if (work) {
+        QCoro::Task<> before = work->refreshRunning();
         co_await before;
-        if (guard) {
-            QCoro::Task<> stopping = doorman->stopAll(*card.path);
+        if (!self)
+            co_return card;
+        if ((work = ProjectReadModel::runningWork(m_store))) {
+            QCoro::Task<> stopping = work->stopAll(*card.path);
             co_await stopping;
         }
-        if (guard) {
-            QCoro::Task<> after = doorman->refreshRunning();
+        if (!self)
+            co_return card;
+        if ((work = ProjectReadModel::runningWork(m_store))) {
+            QCoro::Task<> after = work->refreshRunning();
             co_await after;
         }
         if (!self)
             co_return card;
-        if (guard && doorman->state().running)
-            left = qint64(doorman->state().running->serversIn(*card.path).size()
-                          + doorman->state().running->containersIn(*card.path).size());
+        work = ProjectReadModel::runningWork(m_store);
+        if (work && work->running())
+            left = qint64(work->running()->serversIn(*card.path).size()
+                          + work->running()->containersIn(*card.path).size());
     }
     card.doneAt = now;
     if (left == 0)
@@ -492,18 +496,17 @@ QCoro::Task<RemoteOrderCard> RemoteOrderStore::carryOut(RemoteOrderCard card, QD
 QCoro::Task<QStringList> RemoteOrderStore::runningLines(QString path)
 {
     QPointer self(this);
-    DoormanStore* doorman = m_store.findSlice<DoormanStore>();
-    if (!doorman)
+    RunningWork* work = ProjectReadModel::runningWork(m_store);
+    if (!work)
         co_return QStringList();
-    QPointer guard(doorman);
-    QCoro::Task<> refreshing = doorman->refreshRunning();
+    QCoro::Task<> refreshing = work->refreshRunning();
     co_await refreshing;
-    if (!self || !guard || !doorman->state().running)
+    if (!self || !(work = ProjectReadModel::runningWork(m_store)) || !work->running())
         co_return QStringList();
     QStringList lines;
-    for (const Abraeumer::Server& server : doorman->state().running->serversIn(path))
-        lines << server.name + u' ' + DoormanPageTexts::portsLabel(server.ports);
-    for (const Abraeumer::Container& container : doorman->state().running->containersIn(path))
+    for (const Abraeumer::Server& server : work->running()->serversIn(path))
+        lines << server.name + u' ' + Abraeumer::portsLabel(server);
+    for (const Abraeumer::Container& container : work->running()->containersIn(path))
         lines << QStringLiteral("Container ") + container.name;
     co_return lines;
 }
@@ -511,22 +514,21 @@ QCoro::Task<QStringList> RemoteOrderStore::runningLines(QString path)
 QCoro::Task<QStringList> RemoteOrderStore::sessionLines(QString path, bool refreshWhenNone)
 {
     QPointer self(this);
-    DoormanStore* doorman = m_store.findSlice<DoormanStore>();
-    if (!doorman)
+    RunningWork* work = ProjectReadModel::runningWork(m_store);
+    if (!work)
         co_return QStringList();
-    QPointer guard(doorman);
     const auto count = [&] {
         QMap<QString, int> tools;
-        for (const SessionWatch::Session& session : doorman->state().sessions)
+        for (const SessionWatch::Session& session : work->sessions())
             if (session.projectPath == path)
                 ++tools[session.tool];
         return tools;
     };
     QMap<QString, int> tools = count();
     if (tools.isEmpty() && refreshWhenNone) {
-        QCoro::Task<> refreshing = doorman->refreshSessions();
+        QCoro::Task<> refreshing = work->refreshSessions();
         co_await refreshing;
-        if (!self || !guard)
+        if (!self || !(work = ProjectReadModel::runningWork(m_store)))
             co_return QStringList();
         tools = count();
     }

@@ -1,6 +1,5 @@
 #include "Tavrin/Projects/RowActions.h"
 
-#include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Projects/RepoWebAddress.h"
 #include "Tavrin/Projects/RowMenu.h"
@@ -33,9 +32,9 @@ std::vector<RowMenuEntry> RowActions::menuFor(const QString& idPayload) const
     const auto item = steeringItem(idPayload);
     if (!item)
         return {};
-    const DoormanStore* doorman = m_store.findSlice<DoormanStore>();
+    const RunningWork* work = ProjectReadModel::runningWork(m_store);
     static const std::optional<Abraeumer::Snapshot> nothingRuns;
-    const std::optional<Abraeumer::Snapshot>& running = doorman ? doorman->state().running : nothingRuns;
+    const std::optional<Abraeumer::Snapshot>& running = work ? work->running() : nothingRuns;
     const QStringList costs = m_rows.costProviders ? m_rows.costProviders(item->path) : QStringList();
     return RowMenu::entries({*item, ProjectReadModel::steeringNow(m_store), running, costs});
 }
@@ -104,8 +103,9 @@ void RowActions::setGoal(const QString& idPayload)
 
 void RowActions::stopRunning(const QString& path)
 {
-    if (!path.isEmpty())
-        m_store.slice<DoormanStore>().stopAll(path); // reports on the status line
+    RunningWork* work = ProjectReadModel::runningWork(m_store);
+    if (work && !path.isEmpty())
+        work->stopAll(path); // reports on the status line
 }
 
 void RowActions::showCosts(const QString& path)

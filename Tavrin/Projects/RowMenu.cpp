@@ -8,14 +8,6 @@ namespace {
 using Verdict = PortfolioDecision::Verdict;
 using Action = RowMenuEntry::Action;
 
-QString portsLabel(const Abraeumer::Server& server)
-{
-    QStringList ports;
-    for (const int port : server.ports)
-        ports << u':' + QString::number(port);
-    return ports.join(u' ');
-}
-
 struct VerdictLook {
     Verdict verdict;
     QString symbol;
@@ -54,7 +46,7 @@ QString runningList(const Abraeumer::Snapshot& running, const QString& path)
 {
     QStringList parts;
     for (const Abraeumer::Server& server : running.serversIn(path))
-        parts << server.name + u' ' + portsLabel(server);
+        parts << server.name + u' ' + Abraeumer::portsLabel(server);
     if (const auto containers = running.containersIn(path); !containers.empty())
         parts << QString::number(containers.size()) + QStringLiteral(" Docker containers");
     return parts.join(QStringLiteral(", "));

@@ -4,8 +4,8 @@
 // follow-ups (goal, stopping what runs, costs, undo, delete). The row's context menu is these
 // entries; the steering cell's pull-down puts its own title in front. Pure.
 
-#include "Tavrin/Doorman/Abraeumer.h"
 #include "Tavrin/Projects/RowMenuEntry.h"
+#include "Tavrin/ReadModel/RunningSnapshot.h"
 #include "Tavrin/ReadModel/SteeringItem.h"
 
 #include <QDateTime>

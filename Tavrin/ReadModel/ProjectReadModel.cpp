@@ -2,6 +2,8 @@
 
 #include "Tavrin/Store/WibbeltStore.h"
 
+#include <algorithm>
+
 namespace tavrin {
 
 ProjectReadModel::ProjectReadModel(WibbeltStore& /*store*/, QObject* parent) : QObject(parent)
@@ -25,10 +27,44 @@ SteeringRequests* ProjectReadModel::steeringRequests(const WibbeltStore& store)
     return model ? model->m_steeringRequests : nullptr;
 }
 
+RunningWork* ProjectReadModel::runningWork(const WibbeltStore& store)
+{
+    const ProjectReadModel* model = store.findSlice<ProjectReadModel>();
+    return model ? model->m_runningWork : nullptr;
+}
+
+QCoro::Task<> ProjectReadModel::refreshRunningThenEvening(WibbeltStore& store, std::function<bool()> stillWanted)
+{
+    RunningWork* work = runningWork(store);
+    if (!work)
+        co_return;
+    QCoro::Task<> refreshing = work->refreshRunning();
+    co_await refreshing;
+    work = runningWork(store);
+    if (!work || !stillWanted())
+        co_return;
+    QCoro::Task<> checking = work->checkEvening();
+    co_await checking;
+}
+
 void ProjectReadModel::watchSteering(const WibbeltStore& store, QObject* context, const std::function<void()>& changed)
 {
     if (const SteeringReading* rows = steering(store))
         rows->watchRows(context, changed);
+}
+
+std::optional<SteeringItem> ProjectReadModel::steeringRowHolding(const WibbeltStore& store, const QString& folder)
+{
+    std::vector<SessionWatch::Project> projects;
+    for (const FolderCache& row : store.state().cachedFolders)
+        projects.push_back({row.path, row.displayName});
+    const std::optional<SessionWatch::Project> project = SessionWatch::project(folder, projects);
+    if (!project)
+        return std::nullopt;
+    const std::vector<SteeringItem>& rows = steeringItems(store);
+    const auto row = std::find_if(rows.begin(), rows.end(),
+                                  [&project](const SteeringItem& item) { return item.path == project->path; });
+    return row == rows.end() ? std::nullopt : std::optional(*row);
 }
 
 QDateTime ProjectReadModel::steeringNow(const WibbeltStore& store)

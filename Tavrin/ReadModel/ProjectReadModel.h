@@ -5,6 +5,7 @@
 // so that a feature never reaches another's slice to read a few records.
 
 #include "Tavrin/ReadModel/GoalNoteSource.h"
+#include "Tavrin/ReadModel/RunningWork.h"
 #include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/ReadModel/SteeringRequests.h"
 
@@ -35,6 +36,9 @@ public:
     static const SteeringReading* steering(const WibbeltStore& store);
     // Where the other features ask the steering; nullptr while no steering is attached.
     static SteeringRequests* steeringRequests(const WibbeltStore& store);
+    // The steering row of the cached project whose folder holds `folder` (the deepest); none when
+    // no project holds it or the project has no row.
+    static std::optional<SteeringItem> steeringRowHolding(const WibbeltStore& store, const QString& folder);
     // The steering's clock where there are rows, else the store's.
     static QDateTime steeringNow(const WibbeltStore& store);
     // Calls `changed` after each change of the steering rows, as long as `context` lives; nothing
@@ -60,12 +64,21 @@ public:
     // The folders the running agent sessions work in; none while no usage is attached.
     static QSet<QString> sessionFolders(const WibbeltStore& store);
 
+    // The work still running and the end-of-day report; nullptr while no doorman is attached.
+    static RunningWork* runningWork(const WibbeltStore& store);
+    // The running work refreshed, then the end-of-day check, unless `stillWanted` says no once the
+    // refresh is done. The doorman is looked up again after the refresh: it may have gone.
+    static QCoro::Task<> refreshRunningThenEvening(
+        WibbeltStore& store, std::function<bool()> stillWanted = [] { return true; });
+
     // Set by the steering slice when it starts, cleared (nullptr) when it ends.
     void fillSteering(const SteeringReading* rows, SteeringRequests* requests)
     {
         m_steering = rows;
         m_steeringRequests = requests;
     }
+    // Set by the doorman's slice when it starts, cleared (nullptr) when it ends.
+    void fillRunningWork(RunningWork* work) { m_runningWork = work; }
     // Set by the goals slice when it starts.
     void fillGoalNotes(GoalNoteSource source) { m_goalNotes = std::move(source); }
     // Set by the usage slice when it starts, cleared (empty) when it ends.
@@ -79,6 +92,7 @@ Q_SIGNALS:
 private:
     const SteeringReading* m_steering = nullptr;
     SteeringRequests* m_steeringRequests = nullptr;
+    RunningWork* m_runningWork = nullptr;
     GoalNoteSource m_goalNotes;
     std::function<bool()> m_claudeLimitTight;
     std::function<QSet<QString>()> m_sessionFolders;

@@ -5,10 +5,10 @@
 #include "Tavrin/Chat/RovivoChat.h"
 #include "Tavrin/Chat/Views/ChatRows.h"
 #include "Tavrin/DesignKit/Icons.h"
+#include "Tavrin/DesignKit/Mascot.h"
 #include "Tavrin/DesignKit/RowListModel.h"
 #include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
-#include "Tavrin/MenuBar/Views/Mascot.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QHBoxLayout>

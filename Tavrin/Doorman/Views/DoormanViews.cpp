@@ -222,12 +222,19 @@ void addRefreshSteps(MainRegistry& registry, WibbeltStore& store)
     });
 }
 
-} // namespace
-
-MainListEntry doormanListEntry(WibbeltStore& store, MainList list)
+// The agents' sessions list: the doorman gives it its sidebar place, badge, subtitle, actions and
+// watch, the usage its rows; whichever registers second keeps the other's parts.
+MainListEntry sessionsOver(WibbeltStore& store, const MainListEntry& agents)
 {
-    return listEntry(store, list);
+    MainListEntry entry = listEntry(store, MainList::Sessions);
+    entry.widget = agents.widget;
+    entry.rowCount = agents.rowCount;
+    entry.shown = agents.shown;
+    entry.emptyLine = agents.emptyLine;
+    return entry;
 }
+
+} // namespace
 
 void registerDoormanViews(MainRegistry& registry)
 {
@@ -235,7 +242,11 @@ void registerDoormanViews(MainRegistry& registry)
     DoormanStore& doorman = registry.attachSlice<DoormanStore>(neighbourPeers(store));
     registry.attachSlice<IdeaInboxStore>();
     for (MainList list : DoormanLists::lists()) {
-        if (list != MainList::Sessions) // the agents' views show it, on this entry
+        if (list != MainList::Sessions)
+            registry.addList(list, listEntry(store, list));
+        else if (const MainListEntry* agents = registry.list(list))
+            registry.takeOverList(list, sessionsOver(store, *agents));
+        else
             registry.addList(list, listEntry(store, list));
     }
     registry.addToolbarAction(endOfDay(store));

@@ -8,11 +8,7 @@
 
 namespace tavrin {
 
-class WibbeltStore;
-
+// After the agents' views, whose Sessions list it gives its badge, subtitle and checks.
 void registerDoormanViews(MainRegistry& registry);
-// The badge, subtitle, checks and watch of one of the doorman's lists, for a feature that
-// shows the list's rows (the agents' views show Sessions).
-MainListEntry doormanListEntry(WibbeltStore& store, MainList list);
 
 } // namespace tavrin

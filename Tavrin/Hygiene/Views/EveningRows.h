@@ -5,7 +5,7 @@
 // with work to commit or push offers "Save with Claude". Pure, so tested as a table.
 
 #include "Tavrin/DesignKit/ListRow.h"
-#include "Tavrin/Doorman/Feierabend.h"
+#include "Tavrin/ReadModel/EveningReport.h"
 
 #include <QString>
 

@@ -9,7 +9,7 @@
 
 namespace tavrin {
 
-class DoormanStore;
+class RunningWork;
 class HygieneStore;
 
 class FleetMachinePage final : public QWidget {
@@ -17,13 +17,13 @@ class FleetMachinePage final : public QWidget {
     Q_DISABLE_COPY_MOVE(FleetMachinePage)
 
 public:
-    FleetMachinePage(HygieneStore& hygiene, DoormanStore& doorman, QString name, QWidget* parent = nullptr);
+    FleetMachinePage(HygieneStore& hygiene, RunningWork& running, QString name, QWidget* parent = nullptr);
 
     void refresh();
 
 private:
     HygieneStore& m_hygiene;
-    DoormanStore& m_doorman;
+    RunningWork& m_running;
     QString m_name;
 };
 

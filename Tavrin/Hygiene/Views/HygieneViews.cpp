@@ -1,18 +1,11 @@
 #include "Tavrin/Hygiene/Views/HygieneViews.h"
 
 #include "Tavrin/DesignKit/Confirmation.h"
-#include "Tavrin/Doorman/DoormanStore.h"
-#include "Tavrin/Doorman/NeighbourPeers.h"
-#include "Tavrin/Doorman/Views/DoormanViews.h"
-#include "Tavrin/Hygiene/AndroidEmulators.h"
-#include "Tavrin/Hygiene/DevServerStop.h"
-#include "Tavrin/Hygiene/FleetStatus.h"
 #include "Tavrin/Hygiene/HygieneActions.h"
 #include "Tavrin/Hygiene/HygieneLog.h"
 #include "Tavrin/Hygiene/HygieneProjects.h"
 #include "Tavrin/Hygiene/HygieneStore.h"
 #include "Tavrin/Hygiene/LoadStore.h"
-#include "Tavrin/Hygiene/ProcessSweep.h"
 #include "Tavrin/Hygiene/Views/AgentRightsPage.h"
 #include "Tavrin/Hygiene/Views/AutostartPage.h"
 #include "Tavrin/Hygiene/Views/CleanupPage.h"
@@ -62,10 +55,10 @@ HygienePeers machinePeers(WibbeltStore& store)
 
 // Stopping the dormant projects' work reaches beyond the program: it asks first, Return cancels,
 // and what is stopped is what the question listed.
-void askResting(DoormanStore& doorman)
+void askResting(RunningWork& running)
 {
     QWidget* over = QApplication::activeWindow();
-    DoormanStore::Resting resting = doorman.restingRunning();
+    RunningWork::Resting resting = running.restingRunning();
     const QString detail = StillRunningRows::restingDetail(resting.first, resting.second);
     if (!over || detail.isEmpty())
         return;
@@ -74,23 +67,25 @@ void askResting(DoormanStore& doorman)
                            .message = detail,
                            .confirm = QStringLiteral("Stop"),
                            .cancelByDefault = true},
-                          [&doorman, resting = std::move(resting)] { doorman.stopResting(resting); });
+                          [&running, resting = std::move(resting)] { running.stopResting(resting); });
 }
 
 // The doorman's list with its rows, and the stop of the dormant ones in its header.
-MainListEntry stillRunningEntry(WibbeltStore& store, DoormanStore& doorman)
+MainListEntry stillRunningEntry(MainRegistry& registry, RunningWork& running)
 {
-    MainListEntry entry = doormanListEntry(store, MainList::Laeuft);
-    entry.widget = [&store, &doorman]() -> QWidget* { return new StillRunningList(store, doorman); };
-    entry.rowCount = [&store, &doorman](const QDateTime&) {
-        const std::vector<ListRow> rows = StillRunningRows::rows(StillRunningList::inputsOf(store, doorman));
+    WibbeltStore& store = registry.store();
+    const MainListEntry* doormans = registry.list(MainList::Laeuft);
+    MainListEntry entry = doormans ? *doormans : MainListEntry{};
+    entry.widget = [&store, &running]() -> QWidget* { return new StillRunningList(store, running); };
+    entry.rowCount = [&store, &running](const QDateTime&) {
+        const std::vector<ListRow> rows = StillRunningRows::rows(StillRunningList::inputsOf(store, running));
         return qsizetype(std::count_if(rows.begin(), rows.end(), [](const ListRow& row) { return row.selectable(); }));
     };
-    entry.headerActions = [&doorman, doormanActions = entry.headerActions]() -> std::vector<HeaderAction> {
-        const auto [servers, containers] = doorman.restingRunning();
+    entry.headerActions = [&running, doormanActions = entry.headerActions]() -> std::vector<HeaderAction> {
+        const auto [servers, containers] = running.restingRunning();
         if (servers.empty() && containers.empty())
             return doormanActions ? doormanActions() : std::vector<HeaderAction>{};
-        return {{QStringLiteral("Stop Dormant Ones…"), [&doorman] { askResting(doorman); }}};
+        return {{QStringLiteral("Stop Dormant Ones…"), [&running] { askResting(running); }}};
     };
     return entry;
 }
@@ -112,28 +107,24 @@ MainListEntry leftToClearEntry(WibbeltStore& store, CleanupStore& cleanup)
 
 // End of Day: the doorman's report as a list. Showing it asks for the review and, with a report
 // older than five minutes, checks what runs and then the evening again.
-MainListEntry eveningEntry(MainRegistry& registry, DoormanStore& doorman)
+MainListEntry eveningEntry(MainRegistry& registry, RunningWork& running)
 {
     WibbeltStore& store = registry.store();
     const MainListEntry* planned = registry.list(MainList::Feierabend);
     MainListEntry entry = planned ? *planned : MainListEntry{};
-    entry.widget = [&store, &doorman]() -> QWidget* {
-        return new EveningList(store, doorman, &ReEntryActions::startAgent);
+    entry.widget = [&store, &running]() -> QWidget* {
+        return new EveningList(store, running, &ReEntryActions::startAgent);
     };
-    entry.rowCount = [&doorman](const QDateTime&) {
-        const std::optional<Feierabend::Report>& report = doorman.state().eveningReport;
+    entry.rowCount = [&running](const QDateTime&) {
+        const std::optional<Feierabend::Report>& report = running.eveningReport();
         return report ? qsizetype(report->entries.size()) : 0;
     };
-    entry.shown = [&doorman] {
-        doorman.setEveningRequested(true);
-        const std::optional<Feierabend::Report>& report = doorman.state().eveningReport;
+    entry.shown = [&store, &running] {
+        running.setEveningRequested(true);
+        const std::optional<Feierabend::Report>& report = running.eveningReport();
         if (report && report->at.secsTo(QDateTime::currentDateTimeUtc()) <= 300)
             return;
-        [](QPointer<DoormanStore> slice) -> QCoro::Task<> {
-            co_await slice->refreshRunning();
-            if (slice)
-                co_await slice->checkEvening();
-        }(&doorman);
+        ProjectReadModel::refreshRunningThenEvening(store); // runs on by itself
     };
     return entry;
 }
@@ -191,27 +182,6 @@ void registerHygieneViews(MainRegistry& registry)
     // A load sample at each showing of the window, while load hints are on.
     registry.addRefreshStep(RefreshPlan::loadSnapshotStep,
                             [&load]() -> QCoro::Task<> { co_await load.takeLoadSnapshot(); });
-    // The doorman keeps what is running; the sweep is how it finds it.
-    DoormanStore& doorman = registry.attachSlice<DoormanStore>(neighbourPeers(store));
-    doorman.peers().snapshot = [](const std::vector<SessionWatch::Project>& projects, std::stop_token stop) {
-        return Abraeumer::snapshot(projects, stop);
-    };
-    doorman.peers().stopServer = [](const Abraeumer::Server& server) { return Abraeumer::stopServer(server); };
-    doorman.peers().shutdownSimulator = [](const Abraeumer::Simulator& simulator) {
-        return AndroidEmulators::isEmulator(simulator) ? AndroidEmulators::shutdown(simulator)
-                                                       : Abraeumer::shutdown(simulator);
-    };
-    // The fleet folder and the control room on the brain machine.
-    doorman.peers().loadFleet = [](std::stop_token) -> std::optional<DoormanPeers::FleetReport> {
-        const std::optional<FleetReport> fleet = FleetStatus::load(FleetStatus::defaultDir());
-        return fleet ? std::optional(DoormanPeers::FleetReport{fleet->brain}) : std::nullopt;
-    };
-    doorman.peers().leitstandURL = [](const QUrl& brain, std::stop_token stop) {
-        return FleetStatus::leitstandURL(brain, stop);
-    };
-    registry.takeOverList(MainList::Laeuft, stillRunningEntry(store, doorman));
-    registry.takeOverList(MainList::Feierabend, eveningEntry(registry, doorman));
-    registry.takeOverList(MainList::Mac, thisComputerEntry(registry, hygiene, doorman));
     registry.takeOverList(MainList::OhneGit, ohneGitEntry(registry, hygiene));
     registry.addPage(RouteKind::OhneGit, [&store, &hygiene](const QString& path) -> QWidget* {
         return new OhneGitPage(store, hygiene, path);
@@ -221,13 +191,20 @@ void registerHygieneViews(MainRegistry& registry)
     registry.addPage(RouteKind::Cleanup, [&store, &cleanup](const QString& path) -> QWidget* {
         return new CleanupPage(store, cleanup, path);
     });
-    registry.addPage(RouteKind::Simulator, [&doorman](const QString& udid) -> QWidget* {
-        const std::optional<Abraeumer::Simulator> simulator = SimulatorPage::find(doorman, udid);
-        return simulator ? new SimulatorPage(doorman, *simulator) : nullptr;
-    });
-    registry.addPage(RouteKind::FleetMachine, [&hygiene, &doorman](const QString& name) -> QWidget* {
-        return new FleetMachinePage(hygiene, doorman, name);
-    });
+    // What runs and the end of the day are the doorman's, which registers first (MainFeatures.cpp);
+    // these lists and pages show them.
+    if (RunningWork* running = ProjectReadModel::runningWork(store)) {
+        registry.takeOverList(MainList::Laeuft, stillRunningEntry(registry, *running));
+        registry.takeOverList(MainList::Feierabend, eveningEntry(registry, *running));
+        registry.takeOverList(MainList::Mac, thisComputerEntry(registry, hygiene, *running));
+        registry.addPage(RouteKind::Simulator, [running](const QString& udid) -> QWidget* {
+            const std::optional<Abraeumer::Simulator> simulator = SimulatorPage::find(*running, udid);
+            return simulator ? new SimulatorPage(*running, *simulator) : nullptr;
+        });
+        registry.addPage(RouteKind::FleetMachine, [&hygiene, running](const QString& name) -> QWidget* {
+            return new FleetMachinePage(hygiene, *running, name);
+        });
+    }
     registry.addBridge(hygieneActions);
 }
 

@@ -2,18 +2,18 @@
 
 #include "Tavrin/DesignKit/RowLayout.h"
 #include "Tavrin/DesignKit/RowListModel.h"
-#include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Hygiene/HygieneStore.h"
 #include "Tavrin/Hygiene/Views/SecurityPanes.h"
+#include "Tavrin/ReadModel/RunningWork.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QMouseEvent>
 
 namespace tavrin {
 
-MacAreasList::MacAreasList(WibbeltStore& store, HygieneStore& hygiene, DoormanStore& doorman, MacArea area,
+MacAreasList::MacAreasList(WibbeltStore& store, HygieneStore& hygiene, RunningWork& running, MacArea area,
                            QWidget* parent)
-    : SelectingList(store, parent), m_store(store), m_hygiene(hygiene), m_doorman(doorman), m_area(area)
+    : SelectingList(store, parent), m_store(store), m_hygiene(hygiene), m_running(running), m_area(area)
 {
     setObjectName(QStringLiteral("macAreasList_") + macArea::raw(area));
     fitRows();
@@ -45,7 +45,7 @@ void MacAreasList::refresh()
 void MacAreasList::runAction(const QString& key, const QString& action)
 {
     if (key == MacRows::leitstandKey && action == MacRows::openLeitstand)
-        m_doorman.openLeitstand();
+        m_running.openLeitstand();
     else if (action == MacRows::openPane)
         openPane(key);
 }

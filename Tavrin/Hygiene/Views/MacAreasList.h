@@ -11,7 +11,7 @@
 
 namespace tavrin {
 
-class DoormanStore;
+class RunningWork;
 class HygieneStore;
 class WibbeltStore;
 
@@ -21,7 +21,7 @@ class MacAreasList final : public SelectingList {
 
 public:
     // `area`: security or machines.
-    MacAreasList(WibbeltStore& store, HygieneStore& hygiene, DoormanStore& doorman, MacArea area,
+    MacAreasList(WibbeltStore& store, HygieneStore& hygiene, RunningWork& running, MacArea area,
                  QWidget* parent = nullptr);
 
     static std::vector<ListRow> rowsOf(const HygieneStore& hygiene, MacArea area);
@@ -39,7 +39,7 @@ private:
 
     WibbeltStore& m_store;
     HygieneStore& m_hygiene;
-    DoormanStore& m_doorman;
+    RunningWork& m_running;
     MacArea m_area;
     // The status row a press began on, away from its action; a release there opens its setting.
     QString m_pressedPane;

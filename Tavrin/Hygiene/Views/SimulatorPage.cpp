@@ -1,18 +1,19 @@
 #include "Tavrin/Hygiene/Views/SimulatorPage.h"
 
 #include "Tavrin/DesignKit/DetailPage.h"
+#include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/PageHeading.h"
 #include "Tavrin/DesignKit/RelativeWhen.h"
-#include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Hygiene/Views/HygieneProse.h"
+#include "Tavrin/ReadModel/RunningWork.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace tavrin {
 
-SimulatorPage::SimulatorPage(DoormanStore& doorman, Abraeumer::Simulator simulator, QWidget* parent)
-    : QWidget(parent), m_doorman(doorman), m_simulator(std::move(simulator)), m_page(nullptr), m_button(new QPushButton)
+SimulatorPage::SimulatorPage(RunningWork& running, Abraeumer::Simulator simulator, QWidget* parent)
+    : QWidget(parent), m_running(running), m_simulator(std::move(simulator)), m_page(nullptr), m_button(new QPushButton)
 {
     setObjectName(QStringLiteral("simulatorPage"));
     m_button->setObjectName(QStringLiteral("simulatorShutDown"));
@@ -31,14 +32,14 @@ SimulatorPage::SimulatorPage(DoormanStore& doorman, Abraeumer::Simulator simulat
                             QStringLiteral("Simulator ") + m_simulator.name, m_simulator.udid, content);
     layout->addWidget(m_page);
     // No question first: a shut-down loses nothing, and the doorman reports how it went.
-    connect(m_button, &QPushButton::clicked, this, [this] { m_doorman.shutdownSimulator(m_simulator); });
-    connect(&doorman, &DoormanStore::runningChanged, this, &SimulatorPage::refresh);
+    connect(m_button, &QPushButton::clicked, this, [this] { m_running.shutdownSimulator(m_simulator); });
+    running.watchRunning(this, [this] { refresh(); });
     refresh();
 }
 
-std::optional<Abraeumer::Simulator> SimulatorPage::find(const DoormanStore& doorman, const QString& udid)
+std::optional<Abraeumer::Simulator> SimulatorPage::find(const RunningWork& work, const QString& udid)
 {
-    const std::optional<Abraeumer::Snapshot>& running = doorman.state().running;
+    const std::optional<Abraeumer::Snapshot>& running = work.running();
     if (!running)
         return std::nullopt;
     for (const Abraeumer::Simulator& simulator : running->simulators)
@@ -61,8 +62,8 @@ bool SimulatorPage::listed() const
 void SimulatorPage::refresh()
 {
     // A snapshot taken since that no longer lists it: the simulator is gone, and so is its page.
-    m_page->setVisible(!m_doorman.state().running || find(m_doorman, m_simulator.udid));
-    const bool stopping = m_doorman.state().stopping.contains(m_simulator.udid);
+    m_page->setVisible(!m_running.running() || find(m_running, m_simulator.udid));
+    const bool stopping = m_running.stopping().contains(m_simulator.udid);
     m_button->setText(stopping ? QStringLiteral("Shutting Down…") : QStringLiteral("Shut Down"));
     m_button->setEnabled(!stopping);
 }

@@ -5,7 +5,7 @@
 // also for one started elsewhere and after the page was left and shown again. Once the running
 // work no longer lists it, the page shows nothing.
 
-#include "Tavrin/Doorman/Abraeumer.h"
+#include "Tavrin/ReadModel/RunningSnapshot.h"
 
 #include <QWidget>
 
@@ -16,17 +16,17 @@ class QPushButton;
 namespace tavrin {
 
 class DetailPage;
-class DoormanStore;
+class RunningWork;
 
 class SimulatorPage final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SimulatorPage)
 
 public:
-    SimulatorPage(DoormanStore& doorman, Abraeumer::Simulator simulator, QWidget* parent = nullptr);
+    SimulatorPage(RunningWork& running, Abraeumer::Simulator simulator, QWidget* parent = nullptr);
 
     // The simulator of the doorman's last snapshot with this identifier; none without one.
-    static std::optional<Abraeumer::Simulator> find(const DoormanStore& doorman, const QString& udid);
+    static std::optional<Abraeumer::Simulator> find(const RunningWork& work, const QString& udid);
     // "booted" without a last use, else when it was last used.
     static QString when(const Abraeumer::Simulator& simulator, const QDateTime& now);
 
@@ -37,7 +37,7 @@ public:
 private:
     void refresh();
 
-    DoormanStore& m_doorman;
+    RunningWork& m_running;
     Abraeumer::Simulator m_simulator;
     DetailPage* m_page;
     QPushButton* m_button;

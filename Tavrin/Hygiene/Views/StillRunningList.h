@@ -12,7 +12,7 @@
 namespace tavrin {
 
 class BusyMark;
-class DoormanStore;
+class RunningWork;
 class WibbeltStore;
 
 class StillRunningList final : public SelectingList {
@@ -20,21 +20,21 @@ class StillRunningList final : public SelectingList {
     Q_DISABLE_COPY_MOVE(StillRunningList)
 
 public:
-    StillRunningList(WibbeltStore& store, DoormanStore& doorman, QWidget* parent = nullptr);
+    StillRunningList(WibbeltStore& store, RunningWork& running, QWidget* parent = nullptr);
 
     // The texts drawn, top to bottom, for tests.
     QStringList texts() const { return rows().texts(); }
     bool waiting() const;
     void refresh();
     // What the rows are built from now.
-    static StillRunningRows::Inputs inputsOf(WibbeltStore& store, const DoormanStore& doorman);
+    static StillRunningRows::Inputs inputsOf(WibbeltStore& store, const RunningWork& running);
 
 private:
     void storeChanged(StoreAspects aspects);
     void runAction(const QString& key, const QString& action);
 
     WibbeltStore& m_store;
-    DoormanStore& m_doorman;
+    RunningWork& m_running;
     QWidget* m_waiting;
 };
 

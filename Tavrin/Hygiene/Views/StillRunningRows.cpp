@@ -1,9 +1,8 @@
 #include "Tavrin/Hygiene/Views/StillRunningRows.h"
 
 #include "Tavrin/DesignKit/RelativeWhen.h"
-#include "Tavrin/Doorman/DoormanPageTexts.h"
-#include "Tavrin/Doorman/NameOrder.h"
 #include "Tavrin/Hygiene/ProcessCommands.h"
+#include "Tavrin/ReadModel/NameOrder.h"
 
 #include <QMap>
 
@@ -99,7 +98,7 @@ QString processes(const Abraeumer::Snapshot& snapshot, const QString& path)
 {
     QStringList lines;
     for (const Abraeumer::Server& server : snapshot.serversIn(path))
-        lines << server.name + QLatin1Char(' ') + DoormanPageTexts::portsLabel(server.ports);
+        lines << server.name + QLatin1Char(' ') + Abraeumer::portsLabel(server);
     for (const Abraeumer::Container& container : snapshot.containersIn(path))
         lines << QStringLiteral("docker ") + container.name;
     return lines.join(QLatin1Char('\n'));
@@ -148,7 +147,7 @@ QString restingDetail(const std::vector<Abraeumer::Server>& servers,
     QStringList lines;
     for (const Abraeumer::Server& server : servers)
         lines << server.projectName + QStringLiteral(": ") + server.name + QLatin1Char(' ')
-                + DoormanPageTexts::portsLabel(server.ports);
+                + Abraeumer::portsLabel(server);
     // One line per project, named after its first container; the count stays plural.
     QMap<QString, std::pair<QString, int>> groups;
     QStringList order;

@@ -5,7 +5,7 @@
 // question asked before the dormant projects' work is stopped. Pure, so tested as tables.
 
 #include "Tavrin/DesignKit/ListRow.h"
-#include "Tavrin/Doorman/Abraeumer.h"
+#include "Tavrin/ReadModel/RunningSnapshot.h"
 
 #include <QSet>
 #include <QString>

@@ -9,12 +9,12 @@
 
 namespace tavrin {
 
-class DoormanStore;
+class RunningWork;
 class HygieneStore;
 
 // The load rows' inputs as the features' machine readings give them.
 MacRows::LoadInputs thisComputerLoad(const MainRegistry& registry);
 
-MainListEntry thisComputerEntry(MainRegistry& registry, HygieneStore& hygiene, DoormanStore& doorman);
+MainListEntry thisComputerEntry(MainRegistry& registry, HygieneStore& hygiene, RunningWork& running);
 
 } // namespace tavrin

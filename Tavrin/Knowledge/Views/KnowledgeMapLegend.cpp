@@ -1,7 +1,7 @@
 #include "Tavrin/Knowledge/Views/KnowledgeMapLegend.h"
 
 #include "Tavrin/DesignKit/KitLabel.h"
-#include "Tavrin/Projects/Views/CapabilityHeatmap.h"
+#include "Tavrin/Knowledge/Views/CapabilityHeatmap.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

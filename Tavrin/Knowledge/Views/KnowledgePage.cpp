@@ -11,10 +11,10 @@
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/Knowledge/CapabilityIndex.h"
 #include "Tavrin/Knowledge/KnowledgeStore.h"
+#include "Tavrin/Knowledge/Views/CapabilityHeatmap.h"
 #include "Tavrin/Knowledge/Views/KnowledgeMapLegend.h"
 #include "Tavrin/Knowledge/Views/KnowledgeRows.h"
 #include "Tavrin/Knowledge/Views/KnowledgeToolbar.h"
-#include "Tavrin/Projects/Views/CapabilityHeatmap.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QFrame>

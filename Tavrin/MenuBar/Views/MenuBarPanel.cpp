@@ -13,7 +13,6 @@
 #include "Tavrin/DevSpace/DevSpaceStore.h"
 #include "Tavrin/Disk/DiskStore.h"
 #include "Tavrin/Doorman/DoormanStore.h"
-#include "Tavrin/Doorman/SessionWatch.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Help/PelorHost.h"
 #include "Tavrin/Hygiene/LoadStore.h"
@@ -92,11 +91,11 @@ QuietLine::Inputs quietInputs(WibbeltStore& store, const QDateTime& now, const s
     if (hint)
         inputs.tip = QuietLine::Tip{hint->feature.id, hint->text, hint->action};
     inputs.projects = store.state().cachedFolders;
-    if (auto* doorman = store.findSlice<DoormanStore>()) {
-        const auto overlaps = SessionWatch::overlaps(doorman->state().sessions);
+    if (const RunningWork* work = ProjectReadModel::runningWork(store)) {
+        const auto overlaps = SessionWatch::overlaps(work->sessions());
         if (!overlaps.empty())
             inputs.overlap = QuietLine::Overlap{overlaps.front().path, overlaps.front().name};
-        if (const auto& report = doorman->state().eveningReport) {
+        if (const auto& report = work->eveningReport()) {
             QStringList open;
             for (const Feierabend::Entry& entry : report->open())
                 open << entry.name;
@@ -355,11 +354,12 @@ void MenuBarPanel::follow()
         });
     if (auto* callouts = m_store.findSlice<CalloutStore>())
         connect(callouts, &CalloutStore::calloutsChanged, this, &MenuBarPanel::refreshGauges);
-    if (auto* doorman = m_store.findSlice<DoormanStore>()) {
-        connect(doorman, &DoormanStore::sessionsChanged, this, &MenuBarPanel::refreshQuiet);
-        connect(doorman, &DoormanStore::eveningChanged, this, &MenuBarPanel::refreshQuiet);
-        connect(doorman, &DoormanStore::matchesChanged, this, &MenuBarPanel::refreshCard);
+    if (const RunningWork* work = ProjectReadModel::runningWork(m_store)) {
+        work->watchSessions(this, [this] { refreshQuiet(); });
+        work->watchEvening(this, [this] { refreshQuiet(); });
     }
+    if (auto* doorman = m_store.findSlice<DoormanStore>())
+        connect(doorman, &DoormanStore::matchesChanged, this, &MenuBarPanel::refreshCard);
     if (auto* devSpace = m_store.findSlice<DevSpaceStore>()) {
         connect(devSpace, &DevSpaceStore::diskReportChanged, this, &MenuBarPanel::refreshQuiet);
         connect(&devSpace->freeQueue(), &FreeQueue::jobsChanged, this, &MenuBarPanel::refreshQuiet);
@@ -371,8 +371,8 @@ void MenuBarPanel::follow()
     // The load gate reads the memory pressure; the help's tip what runs, the disk and the limits.
     if (auto* disk = m_store.findSlice<DiskStore>())
         connect(disk, &DiskStore::pressureChanged, this, &MenuBarPanel::refreshQuiet);
-    if (auto* doorman = m_store.findSlice<DoormanStore>())
-        connect(doorman, &DoormanStore::runningChanged, this, &MenuBarPanel::refreshQuiet);
+    if (const RunningWork* work = ProjectReadModel::runningWork(m_store))
+        work->watchRunning(this, [this] { refreshQuiet(); });
     PelorProgress& progress = PelorHost::shared().progress();
     connect(&progress, &PelorProgress::discoveredChanged, this, &MenuBarPanel::refreshQuiet);
     connect(&progress, &PelorProgress::dismissedHintsChanged, this, &MenuBarPanel::refreshQuiet);
@@ -589,30 +589,19 @@ void MenuBarPanel::showEvent(QShowEvent* event)
     refreshEvening();
 }
 
-namespace {
-
-QCoro::Task<> refreshRunningThenEvening(QPointer<DoormanStore> doorman, QPointer<QWidget> panel)
-{
-    co_await doorman->refreshRunning();
-    // Closing the panel meanwhile gives the end-of-day check up.
-    if (!doorman || !panel || !panel->isVisible())
-        co_return;
-    co_await doorman->checkEvening();
-}
-
-} // namespace
-
 // In the evening each showing brings the end-of-day check up to date, unless it is fresh.
 void MenuBarPanel::refreshEvening()
 {
-    auto* doorman = m_store.findSlice<DoormanStore>();
+    const RunningWork* work = ProjectReadModel::runningWork(m_store);
     const QDateTime now = dates::now();
-    if (!doorman)
+    if (!work)
         return;
-    const auto& report = doorman->state().eveningReport;
+    const auto& report = work->eveningReport();
     if (panelTexts::eveningRefreshDue(now.toLocalTime().time().hour(),
                                       report ? std::optional(report->at) : std::nullopt, now))
-        refreshRunningThenEvening(doorman, this);
+        // Closing the panel meanwhile gives the end-of-day check up.
+        ProjectReadModel::refreshRunningThenEvening(
+            m_store, [panel = QPointer<QWidget>(this)] { return panel && panel->isVisible(); });
 }
 
 } // namespace tavrin

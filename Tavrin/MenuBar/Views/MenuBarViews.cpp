@@ -1,7 +1,7 @@
 #include "Tavrin/MenuBar/Views/MenuBarViews.h"
 
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
-#include "Tavrin/MenuBar/MascotMood.h"
+#include "Tavrin/MenuBar/Views/StoreMood.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin {

@@ -5,7 +5,7 @@
 // the controls. Built once, updated in place from the runner's signals: a change redraws the
 // parts it touches (the live line alone, or the step rows that changed).
 
-#include "Tavrin/MenuBar/MascotMood.h"
+#include "Tavrin/DesignKit/MascotMood.h"
 #include "Tavrin/Records/Mission.h"
 
 #include <QSet>

@@ -7,7 +7,6 @@
 #include "Tavrin/DesignKit/Prose.h"
 #include "Tavrin/DesignKit/Quotation.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
-#include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/Orchestrator/OrchestratorStore.h"
 #include "Tavrin/Orchestrator/Views/SessionPageParts.h"
@@ -156,8 +155,7 @@ void SessionPage::showFrame(const ClaudeSession& session)
 void SessionPage::showFacts(const ClaudeSession& session)
 {
     WidgetSwap::clear(*m_facts);
-    const DoormanStore* doorman = m_store.findSlice<DoormanStore>();
-    const std::optional<SteeringItem> project = doorman ? doorman->sessionProject(session) : std::nullopt;
+    const std::optional<SteeringItem> project = ProjectReadModel::steeringRowHolding(m_store, session.cwd);
     const std::optional<SessionPeek> peek = peekOf(m_usage, m_id);
     const QDateTime now = pageNow(m_store);
 

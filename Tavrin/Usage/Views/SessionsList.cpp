@@ -1,6 +1,5 @@
 #include "Tavrin/Usage/Views/SessionsList.h"
 
-#include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Orchestrator/Orchestrator.h"
 #include "Tavrin/Orchestrator/OrchestratorStore.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
@@ -14,8 +13,8 @@ SessionsList::SessionsList(WibbeltStore& store, QWidget* parent) : SelectingList
     setObjectName(QStringLiteral("sessionsList"));
     if (const SteeringReading* steering = ProjectReadModel::steering(store))
         steering->watchRows(this, [this] { refresh(); });
-    if (DoormanStore* doorman = store.findSlice<DoormanStore>())
-        connect(doorman, &DoormanStore::sessionsChanged, this, &SessionsList::refresh);
+    if (const RunningWork* work = ProjectReadModel::runningWork(store))
+        work->watchSessions(this, [this] { refresh(); });
     if (OrchestratorStore* orchestrator = store.findSlice<OrchestratorStore>())
         connect(orchestrator, &OrchestratorStore::conversationChanged, this, &SessionsList::refresh);
     connect(&store, &WibbeltStore::changed, this, &SessionsList::storeChanged);
@@ -33,11 +32,11 @@ SessionsListRows::Inputs SessionsList::inputsOf(WibbeltStore& store)
         inputs.orchestratorId = own->id();
     const OrchestratorStore* orchestrator = store.findSlice<OrchestratorStore>();
     inputs.orchestratorBusy = orchestrator && orchestrator->orchestratorBusy();
-    const DoormanStore* doorman = store.findSlice<DoormanStore>();
-    inputs.projectOf = [doorman](const ClaudeSession& session) {
-        return doorman ? doorman->sessionProject(session) : std::nullopt;
+    const RunningWork* work = ProjectReadModel::runningWork(store);
+    inputs.projectOf = [&store](const ClaudeSession& session) {
+        return ProjectReadModel::steeringRowHolding(store, session.cwd);
     };
-    inputs.toolsOf = [doorman](const QString& path) { return doorman ? doorman->sessionTools(path) : QStringList(); };
+    inputs.toolsOf = [work](const QString& path) { return work ? work->sessionTools(path) : QStringList(); };
     inputs.now = ProjectReadModel::steeringNow(store);
     return inputs;
 }

@@ -1,6 +1,5 @@
 #include "Tavrin/Usage/Views/UsageViews.h"
 
-#include "Tavrin/Doorman/Views/DoormanViews.h"
 #include "Tavrin/MainWindow/ListBadges.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -30,9 +29,13 @@ QCoro::Task<> loadSessions(QPointer<UsageStore> usage)
     co_await peeks;
 }
 
-MainListEntry sessionsEntry(WibbeltStore& store)
+// The doorman gives the list its sidebar place, badge, subtitle and actions; registered before,
+// its parts are kept.
+MainListEntry sessionsEntry(MainRegistry& registry)
 {
-    MainListEntry entry = doormanListEntry(store, MainList::Sessions);
+    WibbeltStore& store = registry.store();
+    const MainListEntry* doormans = registry.list(MainList::Sessions);
+    MainListEntry entry = doormans ? *doormans : MainListEntry{};
     entry.emptyLine = {}; // the list says so itself
     entry.widget = [&store]() -> QWidget* { return new SessionsList(store); };
     entry.rowCount = [&store](const QDateTime&) {
@@ -86,7 +89,7 @@ void registerUsageViews(MainRegistry& registry, PageClock clock)
         usage.installNotifications(notifications, [] { return dates::now(); });
         return std::shared_ptr<void>();
     });
-    registry.addList(MainList::Sessions, sessionsEntry(store));
+    registry.takeOverList(MainList::Sessions, sessionsEntry(registry));
     registry.addPage(RouteKind::Session,
                      [&store](const QString& id) -> QWidget* { return new SessionPage(store, id); });
     registry.addList(MainList::Mac, machineEntry(store, registry));

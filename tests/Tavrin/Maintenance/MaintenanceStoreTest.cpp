@@ -193,6 +193,73 @@ private Q_SLOTS:
                  u"2 projects in view (2 rated, 0 deep) · 2 waiting · best bet: borealis"_qs);
     }
 
+    // The vault is brought in step once per run, before the projects are rediscovered, at the
+    // run's time; the vocabulary run builds through its own hook.
+    void aDailyRunBringsTheVaultInStepFirstAndTheVocabularyBuilds()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        const QString folder = fixture.repositories(u"watch"_qs, {u"alpha"_qs});
+        fixture.watch(folder);
+        fixture.repositories(u"watch"_qs, {u"beta"_qs});
+        MaintenanceStore maintenance(store);
+        maintenance.setLimitGate([] { return true; });
+        const QDateTime at = QDateTime::fromString(u"2026-03-02T09:00:00Z"_qs, Qt::ISODate);
+        maintenance.setClock([at] { return at; });
+        QList<QDateTime> synced;
+        std::size_t projectsSeen = 0;
+        maintenance.setVaultSync([&](QDateTime now) -> QCoro::Task<> {
+            synced << now;
+            projectsSeen = store.state().discoveredProjects.size();
+            co_return;
+        });
+        int built = 0;
+        maintenance.setVocabularyBuild([&]() -> QCoro::Task<> {
+            ++built;
+            co_return;
+        });
+        fixture.await(maintenance.runDailyMaintenance());
+        QCOMPARE(synced, QList<QDateTime>{at});
+        QCOMPARE(projectsSeen, std::size_t(1)); // beta came after the last discovery
+        QCOMPARE(built, 0);
+        fixture.await(maintenance.buildVocabulary());
+        QCOMPARE(built, 1);
+    }
+
+    // The idea inbox comes in once per run, after the git facts, and only for a user with a
+    // GitHub name.
+    void aDailyRunSyncsTheIdeaInboxForAGitHubUser_data()
+    {
+        QTest::addColumn<QString>("githubUsername");
+        QTest::addColumn<int>("syncs");
+        QTest::newRow("with a GitHub name") << u"me"_qs << 1;
+        QTest::newRow("without one") << QString() << 0;
+    }
+
+    void aDailyRunSyncsTheIdeaInboxForAGitHubUser()
+    {
+        QFETCH(QString, githubUsername);
+        QFETCH(int, syncs);
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        fixture.watch(fixture.repositories(u"watch"_qs, {u"alpha"_qs}));
+        store.changeConfig([&](WibbeltConfig& config) { config.githubUsername = githubUsername; });
+        MaintenanceStore maintenance(store);
+        maintenance.setLimitGate([] { return true; });
+        int synced = 0;
+        bool factsFresh = false;
+        maintenance.setIdeaInboxSync([&]() -> QCoro::Task<> {
+            ++synced;
+            const std::optional<WibbeltData> record = StoreFixture::record(
+                store.state().discoveredProjects.front().path);
+            factsFresh = record && record->scan && record->scan->git;
+            co_return;
+        });
+        fixture.await(maintenance.runDailyMaintenance());
+        QCOMPARE(synced, syncs);
+        QCOMPARE(factsFresh, syncs == 1);
+    }
+
     void switchedOffOrWithoutFoldersChangesNothing()
     {
         StoreFixture fixture;

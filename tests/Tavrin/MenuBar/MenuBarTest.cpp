@@ -1,6 +1,5 @@
 #include "Tavrin/MenuBar/CardFigures.h"
 #include "Tavrin/ReadModel/ComebackCandidates.h"
-#include "Tavrin/MenuBar/MascotMood.h"
 #include "Tavrin/MenuBar/PanelStatus.h"
 #include "Tavrin/MenuBar/PanelTexts.h"
 #include "Tavrin/MenuBar/QuietLine.h"
@@ -51,56 +50,6 @@ PriorityProject ranked(const SteeringItem& item, bool eligible = true)
 class MenuBarTest final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void moodOfTheStore_data()
-    {
-        QTest::addColumn<qsizetype>("projects");
-        QTest::addColumn<bool>("nudges");
-        QTest::addColumn<qsizetype>("candidates");
-        QTest::addColumn<MascotMood>("mood");
-        QTest::newRow("no project, nudges on, candidates")
-            << qsizetype(0) << true << qsizetype(2) << MascotMood::sleeping;
-        QTest::newRow("no project, nudges off") << qsizetype(0) << false << qsizetype(0) << MascotMood::sleeping;
-        QTest::newRow("nudges off with candidates") << qsizetype(4) << false << qsizetype(3) << MascotMood::waving;
-        QTest::newRow("nudges on, no candidate") << qsizetype(4) << true << qsizetype(0) << MascotMood::waving;
-        QTest::newRow("nudges on, one candidate") << qsizetype(4) << true << qsizetype(1) << MascotMood::idea;
-    }
-    void moodOfTheStore()
-    {
-        QFETCH(qsizetype, projects);
-        QFETCH(bool, nudges);
-        QFETCH(qsizetype, candidates);
-        QFETCH(MascotMood, mood);
-        QCOMPARE(mascotMood::forStore(projects, nudges, candidates), mood);
-    }
-
-    void moodNamesMatchWholeAndCaseSensitive_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<std::optional<MascotMood>>("mood");
-        QTest::newRow("sleeping") << u"rovivo-sleeping"_qs << std::optional(MascotMood::sleeping);
-        QTest::newRow("thumbs up") << u"rovivo-thumbsup"_qs << std::optional(MascotMood::thumbsup);
-        QTest::newRow("other case") << u"Rovivo-Idea"_qs << std::optional<MascotMood>();
-        QTest::newRow("bare case name") << u"idea"_qs << std::optional<MascotMood>();
-        QTest::newRow("with a suffix") << u"rovivo-idea "_qs << std::optional<MascotMood>();
-    }
-    void moodNamesMatchWholeAndCaseSensitive()
-    {
-        QFETCH(QString, text);
-        QFETCH(std::optional<MascotMood>, mood);
-        QCOMPARE(mascotMood::fromString(text), mood);
-        if (mood)
-            QCOMPARE(mascotMood::toString(*mood), text);
-    }
-
-    void fallbackSymbolsAndColours()
-    {
-        QCOMPARE(mascotMood::fallbackSymbol(MascotMood::thumbsup), u"hand.thumbsup.fill"_qs);
-        QCOMPARE(mascotMood::fallbackSymbol(MascotMood::sleeping), u"moon.zzz.fill"_qs);
-        QVERIFY(mascotMood::fallbackIsYellow(MascotMood::idea));
-        for (MascotMood mood : {MascotMood::sleeping, MascotMood::waving, MascotMood::thumbsup})
-            QVERIFY(!mascotMood::fallbackIsYellow(mood));
-    }
-
     // Only projects on Continue that are neither frozen nor legacy-decided and eligible count,
     // in the ranked order; the top holds three.
     void comebackCandidatesFollowTheRankAndContinue()

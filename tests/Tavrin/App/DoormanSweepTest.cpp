@@ -1,6 +1,5 @@
+#include "Tavrin/App/MainFeatures.h"
 #include "Tavrin/Doorman/DoormanStore.h"
-#include "Tavrin/Hygiene/HygieneStore.h"
-#include "Tavrin/Hygiene/Views/HygieneViews.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "common/ChildProcess.h"
 #include "tests/support/TestEnv.h"
@@ -13,9 +12,10 @@
 
 using namespace tavrin;
 
-// The registration attaches the hygiene slice and hands the doorman the real sweep: a dev server started in a project
-// of the watch folder shows among its running work, and stopping it ends the process.
-class HygieneRegistrationTest final : public QObject {
+// The application hands the doorman the hygiene's real sweep: a dev server started in a project of
+// the watch folder shows among its running work, and stopping it ends the process; the fleet
+// folder names the control room.
+class DoormanSweepTest final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void runningWorkOfARealProject()
@@ -23,8 +23,7 @@ private Q_SLOTS:
         test::StoreFixture fixture;
         fixture.watch(fixture.repositories(QStringLiteral("w"), {QStringLiteral("shop")}));
         MainRegistry registry(fixture.store());
-        registerHygieneViews(registry);
-        QVERIFY(fixture.store().findSlice<HygieneStore>());
+        registerMainFeatures(registry);
         DoormanStore* doorman = fixture.store().findSlice<DoormanStore>();
         QVERIFY(doorman);
         const QString shop = fixture.store().state().cachedFolders.front().path;
@@ -63,7 +62,7 @@ private Q_SLOTS:
     {
         test::StoreFixture fixture;
         MainRegistry registry(fixture.store());
-        registerHygieneViews(registry);
+        registerMainFeatures(registry);
         DoormanStore& doorman = *fixture.store().findSlice<DoormanStore>();
         QTemporaryDir fleet;
         qputenv("BRUMMHOLT_FLEET_DIR", fleet.path().toUtf8());
@@ -80,5 +79,5 @@ private Q_SLOTS:
     }
 };
 
-TAVRIN_TEST(HygieneRegistrationTest)
-#include "HygieneRegistrationTest.moc"
+TAVRIN_TEST(DoormanSweepTest)
+#include "DoormanSweepTest.moc"

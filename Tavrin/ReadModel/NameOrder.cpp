@@ -1,4 +1,4 @@
-#include "Tavrin/Doorman/NameOrder.h"
+#include "Tavrin/ReadModel/NameOrder.h"
 
 #include <QCollator>
 #include <QLocale>

@@ -6,7 +6,7 @@
 // label, and the hover text.
 
 #include "Tavrin/Knowledge/TagStat.h"
-#include "Tavrin/Projects/TreemapTile.h"
+#include "Tavrin/Knowledge/TreemapTile.h"
 
 #include <QRectF>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "Tavrin/Projects/Squarify.h"
+#include "Tavrin/Knowledge/Squarify.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "Tavrin/Projects/Views/CapabilityHeatmap.h"
+#include "Tavrin/Knowledge/Views/CapabilityHeatmap.h"
 
 #include "Tavrin/DesignKit/Shapes.h"
 #include "Tavrin/DesignKit/Typography.h"
-#include "Tavrin/Projects/CapabilityTreemap.h"
-#include "Tavrin/Projects/HeatColor.h"
+#include "Tavrin/Knowledge/CapabilityTreemap.h"
+#include "Tavrin/Knowledge/HeatColor.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-// The order of project and repository names in the doorman's lists and reports: the user's
+// The order of project and repository names in the lists and reports: the user's
 // locale, letter case ignored.
 
 #include <QString>

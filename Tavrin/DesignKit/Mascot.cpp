@@ -1,4 +1,4 @@
-#include "Tavrin/MenuBar/Views/Mascot.h"
+#include "Tavrin/DesignKit/Mascot.h"
 
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Icons.h"

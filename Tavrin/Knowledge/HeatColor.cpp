@@ -1,4 +1,4 @@
-#include "Tavrin/Projects/HeatColor.h"
+#include "Tavrin/Knowledge/HeatColor.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "Tavrin/Projects/CapabilityTreemap.h"
+#include "Tavrin/Knowledge/CapabilityTreemap.h"
 
-#include "Tavrin/Projects/Squarify.h"
+#include "Tavrin/Knowledge/Squarify.h"
 #include "common/Text.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 // widget per tile; the layout is redone from the stats at each size.
 
 #include "Tavrin/Knowledge/TagStat.h"
-#include "Tavrin/Projects/TreemapTile.h"
+#include "Tavrin/Knowledge/TreemapTile.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
-#include "Tavrin/Projects/Squarify.h"
-#include "Tavrin/Projects/CapabilityTreemap.h"
-#include "Tavrin/Projects/HeatColor.h"
+#include "Tavrin/Knowledge/Squarify.h"
+#include "Tavrin/Knowledge/CapabilityTreemap.h"
+#include "Tavrin/Knowledge/HeatColor.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>

@@ -3,7 +3,7 @@
 // The mascot: the picture of its mood drawn sharp at a height in points, or, where the
 // application carries no picture of that name, the mood's symbol in yellow (an idea) or orange.
 
-#include "Tavrin/MenuBar/MascotMood.h"
+#include "Tavrin/DesignKit/MascotMood.h"
 
 #include <QIcon>
 #include <QImage>

@@ -4,7 +4,7 @@
 // value, rows of tiles kept as close to square as the greedy rule allows. It does not sort:
 // items are expected largest first, and the tiles come back in the order of the items.
 
-#include "Tavrin/Projects/TreemapTile.h"
+#include "Tavrin/Knowledge/TreemapTile.h"
 
 #include <QRectF>
 #include <QString>

@@ -1,0 +1,28 @@
+#include "Tavrin/MenuBar/Views/StoreMood.h"
+
+#include "Tavrin/ReadModel/ComebackCandidates.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+namespace tavrin::mascotMood {
+
+MascotMood forStore(qsizetype knownProjects, bool nudgesEnabled, qsizetype topPriorityProjects)
+{
+    if (knownProjects == 0)
+        return MascotMood::sleeping;
+    if (!nudgesEnabled)
+        return MascotMood::waving;
+    return topPriorityProjects > 0 ? MascotMood::idea : MascotMood::waving;
+}
+
+MascotMood ofStore(const WibbeltStore& store)
+{
+    const StoreState& state = store.state();
+    const SteeringReading* steering = ProjectReadModel::steering(store);
+    const qsizetype top = steering
+        ? qsizetype(comebackCandidates::top(store.prioritizedProjects(), steering->steeringItems()).size())
+        : 0;
+    return forStore(qsizetype(state.cachedFolders.size()), state.config.nudgesEnabled, top);
+}
+
+} // namespace tavrin::mascotMood
