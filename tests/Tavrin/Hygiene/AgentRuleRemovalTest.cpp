@@ -320,6 +320,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::newRow("a folder") << QStringLiteral("folder");
         QTest::newRow("a link to nothing") << QStringLiteral("dangling link");
+        // Files that are there and that even the root user cannot read as settings.
+        QTest::newRow("a pipe") << QStringLiteral("pipe");
+        QTest::newRow("a file past the settings' size cap") << QStringLiteral("huge");
         QTest::newRow("text that is no longer JSON") << QStringLiteral("broken");
         QTest::newRow("permissions that are a list") << QStringLiteral("list");
     }
@@ -335,6 +338,10 @@ private Q_SLOTS:
             QVERIFY(QDir().mkpath(f.local));
         else if (kind == u"dangling link")
             QVERIFY(QFile::link(nowhere, f.local));
+        else if (kind == u"pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(f.local).constData(), 0600), 0);
+        else if (kind == u"huge")
+            text = "{\"permissions\":{\"allow\":[]},\"pad\":\"" + QByteArray(4 << 20, 'x') + "\"}";
         else
             text = kind == u"broken" ? QByteArray(R"j({"permissions":{"allow":["Bash(rm)")j")
                                      : QByteArray(R"j({"permissions":["Bash(rm)"]})j");
@@ -352,6 +359,9 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(f.local).isDir(), kind == u"folder");
         QCOMPARE(QFileInfo(f.local).symLinkTarget(), kind == u"dangling link" ? nowhere : QString());
         QVERIFY(!QFileInfo::exists(nowhere));
+        struct stat place {};
+        QCOMPARE(S_ISFIFO(::lstat(QFile::encodeName(f.local).constData(), &place) == 0 ? place.st_mode : 0),
+                 kind == u"pipe");
         if (!text.isEmpty())
             QCOMPARE(test::readFile(f.local), text);
     }
