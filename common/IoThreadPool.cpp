@@ -21,7 +21,9 @@ void deliverResumptions()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the calls' anchors
 }
 
-// A resumed coroutine may start one more job, whose own resumption is then delivered.
+// A resumed coroutine may start one more job, whose own resumption is then delivered. Every round
+// runs: a job started during a delivery may have ended before it is over, leaving no thread busy
+// but its resumption queued, so an idle pool is no sign that nothing is left to deliver.
 constexpr int maxResumptionRounds = 8;
 
 } // namespace
@@ -51,8 +53,6 @@ int endAfterIoPool(int status, int graceMilliseconds)
         if (QCoreApplication::instance() == nullptr)
             break;
         deliverResumptions();
-        if (ioThreadPool().activeThreadCount() == 0)
-            break;
     }
     return status;
 }

@@ -4,8 +4,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QtConcurrent>
 #include <QtTest>
+
+#include <chrono>
+#include <future>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -61,6 +63,13 @@ void releaseWaitingReader(const QString& path)
         ::close(writer);
 }
 
+// A read on a thread of its own, through the standard library's future, whose hand-over the
+// thread sanitizer follows (a QFuture's goes through Qt's own, unseen, locks).
+bool finished(const std::future<files::BoundedRead>& reading)
+{
+    return reading.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Fixture)
@@ -104,12 +113,13 @@ private Q_SLOTS:
         QFETCH(QStringList, refusalNames);
         const QTemporaryDir folder;
         const QString path = make(folder.path(), fixture, content);
-        QFuture<files::BoundedRead> reading = QtConcurrent::run([path, cap] { return files::readBounded(path, cap); });
-        const bool returned = QTest::qWaitFor([&] { return reading.isFinished(); }, 5000);
+        std::future<files::BoundedRead> reading = std::async(std::launch::async,
+                                                             [path, cap] { return files::readBounded(path, cap); });
+        const bool returned = QTest::qWaitFor([&] { return finished(reading); }, 5000);
         if (!returned)
             releaseWaitingReader(path);
         QVERIFY2(returned, "the reader waits");
-        const files::BoundedRead outcome = reading.result();
+        const files::BoundedRead outcome = reading.get();
         QCOMPARE(outcome.bytes.has_value(), read);
         if (read)
             QCOMPARE(*outcome.bytes, content);
@@ -164,14 +174,16 @@ private Q_SLOTS:
         const QTemporaryDir folder;
         for (const Fixture fixture : {Fixture::fifo, Fixture::linkToZero}) {
             const QString path = make(folder.path(), fixture, {});
-            QFuture<files::BoundedRead> reading = QtConcurrent::run(
-                [path, tail] { return tail ? files::readTail(path, 100) : files::readHead(path, 100); });
-            const bool returned = QTest::qWaitFor([&] { return reading.isFinished(); }, 5000);
+            std::future<files::BoundedRead> reading = std::async(std::launch::async, [path, tail] {
+                return tail ? files::readTail(path, 100) : files::readHead(path, 100);
+            });
+            const bool returned = QTest::qWaitFor([&] { return finished(reading); }, 5000);
             if (!returned)
                 releaseWaitingReader(path);
             QVERIFY2(returned, "the reader waits");
-            QVERIFY(!reading.result().bytes);
-            QVERIFY(!reading.result().refusal.isEmpty());
+            const files::BoundedRead outcome = reading.get();
+            QVERIFY(!outcome.bytes);
+            QVERIFY(!outcome.refusal.isEmpty());
             QFile::remove(path);
         }
     }

@@ -67,6 +67,23 @@ QCoro::Task<Seen> awaitThrowing(QString which)
     co_return seen;
 }
 
+// Deleted with the calls' anchors as the end of the program delivers the resumptions: lets the
+// job at its gate end and waits until the pool has nothing running, so that job has ended before
+// that delivery is over.
+class LastJobEnder final : public QObject {
+public:
+    explicit LastJobEnder(std::shared_ptr<Gate> gate) : m_gate(std::move(gate)) {}
+    ~LastJobEnder() override
+    {
+        m_gate->open();
+        ioThreadPool().waitForDone();
+    }
+    Q_DISABLE_COPY_MOVE(LastJobEnder)
+
+private:
+    std::shared_ptr<Gate> m_gate;
+};
+
 // A store slice in miniature: a coroutine that outlives its object checks a QPointer.
 class Slice final : public QObject {
 public:
@@ -273,6 +290,28 @@ private Q_SLOTS:
         });
         QCOMPARE(endAfterIoPool(7, 10000), 7);
         opener.join();
+        QCOMPARE(*seen, 42);
+    }
+
+    void aJobStartedWhileTheEndDeliversIsDeliveredToo()
+    {
+        // The token refresh starts its history update once its read is in: at a quit, that read's
+        // resumption starts one more job, which here ends while the resumptions are delivered.
+        auto gate = std::make_shared<Gate>();
+        auto seen = std::make_shared<int>(0);
+        auto refresh = [gate, seen]() -> QCoro::Task<> {
+            auto read = [] { return 1; };
+            const int first = co_await runOnIoPool(std::move(read));
+            (new LastJobEnder(gate))->deleteLater();
+            auto update = [gate, first] {
+                gate->pass();
+                return first + 41;
+            };
+            *seen = co_await runOnIoPool(std::move(update));
+        };
+        std::optional<QCoro::Task<>> running(refresh());
+        running.reset(); // detached, as the refresh starts its update
+        QCOMPARE(endAfterIoPool(7, 10000), 7);
         QCOMPARE(*seen, 42);
     }
 

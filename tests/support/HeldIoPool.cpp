@@ -1,9 +1,9 @@
 #include "tests/support/HeldIoPool.h"
 
 #include "common/IoThreadPool.h"
+#include "common/RunOnIoPool.h"
 
-#include <QSemaphore>
-
+#include <future>
 #include <stdexcept>
 
 namespace tavrin::test {
@@ -13,16 +13,19 @@ HeldIoPool::HeldIoPool() : m_maxThreads(ioThreadPool().maxThreadCount())
     // One thread, taken by a job that waits at the gate: every later job queues behind it.
     QThreadPool& pool = ioThreadPool();
     pool.setMaxThreadCount(1);
-    auto started = std::make_shared<QSemaphore>();
-    pool.start([gate = m_gate, started] {
-        started->release();
+    // Handed over through the program's own pool door and a standard promise, which the thread
+    // sanitizer follows (QThreadPool::start and QSemaphore hand over through Qt's unseen locks).
+    auto started = std::make_shared<std::promise<void>>();
+    std::future<void> taken = started->get_future();
+    startOnIoPool([gate = m_gate, started] {
+        started->set_value();
         try {
             gate->pass();
         } catch (const std::runtime_error&) {
             // Held past the gate's time: the jobs behind it go on.
         }
     });
-    started->acquire();
+    taken.wait();
     m_held = true;
 }
 

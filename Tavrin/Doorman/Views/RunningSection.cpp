@@ -9,6 +9,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tavrin {
 
 RunningSection::RunningSection(DoormanStore& doorman, QString path, QWidget* parent)
@@ -50,16 +52,19 @@ void RunningSection::update()
     m_list->rows().setRows(std::move(rows));
 }
 
-// A press while "Stopping…" shows simply starts another stop.
+// A press while "Stopping…" shows simply starts another stop. A stop tells the section at once,
+// which then reads its lists anew: nothing of them is held across the call.
 void RunningSection::stop(const QString& key)
 {
     if (key == QStringLiteral("docker")) {
         m_doorman.stopContainers(m_containers, true);
         return;
     }
-    for (const Abraeumer::Server& server : m_servers)
-        if (QStringLiteral("pid-") + QString::number(server.pid) == key)
-            m_doorman.stopServer(server, true);
+    const auto found = std::find_if(m_servers.cbegin(), m_servers.cend(), [&](const Abraeumer::Server& server) {
+        return QStringLiteral("pid-") + QString::number(server.pid) == key;
+    });
+    if (found != m_servers.cend())
+        m_doorman.stopServer(*found, true);
 }
 
 } // namespace tavrin

@@ -53,8 +53,8 @@ private Q_SLOTS:
     void removeKeepsABackupAndTheRest()
     {
         Fixture f;
-        const AgentRights::RemovedRules removed = AgentRights::remove({QStringLiteral("Bash(rm -rf x)"), QStringLiteral("Bash(absent)")},
-                                                f.local, f.backups);
+        const AgentRights::RemovedRules removed = AgentRights::remove(
+            {QStringLiteral("Bash(rm -rf x)"), QStringLiteral("Bash(absent)")}, f.local, f.backups);
         QCOMPARE(removed.count, 2); // the rule stood twice
         QCOMPARE(removed.otherNames, 0);
         QCOMPARE(test::readFile(f.local),
@@ -94,21 +94,23 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("after");
         QTest::addColumn<int>("removed");
         const QStringList rm{QStringLiteral("Bash(rm -rf x)")};
-        QTest::newRow("middle, compact")
-            << QByteArray(R"j({"permissions":{"allow":["Bash(ls)","Bash(rm -rf x)","Edit(/etc/x)"]}})j") << rm
-            << QByteArray(R"j({"permissions":{"allow":["Bash(ls)","Edit(/etc/x)"]}})j") << 1;
+        QTest::newRow("middle, compact") << QByteArray(
+            R"j({"permissions":{"allow":["Bash(ls)","Bash(rm -rf x)","Edit(/etc/x)"]}})j")
+                                         << rm
+                                         << QByteArray(R"j({"permissions":{"allow":["Bash(ls)","Edit(/etc/x)"]}})j")
+                                         << 1;
         QTest::newRow("first, one a line, CRLF")
             << QByteArray("{\r\n  \"permissions\": {\r\n    \"allow\": [\r\n      \"Bash(rm -rf x)\",\r\n"
                           "      \"Bash(ls)\"\r\n    ]\r\n  }\r\n}\r\n")
             << rm
-            << QByteArray("{\r\n  \"permissions\": {\r\n    \"allow\": [\r\n      \"Bash(ls)\"\r\n    ]\r\n  }\r\n}\r\n")
+            << QByteArray(
+                   "{\r\n  \"permissions\": {\r\n    \"allow\": [\r\n      \"Bash(ls)\"\r\n    ]\r\n  }\r\n}\r\n")
             << 1;
         QTest::newRow("last, one a line")
             << QByteArray("{\n\t\"permissions\": {\"allow\": [\n\t\t\"Bash(ls)\",\n\t\t\"Bash(rm -rf x)\"\n\t]}\n}")
             << rm << QByteArray("{\n\t\"permissions\": {\"allow\": [\n\t\t\"Bash(ls)\"\n\t]}\n}") << 1;
-        QTest::newRow("the only one")
-            << QByteArray(R"j({"permissions": {"allow": [ "Bash(rm -rf x)" ], "deny": []}})j") << rm
-            << QByteArray(R"j({"permissions": {"allow": [], "deny": []}})j") << 1;
+        QTest::newRow("the only one") << QByteArray(R"j({"permissions": {"allow": [ "Bash(rm -rf x)" ], "deny": []}})j")
+                                      << rm << QByteArray(R"j({"permissions": {"allow": [], "deny": []}})j") << 1;
         QTest::newRow("twice side by side")
             << QByteArray(R"j({"permissions":{"allow":["a", "Bash(rm -rf x)", "Bash(rm -rf x)", "b"]}})j") << rm
             << QByteArray(R"j({"permissions":{"allow":["a", "b"]}})j") << 2;
@@ -133,13 +135,15 @@ private Q_SLOTS:
             << QByteArray("{\"note\":\"a \\\"]\\\" and [\\\\\",\"permissions\":{\"allow\":[\"Bash(echo \\\"],[\\\")\","
                           "\"Bash(rm -rf x)\",\"Bash(say \\u0022hi\\u0022 \\\\ \\/)\"]}}")
             << QStringList{QStringLiteral("Bash(rm -rf x)"), QStringLiteral("Bash(say \"hi\" \\ /)")}
-            << QByteArray("{\"note\":\"a \\\"]\\\" and [\\\\\",\"permissions\":{\"allow\":[\"Bash(echo \\\"],[\\\")\"]}}") << 2;
+            << QByteArray(
+                   "{\"note\":\"a \\\"]\\\" and [\\\\\",\"permissions\":{\"allow\":[\"Bash(echo \\\"],[\\\")\"]}}")
+            << 2;
         QTest::newRow("an allow list elsewhere is not the agent's")
             << QByteArray(R"j({"hooks":{"allow":["Bash(rm -rf x)"]},"permissions":{"allow":["Bash(rm -rf x)"]}})j")
             << rm << QByteArray(R"j({"hooks":{"allow":["Bash(rm -rf x)"]},"permissions":{"allow":[]}})j") << 1;
         QTest::newRow("items that are no rules stay")
-            << QByteArray(R"j({"permissions":{"allow":["Bash(rm -rf x)", 7, {"x": "Bash(rm -rf x)"}, null]}})j")
-            << rm << QByteArray(R"j({"permissions":{"allow":[7, {"x": "Bash(rm -rf x)"}, null]}})j") << 1;
+            << QByteArray(R"j({"permissions":{"allow":["Bash(rm -rf x)", 7, {"x": "Bash(rm -rf x)"}, null]}})j") << rm
+            << QByteArray(R"j({"permissions":{"allow":[7, {"x": "Bash(rm -rf x)"}, null]}})j") << 1;
         QTest::newRow("a byte-order mark and text beyond ASCII")
             << QByteArray("\xEF\xBB\xBF{\"name\":\"Gr\xC3\xBC\xC3\x9F\\u00e9\",\"permissions\":{\"allow\":"
                           "[\"Bash(rm -rf x)\",\"Bash(\xE2\x82\xAC)\"]}}")
@@ -156,8 +160,8 @@ private Q_SLOTS:
         QFETCH(int, removed);
         Fixture f;
         test::writeFile(f.local, before);
-        const AgentRights::RemovedRules done =
-            AgentRights::remove(std::set<QString>(rules.begin(), rules.end()), f.local, f.backups);
+        const AgentRights::RemovedRules done = AgentRights::remove(std::set<QString>(rules.begin(), rules.end()),
+                                                                   f.local, f.backups);
         QCOMPARE(done.count, removed);
         QCOMPARE(test::readFile(f.local), after);
         QCOMPARE(test::readFile(f.backups + u'/' + AgentRights::removals(f.backups).front().backup), before);
@@ -185,8 +189,8 @@ private Q_SLOTS:
         QTest::newRow("a comment") << local
                                    << QByteArray("{\"permissions\":{\"allow\":[\"Bash(rm -rf x)\"]} // mine\n}")
                                    << unreadable;
-        QTest::newRow("a trailing comma") << local << QByteArray(R"j({"permissions":{"allow":["Bash(rm -rf x)",]}})j")
-                                          << unreadable;
+        QTest::newRow("a trailing comma")
+            << local << QByteArray(R"j({"permissions":{"allow":["Bash(rm -rf x)",]}})j") << unreadable;
         QTest::newRow("single quotes") << local << QByteArray(R"j({"permissions":{"allow":['Bash(rm -rf x)']}})j")
                                        << unreadable;
         QTest::newRow("not UTF-8") << local
@@ -266,7 +270,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("restored");
         const QStringList two{QStringLiteral("Bash(rm -rf x)"), QStringLiteral("Edit(/etc/x)")};
         QTest::newRow("one a line, CRLF")
-            << QByteArray("{\r\n  \"permissions\": {\r\n    \"allow\": [\r\n      \"Bash(ls)\"\r\n    ]\r\n  }\r\n}\r\n")
+            << QByteArray(
+                   "{\r\n  \"permissions\": {\r\n    \"allow\": [\r\n      \"Bash(ls)\"\r\n    ]\r\n  }\r\n}\r\n")
             << two
             << QByteArray("{\r\n  \"permissions\": {\r\n    \"allow\": [\r\n      \"Bash(ls)\",\r\n"
                           "      \"Bash(rm -rf x)\",\r\n      \"Edit(/etc/x)\"\r\n    ]\r\n  }\r\n}\r\n")
@@ -275,16 +280,17 @@ private Q_SLOTS:
             << QByteArray(R"j({"permissions":{"allow":["a",  "b"]}})j") << two
             << QByteArray(R"j({"permissions":{"allow":["a",  "b",  "Bash(rm -rf x)",  "Edit(/etc/x)"]}})j") << 2;
         QTest::newRow("an empty list") << QByteArray(R"j({"permissions":{"allow":[]}})j") << two
-                                       << QByteArray(R"j({"permissions":{"allow":["Bash(rm -rf x)", "Edit(/etc/x)"]}})j")
+                                       << QByteArray(
+                                              R"j({"permissions":{"allow":["Bash(rm -rf x)", "Edit(/etc/x)"]}})j")
                                        << 2;
         QTest::newRow("one is back already")
-            << QByteArray(R"j({"permissions":{"allow":["Edit(/etc/x)"]},"n":123456789012345678901234567890})j")
-            << two
-            << QByteArray(R"j({"permissions":{"allow":["Edit(/etc/x)","Bash(rm -rf x)"]},"n":123456789012345678901234567890})j")
+            << QByteArray(R"j({"permissions":{"allow":["Edit(/etc/x)"]},"n":123456789012345678901234567890})j") << two
+            << QByteArray(
+                   R"j({"permissions":{"allow":["Edit(/etc/x)","Bash(rm -rf x)"]},"n":123456789012345678901234567890})j")
             << 1;
-        QTest::newRow("no list") << QByteArray(R"j({"permissions":{"deny":["Read(x)"]}})j") << two
-                                 << QByteArray(R"j({"permissions":{"deny":["Read(x)"],"allow":["Bash(rm -rf x)", "Edit(/etc/x)"]}})j")
-                                 << 2;
+        QTest::newRow("no list")
+            << QByteArray(R"j({"permissions":{"deny":["Read(x)"]}})j") << two
+            << QByteArray(R"j({"permissions":{"deny":["Read(x)"],"allow":["Bash(rm -rf x)", "Edit(/etc/x)"]}})j") << 2;
         QTest::newRow("no permissions") << QByteArray("{\n  \"model\": \"x\"\n}\n") << two
                                         << QByteArray("{\n  \"model\": \"x\",\n  \"permissions\": {\"allow\": "
                                                       "[\"Bash(rm -rf x)\", \"Edit(/etc/x)\"]}\n}\n")
@@ -296,8 +302,7 @@ private Q_SLOTS:
             << QStringList{QStringLiteral("a")}
             << QByteArray(R"j({"permissions":{"allow":["a"]},"permissions":{"allow":["b","a"]}})j") << 1;
         QTest::newRow("quotes, backslashes and a line feed")
-            << QByteArray(R"j({"permissions":{"allow":[]}})j")
-            << QStringList{QStringLiteral("Bash(echo \"a\\b\"\n)")}
+            << QByteArray(R"j({"permissions":{"allow":[]}})j") << QStringList{QStringLiteral("Bash(echo \"a\\b\"\n)")}
             << QByteArray("{\"permissions\":{\"allow\":[\"Bash(echo \\\"a\\\\b\\\"\\n)\"]}}") << 1;
     }
     void undoEditsOnlyTheList()
@@ -320,6 +325,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::newRow("a folder") << QStringLiteral("folder");
         QTest::newRow("a link to nothing") << QStringLiteral("dangling link");
+        // Files that are there and that even the root user cannot read as settings.
+        QTest::newRow("a pipe") << QStringLiteral("pipe");
+        QTest::newRow("a file past the settings' size cap") << QStringLiteral("huge");
         QTest::newRow("text that is no longer JSON") << QStringLiteral("broken");
         QTest::newRow("permissions that are a list") << QStringLiteral("list");
     }
@@ -335,6 +343,10 @@ private Q_SLOTS:
             QVERIFY(QDir().mkpath(f.local));
         else if (kind == u"dangling link")
             QVERIFY(QFile::link(nowhere, f.local));
+        else if (kind == u"pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(f.local).constData(), 0600), 0);
+        else if (kind == u"huge")
+            text = "{\"permissions\":{\"allow\":[]},\"pad\":\"" + QByteArray(4 << 20, 'x') + "\"}";
         else
             text = kind == u"broken" ? QByteArray(R"j({"permissions":{"allow":["Bash(rm)")j")
                                      : QByteArray(R"j({"permissions":["Bash(rm)"]})j");
@@ -352,6 +364,9 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(f.local).isDir(), kind == u"folder");
         QCOMPARE(QFileInfo(f.local).symLinkTarget(), kind == u"dangling link" ? nowhere : QString());
         QVERIFY(!QFileInfo::exists(nowhere));
+        struct stat place {};
+        QCOMPARE(S_ISFIFO(::lstat(QFile::encodeName(f.local).constData(), &place) == 0 ? place.st_mode : 0),
+                 kind == u"pipe");
         if (!text.isEmpty())
             QCOMPARE(test::readFile(f.local), text);
     }

@@ -11,6 +11,7 @@
 #include "Tavrin/MainWindow/Views/ListColumn.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
+#include "common/IoThreadPool.h"
 #include "tests/MailKit/FakeGmailAccess.h"
 #include "tests/Tavrin/Mail/Views/MailViewTestData.h"
 #include "tests/support/FakeGmailServer.h"
@@ -21,6 +22,8 @@
 #include <QCoro/QCoroTask>
 #include <QTcpServer>
 #include <QtTest>
+
+#include <atomic>
 
 using namespace tavrin;
 using test::ShellFixture;
@@ -79,7 +82,8 @@ class MailConversationPageTest final : public QObject {
     std::unique_ptr<ShellFixture> m_fixture;
     std::unique_ptr<mail::FakeGmailServer> m_server;
     // While set, every connection goes to a port where nothing listens.
-    bool m_down = false;
+    // Read by the reads on the pool.
+    std::atomic<bool> m_down = false;
     quint16 m_closedPort = 0;
 
     MailPage* open(qint64 uid)
@@ -127,8 +131,12 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        m_server.reset();
+        // The server goes once the reads that connect to it have ended and handed back their
+        // answers, a hand-over the thread sanitizer follows.
         m_fixture.reset();
+        ioThreadPool().waitForDone();
+        QCoreApplication::sendPostedEvents();
+        m_server.reset();
     }
 
     // A conversation read while Google cannot be reached says so in plain words, leaves the
