@@ -95,6 +95,13 @@ SteeringItem steeringRow(const FolderCache& row, PortfolioDecision::Verdict prop
     return item;
 }
 
+// A watched folder whose "alpha" is known and whose "beta" came after the last discovery.
+void watchAlphaThenAddBeta(StoreFixture& fixture)
+{
+    fixture.watch(fixture.repositories(u"watch"_qs, {u"alpha"_qs}));
+    fixture.repositories(u"watch"_qs, {u"beta"_qs});
+}
+
 } // namespace
 
 class MaintenanceStoreTest final : public QObject {
@@ -152,9 +159,7 @@ private Q_SLOTS:
     {
         StoreFixture fixture;
         WibbeltStore& store = fixture.store();
-        const QString folder = fixture.repositories(u"watch"_qs, {u"alpha"_qs});
-        fixture.watch(folder);
-        fixture.repositories(u"watch"_qs, {u"beta"_qs});
+        watchAlphaThenAddBeta(fixture);
         MaintenanceStore maintenance(store);
         maintenance.setLimitGate([] { return true; });
         int started = 0;
@@ -199,9 +204,7 @@ private Q_SLOTS:
     {
         StoreFixture fixture;
         WibbeltStore& store = fixture.store();
-        const QString folder = fixture.repositories(u"watch"_qs, {u"alpha"_qs});
-        fixture.watch(folder);
-        fixture.repositories(u"watch"_qs, {u"beta"_qs});
+        watchAlphaThenAddBeta(fixture);
         MaintenanceStore maintenance(store);
         maintenance.setLimitGate([] { return true; });
         const QDateTime at = QDateTime::fromString(u"2026-03-02T09:00:00Z"_qs, Qt::ISODate);
