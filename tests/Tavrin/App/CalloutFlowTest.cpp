@@ -373,6 +373,40 @@ private Q_SLOTS:
         QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
     }
 
+    // The clean-up answered in prose, not in the fields asked for: the callout copied from the
+    // clipboard ends as not prepared, with the reason on the status line, on its page and as the
+    // Inbox row's sign, never as being prepared.
+    void aPreparationAnsweredInProseEndsAsNotPrepared()
+    {
+        RunningApp::Options options;
+        options.repositories = {u"market"_qs};
+        RunningApp& app = m_flow->prepare(options);
+        const QJsonArray rules{QJsonObject{{u"stdinHas"_qs, u"cleans up thoughts from on the go"_qs},
+                                           {u"result"_qs, u"Sure! This looks like an idea about **maps**."_qs}}};
+        test::writeFile(app.claudeScript() + u"/rules.json"_qs, QJsonDocument(rules).toJson());
+        QVERIFY2(app.start(), qPrintable(m_flow->error()));
+        QVERIFY2(m_flow->holdClipboard(u"Idea for market: a map of the harbour walks"_qs),
+                 "no program holds the clipboard");
+        QVERIFY(test::XvfbDisplay::xdotool({u"key"_qs, u"ctrl+shift+m"_qs}));
+        QVERIFY2(app.waitForState(
+                     u"status"_qs,
+                     [](const QString& line) {
+                         return line.contains(u"Not prepared — Idea for market: a map of the harbour"_qs)
+                             && line.contains(u"could not be read"_qs);
+                     },
+                     60000),
+                 qPrintable(app.lastState(u"status"_qs)));
+        QCOMPARE(app.lastState(u"zuruf.lastEnriched"_qs), u"false"_qs);
+        const QString id = app.lastState(u"zuruf.lastId"_qs);
+
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"eingang"_qs}, {u"select"_qs, u"find:"_qs + id}}).success);
+        QVERIFY(app.waitForNode(showingText(u"Not prepared: "_qs)));
+        QVERIFY(!test::shows(app, showingText(u"Being prepared"_qs)));
+        QVERIFY(!test::shows(app, showingText(u"⏳"_qs)));
+        QVERIFY(!test::shows(app, showingText(u"**maps**"_qs)));
+        QVERIFY(!m_flow->screenshot(u"callout-not-prepared"_qs).isNull());
+    }
+
 private:
     std::unique_ptr<BridgeFlowFixture> m_flow;
 };

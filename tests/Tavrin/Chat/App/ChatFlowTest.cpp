@@ -10,6 +10,18 @@ using namespace tavrin;
 using test::BridgeFlowFixture;
 using test::RunningApp;
 
+namespace {
+
+// Whether a node's words (its label, or the text a paragraph lays out) hold `part`.
+test::NodeMatch saying(const QString& part)
+{
+    return [part](const UITopologyNode& node) {
+        return node.label.value_or(QString()).contains(part) || node.metadata.value(u"text"_qs).contains(part);
+    };
+}
+
+} // namespace
+
 // The chat in the real program without any AI on its tool path: the route "chat" opens the
 // page, and a message sent through the bridge comes back with the warning that names what is
 // missing, shown on the page.
@@ -45,6 +57,44 @@ private Q_SLOTS:
             return node.metadata.value(u"text"_qs).contains(u"No AI provider set up"_qs);
         }));
         QVERIFY2(!m_flow->screenshotOf(u"chat-page"_qs, test::named(u"widePageTitle"_qs, u"Chat"_qs)).isNull(),
+                 qPrintable(m_flow->error()));
+    }
+
+    // With Claude Code answering: its Markdown reads on the page as rendered text, and a run that
+    // crashes is reported by the error its traceback ends in, not shown as the message.
+    void theAgentsAnswerReadsAndACrashSaysWhy()
+    {
+        RunningApp::Options options;
+        options.repositories = {u"ledger"_qs};
+        RunningApp& app = m_flow->prepare(options);
+        const QJsonArray rules{QJsonObject{{u"stdinHas"_qs, u"What comes next?"_qs},
+                                           {u"result"_qs, u"**ledger** comes next:\n- finish `the export`"_qs}}};
+        test::writeFile(app.claudeScript() + u"/rules.json"_qs, QJsonDocument(rules).toJson());
+        QVERIFY2(app.start(), qPrintable(app.error()));
+        QVERIFY(app.navigate(u"chat"_qs).success);
+        const ActionResult sent = app.action(u"chatSend"_qs, {{u"message"_qs, u"What comes next?"_qs}});
+        QVERIFY2(sent.success, qPrintable(sent.message));
+        // The row lays the answer's lines out side by side.
+        QVERIFY(app.waitForNode(saying(u"ledger comes next: • finish the export"_qs)));
+        QVERIFY(!test::shows(app, saying(u"**ledger**"_qs)));
+        QVERIFY2(!m_flow->screenshotOf(u"chat-markdown"_qs, test::named(u"widePageTitle"_qs, u"Chat"_qs)).isNull(),
+                 qPrintable(m_flow->error()));
+
+        // The next run of the fake agent crashes with a Python traceback on its error output.
+        const QString next = QString::number(test::readFile(app.claudeScript() + u"/count"_qs).trimmed().toInt() + 1);
+        const QString run = app.claudeScript() + u"/"_qs + next;
+        test::writeFile(run + u".jsonl"_qs, QByteArray());
+        test::writeFile(run + u".exit"_qs, "1");
+        test::writeFile(run + u".stderr"_qs,
+                        "Traceback (most recent call last):\n  File \"/opt/agent/run.py\", line 3, in <module>\n"
+                        "    main()\nKeyError: 'model'\n");
+        const ActionResult crashed = app.action(u"chatSend"_qs, {{u"message"_qs, u"And after that?"_qs}});
+        const QString reply = crashed.output.value(u"reply"_qs);
+        QVERIFY2(reply.contains(u"The agent crashed: KeyError: 'model'"_qs), qPrintable(reply));
+        QVERIFY2(!reply.contains(u"Traceback"_qs), qPrintable(reply));
+        QVERIFY(app.waitForNode(saying(u"The agent crashed: KeyError: 'model'"_qs)));
+        QVERIFY(!test::shows(app, saying(u"Traceback"_qs)));
+        QVERIFY2(!m_flow->screenshotOf(u"chat-crash"_qs, test::named(u"widePageTitle"_qs, u"Chat"_qs)).isNull(),
                  qPrintable(m_flow->error()));
     }
 

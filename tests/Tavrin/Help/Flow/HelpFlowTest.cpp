@@ -86,6 +86,13 @@ private Q_SLOTS:
             !m_flow->screenshotOf(u"help-chart"_qs, test::named(u"chartCount"_qs, u"5 of 46 features discovered"_qs))
                  .isNull(),
             qPrintable(m_flow->error()));
+        // The chart lists the features that are built, and only those: sending a project to the
+        // idea service has no page yet, so it is neither listed nor counted.
+        QStringList charted;
+        for (const UITopologyNode& node : app.topology())
+            charted << node.label.value_or(QString());
+        QVERIFY(charted.contains(u"Idea Brain"_qs));
+        QVERIFY(!charted.contains(u"Send a Project to Mirevo"_qs));
 
         const ActionResult searched = app.action(u"pelorSearch"_qs, {{u"q"_qs, u"disk full"_qs}});
         QVERIFY2(searched.success, qPrintable(searched.message));
