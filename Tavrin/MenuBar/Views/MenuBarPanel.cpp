@@ -12,7 +12,6 @@
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/DevSpace/DevSpaceStore.h"
 #include "Tavrin/Disk/DiskStore.h"
-#include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Help/PelorHost.h"
 #include "Tavrin/Hygiene/LoadStore.h"
@@ -358,8 +357,8 @@ void MenuBarPanel::follow()
         work->watchSessions(this, [this] { refreshQuiet(); });
         work->watchEvening(this, [this] { refreshQuiet(); });
     }
-    if (auto* doorman = m_store.findSlice<DoormanStore>())
-        connect(doorman, &DoormanStore::matchesChanged, this, &MenuBarPanel::refreshCard);
+    if (const LookAlikes* matches = ProjectReadModel::lookAlikes(m_store))
+        matches->watchMatches(this, [this] { refreshCard(); });
     if (auto* devSpace = m_store.findSlice<DevSpaceStore>()) {
         connect(devSpace, &DevSpaceStore::diskReportChanged, this, &MenuBarPanel::refreshQuiet);
         connect(&devSpace->freeQueue(), &FreeQueue::jobsChanged, this, &MenuBarPanel::refreshQuiet);
