@@ -1,6 +1,5 @@
 #include "Tavrin/MenuBar/Views/MenuBarPanel.h"
 
-#include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/GaugeRow.h"
 #include "Tavrin/DesignKit/HoverButton.h"
@@ -274,7 +273,7 @@ QWidget* MenuBarPanel::makeMenuRow()
     capture->setAutoRaise(true);
     capture->setToolTip(QStringLiteral("Capture the clipboard as a find (⌘⇧M)"));
     connect(capture, &QToolButton::clicked, this, [this] {
-        if (auto* callouts = m_store.findSlice<CalloutStore>())
+        if (CalloutInbox* callouts = ProjectReadModel::calloutInbox(m_store))
             callouts->captureFromClipboard(QGuiApplication::clipboard()->text()); // runs on by itself
     });
     const auto iconButton = [menu, this](const QString& symbol, const QString& name, const QString& tip,
@@ -351,8 +350,8 @@ void MenuBarPanel::follow()
             refreshCard();
             refreshGauges();
         });
-    if (auto* callouts = m_store.findSlice<CalloutStore>())
-        connect(callouts, &CalloutStore::calloutsChanged, this, &MenuBarPanel::refreshGauges);
+    if (const CalloutInbox* callouts = ProjectReadModel::calloutInbox(m_store))
+        callouts->watchCallouts(this, [this] { refreshGauges(); });
     if (const RunningWork* work = ProjectReadModel::runningWork(m_store)) {
         work->watchSessions(this, [this] { refreshQuiet(); });
         work->watchEvening(this, [this] { refreshQuiet(); });
@@ -492,7 +491,7 @@ void MenuBarPanel::refreshGauges()
     put(m_goals, QStringLiteral("Goals"),
         panelGauges::goal(goals ? goals->goals() : noGoals, now, LocalCalendar::current()),
         [] { MainWindow::showGoals(); });
-    auto* callouts = m_store.findSlice<CalloutStore>();
+    const CalloutInbox* callouts = ProjectReadModel::calloutInbox(m_store);
     put(m_inbox, QStringLiteral("Inbox"),
         panelGauges::inbox(callouts ? qsizetype(callouts->eingangZurufe().size()) : 0),
         [] { MainWindow::show(MainList::Eingang, std::nullopt); });
