@@ -79,8 +79,8 @@ void ProjectListView::build()
         refresh();
     });
 
-    if (auto* steering = m_store.findSlice<SteeringStore>()) {
-        m_steeringBar = new SteeringBar(*steering, this);
+    m_steeringBar = SteeringBar::overStore(m_store, this);
+    if (m_steeringBar) {
         m_steeringBar->setFilter(m_filters.steering);
         m_steeringBar->setVerdict(m_filters.verdict);
         column->addWidget(m_steeringBar);
