@@ -5,8 +5,6 @@
 #include "Tavrin/Brain/BrainLayout.h"
 #include "Tavrin/Brain/BrainThemePrompt.h"
 #include "Tavrin/Brain/TechMarkers.h"
-#include "Tavrin/Callouts/CalloutActions.h"
-#include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/ScanStore.h"
@@ -63,11 +61,11 @@ BrainInput BrainStore::brainInput()
             clusters.push_back(cluster.memberIds);
     }
     const SteeringReading* steering = ProjectReadModel::steering(m_store);
-    CalloutStore* callouts = m_store.findSlice<CalloutStore>();
+    const CalloutInbox* callouts = ProjectReadModel::calloutInbox(m_store);
     return BrainInput::gather(
         m_store.state().cachedFolders, steering ? steering->steeringItems() : std::vector<SteeringItem>{},
         m_topics ? m_topics->byPath() : QMap<QString, QStringList>{},
-        callouts ? callouts->actions().activeFinds() : std::vector<Find>{}, std::move(clusters), dates::now());
+        callouts ? callouts->activeFinds() : std::vector<Find>{}, std::move(clusters), dates::now());
 }
 
 BrainStore::Built BrainStore::buildBrain(BrainInput input, const BrainGraph::Options& options)

@@ -516,14 +516,4 @@ void CalloutActions::copy(const QString& text, const QString& done)
                           QStringLiteral("The clipboard did not take the callout's text"));
 }
 
-std::vector<Find> CalloutActions::activeFinds() const
-{
-    std::vector<Find> active;
-    for (const Find& find : m_callouts.finds()) {
-        if (find.status == Find::Status::New || find.status == Find::Status::Reviewed)
-            active.push_back(find);
-    }
-    return active;
-}
-
 } // namespace tavrin

@@ -102,8 +102,6 @@ public:
     // status line says copied only when the clipboard took the text.
     void openFind(const QUuid& id);
     void copyFindLink(const QUuid& id);
-    // Callouts still open (new or reviewed), in list order.
-    std::vector<Find> activeFinds() const;
 
     // Writes the enrichment of `before` into the record as it is now: the current record keeps
     // its own project, area, type and closing; the AI's text fields, links and embedding come in.

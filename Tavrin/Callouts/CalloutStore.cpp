@@ -12,6 +12,7 @@
 #include "Tavrin/Callouts/RoutingLog.h"
 #include "Tavrin/Callouts/VocabularyBuilder.h"
 #include "Tavrin/Callouts/YouTubeTranscript.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/DailyCheck.h"
 #include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -52,6 +53,8 @@ CalloutStore::CalloutStore(WibbeltStore& store)
         QStringLiteral("refreshVault"), [this] { return m_vault.refreshVault(); }, 5, false);
     connect(m_vocabulary.get(), &VocabularyBuilder::changed, this, &CalloutStore::areaWorkChanged);
     connect(m_areaSuggester.get(), &AreaSuggester::changed, this, &CalloutStore::areaWorkChanged);
+    if (!ProjectReadModel::calloutInbox(store))
+        ProjectReadModel::of(store).fillCalloutInbox(this);
 }
 
 void CalloutStore::addStartupSteps()
@@ -98,7 +101,26 @@ void CalloutStore::installOwnHooks()
     };
 }
 
-CalloutStore::~CalloutStore() = default;
+CalloutStore::~CalloutStore()
+{
+    if (ProjectReadModel::calloutInbox(m_store) == this)
+        ProjectReadModel::of(m_store).fillCalloutInbox(nullptr);
+}
+
+void CalloutStore::watchCallouts(QObject* context, std::function<void()> changed) const
+{
+    connect(this, &CalloutStore::calloutsChanged, context, std::move(changed));
+}
+
+std::vector<Find> CalloutStore::activeFinds() const
+{
+    std::vector<Find> active;
+    for (const Find& find : m_finds) {
+        if (find.status == Find::Status::New || find.status == Find::Status::Reviewed)
+            active.push_back(find);
+    }
+    return active;
+}
 
 QCoro::Task<> CalloutStore::answerZuruf(QUuid id, bool force)
 {

@@ -9,7 +9,6 @@
 // Attached once by the application; GUI thread only, the database is reached through the I/O
 // pool.
 
-#include "Tavrin/Callouts/CalloutDraft.h"
 #include "Tavrin/Callouts/CalloutFollowUp.h"
 #include "Tavrin/Callouts/CalloutHooks.h"
 #include "Tavrin/Callouts/CalloutKnowledge.h"
@@ -22,6 +21,8 @@
 #include "Tavrin/Callouts/VaultSync.h"
 #include "Tavrin/Callouts/VoiceMemoFolder.h"
 #include "Tavrin/Callouts/WatchVoiceMemos.h"
+#include "Tavrin/ReadModel/CalloutDraft.h"
+#include "Tavrin/ReadModel/CalloutInbox.h"
 #include "portfolio-library/Callouts/Find.h"
 
 #include <QCoro/QCoroTask>
@@ -49,7 +50,7 @@ class NotificationCenter;
 class VocabularyBuilder;
 class WibbeltStore;
 
-class CalloutStore final : public QObject {
+class CalloutStore final : public QObject, public CalloutInbox {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CalloutStore)
 
@@ -62,7 +63,8 @@ public:
     WibbeltStore& store() const { return m_store; }
     // The callouts as loaded, newest capture first. Writing a list equal to the current one
     // signals nothing.
-    const std::vector<Find>& finds() const { return m_finds; }
+    const std::vector<Find>& finds() const override { return m_finds; }
+    std::vector<Find> activeFinds() const override;
     void setFinds(std::vector<Find> finds);
     // Why the last preparation of a callout failed, in this session; absent once one succeeded.
     // The callout then no longer counts as being prepared.
@@ -77,7 +79,7 @@ public:
     const CalloutHooks& hooks() const { return m_hooks; }
     void setHooks(CalloutHooks hooks);
     // The text the application read from the clipboard, captured as a callout.
-    QCoro::Task<> captureFromClipboard(QString text);
+    QCoro::Task<> captureFromClipboard(QString text) override;
     // Makes the review reminder of the daily check post through `notifications` (which must
     // outlive the slice).
     void installNotifications(NotificationCenter& notifications, Clock clock);
@@ -89,7 +91,7 @@ public:
     LinkReader& links() { return m_links; }
 
     // The lists, in stored order (newest capture first); see calloutLists.
-    std::vector<Find> eingangZurufe() const;
+    std::vector<Find> eingangZurufe() const override;
     std::vector<Find> resourceFinds() const;
     std::vector<Find> archivedZurufe() const;
     std::vector<Find> zurufeForProject(const QString& path) const;
@@ -118,7 +120,8 @@ public:
     // the clipboard does. The id of the callout holding the words; absent when not stored.
     QCoro::Task<std::optional<QUuid>> storeOrBringBackUp(Find find);
     // Prepares, stores and enriches in the background; the new callout's id at once.
-    std::optional<QUuid> captureZuruf(const CalloutDraft& draft);
+    std::optional<QUuid> captureZuruf(const CalloutDraft& draft) override;
+    void watchCallouts(QObject* context, std::function<void()> changed) const override;
     // Reads a stored callout's link again and enriches it anew; nothing when it is not listed.
     QCoro::Task<> rereadLink(QUuid id);
 

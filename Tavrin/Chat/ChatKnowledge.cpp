@@ -187,7 +187,7 @@ QCoro::Task<QString> reply(WibbeltStore& store, QString said, std::vector<ChatTu
     answer = answer.trimmed();
     if (answer.isEmpty())
         co_return QStringLiteral("The AI gave no answer. Please try again.");
-    const CalloutStore* callouts = self ? store.findSlice<CalloutStore>() : nullptr;
+    const CalloutInbox* callouts = self ? ProjectReadModel::calloutInbox(store) : nullptr;
     co_return BrainChat::completed(answer, said, callouts ? callouts->finds() : std::vector<Find>{});
 }
 

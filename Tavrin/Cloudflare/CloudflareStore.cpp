@@ -1,10 +1,10 @@
 #include "Tavrin/Cloudflare/CloudflareStore.h"
 
-#include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Cloudflare/CloudflareHandOff.h"
 #include "Tavrin/Cloudflare/CloudflareKeychain.h"
 #include "Tavrin/Cloudflare/CloudflareLog.h"
 #include "Tavrin/Cloudflare/CloudflareOutcome.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/EnumText.h"
 #include "common/RunOnIoPool.h"
@@ -340,7 +340,7 @@ void CloudflareStore::handToProject(const Cloudflare::Finding& finding,
                                     const std::optional<QString>& explanation,
                                     const std::optional<QString>& projectPath)
 {
-    CalloutStore* callouts = m_store.findSlice<CalloutStore>();
+    CalloutInbox* callouts = ProjectReadModel::calloutInbox(m_store);
     if (!callouts) {
         m_store.reportFailure(lcCloudflare(), QStringLiteral("The finding was not handed on: the inbox is not there."));
         return;

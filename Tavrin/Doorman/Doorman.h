@@ -4,6 +4,8 @@
 // already has, so that the new one can be merged into the older one. Pure functions over values:
 // no files, no processes, no state. The store side gathers the inputs (DoormanStore).
 
+#include "Tavrin/ReadModel/DoormanMatch.h"
+
 #include <QDateTime>
 #include <QSet>
 #include <QString>
@@ -22,18 +24,6 @@ struct Doc {
     QString path; // also the key under which the user dismisses it
     QString text; // from text()
     bool operator==(const Doc&) const = default;
-};
-
-// A new project that resembles an older one; a new project has at most one.
-struct Match {
-    QUuid newId;
-    QString newName;
-    QString newPath;
-    QUuid otherId;
-    QString otherName;
-    double score = 0; // 0 to 1
-    QString reason; // "same name", "almost the same name" or "similar description"
-    bool operator==(const Match&) const = default;
 };
 
 // The two measures the doorman borrows from its neighbours: the stem of a project name (the

@@ -100,6 +100,8 @@ DoormanStore::DoormanStore(WibbeltStore& store, DoormanPeers peers)
         QStringLiteral("refreshSessions"), [this] { return refreshSessions(); }, 2);
     if (!ProjectReadModel::runningWork(store))
         ProjectReadModel::of(store).fillRunningWork(this);
+    if (!ProjectReadModel::lookAlikes(store))
+        ProjectReadModel::of(store).fillLookAlikes(this);
 }
 
 DoormanStore::~DoormanStore()
@@ -107,11 +109,18 @@ DoormanStore::~DoormanStore()
     m_stop.request_stop();
     if (ProjectReadModel::runningWork(m_store) == this)
         ProjectReadModel::of(m_store).fillRunningWork(nullptr);
+    if (ProjectReadModel::lookAlikes(m_store) == this)
+        ProjectReadModel::of(m_store).fillLookAlikes(nullptr);
 }
 
 void DoormanStore::watchRunning(QObject* context, std::function<void()> changed) const
 {
     connect(this, &DoormanStore::runningChanged, context, std::move(changed));
+}
+
+void DoormanStore::watchMatches(QObject* context, std::function<void()> changed) const
+{
+    connect(this, &DoormanStore::matchesChanged, context, std::move(changed));
 }
 
 void DoormanStore::watchSessions(QObject* context, std::function<void()> changed) const

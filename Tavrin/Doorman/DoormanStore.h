@@ -8,6 +8,7 @@
 
 #include "Tavrin/Doorman/DoormanPeers.h"
 #include "Tavrin/Doorman/DoormanState.h"
+#include "Tavrin/ReadModel/LookAlikes.h"
 #include "Tavrin/ReadModel/RunningWork.h"
 #include "Tavrin/ReadModel/SteeringItem.h"
 
@@ -22,7 +23,7 @@ namespace tavrin {
 class UsageStore;
 class WibbeltStore;
 
-class DoormanStore final : public QObject, public RunningWork {
+class DoormanStore final : public QObject, public RunningWork, public LookAlikes {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DoormanStore)
 
@@ -40,7 +41,8 @@ public:
     // The doorman: one check at most hourly unless forced; the open matches are those whose new
     // project has not been decided meanwhile.
     QCoro::Task<> checkDoorman(bool force);
-    std::vector<Doorman::Match> doormanOpen() const;
+    std::vector<Doorman::Match> doormanOpen() const override;
+    void watchMatches(QObject* context, std::function<void()> changed) const override;
     std::optional<Doorman::Match> doormanMatch(const QString& path) const;
     QCoro::Task<> doormanMerge(Doorman::Match match);
     // Remembers the new project as standing alone (saved in the configuration).

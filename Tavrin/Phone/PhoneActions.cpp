@@ -1,12 +1,12 @@
 #include "Tavrin/Phone/PhoneActions.h"
 
-#include "Tavrin/Callouts/CalloutDraft.h"
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/MainWindow/ActionParameters.h"
 #include "Tavrin/MainWindow/SnapshotText.h"
 #include "Tavrin/Phone/PhoneStore.h"
 #include "Tavrin/Phone/RemoteOrderStore.h"
 #include "Tavrin/Phone/RemoteOrders.h"
+#include "Tavrin/ReadModel/CalloutDraft.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
 #include "common/EnumText.h"

@@ -1,7 +1,6 @@
 #include "Tavrin/Phone/PhoneStore.h"
 
 #include "Tavrin/Callouts/CalloutActions.h"
-#include "Tavrin/Callouts/CalloutDraft.h"
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/ZurufRouter.h"
 #include "Tavrin/Chat/ChatKnowledge.h"
@@ -15,6 +14,7 @@
 #include "Tavrin/Phone/WebDavRecordStore.h"
 #include "Tavrin/Phone/WhichMacTakes.h"
 #include "Tavrin/Phone/WriteBackTexts.h"
+#include "Tavrin/ReadModel/CalloutDraft.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/AtomicFile.h"
 #include "common/Locations.h"

@@ -33,6 +33,18 @@ RunningWork* ProjectReadModel::runningWork(const WibbeltStore& store)
     return model ? model->m_runningWork : nullptr;
 }
 
+CalloutInbox* ProjectReadModel::calloutInbox(const WibbeltStore& store)
+{
+    const ProjectReadModel* model = store.findSlice<ProjectReadModel>();
+    return model ? model->m_calloutInbox : nullptr;
+}
+
+const LookAlikes* ProjectReadModel::lookAlikes(const WibbeltStore& store)
+{
+    const ProjectReadModel* model = store.findSlice<ProjectReadModel>();
+    return model ? model->m_lookAlikes : nullptr;
+}
+
 QCoro::Task<> ProjectReadModel::refreshRunningThenEvening(WibbeltStore& store, std::function<bool()> stillWanted)
 {
     RunningWork* work = runningWork(store);

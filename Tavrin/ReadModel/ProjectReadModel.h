@@ -4,7 +4,9 @@
 // filled by the feature that owns the data and read by the others through its narrow header,
 // so that a feature never reaches another's slice to read a few records.
 
+#include "Tavrin/ReadModel/CalloutInbox.h"
 #include "Tavrin/ReadModel/GoalNoteSource.h"
+#include "Tavrin/ReadModel/LookAlikes.h"
 #include "Tavrin/ReadModel/RunningWork.h"
 #include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/ReadModel/SteeringRequests.h"
@@ -66,6 +68,10 @@ public:
 
     // The work still running and the end-of-day report; nullptr while no doorman is attached.
     static RunningWork* runningWork(const WibbeltStore& store);
+    // The callouts; nullptr while no callouts are attached.
+    static CalloutInbox* calloutInbox(const WibbeltStore& store);
+    // The doorman's open look-alike matches; nullptr while no doorman is attached.
+    static const LookAlikes* lookAlikes(const WibbeltStore& store);
     // The running work refreshed, then the end-of-day check, unless `stillWanted` says no once the
     // refresh is done. The doorman is looked up again after the refresh: it may have gone.
     static QCoro::Task<> refreshRunningThenEvening(
@@ -79,6 +85,9 @@ public:
     }
     // Set by the doorman's slice when it starts, cleared (nullptr) when it ends.
     void fillRunningWork(RunningWork* work) { m_runningWork = work; }
+    void fillLookAlikes(const LookAlikes* matches) { m_lookAlikes = matches; }
+    // Set by the callouts slice when it starts, cleared (nullptr) when it ends.
+    void fillCalloutInbox(CalloutInbox* callouts) { m_calloutInbox = callouts; }
     // Set by the goals slice when it starts.
     void fillGoalNotes(GoalNoteSource source) { m_goalNotes = std::move(source); }
     // Set by the usage slice when it starts, cleared (empty) when it ends.
@@ -93,6 +102,8 @@ private:
     const SteeringReading* m_steering = nullptr;
     SteeringRequests* m_steeringRequests = nullptr;
     RunningWork* m_runningWork = nullptr;
+    const LookAlikes* m_lookAlikes = nullptr;
+    CalloutInbox* m_calloutInbox = nullptr;
     GoalNoteSource m_goalNotes;
     std::function<bool()> m_claudeLimitTight;
     std::function<QSet<QString>()> m_sessionFolders;

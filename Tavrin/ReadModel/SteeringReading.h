@@ -14,6 +14,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace tavrin {
@@ -33,6 +34,10 @@ public:
     virtual std::vector<ActivityLocal> activityLocals() const = 0;
     // The moment the rows' predicates are read at (a decision's expiry, a due review).
     virtual QDateTime now() const = 0;
+    // The cost radar's hint on a retired project ("at least €21/month"); none without a note.
+    virtual std::optional<QString> costHint(const QString& path) const = 0;
+    // Calls `changed` after each change of the cost notes, as long as `context` lives.
+    virtual void watchCostNotes(QObject* context, std::function<void()> changed) const = 0;
     // Calls `changed` after each change of the rows, as long as `context` lives.
     virtual void watchRows(QObject* context, std::function<void()> changed,
                            Qt::ConnectionType type = Qt::AutoConnection) const = 0;

@@ -24,6 +24,8 @@ public:
     virtual void setGitHubInventory(std::vector<InventoryRepo> repos) = 0;
     // The groups with, per group id, the project its verdict says to merge into.
     virtual void setResonances(std::vector<ResonanceGroup> clusters, QHash<QUuid, QString> mergeTargets) = 0;
+    // The agents' session activity read afresh; a newer read supersedes one still running.
+    virtual QCoro::Task<> refreshClaudeActivity() = 0;
     // One decision, as the user's choice or a rule's.
     virtual QCoro::Task<> decide(QUuid id, PortfolioDecision::Verdict verdict, std::optional<QString> mergeInto,
                                  std::optional<QString> reason, PortfolioDecision::Source source) = 0;

@@ -90,7 +90,7 @@ public:
 
     // Agent session activity. A newer read supersedes one still running.
     void setActivityRoot(const QString& root) { m_activityRoot = root; }
-    QCoro::Task<> refreshClaudeActivity();
+    QCoro::Task<> refreshClaudeActivity() override;
     const QHash<QString, QDateTime>& claudeActivity() const override { return m_inputs.claudeActivity; }
     bool claudeActivityLoaded() const { return m_inputs.claudeActivityLoaded; }
     // The local projects with their dates and steering state, for the activity feed.
@@ -130,10 +130,10 @@ public:
     void setCostNotes(CostNoteSource source) { m_costNotes = std::move(source); }
     std::optional<CostNote> costNote(const QString& path) const;
     // The note's hint alone ("at least €21/month", "Cloud services").
-    std::optional<QString> costHint(const QString& path) const;
+    std::optional<QString> costHint(const QString& path) const override;
     void showCosts(const QString& path) const;
     // Calls `changed` after each change of the notes, as long as `context` lives.
-    void watchCostNotes(QObject* context, std::function<void()> changed) const;
+    void watchCostNotes(QObject* context, std::function<void()> changed) const override;
 
     // The projects' open goals, as the goals feature fills them into the read model.
     std::optional<QString> goalNote(const QString& path) const;

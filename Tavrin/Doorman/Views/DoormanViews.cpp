@@ -18,7 +18,6 @@
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
-#include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/DayWatch.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/UsageStore.h"
@@ -174,8 +173,8 @@ MainListEntry listEntry(WibbeltStore& store, MainList list)
         entry.widget = [&store]() -> QWidget* { return new ArbeitList(store); };
         // The agent sessions read afresh, and the pushes from an inventory no older than an hour.
         entry.shown = [&store, inventory = refreshStaleInventory(store)] {
-            if (auto* steering = store.findSlice<SteeringStore>())
-                steering->refreshClaudeActivity();
+            if (SteeringRequests* steering = ProjectReadModel::steeringRequests(store))
+                steering->refreshClaudeActivity(); // runs on by itself
             inventory();
         };
     }

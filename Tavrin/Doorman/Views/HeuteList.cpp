@@ -13,7 +13,6 @@
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/SteeringSlices.h"
-#include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Steering/Views/QuickVerdicts.h"
 #include "Tavrin/Store/DayWatch.h"
 #include "Tavrin/Store/Views/ChooseFolderPrompt.h"
@@ -47,7 +46,7 @@ std::optional<QUuid> selectedProject(const WibbeltStore& store)
 HeuteList::HeuteList(WibbeltStore& store, QWidget* parent)
     : SelectingList(store, parent), m_store(store), m_prompt(&ChooseFolderPrompt::attach(*this, store))
 {
-    if (auto* steering = store.findSlice<SteeringStore>()) {
+    if (const SteeringReading* steering = ProjectReadModel::steering(store)) {
         steering->watchRows(this, [this] { refresh(); });
         steering->watchCostNotes(this, [this] { refresh(); }); // the let-go line says what it saves
     }
@@ -85,7 +84,7 @@ std::vector<ListRow> HeuteList::linesOf(WibbeltStore& store, const QDateTime& no
                 overdueGoals.push_back(GoalRows::listRow(*goals, *goal, now));
         }
     }
-    auto* steering = store.findSlice<SteeringStore>();
+    const SteeringReading* steering = ProjectReadModel::steering(store);
     const auto costHint = [steering](const QString& path) {
         return steering ? steering->costHint(path) : std::nullopt;
     };

@@ -1,6 +1,5 @@
 #include "Tavrin/MenuBar/Views/MenuBarPanel.h"
 
-#include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/GaugeRow.h"
 #include "Tavrin/DesignKit/HoverButton.h"
@@ -12,7 +11,6 @@
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/DevSpace/DevSpaceStore.h"
 #include "Tavrin/Disk/DiskStore.h"
-#include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Help/PelorHost.h"
 #include "Tavrin/Hygiene/LoadStore.h"
@@ -275,7 +273,7 @@ QWidget* MenuBarPanel::makeMenuRow()
     capture->setAutoRaise(true);
     capture->setToolTip(QStringLiteral("Capture the clipboard as a find (⌘⇧M)"));
     connect(capture, &QToolButton::clicked, this, [this] {
-        if (auto* callouts = m_store.findSlice<CalloutStore>())
+        if (CalloutInbox* callouts = ProjectReadModel::calloutInbox(m_store))
             callouts->captureFromClipboard(QGuiApplication::clipboard()->text()); // runs on by itself
     });
     const auto iconButton = [menu, this](const QString& symbol, const QString& name, const QString& tip,
@@ -352,14 +350,14 @@ void MenuBarPanel::follow()
             refreshCard();
             refreshGauges();
         });
-    if (auto* callouts = m_store.findSlice<CalloutStore>())
-        connect(callouts, &CalloutStore::calloutsChanged, this, &MenuBarPanel::refreshGauges);
+    if (const CalloutInbox* callouts = ProjectReadModel::calloutInbox(m_store))
+        callouts->watchCallouts(this, [this] { refreshGauges(); });
     if (const RunningWork* work = ProjectReadModel::runningWork(m_store)) {
         work->watchSessions(this, [this] { refreshQuiet(); });
         work->watchEvening(this, [this] { refreshQuiet(); });
     }
-    if (auto* doorman = m_store.findSlice<DoormanStore>())
-        connect(doorman, &DoormanStore::matchesChanged, this, &MenuBarPanel::refreshCard);
+    if (const LookAlikes* matches = ProjectReadModel::lookAlikes(m_store))
+        matches->watchMatches(this, [this] { refreshCard(); });
     if (auto* devSpace = m_store.findSlice<DevSpaceStore>()) {
         connect(devSpace, &DevSpaceStore::diskReportChanged, this, &MenuBarPanel::refreshQuiet);
         connect(&devSpace->freeQueue(), &FreeQueue::jobsChanged, this, &MenuBarPanel::refreshQuiet);
@@ -493,7 +491,7 @@ void MenuBarPanel::refreshGauges()
     put(m_goals, QStringLiteral("Goals"),
         panelGauges::goal(goals ? goals->goals() : noGoals, now, LocalCalendar::current()),
         [] { MainWindow::showGoals(); });
-    auto* callouts = m_store.findSlice<CalloutStore>();
+    const CalloutInbox* callouts = ProjectReadModel::calloutInbox(m_store);
     put(m_inbox, QStringLiteral("Inbox"),
         panelGauges::inbox(callouts ? qsizetype(callouts->eingangZurufe().size()) : 0),
         [] { MainWindow::show(MainList::Eingang, std::nullopt); });

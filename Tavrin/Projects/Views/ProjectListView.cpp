@@ -1,7 +1,6 @@
 #include "Tavrin/Projects/Views/ProjectListView.h"
 
 #include "Tavrin/Analyses/AnalysisStore.h"
-#include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Doorman/FunnelBar.h"
 #include "Tavrin/Doorman/Views/FunnelBarView.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
@@ -80,8 +79,8 @@ void ProjectListView::build()
         refresh();
     });
 
-    if (auto* steering = m_store.findSlice<SteeringStore>()) {
-        m_steeringBar = new SteeringBar(*steering, this);
+    m_steeringBar = SteeringBar::overStore(m_store, this);
+    if (m_steeringBar) {
         m_steeringBar->setFilter(m_filters.steering);
         m_steeringBar->setVerdict(m_filters.verdict);
         column->addWidget(m_steeringBar);
@@ -147,10 +146,11 @@ void ProjectListView::connectStore()
         connect(costs, &CostRadarStore::reportChanged, this, soon);
         connect(costs, &CostRadarStore::bookChanged, this, soon);
     }
-    if (DoormanStore* doorman = m_store.findSlice<DoormanStore>()) {
-        connect(doorman, &DoormanStore::matchesChanged, this, soon);
-        connect(doorman, &DoormanStore::sessionsChanged, this, soon);
-        connect(doorman, &DoormanStore::runningChanged, this, soon);
+    if (const LookAlikes* matches = ProjectReadModel::lookAlikes(m_store))
+        matches->watchMatches(this, soon);
+    if (const RunningWork* work = ProjectReadModel::runningWork(m_store)) {
+        work->watchSessions(this, soon);
+        work->watchRunning(this, soon);
     }
 }
 
@@ -195,11 +195,12 @@ TableLookups ProjectListView::lookups(const std::vector<SteeringItem>& steering)
         sources.deepRunning = analyses->state().deepAnalyzingIds;
     if (const LifecycleStore* lifecycle = m_store.findSlice<LifecycleStore>())
         sources.inventory = lifecycle->state().githubInventory;
-    if (const DoormanStore* doorman = m_store.findSlice<DoormanStore>()) {
-        sources.running = doorman->state().running;
-        sources.twins = doorman->doormanOpen();
-        sources.sessions = doorman->state().sessions;
+    if (const RunningWork* work = ProjectReadModel::runningWork(m_store)) {
+        sources.running = work->running();
+        sources.sessions = work->sessions();
     }
+    if (const LookAlikes* matches = ProjectReadModel::lookAlikes(m_store))
+        sources.twins = matches->doormanOpen();
     sources.costHint = m_hints.costHint;
     if (!sources.costHint) {
         if (const CostRadarStore* costs = m_store.findSlice<CostRadarStore>())

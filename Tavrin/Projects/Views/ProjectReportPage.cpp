@@ -32,7 +32,6 @@
 #include "Tavrin/Projects/Views/ThreadsPanel.h"
 #include "Tavrin/Projects/Views/TimelinePanel.h"
 #include "Tavrin/Projects/Views/VisionPanel.h"
-#include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Steering/Views/DecisionBlock.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -485,16 +484,11 @@ QWidget* ProjectReportPage::noReportState()
     host->setObjectName(QStringLiteral("noReportState"));
     auto* column = new QVBoxLayout(host);
     column->setContentsMargins(0, 0, 0, 0);
-    if (auto* steering = m_store.findSlice<SteeringStore>()) {
-        const auto& items = steering->steeringItems();
-        const auto found = std::ranges::find_if(items,
-                                                [this](const SteeringItem& item) { return item.id == m_project; });
-        if (found != items.end()) {
-            auto* padded = new QVBoxLayout;
-            padded->setContentsMargins(22, 22, 22, 22);
-            padded->addWidget(new DecisionBlock(*steering, *found, host));
-            column->addLayout(padded);
-        }
+    if (DecisionBlock* decision = DecisionBlock::forProject(m_store, m_project, host)) {
+        auto* padded = new QVBoxLayout;
+        padded->setContentsMargins(22, 22, 22, 22);
+        padded->addWidget(decision);
+        column->addLayout(padded);
     }
     column->addSpacing(40);
     auto* centre = new QVBoxLayout;

@@ -8,6 +8,7 @@
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Steering/SteeringTexts.h"
 #include "Tavrin/Steering/Views/VerdictGlyph.h"
+#include "Tavrin/Store/WibbeltStore.h"
 #include "common/PlatformText.h"
 
 #include <QHBoxLayout>
@@ -39,6 +40,13 @@ QString tinted(const QColor& color, bool proposed)
 }
 
 } // namespace
+
+DecisionBlock* DecisionBlock::forProject(WibbeltStore& store, const QUuid& id, QWidget* parent)
+{
+    SteeringStore* steering = store.findSlice<SteeringStore>();
+    const SteeringItem* row = steering ? steering->steeringItem(id) : nullptr;
+    return row ? new DecisionBlock(*steering, *row, parent) : nullptr;
+}
 
 DecisionBlock::DecisionBlock(SteeringStore& steering, SteeringItem item, QWidget* parent)
     : QFrame(parent), m_steering(steering), m_item(std::move(item))

@@ -17,6 +17,7 @@ class QPushButton;
 namespace tavrin {
 
 class SteeringStore;
+class WibbeltStore;
 
 class DecisionBlock final : public QFrame {
     Q_OBJECT
@@ -26,6 +27,9 @@ public:
     using Verdict = PortfolioDecision::Verdict;
 
     DecisionBlock(SteeringStore& steering, SteeringItem item, QWidget* parent = nullptr);
+    // The block of the project's steering row; nullptr while no steering is attached or the
+    // project has no row.
+    static DecisionBlock* forProject(WibbeltStore& store, const QUuid& id, QWidget* parent = nullptr);
 
     QString titleText() const;
     QString reasonText() const;

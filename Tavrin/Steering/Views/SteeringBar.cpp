@@ -7,6 +7,7 @@
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Steering/SteeringTexts.h"
 #include "Tavrin/Store/ScanStore.h"
+#include "Tavrin/Store/WibbeltStore.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -36,6 +37,12 @@ QString count(qsizetype n)
 }
 
 } // namespace
+
+SteeringBar* SteeringBar::overStore(WibbeltStore& store, QWidget* parent)
+{
+    SteeringStore* steering = store.findSlice<SteeringStore>();
+    return steering ? new SteeringBar(*steering, parent) : nullptr;
+}
 
 SteeringBar::SteeringBar(SteeringStore& steering, QWidget* parent) : QWidget(parent), m_steering(steering)
 {

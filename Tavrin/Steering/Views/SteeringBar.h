@@ -20,6 +20,7 @@ class QPushButton;
 namespace tavrin {
 
 class SteeringStore;
+class WibbeltStore;
 
 class SteeringBar final : public QWidget {
     Q_OBJECT
@@ -29,6 +30,8 @@ public:
     using Verdict = PortfolioDecision::Verdict;
 
     explicit SteeringBar(SteeringStore& steering, QWidget* parent = nullptr);
+    // The bar over the store's steering; nullptr while no steering is attached.
+    static SteeringBar* overStore(WibbeltStore& store, QWidget* parent = nullptr);
 
     // All rows of the portfolio, and the rows the table shows now.
     void setRows(std::vector<SteeringItem> items, std::vector<SteeringItem> visible);

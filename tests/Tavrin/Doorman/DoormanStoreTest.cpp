@@ -2,6 +2,7 @@
 #include "tests/support/store/StoreFixture.h"
 
 #include "Tavrin/Config/WibbeltConfig.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "common/Dates.h"
 #include "common/Defaults.h"
 #include "tests/support/GitRepo.h"
@@ -102,6 +103,32 @@ private Q_SLOTS:
         QVERIFY(f.doorman->state().doormanCheckedAt);
         QVERIFY(!f.doorman->state().doormanChecking);
         QCOMPARE(f.doorman->doormanMatch(match.newPath), match);
+    }
+
+    void readersFindTheOpenMatchesInTheReadModel()
+    {
+        DoormanFixture f;
+        const LookAlikes* matches = ProjectReadModel::lookAlikes(f.store());
+        QVERIFY(matches);
+        QObject reader;
+        int changes = 0;
+        matches->watchMatches(&reader, [&changes] { ++changes; });
+        f.fixture.await(f.doorman->checkDoorman(true));
+        QCOMPARE(changes, 2); // the check begins, and ends with what it found
+        QCOMPARE(matches->doormanOpen().size(), 1U);
+        const Doorman::Match match = matches->doormanOpen().front();
+        QCOMPARE(match.newName, QStringLiteral("Notes Sync"));
+        f.steering->rows.push_back({match.newId, match.newPath, PortfolioDecision::Verdict::Park, true});
+        QVERIFY(matches->doormanOpen().empty()); // decided since
+    }
+
+    void theMatchesLeaveTheReadModelWithTheDoorman()
+    {
+        StoreFixture fixture;
+        auto doorman = std::make_unique<DoormanStore>(fixture.store(), DoormanPeers{});
+        QCOMPARE(ProjectReadModel::lookAlikes(fixture.store()), static_cast<const LookAlikes*>(doorman.get()));
+        doorman.reset();
+        QVERIFY(!ProjectReadModel::lookAlikes(fixture.store()));
     }
 
     void checksAtMostHourlyUnlessForced()

@@ -62,6 +62,8 @@ public:
     const QHash<QString, QDateTime>& claudeActivity() const override { return m_activity; }
     std::vector<ActivityLocal> activityLocals() const override { return {}; }
     QDateTime now() const override { return m_at; }
+    std::optional<QString> costHint(const QString&) const override { return std::nullopt; }
+    void watchCostNotes(QObject*, std::function<void()>) const override {}
     void watchRows(QObject*, std::function<void()>, Qt::ConnectionType) const override {}
 
 private:

@@ -64,6 +64,32 @@ private Q_SLOTS:
         QCOMPARE(row->decision->verdict, Verdict::Park);
     }
 
+    void readersGetTheCostHintAndHearItsChanges()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        SteeringStore& steering = store.attach<SteeringStore>();
+        std::function<void()> notesChanged;
+        steering.setCostNotes(
+            {[](const QString& path) -> std::optional<CostNote> {
+                 if (path == QStringLiteral("/w/shop"))
+                     return CostNote{QStringLiteral("at least €21/month"), {}};
+                 return std::nullopt;
+             },
+             {},
+             [&notesChanged](QObject*, std::function<void()> changed) { notesChanged = std::move(changed); }});
+        const SteeringReading* reading = ProjectReadModel::steering(store);
+        QVERIFY(reading);
+        QCOMPARE(reading->costHint(QStringLiteral("/w/shop")), std::optional(QStringLiteral("at least €21/month")));
+        QVERIFY(!reading->costHint(QStringLiteral("/w/other")));
+        QObject reader;
+        int heard = 0;
+        reading->watchCostNotes(&reader, [&heard] { ++heard; });
+        QVERIFY(notesChanged);
+        notesChanged();
+        QCOMPARE(heard, 1);
+    }
+
     void theSteeringsEndClearsWhatItFilled()
     {
         StoreFixture fixture;

@@ -343,7 +343,7 @@ private Q_SLOTS:
         callouts.add(QStringLiteral("used one"), Find::Status::Used);
         callouts.add(QStringLiteral("archived one"), Find::Status::Archived);
         QStringList active;
-        for (const Find& find : callouts.actions().activeFinds())
+        for (const Find& find : callouts.store().attachOnce<CalloutStore>().activeFinds())
             active << find.rawValue;
         active.sort();
         QCOMPARE(active, (QStringList{QStringLiteral("new one"), QStringLiteral("reviewed one")}));

@@ -1,6 +1,7 @@
 #include "Tavrin/Callouts/CalloutActions.h"
-#include "Tavrin/Callouts/CalloutDraft.h"
 #include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/ReadModel/CalloutDraft.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "portfolio-library/Callouts/FindStore.h"
 #include "portfolio-library/SqliteConnection.h"
@@ -132,6 +133,35 @@ private Q_SLOTS:
         QCOMPARE(stored.status, Find::Status::Reviewed);
         QCOMPARE(stored.answer, std::optional(u"Call before noon."_qs));
         QVERIFY(!callouts.captureZuruf(draftOf(u"   "_qs)));
+    }
+
+    // Another feature hands a callout in and reads the lists without the callouts' slice.
+    void otherFeaturesCaptureAndReadThroughTheReadModel()
+    {
+        CapturingStore store;
+        CalloutInbox* inbox = ProjectReadModel::calloutInbox(store.fixture.store());
+        QVERIFY(inbox);
+        QObject reader;
+        int changes = 0;
+        inbox->watchCallouts(&reader, [&changes] { ++changes; });
+        store.ai->answerText(FakeAIProvider::Operation::Complete, u"{\"title\": \"Bank\", \"type\": \"idee\"}"_qs);
+        const std::optional<QUuid> id = inbox->captureZuruf(draftOf(u"call the bank"_qs));
+        QVERIFY(id);
+        QTRY_VERIFY(store.statusLines.contains(u"✨ Bank → Inbox"_qs));
+        QVERIFY(changes > 0);
+        QCOMPARE(inbox->finds().size(), 1U);
+        QCOMPARE(inbox->finds().front().id, *id);
+        QCOMPARE(inbox->eingangZurufe().size(), 1U);
+        QCOMPARE(inbox->activeFinds().size(), 1U);
+    }
+
+    void theCalloutsLeaveTheReadModelWithTheirSlice()
+    {
+        StoreFixture fixture;
+        auto callouts = std::make_unique<CalloutStore>(fixture.store());
+        QCOMPARE(ProjectReadModel::calloutInbox(fixture.store()), static_cast<CalloutInbox*>(callouts.get()));
+        callouts.reset();
+        QVERIFY(!ProjectReadModel::calloutInbox(fixture.store()));
     }
 
     // The line names the callout and where it now lives; a question is answered after it.

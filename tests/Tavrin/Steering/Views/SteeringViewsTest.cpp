@@ -58,6 +58,22 @@ PortfolioDecision decided(Verdict verdict, std::optional<QString> review = {})
 class SteeringViewsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // Another feature's page asks the steering's views for a bar or a project's block; without
+    // the steering, or for a project without a row, there is none.
+    void theBarAndTheBlockStandOnlyOverTheSteering()
+    {
+        Views v({folder(QStringLiteral("copy"), scanned(100, 60))});
+        const SteeringItem item = v.row(QStringLiteral("copy"));
+        const std::unique_ptr<DecisionBlock> block(DecisionBlock::forProject(v.store(), item.id));
+        QVERIFY(block);
+        QVERIFY2(block->titleText().startsWith(QStringLiteral("Proposal: ")), qPrintable(block->titleText()));
+        QVERIFY(!DecisionBlock::forProject(v.store(), QUuid::createUuid()));
+        QVERIFY(std::unique_ptr<SteeringBar>(SteeringBar::overStore(v.store())));
+        StoreFixture bare;
+        QVERIFY(!DecisionBlock::forProject(bare.store(), item.id));
+        QVERIFY(!SteeringBar::overStore(bare.store()));
+    }
+
     void aMergeAsksForItsTarget()
     {
         Views v({folder(QStringLiteral("copy"), scanned(100, 60)), folder(QStringLiteral("core"), scanned(2, 80))});

@@ -1,4 +1,4 @@
-#include "Tavrin/Callouts/CalloutDraft.h"
+#include "Tavrin/ReadModel/CalloutDraft.h"
 
 namespace tavrin {
 
