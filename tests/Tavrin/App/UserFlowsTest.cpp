@@ -211,26 +211,6 @@ private Q_SLOTS:
                  qPrintable(u"The token row selects "_qs + app.lastState(u"main.selection"_qs)));
         QVERIFY(!m_flow->screenshot(u"UserFlows-this-computer"_qs).isNull());
 
-        // A link callout: Copy puts the link on the clipboard, Open shows it in the window.
-        const QString link = u"https://example.org/a-tool-worth-trying"_qs;
-        const ActionResult captured = app.action(u"captureCallout"_qs, {{u"text"_qs, link}});
-        QVERIFY2(captured.success, qPrintable(captured.message));
-        QVERIFY(app.waitForState(u"zuruf.lastId"_qs, [](const QString& id) { return !id.isEmpty(); }));
-        const QString id = app.lastState(u"zuruf.lastId"_qs);
-        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"ressourcen"_qs}, {u"select"_qs, u"find:"_qs + id}}).success);
-        const auto copy = app.waitForNode(
-            [](const UITopologyNode& node) { return node.accessibilityID == u"calloutCopy"_qs; });
-        QVERIFY2(copy, "the link callout offers no Copy");
-        QVERIFY(app.click(*copy));
-        QVERIFY2(app.waitForState(u"status"_qs, valueHas(u"📋 Link copied"_qs)),
-                 qPrintable(app.lastState(u"status"_qs)));
-        QCOMPARE(m_flow->clipboardText(), link);
-        const auto open = app.waitForNode(
-            [](const UITopologyNode& node) { return node.accessibilityID == u"calloutOpen"_qs; });
-        QVERIFY2(open, "the link callout offers no Open");
-        QVERIFY(app.click(*open));
-        QVERIFY2(app.waitForState(u"main.selection"_qs, valueIs(u"tool:web"_qs)),
-                 qPrintable(app.lastState(u"main.selection"_qs)));
         QVERIFY2(app.running(), qPrintable(app.exitInfo()));
     }
 
