@@ -21,6 +21,9 @@ using namespace std::chrono_literals;
 
 // Short waits: a server that does not end on TERM is killed after 0.5 s.
 const ProcessStop::Timing quick{50ms, 10, 500ms};
+// For a server that does end on TERM: a loaded machine may take Python more than 0.5 s to run
+// its handler and exit, which is not what these tests are about.
+const ProcessStop::Timing patient{50ms, 200, 500ms};
 
 // A child in `folder` that prints "ready" once its handling of SIGTERM is in place.
 class Child final {
@@ -105,7 +108,7 @@ private Q_SLOTS:
         QCOMPARE(Abraeumer::stopServer(sibling.server(shop), quick), ServerStop::moved);
         QVERIFY(stillRuns(sibling.process().processId()));
 
-        QCOMPARE(Abraeumer::stopServer(inProject.server(shop), quick), ServerStop::ended);
+        QCOMPARE(Abraeumer::stopServer(inProject.server(shop), patient), ServerStop::ended);
         QVERIFY(inProject.process().waitForFinished(5000));
         QCOMPARE(inProject.process().exitCode(), 3);
         QVERIFY(stillRuns(sibling.process().processId()));
