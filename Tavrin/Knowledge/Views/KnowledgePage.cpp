@@ -71,8 +71,7 @@ QHBoxLayout* titleRow(const QString& symbol, const QColor& color, const QString&
 
 } // namespace
 
-KnowledgePage::KnowledgePage(WibbeltStore& store, KnowledgeStore& knowledge, EditorOpener openEditor,
-                             QWidget* parent)
+KnowledgePage::KnowledgePage(WibbeltStore& store, KnowledgeStore& knowledge, EditorOpener openEditor, QWidget* parent)
     : QWidget(parent), m_store(store), m_knowledge(knowledge), m_openEditor(std::move(openEditor))
 {
     setObjectName(QStringLiteral("knowledgePage"));
@@ -95,7 +94,8 @@ KnowledgePage::KnowledgePage(WibbeltStore& store, KnowledgeStore& knowledge, Edi
     m_searchPause.setSingleShot(true);
     m_searchPause.setInterval(searchPauseMs);
     connect(&m_searchPause, &QTimer::timeout, this, &KnowledgePage::search);
-    connect(m_toolbar, &KnowledgeToolbar::scanRequested, this, [this](bool force) { m_knowledge.capabilityScan(force); });
+    connect(m_toolbar, &KnowledgeToolbar::scanRequested, this,
+            [this](bool force) { m_knowledge.capabilityScan(force); });
     connect(&m_toolbar->query(), &QLineEdit::textChanged, this, [this] {
         refresh();
         m_searchPause.start();
@@ -237,8 +237,8 @@ QWidget* KnowledgePage::makeTagDetail(QWidget* parent)
     header->setSpacing(10);
     auto* overview = new QPushButton(QStringLiteral("Overview"), m_tagSection);
     overview->setObjectName(QStringLiteral("knowledgeOverview"));
-    overview->setIcon(QIcon(Icons::pixmap(QStringLiteral("chevron.left"), 14, palette().color(QPalette::ButtonText),
-                                          devicePixelRatioF())));
+    overview->setIcon(QIcon(
+        Icons::pixmap(QStringLiteral("chevron.left"), 14, palette().color(QPalette::ButtonText), devicePixelRatioF())));
     overview->setFlat(true);
     connect(overview, &QPushButton::clicked, this, [this] { showTag(std::nullopt); });
     m_tagTitle = styled(QString(), TextStyle::headline, m_tagSection);

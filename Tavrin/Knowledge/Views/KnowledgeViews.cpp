@@ -20,7 +20,9 @@ void registerKnowledgeViews(MainRegistry& registry)
                      {.symbol = QStringLiteral("lightbulb"),
                       .tip = QStringLiteral("What your projects can do — across all of them"),
                       .toolsMenu = true,
-                      .page = [&store, &knowledge]() -> QWidget* { return new KnowledgePage(store, knowledge, &ReEntryActions::openEditor); }});
+                      .page = [&store, &knowledge]() -> QWidget* {
+                          return new KnowledgePage(store, knowledge, &ReEntryActions::openEditor);
+                      }});
     store.addFullRefreshHook([&knowledge] { knowledge.warmProjectEmbeddings(); });
     store.addProjectRefreshHook([&knowledge] { knowledge.warmProjectEmbeddings(); });
 }

@@ -29,7 +29,8 @@ test::NodeMatch showing(const QString& part)
 // A rated project's record whose report names one capability with these tags.
 QByteArray recordWith(const QString& path, const QString& capability, const QStringList& tags)
 {
-    const QJsonObject found{{"name", capability}, {"detail", QString(u"How "_qs + capability + u" is done"_qs)},
+    const QJsonObject found{{"name", capability},
+                            {"detail", QString(u"How "_qs + capability + u" is done"_qs)},
                             {"tags", QJsonArray::fromStringList(tags)}};
     return QJsonDocument(QJsonObject{{"wibbelt_version", 1},
                                      {"project_path", path},
@@ -88,9 +89,7 @@ private Q_SLOTS:
         QVERIFY(app.waitForState(u"scanning"_qs, test::valueIs(u"false"_qs), 60000));
         QVERIFY(app.clickUntil(
             [](const UITopologyNode& node) { return node.accessibilityID == u"knowledgeScan"_qs && node.enabled; },
-            [&app] {
-                return app.waitForState(u"status"_qs, test::valueHas(u"Knowledge scan done: 2/2"_qs), 5000);
-            }));
+            [&app] { return app.waitForState(u"status"_qs, test::valueHas(u"Knowledge scan done: 2/2"_qs), 5000); }));
         // The outcome on the page itself: the status line below it, and the count above.
         QVERIFY(app.waitForNode(showing(u"Knowledge scan done: 2/2"_qs)));
         QVERIFY(app.waitForNode(test::labelled(u"text"_qs, u"0 capabilities"_qs)));

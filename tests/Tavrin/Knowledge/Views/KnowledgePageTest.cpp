@@ -12,12 +12,12 @@
 #include "tests/support/store/StoreFixture.h"
 
 #include <QLabel>
-#include <QMenu>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QToolButton>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace tavrin;

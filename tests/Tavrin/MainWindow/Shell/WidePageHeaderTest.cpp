@@ -79,7 +79,8 @@ private Q_SLOTS:
         QStringList shown;
         for (const QLabel* label : window.findChildren<QLabel*>()) {
             const bool statusLine = qobject_cast<const DetailStatusBar*>(label->parentWidget()) != nullptr;
-            if (label->isVisible() && !label->text().isEmpty() && !window.wideHeader().isAncestorOf(label) && !statusLine
+            if (label->isVisible() && !label->text().isEmpty() && !window.wideHeader().isAncestorOf(label)
+                && !statusLine
                 && label->mapTo(&window, QPoint(0, 0)).x() >= window.wideHeader().mapTo(&window, QPoint(0, 0)).x())
                 shown << label->text();
         }
