@@ -31,6 +31,8 @@ namespace {
 
 constexpr std::size_t entryBuffer = 64 * 1024;
 constexpr std::size_t widestWalk = 16;
+// Folders the calling thread reads before it wakes the helpers.
+constexpr std::size_t foldersReadAlone = 64;
 
 using Place = FilePlace;
 
@@ -102,14 +104,45 @@ public:
 
     void add(Task task) { m_tasks.push_back(std::move(task)); }
 
-    // Reads every folder queued and every folder found below them.
+    // Reads every folder queued and every folder found below them. A small tree is read on the
+    // calling thread alone: most starts of a scan are a handful of folders, and waking the helpers
+    // for each of them costs more than they save.
     void run(std::size_t width)
     {
+        if (readAlone(width))
+            return;
         std::vector<std::function<void()>> workers(width, [this] { work(); });
         runConcurrently(std::move(workers), width);
     }
 
 private:
+    // True when the tree is read to its end (or stopped) before it grew wide or deep enough for
+    // the helpers.
+    bool readAlone(std::size_t width)
+    {
+        if (m_aloneBuffer.empty())
+            m_aloneBuffer.resize(entryBuffer);
+        std::vector<Task> found;
+        for (std::size_t done = 0; done < foldersReadAlone; ++done) {
+            if (m_tasks.empty())
+                return true;
+            if (m_tasks.size() >= width)
+                return false;
+            if (shouldStop()) {
+                m_stopped = true;
+                m_tasks.clear();
+                return true;
+            }
+            Task task = std::move(m_tasks.back());
+            m_tasks.pop_back();
+            read(task, m_aloneBuffer, found);
+            for (Task& next : found)
+                m_tasks.push_back(std::move(next));
+            found.clear();
+        }
+        return m_tasks.empty();
+    }
+
     void work()
     {
         std::vector<char> buffer(entryBuffer);
@@ -265,6 +298,7 @@ private:
     }
 
     const Options& m_options;
+    std::vector<char> m_aloneBuffer;
     std::mutex m_lock;
     std::condition_variable m_wake;
     std::vector<Task> m_tasks;
