@@ -4,8 +4,8 @@
 
 #include "fuzz/FuzzChunks.h"
 
-#include "Tavrin/AI/ACPClient.h"
 #include "Tavrin/AI/ACPMessageReader.h"
+#include "Tavrin/AI/ACPMessages.h"
 
 #include <QString>
 
@@ -19,11 +19,11 @@ namespace {
 
 void readOut(const QJsonObject& message)
 {
-    ACPClient::requestId(message.value(QLatin1String("id")));
-    ACPClient::progressLine(message);
+    ACPMessages::requestId(message.value(QLatin1String("id")));
+    ACPMessages::progressLine(message);
     const QJsonObject params = message.value(QLatin1String("params")).toObject();
-    ACPClient::permissionAnswer(params, std::nullopt);
-    ACPClient::permissionAnswer(params, QStringLiteral("/nonexistent/fuzz-root"));
+    ACPMessages::permissionAnswer(params, std::nullopt);
+    ACPMessages::permissionAnswer(params, QStringLiteral("/nonexistent/fuzz-root"));
 }
 
 } // namespace

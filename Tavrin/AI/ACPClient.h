@@ -80,15 +80,6 @@ public:
     // Whether the agent still runs and takes messages; a stop that broke off a write ends it.
     bool isUsable() const;
 
-    // The id of an answer as the client numbers its requests; absent for any other value.
-    static std::optional<qint64> requestId(const QJsonValue& id);
-    // The short progress line of one agent notification, if it yields one.
-    static std::optional<QString> progressLine(const QJsonObject& message);
-    // Whether `path` lies at or below `root`, after standardising both (no symbolic links resolved).
-    static bool isUnder(const QString& path, const QString& root);
-    // The "result" of an answer to "session/request_permission" under the given write root.
-    static QJsonObject permissionAnswer(const QJsonObject& params, const std::optional<QString>& writeRoot);
-
 private:
     struct Waiter;
     struct Collector;

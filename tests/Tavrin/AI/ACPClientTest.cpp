@@ -1,4 +1,5 @@
 #include "Tavrin/AI/ACPClient.h"
+#include "Tavrin/AI/ACPMessages.h"
 #include "common/Cancelled.h"
 #include "common/WibbeltLogger.h"
 #include "tests/support/FutureReady.h"
@@ -152,7 +153,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, message);
         QFETCH(QString, line);
-        const auto got = ACPClient::progressLine(QJsonDocument::fromJson(message.toUtf8()).object());
+        const auto got = ACPMessages::progressLine(QJsonDocument::fromJson(message.toUtf8()).object());
         QCOMPARE(got.value_or("-"), line);
     }
 
@@ -181,7 +182,7 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(QString, root);
         QFETCH(bool, under);
-        QCOMPARE(ACPClient::isUnder(path, root), under);
+        QCOMPARE(ACPMessages::isUnder(path, root), under);
     }
 
     void permissionChoice_data()
@@ -242,8 +243,8 @@ private Q_SLOTS:
         QFETCH(QString, root);
         QFETCH(QString, outcome);
         const auto writeRoot = root.isEmpty() ? std::nullopt : std::optional<QString>(root);
-        const QJsonObject answer = ACPClient::permissionAnswer(QJsonDocument::fromJson(params.toUtf8()).object(),
-                                                               writeRoot)
+        const QJsonObject answer = ACPMessages::permissionAnswer(QJsonDocument::fromJson(params.toUtf8()).object(),
+                                                                 writeRoot)
                                        .value("outcome")
                                        .toObject();
         const QString got = answer.value("outcome").toString()

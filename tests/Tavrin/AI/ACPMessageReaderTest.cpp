@@ -1,5 +1,5 @@
 #include "Tavrin/AI/ACPMessageReader.h"
-#include "Tavrin/AI/ACPClient.h"
+#include "Tavrin/AI/ACPMessages.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QJsonDocument>
@@ -84,7 +84,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, id);
         QFETCH(std::optional<qint64>, expected);
         const QJsonObject message = QJsonDocument::fromJson("{\"id\":" + id + "}").object();
-        QCOMPARE(ACPClient::requestId(message.value(QLatin1String("id"))), expected);
+        QCOMPARE(ACPMessages::requestId(message.value(QLatin1String("id"))), expected);
     }
 };
 
