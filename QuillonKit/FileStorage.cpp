@@ -46,6 +46,11 @@ QString FileStorage::defaultDirectory()
 
 QString FileStorage::fileName(const QString& key)
 {
+    return sanitised(key) + QStringLiteral(".json");
+}
+
+QString FileStorage::sanitised(const QString& key)
+{
     QString name;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, key);
     qsizetype start = 0;
@@ -57,7 +62,7 @@ QString FileStorage::fileName(const QString& key)
             name += u'_';
         start = end;
     }
-    return name + QStringLiteral(".json");
+    return name;
 }
 
 bool FileStorage::isSecretKey(const QString& key)

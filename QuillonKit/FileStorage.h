@@ -33,6 +33,8 @@ public:
     // The key's file name: every user-perceived character that is not a letter, a number, ".",
     // "-" or "_" becomes one "_", then ".json" ("a/b" → "a_b.json").
     static QString fileName(const QString& key);
+    // The key by the same rule, without ".json".
+    static QString sanitised(const QString& key);
     // Keys whose records are secrets.
     static bool isSecretKey(const QString& key);
 
