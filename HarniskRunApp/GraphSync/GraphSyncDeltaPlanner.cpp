@@ -1,0 +1,85 @@
+#include "HarniskRunApp/GraphSync/GraphSyncDeltaPlanner.h"
+
+#include "HarniskRunApp/GraphSync/GraphSyncDigest.h"
+#include "HarniskRunApp/GraphSync/GraphSyncText.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QJsonDocument>
+
+#include <algorithm>
+
+namespace tavrin::runapp {
+
+namespace {
+
+QByteArray planKey(const QString& tableName, const QString& rowKey)
+{
+    return graphsync::orderKey(tableName + QChar(0x1F) + rowKey);
+}
+
+struct Stored {
+    const GraphSyncStateFingerprint::Row* row;
+};
+
+} // namespace
+
+GraphSyncStateFingerprint GraphSyncDeltaPlanner::makeFingerprint(const std::vector<GraphSyncStateRow>& rows)
+{
+    GraphSyncStateFingerprint fingerprint;
+    fingerprint.rows.reserve(rows.size());
+    for (const size_t index : GraphSyncDigest::stateRowOrder(rows)) {
+        const GraphSyncStateRow& row = rows[index];
+        fingerprint.rows.push_back({row.tableName, row.rowKey, GraphSyncDigest::sha256Hex(row.payloadJson)});
+    }
+    return fingerprint;
+}
+
+Result<GraphSyncDeltaPlan> GraphSyncDeltaPlanner::planChanges(const std::optional<GraphSyncStateFingerprint>& previous,
+                                                              const std::vector<GraphSyncStateRow>& current,
+                                                              qint64 startingClientSeq,
+                                                              const std::optional<QString>& changedAt)
+{
+    QHash<QByteArray, Stored> before;
+    if (previous) {
+        before.reserve(qsizetype(previous->rows.size()));
+        for (const GraphSyncStateFingerprint::Row& row : previous->rows)
+            before.insert(planKey(row.tableName, row.rowKey), Stored{&row});
+    }
+    const QString stamp = changedAt.value_or(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
+    qint64 next = startingClientSeq;
+    GraphSyncDeltaPlan plan;
+    plan.changes.reserve(std::max(size_t(before.size()), current.size()));
+    for (const GraphSyncStateRow& row : current) {
+        GraphSyncOperation operation = GraphSyncOperation::insert;
+        const QString digest = GraphSyncDigest::sha256Hex(row.payloadJson);
+        if (const auto found = before.find(planKey(row.tableName, row.rowKey)); found != before.end()) {
+            const bool unchanged = found->row->payloadDigest == digest;
+            before.erase(found);
+            if (unchanged)
+                continue;
+            operation = GraphSyncOperation::update;
+        }
+        QJsonParseError error{};
+        const QJsonDocument document = QJsonDocument::fromJson(row.payloadJson.toUtf8(), &error);
+        if (error.error != QJsonParseError::NoError)
+            return Result<GraphSyncDeltaPlan>::failure(
+                QStringLiteral("%1 %2: %3").arg(row.tableName, row.rowKey, error.errorString()));
+        const GraphSyncJsonValue payload = GraphSyncJsonValue::fromJson(
+            document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array()));
+        plan.changes.push_back({next++, row.tableName, row.rowKey, operation, payload, stamp});
+    }
+    // What is left vanished: deleted in plan key order, named as the fingerprint stored them.
+    std::vector<std::pair<QByteArray, const GraphSyncStateFingerprint::Row*>> vanished;
+    vanished.reserve(size_t(before.size()));
+    for (auto it = before.begin(); it != before.end(); ++it)
+        vanished.emplace_back(it.key(), it->row);
+    std::sort(vanished.begin(), vanished.end(),
+              [](const auto& left, const auto& right) { return left.first < right.first; });
+    for (const auto& [key, row] : vanished)
+        plan.changes.push_back({next++, row->tableName, row->rowKey, GraphSyncOperation::remove, std::nullopt, stamp});
+    plan.fingerprint = makeFingerprint(current);
+    return Result<GraphSyncDeltaPlan>::success(std::move(plan));
+}
+
+} // namespace tavrin::runapp
