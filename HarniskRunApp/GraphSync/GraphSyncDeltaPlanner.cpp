@@ -13,9 +13,12 @@ namespace tavrin::runapp {
 
 namespace {
 
-QByteArray planKey(const QString& tableName, const QString& rowKey)
+// A row is known by its pair (table, key), so that no text inside a name can make two rows one.
+using PlanKey = std::pair<QByteArray, QByteArray>;
+
+PlanKey planKey(const QString& tableName, const QString& rowKey)
 {
-    return graphsync::orderKey(tableName + QChar(0x1F) + rowKey);
+    return {graphsync::orderKey(tableName), graphsync::orderKey(rowKey)};
 }
 
 struct Stored {
@@ -40,7 +43,7 @@ Result<GraphSyncDeltaPlan> GraphSyncDeltaPlanner::planChanges(const std::optiona
                                                               qint64 startingClientSeq,
                                                               const std::optional<QString>& changedAt)
 {
-    QHash<QByteArray, Stored> before;
+    QHash<PlanKey, Stored> before;
     if (previous) {
         before.reserve(qsizetype(previous->rows.size()));
         for (const GraphSyncStateFingerprint::Row& row : previous->rows)
@@ -69,8 +72,8 @@ Result<GraphSyncDeltaPlan> GraphSyncDeltaPlanner::planChanges(const std::optiona
             document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array()));
         plan.changes.push_back({next++, row.tableName, row.rowKey, operation, payload, stamp});
     }
-    // What is left vanished: deleted in plan key order, named as the fingerprint stored them.
-    std::vector<std::pair<QByteArray, const GraphSyncStateFingerprint::Row*>> vanished;
+    // What is left vanished: deleted by table, then key, named as the fingerprint stored them.
+    std::vector<std::pair<PlanKey, const GraphSyncStateFingerprint::Row*>> vanished;
     vanished.reserve(size_t(before.size()));
     for (auto it = before.begin(); it != before.end(); ++it)
         vanished.emplace_back(it.key(), it->row);

@@ -1,9 +1,10 @@
 #pragma once
 
 // Compares the fingerprint of the last upload with the current rows and plans the upload:
-// inserts and updates in the current rows' order, then deletes in plan key order (table,
-// U+001F, key), numbered without gaps from the first client sequence number. A delete carries
-// the table and key the fingerprint stored, never a key split again.
+// inserts and updates in the current rows' order, then deletes by table, then key, numbered
+// without gaps from the first client sequence number. Rows are matched by the pair (table,
+// key) under NFC equality, and a delete carries the pair the fingerprint stored: no text
+// joined from both and split again, which a name holding the separator would cut wrongly.
 
 #include "HarniskRunApp/GraphSync/GraphSyncDeltaPlan.h"
 #include "HarniskRunApp/GraphSync/GraphSyncStateFingerprint.h"
