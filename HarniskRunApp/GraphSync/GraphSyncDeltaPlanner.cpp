@@ -25,17 +25,25 @@ struct Stored {
     const GraphSyncStateFingerprint::Row* row;
 };
 
+// The fingerprint of `rows` whose payload digests are `digests`, position by position.
+GraphSyncStateFingerprint fingerprintOf(const std::vector<GraphSyncStateRow>& rows, const std::vector<QString>& digests)
+{
+    GraphSyncStateFingerprint fingerprint;
+    fingerprint.rows.reserve(rows.size());
+    for (const size_t index : GraphSyncDigest::stateRowOrder(rows))
+        fingerprint.rows.push_back({rows[index].tableName, rows[index].rowKey, digests[index]});
+    return fingerprint;
+}
+
 } // namespace
 
 GraphSyncStateFingerprint GraphSyncDeltaPlanner::makeFingerprint(const std::vector<GraphSyncStateRow>& rows)
 {
-    GraphSyncStateFingerprint fingerprint;
-    fingerprint.rows.reserve(rows.size());
-    for (const size_t index : GraphSyncDigest::stateRowOrder(rows)) {
-        const GraphSyncStateRow& row = rows[index];
-        fingerprint.rows.push_back({row.tableName, row.rowKey, GraphSyncDigest::sha256Hex(row.payloadJson)});
-    }
-    return fingerprint;
+    std::vector<QString> digests;
+    digests.reserve(rows.size());
+    for (const GraphSyncStateRow& row : rows)
+        digests.push_back(GraphSyncDigest::sha256Hex(row.payloadJson));
+    return fingerprintOf(rows, digests);
 }
 
 Result<GraphSyncDeltaPlan> GraphSyncDeltaPlanner::planChanges(const std::optional<GraphSyncStateFingerprint>& previous,
@@ -53,9 +61,12 @@ Result<GraphSyncDeltaPlan> GraphSyncDeltaPlanner::planChanges(const std::optiona
     qint64 next = startingClientSeq;
     GraphSyncDeltaPlan plan;
     plan.changes.reserve(std::max(size_t(before.size()), current.size()));
+    // Each payload is hashed once, for the comparison and for the next fingerprint.
+    std::vector<QString> digests;
+    digests.reserve(current.size());
     for (const GraphSyncStateRow& row : current) {
         GraphSyncOperation operation = GraphSyncOperation::insert;
-        const QString digest = GraphSyncDigest::sha256Hex(row.payloadJson);
+        const QString& digest = digests.emplace_back(GraphSyncDigest::sha256Hex(row.payloadJson));
         if (const auto found = before.find(planKey(row.tableName, row.rowKey)); found != before.end()) {
             const bool unchanged = found->row->payloadDigest == digest;
             before.erase(found);
@@ -81,7 +92,7 @@ Result<GraphSyncDeltaPlan> GraphSyncDeltaPlanner::planChanges(const std::optiona
               [](const auto& left, const auto& right) { return left.first < right.first; });
     for (const auto& [key, row] : vanished)
         plan.changes.push_back({next++, row->tableName, row->rowKey, GraphSyncOperation::remove, std::nullopt, stamp});
-    plan.fingerprint = makeFingerprint(current);
+    plan.fingerprint = fingerprintOf(current, digests);
     return Result<GraphSyncDeltaPlan>::success(std::move(plan));
 }
 

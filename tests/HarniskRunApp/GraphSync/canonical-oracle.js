@@ -4,10 +4,12 @@
 // the code points of their NFC form, control characters as \u00XX in upper case, U+2028 and
 // U+2029 escaped, nothing else escaped.
 //   node canonical-oracle.js SEED COUNT
+// For the benchmark, the same engine on lines made that way (only the part before the tab):
+//   node canonical-oracle.js --canonical FILE   writes each value's canonical text, one a line
+//   node canonical-oracle.js --parse FILE       reads them and writes nothing (its idle run)
 'use strict';
 
-const [seed, count] = process.argv.slice(2).map(Number);
-let state = seed >>> 0;
+let state = 0;
 function next() { // mulberry32
   state = (state + 0x6D2B79F5) >>> 0;
   let t = state;
@@ -112,10 +114,22 @@ function shuffled(v) { // the same value with its keys inserted in another order
   return o;
 }
 
-const lines = [];
-for (let i = 0; i < count; ++i) {
-  const v = value(0);
-  // A top-level value is wrapped, so that every line is a JSON document of one array.
-  lines.push(JSON.stringify([shuffled(v)]) + '\t' + canonical(v));
+function generate(seed, count) {
+  state = seed >>> 0;
+  const lines = [];
+  for (let i = 0; i < count; ++i) {
+    const v = value(0);
+    // A top-level value is wrapped, so that every line is a JSON document of one array.
+    lines.push(JSON.stringify([shuffled(v)]) + '\t' + canonical(v));
+  }
+  process.stdout.write(lines.join('\n') + '\n');
 }
-process.stdout.write(lines.join('\n') + '\n');
+
+function rewrite(mode, file) {
+  const values = require('fs').readFileSync(file, 'utf8').split('\n').filter((l) => l)
+    .map((l) => JSON.parse(l.slice(0, l.indexOf('\t')))[0]);
+  if (mode === '--canonical') process.stdout.write(values.map(canonical).join('\n') + '\n');
+}
+
+if (process.argv[2] === '--canonical' || process.argv[2] === '--parse') rewrite(process.argv[2], process.argv[3]);
+else generate(Number(process.argv[2]), Number(process.argv[3]));
