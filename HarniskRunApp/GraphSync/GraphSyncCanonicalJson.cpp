@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 namespace tavrin::runapp {
 
@@ -139,12 +140,17 @@ void GraphSyncCanonicalJson::appendNumber(std::string& out, double value)
     const char* e = buffer;
     while (e < end && *e != 'e')
         ++e;
-    char digits[20];
+    char digits[20] = {};
     int d = 0;
     for (const char* p = buffer; p < e; ++p)
         if (*p != '.')
             digits[d++] = *p;
-    const int n = std::atoi(std::string(e + 1, end).c_str()) + 1; // the decimal point after n digits
+    const char* exponent = e + 1;
+    if (exponent < end && *exponent == '+')
+        ++exponent;
+    int power = 0;
+    std::from_chars(exponent, end, power);
+    const int n = power + 1; // the decimal point after n digits
     if (d <= n && n <= 21) {
         out.append(digits, size_t(d));
         out.append(size_t(n - d), '0');
