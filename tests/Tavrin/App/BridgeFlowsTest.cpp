@@ -3,6 +3,7 @@
 #include "Tavrin/Store/FolderCache.h"
 #include "common/Locations.h"
 #include "portfolio-library/Callouts/FindStore.h"
+#include "tests/support/AppLog.h"
 #include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -14,6 +15,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace tavrin;
 using test::BridgeFlowFixture;
@@ -233,6 +236,30 @@ private Q_SLOTS:
                          u"resonanceVerdict"_qs, u"maintenanceTick"_qs, u"chatSend"_qs,       u"missionGenerate"_qs,
                          u"missionStatus"_qs,    u"steeringAccept"_qs,  u"steeringDecide"_qs, u"steeringUndo"_qs,
                          u"steeringArchive"_qs,  u"missionStart"_qs,    u"missionApprove"_qs, u"missionCancel"_qs}));
+    }
+
+    // The bridge listens only on the socket WIBBELT_BRIDGE_SOCKET names, for its user alone;
+    // with the bridge on and no socket named, nothing listens.
+    void theSocketIsOnlyTheTests()
+    {
+        startApp({u"atlas"_qs});
+        struct stat status {};
+        QCOMPARE(::lstat(QFile::encodeName(app().socketPath()).constData(), &status), 0);
+        QVERIFY(S_ISSOCK(status.st_mode));
+        QCOMPARE(status.st_mode & 0777, 0600u);
+
+        RunningApp::Options options;
+        options.repositories = {u"atlas"_qs};
+        options.automation = false;
+        options.environment = {{u"WIBBELT_BRIDGE"_qs, u"1"_qs}};
+        const qsizetype before = test::appLogText().count(u"Automation bridge on, without a socket"_qs);
+        RunningApp& unnamed = m_flow->prepare(options);
+        QVERIFY2(unnamed.start(), qPrintable(unnamed.error()));
+        QCOMPARE(test::appLogText().count(u"Automation bridge on, without a socket"_qs), before + 1);
+        QVERIFY(!QFileInfo::exists(unnamed.socketPath()));
+        QCOMPARE(QDir(QFileInfo(unnamed.socketPath()).path())
+                     .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList());
     }
 
     // Destructive actions run only in the test bundle.
