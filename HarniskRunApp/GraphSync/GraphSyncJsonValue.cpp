@@ -291,4 +291,30 @@ bool operator==(const GraphSyncJsonValue& left, const GraphSyncJsonValue& right)
     return false;
 }
 
+size_t qHash(const GraphSyncJsonValue& value, size_t seed)
+{
+    using Kind = GraphSyncJsonValue::Kind;
+    seed = qHashMulti(seed, int(value.kind()));
+    switch (value.kind()) {
+    case Kind::object:
+        // The members are in canonical order whatever order they were given in.
+        for (const GraphSyncJsonValue::Member& member : value.members())
+            seed = qHashMulti(seed, member.order, qHash(member.value));
+        return seed;
+    case Kind::array:
+        for (const GraphSyncJsonValue& element : value.elements())
+            seed = qHashMulti(seed, qHash(element));
+        return seed;
+    case Kind::string:
+        return qHashMulti(seed, graphsync::orderKey(value.toString()));
+    case Kind::number:
+        return qHashMulti(seed, value.toDouble() == 0 ? 0.0 : value.toDouble());
+    case Kind::boolean:
+        return qHashMulti(seed, value.toBool());
+    case Kind::null:
+        break;
+    }
+    return seed;
+}
+
 } // namespace tavrin::runapp

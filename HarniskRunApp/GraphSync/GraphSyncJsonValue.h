@@ -5,6 +5,8 @@
 // copy never changes with another. Object members are kept in their canonical order (keys by
 // the Unicode scalars of their NFC form); of two canonically equivalent keys the first is kept.
 
+#include "common/Json.h"
+
 #include <QByteArray>
 #include <QJsonValue>
 #include <QString>
@@ -37,6 +39,12 @@ public:
     static GraphSyncJsonValue fromVariant(const QVariant& tree);
     // A parsed JSON value; every such value has a form here.
     static GraphSyncJsonValue fromJson(const QJsonValue& json);
+    // A record through its own JSON form (json::encode); integers beyond 2^53 lose precision.
+    template <json::Encodable Record>
+    static GraphSyncJsonValue fromRecord(const Record& record)
+    {
+        return fromJson(json::encode(record));
+    }
 
     QVariant toVariant() const;
     // Throws GraphSyncJsonError when the tree holds a number JSON cannot write (NaN, infinite).
@@ -70,6 +78,10 @@ private:
 
     Payload m_payload;
 };
+
+// Consistent with ==: the kind goes in first, 0 and -0 hash alike, texts by their NFC form, and
+// an object's hash does not depend on the order its keys came in.
+size_t qHash(const GraphSyncJsonValue& value, size_t seed = 0);
 
 struct GraphSyncJsonValue::Member {
     QString key;

@@ -19,6 +19,11 @@ public:
                                      const GraphSyncJsonValue& payload);
     // Throws GraphSyncJsonError when the tree holds a value JSON has no form for.
     static GraphSyncStateRow makeRow(const QString& tableName, const QString& rowKey, const QVariant& tree);
+    template <json::Encodable Record>
+    static GraphSyncStateRow makeRow(const QString& tableName, const QString& rowKey, const Record& record)
+    {
+        return makeRow(tableName, rowKey, GraphSyncJsonValue::fromRecord(record));
+    }
 };
 
 } // namespace tavrin::runapp

@@ -1,6 +1,8 @@
 #include "HarniskRunApp/GraphSync/GraphSyncCanonicalJson.h"
 #include "HarniskRunApp/GraphSync/GraphSyncJsonError.h"
 #include "HarniskRunApp/GraphSync/GraphSyncJsonValue.h"
+#include "HarniskRunApp/GraphSync/GraphSyncProject.h"
+#include "HarniskRunApp/GraphSync/GraphSyncStateBuilder.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -123,6 +125,31 @@ private Q_SLOTS:
                 == obj({{u"b"_qs, Value()}, {u"a"_qs, Value::number(1)}}));
         QVERIFY(!(Value::array({Value::number(1), Value::number(2)})
                   == Value::array({Value::number(2), Value::number(1)})));
+    }
+
+    // Hashes agree wherever values are equal.
+    void hashesFollowEquality()
+    {
+        const std::pair<Value, Value> equal[] = {
+            {Value::number(0.0), Value::number(-0.0)},
+            {text(u"\u00E9"), text(u"e\u0301")},
+            {obj({{u"a"_qs, Value::number(1)}, {u"b"_qs, Value::array({Value()})}}),
+             obj({{u"b"_qs, Value::array({Value()})}, {u"a"_qs, Value::number(1)}})},
+        };
+        for (const auto& [left, right] : equal) {
+            QVERIFY(left == right);
+            QCOMPARE(qHash(left, 7), qHash(right, 7));
+        }
+        QVERIFY(qHash(Value::number(1), 7) != qHash(Value::boolean(true), 7));
+    }
+
+    // A record goes through its own JSON form; its 64-bit integers become doubles.
+    void recordsThroughTheirJson()
+    {
+        GraphSyncProject project{
+            u"p"_qs, u"n"_qs, u""_qs, std::nullopt, std::nullopt, std::nullopt, qint64(9007199254740993), std::nullopt};
+        QCOMPARE(GraphSyncStateBuilder::makeRow(u"t"_qs, u"k"_qs, project).payloadJson,
+                 uR"({"createdAt":"","id":"p","latestSeq":9007199254740992,"name":"n"})"_qs);
     }
 
     void looseTrees_data()
