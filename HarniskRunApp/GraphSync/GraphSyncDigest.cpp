@@ -3,6 +3,7 @@
 #include "HarniskRunApp/GraphSync/GraphSyncText.h"
 
 #include <QCryptographicHash>
+#include <QStringEncoder>
 
 #include <algorithm>
 #include <numeric>
@@ -12,18 +13,18 @@ namespace tavrin::runapp {
 std::vector<size_t> GraphSyncDigest::stateRowOrder(const std::vector<GraphSyncStateRow>& rows)
 {
     struct Key {
-        QByteArray table;
-        QByteArray row;
+        QString table;
+        QString row;
     };
     std::vector<Key> keys;
     keys.reserve(rows.size());
     for (const GraphSyncStateRow& row : rows)
-        keys.push_back({graphsync::orderKey(row.tableName), graphsync::orderKey(row.rowKey)});
+        keys.push_back({graphsync::nfc(row.tableName), graphsync::nfc(row.rowKey)});
     std::vector<size_t> order(rows.size());
     std::iota(order.begin(), order.end(), size_t(0));
     std::stable_sort(order.begin(), order.end(), [&](size_t left, size_t right) {
-        const int table = keys[left].table.compare(keys[right].table);
-        return table != 0 ? table < 0 : keys[left].row < keys[right].row;
+        const int table = graphsync::compareScalars(keys[left].table, keys[right].table);
+        return table != 0 ? table < 0 : graphsync::compareScalars(keys[left].row, keys[right].row) < 0;
     });
     return order;
 }
@@ -32,17 +33,21 @@ GraphSyncStateDigest GraphSyncDigest::compute(const std::vector<GraphSyncStateRo
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     QMap<QString, qint64> tableCounts;
-    const char unitSeparator = '\x1F';
-    const char lineFeed = '\n';
+    // One buffer for every text's UTF-8, so that no row costs an allocation.
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    std::vector<char> buffer;
+    auto feed = [&](const QString& text, char end) {
+        buffer.resize(size_t(utf8.requiredSpace(text.size())) + 1);
+        char* written = utf8.appendToBuffer(buffer.data(), text);
+        *written++ = end;
+        hash.addData(QByteArrayView(buffer.data(), written - buffer.data()));
+    };
     for (const size_t index : stateRowOrder(rows)) {
         const GraphSyncStateRow& row = rows[index];
         ++tableCounts[row.tableName];
-        hash.addData(row.tableName.toUtf8());
-        hash.addData(QByteArrayView(&unitSeparator, 1));
-        hash.addData(row.rowKey.toUtf8());
-        hash.addData(QByteArrayView(&unitSeparator, 1));
-        hash.addData(row.payloadJson.toUtf8());
-        hash.addData(QByteArrayView(&lineFeed, 1));
+        feed(row.tableName, '\x1F');
+        feed(row.rowKey, '\x1F');
+        feed(row.payloadJson, '\n');
     }
     return {QString::fromLatin1(hash.result().toHex()), qint64(rows.size()), tableCounts};
 }

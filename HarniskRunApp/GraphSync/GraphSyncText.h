@@ -6,9 +6,16 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 namespace tavrin::runapp::graphsync {
 
 QByteArray orderKey(const QString& text);
+
+// The NFC form of `text`: the same shared text when it is already in NFC for certain.
+QString nfc(const QString& text);
+// Negative, 0 or positive as `left` orders before, with or after `right` by their Unicode
+// scalars (not their UTF-16 units, which put U+E000 to U+FFFF after the supplementary planes).
+int compareScalars(QStringView left, QStringView right);
 
 } // namespace tavrin::runapp::graphsync

@@ -44,6 +44,12 @@ private Q_SLOTS:
             << QByteArray("f\x1Fk\x1F"
                           "2\ne\xCC\x81\x1Fk\x1F"
                           "1\n");
+        // U+FF61 is one UTF-16 unit above the emoji's leading surrogate, but a smaller scalar.
+        QTest::newRow("scalar order, not UTF-16 units") << Rows{{QString::fromUtf16(u"\U0001F600"), u"k"_qs, u"1"_qs},
+                                                                {QString::fromUtf16(u"\uFF61"), u"k"_qs, u"2"_qs}}
+                                                        << QByteArray("\xEF\xBD\xA1\x1Fk\x1F"
+                                                                      "2\n\xF0\x9F\x98\x80\x1Fk\x1F"
+                                                                      "1\n");
         QTest::newRow("equal keys keep their order")
             << Rows{{u"t"_qs, u"k"_qs, u"second"_qs}, {u"t"_qs, u"k"_qs, u"first"_qs}}
             << QByteArray("t\x1Fk\x1Fsecond\nt\x1Fk\x1F"
