@@ -1,5 +1,6 @@
 #include "FakeSyncService.h"
 #include "HarniskRunApp/GraphSync/GraphSyncClient.h"
+#include "tests/support/RefusedPort.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QJsonDocument>
@@ -190,11 +191,14 @@ private Q_SLOTS:
             QVERIFY(!outcome);
             QCOMPARE(outcome.error().kind, GraphSyncClientError::Kind::insecureBase);
         }
-        QVERIFY(GraphSyncClient(QUrl(u"http://localhost:1/"_qs), GraphSyncAuthentication::admin(u"s3"_qs))
-                    .listProjects()
-                    .error()
-                    .kind
-                != GraphSyncClientError::Kind::insecureBase);
+        // This machine over plain http is let through (and refused by the port).
+        const test::RefusedPort refused;
+        QVERIFY(refused.port());
+        const auto local = GraphSyncClient(QUrl(u"http://localhost:%1/"_qs.arg(refused.port())),
+                                           GraphSyncAuthentication::admin(u"s3"_qs))
+                               .listProjects();
+        QVERIFY(!local);
+        QCOMPARE(local.error().kind, GraphSyncClientError::Kind::transport);
     }
 
     void answers_data()
