@@ -15,12 +15,15 @@ using Parameters = BridgeAction::Parameters;
 namespace text = SnapshotText;
 
 const QString noTodos = QStringLiteral("to-dos are not kept here");
+// Each answers outside the test bundle as it answers without its parameter.
+const QString todoAddRefusal = QStringLiteral("todoAdd needs the rovivotest bundle and text");
+const QString todoDoneRefusal = QStringLiteral("todoDone needs the rovivotest bundle and id");
 
 ActionResult todoAdd(TodoStore& todos, const Parameters& parameters)
 {
     const std::optional<QString> text = ActionParameters::text(parameters, QStringLiteral("text"));
     if (!text)
-        return ActionResult::failed(QStringLiteral("todoAdd needs the rovivotest bundle and text"));
+        return ActionResult::failed(todoAddRefusal);
     const QDateTime now = todos.now();
     Todo todo;
     todo.text = *text;
@@ -39,7 +42,7 @@ ActionResult todoDone(TodoStore& todos, const Parameters& parameters)
 {
     const std::optional<QUuid> id = ActionParameters::uuid(ActionParameters::text(parameters, QStringLiteral("id")));
     if (!id)
-        return ActionResult::failed(QStringLiteral("todoDone needs the rovivotest bundle and id"));
+        return ActionResult::failed(todoDoneRefusal);
     // An id that names no to-do still answers with the open count.
     if (todos.todo(*id))
         todos.setTodoDone(*id, true);
@@ -55,15 +58,19 @@ ActionResult todoSheet(TodoStore& todos, const Parameters& parameters)
 std::map<QString, BridgeAction> all(WibbeltStore& store)
 {
     WibbeltStore* reached = &store;
-    auto now = [reached](ActionClass actionClass, ActionResult (*run)(TodoStore&, const Parameters&)) {
-        return BridgeAction::now(actionClass, [reached, run](const Parameters& parameters) {
-            TodoStore* todos = reached->findSlice<TodoStore>();
-            return todos ? run(*todos, parameters) : ActionResult::failed(noTodos);
-        });
+    auto now = [reached](ActionClass actionClass, ActionResult (*run)(TodoStore&, const Parameters&),
+                         QString refusal = {}) {
+        return BridgeAction::now(
+            actionClass,
+            [reached, run](const Parameters& parameters) {
+                TodoStore* todos = reached->findSlice<TodoStore>();
+                return todos ? run(*todos, parameters) : ActionResult::failed(noTodos);
+            },
+            std::move(refusal));
     };
     // A to-do is the user's own text.
-    return {{QStringLiteral("todoAdd"), now(ActionClass::changesData, todoAdd)},
-            {QStringLiteral("todoDone"), now(ActionClass::changesData, todoDone)},
+    return {{QStringLiteral("todoAdd"), now(ActionClass::changesData, todoAdd, todoAddRefusal)},
+            {QStringLiteral("todoDone"), now(ActionClass::changesData, todoDone, todoDoneRefusal)},
             {QStringLiteral("todoSheet"), now(ActionClass::reads, todoSheet)}};
 }
 

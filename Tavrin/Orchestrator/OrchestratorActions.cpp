@@ -116,7 +116,8 @@ std::map<QString, BridgeAction> all(WibbeltStore& store)
          {ActionClass::reads, [reached](Parameters parameters) { return orchestratorAsk(reached, parameters); }}},
         // Words sent to another session cannot be called back.
         {QStringLiteral("sessionSend"),
-         {ActionClass::destructive, [reached](Parameters parameters) { return sessionSend(reached, parameters); }}},
+         {ActionClass::destructive, [reached](Parameters parameters) { return sessionSend(reached, parameters); },
+          QStringLiteral("sessionSend only in the rovivotest bundle")}},
         // The folder is the orchestrator's own, written afresh at every use.
         {QStringLiteral("orchestratorPrepare"),
          BridgeAction::now(ActionClass::reads, [reached](const Parameters&) { return orchestratorPrepare(*reached); })},

@@ -3,6 +3,7 @@
 #include "Tavrin/Store/FolderCache.h"
 #include "common/Locations.h"
 #include "portfolio-library/Callouts/FindStore.h"
+#include "tests/support/AppLog.h"
 #include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -14,6 +15,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace tavrin;
 using test::BridgeFlowFixture;
@@ -171,6 +174,92 @@ private Q_SLOTS:
         const QImage picture = m_flow->screenshot(u"Resonances"_qs);
         QVERIFY(!picture.isNull());
         QVERIFY(picture.width() >= 800);
+    }
+
+    // Outside the test bundle every guarded action refuses with its own text, before it reads
+    // a parameter; the bridge advertises its fixed 24 names in their order. Both lists are the
+    // automation bridge's published ones, written out here, not read from the code.
+    void guardedActionsRefuseWithTheirTexts()
+    {
+        const QString plain = u" runs only in the rovivotest bundle"_qs;
+        const QString mirevo = u" needs the rovivotest bundle and a local BRUMMHOLT_MIREVO_URL"_qs;
+        QList<std::pair<QString, QString>> guarded;
+        for (const char* action :
+             {"missionStart",   "missionCancel", "missionApprove",  "doormanMerge", "doormanDismiss", "zurufCapture",
+              "zurufAssign",    "areaAdd",       "remoteOrder",     "remoteAnswer", "remoteUndo",     "archiveProject",
+              "steeringAccept", "steeringTrash", "steeringArchive", "vocabBuild",   "offersSeed",     "mailSeed",
+              "promptSave",     "costSet",       "stopRunning"})
+            guarded.append({QString::fromLatin1(action), QString::fromLatin1(action) + plain});
+        guarded += QList<std::pair<QString, QString>>{
+            {u"sessionSend"_qs, u"sessionSend only in the rovivotest bundle"_qs},
+            {u"mailCallout"_qs, u"mailCallout needs the seeded rovivotest bundle and a seeded id"_qs},
+            {u"mailProposal"_qs, u"mailProposal needs the seeded rovivotest bundle"_qs},
+            {u"mailAct"_qs, u"mailAct needs the seeded rovivotest bundle"_qs},
+            {u"mailTick"_qs, u"mailTick needs the seeded rovivotest bundle and id"_qs},
+            {u"mailBrainSave"_qs, u"mailBrainSave needs the seeded rovivotest bundle, --vault and a seeded id"_qs},
+            {u"mailVerify"_qs, u"mailVerify needs the seeded rovivotest bundle, --vault and a seeded id"_qs},
+            {u"chatTurn"_qs, u"chatTurn needs the rovivotest bundle, --vault and text"_qs},
+            {u"todoAdd"_qs, u"todoAdd needs the rovivotest bundle and text"_qs},
+            {u"todoDone"_qs, u"todoDone needs the rovivotest bundle and id"_qs}};
+        startApp({u"atlas"_qs});
+        QStringList wrong;
+        for (const auto& [action, refusal] : guarded) {
+            // Parameters that would let each run: the guard comes first all the same.
+            const ActionResult result = app().action(
+                action, {{u"project"_qs, u"atlas"_qs}, {u"text"_qs, u"park atlas"_qs}, {u"id"_qs, u"1"_qs}});
+            if (result.success || result.message != refusal)
+                wrong << action + u": "_qs + result.message;
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u"\n"_qs)));
+        QVERIFY(QFile::exists(app().projectPath(u"atlas"_qs)));
+        // The idea sender's four are still to come: then this marker goes.
+        QStringList ideaSender;
+        for (const char* action : {"mirevoOpen", "mirevoSend", "mirevoFill", "mirevoClose"}) {
+            const QString name = QString::fromLatin1(action);
+            const ActionResult result = app().action(name, {{u"text"_qs, u"an idea"_qs}});
+            if (result.success || result.message != name + mirevo)
+                ideaSender << name + u": "_qs + result.message;
+        }
+        QEXPECT_FAIL("", "the idea sender's actions are not built yet", Continue);
+        QVERIFY2(ideaSender.isEmpty(), qPrintable(ideaSender.join(u"\n"_qs)));
+
+        const std::optional<QJsonObject> listed = app().request(QJsonObject{{u"request"_qs, u"actions"_qs}});
+        QVERIFY(listed);
+        QStringList advertised;
+        for (const QJsonValue& name : listed->value(u"actions"_qs).toArray())
+            advertised << name.toString();
+        QCOMPARE(
+            advertised,
+            (QStringList{u"triage"_qs,           u"deepAnalyze"_qs,     u"fullAnalysis"_qs,   u"retire"_qs,
+                         u"reactivate"_qs,       u"openEditor"_qs,      u"potential"_qs,      u"demand"_qs,
+                         u"implementation"_qs,   u"setupCheck"_qs,      u"marketing"_qs,      u"archiveProject"_qs,
+                         u"resonanceVerdict"_qs, u"maintenanceTick"_qs, u"chatSend"_qs,       u"missionGenerate"_qs,
+                         u"missionStatus"_qs,    u"steeringAccept"_qs,  u"steeringDecide"_qs, u"steeringUndo"_qs,
+                         u"steeringArchive"_qs,  u"missionStart"_qs,    u"missionApprove"_qs, u"missionCancel"_qs}));
+    }
+
+    // The bridge listens only on the socket WIBBELT_BRIDGE_SOCKET names, for its user alone;
+    // with the bridge on and no socket named, nothing listens.
+    void theSocketIsOnlyTheTests()
+    {
+        startApp({u"atlas"_qs});
+        struct stat status {};
+        QCOMPARE(::lstat(QFile::encodeName(app().socketPath()).constData(), &status), 0);
+        QVERIFY(S_ISSOCK(status.st_mode));
+        QCOMPARE(status.st_mode & 0777, 0600u);
+
+        RunningApp::Options options;
+        options.repositories = {u"atlas"_qs};
+        options.automation = false;
+        options.environment = {{u"WIBBELT_BRIDGE"_qs, u"1"_qs}};
+        const qsizetype before = test::appLogText().count(u"Automation bridge on, without a socket"_qs);
+        RunningApp& unnamed = m_flow->prepare(options);
+        QVERIFY2(unnamed.start(), qPrintable(unnamed.error()));
+        QCOMPARE(test::appLogText().count(u"Automation bridge on, without a socket"_qs), before + 1);
+        QVERIFY(!QFileInfo::exists(unnamed.socketPath()));
+        QCOMPARE(QDir(QFileInfo(unnamed.socketPath()).path())
+                     .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList());
     }
 
     // Destructive actions run only in the test bundle.

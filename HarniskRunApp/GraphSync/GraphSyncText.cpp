@@ -1,0 +1,45 @@
+#include "HarniskRunApp/GraphSync/GraphSyncText.h"
+
+#include <algorithm>
+
+namespace tavrin::runapp::graphsync {
+
+namespace {
+
+// Text below U+0300 has no combining marks and is its own NFC form.
+bool plainlyComposed(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x300; });
+}
+
+} // namespace
+
+QByteArray orderKey(const QString& text)
+{
+    return nfc(text).toUtf8();
+}
+
+QString nfc(const QString& text)
+{
+    return plainlyComposed(text) ? text : text.normalized(QString::NormalizationForm_C);
+}
+
+int compareScalars(QStringView left, QStringView right)
+{
+    const qsizetype common = std::min(left.size(), right.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const char16_t a = left[i].unicode();
+        const char16_t b = right[i].unicode();
+        if (a == b)
+            continue;
+        const bool aSurrogate = QChar::isSurrogate(a);
+        const bool bSurrogate = QChar::isSurrogate(b);
+        // A surrogate starts a scalar above every unit of the Basic Multilingual Plane.
+        if (aSurrogate != bSurrogate)
+            return aSurrogate ? 1 : -1;
+        return a < b ? -1 : 1;
+    }
+    return left.size() == right.size() ? 0 : (left.size() < right.size() ? -1 : 1);
+}
+
+} // namespace tavrin::runapp::graphsync

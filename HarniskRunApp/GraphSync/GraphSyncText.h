@@ -1,0 +1,21 @@
+#pragma once
+
+// Text equality and order of the graph sync client: two texts are the same when their NFC
+// forms are, and one orders before another by the Unicode scalars of its NFC form. The UTF-8
+// of the NFC form serves as the key for both (UTF-8 byte order is scalar order).
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+namespace tavrin::runapp::graphsync {
+
+QByteArray orderKey(const QString& text);
+
+// The NFC form of `text`: the same shared text when it is already in NFC for certain.
+QString nfc(const QString& text);
+// Negative, 0 or positive as `left` orders before, with or after `right` by their Unicode
+// scalars (not their UTF-16 units, which put U+E000 to U+FFFF after the supplementary planes).
+int compareScalars(QStringView left, QStringView right);
+
+} // namespace tavrin::runapp::graphsync

@@ -1,0 +1,128 @@
+// The graph sync client's three costs, each against a peer doing the same work:
+//   1. the canonical writer on 100,000 generated values, against the JavaScript engine writing
+//      the same values through the test oracle (its run less a run that only reads them); the
+//      outputs must be equal (aim: at least the engine's speed);
+//   2. the state digest of 100,000 rows of 1 KB, against `sort` and `sha256sum` over the same
+//      row lines (the digest's bytes are those lines in that order); the digests must be equal
+//      (aim: at most 1.3 × the peer);
+//   3. a delta plan with 1 % of those rows changed, against the full digest of the rows. A plan
+//      hashes every row's payload to find the changed ones, so it cannot cost less than that
+//      hashing; the figure shows what the plan adds to it.
+
+#include "HarniskRunApp/GraphSync/GraphSyncDeltaPlanner.h"
+#include "HarniskRunApp/GraphSync/GraphSyncDigest.h"
+#include "HarniskRunApp/GraphSync/GraphSyncStateBuilder.h"
+#include "bench/support/BenchSupport.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace tavrin;
+using namespace tavrin::runapp;
+
+namespace {
+
+const QString oracle = QStringLiteral(TAVRIN_SOURCE_DIR "/tests/HarniskRunApp/GraphSync/canonical-oracle.js");
+
+void canonicalWriter(const QString& node)
+{
+    const QString lines = bench::scratchDir() + QStringLiteral("/values.txt");
+    const QByteArray generated = bench::shellOutput(QStringLiteral("'%1' '%2' 62 100000").arg(node, oracle));
+    QFile file(lines);
+    if (!file.open(QIODevice::WriteOnly) || file.write(generated) != generated.size())
+        bench::fail(QStringLiteral("cannot write the values"));
+    file.close();
+    std::vector<GraphSyncJsonValue> values;
+    for (const QByteArray& line : generated.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QJsonDocument document = QJsonDocument::fromJson(line.left(line.indexOf('\t')));
+        values.push_back(GraphSyncJsonValue::fromJson(document.array().at(0)));
+    }
+    QByteArray ours;
+    const double system = bench::timeBest(3, [&] {
+        ours.clear();
+        for (const GraphSyncJsonValue& value : values)
+            ours += value.canonicalJsonString() + '\n';
+    });
+    QByteArray theirs;
+    const double peer = bench::timeShellWork(3, QStringLiteral("'%1' '%2' --canonical '%3'").arg(node, oracle, lines),
+                                             QStringLiteral("'%1' '%2' --parse '%3'").arg(node, oracle, lines),
+                                             &theirs);
+    if (ours != theirs)
+        bench::fail(QStringLiteral("the writer and the engine disagree"));
+    bench::report(QStringLiteral("canonical writer, 100,000 values"), system, peer,
+                  QStringLiteral("node, the test oracle's writer"), QStringLiteral("at most 1.0"));
+}
+
+std::vector<GraphSyncStateRow> rowsOfOneKilobyte(int count)
+{
+    QRandomGenerator random(62);
+    std::vector<GraphSyncStateRow> rows;
+    rows.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        QString body;
+        for (int c = 0; c < 960; ++c)
+            body += QChar(u'a' + char16_t(random.bounded(26)));
+        rows.push_back(GraphSyncStateBuilder::makeRow(
+            QStringLiteral("table%1").arg(random.bounded(10)), QStringLiteral("row%1").arg(random.generate()),
+            QVariantMap{{QStringLiteral("body"), body}, {QStringLiteral("n"), i}}));
+    }
+    return rows;
+}
+
+void digestAndPlan()
+{
+    std::vector<GraphSyncStateRow> rows = rowsOfOneKilobyte(100000);
+    const QString path = bench::scratchDir() + QStringLiteral("/rows.txt");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        bench::fail(QStringLiteral("cannot write the rows"));
+    for (const GraphSyncStateRow& row : rows)
+        file.write(row.tableName.toUtf8() + '\x1F' + row.rowKey.toUtf8() + '\x1F' + row.payloadJson.toUtf8() + '\n');
+    file.close();
+    QString digest;
+    const double system = bench::timeBest(3, [&] { digest = GraphSyncDigest::compute(rows).digest; });
+    QByteArray theirs;
+    const double peer = bench::timeShellWork(3, QStringLiteral("LC_ALL=C sort '%1' | sha256sum").arg(path),
+                                             QStringLiteral("LC_ALL=C sort /dev/null | sha256sum"), &theirs);
+    if (!theirs.startsWith(digest.toLatin1()))
+        bench::fail(QStringLiteral("the digest and sha256sum disagree"));
+    bench::report(QStringLiteral("state digest, 100,000 rows of 1 KB"), system, peer,
+                  QStringLiteral("sort | sha256sum over the same lines"), QStringLiteral("at most 1.3"));
+
+    const GraphSyncStateFingerprint previous = GraphSyncDeltaPlanner::makeFingerprint(rows);
+    for (size_t i = 0; i < rows.size(); i += 100)
+        rows[i].payloadJson = QStringLiteral("{\"changed\":%1}").arg(i);
+    size_t changes = 0;
+    const double plan = bench::timeBest(3, [&] {
+        changes = GraphSyncDeltaPlanner::planChanges(previous, rows, 1, QStringLiteral("T"))->changes.size();
+    });
+    if (changes != rows.size() / 100)
+        bench::fail(QStringLiteral("the plan missed changes"));
+    const double full = bench::timeBest(3, [&] { GraphSyncDigest::compute(rows); });
+    bench::report(QStringLiteral("delta plan, 1 % of 100,000 rows changed"), plan, full,
+                  QStringLiteral("the full state digest of the same rows"),
+                  QStringLiteral("under 0.1, see the header"));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    bench::header(QStringLiteral("Graph sync: canonical writer, state digest and delta plan"));
+    const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
+    if (node.isEmpty())
+        bench::peerMissing(QStringLiteral("node is not installed"));
+    canonicalWriter(node);
+    digestAndPlan();
+    return 0;
+}
