@@ -78,7 +78,7 @@ public:
     // How often every row was built.
     qint64 steeringBuilds() const { return m_builds; }
     // Moves on with every change of the rows.
-    qint64 rowsVersion() const;
+    qint64 rowsVersion() const override;
     // The projects whose rows differ from those the version had: none for the current version;
     // absent when the version is older than the last change or that change reached every row.
     std::optional<QSet<QUuid>> changedSince(qint64 version) const;
@@ -102,9 +102,9 @@ public:
     // The views' one-click choice: the proposal's own verdict (and target) on a row that is not
     // open accepts the proposal; anything else is the user's decision.
     QCoro::Task<> choose(SteeringItem item, Verdict verdict, std::optional<QString> mergeInto) override;
-    QCoro::Task<> acceptProposals(std::vector<SteeringItem> items);
+    QCoro::Task<> acceptProposals(std::vector<SteeringItem> items) override;
     // False when the project is unknown or has no decision; else the undo is under way.
-    bool undoDecision(QUuid id);
+    bool undoDecision(QUuid id) override;
     QCoro::Task<> undoDecisionTask(QUuid id);
 
     // Decisions in bulk. A merge needs a target: without one the batch is refused.
