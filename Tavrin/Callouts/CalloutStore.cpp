@@ -362,6 +362,25 @@ QCoro::Task<std::optional<QUuid>> CalloutStore::storeCallout(Find find)
     co_return kept ? kept->id : find.id;
 }
 
+QCoro::Task<bool> CalloutStore::insertCallout(Find find)
+{
+    const std::function<bool()> insert = [finds = actions().findStore(), find = std::move(find)] {
+        return finds->insert(find);
+    };
+    co_return co_await runOnIoPool(insert);
+}
+
+QCoro::Task<> CalloutStore::reloadAndRemind()
+{
+    QPointer self(this);
+    QCoro::Task<> loading = actions().loadFinds();
+    co_await loading;
+    if (!self || !m_reminder)
+        co_return;
+    QCoro::Task<> notifying = m_reminder->notifyDueFinds();
+    co_await notifying;
+}
+
 QCoro::Task<> CalloutStore::annotateInBackground(Find find, std::optional<QString> linkContent)
 {
     QPointer self(this);

@@ -121,6 +121,8 @@ public:
     // the clipboard does. The id of the callout holding the words; absent when not stored.
     QCoro::Task<std::optional<QUuid>> storeOrBringBackUp(Find find);
     QCoro::Task<std::optional<QUuid>> storeCallout(Find find) override;
+    QCoro::Task<bool> insertCallout(Find find) override;
+    QCoro::Task<> reloadAndRemind() override;
     // Prepares, stores and enriches in the background; the new callout's id at once.
     std::optional<QUuid> captureZuruf(const CalloutDraft& draft) override;
     void watchCallouts(QObject* context, std::function<void()> changed) const override;

@@ -37,6 +37,11 @@ public:
     // and the list read again. The id of the callout that holds its words (the list merges
     // callouts of the same words into one); absent when not stored.
     virtual QCoro::Task<std::optional<QUuid>> storeCallout(Find find) = 0;
+    // A callout made whole elsewhere (an idea from GitHub) stored as it is and nothing more: no
+    // reload, nothing on the status line. False when the database refused it.
+    virtual QCoro::Task<bool> insertCallout(Find find) = 0;
+    // The list read again, then the review reminder posted when one is due.
+    virtual QCoro::Task<> reloadAndRemind() = 0;
     // How status lines name a project path; none for no path or an unknown one.
     virtual std::optional<QString> projectName(const std::optional<QString>& path) const = 0;
     // The targets words are routed to by names: the known projects with their nicknames, and

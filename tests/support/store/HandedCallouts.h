@@ -20,6 +20,7 @@ public:
     QHash<QString, QString> names; // project path → name
     QHash<QString, QString> vaultNotes; // project path → note, relative to the vault
     std::vector<Find> stored;
+    int reloads = 0;
 
     const std::vector<Find>& finds() const override { return list; }
     std::vector<Find> activeFinds() const override { return list; }
@@ -30,6 +31,16 @@ public:
     {
         stored.push_back(find);
         co_return find.id;
+    }
+    QCoro::Task<bool> insertCallout(Find find) override
+    {
+        stored.push_back(find);
+        co_return true;
+    }
+    QCoro::Task<> reloadAndRemind() override
+    {
+        ++reloads;
+        co_return;
     }
     std::optional<QString> projectName(const std::optional<QString>& path) const override
     {
