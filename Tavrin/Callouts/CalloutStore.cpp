@@ -346,6 +346,41 @@ QCoro::Task<std::optional<QUuid>> CalloutStore::storeOrBringBackUp(Find find)
     co_return co_await storing ? std::optional(id) : std::nullopt;
 }
 
+QCoro::Task<std::optional<QUuid>> CalloutStore::storeCallout(Find find)
+{
+    // The database may be replaced meanwhile: the store and the reload then end with the old one.
+    QPointer callouts(&actions());
+    QCoro::Task<bool> storing = callouts->storeNew(find);
+    if (!co_await storing || !callouts)
+        co_return std::nullopt;
+    QCoro::Task<> reloading = callouts->loadFinds();
+    co_await reloading;
+    if (!callouts)
+        co_return std::nullopt;
+    // The reload merges callouts of the same words into the one kept; point at that one.
+    const std::optional<Find> kept = callouts->sameWords(find.rawValue);
+    co_return kept ? kept->id : find.id;
+}
+
+QCoro::Task<bool> CalloutStore::insertCallout(Find find)
+{
+    const std::function<bool()> insert = [finds = actions().findStore(), find = std::move(find)] {
+        return finds->insert(find);
+    };
+    co_return co_await runOnIoPool(insert);
+}
+
+QCoro::Task<> CalloutStore::reloadAndRemind()
+{
+    QPointer self(this);
+    QCoro::Task<> loading = actions().loadFinds();
+    co_await loading;
+    if (!self || !m_reminder)
+        co_return;
+    QCoro::Task<> notifying = m_reminder->notifyDueFinds();
+    co_await notifying;
+}
+
 QCoro::Task<> CalloutStore::annotateInBackground(Find find, std::optional<QString> linkContent)
 {
     QPointer self(this);
@@ -603,6 +638,15 @@ const FolderCache* CalloutStore::uniqueFolder(const QString& name) const
 void CalloutStore::snoozeRueckfrage(const QUuid& id, const QDateTime& now)
 {
     changePara([&](ParaBook& book) { CalloutFollowUp::snoozeRueckfrage(book, id, now); });
+}
+
+std::optional<QString> CalloutStore::vaultNotePath(const QString& projectPath) const
+{
+    const std::optional<ObsidianVault::Index>& index = m_vault.vaultIndex();
+    if (!index)
+        return std::nullopt;
+    const auto note = index->note(projectPath);
+    return note ? std::optional(note->relPath) : std::nullopt;
 }
 
 std::optional<QString> CalloutStore::projectName(const std::optional<QString>& path) const

@@ -88,6 +88,7 @@ public:
     // The notes vault: its index, the write-back and its last result.
     VaultSync& vault() { return m_vault; }
     const VaultSync& vault() const { return m_vault; }
+    std::optional<QString> vaultNotePath(const QString& projectPath) const override;
     LinkReader& links() { return m_links; }
 
     // The lists, in stored order (newest capture first); see calloutLists.
@@ -119,6 +120,9 @@ public:
     // listed callout holds the same words, which is brought back up instead, as a capture from
     // the clipboard does. The id of the callout holding the words; absent when not stored.
     QCoro::Task<std::optional<QUuid>> storeOrBringBackUp(Find find);
+    QCoro::Task<std::optional<QUuid>> storeCallout(Find find) override;
+    QCoro::Task<bool> insertCallout(Find find) override;
+    QCoro::Task<> reloadAndRemind() override;
     // Prepares, stores and enriches in the background; the new callout's id at once.
     std::optional<QUuid> captureZuruf(const CalloutDraft& draft) override;
     void watchCallouts(QObject* context, std::function<void()> changed) const override;
@@ -165,8 +169,8 @@ public:
     QCoro::Task<> deleteArea(QUuid id);
 
     // Routing by names, on the known projects and the book as they are now.
-    std::vector<ZurufRouter::Candidate> zurufCandidates() const;
-    std::vector<ZurufRouter::Candidate> vocabCandidates() const;
+    std::vector<ZurufRouter::Candidate> zurufCandidates() const override;
+    std::vector<ZurufRouter::Candidate> vocabCandidates() const override;
     Find routeWithoutAI(const Find& find) const;
     // The user chose `path` for a callout with this text: learns the nickname it uses.
     void learnAlias(const QString& text, const QString& path);
@@ -175,7 +179,7 @@ public:
     void snoozeRueckfrage(const QUuid& id, const QDateTime& now);
 
     // How status lines name a project path and the place a callout lives in.
-    std::optional<QString> projectName(const std::optional<QString>& path) const;
+    std::optional<QString> projectName(const std::optional<QString>& path) const override;
     QString placeName(const Find& find) const;
 
     // The store's AI provider once it is set up; none when there is none.

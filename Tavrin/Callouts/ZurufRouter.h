@@ -5,6 +5,7 @@
 // nickname, the project a text names and the project whose name stands in a mail. Pure and
 // stateless; the one place where these rules live.
 
+#include "Tavrin/ReadModel/CalloutCandidate.h"
 #include "portfolio-library/Callouts/ZurufType.h"
 
 #include <QString>
@@ -16,13 +17,7 @@
 namespace tavrin::ZurufRouter {
 
 // One target a text may be routed to, normally a project.
-struct Candidate {
-    QString name;
-    QString path; // the caller's identity of the target; never matched against the text
-    QStringList aliases;
-
-    bool operator==(const Candidate&) const = default;
-};
+using Candidate = CalloutCandidate;
 
 struct LeadingType {
     std::optional<ZurufType> type;

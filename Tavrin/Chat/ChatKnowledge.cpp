@@ -2,7 +2,6 @@
 
 #include "Tavrin/AI/AIProvider.h"
 #include "Tavrin/AI/ProjectContext.h"
-#include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/VaultSync.h"
 #include "Tavrin/Callouts/ZurufRouter.h"
 #include "Tavrin/Chat/BrainChat.h"
@@ -28,7 +27,7 @@ namespace {
 constexpr qsizetype stateCharacters = 5000;
 constexpr qsizetype contextBytes = 9000;
 
-ChatSection findSection(const CalloutStore* callouts, const QString& said)
+ChatSection findSection(const CalloutInbox* callouts, const QString& said)
 {
     static const std::vector<Find> none;
     const std::vector<Find>& finds = callouts ? callouts->finds() : none;
@@ -40,7 +39,7 @@ ChatSection findSection(const CalloutStore* callouts, const QString& said)
             lines.join(u'\n')};
 }
 
-ChatSection todoSection(WibbeltStore& store, const CalloutStore* callouts)
+ChatSection todoSection(WibbeltStore& store, const CalloutInbox* callouts)
 {
     QStringList lines;
     if (const TodoStore* todos = store.findSlice<TodoStore>()) {
@@ -97,8 +96,7 @@ QString projectText(const QString& path)
 QCoro::Task<std::vector<ChatSection>> gather(WibbeltStore& store, QString said, bool mail)
 {
     QPointer self(&store);
-    const CalloutStore* callouts = store.findSlice<CalloutStore>();
-    std::vector<ChatSection> sections{findSection(callouts, said)};
+    std::vector<ChatSection> sections{findSection(ProjectReadModel::calloutInbox(store), said)};
     const ChatNotes* notes = store.findSlice<ChatNotes>();
     const std::optional<QString> vault = VaultSync::vaultRoot(store.state().config);
     if (vault && notes && notes->search()) {
@@ -119,8 +117,10 @@ QCoro::Task<std::vector<ChatSection>> gather(WibbeltStore& store, QString said, 
             co_return sections;
         sections.push_back(mailSection(waiting, mailbox->readDays()));
     }
+    // Read again: the callouts may have gone while the notes and the mail were read.
+    const CalloutInbox* callouts = ProjectReadModel::calloutInbox(store);
     sections.push_back(todoSection(store, callouts));
-    const std::optional<ZurufRouter::Candidate> named = callouts
+    const std::optional<CalloutCandidate> named = callouts
         ? ZurufRouter::matchProject(said, callouts->zurufCandidates(), false)
         : std::nullopt;
     if (named) {

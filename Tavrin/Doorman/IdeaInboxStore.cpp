@@ -1,11 +1,9 @@
 #include "Tavrin/Doorman/IdeaInboxStore.h"
 
-#include "Tavrin/Callouts/CalloutActions.h"
-#include "Tavrin/Callouts/CalloutReminder.h"
-#include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Doorman/DoormanLog.h"
 #include "Tavrin/Doorman/IdeaInbox.h"
 #include "Tavrin/Lifecycle/GhCommand.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Cancelled.h"
 #include "common/Dates.h"
@@ -13,7 +11,6 @@
 #include "common/StatusText.h"
 #include "common/Text.h"
 #include "common/WibbeltLogger.h"
-#include "portfolio-library/Callouts/FindStore.h"
 
 #include <QPointer>
 
@@ -106,8 +103,11 @@ QCoro::Task<> IdeaInboxStore::sync()
         WibbeltLogger::write(lcDoorman(), QtInfoMsg,
                              QStringLiteral("IdeaInbox: ") + QString::number(found.size() - trusted.size())
                                  + QStringLiteral(" issue(s) by people without a standing in the repository left out"));
-    const std::vector<IdeaInbox::Issue> fresh = IdeaInbox::newIdeaIssues(trusted,
-                                                                         m_store.slice<CalloutStore>().finds());
+    // The callouts may have gone while the search ran: then nothing is stored.
+    const CalloutInbox* known = ProjectReadModel::calloutInbox(m_store);
+    if (!known)
+        co_return;
+    const std::vector<IdeaInbox::Issue> fresh = IdeaInbox::newIdeaIssues(trusted, known->finds());
     if (fresh.empty()) {
         m_store.reportStatus(lcDoorman(), QStringLiteral("📮 Idea inbox: nothing new"));
         co_return;
@@ -119,7 +119,6 @@ QCoro::Task<> IdeaInboxStore::sync()
         locals.emplace_back(row.displayName, row.data ? row.data->git.githubUrl : std::nullopt);
         paths.emplace_back(row.displayName, row.path);
     }
-    const std::shared_ptr<FindStore> finds = m_store.slice<CalloutStore>().actions().findStore();
     qint64 stored = 0;
     for (const IdeaInbox::Issue& issue : fresh) {
         Find find = IdeaInbox::ideaFind(issue, locals, dates::now());
@@ -130,8 +129,11 @@ QCoro::Task<> IdeaInboxStore::sync()
             find.project = local->second;
             find.assignedBy = Find::Assignment::Du;
         }
-        const std::function<bool()> insert = [finds, find] { return finds->insert(find); };
-        const bool saved = co_await runOnIoPool(insert);
+        CalloutInbox* callouts = ProjectReadModel::calloutInbox(m_store);
+        if (!callouts)
+            co_return;
+        QCoro::Task<bool> inserting = callouts->insertCallout(find);
+        const bool saved = co_await inserting;
         if (!self)
             co_return;
         if (!saved)
@@ -149,11 +151,10 @@ QCoro::Task<> IdeaInboxStore::sync()
             co_return;
     }
 
-    co_await m_store.slice<CalloutStore>().actions().loadFinds();
-    if (!self)
-        co_return;
-    if (CalloutReminder* reminder = m_store.slice<CalloutStore>().reminder())
-        co_await reminder->notifyDueFinds();
+    if (CalloutInbox* callouts = ProjectReadModel::calloutInbox(m_store)) {
+        QCoro::Task<> reloading = callouts->reloadAndRemind();
+        co_await reloading;
+    }
     if (!self)
         co_return;
     const qint64 failed = qint64(fresh.size()) - stored;

@@ -7,8 +7,6 @@
 #include "MailKit/MailText.h"
 #include "MailKit/MailVorschlaege.h"
 #include "Tavrin/AI/UnreadableAnswer.h"
-#include "Tavrin/Callouts/CalloutActions.h"
-#include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/VaultSync.h"
 #include "Tavrin/Goals/ProjectNames.h"
 #include "Tavrin/Goals/TodoStore.h"
@@ -23,6 +21,7 @@
 #include "Tavrin/Mail/MailTodoAI.h"
 #include "Tavrin/Mail/MailVerify.h"
 #include "Tavrin/Mail/SecretIncidentCheck.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "common/Cancelled.h"
 #include "common/Dates.h"
@@ -180,7 +179,7 @@ QCoro::Task<QString> MailStore::draftReplyWithAI(QString konto, QString prompt, 
 
 std::optional<QString> MailStore::projectGuess(const QString& subject, const QString& body) const
 {
-    const CalloutStore* callouts = m_store.findSlice<CalloutStore>();
+    const CalloutInbox* callouts = ProjectReadModel::calloutInbox(m_store);
     if (!callouts)
         return std::nullopt;
     return MailHandover::projectGuess(MailHandover::candidates(m_store.state().cachedFolders,
@@ -192,21 +191,12 @@ std::optional<QString> MailStore::projectGuess(const QString& subject, const QSt
 QCoro::Task<std::optional<QUuid>> MailStore::toCallout(QString konto, qint64 uid, QString title, QString text,
                                                        std::optional<QString> project)
 {
-    QPointer callouts(m_store.findSlice<CalloutStore>());
+    CalloutInbox* callouts = ProjectReadModel::calloutInbox(m_store);
     if (!callouts)
         co_return std::nullopt;
-    const Find find = MailHandover::callout(konto, uid, title, text, project, dates::now());
-    QPointer actions(&callouts->actions());
-    QCoro::Task<bool> storing = actions->storeNew(find);
-    if (!co_await storing || !actions)
-        co_return std::nullopt;
-    QCoro::Task<> reloading = actions->loadFinds();
-    co_await reloading;
-    if (!actions)
-        co_return std::nullopt;
-    // The reload merges callouts of the same text into the one kept; point at that one.
-    const std::optional<Find> kept = actions->sameWords(find.rawValue);
-    co_return kept ? kept->id : find.id;
+    QCoro::Task<std::optional<QUuid>> storing = callouts->storeCallout(
+        MailHandover::callout(konto, uid, title, text, project, dates::now()));
+    co_return co_await storing;
 }
 
 void MailStore::newTodoFromMail(const mail::MailVorschlag& proposal)
@@ -375,11 +365,8 @@ std::optional<QString> MailStore::vaultProjectLine(const std::optional<QString>&
 {
     if (!project)
         return std::nullopt;
-    const CalloutStore* callouts = m_store.findSlice<CalloutStore>();
-    std::optional<QString> notePath;
-    if (callouts && callouts->vault().vaultIndex())
-        if (const auto note = callouts->vault().vaultIndex()->note(*project))
-            notePath = note->relPath;
+    const CalloutInbox* callouts = ProjectReadModel::calloutInbox(m_store);
+    const std::optional<QString> notePath = callouts ? callouts->vaultNotePath(*project) : std::nullopt;
     const QString name = ProjectNames::of(m_store.state().cachedFolders, *project);
     return MailNote::projectLine(name, notePath);
 }

@@ -12,6 +12,7 @@ enum class CompositePage {
     Today, // the Today list's page
     ThisComputer, // the This Computer list
     RemoteOrders, // the report's page of the remote orders
+    Session, // a running agent session's page; the parameter is the session's id
 };
 
 // The orders of the sections a page makes at one place: from `from` up to, not including, `to`.

@@ -45,11 +45,24 @@ std::optional<QString> writeRunConfig(const QString& path)
 
 OrchestratorStore::OrchestratorStore(WibbeltStore& store) : m_store(store), m_usage(store.attachOnce<UsageStore>())
 {
+    // The usage's session views show its own session and its messages without knowing it.
+    m_usage.setSessionSender({[this](const QString& sessionId) { return m_sends.contains(sessionId); },
+                              [](const std::vector<ClaudeSession>& running) -> std::optional<QString> {
+                                  const std::optional<ClaudeSession> own = Orchestrator::running(
+                                      running, Orchestrator::folder());
+                                  return own ? std::optional(own->id()) : std::nullopt;
+                              },
+                              [this] { return m_busy; },
+                              [this](QObject* context, std::function<void()> changed) {
+                                  connect(this, &OrchestratorStore::conversationChanged, context, std::move(changed));
+                              }});
 }
 
 OrchestratorStore::~OrchestratorStore()
 {
     m_stop.request_stop();
+    if (UsageStore* usage = m_store.findSlice<UsageStore>())
+        usage->setSessionSender({});
 }
 
 void OrchestratorStore::setBusy(bool busy)

@@ -3,7 +3,6 @@
 #include "Tavrin/Projects/CostRadar.h"
 #include "Tavrin/Projects/ProjectsLog.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
-#include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/AtomicFile.h"
 #include "common/RunOnIoPool.h"
@@ -54,11 +53,21 @@ CostRadarStore::CostRadarStore(WibbeltStore& store, QString bookPath, QObject* p
       })
 {
     loadBook();
+    // The other features' views read the notes through the read model. They follow the steering
+    // rows themselves, so they hear of the radar's own changes only.
+    ProjectReadModel::of(store).fillCostNotes({[this](const QString& path) { return costNote(path); },
+                                               [this](const QString& path) { showCosts(path); },
+                                               [this](QObject* context, std::function<void()> changed) {
+                                                   connect(this, &CostRadarStore::reportChanged, context, changed);
+                                                   connect(this, &CostRadarStore::bookChanged, context, changed);
+                                               }});
 }
 
 CostRadarStore::~CostRadarStore()
 {
     m_stop.request_stop();
+    if (ProjectReadModel* model = m_store.findSlice<ProjectReadModel>())
+        model->fillCostNotes({});
 }
 
 void CostRadarStore::loadBook()

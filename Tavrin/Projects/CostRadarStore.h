@@ -14,8 +14,8 @@
 #include "Tavrin/Projects/CostCandidate.h"
 #include "Tavrin/Projects/CostProject.h"
 #include "Tavrin/Projects/CostSum.h"
+#include "Tavrin/ReadModel/CostNote.h"
 #include "Tavrin/ReadModel/SteeringItem.h"
-#include "Tavrin/Steering/CostNote.h"
 #include "Tavrin/Store/MainList.h"
 #include "common/RecordFile.h"
 

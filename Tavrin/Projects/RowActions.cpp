@@ -5,7 +5,6 @@
 #include "Tavrin/Projects/RowMenu.h"
 #include "Tavrin/Projects/RowPayload.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
-#include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <algorithm>
@@ -77,8 +76,9 @@ std::optional<SteeringItem> RowActions::steeringItem(const QString& idPayload) c
 
 void RowActions::acceptProposal(const QString& idPayload)
 {
-    if (auto item = steeringItem(idPayload))
-        m_store.slice<SteeringStore>().acceptProposals({std::move(*item)}); // runs on by itself
+    SteeringRequests* steering = ProjectReadModel::steeringRequests(m_store);
+    if (auto item = steering ? steeringItem(idPayload) : std::nullopt)
+        steering->acceptProposals({std::move(*item)}); // runs on by itself
 }
 
 void RowActions::decideVerdict(const QString& verdictPayload)
@@ -86,13 +86,14 @@ void RowActions::decideVerdict(const QString& verdictPayload)
     const auto parsed = RowPayload::verdict(verdictPayload);
     if (!parsed)
         return;
-    auto item = steeringItem(RowPayload::ofId(parsed->first));
+    SteeringRequests* steering = ProjectReadModel::steeringRequests(m_store);
+    auto item = steering ? steeringItem(RowPayload::ofId(parsed->first)) : std::nullopt;
     if (!item)
         return;
     const auto verdict = parsed->second;
     std::optional<QString> target = verdict == PortfolioDecision::Verdict::Merge ? item->proposal.mergeInto
                                                                                  : std::nullopt;
-    m_store.slice<SteeringStore>().choose(std::move(*item), verdict, std::move(target));
+    steering->choose(std::move(*item), verdict, std::move(target)); // runs on by itself
 }
 
 void RowActions::setGoal(const QString& idPayload)
@@ -116,8 +117,9 @@ void RowActions::showCosts(const QString& path)
 
 void RowActions::undoDecision(const QString& idPayload)
 {
-    if (const auto item = steeringItem(idPayload))
-        m_store.slice<SteeringStore>().undoDecision(item->id);
+    SteeringRequests* steering = ProjectReadModel::steeringRequests(m_store);
+    if (const auto item = steering ? steeringItem(idPayload) : std::nullopt)
+        steering->undoDecision(item->id);
 }
 
 void RowActions::deleteProject(const QString& idPayload)

@@ -1,9 +1,11 @@
 #pragma once
 
 // The callouts as the other features read and hand them in: the list, the open ones, the Inbox,
-// and a new callout from a source or from the clipboard. The callouts feature keeps them and
+// the projects' names and routing targets, the notes vault's project notes, and a new callout
+// from a source, from the clipboard or made whole elsewhere. The callouts feature keeps them and
 // fills this part; a reader never reaches its slice.
 
+#include "Tavrin/ReadModel/CalloutCandidate.h"
 #include "Tavrin/ReadModel/CalloutDraft.h"
 #include "portfolio-library/Callouts/Find.h"
 
@@ -31,6 +33,24 @@ public:
     virtual std::optional<QUuid> captureZuruf(const CalloutDraft& draft) = 0;
     // The text the application read from the clipboard, captured as a callout.
     virtual QCoro::Task<> captureFromClipboard(QString text) = 0;
+    // A callout made whole elsewhere (from a mail) stored as it is, without routing or enrichment,
+    // and the list read again. The id of the callout that holds its words (the list merges
+    // callouts of the same words into one); absent when not stored.
+    virtual QCoro::Task<std::optional<QUuid>> storeCallout(Find find) = 0;
+    // A callout made whole elsewhere (an idea from GitHub) stored as it is and nothing more: no
+    // reload, nothing on the status line. False when the database refused it.
+    virtual QCoro::Task<bool> insertCallout(Find find) = 0;
+    // The list read again, then the review reminder posted when one is due.
+    virtual QCoro::Task<> reloadAndRemind() = 0;
+    // How status lines name a project path; none for no path or an unknown one.
+    virtual std::optional<QString> projectName(const std::optional<QString>& path) const = 0;
+    // The targets words are routed to by names: the known projects with their nicknames, and
+    // the same with the words of the projects' vocabulary.
+    virtual std::vector<CalloutCandidate> zurufCandidates() const = 0;
+    virtual std::vector<CalloutCandidate> vocabCandidates() const = 0;
+    // The project's note in the notes vault, relative to the vault; none without the vault's
+    // index or a note for the project.
+    virtual std::optional<QString> vaultNotePath(const QString& projectPath) const = 0;
     // Calls `changed` after each change of the callouts, as long as `context` lives.
     virtual void watchCallouts(QObject* context, std::function<void()> changed) const = 0;
 

@@ -118,6 +118,26 @@ void ProjectReadModel::watchGoals(const WibbeltStore& store, QObject* context, s
         model->m_goalNotes.watchGoals(context, std::move(changed));
 }
 
+std::optional<CostNote> ProjectReadModel::costNote(const WibbeltStore& store, const QString& path)
+{
+    const ProjectReadModel* model = store.findSlice<ProjectReadModel>();
+    return model && model->m_costNotes.note ? model->m_costNotes.note(path) : std::nullopt;
+}
+
+void ProjectReadModel::showCosts(const WibbeltStore& store, const QString& path)
+{
+    const ProjectReadModel* model = store.findSlice<ProjectReadModel>();
+    if (model && model->m_costNotes.show)
+        model->m_costNotes.show(path);
+}
+
+void ProjectReadModel::watchCostNotes(const WibbeltStore& store, QObject* context, std::function<void()> changed)
+{
+    const ProjectReadModel* model = store.findSlice<ProjectReadModel>();
+    if (model && model->m_costNotes.watch)
+        model->m_costNotes.watch(context, std::move(changed));
+}
+
 bool ProjectReadModel::claudeLimitTight(const WibbeltStore& store)
 {
     const ProjectReadModel* model = store.findSlice<ProjectReadModel>();

@@ -5,6 +5,7 @@
 // so that a feature never reaches another's slice to read a few records.
 
 #include "Tavrin/ReadModel/CalloutInbox.h"
+#include "Tavrin/ReadModel/CostNoteSource.h"
 #include "Tavrin/ReadModel/GoalNoteSource.h"
 #include "Tavrin/ReadModel/LookAlikes.h"
 #include "Tavrin/ReadModel/RunningWork.h"
@@ -59,6 +60,13 @@ public:
     // Calls `changed` after each change of the goals alone, as long as `context` lives.
     static void watchGoals(const WibbeltStore& store, QObject* context, std::function<void()> changed);
 
+    // The cost radar's note on a retired project; none without a note or without the radar.
+    static std::optional<CostNote> costNote(const WibbeltStore& store, const QString& path);
+    // Opens the costs page on the project of that folder; nothing without the radar.
+    static void showCosts(const WibbeltStore& store, const QString& path);
+    // Calls `changed` after each change of the cost notes, as long as `context` lives.
+    static void watchCostNotes(const WibbeltStore& store, QObject* context, std::function<void()> changed);
+
     // Whether the Claude limit is tight, so that AI work that can wait does; false while no
     // usage is attached.
     static bool claudeLimitTight(const WibbeltStore& store);
@@ -90,6 +98,8 @@ public:
     void fillCalloutInbox(CalloutInbox* callouts) { m_calloutInbox = callouts; }
     // Set by the goals slice when it starts.
     void fillGoalNotes(GoalNoteSource source) { m_goalNotes = std::move(source); }
+    // Set by the cost radar when it starts, cleared (empty) when it ends.
+    void fillCostNotes(CostNoteSource source) { m_costNotes = std::move(source); }
     // Set by the usage slice when it starts, cleared (empty) when it ends.
     void fillClaudeLimit(std::function<bool()> tight) { m_claudeLimitTight = std::move(tight); }
     void fillSessionFolders(std::function<QSet<QString>()> folders) { m_sessionFolders = std::move(folders); }
@@ -105,6 +115,7 @@ private:
     const LookAlikes* m_lookAlikes = nullptr;
     CalloutInbox* m_calloutInbox = nullptr;
     GoalNoteSource m_goalNotes;
+    CostNoteSource m_costNotes;
     std::function<bool()> m_claudeLimitTight;
     std::function<QSet<QString>()> m_sessionFolders;
 };

@@ -38,6 +38,9 @@ public:
     virtual std::optional<QString> costHint(const QString& path) const = 0;
     // Calls `changed` after each change of the cost notes, as long as `context` lives.
     virtual void watchCostNotes(QObject* context, std::function<void()> changed) const = 0;
+    // Grows with each change of the rows: a reader that keeps what it built from them rebuilds
+    // only when it grew.
+    virtual qint64 rowsVersion() const = 0;
     // Calls `changed` after each change of the rows, as long as `context` lives.
     virtual void watchRows(QObject* context, std::function<void()> changed,
                            Qt::ConnectionType type = Qt::AutoConnection) const = 0;

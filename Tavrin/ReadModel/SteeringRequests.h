@@ -1,8 +1,8 @@
 #pragma once
 
 // What other features ask of the steering: the facts they own handed in (the GitHub inventory,
-// the resonance groups) and a decision on one project. The steering feature answers; a feature
-// that asks never reaches its slice. Asked while no steering is attached, nothing happens.
+// the resonance groups), a decision on one project, proposals accepted and a decision undone. The steering feature
+// answers; a feature that asks never reaches its slice. Asked while no steering is attached, nothing happens.
 
 #include "Tavrin/ReadModel/InventoryRepo.h"
 #include "Tavrin/ReadModel/ResonanceGroup.h"
@@ -33,6 +33,10 @@ public:
     // user's decision.
     virtual QCoro::Task<> choose(SteeringItem item, PortfolioDecision::Verdict verdict,
                                  std::optional<QString> mergeInto) = 0;
+    // The rows' proposals taken as decisions.
+    virtual QCoro::Task<> acceptProposals(std::vector<SteeringItem> items) = 0;
+    // The project's last decision taken back; false when there is none to take back.
+    virtual bool undoDecision(QUuid id) = 0;
 
 protected:
     SteeringRequests() = default;

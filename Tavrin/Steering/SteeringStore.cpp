@@ -679,7 +679,7 @@ QCoro::Task<> SteeringStore::gitScan(QSet<QUuid> ids)
 
 std::optional<CostNote> SteeringStore::costNote(const QString& path) const
 {
-    return m_costNotes.note ? m_costNotes.note(path) : std::nullopt;
+    return ProjectReadModel::costNote(m_store, path);
 }
 
 std::optional<QString> SteeringStore::costHint(const QString& path) const
@@ -690,14 +690,12 @@ std::optional<QString> SteeringStore::costHint(const QString& path) const
 
 void SteeringStore::showCosts(const QString& path) const
 {
-    if (m_costNotes.show)
-        m_costNotes.show(path);
+    ProjectReadModel::showCosts(m_store, path);
 }
 
 void SteeringStore::watchCostNotes(QObject* context, std::function<void()> changed) const
 {
-    if (m_costNotes.watch)
-        m_costNotes.watch(context, std::move(changed));
+    ProjectReadModel::watchCostNotes(m_store, context, std::move(changed));
 }
 
 std::optional<QString> SteeringStore::goalNote(const QString& path) const

@@ -18,10 +18,10 @@
 // that a view can redraw those alone.
 
 #include "Tavrin/ReadModel/ActivityLocal.h"
+#include "Tavrin/ReadModel/CostNote.h"
 #include "Tavrin/ReadModel/SteeringItem.h"
 #include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/ReadModel/SteeringRequests.h"
-#include "Tavrin/Steering/CostNoteSource.h"
 #include "Tavrin/Steering/SteeringInputs.h"
 #include "Tavrin/Steering/SteeringRowSet.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -78,7 +78,7 @@ public:
     // How often every row was built.
     qint64 steeringBuilds() const { return m_builds; }
     // Moves on with every change of the rows.
-    qint64 rowsVersion() const;
+    qint64 rowsVersion() const override;
     // The projects whose rows differ from those the version had: none for the current version;
     // absent when the version is older than the last change or that change reached every row.
     std::optional<QSet<QUuid>> changedSince(qint64 version) const;
@@ -102,9 +102,9 @@ public:
     // The views' one-click choice: the proposal's own verdict (and target) on a row that is not
     // open accepts the proposal; anything else is the user's decision.
     QCoro::Task<> choose(SteeringItem item, Verdict verdict, std::optional<QString> mergeInto) override;
-    QCoro::Task<> acceptProposals(std::vector<SteeringItem> items);
+    QCoro::Task<> acceptProposals(std::vector<SteeringItem> items) override;
     // False when the project is unknown or has no decision; else the undo is under way.
-    bool undoDecision(QUuid id);
+    bool undoDecision(QUuid id) override;
     QCoro::Task<> undoDecisionTask(QUuid id);
 
     // Decisions in bulk. A merge needs a target: without one the batch is refused.
@@ -126,8 +126,7 @@ public:
     std::vector<SteeringItem> pendingSteering(SteeringEngine::Confidence confidence) const;
     std::vector<SteeringItem> readyToArchive() const;
 
-    // The cost radar's notes on retired projects, handed in by the feature that owns the radar.
-    void setCostNotes(CostNoteSource source) { m_costNotes = std::move(source); }
+    // The cost radar's notes on retired projects, as the radar fills them into the read model.
     std::optional<CostNote> costNote(const QString& path) const;
     // The note's hint alone ("at least €21/month", "Cloud services").
     std::optional<QString> costHint(const QString& path) const override;
@@ -198,7 +197,6 @@ private:
     SteeringInputs m_inputs;
     qint64 m_inputsGeneration = 0;
     QString m_activityRoot;
-    CostNoteSource m_costNotes;
     quint64 m_activityRun = 0;
     std::stop_source m_activityStop;
     std::vector<QUuid> m_lastBulkIds;

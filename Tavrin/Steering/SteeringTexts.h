@@ -4,8 +4,8 @@
 // lines, the verdict lists' subtitles and headings, and the steering bar's labels. Pure, so that
 // they are tested as tables without a display.
 
+#include "Tavrin/ReadModel/CostNote.h"
 #include "Tavrin/ReadModel/SteeringItem.h"
-#include "Tavrin/Steering/CostNote.h"
 #include "Tavrin/Store/SteeringFilter.h"
 
 #include <QDateTime>

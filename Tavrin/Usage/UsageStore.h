@@ -5,6 +5,7 @@
 // sessions with the peek at each one's transcript. Each area has its signal, emitted once per
 // write that changed it. Runs on the GUI thread; engines run on the I/O pool.
 
+#include "Tavrin/Usage/SessionSender.h"
 #include "Tavrin/Usage/UsageState.h"
 
 #include <QCoro/QCoroTask>
@@ -81,6 +82,10 @@ public:
     QCoro::Task<> refreshSessionPeeks();
     QCoro::Task<> refreshSessionPeek(ClaudeSession session);
 
+    // What the orchestrator tells the session views, filled by it (SessionSender).
+    void setSessionSender(SessionSender sender) { m_sender = std::move(sender); }
+    const SessionSender& sessionSender() const { return m_sender; }
+
 Q_SIGNALS:
     // The limits, pause signals or early resets.
     void limitsChanged();
@@ -99,6 +104,7 @@ private:
     std::unique_ptr<LimitWatch> m_limitWatch;
     std::unique_ptr<LimitProbe> m_limitProbe;
     std::unique_ptr<LimitWarnings> m_limitWarnings;
+    SessionSender m_sender;
 };
 
 } // namespace tavrin

@@ -6,7 +6,7 @@
 #include "Tavrin/Doorman/Views/TwinSection.h"
 #include "Tavrin/Doorman/Views/UnsavedSection.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
-#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QUuid>
@@ -16,7 +16,7 @@ namespace {
 
 using Path = std::function<QString()>;
 
-QWidget* twin(DoormanStore& doorman, SteeringStore&, Path path)
+QWidget* twin(DoormanStore& doorman, const SteeringReading&, Path path)
 {
     auto* section = new TwinSection(doorman);
     const auto show = [section, &doorman, path = std::move(path)] { section->update(doorman.doormanMatch(path())); };
@@ -25,7 +25,7 @@ QWidget* twin(DoormanStore& doorman, SteeringStore&, Path path)
     return section;
 }
 
-QWidget* unsaved(DoormanStore& doorman, SteeringStore& steering, Path path)
+QWidget* unsaved(DoormanStore& doorman, const SteeringReading& steering, Path path)
 {
     auto* section = new UnsavedSection;
     const auto show = [section, &doorman, &steering, path = std::move(path)] {
@@ -36,7 +36,7 @@ QWidget* unsaved(DoormanStore& doorman, SteeringStore& steering, Path path)
     return section;
 }
 
-QWidget* running(DoormanStore& doorman, SteeringStore&, Path path)
+QWidget* running(DoormanStore& doorman, const SteeringReading&, Path path)
 {
     auto* section = new RunningSection(doorman, path());
     QObject::connect(&doorman, &DoormanStore::runningChanged, section, &RunningSection::update);
@@ -45,12 +45,12 @@ QWidget* running(DoormanStore& doorman, SteeringStore&, Path path)
 
 // A section of the project named by the parameter; none for a project without a steering row.
 CompositeSection section(int order, WibbeltStore& store, DoormanStore& doorman,
-                         QWidget* (*make)(DoormanStore&, SteeringStore&, Path))
+                         QWidget* (*make)(DoormanStore&, const SteeringReading&, Path))
 {
     return {order, [&store, &doorman, make](const QString& parameter) -> QWidget* {
-                SteeringStore& steering = store.slice<SteeringStore>();
-                Path path = steering.followPath(QUuid::fromString(parameter));
-                return path ? make(doorman, steering, std::move(path)) : nullptr;
+                const SteeringReading* steering = ProjectReadModel::steering(store);
+                Path path = steering ? steering->followPath(QUuid::fromString(parameter)) : Path();
+                return path ? make(doorman, *steering, std::move(path)) : nullptr;
             }};
 }
 

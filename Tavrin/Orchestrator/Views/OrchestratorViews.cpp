@@ -4,6 +4,7 @@
 #include "Tavrin/Orchestrator/OrchestratorActions.h"
 #include "Tavrin/Orchestrator/OrchestratorStore.h"
 #include "Tavrin/Orchestrator/Views/OrchestratorPage.h"
+#include "Tavrin/Orchestrator/Views/SessionSendSection.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin {
@@ -15,6 +16,9 @@ void registerOrchestratorViews(MainRegistry& registry)
     registry.addPage(RouteKind::Orchestrator, [&store, &orchestrator](const QString&) -> QWidget* {
         return new OrchestratorPage(store, orchestrator);
     });
+    registry.addSection(CompositePage::Session, {0, [&orchestrator](const QString&) -> QWidget* {
+                                                     return new SessionSendSection(&orchestrator);
+                                                 }});
     registry.addBridge(orchestratorActions);
 }
 

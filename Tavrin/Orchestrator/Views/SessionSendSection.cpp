@@ -4,12 +4,12 @@
 #include "Tavrin/DesignKit/GrowingTextField.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/PageHeading.h"
+#include "Tavrin/DesignKit/PageParts.h"
 #include "Tavrin/DesignKit/Prose.h"
 #include "Tavrin/DesignKit/Quotation.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/Orchestrator/OrchestratorStore.h"
 #include "Tavrin/Orchestrator/SessionSendText.h"
-#include "Tavrin/Orchestrator/Views/SessionPageParts.h"
 
 #include <QBoxLayout>
 #include <QPointer>
@@ -45,7 +45,7 @@ QCoro::Task<> sendTyped(QPointer<OrchestratorStore> orchestrator, ClaudeSession 
 } // namespace
 
 SessionSendSection::SessionSendSection(OrchestratorStore* orchestrator, QWidget* parent)
-    : QWidget(parent), m_orchestrator(orchestrator)
+    : SessionPart(parent), m_orchestrator(orchestrator)
 {
     setObjectName(QStringLiteral("sendSection"));
     auto* column = new QVBoxLayout(this);
@@ -161,7 +161,7 @@ void SessionSendSection::showState()
     const SessionPeek* peek = m_peek ? &*m_peek : nullptr;
     if (const std::optional<SessionSendText::Reply> reply = SessionSendText::reply(*send, peek, m_now)) {
         m_state->addSpacing(4);
-        m_state->addWidget(SessionPageParts::caption(reply->label));
+        m_state->addWidget(PageParts::caption(reply->label));
         m_state->addWidget(new Quotation(reply->text));
         return;
     }

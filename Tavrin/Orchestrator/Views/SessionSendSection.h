@@ -1,15 +1,15 @@
 #pragma once
 
-// "Send a message" on a session page: the preset messages, a field for the user's own words and
-// "Send", the state of the last message to the session with the session's reply once its log
-// shows one, and what a message can and cannot do. The field is kept while the page around it
-// is redrawn, so typing survives every re-read of the session; the rest follows the
-// orchestrator's send records. Sending goes through the orchestrator slice, which trims the text
-// and keeps the record; the section only shows it.
+// "Send a message" on a session page (a part the orchestrator adds to the usage's page): the preset messages, a field
+// for the user's own words and "Send", the state of the last message to the session with the session's reply once its
+// log shows one, and what a message can and cannot do. The field is kept while the page around it is redrawn, so typing
+// survives every re-read of the session; the rest follows the orchestrator's send records. Sending goes through the
+// orchestrator slice, which trims the text and keeps the record; the section only shows it.
 
 #include "Tavrin/Orchestrator/SessionSend.h"
 #include "Tavrin/Usage/ClaudeSession.h"
 #include "Tavrin/Usage/SessionPeek.h"
+#include "Tavrin/Usage/Views/SessionPart.h"
 
 #include <QDateTime>
 #include <QWidget>
@@ -24,7 +24,7 @@ namespace tavrin {
 class GrowingTextField;
 class OrchestratorStore;
 
-class SessionSendSection final : public QWidget {
+class SessionSendSection final : public SessionPart {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SessionSendSection)
 
@@ -32,8 +32,7 @@ public:
     // Without the orchestrator slice nothing can be sent: the controls stay disabled.
     explicit SessionSendSection(OrchestratorStore* orchestrator, QWidget* parent = nullptr);
 
-    // The session, its peek and the time as the page has them now.
-    void follow(const ClaudeSession& session, const std::optional<SessionPeek>& peek, const QDateTime& now);
+    void follow(const ClaudeSession& session, const std::optional<SessionPeek>& peek, const QDateTime& now) override;
 
 private:
     // What "Send" does: the field's text goes out as typed and the field empties at once.

@@ -7,11 +7,8 @@
 #include "Tavrin/Projects/Views/CostLine.h"
 #include "Tavrin/Projects/Views/KostenList.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
-#include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Steering/Views/PathVerdictMark.h"
 #include "Tavrin/Store/WibbeltStore.h"
-
-#include <QPointer>
 
 namespace tavrin {
 
@@ -55,29 +52,6 @@ MainListEntry costsEntry(WibbeltStore& store)
     return entry;
 }
 
-// The steering views read the radar's notes and open its page through the steering slice.
-void lendCostNotes(WibbeltStore& store)
-{
-    CostRadarStore* costs = store.findSlice<CostRadarStore>();
-    auto* steering = store.findSlice<SteeringStore>();
-    if (!costs || !steering)
-        return;
-    // The steering views follow the steering rows themselves: they hear of the radar's own
-    // changes only. The radar may go before the steering slice.
-    QPointer<CostRadarStore> radar(costs);
-    steering->setCostNotes({[radar](const QString& path) { return radar ? radar->costNote(path) : std::nullopt; },
-                            [radar](const QString& path) {
-                                if (radar)
-                                    radar->showCosts(path);
-                            },
-                            [radar](QObject* context, std::function<void()> changed) {
-                                if (!radar)
-                                    return;
-                                QObject::connect(radar, &CostRadarStore::reportChanged, context, changed);
-                                QObject::connect(radar, &CostRadarStore::bookChanged, context, changed);
-                            }});
-}
-
 } // namespace
 
 QWidget* makeCostLine(CostRadarStore& costs, const QString& path, const QString& itemId)
@@ -96,7 +70,6 @@ void registerCostViews(MainRegistry& registry)
     });
     if (CostRadarStore* costs = store.findSlice<CostRadarStore>())
         costs->setListShower([](MainList list, std::optional<QString> select) { MainWindow::show(list, select); });
-    lendCostNotes(store);
 }
 
 } // namespace tavrin

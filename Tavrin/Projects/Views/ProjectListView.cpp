@@ -14,7 +14,6 @@
 #include "Tavrin/Projects/Views/RemoteBar.h"
 #include "Tavrin/Projects/Views/TableRowActions.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
-#include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Steering/Views/ArchiveSheet.h"
 #include "Tavrin/Steering/Views/SteeringBar.h"
 #include "Tavrin/Store/SearchStore.h"
@@ -248,7 +247,8 @@ void ProjectListView::showBars(const std::vector<SteeringItem>& steering, const 
     if (m_steeringBar) {
         // The bar builds its strip anew on each call: only when its rows changed.
         std::vector<SteeringItem> visible = ListPipeline::visibleSteering(m_result.filtered, in, m_filters);
-        const qint64 version = m_store.slice<SteeringStore>().rowsVersion();
+        const SteeringReading* rows = ProjectReadModel::steering(m_store);
+        const qint64 version = rows ? rows->rowsVersion() : 0;
         if (version != m_barVersion || visible != m_barVisible) {
             m_barVersion = version;
             m_barVisible = visible;

@@ -8,15 +8,14 @@
 #include "Tavrin/DesignKit/PageFold.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
-#include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Lifecycle/Views/DeleteProjectDialog.h"
 #include "Tavrin/Platform/ReEntryActions.h"
 #include "Tavrin/Projects/ProjectPageTexts.h"
 #include "Tavrin/Projects/Views/CostSection.h"
 #include "Tavrin/Projects/Views/NextStepsList.h"
 #include "Tavrin/Projects/Views/PickUpSection.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Steering/FocusStore.h"
-#include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Steering/Views/DecisionBlock.h"
 #include "Tavrin/Steering/Views/WorkStepButtons.h"
 #include "Tavrin/Steering/Views/WorkSteps.h"
@@ -35,8 +34,6 @@ namespace tavrin {
 ProjectPage::ProjectPage(WibbeltStore& store, const SteeringItem& item, ProjectRouteParts parts, QWidget* parent)
     : QWidget(parent),
       m_store(store),
-      m_steering(store.slice<SteeringStore>()),
-      m_doorman(&store.slice<DoormanStore>()),
       m_analyses(store.findSlice<AnalysisStore>()),
       m_focus(store.findSlice<FocusStore>()),
       m_parts(std::move(parts)),
@@ -155,11 +152,12 @@ void ProjectPage::buildWorkLine(QVBoxLayout& layout)
 
 void ProjectPage::connectStore()
 {
-    connect(&m_steering, &SteeringStore::rowsChanged, this, &ProjectPage::rowsChanged);
+    ProjectReadModel::watchSteering(m_store, this, [this] { rowsChanged(); });
     connect(&m_store, &WibbeltStore::changed, this, &ProjectPage::storeChanged);
     if (m_focus)
         connect(m_focus, &FocusStore::focusChanged, this, &ProjectPage::showWorkLine);
-    connect(m_doorman, &DoormanStore::sessionsChanged, this, &ProjectPage::showWhen);
+    if (const RunningWork* work = ProjectReadModel::runningWork(m_store))
+        work->watchSessions(this, [this] { showWhen(); });
 }
 
 const FolderCache* ProjectPage::folder() const
@@ -171,14 +169,15 @@ const FolderCache* ProjectPage::folder() const
 
 QDateTime ProjectPage::now() const
 {
-    return m_steering.now();
+    return ProjectReadModel::steeringNow(m_store);
 }
 
 // A project that left the rows (deleted, its folder gone) keeps its last page until the
 // route moves on. The work steps follow every change: the other rows hold the Focus places.
 void ProjectPage::rowsChanged()
 {
-    const SteeringItem* found = m_steering.steeringItem(m_item.id);
+    const SteeringReading* rows = ProjectReadModel::steering(m_store);
+    const SteeringItem* found = rows ? rows->steeringItem(m_item.id) : nullptr;
     if (!found || *found == m_item) {
         showWorkLine();
         return;
@@ -207,13 +206,15 @@ void ProjectPage::storeChanged(StoreAspects aspects)
 void ProjectPage::showDecision()
 {
     WidgetSwap::retire(m_decision);
-    m_decision = new DecisionBlock(m_steering, m_item);
-    m_decisionSlot->addWidget(m_decision);
+    m_decision = DecisionBlock::forItem(m_store, m_item);
+    if (m_decision)
+        m_decisionSlot->addWidget(m_decision);
 }
 
 void ProjectPage::showWhen()
 {
-    m_when->setText(ProjectPageTexts::whenLine(m_doorman->sessionTools(m_item.path), m_item,
+    const RunningWork* work = ProjectReadModel::runningWork(m_store);
+    m_when->setText(ProjectPageTexts::whenLine(work ? work->sessionTools(m_item.path) : QStringList(), m_item,
                                                ProjectPageTexts::lastCommit(folder()), now()));
 }
 
@@ -227,7 +228,7 @@ void ProjectPage::showWorkLine()
     m_workText->setText(line.text);
     m_workText->tone(line.active ? KitLabel::Tone::primary : KitLabel::Tone::secondary);
     if (m_steps) {
-        const int focused = WorkSteps::focusedCount(focusPaths, m_steering.steeringItems(), at);
+        const int focused = WorkSteps::focusedCount(focusPaths, ProjectReadModel::steeringItems(m_store), at);
         m_steps->setState(WorkSteps::state(m_item, focusPaths, focused, at));
     }
 }
@@ -238,11 +239,12 @@ void ProjectPage::showPickUp()
     const QString provider = m_analyses ? m_analyses->providerDisplayName() : QString();
     const bool continuing = ProjectPageTexts::decidedToContinue(m_item, now());
     m_pickUp->update(ProjectPageTexts::pickUp(row, continuing, ProjectPageTexts::analysisOutdated(row), provider));
-    const auto session = m_steering.claudeActivity().constFind(m_item.path);
+    const SteeringReading* rows = ProjectReadModel::steering(m_store);
+    const std::optional<QDateTime> session = rows && rows->claudeActivity().contains(m_item.path)
+        ? std::optional(rows->claudeActivity().value(m_item.path))
+        : std::nullopt;
     m_pickUp->setFacts(continuing ? ProjectPageTexts::reEntryFacts(
-                           row && row->data ? std::optional(row->data->git) : std::nullopt,
-                           session == m_steering.claudeActivity().cend() ? std::nullopt : std::optional(*session),
-                           m_handover, now())
+                           row && row->data ? std::optional(row->data->git) : std::nullopt, session, m_handover, now())
                                   : QStringList());
 }
 

@@ -24,12 +24,10 @@ namespace tavrin {
 
 class AnalysisStore;
 class CostSection;
-class DoormanStore;
 class FocusStore;
 class KitLabel;
 class PageFold;
 class PickUpSection;
-class SteeringStore;
 class SymbolIcon;
 class WibbeltStore;
 class WorkStepButtons;
@@ -84,8 +82,6 @@ private:
     void askDelete();
 
     WibbeltStore& m_store;
-    SteeringStore& m_steering;
-    DoormanStore* m_doorman;
     AnalysisStore* m_analyses;
     FocusStore* m_focus;
     ProjectRouteParts m_parts;

@@ -48,6 +48,12 @@ DecisionBlock* DecisionBlock::forProject(WibbeltStore& store, const QUuid& id, Q
     return row ? new DecisionBlock(*steering, *row, parent) : nullptr;
 }
 
+DecisionBlock* DecisionBlock::forItem(WibbeltStore& store, SteeringItem item, QWidget* parent)
+{
+    SteeringStore* steering = store.findSlice<SteeringStore>();
+    return steering ? new DecisionBlock(*steering, std::move(item), parent) : nullptr;
+}
+
 DecisionBlock::DecisionBlock(SteeringStore& steering, SteeringItem item, QWidget* parent)
     : QFrame(parent), m_steering(steering), m_item(std::move(item))
 {

@@ -30,6 +30,9 @@ public:
     // The block of the project's steering row; nullptr while no steering is attached or the
     // project has no row.
     static DecisionBlock* forProject(WibbeltStore& store, const QUuid& id, QWidget* parent = nullptr);
+    // The block over the store's steering for `item` as the caller last had it (a page keeps a
+    // project that left the rows); nullptr while no steering is attached.
+    static DecisionBlock* forItem(WibbeltStore& store, SteeringItem item, QWidget* parent = nullptr);
 
     QString titleText() const;
     QString reasonText() const;

@@ -4,17 +4,16 @@
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/PageHeading.h"
 #include "Tavrin/DesignKit/PageLine.h"
+#include "Tavrin/DesignKit/PageParts.h"
 #include "Tavrin/DesignKit/Prose.h"
 #include "Tavrin/DesignKit/Quotation.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/MainWindow/MainRoute.h"
-#include "Tavrin/Orchestrator/OrchestratorStore.h"
-#include "Tavrin/Orchestrator/Views/SessionPageParts.h"
-#include "Tavrin/Orchestrator/Views/SessionSendSection.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/SessionText.h"
 #include "Tavrin/Usage/UsageStore.h"
+#include "Tavrin/Usage/Views/SessionPart.h"
 #include "common/Formatters.h"
 #include "common/PlatformText.h"
 
@@ -26,8 +25,8 @@ namespace tavrin {
 
 namespace {
 
-using SessionPageParts::caption;
-using SessionPageParts::section;
+using PageParts::caption;
+using PageParts::section;
 
 QDateTime pageNow(const WibbeltStore& store)
 {
@@ -48,11 +47,12 @@ void setLabel(const QWidget& page, const QString& name, const QString& text)
 
 } // namespace
 
-SessionPage::SessionPage(WibbeltStore& store, QString id, QWidget* parent, std::chrono::milliseconds watchInterval)
+SessionPage::SessionPage(WibbeltStore& store, QString id, QWidget* parent, std::chrono::milliseconds watchInterval,
+                         Parts parts)
     : QWidget(parent),
       m_store(store),
       m_usage(store.slice<UsageStore>()),
-      m_orchestrator(store.findSlice<OrchestratorStore>()),
+      m_parts(std::move(parts)),
       m_id(std::move(id)),
       m_layout(new QVBoxLayout(this)),
       m_watch(watchInterval)
@@ -94,7 +94,8 @@ void SessionPage::readAgain(const ClaudeSession& session)
 // session is on record: there is a reply to look for.
 void SessionPage::watchPass()
 {
-    if (!m_orchestrator || !m_orchestrator->sessionSends().contains(m_id))
+    const SessionSender& sender = m_usage.sessionSender();
+    if (!sender.awaitsReply || !sender.awaitsReply(m_id))
         return;
     m_usage.refreshClaudeSessions();
     if (const ClaudeSession* shown = session())
@@ -110,7 +111,9 @@ void SessionPage::refresh()
     }
     showFrame(*shown);
     showFacts(*shown);
-    m_send->follow(*shown, peekOf(m_usage, m_id), pageNow(m_store));
+    const std::optional<SessionPeek> peek = peekOf(m_usage, m_id);
+    for (SessionPart* part : m_followers)
+        part->follow(*shown, peek, pageNow(m_store));
 }
 
 void SessionPage::showEnded()
@@ -118,7 +121,7 @@ void SessionPage::showEnded()
     WidgetSwap::clear(*m_layout);
     m_detail = nullptr;
     m_facts = nullptr;
-    m_send = nullptr;
+    m_followers.clear();
     auto* ended = new KitLabel(QStringLiteral("This session has ended."));
     ended->points(13).tone(KitLabel::Tone::secondary);
     ended->setObjectName(QStringLiteral("sessionEnded"));
@@ -145,9 +148,12 @@ void SessionPage::showFrame(const ClaudeSession& session)
     m_facts->setContentsMargins(0, 0, 0, 0);
     m_facts->setSpacing(22);
     column->addWidget(facts);
-    // Built once: what is typed in it outlives every re-read of the session.
-    m_send = new SessionSendSection(m_orchestrator);
-    column->addWidget(m_send);
+    // Built once: what is typed in a part outlives every re-read of the session.
+    for (QWidget* part : m_parts ? m_parts(m_id) : std::vector<QWidget*>()) {
+        column->addWidget(part);
+        if (auto* follower = dynamic_cast<SessionPart*>(part))
+            m_followers.push_back(follower);
+    }
     m_detail = new DetailPage(when, session.name, SessionText::origin(session), content);
     m_layout->addWidget(m_detail);
 }

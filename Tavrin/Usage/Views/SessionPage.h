@@ -13,13 +13,15 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <vector>
+
 class QVBoxLayout;
 
 namespace tavrin {
 
 class DetailPage;
-class OrchestratorStore;
-class SessionSendSection;
+class SessionPart;
 class UsageStore;
 class WibbeltStore;
 struct ClaudeSession;
@@ -29,9 +31,12 @@ class SessionPage final : public QWidget {
     Q_DISABLE_COPY_MOVE(SessionPage)
 
 public:
+    // The parts other features add for a session (its id): new widgets without parent.
+    using Parts = std::function<std::vector<QWidget*>(const QString& id)>;
+
     // `id` is the route without "ses:"; `watchInterval` spaces the passes that look for a reply.
     SessionPage(WibbeltStore& store, QString id, QWidget* parent = nullptr,
-                std::chrono::milliseconds watchInterval = ReplyWatch::defaultInterval);
+                std::chrono::milliseconds watchInterval = ReplyWatch::defaultInterval, Parts parts = {});
 
     void refresh();
 
@@ -47,12 +52,13 @@ private:
 
     WibbeltStore& m_store;
     UsageStore& m_usage;
-    OrchestratorStore* m_orchestrator;
+    Parts m_parts;
     QString m_id;
     QVBoxLayout* m_layout;
     DetailPage* m_detail = nullptr;
     QVBoxLayout* m_facts = nullptr;
-    SessionSendSection* m_send = nullptr;
+    // The added parts that follow the session; built once with the frame.
+    std::vector<SessionPart*> m_followers;
     ReplyWatch m_watch;
 };
 

@@ -1,7 +1,5 @@
 #include "Tavrin/Usage/Views/SessionsList.h"
 
-#include "Tavrin/Orchestrator/Orchestrator.h"
-#include "Tavrin/Orchestrator/OrchestratorStore.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/UsageStore.h"
@@ -15,8 +13,8 @@ SessionsList::SessionsList(WibbeltStore& store, QWidget* parent) : SelectingList
         steering->watchRows(this, [this] { refresh(); });
     if (const RunningWork* work = ProjectReadModel::runningWork(store))
         work->watchSessions(this, [this] { refresh(); });
-    if (OrchestratorStore* orchestrator = store.findSlice<OrchestratorStore>())
-        connect(orchestrator, &OrchestratorStore::conversationChanged, this, &SessionsList::refresh);
+    if (const SessionSender& sender = store.slice<UsageStore>().sessionSender(); sender.watch)
+        sender.watch(this, [this] { refresh(); });
     connect(&store, &WibbeltStore::changed, this, &SessionsList::storeChanged);
     connect(&store.slice<UsageStore>(), &UsageStore::sessionsChanged, this, &SessionsList::refresh);
     refresh();
@@ -28,10 +26,10 @@ SessionsListRows::Inputs SessionsList::inputsOf(WibbeltStore& store)
     const UsageState& usage = store.slice<UsageStore>().state();
     inputs.sessions = usage.claudeSessions;
     inputs.peeks = usage.sessionPeeks;
-    if (const std::optional<ClaudeSession> own = Orchestrator::running(inputs.sessions, Orchestrator::folder()))
-        inputs.orchestratorId = own->id();
-    const OrchestratorStore* orchestrator = store.findSlice<OrchestratorStore>();
-    inputs.orchestratorBusy = orchestrator && orchestrator->orchestratorBusy();
+    const SessionSender& sender = store.slice<UsageStore>().sessionSender();
+    if (sender.ownSession)
+        inputs.orchestratorId = sender.ownSession(inputs.sessions);
+    inputs.orchestratorBusy = sender.busy && sender.busy();
     const RunningWork* work = ProjectReadModel::runningWork(store);
     inputs.projectOf = [&store](const ClaudeSession& session) {
         return ProjectReadModel::steeringRowHolding(store, session.cwd);

@@ -90,8 +90,12 @@ void registerUsageViews(MainRegistry& registry, PageClock clock)
         return std::shared_ptr<void>();
     });
     registry.takeOverList(MainList::Sessions, sessionsEntry(registry));
-    registry.addPage(RouteKind::Session,
-                     [&store](const QString& id) -> QWidget* { return new SessionPage(store, id); });
+    // The page shows what the features further down add for a session (the orchestrator's send).
+    registry.addPage(RouteKind::Session, [&store, &registry](const QString& id) -> QWidget* {
+        return new SessionPage(store, id, nullptr, ReplyWatch::defaultInterval, [&registry](const QString& session) {
+            return registry.makeSections(CompositePage::Session, session);
+        });
+    });
     registry.addList(MainList::Mac, machineEntry(store, registry));
     registry.addMachineReading(
         [&usage](listBadges::MachineReadings& readings) {

@@ -5,10 +5,12 @@
 #include "Tavrin/Chat/ChatActions.h"
 #include "Tavrin/Chat/ChatMail.h"
 #include "Tavrin/Chat/ChatNotes.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "portfolio-library/Callouts/FindStore.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/HandedCallouts.h"
 #include "tests/support/store/StoreFixture.h"
 
 #include <QtTest>
@@ -141,6 +143,38 @@ private Q_SLOTS:
         QVERIFY(prompt.contains(QStringLiteral("## Callouts and saved links that fit the question (1, 1 in all)\n"
                                                "- 2026-05-02 · Maps guide · https://example.org/maps-guide")));
         QVERIFY(!prompt.contains(QStringLiteral("## Your projects")));
+    }
+
+    // The callouts and the project a question names come from the read model, whoever fills it.
+    void theCalloutsAreReadThroughTheReadModel()
+    {
+        test::StoreFixture fixture;
+        test::HandedCallouts handed;
+        Find link;
+        link.capturedAt = QDateTime(QDate(2026, 5, 2), QTime(12, 0), Qt::UTC);
+        link.rawValue = QStringLiteral("https://example.org/harbor-tiles");
+        link.kind = Find::Kind::Url;
+        link.title = QStringLiteral("Harbor tiles");
+        handed.list = {link};
+        const QString atlas = fixture.root() + QStringLiteral("/atlas");
+        QVERIFY(QDir().mkpath(atlas));
+        test::writeFile(atlas + QStringLiteral("/STATE.md"), "Next: the harbor layer.");
+        handed.routing = {{QStringLiteral("Atlas"), atlas, {}}};
+        ProjectReadModel::of(fixture.store()).fillCalloutInbox(&handed);
+        std::vector<ChatSection> gathered;
+        fixture.await([](WibbeltStore* store, std::vector<ChatSection>* out) -> QCoro::Task<> {
+            QCoro::Task<std::vector<ChatSection>> gathering = ChatKnowledge::gather(
+                *store, QStringLiteral("What about the harbor in Atlas?"), false);
+            *out = co_await gathering;
+        }(&fixture.store(), &gathered));
+        QCOMPARE(gathered.size(), 4U); // callouts, to-dos, the project, portfolio
+        QCOMPARE(gathered[0],
+                 (ChatSection{QStringLiteral("Callouts and saved links that fit the question (1, 1 in all)"),
+                              QStringLiteral("- 2026-05-02 · Harbor tiles · https://example.org/harbor-tiles")}));
+        QCOMPARE(gathered[2].title, QStringLiteral("Project Atlas"));
+        QVERIFY2(gathered[2].text.startsWith(QStringLiteral("STATE.md:\nNext: the harbor layer.")),
+                 qPrintable(gathered[2].text));
+        ProjectReadModel::of(fixture.store()).fillCalloutInbox(nullptr);
     }
 
     // Without a vault no notes are searched and the prompt has no section for them.

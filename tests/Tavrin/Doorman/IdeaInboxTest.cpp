@@ -1,6 +1,8 @@
 #include "Tavrin/Doorman/IdeaInbox.h"
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Doorman/IdeaInboxStore.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "tests/support/store/HandedCallouts.h"
 #include "tests/support/store/StoreFixture.h"
 
 #include "Tavrin/Callouts/CalloutActions.h"
@@ -231,6 +233,34 @@ private Q_SLOTS:
         f.fixture.await(f.inbox->syncIdeaInbox());
         QCOMPARE(f.status(), QStringLiteral("📮 Idea inbox: nothing new"));
         QCOMPARE(f.comments().size(), trusted);
+    }
+
+    // The inbox stores through the read model, whoever keeps the callouts: the new idea as it
+    // is, commented on, and the list read again once.
+    void syncStoresThroughTheReadModel()
+    {
+        test::StoreFixture fixture;
+        test::FakeGh gh;
+        gh.answerPrefix({QStringLiteral("issue"), QStringLiteral("comment")}, QString());
+        fixture.store().changeConfig([](WibbeltConfig& config) { config.githubUsername = QStringLiteral("anna"); });
+        test::HandedCallouts handed;
+        ProjectReadModel::of(fixture.store()).fillCalloutInbox(&handed);
+        IdeaInboxStore& inbox = fixture.store().attach<IdeaInboxStore>();
+        gh.answer(
+            searchLine(QStringLiteral("anna")),
+            answer({issueJson(7, QStringLiteral("anna/atlas"), QStringLiteral("anna"), QStringLiteral("OWNER"))}));
+        fixture.await(inbox.syncIdeaInbox());
+        QCOMPARE(fixture.store().state().statusLine(), QStringLiteral("📮 Added 1 new idea from GitHub"));
+        QCOMPARE(handed.stored.size(), 1U);
+        const QString url = QStringLiteral("https://github.com/anna/atlas/issues/7");
+        QCOMPARE(handed.stored.front().rawValue, url);
+        QCOMPARE(handed.stored.front().type, std::optional(ZurufType::Idee));
+        QCOMPARE(handed.reloads, 1);
+        QStringList comments;
+        for (const QStringList& call : gh.callsStartingWith({QStringLiteral("issue"), QStringLiteral("comment")}))
+            comments.append(call.at(2));
+        QCOMPARE(comments, QStringList{url});
+        ProjectReadModel::of(fixture.store()).fillCalloutInbox(nullptr);
     }
 
     void anIssueWhoseCalloutWasNotStoredIsNotCommented()

@@ -1,6 +1,7 @@
 #include "Tavrin/Mail/MailStore.h"
 #include "MailKit/ImapError.h"
 #include "Tavrin/Mail/MailKeychain.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "common/Dates.h"
 #include "portfolio-library/MailHeaderCache.h"
 #include "portfolio-library/RorarodorTools.h"
@@ -12,6 +13,7 @@
 #include "tests/support/QueuedCalls.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/HandedCallouts.h"
 #include "tests/support/store/StoreFixture.h"
 
 #include <QFile>
@@ -491,6 +493,49 @@ private Q_SLOTS:
         m_fixture->await(m_mail->forget(first));
         QVERIFY(!m_mail->state().hits);
         QCOMPARE(idsOf(m_mail->state().koepfe), QStringList({"c3d4:41", "c3d4:42", "c3d4:43"}));
+    }
+
+    // A mail names its project by the callouts' routing words and becomes a callout, and a note
+    // names the project's vault note: all through the read model, whoever fills it.
+    void aMailReachesTheCalloutsThroughTheReadModel()
+    {
+        const auto project = [](const QString& name, const QString& path) {
+            FolderCache row;
+            row.id = QUuid::createUuid();
+            row.displayName = name;
+            row.path = path;
+            return row;
+        };
+        m_fixture->store().setCachedFolders({project(QStringLiteral("Harbor Atlas"), QStringLiteral("/w/atlas")),
+                                             project(QStringLiteral("Tide Tables"), QStringLiteral("/w/tide"))});
+        QCOMPARE(m_mail->projectGuess(QStringLiteral("Seekarte proofs"), QString()), std::nullopt); // no callouts
+        test::HandedCallouts handed;
+        handed.routing = {{QStringLiteral("Harbor Atlas"), QStringLiteral("/w/atlas"), {QStringLiteral("seekarte")}}};
+        handed.vocabulary = {{QStringLiteral("Tide Tables"), QStringLiteral("/w/tide"), {QStringLiteral("gezeiten")}}};
+        handed.vaultNotes.insert(QStringLiteral("/w/atlas"), QStringLiteral("Projects/Harbor Atlas.md"));
+        ProjectReadModel::of(m_fixture->store()).fillCalloutInbox(&handed);
+        QCOMPARE(m_mail->projectGuess(QStringLiteral("Seekarte proofs"), QString()),
+                 std::optional(QStringLiteral("/w/atlas")));
+        QCOMPARE(m_mail->projectGuess(QStringLiteral("Gezeiten for May"), QString()),
+                 std::optional(QStringLiteral("/w/tide")));
+        QCOMPARE(m_mail->vaultProjectLine(QStringLiteral("/w/atlas")),
+                 std::optional(QStringLiteral("Project: [[Projects/Harbor Atlas]]")));
+        QCOMPARE(m_mail->vaultProjectLine(QStringLiteral("/w/tide")),
+                 std::optional(QStringLiteral("Project: Tide Tables")));
+        std::optional<QUuid> id;
+        m_fixture->await([](MailStore* mail, std::optional<QUuid>* out) -> QCoro::Task<> {
+            QCoro::Task<std::optional<QUuid>> storing = mail->toCallout(
+                first, 7, QStringLiteral("Proofs"), QStringLiteral("See the proofs."), QStringLiteral("/w/atlas"));
+            *out = co_await storing;
+        }(m_mail.get(), &id));
+        QCOMPARE(handed.stored.size(), 1U);
+        const Find& stored = handed.stored.front();
+        QCOMPARE(id, std::optional(stored.id));
+        QCOMPARE(stored.source, QStringLiteral("mail"));
+        QCOMPARE(stored.title, QStringLiteral("Proofs"));
+        QCOMPARE(stored.project, std::optional(QStringLiteral("/w/atlas")));
+        QCOMPARE(stored.rawValue, QStringLiteral("See the proofs.\n\nMail: ") + first + QStringLiteral(":7"));
+        ProjectReadModel::of(m_fixture->store()).fillCalloutInbox(nullptr);
     }
 };
 

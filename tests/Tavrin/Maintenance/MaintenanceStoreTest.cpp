@@ -64,6 +64,7 @@ public:
     QDateTime now() const override { return m_at; }
     std::optional<QString> costHint(const QString&) const override { return std::nullopt; }
     void watchCostNotes(QObject*, std::function<void()>) const override {}
+    qint64 rowsVersion() const override { return 0; }
     void watchRows(QObject*, std::function<void()>, Qt::ConnectionType) const override {}
 
 private:

@@ -68,9 +68,9 @@ private Q_SLOTS:
     {
         StoreFixture fixture;
         WibbeltStore& store = fixture.store();
-        SteeringStore& steering = store.attach<SteeringStore>();
+        store.attach<SteeringStore>();
         std::function<void()> notesChanged;
-        steering.setCostNotes(
+        ProjectReadModel::of(store).fillCostNotes(
             {[](const QString& path) -> std::optional<CostNote> {
                  if (path == QStringLiteral("/w/shop"))
                      return CostNote{QStringLiteral("at least €21/month"), {}};

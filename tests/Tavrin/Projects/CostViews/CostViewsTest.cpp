@@ -86,7 +86,7 @@ private Q_SLOTS:
         QCOMPARE(changes, 1);
     }
 
-    // The steering views read the radar's notes through the steering slice.
+    // The steering views read the radar's notes, filled into the read model by the radar.
     void notesReachTheSteeringViews()
     {
         CostViewsRig rig;

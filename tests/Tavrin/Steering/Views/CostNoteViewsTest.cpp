@@ -1,3 +1,4 @@
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Steering/SteeringTexts.h"
 #include "Tavrin/Steering/Views/DecisionBlock.h"
@@ -33,14 +34,15 @@ struct CostNoteRig : QObject {
         steering->setClock([] { return rowsNow(); });
         project.path = fixture.root() + QStringLiteral("/old");
         fixture.store().setCachedFolders({project});
-        steering->setCostNotes({[this](const QString& path) -> std::optional<CostNote> {
-                                    const auto found = notes.constFind(path);
-                                    return found == notes.constEnd() ? std::nullopt : std::optional(*found);
-                                },
-                                [this](const QString& path) { shown << path; },
-                                [this](QObject* context, std::function<void()> changed) {
-                                    connect(this, &QObject::objectNameChanged, context, changed);
-                                }});
+        ProjectReadModel::of(fixture.store())
+            .fillCostNotes({[this](const QString& path) -> std::optional<CostNote> {
+                                const auto found = notes.constFind(path);
+                                return found == notes.constEnd() ? std::nullopt : std::optional(*found);
+                            },
+                            [this](const QString& path) { shown << path; },
+                            [this](QObject* context, std::function<void()> changed) {
+                                connect(this, &QObject::objectNameChanged, context, changed);
+                            }});
     }
     void changeNotes(QHash<QString, CostNote> next)
     {

@@ -1,8 +1,8 @@
 #pragma once
 
-// What the cost radar says about one retired project, for the steering views: its hint
+// What the cost radar says about one retired project, for the other features' views: its hint
 // ("Cloud services", "at least €21/month") and what it still holds ("Supabase", "domain
-// shop.com"). The radar is its own feature; it hands the notes in through CostNoteSource.
+// shop.com"). The radar is its own feature; it hands the notes in through the read model.
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-// Small pieces the session page and its send section share.
+// Small pieces of a detail page that several pages share: a section stack and a caption.
 
 class QString;
 class QVBoxLayout;
@@ -9,13 +9,13 @@ namespace tavrin {
 
 class KitLabel;
 
-namespace SessionPageParts {
+namespace PageParts {
 
 // A leading-aligned stack of the page, added to `page`, with its own spacing.
 QVBoxLayout* section(QVBoxLayout* page, int spacing);
 // The small grey label over a quotation ("Last request", "Reply 2 minutes ago").
 KitLabel* caption(const QString& text);
 
-} // namespace SessionPageParts
+} // namespace PageParts
 
 } // namespace tavrin

@@ -1,9 +1,10 @@
 #include "Tavrin/DesignKit/GrowingTextField.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/Quotation.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Orchestrator/Orchestrator.h"
 #include "Tavrin/Orchestrator/OrchestratorStore.h"
-#include "Tavrin/Orchestrator/Views/SessionSendSection.h"
+#include "Tavrin/Orchestrator/Views/OrchestratorViews.h"
 #include "Tavrin/Usage/Views/SessionPage.h"
 #include "Tavrin/Usage/Views/SessionsList.h"
 #include "tests/Tavrin/AI/AgentFixtures.h"
@@ -84,6 +85,17 @@ bool sendPageShows(QWidget& page, const QString& words)
     return std::any_of(texts.cbegin(), texts.cend(), [&words](const QString& text) { return text.contains(words); });
 }
 
+// The session's page as the window makes it, with the parts the orchestrator's views add.
+std::unique_ptr<SessionPage> sessionPage(ShellFixture& fixture, const QString& id,
+                                         std::chrono::milliseconds watchInterval = ReplyWatch::defaultInterval)
+{
+    registerOrchestratorViews(fixture.registry());
+    MainRegistry& registry = fixture.registry();
+    return std::make_unique<SessionPage>(
+        fixture.store(), id, nullptr, watchInterval,
+        [&registry](const QString& session) { return registry.makeSections(CompositePage::Session, session); });
+}
+
 } // namespace
 
 // The session page's "Send a message" and the sessions list's orchestrator entry, over a store
@@ -142,7 +154,8 @@ private Q_SLOTS:
         fixture.store().attach<OrchestratorStore>();
         const ClaudeSession session = writeSendSession(m_sessions.path(), socket);
         test::usageOf(fixture.store()).set(&UsageState::claudeSessions, std::vector<ClaudeSession>{session});
-        SessionPage page(fixture.store(), u"atlas-1"_qs);
+        const std::unique_ptr<SessionPage> shown = sessionPage(fixture, u"atlas-1"_qs);
+        SessionPage& page = *shown;
         auto* field = page.findChild<GrowingTextField*>(u"sessionMessage"_qs);
         QVERIFY(field);
         QCOMPARE(field->placeholderText(), u"Your words, sent as they are"_qs);
@@ -187,7 +200,8 @@ private Q_SLOTS:
         auto& orchestrator = fixture.store().attach<OrchestratorStore>();
         const ClaudeSession session = writeSendSession(m_sessions.path(), sendSocket);
         test::usageOf(fixture.store()).set(&UsageState::claudeSessions, std::vector<ClaudeSession>{session});
-        SessionPage page(fixture.store(), u"atlas-1"_qs);
+        const std::unique_ptr<SessionPage> shown = sessionPage(fixture, u"atlas-1"_qs);
+        SessionPage& page = *shown;
         auto* field = page.findChild<GrowingTextField*>(u"sessionMessage"_qs);
         const QString typed = u"  Please rebase on main.\n"_qs;
         field->setPlainText(typed);
@@ -229,7 +243,8 @@ private Q_SLOTS:
         test::usageOf(fixture.store()).refreshClaudeSessions();
         const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-60); // all before the message
         test::writeFile(transcriptOf(m_transcripts.path()), test::peek::userSays(u"Build it"_qs, stamp(start)));
-        SessionPage page(fixture.store(), u"atlas-1"_qs, nullptr, std::chrono::milliseconds(40));
+        const std::unique_ptr<SessionPage> shown = sessionPage(fixture, u"atlas-1"_qs, std::chrono::milliseconds(40));
+        SessionPage& page = *shown;
         QTRY_VERIFY(test::usageOf(fixture.store()).state().sessionPeeks.contains(u"atlas-1"_qs)); // the first reading
         auto* field = page.findChild<GrowingTextField*>(u"sessionMessage"_qs);
         field->setPlainText(u"half a thought"_qs);

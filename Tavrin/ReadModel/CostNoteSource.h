@@ -1,9 +1,10 @@
 #pragma once
 
-// Where the steering views read the cost notes: the feature that owns the cost radar fills it
-// once (SteeringStore::setCostNotes). Empty parts read as no note, no costs page and no change.
+// The cost radar's notes on retired projects as the other features read them: the radar fills
+// this part when it starts (ProjectReadModel::fillCostNotes) and clears it when it ends. Empty
+// parts read as no note, no costs page and no change.
 
-#include "Tavrin/Steering/CostNote.h"
+#include "Tavrin/ReadModel/CostNote.h"
 
 #include <QObject>
 #include <QString>

@@ -1,10 +1,10 @@
-#include "Tavrin/Orchestrator/Views/SessionPageParts.h"
+#include "Tavrin/DesignKit/PageParts.h"
 
 #include "Tavrin/DesignKit/KitLabel.h"
 
 #include <QBoxLayout>
 
-namespace tavrin::SessionPageParts {
+namespace tavrin::PageParts {
 
 QVBoxLayout* section(QVBoxLayout* page, int spacing)
 {
@@ -23,4 +23,4 @@ KitLabel* caption(const QString& text)
     return label;
 }
 
-} // namespace tavrin::SessionPageParts
+} // namespace tavrin::PageParts
