@@ -348,6 +348,18 @@ bool shows(RunningApp& app, const NodeMatch& matches)
     return std::any_of(nodes.begin(), nodes.end(), matches);
 }
 
+QString whyNotOnPage(RunningApp& app, const QString& list, const ValueMatch& selection, int timeoutMs)
+{
+    const QString listKey = QStringLiteral("main.list");
+    const QString selectionKey = QStringLiteral("main.selection");
+    // One snapshot answers both, so the two keys are of the same moment.
+    if (app.waitForState(
+            selectionKey, [&](const QString& shown) { return selection(shown) && app.lastState(listKey) == list; },
+            timeoutMs))
+        return {};
+    return QStringLiteral("the main window shows ") + app.lastState(listKey) + u'/' + app.lastState(selectionKey);
+}
+
 QStringList listRows(RunningApp& app)
 {
     QStringList titles;

@@ -131,6 +131,10 @@ NodeMatch windowOfClass(const QString& className);
 std::optional<UITopologyNode> buttonInRow(RunningApp& app, const UITopologyNode& row, const QString& label);
 // Whether the program shows a node that matches now.
 bool shows(RunningApp& app, const NodeMatch& matches);
+// Empty once the snapshot says the main window shows the page of `list` whose selection
+// `selection` matches (main.list, main.selection), waiting for it; else the page it shows. A
+// flow checks it before it pictures a page, so that a picture of another page fails the flow.
+QString whyNotOnPage(RunningApp& app, const QString& list, const ValueMatch& selection, int timeoutMs = 10000);
 // The titles of the main-window list's project rows shown now: the lines that select what they
 // name.
 QStringList listRows(RunningApp& app);

@@ -4,14 +4,16 @@
 #include "common/Locations.h"
 #include "tests/Tavrin/DevSpace/AllocatedFile.h"
 #include "tests/Tavrin/DevSpace/ToolFolder.h"
+#include "tests/support/SpawnedTestChild.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTimeZone>
 #include <QtTest>
+
+#include <memory>
 
 using namespace tavrin;
 
@@ -121,14 +123,12 @@ private Q_SLOTS:
         test::allocateFile(opt + "/self/lib.bin", large);
         test::allocateFile(opt + "/runner/lib.bin", large);
         QVERIFY(QFile::copy("/bin/sleep", opt + "/runner/sleep"));
-        QProcess child;
-        child.start(opt + "/runner/sleep", {"300"});
-        QVERIFY(child.waitForStarted());
+        auto child = std::make_unique<test::SpawnedTestChild>(opt + "/runner/sleep", QStringList{"300"});
+        QVERIFY2(child->failure().isEmpty(), qPrintable(child->failure()));
 
         const std::vector<DiskOffer> offers = AppOffers::apps({apps, opt, home() + "/nowhere"}, home(),
                                                               opt + "/self/bin/tavrin", now);
-        child.kill();
-        child.waitForFinished();
+        child.reset();
         QCOMPARE(offers.size(), std::size_t(6));
         const DiskOffer* old = offerAt(offers, apps + "/Old.AppImage");
         QVERIFY(old);

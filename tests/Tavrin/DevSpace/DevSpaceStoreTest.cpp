@@ -4,14 +4,16 @@
 #include "tests/Tavrin/DevSpace/FolderUserChild.h"
 #include "tests/Tavrin/DevSpace/ToolFolder.h"
 #include "tests/support/GitRepo.h"
+#include "tests/support/SpawnedTestChild.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QtTest>
+
+#include <memory>
 
 using namespace tavrin;
 
@@ -132,17 +134,15 @@ private Q_SLOTS:
         const DiskOffer cleanOffer = *clean;
         const DiskOffer dirtyOffer = *dirty;
 
-        QProcess child;
-        child.setWorkingDirectory(app.file(u"node_modules"_qs));
-        child.start(u"/bin/sleep"_qs, {u"300"_qs});
-        QVERIFY(child.waitForStarted());
+        auto child = std::make_unique<test::SpawnedTestChild>(u"/bin/sleep"_qs, QStringList{u"300"_qs},
+                                                              app.file(u"node_modules"_qs));
+        QVERIFY2(child->failure().isEmpty(), qPrintable(child->failure()));
         slice.enqueue({FreeWork::disk(buildOffer), FreeWork::disk(dirtyOffer)});
         QTRY_VERIFY_WITH_TIMEOUT(settled(slice, dirtyOffer.id()), 20000);
         QCOMPARE(settled(slice, buildOffer.id()), std::optional(FreeState::skipped(u"sleep is running in it"_qs)));
         QCOMPARE(settled(slice, dirtyOffer.id()), std::optional(FreeState::skipped(u"1 unsaved change"_qs)));
         QVERIFY(QFileInfo::exists(app.file(u"node_modules/big.bin"_qs)));
-        child.kill();
-        child.waitForFinished();
+        child.reset();
 
         slice.enqueue({FreeWork::disk(buildOffer), FreeWork::disk(cleanOffer)});
         QTRY_VERIFY_WITH_TIMEOUT(settled(slice, cleanOffer.id()), 20000);

@@ -2,8 +2,6 @@
 
 #include "tests/support/TestEnv.h"
 
-#include <QDeadlineTimer>
-
 namespace tavrin::test {
 
 namespace {
@@ -33,35 +31,26 @@ FolderUserChild::FolderUserChild(Way way, const QString& folder)
     writeFile(file, ready);
     switch (way) {
     case Way::workingFolder:
-        m_child.setWorkingDirectory(folder);
-        m_child.start(QStringLiteral("/bin/sleep"), {QStringLiteral("300")});
         // The working folder is set before the program starts.
-        if (!m_child.waitForStarted())
-            m_failure = m_child.errorString();
+        m_child = std::make_unique<SpawnedTestChild>(QStringLiteral("/bin/sleep"), QStringList{QStringLiteral("300")},
+                                                     folder);
+        m_failure = m_child->failure();
         return;
     case Way::openFile:
-        m_child.start(QStringLiteral("tail"), {QStringLiteral("-f"), file});
+        m_child = std::make_unique<SpawnedTestChild>(QStringLiteral("tail"), QStringList{QStringLiteral("-f"), file});
         break;
     case Way::mappedFile:
-        m_child.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), mapper, file});
+        m_child = std::make_unique<SpawnedTestChild>(QStringLiteral("/usr/bin/python3"),
+                                                     QStringList{QStringLiteral("-c"), mapper, file});
         break;
     }
-    QByteArray output;
-    const QDeadlineTimer deadline(30'000);
-    while (!output.contains(ready) && !deadline.hasExpired() && m_child.state() != QProcess::NotRunning) {
-        m_child.waitForReadyRead(int(deadline.remainingTime()));
-        output += m_child.readAllStandardOutput();
-    }
-    if (!output.contains(ready))
-        m_failure = QStringLiteral("the child never showed it holds the file: ") + QString::fromUtf8(output)
-            + QString::fromUtf8(m_child.readAllStandardError());
+    if (!m_child->failure().isEmpty())
+        m_failure = m_child->failure();
+    else if (!m_child->waitForOutput(ready, 30'000))
+        m_failure = QStringLiteral("the child never showed it holds the file: ") + QString::fromUtf8(m_child->output());
 }
 
-FolderUserChild::~FolderUserChild()
-{
-    m_child.kill();
-    m_child.waitForFinished();
-}
+FolderUserChild::~FolderUserChild() = default;
 
 QString FolderUserChild::reason(Way way)
 {

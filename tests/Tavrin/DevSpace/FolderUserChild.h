@@ -4,9 +4,12 @@
 // in it, holding a file in it open, or having a file in it mapped into memory. The constructor
 // returns once the child shows it does so; the child is killed when the object goes.
 
+#include "tests/support/SpawnedTestChild.h"
+
 #include <QMetaType>
-#include <QProcess>
 #include <QString>
+
+#include <memory>
 
 namespace tavrin::test {
 
@@ -25,7 +28,7 @@ public:
     static QString reason(Way way);
 
 private:
-    QProcess m_child;
+    std::unique_ptr<SpawnedTestChild> m_child;
     QString m_failure;
 };
 

@@ -4,11 +4,11 @@
 #include "tests/Tavrin/DevSpace/FolderUserChild.h"
 #include "tests/Tavrin/DevSpace/ToolFolder.h"
 #include "tests/support/GitRepo.h"
+#include "tests/support/SpawnedTestChild.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QtTest>
 
 using namespace tavrin;
@@ -88,13 +88,10 @@ private Q_SLOTS:
         QDir().mkpath(app.path() + u"/bin"_qs);
         QFile::copy(u"/bin/sleep"_qs, app.path() + u"/bin/sleeper"_qs);
         QCOMPARE(OfferRecheck::recheck(recheckOffer(RecheckKind::app, app.path()), recheckContext()), std::nullopt);
-        QProcess child;
-        child.start(app.path() + u"/bin/sleeper"_qs, {u"300"_qs});
-        QVERIFY(child.waitForStarted());
+        const test::SpawnedTestChild child(app.path() + u"/bin/sleeper"_qs, {u"300"_qs});
+        QVERIFY2(child.failure().isEmpty(), qPrintable(child.failure()));
         QCOMPARE(OfferRecheck::recheck(recheckOffer(RecheckKind::app, app.path()), recheckContext()),
                  std::optional(u"running right now"_qs));
-        child.kill();
-        child.waitForFinished();
     }
 
     void goneAndUnknownKinds()

@@ -88,6 +88,12 @@ class DiskFlowTest : public QObject {
         return test::xscreen::resizeWindow("^Tavrin$", QSize(1440, 900));
     }
 
+    // Empty once the main window shows the machine list's page `selection`, else the page it shows.
+    static QString machinePageElse(RunningApp& app, const QString& selection)
+    {
+        return test::whyNotOnPage(app, "mac", test::valueIs(selection));
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -153,11 +159,13 @@ private Q_SLOTS:
         QVERIFY(app.waitForNode(showing("Where the space goes")));
         // The machine's badge reads the volume's level too.
         QVERIFY(app.waitForNode(showing("critical")));
+        QCOMPARE(machinePageElse(app, "vol:Data"), QString());
         QCOMPARE(picturedAtBothSizes("disk-volume"), QString());
 
         // The projects' area and its folders.
         QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "disk:projekte"}}).success);
         QVERIFY(app.waitForNode(showing("Folders")));
+        QCOMPARE(machinePageElse(app, "disk:projekte"), QString());
         QCOMPARE(picturedAtBothSizes("disk-area-projects"), QString());
 
         // The advice: the forgotten browser.
@@ -168,6 +176,7 @@ private Q_SLOTS:
         QVERIFY(app.waitForNode([](const UITopologyNode& node) {
             return node.label.value_or(QString()).startsWith("Grown since the last measurement (");
         }));
+        QCOMPARE(machinePageElse(app, "advice"), QString());
         QVERIFY(!m_flow->screenshot("disk-advice").isNull());
 
         // A folder of the rest of the home goes to the Trash and comes back.
@@ -179,12 +188,14 @@ private Q_SLOTS:
         QVERIFY(trashed.message.startsWith(test::homeDir() + "/.local/share/Trash/files/"));
         QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "disk:sonstiges"}}).success);
         QVERIFY(app.waitForNode(showing("Folders")));
+        QCOMPARE(machinePageElse(app, "disk:sonstiges"), QString());
         QVERIFY(!m_flow->screenshot("disk-area-other").isNull());
         // The removal went through the queue: the volume page's "Free up" box shows the job, and
         // "All Jobs" opens the queue's page, which lists it as moved to the Trash.
         QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "vol:Data"}}).success);
         QVERIFY(app.waitForNode(showing("Free up")));
         QVERIFY(app.waitForNode(showing("Freed today: 0 B in 0 jobs")));
+        QCOMPARE(machinePageElse(app, "vol:Data"), QString());
         QCOMPARE(picturedAtBothSizes("disk-volume-queue"), QString());
         const auto allJobs = app.waitForNode(test::labelled("button", "All Jobs"));
         QVERIFY(allJobs);
@@ -192,6 +203,7 @@ private Q_SLOTS:
         QVERIFY(app.waitForNode(showing("Free Up")));
         QVERIFY(app.waitForNode(
             [](const UITopologyNode& node) { return node.label.value_or(QString()).startsWith("in the Trash · "); }));
+        QCOMPARE(machinePageElse(app, "free:queue"), QString());
         QCOMPARE(picturedAtBothSizes("disk-free-queue"), QString());
         const ActionResult back = app.action("diskPutBack", {{"path", folder}});
         QVERIFY2(back.success, qPrintable(back.message));
@@ -242,6 +254,7 @@ private Q_SLOTS:
         QVERIFY(app.waitForState("devspace.items", test::valueIs("1"), 60000));
         QVERIFY(app.waitForState("storage.measure", test::valueHas("measured "), 180000));
         QVERIFY(app.waitForNode(showing("500 GB free of 1 TB · good")));
+        QCOMPARE(machinePageElse(app, "vol:Data"), QString());
         QVERIFY(!m_flow->screenshot("disk-volume-measured-again").isNull());
 
         QCOMPARE(app.lastState("devspace.idle"), QString("1"));
@@ -290,6 +303,7 @@ private Q_SLOTS:
             static const QRegularExpression meta(" in (1 item|([2-9]|\\d{2,}) items)$");
             return meta.match(label).hasMatch() && !label.startsWith("0 B");
         }));
+        QCOMPARE(machinePageElse(app, "tier:wahrscheinlich"), QString());
         QCOMPARE(picturedAtBothSizes("disk-tier-probably"), QString());
         // Ticked with a click, asked about, and freed through the queue.
         const auto line = app.waitForNode([](const UITopologyNode& node) {
@@ -298,12 +312,14 @@ private Q_SLOTS:
         QVERIFY(line);
         QVERIFY(app.click(*line));
         QVERIFY(app.waitForNode(showing("1 selected · 16 KB")));
+        QCOMPARE(machinePageElse(app, "tier:wahrscheinlich"), QString());
         QVERIFY(!m_flow->screenshot("disk-tier-ticked").isNull());
         const auto free = app.waitForNode(test::labelled("button", "Free Up…"));
         QVERIFY(free);
         QVERIFY(app.click(*free));
         const auto confirm = app.waitForNode(test::labelled("button", "Free Up 16 KB"));
         QVERIFY(confirm);
+        QCOMPARE(machinePageElse(app, "tier:wahrscheinlich"), QString());
         QVERIFY(!m_flow->screenshot("disk-tier-confirm").isNull());
         QVERIFY(app.click(*confirm));
         QVERIFY(app.waitForState("free.states", test::valueHas("=done("), 30000));
@@ -314,15 +330,18 @@ private Q_SLOTS:
         QVERIFY(app.waitForNode(showing("Package Caches")));
         QVERIFY(app.waitForNode(
             [](const UITopologyNode& node) { return node.label.value_or(QString()).contains(" used · "); }));
+        QCOMPARE(machinePageElse(app, "dev:cache"), QString());
         QCOMPARE(picturedAtBothSizes("disk-dev-caches"), QString());
         // A kind this system lacks opens no page of its own.
         QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "dev:simulator"}}).success);
         QVERIFY(app.waitForNode(showing("Nothing selected")));
+        QCOMPARE(machinePageElse(app, "dev:simulator"), QString());
         QVERIFY(!m_flow->screenshot("disk-dev-missing-kind").isNull());
 
         QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "left:all"}}).success);
         QVERIFY(app.waitForNode(showing("Build Leftovers of Dormant Projects")));
         QVERIFY(app.waitForNode(showing("No build leftovers found in dormant projects.")));
+        QCOMPARE(machinePageElse(app, "left:all"), QString());
         QCOMPARE(picturedAtBothSizes("disk-leftovers"), QString());
     }
 
@@ -353,12 +372,14 @@ private Q_SLOTS:
         QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "disk:geschuetzt"}}).success);
         const auto empty = app.waitForNode(test::labelled("button", "Empty Trash…"));
         QVERIFY(empty);
+        QCOMPARE(machinePageElse(app, "disk:geschuetzt"), QString());
         QCOMPARE(picturedAtBothSizes("disk-area-protected"), QString());
         QVERIFY(app.click(*empty));
         QVERIFY(app.waitForNode([](const UITopologyNode& node) {
             return node.label.value_or(QString()).contains(
                 "This holds everything in the Trash, also what did not come from Tavrin.");
         }));
+        QCOMPARE(machinePageElse(app, "disk:geschuetzt"), QString());
         QVERIFY(!m_flow->screenshot("disk-empty-trash-question").isNull());
         const auto cancel = app.waitForNode(test::labelled("button", "Cancel"));
         QVERIFY(cancel);
@@ -373,6 +394,7 @@ private Q_SLOTS:
             return node.label.value_or(QString()).startsWith(
                 "AppImages in ~/Applications and folders of their own in /opt go to the Trash from here");
         }));
+        QCOMPARE(machinePageElse(app, "disk:programme"), QString());
         QCOMPARE(picturedAtBothSizes("disk-area-apps"), QString());
         QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "vol:Data"}}).success);
         QVERIFY(app.waitForNode(showing("In Use")));
@@ -380,10 +402,12 @@ private Q_SLOTS:
             return node.accessibilityID == "tierView.inGebrauch" && node.label == "View ›";
         });
         QVERIFY(view);
+        QCOMPARE(machinePageElse(app, "vol:Data"), QString());
         QVERIFY(!m_flow->screenshot("disk-volume-in-use").isNull());
         QVERIFY(app.click(*view));
         QVERIFY(app.waitForNode(
             [](const UITopologyNode& node) { return node.role == "item" && node.metadata.value("text") == "Fresh"; }));
+        QCOMPARE(machinePageElse(app, "tier:inGebrauch"), QString());
         QVERIFY(!m_flow->screenshot("disk-tier-in-use").isNull());
     }
 };

@@ -13,6 +13,15 @@ using test::RunningApp;
 // agent rules and its cloud project, and unfolds the clean-up list with the rules ticked.
 class LeftoversFlowTest : public QObject {
     Q_OBJECT
+
+    // Empty once the main window shows a project's page from the list of all projects (its
+    // selection is the project's id), else the page it shows.
+    static QString projectPageElse(RunningApp& app)
+    {
+        return test::whyNotOnPage(app, u"alle"_qs,
+                                  [](const QString& selection) { return !QUuid::fromString(selection).isNull(); });
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -54,6 +63,7 @@ private Q_SLOTS:
         const auto summary = app.waitForNode(
             [](const UITopologyNode& node) { return node.label == u"2 agent rules · 1 cloud trace"_qs; }, 20000);
         QVERIFY2(summary, "the project page shows nothing still attached");
+        QCOMPARE(projectPageElse(app), QString());
         QVERIFY(!m_flow->screenshot(u"still-attached"_qs).isNull());
         const auto header = app.waitForNode(
             [](const UITopologyNode& node) { return node.id.endsWith(u"/attachmentsHeader#0"_qs); });
@@ -63,6 +73,7 @@ private Q_SLOTS:
         QVERIFY2(clean, "the clean-up list does not offer the two ticked rules");
         QVERIFY(app.waitForNode(
             [](const UITopologyNode& node) { return node.label && node.label->startsWith(u"Fly.io · "_qs); }));
+        QCOMPARE(projectPageElse(app), QString());
         QVERIFY(!m_flow->screenshot(u"still-attached-open"_qs).isNull());
 
         // The adviser's word through the agent, and what went to it, masked and on one line.
@@ -96,6 +107,7 @@ private Q_SLOTS:
         QVERIFY(app.click(*row));
         QVERIFY2(app.waitForNode([](const UITopologyNode& node) { return node.label == u"1 cloud trace"_qs; }, 20000),
                  "the cloud project never reached the page");
+        QCOMPARE(projectPageElse(app), QString());
         QVERIFY(!m_flow->screenshot(u"still-attached-cloud-only"_qs).isNull());
     }
 
@@ -123,6 +135,7 @@ private Q_SLOTS:
         QVERIFY2(sheet, "no sheet after the stop");
         QVERIFY(app.waitForState(u"steering.depot"_qs, test::valueHas(u"decision=stopp"_qs)));
         QVERIFY(app.waitForNode(test::labelled(u"button"_qs, u"Clean Up 1…"_qs)));
+        QCOMPARE(projectPageElse(app), QString());
         QVERIFY(!m_flow->screenshot(u"still-attached-after-stop"_qs).isNull());
         const auto later = app.waitForNode(test::labelled(u"button"_qs, u"Later"_qs));
         QVERIFY2(later, "the sheet cannot be put off");

@@ -86,6 +86,7 @@ private Q_SLOTS:
         QVERIFY(app.waitForState(u"claude.outlook"_qs,
                                  test::valueHas(u"At this pace the weekly limit is full around "_qs)));
         QTest::qWait(300);
+        QCOMPARE(test::whyNotOnPage(app, u"mac"_qs, test::valueIs(u"claude:limits"_qs)), QString());
         QVERIFY(!m_flow->screenshot(u"UsageFlow-claude-limits"_qs).isNull());
 
         // "Read Again" reads the file the status line keeps.
@@ -99,6 +100,7 @@ private Q_SLOTS:
         QVERIFY(app.waitForNode(test::labelled(u"text"_qs, u"Codex Limits"_qs)));
         QVERIFY(app.waitForNode(test::labelled(u"text"_qs, u"Week: 42% used"_qs)));
         QVERIFY(app.waitForNode(test::labelled(u"text"_qs, u"5-hour window: 18% used"_qs)));
+        QCOMPARE(test::whyNotOnPage(app, u"mac"_qs, test::valueIs(u"codex:limits"_qs)), QString());
         QVERIFY(!m_flow->screenshot(u"UsageFlow-codex-limits"_qs).isNull());
         QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
     }
@@ -125,6 +127,7 @@ private Q_SLOTS:
         const auto row = app.waitForNode(test::labelled(u"button"_qs, u"atlas"_qs));
         QVERIFY(row);
         QTest::qWait(300);
+        QCOMPARE(test::whyNotOnPage(app, u"mac"_qs, test::valueIs(u"claude:tokens"_qs)), QString());
         QVERIFY(!m_flow->screenshot(u"UsageFlow-claude-tokens"_qs).isNull());
 
         // The project's row opens the project's page.
