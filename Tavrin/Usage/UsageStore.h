@@ -17,6 +17,7 @@
 
 namespace tavrin {
 
+struct DisplayReading;
 class LimitProbe;
 class LimitWarnings;
 class LimitWatch;
@@ -91,6 +92,7 @@ Q_SIGNALS:
 
 private:
     void announce(const void* field);
+    void fillDisplayReading(DisplayReading& display);
     TokenRefresh& tokens();
 
     WibbeltStore& m_store;
