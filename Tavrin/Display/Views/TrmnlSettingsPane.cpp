@@ -13,8 +13,10 @@
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Formatters.h"
+#include "common/PlatformText.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -98,7 +100,7 @@ void TrmnlSettingsPane::buildWebhookPart(QVBoxLayout& pane)
 {
     pane.addWidget(paneParts::note(QStringLiteral(
         "Choose what Tavrin sends to your TRMNL private plugin. Your selected information is sent to TRMNL. The "
-        "screen can remain visible after the computer goes offline.")));
+        "screen can remain visible after the Mac goes offline.")));
     m_enabled = new QCheckBox(QStringLiteral("Send to TRMNL every 15 minutes"));
     connect(m_enabled, &QCheckBox::toggled, this, [this](bool on) {
         m_prefs.enabled = on;
@@ -108,7 +110,7 @@ void TrmnlSettingsPane::buildWebhookPart(QVBoxLayout& pane)
     auto* row = new QHBoxLayout;
     m_webhook = new QLineEdit;
     m_webhook->setEchoMode(QLineEdit::Password);
-    m_webhook->setMinimumWidth(320);
+    m_webhook->setMinimumWidth(160);
     m_webhook->setAccessibleName(QStringLiteral("Webhook URL"));
     m_save = new QPushButton(QStringLiteral("Save"));
     m_remove = new QPushButton(QStringLiteral("Remove"));
@@ -172,8 +174,9 @@ void TrmnlSettingsPane::buildBlocksPart(QVBoxLayout& pane)
     pane.addWidget(paneParts::headline(QStringLiteral("Blocks and order")));
     pane.addWidget(paneParts::note(QStringLiteral(
         "Focus and This Mac have fixed places. The first two enabled blocks below them appear in the lower row.")));
-    m_blockRows = new QVBoxLayout;
-    m_blockRows->setSpacing(4);
+    m_blockRows = new QGridLayout;
+    m_blockRows->setVerticalSpacing(4);
+    m_blockRows->setHorizontalSpacing(12);
     pane.addLayout(m_blockRows);
     auto* calendar = new QHBoxLayout;
     calendar->setSpacing(10);
@@ -358,9 +361,9 @@ void TrmnlSettingsPane::showFocus()
 void TrmnlSettingsPane::showBlocks()
 {
     clear(*m_blockRows);
-    for (TrmnlBlock block : m_prefs.order) {
-        auto* row = new QHBoxLayout;
-        const QString title = TrmnlBlocks::title(block);
+    for (int index = 0; index < int(m_prefs.order.size()); ++index) {
+        const TrmnlBlock block = m_prefs.order[std::size_t(index)];
+        const QString title = PlatformText::onControl(TrmnlBlocks::title(block));
         QCheckBox* shown = quietBox(title, !m_prefs.hidden.contains(block));
         connect(shown, &QCheckBox::toggled, this, [this, block](bool on) {
             if (on)
@@ -379,23 +382,25 @@ void TrmnlSettingsPane::showBlocks()
                 m_prefs.discreet.remove(block);
             savePrefs();
         });
-        row->addWidget(shown);
-        row->addWidget(discreet);
+        m_blockRows->addWidget(shown, index, 0);
+        m_blockRows->addWidget(discreet, index, 1);
+        int column = 2;
         for (const int offset : {-1, 1}) {
             auto* move = new QPushButton(offset < 0 ? QStringLiteral("↑") : QStringLiteral("↓"));
-            const QString help = QStringLiteral("Move ") + title + (offset < 0 ? QStringLiteral(" up") : QStringLiteral(" down"));
+            const QString help =
+                QStringLiteral("Move ") + title + (offset < 0 ? QStringLiteral(" up") : QStringLiteral(" down"));
             move->setToolTip(help);
             move->setAccessibleName(help);
+            move->setFixedWidth(36);
             move->setEnabled(TrmnlPaneRules::canMove(m_prefs.order, block, offset));
             connect(move, &QPushButton::clicked, this, [this, block, offset] {
                 m_prefs.order = TrmnlPaneRules::moved(m_prefs.order, block, offset);
                 savePrefs();
             });
-            row->addWidget(move);
+            m_blockRows->addWidget(move, index, column++);
         }
-        row->addStretch(1);
-        m_blockRows->addLayout(row);
     }
+    m_blockRows->setColumnStretch(4, 1);
 }
 
 void TrmnlSettingsPane::showCalendar()

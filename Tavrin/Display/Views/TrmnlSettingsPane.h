@@ -14,6 +14,7 @@
 #include <vector>
 
 class QCheckBox;
+class QGridLayout;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
@@ -71,7 +72,7 @@ private:
     QVBoxLayout* m_focusRows = nullptr;
     QLineEdit* m_search = nullptr;
     QPushButton* m_setFocus = nullptr;
-    QVBoxLayout* m_blockRows = nullptr;
+    QGridLayout* m_blockRows = nullptr;
     KitLabel* m_calendarNote = nullptr;
     QPushButton* m_allowCalendar = nullptr;
     KitLabel* m_calendarRefused = nullptr;
