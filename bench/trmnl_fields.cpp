@@ -38,7 +38,8 @@ DisplayInputs someInputs()
             PortfolioDecision decision;
             decision.verdict = i % 5 == 0 ? PortfolioDecision::Verdict::Park : PortfolioDecision::Verdict::Weiter;
             if (decision.verdict == PortfolioDecision::Verdict::Park)
-                decision.reviewAt = i % 2 == 0 ? QStringLiteral("2026-01-01T00:00:00Z") : QStringLiteral("2027-06-01T00:00:00Z");
+                decision.reviewAt = i % 2 == 0 ? QStringLiteral("2026-01-01T00:00:00Z")
+                                               : QStringLiteral("2027-06-01T00:00:00Z");
             row.decision = decision;
         }
         if (row.decision && row.decision->verdict == PortfolioDecision::Verdict::Weiter && i % 10 == 1)
@@ -52,8 +53,9 @@ DisplayInputs someInputs()
     for (int i = 0; i < 40; i += 3)
         inputs.activePaths.insert(QStringLiteral("/p/project-%1").arg(i));
     for (int i = 0; i < todoCount; ++i) {
-        DisplayTodo todo{QStringLiteral("To-do %1 for a project with a name long enough to be cut on the display").arg(i),
-                         i % 5 == 0 ? std::nullopt : std::optional(now.addDays(i % 40 - 5))};
+        DisplayTodo todo{
+            QStringLiteral("To-do %1 for a project with a name long enough to be cut on the display").arg(i),
+            i % 5 == 0 ? std::nullopt : std::optional(now.addDays(i % 40 - 5))};
         inputs.openTodos.push_back(todo);
         if (todo.due && *todo.due <= now)
             inputs.dueTodos.push_back(todo);
@@ -115,8 +117,8 @@ int main(int argc, char** argv)
                       .arg(todoCount));
     const DisplayInputs inputs = someInputs();
     TrmnlPreferences prefs;
-    prefs.order = TrmnlPreferences::normalisedOrder({TrmnlBlock::focus, TrmnlBlock::mac, TrmnlBlock::decisions,
-                                                     TrmnlBlock::todos});
+    prefs.order = TrmnlPreferences::normalisedOrder(
+        {TrmnlBlock::focus, TrmnlBlock::mac, TrmnlBlock::decisions, TrmnlBlock::todos});
     TrmnlFields::Fields fields;
     const double system = bench::timeBest(repeats, [&] {
         for (int run = 0; run < rebuilds; ++run)

@@ -11,9 +11,8 @@ namespace tavrin::AgendaText {
 std::vector<AgendaItem> select(std::vector<AgendaItem> items, const QDateTime& now)
 {
     const QDateTime last = now.addSecs(windowSeconds);
-    std::erase_if(items, [&](const AgendaItem& item) {
-        return !item.start.isValid() || item.start <= now || item.start > last;
-    });
+    std::erase_if(
+        items, [&](const AgendaItem& item) { return !item.start.isValid() || item.start <= now || item.start > last; });
     std::stable_sort(items.begin(), items.end(),
                      [](const AgendaItem& a, const AgendaItem& b) { return a.start < b.start; });
     if (items.size() > shownItems)

@@ -86,8 +86,8 @@ QString paceLabel(int level)
     return labels.value(level);
 }
 
-void fillPace(Fields& fields, const QString& tool, const QString& prefix, const std::optional<ClaudeUsage::Limits>& limits,
-              const DisplayInputs& inputs, const QDateTime& now)
+void fillPace(Fields& fields, const QString& tool, const QString& prefix,
+              const std::optional<ClaudeUsage::Limits>& limits, const DisplayInputs& inputs, const QDateTime& now)
 {
     if (!limits || !inputs.pace)
         return;
@@ -102,9 +102,10 @@ void fillMac(Fields& fields, const DisplayInputs& inputs, const QDateTime& now, 
 {
     const std::optional<ClaudeUsage::Limits> claude = limits ? limits->first : inputs.storedClaudeLimits;
     const std::optional<ClaudeUsage::Limits> codex = limits ? limits->second : inputs.storedCodexLimits;
-    std::tie(fields[QStringLiteral("claude")], fields[QStringLiteral("claude_detail")]) =
-        limitTexts(claude, now, calendar);
-    std::tie(fields[QStringLiteral("codex")], fields[QStringLiteral("codex_detail")]) = limitTexts(codex, now, calendar);
+    std::tie(fields[QStringLiteral("claude")], fields[QStringLiteral("claude_detail")]) = limitTexts(claude, now,
+                                                                                                     calendar);
+    std::tie(fields[QStringLiteral("codex")], fields[QStringLiteral("codex_detail")]) = limitTexts(codex, now,
+                                                                                                   calendar);
     fillPace(fields, QStringLiteral("Claude"), QStringLiteral("claude"), claude, inputs, now);
     fillPace(fields, QStringLiteral("Codex"), QStringLiteral("codex"), codex, inputs, now);
     if (!inputs.homeVolume) {
@@ -119,8 +120,8 @@ void fillMac(Fields& fields, const DisplayInputs& inputs, const QDateTime& now, 
 
 void fillFocus(Fields& fields, const TrmnlPreferences& prefs, const DisplayInputs& inputs)
 {
-    const std::vector<SteeringItem> shown =
-        FocusSelection::select(inputs.pinned, prefs.automaticFocusOn(), inputs.inProgress, inputs.activePaths);
+    const std::vector<SteeringItem> shown = FocusSelection::select(inputs.pinned, prefs.automaticFocusOn(),
+                                                                   inputs.inProgress, inputs.activePaths);
     if (prefs.discreet.contains(TrmnlBlock::focus)) {
         fields[QStringLiteral("focus")] = QString::number(shown.size()) + QStringLiteral(" projects");
     } else if (shown.empty()) {
@@ -134,8 +135,8 @@ void fillFocus(Fields& fields, const TrmnlPreferences& prefs, const DisplayInput
     if (inputs.pinned.empty())
         fields[QStringLiteral("focus_mode")] = QStringLiteral("AUTOMATIC");
     else
-        fields[QStringLiteral("focus_mode")] =
-            prefs.automaticFocusOn() ? QStringLiteral("PINNED + AUTO") : QStringLiteral("PINNED");
+        fields[QStringLiteral("focus_mode")] = prefs.automaticFocusOn() ? QStringLiteral("PINNED + AUTO")
+                                                                        : QStringLiteral("PINNED");
 }
 
 std::vector<TrmnlBlock> slotBlocks(const TrmnlPreferences& prefs)
@@ -188,18 +189,23 @@ void fillClock(Fields& fields, const QDateTime& now, const LocalCalendar& calend
 
 const QStringList& keys()
 {
-    static const QStringList all = {
-        QStringLiteral("updated"),        QStringLiteral("mode"),           QStringLiteral("title1"),
-        QStringLiteral("title2"),         QStringLiteral("title3"),         QStringLiteral("title4"),
-        QStringLiteral("value1"),         QStringLiteral("value2"),         QStringLiteral("value3"),
-        QStringLiteral("value4"),         QStringLiteral("focus"),          QStringLiteral("focus_mode"),
-        QStringLiteral("goals"),          QStringLiteral("todos"),          QStringLiteral("claude"),
-        QStringLiteral("claude_detail"),  QStringLiteral("codex"),          QStringLiteral("codex_detail"),
-        QStringLiteral("storage"),        QStringLiteral("storage_detail"), QStringLiteral("claude_pace"),
-        QStringLiteral("claude_pace_detail"), QStringLiteral("codex_pace"), QStringLiteral("codex_pace_detail"),
-        QStringLiteral("agenda"),         QStringLiteral("quote"),          QStringLiteral("quote_by"),
-        QStringLiteral("section1_title"), QStringLiteral("section1_value"), QStringLiteral("section2_title"),
-        QStringLiteral("section2_value"), QStringLiteral("hour_angle"),     QStringLiteral("minute_angle")};
+    static const QStringList all = {QStringLiteral("updated"),        QStringLiteral("mode"),
+                                    QStringLiteral("title1"),         QStringLiteral("title2"),
+                                    QStringLiteral("title3"),         QStringLiteral("title4"),
+                                    QStringLiteral("value1"),         QStringLiteral("value2"),
+                                    QStringLiteral("value3"),         QStringLiteral("value4"),
+                                    QStringLiteral("focus"),          QStringLiteral("focus_mode"),
+                                    QStringLiteral("goals"),          QStringLiteral("todos"),
+                                    QStringLiteral("claude"),         QStringLiteral("claude_detail"),
+                                    QStringLiteral("codex"),          QStringLiteral("codex_detail"),
+                                    QStringLiteral("storage"),        QStringLiteral("storage_detail"),
+                                    QStringLiteral("claude_pace"),    QStringLiteral("claude_pace_detail"),
+                                    QStringLiteral("codex_pace"),     QStringLiteral("codex_pace_detail"),
+                                    QStringLiteral("agenda"),         QStringLiteral("quote"),
+                                    QStringLiteral("quote_by"),       QStringLiteral("section1_title"),
+                                    QStringLiteral("section1_value"), QStringLiteral("section2_title"),
+                                    QStringLiteral("section2_value"), QStringLiteral("hour_angle"),
+                                    QStringLiteral("minute_angle")};
     return all;
 }
 
@@ -229,7 +235,8 @@ std::pair<QString, QString> limitTexts(const std::optional<ClaudeUsage::Limits>&
     const std::optional<ClaudeUsage::Reading> worst = limits ? limits->worst() : std::nullopt;
     if (!worst || !(worst->resetsAt > now) || !std::isfinite(worst->percent) || std::abs(worst->percent) > 1e9)
         return {dash, unavailable};
-    const QString window = worst->window == ClaudeUsage::Window::fiveHour ? QStringLiteral("5 h") : QStringLiteral("week");
+    const QString window = worst->window == ClaudeUsage::Window::fiveHour ? QStringLiteral("5 h")
+                                                                          : QStringLiteral("week");
     return {ClaudeUsage::wholePercent(worst->percent) + u'%',
             window + QStringLiteral(" · resets ") + dateAndTime(worst->resetsAt, calendar)};
 }
@@ -244,7 +251,9 @@ Fields build(const TrmnlPreferences& prefs, const DisplayInputs& inputs, const Q
     fields[QStringLiteral("updated")] = dateAndTime(now, calendar);
     fields[QStringLiteral("mode")] = QStringLiteral("Live data");
     const std::vector<TrmnlBlock> slots = slotBlocks(prefs);
-    const auto inSlot = [&slots](TrmnlBlock block) { return std::find(slots.begin(), slots.end(), block) != slots.end(); };
+    const auto inSlot = [&slots](TrmnlBlock block) {
+        return std::find(slots.begin(), slots.end(), block) != slots.end();
+    };
     if (!prefs.hidden.contains(TrmnlBlock::focus))
         fillFocus(fields, prefs, inputs);
     if (inSlot(TrmnlBlock::goals))
@@ -254,8 +263,8 @@ Fields build(const TrmnlPreferences& prefs, const DisplayInputs& inputs, const Q
     if (!prefs.hidden.contains(TrmnlBlock::mac))
         fillMac(fields, inputs, now, limits, calendar);
     if (!prefs.hidden.contains(TrmnlBlock::agenda) && agenda && !agenda->empty())
-        fields[QStringLiteral("agenda")] =
-            AgendaText::line(*agenda, prefs.discreet.contains(TrmnlBlock::agenda), now, calendar, locale);
+        fields[QStringLiteral("agenda")] = AgendaText::line(*agenda, prefs.discreet.contains(TrmnlBlock::agenda), now,
+                                                            calendar, locale);
     if (!prefs.hidden.contains(TrmnlBlock::quote) && fields.value(QStringLiteral("agenda")).isEmpty()) {
         const DisplayQuotes::Quote& quote = DisplayQuotes::current(now);
         fields[QStringLiteral("quote")] = quote.text;

@@ -7,8 +7,8 @@ namespace tavrin::TrmnlKeychain {
 
 KeychainItem item()
 {
-    const QString bundle =
-        locations::bundleIdentifier().value_or(locations::releaseBundleIdentifier() + QStringLiteral(".unbundled"));
+    const QString bundle = locations::bundleIdentifier().value_or(locations::releaseBundleIdentifier()
+                                                                  + QStringLiteral(".unbundled"));
     return {bundle + QStringLiteral(".trmnl"), QStringLiteral("webhook")};
 }
 

@@ -52,8 +52,8 @@ TrmnlPreferences failSafe()
 
 std::vector<TrmnlBlock> TrmnlPreferences::defaultOrder()
 {
-    return {TrmnlBlock::focus,    TrmnlBlock::mac,   TrmnlBlock::goals,     TrmnlBlock::todos,  TrmnlBlock::agenda,
-            TrmnlBlock::quote,    TrmnlBlock::sessions, TrmnlBlock::today, TrmnlBlock::decisions, TrmnlBlock::report};
+    return {TrmnlBlock::focus, TrmnlBlock::mac,      TrmnlBlock::goals, TrmnlBlock::todos,     TrmnlBlock::agenda,
+            TrmnlBlock::quote, TrmnlBlock::sessions, TrmnlBlock::today, TrmnlBlock::decisions, TrmnlBlock::report};
 }
 
 const QString& TrmnlPreferences::defaultsKey()

@@ -10,22 +10,12 @@
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/RunOnIoPool.h"
 
-#include <QCoro/QCoroSignal>
-
 #include <algorithm>
 #include <memory>
 
 namespace tavrin {
 
 namespace {
-
-QCoro::Task<> waitCountingSleep(std::chrono::milliseconds duration)
-{
-    const auto wait = std::make_unique<SuspendAwareWait>();
-    SuspendAwareWait* waiting = wait.get();
-    waiting->start(duration);
-    co_await qCoro(waiting, &SuspendAwareWait::due);
-}
 
 QStringList ownAddresses(const WibbeltConfig& config)
 {
@@ -39,7 +29,6 @@ TrmnlService::Peers defaultPeers(WibbeltStore& store)
 {
     TrmnlService::Peers peers;
     peers.now = [&store] { return store.now(); };
-    peers.wait = waitCountingSleep;
     peers.endpoint = [] { return TrmnlPolicy::current(); };
     peers.readWebhook = [] { return TrmnlKeychain::read(); };
     peers.readLimits = [&store](const QDateTime& now) {
@@ -58,8 +47,17 @@ TrmnlService::Peers defaultPeers(WibbeltStore& store)
 } // namespace
 
 TrmnlService::TrmnlService(WibbeltStore& store, QObject* parent)
-    : QObject(parent), m_store(store), m_peers(defaultPeers(store))
+    : QObject(parent), m_store(store), m_wait(new SuspendAwareWait(this)), m_peers(defaultPeers(store))
 {
+    // The loop is this one wait, started again after each pass: no task stays suspended on it.
+    connect(m_wait, &SuspendAwareWait::due, this, [this] {
+        if (m_due)
+            m_due();
+    });
+    m_peers.wait = [this](std::chrono::milliseconds duration, std::function<void()> due) {
+        m_due = std::move(due);
+        m_wait->start(duration);
+    };
 }
 
 TrmnlService::~TrmnlService() = default;
@@ -89,29 +87,38 @@ std::chrono::milliseconds TrmnlService::nextWait(const std::optional<QDateTime>&
 
 void TrmnlService::start()
 {
-    ++m_generation; // the running loop ends at its next look
+    ++m_generation; // a wait of an earlier loop ends in nothing
     m_looping = false;
     if (!m_peers.endpoint())
         return;
     m_looping = true;
-    loop(m_generation); // detached: runs for the program's life
+    waitFor(firstWait, m_generation);
 }
 
-QCoro::Task<> TrmnlService::loop(quint64 generation)
+void TrmnlService::waitFor(std::chrono::milliseconds duration, quint64 generation)
+{
+    m_peers.wait(duration, [this, generation] { wake(generation); });
+}
+
+void TrmnlService::wake(quint64 generation)
+{
+    if (generation != m_generation)
+        return;
+    if (!TrmnlPreferences::load().enabled) {
+        waitFor(nextWait(m_firstShownStart, m_peers.now()), generation);
+        return;
+    }
+    pushThenWait(generation); // detached: the next wait starts when the push has ended
+}
+
+QCoro::Task<> TrmnlService::pushThenWait(quint64 generation)
 {
     const QPointer<TrmnlService> self(this);
-    QCoro::Task<> first = m_peers.wait(firstWait);
-    co_await first;
-    while (self && generation == m_generation) {
-        if (TrmnlPreferences::load().enabled) {
-            QCoro::Task<> pushing = send();
-            co_await pushing;
-            if (!self || generation != m_generation)
-                co_return;
-        }
-        QCoro::Task<> waiting = m_peers.wait(nextWait(m_firstShownStart, m_peers.now()));
-        co_await waiting;
-    }
+    QCoro::Task<> pushing = send();
+    co_await pushing;
+    if (!self || generation != m_generation)
+        co_return;
+    waitFor(nextWait(m_firstShownStart, m_peers.now()), generation);
 }
 
 QCoro::Task<> TrmnlService::send()

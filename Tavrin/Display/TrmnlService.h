@@ -24,6 +24,7 @@
 
 namespace tavrin {
 
+class SuspendAwareWait;
 class WibbeltStore;
 
 class TrmnlService final : public QObject {
@@ -34,8 +35,9 @@ public:
     // What a push reaches outside the service; tests replace them.
     struct Peers {
         std::function<QDateTime()> now;
-        // Resumes after `duration` on a clock that counts sleep.
-        std::function<QCoro::Task<>(std::chrono::milliseconds duration)> wait;
+        // Calls `due` once `duration` has passed on a clock that counts sleep; a later call
+        // replaces the wait.
+        std::function<void(std::chrono::milliseconds duration, std::function<void()> due)> wait;
         std::function<std::optional<TrmnlEndpoint>()> endpoint;
         // Blocking (run on the I/O pool): the stored webhook, Claude's and Codex's limits, the agenda.
         std::function<std::optional<QString>()> readWebhook;
@@ -85,12 +87,17 @@ Q_SIGNALS:
     void stateChanged();
 
 private:
-    QCoro::Task<> loop(quint64 generation);
+    // A wait of the loop is over: push when the settings say so, then wait again.
+    void wake(quint64 generation);
+    QCoro::Task<> pushThenWait(quint64 generation);
+    void waitFor(std::chrono::milliseconds duration, quint64 generation);
     QCoro::Task<> push(TrmnlEndpoint endpoint);
     void setError(std::optional<QString> error);
     void setSending(bool sending);
 
     WibbeltStore& m_store;
+    SuspendAwareWait* m_wait;
+    std::function<void()> m_due;
     Peers m_peers;
     std::optional<QDateTime> m_lastSent;
     std::optional<QString> m_error;

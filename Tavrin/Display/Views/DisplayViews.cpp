@@ -11,7 +11,8 @@ void registerDisplayViews(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
     TrmnlService& service = registry.attachSlice<TrmnlService>();
-    registry.addSettingsPane(trmnlSettings::section(), [&store, &service] { return new TrmnlSettingsPane(store, service); });
+    registry.addSettingsPane(trmnlSettings::section(),
+                             [&store, &service] { return new TrmnlSettingsPane(store, service); });
     // The push loop starts once the application has launched; a test or development instance
     // starts none (TrmnlPolicy).
     registry.addLaunchStep([&service](NotificationCenter&) -> std::shared_ptr<void> {

@@ -387,8 +387,8 @@ void TrmnlSettingsPane::showBlocks()
         int column = 2;
         for (const int offset : {-1, 1}) {
             auto* move = new QPushButton(offset < 0 ? QStringLiteral("↑") : QStringLiteral("↓"));
-            const QString help =
-                QStringLiteral("Move ") + title + (offset < 0 ? QStringLiteral(" up") : QStringLiteral(" down"));
+            const QString help = QStringLiteral("Move ") + title
+                + (offset < 0 ? QStringLiteral(" up") : QStringLiteral(" down"));
             move->setToolTip(help);
             move->setAccessibleName(help);
             move->setFixedWidth(36);
@@ -405,11 +405,11 @@ void TrmnlSettingsPane::showBlocks()
 
 void TrmnlSettingsPane::showCalendar()
 {
-    m_calendarNote->setText(m_calendarAllowed
-                                ? QStringLiteral("Next Up reads your calendars: the next three appointments within 12 "
-                                                 "hours, with times and titles. Turn on No names to send only the count.")
-                                : QStringLiteral("Next Up shows your next appointments, early enough for the slow "
-                                                 "display. It needs calendar access."));
+    m_calendarNote->setText(
+        m_calendarAllowed ? QStringLiteral("Next Up reads your calendars: the next three appointments within 12 "
+                                           "hours, with times and titles. Turn on No names to send only the count.")
+                          : QStringLiteral("Next Up shows your next appointments, early enough for the slow "
+                                           "display. It needs calendar access."));
     m_allowCalendar->setVisible(!m_calendarAllowed && !m_calendarAsked);
     m_calendarRefused->setVisible(!m_calendarAllowed && m_calendarAsked);
 }

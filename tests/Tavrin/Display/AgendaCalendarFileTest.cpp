@@ -22,7 +22,8 @@ QString fileFixture(const char* name)
 
 std::vector<AgendaItem> fileAppointments(const char* name, const QStringList& own = fileMe)
 {
-    return AgendaCalendarFile::appointments(test::readFile(fileFixture(name)), fileNow, fileNow.addSecs(43200), own, fileZone);
+    return AgendaCalendarFile::appointments(test::readFile(fileFixture(name)), fileNow, fileNow.addSecs(43200), own,
+                                            fileZone);
 }
 
 QStringList fileDescribed(const std::vector<AgendaItem>& items)
@@ -62,9 +63,10 @@ private Q_SLOTS:
 
     void theSourcesTogetherGiveTheThreeEarliest()
     {
-        const std::vector<AgendaItem> shown =
-            AgendaSources::upcomingIn({fileFixture("recurring.ics"), fileFixture("day.ics")}, fileNow, fileMe, fileZone);
-        QCOMPARE(fileDescribed(shown), (QStringList{u"09:30 Standup"_qs, u"10:30 Invitation"_qs, u"10:45 Others declined"_qs}));
+        const std::vector<AgendaItem> shown = AgendaSources::upcomingIn(
+            {fileFixture("recurring.ics"), fileFixture("day.ics")}, fileNow, fileMe, fileZone);
+        QCOMPARE(fileDescribed(shown),
+                 (QStringList{u"09:30 Standup"_qs, u"10:30 Invitation"_qs, u"10:45 Others declined"_qs}));
     }
 
     void damagedInputGivesWhatCanBeRead_data()
@@ -74,14 +76,15 @@ private Q_SLOTS:
         QTest::newRow("not a calendar") << QByteArray("hello\r\n");
         QTest::newRow("cut off") << test::readFile(fileFixture("day.ics")).left(300);
         QTest::newRow("nul bytes") << QByteArray("BEGIN:VCALENDAR\r\n\0\0BEGIN:VEVENT\r\n", 34);
-        QTest::newRow("every second") << QByteArray("BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART:19700101T000000Z\r\n"
-                                                   "RRULE:FREQ=SECONDLY\r\nSUMMARY:x\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+        QTest::newRow("every second") << QByteArray(
+            "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART:19700101T000000Z\r\n"
+            "RRULE:FREQ=SECONDLY\r\nSUMMARY:x\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
     }
     void damagedInputGivesWhatCanBeRead()
     {
         QFETCH(QByteArray, ics);
-        const std::vector<AgendaItem> items =
-            AgendaCalendarFile::appointments(ics, fileNow, fileNow.addSecs(43200), fileMe, fileZone);
+        const std::vector<AgendaItem> items = AgendaCalendarFile::appointments(ics, fileNow, fileNow.addSecs(43200),
+                                                                               fileMe, fileZone);
         for (const AgendaItem& item : items)
             QVERIFY(item.start >= fileNow && item.start <= fileNow.addSecs(43200));
     }

@@ -49,9 +49,10 @@ private Q_SLOTS:
 
     void theThreeEarliestKeepTheirOrderOnATie()
     {
-        const std::vector<AgendaItem> shown = AgendaText::select(
-            {textItem(5000, u"e"_qs), textItem(3000, u"c"_qs), textItem(1000, u"a1"_qs), textItem(4000, u"d"_qs), textItem(1000, u"a2"_qs)},
-            textNow);
+        const std::vector<AgendaItem> shown = AgendaText::select({textItem(5000, u"e"_qs), textItem(3000, u"c"_qs),
+                                                                  textItem(1000, u"a1"_qs), textItem(4000, u"d"_qs),
+                                                                  textItem(1000, u"a2"_qs)},
+                                                                 textNow);
         QCOMPARE(textTitles(shown), (QStringList{u"a1"_qs, u"a2"_qs, u"c"_qs}));
     }
 
@@ -105,7 +106,8 @@ private Q_SLOTS:
         QCOMPARE(AgendaText::line({three[1]}, true, textNow, textZone, textGerman), u"1 appointment · next 11:00"_qs);
         const std::vector<AgendaItem> tomorrow = {{textLocal("2026-03-11 08:00"), u"A"_qs},
                                                   {textLocal("2026-03-11 09:00"), u"B"_qs}};
-        QCOMPARE(AgendaText::line(tomorrow, true, textNow, textZone, textGerman), u"2 appointments · next Wed 08:00"_qs);
+        QCOMPARE(AgendaText::line(tomorrow, true, textNow, textZone, textGerman),
+                 u"2 appointments · next Wed 08:00"_qs);
         QCOMPARE(AgendaText::line({}, false, textNow, textZone, textGerman), u"Nothing in the next 12 hours"_qs);
     }
 };

@@ -42,9 +42,12 @@ class FocusSelectionTest : public QObject {
 private Q_SLOTS:
     void withoutAutomaticFillingTheFocusListAlone()
     {
-        const std::vector<SteeringItem> four = {focusRow(u"A"_qs), focusRow(u"B"_qs), focusRow(u"C"_qs), focusRow(u"D"_qs)};
-        QCOMPARE(focusNames(FocusSelection::select(four, false, {focusRow(u"E"_qs)}, {})), (QStringList{u"A"_qs, u"B"_qs, u"C"_qs}));
-        QCOMPARE(focusNames(FocusSelection::select(four, true, {focusRow(u"E"_qs)}, {})), (QStringList{u"A"_qs, u"B"_qs, u"C"_qs}));
+        const std::vector<SteeringItem> four = {focusRow(u"A"_qs), focusRow(u"B"_qs), focusRow(u"C"_qs),
+                                                focusRow(u"D"_qs)};
+        QCOMPARE(focusNames(FocusSelection::select(four, false, {focusRow(u"E"_qs)}, {})),
+                 (QStringList{u"A"_qs, u"B"_qs, u"C"_qs}));
+        QCOMPARE(focusNames(FocusSelection::select(four, true, {focusRow(u"E"_qs)}, {})),
+                 (QStringList{u"A"_qs, u"B"_qs, u"C"_qs}));
         QVERIFY(FocusSelection::select({}, false, {focusRow(u"E"_qs)}, {}).empty());
     }
 
@@ -54,9 +57,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("inProgress");
         QTest::addColumn<QStringList>("active");
         QTest::addColumn<QStringList>("shown");
-        QTest::newRow("focus first, active next")
-            << QStringList{u"A"_qs} << QStringList{u"B"_qs, u"C"_qs, u"A"_qs} << QStringList{u"B"_qs}
-            << QStringList{u"A"_qs, u"B"_qs, u"C"_qs};
+        QTest::newRow("focus first, active next") << QStringList{u"A"_qs} << QStringList{u"B"_qs, u"C"_qs, u"A"_qs}
+                                                  << QStringList{u"B"_qs} << QStringList{u"A"_qs, u"B"_qs, u"C"_qs};
         QTest::newRow("names without case") << QStringList{} << QStringList{u"zeta"_qs, u"Alpha"_qs, u"beta"_qs}
                                             << QStringList{} << QStringList{u"Alpha"_qs, u"beta"_qs, u"zeta"_qs};
         QTest::newRow("active ones by name")
@@ -80,13 +82,15 @@ private Q_SLOTS:
 
     void aSharedPathIsShownOnce()
     {
-        const std::vector<SteeringItem> rows = {focusRow(u"Second"_qs, u"/same"_qs), focusRow(u"First"_qs, u"/same"_qs)};
+        const std::vector<SteeringItem> rows = {focusRow(u"Second"_qs, u"/same"_qs),
+                                                focusRow(u"First"_qs, u"/same"_qs)};
         QCOMPARE(focusNames(FocusSelection::select({}, true, rows, {})), QStringList{u"First"_qs});
     }
 
     void thePickerOffersWhatIsNotInFocusByName()
     {
-        std::vector<SteeringItem> rows = {focusRow(u"beta"_qs), focusRow(u"Alpha"_qs), focusRow(u"Gamma"_qs), focusRow(u"Pinned"_qs)};
+        std::vector<SteeringItem> rows = {focusRow(u"beta"_qs), focusRow(u"Alpha"_qs), focusRow(u"Gamma"_qs),
+                                          focusRow(u"Pinned"_qs)};
         QCOMPARE(focusNames(TrmnlPaneRules::focusCandidates(rows, {u"/p/Pinned"_qs}, {})),
                  (QStringList{u"Alpha"_qs, u"beta"_qs, u"Gamma"_qs}));
         QCOMPARE(focusNames(TrmnlPaneRules::focusCandidates(rows, {}, u"ALP"_qs)), QStringList{u"Alpha"_qs});
@@ -107,28 +111,31 @@ private Q_SLOTS:
             bool up;
             bool down;
         };
-        const Case cases[] = {{TrmnlBlock::goals, false, true},     {TrmnlBlock::todos, true, false},
-                              {TrmnlBlock::sessions, false, true},  {TrmnlBlock::today, true, true},
-                              {TrmnlBlock::decisions, true, true},  {TrmnlBlock::report, true, false},
-                              {TrmnlBlock::focus, false, false},    {TrmnlBlock::mac, false, false},
-                              {TrmnlBlock::agenda, false, false},   {TrmnlBlock::quote, false, false}};
+        const Case cases[] = {{TrmnlBlock::goals, false, true},    {TrmnlBlock::todos, true, false},
+                              {TrmnlBlock::sessions, false, true}, {TrmnlBlock::today, true, true},
+                              {TrmnlBlock::decisions, true, true}, {TrmnlBlock::report, true, false},
+                              {TrmnlBlock::focus, false, false},   {TrmnlBlock::mac, false, false},
+                              {TrmnlBlock::agenda, false, false},  {TrmnlBlock::quote, false, false}};
         for (const Case& c : cases) {
             QCOMPARE(TrmnlPaneRules::canMove(order, c.block, -1), c.up);
             QCOMPARE(TrmnlPaneRules::canMove(order, c.block, 1), c.down);
         }
         const std::vector<TrmnlBlock> moved = TrmnlPaneRules::moved(order, TrmnlBlock::todos, -1);
-        QCOMPARE(moved, (std::vector<TrmnlBlock>{TrmnlBlock::focus, TrmnlBlock::mac, TrmnlBlock::todos,
-                                                  TrmnlBlock::goals, TrmnlBlock::agenda, TrmnlBlock::quote,
-                                                  TrmnlBlock::sessions, TrmnlBlock::today, TrmnlBlock::decisions,
-                                                  TrmnlBlock::report}));
+        QCOMPARE(moved,
+                 (std::vector<TrmnlBlock>{TrmnlBlock::focus, TrmnlBlock::mac, TrmnlBlock::todos, TrmnlBlock::goals,
+                                          TrmnlBlock::agenda, TrmnlBlock::quote, TrmnlBlock::sessions,
+                                          TrmnlBlock::today, TrmnlBlock::decisions, TrmnlBlock::report}));
         QCOMPARE(TrmnlPaneRules::moved(order, TrmnlBlock::mac, 1), order);
     }
 
     void thePreviewLines()
     {
         const TrmnlPaneRules::Preview preview = TrmnlPaneRules::preview(
-            {{u"agenda"_qs, u"09:00  Standup\n11:30  Review"_qs}, {u"claude"_qs, u"42%"_qs},
-             {u"section1_title"_qs, u"GOALS"_qs}, {u"section1_value"_qs, u"Ship"_qs}, {u"section2_title"_qs, u""_qs}});
+            {{u"agenda"_qs, u"09:00  Standup\n11:30  Review"_qs},
+             {u"claude"_qs, u"42%"_qs},
+             {u"section1_title"_qs, u"GOALS"_qs},
+             {u"section1_value"_qs, u"Ship"_qs},
+             {u"section2_title"_qs, u""_qs}});
         QCOMPARE(preview.nextUp, std::optional(u"Next Up: 09:00  Standup · 11:30  Review"_qs));
         QCOMPARE(preview.limits, std::optional(u"Claude 42% · Codex — · Storage —"_qs));
         QVERIFY(!preview.focus);

@@ -1,5 +1,5 @@
-#include "Tavrin/Display/DisplayQuotes.h"
 #include "Tavrin/Display/TrmnlFields.h"
+#include "Tavrin/Display/DisplayQuotes.h"
 #include "tests/support/Calendars.h"
 #include "tests/support/TestRegistry.h"
 
@@ -24,7 +24,8 @@ SteeringItem fieldsRow(const QString& name)
     return item;
 }
 
-SteeringItem fieldsDecided(const QString& name, PortfolioDecision::Verdict verdict, std::optional<QString> reviewAt = {})
+SteeringItem fieldsDecided(const QString& name, PortfolioDecision::Verdict verdict,
+                           std::optional<QString> reviewAt = {})
 {
     SteeringItem item = fieldsRow(name);
     PortfolioDecision decision;
@@ -44,7 +45,8 @@ Fields fieldsOf(const TrmnlPreferences& prefs, const DisplayInputs& inputs,
                 std::optional<TrmnlFields::LimitPair> limits = std::nullopt,
                 std::optional<std::vector<AgendaItem>> agenda = std::nullopt, const QDateTime& at = fieldsNow)
 {
-    return TrmnlFields::build(prefs, inputs, at, limits, agenda, fieldsZone, QLocale(QLocale::German, QLocale::Germany));
+    return TrmnlFields::build(prefs, inputs, at, limits, agenda, fieldsZone,
+                              QLocale(QLocale::German, QLocale::Germany));
 }
 
 // The order given, after the focus block where it names none (else the four fixed ones lead).
@@ -89,7 +91,8 @@ private Q_SLOTS:
         QCOMPARE(fields.value(u"section2_value"_qs), u"Pay"_qs);
         QCOMPARE(fields.value(u"goals"_qs), fields.value(u"section1_value"_qs));
 
-        fields = fieldsOf(fieldsOrdered({TrmnlBlock::sessions, TrmnlBlock::focus, TrmnlBlock::mac, TrmnlBlock::today}), inputs);
+        fields = fieldsOf(fieldsOrdered({TrmnlBlock::sessions, TrmnlBlock::focus, TrmnlBlock::mac, TrmnlBlock::today}),
+                          inputs);
         QCOMPARE(fields.value(u"section1_title"_qs), u"SESSIONS"_qs);
         QCOMPARE(fields.value(u"section1_value"_qs), u"3 waiting · Alpha, Beta"_qs);
         QCOMPARE(fields.value(u"section2_title"_qs), u"TODAY"_qs);
@@ -172,7 +175,8 @@ private Q_SLOTS:
         for (int i = 0; i < 6; ++i)
             inputs.openGoals.push_back({i == 0 ? QString(80, u'g') : u"Goal %1"_qs.arg(i),
                                         test::localAt(fieldsZone, "2026-04-01 00:00").addDays(i)});
-        inputs.openTodos = {{QString(65, u't'), std::nullopt}, {u"Call"_qs, test::localAt(fieldsZone, "2026-03-12 00:00")}};
+        inputs.openTodos = {{QString(65, u't'), std::nullopt},
+                            {u"Call"_qs, test::localAt(fieldsZone, "2026-03-12 00:00")}};
         const Fields fields = fieldsOf(TrmnlPreferences(), inputs);
         const QStringList goals = fields.value(u"goals"_qs).split(u'\n');
         QCOMPARE(goals.size(), 5);
@@ -197,10 +201,12 @@ private Q_SLOTS:
                                  << u"5 h · resets Mar 10, 2026 at 4:30 PM"_qs;
         QTest::newRow("down") << std::vector{fieldsReading(W::sevenDay, 41.49, 86400)} << u"41%"_qs
                               << u"week · resets Mar 11, 2026 at 3:30 PM"_qs;
-        QTest::newRow("the first of equals") << std::vector{fieldsReading(W::fiveHour, 50, 3600), fieldsReading(W::sevenDay, 50, 86400)}
-                                             << u"50%"_qs << u"5 h · resets Mar 10, 2026 at 4:30 PM"_qs;
-        QTest::newRow("worst already reset") << std::vector{fieldsReading(W::fiveHour, 90, 0), fieldsReading(W::sevenDay, 10, 86400)}
-                                             << u"—"_qs << u"unavailable"_qs;
+        QTest::newRow("the first of equals")
+            << std::vector{fieldsReading(W::fiveHour, 50, 3600), fieldsReading(W::sevenDay, 50, 86400)} << u"50%"_qs
+            << u"5 h · resets Mar 10, 2026 at 4:30 PM"_qs;
+        QTest::newRow("worst already reset")
+            << std::vector{fieldsReading(W::fiveHour, 90, 0), fieldsReading(W::sevenDay, 10, 86400)} << u"—"_qs
+            << u"unavailable"_qs;
         QTest::newRow("no readings") << std::vector<ClaudeUsage::Reading>{} << u"—"_qs << u"unavailable"_qs;
         QTest::newRow("not a number") << std::vector{fieldsReading(W::fiveHour, std::nan(""), 3600)} << u"—"_qs
                                       << u"unavailable"_qs;
@@ -308,8 +314,14 @@ private Q_SLOTS:
         SteeringItem alpha = fieldsRow(u"alpha"_qs);
         alpha.proposal.confidence = SteeringEngine::Confidence::Klar;
         const std::vector<SteeringItem> rows = {
-            beta, openRow, fieldsDecided(u"zulu"_qs, PortfolioDecision::Verdict::Park, past), legacy, legacyPark, frozenPark,
-            fieldsDecided(u"kept"_qs, PortfolioDecision::Verdict::Weiter), alpha,
+            beta,
+            openRow,
+            fieldsDecided(u"zulu"_qs, PortfolioDecision::Verdict::Park, past),
+            legacy,
+            legacyPark,
+            frozenPark,
+            fieldsDecided(u"kept"_qs, PortfolioDecision::Verdict::Weiter),
+            alpha,
             fieldsDecided(u"later"_qs, PortfolioDecision::Verdict::Park, u"2027-01-01T00:00:00Z"_qs)};
         QStringList names;
         for (const SteeringItem& item : TrmnlFields::openDecisions(rows, fieldsNow))

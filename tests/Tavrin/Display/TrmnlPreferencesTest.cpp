@@ -1,5 +1,5 @@
-#include "Tavrin/Display/TrmnlLayout.h"
 #include "Tavrin/Display/TrmnlPreferences.h"
+#include "Tavrin/Display/TrmnlLayout.h"
 #include "common/Defaults.h"
 #include "tests/support/TestRegistry.h"
 
@@ -41,9 +41,9 @@ private Q_SLOTS:
     {
         const TrmnlPreferences prefs = TrmnlPreferences::load();
         QVERIFY(!prefs.enabled);
-        QCOMPARE(blockNames(prefs.order), QStringList({u"focus"_qs, u"mac"_qs, u"goals"_qs, u"todos"_qs, u"agenda"_qs,
-                                                  u"quote"_qs, u"sessions"_qs, u"today"_qs, u"decisions"_qs,
-                                                  u"report"_qs}));
+        QCOMPARE(blockNames(prefs.order),
+                 QStringList({u"focus"_qs, u"mac"_qs, u"goals"_qs, u"todos"_qs, u"agenda"_qs, u"quote"_qs,
+                              u"sessions"_qs, u"today"_qs, u"decisions"_qs, u"report"_qs}));
         QVERIFY(prefs.hidden.isEmpty() && prefs.discreet.isEmpty());
         QVERIFY(!prefs.automaticFocus);
         QVERIFY(prefs.automaticFocusOn());
@@ -54,20 +54,20 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("order");
         QTest::addColumn<QStringList>("loaded");
         QTest::newRow("sessions, today") << QStringList{u"sessions"_qs, u"today"_qs}
-                                         << QStringList{u"focus"_qs, u"mac"_qs, u"goals"_qs, u"todos"_qs,
+                                         << QStringList{u"focus"_qs,    u"mac"_qs,   u"goals"_qs,     u"todos"_qs,
                                                         u"sessions"_qs, u"today"_qs, u"decisions"_qs, u"report"_qs,
-                                                        u"agenda"_qs, u"quote"_qs};
+                                                        u"agenda"_qs,   u"quote"_qs};
         QTest::newRow("mac, focus") << QStringList{u"mac"_qs, u"focus"_qs}
-                                    << QStringList{u"mac"_qs, u"focus"_qs, u"sessions"_qs, u"today"_qs,
-                                                   u"decisions"_qs, u"report"_qs, u"goals"_qs, u"todos"_qs,
-                                                   u"agenda"_qs, u"quote"_qs};
+                                    << QStringList{u"mac"_qs,       u"focus"_qs,  u"sessions"_qs, u"today"_qs,
+                                                   u"decisions"_qs, u"report"_qs, u"goals"_qs,    u"todos"_qs,
+                                                   u"agenda"_qs,    u"quote"_qs};
         QTest::newRow("empty") << QStringList{}
-                               << QStringList{u"focus"_qs, u"mac"_qs, u"goals"_qs, u"todos"_qs, u"sessions"_qs,
+                               << QStringList{u"focus"_qs, u"mac"_qs,       u"goals"_qs,  u"todos"_qs,  u"sessions"_qs,
                                               u"today"_qs, u"decisions"_qs, u"report"_qs, u"agenda"_qs, u"quote"_qs};
         QTest::newRow("today twice") << QStringList{u"today"_qs, u"today"_qs, u"focus"_qs}
-                                     << QStringList{u"today"_qs, u"focus"_qs, u"sessions"_qs, u"decisions"_qs,
-                                                    u"report"_qs, u"goals"_qs, u"todos"_qs, u"mac"_qs, u"agenda"_qs,
-                                                    u"quote"_qs};
+                                     << QStringList{u"today"_qs,  u"focus"_qs, u"sessions"_qs, u"decisions"_qs,
+                                                    u"report"_qs, u"goals"_qs, u"todos"_qs,    u"mac"_qs,
+                                                    u"agenda"_qs, u"quote"_qs};
     }
     void theStoredOrderIsCompleted()
     {

@@ -1,11 +1,13 @@
-#include "Tavrin/Display/TrmnlPreferences.h"
 #include "Tavrin/Display/TrmnlService.h"
+#include "Tavrin/Display/TrmnlPreferences.h"
 #include "common/Defaults.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
 
 #include <QCoro/QCoroSignal>
+
 #include <QtTest>
+#include <utility>
 
 using namespace tavrin;
 using namespace std::chrono_literals;
@@ -15,26 +17,23 @@ namespace {
 const QString serviceWebhook = u"https://display.example/api/custom_plugins/0f8fad5b-d9cb-469f-a165-70867728950e"_qs;
 
 // The service's clock: a wait is recorded and ends when the test lets that time pass.
-class TestClock final : public QObject {
-    Q_OBJECT
+class TestClock final {
 public:
     QDateTime now = QDateTime(QDate(2026, 3, 10), QTime(9, 0), Qt::UTC);
     std::vector<std::chrono::milliseconds> waits;
+    std::vector<std::function<void()>> dues;
 
-    QCoro::Task<> wait(std::chrono::milliseconds duration)
+    void wait(std::chrono::milliseconds duration, std::function<void()> then)
     {
         waits.push_back(duration);
-        co_await qCoro(this, &TestClock::passed);
+        dues.push_back(std::move(then));
     }
     // Lets the last wait's time pass.
     void pass()
     {
         now = now.addMSecs(waits.back().count());
-        Q_EMIT passed();
+        dues.back()();
     }
-
-Q_SIGNALS:
-    void passed();
 };
 
 // The display service's stand-in: each post is recorded and answered as told, at once or when
@@ -76,7 +75,9 @@ private Q_SLOTS:
         m_webhook = serviceWebhook;
         TrmnlService::Peers& peers = m_service->peers();
         peers.now = [this] { return m_clock->now; };
-        peers.wait = [this](std::chrono::milliseconds duration) { return m_clock->wait(duration); };
+        peers.wait = [this](std::chrono::milliseconds duration, std::function<void()> due) {
+            m_clock->wait(duration, std::move(due));
+        };
         peers.endpoint = [] { return std::optional(TrmnlEndpoint{u"display.example"_qs, {}}); };
         peers.readWebhook = [this] { return m_webhook; };
         peers.readLimits = [](const QDateTime&) { return TrmnlFields::LimitPair{}; };
@@ -159,6 +160,19 @@ private Q_SLOTS:
         QCOMPARE(m_display->posts.size(), std::size_t(1));
     }
 
+    void aSecondStartReplacesTheLoop()
+    {
+        m_service->start();
+        m_service->start();
+        QCOMPARE(m_clock->waits, (std::vector<std::chrono::milliseconds>{20000ms, 20000ms}));
+        m_clock->dues.front()(); // the first loop's wait ends in nothing
+        QCOMPARE(m_clock->waits.size(), std::size_t(2));
+        QVERIFY(!m_service->sending());
+        m_clock->pass();
+        QTRY_COMPARE(m_clock->waits.size(), std::size_t(3));
+        QCOMPARE(m_display->posts.size(), std::size_t(1));
+    }
+
     void aTestInstanceNeitherLoopsNorSends()
     {
         m_service->peers().endpoint = [] { return std::optional<TrmnlEndpoint>(); };
@@ -176,7 +190,8 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<QString>>("stored");
         QTest::newRow("none") << std::optional<QString>();
         QTest::newRow("empty") << std::optional(QString());
-        QTest::newRow("another host") << std::optional(QString(serviceWebhook).replace(u"display.example"_qs, u"evil.example"_qs));
+        QTest::newRow("another host") << std::optional(
+            QString(serviceWebhook).replace(u"display.example"_qs, u"evil.example"_qs));
     }
     void aMissingOrBrokenWebhookIsSaid()
     {

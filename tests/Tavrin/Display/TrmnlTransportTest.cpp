@@ -81,8 +81,7 @@ private Q_SLOTS:
         m_server->route(pluginPath, {status, "no", {}, 0});
         const TrmnlOutcome outcome = posted(pluginUrl, {{u"a"_qs, u"b"_qs}});
         QCOMPARE(outcome.kind, TrmnlOutcome::Kind::rejected);
-        QCOMPARE(outcome.description(),
-                 u"TRMNL did not accept the update. Check the plugin and try again later."_qs);
+        QCOMPARE(outcome.description(), u"TRMNL did not accept the update. Check the plugin and try again later."_qs);
     }
 
     void aRedirectIsNotFollowed()
@@ -99,8 +98,8 @@ private Q_SLOTS:
     void aWebhookWithAPortIsNeverPosted()
     {
         const qsizetype before = m_server->requests().size();
-        const TrmnlOutcome outcome =
-            posted(u"https://localhost:443"_qs + QString::fromLatin1(pluginPath), {{u"a"_qs, u"b"_qs}});
+        const TrmnlOutcome outcome = posted(u"https://localhost:443"_qs + QString::fromLatin1(pluginPath),
+                                            {{u"a"_qs, u"b"_qs}});
         QCOMPARE(outcome.kind, TrmnlOutcome::Kind::invalidURL);
         QCOMPARE(outcome.description(), u"Enter the webhook URL from your TRMNL private plugin."_qs);
         QCOMPARE(m_server->requests().size(), before);
@@ -109,8 +108,8 @@ private Q_SLOTS:
     void anUntrustedServerIsANetworkFailure()
     {
         m_server->route(pluginPath, {204, {}, {}, 0});
-        QCoro::Task<TrmnlOutcome> sending =
-            TrmnlTransport::send(pluginUrl, {{u"a"_qs, u"b"_qs}}, TrmnlEndpoint{u"localhost"_qs, {}});
+        QCoro::Task<TrmnlOutcome> sending = TrmnlTransport::send(pluginUrl, {{u"a"_qs, u"b"_qs}},
+                                                                 TrmnlEndpoint{u"localhost"_qs, {}});
         const TrmnlOutcome outcome = QCoro::waitFor(sending);
         QCOMPARE(outcome.kind, TrmnlOutcome::Kind::networkFailed);
         QVERIFY(!outcome.description().isEmpty());

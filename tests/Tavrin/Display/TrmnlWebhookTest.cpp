@@ -1,6 +1,6 @@
+#include "Tavrin/Display/TrmnlWebhook.h"
 #include "Tavrin/Display/TrmnlEndpoint.h"
 #include "Tavrin/Display/TrmnlKeychain.h"
-#include "Tavrin/Display/TrmnlWebhook.h"
 #include "common/Locations.h"
 #include "tests/support/MemoryKeychain.h"
 #include "tests/support/TestRegistry.h"
@@ -30,10 +30,12 @@ private Q_SLOTS:
         QTest::newRow("plain") << hookText << true;
         QTest::newRow("capital UUID") << u"https://display.example/api/custom_plugins/"_qs + hookUuid.toUpper() << true;
         QTest::newRow("http") << u"http://display.example/api/custom_plugins/"_qs + hookUuid << false;
-        QTest::newRow("HTTPS written in capitals") << u"HTTPS://display.example/api/custom_plugins/"_qs + hookUuid << false;
+        QTest::newRow("HTTPS written in capitals")
+            << u"HTTPS://display.example/api/custom_plugins/"_qs + hookUuid << false;
         QTest::newRow("port 443") << u"https://display.example:443/api/custom_plugins/"_qs + hookUuid << false;
         QTest::newRow("user") << u"https://me@display.example/api/custom_plugins/"_qs + hookUuid << false;
-        QTest::newRow("user and password") << u"https://me:pw@display.example/api/custom_plugins/"_qs + hookUuid << false;
+        QTest::newRow("user and password")
+            << u"https://me:pw@display.example/api/custom_plugins/"_qs + hookUuid << false;
         QTest::newRow("query") << hookText + u"?a=1"_qs << false;
         QTest::newRow("bare ?") << hookText + u"?"_qs << false;
         QTest::newRow("fragment") << hookText + u"#x"_qs << false;
@@ -41,12 +43,13 @@ private Q_SLOTS:
         QTest::newRow("other host") << u"https://evil.example/api/custom_plugins/"_qs + hookUuid << false;
         QTest::newRow("host in capitals") << u"https://DISPLAY.example/api/custom_plugins/"_qs + hookUuid << false;
         QTest::newRow("other prefix") << u"https://display.example/api/plugins/"_qs + hookUuid << false;
-        QTest::newRow("UUID without hyphens") << u"https://display.example/api/custom_plugins/"_qs + QString(hookUuid).remove(u'-')
-                                              << false;
+        QTest::newRow("UUID without hyphens")
+            << u"https://display.example/api/custom_plugins/"_qs + QString(hookUuid).remove(u'-') << false;
         QTest::newRow("a digit missing") << hookText.chopped(1) << false;
         QTest::newRow("more after the UUID") << hookText + u"/more"_qs << false;
         QTest::newRow("only spaces") << u"   "_qs << false;
-        QTest::newRow("percent-encoded prefix") << u"https://display.example/api/custom%5Fplugins/"_qs + hookUuid << true;
+        QTest::newRow("percent-encoded prefix")
+            << u"https://display.example/api/custom%5Fplugins/"_qs + hookUuid << true;
     }
     void onlyThePluginsAddressIsAWebhook()
     {
@@ -77,14 +80,14 @@ private Q_SLOTS:
         const QString release = locations::releaseBundleIdentifier();
         QTest::newRow("release") << release << QStringList{} << TrmnlPolicy::serviceHost();
         QTest::newRow("release under the bridge") << release << QStringList{u"WIBBELT_BRIDGE=1"_qs} << QString();
-        QTest::newRow("release, bridge not 1") << release << QStringList{u"WIBBELT_BRIDGE=0"_qs}
-                                               << TrmnlPolicy::serviceHost();
+        QTest::newRow("release, bridge not 1")
+            << release << QStringList{u"WIBBELT_BRIDGE=0"_qs} << TrmnlPolicy::serviceHost();
         QTest::newRow("development build") << locations::developmentBundleIdentifier() << QStringList{} << QString();
         QTest::newRow("no bundle") << QString() << QStringList{} << QString();
         QTest::newRow("test bundle without a test host") << release + u".rovivotest"_qs << QStringList{} << QString();
         QTest::newRow("test bundle posts to its test server")
-            << release + u".rovivotest"_qs << QStringList{u"WIBBELT_BRIDGE=1"_qs, u"TAVRIN_TRMNL_TEST_HOST=localhost"_qs}
-            << u"localhost"_qs;
+            << release + u".rovivotest"_qs
+            << QStringList{u"WIBBELT_BRIDGE=1"_qs, u"TAVRIN_TRMNL_TEST_HOST=localhost"_qs} << u"localhost"_qs;
         QTest::newRow("a test hookHost is nothing to the release")
             << release << QStringList{u"TAVRIN_TRMNL_TEST_HOST=localhost"_qs} << TrmnlPolicy::serviceHost();
     }
@@ -96,8 +99,8 @@ private Q_SLOTS:
         QProcessEnvironment variables;
         for (const QString& pair : environment)
             variables.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1));
-        const std::optional<TrmnlEndpoint> found =
-            TrmnlPolicy::endpoint(bundle.isEmpty() ? std::nullopt : std::optional(bundle), variables);
+        const std::optional<TrmnlEndpoint> found = TrmnlPolicy::endpoint(
+            bundle.isEmpty() ? std::nullopt : std::optional(bundle), variables);
         QCOMPARE(found ? found->host : QString(), endpoint);
     }
 

@@ -79,7 +79,8 @@ private Q_SLOTS:
         QVERIFY(m_flow->picturesAtBothSizes(u"TrmnlFlow-pane"_qs).isEmpty());
 
         const QString url = u"https://localhost"_qs + QString::fromLatin1(flowPluginPath);
-        QVERIFY(app.click(*app.waitForNode([](const UITopologyNode& node) { return node.label == u"Webhook URL"_qs; })));
+        QVERIFY(
+            app.click(*app.waitForNode([](const UITopologyNode& node) { return node.label == u"Webhook URL"_qs; })));
         QVERIFY(test::XvfbDisplay::xdotool({u"type"_qs, u"--delay"_qs, u"10"_qs, url}));
         const auto save = app.waitForNode(test::labelled(u"button"_qs, u"Save"_qs));
         QVERIFY(save);
@@ -105,8 +106,8 @@ private Q_SLOTS:
         expected.sort();
         QCOMPARE(keys, expected);
         QCOMPARE(variables.value(u"mode"_qs).toString(), u"Live data"_qs);
-        QVERIFY(app.waitForNode([](const UITopologyNode& node) { return flowText(node, u"Sent to TRMNL at "_qs); },
-                                20000));
+        QVERIFY(
+            app.waitForNode([](const UITopologyNode& node) { return flowText(node, u"Sent to TRMNL at "_qs); }, 20000));
         QVERIFY(m_flow->picturesAtBothSizes(u"TrmnlFlow-sent"_qs).isEmpty());
         QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
     }
