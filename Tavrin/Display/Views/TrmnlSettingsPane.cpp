@@ -1,6 +1,7 @@
 #include "Tavrin/Display/Views/TrmnlSettingsPane.h"
 
 #include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/Display/AgendaSources.h"
 #include "Tavrin/Display/DisplayInputs.h"
@@ -22,6 +23,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tavrin {
@@ -51,6 +53,18 @@ void showMessage(KitLabel& label, const std::optional<QString>& text)
 {
     label.setText(text.value_or(QString()));
     label.setVisible(text.has_value());
+}
+
+// The symbol in the button's text colour, greyed as the palette greys a disabled button's text.
+QIcon arrowIcon(const QString& symbol, const QWidget& button)
+{
+    const QPalette& palette = button.palette();
+    QIcon icon(
+        Icons::pixmap(symbol, 14, palette.color(QPalette::Active, QPalette::ButtonText), button.devicePixelRatioF()));
+    icon.addPixmap(
+        Icons::pixmap(symbol, 14, palette.color(QPalette::Disabled, QPalette::ButtonText), button.devicePixelRatioF()),
+        QIcon::Disabled);
+    return icon;
 }
 
 QCheckBox* quietBox(const QString& text, bool on)
@@ -202,7 +216,8 @@ void TrmnlSettingsPane::buildPreviewPart(QVBoxLayout& pane)
     m_sendNow = new QPushButton(QStringLiteral("Send Now"));
     m_sentAt = new KitLabel;
     send->addWidget(m_sendNow);
-    send->addWidget(m_sentAt, 1);
+    send->addWidget(m_sentAt);
+    send->addStretch(1);
     pane.addLayout(send);
     connect(m_sendNow, &QPushButton::clicked, this, [this] {
         m_service.send(); // detached: the service's state shows its course
@@ -386,14 +401,14 @@ void TrmnlSettingsPane::showBlocks()
         m_blockRows->addWidget(discreet, index, 1);
         int column = 2;
         for (const int offset : {-1, 1}) {
-            auto* move = new QPushButton(offset < 0 ? QStringLiteral("↑") : QStringLiteral("↓"));
+            auto* move = new QToolButton;
+            move->setIcon(arrowIcon(offset < 0 ? QStringLiteral("arrow.up") : QStringLiteral("arrow.down"), *move));
             const QString help = QStringLiteral("Move ") + title
                 + (offset < 0 ? QStringLiteral(" up") : QStringLiteral(" down"));
             move->setToolTip(help);
             move->setAccessibleName(help);
-            move->setFixedWidth(36);
             move->setEnabled(TrmnlPaneRules::canMove(m_prefs.order, block, offset));
-            connect(move, &QPushButton::clicked, this, [this, block, offset] {
+            connect(move, &QToolButton::clicked, this, [this, block, offset] {
                 m_prefs.order = TrmnlPaneRules::moved(m_prefs.order, block, offset);
                 savePrefs();
             });
