@@ -1,9 +1,12 @@
 #include "Tavrin/Display/Views/TrmnlSettingsPane.h"
+#include "Tavrin/Display/AgendaSources.h"
 #include "Tavrin/Display/TrmnlKeychain.h"
 #include "Tavrin/Display/TrmnlPreferences.h"
 #include "Tavrin/Display/TrmnlService.h"
 #include "common/Defaults.h"
+#include "common/Locations.h"
 #include "tests/support/MemoryKeychain.h"
+#include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
 
@@ -33,6 +36,7 @@ private Q_SLOTS:
         m_keychain = std::make_shared<test::MemoryKeychain>();
         Keychain::install(m_keychain);
         Defaults::standard().remove(TrmnlPreferences::defaultsKey());
+        Defaults::standard().remove(AgendaSources::accessKey());
         m_fixture = std::make_unique<test::StoreFixture>();
         m_service = std::make_unique<TrmnlService>(m_fixture->store());
     }
@@ -115,6 +119,22 @@ private Q_SLOTS:
         QTRY_VERIFY(button(u"Send Now"_qs)->isEnabled());
         button(u"Send Now"_qs)->click(); // this process has no bundle: a test instance
         QTRY_VERIFY(labelTexts().contains(TrmnlService::testInstanceMessage()));
+    }
+
+    void allowingCalendarAccessBringsTheAgendaIntoThePreview()
+    {
+        const QDateTime now(QDate(2026, 3, 10), QTime(9, 0), Qt::UTC);
+        m_fixture->store().setClock([now] { return now; });
+        test::writeFile(locations::supportDir() + u"/calendars/work.ics"_qs,
+                        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:a\r\nDTSTART:20260310T100000Z\r\n"
+                        "SUMMARY:Design review\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+        showPane();
+        QVERIFY(!labelTexts().join(u'|').contains(u"Next Up: "_qs));
+        button(u"Allow Calendar Access"_qs)->click();
+        QTRY_VERIFY(labelTexts().join(u'|').contains(u"Next Up: "_qs));
+        QVERIFY(labelTexts().join(u'|').contains(u"Design review"_qs));
+        QVERIFY(!button(u"Allow Calendar Access"_qs)->isVisible());
+        QVERIFY(labelTexts().join(u'|').contains(u"Next Up reads your calendars"_qs));
     }
 
 private:
