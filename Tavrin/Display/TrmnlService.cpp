@@ -147,8 +147,15 @@ QCoro::Task<> TrmnlService::push(TrmnlEndpoint endpoint)
         setSending(false);
         co_return;
     }
-    if (const auto refresh = ProjectReadModel::display(m_store).refreshSessions)
-        refresh();
+    const DisplayReading& reading = ProjectReadModel::display(m_store);
+    if (reading.refreshSessions)
+        reading.refreshSessions();
+    if (const auto probe = reading.probeLimitsIfStale) {
+        QCoro::Task<> probing = probe(m_peers.now());
+        co_await probing;
+        if (!self)
+            co_return;
+    }
     auto readLimits = [read = m_peers.readLimits, now = m_peers.now()] { return read(now); };
     const TrmnlFields::LimitPair limits = co_await runOnIoPool(std::move(readLimits));
     if (!self)

@@ -8,6 +8,7 @@
 #include "Tavrin/AI/ClaudeUsage.h"
 #include "Tavrin/ReadModel/SteeringItem.h"
 
+#include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QObject>
 #include <QString>
@@ -65,7 +66,7 @@ struct DisplayReading {
     // Usage: the names of the running sessions that wait for the user, in order; the stored
     // limits of "Claude" or "Codex"; a tool's pace for the given limits; Codex's limits read
     // afresh from its session logs (blocking: call it on a worker); the running sessions read
-    // again from their files.
+    // again from their files; and a probe of stale Claude limits.
     std::function<QStringList()> waitingSessions;
     std::function<std::optional<ClaudeUsage::Limits>(const QString& tool)> storedLimits;
     std::function<std::optional<DisplayPace>(const QString& tool, const ClaudeUsage::Limits& limits,
@@ -73,6 +74,8 @@ struct DisplayReading {
         pace;
     std::function<std::optional<ClaudeUsage::Limits>(const QDateTime& now)> readCodexLimits;
     std::function<void()> refreshSessions;
+    // A probe of the Claude limits when the stored readings are stale (and probing is allowed).
+    std::function<QCoro::Task<>(const QDateTime& now)> probeLimitsIfStale;
 
     // DevSpace: the home folder's volume as the file system gives it at the call; none when it
     // cannot be read.

@@ -78,6 +78,7 @@ void UsageStore::fillDisplayReading(DisplayReading& display)
         return ClaudeUsage::readCodexLimits(locations::homeDir() + QStringLiteral("/.codex/sessions"), now);
     };
     display.refreshSessions = [this] { refreshClaudeSessions(); };
+    display.probeLimitsIfStale = [this](const QDateTime& now) { return m_limitProbe->probeClaudeLimitsIfStale(now); };
 }
 
 UsageStore::~UsageStore()
@@ -90,6 +91,7 @@ UsageStore::~UsageStore()
         model->display().pace = {};
         model->display().readCodexLimits = {};
         model->display().refreshSessions = {};
+        model->display().probeLimitsIfStale = {};
     }
 }
 

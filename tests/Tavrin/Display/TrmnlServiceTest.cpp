@@ -1,5 +1,6 @@
 #include "Tavrin/Display/TrmnlService.h"
 #include "Tavrin/Display/TrmnlPreferences.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "common/Defaults.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
@@ -230,6 +231,25 @@ private Q_SLOTS:
         sendAndSettle();
         QVERIFY(!m_service->error());
         QCOMPARE(m_service->lastSent(), std::optional(m_clock->now));
+    }
+
+    void aPushRefreshesTheSessionsAndProbesStaleLimitsFirst()
+    {
+        DisplayReading& reading = ProjectReadModel::of(m_fixture->store()).display();
+        QStringList steps;
+        reading.refreshSessions = [&steps] { steps << u"sessions"_qs; };
+        reading.probeLimitsIfStale = [&steps](const QDateTime& at) -> QCoro::Task<> {
+            steps << u"probe at "_qs + at.toString(Qt::ISODate);
+            co_return;
+        };
+        m_service->peers().readLimits = [&steps](const QDateTime&) {
+            steps << u"limits"_qs; // on the I/O pool, after the probe has ended
+            return TrmnlFields::LimitPair{};
+        };
+        sendAndSettle();
+        QCOMPARE(steps, (QStringList{u"sessions"_qs, u"probe at 2026-03-10T09:00:00Z"_qs, u"limits"_qs}));
+        reading.refreshSessions = {};
+        reading.probeLimitsIfStale = {};
     }
 
     void aPushPostsAllTheVariables()
