@@ -64,8 +64,9 @@ void AppDelegate::applicationDidFinishLaunching()
     // Read here until the store holds the configuration.
     const WibbeltConfig config = WibbeltConfig::load();
     applyOpenAppHotKey(config);
-    // To-dos and goals, the display push and the keypad bridge start here once the store holds
-    // them; then the daily check, and the prompt library once it is built.
+    // The display push started among the launch steps above (its feature's); the keypad bridge
+    // starts here once the store holds it; then the daily check, and the prompt library once it
+    // is built.
     m_app.store().scheduleDailyCheck();
 
     // Settings that cannot be read are no first run: the folders are in the file, unread.

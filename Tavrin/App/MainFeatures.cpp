@@ -12,6 +12,7 @@
 #include "Tavrin/DevSpace/Views/DevSpaceViews.h"
 #include "Tavrin/Disk/DiskStore.h"
 #include "Tavrin/Disk/Views/DiskViews.h"
+#include "Tavrin/Display/Views/DisplayViews.h"
 #include "Tavrin/Doorman/Abraeumer.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Doorman/IdeaInboxStore.h"
@@ -183,6 +184,7 @@ void registerMainFeatures(MainRegistry& registry)
     registerHelpViews(registry);
     registerMenuBarViews(registry);
     registerLeftoversViews(registry); // reads the hygiene and developer-space slices
+    registerDisplayViews(registry); // reads the steering, goals, usage and developer-space parts of the read model
 }
 
 } // namespace tavrin

@@ -5,6 +5,7 @@
 #include "Tavrin/DevSpace/DevSpaceLog.h"
 #include "Tavrin/DevSpace/DevSpaceOwnership.h"
 #include "Tavrin/DevSpace/DiskUsage.h"
+#include "Tavrin/DevSpace/DiskWatch.h"
 #include "Tavrin/DevSpace/FolderUsers.h"
 #include "Tavrin/DevSpace/OfferRemoval.h"
 #include "Tavrin/DevSpace/OfferScan.h"
@@ -72,11 +73,20 @@ DevSpaceStore::DevSpaceStore(WibbeltStore& store, QObject* parent) : QObject(par
     m_queue.setPerform([this](FreeWork work) { return perform(std::move(work)); });
     m_queue.setOnFinish([this](const FreeJob& job) { finished(job); });
     m_queue.setClock([this] { return m_store.now(); });
+    // The e-ink display shows the home folder's free space, read at each push.
+    ProjectReadModel::of(store).display().homeVolume = []() -> std::optional<DisplayVolume> {
+        const std::vector<DiskWatch::Volume> volumes = DiskWatch::volumes({locations::homeDir()});
+        if (volumes.empty())
+            return std::nullopt;
+        return DisplayVolume{volumes.front().name, volumes.front().free, volumes.front().total};
+    };
 }
 
 DevSpaceStore::~DevSpaceStore()
 {
     m_stop.request_stop();
+    if (ProjectReadModel* model = m_store.findSlice<ProjectReadModel>())
+        model->display().homeVolume = {};
 }
 
 FreeQueue::Freed DevSpaceStore::freedToday() const

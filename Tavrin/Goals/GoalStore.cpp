@@ -57,6 +57,13 @@ GoalStore::GoalStore(WibbeltStore& store)
     });
     // A goal typed into the file by hand shows at once and is not lost by the next change here.
     m_file.watch([this] { loadGoals(); });
+    // The e-ink display lists the open goals.
+    ProjectReadModel::of(store).display().openGoals = [this] {
+        std::vector<DisplayGoal> shown;
+        for (const Goal& goal : Goals::open(m_goals))
+            shown.push_back({goal.text, goal.due});
+        return shown;
+    };
 }
 
 void GoalStore::takeCalendar(LocalCalendar calendar)
@@ -71,7 +78,11 @@ void GoalStore::catchUp()
         loadGoals();
 }
 
-GoalStore::~GoalStore() = default;
+GoalStore::~GoalStore()
+{
+    if (ProjectReadModel* model = m_store.findSlice<ProjectReadModel>())
+        model->display().openGoals = {};
+}
 
 QString GoalStore::goalsFilePath()
 {

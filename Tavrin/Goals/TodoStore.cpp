@@ -6,6 +6,7 @@
 #include "Tavrin/Goals/ProjectNames.h"
 #include "Tavrin/Goals/Todos.h"
 #include "Tavrin/Platform/NotificationCenter.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/DailyCheck.h"
 #include "Tavrin/Store/DayWatch.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -18,6 +19,15 @@
 namespace tavrin {
 
 namespace {
+
+std::vector<DisplayTodo> displayTodos(const std::vector<Todo>& todos)
+{
+    std::vector<DisplayTodo> shown;
+    shown.reserve(todos.size());
+    for (const Todo& todo : todos)
+        shown.push_back({todo.text, todo.due});
+    return shown;
+}
 
 constexpr qsizetype reminderLines = 3;
 
@@ -69,6 +79,10 @@ TodoStore::TodoStore(WibbeltStore& store)
     });
     // A to-do typed into the file by hand shows at once and is not lost by the next change here.
     m_file.watch([this] { loadTodos(); });
+    // The e-ink display lists the open to-dos and counts the due ones.
+    DisplayReading& display = ProjectReadModel::of(store).display();
+    display.openTodos = [this] { return displayTodos(Todos::open(m_todos)); };
+    display.dueTodos = [this](const QDateTime& now) { return displayTodos(Todos::due(m_todos, now, m_calendar)); };
 }
 
 void TodoStore::takeCalendar(LocalCalendar calendar)
@@ -83,7 +97,13 @@ void TodoStore::catchUp()
         loadTodos();
 }
 
-TodoStore::~TodoStore() = default;
+TodoStore::~TodoStore()
+{
+    if (ProjectReadModel* model = m_store.findSlice<ProjectReadModel>()) {
+        model->display().openTodos = {};
+        model->display().dueTodos = {};
+    }
+}
 
 QString TodoStore::todosFilePath()
 {

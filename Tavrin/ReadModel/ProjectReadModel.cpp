@@ -21,6 +21,13 @@ const SteeringReading* ProjectReadModel::steering(const WibbeltStore& store)
     return model ? model->m_steering : nullptr;
 }
 
+const DisplayReading& ProjectReadModel::display(const WibbeltStore& store)
+{
+    static const DisplayReading none;
+    const ProjectReadModel* model = store.findSlice<ProjectReadModel>();
+    return model ? model->m_display : none;
+}
+
 SteeringRequests* ProjectReadModel::steeringRequests(const WibbeltStore& store)
 {
     const ProjectReadModel* model = store.findSlice<ProjectReadModel>();

@@ -6,6 +6,7 @@
 
 #include "Tavrin/ReadModel/CalloutInbox.h"
 #include "Tavrin/ReadModel/CostNoteSource.h"
+#include "Tavrin/ReadModel/DisplayReading.h"
 #include "Tavrin/ReadModel/GoalNoteSource.h"
 #include "Tavrin/ReadModel/LookAlikes.h"
 #include "Tavrin/ReadModel/RunningWork.h"
@@ -85,6 +86,10 @@ public:
     static QCoro::Task<> refreshRunningThenEvening(
         WibbeltStore& store, std::function<bool()> stillWanted = [] { return true; });
 
+    // What the e-ink display reads; each owner fills its parts when it starts.
+    static const DisplayReading& display(const WibbeltStore& store);
+    DisplayReading& display() { return m_display; }
+
     // Set by the steering slice when it starts, cleared (nullptr) when it ends.
     void fillSteering(const SteeringReading* rows, SteeringRequests* requests)
     {
@@ -118,6 +123,7 @@ private:
     CostNoteSource m_costNotes;
     std::function<bool()> m_claudeLimitTight;
     std::function<QSet<QString>()> m_sessionFolders;
+    DisplayReading m_display;
 };
 
 } // namespace tavrin

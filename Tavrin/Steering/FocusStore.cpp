@@ -1,5 +1,6 @@
 #include "Tavrin/Steering/FocusStore.h"
 
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Records/PortfolioDecision.h"
 #include "Tavrin/Steering/FocusLists.h"
 #include "Tavrin/Steering/SteeringLog.h"
@@ -52,9 +53,37 @@ FocusStore::FocusStore(WibbeltStore& store) : m_store(store)
                                      loadFocus();
                                      co_return;
                                  });
+    fillDisplayReading();
 }
 
-FocusStore::~FocusStore() = default;
+FocusStore::~FocusStore()
+{
+    if (ProjectReadModel* model = m_store.findSlice<ProjectReadModel>()) {
+        DisplayReading& display = model->display();
+        display.focusPaths = {};
+        display.focusRows = {};
+        display.inProgressRows = {};
+        display.setFocus = {};
+        display.watchFocus = {};
+    }
+}
+
+// The display's focus block and its settings pane read and change the Focus list here.
+void FocusStore::fillDisplayReading()
+{
+    DisplayReading& display = ProjectReadModel::of(m_store).display();
+    display.focusPaths = [this] { return m_focusPaths; };
+    display.focusRows = [this](const QDateTime& now) {
+        return FocusLists::focus(m_focusPaths, ProjectReadModel::steeringItems(m_store), now);
+    };
+    display.inProgressRows = [this](const QDateTime& now) {
+        return FocusLists::inProgress(ProjectReadModel::steeringItems(m_store), now);
+    };
+    display.setFocus = [this](const QUuid& project, bool on) { setFocus(project, on); };
+    display.watchFocus = [this](QObject* context, std::function<void()> changed) {
+        connect(this, &FocusStore::focusChanged, context, std::move(changed));
+    };
+}
 
 void FocusStore::loadFocus()
 {

@@ -44,6 +44,7 @@ Q_SIGNALS:
 
 private:
     void storeFocus(QStringList paths);
+    void fillDisplayReading();
 
     WibbeltStore& m_store;
     QStringList m_focusPaths;

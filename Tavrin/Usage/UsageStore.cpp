@@ -4,12 +4,14 @@
 #include "Tavrin/Store/DailyCheck.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/ClaudeSessions.h"
+#include "Tavrin/Usage/CodexLimits.h"
 #include "Tavrin/Usage/LimitProbe.h"
 #include "Tavrin/Usage/LimitWarnings.h"
 #include "Tavrin/Usage/LimitWatch.h"
 #include "Tavrin/Usage/SessionPeekReader.h"
 #include "Tavrin/Usage/TokenRefresh.h"
 #include "Tavrin/Usage/TranscriptFiles.h"
+#include "common/Locations.h"
 #include "common/RunOnIoPool.h"
 
 #include <QPointer>
@@ -49,6 +51,34 @@ UsageStore::UsageStore(WibbeltStore& store, QObject* parent)
                 folders.insert(session.cwd);
         return folders;
     });
+    fillDisplayReading(model.display());
+}
+
+// The e-ink display counts the waiting sessions and shows the limits with their pace.
+void UsageStore::fillDisplayReading(DisplayReading& display)
+{
+    display.waitingSessions = [this] {
+        QStringList names;
+        for (const ClaudeSession& session : m_state.claudeSessions)
+            if (session.status == ClaudeSession::Status::Waiting)
+                names << session.name;
+        return names;
+    };
+    display.storedLimits = [this](const QString& tool) {
+        return tool == LimitWatch::codex ? m_state.codexLimits : m_state.claudeLimits;
+    };
+    display.pace = [this](const QString& tool, const ClaudeUsage::Limits& limits,
+                          const QDateTime& now) -> std::optional<DisplayPace> {
+        const std::optional<ClaudeUsage::PaceReading> reading = m_limitWatch->pace(tool, limits, now);
+        if (!reading)
+            return std::nullopt;
+        return DisplayPace{int(reading->level), reading->text};
+    };
+    display.readCodexLimits = [](const QDateTime& now) {
+        return ClaudeUsage::readCodexLimits(locations::homeDir() + QStringLiteral("/.codex/sessions"), now);
+    };
+    display.refreshSessions = [this] { refreshClaudeSessions(); };
+    display.probeLimitsIfStale = [this](const QDateTime& now) { return m_limitProbe->probeClaudeLimitsIfStale(now); };
 }
 
 UsageStore::~UsageStore()
@@ -56,6 +86,12 @@ UsageStore::~UsageStore()
     if (ProjectReadModel* model = m_store.findSlice<ProjectReadModel>()) {
         model->fillClaudeLimit({});
         model->fillSessionFolders({});
+        model->display().waitingSessions = {};
+        model->display().storedLimits = {};
+        model->display().pace = {};
+        model->display().readCodexLimits = {};
+        model->display().refreshSessions = {};
+        model->display().probeLimitsIfStale = {};
     }
 }
 

@@ -18,6 +18,7 @@
 
 namespace tavrin {
 
+struct DisplayReading;
 class LimitProbe;
 class LimitWarnings;
 class LimitWatch;
@@ -96,6 +97,7 @@ Q_SIGNALS:
 
 private:
     void announce(const void* field);
+    void fillDisplayReading(DisplayReading& display);
     TokenRefresh& tokens();
 
     WibbeltStore& m_store;

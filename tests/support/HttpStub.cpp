@@ -1,5 +1,6 @@
 #include "tests/support/HttpStub.h"
 
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -46,18 +47,29 @@ QByteArray render(const StubReply& reply)
 
 HttpStub::HttpStub(const QHostAddress& address)
 {
+    start(new QTcpServer, address, 0, false);
+}
+
+HttpStub::HttpStub(const QHostAddress& address, quint16 port, const QSslConfiguration& tls)
+{
+    auto* server = new QSslServer;
+    server->setSslConfiguration(tls);
+    start(server, address, port, true);
+}
+
+void HttpStub::start(QTcpServer* server, const QHostAddress& address, quint16 port, bool encrypted)
+{
     std::promise<quint16> listening;
-    auto port = listening.get_future();
-    auto* server = new QTcpServer;
+    auto listened = listening.get_future();
     server->moveToThread(&m_thread);
-    QObject::connect(&m_thread, &QThread::started, server, [this, server, address, &listening] {
-        server->listen(address);
-        serve(server);
-        listening.set_value(server->serverPort());
+    QObject::connect(&m_thread, &QThread::started, server, [this, server, address, port, encrypted, &listening] {
+        const bool ok = server->listen(address, port);
+        serve(server, encrypted);
+        listening.set_value(ok ? server->serverPort() : 0);
     });
     QObject::connect(&m_thread, &QThread::finished, server, &QObject::deleteLater);
     m_thread.start();
-    m_port = port.get();
+    m_port = listened.get();
 }
 
 HttpStub::~HttpStub()
@@ -110,9 +122,9 @@ void HttpStub::record(const StubRequest& request)
     m_requests << request;
 }
 
-void HttpStub::serve(QTcpServer* server)
+void HttpStub::serve(QTcpServer* server, bool encrypted)
 {
-    QObject::connect(server, &QTcpServer::newConnection, server, [this, server] {
+    const auto accept = [this, server] {
         while (QTcpSocket* socket = server->nextPendingConnection()) {
             auto buffer = std::make_shared<QByteArray>();
             {
@@ -140,7 +152,12 @@ void HttpStub::serve(QTcpServer* server)
                 });
             });
         }
-    });
+    };
+    // A TLS server hands a connection over once its handshake is done.
+    if (encrypted)
+        QObject::connect(server, &QTcpServer::pendingConnectionAvailable, server, accept);
+    else
+        QObject::connect(server, &QTcpServer::newConnection, server, accept);
 }
 
 } // namespace tavrin::test

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QHostAddress>
 #include <QList>
+#include <QSslConfiguration>
 #include <QString>
 #include <QThread>
 
@@ -35,6 +36,9 @@ class HttpStub {
 public:
     // Listens on `address` (any free port) until destroyed.
     explicit HttpStub(const QHostAddress& address = QHostAddress::LocalHost);
+    // Over TLS with `tls`'s certificate and key, on `port` (0: any free one); port() is 0 when
+    // it could not listen there.
+    HttpStub(const QHostAddress& address, quint16 port, const QSslConfiguration& tls);
     ~HttpStub();
 
     quint16 port() const { return m_port; }
@@ -47,7 +51,8 @@ public:
     int peakConnections() const;
 
 private:
-    void serve(QTcpServer* server);
+    void start(QTcpServer* server, const QHostAddress& address, quint16 port, bool encrypted);
+    void serve(QTcpServer* server, bool encrypted);
     StubReply replyFor(const StubRequest& request) const;
     void record(const StubRequest& request);
 

@@ -345,8 +345,8 @@ private Q_SLOTS:
                                << "tavrin::ToolsPane";
         QTest::newRow("mail") << "Mail"
                               << "tavrin::MailSettingsPane";
-        QTest::newRow("display waits for its feature") << "TRMNL"
-                                                       << "tavrin::NotYetPane";
+        QTest::newRow("display") << "TRMNL"
+                                 << "tavrin::TrmnlSettingsPane";
         QTest::newRow("keypad waits for its feature") << "N3"
                                                       << "tavrin::NotYetPane";
         QTest::newRow("folders") << "Überwachte Folder"
@@ -368,12 +368,12 @@ private Q_SLOTS:
     void notYetPaneSaysSo()
     {
         Assembled assembled;
-        std::unique_ptr<QWidget> pane(assembled.registry->makeSettingsPane(u"TRMNL"_qs));
+        std::unique_ptr<QWidget> pane(assembled.registry->makeSettingsPane(u"N3"_qs));
         QVERIFY(pane);
         QStringList texts;
         for (const QLabel* label : pane->findChildren<QLabel*>())
             texts << label->text();
-        QVERIFY(texts.contains("TRMNL"));
+        QVERIFY(texts.contains("N3"));
         QVERIFY(std::any_of(texts.begin(), texts.end(), [](const QString& t) { return t.contains("not there yet"); }));
     }
 };

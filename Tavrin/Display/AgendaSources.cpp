@@ -1,0 +1,79 @@
+#include "Tavrin/Display/AgendaSources.h"
+
+#include "Tavrin/Display/AgendaCalendarFile.h"
+#include "Tavrin/Display/AgendaText.h"
+#include "common/BoundedRead.h"
+#include "common/Defaults.h"
+#include "common/Locations.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace tavrin::AgendaSources {
+
+namespace {
+
+// A calendar export of many years stays well below this.
+constexpr qint64 calendarCap = qint64(64) << 20;
+
+QStringList filesIn(const QString& folder, const QString& pattern)
+{
+    QStringList found;
+    for (const QFileInfo& info : QDir(folder).entryInfoList({pattern}, QDir::Files | QDir::Readable, QDir::Name))
+        found << info.filePath();
+    return found;
+}
+
+} // namespace
+
+const QString& accessKey()
+{
+    static const QString key = QStringLiteral("agenda.calendarAccess");
+    return key;
+}
+
+bool accessGranted()
+{
+    return Defaults::standard().value(accessKey()).toBool(false);
+}
+
+bool grantAccess()
+{
+    return Defaults::standard().setValue(accessKey(), true);
+}
+
+QStringList files()
+{
+    QStringList found = filesIn(locations::supportDir() + QStringLiteral("/calendars"), QStringLiteral("*.ics"));
+    const QString evolution = QFileInfo(locations::supportDir()).path() + QStringLiteral("/evolution/calendar");
+    for (const QFileInfo& source : QDir(evolution).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        found << filesIn(source.filePath(), QStringLiteral("calendar.ics"));
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::vector<AgendaItem> upcoming(const QDateTime& now, const QStringList& ownAddresses, const LocalCalendar& calendar)
+{
+    if (!accessGranted())
+        return {};
+    return upcomingIn(files(), now, ownAddresses, calendar);
+}
+
+std::vector<AgendaItem> upcomingIn(const QStringList& paths, const QDateTime& now, const QStringList& ownAddresses,
+                                   const LocalCalendar& calendar)
+{
+    std::vector<AgendaItem> items;
+    const QDateTime last = now.addSecs(AgendaText::windowSeconds);
+    for (const QString& path : paths) {
+        const std::optional<QByteArray> bytes = tavrin::files::readAll(path, calendarCap);
+        if (!bytes)
+            continue;
+        std::vector<AgendaItem> found = AgendaCalendarFile::appointments(*bytes, now, last, ownAddresses, calendar);
+        items.insert(items.end(), found.begin(), found.end());
+    }
+    return AgendaText::select(std::move(items), now);
+}
+
+} // namespace tavrin::AgendaSources

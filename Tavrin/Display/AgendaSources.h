@@ -1,0 +1,36 @@
+#pragma once
+
+// Where the display's agenda comes from: the iCalendar files in the support folder's
+// "calendars" folder (a subscription or an export the user puts there) and, where Evolution
+// keeps its local calendars, each of its "calendar.ics". Calendar access is the user's choice in
+// the display's settings, kept in the defaults; without it nothing is read.
+
+#include "Tavrin/Display/AgendaItem.h"
+#include "common/LocalCalendar.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+#include <vector>
+
+namespace tavrin::AgendaSources {
+
+// The defaults key of the access switch.
+const QString& accessKey();
+bool accessGranted();
+// Grants access (the user asked for it); false when the choice could not be stored.
+bool grantAccess();
+
+// <support folder>/calendars/*.ics and <data folder>/evolution/calendar/*/calendar.ics that exist,
+// sorted by path.
+QStringList files();
+
+// The appointments to show: every readable source's appointments selected together
+// (AgendaText::select). Empty without access. Blocking file reads: call it on a worker.
+std::vector<AgendaItem> upcoming(const QDateTime& now, const QStringList& ownAddresses, const LocalCalendar& calendar);
+
+// The same over the given files, whatever the access switch says.
+std::vector<AgendaItem> upcomingIn(const QStringList& paths, const QDateTime& now, const QStringList& ownAddresses,
+                                   const LocalCalendar& calendar);
+
+} // namespace tavrin::AgendaSources

@@ -1,0 +1,55 @@
+#include "Tavrin/Display/DisplayInputs.h"
+
+#include "Tavrin/Config/WibbeltConfig.h"
+#include "Tavrin/Display/TrmnlPreferences.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+namespace tavrin {
+
+namespace {
+
+constexpr qint64 weekSeconds = 604800;
+
+bool digestFresh(const MaintenanceConfig& maintenance, const QDateTime& now)
+{
+    return maintenance.weeklyDigestText && maintenance.weeklyDigestAt
+        && maintenance.weeklyDigestAt->secsTo(now) < weekSeconds;
+}
+
+} // namespace
+
+DisplayInputs DisplayInputs::read(const WibbeltStore& store, const TrmnlPreferences& prefs, const QDateTime& now)
+{
+    const DisplayReading& reading = ProjectReadModel::display(store);
+    const WibbeltConfig& config = store.state().config;
+    DisplayInputs inputs;
+    inputs.steeringItems = ProjectReadModel::steeringItems(store);
+    if (reading.focusRows)
+        inputs.pinned = reading.focusRows(now);
+    if (reading.inProgressRows)
+        inputs.inProgress = reading.inProgressRows(now);
+    inputs.activePaths = ProjectReadModel::sessionFolders(store);
+    if (reading.waitingSessions)
+        inputs.waitingSessions = reading.waitingSessions();
+    if (reading.dueTodos)
+        inputs.dueTodos = reading.dueTodos(now);
+    if (reading.openTodos)
+        inputs.openTodos = reading.openTodos();
+    if (reading.openGoals)
+        inputs.openGoals = reading.openGoals();
+    inputs.watchedFoldersEmpty = config.watchedFolders.empty();
+    inputs.maintenanceEnabled = config.maintenance.enabled;
+    inputs.quarterlyAlerts = config.maintenance.quarterlyAlerts.size();
+    inputs.weeklyDigestFresh = digestFresh(config.maintenance, now);
+    if (reading.storedLimits) {
+        inputs.storedClaudeLimits = reading.storedLimits(QStringLiteral("Claude"));
+        inputs.storedCodexLimits = reading.storedLimits(QStringLiteral("Codex"));
+    }
+    inputs.pace = reading.pace;
+    if (config.diskWatchEnabled && !prefs.hidden.contains(TrmnlBlock::mac) && reading.homeVolume)
+        inputs.homeVolume = reading.homeVolume();
+    return inputs;
+}
+
+} // namespace tavrin

@@ -1,0 +1,24 @@
+#include "Tavrin/Display/Views/DisplayViews.h"
+
+#include "Tavrin/Display/TrmnlService.h"
+#include "Tavrin/Display/Views/TrmnlSettingsPane.h"
+#include "Tavrin/Display/Views/TrmnlSettingsSection.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
+
+namespace tavrin {
+
+void registerDisplayViews(MainRegistry& registry)
+{
+    WibbeltStore& store = registry.store();
+    TrmnlService& service = registry.attachSlice<TrmnlService>();
+    registry.addSettingsPane(trmnlSettings::section(),
+                             [&store, &service] { return new TrmnlSettingsPane(store, service); });
+    // The push loop starts once the application has launched; a test or development instance
+    // starts none (TrmnlPolicy).
+    registry.addLaunchStep([&service](NotificationCenter&) -> std::shared_ptr<void> {
+        service.start();
+        return nullptr;
+    });
+}
+
+} // namespace tavrin

@@ -1,0 +1,121 @@
+#include "Tavrin/Display/TrmnlFields.h"
+#include "common/Locations.h"
+#include "tests/support/BridgeFlowFixture.h"
+#include "tests/support/HttpStub.h"
+#include "tests/support/OwnSecretService.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+#include "tests/support/XvfbDisplay.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSslKey>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tavrin;
+using test::BridgeFlowFixture;
+using test::RunningApp;
+
+namespace {
+
+const QByteArray flowPluginPath = "/api/custom_plugins/0f8fad5b-d9cb-469f-a165-70867728950e";
+
+QSslConfiguration flowServerTls()
+{
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(QSslCertificate(test::readFile(test::fixturePath(u"imap/server.pem"_qs))));
+    tls.setPrivateKey(QSslKey(test::readFile(test::fixturePath(u"imap/server.key"_qs)), QSsl::Rsa));
+    tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+    return tls;
+}
+
+bool flowText(const UITopologyNode& node, const QString& part)
+{
+    return node.metadata.value(u"text"_qs).contains(part) || node.label.value_or(QString()).contains(part);
+}
+
+} // namespace
+
+// The TRMNL pane in the real program: a webhook saved there lands in the keyring, and "Send Now"
+// posts the 33 merge variables to the test's own display service over TLS.
+class TrmnlFlowTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_server = std::make_unique<test::HttpStub>(QHostAddress::LocalHost, quint16(443), flowServerTls());
+        if (m_server->port() == 0)
+            QSKIP("127.0.0.1:443 could not be bound: that takes root (as in CI) or CAP_NET_BIND_SERVICE");
+        m_flow = std::make_unique<BridgeFlowFixture>();
+        QVERIFY(m_flow->ready());
+    }
+    void cleanupTestCase()
+    {
+        m_flow.reset();
+        m_server.reset();
+    }
+
+    void aSavedWebhookAndSendNowPostTheVariables()
+    {
+        m_server->route(flowPluginPath, {200, "ok", {}, 0});
+        QTemporaryDir home;
+        const test::OwnSecretService secrets(home.path());
+        QVERIFY2(secrets.error().isEmpty(), qPrintable(secrets.error()));
+        RunningApp::Options options;
+        options.program = u"Tavrin-rovivotest"_qs;
+        options.home = home.path();
+        options.repositories = {u"alpha"_qs};
+        options.environment = {{u"TAVRIN_TRMNL_TEST_HOST"_qs, u"localhost"_qs},
+                               {u"TAVRIN_TRMNL_TEST_CA"_qs, test::fixturePath(u"imap/ca.pem"_qs)},
+                               {u"DBUS_SESSION_BUS_ADDRESS"_qs, QString::fromUtf8(secrets.busAddress())}};
+        QVERIFY2(m_flow->start(options), qPrintable(m_flow->error()));
+        RunningApp& app = m_flow->app();
+
+        QVERIFY(app.navigate(u"settings"_qs, {{u"section"_qs, u"TRMNL"_qs}}).success);
+        const auto field = app.waitForNode([](const UITopologyNode& node) { return node.label == u"Webhook URL"_qs; });
+        QVERIFY(field);
+        QVERIFY(app.waitForNode(test::labelled(u"button"_qs, u"Send Now"_qs)));
+        QVERIFY(m_flow->picturesAtBothSizes(u"TrmnlFlow-pane"_qs).isEmpty());
+
+        const QString url = u"https://localhost"_qs + QString::fromLatin1(flowPluginPath);
+        QVERIFY(
+            app.click(*app.waitForNode([](const UITopologyNode& node) { return node.label == u"Webhook URL"_qs; })));
+        QVERIFY(test::XvfbDisplay::xdotool({u"type"_qs, u"--delay"_qs, u"10"_qs, url}));
+        const auto save = app.waitForNode(test::labelled(u"button"_qs, u"Save"_qs));
+        QVERIFY(save);
+        QVERIFY(app.click(*save));
+        const QString service = locations::releaseBundleIdentifier() + u".rovivotest.trmnl"_qs;
+        QTRY_COMPARE_WITH_TIMEOUT(secrets.lookup(service, u"webhook"_qs), url.toUtf8(), 20000);
+
+        // "Send Now" stands at the pane's foot: the wheel brings it into view.
+        QVERIFY(test::XvfbDisplay::xdotool({u"click"_qs, u"--repeat"_qs, u"25"_qs, u"--delay"_qs, u"20"_qs, u"5"_qs}));
+        const auto sendNow = app.waitForNode(
+            [](const UITopologyNode& node) { return node.label == u"Send Now"_qs && node.enabled; }, 20000);
+        QVERIFY(sendNow);
+        QVERIFY(app.click(*sendNow));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_server->requests().isEmpty(), 30000);
+        const test::StubRequest request = m_server->requests().first();
+        QCOMPARE(request.method, QByteArray("POST"));
+        QCOMPARE(request.path, flowPluginPath);
+        const QJsonObject variables =
+            QJsonDocument::fromJson(request.body).object().value(u"merge_variables"_qs).toObject();
+        QStringList keys = variables.keys();
+        QStringList expected = TrmnlFields::keys();
+        keys.sort();
+        expected.sort();
+        QCOMPARE(keys, expected);
+        QCOMPARE(variables.value(u"mode"_qs).toString(), u"Live data"_qs);
+        QVERIFY(
+            app.waitForNode([](const UITopologyNode& node) { return flowText(node, u"Sent to TRMNL at "_qs); }, 20000));
+        QVERIFY(m_flow->picturesAtBothSizes(u"TrmnlFlow-sent"_qs).isEmpty());
+        QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
+    }
+
+private:
+    std::unique_ptr<test::HttpStub> m_server;
+    std::unique_ptr<BridgeFlowFixture> m_flow;
+};
+
+TAVRIN_TEST(TrmnlFlowTest)
+#include "TrmnlFlowTest.moc"

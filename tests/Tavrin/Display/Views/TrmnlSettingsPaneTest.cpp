@@ -1,0 +1,184 @@
+#include "Tavrin/Display/Views/TrmnlSettingsPane.h"
+#include "Tavrin/Display/AgendaSources.h"
+#include "Tavrin/Display/TrmnlKeychain.h"
+#include "Tavrin/Display/TrmnlPreferences.h"
+#include "Tavrin/Display/TrmnlService.h"
+#include "common/Defaults.h"
+#include "common/Locations.h"
+#include "tests/support/MemoryKeychain.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace tavrin;
+
+namespace {
+
+QString paneWebhook()
+{
+    return u"https://"_qs + TrmnlPolicy::serviceHost() + u"/api/custom_plugins/0f8fad5b-d9cb-469f-a165-70867728950e"_qs;
+}
+
+} // namespace
+
+// The pane's webhook row, push switch and send button as a user meets them.
+class TrmnlSettingsPaneTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        m_keychain = std::make_shared<test::MemoryKeychain>();
+        Keychain::install(m_keychain);
+        Defaults::standard().remove(TrmnlPreferences::defaultsKey());
+        Defaults::standard().remove(AgendaSources::accessKey());
+        m_fixture = std::make_unique<test::StoreFixture>();
+        m_service = std::make_unique<TrmnlService>(m_fixture->store());
+    }
+    void cleanup()
+    {
+        m_pane.reset();
+        m_service.reset();
+        m_fixture.reset();
+    }
+
+    void withoutAWebhookTheSwitchAndSendAreOff()
+    {
+        TrmnlPreferences prefs;
+        prefs.enabled = true;
+        prefs.save();
+        showPane();
+        QTRY_COMPARE(m_keychain->readCount(), 1);
+        QCoreApplication::processEvents();
+        QVERIFY(switchBox()->isChecked()); // on as stored, but not to be changed
+        QVERIFY(!switchBox()->isEnabled());
+        QVERIFY(!button(u"Send Now"_qs)->isEnabled());
+        QCOMPARE(field()->placeholderText(), u"Private plugin webhook URL"_qs);
+        QVERIFY(!button(u"Remove"_qs)->isVisible());
+        QVERIFY(!button(u"Save"_qs)->isEnabled());
+    }
+
+    void spacesAloneAreNoWebhook()
+    {
+        showPane();
+        field()->setText(u"   "_qs);
+        QVERIFY(button(u"Save"_qs)->isEnabled());
+        button(u"Save"_qs)->click();
+        QVERIFY(labelTexts().contains(u"Enter a valid TRMNL private plugin webhook URL."_qs));
+        QCOMPARE(m_keychain->itemCount(), 0);
+        QCOMPARE(field()->text(), u"   "_qs);
+    }
+
+    void aSavedWebhookIsTrimmedAndTheFieldEmptied()
+    {
+        showPane();
+        field()->setText(u" "_qs + paneWebhook() + u"\n"_qs);
+        button(u"Save"_qs)->click();
+        QTRY_VERIFY(button(u"Remove"_qs)->isVisible());
+        QCOMPARE(TrmnlKeychain::read(), std::optional(paneWebhook()));
+        QVERIFY(field()->text().isEmpty());
+        QCOMPARE(field()->placeholderText(), u"Webhook saved in Keychain"_qs);
+        QVERIFY(switchBox()->isEnabled());
+        QVERIFY(button(u"Send Now"_qs)->isEnabled());
+        QVERIFY(!TrmnlPreferences::load().enabled); // saving does not switch the push on
+    }
+
+    void removingTheWebhookSwitchesThePushOff()
+    {
+        QVERIFY(TrmnlKeychain::save(paneWebhook()));
+        showPane();
+        QTRY_VERIFY(switchBox()->isEnabled());
+        switchBox()->click();
+        QVERIFY(TrmnlPreferences::load().enabled);
+        button(u"Remove"_qs)->click();
+        QTRY_VERIFY(!button(u"Remove"_qs)->isVisible());
+        QVERIFY(!TrmnlKeychain::read());
+        QVERIFY(!TrmnlPreferences::load().enabled);
+        QVERIFY(!switchBox()->isChecked());
+    }
+
+    void aRefusingKeychainIsSaid()
+    {
+        showPane();
+        m_keychain->setFailure(u"locked"_qs);
+        field()->setText(paneWebhook());
+        button(u"Save"_qs)->click();
+        QTRY_VERIFY(labelTexts().contains(u"Could not save the webhook in Keychain."_qs));
+        QCOMPARE(field()->text(), paneWebhook());
+    }
+
+    void aTestInstancesSendIsRefusedOnThePane()
+    {
+        QVERIFY(TrmnlKeychain::save(paneWebhook()));
+        showPane();
+        QTRY_VERIFY(button(u"Send Now"_qs)->isEnabled());
+        button(u"Send Now"_qs)->click(); // this process has no bundle: a test instance
+        QTRY_VERIFY(labelTexts().contains(TrmnlService::testInstanceMessage()));
+    }
+
+    void allowingCalendarAccessBringsTheAgendaIntoThePreview()
+    {
+        const QDateTime now(QDate(2026, 3, 10), QTime(9, 0), Qt::UTC);
+        m_fixture->store().setClock([now] { return now; });
+        test::writeFile(locations::supportDir() + u"/calendars/work.ics"_qs,
+                        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:a\r\nDTSTART:20260310T100000Z\r\n"
+                        "SUMMARY:Design review\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+        showPane();
+        QVERIFY(!labelTexts().join(u'|').contains(u"Next Up: "_qs));
+        button(u"Allow Calendar Access"_qs)->click();
+        QTRY_VERIFY(labelTexts().join(u'|').contains(u"Next Up: "_qs));
+        QVERIFY(labelTexts().join(u'|').contains(u"Design review"_qs));
+        QVERIFY(!button(u"Allow Calendar Access"_qs)->isVisible());
+        QVERIFY(labelTexts().join(u'|').contains(u"Next Up reads your calendars"_qs));
+    }
+
+private:
+    void showPane()
+    {
+        m_pane = std::make_unique<TrmnlSettingsPane>(m_fixture->store(), *m_service);
+        m_pane->resize(700, 1400);
+        m_pane->show();
+    }
+    QPushButton* button(const QString& text) const
+    {
+        for (QPushButton* found : m_pane->findChildren<QPushButton*>())
+            if (found->text() == text)
+                return found;
+        qFatal("no button %s", qPrintable(text));
+    }
+    QCheckBox* switchBox() const
+    {
+        for (QCheckBox* found : m_pane->findChildren<QCheckBox*>())
+            if (found->text() == u"Send to TRMNL every 15 minutes"_qs)
+                return found;
+        qFatal("no push switch");
+    }
+    QLineEdit* field() const
+    {
+        for (QLineEdit* found : m_pane->findChildren<QLineEdit*>())
+            if (found->accessibleName() == u"Webhook URL"_qs)
+                return found;
+        qFatal("no webhook field");
+    }
+    QStringList labelTexts() const
+    {
+        QStringList texts;
+        for (const QLabel* label : m_pane->findChildren<QLabel*>())
+            if (label->isVisible())
+                texts << label->text();
+        return texts;
+    }
+
+    std::shared_ptr<test::MemoryKeychain> m_keychain;
+    std::unique_ptr<test::StoreFixture> m_fixture;
+    std::unique_ptr<TrmnlService> m_service;
+    std::unique_ptr<TrmnlSettingsPane> m_pane;
+};
+
+TAVRIN_TEST(TrmnlSettingsPaneTest)
+#include "TrmnlSettingsPaneTest.moc"
