@@ -10,6 +10,7 @@
 #include "Tavrin/Cloudflare/CloudflareStore.h"
 #include "Tavrin/Cloudflare/Views/CloudflareViews.h"
 #include "Tavrin/DevSpace/Views/DevSpaceViews.h"
+#include "Tavrin/Display/Views/KeypadViews.h"
 #include "Tavrin/Disk/DiskStore.h"
 #include "Tavrin/Disk/Views/DiskViews.h"
 #include "Tavrin/Doorman/Abraeumer.h"
@@ -183,6 +184,7 @@ void registerMainFeatures(MainRegistry& registry)
     registerHelpViews(registry);
     registerMenuBarViews(registry);
     registerLeftoversViews(registry); // reads the hygiene and developer-space slices
+    registerKeypadViews(registry);
 }
 
 } // namespace tavrin

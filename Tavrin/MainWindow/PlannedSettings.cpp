@@ -13,9 +13,6 @@ const std::vector<Planned>& all()
           [](const WibbeltConfig&) { return QStringLiteral("Display and connection"); }},
          QStringLiteral("The e-ink display is not there yet: this version of Tavrin pushes nothing to a "
                         "TRMNL display.")},
-        {{QStringLiteral("N3"), 100, QStringLiteral("N3"), QStringLiteral("keyboard"),
-          [](const WibbeltConfig&) { return QStringLiteral("Keys and connection"); }},
-         QStringLiteral("The keypad is not there yet: this version of Tavrin does not drive an N3 keypad.")},
     };
     return sections;
 }

@@ -19,8 +19,7 @@ private Q_SLOTS:
             QVERIFY2(planned.notThereYet.contains(u"not there yet"_qs), qPrintable(planned.notThereYet));
         }
         QCOMPARE(shown,
-                 QStringList({u"Mail|Mail|envelope|80|Off"_qs, u"TRMNL|TRMNL|display|90|Display and connection"_qs,
-                              u"N3|N3|keyboard|100|Keys and connection"_qs}));
+                 QStringList({u"Mail|Mail|envelope|80|Off"_qs, u"TRMNL|TRMNL|display|90|Display and connection"_qs}));
     }
 };
 
