@@ -63,12 +63,15 @@ N3Service::N3Service(WibbeltStore& store) : m_store(store), m_state(off)
 
 N3Service::~N3Service()
 {
-    if (m_child) {
-        m_child->disconnect(this);
-        m_child->closeWriteChannel();
-        m_child->terminate();
-        m_child->waitForFinished(endGraceMs);
-        delete m_child;
+    // The application ends: the helper too, and no helper outlives it.
+    for (QProcess* child : findChildren<QProcess*>(Qt::FindDirectChildrenOnly)) {
+        child->disconnect(this);
+        child->closeWriteChannel();
+        child->terminate();
+        if (!child->waitForFinished(endGraceMs))
+            child->kill();
+        child->waitForFinished(endGraceMs);
+        delete child;
     }
 }
 
