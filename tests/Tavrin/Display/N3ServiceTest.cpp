@@ -4,6 +4,7 @@
 #include "common/Locations.h"
 #include "keypad-helper/Tastrel/KeyImageConversion.h"
 #include "keypad-helper/src/KeyPicture.h"
+#include "tests/Tavrin/Display/KeypadTrace.h"
 #include "tests/keypad-helper/FakeKeypad/FakeKeypadScript.h"
 #include "tests/support/ScopedVariable.h"
 #include "tests/support/TestRegistry.h"
@@ -57,16 +58,6 @@ QStringList imagesOf(const QByteArray& frame)
     for (const QJsonValue& image : QJsonDocument::fromJson(frame).object().value(u"images").toArray())
         images << image.toString();
     return images;
-}
-
-// The output reports of the fake keypad's trace ("write <hex>" entries), whole.
-QList<QByteArray> writtenReports(const QString& tracePath)
-{
-    QList<QByteArray> reports;
-    for (const QByteArray& entry : linesOf(tracePath))
-        if (entry.startsWith("write "))
-            reports << QByteArray::fromHex(entry.mid(6));
-    return reports;
 }
 
 // A JPEG's JFIF density (dots per inch) says which screen the converting process assumed, not
@@ -150,8 +141,8 @@ private Q_SLOTS:
         // and the frame ends with the commit.
         const std::vector<N3Label> labels = service.labels();
         QCOMPARE(labels.size(), std::size_t(6));
-        const QList<QByteArray> reports = writtenReports(trace);
-        QCOMPARE(reports.last(), QByteArray::fromHex("004352540000535450").leftJustified(1025, '\0'));
+        const QList<QByteArray> reports = test::writtenReports(trace);
+        QCOMPARE(reports.last(), test::keypadCommand("535450"));
         QList<std::pair<int, QByteArray>> expected;
         for (int key = 0; key < 6; ++key) {
             const N3Label& label = labels[std::size_t(key)];
@@ -165,12 +156,12 @@ private Q_SLOTS:
         QCOMPARE(uploads(reports), expected);
 
         // The same page again writes nothing; a changed page writes one more frame.
-        const qsizetype before = writtenReports(trace).size();
+        const qsizetype before = test::writtenReports(trace).size();
         service.render();
         QTest::qWait(0);
         service.handle(u"lcd"_qs, 0, u"press"_qs);
-        QTRY_VERIFY_WITH_TIMEOUT(writtenReports(trace).size() > before, 20000);
-        const QList<QByteArray> after = writtenReports(trace).mid(before);
+        QTRY_VERIFY_WITH_TIMEOUT(test::writtenReports(trace).size() > before, 20000);
+        const QList<QByteArray> after = test::writtenReports(trace).mid(before);
         QCOMPARE(uploads(after).size(), 6);
         service.stop();
         QCOMPARE(service.state(), N3Service::off);
