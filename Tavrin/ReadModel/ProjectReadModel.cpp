@@ -130,4 +130,10 @@ QSet<QString> ProjectReadModel::sessionFolders(const WibbeltStore& store)
     return model && model->m_sessionFolders ? model->m_sessionFolders() : QSet<QString>();
 }
 
+AgentReadings ProjectReadModel::agentReadings(const WibbeltStore& store)
+{
+    const ProjectReadModel* model = store.findSlice<ProjectReadModel>();
+    return model && model->m_agentReadings ? model->m_agentReadings() : AgentReadings();
+}
+
 } // namespace tavrin

@@ -4,6 +4,7 @@
 // filled by the feature that owns the data and read by the others through its narrow header,
 // so that a feature never reaches another's slice to read a few records.
 
+#include "Tavrin/ReadModel/AgentReadings.h"
 #include "Tavrin/ReadModel/CalloutInbox.h"
 #include "Tavrin/ReadModel/GoalNoteSource.h"
 #include "Tavrin/ReadModel/LookAlikes.h"
@@ -65,6 +66,9 @@ public:
 
     // The folders the running agent sessions work in; none while no usage is attached.
     static QSet<QString> sessionFolders(const WibbeltStore& store);
+    // The running Claude Code sessions and the agents' worst limit readings; empty while no
+    // usage is attached.
+    static AgentReadings agentReadings(const WibbeltStore& store);
 
     // The work still running and the end-of-day report; nullptr while no doorman is attached.
     static RunningWork* runningWork(const WibbeltStore& store);
@@ -93,6 +97,7 @@ public:
     // Set by the usage slice when it starts, cleared (empty) when it ends.
     void fillClaudeLimit(std::function<bool()> tight) { m_claudeLimitTight = std::move(tight); }
     void fillSessionFolders(std::function<QSet<QString>()> folders) { m_sessionFolders = std::move(folders); }
+    void fillAgentReadings(std::function<AgentReadings()> readings) { m_agentReadings = std::move(readings); }
 
 Q_SIGNALS:
     // A write of a project's decision has ended (the steering's, whichever attached first).
@@ -107,6 +112,7 @@ private:
     GoalNoteSource m_goalNotes;
     std::function<bool()> m_claudeLimitTight;
     std::function<QSet<QString>()> m_sessionFolders;
+    std::function<AgentReadings()> m_agentReadings;
 };
 
 } // namespace tavrin

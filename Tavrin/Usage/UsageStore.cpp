@@ -49,6 +49,7 @@ UsageStore::UsageStore(WibbeltStore& store, QObject* parent)
                 folders.insert(session.cwd);
         return folders;
     });
+    model.fillAgentReadings([this] { return agentReadings(); });
 }
 
 UsageStore::~UsageStore()
@@ -56,7 +57,25 @@ UsageStore::~UsageStore()
     if (ProjectReadModel* model = m_store.findSlice<ProjectReadModel>()) {
         model->fillClaudeLimit({});
         model->fillSessionFolders({});
+        model->fillAgentReadings({});
     }
+}
+
+AgentReadings UsageStore::agentReadings() const
+{
+    AgentReadings readings;
+    for (const ClaudeSession& session : m_state.claudeSessions)
+        readings.claudeSessions.push_back(
+            {session.name, session.sessionId, session.pid, session.status == ClaudeSession::Status::Waiting});
+    const auto worst = [](const std::optional<ClaudeUsage::Limits>& limits) -> std::optional<double> {
+        if (!limits)
+            return std::nullopt;
+        const std::optional<ClaudeUsage::Reading> reading = limits->worst();
+        return reading ? std::optional(reading->percent) : std::nullopt;
+    };
+    readings.claudeWorstPercent = worst(m_state.claudeLimits);
+    readings.codexWorstPercent = worst(m_state.codexLimits);
+    return readings;
 }
 
 void UsageStore::announce(const void* field)

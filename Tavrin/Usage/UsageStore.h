@@ -5,6 +5,7 @@
 // sessions with the peek at each one's transcript. Each area has its signal, emitted once per
 // write that changed it. Runs on the GUI thread; engines run on the I/O pool.
 
+#include "Tavrin/ReadModel/AgentReadings.h"
 #include "Tavrin/Usage/UsageState.h"
 
 #include <QCoro/QCoroTask>
@@ -90,6 +91,8 @@ Q_SIGNALS:
     void sessionsChanged();
 
 private:
+    // What the read model's glance at the agents shows (ReadModel/AgentReadings.h).
+    AgentReadings agentReadings() const;
     void announce(const void* field);
     TokenRefresh& tokens();
 

@@ -12,12 +12,17 @@ namespace tavrin {
 
 namespace {
 
-// What the keys show of the portfolio: the steering rows' focus projects and open decisions.
-// The sessions, to-dos, goals, volumes and limits have no part in the read model yet and read
-// as none.
+// What the keys show: the agents' sessions and limits, the steering rows' focus projects and
+// open decisions. The to-dos, goals and volumes have no part in the read model yet and read as
+// none.
 N3Facts factsOf(const WibbeltStore& store)
 {
     N3Facts facts;
+    const AgentReadings agents = ProjectReadModel::agentReadings(store);
+    for (const AgentReadings::Session& session : agents.claudeSessions)
+        facts.sessions.push_back({session.name, session.sessionId, session.pid, session.waiting});
+    facts.claudePercent = agents.claudeWorstPercent;
+    facts.codexPercent = agents.codexWorstPercent;
     const std::vector<SteeringItem>& rows = ProjectReadModel::steeringItems(store);
     const QDateTime now = ProjectReadModel::steeringNow(store);
     facts.focus = n3SteeringRows::focus(rows, now);

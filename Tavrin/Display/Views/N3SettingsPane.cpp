@@ -5,6 +5,7 @@
 #include "Tavrin/Display/Views/KeypadViews.h"
 #include "Tavrin/MainWindow/Views/PaneParts.h"
 #include "common/Formatters.h"
+#include "common/PlatformText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -76,7 +77,7 @@ N3SettingsPane::N3SettingsPane(N3Service& service, QWidget* parent)
     pane->addWidget(paneParts::headline(QStringLiteral("Radar keys")));
     addKeyRows(*pane);
     for (const N3Quick quick : n3Quicks::all)
-        m_quick->addItem(n3Quicks::title(quick));
+        m_quick->addItem(PlatformText::onControl(n3Quicks::title(quick)));
     m_quick->setCurrentIndex(n3Quicks::position(m_prefs.quick));
     m_quick->setAccessibleName(QStringLiteral("Right round button"));
     pane->addLayout(paneParts::labelled(QStringLiteral("Right round button"), m_quick));
@@ -102,7 +103,7 @@ void N3SettingsPane::addKeyRows(QVBoxLayout& pane)
         number->setAlignment(Qt::AlignCenter);
         auto* tile = new QComboBox;
         for (const N3Tile each : n3Tiles::all)
-            tile->addItem(n3Tiles::title(each));
+            tile->addItem(PlatformText::onControl(n3Tiles::title(each)));
         tile->setCurrentIndex(int(std::find(n3Tiles::all.begin(), n3Tiles::all.end(), m_prefs.tiles[std::size_t(key)])
                                   - n3Tiles::all.begin()));
         tile->setAccessibleName(QStringLiteral("Key %1").arg(key + 1));
@@ -182,7 +183,7 @@ void N3SettingsPane::saveAndRender()
 void N3SettingsPane::showService()
 {
     const QString& state = m_service.state();
-    m_state->setText(state);
+    m_state->setText(PlatformText::shown(state));
     m_reconnect->setVisible(m_prefs.enabled && state != N3Service::connected);
     const std::optional<QDateTime>& rendered = m_service.lastRendered();
     m_lastPush->setVisible(rendered.has_value());
@@ -194,8 +195,8 @@ void N3SettingsPane::showService()
     const std::vector<N3Label> labels = m_service.labels();
     for (std::size_t key = 0; key < 6; ++key) {
         const bool shown = key < labels.size();
-        m_previewTitles[key]->setText(shown ? labels[key].title : QString());
-        m_previewValues[key]->setText(shown ? labels[key].value : QString());
+        m_previewTitles[key]->setText(shown ? PlatformText::shown(labels[key].title) : QString());
+        m_previewValues[key]->setText(shown ? PlatformText::shown(labels[key].value) : QString());
     }
 }
 
