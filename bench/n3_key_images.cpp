@@ -56,15 +56,17 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     bench::header(QStringLiteral("N3 key images: six drawn and encoded (system) against six plain pictures "
-                                 "encoded alone (peer), %1 passes, best of 5").arg(passes));
+                                 "encoded alone (peer), %1 passes, best of 5")
+                      .arg(passes));
     QImage plain(60, 60, QImage::Format_RGB32);
     plain.fill(QColor(20, 20, 20));
     drawSix(); // fonts loaded before the clock runs
     encodeSix(plain);
-    const double system = bench::timeBest(5, [] {
-                              for (int i = 0; i < passes; ++i)
-                                  drawSix();
-                          })
+    const double system = bench::timeBest(5,
+                                          [] {
+                                              for (int i = 0; i < passes; ++i)
+                                                  drawSix();
+                                          })
         / passes;
     const double peer = bench::timeBest(5,
                                         [&] {

@@ -75,7 +75,8 @@ std::vector<Clock::time_point> playedTimes(const QString& trace)
 }
 
 // For each start, the time to the first answer after it.
-std::vector<double> latencies(const std::vector<Clock::time_point>& starts, const std::vector<Clock::time_point>& answers)
+std::vector<double> latencies(const std::vector<Clock::time_point>& starts,
+                              const std::vector<Clock::time_point>& answers)
 {
     std::vector<double> seconds;
     for (std::size_t i = warmUp; i < starts.size(); ++i) {
@@ -120,7 +121,8 @@ std::vector<double> systemRun(const QString& folder)
     service.start();
     // The first frame and one for each press; a press whose frame a later one overtook gives
     // none, so the deadline ends the wait then.
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(paceMs) * presses + std::chrono::seconds(20);
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(paceMs) * presses
+        + std::chrono::seconds(20);
     QTimer wake; // the wait sleeps until an event: this one comes when the deadline may have passed
     wake.start(100);
     bench::waitUntil([&] {

@@ -10,9 +10,8 @@ namespace {
 
 // The page ring of the Area dial: the overview, then every tile in its declaration order,
 // whatever the keypad's order is.
-constexpr std::array<std::optional<N3Tile>, 7> ring = {
-    std::nullopt,  N3Tile::sessions, N3Tile::focus,    N3Tile::todos,
-    N3Tile::goals, N3Tile::mac,      N3Tile::decisions};
+constexpr std::array<std::optional<N3Tile>, 7> ring = {std::nullopt,  N3Tile::sessions, N3Tile::focus,    N3Tile::todos,
+                                                       N3Tile::goals, N3Tile::mac,      N3Tile::decisions};
 
 MainList listOf(N3Tile tile)
 {
@@ -53,8 +52,8 @@ bool discreetHolds(const N3Preferences& prefs, N3Tile tile)
 
 } // namespace
 
-N3Dispatch::After N3Dispatch::handle(const QString& kind, int index, const QString& gesture,
-                                     const N3Preferences& prefs, const std::optional<N3Facts>& facts)
+N3Dispatch::After N3Dispatch::handle(const QString& kind, int index, const QString& gesture, const N3Preferences& prefs,
+                                     const std::optional<N3Facts>& facts)
 {
     // While the confirmation shows, a display key only ends it.
     if (m_page.feedbackMode && kind == u"lcd")

@@ -18,9 +18,9 @@ class N3Dispatch {
 public:
     // What the bridge does after the input.
     enum class After {
-        nothing,       // an input outside the table: no redraw
-        render,        // redraw the keys
-        endFeedback,   // the confirmation ends now, then redraw
+        nothing, // an input outside the table: no redraw
+        render, // redraw the keys
+        endFeedback, // the confirmation ends now, then redraw
         startFeedback, // the confirmation starts (or starts anew), then redraw
     };
 

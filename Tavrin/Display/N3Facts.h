@@ -4,6 +4,8 @@
 // sessions, the to-dos and goals, the worst volume, the agents' limits and the projects of the
 // focus and decisions pages. Filled by the registration from the read model.
 
+#include "Tavrin/ReadModel/AgentReadings.h"
+
 #include <QString>
 #include <QUuid>
 
@@ -13,13 +15,7 @@
 namespace tavrin {
 
 struct N3Facts {
-    struct Session {
-        QString name;
-        // May be empty: the process id names the session then.
-        QString sessionId;
-        qint64 pid = 0;
-        bool waiting = false;
-    };
+    using Session = AgentReadings::Session;
     // One row of a detail page: what the key shows and the record it stands for.
     struct Entry {
         QString title;

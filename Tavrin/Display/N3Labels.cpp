@@ -101,8 +101,8 @@ std::vector<N3Label> labels(const N3PageState& page, const N3Preferences& prefs,
     if (!facts)
         return {};
     if (page.feedbackMode)
-        return withEmptyUpTo({{QStringLiteral("FOKUS"), *page.feedbackMode ? QStringLiteral("AUTO") : QStringLiteral("PIN")}},
-                             6);
+        return withEmptyUpTo(
+            {{QStringLiteral("FOKUS"), *page.feedbackMode ? QStringLiteral("AUTO") : QStringLiteral("PIN")}}, 6);
     if (page.choosingAction) {
         std::vector<N3Label> choice;
         for (const N3Quick quick : n3Quicks::all)
@@ -130,8 +130,8 @@ std::vector<DetailEntry> detailEntries(N3Tile tile, const N3Facts& facts)
                 continue;
             if (entries.size() == detailMost)
                 break;
-            const QString id =
-                session.sessionId.isEmpty() ? QStringLiteral("pid-") + QString::number(session.pid) : session.sessionId;
+            const QString id = session.sessionId.isEmpty() ? QStringLiteral("pid-") + QString::number(session.pid)
+                                                           : session.sessionId;
             entries.push_back({session.name, QStringLiteral("ses:") + id});
         }
         return entries;

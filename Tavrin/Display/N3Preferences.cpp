@@ -59,8 +59,8 @@ N3Preferences N3Preferences::fromJson(const QJsonValue& stored)
     const std::optional<std::vector<N3Tile>> tiles = tilesOf(object.value(u"tiles"));
     const std::optional<QSet<int>> discreet = positionsOf(object.value(u"discreet"));
     const QJsonValue quickValue = object.value(u"quick");
-    const std::optional<N3Quick> quick =
-        quickValue.isString() ? enumFromString<N3Quick>(quickValue.toString()) : std::nullopt;
+    const std::optional<N3Quick> quick = quickValue.isString() ? enumFromString<N3Quick>(quickValue.toString())
+                                                               : std::nullopt;
     if (!enabled.isBool() || !tiles || tiles->size() != 6 || !discreet || !quick)
         return {};
     return {enabled.toBool(), *tiles, *discreet, *quick};

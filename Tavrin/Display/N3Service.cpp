@@ -103,7 +103,8 @@ void N3Service::start()
         setState(off);
         return;
     }
-    const std::optional<QString> path = helperPath(locations::bundleIdentifier(), QProcessEnvironment::systemEnvironment(),
+    const std::optional<QString> path = helperPath(locations::bundleIdentifier(),
+                                                   QProcessEnvironment::systemEnvironment(),
                                                    QCoreApplication::applicationDirPath());
     if (!path) {
         setState(testMode);

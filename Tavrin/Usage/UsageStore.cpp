@@ -174,7 +174,7 @@ QCoro::Task<> UsageStore::refreshSessionPeek(ClaudeSession session)
         co_return;
     QHash<QString, SessionPeek> peeks = m_state.sessionPeeks;
     if (peek)
-        peeks.insert(session.id(), std::move(*peek));
+        peeks.insert(session.id(), *peek);
     else
         peeks.remove(session.id());
     set(&UsageState::sessionPeeks, std::move(peeks));

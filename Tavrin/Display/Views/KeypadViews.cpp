@@ -18,9 +18,8 @@ namespace {
 N3Facts factsOf(const WibbeltStore& store)
 {
     N3Facts facts;
-    const AgentReadings agents = ProjectReadModel::agentReadings(store);
-    for (const AgentReadings::Session& session : agents.claudeSessions)
-        facts.sessions.push_back({session.name, session.sessionId, session.pid, session.waiting});
+    AgentReadings agents = ProjectReadModel::agentReadings(store);
+    facts.sessions = std::move(agents.claudeSessions);
     facts.claudePercent = agents.claudeWorstPercent;
     facts.codexPercent = agents.codexWorstPercent;
     const std::vector<SteeringItem>& rows = ProjectReadModel::steeringItems(store);
@@ -44,7 +43,8 @@ void registerKeypadViews(MainRegistry& registry)
     N3Service& service = registry.attachSlice<N3Service>();
     service.setFacts([&store]() -> std::optional<N3Facts> { return factsOf(store); });
     service.setOpener({[](MainList list, std::optional<QString> select) { MainWindow::show(list, std::move(select)); },
-                       [](const QUuid& project) { MainWindow::showProject(project, ProjectTab::Overview); }, {}});
+                       [](const QUuid& project) { MainWindow::showProject(project, ProjectTab::Overview); },
+                       {}});
     // The keys follow the portfolio as it changes, not only every ten seconds.
     ProjectReadModel::watchSteering(store, &service, [&service] { service.render(); });
     registry.addSettingsPane(keypadSettingsSection(), [&service] { return new N3SettingsPane(service); });

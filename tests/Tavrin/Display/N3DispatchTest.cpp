@@ -36,9 +36,12 @@ N3Facts someFacts()
 // The page as one line: view, selected, quick, choosing, follows, hide, feedback.
 QString pageLine(const N3PageState& page)
 {
-    return QStringList{page.view ? enumToString(*page.view) : u"overview"_qs, QString::number(page.selected),
-                       enumToString(page.quick), page.choosingAction ? u"choosing"_qs : u"-"_qs,
-                       page.followsAttention ? u"follow"_qs : u"pin"_qs, page.hideDetails ? u"hidden"_qs : u"-"_qs,
+    return QStringList{page.view ? enumToString(*page.view) : u"overview"_qs,
+                       QString::number(page.selected),
+                       enumToString(page.quick),
+                       page.choosingAction ? u"choosing"_qs : u"-"_qs,
+                       page.followsAttention ? u"follow"_qs : u"pin"_qs,
+                       page.hideDetails ? u"hidden"_qs : u"-"_qs,
                        page.feedbackMode ? (*page.feedbackMode ? u"confirm-auto"_qs : u"confirm-pin"_qs) : u"-"_qs}
         .join(u' ');
 }
@@ -74,14 +77,15 @@ private Q_SLOTS:
         N3PageState confirming;
         confirming.feedbackMode = false;
         confirming.followsAttention = false;
-        QTest::newRow("key 3 opens its tile and pins") << overview << QSet<int>{} << QList<Input>{{u"lcd"_qs, 2, u"press"_qs}}
-                                                       << "todos 2 cleanup - pin - -" << QStringList{} << "LCD 3: press";
-        QTest::newRow("a discreet key hides names") << overview << QSet<int>{2} << QList<Input>{{u"lcd"_qs, 2, u"press"_qs}}
-                                                    << "todos 2 cleanup - pin hidden -" << QStringList{} << "LCD 3: press";
-        QTest::newRow("a to-do opens selected") << onTodos << QSet<int>{} << QList<Input>{{u"lcd"_qs, 1, u"press"_qs}}
-                                                << "todos 1 cleanup - follow - -"
-                                                << QStringList{u"list todos todo:00000000-0000-0000-0000-000000000002"_qs}
-                                                << "LCD 2: press";
+        QTest::newRow("key 3 opens its tile and pins")
+            << overview << QSet<int>{} << QList<Input>{{u"lcd"_qs, 2, u"press"_qs}} << "todos 2 cleanup - pin - -"
+            << QStringList{} << "LCD 3: press";
+        QTest::newRow("a discreet key hides names")
+            << overview << QSet<int>{2} << QList<Input>{{u"lcd"_qs, 2, u"press"_qs}} << "todos 2 cleanup - pin hidden -"
+            << QStringList{} << "LCD 3: press";
+        QTest::newRow("a to-do opens selected")
+            << onTodos << QSet<int>{} << QList<Input>{{u"lcd"_qs, 1, u"press"_qs}} << "todos 1 cleanup - follow - -"
+            << QStringList{u"list todos todo:00000000-0000-0000-0000-000000000002"_qs} << "LCD 2: press";
         QTest::newRow("a key beyond the entries") << onTodos << QSet<int>{} << QList<Input>{{u"lcd"_qs, 3, u"press"_qs}}
                                                   << "todos 3 cleanup - follow - -" << QStringList{} << "LCD 4: press";
         QTest::newRow("key 6 goes back") << onTodos << QSet<int>{} << QList<Input>{{u"lcd"_qs, 5, u"press"_qs}}
@@ -94,7 +98,8 @@ private Q_SLOTS:
             << "focus 0 cleanup - pin - -" << QStringList{u"project 00000000-0000-0000-0000-000000000030"_qs}
             << "LCD 1: press";
         QTest::newRow("this Mac's storage key")
-            << overview << QSet<int>{} << QList<Input>{{u"lcd"_qs, 4, u"press"_qs}, {u"lcd"_qs, 0, u"press"_qs}, {u"lcd"_qs, 2, u"press"_qs}}
+            << overview << QSet<int>{}
+            << QList<Input>{{u"lcd"_qs, 4, u"press"_qs}, {u"lcd"_qs, 0, u"press"_qs}, {u"lcd"_qs, 2, u"press"_qs}}
             << "mac 2 cleanup - pin - -" << QStringList{u"list mac vol:Data"_qs, u"list mac codex:limits"_qs}
             << "LCD 3: press";
         QTest::newRow("focus dial wraps left") << overview << QSet<int>{} << QList<Input>{{u"dial"_qs, 0, u"left"_qs}}
@@ -102,41 +107,43 @@ private Q_SLOTS:
         QTest::newRow("focus dial press on key 6 of a page")
             << onTodos << QSet<int>{} << QList<Input>{{u"dial"_qs, 0, u"left"_qs}, {u"dial"_qs, 0, u"press"_qs}}
             << "overview 0 cleanup - pin - -" << QStringList{} << "Focus: press";
-        QTest::newRow("area dial right opens sessions") << overview << QSet<int>{} << QList<Input>{{u"dial"_qs, 1, u"right"_qs}}
-                                                        << "sessions 0 cleanup - follow - -" << QStringList{} << "Area: right";
+        QTest::newRow("area dial right opens sessions")
+            << overview << QSet<int>{} << QList<Input>{{u"dial"_qs, 1, u"right"_qs}}
+            << "sessions 0 cleanup - follow - -" << QStringList{} << "Area: right";
         QTest::newRow("area dial left wraps to decisions")
             << overview << QSet<int>{5} << QList<Input>{{u"dial"_qs, 1, u"left"_qs}}
             << "decisions 0 cleanup - follow hidden -" << QStringList{} << "Area: left";
-        QTest::newRow("area press confirms the pin") << overview << QSet<int>{} << QList<Input>{{u"dial"_qs, 1, u"press"_qs}}
-                                                     << "overview 0 cleanup - pin - confirm-pin" << QStringList{}
-                                                     << "Area: press";
-        QTest::newRow("action dial wraps right") << overview << QSet<int>{}
-                                                 << QList<Input>{{u"dial"_qs, 2, u"left"_qs}, {u"dial"_qs, 2, u"right"_qs},
-                                                                 {u"dial"_qs, 2, u"right"_qs}}
-                                                 << "overview 0 trmnl choosing follow - -" << QStringList{}
-                                                 << "Action: right";
+        QTest::newRow("area press confirms the pin")
+            << overview << QSet<int>{} << QList<Input>{{u"dial"_qs, 1, u"press"_qs}}
+            << "overview 0 cleanup - pin - confirm-pin" << QStringList{} << "Area: press";
+        QTest::newRow("action dial wraps right")
+            << overview << QSet<int>{}
+            << QList<Input>{{u"dial"_qs, 2, u"left"_qs}, {u"dial"_qs, 2, u"right"_qs}, {u"dial"_qs, 2, u"right"_qs}}
+            << "overview 0 trmnl choosing follow - -" << QStringList{} << "Action: right";
         QTest::newRow("action dial pressed twice performs")
             << overview << QSet<int>{} << QList<Input>{{u"dial"_qs, 2, u"press"_qs}, {u"dial"_qs, 2, u"press"_qs}}
             << "overview 0 cleanup - follow - -" << QStringList{u"list mac advice"_qs} << "Action: press";
         QTest::newRow("key 2 while choosing sends the push")
             << choosing << QSet<int>{} << QList<Input>{{u"lcd"_qs, 1, u"press"_qs}} << "overview 0 trmnl - follow - -"
             << QStringList{u"push"_qs} << "LCD 2: press";
-        QTest::newRow("key 5 while choosing only ends it") << choosing << QSet<int>{} << QList<Input>{{u"lcd"_qs, 4, u"press"_qs}}
-                                                           << "overview 0 cleanup - follow - -" << QStringList{}
-                                                           << "LCD 5: press";
+        QTest::newRow("key 5 while choosing only ends it")
+            << choosing << QSet<int>{} << QList<Input>{{u"lcd"_qs, 4, u"press"_qs}} << "overview 0 cleanup - follow - -"
+            << QStringList{} << "LCD 5: press";
         QTest::newRow("the quick button runs the saved action")
             << overview << QSet<int>{} << QList<Input>{{u"dial"_qs, 2, u"right"_qs}, {u"button"_qs, 2, u"press"_qs}}
             << "overview 0 trmnl choosing follow - -" << QStringList{u"list heute"_qs} << "Quick action: press";
-        QTest::newRow("radar follows again") << onTodos << QSet<int>{} << QList<Input>{{u"lcd"_qs, 5, u"press"_qs}, {u"button"_qs, 1, u"press"_qs}}
-                                             << "overview 0 cleanup - follow - -" << QStringList{} << "Radar: press";
+        QTest::newRow("radar follows again")
+            << onTodos << QSet<int>{} << QList<Input>{{u"lcd"_qs, 5, u"press"_qs}, {u"button"_qs, 1, u"press"_qs}}
+            << "overview 0 cleanup - follow - -" << QStringList{} << "Radar: press";
         QTest::newRow("a key while confirming only ends it")
-            << confirming << QSet<int>{} << QList<Input>{{u"lcd"_qs, 3, u"press"_qs}} << "overview 0 cleanup - pin - confirm-pin"
-            << QStringList{} << "No input yet";
-        QTest::newRow("a key turned is only named") << overview << QSet<int>{} << QList<Input>{{u"lcd"_qs, 0, u"left"_qs}}
-                                                    << "overview 0 cleanup - follow - -" << QStringList{} << "LCD 1: left";
+            << confirming << QSet<int>{} << QList<Input>{{u"lcd"_qs, 3, u"press"_qs}}
+            << "overview 0 cleanup - pin - confirm-pin" << QStringList{} << "No input yet";
+        QTest::newRow("a key turned is only named")
+            << overview << QSet<int>{} << QList<Input>{{u"lcd"_qs, 0, u"left"_qs}} << "overview 0 cleanup - follow - -"
+            << QStringList{} << "LCD 1: left";
         QTest::newRow("a button beyond three is not named")
-            << overview << QSet<int>{} << QList<Input>{{u"button"_qs, 7, u"press"_qs}} << "overview 0 cleanup - follow - -"
-            << QStringList{} << "No input yet";
+            << overview << QSet<int>{} << QList<Input>{{u"button"_qs, 7, u"press"_qs}}
+            << "overview 0 cleanup - follow - -" << QStringList{} << "No input yet";
     }
     void inputsMoveThroughThePages()
     {

@@ -15,14 +15,16 @@ private Q_SLOTS:
         QTest::addColumn<QList<QByteArray>>("chunks");
         QTest::addColumn<QList<QByteArray>>("lines");
         QTest::addColumn<qsizetype>("pending");
-        QTest::newRow("two lines in one chunk") << QList<QByteArray>{"a\nb\n"} << QList<QByteArray>{"a", "b"}
-                                                << qsizetype(0);
+        QTest::newRow("two lines in one chunk")
+            << QList<QByteArray>{"a\nb\n"} << QList<QByteArray>{"a", "b"} << qsizetype(0);
         QTest::newRow("a line over two chunks") << QList<QByteArray>{"{\"ty", "pe\":1}\nrest"}
-                                                << QList<QByteArray>{"{\"ty" "pe\":1}"} << qsizetype(4);
+                                                << QList<QByteArray>{"{\"ty"
+                                                                     "pe\":1}"}
+                                                << qsizetype(4);
         QTest::newRow("no line feed") << QList<QByteArray>{"waiting"} << QList<QByteArray>{} << qsizetype(7);
         // "é" is C3 A9: cut between its bytes, the line still holds it whole.
-        QTest::newRow("a character cut between chunks") << QList<QByteArray>{"caf\xC3", "\xA9\n"}
-                                                        << QList<QByteArray>{"caf\xC3\xA9"} << qsizetype(0);
+        QTest::newRow("a character cut between chunks")
+            << QList<QByteArray>{"caf\xC3", "\xA9\n"} << QList<QByteArray>{"caf\xC3\xA9"} << qsizetype(0);
         QTest::newRow("an empty line") << QList<QByteArray>{"\n"} << QList<QByteArray>{""} << qsizetype(0);
         QTest::newRow("an overlong line is dropped to its end")
             << QList<QByteArray>{QByteArray(N3LineBuffer::maxLine, 'x'), "yy\nnext\n"} << QList<QByteArray>{"next"}
@@ -69,10 +71,10 @@ private Q_SLOTS:
         QTest::newRow("input without gesture") << QByteArray(R"({"type":"input","kind":"lcd","index":1})") << "";
         QTest::newRow("index as text") << QByteArray(R"({"type":"input","kind":"lcd","index":"1","gesture":"press"})")
                                        << "";
-        QTest::newRow("fractional index") << QByteArray(R"({"type":"input","kind":"lcd","index":1.5,"gesture":"press"})")
-                                          << "";
-        QTest::newRow("index beyond int") << QByteArray(R"({"type":"input","kind":"lcd","index":1e12,"gesture":"press"})")
-                                          << "";
+        QTest::newRow("fractional index")
+            << QByteArray(R"({"type":"input","kind":"lcd","index":1.5,"gesture":"press"})") << "";
+        QTest::newRow("index beyond int")
+            << QByteArray(R"({"type":"input","kind":"lcd","index":1e12,"gesture":"press"})") << "";
     }
     void linesAreReadOrDropped()
     {

@@ -98,11 +98,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shownTitle");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("shownValue");
-        QTest::newRow("two words") << "Open done list" << "OPEN DONE" << "" << "";
-        QTest::newRow("space in ninth place") << "Sessions again" << "SESSIONS " << "" << "";
-        QTest::newRow("sixteen letters and digits") << "" << "" << "abcd1234efgh5678" << "ABCD1234EFGH";
-        QTest::newRow("sharp s counts twice") << u"Straßenbahn"_qs << "STRASSENB" << "" << "";
-        QTest::newRow("ten emoji") << u"😀😁😂🤣😃😄😅😆😉😊"_qs << u"😀😁😂🤣😃😄😅😆😉"_qs << "" << "";
+        QTest::newRow("two words") << "Open done list"
+                                   << "OPEN DONE"
+                                   << ""
+                                   << "";
+        QTest::newRow("space in ninth place") << "Sessions again"
+                                              << "SESSIONS "
+                                              << ""
+                                              << "";
+        QTest::newRow("sixteen letters and digits") << ""
+                                                    << ""
+                                                    << "abcd1234efgh5678"
+                                                    << "ABCD1234EFGH";
+        QTest::newRow("sharp s counts twice") << u"Straßenbahn"_qs << "STRASSENB"
+                                              << ""
+                                              << "";
+        QTest::newRow("ten emoji") << u"😀😁😂🤣😃😄😅😆😉😊"_qs
+                                   << u"😀😁😂🤣😃😄😅😆😉"_qs << ""
+                                   << "";
     }
     void textsAreUpperCasedThenCut()
     {

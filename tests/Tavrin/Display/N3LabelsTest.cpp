@@ -28,7 +28,8 @@ N3PageState on(std::optional<N3Tile> view)
 N3Facts filled()
 {
     N3Facts facts;
-    facts.sessions = {{u"api"_qs, u"s-1"_qs, 11, true}, {u"web"_qs, {}, 4242, true}, {u"idle"_qs, u"s-3"_qs, 12, false}};
+    facts.sessions = {
+        {u"api"_qs, u"s-1"_qs, 11, true}, {u"web"_qs, {}, 4242, true}, {u"idle"_qs, u"s-3"_qs, 12, false}};
     facts.dueTodos = 3;
     facts.openTodos = keypadEntries({u"t1"_qs, u"t2"_qs, u"t3"_qs, u"t4"_qs, u"t5"_qs, u"t6"_qs, u"t7"_qs});
     facts.openGoals = keypadEntries({u"g1"_qs, u"g2"_qs, u"g3"_qs}, 20);
@@ -54,43 +55,48 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("labels");
         const QStringList blanks(5, u"|"_qs);
         QTest::newRow("overview") << on(std::nullopt) << QSet<int>{} << false
-                                  << QStringList{u"Sessions|2 WAIT"_qs, u"Focus|kiosk"_qs,     u"To-dos|3 DUE"_qs,
+                                  << QStringList{u"Sessions|2 WAIT"_qs, u"Focus|kiosk"_qs,      u"To-dos|3 DUE"_qs,
                                                  u"Goals|3 OPEN"_qs,    u"This Mac|12.3 GB"_qs, u"Decisions|3 OPEN"_qs};
         QTest::newRow("overview, focus discreet")
             << on(std::nullopt) << QSet<int>{1} << false
             << QStringList{u"Sessions|2 WAIT"_qs, u"Focus|2 PROJECTS"_qs, u"To-dos|3 DUE"_qs,
-                           u"Goals|3 OPEN"_qs,    u"This Mac|12.3 GB"_qs,  u"Decisions|3 OPEN"_qs};
+                           u"Goals|3 OPEN"_qs,    u"This Mac|12.3 GB"_qs, u"Decisions|3 OPEN"_qs};
         QTest::newRow("overview, nothing there")
             << on(std::nullopt) << QSet<int>{} << true
             << QStringList{u"Sessions|0 WAIT"_qs, u"Focus|NONE"_qs, u"To-dos|0 DUE"_qs,
                            u"Goals|0 OPEN"_qs,    u"This Mac|—"_qs, u"Decisions|0 OPEN"_qs};
-        QTest::newRow("empty sessions page") << on(N3Tile::sessions) << QSet<int>{} << true
-                                             << QStringList{u"Sessions|NONE"_qs, u"|"_qs, u"|"_qs, u"|"_qs, u"|"_qs,
-                                                            u"BACK|RADAR"_qs};
+        QTest::newRow("empty sessions page")
+            << on(N3Tile::sessions) << QSet<int>{} << true
+            << QStringList{u"Sessions|NONE"_qs, u"|"_qs, u"|"_qs, u"|"_qs, u"|"_qs, u"BACK|RADAR"_qs};
         QTest::newRow("seven to-dos show five") << on(N3Tile::todos) << QSet<int>{} << false
                                                 << QStringList{u"To-dos|t1"_qs, u"To-dos|t2"_qs, u"To-dos|t3"_qs,
                                                                u"To-dos|t4"_qs, u"To-dos|t5"_qs, u"BACK|RADAR"_qs};
         N3PageState hidden = on(N3Tile::goals);
         hidden.hideDetails = true;
-        QTest::newRow("goals without names") << hidden << QSet<int>{} << false
-                                             << QStringList{u"Goals|ITEM 1"_qs, u"Goals|ITEM 2"_qs, u"Goals|ITEM 3"_qs,
-                                                            u"|"_qs, u"|"_qs, u"BACK|RADAR"_qs};
-        QTest::newRow("decisions by name") << on(N3Tile::decisions) << QSet<int>{} << false
-                                           << QStringList{u"Decisions|Alpha"_qs, u"Decisions|beta"_qs,
-                                                          u"Decisions|gamma"_qs, u"|"_qs, u"|"_qs, u"BACK|RADAR"_qs};
+        QTest::newRow("goals without names")
+            << hidden << QSet<int>{} << false
+            << QStringList{u"Goals|ITEM 1"_qs, u"Goals|ITEM 2"_qs, u"Goals|ITEM 3"_qs, u"|"_qs, u"|"_qs,
+                           u"BACK|RADAR"_qs};
+        QTest::newRow("decisions by name")
+            << on(N3Tile::decisions) << QSet<int>{} << false
+            << QStringList{u"Decisions|Alpha"_qs, u"Decisions|beta"_qs, u"Decisions|gamma"_qs, u"|"_qs, u"|"_qs,
+                           u"BACK|RADAR"_qs};
         QTest::newRow("this Mac") << on(N3Tile::mac) << QSet<int>{} << false
-                                  << QStringList{u"STORAGE|12.3 GB"_qs, u"CLAUDE|87%"_qs,    u"CODEX|—"_qs,
+                                  << QStringList{u"STORAGE|12.3 GB"_qs, u"CLAUDE|87%"_qs,          u"CODEX|—"_qs,
                                                  u"OPEN|THIS MAC"_qs,   u"ACTION|Clean up sto"_qs, u"BACK|RADAR"_qs};
         N3PageState choosing = on(N3Tile::goals);
         choosing.choosingAction = true;
         QTest::newRow("choosing an action")
-            << choosing << QSet<int>{} << false
-            << QStringList{u"ACTION|Clean up storage"_qs, u"ACTION|Send to TRMNL"_qs, u"ACTION|Open Today"_qs,
-                           u"|"_qs, u"|"_qs, u"|"_qs};
+            << choosing << QSet<int>{} << false << QStringList{u"ACTION|Clean up storage"_qs,
+                                                               u"ACTION|Send to TRMNL"_qs,
+                                                               u"ACTION|Open Today"_qs,
+                                                               u"|"_qs,
+                                                               u"|"_qs,
+                                                               u"|"_qs};
         N3PageState confirming = choosing;
         confirming.feedbackMode = false;
-        QTest::newRow("confirming the pin") << confirming << QSet<int>{} << false
-                                            << QStringList{u"FOKUS|PIN"_qs} + blanks;
+        QTest::newRow("confirming the pin")
+            << confirming << QSet<int>{} << false << QStringList{u"FOKUS|PIN"_qs} + blanks;
     }
     void pagesSayWhatTheyShow()
     {
@@ -103,10 +109,7 @@ private Q_SLOTS:
         QCOMPARE(shown(n3Labels::labels(page, prefs, empty ? N3Facts() : filled())), labels);
     }
 
-    void noStoreNoLabels()
-    {
-        QVERIFY(n3Labels::labels(N3PageState(), N3Preferences(), std::nullopt).empty());
-    }
+    void noStoreNoLabels() { QVERIFY(n3Labels::labels(N3PageState(), N3Preferences(), std::nullopt).empty()); }
 
     void detailTargetsNameTheirRecords()
     {
@@ -114,18 +117,14 @@ private Q_SLOTS:
         for (const N3Tile tile : {N3Tile::sessions, N3Tile::todos, N3Tile::goals, N3Tile::focus})
             for (const n3Labels::DetailEntry& entry : n3Labels::detailEntries(tile, filled()))
                 targets << entry.target;
-        QCOMPARE(targets, (QStringList{u"ses:s-1"_qs,
-                                       u"ses:pid-4242"_qs,
-                                       u"todo:00000000-0000-0000-0000-000000000001"_qs,
-                                       u"todo:00000000-0000-0000-0000-000000000002"_qs,
-                                       u"todo:00000000-0000-0000-0000-000000000003"_qs,
-                                       u"todo:00000000-0000-0000-0000-000000000004"_qs,
-                                       u"todo:00000000-0000-0000-0000-000000000005"_qs,
-                                       u"goal:00000000-0000-0000-0000-000000000020"_qs,
-                                       u"goal:00000000-0000-0000-0000-000000000021"_qs,
-                                       u"goal:00000000-0000-0000-0000-000000000022"_qs,
-                                       u"00000000-0000-0000-0000-000000000030"_qs,
-                                       u"00000000-0000-0000-0000-000000000031"_qs}));
+        QCOMPARE(targets,
+                 (QStringList{
+                     u"ses:s-1"_qs, u"ses:pid-4242"_qs, u"todo:00000000-0000-0000-0000-000000000001"_qs,
+                     u"todo:00000000-0000-0000-0000-000000000002"_qs, u"todo:00000000-0000-0000-0000-000000000003"_qs,
+                     u"todo:00000000-0000-0000-0000-000000000004"_qs, u"todo:00000000-0000-0000-0000-000000000005"_qs,
+                     u"goal:00000000-0000-0000-0000-000000000020"_qs, u"goal:00000000-0000-0000-0000-000000000021"_qs,
+                     u"goal:00000000-0000-0000-0000-000000000022"_qs, u"00000000-0000-0000-0000-000000000030"_qs,
+                     u"00000000-0000-0000-0000-000000000031"_qs}));
     }
 
     void storageAndLimitTexts_data()
@@ -164,10 +163,10 @@ private Q_SLOTS:
         QTest::newRow("a waiting session") << order << true << true << 0;
         QTest::newRow("waiting without the sessions tile")
             << std::vector<N3Tile>{mac, goals, focus, todos, mac, decisions} << true << false << 2;
-        QTest::newRow("none of the three") << std::vector<N3Tile>{mac, goals, mac, goals, decisions, decisions} << true
-                                           << true << -1;
-        QTest::newRow("a tile placed twice") << std::vector<N3Tile>{mac, todos, goals, todos, focus, mac} << false
-                                             << true << 1;
+        QTest::newRow("none of the three")
+            << std::vector<N3Tile>{mac, goals, mac, goals, decisions, decisions} << true << true << -1;
+        QTest::newRow("a tile placed twice")
+            << std::vector<N3Tile>{mac, todos, goals, todos, focus, mac} << false << true << 1;
     }
     void attentionPicksTheFirstTileThere()
     {

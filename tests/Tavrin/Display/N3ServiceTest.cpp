@@ -1,6 +1,6 @@
+#include "Tavrin/Display/N3Service.h"
 #include "Tavrin/Display/N3KeyImage.h"
 #include "Tavrin/Display/N3Preferences.h"
-#include "Tavrin/Display/N3Service.h"
 #include "common/Locations.h"
 #include "keypad-helper/Tastrel/KeyImageConversion.h"
 #include "keypad-helper/src/KeyPicture.h"
@@ -98,7 +98,8 @@ QString scriptedHelper(const QTemporaryDir& folder, const QStringList& printed, 
     QByteArray text = "#!/bin/sh\n";
     for (const QString& chunk : printed)
         text += "printf '%s' '" + chunk.toUtf8() + "'\nsleep 0.05\n";
-    text += thenExit ? QByteArray("exit 0\n") : QByteArray("exec cat > '" + folder.filePath(u"frames"_qs).toUtf8() + "'\n");
+    text += thenExit ? QByteArray("exit 0\n")
+                     : QByteArray("exec cat > '" + folder.filePath(u"frames"_qs).toUtf8() + "'\n");
     script.write(text);
     script.close();
     script.setPermissions(script.permissions() | QFile::ExeOwner);
@@ -147,8 +148,8 @@ private Q_SLOTS:
         for (int key = 0; key < 6; ++key) {
             const N3Label& label = labels[std::size_t(key)];
             // Nothing waits or is due: the highlight rests on the focus tile, following.
-            const std::optional<QByteArray> drawn =
-                n3KeyImage::render({label.title, label.value, key == 1, true, false});
+            const std::optional<QByteArray> drawn = n3KeyImage::render(
+                {label.title, label.value, key == 1, true, false});
             QVERIFY(drawn);
             const QImage decoded = keypad::decodeKeyPicture(QString::fromLatin1(drawn->toBase64()));
             expected.append({key, withoutDensity(keypad::convertKeyImage(keypad::n3KeyFormat, decoded))});
@@ -170,10 +171,11 @@ private Q_SLOTS:
     void linesCutAnywhereAndNonsenseBetween()
     {
         QTemporaryDir folder;
-        const QString path = scriptedHelper(folder, {u"not json\n[1,2]\n{\"type\":\"hello\"}\n{\"ty"_qs,
-                                                     u"pe\":\"connected\"}\n{\"type\":\"input\",\"kind\":\"lcd\",\"index\":\"1\",\"gesture\":\"press\"}\n"_qs,
-                                                     u"{\"type\":\"input\",\"kind\":\"lcd\",\"ind"_qs,
-                                                     u"ex\":3,\"gesture\":\"press\"}\n"_qs});
+        const QString path = scriptedHelper(
+            folder,
+            {u"not json\n[1,2]\n{\"type\":\"hello\"}\n{\"ty"_qs,
+             u"pe\":\"connected\"}\n{\"type\":\"input\",\"kind\":\"lcd\",\"index\":\"1\",\"gesture\":\"press\"}\n"_qs,
+             u"{\"type\":\"input\",\"kind\":\"lcd\",\"ind"_qs, u"ex\":3,\"gesture\":\"press\"}\n"_qs});
         ScopedVariable helper("TAVRIN_N3_TEST_HELPER", path.toLocal8Bit());
         test::StoreFixture fixture;
         N3Service service(fixture.store());
@@ -232,8 +234,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("state");
         QTest::newRow("switched off") << false << testHelper() << N3Service::off;
         QTest::newRow("a test instance without a test helper") << true << QByteArray() << N3Service::testMode;
-        QTest::newRow("no helper at the place") << true << QByteArray("/nonexistent/brummholt-n3")
-                                                << N3Service::notInstalled;
+        QTest::newRow("no helper at the place")
+            << true << QByteArray("/nonexistent/brummholt-n3") << N3Service::notInstalled;
         QTest::newRow("a folder in its place") << true << QByteArray("/") << N3Service::notInstalled;
         QTest::newRow("a helper that does not start") << true << QByteArray("@garbage") << N3Service::couldNotStart;
     }
@@ -270,13 +272,34 @@ private Q_SLOTS:
         QTest::addColumn<QString>("bridge"); // WIBBELT_BRIDGE, "-" unset
         QTest::addColumn<QString>("testHelper");
         QTest::addColumn<QString>("path"); // "" none
-        QTest::newRow("release") << "release" << "-" << "" << "/opt/tavrin/brummholt-n3";
-        QTest::newRow("release, bridge 0") << "release" << "0" << "/t/helper" << "/opt/tavrin/brummholt-n3";
-        QTest::newRow("release under the bridge") << "release" << "1" << "" << "";
-        QTest::newRow("release under the bridge, test helper") << "release" << "1" << "/t/helper" << "/t/helper";
-        QTest::newRow("development build") << "dev" << "-" << "" << "";
-        QTest::newRow("development build, test helper") << "dev" << "-" << "/t/helper" << "/t/helper";
-        QTest::newRow("no bundle") << "" << "-" << "" << "";
+        QTest::newRow("release") << "release"
+                                 << "-"
+                                 << ""
+                                 << "/opt/tavrin/brummholt-n3";
+        QTest::newRow("release, bridge 0") << "release"
+                                           << "0"
+                                           << "/t/helper"
+                                           << "/opt/tavrin/brummholt-n3";
+        QTest::newRow("release under the bridge") << "release"
+                                                  << "1"
+                                                  << ""
+                                                  << "";
+        QTest::newRow("release under the bridge, test helper") << "release"
+                                                               << "1"
+                                                               << "/t/helper"
+                                                               << "/t/helper";
+        QTest::newRow("development build") << "dev"
+                                           << "-"
+                                           << ""
+                                           << "";
+        QTest::newRow("development build, test helper") << "dev"
+                                                        << "-"
+                                                        << "/t/helper"
+                                                        << "/t/helper";
+        QTest::newRow("no bundle") << ""
+                                   << "-"
+                                   << ""
+                                   << "";
     }
     void testInstancesNeverReachTheUsersKeypad()
     {

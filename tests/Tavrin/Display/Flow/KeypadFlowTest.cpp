@@ -48,8 +48,9 @@ private Q_SLOTS:
         // Connected, one frame: the keypad woken, lit and connected, six images and the commit.
         QTRY_VERIFY_WITH_TIMEOUT(test::writtenReports(m_trace).contains(test::keypadCommand("535450")), 20000);
         const QList<QByteArray> reports = test::writtenReports(m_trace);
-        QCOMPARE(reports.mid(0, 3), (QList<QByteArray>{test::keypadCommand("444953"), test::keypadCommand("4C494700000000"),
-                                                        test::keypadCommand("434F4E4E454354")}));
+        QCOMPARE(reports.mid(0, 3),
+                 (QList<QByteArray>{test::keypadCommand("444953"), test::keypadCommand("4C494700000000"),
+                                    test::keypadCommand("434F4E4E454354")}));
         const QByteArray bat = QByteArray::fromHex("004352540000424154");
         QSet<int> keys;
         for (const QByteArray& report : reports) {
@@ -62,16 +63,16 @@ private Q_SLOTS:
         // The pane says the keypad confirmed the frame.
         QVERIFY(app.navigate(u"settings"_qs, {{u"section"_qs, u"N3"_qs}}).success);
         QVERIFY(app.waitForNode([](const UITopologyNode& node) { return labelHas(node, u"Display updated "_qs); }));
-        QVERIFY(app.waitForNode([](const UITopologyNode& node) { return labelHas(node, u"Last input: LCD 1: press · Follow"_qs); }));
+        QVERIFY(app.waitForNode(
+            [](const UITopologyNode& node) { return labelHas(node, u"Last input: LCD 1: press · Follow"_qs); }));
         QVERIFY(app.waitForNode([](const UITopologyNode& node) { return node.label == u"Connected"_qs; }));
         if (const QString failed = m_flow->picturesAtBothSizes(u"keypad-flow-n3-connected"_qs); !failed.isEmpty())
             QFAIL(qPrintable(failed));
 
         // The helper killed: the pane tells the user to reconnect.
         QVERIFY(killHelper());
-        QVERIFY(app.waitForNode([](const UITopologyNode& node) {
-            return node.label == u"N3 disconnected — reconnect in Settings"_qs;
-        }));
+        QVERIFY(app.waitForNode(
+            [](const UITopologyNode& node) { return node.label == u"N3 disconnected — reconnect in Settings"_qs; }));
         QVERIFY(app.waitForNode([](const UITopologyNode& node) { return node.label == u"Reconnect"_qs; }));
         if (const QString failed = m_flow->picturesAtBothSizes(u"keypad-flow-n3-disconnected"_qs); !failed.isEmpty())
             QFAIL(qPrintable(failed));
@@ -93,7 +94,8 @@ private Q_SLOTS:
     {
         startWith({test::keypadInput(0x61, 0), test::keypadInput(0x61, 0), test::keypadInput(0x03, 1)});
         RunningApp& app = m_flow->app();
-        QVERIFY2(app.waitForState(u"main.list"_qs, test::valueIs(u"heute"_qs)), qPrintable(app.lastState(u"main.list"_qs)));
+        QVERIFY2(app.waitForState(u"main.list"_qs, test::valueIs(u"heute"_qs)),
+                 qPrintable(app.lastState(u"main.list"_qs)));
         QCOMPARE(app.lastState(u"main.selection"_qs), QString());
     }
 

@@ -69,8 +69,9 @@ private Q_SLOTS:
             seen << session.sessionId + (session.waiting ? u" waiting"_qs : u" not waiting"_qs) + u' '
                     + QString::number(session.pid);
         seen.sort();
-        QCOMPARE(seen, (QStringList{u"s-busy not waiting "_qs + QString::number(m_live),
-                                    u"s-wait waiting "_qs + QString::number(m_live)}));
+        QCOMPARE(seen,
+                 (QStringList{u"s-busy not waiting "_qs + QString::number(m_live),
+                              u"s-wait waiting "_qs + QString::number(m_live)}));
         QVERIFY(!ProjectReadModel::agentReadings(store).claudeWorstPercent);
     }
 
