@@ -11,6 +11,7 @@
 #include "tests/support/store/StatusLog.h"
 #include "tests/support/store/StoreFixture.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -88,8 +89,10 @@ QList<std::pair<int, QByteArray>> uploads(const QList<QByteArray>& reports)
 }
 
 // A helper played by a shell script: what it prints, then it keeps its input in `frames`
-// (one frame a line) until its input ends, unless `thenExit` ends it at once.
-QString scriptedHelper(const QTemporaryDir& folder, const QStringList& printed, bool thenExit = false)
+// (one frame a line) until its input ends, unless `thenExit` ends it at once. With
+// `readsAfter`, it reads nothing until the file of that name appears.
+QString scriptedHelper(const QTemporaryDir& folder, const QStringList& printed, bool thenExit = false,
+                       const QString& readsAfter = {})
 {
     const QString path = folder.filePath(u"helper.sh"_qs);
     QFile script(path);
@@ -98,6 +101,8 @@ QString scriptedHelper(const QTemporaryDir& folder, const QStringList& printed, 
     QByteArray text = "#!/bin/sh\n";
     for (const QString& chunk : printed)
         text += "printf '%s' '" + chunk.toUtf8() + "'\nsleep 0.05\n";
+    if (!readsAfter.isEmpty())
+        text += "while [ ! -e '" + readsAfter.toUtf8() + "' ]; do sleep 0.05; done\n";
     text += thenExit ? QByteArray("exit 0\n")
                      : QByteArray("exec cat > '" + folder.filePath(u"frames"_qs).toUtf8() + "'\n");
     script.write(text);
@@ -189,6 +194,39 @@ private Q_SLOTS:
         const QList<QByteArray> frames = linesOf(folder.filePath(u"frames"_qs));
         QCOMPARE(imagesOf(frames[0]).size(), 6);
         QVERIFY(imagesOf(frames[0]) != imagesOf(frames[1]));
+        service.stop();
+    }
+
+    void aHelperThatDoesNotReadGetsOnlyTheNewestFrame()
+    {
+        QTemporaryDir folder;
+        const QString go = folder.filePath(u"go"_qs);
+        const QString path = scriptedHelper(folder, {u"{\"type\":\"connected\"}\n"_qs}, false, go);
+        ScopedVariable helper("TAVRIN_N3_TEST_HELPER", path.toLocal8Bit());
+        test::StoreFixture fixture;
+        N3Service service(fixture.store());
+        service.setFacts([] { return std::optional<N3Facts>(N3Facts()); });
+        service.start();
+        QTRY_COMPARE_WITH_TIMEOUT(service.state(), N3Service::connected, 20000);
+        // Far more frames than the pipe holds, while the helper reads nothing; each press
+        // returns at once.
+        constexpr int presses = 60;
+        for (int i = 0; i < presses; ++i) {
+            service.handle(u"dial"_qs, 0, i % 2 == 0 ? u"right"_qs : u"left"_qs);
+            QCoreApplication::processEvents();
+        }
+        service.handle(u"dial"_qs, 1, u"right"_qs); // the sessions page, last
+        QFile(go).open(QIODevice::WriteOnly);
+        QStringList newest;
+        const std::vector<N3Label> labels = service.labels();
+        for (std::size_t key = 0; key < labels.size(); ++key)
+            newest << QString::fromLatin1(
+                n3KeyImage::render({labels[key].title, labels[key].value, key == 0, false, false})->toBase64());
+        QTRY_VERIFY_WITH_TIMEOUT(!linesOf(folder.filePath(u"frames"_qs)).isEmpty()
+                                     && imagesOf(linesOf(folder.filePath(u"frames"_qs)).last()) == newest,
+                                 20000);
+        const qsizetype received = linesOf(folder.filePath(u"frames"_qs)).size();
+        QVERIFY2(received < presses / 2, qPrintable(QString::number(received)));
         service.stop();
     }
 
