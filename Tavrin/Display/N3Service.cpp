@@ -17,8 +17,6 @@
 #include <QJsonObject>
 #include <QProcess>
 
-#include <csignal>
-
 namespace tavrin {
 
 const QString N3Service::off = QStringLiteral("Off");
@@ -51,9 +49,6 @@ QString statusOf(const QString& message)
 
 N3Service::N3Service(WibbeltStore& store) : m_store(store), m_state(off)
 {
-    // A write into the pipe of a helper that has ended fails with EPIPE instead of killing the
-    // application.
-    std::signal(SIGPIPE, SIG_IGN);
     m_refresh.setInterval(refreshMs);
     connect(&m_refresh, &QTimer::timeout, this, &N3Service::render);
     m_feedback.setSingleShot(true);
@@ -303,8 +298,9 @@ void N3Service::render()
 }
 
 // The pipe takes the frame without blocking: QProcess keeps what the pipe has not taken yet
-// and writes it when the pipe has room. While a frame is still on its way only the newest
-// waits behind it, so a helper that reads slowly never piles up frames.
+// and writes it when the pipe has room, with SIGPIPE ignored, so a write into the pipe of a
+// helper that has ended fails with EPIPE (WriteError) instead of ending the application. While a frame is still on its
+// way only the newest waits behind it, so a helper that reads slowly never piles up frames.
 bool N3Service::writeFrame(const QByteArray& line)
 {
     if (m_child->bytesToWrite() > 0) {

@@ -249,18 +249,31 @@ private Q_SLOTS:
         QVERIFY2(status.lines().join(u'\n').contains(u"N3 not found"_qs), qPrintable(status.lines().join(u'\n')));
     }
 
-    void aHelperThatEndsBeforeTheFrameIsNoCrash()
+    void aFrameIntoAClosedPipeFailsWithoutACrash()
     {
         QTemporaryDir folder;
-        // Connected, then gone at once: the frame meets a closed pipe.
-        const QString path = scriptedHelper(folder, {u"{\"type\":\"connected\"}\n"_qs}, true);
+        // Connected, then its input closed: the first frame meets a pipe nobody reads.
+        const QString path = folder.filePath(u"helper.sh"_qs);
+        QFile script(path);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nexec 0<&-\nprintf '{\"type\":\"connected\"}\\n'\nsleep 1\n");
+        script.close();
+        script.setPermissions(script.permissions() | QFile::ExeOwner);
         ScopedVariable helper("TAVRIN_N3_TEST_HELPER", path.toLocal8Bit());
         test::StoreFixture fixture;
         N3Service service(fixture.store());
         service.setFacts([] { return std::optional<N3Facts>(N3Facts()); });
+        QStringList states;
+        connect(&service, &N3Service::changed, this, [&] {
+            if (states.isEmpty() || states.last() != service.state())
+                states << service.state();
+        });
         service.start();
         QTRY_COMPARE_WITH_TIMEOUT(service.state(), N3Service::disconnected, 20000);
-        // Frames to the ended helper write nothing and change nothing.
+        QCOMPARE(
+            states,
+            (QStringList{N3Service::connecting, N3Service::connected, N3Service::failed, N3Service::disconnected}));
+        // Inputs afterwards write nothing and change nothing.
         service.handle(u"dial"_qs, 1, u"right"_qs);
         QCOMPARE(service.state(), N3Service::disconnected);
     }
