@@ -5,6 +5,7 @@
 // focus and decisions pages. Filled by the registration from the read model.
 
 #include "Tavrin/ReadModel/AgentReadings.h"
+#include "Tavrin/ReadModel/PlanReadings.h"
 
 #include <QString>
 #include <QUuid>
@@ -17,10 +18,7 @@ namespace tavrin {
 struct N3Facts {
     using Session = AgentReadings::Session;
     // One row of a detail page: what the key shows and the record it stands for.
-    struct Entry {
-        QString title;
-        QUuid id;
-    };
+    using Entry = PlanReadings::Entry;
     struct Volume {
         QString name;
         qint64 free = 0;

@@ -6,12 +6,15 @@
 #include "Tavrin/Goals/ProjectNames.h"
 #include "Tavrin/Goals/Todos.h"
 #include "Tavrin/Platform/NotificationCenter.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/DailyCheck.h"
 #include "Tavrin/Store/DayWatch.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
 #include "common/Locations.h"
 #include "common/WibbeltLogger.h"
+
+#include <QPointer>
 
 #include <algorithm>
 
@@ -69,6 +72,15 @@ TodoStore::TodoStore(WibbeltStore& store)
     });
     // A to-do typed into the file by hand shows at once and is not lost by the next change here.
     m_file.watch([this] { loadTodos(); });
+    // The keypad's keys show the open to-dos and how many are due.
+    const QPointer<TodoStore> self(this);
+    ProjectReadModel::of(store).fillTodoReadings([self](PlanReadings& readings) {
+        if (!self)
+            return;
+        for (const Todo& todo : Todos::open(self->todos()))
+            readings.openTodos.push_back({todo.text, todo.id});
+        readings.dueTodos = int(Todos::due(self->todos(), self->now(), self->calendar()).size());
+    });
 }
 
 void TodoStore::takeCalendar(LocalCalendar calendar)

@@ -136,4 +136,15 @@ AgentReadings ProjectReadModel::agentReadings(const WibbeltStore& store)
     return model && model->m_agentReadings ? model->m_agentReadings() : AgentReadings();
 }
 
+PlanReadings ProjectReadModel::planReadings(const WibbeltStore& store)
+{
+    PlanReadings readings;
+    const ProjectReadModel* model = store.findSlice<ProjectReadModel>();
+    if (model && model->m_todoReadings)
+        model->m_todoReadings(readings);
+    if (model && model->m_goalReadings)
+        model->m_goalReadings(readings);
+    return readings;
+}
+
 } // namespace tavrin

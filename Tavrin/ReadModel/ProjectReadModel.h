@@ -8,6 +8,7 @@
 #include "Tavrin/ReadModel/CalloutInbox.h"
 #include "Tavrin/ReadModel/GoalNoteSource.h"
 #include "Tavrin/ReadModel/LookAlikes.h"
+#include "Tavrin/ReadModel/PlanReadings.h"
 #include "Tavrin/ReadModel/RunningWork.h"
 #include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/ReadModel/SteeringRequests.h"
@@ -69,6 +70,8 @@ public:
     // The running Claude Code sessions and the agents' worst limit readings; empty while no
     // usage is attached.
     static AgentReadings agentReadings(const WibbeltStore& store);
+    // The open to-dos and goals; empty while neither slice is attached.
+    static PlanReadings planReadings(const WibbeltStore& store);
 
     // The work still running and the end-of-day report; nullptr while no doorman is attached.
     static RunningWork* runningWork(const WibbeltStore& store);
@@ -98,6 +101,9 @@ public:
     void fillClaudeLimit(std::function<bool()> tight) { m_claudeLimitTight = std::move(tight); }
     void fillSessionFolders(std::function<QSet<QString>()> folders) { m_sessionFolders = std::move(folders); }
     void fillAgentReadings(std::function<AgentReadings()> readings) { m_agentReadings = std::move(readings); }
+    // Set by the to-do slice and by the goals slice when they start: each fills its own part.
+    void fillTodoReadings(std::function<void(PlanReadings&)> fill) { m_todoReadings = std::move(fill); }
+    void fillGoalReadings(std::function<void(PlanReadings&)> fill) { m_goalReadings = std::move(fill); }
 
 Q_SIGNALS:
     // A write of a project's decision has ended (the steering's, whichever attached first).
@@ -113,6 +119,8 @@ private:
     std::function<bool()> m_claudeLimitTight;
     std::function<QSet<QString>()> m_sessionFolders;
     std::function<AgentReadings()> m_agentReadings;
+    std::function<void(PlanReadings&)> m_todoReadings;
+    std::function<void(PlanReadings&)> m_goalReadings;
 };
 
 } // namespace tavrin

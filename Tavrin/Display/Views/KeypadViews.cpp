@@ -12,9 +12,9 @@ namespace tavrin {
 
 namespace {
 
-// What the keys show: the agents' sessions and limits, the steering rows' focus projects and
-// open decisions. The to-dos, goals and volumes have no part in the read model yet and read as
-// none.
+// What the keys show: the agents' sessions and limits, the open to-dos and goals, the steering
+// rows' focus projects and open decisions. The volumes have no part in the read model yet and
+// read as none.
 N3Facts factsOf(const WibbeltStore& store)
 {
     N3Facts facts;
@@ -22,6 +22,10 @@ N3Facts factsOf(const WibbeltStore& store)
     facts.sessions = std::move(agents.claudeSessions);
     facts.claudePercent = agents.claudeWorstPercent;
     facts.codexPercent = agents.codexWorstPercent;
+    PlanReadings plans = ProjectReadModel::planReadings(store);
+    facts.openTodos = std::move(plans.openTodos);
+    facts.dueTodos = plans.dueTodos;
+    facts.openGoals = std::move(plans.openGoals);
     const std::vector<SteeringItem>& rows = ProjectReadModel::steeringItems(store);
     const QDateTime now = ProjectReadModel::steeringNow(store);
     facts.focus = n3SteeringRows::focus(rows, now);
