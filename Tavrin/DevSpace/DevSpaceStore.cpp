@@ -72,6 +72,14 @@ DevSpaceStore::DevSpaceStore(WibbeltStore& store, QObject* parent) : QObject(par
     m_queue.setPerform([this](FreeWork work) { return perform(std::move(work)); });
     m_queue.setOnFinish([this](const FreeJob& job) { finished(job); });
     m_queue.setClock([this] { return m_store.now(); });
+    // The keypad's keys show the worst volume.
+    const QPointer<DevSpaceStore> self(this);
+    ProjectReadModel::of(store).fillStorageReading([self]() -> StorageReading {
+        if (!self || (!self->diskReport().measuredAt.isValid() && self->diskReport().volumes.empty()))
+            return {};
+        const std::optional<DiskWatch::Volume> worst = self->diskReport().worst();
+        return {true, worst ? std::optional(StorageReading::Volume{worst->name, worst->free}) : std::nullopt};
+    });
 }
 
 DevSpaceStore::~DevSpaceStore()

@@ -6,6 +6,7 @@
 
 #include "Tavrin/ReadModel/AgentReadings.h"
 #include "Tavrin/ReadModel/PlanReadings.h"
+#include "Tavrin/ReadModel/StorageReading.h"
 
 #include <QString>
 #include <QUuid>
@@ -19,10 +20,7 @@ struct N3Facts {
     using Session = AgentReadings::Session;
     // One row of a detail page: what the key shows and the record it stands for.
     using Entry = PlanReadings::Entry;
-    struct Volume {
-        QString name;
-        qint64 free = 0;
-    };
+    using Volume = StorageReading::Volume;
 
     std::vector<Session> sessions;
     // To-dos overdue or due today.

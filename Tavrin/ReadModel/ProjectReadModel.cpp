@@ -136,6 +136,12 @@ AgentReadings ProjectReadModel::agentReadings(const WibbeltStore& store)
     return model && model->m_agentReadings ? model->m_agentReadings() : AgentReadings();
 }
 
+StorageReading ProjectReadModel::storageReading(const WibbeltStore& store)
+{
+    const ProjectReadModel* model = store.findSlice<ProjectReadModel>();
+    return model && model->m_storageReading ? model->m_storageReading() : StorageReading();
+}
+
 PlanReadings ProjectReadModel::planReadings(const WibbeltStore& store)
 {
     PlanReadings readings;

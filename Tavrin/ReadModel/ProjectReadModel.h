@@ -12,6 +12,7 @@
 #include "Tavrin/ReadModel/RunningWork.h"
 #include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/ReadModel/SteeringRequests.h"
+#include "Tavrin/ReadModel/StorageReading.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -72,6 +73,8 @@ public:
     static AgentReadings agentReadings(const WibbeltStore& store);
     // The open to-dos and goals; empty while neither slice is attached.
     static PlanReadings planReadings(const WibbeltStore& store);
+    // The disk watch's worst volume; not measured while no developer space is attached.
+    static StorageReading storageReading(const WibbeltStore& store);
 
     // The work still running and the end-of-day report; nullptr while no doorman is attached.
     static RunningWork* runningWork(const WibbeltStore& store);
@@ -104,6 +107,8 @@ public:
     // Set by the to-do slice and by the goals slice when they start: each fills its own part.
     void fillTodoReadings(std::function<void(PlanReadings&)> fill) { m_todoReadings = std::move(fill); }
     void fillGoalReadings(std::function<void(PlanReadings&)> fill) { m_goalReadings = std::move(fill); }
+    // Set by the developer-space slice when it starts.
+    void fillStorageReading(std::function<StorageReading()> reading) { m_storageReading = std::move(reading); }
 
 Q_SIGNALS:
     // A write of a project's decision has ended (the steering's, whichever attached first).
@@ -121,6 +126,7 @@ private:
     std::function<AgentReadings()> m_agentReadings;
     std::function<void(PlanReadings&)> m_todoReadings;
     std::function<void(PlanReadings&)> m_goalReadings;
+    std::function<StorageReading()> m_storageReading;
 };
 
 } // namespace tavrin

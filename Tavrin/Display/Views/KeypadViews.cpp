@@ -12,9 +12,8 @@ namespace tavrin {
 
 namespace {
 
-// What the keys show: the agents' sessions and limits, the open to-dos and goals, the steering
-// rows' focus projects and open decisions. The volumes have no part in the read model yet and
-// read as none.
+// What the keys show: the agents' sessions and limits, the open to-dos and goals, the worst
+// volume, the steering rows' focus projects and open decisions.
 N3Facts factsOf(const WibbeltStore& store)
 {
     N3Facts facts;
@@ -26,6 +25,9 @@ N3Facts factsOf(const WibbeltStore& store)
     facts.openTodos = std::move(plans.openTodos);
     facts.dueTodos = plans.dueTodos;
     facts.openGoals = std::move(plans.openGoals);
+    StorageReading storage = ProjectReadModel::storageReading(store);
+    facts.hasDiskReport = storage.measured;
+    facts.worstVolume = std::move(storage.worst);
     const std::vector<SteeringItem>& rows = ProjectReadModel::steeringItems(store);
     const QDateTime now = ProjectReadModel::steeringNow(store);
     facts.focus = n3SteeringRows::focus(rows, now);
