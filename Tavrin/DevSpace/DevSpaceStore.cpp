@@ -80,6 +80,14 @@ DevSpaceStore::DevSpaceStore(WibbeltStore& store, QObject* parent) : QObject(par
             return std::nullopt;
         return DisplayVolume{volumes.front().name, volumes.front().free, volumes.front().total};
     };
+    // The keypad's keys show the worst volume.
+    const QPointer<DevSpaceStore> self(this);
+    ProjectReadModel::of(store).fillStorageReading([self]() -> StorageReading {
+        if (!self || (!self->diskReport().measuredAt.isValid() && self->diskReport().volumes.empty()))
+            return {};
+        const std::optional<DiskWatch::Volume> worst = self->diskReport().worst();
+        return {true, worst ? std::optional(StorageReading::Volume{worst->name, worst->free}) : std::nullopt};
+    });
 }
 
 DevSpaceStore::~DevSpaceStore()

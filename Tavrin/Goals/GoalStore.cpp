@@ -30,8 +30,15 @@ GoalStore::GoalStore(WibbeltStore& store)
                                      co_return;
                                  });
     store.addFullRefreshHook([this] { importProjectGoalsOnce(); });
-    // The Continuing rows, the phone's facts and the PARA lists name each project's open goal.
     const QPointer<GoalStore> self(this);
+    // The keypad's keys show the open goals.
+    ProjectReadModel::of(store).fillGoalReadings([self](PlanReadings& readings) {
+        if (!self)
+            return;
+        for (const Goal& goal : Goals::open(self->goals()))
+            readings.openGoals.push_back({goal.text, goal.id});
+    });
+    // The Continuing rows, the phone's facts and the PARA lists name each project's open goal.
     ProjectReadModel::of(store).fillGoalNotes(
         {[self](const QString& path) -> std::optional<QString> {
              return self ? Goals::openGoalNote(path, self->goals(), self->now(), self->calendar()) : std::nullopt;

@@ -14,6 +14,8 @@
 #include "common/Locations.h"
 #include "common/WibbeltLogger.h"
 
+#include <QPointer>
+
 #include <algorithm>
 
 namespace tavrin {
@@ -83,6 +85,15 @@ TodoStore::TodoStore(WibbeltStore& store)
     DisplayReading& display = ProjectReadModel::of(store).display();
     display.openTodos = [this] { return displayTodos(Todos::open(m_todos)); };
     display.dueTodos = [this](const QDateTime& now) { return displayTodos(Todos::due(m_todos, now, m_calendar)); };
+    // The keypad's keys show the open to-dos and how many are due.
+    const QPointer<TodoStore> self(this);
+    ProjectReadModel::of(store).fillTodoReadings([self](PlanReadings& readings) {
+        if (!self)
+            return;
+        for (const Todo& todo : Todos::open(self->todos()))
+            readings.openTodos.push_back({todo.text, todo.id});
+        readings.dueTodos = int(Todos::due(self->todos(), self->now(), self->calendar()).size());
+    });
 }
 
 void TodoStore::takeCalendar(LocalCalendar calendar)

@@ -9,9 +9,6 @@ const std::vector<Planned>& all()
           [](const WibbeltConfig&) { return QStringLiteral("Off"); }},
          QStringLiteral("Mail is not there yet: this version of Tavrin does not read a mailbox, so there is "
                         "nothing to set up here.")},
-        {{QStringLiteral("N3"), 100, QStringLiteral("N3"), QStringLiteral("keyboard"),
-          [](const WibbeltConfig&) { return QStringLiteral("Keys and connection"); }},
-         QStringLiteral("The keypad is not there yet: this version of Tavrin does not drive an N3 keypad.")},
     };
     return sections;
 }

@@ -18,7 +18,7 @@ struct Planned {
     QString notThereYet;
 };
 
-// Mail, TRMNL and N3, in the list's order.
+// Mail and TRMNL, in the list's order.
 const std::vector<Planned>& all();
 
 } // namespace tavrin::plannedSettings

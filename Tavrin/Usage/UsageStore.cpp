@@ -52,6 +52,7 @@ UsageStore::UsageStore(WibbeltStore& store, QObject* parent)
         return folders;
     });
     fillDisplayReading(model.display());
+    model.fillAgentReadings([this] { return agentReadings(); });
 }
 
 // The e-ink display counts the waiting sessions and shows the limits with their pace.
@@ -92,7 +93,25 @@ UsageStore::~UsageStore()
         model->display().readCodexLimits = {};
         model->display().refreshSessions = {};
         model->display().probeLimitsIfStale = {};
+        model->fillAgentReadings({});
     }
+}
+
+AgentReadings UsageStore::agentReadings() const
+{
+    AgentReadings readings;
+    for (const ClaudeSession& session : m_state.claudeSessions)
+        readings.claudeSessions.push_back(
+            {session.name, session.sessionId, session.pid, session.status == ClaudeSession::Status::Waiting});
+    const auto worst = [](const std::optional<ClaudeUsage::Limits>& limits) -> std::optional<double> {
+        if (!limits)
+            return std::nullopt;
+        const std::optional<ClaudeUsage::Reading> reading = limits->worst();
+        return reading ? std::optional(reading->percent) : std::nullopt;
+    };
+    readings.claudeWorstPercent = worst(m_state.claudeLimits);
+    readings.codexWorstPercent = worst(m_state.codexLimits);
+    return readings;
 }
 
 void UsageStore::announce(const void* field)

@@ -1,5 +1,7 @@
 #include "Tavrin/Display/Views/DisplayViews.h"
 
+#include "Tavrin/Display/Views/KeypadViews.h"
+
 #include "Tavrin/Display/TrmnlService.h"
 #include "Tavrin/Display/Views/TrmnlSettingsPane.h"
 #include "Tavrin/Display/Views/TrmnlSettingsSection.h"
@@ -19,6 +21,7 @@ void registerDisplayViews(MainRegistry& registry)
         service.start();
         return nullptr;
     });
+    registerKeypadViews(registry);
 }
 
 } // namespace tavrin

@@ -347,8 +347,8 @@ private Q_SLOTS:
                               << "tavrin::MailSettingsPane";
         QTest::newRow("display") << "TRMNL"
                                  << "tavrin::TrmnlSettingsPane";
-        QTest::newRow("keypad waits for its feature") << "N3"
-                                                      << "tavrin::NotYetPane";
+        QTest::newRow("keypad") << "N3"
+                                << "tavrin::N3SettingsPane";
         QTest::newRow("folders") << "Überwachte Folder"
                                  << "tavrin::FoldersPane";
         QTest::newRow("folders spelt Ue") << "Ueberwachte Folder"

@@ -1,4 +1,5 @@
 #include "Tavrin/DevSpace/DevSpaceStore.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "tests/Tavrin/DevSpace/AllocatedFile.h"
 #include "tests/Tavrin/DevSpace/DevSpaceMetaTypes.h"
 #include "tests/Tavrin/DevSpace/FolderUserChild.h"
@@ -169,6 +170,21 @@ private Q_SLOTS:
 
     // "Freed today" counts the removals done since midnight on the store's clock, whatever the
     // machine's date: one done two minutes before midnight counts until midnight and no longer.
+    // The read model's glance: nothing before the first check, then the worst volume.
+    void theReadModelGlancesAtTheWorstVolume()
+    {
+        test::StoreFixture fixture;
+        DevSpaceStore slice(fixture.store());
+        QVERIFY(!ProjectReadModel::storageReading(fixture.store()).measured);
+        const qint64 giga = 1'000'000'000;
+        slice.takeVolumes({{u"Roomy"_qs, 400 * giga, 500 * giga}, {u"Tight"_qs, 8 * giga, 500 * giga}});
+        const StorageReading reading = ProjectReadModel::storageReading(fixture.store());
+        QVERIFY(reading.measured);
+        QVERIFY(reading.worst);
+        QCOMPARE(reading.worst->name, u"Tight"_qs);
+        QCOMPARE(reading.worst->free, 8 * giga);
+    }
+
     void freedTodayFollowsTheStoresClock()
     {
         const test::ToolFolder tools;

@@ -18,7 +18,7 @@ private Q_SLOTS:
                     + u'|' + section.summary(WibbeltConfig());
             QVERIFY2(planned.notThereYet.contains(u"not there yet"_qs), qPrintable(planned.notThereYet));
         }
-        QCOMPARE(shown, QStringList({u"Mail|Mail|envelope|80|Off"_qs, u"N3|N3|keyboard|100|Keys and connection"_qs}));
+        QCOMPARE(shown, QStringList({u"Mail|Mail|envelope|80|Off"_qs}));
     }
 };
 

@@ -34,6 +34,19 @@ void FakeHidHandle::write(const QByteArray& report)
 int FakeHidHandle::read(unsigned char* buffer, int capacity, int timeoutMs)
 {
     std::deque<QByteArray>& reports = m_state->script.inputReports;
+    if (!reports.empty() && m_state->script.paceMs > 0) {
+        // A paced report waits for its time, as a real keypad's next press does.
+        const auto now = std::chrono::steady_clock::now();
+        const auto due = m_state->lastPlayed.value_or(now - std::chrono::hours(1))
+            + std::chrono::milliseconds(m_state->script.paceMs);
+        if (now < due) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - now).count() + 1;
+            m_state->idle(int(std::min<long long>(left, timeoutMs)));
+            return 0;
+        }
+        m_state->lastPlayed = now;
+        m_state->trace("played " + QByteArray::number(qint64(now.time_since_epoch().count())));
+    }
     if (!reports.empty()) {
         const QByteArray report = reports.front();
         reports.pop_front();

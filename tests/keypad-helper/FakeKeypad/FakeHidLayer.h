@@ -8,7 +8,9 @@
 #include "keypad-helper/Tastrel/HidLayer.h"
 #include "tests/keypad-helper/FakeKeypad/FakeKeypadScript.h"
 
+#include <chrono>
 #include <functional>
+#include <optional>
 
 namespace tavrin::test {
 
@@ -18,6 +20,8 @@ struct FakeKeypadState {
     std::function<void(int timeoutMs)> idle;
     int writes = 0;
     int listings = 0;
+    // When the last paced input report was played; none yet.
+    std::optional<std::chrono::steady_clock::time_point> lastPlayed;
 };
 
 class FakeHidLayer final : public keypad::HidLayer {

@@ -47,6 +47,8 @@ FakeKeypadScript FakeKeypadScript::parse(const QByteArray& text)
         } else if (what == "write-fails" && words.size() > 1) {
             script.failingWrite = words[1].toInt();
             script.writeFailure = rest(words, 2);
+        } else if (what == "pace" && words.size() > 1) {
+            script.paceMs = words[1].toInt();
         }
     }
     return script;
@@ -77,6 +79,8 @@ QByteArray FakeKeypadScript::text() const
         text += "open-fails " + open.key() + ' ' + open.value().toUtf8() + '\n';
     if (failingWrite > 0)
         text += "write-fails " + QByteArray::number(failingWrite) + ' ' + writeFailure.toUtf8() + '\n';
+    if (paceMs > 0)
+        text += "pace " + QByteArray::number(paceMs) + '\n';
     return text;
 }
 

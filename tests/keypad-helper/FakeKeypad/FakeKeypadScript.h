@@ -11,6 +11,8 @@
 //   read-fails <message>          the read after the played reports fails
 //   open-fails <path> <message>
 //   write-fails <n> <message>     the n-th output report (from 1) fails
+//   pace <ms>                     an input report is played no sooner than <ms> after the one
+//                                 before, and traced as "played <steady-clock nanoseconds>"
 
 #include "keypad-helper/Tastrel/HidDeviceInfo.h"
 
@@ -33,6 +35,7 @@ struct FakeKeypadScript {
     QMap<QByteArray, QString> openFailures;
     int failingWrite = 0;
     QString writeFailure;
+    int paceMs = 0;
 
     static FakeKeypadScript parse(const QByteArray& text);
     QByteArray text() const;

@@ -2,6 +2,7 @@
 #include "Tavrin/Goals/DueDays.h"
 #include "Tavrin/Goals/GoalActions.h"
 #include "Tavrin/Goals/Goals.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Locations.h"
@@ -154,6 +155,21 @@ private Q_SLOTS:
         QCOMPARE(goalsOnDisk(), goals.goals());
         QCOMPARE(changed.count(), 3);
         QCOMPARE(goals.goal(first.id)->text, QStringLiteral("First, changed"));
+    }
+
+    void theReadModelGlancesAtTheOpenGoals()
+    {
+        test::StoreFixture fixture;
+        GoalStore& goals = goalSlice(fixture);
+        goals.saveGoal(storeGoal(QStringLiteral("Later"), "2026-12-30 00:00"));
+        const Goal reached = storeGoal(QStringLiteral("Reached"), "2026-12-10 00:00");
+        goals.saveGoal(reached);
+        goals.goalReached(reached);
+        goals.saveGoal(storeGoal(QStringLiteral("Sooner"), "2026-12-20 00:00"));
+        QStringList titles;
+        for (const PlanReadings::Entry& entry : ProjectReadModel::planReadings(fixture.store()).openGoals)
+            titles << entry.title;
+        QCOMPARE(titles, (QStringList{u"Sooner"_qs, u"Later"_qs}));
     }
 
     void reachedLeavesTheOpenList()

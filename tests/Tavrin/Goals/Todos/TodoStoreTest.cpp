@@ -2,6 +2,7 @@
 #include "Tavrin/Goals/DueDays.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/Todos.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/DayWatch.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/support/Calendars.h"
@@ -166,6 +167,24 @@ private Q_SLOTS:
         // The goals calendar shows the open ones in open order.
         QCOMPARE(slice.todos.calendarTodos().size(), size_t(2));
         QCOMPARE(slice.todos.calendarTodos().front().text, QStringLiteral("Second"));
+    }
+
+    // The read model's glance: the open to-dos by due date, undated last, and how many are due.
+    void theReadModelGlancesAtTheOpenToDos()
+    {
+        TodoSlice slice;
+        slice.todos.saveTodo(sliceTodo(QStringLiteral("Someday"), std::nullopt));
+        slice.todos.saveTodo(sliceTodo(QStringLiteral("Next week"), sliceAt("2026-12-16 09:00")));
+        slice.todos.saveTodo(sliceTodo(QStringLiteral("Overdue"), sliceAt("2026-12-07 09:00")));
+        Todo done = sliceTodo(QStringLiteral("Done"), sliceAt("2026-12-08 09:00"));
+        done.doneAt = sliceAt("2026-12-08 10:00");
+        slice.todos.saveTodo(done);
+        const PlanReadings readings = ProjectReadModel::planReadings(slice.fixture.store());
+        QStringList titles;
+        for (const PlanReadings::Entry& entry : readings.openTodos)
+            titles << entry.title;
+        QCOMPARE(titles, (QStringList{u"Overdue"_qs, u"Next week"_qs, u"Someday"_qs}));
+        QCOMPARE(readings.dueTodos, 1);
     }
 
     // A to-do is reminded again only when its due date moved.

@@ -1,3 +1,4 @@
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/Tavrin/Usage/Sessions/PeekLines.h"
 #include "tests/Tavrin/Usage/Tokens/TranscriptFixture.h"
@@ -53,6 +54,25 @@ private Q_SLOTS:
     {
         qunsetenv("BRUMMHOLT_SESSIONS_DIR");
         qunsetenv("BRUMMHOLT_TRANSCRIPTS_DIR");
+    }
+
+    void theReadModelGlancesAtTheSessions()
+    {
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        writeSession(m_sessions->path(), u"s-busy"_qs, m_live, u"/w/alpha"_qs, u"busy"_qs, now - 60000);
+        writeSession(m_sessions->path(), u"s-wait"_qs, m_live, u"/w/beta"_qs, u"waiting"_qs, now - 60000);
+        test::StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        test::usageOf(store).refreshClaudeSessions();
+        QStringList seen;
+        for (const AgentReadings::Session& session : ProjectReadModel::agentReadings(store).claudeSessions)
+            seen << session.sessionId + (session.waiting ? u" waiting"_qs : u" not waiting"_qs) + u' '
+                    + QString::number(session.pid);
+        seen.sort();
+        QCOMPARE(seen,
+                 (QStringList{u"s-busy not waiting "_qs + QString::number(m_live),
+                              u"s-wait waiting "_qs + QString::number(m_live)}));
+        QVERIFY(!ProjectReadModel::agentReadings(store).claudeWorstPercent);
     }
 
     void readsTheSessionsAndTheirPeeks()
