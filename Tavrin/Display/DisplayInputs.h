@@ -39,10 +39,10 @@ struct DisplayInputs {
     std::function<std::optional<DisplayPace>(const QString& tool, const ClaudeUsage::Limits& limits,
                                              const QDateTime& now)>
         pace;
-    std::optional<DisplayVolume> homeVolume; // read only with disk watching on and "This Mac" shown
+    std::optional<DisplayVolume> homeVolume; // read only with disk watching on and "This Computer" shown
 
     // The store's data at `now`; the home folder's volume is asked for only when `prefs` show
-    // "This Mac" and disk watching is on.
+    // "This Computer" and disk watching is on.
     static DisplayInputs read(const WibbeltStore& store, const TrmnlPreferences& prefs, const QDateTime& now);
 };
 

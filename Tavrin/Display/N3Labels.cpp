@@ -64,7 +64,7 @@ std::vector<N3Label> macPage(const N3PageState& page, const N3Facts& facts)
     return {{QStringLiteral("STORAGE"), storageText(facts)},
             {QStringLiteral("CLAUDE"), limitText(facts.claudePercent)},
             {QStringLiteral("CODEX"), limitText(facts.codexPercent)},
-            {QStringLiteral("OPEN"), QStringLiteral("THIS MAC")},
+            {QStringLiteral("OPEN"), QStringLiteral("COMPUTER")},
             {QStringLiteral("ACTION"), text::graphemePrefix(n3Quicks::title(page.quick), 12)},
             {QStringLiteral("BACK"), QStringLiteral("RADAR")}};
 }

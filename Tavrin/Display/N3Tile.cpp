@@ -14,7 +14,7 @@ QString title(N3Tile tile)
     case N3Tile::goals:
         return QStringLiteral("Goals");
     case N3Tile::mac:
-        return QStringLiteral("This Mac");
+        return QStringLiteral("This Computer");
     case N3Tile::decisions:
         return QStringLiteral("Decisions");
     }

@@ -27,7 +27,7 @@ namespace n3Tiles {
 inline constexpr std::array<N3Tile, 6> all = {N3Tile::sessions, N3Tile::focus, N3Tile::todos,
                                               N3Tile::goals,    N3Tile::mac,   N3Tile::decisions};
 
-// "Sessions", "Focus", "To-dos", "Goals", "This Mac", "Decisions": the keys' and the pickers' name.
+// "Sessions", "Focus", "To-dos", "Goals", "This Computer", "Decisions": the keys' and the pickers' name.
 QString title(N3Tile tile);
 
 } // namespace n3Tiles

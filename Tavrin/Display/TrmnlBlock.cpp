@@ -16,7 +16,7 @@ constexpr std::array<Names, 10> names = {{{"sessions", "Sessions"},
                                           {"focus", "Focus"},
                                           {"goals", "Goals"},
                                           {"todos", "To-dos"},
-                                          {"mac", "This Mac"},
+                                          {"mac", "This Computer"},
                                           {"agenda", "Next Up"},
                                           {"quote", "Quote"}}};
 

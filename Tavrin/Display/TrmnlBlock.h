@@ -23,7 +23,7 @@ inline constexpr std::array<TrmnlBlock, 10> all = {
 QString rawValue(TrmnlBlock block);
 // Exactly the ten raw names, case-sensitive.
 std::optional<TrmnlBlock> fromRawValue(const QString& raw);
-// "Sessions", "Today", "Decisions", "Rovivo Report", "Focus", "Goals", "To-dos", "This Mac",
+// "Sessions", "Today", "Decisions", "Rovivo Report", "Focus", "Goals", "To-dos", "This Computer",
 // "Next Up", "Quote".
 QString title(TrmnlBlock block);
 // Focus, mac, agenda and quote stand in places of their own.

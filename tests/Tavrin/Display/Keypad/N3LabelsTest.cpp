@@ -56,15 +56,15 @@ private Q_SLOTS:
         const QStringList blanks(5, u"|"_qs);
         QTest::newRow("overview") << on(std::nullopt) << QSet<int>{} << false
                                   << QStringList{u"Sessions|2 WAIT"_qs, u"Focus|kiosk"_qs,      u"To-dos|3 DUE"_qs,
-                                                 u"Goals|3 OPEN"_qs,    u"This Mac|12.3 GB"_qs, u"Decisions|3 OPEN"_qs};
+                                                 u"Goals|3 OPEN"_qs,    u"This Computer|12.3 GB"_qs, u"Decisions|3 OPEN"_qs};
         QTest::newRow("overview, focus discreet")
             << on(std::nullopt) << QSet<int>{1} << false
             << QStringList{u"Sessions|2 WAIT"_qs, u"Focus|2 PROJECTS"_qs, u"To-dos|3 DUE"_qs,
-                           u"Goals|3 OPEN"_qs,    u"This Mac|12.3 GB"_qs, u"Decisions|3 OPEN"_qs};
+                           u"Goals|3 OPEN"_qs,    u"This Computer|12.3 GB"_qs, u"Decisions|3 OPEN"_qs};
         QTest::newRow("overview, nothing there")
             << on(std::nullopt) << QSet<int>{} << true
             << QStringList{u"Sessions|0 WAIT"_qs, u"Focus|NONE"_qs, u"To-dos|0 DUE"_qs,
-                           u"Goals|0 OPEN"_qs,    u"This Mac|—"_qs, u"Decisions|0 OPEN"_qs};
+                           u"Goals|0 OPEN"_qs,    u"This Computer|—"_qs, u"Decisions|0 OPEN"_qs};
         QTest::newRow("empty sessions page")
             << on(N3Tile::sessions) << QSet<int>{} << true
             << QStringList{u"Sessions|NONE"_qs, u"|"_qs, u"|"_qs, u"|"_qs, u"|"_qs, u"BACK|RADAR"_qs};
@@ -83,7 +83,7 @@ private Q_SLOTS:
                            u"BACK|RADAR"_qs};
         QTest::newRow("this Mac") << on(N3Tile::mac) << QSet<int>{} << false
                                   << QStringList{u"STORAGE|12.3 GB"_qs, u"CLAUDE|87%"_qs,          u"CODEX|—"_qs,
-                                                 u"OPEN|THIS MAC"_qs,   u"ACTION|Clean up sto"_qs, u"BACK|RADAR"_qs};
+                                                 u"OPEN|COMPUTER"_qs,   u"ACTION|Clean up sto"_qs, u"BACK|RADAR"_qs};
         N3PageState choosing = on(N3Tile::goals);
         choosing.choosingAction = true;
         QTest::newRow("choosing an action")
