@@ -61,7 +61,7 @@ QJsonValue AnyCodable::toJson() const
             return array;
         }
     };
-    return std::visit(Writer{}, m_value);
+    return std::visit(Writer{}, *m_value);
 }
 
 } // namespace tavrin::quillon

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <map>
+#include <memory>
 #include <variant>
 #include <vector>
 
@@ -19,18 +20,19 @@ public:
     using Array = std::vector<AnyCodable>;
     using Value = std::variant<bool, qint64, double, QString, Object, Array>;
 
-    AnyCodable() : m_value(QString()) {}
-    explicit AnyCodable(Value value) : m_value(std::move(value)) {}
+    AnyCodable() : AnyCodable(QString()) {}
+    explicit AnyCodable(Value value) : m_value(std::make_shared<const Value>(std::move(value))) {}
 
-    const Value& value() const { return m_value; }
+    const Value& value() const { return *m_value; }
 
     static AnyCodable fromJson(const QJsonValue& json);
     QJsonValue toJson() const;
 
-    bool operator==(const AnyCodable&) const = default;
+    bool operator==(const AnyCodable& other) const { return *m_value == *other.m_value; }
 
 private:
-    Value m_value;
+    // Shared and immutable: copies are cheap, and nested values need no recursive storage.
+    std::shared_ptr<const Value> m_value;
 };
 
 } // namespace tavrin::quillon

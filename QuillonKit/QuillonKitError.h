@@ -4,13 +4,15 @@
 // status and body text), an address that is no usable URL, an answer that is not HTTP, or a
 // call that needs a testing session where there is none. Transport failures keep their own type.
 
+#include "QuillonKit/HttpStatusCarrier.h"
+
 #include <QString>
 
 #include <stdexcept>
 
 namespace tavrin::quillon {
 
-class QuillonKitError final : public std::runtime_error {
+class QuillonKitError final : public std::runtime_error, public HttpStatusCarrier {
 public:
     enum class Kind { httpStatus, invalidURL, invalidHTTPResponse, missingActiveSession };
 
@@ -24,6 +26,9 @@ public:
     const QString& body() const { return m_body; }
     // A definite refusal by the service of this very request: 400-499.
     bool isClientError() const { return m_kind == Kind::httpStatus && m_code >= 400 && m_code <= 499; }
+
+    qint64 httpStatusCode() const override { return m_code; }
+    QString httpBodyText() const override { return m_body; }
 
     bool operator==(const QuillonKitError& other) const
     {

@@ -1,16 +1,16 @@
 #pragma once
 
-// The exchange itself failed: no connection, a time-out, a dropped answer. No word from the
-// service, so nothing the kit keeps is judged by it.
+// A request that got no answer at all: the connection was refused, dropped or timed out. The
+// service client throws it (or an error derived from it), so that the outbox can tell a failure
+// of the way from a failure of the row.
 
 #include <stdexcept>
-#include <string>
 
 namespace tavrin::quillon {
 
-class TransportFailure final : public std::runtime_error {
+class TransportFailure : public std::runtime_error {
 public:
-    explicit TransportFailure(const std::string& what) : std::runtime_error(what) {}
+    using std::runtime_error::runtime_error;
 };
 
 } // namespace tavrin::quillon

@@ -101,6 +101,11 @@ function(tavrin_add_component name)
     target_link_libraries(${name} INTERFACE ${ARG_LINKS})
     return()
   endif()
+  # QtKeychain's package defines its target once per folder scope: a component below Tavrin/
+  # finds it in its own folder, which Tavrin/'s own lookup does not see.
+  if("Qt6Keychain::Qt6Keychain" IN_LIST ARG_LINKS AND NOT TARGET Qt6Keychain::Qt6Keychain)
+    find_package(Qt6Keychain REQUIRED)
+  endif()
   add_library(${name} STATIC ${_sources})
   tavrin_rerun_automoc_on_new_sources(${name} "${_sources}")
   tavrin_plain_moc_compilation(${name} "${_sources}")

@@ -14,7 +14,7 @@
 #include <stdexcept>
 #include <type_traits>
 
-namespace tavrin::quillon::test {
+namespace tavrin::quillon::kittest {
 
 template <typename T>
 T finish(QCoro::Task<T> task, std::chrono::milliseconds limit = std::chrono::seconds(60))
@@ -52,4 +52,4 @@ T finish(QCoro::Task<T> task, std::chrono::milliseconds limit = std::chrono::sec
         return std::move(*value);
 }
 
-} // namespace tavrin::quillon::test
+} // namespace tavrin::quillon::kittest

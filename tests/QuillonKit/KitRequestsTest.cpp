@@ -10,8 +10,8 @@
 #include <QtTest>
 
 using namespace tavrin::quillon;
-using tavrin::quillon::test::ScriptedStep;
-using tavrin::quillon::test::ScriptedTransport;
+using tavrin::quillon::kittest::ScriptedStep;
+using tavrin::quillon::kittest::ScriptedTransport;
 
 namespace {
 
@@ -33,7 +33,7 @@ Answer send(ScriptedTransport& transport, const KitRequest& request)
 {
     Answer answer;
     try {
-        answer.body = test::finish(kitRequests::exchange(transport, request));
+        answer.body = kittest::finish(kitRequests::exchange(transport, request));
     } catch (const QuillonKitError& error) {
         answer.error = error;
     }
@@ -79,7 +79,7 @@ private Q_SLOTS:
         ScriptedTransport transport;
         try {
             const KitRequest request = kitRequests::jsonRequest(configAt(base), path, "POST", {}, u"t"_qs);
-            test::finish(kitRequests::exchange(transport, request));
+            kittest::finish(kitRequests::exchange(transport, request));
             QFAIL("the address was accepted");
         } catch (const QuillonKitError& error) {
             QVERIFY(error == QuillonKitError::invalidURL());

@@ -5,7 +5,7 @@
 #include <QCoro/QCoroSignal>
 #include <QObject>
 
-namespace tavrin::quillon::test {
+namespace tavrin::quillon::kittest {
 
 struct ScriptedTransport::Held : QObject {
     Q_OBJECT
@@ -26,7 +26,7 @@ QCoro::Task<KitResponse> ScriptedTransport::send(KitRequest request)
     {
         std::lock_guard lock(m_mutex);
         m_requests.append(request);
-        auto found = m_steps.find(request.url.path());
+        auto found = m_steps.find(request.url.path(QUrl::FullyEncoded));
         if (found != m_steps.end() && !found->second.empty()) {
             step = found->second.front();
             if (found->second.size() > 1)
@@ -56,7 +56,7 @@ QList<KitRequest> ScriptedTransport::requestsTo(const QString& path) const
 {
     QList<KitRequest> out;
     for (const KitRequest& request : requests())
-        if (request.url.path() == path)
+        if (request.url.path(QUrl::FullyEncoded) == path)
             out.append(request);
     return out;
 }
@@ -79,6 +79,6 @@ int ScriptedTransport::heldCount() const
     return int(m_held.size());
 }
 
-} // namespace tavrin::quillon::test
+} // namespace tavrin::quillon::kittest
 
 #include "ScriptedTransport.moc"

@@ -13,7 +13,7 @@
 #include <memory>
 #include <mutex>
 
-namespace tavrin::quillon::test {
+namespace tavrin::quillon::kittest {
 
 struct ScriptedStep {
     int status = 200;
@@ -43,4 +43,4 @@ private:
     std::vector<std::shared_ptr<Held>> m_held;
 };
 
-} // namespace tavrin::quillon::test
+} // namespace tavrin::quillon::kittest

@@ -1,0 +1,11 @@
+#include "common/KeychainThread.h"
+
+namespace tavrin {
+
+EventLoopThread& keychainThread()
+{
+    static EventLoopThread thread(QStringLiteral("keychain"));
+    return thread;
+}
+
+} // namespace tavrin

@@ -1,0 +1,419 @@
+#include "QuillonKit/Outbox.h"
+#include "QuillonKit/FileStorage.h"
+#include "QuillonKit/OutboxDeferral.h"
+#include "QuillonKit/TransportFailure.h"
+#include "tests/QuillonKit/HttpFailure.h"
+#include "tests/QuillonKit/MemoryCredentials.h"
+#include "tests/QuillonKit/RecordingStorage.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tavrin;
+using namespace tavrin::quillon;
+
+Q_DECLARE_METATYPE(std::exception_ptr)
+Q_DECLARE_METATYPE(OutboxRowState)
+
+namespace {
+
+const QDateTime startTime(QDate(2026, 12, 8), QTime(9, 5, 3), Qt::UTC);
+
+OutboxAttachment attachment(const QString& name, const QByteArray& data)
+{
+    OutboxAttachment attachment;
+    attachment.fileName = name;
+    attachment.fileType = QStringLiteral("screenshot");
+    attachment.mimeType = QStringLiteral("image/png");
+    attachment.data = data;
+    return attachment;
+}
+
+} // namespace
+
+class OutboxTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::shared_ptr<test::RecordingStorage> m_storage;
+    QDateTime m_now;
+
+    QString folder() const { return m_dir->path() + "/QuillonKit"; }
+    std::unique_ptr<Outbox> makeOutbox()
+    {
+        return std::make_unique<Outbox>(m_storage, [this] { return m_now; });
+    }
+    std::shared_ptr<test::RecordingStorage> reopenStorage()
+    {
+        return std::make_shared<test::RecordingStorage>(
+            std::make_shared<FileStorage>(folder(), std::make_shared<test::MemoryCredentials>()));
+    }
+    static Outbox::Send failingWith(std::exception_ptr error, int* calls = nullptr)
+    {
+        return [error, calls](const OutboxRow&) {
+            if (calls)
+                ++*calls;
+            std::rethrow_exception(error);
+        };
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_storage = reopenStorage();
+        m_now = startTime;
+    }
+
+    void enqueueWritesRowOrderAndAttachmentOnce()
+    {
+        auto outbox = makeOutbox();
+        const QString plain = outbox->enqueue("submission", "{\"a\":1}", {});
+        const QString withPicture = outbox->enqueue("bug_report", "{}", {attachment("s.png", "PNGDATA")});
+        QVERIFY(QRegularExpression("^[0-9a-f-]{36}$").match(plain).hasMatch());
+        QCOMPARE(test::readFile(folder() + "/outbox_queue.json"),
+                 ("[\"" + plain + "\",\"" + withPicture + "\"]").toUtf8());
+        const QByteArray first = test::readFile(folder() + "/outbox_row." + plain + ".json");
+        QCOMPARE(first,
+                 ("{\"attempts\":0,\"createdAt\":\"2026-12-08T09:05:03Z\",\"localId\":\"" + plain
+                  + "\",\"payload\":\"eyJhIjoxfQ==\",\"state\":\"pending\",\"type\":\"submission\"}")
+                     .toUtf8());
+        QCOMPARE(test::readFile(folder() + "/outbox_attachment." + withPicture + ".0.json"), QByteArray("PNGDATA"));
+        QVERIFY(!test::readFile(folder() + "/outbox_row." + withPicture + ".json").contains("PNGDATA"));
+        QCOMPARE(m_storage->writes("outbox_attachment." + withPicture + ".0"), 1);
+        QCOMPARE(outbox->status(plain), OutboxItemStatus::pending);
+    }
+
+    void sentRowLeavesWithItsFiles()
+    {
+        auto outbox = makeOutbox();
+        const QString id = outbox->enqueue("bug_report", "{\"t\":1}",
+                                           {attachment("s.png", "PNGDATA"), attachment("v.mp4", "VID")});
+        std::vector<OutboxRow> sent;
+        QCOMPARE(outbox->drain([&](const OutboxRow& row) { sent.push_back(row); }), Outbox::DrainResult::done);
+        QCOMPARE(sent.size(), size_t(1));
+        QCOMPARE(sent[0].localId, id);
+        QCOMPARE(sent[0].state, OutboxRowState::inFlight);
+        QCOMPARE(sent[0].payload, QByteArray("{\"t\":1}"));
+        QCOMPARE(sent[0].attachments->at(0).data, QByteArray("PNGDATA"));
+        QCOMPARE(sent[0].attachments->at(1).data, QByteArray("VID"));
+        QVERIFY(!outbox->status(id));
+        QCOMPARE(QDir(folder()).entryList(QDir::Files), QStringList({"outbox_queue.json"}));
+        QCOMPARE(test::readFile(folder() + "/outbox_queue.json"), QByteArray("[]"));
+    }
+
+    void failedSendIsJudged_data()
+    {
+        QTest::addColumn<std::exception_ptr>("error");
+        QTest::addColumn<OutboxRowState>("state");
+        QTest::addColumn<qint64>("attempts");
+        QTest::addColumn<QString>("gate");
+        QTest::addColumn<bool>("waits");
+        const auto http = [](int status, const QString& body = {}) {
+            return std::make_exception_ptr(test::HttpFailure(status, body));
+        };
+        const auto pending = OutboxRowState::pending;
+        const auto parked = OutboxRowState::failedPermanent;
+        QTest::newRow("500") << http(500) << pending << qint64(0) << "" << true;
+        QTest::newRow("503") << http(503) << pending << qint64(0) << "" << true;
+        QTest::newRow("408") << http(408) << pending << qint64(0) << "" << true;
+        QTest::newRow("429") << http(429) << pending << qint64(0) << "" << true;
+        QTest::newRow("no answer") << std::make_exception_ptr(TransportFailure("connection refused")) << pending
+                                   << qint64(0) << "" << true;
+        QTest::newRow("phone gate") << http(403, R"({"error":"phone_required"})") << pending << qint64(0)
+                                    << "phone_required" << true;
+        QTest::newRow("approval gate") << http(403, R"({"error":"approval_required"})") << pending << qint64(0)
+                                       << "approval_required" << true;
+        QTest::newRow("403 without gate") << http(403, "{}") << parked << qint64(1) << "" << false;
+        QTest::newRow("404") << http(404) << parked << qint64(1) << "" << false;
+        QTest::newRow("422") << http(422) << parked << qint64(1) << "" << false;
+        QTest::newRow("other error counts") << std::make_exception_ptr(std::runtime_error("invalidHTTPResponse"))
+                                            << pending << qint64(1) << "" << false;
+        QTest::newRow("no session") << std::make_exception_ptr(OutboxDeferral(OutboxDeferral::Reason::noSession))
+                                    << pending << qint64(0) << "" << false;
+    }
+    void failedSendIsJudged()
+    {
+        QFETCH(std::exception_ptr, error);
+        QFETCH(OutboxRowState, state);
+        QFETCH(qint64, attempts);
+        QFETCH(QString, gate);
+        QFETCH(bool, waits);
+        auto outbox = makeOutbox();
+        const QString id = outbox->enqueue("bug_report", "{}", {});
+        if (state == OutboxRowState::failedPermanent)
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression("the row " + id + " is refused for good after 1 attempts"));
+        QCOMPARE(outbox->drain(failingWith(error)), Outbox::DrainResult::done);
+        const OutboxRow row = outbox->rows().at(0);
+        QCOMPARE(row.state, state);
+        QCOMPARE(row.attempts, attempts);
+        QCOMPARE(row.gateError.value_or(QString()), gate);
+        QVERIFY(row.lastError && !row.lastError->isEmpty());
+        QCOMPARE(outbox->nextAttemptAt(id).has_value(), waits);
+        // What the caller sees, and what a restart finds.
+        QCOMPARE(outbox->status(id),
+                 state == OutboxRowState::pending ? OutboxItemStatus::pending : OutboxItemStatus::failed);
+        QCOMPARE(Outbox(reopenStorage()).rows().at(0), row);
+    }
+
+    void failuresOfTheWayNeverParkTheRow()
+    {
+        auto outbox = makeOutbox();
+        const QString id = outbox->enqueue("bug_report", "{}", {});
+        int calls = 0;
+        for (int i = 0; i < 12; ++i) {
+            outbox->drain(failingWith(std::make_exception_ptr(test::HttpFailure(i % 2 ? 502 : 429, {})), &calls));
+            m_now = m_now.addSecs(Outbox::longestWait.count());
+        }
+        QCOMPARE(calls, 12);
+        QCOMPARE(outbox->status(id), OutboxItemStatus::pending);
+        QCOMPARE(outbox->rows().at(0).attempts, qint64(0));
+        // A definite no after them parks it.
+        outbox->drain(failingWith(std::make_exception_ptr(test::HttpFailure(410, {}))));
+        QCOMPARE(outbox->status(id), OutboxItemStatus::failed);
+    }
+
+    void seventhCountedFailureParks()
+    {
+        auto outbox = makeOutbox();
+        const QString id = outbox->enqueue("submission", "{}", {});
+        const auto error = std::make_exception_ptr(std::runtime_error("invalidHTTPResponse"));
+        for (int i = 0; i < 6; ++i)
+            outbox->drain(failingWith(error));
+        QCOMPARE(outbox->rows().at(0).attempts, qint64(6));
+        QCOMPARE(outbox->status(id), OutboxItemStatus::pending);
+        outbox->drain(failingWith(error));
+        QCOMPARE(outbox->rows().at(0).attempts, qint64(7));
+        QCOMPARE(outbox->status(id), OutboxItemStatus::failed);
+        int calls = 0;
+        outbox->drain(failingWith(error, &calls));
+        QCOMPARE(calls, 0);
+    }
+
+    void waitDoublesAndEndsWhenTheNetworkReturns()
+    {
+        auto outbox = makeOutbox();
+        const QString id = outbox->enqueue("bug_report", "{}", {});
+        int calls = 0;
+        const auto down = failingWith(std::make_exception_ptr(TransportFailure("timed out")), &calls);
+        outbox->drain(down);
+        QCOMPARE(outbox->nextAttemptAt(id), startTime.addSecs(30));
+        outbox->drain(down);
+        QCOMPARE(calls, 1); // still waiting
+        m_now = startTime.addSecs(30);
+        outbox->drain(down);
+        QCOMPARE(calls, 2);
+        QCOMPARE(outbox->nextAttemptAt(id), startTime.addSecs(30 + 60));
+        outbox->retryNow();
+        QVERIFY(!outbox->nextAttemptAt(id));
+        outbox->drain([](const OutboxRow&) {});
+        QVERIFY(!outbox->status(id));
+    }
+
+    void unauthorizedStopsTheDrain()
+    {
+        auto outbox = makeOutbox();
+        const QString first = outbox->enqueue("bug_report", "{}", {});
+        const QString second = outbox->enqueue("bug_report", "{}", {});
+        QStringList tried;
+        const auto result = outbox->drain([&](const OutboxRow& row) {
+            tried << row.localId;
+            throw OutboxDeferral(OutboxDeferral::Reason::unauthorized);
+        });
+        QCOMPARE(result, Outbox::DrainResult::needsReauth);
+        QCOMPARE(tried, QStringList({first}));
+        QCOMPARE(outbox->rows().at(0).lastError, std::optional<QString>("unauthorized"));
+        QCOMPARE(outbox->rows().at(0).attempts, qint64(0));
+        QCOMPARE(outbox->status(second), OutboxItemStatus::pending);
+    }
+
+    void noSessionLetsTheNextRowGo()
+    {
+        auto outbox = makeOutbox();
+        const QString first = outbox->enqueue("bug_report", "{}", {});
+        const QString second = outbox->enqueue("submission", "{}", {});
+        outbox->drain([&](const OutboxRow& row) {
+            if (row.localId == first)
+                throw OutboxDeferral(OutboxDeferral::Reason::noSession);
+        });
+        QCOMPARE(outbox->status(first), OutboxItemStatus::pending);
+        QVERIFY(!outbox->status(second));
+    }
+
+    void secondDrainDuringASendReturnsAtOnce()
+    {
+        auto outbox = makeOutbox();
+        outbox->enqueue("bug_report", "{}", {});
+        int calls = 0;
+        outbox->drain([&](const OutboxRow&) {
+            ++calls;
+            QCOMPARE(outbox->drain([&](const OutboxRow&) { ++calls; }), Outbox::DrainResult::done);
+        });
+        QCOMPARE(calls, 1);
+    }
+
+    void rowQueuedDuringASendWaitsForTheNextDrain()
+    {
+        auto outbox = makeOutbox();
+        const QString first = outbox->enqueue("bug_report", "{}", {});
+        QString later;
+        QStringList sent;
+        outbox->drain([&](const OutboxRow& row) {
+            sent << row.localId;
+            if (later.isEmpty())
+                later = outbox->enqueue("bug_report", "{\"late\":1}", {});
+        });
+        QCOMPARE(sent, QStringList({first}));
+        QCOMPARE(outbox->status(later), OutboxItemStatus::pending);
+        QCOMPARE(Outbox(reopenStorage()).status(later), OutboxItemStatus::pending);
+        outbox->drain([&](const OutboxRow& row) { sent << row.localId; });
+        QCOMPARE(sent, QStringList({first, later}));
+    }
+
+    void rowLeftInFlightIsUploadingUntilRecovered()
+    {
+        const QString id = makeOutbox()->enqueue("bug_report", "{}", {attachment("s.png", "PNG")});
+        // The previous run ended in the middle of the upload.
+        test::writeFile(
+            folder() + "/outbox_row." + id + ".json",
+            test::readFile(folder() + "/outbox_row." + id + ".json").replace("\"pending\"", "\"in_flight\""));
+        auto outbox = makeOutbox();
+        QCOMPARE(outbox->status(id), OutboxItemStatus::uploading);
+        int calls = 0;
+        outbox->drain([&](const OutboxRow&) { ++calls; });
+        QCOMPARE(calls, 0);
+        outbox->recoverInFlight();
+        QCOMPARE(outbox->status(id), OutboxItemStatus::pending);
+        outbox->drain([&](const OutboxRow& row) {
+            ++calls;
+            QCOMPARE(row.attachments->at(0).data, QByteArray("PNG"));
+        });
+        QCOMPARE(calls, 1);
+    }
+
+    void damagedRowIsKeptAsideAndTheRestStays()
+    {
+        QString good, bad, missing;
+        {
+            auto outbox = makeOutbox();
+            good = outbox->enqueue("bug_report", "{\"n\":1}", {});
+            bad = outbox->enqueue("bug_report", "{\"n\":2}", {});
+            missing = outbox->enqueue("bug_report", "{\"n\":3}", {});
+        }
+        test::writeFile(folder() + "/outbox_row." + bad + ".json", "{\"localId\":\"" + bad.toUtf8() + "\",\"type\":");
+        QVERIFY(QFile::remove(folder() + "/outbox_row." + missing + ".json"));
+        m_storage = reopenStorage();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot be read"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("kept as outbox_row\\." + bad + "\\.unreadable-20261208-090503"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is gone"));
+        auto outbox = makeOutbox();
+        QCOMPARE(outbox->rows().size(), size_t(1));
+        QCOMPARE(outbox->rows().at(0).localId, good);
+        QCOMPARE(test::readFile(folder() + "/outbox_row." + bad + ".unreadable-20261208-090503.json"),
+                 "{\"localId\":\"" + bad.toUtf8() + "\",\"type\":");
+        QCOMPARE(test::readFile(folder() + "/outbox_queue.json"), ("[\"" + good + "\"]").toUtf8());
+    }
+
+    void unreadableQueueIsKeptAsideAndReplaced()
+    {
+        test::writeFile(folder() + "/outbox_queue.json", "{\"not\":\"a list\"}");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("queue cannot be read"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("kept as outbox_queue\\.unreadable-"));
+        auto outbox = makeOutbox();
+        QVERIFY(outbox->rows().empty());
+        QCOMPARE(test::readFile(folder() + "/outbox_queue.unreadable-20261208-090503.json"),
+                 QByteArray("{\"not\":\"a list\"}"));
+        const QString id = outbox->enqueue("bug_report", "{}", {});
+        QCOMPARE(test::readFile(folder() + "/outbox_queue.json"), ("[\"" + id + "\"]").toUtf8());
+    }
+
+    void changesWriteOnlyTheirRow()
+    {
+        auto outbox = makeOutbox();
+        const QByteArray big(256 * 1024, 'x');
+        const QString first = outbox->enqueue("bug_report", "{}", {attachment("v.mp4", big)});
+        const QString second = outbox->enqueue("bug_report", "{}", {attachment("w.mp4", big)});
+        const qint64 afterEnqueue = m_storage->bytesWritten();
+        QVERIFY(afterEnqueue >= 2 * big.size());
+        outbox->drain(failingWith(std::make_exception_ptr(test::HttpFailure(500, {}))));
+        m_now = m_now.addSecs(60);
+        outbox->drain([](const OutboxRow&) {});
+        // Two rows, each in flight and then failed or gone: small writes only.
+        QVERIFY2(m_storage->bytesWritten() - afterEnqueue < 8 * 1024,
+                 qPrintable(QString::number(m_storage->bytesWritten() - afterEnqueue)));
+        QCOMPARE(m_storage->writes("outbox_attachment." + first + ".0"), 1);
+        QCOMPARE(m_storage->writes("outbox_attachment." + second + ".0"), 1);
+    }
+
+    void purgeDropsParkedRowsAndWritesNothingWithoutThem()
+    {
+        auto outbox = makeOutbox();
+        const QString kept = outbox->enqueue("bug_report", "{}", {});
+        const int writes = m_storage->totalWrites();
+        outbox->purgeFailedPermanent();
+        QCOMPARE(m_storage->totalWrites(), writes);
+        const QString refused = outbox->enqueue("bug_report", "{}", {attachment("s.png", "PNG")});
+        outbox->drain([&](const OutboxRow& row) {
+            if (row.localId == refused)
+                throw test::HttpFailure(400, "bad");
+            throw TransportFailure("down");
+        });
+        QCOMPARE(outbox->status(refused), OutboxItemStatus::failed);
+        outbox->purgeFailedPermanent();
+        QVERIFY(!outbox->status(refused));
+        QCOMPARE(outbox->status(kept), OutboxItemStatus::pending);
+        QVERIFY(!QFileInfo::exists(folder() + "/outbox_attachment." + refused + ".0.json"));
+        QVERIFY(!QFileInfo::exists(folder() + "/outbox_row." + refused + ".json"));
+    }
+
+    void retryGoesOnAgainstTheKnownReport()
+    {
+        auto outbox = makeOutbox();
+        const QString id = outbox->enqueue("bug_report", "{}",
+                                           {attachment("s.png", "PNG"), attachment("v.mp4", "VID")});
+        outbox->drain([&](const OutboxRow& row) {
+            outbox->noteReportId(row.localId, "report-7");
+            outbox->noteAttachmentSent(row.localId, 0);
+            throw TransportFailure("dropped");
+        });
+        outbox->retryNow();
+        auto restarted = std::make_unique<Outbox>(reopenStorage(), [this] { return m_now; });
+        std::optional<OutboxRow> again;
+        restarted->drain([&](const OutboxRow& row) { again = row; });
+        QVERIFY(again);
+        QCOMPARE(again->reportId, std::optional<QString>("report-7"));
+        QVERIFY(again->attachments->at(0).sent);
+        QVERIFY(again->attachments->at(0).data.isEmpty());
+        QCOMPARE(again->attachments->at(1).data, QByteArray("VID"));
+        QVERIFY(!restarted->status(id));
+    }
+
+    void lostAttachmentIsNamedToTheSend()
+    {
+        auto outbox = makeOutbox();
+        const QString id = outbox->enqueue("bug_report", "{}", {attachment("s.png", "PNG")});
+        QVERIFY(QFile::remove(folder() + "/outbox_attachment." + id + ".0.json"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("attachment s.png of .* is lost"));
+        std::vector<QString> lost;
+        outbox->drain([&](const OutboxRow& row) { lost = row.lostAttachments; });
+        QCOMPARE(lost, std::vector<QString>({"s.png"}));
+    }
+
+    void unwritableAttachmentStillGoesThisRun()
+    {
+        m_storage->refuseWritesOf("outbox_attachment.");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("writing outbox_attachment\\..* failed: disk full"));
+        auto outbox = makeOutbox();
+        outbox->enqueue("bug_report", "{}", {attachment("s.png", "PNG")});
+        QByteArray sent;
+        outbox->drain([&](const OutboxRow& row) { sent = row.attachments->at(0).data; });
+        QCOMPARE(sent, QByteArray("PNG"));
+    }
+};
+
+TAVRIN_TEST(OutboxTest)
+#include "OutboxTest.moc"
