@@ -2,6 +2,9 @@
 
 #include "QuillonKit/AnonymousAuthResponse.h"
 #include "QuillonKit/AppLinkBody.h"
+#include "QuillonKit/BugReportResponse.h"
+#include "QuillonKit/OutboxDeferral.h"
+#include "QuillonKit/OutboxSend.h"
 #include "QuillonKit/KitClientLog.h"
 #include "QuillonKit/KitPath.h"
 #include "QuillonKit/KitStorageOpening.h"
@@ -18,10 +21,13 @@
 #include "QuillonKit/SessionEnvelope.h"
 #include "QuillonKit/TokenExpiry.h"
 
+#include "common/RunOnIoPool.h"
+
 #include <QCoreApplication>
 #include <QCoro/QCoroTimer>
 #include <QUuid>
 
+#include <future>
 #include <mutex>
 
 namespace tavrin::quillon {
@@ -238,6 +244,9 @@ QCoro::Task<> QuillonKit::acquireTokenAndSetup()
     }
     signalAuthReady();
     m_outbox->recoverInFlight();
+    auto flush = flushOutbox();
+    co_await flush;
+    startBackgroundDrainer();
 }
 
 QCoro::Task<QuillonKit::MintOutcome> QuillonKit::mintToken(QString projectId, QString code)
@@ -576,6 +585,8 @@ QCoro::Task<QVNPhoneStatus> QuillonKit::checkQvnAppLink()
             qCInfo(lcKitClient) << "no session after the phone link:" << error.what();
         }
     }
+    auto flush = flushOutbox();
+    co_await flush;
     co_return status;
 }
 
@@ -720,6 +731,188 @@ QCoro::Task<> QuillonKit::awaitSessionInFlight(std::chrono::milliseconds timeout
     co_await either->wait();
 }
 
+// ---- durable delivery
+
+std::optional<OutboxItemStatus> QuillonKit::bugReportStatus(const QString& localId)
+{
+    return m_outbox->status(localId);
+}
+
+std::optional<QVNGateError> QuillonKit::bugReportGateError(const QString& localId)
+{
+    return m_outbox->gateError(localId);
+}
+
+bool QuillonKit::hasReportWithoutSession()
+{
+    for (const OutboxRow& row : m_outbox->rows()) {
+        if (row.state != OutboxRowState::pending || row.type != u"bug_report")
+            continue;
+        try {
+            const QJsonValue payload = json::parseValue(row.payload);
+            const QJsonValue id = payload.toObject().value(QStringLiteral("sessionId"));
+            if (payload.isObject() && !(id.isString() && !id.toString().isEmpty()))
+                return true;
+        } catch (const json::DecodeError&) {
+        }
+    }
+    return false;
+}
+
+QCoro::Task<> QuillonKit::flushOutbox()
+{
+    try {
+        auto ready = onTokenReady();
+        co_await ready;
+        if (m_quietUntilReport) {
+            const auto rows = m_outbox->rows();
+            if (std::none_of(rows.begin(), rows.end(), [](const OutboxRow& row) { return row.state == OutboxRowState::pending; }))
+                co_return;
+            auto signIn = signInIfWaiting();
+            co_await signIn;
+        }
+        if (!m_accessToken)
+            co_return;
+        if (!m_currentSession && hasReportWithoutSession()) {
+            try {
+                auto start = startSession();
+                co_await start;
+            } catch (const std::exception& error) {
+                qCInfo(lcKitClient) << "no session for the queued reports:" << error.what();
+            }
+        }
+        auto pass = drainOutboxOnce();
+        if (co_await pass != Outbox::DrainResult::needsReauth)
+            co_return;
+        auto renewal = reauthenticate();
+        if (!co_await renewal)
+            co_return;
+        auto again = drainOutboxOnce();
+        co_await again;
+    } catch (const std::exception& error) {
+        qCWarning(lcKitClient) << "the outbox was not drained:" << error.what();
+    }
+}
+
+QCoro::Task<Outbox::DrainResult> QuillonKit::drainOutboxOnce()
+{
+    // Every row of this pass goes with the token and session of its start.
+    const SendContext context{m_config, m_accessToken, currentSessionId()};
+    auto pass = [self = shared_from_this(), context] {
+        return self->m_outbox->drain([&](const OutboxRow& row) { self->sendRowFromPool(row, context); });
+    };
+    co_return co_await runOnIoPool(std::move(pass));
+}
+
+void QuillonKit::sendRowFromPool(const OutboxRow& row, const SendContext& context)
+{
+    // The drain blocks its pool thread; the send itself runs on the kit's thread.
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> sent = done->get_future();
+    kitThread().post([self = shared_from_this(), row, context, done] {
+        auto send = [](std::shared_ptr<QuillonKit> kit, OutboxRow one, SendContext with,
+                       std::shared_ptr<std::promise<void>> promise) -> QCoro::Task<> {
+            try {
+                auto task = kit->sendRow(std::move(one), std::move(with));
+                co_await task;
+                promise->set_value();
+            } catch (...) {
+                promise->set_exception(std::current_exception());
+            }
+        };
+        send(self, row, context, done);
+    });
+    sent.get();
+}
+
+QCoro::Task<> QuillonKit::sendRow(OutboxRow row, SendContext context)
+{
+    // A report the service took earlier only lacks attachments.
+    if (row.reportId) {
+        auto rest = sendAttachments(row, {}, context);
+        co_await rest;
+        co_return;
+    }
+    const QByteArray payload = row.type == u"bug_report" ? outboxSend::payloadWithSession(row.payload, context.sessionId)
+                                                        : row.payload;
+    std::exception_ptr failure;
+    QByteArray answer;
+    try {
+        auto exchange = kitRequests::exchange(*m_parts.transport,
+                                              outboxSend::rowRequest(context.config, row, payload, context.accessToken));
+        answer = co_await exchange;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        const std::optional<HttpAnswer> refused = httpAnswerOf(failure);
+        if (refused && refused->statusCode == 401)
+            throw OutboxDeferral(OutboxDeferral::Reason::unauthorized);
+        if (gateErrors::from(failure)) {
+            auto gate = onTesterGate();
+            co_await gate;
+        }
+        std::rethrow_exception(failure);
+    }
+    if (row.attachments && !row.attachments->empty()) {
+        auto attachments = sendAttachments(row, answer, context);
+        co_await attachments;
+    }
+}
+
+QCoro::Task<> QuillonKit::sendAttachments(const OutboxRow& row, const QByteArray& answer, const SendContext& context)
+{
+    QString reportId;
+    if (row.reportId) {
+        reportId = *row.reportId;
+    } else {
+        try {
+            reportId = kitRequests::decodeAnswer<BugReportResponse>(answer).id;
+        } catch (const json::DecodeError& error) {
+            qCWarning(lcKitClient) << "a report was taken without a readable id; its attachments stay unsent:" << error.what();
+            co_return;
+        }
+        m_outbox->noteReportId(row.localId, reportId);
+    }
+    // Each attachment keeps its own state: a failed one makes the row go again, with only the
+    // attachments still missing, against the same report.
+    std::exception_ptr firstFailure;
+    const auto& attachments = *row.attachments;
+    for (qsizetype index = 0; index < qsizetype(attachments.size()); ++index) {
+        if (attachments[index].sent)
+            continue;
+        try {
+            KitRequest request = outboxSend::attachmentRequest(context.config, reportId, attachments[index], context.accessToken);
+            auto exchange = kitRequests::exchange(*m_parts.transport, std::move(request));
+            co_await exchange;
+            m_outbox->noteAttachmentSent(row.localId, index);
+        } catch (...) {
+            if (!firstFailure)
+                firstFailure = std::current_exception();
+        }
+    }
+    if (firstFailure)
+        std::rethrow_exception(firstFailure);
+}
+
+void QuillonKit::startBackgroundDrainer()
+{
+    if (m_drainerStarted || m_parts.drainEvery.count() <= 0)
+        return;
+    m_drainerStarted = true;
+    auto loop = [](std::weak_ptr<QuillonKit> weak, std::chrono::milliseconds every) -> QCoro::Task<> {
+        while (true) {
+            co_await QCoro::sleepFor(every);
+            const std::shared_ptr<QuillonKit> kit = weak.lock();
+            if (!kit || kit->m_disposed)
+                co_return;
+            auto flush = kit->flushOutbox();
+            co_await flush;
+        }
+    };
+    loop(weak_from_this(), m_parts.drainEvery);
+}
+
 // ---- the paid foreground clock
 
 qint64 QuillonKit::foregroundSeconds() const
@@ -754,6 +947,8 @@ QCoro::Task<> QuillonKit::onAppResumed()
             qCInfo(lcKitClient) << "no session on resuming:" << error.what();
         }
     }
+    auto flush = flushOutbox();
+    co_await flush;
 }
 
 QCoro::Task<> QuillonKit::onAppPaused()

@@ -14,6 +14,7 @@
 #include "QuillonKit/EndSessionReason.h"
 #include "QuillonKit/KitRequests.h"
 #include "QuillonKit/LoginResponse.h"
+#include "QuillonKit/Outbox.h"
 #include "QuillonKit/QVNAccess.h"
 #include "QuillonKit/QVNAppLink.h"
 #include "QuillonKit/QVNChannel.h"
@@ -35,8 +36,6 @@
 
 namespace tavrin::quillon {
 
-class Outbox;
-
 class QuillonKit final : public std::enable_shared_from_this<QuillonKit> {
 public:
     // What a kit runs on besides its configuration. Storage absent: the kit's own files (or,
@@ -47,6 +46,8 @@ public:
         std::shared_ptr<QVNStorage> storage;
         std::function<QDateTime()> clock;
         std::function<QCoro::Task<>(std::chrono::milliseconds)> pause;
+        // The beat of the background drain; 0 runs none (tests drain by hand).
+        std::chrono::milliseconds drainEvery{30'000};
     };
 
     static constexpr char16_t sdkVersion[] = u"quillonkit-qt/2.2.0";
@@ -106,6 +107,13 @@ public:
                              std::optional<qint64> tasksCompleted, std::optional<qint64> foregroundSeconds);
     QCoro::Task<> awaitSessionInFlight(std::chrono::milliseconds timeout);
 
+    // Durable delivery: one pass over the queued rows, after the sign-in (a held-back one is
+    // completed first) and, for reports without one, a session start; a pass refused with 401
+    // renews the token once and runs once more. Never throws.
+    QCoro::Task<> flushOutbox();
+    std::optional<OutboxItemStatus> bugReportStatus(const QString& localId);
+    std::optional<QVNGateError> bugReportGateError(const QString& localId);
+
     // The paid foreground clock, counted per session.
     qint64 foregroundSeconds() const;
     qint64 pausePaidClock();
@@ -146,6 +154,18 @@ private:
     QCoro::Task<std::optional<int>> profileStatus(QByteArray* body);
     QCoro::Task<> onGuiThread(std::function<void()> work);
 
+    struct SendContext {
+        QuillonKitConfig config;
+        std::optional<QString> accessToken;
+        std::optional<QString> sessionId;
+    };
+    QCoro::Task<Outbox::DrainResult> drainOutboxOnce();
+    void sendRowFromPool(const OutboxRow& row, const SendContext& context);
+    QCoro::Task<> sendRow(OutboxRow row, SendContext context);
+    QCoro::Task<> sendAttachments(const OutboxRow& row, const QByteArray& answer, const SendContext& context);
+    bool hasReportWithoutSession();
+    void startBackgroundDrainer();
+
     void restorePersistedSession();
     void persistSession(const TesterSession& session);
     QCoro::Task<TesterSession> createServerSession();
@@ -165,6 +185,7 @@ private:
     ReadyLatch m_bootstrapped;
     bool m_quietUntilReport = false;
     bool m_disposed = false;
+    bool m_drainerStarted = false;
     std::shared_ptr<SharedFlight<bool>> m_signInFlight;
     std::shared_ptr<SharedFlight<bool>> m_reauthFlight;
     std::shared_ptr<SharedFlight<TesterSession>> m_sessionStartFlight;

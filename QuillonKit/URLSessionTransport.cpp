@@ -11,7 +11,12 @@
 namespace tavrin::quillon {
 
 URLSessionTransport::URLSessionTransport() = default;
-URLSessionTransport::~URLSessionTransport() = default;
+URLSessionTransport::~URLSessionTransport()
+{
+    // The manager lives on the thread that sent through it; it ends there.
+    if (m_session)
+        m_session.release()->deleteLater();
+}
 
 QNetworkAccessManager& URLSessionTransport::session()
 {

@@ -12,6 +12,7 @@ KitFixture::KitFixture(std::shared_ptr<QVNHTTPTransport> transport, const QStrin
     config.syncSessions = true;
     parts.transport = std::move(transport);
     parts.snapshots = snapshots;
+    parts.drainEvery = std::chrono::milliseconds(0);
     parts.storage = storage;
     parts.clock = [mutex = mutex, clock = clock] {
         std::lock_guard lock(*mutex);
