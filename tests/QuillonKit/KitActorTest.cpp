@@ -371,7 +371,7 @@ private Q_SLOTS:
     }
 };
 
-Q_DECLARE_METATYPE(tavrin::quillon::kittest::ScriptedStep)
+
 
 TAVRIN_TEST(KitActorTest)
 #include "KitActorTest.moc"

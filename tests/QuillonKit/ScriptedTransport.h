@@ -7,6 +7,7 @@
 #include "QuillonKit/QVNHTTPTransport.h"
 
 #include <QList>
+#include <QMetaType>
 
 #include <deque>
 #include <functional>
@@ -44,3 +45,5 @@ private:
 };
 
 } // namespace tavrin::quillon::kittest
+
+Q_DECLARE_METATYPE(tavrin::quillon::kittest::ScriptedStep)
