@@ -37,8 +37,8 @@ public:
 
 struct Figures {
     double initialize = 0; // seconds the caller of initialize waited
-    double ready = 0;      // seconds from the service answering to the kit holding a token
-    double delivered = 0;  // seconds from the service answering to the report delivered
+    double ready = 0; // seconds from the service answering to the kit holding a token
+    double delivered = 0; // seconds from the service answering to the report delivered
 };
 
 const QByteArray signIn = R"({"accessToken":"tok","refreshToken":"r","userType":"tester",)"
@@ -145,10 +145,12 @@ int main(int argc, char** argv)
         "Best of three, loaded."));
     const Figures system = bestOfThree(true);
     const Figures peer = bestOfThree(false);
-    std::printf("service unreachable: initialize %.4f s, back -> ready %.3f s, back -> first delivered row %.3f s (loaded)\n",
-                system.initialize, system.ready, system.delivered);
-    std::printf("service there:       initialize %.4f s, start -> ready %.3f s, start -> first delivered row %.3f s (loaded)\n",
-                peer.initialize, peer.ready, peer.delivered);
+    std::printf(
+        "service unreachable: initialize %.4f s, back -> ready %.3f s, back -> first delivered row %.3f s (loaded)\n",
+        system.initialize, system.ready, system.delivered);
+    std::printf(
+        "service there:       initialize %.4f s, start -> ready %.3f s, start -> first delivered row %.3f s (loaded)\n",
+        peer.initialize, peer.ready, peer.delivered);
     bench::report(QStringLiteral("kit_unreachable (initialize)"), system.initialize, peer.initialize,
                   QStringLiteral("the same start with the service there"),
                   QStringLiteral("the first call not delayed by an unreachable service"));

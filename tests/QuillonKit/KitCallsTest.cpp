@@ -10,8 +10,6 @@
 using namespace tavrin::quillon;
 using namespace tavrin::quillon::kittest;
 
-
-
 namespace {
 
 void signedIn(KitFixture& kit)

@@ -20,7 +20,7 @@ struct ScriptedStep {
     int status = 200;
     QByteArray body;
     bool transportFailure = false; // throws TransportFailure instead of answering
-    bool held = false;             // waits for release() before it answers
+    bool held = false; // waits for release() before it answers
 };
 
 class ScriptedTransport final : public QVNHTTPTransport {
