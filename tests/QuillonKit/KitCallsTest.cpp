@@ -124,6 +124,43 @@ private Q_SLOTS:
         QVERIFY(!kit.stored(kit.keyOf(u"session."_qs)));
     }
 
+    void onlyTheReportsOwnFaultCountsTowardGivingUp_data()
+    {
+        QTest::addColumn<ScriptedStep>("answer");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<qint64>("attempts");
+        const int pending = int(OutboxRowState::pending);
+        const int failed = int(OutboxRowState::failedPermanent);
+        QTest::newRow("unreachable") << ScriptedStep{0, {}, true} << pending << qint64(0);
+        QTest::newRow("500") << ScriptedStep{500, "x"} << pending << qint64(0);
+        QTest::newRow("503") << ScriptedStep{503, "x"} << pending << qint64(0);
+        QTest::newRow("408") << ScriptedStep{408, "x"} << pending << qint64(0);
+        QTest::newRow("429") << ScriptedStep{429, "x"} << pending << qint64(0);
+        QTest::newRow("403 gate") << ScriptedStep{403, gateAnswer(u"phone_required"_qs)} << pending << qint64(0);
+        QTest::newRow("400") << ScriptedStep{400, "bad"} << failed << qint64(1);
+        QTest::newRow("403 other") << ScriptedStep{403, "no"} << failed << qint64(1);
+    }
+    void onlyTheReportsOwnFaultCountsTowardGivingUp()
+    {
+        QFETCH(ScriptedStep, answer);
+        QFETCH(int, state);
+        QFETCH(qint64, attempts);
+        auto transport = std::make_shared<ScriptedTransport>();
+        transport->script(u"/v1/testers/me/bug-reports"_qs, {answer});
+        KitFixture kit(transport);
+        signedIn(kit);
+        kit.start();
+        const auto row = kit.onKit([k = kit.kit]() -> QCoro::Task<OutboxRow> {
+            k->outbox().enqueue(u"bug_report"_qs, R"({"title":"t","sessionId":"s-1"})", {});
+            auto flush = k->flushOutbox();
+            co_await flush;
+            co_return k->outbox().rows().at(0);
+        });
+        QCOMPARE(transport->requestsTo(u"/v1/testers/me/bug-reports"_qs).size(), 1);
+        QCOMPARE(int(row.state), state);
+        QCOMPARE(row.attempts, attempts);
+    }
+
     void disposalFreesTheSlotForANewKit()
     {
         KitFixture first(std::make_shared<ScriptedTransport>());
