@@ -25,6 +25,8 @@ public:
     // Queues `work` to run on the thread and returns at once. Safe from any thread.
     void post(std::function<void()> work);
     bool isCurrent() const;
+    // For coroutines that hop onto the loop (common/ThreadHop.h).
+    QThread* thread() { return &m_thread; }
 
 private:
     void stop();

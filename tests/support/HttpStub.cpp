@@ -147,7 +147,8 @@ void HttpStub::serve(QTcpServer* server, bool encrypted)
                 record(*request);
                 const StubReply reply = replyFor(*request);
                 QTimer::singleShot(reply.delayMs, socket, [socket, reply] {
-                    socket->write(render(reply));
+                    if (!reply.dropped)
+                        socket->write(render(reply));
                     socket->disconnectFromHost();
                 });
             });

@@ -23,6 +23,7 @@ struct StubReply {
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers; // beside Content-Length and Connection
     int delayMs = 0; // before anything is sent
+    bool dropped = false; // the connection closes without an answer
 };
 
 struct StubRequest {

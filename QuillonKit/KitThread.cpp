@@ -1,0 +1,11 @@
+#include "QuillonKit/KitThread.h"
+
+namespace tavrin::quillon {
+
+CoroutineThread& kitThread()
+{
+    static CoroutineThread thread(QStringLiteral("quillonkit"));
+    return thread;
+}
+
+} // namespace tavrin::quillon

@@ -1,0 +1,77 @@
+#include "QuillonKit/OutboxSend.h"
+
+#include "QuillonKit/KitPath.h"
+#include "QuillonKit/KitRequests.h"
+#include "QuillonKit/OutboxDeferral.h"
+
+#include "common/Json.h"
+
+namespace tavrin::quillon::outboxSend {
+
+QByteArray payloadWithSession(const QByteArray& payload, const std::optional<QString>& sessionId)
+{
+    const QJsonValue value = json::parseValue(payload);
+    if (!value.isObject())
+        return payload;
+    QJsonObject object = value.toObject();
+    const QJsonValue present = object.value(QStringLiteral("sessionId"));
+    if (present.isString() && !present.toString().isEmpty())
+        return payload;
+    if (!sessionId || sessionId->isEmpty())
+        throw OutboxDeferral(OutboxDeferral::Reason::noSession);
+    object.insert(QStringLiteral("sessionId"), *sessionId);
+    return json::compact(object);
+}
+
+namespace {
+
+void authorise(KitRequest& request, const std::optional<QString>& accessToken)
+{
+    request.setHeader("Content-Type", "application/json");
+    if (accessToken)
+        request.setHeader("Authorization", "Bearer " + accessToken->toUtf8());
+}
+
+QString knownFileType(const QString& stored)
+{
+    static const QStringList known{QStringLiteral("image"), QStringLiteral("screenshot"), QStringLiteral("voice_note"),
+                                   QStringLiteral("screen_recording")};
+    return known.contains(stored) ? stored : QStringLiteral("image");
+}
+
+} // namespace
+
+KitRequest rowRequest(const QuillonKitConfig& config, const OutboxRow& row, const QByteArray& payload,
+                      const std::optional<QString>& accessToken)
+{
+    const QString path = row.type == u"submission" ? QStringLiteral("/v1/submissions")
+                                                   : QStringLiteral("/v1/testers/me/bug-reports");
+    KitRequest request;
+    request.url = kitRequests::address(config, path);
+    request.method = "POST";
+    request.body = payload;
+    authorise(request, accessToken);
+    request.setHeader("X-Idempotency-Key", row.localId.toUtf8());
+    return request;
+}
+
+KitRequest attachmentRequest(const QuillonKitConfig& config, const QString& reportId,
+                             const OutboxAttachment& attachment, const std::optional<QString>& accessToken)
+{
+    QJsonObject body{{QStringLiteral("fileName"), attachment.fileName},
+                     {QStringLiteral("fileData"), QString::fromLatin1(attachment.data.toBase64())},
+                     {QStringLiteral("fileType"), knownFileType(attachment.fileType)},
+                     {QStringLiteral("fileSize"), qint64(attachment.data.size())}};
+    if (attachment.mimeType)
+        body.insert(QStringLiteral("mimeType"), *attachment.mimeType);
+    KitRequest request;
+    request.url = kitRequests::address(config,
+                                       QStringLiteral("/v1/testers/me/bug-reports/") + kitPath::segment(reportId)
+                                           + QStringLiteral("/attachments"));
+    request.method = "POST";
+    request.body = json::compact(body);
+    authorise(request, accessToken);
+    return request;
+}
+
+} // namespace tavrin::quillon::outboxSend

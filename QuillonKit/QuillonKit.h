@@ -1,0 +1,197 @@
+#pragma once
+
+// The kit actor: the one door between the host and the beta-testing service. It signs the
+// tester in and keeps the bearer token, the testing session and the paid foreground clock, and
+// publishes the tester's access. Every operation is a coroutine on the kit's thread (KitThread.h):
+// state changes only between awaits, and fields read before an await are read again after it.
+// Sign-in, re-authentication and session start are single-flight: callers that come while one
+// runs share its outcome and go on in the order in which they came.
+//
+// Storage calls block briefly; they run on the kit's thread, never on the GUI thread. The access
+// model is touched on the GUI thread only.
+
+#include "QuillonKit/AnonymousTester.h"
+#include "QuillonKit/EndSessionReason.h"
+#include "QuillonKit/KitRequests.h"
+#include "QuillonKit/LoginResponse.h"
+#include "QuillonKit/Outbox.h"
+#include "QuillonKit/QVNAccess.h"
+#include "QuillonKit/QVNAppLink.h"
+#include "QuillonKit/QVNChannel.h"
+#include "QuillonKit/QVNHTTPTransport.h"
+#include "QuillonKit/QVNPhoneStatus.h"
+#include "QuillonKit/QVNStorage.h"
+#include "QuillonKit/QuillonKitConfig.h"
+#include "QuillonKit/ReadyLatch.h"
+#include "QuillonKit/SharedFlight.h"
+#include "QuillonKit/SnapshotProviding.h"
+#include "QuillonKit/TesterSession.h"
+
+#include <QDateTime>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tavrin::quillon {
+
+class QuillonKit final : public std::enable_shared_from_this<QuillonKit> {
+public:
+    // What a kit runs on besides its configuration. Storage absent: the kit's own files (or,
+    // when they cannot be opened, memory). Clock and pause absent: the system's.
+    struct Parts {
+        std::shared_ptr<QVNHTTPTransport> transport;
+        std::shared_ptr<SnapshotProviding> snapshots;
+        std::shared_ptr<QVNStorage> storage;
+        std::function<QDateTime()> clock;
+        std::function<QCoro::Task<>(std::chrono::milliseconds)> pause;
+        // The beat of the background drain; 0 runs none (tests drain by hand).
+        std::chrono::milliseconds drainEvery{30'000};
+    };
+
+    static constexpr char16_t sdkVersion[] = u"quillonkit-qt/2.2.0";
+
+    // Starts the one kit of the process and answers it; absent in a store build. A second call
+    // answers the kit already running (one kit, one outbox writer) until it is disposed. Any thread.
+    static QCoro::Task<std::shared_ptr<QuillonKit>> initialize(QuillonKitConfig config, Parts parts,
+                                                               QVNChannel channel = channel::fromBuild());
+    static std::shared_ptr<QuillonKit> shared();
+
+    ~QuillonKit();
+    QuillonKit(const QuillonKit&) = delete;
+    QuillonKit& operator=(const QuillonKit&) = delete;
+
+    // Everything below: on the kit's thread (onKitThread).
+    const QuillonKitConfig& config() const { return m_config; }
+    const std::optional<AnonymousTester>& tester() const { return m_tester; }
+    bool isAuthenticated() const { return m_accessToken.has_value(); }
+    bool isTokenReady() const { return m_authReady.isSet(); }
+    std::optional<QString> currentSessionId() const;
+    const std::optional<TesterSession>& currentSession() const { return m_currentSession; }
+    bool quietUntilReport() const { return m_quietUntilReport; }
+    Outbox& outbox() { return *m_outbox; }
+
+    // Token readiness: returns once the start-up sign-in has settled, with or without a token.
+    QCoro::Task<> onTokenReady();
+    // Ends when the start-up task has run to its end.
+    QCoro::Task<> awaitBootstrap();
+
+    // Sign-in and token.
+    QCoro::Task<bool> loginAnonymous(QString code, std::optional<QString> projectId);
+    QCoro::Task<> logoutTester();
+    std::optional<QString> savedTesterCode();
+    QCoro::Task<> signInIfWaiting();
+    QCoro::Task<LoginResponse> login(QString email, QString password);
+    QCoro::Task<bool> checkHealth();
+    QCoro::Task<bool> reauthenticate();
+
+    // The service's answer to an authorised call (JSON body, bearer, one re-authentication on 401,
+    // the gate reaction on a 403 gate refusal); throws what the request layer throws.
+    QCoro::Task<QByteArray> authedJSON(QString path, QByteArray method, QJsonObject body,
+                                       kitRequests::Headers extraHeaders = {});
+
+    // Phone confirmation and access.
+    QCoro::Task<QVNPhoneStatus> phoneStatus(bool revalidate);
+    void forgetPhone();
+    QCoro::Task<QVNAccess> refreshAccess(bool revalidate);
+    QCoro::Task<std::optional<QString>> testerHandle();
+    QCoro::Task<> onTesterGate();
+    QCoro::Task<QVNAppLink> linkWithQvnApp();
+    QCoro::Task<QVNPhoneStatus> checkQvnAppLink();
+    std::optional<QString> phoneHandle();
+
+    // Testing sessions.
+    QCoro::Task<TesterSession> startSession();
+    QCoro::Task<> endSession(EndSessionReason reason, std::optional<qint64> bugsFound,
+                             std::optional<qint64> tasksCompleted, std::optional<qint64> foregroundSeconds);
+    QCoro::Task<> awaitSessionInFlight(std::chrono::milliseconds timeout);
+
+    // Durable delivery: one pass over the queued rows, after the sign-in (a held-back one is
+    // completed first) and, for reports without one, a session start; a pass refused with 401
+    // renews the token once and runs once more. Never throws.
+    QCoro::Task<> flushOutbox();
+    std::optional<OutboxItemStatus> bugReportStatus(const QString& localId);
+    std::optional<QVNGateError> bugReportGateError(const QString& localId);
+
+    // The paid foreground clock, counted per session.
+    qint64 foregroundSeconds() const;
+    qint64 pausePaidClock();
+
+    // Lifecycle.
+    QCoro::Task<> onAppResumed();
+    QCoro::Task<> onAppPaused();
+    QCoro::Task<> onAppDetached();
+    QCoro::Task<> dispose();
+
+private:
+    enum class MintOutcome { minted, refused, unreachable };
+    struct StoredRead {
+        bool unreadable = false;
+        std::optional<QJsonValue> value;
+    };
+
+    QuillonKit(QuillonKitConfig config, Parts parts);
+
+    QCoro::Task<> start();
+    QCoro::Task<> bootstrap();
+    QDateTime now() const;
+    QString key(const char* prefix) const;
+
+    StoredRead readStored(const QString& key);
+    void writeStored(const QString& key, const QJsonValue& value);
+    void removeStored(const QString& key);
+
+    void signalAuthReady();
+    void decideSignIn();
+    QCoro::Task<> acquireTokenAndSetup();
+    QCoro::Task<MintOutcome> mintToken(QString projectId, QString code);
+    void adoptToken(const QJsonValue& answer);
+    void discardAuth();
+    QCoro::Task<bool> runDeferredSignIn();
+    QCoro::Task<bool> runReauthentication();
+
+    QCoro::Task<std::optional<int>> profileStatus(QByteArray* body);
+    QCoro::Task<> onGuiThread(std::function<void()> work);
+
+    struct SendContext {
+        QuillonKitConfig config;
+        std::optional<QString> accessToken;
+        std::optional<QString> sessionId;
+    };
+    QCoro::Task<Outbox::DrainResult> drainOutboxOnce();
+    void sendRowFromPool(const OutboxRow& row, const SendContext& context);
+    QCoro::Task<> sendRow(OutboxRow row, SendContext context);
+    QCoro::Task<> sendAttachments(const OutboxRow& row, const QByteArray& answer, const SendContext& context);
+    bool hasReportWithoutSession();
+    void startBackgroundDrainer();
+
+    void restorePersistedSession();
+    void persistSession(const TesterSession& session);
+    QCoro::Task<TesterSession> createServerSession();
+    void adoptSession(const TesterSession& session);
+
+    QuillonKitConfig m_config;
+    Parts m_parts;
+    std::unique_ptr<Outbox> m_outbox;
+
+    std::optional<QString> m_accessToken;
+    std::optional<AnonymousTester> m_tester;
+    // The project and code of the sign-in in force: a re-authentication signs in with these.
+    QString m_signInProject;
+    QString m_signInCode;
+    std::optional<TesterSession> m_currentSession;
+    ReadyLatch m_authReady;
+    ReadyLatch m_bootstrapped;
+    bool m_quietUntilReport = false;
+    bool m_disposed = false;
+    bool m_drainerStarted = false;
+    std::shared_ptr<SharedFlight<bool>> m_signInFlight;
+    std::shared_ptr<SharedFlight<bool>> m_reauthFlight;
+    std::shared_ptr<SharedFlight<TesterSession>> m_sessionStartFlight;
+
+    qint64 m_accumulatedForegroundSeconds = 0;
+    std::optional<QDateTime> m_clockResumedAt;
+};
+
+} // namespace tavrin::quillon
