@@ -11,7 +11,7 @@
 // what runs) are answered at once.
 
 #include "Tavrin/Callouts/ZurufRouter.h"
-#include "Tavrin/Phone/OrderOrigin.h"
+#include "Tavrin/ReadModel/OrderOrigin.h"
 #include "Tavrin/Phone/RemoteOrderCard.h"
 #include "Tavrin/Phone/ZurufRequest.h"
 

@@ -130,4 +130,13 @@ QSet<QString> ProjectReadModel::sessionFolders(const WibbeltStore& store)
     return model && model->m_sessionFolders ? model->m_sessionFolders() : QSet<QString>();
 }
 
+bool ProjectReadModel::openIdeaSender(WibbeltStore& store, const QUuid& project)
+{
+    const ProjectReadModel& model = of(store);
+    if (!model.m_openIdeaSender)
+        return false;
+    model.m_openIdeaSender(project);
+    return true;
+}
+
 } // namespace tavrin

@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QUuid>
 
 #include <functional>
 #include <optional>
@@ -93,6 +94,10 @@ public:
     // Set by the usage slice when it starts, cleared (empty) when it ends.
     void fillClaudeLimit(std::function<bool()> tight) { m_claudeLimitTight = std::move(tight); }
     void fillSessionFolders(std::function<QSet<QString>()> folders) { m_sessionFolders = std::move(folders); }
+    // Set by the idea sending when it registers: opens a project's sender on its tool page.
+    void fillIdeaSender(std::function<void(const QUuid&)> open) { m_openIdeaSender = std::move(open); }
+    // Opens the project's idea sender; false while nothing registered one.
+    static bool openIdeaSender(WibbeltStore& store, const QUuid& project);
 
 Q_SIGNALS:
     // A write of a project's decision has ended (the steering's, whichever attached first).
@@ -107,6 +112,7 @@ private:
     GoalNoteSource m_goalNotes;
     std::function<bool()> m_claudeLimitTight;
     std::function<QSet<QString>()> m_sessionFolders;
+    std::function<void(const QUuid&)> m_openIdeaSender;
 };
 
 } // namespace tavrin
