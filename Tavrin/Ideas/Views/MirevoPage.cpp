@@ -19,6 +19,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tavrin {
 
 namespace {
@@ -158,7 +160,7 @@ QWidget* MirevoPage::buildEditor()
     pictureScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     pictureScroll->setFixedWidth(280);
     pictureScroll->setWidget(buildPictureColumn());
-    row->addWidget(pictureScroll, 0, Qt::AlignTop);
+    row->addWidget(pictureScroll);
     row->addWidget(buildEditorColumn(), 1);
     layout->addWidget(columns, 1);
     m_updates.push_back([this, columns] { columns->setEnabled(!m_sender->sending()); });
@@ -678,7 +680,14 @@ QWidget* MirevoPage::endState()
     auto* layout = new QVBoxLayout(end);
     layout->setSpacing(12);
     layout->addStretch();
-    const auto centred = [layout](QWidget* widget) { layout->addWidget(widget, 0, Qt::AlignHCenter); };
+    const auto centred = [layout](QWidget* widget) {
+        // A wrapped line centred on its own is as narrow as its longest word: give it room.
+        if (auto* label = qobject_cast<KitLabel*>(widget)) {
+            label->setAlignment(Qt::AlignHCenter);
+            label->setMinimumWidth(std::min(label->fontMetrics().horizontalAdvance(label->text()) + 8, 560));
+        }
+        layout->addWidget(widget, 0, Qt::AlignHCenter);
+    };
     auto* back = new QPushButton(QStringLiteral("Back to the Project"));
     connect(back, &QPushButton::clicked, this, [sender = m_sender] {
         if (sender)
