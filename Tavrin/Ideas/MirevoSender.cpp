@@ -5,6 +5,7 @@
 #include "Tavrin/Ideas/MirevoFailure.h"
 #include "Tavrin/Ideas/MirevoImage.h"
 #include "Tavrin/Ideas/MirevoPrompt.h"
+#include "Tavrin/Ideas/MirevoReading.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/BoundedRead.h"
@@ -180,7 +181,7 @@ QCoro::Task<> MirevoSender::startNow()
                 files::readAll(QDir(path).filePath(QStringLiteral("MIREVO.md")), files::cap::settings);
             if (!bytes)
                 return std::nullopt;
-            return MirevoPrompt::linkedId(QString::fromUtf8(*bytes));
+            return MirevoReading::linkedId(QString::fromUtf8(*bytes));
         };
         const std::optional<QString> linked = co_await runOnIoPool(read);
         if (!self || closed())
@@ -266,7 +267,7 @@ QCoro::Task<> MirevoSender::takeOverLinkedAsk(QString token)
 
 void MirevoSender::takeOverAsk(const QString& ideaText)
 {
-    const MirevoAsk found = MirevoPrompt::existingAsk(ideaText);
+    const MirevoAsk found = MirevoReading::existingAsk(ideaText);
     if (!found.role.isEmpty())
         m_requestInMirevo = std::pair{found.role, found.task};
     editDraft([&found](MirevoDraft& draft) {
@@ -430,7 +431,7 @@ QCoro::Task<> MirevoSender::writeNow()
         return [provider, codex, model, answer, stop, text] {
             const QString reply = provider ? provider->complete(text, model, stop)
                                            : answer(text, codex.value_or(QStringLiteral("codex")), codexSeconds);
-            return MirevoPrompt::parse(reply);
+            return MirevoReading::parse(reply);
         };
     };
     try {

@@ -1,4 +1,5 @@
 #include "Tavrin/Ideas/MirevoPrompt.h"
+#include "Tavrin/Ideas/MirevoReading.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
@@ -42,7 +43,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, answer);
         QFETCH(QString, title);
-        const std::optional<MirevoDraft> draft = MirevoPrompt::parse(answer);
+        const std::optional<MirevoDraft> draft = MirevoReading::parse(answer);
         QCOMPARE(draft ? draft->title : QString(), title);
     }
 
@@ -63,15 +64,15 @@ private Q_SLOTS:
     {
         QFETCH(QString, markdown);
         QFETCH(QString, kept);
-        QCOMPARE(MirevoPrompt::withoutLocalSection(markdown), kept);
+        QCOMPARE(MirevoReading::withoutLocalSection(markdown), kept);
     }
 
     void existingAskIsRead()
     {
-        const MirevoAsk ask = MirevoPrompt::existingAsk(
+        const MirevoAsk ask = MirevoReading::existingAsk(
             u"# Idea\n- ask: Test it for a week\n- ask_button: I’ll test it\n\n**Gesuch:** PilotPartner (geschlossen): –\n"_qs);
         QCOMPARE(ask, (MirevoAsk{u"Pilot Partner"_qs, QString(), u"Test it for a week"_qs, u"I’ll test it"_qs}));
-        QCOMPARE(MirevoPrompt::existingAsk(u"**Gesuch:** Tester: try the beta\n**Gesuch:** no colon"_qs).task,
+        QCOMPARE(MirevoReading::existingAsk(u"**Gesuch:** Tester: try the beta\n**Gesuch:** no colon"_qs).task,
                  u"try the beta"_qs);
     }
 
@@ -88,7 +89,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, file);
         QFETCH(QString, id);
-        QCOMPARE(MirevoPrompt::linkedId(file).value_or(QString()), id);
+        QCOMPARE(MirevoReading::linkedId(file).value_or(QString()), id);
     }
 
     void promptWrapsTheContextAsData()
