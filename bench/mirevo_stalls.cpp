@@ -51,7 +51,8 @@ MirevoReply serve(const MirevoCall& call)
         return {R"({"edit_url":"https://mirevo.example/i-1/edit"})", 200};
     const QJsonObject body = QJsonDocument::fromJson(call.body).object();
     const QString tool = body.value("message").toObject().value("params").toObject().value("name").toString();
-    return {answer(tool == QLatin1String("create_idea") ? QStringLiteral("idea_id: i-1") : QStringLiteral("Saved.")), 200};
+    return {answer(tool == QLatin1String("create_idea") ? QStringLiteral("idea_id: i-1") : QStringLiteral("Saved.")),
+            200};
 }
 
 } // namespace

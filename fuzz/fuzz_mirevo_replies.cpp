@@ -17,8 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const int statuses[] = {0, 200, 201, 204, 302, 307, 400, 401, 404, 428, 500, 503};
     const int status = statuses[data[0] % (sizeof(statuses) / sizeof(statuses[0]))];
     const QByteArray body(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
-    const MirevoClient client(QStringLiteral("http://127.0.0.1:1"),
-                              [&](const MirevoCall&) { return MirevoReply{body, status}; });
+    const MirevoClient client(QStringLiteral("http://127.0.0.1:1"), [&](const MirevoCall&) {
+        return MirevoReply{body, status};
+    });
     const auto call = [](const auto& run) {
         try {
             run();

@@ -20,7 +20,10 @@ struct MirevoAccount {
     static MirevoAccount signedOut() { return {Kind::signedOut, {}, {}, {}}; }
     static MirevoAccount unchecked() { return {Kind::unchecked, {}, {}, {}}; }
     static MirevoAccount signedIn(QString name) { return {Kind::signedIn, std::move(name), {}, {}}; }
-    static MirevoAccount waiting(QString code, QString url) { return {Kind::waiting, {}, std::move(code), std::move(url)}; }
+    static MirevoAccount waiting(QString code, QString url)
+    {
+        return {Kind::waiting, {}, std::move(code), std::move(url)};
+    }
 
     bool is(Kind other) const { return kind == other; }
     // A token is at hand: sending may go ahead.

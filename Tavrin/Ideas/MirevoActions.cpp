@@ -83,13 +83,13 @@ std::map<QString, BridgeAction> actions(WibbeltStore& store)
          localOnly(QStringLiteral("mirevoSend"), [reached](const Parameters&) { return send(*reached); })},
         {QStringLiteral("mirevoFill"),
          localOnly(QStringLiteral("mirevoFill"), [reached](const Parameters& p) { return fill(*reached, p); })},
-        {QStringLiteral("mirevoClose"), localOnly(QStringLiteral("mirevoClose"),
-                                                  [reached](const Parameters&) {
-                                                      if (MirevoSender* sender =
-                                                              reached->slice<MirevoSenders>().current())
-                                                          sender->close();
-                                                      return ActionResult::ok(QStringLiteral("closed"));
-                                                  })},
+        {QStringLiteral("mirevoClose"),
+         localOnly(QStringLiteral("mirevoClose"),
+                   [reached](const Parameters&) {
+                       if (MirevoSender* sender = reached->slice<MirevoSenders>().current())
+                           sender->close();
+                       return ActionResult::ok(QStringLiteral("closed"));
+                   })},
     };
 }
 
@@ -116,8 +116,9 @@ void writeKeys(QMap<QString, QString>& snapshot, const WibbeltStore& store, cons
     key("foreign") = sender->foreignReason() ? QStringLiteral("true") : QStringLiteral("false");
     key("error") = orDash(sender->sendError());
     const std::optional<MirevoSent>& sent = sender->sent();
-    key("sent") = sent ? (sent->replaced ? QStringLiteral("replaced ") : QStringLiteral("created ")) + orDash(sent->editUrl)
-                       : QStringLiteral("-");
+    key("sent") = sent
+        ? (sent->replaced ? QStringLiteral("replaced ") : QStringLiteral("created ")) + orDash(sent->editUrl)
+        : QStringLiteral("-");
     key("titleChars") = QString::number(text::graphemeCount(sender->draft().title));
     key("pitchFields") = QString::number(sender->draft().pitch.asDictionary().size());
     key("section") = mirevoSection::title(sender->section());

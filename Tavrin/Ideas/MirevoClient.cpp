@@ -70,7 +70,8 @@ QString MirevoClient::endpointNow()
     QMap<QString, QString> environment;
     const QProcessEnvironment process = QProcessEnvironment::systemEnvironment();
     if (process.contains(QStringLiteral("BRUMMHOLT_MIREVO_URL")))
-        environment.insert(QStringLiteral("BRUMMHOLT_MIREVO_URL"), process.value(QStringLiteral("BRUMMHOLT_MIREVO_URL")));
+        environment.insert(QStringLiteral("BRUMMHOLT_MIREVO_URL"),
+                           process.value(QStringLiteral("BRUMMHOLT_MIREVO_URL")));
     return endpoint(environment, locations::bundleIdentifier());
 }
 
@@ -89,8 +90,8 @@ MirevoTransport MirevoClient::live()
         request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
         request.setTransferTimeout(call.timeoutSeconds * 1000);
-        const BlockingHttp::Answer answer = BlockingHttp::exchange(
-            request, std::optional<QByteArray>(call.body), std::chrono::seconds(call.timeoutSeconds), {});
+        const BlockingHttp::Answer answer = BlockingHttp::exchange(request, std::optional<QByteArray>(call.body),
+                                                                   std::chrono::seconds(call.timeoutSeconds), {});
         if (answer.timedOut || (!answer.status && answer.error != QNetworkReply::NoError))
             throw std::runtime_error(answer.errorText.toStdString());
         return MirevoReply{answer.body, answer.status.value_or(0)};
@@ -112,10 +113,11 @@ QJsonObject MirevoClient::post(const QString& path, const QJsonObject& body, int
     if (reply.status > 399) {
         const QJsonValue code = answer.value(QLatin1String("error"));
         const QJsonValue message = answer.value(QLatin1String("message"));
-        throw MirevoFailure(reply.status, code.isString() ? code.toString() : QStringLiteral("ERR_SERVER"),
-                            message.isString() ? message.toString()
-                                               : QStringLiteral("Mirevo answered with an error (%1). Try again later.")
-                                                     .arg(reply.status));
+        throw MirevoFailure(
+            reply.status, code.isString() ? code.toString() : QStringLiteral("ERR_SERVER"),
+            message.isString()
+                ? message.toString()
+                : QStringLiteral("Mirevo answered with an error (%1). Try again later.").arg(reply.status));
     }
     // A redirect, an answer that is not HTTP or any other status outside 2xx did not do what
     // was asked: an upload that did not land is no success, nor a sign-out answered by a 302.
@@ -132,8 +134,8 @@ MirevoDevice MirevoClient::startDevice(const QString& label) const
     device.deviceCode = requiredString(answer, "device_code");
     device.userCode = requiredString(answer, "user_code");
     device.url = answer.contains(QLatin1String("verification_uri_complete"))
-                     ? requiredString(answer, "verification_uri_complete")
-                     : requiredString(answer, "verification_uri");
+        ? requiredString(answer, "verification_uri_complete")
+        : requiredString(answer, "verification_uri");
     const QJsonValue interval = answer.value(QLatin1String("interval"));
     const QJsonValue expires = answer.value(QLatin1String("expires_in"));
     const auto whole = [](const QJsonValue& value) { return value.isDouble() && value.toDouble() == value.toInt(); };
@@ -173,10 +175,12 @@ QString MirevoClient::tool(const QString& name, const QJsonObject& arguments, co
         {QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
         {QStringLiteral("id"), 1},
         {QStringLiteral("method"), QStringLiteral("tools/call")},
-        {QStringLiteral("params"), QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("arguments"), arguments}}},
+        {QStringLiteral("params"),
+         QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("arguments"), arguments}}},
     };
     const QJsonObject answer = post(QStringLiteral("/cli/mcp"),
-                                    {{QStringLiteral("token"), token}, {QStringLiteral("message"), message}}, callTimeout);
+                                    {{QStringLiteral("token"), token}, {QStringLiteral("message"), message}},
+                                    callTimeout);
     const QJsonValue error = answer.value(QLatin1String("error"));
     if (error.isObject()) {
         const QJsonValue text = error.toObject().value(QLatin1String("message"));
@@ -188,7 +192,8 @@ QString MirevoClient::tool(const QString& name, const QJsonObject& arguments, co
         throw MirevoFailure::unexpectedAnswer();
     const QJsonObject resultObject = result.toObject();
     const QJsonArray content = resultObject.value(QLatin1String("content")).toArray();
-    const QString text = content.isEmpty() ? QString() : content.first().toObject().value(QLatin1String("text")).toString();
+    const QString text = content.isEmpty() ? QString()
+                                           : content.first().toObject().value(QLatin1String("text")).toString();
     if (resultObject.value(QLatin1String("isError")) == QJsonValue(true)) {
         if (text.contains(QLatin1String("request.role")))
             throw MirevoFailure(

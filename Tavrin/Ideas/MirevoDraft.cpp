@@ -35,9 +35,10 @@ QString limitIssue(const QString& label, const QString& text, int minimum, int m
         return label + QStringLiteral(" needs at least %1 characters.").arg(minimum);
     if (count > maximum) {
         const qsizetype excess = count - maximum;
-        return label + QStringLiteral(" is %1 %2 too long.")
-                           .arg(excess)
-                           .arg(excess == 1 ? QStringLiteral("character") : QStringLiteral("characters"));
+        return label
+            + QStringLiteral(" is %1 %2 too long.")
+                  .arg(excess)
+                  .arg(excess == 1 ? QStringLiteral("character") : QStringLiteral("characters"));
     }
     return {};
 }
@@ -157,7 +158,8 @@ QJsonObject MirevoDraft::toolArguments(const QString& link, bool hasPicture, boo
     arguments.insert(QStringLiteral("value_proposition"), value);
     arguments.insert(QStringLiteral("tags"), QJsonArray::fromStringList(cleanTags(tags)));
     const bool ownIdea = stage == QLatin1String("idea") || stage == QLatin1String("research");
-    arguments.insert(QStringLiteral("relationship"), ownIdea ? QStringLiteral("own_idea") : QStringLiteral("own_product"));
+    arguments.insert(QStringLiteral("relationship"),
+                     ownIdea ? QStringLiteral("own_idea") : QStringLiteral("own_product"));
     arguments.insert(QStringLiteral("stage"), stage);
     arguments.insert(QStringLiteral("public"),
                      QJsonArray::fromStringList(publicFields(!link.isEmpty(), hasPicture, requestWanted)));

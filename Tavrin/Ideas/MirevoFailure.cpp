@@ -5,7 +5,10 @@
 namespace tavrin {
 
 MirevoFailure::MirevoFailure(int status, QString code, QString message)
-    : std::runtime_error(message.toStdString()), m_status(status), m_code(std::move(code)), m_message(std::move(message))
+    : std::runtime_error(message.toStdString()),
+      m_status(status),
+      m_code(std::move(code)),
+      m_message(std::move(message))
 {
 }
 

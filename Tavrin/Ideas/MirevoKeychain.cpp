@@ -18,7 +18,8 @@ KeychainItem item()
 std::optional<QString> read()
 {
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (environment.contains(QStringLiteral("BRUMMHOLT_MIREVO_TOKEN")) && MirevoClient::isLocal(MirevoClient::endpointNow()))
+    if (environment.contains(QStringLiteral("BRUMMHOLT_MIREVO_TOKEN"))
+        && MirevoClient::isLocal(MirevoClient::endpointNow()))
         return environment.value(QStringLiteral("BRUMMHOLT_MIREVO_TOKEN"));
     const KeychainLookup lookup = Keychain::shared()->read(item());
     if (!lookup.value)

@@ -33,12 +33,12 @@ void addSection(QStringList& sections, const char* heading, const std::optional<
 QString context(const QString& path)
 {
     QStringList sections;
-    const std::optional<QByteArray> own =
-        files::readAll(QDir(path).filePath(QStringLiteral("MIREVO.md")), files::cap::settings);
+    const std::optional<QByteArray> own = files::readAll(QDir(path).filePath(QStringLiteral("MIREVO.md")),
+                                                         files::cap::settings);
     if (own)
         if (const std::optional<QString> text = utf8(*own))
-            sections << QStringLiteral("## The owner's own Mirevo text (keep its wording where it fits)\n") +
-                            MirevoReading::withoutLocalSection(*text);
+            sections << QStringLiteral("## The owner's own Mirevo text (keep its wording where it fits)\n")
+                    + MirevoReading::withoutLocalSection(*text);
     const ProjectContext project = ProjectContext::gather(path);
     addSection(sections, "## What the owner is after (authoritative)\n", project.ownerIntent);
     addSection(sections, "## README\n", project.readme);
@@ -97,8 +97,9 @@ QString prompt(const QString& context, MirevoDraft::Language language)
         "    \"future\": \"a one-sentence picture of the better world, at most 100 characters\"\n"
         "  }\n"
         "}");
-    return opening + QStringLiteral("\n\n") + rules + QStringLiteral("\n\n") + shape +
-           QStringLiteral("\n\nProject context:\n<project_context>\n") + context + QStringLiteral("\n</project_context>");
+    return opening + QStringLiteral("\n\n") + rules + QStringLiteral("\n\n") + shape
+        + QStringLiteral("\n\nProject context:\n<project_context>\n") + context
+        + QStringLiteral("\n</project_context>");
 }
 
 } // namespace tavrin::MirevoPrompt

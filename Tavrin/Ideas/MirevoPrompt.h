@@ -8,7 +8,6 @@
 
 #include <QString>
 
-
 namespace tavrin::MirevoPrompt {
 
 // Longest context handed to the AI, in characters as the reader counts them.

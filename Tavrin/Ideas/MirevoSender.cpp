@@ -34,7 +34,7 @@ MirevoDraft::Language preferredLanguage()
 {
     const QStringList languages = QLocale::system().uiLanguages();
     return !languages.isEmpty() && languages.first().startsWith(QLatin1String("de")) ? MirevoDraft::Language::german
-                                                                                    : MirevoDraft::Language::english;
+                                                                                     : MirevoDraft::Language::english;
 }
 
 QString providerName(const QString& configured)
@@ -81,13 +81,13 @@ void MirevoSender::editDraft(const std::function<void(MirevoDraft&)>& edit)
     Q_EMIT changed();
 }
 
-#define MIREVO_SETTER(function, member, type)                                                                         \
-    void MirevoSender::function(type value)                                                                           \
-    {                                                                                                                 \
-        if (member == value)                                                                                          \
-            return;                                                                                                   \
-        member = std::move(value);                                                                                    \
-        Q_EMIT changed();                                                                                             \
+#define MIREVO_SETTER(function, member, type)                                                                          \
+    void MirevoSender::function(type value)                                                                            \
+    {                                                                                                                  \
+        if (member == value)                                                                                           \
+            return;                                                                                                    \
+        member = std::move(value);                                                                                     \
+        Q_EMIT changed();                                                                                              \
     }
 
 void MirevoSender::setLink(const QString& link)
@@ -177,8 +177,8 @@ QCoro::Task<> MirevoSender::startNow()
     }
     if (!m_linkedId) {
         const std::function<std::optional<QString>()> read = [path = m_project.path]() -> std::optional<QString> {
-            const std::optional<QByteArray> bytes =
-                files::readAll(QDir(path).filePath(QStringLiteral("MIREVO.md")), files::cap::settings);
+            const std::optional<QByteArray> bytes = files::readAll(QDir(path).filePath(QStringLiteral("MIREVO.md")),
+                                                                   files::cap::settings);
             if (!bytes)
                 return std::nullopt;
             return MirevoReading::linkedId(QString::fromUtf8(*bytes));
@@ -196,13 +196,14 @@ QCoro::Task<> MirevoSender::startNow()
 QCoro::Task<bool> MirevoSender::refusedAsForeign()
 {
     QPointer self(this);
-    const std::function<OrderOrigin()> ask = [origin = m_peers.origin, path = m_project.path,
-                                              fork = m_project.isFork] { return origin(path, fork); };
+    const std::function<OrderOrigin()> ask = [origin = m_peers.origin, path = m_project.path, fork = m_project.isFork] {
+        return origin(path, fork);
+    };
     const OrderOrigin origin = co_await runOnIoPool(ask);
     if (!self || !origin.foreign)
         co_return false;
-    m_foreignReason = m_project.name + QStringLiteral(" is ") + origin.label +
-                      QStringLiteral(". Only your own repos can be sent to Mirevo.");
+    m_foreignReason = m_project.name + QStringLiteral(" is ") + origin.label
+        + QStringLiteral(". Only your own repos can be sent to Mirevo.");
     Q_EMIT changed();
     co_return true;
 }
@@ -426,8 +427,8 @@ QCoro::Task<> MirevoSender::writeNow()
     const QString writer = provider ? providerName(m_store.state().config.aiProvider) : QStringLiteral("Codex");
     setText(MirevoStep::working(writer + QStringLiteral(" is writing…")));
     const QString model = ScanStore::modelFor(m_store.state().config, true);
-    const auto askOnce = [provider, codex, model, answer = m_peers.codexAnswer,
-                          stop = m_stop.get_token()](const QString& text) -> std::function<std::optional<MirevoDraft>()> {
+    const auto askOnce = [provider, codex, model, answer = m_peers.codexAnswer, stop = m_stop.get_token()](
+                             const QString& text) -> std::function<std::optional<MirevoDraft>()> {
         return [provider, codex, model, answer, stop, text] {
             const QString reply = provider ? provider->complete(text, model, stop)
                                            : answer(text, codex.value_or(QStringLiteral("codex")), codexSeconds);
@@ -440,8 +441,8 @@ QCoro::Task<> MirevoSender::writeNow()
         if (!self || closed())
             co_return;
         if (!written) {
-            const std::function<std::optional<MirevoDraft>()> again =
-                askOnce(prompt + QStringLiteral("\n\nAnswer with the JSON object only."));
+            const std::function<std::optional<MirevoDraft>()> again = askOnce(
+                prompt + QStringLiteral("\n\nAnswer with the JSON object only."));
             written = co_await runOnIoPool(again);
             if (!self || closed())
                 co_return;
@@ -466,7 +467,8 @@ QCoro::Task<> MirevoSender::writeNow()
     if (m_pictureData || m_foreignReason)
         co_return;
     if (m_linkedId) {
-        setPicture(MirevoStep::none(QStringLiteral("The draft keeps its picture, unless you make or choose a new one.")));
+        setPicture(
+            MirevoStep::none(QStringLiteral("The draft keeps its picture, unless you make or choose a new one.")));
         co_return;
     }
     co_await makePictureNow();
@@ -518,9 +520,9 @@ QCoro::Task<> MirevoSender::makePictureNow()
     } catch (const std::exception& error) {
         if (!self || closed())
             co_return;
-        setPicture(MirevoStep::failed(describe(error) + u' ' +
-                                      (m_pictureData ? QStringLiteral("The last picture stays.")
-                                                     : QStringLiteral("The draft can go without a picture."))));
+        setPicture(MirevoStep::failed(describe(error) + u' '
+                                      + (m_pictureData ? QStringLiteral("The last picture stays.")
+                                                       : QStringLiteral("The draft can go without a picture."))));
     }
 }
 
@@ -592,9 +594,9 @@ QCoro::Task<> MirevoSender::sendNow()
     const std::optional<std::pair<QString, QString>> onService = m_requestInMirevo;
     const MirevoRequest& request = draft.request;
     // An update sends the request again only when it differs from the one the idea carries.
-    const bool sameRequest = onService && request.role == onService->first && request.task == onService->second &&
-                             request.commitment.isEmpty() && request.compensation.isEmpty() &&
-                             request.skills.isEmpty() && request.location.isEmpty();
+    const bool sameRequest = onService && request.role == onService->first && request.task == onService->second
+        && request.commitment.isEmpty() && request.compensation.isEmpty() && request.skills.isEmpty()
+        && request.location.isEmpty();
     const QJsonObject pitch = draft.pitch.toJson();
 
     std::optional<QString> knownId;
@@ -618,8 +620,8 @@ QCoro::Task<> MirevoSender::sendNow()
                 replaced = true;
                 knownId = linked;
             } catch (const MirevoFailure& failure) {
-                const bool gone = failure.code() == QLatin1String("ERR_NOT_FOUND") ||
-                                  failure.message().startsWith(QLatin1String("Keine eigene Idee"));
+                const bool gone = failure.code() == QLatin1String("ERR_NOT_FOUND")
+                    || failure.message().startsWith(QLatin1String("Keine eigene Idee"));
                 if (!gone) {
                     knownId = linked;
                     throw;
@@ -643,7 +645,8 @@ QCoro::Task<> MirevoSender::sendNow()
             if (self)
                 setLinkedId(knownId);
             if (!pitch.isEmpty()) {
-                const QJsonObject pitchArguments{{QStringLiteral("idea_id"), *knownId}, {QStringLiteral("pitch"), pitch}};
+                const QJsonObject pitchArguments{{QStringLiteral("idea_id"), *knownId},
+                                                 {QStringLiteral("pitch"), pitch}};
                 const std::function<QString()> addPitch = [client = m_client, pitchArguments, token = *token] {
                     return client.tool(QStringLiteral("update_idea"), pitchArguments, token);
                 };
@@ -708,8 +711,8 @@ QCoro::Task<> MirevoSender::sendNow()
                     co_return;
                 setAccount(MirevoAccount::signedOut());
             }
-            setSendError(QStringLiteral("The texts are saved, the picture is not: ") + *uploadFailure +
-                         QStringLiteral(" Press the button again to retry."));
+            setSendError(QStringLiteral("The texts are saved, the picture is not: ") + *uploadFailure
+                         + QStringLiteral(" Press the button again to retry."));
             co_return;
         }
     }
@@ -732,8 +735,8 @@ QCoro::Task<std::optional<QString>> MirevoSender::rememberLink(std::optional<QSt
     };
     const QString failure = co_await runOnIoPool(note);
     if (!failure.isEmpty())
-        co_return QStringLiteral("Tavrin could not note the draft in the project (") + failure +
-            QStringLiteral("). Sending again would make a second draft.");
+        co_return QStringLiteral("Tavrin could not note the draft in the project (") + failure
+            + QStringLiteral("). Sending again would make a second draft.");
     if (self)
         co_await m_store.refreshCache();
     co_return std::nullopt;

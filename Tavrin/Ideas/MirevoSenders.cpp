@@ -32,7 +32,8 @@ MirevoSender* MirevoSenders::of(const QUuid& project) const
 void MirevoSenders::open(const QUuid& project)
 {
     const auto& folders = m_store.state().cachedFolders;
-    const auto row = std::find_if(folders.begin(), folders.end(), [&](const FolderCache& f) { return f.id == project; });
+    const auto row = std::find_if(folders.begin(), folders.end(),
+                                  [&](const FolderCache& f) { return f.id == project; });
     if (row == folders.end())
         return;
     std::optional<SteeringItem> steering;

@@ -28,7 +28,7 @@ namespace {
 const QColor red(0xd7, 0x3a, 0x2f);
 
 KitLabel* textLabel(const QString& line, double points, QFont::Weight weight = QFont::Normal,
-               KitLabel::Tone tone = KitLabel::Tone::primary)
+                    KitLabel::Tone tone = KitLabel::Tone::primary)
 {
     auto* label = new KitLabel(line);
     label->points(points, weight).tone(tone).wrapping();
@@ -176,7 +176,8 @@ QWidget* MirevoPage::buildEditor()
 
 QWidget* MirevoPage::buildHeader()
 {
-    auto* title = textLabel(QStringLiteral("Send ") + m_sender->project().name + QStringLiteral(" to Mirevo"), 28, QFont::Bold);
+    auto* title = textLabel(QStringLiteral("Send ") + m_sender->project().name + QStringLiteral(" to Mirevo"), 28,
+                            QFont::Bold);
     title->setObjectName(QStringLiteral("mirevoTitle"));
     auto* note = textLabel({}, 13, QFont::Normal, KitLabel::Tone::secondary);
     m_updates.push_back([this, note] {
@@ -225,7 +226,7 @@ QWidget* MirevoPage::buildPictureColumn()
         else
             frame->setText(working ? QStringLiteral("…") : QStringLiteral("No picture"));
         frame->setAccessibleName(m_sender->draft().imageAlt.isEmpty() ? QStringLiteral("Picture of the draft")
-                                                                       : m_sender->draft().imageAlt);
+                                                                      : m_sender->draft().imageAlt);
         status->setText(stepLine(picture));
         status->setVisible(!picture.is(MirevoStep::Kind::ready));
         status->setStyleSheet(picture.is(MirevoStep::Kind::failed) ? QStringLiteral("color: #d73a2f;") : QString());
@@ -362,7 +363,8 @@ struct MirevoFieldMaker {
         return stack(4, parts.row, field);
     }
 
-    QWidget* box(const QString& title, const QString& hint, Getter get, Setter set, std::optional<int> limit, int height)
+    QWidget* box(const QString& title, const QString& hint, Getter get, Setter set, std::optional<int> limit,
+                 int height)
     {
         const FieldParts parts = labelLine(title);
         auto* box = new QPlainTextEdit;
@@ -375,7 +377,8 @@ struct MirevoFieldMaker {
         });
         updates.push_back([s = sender, box, get, note = parts.note, limit] {
             showText(box, get(*s));
-            note->setText(limit ? MirevoPage::overLimitNote(*limit, text::graphemeCount(box->toPlainText())) : QString());
+            note->setText(limit ? MirevoPage::overLimitNote(*limit, text::graphemeCount(box->toPlainText()))
+                                : QString());
         });
         auto* holder = stack(4, parts.row, box);
         if (!hint.isEmpty())
@@ -389,8 +392,8 @@ QWidget* MirevoPage::buildProfile()
     MirevoFieldMaker make{*this, m_sender, m_updates};
     auto* section = stack(16);
     auto* layout = section->layout();
-    layout->addWidget(make.line(QStringLiteral("Title"), draftText(&MirevoDraft::title), draftSetter(&MirevoDraft::title),
-                                200, QStringLiteral("Name and what it does")));
+    layout->addWidget(make.line(QStringLiteral("Title"), draftText(&MirevoDraft::title),
+                                draftSetter(&MirevoDraft::title), 200, QStringLiteral("Name and what it does")));
     layout->addWidget(make.box(QStringLiteral("Summary"), QStringLiteral("Stays private, for you and Mirevo’ review."),
                                draftText(&MirevoDraft::summary), draftSetter(&MirevoDraft::summary), 1500, 120));
     layout->addWidget(make.box(QStringLiteral("Problem"), {}, draftText(&MirevoDraft::problem),
@@ -411,7 +414,7 @@ QWidget* MirevoPage::buildPitch()
     auto* section = stack(16);
     auto* layout = section->layout();
     layout->addWidget(textLabel(QStringLiteral("How the idea appears in the feed: a headline above five screens."), 13,
-                           QFont::Normal, KitLabel::Tone::secondary));
+                                QFont::Normal, KitLabel::Tone::secondary));
     const auto line = [&](const QString& title, QString MirevoPitch::*member, int limit) {
         layout->addWidget(make.line(title, pitchText(member), pitchSetter(member), limit, {}));
     };
@@ -436,7 +439,8 @@ QWidget* MirevoPage::buildPitch()
     connect(askLink, &QPushButton::clicked, this, [this] { m_sender->setSection(MirevoSection::lookingFor); });
     m_updates.push_back([this, askLink] {
         const QString& ask = m_sender->draft().pitch.ask;
-        askLink->setText(ask.isEmpty() ? QStringLiteral("Say Who You Are Looking For…") : QStringLiteral("Ask: ") + ask);
+        askLink->setText(ask.isEmpty() ? QStringLiteral("Say Who You Are Looking For…")
+                                       : QStringLiteral("Ask: ") + ask);
     });
     layout->addWidget(askLink);
     line(QStringLiteral("The Better World, One Sentence"), &MirevoPitch::future, 120);
@@ -449,8 +453,9 @@ QWidget* MirevoPage::buildLookingFor()
     MirevoFieldMaker make{*this, m_sender, m_updates};
     auto* section = stack(16);
     auto* layout = section->layout();
-    layout->addWidget(textLabel(QStringLiteral("Who are you looking for, and for what? Leave it empty if nobody right now."),
-                           13, QFont::Normal, KitLabel::Tone::secondary));
+    layout->addWidget(
+        textLabel(QStringLiteral("Who are you looking for, and for what? Leave it empty if nobody right now."), 13,
+                  QFont::Normal, KitLabel::Tone::secondary));
     const FieldParts who = labelLine(QStringLiteral("Who"));
     auto* role = new QLineEdit;
     role->setObjectName(QStringLiteral("Who"));
@@ -462,7 +467,8 @@ QWidget* MirevoPage::buildLookingFor()
     choose->setText(QStringLiteral("Choose"));
     choose->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(choose);
-    for (const char* name : {"Tester", "Pilot Partner", "Developer", "Designer", "Co-Founder", "Investor", "Sponsor", "Mentor"})
+    for (const char* name :
+         {"Tester", "Pilot Partner", "Developer", "Designer", "Co-Founder", "Investor", "Sponsor", "Mentor"})
         menu->addAction(QString::fromLatin1(name), this, [this, name] {
             m_sender->editDraft([&](MirevoDraft& draft) { draft.request.role = QString::fromLatin1(name); });
         });
@@ -478,7 +484,8 @@ QWidget* MirevoPage::buildLookingFor()
     layout->addWidget(make.box(QStringLiteral("What They Should Do"), {}, requestText(&MirevoRequest::task),
                                requestSetter(&MirevoRequest::task), 1500, 100));
     layout->addWidget(make.line(QStringLiteral("One Sentence for the Feed"), pitchText(&MirevoPitch::ask),
-                                pitchSetter(&MirevoPitch::ask), 120, QStringLiteral("Who you are looking for and what for")));
+                                pitchSetter(&MirevoPitch::ask), 120,
+                                QStringLiteral("Who you are looking for and what for")));
     layout->addWidget(make.line(QStringLiteral("Button in the Feed"), pitchText(&MirevoPitch::askButton),
                                 pitchSetter(&MirevoPitch::askButton), 28,
                                 QStringLiteral("The answer in the viewer’s words, like “I’ll test it”")));
@@ -489,13 +496,17 @@ QWidget* MirevoPage::buildLookingFor()
     gridLayout->setHorizontalSpacing(14);
     gridLayout->setVerticalSpacing(14);
     gridLayout->addWidget(make.line(QStringLiteral("Time Needed"), requestText(&MirevoRequest::commitment),
-                                    requestSetter(&MirevoRequest::commitment), 500, {}), 0, 0);
+                                    requestSetter(&MirevoRequest::commitment), 500, {}),
+                          0, 0);
     gridLayout->addWidget(make.line(QStringLiteral("What They Get"), requestText(&MirevoRequest::compensation),
-                                    requestSetter(&MirevoRequest::compensation), 500, {}), 0, 1);
+                                    requestSetter(&MirevoRequest::compensation), 500, {}),
+                          0, 1);
     gridLayout->addWidget(make.line(QStringLiteral("Skills"), requestText(&MirevoRequest::skills),
-                                    requestSetter(&MirevoRequest::skills), 500, {}), 1, 0);
+                                    requestSetter(&MirevoRequest::skills), 500, {}),
+                          1, 0);
     gridLayout->addWidget(make.line(QStringLiteral("Place and Language"), requestText(&MirevoRequest::location),
-                                    requestSetter(&MirevoRequest::location), 300, {}), 1, 1);
+                                    requestSetter(&MirevoRequest::location), 300, {}),
+                          1, 1);
     layout->addWidget(grid);
     auto* note = textLabel({}, 12, QFont::Normal, KitLabel::Tone::secondary);
     m_updates.push_back([this, note] {
@@ -650,9 +661,9 @@ QWidget* MirevoPage::buildFooter()
         waiting->setText(reason.value_or(QString()));
         waiting->setVisible(reason && account.mayUseToken());
         cancel->setEnabled(!sender.sending());
-        sendButton->setText(sender.sending()    ? QStringLiteral("Sending…")
-                            : sender.linkedId() ? QStringLiteral("Replace Draft")
-                                                : QStringLiteral("Create Draft"));
+        sendButton->setText(sender.sending()        ? QStringLiteral("Sending…")
+                                : sender.linkedId() ? QStringLiteral("Replace Draft")
+                                                    : QStringLiteral("Create Draft"));
         sendButton->setEnabled(!reason && !sender.sending());
     });
     return stack(6, error, row);
@@ -696,9 +707,9 @@ QWidget* MirevoPage::endState()
     if (const std::optional<MirevoSent>& sent = m_sender->sent()) {
         centred(textLabel(QStringLiteral("✓"), 34, QFont::Normal, KitLabel::Tone::secondary));
         centred(textLabel(sent->replaced ? QStringLiteral("Draft replaced.") : QStringLiteral("Draft created."), 20,
-                     QFont::DemiBold));
+                          QFont::DemiBold));
         centred(textLabel(QStringLiteral("It is private. Check it and publish it in Mirevo when you want to."), 13,
-                     QFont::Normal, KitLabel::Tone::secondary));
+                          QFont::Normal, KitLabel::Tone::secondary));
         if (sent->warning) {
             auto* warning = textLabel(*sent->warning, 13);
             warning->color(red);

@@ -76,17 +76,23 @@ private Q_SLOTS:
         QCOMPARE(failure, MirevoFailure(failedStatus, code, message));
         QCOMPARE(service.calls->size(), size_t(1));
         QCOMPARE(service.calls->front().url.toString(), u"http://127.0.0.1:9/cli/logout"_qs);
-        QCOMPARE(QJsonDocument::fromJson(service.calls->front().body).object().value(u"token"_qs).toString(), u"t0k"_qs);
+        QCOMPARE(QJsonDocument::fromJson(service.calls->front().body).object().value(u"token"_qs).toString(),
+                 u"t0k"_qs);
     }
 
     void deviceStartReadsItsDefaults()
     {
-        const Answering plain{reply(200, "{\"device_code\":\"d\",\"user_code\":\"U-1\",\"verification_uri\":\"https://m/v\"}")};
+        const Answering plain{
+            reply(200, "{\"device_code\":\"d\",\"user_code\":\"U-1\",\"verification_uri\":\"https://m/v\"}")};
         QCOMPARE(plain.client().startDevice(u"Tavrin on box"_qs),
                  (MirevoDevice{u"d"_qs, u"U-1"_qs, u"https://m/v"_qs, 3, 600}));
-        const Answering full{reply(200, "{\"device_code\":\"d\",\"user_code\":\"U\",\"verification_uri\":\"https://m/v\", \"verification_uri_complete\":\"https://m/v?c=U\",\"interval\":5,\"expires_in\":60}")};
+        const Answering full{
+            reply(200,
+                  "{\"device_code\":\"d\",\"user_code\":\"U\",\"verification_uri\":\"https://m/v\", "
+                  "\"verification_uri_complete\":\"https://m/v?c=U\",\"interval\":5,\"expires_in\":60}")};
         QCOMPARE(full.client().startDevice({}), (MirevoDevice{u"d"_qs, u"U"_qs, u"https://m/v?c=U"_qs, 5, 60}));
-        const Answering broken{reply(200, "{\"device_code\":1,\"user_code\":\"U\",\"verification_uri\":\"https://m/v\"}")};
+        const Answering broken{
+            reply(200, "{\"device_code\":1,\"user_code\":\"U\",\"verification_uri\":\"https://m/v\"}")};
         QCOMPARE(failureOf([&] { broken.client().startDevice({}); }).code(), u"ERR_ANSWER"_qs);
     }
 
@@ -110,7 +116,8 @@ private Q_SLOTS:
         QTest::newRow("no content") << QByteArray("{\"result\":{}}") << QString() << QString();
         QTest::newRow("rpc error") << QByteArray("{\"error\":{\"message\":\"Bad params\"}}") << u"Bad params"_qs
                                    << u"ERR_RPC"_qs;
-        QTest::newRow("role") << QByteArray("{\"result\":{\"isError\":true,\"content\":[{\"text\":\"invalid request.role\"}]}}")
+        QTest::newRow("role") << QByteArray(
+            "{\"result\":{\"isError\":true,\"content\":[{\"text\":\"invalid request.role\"}]}}")
                               << u"Mirevo does not take this role yet. Under Looking For, choose one from the list."_qs
                               << u"ERR_ROLE"_qs;
         QTest::newRow("tool error, empty") << QByteArray("{\"result\":{\"isError\":true,\"content\":[]}}")
@@ -144,7 +151,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("endpoint");
         const QString fallback = MirevoClient::defaultEndpoint();
         QTest::newRow("local, trailing slash") << u"http://127.0.0.1:8123/"_qs << false << u"http://127.0.0.1:8123"_qs;
-        QTest::newRow("localhost with a path") << u"http://localhost:1/api//"_qs << false << u"http://localhost:1/api"_qs;
+        QTest::newRow("localhost with a path")
+            << u"http://localhost:1/api//"_qs << false << u"http://localhost:1/api"_qs;
         QTest::newRow("release build") << u"http://127.0.0.1:8123"_qs << true << fallback;
         QTest::newRow("secure local") << u"https://127.0.0.1:8123"_qs << false << fallback;
         QTest::newRow("another host") << u"http://mirevo.example"_qs << false << fallback;
@@ -158,8 +166,8 @@ private Q_SLOTS:
         QMap<QString, QString> environment;
         if (!variable.isEmpty())
             environment.insert(u"BRUMMHOLT_MIREVO_URL"_qs, variable);
-        const std::optional<QString> bundle =
-            release ? std::optional(locations::releaseBundleIdentifier()) : std::optional<QString>();
+        const std::optional<QString> bundle = release ? std::optional(locations::releaseBundleIdentifier())
+                                                      : std::optional<QString>();
         QCOMPARE(MirevoClient::endpoint(environment, bundle), endpoint);
     }
 
@@ -178,8 +186,9 @@ private Q_SLOTS:
         test::HttpStub elsewhere(QHostAddress::LocalHost);
         elsewhere.route("/cli/logout", {200, "{}", {}, 0});
         test::HttpStub service(QHostAddress::LocalHost);
-        service.route("/cli/logout",
-                      {307, {}, {{"Location", "http://localhost:" + QByteArray::number(elsewhere.port()) + "/cli/logout"}}, 0});
+        service.route(
+            "/cli/logout",
+            {307, {}, {{"Location", "http://localhost:" + QByteArray::number(elsewhere.port()) + "/cli/logout"}}, 0});
         const MirevoClient client(u"http://127.0.0.1:"_qs + QString::number(service.port()), MirevoClient::live());
         const MirevoFailure failure = failureOf([&] { client.signOut(u"secret-token"_qs); });
         QCOMPARE(failure.status(), 307);

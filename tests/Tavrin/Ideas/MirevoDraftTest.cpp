@@ -34,9 +34,10 @@ private Q_SLOTS:
         QTest::newRow("stage a number") << QByteArray("{\"stage\":3}") << u"prototype"_qs << QStringList{} << 0;
         QTest::newRow("tags cleaned") << QByteArray("{\"tags\":[\" Focus \",\"\",\"CALM\"]}") << u"prototype"_qs
                                       << QStringList{u"focus"_qs, u"calm"_qs} << 0;
-        QTest::newRow("one tag a number") << QByteArray("{\"tags\":[\"a\",1]}") << u"prototype"_qs << QStringList{} << 0;
-        QTest::newRow("pitch with a number") << QByteArray("{\"pitch\":{\"hook\":\"x\",\"steps\":2}}") << u"prototype"_qs
-                                             << QStringList{} << 0;
+        QTest::newRow("one tag a number")
+            << QByteArray("{\"tags\":[\"a\",1]}") << u"prototype"_qs << QStringList{} << 0;
+        QTest::newRow("pitch with a number")
+            << QByteArray("{\"pitch\":{\"hook\":\"x\",\"steps\":2}}") << u"prototype"_qs << QStringList{} << 0;
         QTest::newRow("pitch trimmed") << QByteArray("{\"pitch\":{\"hook\":\" x \",\"nope\":\"y\"}}") << u"prototype"_qs
                                        << QStringList{} << 1;
     }
@@ -71,13 +72,12 @@ private Q_SLOTS:
                                   << QStringList{u"Pitch Hook is 1 character too long."_qs};
         QTest::newRow("two over") << QString(82, u'h') << QString() << QString()
                                   << QStringList{u"Pitch Hook is 2 characters too long."_qs};
-        QTest::newRow("emoji count one each") << QString(80, u'h').replace(0, 1, u"👍🏽"_qs) << QString() << QString()
-                                              << QStringList{};
+        QTest::newRow("emoji count one each")
+            << QString(80, u'h').replace(0, 1, u"👍🏽"_qs) << QString() << QString() << QStringList{};
         QTest::newRow("spaces only count nothing") << u"   "_qs << QString() << QString() << QStringList{};
-        QTest::newRow("short request")
-            << QString() << u"X"_qs << u"help"_qs
-            << QStringList{u"Who You Are Looking For needs at least 2 characters."_qs,
-                           u"What They Should Do needs at least 10 characters."_qs};
+        QTest::newRow("short request") << QString() << u"X"_qs << u"help"_qs
+                                       << QStringList{u"Who You Are Looking For needs at least 2 characters."_qs,
+                                                      u"What They Should Do needs at least 10 characters."_qs};
         QTest::newRow("blank request has no rows") << QString() << u"  "_qs << QString() << QStringList{};
     }
     void issuesCountWhatTheReaderSees()
@@ -98,9 +98,9 @@ private Q_SLOTS:
         MirevoDraft draft;
         draft.title = u"Quie"_qs;
         draft.pitch.askButton = QString(29, u'b');
-        QCOMPARE(draft.issues(), (QStringList{u"Title needs at least 5 characters."_qs,
-                                              u"Summary needs at least 20 characters."_qs,
-                                              u"Pitch Ask Button is 1 character too long."_qs}));
+        QCOMPARE(draft.issues(),
+                 (QStringList{u"Title needs at least 5 characters."_qs, u"Summary needs at least 20 characters."_qs,
+                              u"Pitch Ask Button is 1 character too long."_qs}));
     }
 
     void toolArguments_data()
@@ -137,8 +137,7 @@ private Q_SLOTS:
         MirevoDraft draft = sendable();
         draft.stage = u"research"_qs;
         draft.request.role = role;
-        const QJsonObject arguments =
-            draft.toolArguments(link, false, forUpdate, true, removeEmpty);
+        const QJsonObject arguments = draft.toolArguments(link, false, forUpdate, true, removeEmpty);
         QCOMPARE(arguments.value(u"url"_qs), url);
         QCOMPARE(arguments.value(u"request"_qs), request);
         QCOMPARE(arguments.value(u"public"_qs).toVariant().toStringList(), shown);

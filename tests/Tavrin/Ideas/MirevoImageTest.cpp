@@ -59,7 +59,8 @@ private Q_SLOTS:
     {
         QImage wide(300, 200, QImage::Format_RGB32);
         wide.fill(Qt::green);
-        const QImage upright = decoded(MirevoImage::jpeg(encoded(wide, "JPEG", QImageIOHandler::TransformationRotate90)));
+        const QImage upright = decoded(
+            MirevoImage::jpeg(encoded(wide, "JPEG", QImageIOHandler::TransformationRotate90)));
         QCOMPARE(upright.size(), QSize(200, 300));
     }
 

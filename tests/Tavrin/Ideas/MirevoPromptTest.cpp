@@ -28,8 +28,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("title");
-        QTest::newRow("prose and a fence") << u"Here it is:\n```json\n{\"title\":\"Quiet Hours\"}\n```\nEnjoy."_qs
-                                           << u"Quiet Hours"_qs;
+        QTest::newRow("prose and a fence")
+            << u"Here it is:\n```json\n{\"title\":\"Quiet Hours\"}\n```\nEnjoy."_qs << u"Quiet Hours"_qs;
         QTest::newRow("two objects") << u"{\"title\":\"A\"} {\"title\":\"B\"}"_qs << QString();
         QTest::newRow("no title") << u"{\"summary\":\"x\"}"_qs << QString();
         QTest::newRow("blank title") << u"{\"title\":\"   \"}"_qs << QString();
@@ -56,8 +56,8 @@ private Q_SLOTS:
             << u"# Me\nopen\n## Plans\nshown"_qs;
         QTest::newRow("two private in a row")
             << u"a\n## not yet public\nx\n## Noch nicht öffentlich\ny\n## Next\nz"_qs << u"a\n## Next\nz"_qs;
-        QTest::newRow("level 3 is no private heading") << u"a\n### not yet public\nb"_qs
-                                                       << u"a\n### not yet public\nb"_qs;
+        QTest::newRow("level 3 is no private heading")
+            << u"a\n### not yet public\nb"_qs << u"a\n### not yet public\nb"_qs;
         QTest::newRow("empty lines kept") << u"a\n\nb\n"_qs << u"a\n\nb\n"_qs;
     }
     void privateSectionsStayHome()

@@ -156,8 +156,8 @@ class MirevoSenderTest : public QObject {
 
     std::unique_ptr<MirevoSender> sender(bool withCodex = false, std::optional<QString> ideaId = std::nullopt)
     {
-        MirevoSender::Project project{QUuid::createUuid(), u"Quiet Hours"_qs, m_project.path(), false, std::nullopt,
-                                      std::move(ideaId)};
+        MirevoSender::Project project{QUuid::createUuid(), u"Quiet Hours"_qs, m_project.path(), false,
+                                      std::nullopt,        std::move(ideaId)};
         return std::make_unique<MirevoSender>(m_fixture->store(), project, peersOf(m_service, withCodex));
     }
 
@@ -181,10 +181,7 @@ private Q_SLOTS:
         m_fixture->store().setAIProvider(m_ai);
         m_service = std::make_shared<FakeService>();
     }
-    void cleanup()
-    {
-        m_fixture.reset();
-    }
+    void cleanup() { m_fixture.reset(); }
 
     // No connection, a server error: the token stays, but nobody is named as signed in.
     void anAccountThatCannotBeCheckedIsNotNamed()
@@ -228,7 +225,8 @@ private Q_SLOTS:
 
     void aFirstSendCreatesAndASecondUpdates()
     {
-        m_service->answer(u"create_idea"_qs, {text(u"Created. idea_id: i-42\nEdit: https://mirevo.example/i-42/edit."_qs)});
+        m_service->answer(u"create_idea"_qs,
+                          {text(u"Created. idea_id: i-42\nEdit: https://mirevo.example/i-42/edit."_qs)});
         m_service->answer(u"update_idea"_qs, {text(u"Saved."_qs)});
         m_service->answer(u"/cli/cover"_qs, {reply(200, {{u"edit_url"_qs, u"https://mirevo.example/i-42/edit"_qs}})});
         auto open = ready(true);
@@ -241,8 +239,16 @@ private Q_SLOTS:
         const std::vector<QString> first{u"/cli/me"_qs, u"create_idea"_qs, u"update_idea"_qs, u"/cli/cover"_qs};
         QCOMPARE(m_service->keys(), first);
         QCOMPARE(m_service->lastBody(u"create_idea"_qs)
-                     .value(u"message"_qs).toObject().value(u"params"_qs).toObject().value(u"arguments"_qs).toObject()
-                     .value(u"tags"_qs).toArray().size(), 2);
+                     .value(u"message"_qs)
+                     .toObject()
+                     .value(u"params"_qs)
+                     .toObject()
+                     .value(u"arguments"_qs)
+                     .toObject()
+                     .value(u"tags"_qs)
+                     .toArray()
+                     .size(),
+                 2);
         QVERIFY(!m_service->lastBody(u"/cli/cover"_qs).value(u"image_base64"_qs).toString().isEmpty());
 
         open->send();
@@ -250,8 +256,12 @@ private Q_SLOTS:
         QTRY_VERIFY(!open->sending());
         QCOMPARE(m_service->keys()[4], u"update_idea"_qs);
         const QJsonObject update = m_service->lastBody(u"update_idea"_qs)
-                                       .value(u"message"_qs).toObject().value(u"params"_qs).toObject()
-                                       .value(u"arguments"_qs).toObject();
+                                       .value(u"message"_qs)
+                                       .toObject()
+                                       .value(u"params"_qs)
+                                       .toObject()
+                                       .value(u"arguments"_qs)
+                                       .toObject();
         QCOMPARE(update.value(u"idea_id"_qs).toString(), u"i-42"_qs);
         QCOMPARE(open->sent()->replaced, true);
     }
@@ -312,12 +322,16 @@ private Q_SLOTS:
 
     void aDeviceSignIn()
     {
-        m_service->answer(u"/cli/device"_qs, {reply(200, {{u"device_code"_qs, u"dev"_qs}, {u"user_code"_qs, u"ABCD"_qs},
-                                                         {u"verification_uri_complete"_qs, u"https://mirevo.example/d?c=ABCD"_qs},
-                                                         {u"interval"_qs, 1}})});
-        m_service->answer(u"/cli/token"_qs, {reply(428, {{u"error"_qs, u"ERR_CLI_PENDING"_qs}}),
-                                             reply(200, {{u"token"_qs, u"fresh"_qs},
-                                                        {u"user"_qs, QJsonObject{{u"name"_qs, u"Fenno"_qs}}}})});
+        m_service->answer(u"/cli/device"_qs,
+                          {reply(200,
+                                 {{u"device_code"_qs, u"dev"_qs},
+                                  {u"user_code"_qs, u"ABCD"_qs},
+                                  {u"verification_uri_complete"_qs, u"https://mirevo.example/d?c=ABCD"_qs},
+                                  {u"interval"_qs, 1}})});
+        m_service->answer(
+            u"/cli/token"_qs,
+            {reply(428, {{u"error"_qs, u"ERR_CLI_PENDING"_qs}}),
+             reply(200, {{u"token"_qs, u"fresh"_qs}, {u"user"_qs, QJsonObject{{u"name"_qs, u"Fenno"_qs}}}})});
         auto started = sender();
         started->start();
         QTRY_COMPARE(started->account(), MirevoAccount::signedOut());

@@ -45,7 +45,8 @@ QByteArray serviceJson(const QJsonObject& body)
 
 QByteArray toolText(const QString& text)
 {
-    return serviceJson(QJsonObject{{"result", QJsonObject{{"content", QJsonArray{QJsonObject{{"type", "text"}, {"text", text}}}}}}});
+    return serviceJson(
+        QJsonObject{{"result", QJsonObject{{"content", QJsonArray{QJsonObject{{"type", "text"}, {"text", text}}}}}}});
 }
 
 // The idea service on this machine: device sign-in (pending once), the account, the three
@@ -81,14 +82,20 @@ private:
     {
         const QString key = keyOf(request);
         if (key == u"/cli/device"_qs)
-            return {200, serviceJson(QJsonObject{{"device_code", "dev-1"}, {"user_code", "WXYZ"},
-                                {"verification_uri_complete", QString(address() + u"/verify?c=WXYZ"_qs)}, {"interval", 1}})};
+            return {200,
+                    serviceJson(QJsonObject{{"device_code", "dev-1"},
+                                            {"user_code", "WXYZ"},
+                                            {"verification_uri_complete", QString(address() + u"/verify?c=WXYZ"_qs)},
+                                            {"interval", 1}})};
         if (key == u"/cli/token"_qs)
-            return m_polls++ == 0 ? test::StubReply{428, serviceJson(QJsonObject{{"error", "ERR_CLI_PENDING"}, {"message", "wait"}})}
-                                  : test::StubReply{200, serviceJson(QJsonObject{{"token", "tok-1"}, {"user", QJsonObject{{"name", "Fenno"}}}})};
+            return m_polls++ == 0
+                ? test::StubReply{428, serviceJson(QJsonObject{{"error", "ERR_CLI_PENDING"}, {"message", "wait"}})}
+                : test::StubReply{
+                    200, serviceJson(QJsonObject{{"token", "tok-1"}, {"user", QJsonObject{{"name", "Fenno"}}}})};
         if (key == u"/cli/me"_qs)
-            return m_reject ? test::StubReply{401, serviceJson(QJsonObject{{"error", "ERR_AUTH"}, {"message", "Signed out."}})}
-                            : test::StubReply{200, serviceJson(QJsonObject{{"name", "Fenno"}})};
+            return m_reject
+                ? test::StubReply{401, serviceJson(QJsonObject{{"error", "ERR_AUTH"}, {"message", "Signed out."}})}
+                : test::StubReply{200, serviceJson(QJsonObject{{"name", "Fenno"}})};
         if (key == u"create_idea"_qs)
             return {200, toolText(u"Draft saved. idea_id: i-1\nEdit it at "_qs + address() + u"/i-1/edit."_qs)};
         if (key == u"update_idea"_qs || key == u"get_idea"_qs)
@@ -145,11 +152,12 @@ class MirevoFlowTest : public QObject {
                         QJsonDocument(QJsonArray{QJsonObject{{"stdinHas", "profile on Mirevo"},
                                                              {"result", QString::fromUtf8(draft)}}})
                             .toJson());
-        test::writeFile(m_codex.filePath(u"rules.json"_qs),
-                        QJsonDocument(QJsonArray{QJsonObject{
-                                          {"contains", "cover.png"},
-                                          {"binary", QJsonObject{{"cover.png", QString::fromLatin1(coverPng().toBase64())}}}}})
-                            .toJson());
+        test::writeFile(
+            m_codex.filePath(u"rules.json"_qs),
+            QJsonDocument(QJsonArray{QJsonObject{
+                              {"contains", "cover.png"},
+                              {"binary", QJsonObject{{"cover.png", QString::fromLatin1(coverPng().toBase64())}}}}})
+                .toJson());
         return app;
     }
 
@@ -190,12 +198,15 @@ private Q_SLOTS:
         QCOMPARE(app.lastState(u"mirevo.waiting"_qs), u"-"_qs);
 
         // An over-long hook holds the send back and says why.
-        QVERIFY(app.action(u"mirevoFill"_qs, {{u"section"_qs, u"Looking For"_qs}, {u"role"_qs, u"Tester"_qs},
-                                              {u"task"_qs, u"Try the notes for a week"_qs}})
+        QVERIFY(app.action(u"mirevoFill"_qs,
+                           {{u"section"_qs, u"Looking For"_qs},
+                            {u"role"_qs, u"Tester"_qs},
+                            {u"task"_qs, u"Try the notes for a week"_qs}})
                     .success);
         QVERIFY(app.waitForState(u"mirevo.hasRequest"_qs, test::valueIs(u"true"_qs)));
         QVERIFY(app.action(u"mirevoFill"_qs, {{u"askButton"_qs, QString(30, u'x')}}).success);
-        QVERIFY(app.waitForState(u"mirevo.waiting"_qs, test::valueIs(u"Pitch Ask Button is 2 characters too long."_qs)));
+        QVERIFY(
+            app.waitForState(u"mirevo.waiting"_qs, test::valueIs(u"Pitch Ask Button is 2 characters too long."_qs)));
         QVERIFY(app.waitForNode(titled(u"2 too long"_qs)));
         if (const QString failed = m_flow->picturesAtBothSizes(u"mirevo-over-limit"_qs); !failed.isEmpty())
             QFAIL(qPrintable(failed));
