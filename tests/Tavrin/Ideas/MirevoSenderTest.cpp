@@ -363,6 +363,31 @@ private Q_SLOTS:
         QCOMPARE(m_service->opened.size(), size_t(opened ? 1 : 0));
     }
 
+    // A chosen file is shrunk to the cover; one that is no picture leaves the earlier cover in place.
+    void aChosenFileBecomesTheCover()
+    {
+        QImage photo(4000, 3000, QImage::Format_RGB32);
+        photo.fill(Qt::darkGreen);
+        const QString picture = m_project.filePath(u"photo.png"_qs);
+        QVERIFY(photo.save(picture, "PNG"));
+        const QString notAPicture = m_project.filePath(u"notes.png"_qs);
+        QFile text(notAPicture);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("just some words");
+        text.close();
+        auto idle = sender();
+        idle->takePictureFile(picture);
+        QTRY_COMPARE(idle->picture(), MirevoStep::ready());
+        QCOMPARE(QImage::fromData(*idle->pictureData()).size(), QSize(1536, 1152));
+        const QByteArray cover = *idle->pictureData();
+        idle->takePictureFile(notAPicture);
+        QTRY_COMPARE(idle->picture(), MirevoStep::failed(u"That file is not a picture Tavrin can read."_qs));
+        QCOMPARE(idle->pictureData(), std::optional(cover));
+        idle->removePicture();
+        QVERIFY(!idle->pictureData());
+        QVERIFY(idle->pictureImage().isNull());
+    }
+
     void waitingReasons()
     {
         auto started = sender();
