@@ -616,6 +616,8 @@ QCoro::Task<> MirevoSender::sendNow()
             };
             try {
                 const QString answer = co_await runOnIoPool(update);
+                if (!self)
+                    co_return;
                 editAddress = MirevoClient::editUrl(answer);
                 replaced = true;
                 knownId = linked;
@@ -642,8 +644,9 @@ QCoro::Task<> MirevoSender::sendNow()
                                     QStringLiteral("Mirevo did not say which draft it created."));
             knownId = match.captured(1);
             editAddress = MirevoClient::editUrl(answer);
-            if (self)
-                setLinkedId(knownId);
+            if (!self)
+                co_return;
+            setLinkedId(knownId);
             if (!pitch.isEmpty()) {
                 const QJsonObject pitchArguments{{QStringLiteral("idea_id"), *knownId},
                                                  {QStringLiteral("pitch"), pitch}};

@@ -39,7 +39,11 @@ private:
         MirevoSender* sender = m_senders.current();
         if (m_shown && sender && m_shownSender == sender)
             return;
-        delete m_shown;
+        // The page may be the one whose button closed the sender: it goes once that click is over.
+        if (m_shown) {
+            m_shown->hide();
+            m_shown->deleteLater();
+        }
         m_shownSender = sender;
         if (sender) {
             m_shown = new MirevoPage(*sender, &askForPicture);

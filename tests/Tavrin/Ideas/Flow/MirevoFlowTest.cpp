@@ -259,8 +259,13 @@ private Q_SLOTS:
         if (const QString failed = m_flow->picturesAtBothSizes(u"mirevo-refused"_qs); !failed.isEmpty())
             QFAIL(qPrintable(failed));
 
+        // Back to the project from the refused page itself, which goes with its sender.
+        QVERIFY(app.clickUntil(titled(u"Back to the Project"_qs), [&app] {
+            return app.waitForState(u"mirevo.foreign"_qs, test::valueIs(QString()), 5000);
+        }));
+        QVERIFY(app.running());
+
         // Own when opened, someone else's by the time it is sent.
-        QVERIFY(app.action(u"mirevoClose"_qs).success);
         QVERIFY(app.action(u"mirevoOpen"_qs, {{u"project"_qs, u"atlas"_qs}}).success);
         QVERIFY(app.waitForState(u"mirevo.text"_qs, test::valueIs(u"ready"_qs), 60000));
         QVERIFY2(app.waitForState(u"mirevo.waiting"_qs, test::valueIs(u"-"_qs), 60000),
