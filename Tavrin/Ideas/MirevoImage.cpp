@@ -1,5 +1,6 @@
 #include "Tavrin/Ideas/MirevoImage.h"
 
+#include "Tavrin/Ideas/HeifPicture.h"
 #include "common/BoundedRead.h"
 
 #include <QBuffer>
@@ -22,22 +23,9 @@ QSize fitted(const QSize& size, int longestSide)
     return size.scaled(longestSide, longestSide, Qt::KeepAspectRatio);
 }
 
-} // namespace
-
-std::optional<QByteArray> jpeg(const QByteArray& source, int longestSide)
+// Writes `image`, shrunk to `longestSide` and laid on white, as the cover's JPEG.
+std::optional<QByteArray> encoded(QImage image, int longestSide)
 {
-    QBuffer input;
-    input.setData(source);
-    if (!input.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QImageReader reader(&input);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (size.isValid()) {
-        // The orientation only swaps the sides, so the fitted size of the stored image serves.
-        reader.setScaledSize(fitted(size, longestSide));
-    }
-    QImage image = reader.read();
     if (image.isNull())
         return std::nullopt;
     if (image.width() > longestSide || image.height() > longestSide)
@@ -57,6 +45,26 @@ std::optional<QByteArray> jpeg(const QByteArray& source, int longestSide)
     if (!writer.write(opaque))
         return std::nullopt;
     return bytes;
+}
+
+} // namespace
+
+std::optional<QByteArray> jpeg(const QByteArray& source, int longestSide)
+{
+    if (HeifPicture::looksLike(source))
+        return encoded(HeifPicture::decode(source), longestSide);
+    QBuffer input;
+    input.setData(source);
+    if (!input.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QImageReader reader(&input);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (size.isValid()) {
+        // The orientation only swaps the sides, so the fitted size of the stored image serves.
+        reader.setScaledSize(fitted(size, longestSide));
+    }
+    return encoded(reader.read(), longestSide);
 }
 
 std::optional<QByteArray> jpegOfFile(const QString& path, int longestSide)

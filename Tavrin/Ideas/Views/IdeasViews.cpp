@@ -18,7 +18,7 @@ namespace {
 QString askForPicture(QWidget& parent)
 {
     return QFileDialog::getOpenFileName(&parent, QStringLiteral("Choose a Picture"), {},
-                                        QStringLiteral("Pictures (*.png *.jpg *.jpeg *.webp)"));
+                                        QStringLiteral("Pictures (*.png *.jpg *.jpeg *.heic *.webp)"));
 }
 
 // The tool page: the current sender's editor, or the hint to open a project first. Another
