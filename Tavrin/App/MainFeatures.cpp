@@ -26,6 +26,7 @@
 #include "Tavrin/Hygiene/LoadStore.h"
 #include "Tavrin/Hygiene/ProcessSweep.h"
 #include "Tavrin/Hygiene/Views/HygieneViews.h"
+#include "Tavrin/Ideas/Views/IdeasViews.h"
 #include "Tavrin/Knowledge/Views/KnowledgeViews.h"
 #include "Tavrin/Leftovers/Views/LeftoversViews.h"
 #include "Tavrin/Lifecycle/Views/LifecycleViews.h"
@@ -174,6 +175,7 @@ void registerMainFeatures(MainRegistry& registry)
     registerPhoneViews(registry); // after the callouts, whose slice its passes store into
     registerMailViews(registry);
     registerKnowledgeViews(registry);
+    registerIdeasViews(registry); // the project menu's way to the idea service
     registerMaintenanceViews(registry);
     maintainOtherFeatures(registry.store());
     registerChatViews(registry);

@@ -8,6 +8,7 @@
 #include "Tavrin/Phone/RemoteOrderFiles.h"
 #include "Tavrin/Phone/RemoteOrderTexts.h"
 #include "Tavrin/Phone/RemoteOrders.h"
+#include "Tavrin/ReadModel/OriginCheck.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/RepoOwnership.h"
 #include "Tavrin/ReadModel/RunningSnapshot.h"
@@ -136,27 +137,6 @@ QString pauseNote(const RemoteOrderCard& card)
                          "at the top of STATE.md (or the project notes): what changed, what is half-done, the next "
                          "step, which checks ran; stop background processes you started yourself; then pause and "
                          "report in three lines where to pick up. Safety and approval rules apply unchanged.");
-}
-
-OrderOrigin originOf(const std::optional<ProcessResult>& run, const QString& username, const QStringList& orgs)
-{
-    const OrderOrigin unclear{true, QStringLiteral("a repo of unclear origin")};
-    if (!run || run->timedOut || run->signal || (run->exitCode != 0 && run->exitCode != 1))
-        return unclear;
-    const QString url = run->output.trimmed();
-    if (url.isEmpty())
-        return run->exitCode == 1 ? OrderOrigin{false, QStringLiteral("local")} : unclear;
-    const std::optional<QString> owner = RepoOwnership::remoteOwner(url);
-    switch (RepoOwnership::classify(owner, username, orgs)) {
-    case RepoOrigin::OwnPersonal:
-    case RepoOrigin::OwnOrg:
-        return {false, QStringLiteral("own")};
-    case RepoOrigin::Foreign:
-        return {true, QStringLiteral("someone else’s repo")};
-    case RepoOrigin::Local:
-        break;
-    }
-    return {false, QStringLiteral("local")};
 }
 
 } // namespace
@@ -549,23 +529,11 @@ QCoro::Task<OrderOrigin> RemoteOrderStore::origin(const QString& path)
 
 QCoro::Task<OrderOrigin> RemoteOrderStore::originNow(QString path, bool isFork, QString username, QStringList orgs)
 {
-    if (isFork)
-        co_return OrderOrigin{true, QStringLiteral("a fork")};
-    const std::function<std::optional<ProcessResult>()> ask = [path] {
-        ProcessRequest request;
-        request.program = QStringLiteral("/usr/bin/git");
-        request.arguments = {QStringLiteral("-C"), path, QStringLiteral("config"), QStringLiteral("--get"),
-                             QStringLiteral("remote.origin.url")};
-        request.timeout = std::chrono::seconds(10);
-        request.gated = true;
-        try {
-            return std::optional<ProcessResult>(ProcessRunner::run(request));
-        } catch (const std::exception&) {
-            return std::optional<ProcessResult>();
-        }
+    const std::function<OrderOrigin()> ask = [path, isFork, username, orgs] {
+        return originCheck::check(path, isFork, username, orgs);
     };
-    const std::optional<ProcessResult> run = co_await runOnIoPool(ask);
-    co_return originOf(run, username, orgs);
+    const OrderOrigin found = co_await runOnIoPool(ask);
+    co_return found;
 }
 
 // Expiry, lists and candidates ---------------------------------------------------------------

@@ -180,4 +180,13 @@ PlanReadings ProjectReadModel::planReadings(const WibbeltStore& store)
     return readings;
 }
 
+bool ProjectReadModel::openIdeaSender(WibbeltStore& store, const QUuid& project)
+{
+    const ProjectReadModel& model = of(store);
+    if (!model.m_openIdeaSender)
+        return false;
+    model.m_openIdeaSender(project);
+    return true;
+}
+
 } // namespace tavrin

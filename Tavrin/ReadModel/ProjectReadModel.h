@@ -20,6 +20,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QUuid>
 
 #include <functional>
 #include <optional>
@@ -124,6 +125,10 @@ public:
     void fillGoalReadings(std::function<void(PlanReadings&)> fill) { m_goalReadings = std::move(fill); }
     // Set by the developer-space slice when it starts.
     void fillStorageReading(std::function<StorageReading()> reading) { m_storageReading = std::move(reading); }
+    // Set by the idea sending when it registers: opens a project's sender on its tool page.
+    void fillIdeaSender(std::function<void(const QUuid&)> open) { m_openIdeaSender = std::move(open); }
+    // Opens the project's idea sender; false while nothing registered one.
+    static bool openIdeaSender(WibbeltStore& store, const QUuid& project);
 
 Q_SIGNALS:
     // A write of a project's decision has ended (the steering's, whichever attached first).
@@ -144,6 +149,7 @@ private:
     std::function<void(PlanReadings&)> m_todoReadings;
     std::function<void(PlanReadings&)> m_goalReadings;
     std::function<StorageReading()> m_storageReading;
+    std::function<void(const QUuid&)> m_openIdeaSender;
 };
 
 } // namespace tavrin

@@ -123,8 +123,9 @@ void ProjectActionsMenu::trigger(ProjectMenuEntry::Action action)
                      analyses ? analyses->providerToolName() : QStringLiteral("claude"));
         break;
     case Action::SendIdea:
-        // The idea service's own page takes the project from there.
-        m_store.setMainSelection(MainRoute::of(RouteKind::Tool, enumToString(MainTool::Mirevo)));
+        // The idea sending opens the project's sender on its page; without it, the page alone.
+        if (!ProjectReadModel::openIdeaSender(m_store, m_project))
+            m_store.setMainSelection(MainRoute::of(RouteKind::Tool, enumToString(MainTool::Mirevo)));
         break;
     case Action::Retire:
         if (lifecycle)

@@ -134,7 +134,7 @@ private Q_SLOTS:
         QCOMPARE(menu, QStringList({u"brain"_qs, u"portfolio"_qs, u"resonanz"_qs, u"calibrate"_qs}));
         QCOMPARE(pages,
                  QStringList({u"chat"_qs, u"brain"_qs, u"karte"_qs, u"portfolio"_qs, u"resonanz"_qs, u"calibrate"_qs,
-                              u"scan"_qs, u"web"_qs, u"hilfe"_qs}));
+                              u"scan"_qs, u"web"_qs, u"hilfe"_qs, u"mirevo"_qs}));
         QCOMPARE(registry.toolbarActions().size(), size_t(1));
         QCOMPARE(registry.toolbarActions().front().title, u"End of Day"_qs);
     }

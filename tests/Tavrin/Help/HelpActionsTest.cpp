@@ -66,7 +66,7 @@ private Q_SLOTS:
         auto help = host();
         QMap<QString, QString> snapshot;
         HelpActions::writeKeys(snapshot, *help, fixture.store());
-        QCOMPARE(snapshot.value(u"pelor.features"_qs), u"46"_qs);
+        QCOMPARE(snapshot.value(u"pelor.features"_qs), u"47"_qs);
         QCOMPARE(snapshot.value(u"pelor.discovered"_qs), u"0"_qs);
         QCOMPARE(snapshot.value(u"pelor.hint"_qs), u"-"_qs);
         help->progress().markDiscovered(u"hilfe"_qs);

@@ -24,7 +24,7 @@ private Q_SLOTS:
     void registerAndLogsRead()
     {
         const PelorLibrary library = embedded();
-        QCOMPARE(library.features().size(), size_t(46));
+        QCOMPARE(library.features().size(), size_t(47));
         QCOMPARE(library.registerDocument().areas.size(), size_t(6));
         QCOMPARE(library.registerDocument().app.version, u"2.0.0"_qs);
         QStringList versions;
@@ -32,7 +32,7 @@ private Q_SLOTS:
             versions << log.version;
         QCOMPARE(versions, (QStringList{u"2.0.0"_qs, u"1.4.0"_qs, u"1.3.1"_qs, u"1.3.0"_qs}));
         const auto isNew = [&library](const auto& f) { return library.isNew(f); };
-        QCOMPARE(std::count_if(library.features().begin(), library.features().end(), isNew), 12);
+        QCOMPARE(std::count_if(library.features().begin(), library.features().end(), isNew), 13);
     }
 
     void areasHoldTheirFeatures_data()
@@ -43,7 +43,7 @@ private Q_SLOTS:
         QTest::newRow("arbeit") << u"arbeit"_qs << 13;
         QTest::newRow("mac") << u"mac"_qs << 10;
         QTest::newRow("agenten") << u"agenten"_qs << 4;
-        QTest::newRow("ideen") << u"ideen"_qs << 5;
+        QTest::newRow("ideen") << u"ideen"_qs << 6;
         QTest::newRow("hintergrund") << u"hintergrund"_qs << 4;
     }
     void areasHoldTheirFeatures()
@@ -64,24 +64,26 @@ private Q_SLOTS:
             QVERIFY2(feature.isConfirmed(), qPrintable(feature.id));
             QVERIFY2(feature.benefit.size() >= 69 && feature.benefit.size() <= 428, qPrintable(feature.id));
         }
-        QCOMPARE(ids.size(), 46);
-        QCOMPARE(names.size(), 46);
+        QCOMPARE(ids.size(), 47);
+        QCOMPARE(names.size(), 47);
         for (const auto& log : library.releases())
             for (const auto& entry : log.entries)
                 QVERIFY2(ids.contains(entry.feature), qPrintable(log.version + u' ' + entry.feature));
     }
 
-    // The chart presents only what the program offers: sending a project to the idea service
-    // waits for that service's page, so neither the chart nor a release note names it.
-    void nothingUnbuiltIsPresented()
+    // Sending a project to the idea service is built: the chart names it where the user finds it.
+    void theIdeaSendingIsPresented()
     {
         const PelorLibrary library = embedded();
-        for (const auto& feature : library.features())
-            QVERIFY2(!QString(feature.name + feature.benefit + feature.location.path).contains(u"Mirevo"_qs),
-                     qPrintable(feature.id));
+        const auto sending = std::find_if(library.features().begin(), library.features().end(),
+                                          [](const auto& feature) { return feature.id == u"mirevo-send"_qs; });
+        QVERIFY(sending != library.features().end());
+        QCOMPARE(sending->location.path, u"All Projects › Project page › More actions › Send to Mirevo…"_qs);
+        bool logged = false;
         for (const auto& log : library.releases())
             for (const auto& entry : log.entries)
-                QVERIFY2(!entry.text.contains(u"Mirevo"_qs), qPrintable(log.version + u' ' + entry.feature));
+                logged = logged || entry.feature == u"mirevo-send"_qs;
+        QVERIFY(logged);
     }
 
     void hintsInRegisterOrder()

@@ -46,7 +46,7 @@ private Q_SLOTS:
     {
         QVERIFY2(m_flow->start(QStringList{}), qPrintable(m_flow->error()));
         RunningApp& app = m_flow->app();
-        QCOMPARE(app.lastState(u"pelor.features"_qs), u"46"_qs);
+        QCOMPARE(app.lastState(u"pelor.features"_qs), u"47"_qs);
         QCOMPARE(app.lastState(u"pelor.discovered"_qs), u"0"_qs);
         QCOMPARE(app.lastState(u"pelor.hint"_qs), u"-"_qs);
 
@@ -81,18 +81,17 @@ private Q_SLOTS:
             app.navigate(u"main"_qs,
                          {{u"list"_qs, u"heute"_qs}, {u"select"_qs, u"tool:hilfe"_qs}, {u"pelor"_qs, u"Seekarte"_qs}})
                 .success);
-        QVERIFY(app.waitForNode(test::labelled(u"text"_qs, u"5 of 46 features discovered"_qs)));
+        QVERIFY(app.waitForNode(test::labelled(u"text"_qs, u"5 of 47 features discovered"_qs)));
         QVERIFY2(
-            !m_flow->screenshotOf(u"help-chart"_qs, test::named(u"chartCount"_qs, u"5 of 46 features discovered"_qs))
+            !m_flow->screenshotOf(u"help-chart"_qs, test::named(u"chartCount"_qs, u"5 of 47 features discovered"_qs))
                  .isNull(),
             qPrintable(m_flow->error()));
-        // The chart lists the features that are built, and only those: sending a project to the
-        // idea service has no page yet, so it is neither listed nor counted.
+        // The chart lists the features that are built, sending a project to the idea service among them.
         QStringList charted;
         for (const UITopologyNode& node : app.topology())
             charted << node.label.value_or(QString());
         QVERIFY(charted.contains(u"Idea Brain"_qs));
-        QVERIFY(!charted.contains(u"Send a Project to Mirevo"_qs));
+        QVERIFY(charted.contains(u"Send a Project to Mirevo"_qs));
 
         const ActionResult searched = app.action(u"pelorSearch"_qs, {{u"q"_qs, u"disk full"_qs}});
         QVERIFY2(searched.success, qPrintable(searched.message));

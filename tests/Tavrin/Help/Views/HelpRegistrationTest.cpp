@@ -46,7 +46,7 @@ private Q_SLOTS:
         QMap<QString, QString> snapshot;
         for (const auto& reader : registry.snapshotReaders())
             reader(snapshot, QDateTime::currentDateTimeUtc());
-        QCOMPARE(snapshot.value(u"pelor.features"_qs), u"46"_qs);
+        QCOMPARE(snapshot.value(u"pelor.features"_qs), u"47"_qs);
         QVERIFY(snapshot.contains(u"pelor.discovered"_qs));
         QCOMPARE(snapshot.value(u"pelor.hint"_qs), u"-"_qs);
 

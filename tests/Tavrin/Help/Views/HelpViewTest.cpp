@@ -147,7 +147,7 @@ private Q_SLOTS:
         host->progress().setDiscovered(all);
         CompassTab compass(*host->library(), host->progress(), QString(), {});
         QVERIFY(compass.findChildren<FeatureRow*>().isEmpty());
-        QVERIFY(labelTexts(compass).contains(u"You know all 46 features. Ask in your own words anyway."_qs));
+        QVERIFY(labelTexts(compass).contains(u"You know all 47 features. Ask in your own words anyway."_qs));
     }
 
     void showMeCallsBackOnceWithTheRowsFeature()
@@ -173,11 +173,11 @@ private Q_SLOTS:
         }
         host->progress().setDiscovered(twelve);
         ChartTab chart(*host->library(), host->progress(), {});
-        QCOMPARE(chart.findChild<QLabel*>(u"chartCount"_qs)->text(), u"12 of 46 features discovered"_qs);
+        QCOMPARE(chart.findChild<QLabel*>(u"chartCount"_qs)->text(), u"12 of 47 features discovered"_qs);
         QCOMPARE(chart.findChild<QLabel*>(u"rankName"_qs)->text(), u"Rank: Sailor"_qs);
         QVERIFY(labelTexts(chart).contains(u"→ Boatswain"_qs));
         const QList<FeatureChip*> chips = chart.findChildren<FeatureChip*>();
-        QCOMPARE(chips.size(), 46);
+        QCOMPARE(chips.size(), 47);
         QCOMPARE(std::count_if(chips.begin(), chips.end(), [](const FeatureChip* chip) { return chip->found(); }), 12);
 
         chart.findChild<QCheckBox*>(u"showRanks"_qs)->click();
@@ -195,7 +195,7 @@ private Q_SLOTS:
         QCOMPARE(chart.picked().has_value(), true);
         const auto picked = chart.findChildren<FeatureChip*>();
         QCOMPARE(std::count_if(picked.begin(), picked.end(), [](const FeatureChip* c) { return c->picked(); }), 1);
-        QCOMPARE(chart.findChild<QLabel*>(u"chartCount"_qs)->text(), u"12 of 46 features discovered"_qs);
+        QCOMPARE(chart.findChild<QLabel*>(u"chartCount"_qs)->text(), u"12 of 47 features discovered"_qs);
     }
 
     void rowMarksInOrder()
@@ -280,7 +280,7 @@ private Q_SLOTS:
         QCOMPARE(logbook.findChildren<QWidget*>(u"release"_qs).size(), 4);
         QVERIFY(labelTexts(logbook).contains(u"Version 2.0.0"_qs));
         QVERIFY(labelTexts(logbook).contains(u"Nov 7, 2026"_qs));
-        QCOMPARE(logbook.findChildren<QPushButton*>(u"logShowMe"_qs).size(), 8 + 12 + 7 + 33);
+        QCOMPARE(logbook.findChildren<QPushButton*>(u"logShowMe"_qs).size(), 8 + 12 + 7 + 34);
 
         QByteArray older = HelpContent::registerText();
         older.replace("\"version\": \"2.0.0\"", "\"version\": \"1.0\"");

@@ -1,7 +1,8 @@
 #pragma once
 
-// Where a project's repository comes from, as far as remote orders care: a foreign one (a fork,
-// someone else's, or one whose origin cannot be told) is never changed from the phone.
+// Where a project's repository comes from, as far as acting on it from outside cares: a foreign
+// one (a fork, someone else's, or one whose origin cannot be told) is never changed from the
+// phone nor sent to the idea service.
 
 #include <QString>
 

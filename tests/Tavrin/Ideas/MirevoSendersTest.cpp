@@ -1,0 +1,118 @@
+#include "Tavrin/Ideas/MirevoSenders.h"
+#include "Tavrin/MainWindow/MainRoute.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
+
+#include <QtTest>
+
+using namespace tavrin;
+
+namespace {
+
+// Peers that keep a sender where it starts: its origin check waits for nothing, and without
+// an AI or a token nothing else happens.
+MirevoPeers quietPeers()
+{
+    MirevoPeers peers;
+    peers.endpoint = u"http://127.0.0.1:1"_qs;
+    peers.transport = [](const MirevoCall&) { return MirevoReply{"{}", 200}; };
+    peers.readToken = [] { return std::optional<QString>(); };
+    peers.writeToken = [](const QString&) { return false; };
+    peers.forgetToken = [] {};
+    peers.origin = [](const QString&, bool) { return OrderOrigin{false, u"own"_qs}; };
+    peers.codexPath = [] { return std::optional<QString>(); };
+    peers.openAddress = [](const QString&) { return false; };
+    peers.noteIdea = [](const QString&, const QString&) {};
+    peers.hostName = [] { return QString(); };
+    return peers;
+}
+
+FolderCache row(const QString& name)
+{
+    FolderCache project;
+    project.id = QUuid::createUuid();
+    project.displayName = name;
+    project.path = u"/nonexistent/"_qs + name;
+    return project;
+}
+
+} // namespace
+
+class MirevoSendersTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void anUnknownProjectOpensNothing()
+    {
+        test::StoreFixture fixture;
+        MirevoSenders senders(fixture.store());
+        senders.setPeers(&quietPeers);
+        senders.open(QUuid::createUuid());
+        QVERIFY(!senders.current());
+        QVERIFY(!fixture.store().state().mainSelection);
+    }
+
+    // Leaving the page keeps the sender: opening the project again shows the same one, edits kept.
+    void openingAgainShowsTheSameSender()
+    {
+        test::StoreFixture fixture;
+        const FolderCache atlas = row(u"atlas"_qs);
+        fixture.store().setCachedFolders({atlas, row(u"borealis"_qs)});
+        MirevoSenders senders(fixture.store());
+        senders.setPeers(&quietPeers);
+        senders.open(atlas.id);
+        QVERIFY(senders.current());
+        MirevoSender* first = senders.current();
+        QCOMPARE(fixture.store().state().mainSelection, std::optional(u"tool:mirevo"_qs));
+        first->editDraft([](MirevoDraft& draft) { draft.title = u"Kept"_qs; });
+        fixture.store().setMainSelection(MainRoute::ofProject(atlas.id));
+        senders.open(atlas.id);
+        QCOMPARE(senders.current(), first);
+        QCOMPARE(senders.current()->draft().title, u"Kept"_qs);
+    }
+
+    void theProjectMenuReachesTheSender()
+    {
+        test::StoreFixture fixture;
+        const FolderCache atlas = row(u"atlas"_qs);
+        fixture.store().setCachedFolders({atlas});
+        MirevoSenders senders(fixture.store());
+        senders.setPeers(&quietPeers);
+        QVERIFY(!ProjectReadModel::openIdeaSender(fixture.store(), atlas.id));
+        ProjectReadModel::of(fixture.store()).fillIdeaSender([&senders](const QUuid& id) { senders.open(id); });
+        QVERIFY(ProjectReadModel::openIdeaSender(fixture.store(), atlas.id));
+        QVERIFY(senders.of(atlas.id));
+        ProjectReadModel::of(fixture.store()).fillIdeaSender({});
+    }
+
+    void closingReturnsToTheProjectOnlyFromTheToolPage_data()
+    {
+        QTest::addColumn<bool>("onToolPage");
+        QTest::newRow("on the tool page") << true;
+        QTest::newRow("elsewhere") << false;
+    }
+    void closingReturnsToTheProjectOnlyFromTheToolPage()
+    {
+        QFETCH(bool, onToolPage);
+        test::StoreFixture fixture;
+        const FolderCache atlas = row(u"atlas"_qs);
+        fixture.store().setCachedFolders({atlas});
+        MirevoSenders senders(fixture.store());
+        senders.setPeers(&quietPeers);
+        senders.open(atlas.id);
+        QPointer<MirevoSender> sender = senders.current();
+        const QString elsewhere = MainRoute::of(RouteKind::Tool, u"brain"_qs);
+        if (!onToolPage)
+            fixture.store().setMainSelection(elsewhere);
+        sender->close();
+        QVERIFY(!senders.current());
+        QVERIFY(!senders.of(atlas.id));
+        QCOMPARE(fixture.store().state().mainSelection,
+                 std::optional(onToolPage ? MainRoute::ofProject(atlas.id) : elsewhere));
+        QTRY_VERIFY(!sender); // gone once its work has let go
+    }
+};
+
+TAVRIN_TEST(MirevoSendersTest)
+#include "MirevoSendersTest.moc"
