@@ -212,7 +212,7 @@ private Q_SLOTS:
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u"\n"_qs)));
         QVERIFY(QFile::exists(app().projectPath(u"atlas"_qs)));
-        // The idea sender's four are still to come: then this marker goes.
+        // The idea sender's four refuse alike, whatever their parameters.
         QStringList ideaSender;
         for (const char* action : {"mirevoOpen", "mirevoSend", "mirevoFill", "mirevoClose"}) {
             const QString name = QString::fromLatin1(action);
@@ -220,7 +220,6 @@ private Q_SLOTS:
             if (result.success || result.message != name + mirevo)
                 ideaSender << name + u": "_qs + result.message;
         }
-        QEXPECT_FAIL("", "the idea sender's actions are not built yet", Continue);
         QVERIFY2(ideaSender.isEmpty(), qPrintable(ideaSender.join(u"\n"_qs)));
 
         const std::optional<QJsonObject> listed = app().request(QJsonObject{{u"request"_qs, u"actions"_qs}});
