@@ -18,7 +18,7 @@ struct Planned {
     QString notThereYet;
 };
 
-// Mail and TRMNL, in the list's order.
+// The sections still planned, in the list's order (Mail, whose pane the mail feature registers).
 const std::vector<Planned>& all();
 
 } // namespace tavrin::plannedSettings

@@ -13,6 +13,7 @@
 #include "Tavrin/Leftovers/LeftoversActions.h"
 #include "Tavrin/Lifecycle/LifecycleActions.h"
 #include "Tavrin/MainWindow/MainWindowStore.h"
+#include "Tavrin/MainWindow/PlannedSettings.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Maintenance/MaintenanceStore.h"
 #include "Tavrin/Orchestrator/OrchestratorActions.h"
@@ -365,16 +366,16 @@ private Q_SLOTS:
         QCOMPARE(page ? QString::fromUtf8(page->metaObject()->className()) : QString(), pane);
     }
 
-    void notYetPaneSaysSo()
+    // A section kept in the planned list stands in until its feature registers a pane; in the
+    // assembled application every one of them is taken over.
+    void everyPlannedSectionIsTakenOver()
     {
         Assembled assembled;
-        std::unique_ptr<QWidget> pane(assembled.registry->makeSettingsPane(u"N3"_qs));
-        QVERIFY(pane);
-        QStringList texts;
-        for (const QLabel* label : pane->findChildren<QLabel*>())
-            texts << label->text();
-        QVERIFY(texts.contains("N3"));
-        QVERIFY(std::any_of(texts.begin(), texts.end(), [](const QString& t) { return t.contains("not there yet"); }));
+        for (const plannedSettings::Planned& planned : plannedSettings::all()) {
+            std::unique_ptr<QWidget> pane(assembled.registry->makeSettingsPane(planned.section.raw));
+            QVERIFY2(pane, qPrintable(planned.section.raw));
+            QVERIFY2(!pane->inherits("tavrin::NotYetPane"), qPrintable(planned.section.raw));
+        }
     }
 };
 
