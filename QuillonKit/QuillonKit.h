@@ -11,6 +11,10 @@
 // model is touched on the GUI thread only.
 
 #include "QuillonKit/AnonymousTester.h"
+#include "QuillonKit/AttachmentInput.h"
+#include "QuillonKit/AttachmentResponse.h"
+#include "QuillonKit/BugReportInput.h"
+#include "QuillonKit/BugReportResponse.h"
 #include "QuillonKit/EndSessionReason.h"
 #include "QuillonKit/KitRequests.h"
 #include "QuillonKit/LoginResponse.h"
@@ -21,8 +25,11 @@
 #include "QuillonKit/QVNHTTPTransport.h"
 #include "QuillonKit/QVNPhoneStatus.h"
 #include "QuillonKit/QVNStorage.h"
+#include "QuillonKit/QVNReportContext.h"
 #include "QuillonKit/QuillonKitConfig.h"
+#include "QuillonKit/MyBugItem.h"
 #include "QuillonKit/ReadyLatch.h"
+#include "QuillonKit/ReportTrail.h"
 #include "QuillonKit/SharedFlight.h"
 #include "QuillonKit/SnapshotProviding.h"
 #include "QuillonKit/TesterSession.h"
@@ -114,6 +121,26 @@ public:
     std::optional<OutboxItemStatus> bugReportStatus(const QString& localId);
     std::optional<QVNGateError> bugReportGateError(const QString& localId);
 
+    // What the tester did (QuillonKitReports.cpp): screens, taps and tasks go into the trail that
+    // reports carry and, with syncSessions, to the session. Recording never fails.
+    void trackScreenView(const QString& name);
+    void trackTap(const std::optional<QString>& screen);
+    void completeTask(const QString& taskId);
+    const ReportTrail& trail() const { return m_trail; }
+    // Sends what waits for the session; a failed upload keeps its entries for the next flush.
+    QCoro::Task<> flushBuffers();
+    QCoro::Task<> flushSessionBreadcrumbs(QString serverSessionId, std::vector<BreadcrumbEntry> breadcrumbs);
+    QCoro::Task<> flushSessionEvents(QString serverSessionId, std::vector<SessionEventEntry> events);
+    QCoro::Task<QVNReportContext> reportContext(int breadcrumbLimit);
+
+    // Bug reports sent at once (QuillonKitReports.cpp). Each report gets a fresh idempotency key.
+    QCoro::Task<BugReportResponse> submitBugReport(BugReportInput input);
+    QCoro::Task<AttachmentResponse> uploadAttachment(QString bugReportId, AttachmentInput attachment);
+    // The report's answer even when the screenshot did not arrive; `screenshotLost` then says so.
+    QCoro::Task<BugReportResponse> submitBugReportWithScreenshot(BugReportInput input, QByteArray screenshotPNG,
+                                                                 QString fileName, bool* screenshotLost = nullptr);
+    QCoro::Task<std::vector<MyBugItem>> getMyBugReports(int limit, std::optional<QString> status);
+
     // The paid foreground clock, counted per session.
     qint64 foregroundSeconds() const;
     qint64 pausePaidClock();
@@ -192,6 +219,8 @@ private:
 
     qint64 m_accumulatedForegroundSeconds = 0;
     std::optional<QDateTime> m_clockResumedAt;
+
+    ReportTrail m_trail;
 };
 
 } // namespace tavrin::quillon
