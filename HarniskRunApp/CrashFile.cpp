@@ -1,6 +1,7 @@
 #include "HarniskRunApp/CrashFile.h"
 
 #include "HarniskRunApp/StackTrace.h"
+#include "common/SignalNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -279,22 +280,8 @@ void appendRecord(const char* type, const char* message) noexcept
 
 const char* signalName(int signal) noexcept
 {
-    switch (signal) {
-    case SIGILL:
-        return "SIGILL";
-    case SIGTRAP:
-        return "SIGTRAP";
-    case SIGABRT:
-        return "SIGABRT";
-    case SIGFPE:
-        return "SIGFPE";
-    case SIGBUS:
-        return "SIGBUS";
-    case SIGSEGV:
-        return "SIGSEGV";
-    default:
-        return "SIGNAL";
-    }
+    const char* name = fatalSignalName(signal);
+    return name ? name : "SIGNAL";
 }
 
 void formatUtcTime(std::time_t seconds, char* out) noexcept

@@ -1,6 +1,7 @@
 #include "QuillonKit/CrashHandler.h"
 
 #include "QuillonKit/CrashCache.h"
+#include "QuillonKit/CrashLogLines.h"
 #include "QuillonKit/CrashSignalWriter.h"
 #include "QuillonKit/FileStorage.h"
 #include "QuillonKit/KitStateLog.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include <cxxabi.h>
 #include <execinfo.h>
@@ -144,16 +144,13 @@ void drainPending(const QString& logPath, CrashCache& cache)
     const files::BoundedRead read = files::readBounded(logPath, maxLogBytes);
     if (!read.bytes || read.bytes->isEmpty())
         return;
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder.decode(*read.bytes);
-    if (decoder.hasError()) {
+    const std::optional<std::vector<CrashLogLine>> lines = parseCrashLog(*read.bytes);
+    if (!lines) {
         qCWarning(lcKitState).noquote() << "The crash log" << logPath << "is no UTF-8 and stays as it is";
         return;
     }
-    for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts)) {
-        const qsizetype tab = line.indexOf(u'\t');
-        cache.add(tab < 0 ? line : line.left(tab), tab < 0 ? QString() : line.mid(tab + 1));
-    }
+    for (const CrashLogLine& line : *lines)
+        cache.add(line.summary, line.details);
     if (isOpenLog(logPath))
         emptyOpenLog();
     else

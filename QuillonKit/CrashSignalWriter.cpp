@@ -1,5 +1,7 @@
 #include "QuillonKit/CrashSignalWriter.h"
 
+#include "common/SignalNames.h"
+
 #include <execinfo.h>
 #include <link.h>
 #include <signal.h>
@@ -350,22 +352,8 @@ namespace tavrin::quillon::crashsignals {
 
 const char* signalName(int signal) noexcept
 {
-    switch (signal) {
-    case SIGILL:
-        return "SIGILL";
-    case SIGTRAP:
-        return "SIGTRAP";
-    case SIGABRT:
-        return "SIGABRT";
-    case SIGFPE:
-        return "SIGFPE";
-    case SIGBUS:
-        return "SIGBUS";
-    case SIGSEGV:
-        return "SIGSEGV";
-    default:
-        return "SIG?";
-    }
+    const char* name = fatalSignalName(signal);
+    return name ? name : "SIG?";
 }
 
 std::size_t imageCount() noexcept

@@ -58,6 +58,17 @@ private Q_SLOTS:
         QVERIFY(!gateErrors::from({}));
     }
 
+    void refusalCarriesItsGateWhenThrown()
+    {
+        try {
+            throw QVNGateRefusal(QVNGateError::approvalRequired);
+        } catch (const std::runtime_error& error) {
+            QCOMPARE(dynamic_cast<const QVNGateRefusal&>(error).gate(), QVNGateError::approvalRequired);
+            QCOMPARE(QString::fromUtf8(error.what()), gateErrors::message(QVNGateError::approvalRequired, false));
+        }
+        QCOMPARE(gateErrors::rawValue(QVNGateError::phoneRequired), QString("phone_required"));
+    }
+
     void gateTextsFollowTheLanguage()
     {
         QVERIFY(gateErrors::message(QVNGateError::phoneRequired, false).startsWith("Please confirm yourself once"));

@@ -46,6 +46,10 @@ class CrashCaptureTest : public QObject {
         request.program = crashChild();
         request.arguments = {logPath(), mode};
         request.timeout = std::chrono::seconds(60);
+        // Under a sanitizer its own fatal-signal handlers would stand before the child's.
+        request.setEnvironment.insert("ASAN_OPTIONS",
+                                      "handle_segv=0:handle_abort=0:handle_sigbus=0:handle_sigill=0:"
+                                      "handle_sigfpe=0:allow_user_segv_handler=1");
         return ProcessRunner::run(request);
     }
     QStringList logLines() const

@@ -303,15 +303,18 @@ private Q_SLOTS:
         kit.config.syncSessions = false;
         kit.store(kit.keyOf(u"phone."_qs), QJsonObject{{u"approved"_qs, false}});
         kit.start();
-        auto startAndEnd = [](QuillonKit& k) -> QCoro::Task<> {
-            auto started = k.startSession();
-            co_await started;
-        };
-        kit.onKit([k = kit.kit, startAndEnd]() -> QCoro::Task<> {
-            auto first = startAndEnd(*k);
-            co_await first;
+        kit.onKit([k = kit.kit]() -> QCoro::Task<> {
+            auto resumed = k->onAppResumed(); // starts the first session
+            co_await resumed;
         });
         kit.advance(100);
+        kit.onKit([k = kit.kit]() -> QCoro::Task<> {
+            auto paused = k->onAppPaused();
+            co_await paused;
+            auto resumed = k->onAppResumed();
+            co_await resumed;
+        });
+        kit.advance(5);
         const qint64 first = kit.onKit([k = kit.kit]() -> QCoro::Task<qint64> {
             const qint64 seconds = k->foregroundSeconds();
             auto end = k->endSession(EndSessionReason::completed, std::nullopt, std::nullopt, seconds);
@@ -321,7 +324,7 @@ private Q_SLOTS:
             co_return seconds;
         });
         kit.advance(10);
-        QCOMPARE(first, 100);
+        QCOMPARE(first, 105);
         QCOMPARE(kit.onKit([k = kit.kit]() -> QCoro::Task<qint64> { co_return k->foregroundSeconds(); }), 10);
         // A local session asks nothing of the service.
         QVERIFY(transport->requests().isEmpty());

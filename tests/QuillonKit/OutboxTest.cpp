@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QtConcurrent>
 #include <QtTest>
 
 using namespace tavrin;
@@ -271,6 +272,25 @@ private Q_SLOTS:
         QCOMPARE(Outbox(reopenStorage()).status(later), OutboxItemStatus::pending);
         outbox->drain([&](const OutboxRow& row) { sent << row.localId; });
         QCOMPARE(sent, QStringList({first, later}));
+    }
+
+    void otherThreadsQueueAndAskWhileASendRuns()
+    {
+        auto outbox = makeOutbox();
+        const QString first = outbox->enqueue("bug_report", "{}", {});
+        QString queued;
+        std::optional<OutboxItemStatus> seen;
+        outbox->drain([&](const OutboxRow& row) {
+            // The rows are not held across the send: another thread gets through at once.
+            QFuture<void> other = QtConcurrent::run([&] {
+                seen = outbox->status(row.localId);
+                queued = outbox->enqueue("submission", "{}", {});
+            });
+            QTRY_VERIFY_WITH_TIMEOUT(other.isFinished(), 10000);
+        });
+        QCOMPARE(seen, OutboxItemStatus::uploading);
+        QVERIFY(!outbox->status(first));
+        QCOMPARE(outbox->status(queued), OutboxItemStatus::pending);
     }
 
     void rowLeftInFlightIsUploadingUntilRecovered()
