@@ -15,6 +15,7 @@
 #include "QuillonKit/AttachmentResponse.h"
 #include "QuillonKit/BugReportInput.h"
 #include "QuillonKit/BugReportResponse.h"
+#include "QuillonKit/CrashCache.h"
 #include "QuillonKit/EndSessionReason.h"
 #include "QuillonKit/KitRequests.h"
 #include "QuillonKit/LoginResponse.h"
@@ -28,6 +29,7 @@
 #include "QuillonKit/QVNReportContext.h"
 #include "QuillonKit/QuillonKitConfig.h"
 #include "QuillonKit/MyBugItem.h"
+#include "QuillonKit/NetworkCaptureService.h"
 #include "QuillonKit/ReadyLatch.h"
 #include "QuillonKit/ReportTrail.h"
 #include "QuillonKit/SharedFlight.h"
@@ -40,6 +42,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 
 namespace tavrin::quillon {
 
@@ -140,6 +143,27 @@ public:
     QCoro::Task<BugReportResponse> submitBugReportWithScreenshot(BugReportInput input, QByteArray screenshotPNG,
                                                                  QString fileName, bool* screenshotLost = nullptr);
     QCoro::Task<std::vector<MyBugItem>> getMyBugReports(int limit, std::optional<QString> status);
+    // A report for the outbox: answers the queued row's id at once, sends nothing. A report that
+    // cannot be written as JSON is refused (ReportEncodingError), never queued empty.
+    QCoro::Task<QString> submitBugReportDurable(BugReportInput input, std::vector<AttachmentInput> attachments);
+
+    // Errors and crashes of the host (QuillonKitReports.cpp): recorded, and unless sessions are
+    // synced filed once per signature and testing session through the outbox.
+    void trackError(const QString& message, const std::optional<QString>& stackTrace);
+    void trackCrash(const QString& message, const QString& stackTrace);
+    QCoro::Task<> cacheCrash(QString summary, QString details);
+    // Files every crash kept for later; answers how many went to the crash submission.
+    QCoro::Task<int> flushCachedCrashes();
+    qsizetype pendingCrashCount();
+    // The crash log of an earlier run moved into the crash cache, then the cache filed.
+    QCoro::Task<int> fileCrashesOfEarlierRuns(std::optional<QString> logPath = std::nullopt);
+    qint64 errorsSeen() const { return m_errorsSeen; }
+    qint64 crashesSeen() const { return m_crashesSeen; }
+
+    // The host's own HTTP requests, kept for a report when the host switches the capture on.
+    NetworkCaptureService& networkCapture() { return m_networkCapture; }
+    bool recordNetworkRequest(const QString& method, const QString& url, std::optional<qint64> statusCode,
+                              qint64 durationMs);
 
     // The paid foreground clock, counted per session.
     qint64 foregroundSeconds() const;
@@ -221,6 +245,19 @@ private:
     std::optional<QDateTime> m_clockResumedAt;
 
     ReportTrail m_trail;
+    NetworkCaptureService m_networkCapture;
+    std::unique_ptr<CrashCache> m_crashCache;
+    // Signatures filed in the session `m_signatureSession`; another session starts them afresh.
+    std::set<QString> m_reportedSignatures;
+    std::optional<QString> m_signatureSession;
+    qint64 m_errorsSeen = 0;
+    qint64 m_crashesSeen = 0;
+
+    CrashCache& crashCache();
+    bool markSignature(const QString& signature);
+    QCoro::Task<> ensureSessionForAutomaticReport();
+    QCoro::Task<> reportErrorOncePerSession(QString message, std::optional<QString> stackTrace);
+    QCoro::Task<> submitCrashOncePerSession(QString summary, QString details, bool counted);
 };
 
 } // namespace tavrin::quillon

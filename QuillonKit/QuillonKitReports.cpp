@@ -4,10 +4,13 @@
 #include "QuillonKit/QuillonKit.h"
 
 #include "QuillonKit/AttachmentBody.h"
+#include "QuillonKit/AutomaticReports.h"
 #include "QuillonKit/BugReportBody.h"
+#include "QuillonKit/CrashHandler.h"
 #include "QuillonKit/KitClientLog.h"
 #include "QuillonKit/KitPath.h"
 #include "QuillonKit/KitTime.h"
+#include "QuillonKit/Outbox.h"
 #include "QuillonKit/QuillonKitError.h"
 
 #include <QUuid>
@@ -191,6 +194,203 @@ QCoro::Task<std::vector<MyBugItem>> QuillonKit::getMyBugReports(int limit, std::
     auto sent = kitRequests::exchange(*m_parts.transport, std::move(request));
     const QByteArray answer = co_await sent;
     co_return json::decode<std::vector<MyBugItem>>(kitRequests::answerJson(answer), QStringLiteral("bug reports"));
+}
+
+} // namespace tavrin::quillon
+
+namespace tavrin::quillon {
+
+namespace {
+
+constexpr auto sessionWaitForReport = std::chrono::seconds(3);
+
+QString unhandledNetworkError(const QString& message)
+{
+    return QStringLiteral("unhandled network error: ") + message;
+}
+
+} // namespace
+
+QCoro::Task<QString> QuillonKit::submitBugReportDurable(BugReportInput input, std::vector<AttachmentInput> attachments)
+{
+    // The breadcrumbs of this moment, before any wait.
+    auto gathering = reportContext(reportBreadcrumbs);
+    const QVNReportContext context = co_await gathering;
+    if (!m_config.syncSessions && !m_currentSession) {
+        try {
+            auto start = startSession();
+            co_await start;
+        } catch (const std::exception& error) {
+            qCInfo(lcKitClient) << "the report is queued without a session:" << error.what();
+        }
+    }
+    auto settling = awaitSessionInFlight(sessionWaitForReport);
+    co_await settling;
+    const QString sessionId = m_currentSession ? m_currentSession->id : QString();
+    const QJsonObject body = BugReportBody::encode(sessionId, m_config.projectId, input, context);
+    std::vector<OutboxAttachment> files;
+    files.reserve(attachments.size());
+    for (AttachmentInput& attachment : attachments) {
+        OutboxAttachment file;
+        file.fileName = attachment.fileName;
+        file.fileType = enumToString(attachment.fileType);
+        file.mimeType = attachment.mimeType;
+        file.data = std::move(attachment.data);
+        files.push_back(std::move(file));
+    }
+    const QString localId = m_outbox->enqueue(QStringLiteral("bug_report"), json::compact(body), std::move(files));
+    m_trail.recordBreadcrumb(QStringLiteral("user_action"), QStringLiteral("Bug report queued: ") + input.title,
+                             std::nullopt, kitTime::millisText(now()));
+    co_return localId;
+}
+
+CrashCache& QuillonKit::crashCache()
+{
+    if (!m_crashCache)
+        m_crashCache = std::make_unique<CrashCache>(m_parts.storage, m_parts.clock);
+    return *m_crashCache;
+}
+
+bool QuillonKit::markSignature(const QString& signature)
+{
+    const std::optional<QString> session = currentSessionId();
+    if (session != m_signatureSession) {
+        m_reportedSignatures.clear();
+        m_signatureSession = session;
+    }
+    return m_reportedSignatures.insert(signature).second;
+}
+
+QCoro::Task<> QuillonKit::ensureSessionForAutomaticReport()
+{
+    if (m_config.syncSessions || m_currentSession)
+        co_return;
+    try {
+        auto start = startSession();
+        co_await start;
+    } catch (const std::exception& error) {
+        qCInfo(lcKitClient) << "an automatic report goes without a session:" << error.what();
+    }
+}
+
+void QuillonKit::trackError(const QString& message, const std::optional<QString>& stackTrace)
+{
+    if (!m_config.captureErrors)
+        return;
+    const QString at = kitTime::millisText(now());
+    QMap<QString, QString> data{{QStringLiteral("error"), message}};
+    if (stackTrace)
+        data.insert(QStringLiteral("stackTrace"), *stackTrace);
+    m_trail.recordEvent(QStringLiteral("error"), data, std::nullopt, at);
+    m_trail.recordBreadcrumb(QStringLiteral("error"), message, std::nullopt, at);
+    ++m_errorsSeen;
+    if (m_config.syncSessions)
+        return;
+    // Not awaited: the host goes on while the report is filed.
+    [](std::shared_ptr<QuillonKit> self, QString text, std::optional<QString> trace) -> QCoro::Task<> {
+        auto filing = self->reportErrorOncePerSession(std::move(text), std::move(trace));
+        co_await filing;
+    }(shared_from_this(), message, stackTrace);
+}
+
+QCoro::Task<> QuillonKit::reportErrorOncePerSession(QString message, std::optional<QString> stackTrace)
+{
+    // First: adopting a session starts the signatures afresh.
+    auto session = ensureSessionForAutomaticReport();
+    co_await session;
+    if (!markSignature(automaticReports::crashSignature(message, stackTrace.value_or(QString()))))
+        co_return;
+    auto queueing =
+        submitBugReportDurable(automaticReports::errorReport(message, stackTrace, m_trail.currentScreenName()), {});
+    co_await queueing;
+    auto flushing = flushOutbox();
+    co_await flushing;
+}
+
+void QuillonKit::trackCrash(const QString& message, const QString& stackTrace)
+{
+    if (!m_config.captureCrashes)
+        return;
+    m_trail.recordEvent(QStringLiteral("crash"), {{QStringLiteral("error"), message}, {QStringLiteral("stackTrace"), stackTrace}},
+                        std::nullopt, kitTime::millisText(now()));
+    ++m_crashesSeen;
+    if (m_config.syncSessions)
+        return;
+    [](std::shared_ptr<QuillonKit> self, QString summary, QString details) -> QCoro::Task<> {
+        auto filing = self->submitCrashOncePerSession(std::move(summary), std::move(details), true);
+        co_await filing;
+        auto flushing = self->flushOutbox();
+        co_await flushing;
+    }(shared_from_this(), message, stackTrace);
+}
+
+QCoro::Task<> QuillonKit::submitCrashOncePerSession(QString summary, QString details, bool counted)
+{
+    // A crash counts once, whether it is filed or its signature was filed already.
+    if (!counted)
+        ++m_crashesSeen;
+    auto session = ensureSessionForAutomaticReport();
+    co_await session;
+    if (!markSignature(automaticReports::crashSignature(summary, details)))
+        co_return;
+    auto queueing = submitBugReportDurable(automaticReports::crashReport(summary, details), {});
+    co_await queueing;
+}
+
+QCoro::Task<> QuillonKit::cacheCrash(QString summary, QString details)
+{
+    if (automaticReports::isNetworkError(summary)) {
+        m_trail.recordBreadcrumb(QStringLiteral("network"), unhandledNetworkError(summary), std::nullopt,
+                                 kitTime::millisText(now()));
+        co_return;
+    }
+    if (m_config.crashAutoUpload) {
+        auto filing = submitCrashOncePerSession(std::move(summary), std::move(details), false);
+        co_await filing;
+        co_return;
+    }
+    crashCache().add(summary, details);
+}
+
+QCoro::Task<int> QuillonKit::flushCachedCrashes()
+{
+    int filed = 0;
+    for (const CachedCrash& crash : crashCache().peekAll()) {
+        if (!automaticReports::isNetworkError(crash.summary)) {
+            auto filing = submitCrashOncePerSession(crash.summary, crash.details, false);
+            co_await filing;
+            ++filed;
+        }
+        crashCache().remove(crash.id);
+    }
+    co_return filed;
+}
+
+qsizetype QuillonKit::pendingCrashCount()
+{
+    return crashCache().count();
+}
+
+QCoro::Task<int> QuillonKit::fileCrashesOfEarlierRuns(std::optional<QString> logPath)
+{
+    if (!logPath)
+        logPath = crashhandler::defaultLogPath(m_config.projectId);
+    if (logPath)
+        crashhandler::drainPending(*logPath, crashCache());
+    auto filing = flushCachedCrashes();
+    co_return co_await filing;
+}
+
+bool QuillonKit::recordNetworkRequest(const QString& method, const QString& url, std::optional<qint64> statusCode,
+                                      qint64 durationMs)
+{
+    if (!m_networkCapture.record(method, url, statusCode, durationMs))
+        return false;
+    // The entry as recorded: its address has lost any user name and password.
+    const std::vector<NetworkCaptureEntry> entries = m_networkCapture.snapshot();
+    m_trail.recordBreadcrumb(QStringLiteral("network"), entries.back().breadcrumbMessage(), std::nullopt,
+                             kitTime::millisText(now()));
+    return true;
 }
 
 } // namespace tavrin::quillon

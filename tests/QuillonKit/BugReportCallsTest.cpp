@@ -1,9 +1,5 @@
-#include "QuillonKit/PersistedAuth.h"
 #include "QuillonKit/QuillonKitError.h"
-#include "QuillonKit/URLSessionTransport.h"
-#include "tests/QuillonKit/FakeTesterService.h"
-#include "tests/QuillonKit/KitAnswers.h"
-#include "tests/QuillonKit/KitFixture.h"
+#include "tests/QuillonKit/ServiceKit.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
@@ -15,32 +11,10 @@ using tavrin::test::StubRequest;
 
 namespace {
 
-const QByteArray reportsPath = "/v1/testers/me/bug-reports";
-
-StubReply ok(const QByteArray& body)
+void captureViews(QuillonKitConfig& config)
 {
-    return StubReply{200, body, {}, 0};
+    config.captureScreenViews = true;
 }
-
-// A signed-in kit against the fake service, with a testing session "s-9" when asked.
-struct ServiceKit {
-    explicit ServiceKit(bool withSession = true)
-        : kit(std::make_shared<URLSessionTransport>(), service.baseUrl())
-    {
-        kit.store(kit.keyOf(u"auth."_qs),
-                  PersistedAuth{u"tok"_qs, u"tester-7"_qs, u"KESTREL-BIRCHAM"_qs, u"proj-1"_qs}.toJson());
-        service.answer("/v1/testers/sessions", {ok(sessionAnswer(u"s-9"_qs))});
-        kit.config.captureScreenViews = true;
-        kit.start();
-        if (withSession)
-            kit.onKit([k = kit.kit]() -> QCoro::Task<> {
-                auto start = k->startSession();
-                co_await start;
-            });
-    }
-    FakeTesterService service;
-    KitFixture kit;
-};
 
 BugReportInput report()
 {
@@ -48,11 +22,6 @@ BugReportInput report()
     input.title = QStringLiteral("Save fails");
     input.description = QStringLiteral("Nothing happens");
     return input;
-}
-
-QJsonObject bodyOf(const StubRequest& request)
-{
-    return QJsonDocument::fromJson(request.body).object();
 }
 
 BugReportResponse submit(ServiceKit& kit)
@@ -70,7 +39,7 @@ class BugReportCallsTest : public QObject {
 private Q_SLOTS:
     void withoutASessionNothingIsSent()
     {
-        ServiceKit kit(false);
+        ServiceKit kit(captureViews);
         QVERIFY_THROWS_EXCEPTION(QuillonKitError, submit(kit));
         try {
             submit(kit);
@@ -82,7 +51,8 @@ private Q_SLOTS:
 
     void eachReportCarriesItsSessionContextAndAFreshKey()
     {
-        ServiceKit kit;
+        ServiceKit kit(captureViews);
+        kit.startSession();
         kit.service.answer(reportsPath, {ok(R"({"id":"r-1","status":"new","deduplicated":false})")});
         kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<> {
             k->trackScreenView(u"Checkout"_qs);
@@ -113,7 +83,8 @@ private Q_SLOTS:
 
     void aReportBeforeAnyScreenNamesNoRoute()
     {
-        ServiceKit kit;
+        ServiceKit kit(captureViews);
+        kit.startSession();
         kit.service.answer(reportsPath, {ok(R"({"id":"r-1","status":"new"})")});
         submit(kit);
         const QJsonObject body = bodyOf(kit.service.requestsTo(reportsPath).at(0));
@@ -134,7 +105,8 @@ private Q_SLOTS:
     {
         QFETCH(int, uploadStatus);
         QFETCH(bool, lost);
-        ServiceKit kit;
+        ServiceKit kit(captureViews);
+        kit.startSession();
         // An id with a slash and a query mark from the answer still names one path segment.
         kit.service.answer(reportsPath, {ok(R"({"id":"r/1?x","status":"new"})")});
         const QByteArray attachmentsPath = "/v1/testers/me/bug-reports/r%2F1%3Fx/attachments";
@@ -158,7 +130,8 @@ private Q_SLOTS:
 
     void aFailedReportUploadsNoScreenshot()
     {
-        ServiceKit kit;
+        ServiceKit kit(captureViews);
+        kit.startSession();
         kit.service.answer(reportsPath, {StubReply{500, "down", {}, 0}});
         QVERIFY_THROWS_EXCEPTION(QuillonKitError, kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<BugReportResponse> {
             auto call = k->submitBugReportWithScreenshot(report(), QByteArray("png"), u"shot.png"_qs);
@@ -181,7 +154,7 @@ private Q_SLOTS:
     {
         QFETCH(std::optional<QString>, status);
         QFETCH(QByteArray, path);
-        ServiceKit kit(false);
+        ServiceKit kit(captureViews);
         kit.service.answer(reportsPath, {ok(R"([{"id":"b-2","title":"t2","status":"open","createdAt":"c2"},
                                                 {"id":"b-1","title":"t1","status":"fixed","createdAt":"c1","severity":"low"}])")});
         const auto items = kit.kit.onKit([k = kit.kit.kit, status]() -> QCoro::Task<std::vector<MyBugItem>> {
@@ -199,7 +172,8 @@ private Q_SLOTS:
 
     void aFailedBreadcrumbUploadKeepsItsEntriesWhileSentEventsLeave()
     {
-        ServiceKit kit;
+        ServiceKit kit(captureViews);
+        kit.startSession();
         kit.service.answer("/v1/testers/sessions/s-9/breadcrumbs", {StubReply{503, "busy", {}, 0}, ok("{}")});
         kit.service.answer("/v1/testers/sessions/s-9/events", {ok("{}")});
         auto flush = [&kit] {

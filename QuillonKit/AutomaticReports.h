@@ -1,0 +1,20 @@
+#pragma once
+
+// The reports the kit files by itself for an error or a crash of the host, the signature that
+// lets one of each reach the service per testing session, and the messages that only say the
+// network failed (those become a breadcrumb, never a report).
+
+#include "QuillonKit/BugReportInput.h"
+
+namespace tavrin::quillon::automaticReports {
+
+// First line of the summary, "|", the first 200 characters of the details' first frame.
+QString crashSignature(const QString& summary, const QString& details);
+BugReportInput errorReport(const QString& message, const std::optional<QString>& stackTrace,
+                           const std::optional<QString>& currentScreen);
+BugReportInput crashReport(const QString& summary, const QString& details);
+// One of the known network-failure messages, ignoring letter case, surrounding blanks and one
+// final full stop.
+bool isNetworkError(const QString& message);
+
+} // namespace tavrin::quillon::automaticReports
