@@ -40,6 +40,11 @@ BugReportInput automatic(const QString& title, const QString& description, const
 
 } // namespace
 
+QString leadingOfFirstLine(const QString& text, int count)
+{
+    return leading(firstLine(text), count);
+}
+
 QString crashSignature(const QString& summary, const QString& details)
 {
     const QString frame = details.section(frameSeparator, 0, 0);
@@ -49,14 +54,14 @@ QString crashSignature(const QString& summary, const QString& details)
 BugReportInput errorReport(const QString& message, const std::optional<QString>& stackTrace,
                            const std::optional<QString>& currentScreen)
 {
-    return automatic(QStringLiteral("Auto-reported error: ") + leading(firstLine(message), 120),
+    return automatic(QStringLiteral("Auto-reported error: ") + leadingOfFirstLine(message, 120),
                      stackTrace ? message + QStringLiteral("\n\n") + *stackTrace : message,
                      currentScreen.value_or(QStringLiteral("unknown")), BugReportType::bug);
 }
 
 BugReportInput crashReport(const QString& summary, const QString& details)
 {
-    return automatic(QStringLiteral("Auto-reported crash: ") + leading(firstLine(summary), 120),
+    return automatic(QStringLiteral("Auto-reported crash: ") + leadingOfFirstLine(summary, 120),
                      details.isEmpty() ? summary : details, QStringLiteral("crash"), BugReportType::crash);
 }
 

@@ -13,6 +13,9 @@ QString crashSignature(const QString& summary, const QString& details);
 BugReportInput errorReport(const QString& message, const std::optional<QString>& stackTrace,
                            const std::optional<QString>& currentScreen);
 BugReportInput crashReport(const QString& summary, const QString& details);
+// The first `count` user-perceived characters of the text's first non-empty line (the whole
+// text when no line has anything on it): how report titles are cut.
+QString leadingOfFirstLine(const QString& text, int count);
 // One of the known network-failure messages, ignoring letter case, surrounding blanks and one
 // final full stop.
 bool isNetworkError(const QString& message);

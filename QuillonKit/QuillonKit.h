@@ -26,8 +26,11 @@
 #include "QuillonKit/QVNHTTPTransport.h"
 #include "QuillonKit/QVNPhoneStatus.h"
 #include "QuillonKit/QVNStorage.h"
+#include "QuillonKit/QVNQuickAction.h"
 #include "QuillonKit/QVNReportContext.h"
 #include "QuillonKit/QuillonKitConfig.h"
+#include "QuillonKit/DemandAnswer.h"
+#include "QuillonKit/DemandSignalResponse.h"
 #include "QuillonKit/MyBugItem.h"
 #include "QuillonKit/NetworkCaptureService.h"
 #include "QuillonKit/ReadyLatch.h"
@@ -35,6 +38,7 @@
 #include "QuillonKit/SharedFlight.h"
 #include "QuillonKit/SnapshotProviding.h"
 #include "QuillonKit/TesterSession.h"
+#include "QuillonKit/VoiceBugExtractResponse.h"
 
 #include <QDateTime>
 
@@ -147,6 +151,21 @@ public:
     // cannot be written as JSON is refused (ReportEncodingError), never queued empty.
     QCoro::Task<QString> submitBugReportDurable(BugReportInput input, std::vector<AttachmentInput> attachments);
 
+    // The tester's own words (QuillonKitReports.cpp). Feedback is queued as a general-feedback
+    // report and sent at once when it can be; the other calls go straight to the service and throw.
+    QCoro::Task<QString> submitFeedback(QString title, QString details);
+    QCoro::Task<> submitFeedbackText(QString text, std::optional<int> rating);
+    QCoro::Task<DemandSignalResponse> submitDemandSignal(DemandAnswer wouldUse, DemandAnswer wouldPay,
+                                                         DemandAnswer wouldRecommend, std::optional<QString> comment,
+                                                         std::optional<QString> sessionId);
+    QCoro::Task<AttachmentResponse> uploadAttachmentStandalone(AttachmentInput attachment);
+    QCoro::Task<VoiceBugExtractResponse> voiceExtractBugFields(QString audioBase64, QString mimeType,
+                                                               std::optional<QString> sourceLanguage,
+                                                               std::optional<QString> projectId,
+                                                               std::optional<QString> preClassification);
+    QCoro::Task<VoiceBugExtractResponse> quickDraftBug(QVNQuickAction action, QByteArray screenshotPNG,
+                                                       std::optional<QString> screenName, std::optional<QString> language);
+
     // Errors and crashes of the host (QuillonKitReports.cpp): recorded, and unless sessions are
     // synced filed once per signature and testing session through the outbox.
     void trackError(const QString& message, const std::optional<QString>& stackTrace);
@@ -253,6 +272,7 @@ private:
     qint64 m_errorsSeen = 0;
     qint64 m_crashesSeen = 0;
 
+    QCoro::Task<QByteArray> plainJSON(QString path, QJsonObject body);
     CrashCache& crashCache();
     bool markSignature(const QString& signature);
     QCoro::Task<> ensureSessionForAutomaticReport();

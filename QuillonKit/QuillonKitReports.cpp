@@ -11,8 +11,10 @@
 #include "QuillonKit/KitPath.h"
 #include "QuillonKit/KitTime.h"
 #include "QuillonKit/Outbox.h"
+#include "QuillonKit/QuickDraftResponse.h"
 #include "QuillonKit/QuillonKitError.h"
 
+#include <QLocale>
 #include <QUuid>
 
 namespace tavrin::quillon {
@@ -391,6 +393,117 @@ bool QuillonKit::recordNetworkRequest(const QString& method, const QString& url,
     m_trail.recordBreadcrumb(QStringLiteral("network"), entries.back().breadcrumbMessage(), std::nullopt,
                              kitTime::millisText(now()));
     return true;
+}
+
+} // namespace tavrin::quillon
+
+namespace tavrin::quillon {
+
+namespace {
+
+std::optional<QString> trimmedOrAbsent(const std::optional<QString>& text)
+{
+    if (!text || text->trimmed().isEmpty())
+        return std::nullopt;
+    return text->trimmed();
+}
+
+} // namespace
+
+QCoro::Task<QByteArray> QuillonKit::plainJSON(QString path, QJsonObject body)
+{
+    // No re-authentication: a 401 is thrown like any other refusal.
+    KitRequest request = kitRequests::jsonRequest(m_config, path, "POST", body, m_accessToken);
+    auto sent = kitRequests::exchange(*m_parts.transport, std::move(request));
+    co_return co_await sent;
+}
+
+QCoro::Task<QString> QuillonKit::submitFeedback(QString title, QString details)
+{
+    BugReportInput input;
+    input.title = title;
+    input.description = details;
+    input.currentScreen = m_trail.currentScreenName().value_or(QStringLiteral("unknown"));
+    input.type = BugReportType::generalFeedback;
+    input.severity = BugSeverity::low;
+    input.category = BugCategory::functional;
+    auto queueing = submitBugReportDurable(std::move(input), {});
+    const QString localId = co_await queueing;
+    auto flushing = flushOutbox();
+    co_await flushing;
+    co_return localId;
+}
+
+QCoro::Task<> QuillonKit::submitFeedbackText(QString text, std::optional<int> rating)
+{
+    const QString trimmed = text.trimmed();
+    QString details = trimmed;
+    if (rating)
+        details += QStringLiteral("\n\nRating: ") + QString::number(*rating) + QStringLiteral("/5");
+    auto filing = submitFeedback(automaticReports::leadingOfFirstLine(trimmed, 100), details);
+    co_await filing;
+}
+
+QCoro::Task<DemandSignalResponse> QuillonKit::submitDemandSignal(DemandAnswer wouldUse, DemandAnswer wouldPay,
+                                                                  DemandAnswer wouldRecommend,
+                                                                  std::optional<QString> comment,
+                                                                  std::optional<QString> sessionId)
+{
+    const std::optional<QString> session = sessionId ? sessionId : currentSessionId();
+    if (!session)
+        throw QuillonKitError::missingActiveSession();
+    const QJsonObject body = json::ObjectWriter()
+                                 .set(QStringLiteral("session_id"), *session)
+                                 .set(QStringLiteral("would_use"), wouldUse)
+                                 .set(QStringLiteral("would_pay"), wouldPay)
+                                 .set(QStringLiteral("would_recommend"), wouldRecommend)
+                                 .set(QStringLiteral("comment"), trimmedOrAbsent(comment))
+                                 .object();
+    auto call = plainJSON(QStringLiteral("/v1/testers/me/demand-signals"), body);
+    const QByteArray answer = co_await call;
+    co_return kitRequests::decodeAnswer<DemandSignalResponse>(answer);
+}
+
+QCoro::Task<AttachmentResponse> QuillonKit::uploadAttachmentStandalone(AttachmentInput attachment)
+{
+    auto call = plainJSON(QStringLiteral("/v1/attachments"), AttachmentBody::encode(attachment));
+    const QByteArray answer = co_await call;
+    co_return kitRequests::decodeAnswer<AttachmentResponse>(answer);
+}
+
+QCoro::Task<VoiceBugExtractResponse> QuillonKit::voiceExtractBugFields(QString audioBase64, QString mimeType,
+                                                                       std::optional<QString> sourceLanguage,
+                                                                       std::optional<QString> projectId,
+                                                                       std::optional<QString> preClassification)
+{
+    const QJsonObject body = json::ObjectWriter()
+                                 .set(QStringLiteral("audio_base64"), audioBase64)
+                                 .set(QStringLiteral("mime_type"), mimeType)
+                                 .set(QStringLiteral("source_language"), sourceLanguage)
+                                 .set(QStringLiteral("project_id"), projectId.value_or(m_config.projectId))
+                                 .set(QStringLiteral("pre_classification"), preClassification)
+                                 .object();
+    auto call = plainJSON(QStringLiteral("/v1/testers/me/bug-reports/voice-extract"), body);
+    const QByteArray answer = co_await call;
+    co_return kitRequests::decodeAnswer<VoiceBugExtractResponse>(answer);
+}
+
+QCoro::Task<VoiceBugExtractResponse> QuillonKit::quickDraftBug(QVNQuickAction action, QByteArray screenshotPNG,
+                                                               std::optional<QString> screenName,
+                                                               std::optional<QString> language)
+{
+    const QString draftLanguage =
+        language.value_or(QLocale().language() == QLocale::German ? QStringLiteral("de") : QStringLiteral("en"));
+    const QJsonObject body = json::ObjectWriter()
+                                 .set(QStringLiteral("action"), action)
+                                 .set(QStringLiteral("screenshot_base64"), QString::fromLatin1(screenshotPNG.toBase64()))
+                                 .set(QStringLiteral("mime_type"), QStringLiteral("image/png"))
+                                 .set(QStringLiteral("screen_name"), screenName ? screenName : m_trail.currentScreenName())
+                                 .set(QStringLiteral("language"), draftLanguage)
+                                 .object();
+    auto call = plainJSON(QStringLiteral("/v1/testers/me/bug-reports/quick-draft"), body);
+    const QByteArray answer = co_await call;
+    co_return kitRequests::decodeAnswer<QuickDraftResponse>(answer).draftFields(action, language);
 }
 
 } // namespace tavrin::quillon

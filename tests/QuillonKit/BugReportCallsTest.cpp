@@ -53,7 +53,7 @@ private Q_SLOTS:
     {
         ServiceKit kit(captureViews);
         kit.startSession();
-        kit.service.answer(reportsPath, {ok(R"({"id":"r-1","status":"new","deduplicated":false})")});
+        kit.service.answer(reportsPath, {answered(R"({"id":"r-1","status":"new","deduplicated":false})")});
         kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<> {
             k->trackScreenView(u"Checkout"_qs);
             co_return;
@@ -69,7 +69,7 @@ private Q_SLOTS:
         QCOMPARE(key, key.toLower());
         QVERIFY(key != sent.at(1).headers.value("x-idempotency-key"));
         QCOMPARE(sent.at(0).headers.value("authorization"), QByteArray("Bearer tok"));
-        const QJsonObject body = bodyOf(sent.at(0));
+        const QJsonObject body = sentBody(sent.at(0));
         QCOMPARE(body.value(u"sessionId"_qs).toString(), u"s-9"_qs);
         QCOMPARE(body.value(u"projectId"_qs).toString(), u"proj-1"_qs);
         QCOMPARE(body.value(u"currentScreen"_qs).toString(), u"Checkout"_qs);
@@ -85,9 +85,9 @@ private Q_SLOTS:
     {
         ServiceKit kit(captureViews);
         kit.startSession();
-        kit.service.answer(reportsPath, {ok(R"({"id":"r-1","status":"new"})")});
+        kit.service.answer(reportsPath, {answered(R"({"id":"r-1","status":"new"})")});
         submit(kit);
-        const QJsonObject body = bodyOf(kit.service.requestsTo(reportsPath).at(0));
+        const QJsonObject body = sentBody(kit.service.requestsTo(reportsPath).at(0));
         QCOMPARE(body.value(u"currentScreen"_qs).toString(), u"unknown"_qs);
         QVERIFY(!body.value(u"appSnapshot"_qs).toObject().contains(u"currentRoute"_qs));
         QVERIFY(!body.value(u"appSnapshot"_qs).toObject().contains(u"navigationPath"_qs));
@@ -108,7 +108,7 @@ private Q_SLOTS:
         ServiceKit kit(captureViews);
         kit.startSession();
         // An id with a slash and a query mark from the answer still names one path segment.
-        kit.service.answer(reportsPath, {ok(R"({"id":"r/1?x","status":"new"})")});
+        kit.service.answer(reportsPath, {answered(R"({"id":"r/1?x","status":"new"})")});
         const QByteArray attachmentsPath = "/v1/testers/me/bug-reports/r%2F1%3Fx/attachments";
         kit.service.answer(attachmentsPath,
                            {StubReply{uploadStatus, R"({"id":"a-1","fileName":"shot.png","fileType":"screenshot","fileSize":4})", {}, 0}});
@@ -121,7 +121,7 @@ private Q_SLOTS:
         QCOMPARE(*flag, lost);
         const auto uploads = kit.service.requestsTo(attachmentsPath);
         QCOMPARE(uploads.size(), 1);
-        const QJsonObject body = bodyOf(uploads.at(0));
+        const QJsonObject body = sentBody(uploads.at(0));
         QCOMPARE(body.value(u"fileType"_qs).toString(), u"screenshot"_qs);
         QCOMPARE(body.value(u"mimeType"_qs).toString(), u"image/png"_qs);
         QCOMPARE(body.value(u"fileData"_qs).toString(), u"iVBORw=="_qs);
@@ -155,7 +155,7 @@ private Q_SLOTS:
         QFETCH(std::optional<QString>, status);
         QFETCH(QByteArray, path);
         ServiceKit kit(captureViews);
-        kit.service.answer(reportsPath, {ok(R"([{"id":"b-2","title":"t2","status":"open","createdAt":"c2"},
+        kit.service.answer(reportsPath, {answered(R"([{"id":"b-2","title":"t2","status":"open","createdAt":"c2"},
                                                 {"id":"b-1","title":"t1","status":"fixed","createdAt":"c1","severity":"low"}])")});
         const auto items = kit.kit.onKit([k = kit.kit.kit, status]() -> QCoro::Task<std::vector<MyBugItem>> {
             auto call = k->getMyBugReports(20, status);
@@ -174,8 +174,8 @@ private Q_SLOTS:
     {
         ServiceKit kit(captureViews);
         kit.startSession();
-        kit.service.answer("/v1/testers/sessions/s-9/breadcrumbs", {StubReply{503, "busy", {}, 0}, ok("{}")});
-        kit.service.answer("/v1/testers/sessions/s-9/events", {ok("{}")});
+        kit.service.answer("/v1/testers/sessions/s-9/breadcrumbs", {StubReply{503, "busy", {}, 0}, answered("{}")});
+        kit.service.answer("/v1/testers/sessions/s-9/events", {answered("{}")});
         auto flush = [&kit] {
             kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<> {
                 auto flushing = k->flushBuffers();
@@ -189,7 +189,7 @@ private Q_SLOTS:
         flush();
         QCOMPARE(kit.service.requestsTo("/v1/testers/sessions/s-9/events").size(), 1);
         const QJsonObject event =
-            bodyOf(kit.service.requestsTo("/v1/testers/sessions/s-9/events").at(0)).value(u"events"_qs).toArray().at(0).toObject();
+            sentBody(kit.service.requestsTo("/v1/testers/sessions/s-9/events").at(0)).value(u"events"_qs).toArray().at(0).toObject();
         QCOMPARE(event.value(u"event_type"_qs).toString(), u"screen_view"_qs);
         QCOMPARE(event.value(u"screen_route"_qs).toString(), u"Home"_qs);
         QCOMPARE(event.value(u"timestamp"_qs).toString(), u"2026-03-02T09:00:00.000Z"_qs);

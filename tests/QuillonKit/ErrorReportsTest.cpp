@@ -23,7 +23,7 @@ QStringList titles(const QList<StubRequest>& requests)
 {
     QStringList out;
     for (const StubRequest& request : requests)
-        out.append(bodyOf(request).value(u"title"_qs).toString());
+        out.append(sentBody(request).value(u"title"_qs).toString());
     out.sort();
     return out;
 }
@@ -51,7 +51,7 @@ private Q_SLOTS:
         QTRY_COMPARE(kit.reports().size(), 2);
         QCOMPARE(titles(kit.reports()),
                  (QStringList{u"Auto-reported error: Disk full"_qs, u"Auto-reported error: Parse failed"_qs}));
-        const QJsonObject first = bodyOf(kit.reports().at(0));
+        const QJsonObject first = sentBody(kit.reports().at(0));
         QCOMPARE(first.value(u"automatic"_qs), QJsonValue(true));
         const auto session = [&kit] {
             return kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<std::optional<QString>> { co_return k->currentSessionId(); });
@@ -72,8 +72,8 @@ private Q_SLOTS:
         QTRY_COMPARE(kit.reports().size(), 3);
         const std::optional<QString> secondSession = session();
         QVERIFY(secondSession && secondSession != firstSession);
-        QCOMPARE(bodyOf(kit.reports().at(2)).value(u"sessionId"_qs).toString(), *secondSession);
-        QCOMPARE(bodyOf(kit.reports().at(2)).value(u"title"_qs).toString(), u"Auto-reported error: Disk full"_qs);
+        QCOMPARE(sentBody(kit.reports().at(2)).value(u"sessionId"_qs).toString(), *secondSession);
+        QCOMPARE(sentBody(kit.reports().at(2)).value(u"title"_qs).toString(), u"Auto-reported error: Disk full"_qs);
     }
 
     void anErrorAndACrashOfOneSignatureAreOneReportAndTheCrashCountsOnce()
@@ -141,7 +141,7 @@ private Q_SLOTS:
         });
         QCOMPARE(filed, 1);
         QCOMPARE(kit.reports().size(), 1);
-        const QJsonObject body = bodyOf(kit.reports().at(0));
+        const QJsonObject body = sentBody(kit.reports().at(0));
         QCOMPARE(body.value(u"title"_qs).toString(), u"Auto-reported crash: Fatal signal 11 (SIGSEGV)"_qs);
         QCOMPARE(body.value(u"type"_qs).toString(), u"crash"_qs);
         QCOMPARE(body.value(u"currentScreen"_qs).toString(), u"crash"_qs);

@@ -17,12 +17,12 @@ namespace tavrin::quillon::kittest {
 
 inline const QByteArray reportsPath = "/v1/testers/me/bug-reports";
 
-inline tavrin::test::StubReply ok(const QByteArray& body)
+inline tavrin::test::StubReply answered(const QByteArray& body)
 {
     return tavrin::test::StubReply{200, body, {}, 0};
 }
 
-inline QJsonObject bodyOf(const tavrin::test::StubRequest& request)
+inline QJsonObject sentBody(const tavrin::test::StubRequest& request)
 {
     return QJsonDocument::fromJson(request.body).object();
 }
@@ -35,10 +35,10 @@ struct ServiceKit {
                   PersistedAuth{QStringLiteral("tok"), QStringLiteral("tester-7"), QStringLiteral("KESTREL-BIRCHAM"),
                                 QStringLiteral("proj-1")}
                       .toJson());
-        service.answer("/auth/tester/anonymous", {ok(signInAnswer(QStringLiteral("tok")))});
-        service.answer("/v1/testers/sessions", {ok(sessionAnswer(QStringLiteral("s-9"))), ok(sessionAnswer(QStringLiteral("s-10")))});
-        service.answer("/v1/testers/sessions/s-9", {ok("{}")});
-        service.answer(reportsPath, {ok(R"({"id":"r-1","status":"new"})")});
+        service.answer("/auth/tester/anonymous", {answered(signInAnswer(QStringLiteral("tok")))});
+        service.answer("/v1/testers/sessions", {answered(sessionAnswer(QStringLiteral("s-9"))), answered(sessionAnswer(QStringLiteral("s-10")))});
+        service.answer("/v1/testers/sessions/s-9", {answered("{}")});
+        service.answer(reportsPath, {answered(R"({"id":"r-1","status":"new"})")});
         if (configure)
             configure(kit.config);
         kit.start();
