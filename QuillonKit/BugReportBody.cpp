@@ -44,7 +44,7 @@ QJsonObject appSnapshot(const QVNReportContext& context, const BugReportInput& i
     return out;
 }
 
-QJsonObject deviceSnapshot(const Snapshot& snapshot)
+QJsonObject deviceSnapshot(const QMap<QString, QString>& snapshot)
 {
     QJsonObject out;
     for (auto it = snapshot.cbegin(); it != snapshot.cend(); ++it)

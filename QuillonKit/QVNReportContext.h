@@ -5,7 +5,9 @@
 
 #include "QuillonKit/AnyCodable.h"
 #include "QuillonKit/ReportBreadcrumb.h"
-#include "QuillonKit/SnapshotProviding.h"
+
+#include <QMap>
+#include <QString>
 
 #include <map>
 #include <vector>
@@ -14,7 +16,7 @@ namespace tavrin::quillon {
 
 struct QVNReportContext {
     QString currentScreen;
-    Snapshot deviceSnapshot;
+    QMap<QString, QString> deviceSnapshot; // the host's device facts (a Snapshot)
     std::map<QString, AnyCodable> appSnapshot;
     std::vector<ReportBreadcrumb> breadcrumbs;
 };

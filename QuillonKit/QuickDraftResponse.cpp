@@ -15,7 +15,8 @@ QuickDraftResponse QuickDraftResponse::fromJson(const QJsonValue& value)
             reader.optional<QString>(QStringLiteral("classification"))};
 }
 
-VoiceBugExtractResponse QuickDraftResponse::draftFields(QVNQuickAction action, const std::optional<QString>& givenLanguage) const
+VoiceBugExtractResponse QuickDraftResponse::draftFields(QVNQuickAction action,
+                                                        const std::optional<QString>& givenLanguage) const
 {
     return {QString(),
             title.value_or(QString()),

@@ -69,8 +69,8 @@ void QuillonKit::completeTask(const QString& taskId)
 
 QCoro::Task<> QuillonKit::flushSessionBreadcrumbs(QString serverSessionId, std::vector<BreadcrumbEntry> breadcrumbs)
 {
-    const QString path =
-        QStringLiteral("/v1/testers/sessions/") + kitPath::segment(serverSessionId) + QStringLiteral("/breadcrumbs");
+    const QString path = QStringLiteral("/v1/testers/sessions/") + kitPath::segment(serverSessionId)
+        + QStringLiteral("/breadcrumbs");
     KitRequest request = kitRequests::jsonRequest(
         m_config, path, "POST", QJsonObject{{QStringLiteral("breadcrumbs"), entriesJson(breadcrumbs)}}, m_accessToken);
     auto sent = sendPlain(*m_parts.transport, std::move(request));
@@ -79,9 +79,10 @@ QCoro::Task<> QuillonKit::flushSessionBreadcrumbs(QString serverSessionId, std::
 
 QCoro::Task<> QuillonKit::flushSessionEvents(QString serverSessionId, std::vector<SessionEventEntry> events)
 {
-    const QString path = QStringLiteral("/v1/testers/sessions/") + kitPath::segment(serverSessionId) + QStringLiteral("/events");
-    KitRequest request = kitRequests::jsonRequest(m_config, path, "POST",
-                                                  QJsonObject{{QStringLiteral("events"), entriesJson(events)}}, m_accessToken);
+    const QString path = QStringLiteral("/v1/testers/sessions/") + kitPath::segment(serverSessionId)
+        + QStringLiteral("/events");
+    KitRequest request = kitRequests::jsonRequest(
+        m_config, path, "POST", QJsonObject{{QStringLiteral("events"), entriesJson(events)}}, m_accessToken);
     auto sent = sendPlain(*m_parts.transport, std::move(request));
     co_await sent;
 }
@@ -159,9 +160,10 @@ QCoro::Task<BugReportResponse> QuillonKit::submitBugReport(BugReportInput input)
 QCoro::Task<AttachmentResponse> QuillonKit::uploadAttachment(QString bugReportId, AttachmentInput attachment)
 {
     // The id comes from an answer: encoded, it names one path segment and nothing more.
-    const QString path =
-        QStringLiteral("/v1/testers/me/bug-reports/") + kitPath::segment(bugReportId) + QStringLiteral("/attachments");
-    KitRequest request = kitRequests::jsonRequest(m_config, path, "POST", AttachmentBody::encode(attachment), m_accessToken);
+    const QString path = QStringLiteral("/v1/testers/me/bug-reports/") + kitPath::segment(bugReportId)
+        + QStringLiteral("/attachments");
+    KitRequest request = kitRequests::jsonRequest(m_config, path, "POST", AttachmentBody::encode(attachment),
+                                                  m_accessToken);
     auto sent = kitRequests::exchange(*m_parts.transport, std::move(request));
     const QByteArray answer = co_await sent;
     co_return kitRequests::decodeAnswer<AttachmentResponse>(answer);
@@ -175,7 +177,8 @@ QCoro::Task<BugReportResponse> QuillonKit::submitBugReportWithScreenshot(BugRepo
     bool lost = false;
     try {
         auto uploading = uploadAttachment(
-            report.id, AttachmentInput{fileName, AttachmentFileType::screenshot, QStringLiteral("image/png"), screenshotPNG});
+            report.id,
+            AttachmentInput{fileName, AttachmentFileType::screenshot, QStringLiteral("image/png"), screenshotPNG});
         co_await uploading;
     } catch (const std::exception& error) {
         lost = true;
@@ -302,8 +305,8 @@ QCoro::Task<> QuillonKit::reportErrorOncePerSession(QString message, std::option
     co_await session;
     if (!markSignature(automaticReports::crashSignature(message, stackTrace.value_or(QString()))))
         co_return;
-    auto queueing =
-        submitBugReportDurable(automaticReports::errorReport(message, stackTrace, m_trail.currentScreenName()), {});
+    auto queueing = submitBugReportDurable(
+        automaticReports::errorReport(message, stackTrace, m_trail.currentScreenName()), {});
     co_await queueing;
     auto flushing = flushOutbox();
     co_await flushing;
@@ -313,8 +316,9 @@ void QuillonKit::trackCrash(const QString& message, const QString& stackTrace)
 {
     if (!m_config.captureCrashes)
         return;
-    m_trail.recordEvent(QStringLiteral("crash"), {{QStringLiteral("error"), message}, {QStringLiteral("stackTrace"), stackTrace}},
-                        std::nullopt, kitTime::millisText(now()));
+    m_trail.recordEvent(QStringLiteral("crash"),
+                        {{QStringLiteral("error"), message}, {QStringLiteral("stackTrace"), stackTrace}}, std::nullopt,
+                        kitTime::millisText(now()));
     ++m_crashesSeen;
     if (m_config.syncSessions)
         return;
@@ -445,9 +449,9 @@ QCoro::Task<> QuillonKit::submitFeedbackText(QString text, std::optional<int> ra
 }
 
 QCoro::Task<DemandSignalResponse> QuillonKit::submitDemandSignal(DemandAnswer wouldUse, DemandAnswer wouldPay,
-                                                                  DemandAnswer wouldRecommend,
-                                                                  std::optional<QString> comment,
-                                                                  std::optional<QString> sessionId)
+                                                                 DemandAnswer wouldRecommend,
+                                                                 std::optional<QString> comment,
+                                                                 std::optional<QString> sessionId)
 {
     const std::optional<QString> session = sessionId ? sessionId : currentSessionId();
     if (!session)
@@ -492,13 +496,15 @@ QCoro::Task<VoiceBugExtractResponse> QuillonKit::quickDraftBug(QVNQuickAction ac
                                                                std::optional<QString> screenName,
                                                                std::optional<QString> language)
 {
-    const QString draftLanguage =
-        language.value_or(QLocale().language() == QLocale::German ? QStringLiteral("de") : QStringLiteral("en"));
+    const QString draftLanguage = language.value_or(QLocale().language() == QLocale::German ? QStringLiteral("de")
+                                                                                            : QStringLiteral("en"));
     const QJsonObject body = json::ObjectWriter()
                                  .set(QStringLiteral("action"), action)
-                                 .set(QStringLiteral("screenshot_base64"), QString::fromLatin1(screenshotPNG.toBase64()))
+                                 .set(QStringLiteral("screenshot_base64"),
+                                      QString::fromLatin1(screenshotPNG.toBase64()))
                                  .set(QStringLiteral("mime_type"), QStringLiteral("image/png"))
-                                 .set(QStringLiteral("screen_name"), screenName ? screenName : m_trail.currentScreenName())
+                                 .set(QStringLiteral("screen_name"),
+                                      screenName ? screenName : m_trail.currentScreenName())
                                  .set(QStringLiteral("language"), draftLanguage)
                                  .object();
     auto call = plainJSON(QStringLiteral("/v1/testers/me/bug-reports/quick-draft"), body);

@@ -50,7 +50,8 @@ bool ReportTrail::completeTask(const QString& taskId, const QString& timestamp)
 {
     if (!m_completedTasks.insert(taskId).second)
         return false;
-    recordBreadcrumb(QStringLiteral("user_action"), QStringLiteral("Task complete: ") + taskId, std::nullopt, timestamp);
+    recordBreadcrumb(QStringLiteral("user_action"), QStringLiteral("Task complete: ") + taskId, std::nullopt,
+                     timestamp);
     return true;
 }
 

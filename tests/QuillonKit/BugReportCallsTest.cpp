@@ -110,11 +110,14 @@ private Q_SLOTS:
         // An id with a slash and a query mark from the answer still names one path segment.
         kit.service.answer(reportsPath, {answered(R"({"id":"r/1?x","status":"new"})")});
         const QByteArray attachmentsPath = "/v1/testers/me/bug-reports/r%2F1%3Fx/attachments";
-        kit.service.answer(attachmentsPath,
-                           {StubReply{uploadStatus, R"({"id":"a-1","fileName":"shot.png","fileType":"screenshot","fileSize":4})", {}, 0}});
+        kit.service.answer(
+            attachmentsPath,
+            {StubReply{
+                uploadStatus, R"({"id":"a-1","fileName":"shot.png","fileType":"screenshot","fileSize":4})", {}, 0}});
         auto flag = std::make_shared<bool>(!lost);
         const BugReportResponse answer = kit.kit.onKit([k = kit.kit.kit, flag]() -> QCoro::Task<BugReportResponse> {
-            auto call = k->submitBugReportWithScreenshot(report(), QByteArray("\x89PNG", 4), u"shot.png"_qs, flag.get());
+            auto call = k->submitBugReportWithScreenshot(report(), QByteArray("\x89PNG", 4), u"shot.png"_qs,
+                                                         flag.get());
             co_return co_await call;
         });
         QCOMPARE(answer.id, u"r/1?x"_qs);
@@ -146,7 +149,8 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<QString>>("status");
         QTest::addColumn<QByteArray>("path");
         QTest::newRow("no status") << std::optional<QString>() << QByteArray(reportsPath + "?limit=20");
-        QTest::newRow("plain") << std::optional<QString>(u"open"_qs) << QByteArray(reportsPath + "?limit=20&status=open");
+        QTest::newRow("plain") << std::optional<QString>(u"open"_qs)
+                               << QByteArray(reportsPath + "?limit=20&status=open");
         QTest::newRow("blank and ampersand") << std::optional<QString>(u"in review&x=1"_qs)
                                              << QByteArray(reportsPath + "?limit=20&status=in%20review%26x%3D1");
     }
@@ -188,8 +192,11 @@ private Q_SLOTS:
         });
         flush();
         QCOMPARE(kit.service.requestsTo("/v1/testers/sessions/s-9/events").size(), 1);
-        const QJsonObject event =
-            sentBody(kit.service.requestsTo("/v1/testers/sessions/s-9/events").at(0)).value(u"events"_qs).toArray().at(0).toObject();
+        const QJsonObject event = sentBody(kit.service.requestsTo("/v1/testers/sessions/s-9/events").at(0))
+                                      .value(u"events"_qs)
+                                      .toArray()
+                                      .at(0)
+                                      .toObject();
         QCOMPARE(event.value(u"event_type"_qs).toString(), u"screen_view"_qs);
         QCOMPARE(event.value(u"screen_route"_qs).toString(), u"Home"_qs);
         QCOMPARE(event.value(u"timestamp"_qs).toString(), u"2026-03-02T09:00:00.000Z"_qs);

@@ -91,7 +91,8 @@ private Q_SLOTS:
         QCOMPARE(sent.value(u"category"_qs).toString(), u"localization"_qs);
         QCOMPARE(sent.value(u"deviceSnapshot"_qs).toObject(), (QJsonObject{{u"platform"_qs, u"linux"_qs}}));
         // The extra value wins over the context's under the same key.
-        QCOMPARE(sent.value(u"appSnapshot"_qs).toObject(), (QJsonObject{{u"version"_qs, 7}, {u"theme"_qs, u"dark"_qs}}));
+        QCOMPARE(sent.value(u"appSnapshot"_qs).toObject(),
+                 (QJsonObject{{u"version"_qs, 7}, {u"theme"_qs, u"dark"_qs}}));
         QCOMPARE(sent.value(u"reproductionSteps"_qs).toArray(), (QJsonArray{u"open"_qs, u"save"_qs}));
         QVERIFY(sent.value(u"expectedBehavior"_qs).isString());
         QCOMPARE(sent.value(u"expectedBehavior"_qs).toString(), QString());
@@ -103,18 +104,20 @@ private Q_SLOTS:
     void breadcrumbsAndTheAutomaticMarkAreWrittenWhenThereAreAny()
     {
         QVNReportContext ctx = context();
-        ctx.breadcrumbs = {ReportBreadcrumb{u"navigation"_qs, u"2026-03-02T09:00:00.000Z"_qs, u"Screen: A"_qs, u"A"_qs},
-                           ReportBreadcrumb{u"user_action"_qs, u"2026-03-02T09:00:01.000Z"_qs, u"Tap"_qs, std::nullopt}};
+        ctx.breadcrumbs = {
+            ReportBreadcrumb{u"navigation"_qs, u"2026-03-02T09:00:00.000Z"_qs, u"Screen: A"_qs, u"A"_qs},
+            ReportBreadcrumb{u"user_action"_qs, u"2026-03-02T09:00:01.000Z"_qs, u"Tap"_qs, std::nullopt}};
         BugReportInput in = input();
         in.automatic = true;
         const QJsonObject sent = body(in, ctx);
         QCOMPARE(sent.value(u"automatic"_qs), QJsonValue(true));
         const QJsonArray crumbs = sent.value(u"breadcrumbs"_qs).toArray();
         QCOMPARE(crumbs.size(), 2);
-        QCOMPARE(crumbs.at(0).toObject(), (QJsonObject{{u"type"_qs, u"navigation"_qs},
-                                                      {u"timestamp"_qs, u"2026-03-02T09:00:00.000Z"_qs},
-                                                      {u"message"_qs, u"Screen: A"_qs},
-                                                      {u"screen"_qs, u"A"_qs}}));
+        QCOMPARE(crumbs.at(0).toObject(),
+                 (QJsonObject{{u"type"_qs, u"navigation"_qs},
+                              {u"timestamp"_qs, u"2026-03-02T09:00:00.000Z"_qs},
+                              {u"message"_qs, u"Screen: A"_qs},
+                              {u"screen"_qs, u"A"_qs}}));
         QVERIFY(!crumbs.at(1).toObject().contains(u"screen"_qs));
     }
 
@@ -129,7 +132,8 @@ private Q_SLOTS:
         QFETCH(double, number);
         BugReportInput in = input();
         in.appSnapshotExtra = std::map<QString, AnyCodable>{
-            {u"memory"_qs, AnyCodable(AnyCodable::Object{{u"load"_qs, AnyCodable(AnyCodable::Array{AnyCodable(number)})}})}};
+            {u"memory"_qs,
+             AnyCodable(AnyCodable::Object{{u"load"_qs, AnyCodable(AnyCodable::Array{AnyCodable(number)})}})}};
         QVERIFY_THROWS_EXCEPTION(ReportEncodingError, body(in));
     }
 
@@ -145,7 +149,8 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, data);
         QFETCH(QString, base64);
-        const QJsonObject sent = AttachmentBody::encode(AttachmentInput{u"v.m4a"_qs, AttachmentFileType::voiceNote, std::nullopt, data});
+        const QJsonObject sent = AttachmentBody::encode(
+            AttachmentInput{u"v.m4a"_qs, AttachmentFileType::voiceNote, std::nullopt, data});
         QCOMPARE(sent.value(u"fileData"_qs), QJsonValue(base64));
         QCOMPARE(sent.value(u"fileSize"_qs).toInteger(), qint64(data.size()));
         QCOMPARE(sent.value(u"fileType"_qs).toString(), u"voice_note"_qs);
@@ -158,16 +163,21 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<bool>("decodes");
         QTest::newRow("attachment, service file type")
-            << u"attachment"_qs << QByteArray(R"({"id":"a","fileName":"f","fileType":"hologram","fileSize":3})") << true;
+            << u"attachment"_qs << QByteArray(R"({"id":"a","fileName":"f","fileType":"hologram","fileSize":3})")
+            << true;
         QTest::newRow("attachment without size")
             << u"attachment"_qs << QByteArray(R"({"id":"a","fileName":"f","fileType":"image"})") << false;
         QTest::newRow("attachment size as text")
-            << u"attachment"_qs << QByteArray(R"({"id":"a","fileName":"f","fileType":"image","fileSize":"3"})") << false;
-        QTest::newRow("report without deduplicated") << u"report"_qs << QByteArray(R"({"id":"r","status":"new"})") << true;
+            << u"attachment"_qs << QByteArray(R"({"id":"a","fileName":"f","fileType":"image","fileSize":"3"})")
+            << false;
+        QTest::newRow("report without deduplicated")
+            << u"report"_qs << QByteArray(R"({"id":"r","status":"new"})") << true;
         QTest::newRow("report without status") << u"report"_qs << QByteArray(R"({"id":"r"})") << false;
         QTest::newRow("my bug, nulls for optionals")
-            << u"mine"_qs << QByteArray(R"({"id":"b","title":"t","status":"open","createdAt":"x","severity":null})") << true;
-        QTest::newRow("my bug without createdAt") << u"mine"_qs << QByteArray(R"({"id":"b","title":"t","status":"open"})") << false;
+            << u"mine"_qs << QByteArray(R"({"id":"b","title":"t","status":"open","createdAt":"x","severity":null})")
+            << true;
+        QTest::newRow("my bug without createdAt")
+            << u"mine"_qs << QByteArray(R"({"id":"b","title":"t","status":"open"})") << false;
     }
     void answersDecodeWithTheirRequiredKeysOnly()
     {
@@ -175,7 +185,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(bool, decodes);
         const bool result = record == u"attachment" ? ::decodes<AttachmentResponse>(json)
-                            : record == u"report"   ? ::decodes<BugReportResponse>(json)
+            : record == u"report"                   ? ::decodes<BugReportResponse>(json)
                                                     : ::decodes<MyBugItem>(json);
         QCOMPARE(result, decodes);
     }
@@ -183,7 +193,8 @@ private Q_SLOTS:
     void theServicesFileTypeIsKeptAsItCame()
     {
         const auto answer = AttachmentResponse::fromJson(
-            QJsonDocument::fromJson(R"({"id":"a","fileName":"f","fileType":"hologram","fileSize":3,"bugReportId":"r"})").object());
+            QJsonDocument::fromJson(R"({"id":"a","fileName":"f","fileType":"hologram","fileSize":3,"bugReportId":"r"})")
+                .object());
         QCOMPARE(answer.fileType, u"hologram"_qs);
         QCOMPARE(answer.fileSize, 3);
         QCOMPARE(answer.bugReportId, std::optional<QString>(u"r"_qs));

@@ -54,7 +54,8 @@ private Q_SLOTS:
         const QJsonObject first = sentBody(kit.reports().at(0));
         QCOMPARE(first.value(u"automatic"_qs), QJsonValue(true));
         const auto session = [&kit] {
-            return kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<std::optional<QString>> { co_return k->currentSessionId(); });
+            return kit.kit.onKit(
+                [k = kit.kit.kit]() -> QCoro::Task<std::optional<QString>> { co_return k->currentSessionId(); });
         };
         const std::optional<QString> firstSession = session();
         QVERIFY(firstSession);
@@ -85,7 +86,8 @@ private Q_SLOTS:
             k.trackError(u"later"_qs, std::nullopt);
         });
         QTRY_COMPARE(kit.reports().size(), 2);
-        QCOMPARE(titles(kit.reports()), (QStringList{u"Auto-reported crash: boom"_qs, u"Auto-reported error: later"_qs}));
+        QCOMPARE(titles(kit.reports()),
+                 (QStringList{u"Auto-reported crash: boom"_qs, u"Auto-reported error: later"_qs}));
         QCOMPARE(kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<qint64> { co_return k->crashesSeen(); }), 1);
     }
 
@@ -166,10 +168,11 @@ private Q_SLOTS:
         QCOMPARE(filed, 2);
         QCOMPARE(cache.count(), 0);
         QCOMPARE(kit.queued().size(), std::size_t(2));
-        const auto crumbs = kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<std::vector<ReportBreadcrumb>> {
-            co_return k->trail().lastCrumbs(50);
-        });
-        QCOMPARE(std::count_if(crumbs.begin(), crumbs.end(), [](const ReportBreadcrumb& c) { return c.type == u"network"; }), 1);
+        const auto crumbs = kit.kit.onKit(
+            [k = kit.kit.kit]() -> QCoro::Task<std::vector<ReportBreadcrumb>> { co_return k->trail().lastCrumbs(50); });
+        QCOMPARE(
+            std::count_if(crumbs.begin(), crumbs.end(), [](const ReportBreadcrumb& c) { return c.type == u"network"; }),
+            1);
     }
 
     void aReportThatCannotBeWrittenIsRefusedNotQueued()
@@ -177,7 +180,8 @@ private Q_SLOTS:
         ServiceKit kit(reportingKit);
         BugReportInput input;
         input.title = u"t"_qs;
-        input.appSnapshotExtra = std::map<QString, AnyCodable>{{u"load"_qs, AnyCodable(std::numeric_limits<double>::quiet_NaN())}};
+        input.appSnapshotExtra = std::map<QString, AnyCodable>{
+            {u"load"_qs, AnyCodable(std::numeric_limits<double>::quiet_NaN())}};
         QVERIFY_THROWS_EXCEPTION(ReportEncodingError, kit.kit.onKit([k = kit.kit.kit, input]() -> QCoro::Task<QString> {
             auto queueing = k->submitBugReportDurable(input, {});
             co_return co_await queueing;
@@ -192,17 +196,17 @@ private Q_SLOTS:
         input.title = u"With files"_qs;
         const QString localId = kit.kit.onKit([k = kit.kit.kit, input]() -> QCoro::Task<QString> {
             auto queueing = k->submitBugReportDurable(
-                input, {AttachmentInput{u"a.png"_qs, AttachmentFileType::screenshot, u"image/png"_qs, "png"},
-                        AttachmentInput{u"v.m4a"_qs, AttachmentFileType::voiceNote, std::nullopt, "m4a"}});
+                input,
+                {AttachmentInput{u"a.png"_qs, AttachmentFileType::screenshot, u"image/png"_qs, "png"},
+                 AttachmentInput{u"v.m4a"_qs, AttachmentFileType::voiceNote, std::nullopt, "m4a"}});
             co_return co_await queueing;
         });
         const auto rows = kit.queued();
         QCOMPARE(rows.size(), std::size_t(1));
         QCOMPARE(rows.at(0).localId, localId);
         QCOMPARE(rows.at(0).type, u"bug_report"_qs);
-        const auto crumbs = kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<std::vector<ReportBreadcrumb>> {
-            co_return k->trail().lastCrumbs(1);
-        });
+        const auto crumbs = kit.kit.onKit(
+            [k = kit.kit.kit]() -> QCoro::Task<std::vector<ReportBreadcrumb>> { co_return k->trail().lastCrumbs(1); });
         QCOMPARE(crumbs.at(0).message, u"Bug report queued: With files"_qs);
     }
 };

@@ -33,10 +33,11 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<int>>("rating");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("details");
-        QTest::newRow("two lines, rated") << u"  Slow start\nthen fine  "_qs << std::optional<int>(4) << u"Slow start"_qs
-                                          << u"Slow start\nthen fine\n\nRating: 4/5"_qs;
+        QTest::newRow("two lines, rated") << u"  Slow start\nthen fine  "_qs << std::optional<int>(4)
+                                          << u"Slow start"_qs << u"Slow start\nthen fine\n\nRating: 4/5"_qs;
         QTest::newRow("unrated") << u" Nice "_qs << std::optional<int>() << u"Nice"_qs << u"Nice"_qs;
-        QTest::newRow("long line") << QString(150, u'q') << std::optional<int>() << QString(100, u'q') << QString(150, u'q');
+        QTest::newRow("long line") << QString(150, u'q') << std::optional<int>() << QString(100, u'q')
+                                   << QString(150, u'q');
         QTest::newRow("blank") << u"   "_qs << std::optional<int>() << QString() << QString();
     }
     void feedbackTextIsTitledByItsFirstLineAndCarriesItsRating()
@@ -66,7 +67,8 @@ private Q_SLOTS:
         kit.service.answer(demandPath, {answered(R"({"ok":true,"project_id":"proj-1"})")});
         auto signal = [&kit](std::optional<QString> comment, std::optional<QString> session) {
             return kit.kit.onKit([k = kit.kit.kit, comment, session]() -> QCoro::Task<DemandSignalResponse> {
-                auto call = k->submitDemandSignal(DemandAnswer::yes, DemandAnswer::maybe, DemandAnswer::no, comment, session);
+                auto call = k->submitDemandSignal(DemandAnswer::yes, DemandAnswer::maybe, DemandAnswer::no, comment,
+                                                  session);
                 co_return co_await call;
             });
         };
@@ -74,10 +76,11 @@ private Q_SLOTS:
         QVERIFY(kit.service.requestsTo(demandPath).isEmpty());
         const DemandSignalResponse answer = signal(u"   "_qs, u"s-given"_qs);
         QVERIFY(answer.ok);
-        QCOMPARE(onlyBody(kit, demandPath), (QJsonObject{{u"session_id"_qs, u"s-given"_qs},
-                                                         {u"would_use"_qs, u"yes"_qs},
-                                                         {u"would_pay"_qs, u"maybe"_qs},
-                                                         {u"would_recommend"_qs, u"no"_qs}}));
+        QCOMPARE(onlyBody(kit, demandPath),
+                 (QJsonObject{{u"session_id"_qs, u"s-given"_qs},
+                              {u"would_use"_qs, u"yes"_qs},
+                              {u"would_pay"_qs, u"maybe"_qs},
+                              {u"would_recommend"_qs, u"no"_qs}}));
     }
 
     void aQuickDraftFillsItsGapsAndLooksBrokenIsAUiIssue_data()
@@ -88,10 +91,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("frequency");
         QTest::newRow("looks broken") << QVNQuickAction::looksBroken << QByteArray(R"({"classification":"bug"})")
                                       << std::optional<QString>(u"uiIssue"_qs) << u"sometimes"_qs;
-        QTest::newRow("empty answer") << QVNQuickAction::missing << QByteArray("{}") << std::optional<QString>() << u"sometimes"_qs;
-        QTest::newRow("service classified") << QVNQuickAction::broken
-                                            << QByteArray(R"({"classification":"crash","frequency":"always"})")
-                                            << std::optional<QString>(u"crash"_qs) << u"always"_qs;
+        QTest::newRow("empty answer") << QVNQuickAction::missing << QByteArray("{}") << std::optional<QString>()
+                                      << u"sometimes"_qs;
+        QTest::newRow("service classified")
+            << QVNQuickAction::broken << QByteArray(R"({"classification":"crash","frequency":"always"})")
+            << std::optional<QString>(u"crash"_qs) << u"always"_qs;
     }
     void aQuickDraftFillsItsGapsAndLooksBrokenIsAUiIssue()
     {
@@ -101,11 +105,12 @@ private Q_SLOTS:
         QFETCH(QString, frequency);
         ServiceKit kit([](QuillonKitConfig& config) { config.captureScreenViews = true; });
         kit.service.answer(quickDraftPath, {answered(answer)});
-        const VoiceBugExtractResponse draft = kit.kit.onKit([k = kit.kit.kit, action]() -> QCoro::Task<VoiceBugExtractResponse> {
-            k->trackScreenView(u"Cart"_qs);
-            auto call = k->quickDraftBug(action, QByteArray("png"), std::nullopt, std::nullopt);
-            co_return co_await call;
-        });
+        const VoiceBugExtractResponse draft = kit.kit.onKit(
+            [k = kit.kit.kit, action]() -> QCoro::Task<VoiceBugExtractResponse> {
+                k->trackScreenView(u"Cart"_qs);
+                auto call = k->quickDraftBug(action, QByteArray("png"), std::nullopt, std::nullopt);
+                co_return co_await call;
+            });
         QCOMPARE(draft.preClassification, classification);
         QCOMPARE(draft.frequency, frequency);
         QCOMPARE(draft.transcript, QString());
@@ -123,12 +128,14 @@ private Q_SLOTS:
     {
         ServiceKit kit;
         const QByteArray path = "/v1/testers/me/bug-reports/voice-extract";
-        kit.service.answer(path, {answered(R"({"transcript":"t","title":"a","description":"d","expectedBehavior":"e",
+        kit.service.answer(path,
+                           {answered(R"({"transcript":"t","title":"a","description":"d","expectedBehavior":"e",
                                          "actualBehavior":"x","frequency":"f","sourceLanguage":"de"})"),
-                                  answered(R"({"transcript":"t","title":"a"})")});
+                            answered(R"({"transcript":"t","title":"a"})")});
         auto extract = [&kit] {
             return kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<VoiceBugExtractResponse> {
-                auto call = k->voiceExtractBugFields(u"AAAA"_qs, u"audio/m4a"_qs, std::nullopt, std::nullopt, u"bug"_qs);
+                auto call = k->voiceExtractBugFields(u"AAAA"_qs, u"audio/m4a"_qs, std::nullopt, std::nullopt,
+                                                     u"bug"_qs);
                 co_return co_await call;
             });
         };
@@ -147,7 +154,8 @@ private Q_SLOTS:
         const qsizetype signInsBefore = kit.service.requestsTo("/auth/tester/anonymous").size();
         try {
             kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<AttachmentResponse> {
-                auto call = k->uploadAttachmentStandalone(AttachmentInput{u"n.txt"_qs, AttachmentFileType::image, std::nullopt, "x"});
+                auto call = k->uploadAttachmentStandalone(
+                    AttachmentInput{u"n.txt"_qs, AttachmentFileType::image, std::nullopt, "x"});
                 co_return co_await call;
             });
             QFAIL("a 401 is thrown");

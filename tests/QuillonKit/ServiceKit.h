@@ -36,7 +36,9 @@ struct ServiceKit {
                                 QStringLiteral("proj-1")}
                       .toJson());
         service.answer("/auth/tester/anonymous", {answered(signInAnswer(QStringLiteral("tok")))});
-        service.answer("/v1/testers/sessions", {answered(sessionAnswer(QStringLiteral("s-9"))), answered(sessionAnswer(QStringLiteral("s-10")))});
+        service.answer(
+            "/v1/testers/sessions",
+            {answered(sessionAnswer(QStringLiteral("s-9"))), answered(sessionAnswer(QStringLiteral("s-10")))});
         service.answer("/v1/testers/sessions/s-9", {answered("{}")});
         service.answer(reportsPath, {answered(R"({"id":"r-1","status":"new"})")});
         if (configure)

@@ -1,0 +1,57 @@
+// An answer of the tester service to the kit's report calls (a posted attachment, the tester's own
+// report list), and the crash texts the kit turns into automatic reports. A reader either decodes
+// or throws its decode error; the automatic report of any crash text writes as JSON.
+
+#include "QuillonKit/AttachmentResponse.h"
+#include "QuillonKit/AutomaticReports.h"
+#include "QuillonKit/BugReportBody.h"
+#include "QuillonKit/MyBugItem.h"
+
+#include "common/Json.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+using namespace tavrin;
+using namespace tavrin::quillon;
+
+namespace {
+
+template <typename T>
+void read(const QJsonValue& value)
+{
+    try {
+        json::decode<T>(value, {});
+    } catch (const json::DecodeError&) {
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QString text = QString::fromUtf8(bytes);
+    const qsizetype cut = text.indexOf(QLatin1Char('\t'));
+    const QString summary = cut < 0 ? text : text.left(cut);
+    const QString details = cut < 0 ? QString() : text.mid(cut + 1);
+    automaticReports::isNetworkError(text);
+    const QString signature = automaticReports::crashSignature(summary, details);
+    if (!signature.contains(QLatin1Char('|')))
+        std::abort();
+    const QJsonObject body = BugReportBody::encode(QString(), QString(),
+                                                   automaticReports::crashReport(summary, details), QVNReportContext{});
+    if (body.value(QStringLiteral("type")).toString() != QStringLiteral("crash"))
+        std::abort();
+    QJsonValue value;
+    try {
+        value = json::parseValue(bytes);
+    } catch (const json::DecodeError&) {
+        return 0;
+    }
+    read<AttachmentResponse>(value);
+    read<MyBugItem>(value);
+    read<std::vector<MyBugItem>>(value);
+    return 0;
+}
