@@ -45,6 +45,15 @@ QString leadingOfFirstLine(const QString& text, int count)
     return leading(firstLine(text), count);
 }
 
+qint64 characterCount(const QString& text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qint64 count = 0;
+    while (finder.toNextBoundary() >= 0)
+        ++count;
+    return count;
+}
+
 QString crashSignature(const QString& summary, const QString& details)
 {
     const QString frame = details.section(frameSeparator, 0, 0);

@@ -16,6 +16,8 @@ BugReportInput crashReport(const QString& summary, const QString& details);
 // The first `count` user-perceived characters of the text's first non-empty line (the whole
 // text when no line has anything on it): how report titles are cut.
 QString leadingOfFirstLine(const QString& text, int count);
+// The number of user-perceived characters.
+qint64 characterCount(const QString& text);
 // One of the known network-failure messages, ignoring letter case, surrounding blanks and one
 // final full stop.
 bool isNetworkError(const QString& message);

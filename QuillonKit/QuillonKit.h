@@ -29,6 +29,7 @@
 #include "QuillonKit/QVNQuickAction.h"
 #include "QuillonKit/QVNReportContext.h"
 #include "QuillonKit/QuillonKitConfig.h"
+#include "QuillonKit/RawMetrics.h"
 #include "QuillonKit/DemandAnswer.h"
 #include "QuillonKit/DemandSignalResponse.h"
 #include "QuillonKit/MyBugItem.h"
@@ -176,8 +177,16 @@ public:
     qsizetype pendingCrashCount();
     // The crash log of an earlier run moved into the crash cache, then the cache filed.
     QCoro::Task<int> fileCrashesOfEarlierRuns(std::optional<QString> logPath = std::nullopt);
-    qint64 errorsSeen() const { return m_errorsSeen; }
-    qint64 crashesSeen() const { return m_crashesSeen; }
+
+    // Weekly metrics (QuillonKitWeekly.cpp): raw counters, condensed and sealed once a week. A
+    // week counts as submitted when its row is delivered, and only what it carried is taken off
+    // the counters. One builder at a time.
+    const RawMetrics& rawMetrics() const { return m_rawMetrics; }
+    void loadRawMetrics();
+    void storeRawMetrics();
+    QCoro::Task<> flushDuePeriodSubmission();
+    QCoro::Task<std::optional<QString>> createSubmissionAsync(std::optional<QDateTime> periodStart,
+                                                              std::optional<QDateTime> periodEnd);
 
     // The host's own HTTP requests, kept for a report when the host switches the capture on.
     NetworkCaptureService& networkCapture() { return m_networkCapture; }
@@ -269,8 +278,11 @@ private:
     // Signatures filed in the session `m_signatureSession`; another session starts them afresh.
     std::set<QString> m_reportedSignatures;
     std::optional<QString> m_signatureSession;
-    qint64 m_errorsSeen = 0;
-    qint64 m_crashesSeen = 0;
+    RawMetrics m_rawMetrics;
+    bool m_weekBuilding = false;
+
+    enum class WeekState { none, inFlight, settled };
+    WeekState settlePendingWeek();
 
     QCoro::Task<QByteArray> plainJSON(QString path, QJsonObject body);
     CrashCache& crashCache();

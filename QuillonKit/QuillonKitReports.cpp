@@ -54,17 +54,23 @@ QCoro::Task<> sendPlain(QVNHTTPTransport& transport, KitRequest request)
 
 void QuillonKit::trackScreenView(const QString& name)
 {
-    m_trail.trackScreenView(name, m_config.captureScreenViews, kitTime::millisText(now()));
+    if (!m_trail.trackScreenView(name, m_config.captureScreenViews, kitTime::millisText(now())))
+        return;
+    ++m_rawMetrics.totalScreenViews;
+    if (!m_rawMetrics.screenNames.contains(name))
+        m_rawMetrics.screenNames.append(name);
 }
 
 void QuillonKit::trackTap(const std::optional<QString>& screen)
 {
-    m_trail.trackTap(screen, m_config.captureTapEvents, kitTime::millisText(now()));
+    if (m_trail.trackTap(screen, m_config.captureTapEvents, kitTime::millisText(now())))
+        ++m_rawMetrics.taps;
 }
 
 void QuillonKit::completeTask(const QString& taskId)
 {
-    m_trail.completeTask(taskId, kitTime::millisText(now()));
+    if (m_trail.completeTask(taskId, kitTime::millisText(now())))
+        ++m_rawMetrics.tasksCompleted;
 }
 
 QCoro::Task<> QuillonKit::flushSessionBreadcrumbs(QString serverSessionId, std::vector<BreadcrumbEntry> breadcrumbs)
@@ -288,7 +294,7 @@ void QuillonKit::trackError(const QString& message, const std::optional<QString>
         data.insert(QStringLiteral("stackTrace"), *stackTrace);
     m_trail.recordEvent(QStringLiteral("error"), data, std::nullopt, at);
     m_trail.recordBreadcrumb(QStringLiteral("error"), message, std::nullopt, at);
-    ++m_errorsSeen;
+    ++m_rawMetrics.errors;
     if (m_config.syncSessions)
         return;
     // Not awaited: the host goes on while the report is filed.
@@ -319,7 +325,7 @@ void QuillonKit::trackCrash(const QString& message, const QString& stackTrace)
     m_trail.recordEvent(QStringLiteral("crash"),
                         {{QStringLiteral("error"), message}, {QStringLiteral("stackTrace"), stackTrace}}, std::nullopt,
                         kitTime::millisText(now()));
-    ++m_crashesSeen;
+    ++m_rawMetrics.crashes;
     if (m_config.syncSessions)
         return;
     [](std::shared_ptr<QuillonKit> self, QString summary, QString details) -> QCoro::Task<> {
@@ -334,7 +340,7 @@ QCoro::Task<> QuillonKit::submitCrashOncePerSession(QString summary, QString det
 {
     // A crash counts once, whether it is filed or its signature was filed already.
     if (!counted)
-        ++m_crashesSeen;
+        ++m_rawMetrics.crashes;
     auto session = ensureSessionForAutomaticReport();
     co_await session;
     if (!markSignature(automaticReports::crashSignature(summary, details)))
@@ -424,6 +430,8 @@ QCoro::Task<QByteArray> QuillonKit::plainJSON(QString path, QJsonObject body)
 
 QCoro::Task<QString> QuillonKit::submitFeedback(QString title, QString details)
 {
+    ++m_rawMetrics.feedbackCount;
+    m_rawMetrics.feedbackLengthTotal += automaticReports::characterCount(details);
     BugReportInput input;
     input.title = title;
     input.description = details;

@@ -1,11 +1,15 @@
 // An answer of the tester service to the kit's report calls (a posted attachment, the tester's own
-// report list), and the crash texts the kit turns into automatic reports. A reader either decodes
-// or throws its decode error; the automatic report of any crash text writes as JSON.
+// report list, the drafting aids, a demand signal), the stored pending week, and the crash texts
+// the kit turns into automatic reports. A reader either decodes or throws its decode error; the
+// automatic report of any crash text writes as JSON.
 
 #include "QuillonKit/AttachmentResponse.h"
 #include "QuillonKit/AutomaticReports.h"
 #include "QuillonKit/BugReportBody.h"
+#include "QuillonKit/DemandSignalResponse.h"
 #include "QuillonKit/MyBugItem.h"
+#include "QuillonKit/PendingWeek.h"
+#include "QuillonKit/QuickDraftResponse.h"
 
 #include "common/Json.h"
 
@@ -53,5 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     read<AttachmentResponse>(value);
     read<MyBugItem>(value);
     read<std::vector<MyBugItem>>(value);
+    read<DemandSignalResponse>(value);
+    read<VoiceBugExtractResponse>(value);
+    read<QuickDraftResponse>(value);
+    try {
+        const PendingWeek week = PendingWeek::fromJson(value);
+        // A stored week reads back as it was written.
+        if (PendingWeek::fromJson(week.toJson()).sent != week.sent)
+            std::abort();
+    } catch (const json::DecodeError&) {
+    }
     return 0;
 }

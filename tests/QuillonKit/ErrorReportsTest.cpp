@@ -60,7 +60,7 @@ private Q_SLOTS:
         const std::optional<QString> firstSession = session();
         QVERIFY(firstSession);
         QCOMPARE(first.value(u"sessionId"_qs).toString(), *firstSession);
-        QCOMPARE(kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<qint64> { co_return k->errorsSeen(); }), 3);
+        QCOMPARE(kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<qint64> { co_return k->rawMetrics().errors; }), 3);
 
         // A new session files the same error again.
         kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<> {
@@ -88,7 +88,7 @@ private Q_SLOTS:
         QTRY_COMPARE(kit.reports().size(), 2);
         QCOMPARE(titles(kit.reports()),
                  (QStringList{u"Auto-reported crash: boom"_qs, u"Auto-reported error: later"_qs}));
-        QCOMPARE(kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<qint64> { co_return k->crashesSeen(); }), 1);
+        QCOMPARE(kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<qint64> { co_return k->rawMetrics().crashes; }), 1);
     }
 
     void recordingOnlyWhenSyncedAndNothingWhenSwitchedOff_data()
@@ -114,7 +114,7 @@ private Q_SLOTS:
         // Both decide at once, before anything is awaited: nothing is on its way afterwards.
         const auto seen = kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<std::pair<qint64, int>> {
             k->trackError(u"Disk full"_qs, std::nullopt);
-            co_return std::pair<qint64, int>(k->errorsSeen(), int(k->trail().lastCrumbs(50).size()));
+            co_return std::pair<qint64, int>(k->rawMetrics().errors, int(k->trail().lastCrumbs(50).size()));
         });
         QCOMPARE(seen.first, errors);
         QCOMPARE(seen.second, crumbs);
