@@ -30,6 +30,9 @@
 #include "QuillonKit/QVNReportContext.h"
 #include "QuillonKit/QuillonKitConfig.h"
 #include "QuillonKit/RawMetrics.h"
+#include "QuillonKit/SubmissionResponse.h"
+#include "QuillonKit/WeeklySummaryRequest.h"
+#include "QuillonKit/WeeklySummaryResponse.h"
 #include "QuillonKit/DemandAnswer.h"
 #include "QuillonKit/DemandSignalResponse.h"
 #include "QuillonKit/MyBugItem.h"
@@ -187,6 +190,10 @@ public:
     QCoro::Task<> flushDuePeriodSubmission();
     QCoro::Task<std::optional<QString>> createSubmissionAsync(std::optional<QDateTime> periodStart,
                                                               std::optional<QDateTime> periodEnd);
+    std::optional<OutboxItemStatus> getSubmissionStatus(const QString& localId);
+    // Direct calls: no outbox, no counters, no re-authentication. The status filter is encoded.
+    QCoro::Task<SubmissionResponse> submitSummary(WeeklySummaryRequest summary);
+    QCoro::Task<std::vector<WeeklySummaryResponse>> getSubmissions(std::optional<QString> status, int limit, int offset);
 
     // The host's own HTTP requests, kept for a report when the host switches the capture on.
     NetworkCaptureService& networkCapture() { return m_networkCapture; }

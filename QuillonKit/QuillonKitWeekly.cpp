@@ -6,6 +6,7 @@
 #include "QuillonKit/DeviceId.h"
 #include "QuillonKit/IntegrityHelper.h"
 #include "QuillonKit/KitClientLog.h"
+#include "QuillonKit/KitPath.h"
 #include "QuillonKit/Outbox.h"
 #include "QuillonKit/PendingWeek.h"
 #include "QuillonKit/WeeklySubmission.h"
@@ -147,6 +148,37 @@ QCoro::Task<std::optional<QString>> QuillonKit::createSubmissionAsync(std::optio
     if (failure)
         qCWarning(lcKitClient) << "the weekly submission waits for the next drain";
     co_return localId;
+}
+
+} // namespace tavrin::quillon
+
+namespace tavrin::quillon {
+
+std::optional<OutboxItemStatus> QuillonKit::getSubmissionStatus(const QString& localId)
+{
+    return m_outbox->status(localId);
+}
+
+QCoro::Task<SubmissionResponse> QuillonKit::submitSummary(WeeklySummaryRequest summary)
+{
+    auto call = plainJSON(QStringLiteral("/v1/submissions"), summary.toJson());
+    const QByteArray answer = co_await call;
+    co_return kitRequests::decodeAnswer<SubmissionResponse>(answer);
+}
+
+QCoro::Task<std::vector<WeeklySummaryResponse>> QuillonKit::getSubmissions(std::optional<QString> status, int limit,
+                                                                           int offset)
+{
+    QList<QPair<QString, QString>> query{{QStringLiteral("limit"), QString::number(limit)},
+                                         {QStringLiteral("offset"), QString::number(offset)}};
+    if (status)
+        query.append({QStringLiteral("status"), *status});
+    KitRequest request = kitRequests::getRequest(m_config, kitPath::withQuery(QStringLiteral("/v1/submissions"), query),
+                                                 m_accessToken);
+    auto sent = kitRequests::exchange(*m_parts.transport, std::move(request));
+    const QByteArray answer = co_await sent;
+    co_return json::decode<std::vector<WeeklySummaryResponse>>(kitRequests::answerJson(answer),
+                                                               QStringLiteral("submissions"));
 }
 
 } // namespace tavrin::quillon

@@ -1,7 +1,7 @@
 // An answer of the tester service to the kit's report calls (a posted attachment, the tester's own
-// report list, the drafting aids, a demand signal), the stored pending week, and the crash texts
-// the kit turns into automatic reports. A reader either decodes or throws its decode error; the
-// automatic report of any crash text writes as JSON.
+// report list, the drafting aids, a demand signal, the weekly submissions), the stored pending week, and the crash
+// texts the kit turns into automatic reports. A reader either decodes or throws its decode error; the automatic report
+// of any crash text writes as JSON.
 
 #include "QuillonKit/AttachmentResponse.h"
 #include "QuillonKit/AutomaticReports.h"
@@ -10,6 +10,8 @@
 #include "QuillonKit/MyBugItem.h"
 #include "QuillonKit/PendingWeek.h"
 #include "QuillonKit/QuickDraftResponse.h"
+#include "QuillonKit/SubmissionResponse.h"
+#include "QuillonKit/WeeklySummaryResponse.h"
 
 #include "common/Json.h"
 
@@ -60,6 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     read<DemandSignalResponse>(value);
     read<VoiceBugExtractResponse>(value);
     read<QuickDraftResponse>(value);
+    read<SubmissionResponse>(value);
+    read<std::vector<WeeklySummaryResponse>>(value);
     try {
         const PendingWeek week = PendingWeek::fromJson(value);
         // A stored week reads back as it was written.

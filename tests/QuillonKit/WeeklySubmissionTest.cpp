@@ -158,6 +158,61 @@ private Q_SLOTS:
         });
         QCOMPARE(kit.service.requestsTo(submissionsPath).size(), 1);
     }
+
+    void theSubmissionListAsksWithAnEncodedStatus_data()
+    {
+        QTest::addColumn<std::optional<QString>>("status");
+        QTest::addColumn<QByteArray>("path");
+        QTest::newRow("dashboard") << std::optional<QString>() << QByteArray("/v1/submissions?limit=10&offset=0");
+        QTest::newRow("pending") << std::optional<QString>(u"pending"_qs)
+                                 << QByteArray("/v1/submissions?limit=5&offset=10&status=pending");
+        QTest::newRow("ampersand") << std::optional<QString>(u"a&limit=999"_qs)
+                                   << QByteArray("/v1/submissions?limit=5&offset=10&status=a%26limit%3D999");
+    }
+    void theSubmissionListAsksWithAnEncodedStatus()
+    {
+        QFETCH(std::optional<QString>, status);
+        QFETCH(QByteArray, path);
+        ServiceKit kit(weekly);
+        const QByteArray full =
+            R"({"id":"w","projectId":"p","testerId":"t","deviceId":"d","periodStart":"s","periodEnd":"e",
+                                    "integrityHash":"h","status":"paid","createdAt":"c","updatedAt":"u","actualPayout":12.5})";
+        kit.service.answer(submissionsPath, {answered("[" + full + "]")});
+        const auto list = kit.kit.onKit([k = kit.kit.kit, status]() -> QCoro::Task<std::vector<WeeklySummaryResponse>> {
+            auto call = status ? k->getSubmissions(status, 5, 10) : k->getSubmissions(std::nullopt, 10, 0);
+            co_return co_await call;
+        });
+        QCOMPARE(kit.service.requestsTo(submissionsPath).at(0).path, path);
+        QCOMPARE(list.size(), std::size_t(1));
+        QCOMPARE(list.at(0).actualPayout, std::optional<double>(12.5));
+        QCOMPARE(list.at(0).rejectionReason, std::nullopt);
+    }
+
+    void aListedSubmissionNeedsItsTimes()
+    {
+        const QByteArray withoutCreated = R"({"id":"w","projectId":"p","testerId":"t","deviceId":"d","periodStart":"s",
+                                              "periodEnd":"e","integrityHash":"h","status":"paid","updatedAt":"u"})";
+        QVERIFY_THROWS_EXCEPTION(tavrin::json::DecodeError,
+                                 WeeklySummaryResponse::fromJson(QJsonDocument::fromJson(withoutCreated).object()));
+    }
+
+    void aDirectSummaryIsPostedAsItIs()
+    {
+        ServiceKit kit(weekly);
+        kit.service.answer(submissionsPath, {answered(R"({"id":"w-9","status":"pending"})")});
+        const WeeklySummaryRequest summary{u"i"_qs, u"p"_qs, u"t"_qs, u"d"_qs,
+                                           u"s"_qs, u"e"_qs, u"h"_qs, u"pending"_qs};
+        const SubmissionResponse answer = kit.kit.onKit(
+            [k = kit.kit.kit, summary]() -> QCoro::Task<SubmissionResponse> {
+                auto call = k->submitSummary(summary);
+                co_return co_await call;
+            });
+        QCOMPARE(answer.id, u"w-9"_qs);
+        QCOMPARE(sentBody(kit.service.requestsTo(submissionsPath).at(0)).keys().size(), 8);
+        QCOMPARE(sentBody(kit.service.requestsTo(submissionsPath).at(0)).value(u"integrityHash"_qs).toString(),
+                 u"h"_qs);
+        QVERIFY(!kit.kit.stored(u"last_submission_at"_qs));
+    }
 };
 
 TAVRIN_TEST(WeeklySubmissionTest)
