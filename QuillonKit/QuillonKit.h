@@ -26,6 +26,7 @@
 #include "QuillonKit/QVNHTTPTransport.h"
 #include "QuillonKit/QVNPhoneStatus.h"
 #include "QuillonKit/QVNStorage.h"
+#include "QuillonKit/QVNMoney.h"
 #include "QuillonKit/QVNQuickAction.h"
 #include "QuillonKit/QVNReportContext.h"
 #include "QuillonKit/QuillonKitConfig.h"
@@ -170,6 +171,10 @@ public:
     QCoro::Task<VoiceBugExtractResponse> quickDraftBug(QVNQuickAction action, QByteArray screenshotPNG,
                                                        std::optional<QString> screenName, std::optional<QString> language);
 
+    // The tester's money overview; a successful read sets the money mode. No re-authentication.
+    QCoro::Task<QVNMoney> getMyMoney();
+    const std::optional<QString>& moneyMode() const { return m_moneyMode; }
+
     // Errors and crashes of the host (QuillonKitReports.cpp): recorded, and unless sessions are
     // synced filed once per signature and testing session through the outbox.
     void trackError(const QString& message, const std::optional<QString>& stackTrace);
@@ -286,6 +291,7 @@ private:
     std::set<QString> m_reportedSignatures;
     std::optional<QString> m_signatureSession;
     RawMetrics m_rawMetrics;
+    std::optional<QString> m_moneyMode;
     bool m_weekBuilding = false;
 
     enum class WeekState { none, inFlight, settled };

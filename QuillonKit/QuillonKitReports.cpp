@@ -521,3 +521,22 @@ QCoro::Task<VoiceBugExtractResponse> QuillonKit::quickDraftBug(QVNQuickAction ac
 }
 
 } // namespace tavrin::quillon
+
+namespace tavrin::quillon {
+
+QCoro::Task<QVNMoney> QuillonKit::getMyMoney()
+{
+    if (!m_accessToken) {
+        auto ready = onTokenReady();
+        co_await ready;
+    }
+    KitRequest request = kitRequests::getRequest(m_config, QStringLiteral("/v1/testers/me/compensation"),
+                                                 m_accessToken);
+    auto sent = kitRequests::exchange(*m_parts.transport, std::move(request));
+    const QByteArray answer = co_await sent;
+    QVNMoney money = QVNMoney::fromAnswer(answer);
+    m_moneyMode = money.mode;
+    co_return money;
+}
+
+} // namespace tavrin::quillon

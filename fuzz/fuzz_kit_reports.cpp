@@ -1,7 +1,7 @@
 // An answer of the tester service to the kit's report calls (a posted attachment, the tester's own
-// report list, the drafting aids, a demand signal, the weekly submissions), the stored pending week, and the crash
-// texts the kit turns into automatic reports. A reader either decodes or throws its decode error; the automatic report
-// of any crash text writes as JSON.
+// report list, the drafting aids, a demand signal, the weekly submissions, the money overview), the stored pending
+// week, and the crash texts the kit turns into automatic reports. A reader either decodes or throws its decode error;
+// the automatic report of any crash text writes as JSON.
 
 #include "QuillonKit/AttachmentResponse.h"
 #include "QuillonKit/AutomaticReports.h"
@@ -9,6 +9,7 @@
 #include "QuillonKit/DemandSignalResponse.h"
 #include "QuillonKit/MyBugItem.h"
 #include "QuillonKit/PendingWeek.h"
+#include "QuillonKit/QVNMoney.h"
 #include "QuillonKit/QuickDraftResponse.h"
 #include "QuillonKit/SubmissionResponse.h"
 #include "QuillonKit/WeeklySummaryResponse.h"
@@ -50,6 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                                    automaticReports::crashReport(summary, details), QVNReportContext{});
     if (body.value(QStringLiteral("type")).toString() != QStringLiteral("crash"))
         std::abort();
+    try {
+        const QVNMoney money = QVNMoney::fromAnswer(bytes);
+        if (money.testerCount < 0 && money.appCount < 0)
+            return 0;
+    } catch (const json::DecodeError&) {
+    }
     QJsonValue value;
     try {
         value = json::parseValue(bytes);
