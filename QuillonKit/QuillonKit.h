@@ -16,34 +16,34 @@
 #include "QuillonKit/BugReportInput.h"
 #include "QuillonKit/BugReportResponse.h"
 #include "QuillonKit/CrashCache.h"
+#include "QuillonKit/DemandAnswer.h"
+#include "QuillonKit/DemandSignalResponse.h"
 #include "QuillonKit/EndSessionReason.h"
 #include "QuillonKit/KitRequests.h"
 #include "QuillonKit/LoginResponse.h"
+#include "QuillonKit/MyBugItem.h"
+#include "QuillonKit/NetworkCaptureService.h"
 #include "QuillonKit/Outbox.h"
 #include "QuillonKit/QVNAccess.h"
 #include "QuillonKit/QVNAppLink.h"
 #include "QuillonKit/QVNChannel.h"
 #include "QuillonKit/QVNHTTPTransport.h"
-#include "QuillonKit/QVNPhoneStatus.h"
-#include "QuillonKit/QVNStorage.h"
 #include "QuillonKit/QVNMoney.h"
+#include "QuillonKit/QVNPhoneStatus.h"
 #include "QuillonKit/QVNQuickAction.h"
 #include "QuillonKit/QVNReportContext.h"
+#include "QuillonKit/QVNStorage.h"
 #include "QuillonKit/QuillonKitConfig.h"
 #include "QuillonKit/RawMetrics.h"
-#include "QuillonKit/SubmissionResponse.h"
-#include "QuillonKit/WeeklySummaryRequest.h"
-#include "QuillonKit/WeeklySummaryResponse.h"
-#include "QuillonKit/DemandAnswer.h"
-#include "QuillonKit/DemandSignalResponse.h"
-#include "QuillonKit/MyBugItem.h"
-#include "QuillonKit/NetworkCaptureService.h"
 #include "QuillonKit/ReadyLatch.h"
 #include "QuillonKit/ReportTrail.h"
 #include "QuillonKit/SharedFlight.h"
 #include "QuillonKit/SnapshotProviding.h"
+#include "QuillonKit/SubmissionResponse.h"
 #include "QuillonKit/TesterSession.h"
 #include "QuillonKit/VoiceBugExtractResponse.h"
+#include "QuillonKit/WeeklySummaryRequest.h"
+#include "QuillonKit/WeeklySummaryResponse.h"
 
 #include <QDateTime>
 
@@ -169,7 +169,8 @@ public:
                                                                std::optional<QString> projectId,
                                                                std::optional<QString> preClassification);
     QCoro::Task<VoiceBugExtractResponse> quickDraftBug(QVNQuickAction action, QByteArray screenshotPNG,
-                                                       std::optional<QString> screenName, std::optional<QString> language);
+                                                       std::optional<QString> screenName,
+                                                       std::optional<QString> language);
 
     // The tester's money overview; a successful read sets the money mode. No re-authentication.
     QCoro::Task<QVNMoney> getMyMoney();
@@ -198,7 +199,8 @@ public:
     std::optional<OutboxItemStatus> getSubmissionStatus(const QString& localId);
     // Direct calls: no outbox, no counters, no re-authentication. The status filter is encoded.
     QCoro::Task<SubmissionResponse> submitSummary(WeeklySummaryRequest summary);
-    QCoro::Task<std::vector<WeeklySummaryResponse>> getSubmissions(std::optional<QString> status, int limit, int offset);
+    QCoro::Task<std::vector<WeeklySummaryResponse>> getSubmissions(std::optional<QString> status, int limit,
+                                                                   int offset);
 
     // The host's own HTTP requests, kept for a report when the host switches the capture on.
     NetworkCaptureService& networkCapture() { return m_networkCapture; }
