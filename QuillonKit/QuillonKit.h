@@ -23,6 +23,7 @@
 #include "QuillonKit/LoginResponse.h"
 #include "QuillonKit/MyBugItem.h"
 #include "QuillonKit/NetworkCaptureService.h"
+#include "QuillonKit/NotificationsResult.h"
 #include "QuillonKit/Outbox.h"
 #include "QuillonKit/QVNAccess.h"
 #include "QuillonKit/QVNAppLink.h"
@@ -36,10 +37,12 @@
 #include "QuillonKit/QuillonKitConfig.h"
 #include "QuillonKit/RawMetrics.h"
 #include "QuillonKit/ReadyLatch.h"
+#include "QuillonKit/RegisterDeviceResponse.h"
 #include "QuillonKit/ReportTrail.h"
 #include "QuillonKit/SharedFlight.h"
 #include "QuillonKit/SnapshotProviding.h"
 #include "QuillonKit/SubmissionResponse.h"
+#include "QuillonKit/TesterPointsResult.h"
 #include "QuillonKit/TesterSession.h"
 #include "QuillonKit/VoiceBugExtractResponse.h"
 #include "QuillonKit/WeeklySummaryRequest.h"
@@ -175,6 +178,15 @@ public:
     // The tester's money overview; a successful read sets the money mode. No re-authentication.
     QCoro::Task<QVNMoney> getMyMoney();
     const std::optional<QString>& moneyMode() const { return m_moneyMode; }
+
+    // Notifications, points and the device token: the token held now, no re-authentication.
+    QCoro::Task<NotificationsResult> getMyNotifications(int limit, bool unreadOnly);
+    QCoro::Task<qint64> markNotificationsRead(std::optional<QString> id);
+    QCoro::Task<TesterPointsResult> getMyPoints();
+    QCoro::Task<RegisterDeviceResponse> registerDevice(QString deviceToken, QString deviceType,
+                                                       std::optional<QString> deviceModel,
+                                                       std::optional<QString> osVersion,
+                                                       std::optional<QString> appVersion);
 
     // Errors and crashes of the host (QuillonKitReports.cpp): recorded, and unless sessions are
     // synced filed once per signature and testing session through the outbox.

@@ -540,3 +540,62 @@ QCoro::Task<QVNMoney> QuillonKit::getMyMoney()
 }
 
 } // namespace tavrin::quillon
+
+namespace tavrin::quillon {
+
+namespace {
+
+QCoro::Task<QByteArray> plainGet(QVNHTTPTransport& transport, KitRequest request)
+{
+    auto sent = kitRequests::exchange(transport, std::move(request));
+    co_return co_await sent;
+}
+
+} // namespace
+
+QCoro::Task<NotificationsResult> QuillonKit::getMyNotifications(int limit, bool unreadOnly)
+{
+    const QString path = kitPath::withQuery(
+        QStringLiteral("/v1/testers/me/notifications"),
+        {{QStringLiteral("limit"), QString::number(limit)},
+         {QStringLiteral("unread_only"), unreadOnly ? QStringLiteral("true") : QStringLiteral("false")}});
+    auto call = plainGet(*m_parts.transport, kitRequests::getRequest(m_config, path, m_accessToken));
+    const QByteArray answer = co_await call;
+    co_return kitRequests::decodeAnswer<NotificationsResult>(answer);
+}
+
+QCoro::Task<qint64> QuillonKit::markNotificationsRead(std::optional<QString> id)
+{
+    auto call = plainJSON(QStringLiteral("/v1/testers/me/notifications/read"),
+                          json::ObjectWriter().set(QStringLiteral("id"), id).object());
+    const QByteArray answer = co_await call;
+    // A bare integer: the marked count.
+    co_return json::decode<qint64>(json::parseValue(answer), QStringLiteral("marked"));
+}
+
+QCoro::Task<TesterPointsResult> QuillonKit::getMyPoints()
+{
+    auto call = plainGet(*m_parts.transport,
+                         kitRequests::getRequest(m_config, QStringLiteral("/v1/testers/me/points"), m_accessToken));
+    const QByteArray answer = co_await call;
+    co_return kitRequests::decodeAnswer<TesterPointsResult>(answer);
+}
+
+QCoro::Task<RegisterDeviceResponse> QuillonKit::registerDevice(QString deviceToken, QString deviceType,
+                                                               std::optional<QString> deviceModel,
+                                                               std::optional<QString> osVersion,
+                                                               std::optional<QString> appVersion)
+{
+    const QJsonObject body = json::ObjectWriter()
+                                 .set(QStringLiteral("device_token"), deviceToken)
+                                 .set(QStringLiteral("device_type"), deviceType)
+                                 .set(QStringLiteral("device_model"), deviceModel)
+                                 .set(QStringLiteral("os_version"), osVersion)
+                                 .set(QStringLiteral("app_version"), appVersion)
+                                 .object();
+    auto call = plainJSON(QStringLiteral("/v1/testers/me/devices"), body);
+    const QByteArray answer = co_await call;
+    co_return kitRequests::decodeAnswer<RegisterDeviceResponse>(answer);
+}
+
+} // namespace tavrin::quillon

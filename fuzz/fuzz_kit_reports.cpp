@@ -1,17 +1,21 @@
-// An answer of the tester service to the kit's report calls (a posted attachment, the tester's own
-// report list, the drafting aids, a demand signal, the weekly submissions, the money overview), the stored pending
-// week, and the crash texts the kit turns into automatic reports. A reader either decodes or throws its decode error;
-// the automatic report of any crash text writes as JSON.
+// An answer of the tester service to the kit's calls (a posted attachment, the tester's own
+// report list, the drafting aids, a demand signal, the weekly submissions, the money overview,
+// notifications, points and device registrations), the stored pending week, and the crash texts
+// the kit turns into automatic reports. A reader either decodes or throws its decode error; the
+// automatic report of any crash text writes as JSON.
 
 #include "QuillonKit/AttachmentResponse.h"
 #include "QuillonKit/AutomaticReports.h"
 #include "QuillonKit/BugReportBody.h"
 #include "QuillonKit/DemandSignalResponse.h"
 #include "QuillonKit/MyBugItem.h"
+#include "QuillonKit/NotificationsResult.h"
 #include "QuillonKit/PendingWeek.h"
 #include "QuillonKit/QVNMoney.h"
 #include "QuillonKit/QuickDraftResponse.h"
+#include "QuillonKit/RegisterDeviceResponse.h"
 #include "QuillonKit/SubmissionResponse.h"
+#include "QuillonKit/TesterPointsResult.h"
 #include "QuillonKit/WeeklySummaryResponse.h"
 
 #include "common/Json.h"
@@ -70,6 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     read<VoiceBugExtractResponse>(value);
     read<QuickDraftResponse>(value);
     read<SubmissionResponse>(value);
+    read<NotificationsResult>(value);
+    read<TesterPointsResult>(value);
+    read<RegisterDeviceResponse>(value);
     read<std::vector<WeeklySummaryResponse>>(value);
     try {
         const PendingWeek week = PendingWeek::fromJson(value);

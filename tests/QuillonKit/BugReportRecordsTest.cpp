@@ -4,6 +4,7 @@
 #include "QuillonKit/BugReportResponse.h"
 #include "QuillonKit/MyBugItem.h"
 #include "QuillonKit/ReportEncodingError.h"
+#include "tests/QuillonKit/RecordDecodes.h"
 #include "tests/support/TestRegistry.h"
 
 #include "common/Json.h"
@@ -40,17 +41,6 @@ BugReportInput input(const QString& screen = QString())
 QJsonObject body(const BugReportInput& in, const QVNReportContext& ctx = context())
 {
     return BugReportBody::encode(QStringLiteral("s-1"), QStringLiteral("proj-1"), in, ctx);
-}
-
-template <typename T>
-bool decodes(const QByteArray& json)
-{
-    try {
-        T::fromJson(QJsonDocument::fromJson(json).object());
-        return true;
-    } catch (const tavrin::json::DecodeError&) {
-        return false;
-    }
 }
 
 } // namespace
@@ -184,9 +174,9 @@ private Q_SLOTS:
         QFETCH(QString, record);
         QFETCH(QByteArray, json);
         QFETCH(bool, decodes);
-        const bool result = record == u"attachment" ? ::decodes<AttachmentResponse>(json)
-            : record == u"report"                   ? ::decodes<BugReportResponse>(json)
-                                                    : ::decodes<MyBugItem>(json);
+        const bool result = record == u"attachment" ? kittest::decodes<AttachmentResponse>(json)
+            : record == u"report"                   ? kittest::decodes<BugReportResponse>(json)
+                                                    : kittest::decodes<MyBugItem>(json);
         QCOMPARE(result, decodes);
     }
 
