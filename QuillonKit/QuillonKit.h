@@ -11,21 +11,42 @@
 // model is touched on the GUI thread only.
 
 #include "QuillonKit/AnonymousTester.h"
+#include "QuillonKit/AttachmentInput.h"
+#include "QuillonKit/AttachmentResponse.h"
+#include "QuillonKit/BugReportInput.h"
+#include "QuillonKit/BugReportResponse.h"
+#include "QuillonKit/CrashCache.h"
+#include "QuillonKit/DemandAnswer.h"
+#include "QuillonKit/DemandSignalResponse.h"
 #include "QuillonKit/EndSessionReason.h"
 #include "QuillonKit/KitRequests.h"
 #include "QuillonKit/LoginResponse.h"
+#include "QuillonKit/MyBugItem.h"
+#include "QuillonKit/NetworkCaptureService.h"
+#include "QuillonKit/NotificationsResult.h"
 #include "QuillonKit/Outbox.h"
 #include "QuillonKit/QVNAccess.h"
 #include "QuillonKit/QVNAppLink.h"
 #include "QuillonKit/QVNChannel.h"
 #include "QuillonKit/QVNHTTPTransport.h"
+#include "QuillonKit/QVNMoney.h"
 #include "QuillonKit/QVNPhoneStatus.h"
+#include "QuillonKit/QVNQuickAction.h"
+#include "QuillonKit/QVNReportContext.h"
 #include "QuillonKit/QVNStorage.h"
 #include "QuillonKit/QuillonKitConfig.h"
+#include "QuillonKit/RawMetrics.h"
 #include "QuillonKit/ReadyLatch.h"
+#include "QuillonKit/RegisterDeviceResponse.h"
+#include "QuillonKit/ReportTrail.h"
 #include "QuillonKit/SharedFlight.h"
 #include "QuillonKit/SnapshotProviding.h"
+#include "QuillonKit/SubmissionResponse.h"
+#include "QuillonKit/TesterPointsResult.h"
 #include "QuillonKit/TesterSession.h"
+#include "QuillonKit/VoiceBugExtractResponse.h"
+#include "QuillonKit/WeeklySummaryRequest.h"
+#include "QuillonKit/WeeklySummaryResponse.h"
 
 #include <QDateTime>
 
@@ -33,6 +54,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 
 namespace tavrin::quillon {
 
@@ -114,6 +136,89 @@ public:
     std::optional<OutboxItemStatus> bugReportStatus(const QString& localId);
     std::optional<QVNGateError> bugReportGateError(const QString& localId);
 
+    // What the tester did (QuillonKitReports.cpp): screens, taps and tasks go into the trail that
+    // reports carry and, with syncSessions, to the session. Recording never fails.
+    void trackScreenView(const QString& name);
+    void trackTap(const std::optional<QString>& screen);
+    void completeTask(const QString& taskId);
+    const ReportTrail& trail() const { return m_trail; }
+    // Sends what waits for the session; a failed upload keeps its entries for the next flush.
+    QCoro::Task<> flushBuffers();
+    QCoro::Task<> flushSessionBreadcrumbs(QString serverSessionId, std::vector<BreadcrumbEntry> breadcrumbs);
+    QCoro::Task<> flushSessionEvents(QString serverSessionId, std::vector<SessionEventEntry> events);
+    QCoro::Task<QVNReportContext> reportContext(int breadcrumbLimit);
+
+    // Bug reports sent at once (QuillonKitReports.cpp). Each report gets a fresh idempotency key.
+    QCoro::Task<BugReportResponse> submitBugReport(BugReportInput input);
+    QCoro::Task<AttachmentResponse> uploadAttachment(QString bugReportId, AttachmentInput attachment);
+    // The report's answer even when the screenshot did not arrive; `screenshotLost` then says so.
+    QCoro::Task<BugReportResponse> submitBugReportWithScreenshot(BugReportInput input, QByteArray screenshotPNG,
+                                                                 QString fileName, bool* screenshotLost = nullptr);
+    QCoro::Task<std::vector<MyBugItem>> getMyBugReports(int limit, std::optional<QString> status);
+    // A report for the outbox: answers the queued row's id at once, sends nothing. A report that
+    // cannot be written as JSON is refused (ReportEncodingError), never queued empty.
+    QCoro::Task<QString> submitBugReportDurable(BugReportInput input, std::vector<AttachmentInput> attachments);
+
+    // The tester's own words (QuillonKitReports.cpp). Feedback is queued as a general-feedback
+    // report and sent at once when it can be; the other calls go straight to the service and throw.
+    QCoro::Task<QString> submitFeedback(QString title, QString details);
+    QCoro::Task<> submitFeedbackText(QString text, std::optional<int> rating);
+    QCoro::Task<DemandSignalResponse> submitDemandSignal(DemandAnswer wouldUse, DemandAnswer wouldPay,
+                                                         DemandAnswer wouldRecommend, std::optional<QString> comment,
+                                                         std::optional<QString> sessionId);
+    QCoro::Task<AttachmentResponse> uploadAttachmentStandalone(AttachmentInput attachment);
+    QCoro::Task<VoiceBugExtractResponse> voiceExtractBugFields(QString audioBase64, QString mimeType,
+                                                               std::optional<QString> sourceLanguage,
+                                                               std::optional<QString> projectId,
+                                                               std::optional<QString> preClassification);
+    QCoro::Task<VoiceBugExtractResponse> quickDraftBug(QVNQuickAction action, QByteArray screenshotPNG,
+                                                       std::optional<QString> screenName,
+                                                       std::optional<QString> language);
+
+    // The tester's money overview; a successful read sets the money mode. No re-authentication.
+    QCoro::Task<QVNMoney> getMyMoney();
+    const std::optional<QString>& moneyMode() const { return m_moneyMode; }
+
+    // Notifications, points and the device token: the token held now, no re-authentication.
+    QCoro::Task<NotificationsResult> getMyNotifications(int limit, bool unreadOnly);
+    QCoro::Task<qint64> markNotificationsRead(std::optional<QString> id);
+    QCoro::Task<TesterPointsResult> getMyPoints();
+    QCoro::Task<RegisterDeviceResponse> registerDevice(QString deviceToken, QString deviceType,
+                                                       std::optional<QString> deviceModel,
+                                                       std::optional<QString> osVersion,
+                                                       std::optional<QString> appVersion);
+
+    // Errors and crashes of the host (QuillonKitReports.cpp): recorded, and unless sessions are
+    // synced filed once per signature and testing session through the outbox.
+    void trackError(const QString& message, const std::optional<QString>& stackTrace);
+    void trackCrash(const QString& message, const QString& stackTrace);
+    QCoro::Task<> cacheCrash(QString summary, QString details);
+    // Files every crash kept for later; answers how many went to the crash submission.
+    QCoro::Task<int> flushCachedCrashes();
+    qsizetype pendingCrashCount();
+    // The crash log of an earlier run moved into the crash cache, then the cache filed.
+    QCoro::Task<int> fileCrashesOfEarlierRuns(std::optional<QString> logPath = std::nullopt);
+
+    // Weekly metrics (QuillonKitWeekly.cpp): raw counters, condensed and sealed once a week. A
+    // week counts as submitted when its row is delivered, and only what it carried is taken off
+    // the counters. One builder at a time.
+    const RawMetrics& rawMetrics() const { return m_rawMetrics; }
+    void loadRawMetrics();
+    void storeRawMetrics();
+    QCoro::Task<> flushDuePeriodSubmission();
+    QCoro::Task<std::optional<QString>> createSubmissionAsync(std::optional<QDateTime> periodStart,
+                                                              std::optional<QDateTime> periodEnd);
+    std::optional<OutboxItemStatus> getSubmissionStatus(const QString& localId);
+    // Direct calls: no outbox, no counters, no re-authentication. The status filter is encoded.
+    QCoro::Task<SubmissionResponse> submitSummary(WeeklySummaryRequest summary);
+    QCoro::Task<std::vector<WeeklySummaryResponse>> getSubmissions(std::optional<QString> status, int limit,
+                                                                   int offset);
+
+    // The host's own HTTP requests, kept for a report when the host switches the capture on.
+    NetworkCaptureService& networkCapture() { return m_networkCapture; }
+    bool recordNetworkRequest(const QString& method, const QString& url, std::optional<qint64> statusCode,
+                              qint64 durationMs);
+
     // The paid foreground clock, counted per session.
     qint64 foregroundSeconds() const;
     qint64 pausePaidClock();
@@ -192,6 +297,26 @@ private:
 
     qint64 m_accumulatedForegroundSeconds = 0;
     std::optional<QDateTime> m_clockResumedAt;
+
+    ReportTrail m_trail;
+    NetworkCaptureService m_networkCapture;
+    std::unique_ptr<CrashCache> m_crashCache;
+    // Signatures filed in the session `m_signatureSession`; another session starts them afresh.
+    std::set<QString> m_reportedSignatures;
+    std::optional<QString> m_signatureSession;
+    RawMetrics m_rawMetrics;
+    std::optional<QString> m_moneyMode;
+    bool m_weekBuilding = false;
+
+    enum class WeekState { none, inFlight, settled };
+    WeekState settlePendingWeek();
+
+    QCoro::Task<QByteArray> plainJSON(QString path, QJsonObject body);
+    CrashCache& crashCache();
+    bool markSignature(const QString& signature);
+    QCoro::Task<> ensureSessionForAutomaticReport();
+    QCoro::Task<> reportErrorOncePerSession(QString message, std::optional<QString> stackTrace);
+    QCoro::Task<> submitCrashOncePerSession(QString summary, QString details, bool counted);
 };
 
 } // namespace tavrin::quillon

@@ -1,0 +1,601 @@
+// The kit actor's account of what the tester did and its direct bug report calls; the rest of
+// the actor is in QuillonKit.cpp.
+
+#include "QuillonKit/QuillonKit.h"
+
+#include "QuillonKit/AttachmentBody.h"
+#include "QuillonKit/AutomaticReports.h"
+#include "QuillonKit/BugReportBody.h"
+#include "QuillonKit/CrashHandler.h"
+#include "QuillonKit/KitClientLog.h"
+#include "QuillonKit/KitPath.h"
+#include "QuillonKit/KitTime.h"
+#include "QuillonKit/Outbox.h"
+#include "QuillonKit/QuickDraftResponse.h"
+#include "QuillonKit/QuillonKitError.h"
+
+#include <QLocale>
+#include <QUuid>
+
+namespace tavrin::quillon {
+
+namespace {
+
+constexpr int reportBreadcrumbs = 20;
+constexpr int reportPathLength = 30;
+
+template <typename Entry>
+QJsonArray entriesJson(const std::vector<Entry>& entries)
+{
+    QJsonArray out;
+    for (const Entry& entry : entries)
+        out.append(entry.toJson());
+    return out;
+}
+
+template <typename Entry>
+std::vector<Entry> entriesOf(const std::vector<ReportTrail::Waiting<Entry>>& waiting)
+{
+    std::vector<Entry> out;
+    out.reserve(waiting.size());
+    for (const auto& item : waiting)
+        out.push_back(item.entry);
+    return out;
+}
+
+// A plain session upload: the token held now, no re-authentication, the answer body unread.
+QCoro::Task<> sendPlain(QVNHTTPTransport& transport, KitRequest request)
+{
+    auto sent = kitRequests::exchange(transport, std::move(request));
+    co_await sent;
+}
+
+} // namespace
+
+void QuillonKit::trackScreenView(const QString& name)
+{
+    if (!m_trail.trackScreenView(name, m_config.captureScreenViews, kitTime::millisText(now())))
+        return;
+    ++m_rawMetrics.totalScreenViews;
+    if (!m_rawMetrics.screenNames.contains(name))
+        m_rawMetrics.screenNames.append(name);
+}
+
+void QuillonKit::trackTap(const std::optional<QString>& screen)
+{
+    if (m_trail.trackTap(screen, m_config.captureTapEvents, kitTime::millisText(now())))
+        ++m_rawMetrics.taps;
+}
+
+void QuillonKit::completeTask(const QString& taskId)
+{
+    if (m_trail.completeTask(taskId, kitTime::millisText(now())))
+        ++m_rawMetrics.tasksCompleted;
+}
+
+QCoro::Task<> QuillonKit::flushSessionBreadcrumbs(QString serverSessionId, std::vector<BreadcrumbEntry> breadcrumbs)
+{
+    const QString path = QStringLiteral("/v1/testers/sessions/") + kitPath::segment(serverSessionId)
+        + QStringLiteral("/breadcrumbs");
+    KitRequest request = kitRequests::jsonRequest(
+        m_config, path, "POST", QJsonObject{{QStringLiteral("breadcrumbs"), entriesJson(breadcrumbs)}}, m_accessToken);
+    auto sent = sendPlain(*m_parts.transport, std::move(request));
+    co_await sent;
+}
+
+QCoro::Task<> QuillonKit::flushSessionEvents(QString serverSessionId, std::vector<SessionEventEntry> events)
+{
+    const QString path = QStringLiteral("/v1/testers/sessions/") + kitPath::segment(serverSessionId)
+        + QStringLiteral("/events");
+    KitRequest request = kitRequests::jsonRequest(
+        m_config, path, "POST", QJsonObject{{QStringLiteral("events"), entriesJson(events)}}, m_accessToken);
+    auto sent = sendPlain(*m_parts.transport, std::move(request));
+    co_await sent;
+}
+
+QCoro::Task<> QuillonKit::flushBuffers()
+{
+    if (!m_config.syncSessions || !m_currentSession)
+        co_return;
+    const QString sessionId = m_currentSession->id;
+    const auto breadcrumbs = m_trail.waitingBreadcrumbs();
+    const auto events = m_trail.waitingEvents();
+    // Entries recorded while an upload is on its way stay for the next flush.
+    if (!breadcrumbs.empty()) {
+        try {
+            auto upload = flushSessionBreadcrumbs(sessionId, entriesOf(breadcrumbs));
+            co_await upload;
+            m_trail.breadcrumbsSent(breadcrumbs.back().ordinal);
+        } catch (const std::exception& error) {
+            qCInfo(lcKitClient) << "breadcrumbs kept for the next flush:" << error.what();
+        }
+    }
+    if (!events.empty()) {
+        try {
+            auto upload = flushSessionEvents(sessionId, entriesOf(events));
+            co_await upload;
+            m_trail.eventsSent(events.back().ordinal);
+        } catch (const std::exception& error) {
+            qCInfo(lcKitClient) << "events kept for the next flush:" << error.what();
+        }
+    }
+}
+
+QCoro::Task<QVNReportContext> QuillonKit::reportContext(int breadcrumbLimit)
+{
+    QVNReportContext context;
+    if (m_parts.snapshots) {
+        auto device = m_parts.snapshots->deviceSnapshot();
+        context.deviceSnapshot = co_await device;
+        auto app = m_parts.snapshots->appSnapshot();
+        const Snapshot appFacts = co_await app;
+        for (auto it = appFacts.cbegin(); it != appFacts.cend(); ++it)
+            context.appSnapshot.insert_or_assign(it.key(), AnyCodable(it.value()));
+    }
+    // Read after the awaits: screens may have been tracked meanwhile.
+    const std::optional<QString> screen = m_trail.currentScreenName();
+    if (screen)
+        context.appSnapshot.insert_or_assign(QStringLiteral("currentRoute"), AnyCodable(*screen));
+    const QStringList path = m_trail.navigationPath(reportPathLength);
+    if (!path.isEmpty()) {
+        AnyCodable::Array names;
+        for (const QString& name : path)
+            names.emplace_back(name);
+        context.appSnapshot.insert_or_assign(QStringLiteral("navigationPath"), AnyCodable(std::move(names)));
+    }
+    context.currentScreen = screen && !screen->isEmpty() ? *screen : QStringLiteral("unknown");
+    context.breadcrumbs = m_trail.lastCrumbs(breadcrumbLimit);
+    co_return context;
+}
+
+QCoro::Task<BugReportResponse> QuillonKit::submitBugReport(BugReportInput input)
+{
+    if (!m_currentSession)
+        throw QuillonKitError::missingActiveSession();
+    auto gathering = reportContext(reportBreadcrumbs);
+    const QVNReportContext context = co_await gathering;
+    if (!m_currentSession)
+        throw QuillonKitError::missingActiveSession();
+    const QJsonObject body = BugReportBody::encode(m_currentSession->id, m_config.projectId, input, context);
+    const QByteArray key = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower().toLatin1();
+    auto call = authedJSON(QStringLiteral("/v1/testers/me/bug-reports"), "POST", body, {{"X-Idempotency-Key", key}});
+    const QByteArray answer = co_await call;
+    co_return kitRequests::decodeAnswer<BugReportResponse>(answer);
+}
+
+QCoro::Task<AttachmentResponse> QuillonKit::uploadAttachment(QString bugReportId, AttachmentInput attachment)
+{
+    // The id comes from an answer: encoded, it names one path segment and nothing more.
+    const QString path = QStringLiteral("/v1/testers/me/bug-reports/") + kitPath::segment(bugReportId)
+        + QStringLiteral("/attachments");
+    KitRequest request = kitRequests::jsonRequest(m_config, path, "POST", AttachmentBody::encode(attachment),
+                                                  m_accessToken);
+    auto sent = kitRequests::exchange(*m_parts.transport, std::move(request));
+    const QByteArray answer = co_await sent;
+    co_return kitRequests::decodeAnswer<AttachmentResponse>(answer);
+}
+
+QCoro::Task<BugReportResponse> QuillonKit::submitBugReportWithScreenshot(BugReportInput input, QByteArray screenshotPNG,
+                                                                         QString fileName, bool* screenshotLost)
+{
+    auto submitting = submitBugReport(std::move(input));
+    const BugReportResponse report = co_await submitting;
+    bool lost = false;
+    try {
+        auto uploading = uploadAttachment(
+            report.id,
+            AttachmentInput{fileName, AttachmentFileType::screenshot, QStringLiteral("image/png"), screenshotPNG});
+        co_await uploading;
+    } catch (const std::exception& error) {
+        lost = true;
+        qCWarning(lcKitClient) << "report" << report.id << "arrived without its screenshot:" << error.what();
+    }
+    if (screenshotLost)
+        *screenshotLost = lost;
+    co_return report;
+}
+
+QCoro::Task<std::vector<MyBugItem>> QuillonKit::getMyBugReports(int limit, std::optional<QString> status)
+{
+    QList<QPair<QString, QString>> query{{QStringLiteral("limit"), QString::number(limit)}};
+    if (status)
+        query.append({QStringLiteral("status"), *status});
+    KitRequest request = kitRequests::getRequest(
+        m_config, kitPath::withQuery(QStringLiteral("/v1/testers/me/bug-reports"), query), m_accessToken);
+    auto sent = kitRequests::exchange(*m_parts.transport, std::move(request));
+    const QByteArray answer = co_await sent;
+    co_return json::decode<std::vector<MyBugItem>>(kitRequests::answerJson(answer), QStringLiteral("bug reports"));
+}
+
+} // namespace tavrin::quillon
+
+namespace tavrin::quillon {
+
+namespace {
+
+constexpr auto sessionWaitForReport = std::chrono::seconds(3);
+
+QString unhandledNetworkError(const QString& message)
+{
+    return QStringLiteral("unhandled network error: ") + message;
+}
+
+} // namespace
+
+QCoro::Task<QString> QuillonKit::submitBugReportDurable(BugReportInput input, std::vector<AttachmentInput> attachments)
+{
+    // The breadcrumbs of this moment, before any wait.
+    auto gathering = reportContext(reportBreadcrumbs);
+    const QVNReportContext context = co_await gathering;
+    if (!m_config.syncSessions && !m_currentSession) {
+        try {
+            auto start = startSession();
+            co_await start;
+        } catch (const std::exception& error) {
+            qCInfo(lcKitClient) << "the report is queued without a session:" << error.what();
+        }
+    }
+    auto settling = awaitSessionInFlight(sessionWaitForReport);
+    co_await settling;
+    const QString sessionId = m_currentSession ? m_currentSession->id : QString();
+    const QJsonObject body = BugReportBody::encode(sessionId, m_config.projectId, input, context);
+    std::vector<OutboxAttachment> files;
+    files.reserve(attachments.size());
+    for (AttachmentInput& attachment : attachments) {
+        OutboxAttachment file;
+        file.fileName = attachment.fileName;
+        file.fileType = enumToString(attachment.fileType);
+        file.mimeType = attachment.mimeType;
+        file.data = std::move(attachment.data);
+        files.push_back(std::move(file));
+    }
+    const QString localId = m_outbox->enqueue(QStringLiteral("bug_report"), json::compact(body), std::move(files));
+    m_trail.recordBreadcrumb(QStringLiteral("user_action"), QStringLiteral("Bug report queued: ") + input.title,
+                             std::nullopt, kitTime::millisText(now()));
+    co_return localId;
+}
+
+CrashCache& QuillonKit::crashCache()
+{
+    if (!m_crashCache)
+        m_crashCache = std::make_unique<CrashCache>(m_parts.storage, m_parts.clock);
+    return *m_crashCache;
+}
+
+bool QuillonKit::markSignature(const QString& signature)
+{
+    const std::optional<QString> session = currentSessionId();
+    if (session != m_signatureSession) {
+        m_reportedSignatures.clear();
+        m_signatureSession = session;
+    }
+    return m_reportedSignatures.insert(signature).second;
+}
+
+QCoro::Task<> QuillonKit::ensureSessionForAutomaticReport()
+{
+    if (m_config.syncSessions || m_currentSession)
+        co_return;
+    try {
+        auto start = startSession();
+        co_await start;
+    } catch (const std::exception& error) {
+        qCInfo(lcKitClient) << "an automatic report goes without a session:" << error.what();
+    }
+}
+
+void QuillonKit::trackError(const QString& message, const std::optional<QString>& stackTrace)
+{
+    if (!m_config.captureErrors)
+        return;
+    const QString at = kitTime::millisText(now());
+    QMap<QString, QString> data{{QStringLiteral("error"), message}};
+    if (stackTrace)
+        data.insert(QStringLiteral("stackTrace"), *stackTrace);
+    m_trail.recordEvent(QStringLiteral("error"), data, std::nullopt, at);
+    m_trail.recordBreadcrumb(QStringLiteral("error"), message, std::nullopt, at);
+    ++m_rawMetrics.errors;
+    if (m_config.syncSessions)
+        return;
+    // Not awaited: the host goes on while the report is filed.
+    [](std::shared_ptr<QuillonKit> self, QString text, std::optional<QString> trace) -> QCoro::Task<> {
+        auto filing = self->reportErrorOncePerSession(std::move(text), std::move(trace));
+        co_await filing;
+    }(shared_from_this(), message, stackTrace);
+}
+
+QCoro::Task<> QuillonKit::reportErrorOncePerSession(QString message, std::optional<QString> stackTrace)
+{
+    // First: adopting a session starts the signatures afresh.
+    auto session = ensureSessionForAutomaticReport();
+    co_await session;
+    if (!markSignature(automaticReports::crashSignature(message, stackTrace.value_or(QString()))))
+        co_return;
+    auto queueing = submitBugReportDurable(
+        automaticReports::errorReport(message, stackTrace, m_trail.currentScreenName()), {});
+    co_await queueing;
+    auto flushing = flushOutbox();
+    co_await flushing;
+}
+
+void QuillonKit::trackCrash(const QString& message, const QString& stackTrace)
+{
+    if (!m_config.captureCrashes)
+        return;
+    m_trail.recordEvent(QStringLiteral("crash"),
+                        {{QStringLiteral("error"), message}, {QStringLiteral("stackTrace"), stackTrace}}, std::nullopt,
+                        kitTime::millisText(now()));
+    ++m_rawMetrics.crashes;
+    if (m_config.syncSessions)
+        return;
+    [](std::shared_ptr<QuillonKit> self, QString summary, QString details) -> QCoro::Task<> {
+        auto filing = self->submitCrashOncePerSession(std::move(summary), std::move(details), true);
+        co_await filing;
+        auto flushing = self->flushOutbox();
+        co_await flushing;
+    }(shared_from_this(), message, stackTrace);
+}
+
+QCoro::Task<> QuillonKit::submitCrashOncePerSession(QString summary, QString details, bool counted)
+{
+    // A crash counts once, whether it is filed or its signature was filed already.
+    if (!counted)
+        ++m_rawMetrics.crashes;
+    auto session = ensureSessionForAutomaticReport();
+    co_await session;
+    if (!markSignature(automaticReports::crashSignature(summary, details)))
+        co_return;
+    auto queueing = submitBugReportDurable(automaticReports::crashReport(summary, details), {});
+    co_await queueing;
+}
+
+QCoro::Task<> QuillonKit::cacheCrash(QString summary, QString details)
+{
+    if (automaticReports::isNetworkError(summary)) {
+        m_trail.recordBreadcrumb(QStringLiteral("network"), unhandledNetworkError(summary), std::nullopt,
+                                 kitTime::millisText(now()));
+        co_return;
+    }
+    if (m_config.crashAutoUpload) {
+        auto filing = submitCrashOncePerSession(std::move(summary), std::move(details), false);
+        co_await filing;
+        co_return;
+    }
+    crashCache().add(summary, details);
+}
+
+QCoro::Task<int> QuillonKit::flushCachedCrashes()
+{
+    int filed = 0;
+    for (const CachedCrash& crash : crashCache().peekAll()) {
+        if (!automaticReports::isNetworkError(crash.summary)) {
+            auto filing = submitCrashOncePerSession(crash.summary, crash.details, false);
+            co_await filing;
+            ++filed;
+        }
+        crashCache().remove(crash.id);
+    }
+    co_return filed;
+}
+
+qsizetype QuillonKit::pendingCrashCount()
+{
+    return crashCache().count();
+}
+
+QCoro::Task<int> QuillonKit::fileCrashesOfEarlierRuns(std::optional<QString> logPath)
+{
+    if (!logPath)
+        logPath = crashhandler::defaultLogPath(m_config.projectId);
+    if (logPath)
+        crashhandler::drainPending(*logPath, crashCache());
+    auto filing = flushCachedCrashes();
+    co_return co_await filing;
+}
+
+bool QuillonKit::recordNetworkRequest(const QString& method, const QString& url, std::optional<qint64> statusCode,
+                                      qint64 durationMs)
+{
+    if (!m_networkCapture.record(method, url, statusCode, durationMs))
+        return false;
+    // The entry as recorded: its address has lost any user name and password.
+    const std::vector<NetworkCaptureEntry> entries = m_networkCapture.snapshot();
+    m_trail.recordBreadcrumb(QStringLiteral("network"), entries.back().breadcrumbMessage(), std::nullopt,
+                             kitTime::millisText(now()));
+    return true;
+}
+
+} // namespace tavrin::quillon
+
+namespace tavrin::quillon {
+
+namespace {
+
+std::optional<QString> trimmedOrAbsent(const std::optional<QString>& text)
+{
+    if (!text || text->trimmed().isEmpty())
+        return std::nullopt;
+    return text->trimmed();
+}
+
+} // namespace
+
+QCoro::Task<QByteArray> QuillonKit::plainJSON(QString path, QJsonObject body)
+{
+    // No re-authentication: a 401 is thrown like any other refusal.
+    KitRequest request = kitRequests::jsonRequest(m_config, path, "POST", body, m_accessToken);
+    auto sent = kitRequests::exchange(*m_parts.transport, std::move(request));
+    co_return co_await sent;
+}
+
+QCoro::Task<QString> QuillonKit::submitFeedback(QString title, QString details)
+{
+    ++m_rawMetrics.feedbackCount;
+    m_rawMetrics.feedbackLengthTotal += automaticReports::characterCount(details);
+    BugReportInput input;
+    input.title = title;
+    input.description = details;
+    input.currentScreen = m_trail.currentScreenName().value_or(QStringLiteral("unknown"));
+    input.type = BugReportType::generalFeedback;
+    input.severity = BugSeverity::low;
+    input.category = BugCategory::functional;
+    auto queueing = submitBugReportDurable(std::move(input), {});
+    const QString localId = co_await queueing;
+    auto flushing = flushOutbox();
+    co_await flushing;
+    co_return localId;
+}
+
+QCoro::Task<> QuillonKit::submitFeedbackText(QString text, std::optional<int> rating)
+{
+    const QString trimmed = text.trimmed();
+    QString details = trimmed;
+    if (rating)
+        details += QStringLiteral("\n\nRating: ") + QString::number(*rating) + QStringLiteral("/5");
+    auto filing = submitFeedback(automaticReports::leadingOfFirstLine(trimmed, 100), details);
+    co_await filing;
+}
+
+QCoro::Task<DemandSignalResponse> QuillonKit::submitDemandSignal(DemandAnswer wouldUse, DemandAnswer wouldPay,
+                                                                 DemandAnswer wouldRecommend,
+                                                                 std::optional<QString> comment,
+                                                                 std::optional<QString> sessionId)
+{
+    const std::optional<QString> session = sessionId ? sessionId : currentSessionId();
+    if (!session)
+        throw QuillonKitError::missingActiveSession();
+    const QJsonObject body = json::ObjectWriter()
+                                 .set(QStringLiteral("session_id"), *session)
+                                 .set(QStringLiteral("would_use"), wouldUse)
+                                 .set(QStringLiteral("would_pay"), wouldPay)
+                                 .set(QStringLiteral("would_recommend"), wouldRecommend)
+                                 .set(QStringLiteral("comment"), trimmedOrAbsent(comment))
+                                 .object();
+    auto call = plainJSON(QStringLiteral("/v1/testers/me/demand-signals"), body);
+    const QByteArray answer = co_await call;
+    co_return kitRequests::decodeAnswer<DemandSignalResponse>(answer);
+}
+
+QCoro::Task<AttachmentResponse> QuillonKit::uploadAttachmentStandalone(AttachmentInput attachment)
+{
+    auto call = plainJSON(QStringLiteral("/v1/attachments"), AttachmentBody::encode(attachment));
+    const QByteArray answer = co_await call;
+    co_return kitRequests::decodeAnswer<AttachmentResponse>(answer);
+}
+
+QCoro::Task<VoiceBugExtractResponse> QuillonKit::voiceExtractBugFields(QString audioBase64, QString mimeType,
+                                                                       std::optional<QString> sourceLanguage,
+                                                                       std::optional<QString> projectId,
+                                                                       std::optional<QString> preClassification)
+{
+    const QJsonObject body = json::ObjectWriter()
+                                 .set(QStringLiteral("audio_base64"), audioBase64)
+                                 .set(QStringLiteral("mime_type"), mimeType)
+                                 .set(QStringLiteral("source_language"), sourceLanguage)
+                                 .set(QStringLiteral("project_id"), projectId.value_or(m_config.projectId))
+                                 .set(QStringLiteral("pre_classification"), preClassification)
+                                 .object();
+    auto call = plainJSON(QStringLiteral("/v1/testers/me/bug-reports/voice-extract"), body);
+    const QByteArray answer = co_await call;
+    co_return kitRequests::decodeAnswer<VoiceBugExtractResponse>(answer);
+}
+
+QCoro::Task<VoiceBugExtractResponse> QuillonKit::quickDraftBug(QVNQuickAction action, QByteArray screenshotPNG,
+                                                               std::optional<QString> screenName,
+                                                               std::optional<QString> language)
+{
+    const QString draftLanguage = language.value_or(QLocale().language() == QLocale::German ? QStringLiteral("de")
+                                                                                            : QStringLiteral("en"));
+    const QJsonObject body = json::ObjectWriter()
+                                 .set(QStringLiteral("action"), action)
+                                 .set(QStringLiteral("screenshot_base64"),
+                                      QString::fromLatin1(screenshotPNG.toBase64()))
+                                 .set(QStringLiteral("mime_type"), QStringLiteral("image/png"))
+                                 .set(QStringLiteral("screen_name"),
+                                      screenName ? screenName : m_trail.currentScreenName())
+                                 .set(QStringLiteral("language"), draftLanguage)
+                                 .object();
+    auto call = plainJSON(QStringLiteral("/v1/testers/me/bug-reports/quick-draft"), body);
+    const QByteArray answer = co_await call;
+    co_return kitRequests::decodeAnswer<QuickDraftResponse>(answer).draftFields(action, language);
+}
+
+} // namespace tavrin::quillon
+
+namespace tavrin::quillon {
+
+QCoro::Task<QVNMoney> QuillonKit::getMyMoney()
+{
+    if (!m_accessToken) {
+        auto ready = onTokenReady();
+        co_await ready;
+    }
+    KitRequest request = kitRequests::getRequest(m_config, QStringLiteral("/v1/testers/me/compensation"),
+                                                 m_accessToken);
+    auto sent = kitRequests::exchange(*m_parts.transport, std::move(request));
+    const QByteArray answer = co_await sent;
+    QVNMoney money = QVNMoney::fromAnswer(answer);
+    m_moneyMode = money.mode;
+    co_return money;
+}
+
+} // namespace tavrin::quillon
+
+namespace tavrin::quillon {
+
+namespace {
+
+QCoro::Task<QByteArray> plainGet(QVNHTTPTransport& transport, KitRequest request)
+{
+    auto sent = kitRequests::exchange(transport, std::move(request));
+    co_return co_await sent;
+}
+
+} // namespace
+
+QCoro::Task<NotificationsResult> QuillonKit::getMyNotifications(int limit, bool unreadOnly)
+{
+    const QString path = kitPath::withQuery(
+        QStringLiteral("/v1/testers/me/notifications"),
+        {{QStringLiteral("limit"), QString::number(limit)},
+         {QStringLiteral("unread_only"), unreadOnly ? QStringLiteral("true") : QStringLiteral("false")}});
+    auto call = plainGet(*m_parts.transport, kitRequests::getRequest(m_config, path, m_accessToken));
+    const QByteArray answer = co_await call;
+    co_return kitRequests::decodeAnswer<NotificationsResult>(answer);
+}
+
+QCoro::Task<qint64> QuillonKit::markNotificationsRead(std::optional<QString> id)
+{
+    auto call = plainJSON(QStringLiteral("/v1/testers/me/notifications/read"),
+                          json::ObjectWriter().set(QStringLiteral("id"), id).object());
+    const QByteArray answer = co_await call;
+    // A bare integer: the marked count.
+    co_return json::decode<qint64>(json::parseValue(answer), QStringLiteral("marked"));
+}
+
+QCoro::Task<TesterPointsResult> QuillonKit::getMyPoints()
+{
+    auto call = plainGet(*m_parts.transport,
+                         kitRequests::getRequest(m_config, QStringLiteral("/v1/testers/me/points"), m_accessToken));
+    const QByteArray answer = co_await call;
+    co_return kitRequests::decodeAnswer<TesterPointsResult>(answer);
+}
+
+QCoro::Task<RegisterDeviceResponse> QuillonKit::registerDevice(QString deviceToken, QString deviceType,
+                                                               std::optional<QString> deviceModel,
+                                                               std::optional<QString> osVersion,
+                                                               std::optional<QString> appVersion)
+{
+    const QJsonObject body = json::ObjectWriter()
+                                 .set(QStringLiteral("device_token"), deviceToken)
+                                 .set(QStringLiteral("device_type"), deviceType)
+                                 .set(QStringLiteral("device_model"), deviceModel)
+                                 .set(QStringLiteral("os_version"), osVersion)
+                                 .set(QStringLiteral("app_version"), appVersion)
+                                 .object();
+    auto call = plainJSON(QStringLiteral("/v1/testers/me/devices"), body);
+    const QByteArray answer = co_await call;
+    co_return kitRequests::decodeAnswer<RegisterDeviceResponse>(answer);
+}
+
+} // namespace tavrin::quillon

@@ -1,0 +1,184 @@
+// The kit actor's weekly metrics: the raw counters, the due check and the submission builder;
+// the rest of the actor is in QuillonKit.cpp.
+
+#include "QuillonKit/QuillonKit.h"
+
+#include "QuillonKit/DeviceId.h"
+#include "QuillonKit/IntegrityHelper.h"
+#include "QuillonKit/KitClientLog.h"
+#include "QuillonKit/KitPath.h"
+#include "QuillonKit/Outbox.h"
+#include "QuillonKit/PendingWeek.h"
+#include "QuillonKit/WeeklySubmission.h"
+
+#include "common/Json.h"
+
+#include <QCoreApplication>
+#include <QSysInfo>
+#include <QTimeZone>
+#include <QUuid>
+
+namespace tavrin::quillon {
+
+namespace {
+
+constexpr qint64 weekSeconds = 604'800;
+const QString lastSubmissionKey = QStringLiteral("last_submission_at");
+
+std::optional<QDateTime> parseStoredTime(const QString& text)
+{
+    if (const auto exact = integrity::parseMillis(text))
+        return exact;
+    const QDateTime seconds = QDateTime::fromString(text, Qt::ISODate);
+    if (seconds.isValid() && text.endsWith(QLatin1Char('Z')) && !text.contains(QLatin1Char('.')))
+        return seconds;
+    return std::nullopt;
+}
+
+QJsonObject deviceMetadata(const QDateTime& at)
+{
+    return {{QStringLiteral("os"), QSysInfo::productType()},
+            {QStringLiteral("osVersion"), QSysInfo::productVersion()},
+            {QStringLiteral("deviceModel"), QSysInfo::currentCpuArchitecture()},
+            {QStringLiteral("appVersion"), QCoreApplication::applicationVersion()},
+            {QStringLiteral("sdkVersion"), QString::fromUtf16(QuillonKit::sdkVersion)},
+            {QStringLiteral("timezoneOffset"), QTimeZone::systemTimeZone().offsetFromUtc(at) / 60}};
+}
+
+QMap<QString, QString> appMetadata()
+{
+    return {{QStringLiteral("bundleId"),
+             QCoreApplication::organizationDomain() + QLatin1Char('.') + QCoreApplication::applicationName()},
+            {QStringLiteral("version"), QCoreApplication::applicationVersion()},
+            {QStringLiteral("buildNumber"), QCoreApplication::applicationVersion()}};
+}
+
+} // namespace
+
+void QuillonKit::loadRawMetrics()
+{
+    const StoredRead stored = readStored(RawMetrics::storageKey());
+    try {
+        m_rawMetrics = stored.value ? RawMetrics::fromJson(*stored.value) : RawMetrics{};
+    } catch (const json::DecodeError& error) {
+        qCWarning(lcKitClient) << "the stored counters start again:" << error.what();
+        m_rawMetrics = RawMetrics{};
+    }
+}
+
+void QuillonKit::storeRawMetrics()
+{
+    writeStored(RawMetrics::storageKey(), m_rawMetrics.toJson());
+}
+
+QuillonKit::WeekState QuillonKit::settlePendingWeek()
+{
+    const StoredRead stored = readStored(PendingWeek::storageKey());
+    if (!stored.value)
+        return WeekState::none;
+    PendingWeek week;
+    try {
+        week = PendingWeek::fromJson(*stored.value);
+    } catch (const json::DecodeError& error) {
+        qCWarning(lcKitClient) << "an unreadable pending week is dropped:" << error.what();
+        removeStored(PendingWeek::storageKey());
+        return WeekState::none;
+    }
+    const std::optional<OutboxItemStatus> status = m_outbox->status(week.localId);
+    if (status == OutboxItemStatus::pending || status == OutboxItemStatus::uploading)
+        return WeekState::inFlight;
+    if (!status) {
+        // Delivered: the week is submitted, and only what it carried leaves the counters.
+        m_rawMetrics = withoutDelivered(m_rawMetrics, week.sent);
+        storeRawMetrics();
+        writeStored(lastSubmissionKey, week.createdAt);
+    } else {
+        qCWarning(lcKitClient) << "the weekly submission" << week.localId << "was given up; its counters stay";
+    }
+    removeStored(PendingWeek::storageKey());
+    return WeekState::settled;
+}
+
+QCoro::Task<> QuillonKit::flushDuePeriodSubmission()
+{
+    if (!m_config.syncSessions || !m_tester || m_weekBuilding)
+        co_return;
+    if (settlePendingWeek() == WeekState::inFlight)
+        co_return;
+    const StoredRead stored = readStored(lastSubmissionKey);
+    if (stored.value && stored.value->isString()) {
+        const std::optional<QDateTime> last = parseStoredTime(stored.value->toString());
+        if (last && last->secsTo(now()) < weekSeconds)
+            co_return;
+    }
+    auto building = createSubmissionAsync(std::nullopt, std::nullopt);
+    co_await building;
+}
+
+QCoro::Task<std::optional<QString>> QuillonKit::createSubmissionAsync(std::optional<QDateTime> periodStart,
+                                                                      std::optional<QDateTime> periodEnd)
+{
+    if (!m_config.syncSessions || !m_tester || m_weekBuilding)
+        co_return std::nullopt;
+    m_weekBuilding = true;
+    const RawMetrics sent = m_rawMetrics;
+    WeeklySubmission submission;
+    submission.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
+    submission.projectId = m_config.projectId;
+    submission.testerId = m_tester->id;
+    submission.deviceId = deviceid::resolve(*m_parts.storage, now());
+    submission.periodEnd = periodEnd.value_or(now());
+    submission.periodStart = periodStart.value_or(submission.periodEnd.addSecs(-weekSeconds));
+    submission.createdAt = now();
+    submission.deviceMetadata = deviceMetadata(submission.createdAt);
+    submission.appMetadata = appMetadata();
+    const QString localId = m_outbox->enqueue(QStringLiteral("submission"), json::compact(submission.payload(sent)),
+                                              {});
+    writeStored(PendingWeek::storageKey(),
+                PendingWeek{localId, integrity::formatMillis(submission.createdAt), sent}.toJson());
+    std::exception_ptr failure;
+    try {
+        auto flushing = flushOutbox();
+        co_await flushing;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    settlePendingWeek();
+    m_weekBuilding = false;
+    if (failure)
+        qCWarning(lcKitClient) << "the weekly submission waits for the next drain";
+    co_return localId;
+}
+
+} // namespace tavrin::quillon
+
+namespace tavrin::quillon {
+
+std::optional<OutboxItemStatus> QuillonKit::getSubmissionStatus(const QString& localId)
+{
+    return m_outbox->status(localId);
+}
+
+QCoro::Task<SubmissionResponse> QuillonKit::submitSummary(WeeklySummaryRequest summary)
+{
+    auto call = plainJSON(QStringLiteral("/v1/submissions"), summary.toJson());
+    const QByteArray answer = co_await call;
+    co_return kitRequests::decodeAnswer<SubmissionResponse>(answer);
+}
+
+QCoro::Task<std::vector<WeeklySummaryResponse>> QuillonKit::getSubmissions(std::optional<QString> status, int limit,
+                                                                           int offset)
+{
+    QList<QPair<QString, QString>> query{{QStringLiteral("limit"), QString::number(limit)},
+                                         {QStringLiteral("offset"), QString::number(offset)}};
+    if (status)
+        query.append({QStringLiteral("status"), *status});
+    KitRequest request = kitRequests::getRequest(m_config, kitPath::withQuery(QStringLiteral("/v1/submissions"), query),
+                                                 m_accessToken);
+    auto sent = kitRequests::exchange(*m_parts.transport, std::move(request));
+    const QByteArray answer = co_await sent;
+    co_return json::decode<std::vector<WeeklySummaryResponse>>(kitRequests::answerJson(answer),
+                                                               QStringLiteral("submissions"));
+}
+
+} // namespace tavrin::quillon

@@ -1,0 +1,215 @@
+#include "QuillonKit/CrashCache.h"
+#include "QuillonKit/ReportEncodingError.h"
+#include "common/ProcessRunner.h"
+#include "tests/QuillonKit/ServiceKit.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <limits>
+
+using namespace tavrin;
+using namespace tavrin::quillon;
+using namespace tavrin::quillon::kittest;
+using tavrin::test::StubReply;
+using tavrin::test::StubRequest;
+
+namespace {
+
+QStringList titles(const QList<StubRequest>& requests)
+{
+    QStringList out;
+    for (const StubRequest& request : requests)
+        out.append(sentBody(request).value(u"title"_qs).toString());
+    out.sort();
+    return out;
+}
+
+void reportingKit(QuillonKitConfig& config)
+{
+    config.captureErrors = true;
+    config.captureCrashes = true;
+    config.syncSessions = false;
+}
+
+} // namespace
+
+class ErrorReportsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void anErrorIsFiledOncePerSignatureAndSession()
+    {
+        ServiceKit kit(reportingKit);
+        kit.run([](QuillonKit& k) {
+            k.trackError(u"Disk full"_qs, std::nullopt);
+            k.trackError(u"Disk full"_qs, std::nullopt);
+            k.trackError(u"Parse failed"_qs, u"at read"_qs);
+        });
+        QTRY_COMPARE(kit.reports().size(), 2);
+        QCOMPARE(titles(kit.reports()),
+                 (QStringList{u"Auto-reported error: Disk full"_qs, u"Auto-reported error: Parse failed"_qs}));
+        const QJsonObject first = sentBody(kit.reports().at(0));
+        QCOMPARE(first.value(u"automatic"_qs), QJsonValue(true));
+        const auto session = [&kit] {
+            return kit.kit.onKit(
+                [k = kit.kit.kit]() -> QCoro::Task<std::optional<QString>> { co_return k->currentSessionId(); });
+        };
+        const std::optional<QString> firstSession = session();
+        QVERIFY(firstSession);
+        QCOMPARE(first.value(u"sessionId"_qs).toString(), *firstSession);
+        QCOMPARE(kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<qint64> { co_return k->rawMetrics().errors; }), 3);
+
+        // A new session files the same error again.
+        kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<> {
+            auto ending = k->endSession(EndSessionReason::completed, std::nullopt, std::nullopt, std::nullopt);
+            co_await ending;
+            auto starting = k->startSession();
+            co_await starting;
+            k->trackError(u"Disk full"_qs, std::nullopt);
+        });
+        QTRY_COMPARE(kit.reports().size(), 3);
+        const std::optional<QString> secondSession = session();
+        QVERIFY(secondSession && secondSession != firstSession);
+        QCOMPARE(sentBody(kit.reports().at(2)).value(u"sessionId"_qs).toString(), *secondSession);
+        QCOMPARE(sentBody(kit.reports().at(2)).value(u"title"_qs).toString(), u"Auto-reported error: Disk full"_qs);
+    }
+
+    void anErrorAndACrashOfOneSignatureAreOneReportAndTheCrashCountsOnce()
+    {
+        ServiceKit kit(reportingKit);
+        kit.run([](QuillonKit& k) {
+            k.trackCrash(u"boom"_qs, u"frame0 \u23CE frame1"_qs);
+            k.trackError(u"boom"_qs, u"frame0 \u23CE elsewhere"_qs);
+            k.trackError(u"later"_qs, std::nullopt);
+        });
+        QTRY_COMPARE(kit.reports().size(), 2);
+        QCOMPARE(titles(kit.reports()),
+                 (QStringList{u"Auto-reported crash: boom"_qs, u"Auto-reported error: later"_qs}));
+        QCOMPARE(kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<qint64> { co_return k->rawMetrics().crashes; }), 1);
+    }
+
+    void recordingOnlyWhenSyncedAndNothingWhenSwitchedOff_data()
+    {
+        QTest::addColumn<bool>("capture");
+        QTest::addColumn<bool>("sync");
+        QTest::addColumn<qint64>("errors");
+        QTest::addColumn<int>("crumbs");
+        QTest::newRow("capture off") << false << false << qint64(0) << 0;
+        QTest::newRow("sessions synced") << true << true << qint64(1) << 1;
+    }
+    void recordingOnlyWhenSyncedAndNothingWhenSwitchedOff()
+    {
+        QFETCH(bool, capture);
+        QFETCH(bool, sync);
+        QFETCH(qint64, errors);
+        QFETCH(int, crumbs);
+        ServiceKit kit([capture, sync](QuillonKitConfig& config) {
+            reportingKit(config);
+            config.captureErrors = capture;
+            config.syncSessions = sync;
+        });
+        // Both decide at once, before anything is awaited: nothing is on its way afterwards.
+        const auto seen = kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<std::pair<qint64, int>> {
+            k->trackError(u"Disk full"_qs, std::nullopt);
+            co_return std::pair<qint64, int>(k->rawMetrics().errors, int(k->trail().lastCrumbs(50).size()));
+        });
+        QCOMPARE(seen.first, errors);
+        QCOMPARE(seen.second, crumbs);
+        QCOMPARE(kit.queued().size(), std::size_t(0));
+        QVERIFY(kit.reports().isEmpty());
+    }
+
+    void aCrashOfThePreviousRunIsFiledAtTheNextStart()
+    {
+        QTemporaryDir dir;
+        const QString log = dir.path() + u"/crash-proj-1.log"_qs;
+        ProcessRequest request;
+        request.program = test::buildDir() + u"/tests/QuillonKit/CrashChild/quillon-crash-child"_qs;
+        request.arguments = {log, u"segv"_qs};
+        request.timeout = std::chrono::seconds(60);
+        request.setEnvironment.insert("ASAN_OPTIONS", "handle_segv=0:allow_user_segv_handler=1");
+        QCOMPARE(ProcessRunner::run(request).signal, std::optional<int>(SIGSEGV));
+
+        ServiceKit kit(reportingKit);
+        const int filed = kit.kit.onKit([k = kit.kit.kit, log]() -> QCoro::Task<int> {
+            auto filing = k->fileCrashesOfEarlierRuns(log);
+            const int count = co_await filing;
+            auto flushing = k->flushOutbox();
+            co_await flushing;
+            co_return count;
+        });
+        QCOMPARE(filed, 1);
+        QCOMPARE(kit.reports().size(), 1);
+        const QJsonObject body = sentBody(kit.reports().at(0));
+        QCOMPARE(body.value(u"title"_qs).toString(), u"Auto-reported crash: Fatal signal 11 (SIGSEGV)"_qs);
+        QCOMPARE(body.value(u"type"_qs).toString(), u"crash"_qs);
+        QCOMPARE(body.value(u"currentScreen"_qs).toString(), u"crash"_qs);
+        QVERIFY(body.value(u"description"_qs).toString().startsWith(u"SIGSEGV code 1"_qs));
+        QCOMPARE(kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<qsizetype> { co_return k->pendingCrashCount(); }), 0);
+        QVERIFY(!QFile::exists(log));
+    }
+
+    void cachedNetworkFailuresAreDroppedUnfiled()
+    {
+        ServiceKit kit(reportingKit);
+        CrashCache cache(kit.kit.storage);
+        cache.add(u"SIGABRT"_qs, u"f0"_qs);
+        cache.add(u"Failed to fetch."_qs, QString());
+        cache.add(u"SIGBUS"_qs, u"f1"_qs);
+        const int filed = kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<int> {
+            auto handing = k->cacheCrash(u"The network connection was lost"_qs, QString());
+            co_await handing;
+            auto filing = k->flushCachedCrashes();
+            co_return co_await filing;
+        });
+        QCOMPARE(filed, 2);
+        QCOMPARE(cache.count(), 0);
+        QCOMPARE(kit.queued().size(), std::size_t(2));
+        const auto crumbs = kit.kit.onKit(
+            [k = kit.kit.kit]() -> QCoro::Task<std::vector<ReportBreadcrumb>> { co_return k->trail().lastCrumbs(50); });
+        QCOMPARE(
+            std::count_if(crumbs.begin(), crumbs.end(), [](const ReportBreadcrumb& c) { return c.type == u"network"; }),
+            1);
+    }
+
+    void aReportThatCannotBeWrittenIsRefusedNotQueued()
+    {
+        ServiceKit kit(reportingKit);
+        BugReportInput input;
+        input.title = u"t"_qs;
+        input.appSnapshotExtra = std::map<QString, AnyCodable>{
+            {u"load"_qs, AnyCodable(std::numeric_limits<double>::quiet_NaN())}};
+        QVERIFY_THROWS_EXCEPTION(ReportEncodingError, kit.kit.onKit([k = kit.kit.kit, input]() -> QCoro::Task<QString> {
+            auto queueing = k->submitBugReportDurable(input, {});
+            co_return co_await queueing;
+        }));
+        QCOMPARE(kit.queued().size(), std::size_t(0));
+    }
+
+    void aQueuedReportKeepsItsAttachmentsInOrder()
+    {
+        ServiceKit kit(reportingKit);
+        BugReportInput input;
+        input.title = u"With files"_qs;
+        const QString localId = kit.kit.onKit([k = kit.kit.kit, input]() -> QCoro::Task<QString> {
+            auto queueing = k->submitBugReportDurable(
+                input,
+                {AttachmentInput{u"a.png"_qs, AttachmentFileType::screenshot, u"image/png"_qs, "png"},
+                 AttachmentInput{u"v.m4a"_qs, AttachmentFileType::voiceNote, std::nullopt, "m4a"}});
+            co_return co_await queueing;
+        });
+        const auto rows = kit.queued();
+        QCOMPARE(rows.size(), std::size_t(1));
+        QCOMPARE(rows.at(0).localId, localId);
+        QCOMPARE(rows.at(0).type, u"bug_report"_qs);
+        const auto crumbs = kit.kit.onKit(
+            [k = kit.kit.kit]() -> QCoro::Task<std::vector<ReportBreadcrumb>> { co_return k->trail().lastCrumbs(1); });
+        QCOMPARE(crumbs.at(0).message, u"Bug report queued: With files"_qs);
+    }
+};
+
+TAVRIN_TEST(ErrorReportsTest)
+#include "ErrorReportsTest.moc"
