@@ -1,0 +1,217 @@
+#include "QuillonKit/QVNVerificationFlow.h"
+#include "tests/QuillonKit/ScriptedViewCalls.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace tavrin::quillon;
+using namespace tavrin::quillon::kittest;
+using Step = QVNVerificationFlow::Step;
+
+Q_DECLARE_METATYPE(QVNPhoneStatus)
+Q_DECLARE_METATYPE(QVNVerificationFlow::Step)
+Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(std::optional<QVNVerificationFlow::Step>)
+
+namespace {
+
+// The step the flow rests on, or none when it ended through `closed`.
+std::optional<Step> outcome(const QVNVerificationFlow& flow, const QSignalSpy& closed)
+{
+    if (!closed.isEmpty())
+        return std::nullopt;
+    return flow.step();
+}
+
+} // namespace
+
+class VerificationFlowTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void firstAppearanceDecidesTheStep_data()
+    {
+        QTest::addColumn<bool>("hasKit");
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<std::optional<QString>>("savedCode");
+        QTest::addColumn<QVNPhoneStatus>("fresh");
+        QTest::addColumn<QVNPhoneStatus>("stored");
+        QTest::addColumn<std::optional<Step>>("expected");
+        QTest::addColumn<QStringList>("calls");
+        const std::optional<QString> none;
+        const std::optional<Step> closes;
+        const auto V = QVNPhoneStatus::verified;
+        const auto A = QVNPhoneStatus::awaitingApproval;
+        const auto R = QVNPhoneStatus::required;
+        const auto U = QVNPhoneStatus::unknown;
+        QTest::newRow("no kit closes at once") << false << true << none << V << V << closes << QStringList{};
+        QTest::newRow("confirmed and approved")
+            << true << true << none << V << V << std::optional(Step::ready)
+            << QStringList{u"settle"_qs, u"status:fresh:verified"_qs, u"refresh"_qs, u"status:stored:verified"_qs};
+        QTest::newRow("phone not confirmed") << true << true << none << R << R << std::optional(Step::phone)
+                                             << QStringList{u"settle"_qs, u"status:fresh:required"_qs};
+        QTest::newRow("awaiting approval") << true << true << none << A << A << std::optional(Step::waiting)
+                                           << QStringList{u"settle"_qs, u"status:fresh:awaitingApproval"_qs,
+                                                          u"refresh"_qs, u"status:stored:awaitingApproval"_qs};
+        QTest::newRow("unreachable without a stored approval")
+            << true << true << none << U << U << std::optional(Step::offline)
+            << QStringList{u"settle"_qs, u"status:fresh:unknown"_qs, u"refresh"_qs, u"status:stored:unknown"_qs};
+        QTest::newRow("required again after the check closes") << true << true << none << A << R << closes
+                                                               << QStringList{u"settle"_qs,
+                                                                              u"status:fresh:awaitingApproval"_qs,
+                                                                              u"refresh"_qs,
+                                                                              u"status:stored:required"_qs};
+        QTest::newRow("no token, no saved code") << true << false << none << V << V << std::optional(Step::invite)
+                                                 << QStringList{u"settle"_qs};
+        QTest::newRow("no token, saved code works")
+            << true << false << std::optional(u"kestrel-7"_qs) << V << V << std::optional(Step::ready)
+            << QStringList{u"settle"_qs, u"login:kestrel-7"_qs, u"status:fresh:verified"_qs, u"refresh"_qs,
+                           u"status:stored:verified"_qs};
+        QTest::newRow("no token, saved code refused")
+            << true << false << std::optional(u"old-code"_qs) << V << V << std::optional(Step::invite)
+            << QStringList{u"settle"_qs, u"login:old-code"_qs};
+    }
+
+    void firstAppearanceDecidesTheStep()
+    {
+        QFETCH(bool, hasKit);
+        QFETCH(bool, signedIn);
+        QFETCH(std::optional<QString>, savedCode);
+        QFETCH(QVNPhoneStatus, fresh);
+        QFETCH(QVNPhoneStatus, stored);
+        QFETCH(std::optional<Step>, expected);
+        QFETCH(QStringList, calls);
+        auto script = std::make_shared<ViewScript>();
+        script->hasKit = hasKit;
+        script->signedIn = signedIn;
+        script->savedCode = savedCode;
+        script->acceptedCode = u"kestrel-7"_qs;
+        script->revalidated = {fresh};
+        script->stored = {stored};
+        script->access = QVNAccess::ready;
+        QVNVerificationFlow flow(scriptedCalls(script));
+        QSignalSpy closed(&flow, &QVNVerificationFlow::closed);
+        flow.appeared();
+        QTRY_VERIFY(outcome(flow, closed) == expected || !closed.isEmpty());
+        QCOMPARE(outcome(flow, closed), expected);
+        QCOMPARE(script->calls, calls);
+        if (!expected) {
+            QCOMPARE(closed.size(), 1);
+            // The access handed over is the model's at that moment.
+            QCOMPARE(closed.at(0).at(0).value<QVNAccess>(), QVNAccess::ready);
+        }
+    }
+
+    void embeddedViewsAndTheNoticeMoveTheFlowOn_data()
+    {
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QVNPhoneStatus>("stored");
+        QTest::addColumn<std::optional<Step>>("expected");
+        const std::optional<Step> closes;
+        QTest::newRow("phone done, verified") << u"phoneDone"_qs << QVNPhoneStatus::verified << std::optional(Step::ready);
+        QTest::newRow("phone done, awaiting approval")
+            << u"phoneDone"_qs << QVNPhoneStatus::awaitingApproval << std::optional(Step::waiting);
+        QTest::newRow("phone done, still required") << u"phoneDone"_qs << QVNPhoneStatus::required << closes;
+        QTest::newRow("phone cancelled") << u"phoneCancelled"_qs << QVNPhoneStatus::verified << closes;
+    }
+
+    void embeddedViewsAndTheNoticeMoveTheFlowOn()
+    {
+        QFETCH(QString, event);
+        QFETCH(QVNPhoneStatus, stored);
+        QFETCH(std::optional<Step>, expected);
+        auto script = std::make_shared<ViewScript>();
+        script->signedIn = true;
+        script->revalidated = {QVNPhoneStatus::required};
+        script->stored = {stored};
+        QVNVerificationFlow flow(scriptedCalls(script));
+        QSignalSpy closed(&flow, &QVNVerificationFlow::closed);
+        flow.appeared();
+        QTRY_COMPARE(flow.step(), Step::phone);
+        if (event == u"phoneDone"_qs)
+            flow.phoneDone();
+        else
+            flow.phoneCancelled();
+        QTRY_VERIFY(outcome(flow, closed) != std::optional(Step::phone));
+        QCOMPARE(outcome(flow, closed), expected);
+    }
+
+    void onboardingSignInChecksAgainAndDecliningCloses()
+    {
+        auto script = std::make_shared<ViewScript>();
+        script->revalidated = {QVNPhoneStatus::verified};
+        script->stored = {QVNPhoneStatus::verified};
+        QVNVerificationFlow flow(scriptedCalls(script));
+        QSignalSpy closed(&flow, &QVNVerificationFlow::closed);
+        flow.appeared();
+        QTRY_COMPARE(flow.step(), Step::invite);
+        flow.onboardingFinished(false);
+        QCOMPARE(closed.size(), 1);
+        QCOMPARE(flow.step(), Step::invite);
+
+        script->signedIn = true;
+        script->hold.closed = true;
+        flow.onboardingFinished(true);
+        QCOMPARE(flow.step(), Step::checking);
+        // Checks started after the onboarding are not the appearance's: a disappearance keeps them.
+        flow.disappeared();
+        script->hold.release();
+        QTRY_COMPARE(flow.step(), Step::ready);
+        QSignalSpy more(&flow, &QVNVerificationFlow::closed);
+        flow.acknowledge();
+        QCOMPARE(more.size(), 1);
+    }
+
+    void aDisappearanceDropsTheChecksItStartedAndTheNextAppearanceRunsThemAgain()
+    {
+        auto script = std::make_shared<ViewScript>();
+        script->signedIn = true;
+        script->revalidated = {QVNPhoneStatus::required};
+        script->hold.closed = true;
+        QVNVerificationFlow flow(scriptedCalls(script));
+        flow.appeared();
+        QCOMPARE(script->calls, QStringList{u"settle"_qs});
+        flow.disappeared();
+        script->hold.release();
+        QTRY_COMPARE(script->calls.size(), 1);
+        QCOMPARE(flow.step(), Step::checking);
+        flow.appeared();
+        QTRY_COMPARE(flow.step(), Step::phone);
+        QCOMPARE(script->calls, (QStringList{u"settle"_qs, u"settle"_qs, u"status:fresh:required"_qs}));
+    }
+
+    void reappearingOnAStepPastCheckingStartsNoChecks_data()
+    {
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<QVNPhoneStatus>("status");
+        QTest::addColumn<Step>("step");
+        QTest::newRow("ready") << true << QVNPhoneStatus::verified << Step::ready;
+        QTest::newRow("waiting") << true << QVNPhoneStatus::awaitingApproval << Step::waiting;
+        QTest::newRow("offline") << true << QVNPhoneStatus::unknown << Step::offline;
+        QTest::newRow("invite") << false << QVNPhoneStatus::verified << Step::invite;
+        QTest::newRow("phone") << true << QVNPhoneStatus::required << Step::phone;
+    }
+
+    void reappearingOnAStepPastCheckingStartsNoChecks()
+    {
+        QFETCH(bool, signedIn);
+        QFETCH(QVNPhoneStatus, status);
+        QFETCH(Step, step);
+        auto script = std::make_shared<ViewScript>();
+        script->signedIn = signedIn;
+        script->revalidated = {status};
+        script->stored = {status};
+        QVNVerificationFlow flow(scriptedCalls(script));
+        flow.appeared();
+        QTRY_COMPARE(flow.step(), step);
+        const QStringList before = script->calls;
+        flow.disappeared();
+        flow.appeared();
+        QCOMPARE(script->calls, before);
+        QCOMPARE(flow.step(), step);
+    }
+};
+
+TAVRIN_TEST(VerificationFlowTest)
+#include "VerificationFlowTest.moc"
