@@ -74,6 +74,16 @@ inline QString statusName(QVNPhoneStatus status)
     return QStringLiteral("unknown");
 }
 
+// Statuses stand in the tests' tables by name.
+inline QVNPhoneStatus statusNamed(const QString& name)
+{
+    for (const QVNPhoneStatus status : {QVNPhoneStatus::verified, QVNPhoneStatus::awaitingApproval,
+                                        QVNPhoneStatus::required, QVNPhoneStatus::unknown})
+        if (statusName(status) == name)
+            return status;
+    qFatal("no status is named %s", qPrintable(name));
+}
+
 inline QCoro::Task<> scriptedSettle(std::shared_ptr<ViewScript> script)
 {
     script->calls << QStringLiteral("settle");

@@ -9,7 +9,6 @@ using namespace tavrin::quillon;
 using namespace tavrin::quillon::kittest;
 using Step = QVNVerificationFlow::Step;
 
-Q_DECLARE_METATYPE(QVNPhoneStatus)
 Q_DECLARE_METATYPE(QVNVerificationFlow::Step)
 Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(std::optional<QVNVerificationFlow::Step>)
@@ -35,16 +34,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("hasKit");
         QTest::addColumn<bool>("signedIn");
         QTest::addColumn<std::optional<QString>>("savedCode");
-        QTest::addColumn<QVNPhoneStatus>("fresh");
-        QTest::addColumn<QVNPhoneStatus>("stored");
+        QTest::addColumn<QString>("fresh");
+        QTest::addColumn<QString>("stored");
         QTest::addColumn<std::optional<Step>>("expected");
         QTest::addColumn<QStringList>("calls");
         const std::optional<QString> none;
         const std::optional<Step> closes;
-        const auto V = QVNPhoneStatus::verified;
-        const auto A = QVNPhoneStatus::awaitingApproval;
-        const auto R = QVNPhoneStatus::required;
-        const auto U = QVNPhoneStatus::unknown;
+        const QString V = u"verified"_qs;
+        const QString A = u"awaitingApproval"_qs;
+        const QString R = u"required"_qs;
+        const QString U = u"unknown"_qs;
         QTest::newRow("no kit closes at once") << false << true << none << V << V << closes << QStringList{};
         QTest::newRow("confirmed and approved")
             << true << true << none << V << V << std::optional(Step::ready)
@@ -78,8 +77,8 @@ private Q_SLOTS:
         QFETCH(bool, hasKit);
         QFETCH(bool, signedIn);
         QFETCH(std::optional<QString>, savedCode);
-        QFETCH(QVNPhoneStatus, fresh);
-        QFETCH(QVNPhoneStatus, stored);
+        QFETCH(QString, fresh);
+        QFETCH(QString, stored);
         QFETCH(std::optional<Step>, expected);
         QFETCH(QStringList, calls);
         auto script = std::make_shared<ViewScript>();
@@ -87,8 +86,8 @@ private Q_SLOTS:
         script->signedIn = signedIn;
         script->savedCode = savedCode;
         script->acceptedCode = u"kestrel-7"_qs;
-        script->revalidated = {fresh};
-        script->stored = {stored};
+        script->revalidated = {statusNamed(fresh)};
+        script->stored = {statusNamed(stored)};
         script->access = QVNAccess::ready;
         QVNVerificationFlow flow(scriptedCalls(script));
         QSignalSpy closed(&flow, &QVNVerificationFlow::closed);
@@ -106,25 +105,25 @@ private Q_SLOTS:
     void embeddedViewsAndTheNoticeMoveTheFlowOn_data()
     {
         QTest::addColumn<QString>("event");
-        QTest::addColumn<QVNPhoneStatus>("stored");
+        QTest::addColumn<QString>("stored");
         QTest::addColumn<std::optional<Step>>("expected");
         const std::optional<Step> closes;
-        QTest::newRow("phone done, verified") << u"phoneDone"_qs << QVNPhoneStatus::verified << std::optional(Step::ready);
+        QTest::newRow("phone done, verified") << u"phoneDone"_qs << u"verified"_qs << std::optional(Step::ready);
         QTest::newRow("phone done, awaiting approval")
-            << u"phoneDone"_qs << QVNPhoneStatus::awaitingApproval << std::optional(Step::waiting);
-        QTest::newRow("phone done, still required") << u"phoneDone"_qs << QVNPhoneStatus::required << closes;
-        QTest::newRow("phone cancelled") << u"phoneCancelled"_qs << QVNPhoneStatus::verified << closes;
+            << u"phoneDone"_qs << u"awaitingApproval"_qs << std::optional(Step::waiting);
+        QTest::newRow("phone done, still required") << u"phoneDone"_qs << u"required"_qs << closes;
+        QTest::newRow("phone cancelled") << u"phoneCancelled"_qs << u"verified"_qs << closes;
     }
 
     void embeddedViewsAndTheNoticeMoveTheFlowOn()
     {
         QFETCH(QString, event);
-        QFETCH(QVNPhoneStatus, stored);
+        QFETCH(QString, stored);
         QFETCH(std::optional<Step>, expected);
         auto script = std::make_shared<ViewScript>();
         script->signedIn = true;
         script->revalidated = {QVNPhoneStatus::required};
-        script->stored = {stored};
+        script->stored = {statusNamed(stored)};
         QVNVerificationFlow flow(scriptedCalls(script));
         QSignalSpy closed(&flow, &QVNVerificationFlow::closed);
         flow.appeared();
@@ -184,24 +183,24 @@ private Q_SLOTS:
     void reappearingOnAStepPastCheckingStartsNoChecks_data()
     {
         QTest::addColumn<bool>("signedIn");
-        QTest::addColumn<QVNPhoneStatus>("status");
+        QTest::addColumn<QString>("status");
         QTest::addColumn<Step>("step");
-        QTest::newRow("ready") << true << QVNPhoneStatus::verified << Step::ready;
-        QTest::newRow("waiting") << true << QVNPhoneStatus::awaitingApproval << Step::waiting;
-        QTest::newRow("offline") << true << QVNPhoneStatus::unknown << Step::offline;
-        QTest::newRow("invite") << false << QVNPhoneStatus::verified << Step::invite;
-        QTest::newRow("phone") << true << QVNPhoneStatus::required << Step::phone;
+        QTest::newRow("ready") << true << u"verified"_qs << Step::ready;
+        QTest::newRow("waiting") << true << u"awaitingApproval"_qs << Step::waiting;
+        QTest::newRow("offline") << true << u"unknown"_qs << Step::offline;
+        QTest::newRow("invite") << false << u"verified"_qs << Step::invite;
+        QTest::newRow("phone") << true << u"required"_qs << Step::phone;
     }
 
     void reappearingOnAStepPastCheckingStartsNoChecks()
     {
         QFETCH(bool, signedIn);
-        QFETCH(QVNPhoneStatus, status);
+        QFETCH(QString, status);
         QFETCH(Step, step);
         auto script = std::make_shared<ViewScript>();
         script->signedIn = signedIn;
-        script->revalidated = {status};
-        script->stored = {status};
+        script->revalidated = {statusNamed(status)};
+        script->stored = {statusNamed(status)};
         QVNVerificationFlow flow(scriptedCalls(script));
         flow.appeared();
         QTRY_COMPARE(flow.step(), step);
