@@ -7,9 +7,7 @@
 namespace tavrin::quillon {
 
 QVNAppLinkModel::QVNAppLinkModel(KitViewCalls calls, ViewPacing pacing, QObject* parent)
-    : QObject(parent)
-    , m_calls(std::move(calls))
-    , m_pacing(std::move(pacing))
+    : QObject(parent), m_calls(std::move(calls)), m_pacing(std::move(pacing))
 {
 }
 

@@ -14,9 +14,7 @@ bool blank(const QString& code)
 }
 } // namespace
 
-QVNOnboardingModel::QVNOnboardingModel(KitViewCalls calls, QObject* parent)
-    : QObject(parent)
-    , m_calls(std::move(calls))
+QVNOnboardingModel::QVNOnboardingModel(KitViewCalls calls, QObject* parent) : QObject(parent), m_calls(std::move(calls))
 {
 }
 

@@ -5,9 +5,7 @@
 namespace tavrin::quillon {
 
 QVNPhoneGate::QVNPhoneGate(KitViewCalls calls, ViewPacing pacing, QObject* parent)
-    : QObject(parent)
-    , m_calls(std::move(calls))
-    , m_pacing(std::move(pacing))
+    : QObject(parent), m_calls(std::move(calls)), m_pacing(std::move(pacing))
 {
 }
 

@@ -5,8 +5,7 @@
 namespace tavrin::quillon {
 
 QVNVerificationFlow::QVNVerificationFlow(KitViewCalls calls, QObject* parent)
-    : QObject(parent)
-    , m_calls(std::move(calls))
+    : QObject(parent), m_calls(std::move(calls))
 {
 }
 

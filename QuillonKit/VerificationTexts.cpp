@@ -16,6 +16,9 @@ QString ready()
                                : QStringLiteral("You are a tester now. The QuillonKit button is on.");
 }
 
-QString ok() { return QStringLiteral("OK"); }
+QString ok()
+{
+    return QStringLiteral("OK");
+}
 
 } // namespace tavrin::quillon::verificationTexts

@@ -1,6 +1,7 @@
 #include "QuillonKit/Views/KitLook.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QPalette>
 #include <QPushButton>
 #include <QShortcut>
@@ -12,6 +13,7 @@ QLabel* label(TextStyle style, QWidget* parent)
     auto* text = new QLabel(parent);
     text->setWordWrap(true);
     text->setTextFormat(Qt::PlainText);
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont font = text->font();
     const qreal base = font.pointSizeF() > 0 ? font.pointSizeF() : 10.0;
     switch (style) {
@@ -58,6 +60,21 @@ void setProminent(QPushButton* button)
     palette.setColor(QPalette::ButtonText, palette.color(QPalette::HighlightedText));
     button->setPalette(palette);
     button->setAutoFillBackground(true);
+}
+
+void fitWindow(QWidget* widget)
+{
+    QWidget* top = widget->window();
+    if (!top->isVisible())
+        return;
+    if (QLayout* layout = top->layout())
+        layout->activate();
+    QSize wanted = top->sizeHint();
+    if (top->hasHeightForWidth())
+        wanted.setHeight(top->heightForWidth(std::max(top->width(), wanted.width())));
+    const QSize grown = top->size().expandedTo(wanted);
+    if (grown != top->size())
+        top->resize(grown);
 }
 
 void pressOnReturn(QWidget* scope, QPushButton* button)

@@ -16,6 +16,8 @@ void setSecondary(QWidget* widget);
 void setFailure(QWidget* widget);
 // The prominent look of a view's main button, filling the width when asked.
 void setProminent(QPushButton* button);
+// Grows the window that holds `widget` to fit what it now shows, so wrapped texts keep their lines.
+void fitWindow(QWidget* widget);
 // Return and Enter anywhere inside `scope` click `button` while it is enabled.
 void pressOnReturn(QWidget* scope, QPushButton* button);
 

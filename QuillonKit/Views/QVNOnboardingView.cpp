@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace tavrin::quillon {
@@ -15,20 +14,19 @@ namespace tavrin::quillon {
 using kitLook::TextStyle;
 
 QVNOnboardingView::QVNOnboardingView(KitViewCalls calls, QWidget* parent)
-    : QWidget(parent)
-    , m_model(new QVNOnboardingModel(std::move(calls), this))
+    : QWidget(parent), m_model(new QVNOnboardingModel(std::move(calls), this))
 {
     setObjectName(QStringLiteral("qvn_onboarding"));
     setMinimumWidth(380);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(16);
-    m_steps = new QStackedWidget(this);
     m_welcome = welcomeStep();
     m_invite = inviteStep();
-    m_steps->addWidget(m_welcome);
-    m_steps->addWidget(m_invite);
-    layout->addWidget(m_steps);
+    // One step shows at a time; a hidden step takes no room, so the wrapped texts get their height.
+    layout->addWidget(m_welcome);
+    layout->addWidget(m_invite);
+    layout->addStretch(1);
     connect(m_model, &QVNOnboardingModel::changed, this, &QVNOnboardingView::refresh);
     connect(m_model, &QVNOnboardingModel::finished, this, &QVNOnboardingView::finished);
     refresh();
@@ -114,7 +112,8 @@ QWidget* QVNOnboardingView::inviteStep()
 void QVNOnboardingView::refresh()
 {
     const bool invite = m_model->step() == QVNOnboardingModel::Step::invite;
-    m_steps->setCurrentWidget(invite ? m_invite : m_welcome);
+    m_welcome->setVisible(!invite);
+    m_invite->setVisible(invite);
     if (m_code->text() != m_model->code())
         m_code->setText(m_model->code());
     m_failure->setVisible(m_model->state() == QVNOnboardingModel::LoginState::failed);
@@ -123,6 +122,7 @@ void QVNOnboardingView::refresh()
     m_signIn->setEnabled(m_model->canSignIn());
     if (invite && isVisible())
         m_code->setFocus();
+    kitLook::fitWindow(this);
 }
 
 } // namespace tavrin::quillon

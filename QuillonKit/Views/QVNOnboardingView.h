@@ -11,7 +11,6 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStackedWidget;
 
 namespace tavrin::quillon {
 
@@ -32,7 +31,6 @@ private:
     void refresh();
 
     QVNOnboardingModel* m_model;
-    QStackedWidget* m_steps = nullptr;
     QWidget* m_welcome = nullptr;
     QWidget* m_invite = nullptr;
     QLineEdit* m_code = nullptr;

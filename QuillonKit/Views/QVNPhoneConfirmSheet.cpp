@@ -5,13 +5,12 @@
 
 #include <QDesktopServices>
 #include <QGuiApplication>
-#include <QHideEvent>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace tavrin::quillon {
@@ -24,9 +23,9 @@ QVNPhoneConfirmSheet::UrlOpener QVNPhoneConfirmSheet::systemOpener()
 }
 
 QVNPhoneConfirmSheet::QVNPhoneConfirmSheet(KitViewCalls calls, ViewPacing pacing, UrlOpener opener, QWidget* parent)
-    : QWidget(parent)
-    , m_model(new QVNAppLinkModel(std::move(calls), std::move(pacing), this))
-    , m_opener(std::move(opener))
+    : QWidget(parent),
+      m_model(new QVNAppLinkModel(std::move(calls), std::move(pacing), this)),
+      m_opener(std::move(opener))
 {
     setObjectName(QStringLiteral("qvn_phone_sheet"));
     setMinimumWidth(320);
@@ -35,6 +34,7 @@ QVNPhoneConfirmSheet::QVNPhoneConfirmSheet(KitViewCalls calls, ViewPacing pacing
     auto* header = new QHBoxLayout;
     QLabel* title = kitLook::label(TextStyle::headline, this);
     title->setText(phoneConfirmTexts::title());
+    title->setWordWrap(false);
     auto* close = new QPushButton(QStringLiteral("✕"), this);
     close->setObjectName(QStringLiteral("qvn_phone_close"));
     close->setAccessibleName(phoneConfirmTexts::close());
@@ -43,12 +43,11 @@ QVNPhoneConfirmSheet::QVNPhoneConfirmSheet(KitViewCalls calls, ViewPacing pacing
     header->addWidget(title, 1);
     header->addWidget(close);
     layout->addLayout(header);
-    m_views = new QStackedWidget(this);
     m_notice = noticeView();
     m_link = linkView();
-    m_views->addWidget(m_link);
-    m_views->addWidget(m_notice);
-    layout->addWidget(m_views);
+    layout->addWidget(m_link);
+    layout->addWidget(m_notice);
+    layout->addStretch(1);
     connect(close, &QPushButton::clicked, this, &QVNPhoneConfirmSheet::cancel);
     connect(m_model, &QVNAppLinkModel::changed, this, &QVNPhoneConfirmSheet::refresh);
     m_model->setOnVerified([this] { Q_EMIT done(); });
@@ -79,7 +78,6 @@ QWidget* QVNPhoneConfirmSheet::noticeView()
     kitLook::setProminent(ok);
     column->addWidget(text);
     column->addWidget(ok);
-    column->addStretch(1);
     connect(ok, &QPushButton::clicked, this, &QVNPhoneConfirmSheet::cancel);
     kitLook::pressOnReturn(view, ok);
     return view;
@@ -105,7 +103,7 @@ QWidget* QVNPhoneConfirmSheet::linkView()
     auto* spinner = new QProgressBar(m_waiting);
     spinner->setRange(0, 0);
     spinner->setTextVisible(false);
-    spinner->setFixedWidth(40);
+    spinner->setFixedSize(32, 10);
     QLabel* waitingText = kitLook::label(TextStyle::callout, m_waiting);
     waitingText->setText(phoneConfirmTexts::waiting());
     waitingRow->addWidget(spinner);
@@ -123,10 +121,12 @@ QWidget* QVNPhoneConfirmSheet::linkView()
     m_noApp = new QPushButton(phoneConfirmTexts::noApp(), view);
     m_noApp->setObjectName(QStringLiteral("qvn_phone_no_app"));
     m_noApp->setFlat(true);
+    QPalette accent = m_noApp->palette();
+    accent.setColor(QPalette::ButtonText, accent.color(QPalette::Link));
+    m_noApp->setPalette(accent);
     m_noApp->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     column->addWidget(m_primary);
     column->addWidget(m_noApp);
-    column->addStretch(1);
     connect(m_primary, &QPushButton::clicked, this, [this] { confirm(true); });
     connect(m_noApp, &QPushButton::clicked, this, [this] { confirm(false); });
     kitLook::pressOnReturn(view, m_primary);
@@ -163,7 +163,9 @@ void QVNPhoneConfirmSheet::hideEvent(QHideEvent* event)
 void QVNPhoneConfirmSheet::refresh()
 {
     const QVNAppLinkModel& model = *m_model;
-    m_views->setCurrentWidget(model.step() == QVNAppLinkModel::Step::awaitingApproval ? m_notice : m_link);
+    const bool notice = model.step() == QVNAppLinkModel::Step::awaitingApproval;
+    m_notice->setVisible(notice);
+    m_link->setVisible(!notice);
     m_waiting->setVisible(model.step() == QVNAppLinkModel::Step::waiting);
     m_error->setVisible(model.error().has_value());
     m_error->setText(model.error().value_or(QString()));
@@ -171,6 +173,7 @@ void QVNPhoneConfirmSheet::refresh()
     m_noApp->setEnabled(!model.busy());
     // A button cannot hold a spinner; an ellipsis stands for it while the link is asked for.
     m_primary->setText(model.busy() ? QStringLiteral("…") : phoneConfirmTexts::primary());
+    kitLook::fitWindow(this);
 }
 
 } // namespace tavrin::quillon

@@ -17,7 +17,6 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QStackedWidget;
 
 namespace tavrin::quillon {
 
@@ -51,7 +50,6 @@ private:
 
     QVNAppLinkModel* m_model;
     UrlOpener m_opener;
-    QStackedWidget* m_views = nullptr;
     QWidget* m_notice = nullptr;
     QWidget* m_link = nullptr;
     QWidget* m_waiting = nullptr;

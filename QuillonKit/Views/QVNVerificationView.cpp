@@ -9,7 +9,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace tavrin::quillon {
@@ -18,21 +17,19 @@ using Step = QVNVerificationFlow::Step;
 
 QVNVerificationView::QVNVerificationView(KitViewCalls calls, ViewPacing pacing, QVNPhoneConfirmSheet::UrlOpener opener,
                                          QWidget* parent)
-    : QWidget(parent)
-    , m_calls(calls)
-    , m_pacing(std::move(pacing))
-    , m_opener(std::move(opener))
-    , m_flow(new QVNVerificationFlow(std::move(calls), this))
+    : QWidget(parent),
+      m_calls(calls),
+      m_pacing(std::move(pacing)),
+      m_opener(std::move(opener)),
+      m_flow(new QVNVerificationFlow(std::move(calls), this))
 {
     setObjectName(QStringLiteral("qvn_verification"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_pages = new QStackedWidget(this);
+    m_pages = new QVBoxLayout(this);
+    m_pages->setContentsMargins(0, 0, 0, 0);
     m_progress = progressView();
     m_notice = noticeView();
     m_pages->addWidget(m_progress);
     m_pages->addWidget(m_notice);
-    layout->addWidget(m_pages);
     connect(m_flow, &QVNVerificationFlow::stepChanged, this, &QVNVerificationView::showStep);
     connect(m_flow, &QVNVerificationFlow::closed, this, &QVNVerificationView::closed);
     showStep();
@@ -77,7 +74,7 @@ void QVNVerificationView::showStep()
     switch (m_flow->step()) {
     case Step::checking:
         replacePage(nullptr);
-        m_pages->setCurrentWidget(m_progress);
+        showPage(m_progress);
         return;
     case Step::invite: {
         auto* onboarding = new QVNOnboardingView(m_calls, this);
@@ -103,7 +100,7 @@ void QVNVerificationView::showStep()
         break;
     }
     replacePage(nullptr);
-    m_pages->setCurrentWidget(m_notice);
+    showPage(m_notice);
     m_ok->setFocus();
 }
 
@@ -117,8 +114,16 @@ void QVNVerificationView::replacePage(QWidget* page)
     m_embedded = page;
     if (page) {
         m_pages->addWidget(page);
-        m_pages->setCurrentWidget(page);
+        showPage(page);
     }
+}
+
+void QVNVerificationView::showPage(QWidget* page)
+{
+    for (QWidget* each : {m_progress, m_notice, m_embedded})
+        if (each)
+            each->setVisible(each == page);
+    kitLook::fitWindow(this);
 }
 
 void QVNVerificationView::showEvent(QShowEvent* event)

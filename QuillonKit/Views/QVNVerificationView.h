@@ -14,7 +14,7 @@
 
 class QLabel;
 class QPushButton;
-class QStackedWidget;
+class QVBoxLayout;
 
 namespace tavrin::quillon {
 
@@ -40,12 +40,13 @@ private:
     QWidget* noticeView();
     void showStep();
     void replacePage(QWidget* page);
+    void showPage(QWidget* page);
 
     KitViewCalls m_calls;
     ViewPacing m_pacing;
     QVNPhoneConfirmSheet::UrlOpener m_opener;
     QVNVerificationFlow* m_flow;
-    QStackedWidget* m_pages = nullptr;
+    QVBoxLayout* m_pages = nullptr;
     QWidget* m_progress = nullptr;
     QWidget* m_notice = nullptr;
     QLabel* m_noticeText = nullptr;

@@ -153,7 +153,7 @@ private Q_SLOTS:
         Rig rig;
         rig.script->linkStatuses = {QVNPhoneStatus::required};
         rig.make();
-        rig.script->hold.closed = true;
+        rig.script->waitHold.closed = true;
         // The poll loop's first check parks on the hold; more checks meanwhile return at once.
         if (waiting)
             rig.model->startWaiting();
@@ -161,7 +161,7 @@ private Q_SLOTS:
         rig.model->check();
         // Closed first, so the loop ends on the parked answer.
         rig.model->close();
-        rig.script->hold.release();
+        rig.script->waitHold.release();
         QTRY_COMPARE(rig.checks(), expected);
         QTest::qWait(0);
         QCOMPARE(rig.checks(), expected);
@@ -172,11 +172,11 @@ private Q_SLOTS:
         Rig rig;
         rig.script->linkStatuses = {QVNPhoneStatus::required};
         rig.make();
-        rig.script->hold.closed = true;
+        rig.script->waitHold.closed = true;
         rig.model->startWaiting();
         rig.model.reset();
         // The answer in flight still arrives; no pause and no check follow it.
-        rig.script->hold.release();
+        rig.script->waitHold.release();
         QTest::qWait(0);
         QCOMPARE(rig.checks(), 1);
         QCOMPARE(rig.clock->pauses.size(), size_t(1));

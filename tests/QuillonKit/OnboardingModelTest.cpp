@@ -46,8 +46,8 @@ private Q_SLOTS:
         QTest::addColumn<LoginState>("state");
         QTest::addColumn<QList<bool>>("finished");
         QTest::addColumn<QStringList>("calls");
-        QTest::newRow("accepted, sent as typed") << true << u" kestrel-7 "_qs << LoginState::working << QList{true}
-                                                 << QStringList{u"login: kestrel-7 "_qs};
+        QTest::newRow("accepted, sent as typed")
+            << true << u" kestrel-7 "_qs << LoginState::working << QList{true} << QStringList{u"login: kestrel-7 "_qs};
         QTest::newRow("refused") << true << u"KESTREL-7"_qs << LoginState::failed << QList<bool>{}
                                  << QStringList{u"login:KESTREL-7"_qs};
         QTest::newRow("no kit") << false << u"kestrel-7"_qs << LoginState::failed << QList<bool>{} << QStringList{};

@@ -8,7 +8,6 @@
 using namespace tavrin::quillon;
 using namespace tavrin::quillon::kittest;
 
-
 class PhoneGateTest : public QObject {
     Q_OBJECT
 

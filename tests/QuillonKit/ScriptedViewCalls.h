@@ -49,6 +49,8 @@ struct ViewScript {
     QVNAccess access = QVNAccess::hidden;
     QStringList calls;
     CallHold hold;
+    // The link wait's status checks park on a hold of their own.
+    CallHold waitHold;
 
     static QVNPhoneStatus next(std::deque<QVNPhoneStatus>& answers)
     {
@@ -140,7 +142,7 @@ inline QCoro::Task<QVNAppLink> scriptedLink(std::shared_ptr<ViewScript> script)
 
 inline QCoro::Task<QVNPhoneStatus> scriptedLinkStatus(std::shared_ptr<ViewScript> script)
 {
-    auto passing = script->hold.pass();
+    auto passing = script->waitHold.pass();
     co_await passing;
     const QVNPhoneStatus status = ViewScript::next(script->linkStatuses);
     script->calls << u"wait:"_qs + statusName(status);

@@ -56,13 +56,12 @@ private Q_SLOTS:
         QTest::newRow("unreachable without a stored approval")
             << true << true << none << U << U << std::optional(Step::offline)
             << QStringList{u"settle"_qs, u"status:fresh:unknown"_qs, u"refresh"_qs, u"status:stored:unknown"_qs};
-        QTest::newRow("required again after the check closes") << true << true << none << A << R << closes
-                                                               << QStringList{u"settle"_qs,
-                                                                              u"status:fresh:awaitingApproval"_qs,
-                                                                              u"refresh"_qs,
-                                                                              u"status:stored:required"_qs};
-        QTest::newRow("no token, no saved code") << true << false << none << V << V << std::optional(Step::invite)
-                                                 << QStringList{u"settle"_qs};
+        QTest::newRow("required again after the check closes")
+            << true << true << none << A << R << closes
+            << QStringList{u"settle"_qs, u"status:fresh:awaitingApproval"_qs, u"refresh"_qs,
+                           u"status:stored:required"_qs};
+        QTest::newRow("no token, no saved code")
+            << true << false << none << V << V << std::optional(Step::invite) << QStringList{u"settle"_qs};
         QTest::newRow("no token, saved code works")
             << true << false << std::optional(u"kestrel-7"_qs) << V << V << std::optional(Step::ready)
             << QStringList{u"settle"_qs, u"login:kestrel-7"_qs, u"status:fresh:verified"_qs, u"refresh"_qs,
