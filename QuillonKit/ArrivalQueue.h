@@ -4,7 +4,7 @@
 // order in which they arrived, each resumed from the thread's event loop (never from inside the
 // call that releases them, so that the releaser finishes its step first).
 
-#include "common/EventLoopThread.h"
+#include "common/CoroutineThread.h"
 
 #include <coroutine>
 #include <vector>
@@ -13,7 +13,7 @@ namespace tavrin::quillon {
 
 class ArrivalQueue final {
 public:
-    explicit ArrivalQueue(EventLoopThread& thread) : m_thread(&thread) {}
+    explicit ArrivalQueue(CoroutineThread& thread) : m_thread(&thread) {}
 
     void park(std::coroutine_handle<> waiter) { m_waiting.push_back(waiter); }
     // Takes every parked coroutine, leaving none, and resumes them first come first served.
@@ -27,7 +27,7 @@ public:
     bool empty() const { return m_waiting.empty(); }
 
 private:
-    EventLoopThread* m_thread;
+    CoroutineThread* m_thread;
     std::vector<std::coroutine_handle<>> m_waiting;
 };
 

@@ -7,12 +7,10 @@ namespace tavrin::quillon {
 BugReportResponse BugReportResponse::fromJson(const QJsonValue& value)
 {
     const json::ObjectReader reader(value);
-    return {reader.required<QString>(QStringLiteral("id")),
-            reader.required<QString>(QStringLiteral("status")),
-            reader.optional<QString>(QStringLiteral("createdAt")),
-            reader.optional<QString>(QStringLiteral("submittedAt")),
-            reader.optional<QString>(QStringLiteral("message")),
-            reader.optional<bool>(QStringLiteral("deduplicated"))};
+    return {
+        reader.required<QString>(QStringLiteral("id")),        reader.required<QString>(QStringLiteral("status")),
+        reader.optional<QString>(QStringLiteral("createdAt")), reader.optional<QString>(QStringLiteral("submittedAt")),
+        reader.optional<QString>(QStringLiteral("message")),   reader.optional<bool>(QStringLiteral("deduplicated"))};
 }
 
 } // namespace tavrin::quillon

@@ -2,9 +2,9 @@
 
 namespace tavrin::quillon {
 
-EventLoopThread& kitThread()
+CoroutineThread& kitThread()
 {
-    static EventLoopThread thread(QStringLiteral("quillonkit"));
+    static CoroutineThread thread(QStringLiteral("quillonkit"));
     return thread;
 }
 

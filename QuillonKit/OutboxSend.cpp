@@ -45,7 +45,7 @@ KitRequest rowRequest(const QuillonKitConfig& config, const OutboxRow& row, cons
                       const std::optional<QString>& accessToken)
 {
     const QString path = row.type == u"submission" ? QStringLiteral("/v1/submissions")
-                                                    : QStringLiteral("/v1/testers/me/bug-reports");
+                                                   : QStringLiteral("/v1/testers/me/bug-reports");
     KitRequest request;
     request.url = kitRequests::address(config, path);
     request.method = "POST";
@@ -55,8 +55,8 @@ KitRequest rowRequest(const QuillonKitConfig& config, const OutboxRow& row, cons
     return request;
 }
 
-KitRequest attachmentRequest(const QuillonKitConfig& config, const QString& reportId, const OutboxAttachment& attachment,
-                             const std::optional<QString>& accessToken)
+KitRequest attachmentRequest(const QuillonKitConfig& config, const QString& reportId,
+                             const OutboxAttachment& attachment, const std::optional<QString>& accessToken)
 {
     QJsonObject body{{QStringLiteral("fileName"), attachment.fileName},
                      {QStringLiteral("fileData"), QString::fromLatin1(attachment.data.toBase64())},
@@ -65,8 +65,9 @@ KitRequest attachmentRequest(const QuillonKitConfig& config, const QString& repo
     if (attachment.mimeType)
         body.insert(QStringLiteral("mimeType"), *attachment.mimeType);
     KitRequest request;
-    request.url = kitRequests::address(
-        config, QStringLiteral("/v1/testers/me/bug-reports/") + kitPath::segment(reportId) + QStringLiteral("/attachments"));
+    request.url = kitRequests::address(config,
+                                       QStringLiteral("/v1/testers/me/bug-reports/") + kitPath::segment(reportId)
+                                           + QStringLiteral("/attachments"));
     request.method = "POST";
     request.body = json::compact(body);
     authorise(request, accessToken);

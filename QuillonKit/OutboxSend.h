@@ -20,7 +20,7 @@ QByteArray payloadWithSession(const QByteArray& payload, const std::optional<QSt
 
 KitRequest rowRequest(const QuillonKitConfig& config, const OutboxRow& row, const QByteArray& payload,
                       const std::optional<QString>& accessToken);
-KitRequest attachmentRequest(const QuillonKitConfig& config, const QString& reportId, const OutboxAttachment& attachment,
-                             const std::optional<QString>& accessToken);
+KitRequest attachmentRequest(const QuillonKitConfig& config, const QString& reportId,
+                             const OutboxAttachment& attachment, const std::optional<QString>& accessToken);
 
 } // namespace tavrin::quillon::outboxSend

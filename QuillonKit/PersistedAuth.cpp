@@ -7,8 +7,9 @@ namespace tavrin::quillon {
 PersistedAuth PersistedAuth::fromJson(const QJsonValue& value)
 {
     const json::ObjectReader reader(value);
-    return {reader.required<QString>(QStringLiteral("accessToken")), reader.required<QString>(QStringLiteral("testerId")),
-            reader.required<QString>(QStringLiteral("testerCode")), reader.required<QString>(QStringLiteral("projectId"))};
+    return {
+        reader.required<QString>(QStringLiteral("accessToken")), reader.required<QString>(QStringLiteral("testerId")),
+        reader.required<QString>(QStringLiteral("testerCode")), reader.required<QString>(QStringLiteral("projectId"))};
 }
 
 QJsonObject PersistedAuth::toJson() const

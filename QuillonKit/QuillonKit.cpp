@@ -3,14 +3,14 @@
 #include "QuillonKit/AnonymousAuthResponse.h"
 #include "QuillonKit/AppLinkBody.h"
 #include "QuillonKit/BugReportResponse.h"
-#include "QuillonKit/OutboxDeferral.h"
-#include "QuillonKit/OutboxSend.h"
 #include "QuillonKit/KitClientLog.h"
 #include "QuillonKit/KitPath.h"
 #include "QuillonKit/KitStorageOpening.h"
 #include "QuillonKit/KitThread.h"
 #include "QuillonKit/KitTime.h"
 #include "QuillonKit/Outbox.h"
+#include "QuillonKit/OutboxDeferral.h"
+#include "QuillonKit/OutboxSend.h"
 #include "QuillonKit/PersistedAuth.h"
 #include "QuillonKit/PersistedPhone.h"
 #include "QuillonKit/PersistedSession.h"
@@ -52,11 +52,6 @@ void publishShared(const std::shared_ptr<QuillonKit>& kit)
     sharedSlot() = kit;
 }
 
-QThread* guiThread()
-{
-    return QCoreApplication::instance()->thread();
-}
-
 QCoro::Task<> systemPause(std::chrono::milliseconds length)
 {
     co_await QCoro::sleepFor(length);
@@ -69,8 +64,12 @@ constexpr std::chrono::milliseconds profileTimeout{8'000};
 } // namespace
 
 QuillonKit::QuillonKit(QuillonKitConfig config, Parts parts)
-    : m_config(std::move(config)), m_parts(std::move(parts)), m_signInProject(m_config.projectId),
-      m_signInCode(m_config.testerCode), m_authReady(kitThread()), m_bootstrapped(kitThread())
+    : m_config(std::move(config)),
+      m_parts(std::move(parts)),
+      m_signInProject(m_config.projectId),
+      m_signInCode(m_config.testerCode),
+      m_authReady(kitThread()),
+      m_bootstrapped(kitThread())
 {
     if (!m_parts.clock)
         m_parts.clock = [] { return QDateTime::currentDateTimeUtc(); };
@@ -86,7 +85,8 @@ std::shared_ptr<QuillonKit> QuillonKit::shared()
     return sharedSlot();
 }
 
-QCoro::Task<std::shared_ptr<QuillonKit>> QuillonKit::initialize(QuillonKitConfig config, Parts parts, QVNChannel channel)
+QCoro::Task<std::shared_ptr<QuillonKit>> QuillonKit::initialize(QuillonKitConfig config, Parts parts,
+                                                                QVNChannel channel)
 {
     if (channel == QVNChannel::store)
         co_return std::shared_ptr<QuillonKit>();
@@ -254,8 +254,8 @@ QCoro::Task<QuillonKit::MintOutcome> QuillonKit::mintToken(QString projectId, QS
     const QJsonObject body{{QStringLiteral("projectId"), projectId}, {QStringLiteral("code"), code}};
     for (int attempt = 0; attempt < mintAttempts; ++attempt) {
         try {
-            KitRequest request = kitRequests::jsonRequest(m_config, QStringLiteral("/auth/tester/anonymous"), "POST", body,
-                                                          std::nullopt);
+            KitRequest request = kitRequests::jsonRequest(m_config, QStringLiteral("/auth/tester/anonymous"), "POST",
+                                                          body, std::nullopt);
             auto exchange = kitRequests::exchange(*m_parts.transport, std::move(request));
             const QByteArray answer = co_await exchange;
             const auto response = kitRequests::decodeAnswer<AnonymousAuthResponse>(answer);
@@ -263,9 +263,10 @@ QCoro::Task<QuillonKit::MintOutcome> QuillonKit::mintToken(QString projectId, QS
             m_tester = response.tester;
             m_signInProject = projectId;
             m_signInCode = code;
-            writeStored(key("auth."), PersistedAuth{response.accessToken, response.tester.id, response.tester.code,
-                                                    response.tester.projectId}
-                                          .toJson());
+            writeStored(
+                key("auth."),
+                PersistedAuth{response.accessToken, response.tester.id, response.tester.code, response.tester.projectId}
+                    .toJson());
             m_outbox->purgeFailedPermanent();
             co_return MintOutcome::minted;
         } catch (const QuillonKitError& error) {
@@ -521,7 +522,7 @@ std::optional<QString> QuillonKit::phoneHandle()
 
 QCoro::Task<> QuillonKit::onGuiThread(std::function<void()> work)
 {
-    auto onGui = onThread(guiThread(), [work = std::move(work)]() -> QCoro::Task<> {
+    auto onGui = CoroutineThread::onGui([work = std::move(work)]() -> QCoro::Task<> {
         work();
         co_return;
     });
@@ -566,7 +567,8 @@ QCoro::Task<QVNAppLink> QuillonKit::linkWithQvnApp()
 {
     auto signIn = signInIfWaiting();
     co_await signIn;
-    auto call = authedJSON(QStringLiteral("/v1/testers/me/phone/link"), "POST", AppLinkBody{m_config.projectId}.toJson());
+    auto call = authedJSON(QStringLiteral("/v1/testers/me/phone/link"), "POST",
+                           AppLinkBody{m_config.projectId}.toJson());
     const QByteArray answer = co_await call;
     co_return kitRequests::decodeAnswer<QVNAppLink>(answer);
 }
@@ -605,7 +607,8 @@ void QuillonKit::restorePersistedSession()
     }
     const auto lastActive = stored->lastActiveAt ? kitTime::parseMillisText(*stored->lastActiveAt) : std::nullopt;
     if (lastActive && lastActive->secsTo(now()) < sessionLifetimeSeconds) {
-        m_currentSession = TesterSession{stored->id, stored->projectId, stored->testerId, stored->startedAt, std::nullopt};
+        m_currentSession = TesterSession{stored->id, stored->projectId, stored->testerId, stored->startedAt,
+                                         std::nullopt};
         return;
     }
     removeStored(key("session."));
@@ -672,7 +675,7 @@ QCoro::Task<TesterSession> QuillonKit::createServerSession()
     const auto envelope = kitRequests::decodeAnswer<SessionEnvelope>(answer);
     if (const auto& update = envelope.sdkUpdate)
         qCInfo(lcKitClient).noquote() << update->package + u' ' + update->current + u" is outdated — " + update->latest
-                                             + u" is out";
+                + u" is out";
     adoptSession(envelope.session);
     co_return envelope.session;
 }
@@ -713,14 +716,16 @@ QCoro::Task<> QuillonKit::awaitSessionInFlight(std::chrono::milliseconds timeout
     if (m_currentSession || !flight)
         co_return;
     const auto either = std::make_shared<ReadyLatch>(kitThread());
-    auto watchStart = [](std::shared_ptr<SharedFlight<TesterSession>> start, std::shared_ptr<ReadyLatch> done) -> QCoro::Task<> {
+    auto watchStart = [](std::shared_ptr<SharedFlight<TesterSession>> start,
+                         std::shared_ptr<ReadyLatch> done) -> QCoro::Task<> {
         try {
             co_await start->wait();
         } catch (...) {
         }
         done->set();
     };
-    auto watchClock = [](std::chrono::milliseconds length, std::function<QCoro::Task<>(std::chrono::milliseconds)> pause,
+    auto watchClock = [](std::chrono::milliseconds length,
+                         std::function<QCoro::Task<>(std::chrono::milliseconds)> pause,
                          std::shared_ptr<ReadyLatch> done) -> QCoro::Task<> {
         auto wait = pause(length);
         co_await wait;
@@ -766,7 +771,8 @@ QCoro::Task<> QuillonKit::flushOutbox()
         co_await ready;
         if (m_quietUntilReport) {
             const auto rows = m_outbox->rows();
-            if (std::none_of(rows.begin(), rows.end(), [](const OutboxRow& row) { return row.state == OutboxRowState::pending; }))
+            if (std::none_of(rows.begin(), rows.end(),
+                             [](const OutboxRow& row) { return row.state == OutboxRowState::pending; }))
                 co_return;
             auto signIn = signInIfWaiting();
             co_await signIn;
@@ -833,13 +839,14 @@ QCoro::Task<> QuillonKit::sendRow(OutboxRow row, SendContext context)
         co_await rest;
         co_return;
     }
-    const QByteArray payload = row.type == u"bug_report" ? outboxSend::payloadWithSession(row.payload, context.sessionId)
-                                                        : row.payload;
+    const QByteArray payload = row.type == u"bug_report"
+        ? outboxSend::payloadWithSession(row.payload, context.sessionId)
+        : row.payload;
     std::exception_ptr failure;
     QByteArray answer;
     try {
-        auto exchange = kitRequests::exchange(*m_parts.transport,
-                                              outboxSend::rowRequest(context.config, row, payload, context.accessToken));
+        auto exchange = kitRequests::exchange(
+            *m_parts.transport, outboxSend::rowRequest(context.config, row, payload, context.accessToken));
         answer = co_await exchange;
     } catch (...) {
         failure = std::current_exception();
@@ -869,7 +876,8 @@ QCoro::Task<> QuillonKit::sendAttachments(const OutboxRow& row, const QByteArray
         try {
             reportId = kitRequests::decodeAnswer<BugReportResponse>(answer).id;
         } catch (const json::DecodeError& error) {
-            qCWarning(lcKitClient) << "a report was taken without a readable id; its attachments stay unsent:" << error.what();
+            qCWarning(lcKitClient) << "a report was taken without a readable id; its attachments stay unsent:"
+                                   << error.what();
             co_return;
         }
         m_outbox->noteReportId(row.localId, reportId);
@@ -882,7 +890,8 @@ QCoro::Task<> QuillonKit::sendAttachments(const OutboxRow& row, const QByteArray
         if (attachments[index].sent)
             continue;
         try {
-            KitRequest request = outboxSend::attachmentRequest(context.config, reportId, attachments[index], context.accessToken);
+            KitRequest request = outboxSend::attachmentRequest(context.config, reportId, attachments[index],
+                                                               context.accessToken);
             auto exchange = kitRequests::exchange(*m_parts.transport, std::move(request));
             co_await exchange;
             m_outbox->noteAttachmentSent(row.localId, index);

@@ -9,7 +9,7 @@ namespace tavrin::quillon {
 
 class ReadyLatch final {
 public:
-    explicit ReadyLatch(EventLoopThread& thread) : m_queue(thread) {}
+    explicit ReadyLatch(CoroutineThread& thread) : m_queue(thread) {}
 
     bool isSet() const { return m_set; }
     void set()

@@ -14,7 +14,7 @@ namespace tavrin::quillon {
 template <typename T>
 class SharedFlight final {
 public:
-    explicit SharedFlight(EventLoopThread& thread) : m_queue(thread) {}
+    explicit SharedFlight(CoroutineThread& thread) : m_queue(thread) {}
 
     void finish(T value)
     {

@@ -8,7 +8,8 @@ TesterSession TesterSession::fromJson(const QJsonValue& value)
 {
     const json::ObjectReader reader(value);
     return {reader.required<QString>(QStringLiteral("id")), reader.required<QString>(QStringLiteral("project_id")),
-            reader.optional<QString>(QStringLiteral("tester_id")), reader.optional<QString>(QStringLiteral("started_at")),
+            reader.optional<QString>(QStringLiteral("tester_id")),
+            reader.optional<QString>(QStringLiteral("started_at")),
             reader.optional<QString>(QStringLiteral("ended_at"))};
 }
 

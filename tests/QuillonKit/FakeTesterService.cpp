@@ -35,7 +35,8 @@ StubReply FakeTesterService::reply(const StubRequest& request)
         dropped.dropped = true;
         return dropped;
     }
-    const QByteArray path = request.path.left(request.path.indexOf('?') < 0 ? request.path.size() : request.path.indexOf('?'));
+    const QByteArray path = request.path.left(request.path.indexOf('?') < 0 ? request.path.size()
+                                                                            : request.path.indexOf('?'));
     auto found = m_replies.find(path);
     if (found == m_replies.end() || found->second.empty())
         return StubReply{404, "{}", {}, 0};

@@ -141,12 +141,14 @@ private Q_SLOTS:
     void reauthenticationSignsInWithTheCodeTheTesterSignedInWith()
     {
         auto transport = std::make_shared<ScriptedTransport>();
-        transport->script(signInPath, {ScriptedStep{200, signInAnswer(u"typed-1"_qs, u"OSPREY-FENWICK"_qs)},
-                                       ScriptedStep{200, signInAnswer(u"typed-2"_qs, u"OSPREY-FENWICK"_qs)}});
+        transport->script(signInPath,
+                          {ScriptedStep{200, signInAnswer(u"typed-1"_qs, u"OSPREY-FENWICK"_qs)},
+                           ScriptedStep{200, signInAnswer(u"typed-2"_qs, u"OSPREY-FENWICK"_qs)}});
         transport->script(sessionsPath, {ScriptedStep{401, "expired"}, ScriptedStep{200, sessionAnswer(u"s-1"_qs)}});
         KitFixture kit(transport);
         kit.config.syncSessions = true;
-        kit.store(kit.keyOf(u"auth."_qs), PersistedAuth{u"old"_qs, u"t"_qs, u"KESTREL-BIRCHAM"_qs, u"proj-1"_qs}.toJson());
+        kit.store(kit.keyOf(u"auth."_qs),
+                  PersistedAuth{u"old"_qs, u"t"_qs, u"KESTREL-BIRCHAM"_qs, u"proj-1"_qs}.toJson());
         kit.start();
         QVERIFY(kit.onKit([k = kit.kit]() -> QCoro::Task<bool> {
             auto login = k->loginAnonymous(u"  OSPREY-FENWICK\n"_qs, std::nullopt);
@@ -183,8 +185,11 @@ private Q_SLOTS:
         transport->script(signInPath, {signIn});
         transport->script(u"/v1/testers/sessions/s-1"_qs, {ScriptedStep{401, "expired"}});
         KitFixture kit(transport);
-        const QJsonObject session{{u"id"_qs, u"s-1"_qs}, {u"projectId"_qs, u"proj-1"_qs}, {u"lastActiveAt"_qs, u"2026-03-02T08:00:00.000Z"_qs}};
-        kit.store(kit.keyOf(u"auth."_qs), PersistedAuth{u"old"_qs, u"t"_qs, u"KESTREL-BIRCHAM"_qs, u"proj-1"_qs}.toJson());
+        const QJsonObject session{{u"id"_qs, u"s-1"_qs},
+                                  {u"projectId"_qs, u"proj-1"_qs},
+                                  {u"lastActiveAt"_qs, u"2026-03-02T08:00:00.000Z"_qs}};
+        kit.store(kit.keyOf(u"auth."_qs),
+                  PersistedAuth{u"old"_qs, u"t"_qs, u"KESTREL-BIRCHAM"_qs, u"proj-1"_qs}.toJson());
         kit.store(kit.keyOf(u"session."_qs), session);
         kit.store(kit.keyOf(u"phone."_qs), QJsonObject{{u"approved"_qs, true}});
         kit.start();
@@ -210,11 +215,15 @@ private Q_SLOTS:
         transport->script(signInPath, {ScriptedStep{200, signInAnswer(u"new"_qs), false, true}});
         transport->script(u"/v1/testers/me/phone/link"_qs,
                           {ScriptedStep{401, "expired"}, ScriptedStep{401, "expired"},
-                           ScriptedStep{200, jsonBytes({{u"code"_qs, u"123"_qs}, {u"url"_qs, u"https://l.example/1"_qs},
-                                                        {u"appUrl"_qs, u"qvn://1"_qs}, {u"expiresAt"_qs, u"soon"_qs}})}});
+                           ScriptedStep{200,
+                                        jsonBytes({{u"code"_qs, u"123"_qs},
+                                                   {u"url"_qs, u"https://l.example/1"_qs},
+                                                   {u"appUrl"_qs, u"qvn://1"_qs},
+                                                   {u"expiresAt"_qs, u"soon"_qs}})}});
         KitFixture kit(transport);
         kit.config.syncSessions = true;
-        kit.store(kit.keyOf(u"auth."_qs), PersistedAuth{u"old"_qs, u"t"_qs, u"KESTREL-BIRCHAM"_qs, u"proj-1"_qs}.toJson());
+        kit.store(kit.keyOf(u"auth."_qs),
+                  PersistedAuth{u"old"_qs, u"t"_qs, u"KESTREL-BIRCHAM"_qs, u"proj-1"_qs}.toJson());
         kit.start();
         auto order = std::make_shared<std::vector<int>>();
         auto link = [](QuillonKit& k) -> QCoro::Task<> {
@@ -234,9 +243,11 @@ private Q_SLOTS:
     void overlappingStartsShareOneSessionStart()
     {
         auto transport = std::make_shared<ScriptedTransport>();
-        transport->script(sessionsPath, {ScriptedStep{500, "busy", false, true}, ScriptedStep{200, sessionAnswer(u"s-2"_qs)}});
+        transport->script(sessionsPath,
+                          {ScriptedStep{500, "busy", false, true}, ScriptedStep{200, sessionAnswer(u"s-2"_qs)}});
         KitFixture kit(transport);
-        kit.store(kit.keyOf(u"auth."_qs), PersistedAuth{u"tok"_qs, u"t"_qs, u"KESTREL-BIRCHAM"_qs, u"proj-1"_qs}.toJson());
+        kit.store(kit.keyOf(u"auth."_qs),
+                  PersistedAuth{u"tok"_qs, u"t"_qs, u"KESTREL-BIRCHAM"_qs, u"proj-1"_qs}.toJson());
         kit.start();
         auto failures = std::make_shared<std::vector<int>>();
         auto start = [failures](QuillonKit& k) -> QCoro::Task<> {
@@ -279,7 +290,8 @@ private Q_SLOTS:
         transport->script(sessionsPath, {ScriptedStep{200, sessionAnswer(u"a/../b?c"_qs)}});
         transport->script(u"/v1/testers/sessions/a%2F..%2Fb%3Fc"_qs, {ScriptedStep{204, {}}});
         KitFixture kit(transport);
-        kit.store(kit.keyOf(u"auth."_qs), PersistedAuth{u"tok"_qs, u"t"_qs, u"KESTREL-BIRCHAM"_qs, u"proj-1"_qs}.toJson());
+        kit.store(kit.keyOf(u"auth."_qs),
+                  PersistedAuth{u"tok"_qs, u"t"_qs, u"KESTREL-BIRCHAM"_qs, u"proj-1"_qs}.toJson());
         kit.start();
         kit.onKit([k = kit.kit]() -> QCoro::Task<> {
             auto started = k->startSession();
@@ -333,11 +345,13 @@ private Q_SLOTS:
     void aGateRefusalHidesAccessAndOutrunsARefreshInFlight()
     {
         auto transport = std::make_shared<ScriptedTransport>();
-        transport->script(profilePath, {ScriptedStep{200, profileAnswer(true, true)},
-                                        ScriptedStep{200, profileAnswer(true, true), false, true}});
+        transport->script(
+            profilePath,
+            {ScriptedStep{200, profileAnswer(true, true)}, ScriptedStep{200, profileAnswer(true, true), false, true}});
         transport->script(sessionsPath, {ScriptedStep{403, gateAnswer(u"phone_required"_qs)}});
         KitFixture kit(transport);
-        kit.store(kit.keyOf(u"auth."_qs), PersistedAuth{u"tok"_qs, u"t"_qs, u"KESTREL-BIRCHAM"_qs, u"proj-1"_qs}.toJson());
+        kit.store(kit.keyOf(u"auth."_qs),
+                  PersistedAuth{u"tok"_qs, u"t"_qs, u"KESTREL-BIRCHAM"_qs, u"proj-1"_qs}.toJson());
         kit.start();
         const QVNAccess ready = kit.onKit([k = kit.kit]() -> QCoro::Task<QVNAccess> {
             auto refresh = k->refreshAccess(true);
@@ -370,8 +384,6 @@ private Q_SLOTS:
         QCOMPARE(QVNAccessModel::shared().generation(), before + 1);
     }
 };
-
-Q_DECLARE_METATYPE(tavrin::quillon::kittest::ScriptedStep)
 
 TAVRIN_TEST(KitActorTest)
 #include "KitActorTest.moc"

@@ -27,8 +27,9 @@ inline QByteArray signInAnswer(const QString& token, const QString& code = QStri
 
 inline QByteArray sessionAnswer(const QString& id)
 {
-    return jsonBytes({{QStringLiteral("session"),
-                       QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("project_id"), QStringLiteral("proj-1")}}}});
+    return jsonBytes(
+        {{QStringLiteral("session"),
+          QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("project_id"), QStringLiteral("proj-1")}}}});
 }
 
 inline QByteArray gateAnswer(const QString& reason)

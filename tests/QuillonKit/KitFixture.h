@@ -40,7 +40,8 @@ public:
 };
 
 struct KitFixture {
-    explicit KitFixture(std::shared_ptr<QVNHTTPTransport> transport, const QString& base = QStringLiteral("http://127.0.0.1:9"));
+    explicit KitFixture(std::shared_ptr<QVNHTTPTransport> transport,
+                        const QString& base = QStringLiteral("http://127.0.0.1:9"));
     ~KitFixture();
 
     QuillonKitConfig config;

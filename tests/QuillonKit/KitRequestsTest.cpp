@@ -1,6 +1,6 @@
+#include "QuillonKit/KitRequests.h"
 #include "QuillonKit/EmptyResponse.h"
 #include "QuillonKit/KitPath.h"
-#include "QuillonKit/KitRequests.h"
 #include "QuillonKit/QuillonKitError.h"
 #include "tests/QuillonKit/KitAwait.h"
 #include "tests/QuillonKit/ScriptedTransport.h"
@@ -50,10 +50,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("base");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain") << "https://api.example.com" << "/health" << "https://api.example.com/health";
-        QTest::newRow("slashes") << "https://api.example.com///" << "/health" << "https://api.example.com/health";
-        QTest::newRow("prefix") << "https://api.example.com/qvn/" << "/v1/x?a=1" << "https://api.example.com/qvn/v1/x?a=1";
-        QTest::newRow("loopback") << "http://127.0.0.1:8080/" << "/health" << "http://127.0.0.1:8080/health";
+        QTest::newRow("plain") << "https://api.example.com"
+                               << "/health"
+                               << "https://api.example.com/health";
+        QTest::newRow("slashes") << "https://api.example.com///"
+                                 << "/health"
+                                 << "https://api.example.com/health";
+        QTest::newRow("prefix") << "https://api.example.com/qvn/"
+                                << "/v1/x?a=1"
+                                << "https://api.example.com/qvn/v1/x?a=1";
+        QTest::newRow("loopback") << "http://127.0.0.1:8080/"
+                                  << "/health"
+                                  << "http://127.0.0.1:8080/health";
     }
     void addressJoinsBaseAndPathWithOneSlash()
     {
@@ -67,10 +75,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("base");
         QTest::addColumn<QString>("path");
-        QTest::newRow("unset") << "" << "/health";
-        QTest::newRow("plain http") << "http://api.example.com" << "/auth/login";
-        QTest::newRow("no host") << "https://" << "/health";
-        QTest::newRow("space in path") << "https://api.example.com" << "/a b";
+        QTest::newRow("unset") << ""
+                               << "/health";
+        QTest::newRow("plain http") << "http://api.example.com"
+                                    << "/auth/login";
+        QTest::newRow("no host") << "https://"
+                                 << "/health";
+        QTest::newRow("space in path") << "https://api.example.com"
+                                       << "/a b";
     }
     void unusableAddressesSendNothing()
     {
@@ -107,8 +119,9 @@ private Q_SLOTS:
 
     void anExtraHeaderReplacesTheBearer()
     {
-        const KitRequest request = kitRequests::jsonRequest(configAt(u"https://api.example.com"_qs), u"/x"_qs, "POST", {},
-                                                            u"tok"_qs, {{"authorization", "Basic x"}, {"X-Idempotency-Key", "k1"}});
+        const KitRequest request = kitRequests::jsonRequest(
+            configAt(u"https://api.example.com"_qs), u"/x"_qs, "POST", {}, u"tok"_qs,
+            {{"authorization", "Basic x"}, {"X-Idempotency-Key", "k1"}});
         QCOMPARE(request.header("Authorization"), QByteArray("Basic x"));
         QCOMPARE(request.header("X-Idempotency-Key"), QByteArray("k1"));
         int authorisations = 0;
@@ -156,11 +169,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("encoded");
-        QTest::newRow("plain") << "abc-1_2.3~" << "abc-1_2.3~";
-        QTest::newRow("slash and dots") << "a/../b" << "a%2F..%2Fb";
-        QTest::newRow("query marks") << "x?y=1&z#f" << "x%3Fy%3D1%26z%23f";
-        QTest::newRow("percent and space") << "50% off" << "50%25%20off";
-        QTest::newRow("non-ascii") << "ü" << "%C3%BC";
+        QTest::newRow("plain") << "abc-1_2.3~"
+                               << "abc-1_2.3~";
+        QTest::newRow("slash and dots") << "a/../b"
+                                        << "a%2F..%2Fb";
+        QTest::newRow("query marks") << "x?y=1&z#f"
+                                     << "x%3Fy%3D1%26z%23f";
+        QTest::newRow("percent and space") << "50% off"
+                                           << "50%25%20off";
+        QTest::newRow("non-ascii") << "ü"
+                                   << "%C3%BC";
     }
     void idsAndQueryValuesArePercentEncoded()
     {

@@ -21,7 +21,8 @@ StubReply ok(const QByteArray& body, int delayMs = 0)
 
 void signedIn(KitFixture& kit)
 {
-    kit.store(kit.keyOf(u"auth."_qs), PersistedAuth{u"tok"_qs, u"tester-7"_qs, u"KESTREL-BIRCHAM"_qs, u"proj-1"_qs}.toJson());
+    kit.store(kit.keyOf(u"auth."_qs),
+              PersistedAuth{u"tok"_qs, u"tester-7"_qs, u"KESTREL-BIRCHAM"_qs, u"proj-1"_qs}.toJson());
 }
 
 QString queueReport(KitFixture& kit, const QByteArray& attachment)
@@ -67,7 +68,8 @@ private Q_SLOTS:
         });
         QVERIFY(waiting == OutboxItemStatus::pending);
         // A failure of the way is not the report's fault: it does not count toward giving up.
-        const qint64 attempts = kit.onKit([k = kit.kit]() -> QCoro::Task<qint64> { co_return k->outbox().rows().at(0).attempts; });
+        const qint64 attempts = kit.onKit(
+            [k = kit.kit]() -> QCoro::Task<qint64> { co_return k->outbox().rows().at(0).attempts; });
         QCOMPARE(attempts, 0);
 
         service.setDown(false);
@@ -111,7 +113,8 @@ private Q_SLOTS:
         flush(kit);
         QCOMPARE(service.requestsTo("/v1/testers/me/bug-reports").size(), 1);
         QCOMPARE(service.requestsTo("/v1/testers/me/bug-reports/r-2/attachments").size(), 2);
-        const auto gone = kit.onKit([k = kit.kit, localId]() -> QCoro::Task<bool> { co_return !k->bugReportStatus(localId); });
+        const auto gone = kit.onKit(
+            [k = kit.kit, localId]() -> QCoro::Task<bool> { co_return !k->bugReportStatus(localId); });
         QVERIFY(gone);
     }
 
@@ -142,7 +145,8 @@ private Q_SLOTS:
     {
         FakeTesterService service;
         service.answer("/v1/testers/me/profile",
-                       {ok(profileAnswer(false, false)), ok(profileAnswer(true, false)), ok(profileAnswer(true, true, u" kestrel "_qs))});
+                       {ok(profileAnswer(false, false)), ok(profileAnswer(true, false)),
+                        ok(profileAnswer(true, true, u" kestrel "_qs))});
         service.answer("/v1/testers/sessions", {ok(sessionAnswer(u"s-1"_qs))});
         KitFixture kit(std::make_shared<URLSessionTransport>(), service.baseUrl());
         signedIn(kit);
@@ -153,9 +157,10 @@ private Q_SLOTS:
                 auto check = k->checkQvnAppLink();
                 co_return QString::number(int(co_await check));
             });
-        QCOMPARE(seen, (QStringList{QString::number(int(QVNPhoneStatus::required)),
-                                    QString::number(int(QVNPhoneStatus::awaitingApproval)),
-                                    QString::number(int(QVNPhoneStatus::verified))}));
+        QCOMPARE(seen,
+                 (QStringList{QString::number(int(QVNPhoneStatus::required)),
+                              QString::number(int(QVNPhoneStatus::awaitingApproval)),
+                              QString::number(int(QVNPhoneStatus::verified))}));
         QCOMPARE(service.requestsTo("/v1/testers/me/profile").size(), 3);
         QCOMPARE(service.requestsTo("/v1/testers/sessions").size(), 1);
         const QVNAccess access = kit.onKit([k = kit.kit]() -> QCoro::Task<QVNAccess> {
@@ -196,7 +201,8 @@ private Q_SLOTS:
         // Five tries, waits of 1, 2, 4 and 8 s between them, and the kit ready all the same.
         QVERIFY(service.requestsTo("/auth/tester/anonymous").size() >= 5);
         QCOMPARE(*kit.pauses, (std::vector<qint64>{1000, 2000, 4000, 8000}));
-        QVERIFY(kit.onKit([k = kit.kit]() -> QCoro::Task<bool> { co_return k->isTokenReady() && !k->isAuthenticated(); }));
+        QVERIFY(
+            kit.onKit([k = kit.kit]() -> QCoro::Task<bool> { co_return k->isTokenReady() && !k->isAuthenticated(); }));
 
         service.setDown(false);
         service.answer("/auth/tester/anonymous", {ok(signInAnswer(u"late"_qs), 300)});

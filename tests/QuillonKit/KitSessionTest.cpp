@@ -13,8 +13,10 @@ namespace {
 
 QString tokenExpiringAt(const QDateTime& moment)
 {
-    const QByteArray claims = QJsonDocument(QJsonObject{{u"exp"_qs, double(moment.toSecsSinceEpoch())}}).toJson(QJsonDocument::Compact);
-    return u"h."_qs + QString::fromLatin1(claims.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals))
+    const QByteArray claims =
+        QJsonDocument(QJsonObject{{u"exp"_qs, double(moment.toSecsSinceEpoch())}}).toJson(QJsonDocument::Compact);
+    return u"h."_qs
+        + QString::fromLatin1(claims.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals))
         + u".sig"_qs;
 }
 
@@ -53,7 +55,8 @@ private Q_SLOTS:
         kit.config.syncSessions = false;
         kit.store(kit.keyOf(u"session."_qs), stored);
         kit.start();
-        QCOMPARE(kit.onKit([k = kit.kit]() -> QCoro::Task<bool> { co_return k->currentSessionId() == u"s-1"_qs; }), adopted);
+        QCOMPARE(kit.onKit([k = kit.kit]() -> QCoro::Task<bool> { co_return k->currentSessionId() == u"s-1"_qs; }),
+                 adopted);
         QCOMPARE(kit.stored(kit.keyOf(u"session."_qs)).has_value(), keptInStorage);
     }
 
@@ -82,7 +85,8 @@ private Q_SLOTS:
         KitFixture kit(transport);
         kit.config.syncSessions = false;
         const QDateTime now = kit.parts.clock();
-        kit.store(kit.keyOf(u"auth."_qs), PersistedAuth{tokenExpiringAt(now.addSecs(3600)), u"t"_qs, u"C"_qs, u"proj-1"_qs}.toJson());
+        kit.store(kit.keyOf(u"auth."_qs),
+                  PersistedAuth{tokenExpiringAt(now.addSecs(3600)), u"t"_qs, u"C"_qs, u"proj-1"_qs}.toJson());
         kit.store(kit.keyOf(u"phone."_qs), QJsonObject{{u"approved"_qs, false}});
         kit.start();
         QVERIFY(!kit.stored(kit.keyOf(u"auth."_qs)));

@@ -70,7 +70,8 @@ void ScriptedTransport::release()
     }
     // Each step resumes on the thread that sent it, in the order the steps were held.
     for (const auto& one : held)
-        QMetaObject::invokeMethod(one.get(), [one] { Q_EMIT one->go(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            one.get(), [one] { Q_EMIT one->go(); }, Qt::QueuedConnection);
 }
 
 int ScriptedTransport::heldCount() const

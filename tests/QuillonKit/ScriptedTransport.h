@@ -7,6 +7,7 @@
 #include "QuillonKit/QVNHTTPTransport.h"
 
 #include <QList>
+#include <QMetaType>
 
 #include <deque>
 #include <functional>
@@ -19,7 +20,7 @@ struct ScriptedStep {
     int status = 200;
     QByteArray body;
     bool transportFailure = false; // throws TransportFailure instead of answering
-    bool held = false;             // waits for release() before it answers
+    bool held = false; // waits for release() before it answers
 };
 
 class ScriptedTransport final : public QVNHTTPTransport {
@@ -44,3 +45,5 @@ private:
 };
 
 } // namespace tavrin::quillon::kittest
+
+Q_DECLARE_METATYPE(tavrin::quillon::kittest::ScriptedStep)
