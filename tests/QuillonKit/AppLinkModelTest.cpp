@@ -7,13 +7,13 @@
 
 using namespace tavrin::quillon;
 using namespace tavrin::quillon::kittest;
-using Step = QVNAppLinkModel::Step;
+using LinkStep = QVNAppLinkModel::Step;
 
 Q_DECLARE_METATYPE(QVNAppLinkModel::Step)
 
 namespace {
 
-struct Rig {
+struct LinkRig {
     std::shared_ptr<ViewScript> script = std::make_shared<ViewScript>();
     std::shared_ptr<SteppedClock> clock = std::make_shared<SteppedClock>();
     int verified = 0;
@@ -50,24 +50,24 @@ private Q_SLOTS:
     void theWaitEndsOnTheFirstDecisiveStatus_data()
     {
         QTest::addColumn<QStringList>("answers");
-        QTest::addColumn<Step>("step");
+        QTest::addColumn<LinkStep>("step");
         QTest::addColumn<bool>("closed");
         QTest::addColumn<int>("verifiedCalls");
         QTest::addColumn<int>("checks");
         QTest::newRow("verified on the third check")
-            << QStringList{u"required"_qs, u"unknown"_qs, u"verified"_qs} << Step::waiting << true << 1 << 3;
+            << QStringList{u"required"_qs, u"unknown"_qs, u"verified"_qs} << LinkStep::waiting << true << 1 << 3;
         QTest::newRow("awaiting approval on the second check")
-            << QStringList{u"unknown"_qs, u"awaitingApproval"_qs} << Step::awaitingApproval << false << 0 << 2;
+            << QStringList{u"unknown"_qs, u"awaitingApproval"_qs} << LinkStep::awaitingApproval << false << 0 << 2;
     }
 
     void theWaitEndsOnTheFirstDecisiveStatus()
     {
         QFETCH(QStringList, answers);
-        QFETCH(Step, step);
+        QFETCH(LinkStep, step);
         QFETCH(bool, closed);
         QFETCH(int, verifiedCalls);
         QFETCH(int, checks);
-        Rig rig;
+        LinkRig rig;
         rig.script->linkStatuses.clear();
         for (const QString& answer : answers)
             rig.script->linkStatuses.push_back(statusNamed(answer));
@@ -84,11 +84,11 @@ private Q_SLOTS:
 
     void fifteenMinutesWithoutAnAnswerEndTheWaitWithTheTimeOutText()
     {
-        Rig rig;
+        LinkRig rig;
         rig.script->linkStatuses = {QVNPhoneStatus::required, QVNPhoneStatus::unknown};
         rig.make();
         rig.model->startWaiting();
-        QTRY_COMPARE(rig.model->step(), Step::start);
+        QTRY_COMPARE(rig.model->step(), LinkStep::start);
         QCOMPARE(rig.clock->now, 900'000);
         QCOMPARE(rig.checks(), 450);
         QCOMPARE(rig.model->error(), std::optional(u"No confirmation arrived. Please try again."_qs));
@@ -100,18 +100,18 @@ private Q_SLOTS:
 
     void aFailedLinkRequestShowsTheFailureTextAndLeavesTheButtonsUsable()
     {
-        Rig rig;
+        LinkRig rig;
         rig.script->linkFails = true;
         rig.make();
         QVERIFY(!rig.link());
         QCOMPARE(rig.model->error(), std::optional(u"No connection. Please try again in a moment."_qs));
         QVERIFY(!rig.model->busy());
-        QCOMPARE(rig.model->step(), Step::start);
+        QCOMPARE(rig.model->step(), LinkStep::start);
     }
 
     void aSecondRequestWhileOneRunsAndARequestOverrunByClosingGiveNoLink()
     {
-        Rig rig;
+        LinkRig rig;
         rig.script->hold.closed = true;
         rig.make();
         std::optional<QVNAppLink> first;
@@ -134,7 +134,7 @@ private Q_SLOTS:
         // A closed model asks for nothing more and never waits.
         QVERIFY(!rig.link());
         rig.model->startWaiting();
-        QCOMPARE(rig.model->step(), Step::start);
+        QCOMPARE(rig.model->step(), LinkStep::start);
         QCOMPARE(rig.script->calls, QStringList{u"link"_qs});
     }
 
@@ -150,7 +150,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, waiting);
         QFETCH(int, expected);
-        Rig rig;
+        LinkRig rig;
         rig.script->linkStatuses = {QVNPhoneStatus::required};
         rig.make();
         rig.script->waitHold.closed = true;
@@ -169,7 +169,7 @@ private Q_SLOTS:
 
     void aReleasedModelEndsItsPollLoop()
     {
-        Rig rig;
+        LinkRig rig;
         rig.script->linkStatuses = {QVNPhoneStatus::required};
         rig.make();
         rig.script->waitHold.closed = true;

@@ -7,8 +7,8 @@
 
 using namespace tavrin::quillon;
 using namespace tavrin::quillon::kittest;
-using Step = QVNOnboardingModel::Step;
-using LoginState = QVNOnboardingModel::LoginState;
+using OnboardingStep = QVNOnboardingModel::Step;
+using OnboardingLogin = QVNOnboardingModel::LoginState;
 
 Q_DECLARE_METATYPE(QVNOnboardingModel::LoginState)
 
@@ -43,21 +43,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("hasKit");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<LoginState>("state");
+        QTest::addColumn<OnboardingLogin>("state");
         QTest::addColumn<QList<bool>>("finished");
         QTest::addColumn<QStringList>("calls");
-        QTest::newRow("accepted, sent as typed")
-            << true << u" kestrel-7 "_qs << LoginState::working << QList{true} << QStringList{u"login: kestrel-7 "_qs};
-        QTest::newRow("refused") << true << u"KESTREL-7"_qs << LoginState::failed << QList<bool>{}
+        QTest::newRow("accepted, sent as typed") << true << u" kestrel-7 "_qs << OnboardingLogin::working << QList{true}
+                                                 << QStringList{u"login: kestrel-7 "_qs};
+        QTest::newRow("refused") << true << u"KESTREL-7"_qs << OnboardingLogin::failed << QList<bool>{}
                                  << QStringList{u"login:KESTREL-7"_qs};
-        QTest::newRow("no kit") << false << u"kestrel-7"_qs << LoginState::failed << QList<bool>{} << QStringList{};
+        QTest::newRow("no kit") << false << u"kestrel-7"_qs << OnboardingLogin::failed << QList<bool>{}
+                                << QStringList{};
     }
 
     void aSignInEndsAsTheKitAnswers()
     {
         QFETCH(bool, hasKit);
         QFETCH(QString, typed);
-        QFETCH(LoginState, state);
+        QFETCH(OnboardingLogin, state);
         QFETCH(QList<bool>, finished);
         QFETCH(QStringList, calls);
         auto script = std::make_shared<ViewScript>();
@@ -84,19 +85,19 @@ private Q_SLOTS:
         model.showInvite();
         model.setCode(u"wrong"_qs);
         model.login();
-        QCOMPARE(model.state(), LoginState::working);
+        QCOMPARE(model.state(), OnboardingLogin::working);
         QVERIFY(!model.canSignIn());
         model.login();
         QCOMPARE(script->calls.size(), 1);
         script->hold.release();
-        QTRY_COMPARE(model.state(), LoginState::failed);
+        QTRY_COMPARE(model.state(), OnboardingLogin::failed);
         model.setCode(u"wrong2"_qs);
-        QCOMPARE(model.state(), LoginState::failed);
+        QCOMPARE(model.state(), OnboardingLogin::failed);
         model.back();
-        QCOMPARE(model.step(), Step::welcome);
+        QCOMPARE(model.step(), OnboardingStep::welcome);
         model.showInvite();
         QCOMPARE(model.code(), u"wrong2"_qs);
-        QCOMPARE(model.state(), LoginState::failed);
+        QCOMPARE(model.state(), OnboardingLogin::failed);
     }
 
     void decliningFinishesWithoutASignIn()
@@ -107,7 +108,7 @@ private Q_SLOTS:
         model.decline();
         QCOMPARE(spy.size(), 1);
         QCOMPARE(spy.at(0).at(0).toBool(), false);
-        QCOMPARE(model.step(), Step::welcome);
+        QCOMPARE(model.step(), OnboardingStep::welcome);
         QVERIFY(script->calls.isEmpty());
     }
 };

@@ -7,7 +7,7 @@
 
 using namespace tavrin::quillon;
 using namespace tavrin::quillon::kittest;
-using Step = QVNVerificationFlow::Step;
+using FlowStep = QVNVerificationFlow::Step;
 
 Q_DECLARE_METATYPE(QVNVerificationFlow::Step)
 Q_DECLARE_METATYPE(std::optional<QString>)
@@ -16,7 +16,7 @@ Q_DECLARE_METATYPE(std::optional<QVNVerificationFlow::Step>)
 namespace {
 
 // The step the flow rests on, or none when it ended through `closed`.
-std::optional<Step> outcome(const QVNVerificationFlow& flow, const QSignalSpy& closed)
+std::optional<FlowStep> flowOutcome(const QVNVerificationFlow& flow, const QSignalSpy& closed)
 {
     if (!closed.isEmpty())
         return std::nullopt;
@@ -36,38 +36,38 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<QString>>("savedCode");
         QTest::addColumn<QString>("fresh");
         QTest::addColumn<QString>("stored");
-        QTest::addColumn<std::optional<Step>>("expected");
+        QTest::addColumn<std::optional<FlowStep>>("expected");
         QTest::addColumn<QStringList>("calls");
         const std::optional<QString> none;
-        const std::optional<Step> closes;
+        const std::optional<FlowStep> closes;
         const QString V = u"verified"_qs;
         const QString A = u"awaitingApproval"_qs;
         const QString R = u"required"_qs;
         const QString U = u"unknown"_qs;
         QTest::newRow("no kit closes at once") << false << true << none << V << V << closes << QStringList{};
         QTest::newRow("confirmed and approved")
-            << true << true << none << V << V << std::optional(Step::ready)
+            << true << true << none << V << V << std::optional(FlowStep::ready)
             << QStringList{u"settle"_qs, u"status:fresh:verified"_qs, u"refresh"_qs, u"status:stored:verified"_qs};
-        QTest::newRow("phone not confirmed") << true << true << none << R << R << std::optional(Step::phone)
+        QTest::newRow("phone not confirmed") << true << true << none << R << R << std::optional(FlowStep::phone)
                                              << QStringList{u"settle"_qs, u"status:fresh:required"_qs};
-        QTest::newRow("awaiting approval") << true << true << none << A << A << std::optional(Step::waiting)
+        QTest::newRow("awaiting approval") << true << true << none << A << A << std::optional(FlowStep::waiting)
                                            << QStringList{u"settle"_qs, u"status:fresh:awaitingApproval"_qs,
                                                           u"refresh"_qs, u"status:stored:awaitingApproval"_qs};
         QTest::newRow("unreachable without a stored approval")
-            << true << true << none << U << U << std::optional(Step::offline)
+            << true << true << none << U << U << std::optional(FlowStep::offline)
             << QStringList{u"settle"_qs, u"status:fresh:unknown"_qs, u"refresh"_qs, u"status:stored:unknown"_qs};
         QTest::newRow("required again after the check closes")
             << true << true << none << A << R << closes
             << QStringList{u"settle"_qs, u"status:fresh:awaitingApproval"_qs, u"refresh"_qs,
                            u"status:stored:required"_qs};
         QTest::newRow("no token, no saved code")
-            << true << false << none << V << V << std::optional(Step::invite) << QStringList{u"settle"_qs};
+            << true << false << none << V << V << std::optional(FlowStep::invite) << QStringList{u"settle"_qs};
         QTest::newRow("no token, saved code works")
-            << true << false << std::optional(u"kestrel-7"_qs) << V << V << std::optional(Step::ready)
+            << true << false << std::optional(u"kestrel-7"_qs) << V << V << std::optional(FlowStep::ready)
             << QStringList{u"settle"_qs, u"login:kestrel-7"_qs, u"status:fresh:verified"_qs, u"refresh"_qs,
                            u"status:stored:verified"_qs};
         QTest::newRow("no token, saved code refused")
-            << true << false << std::optional(u"old-code"_qs) << V << V << std::optional(Step::invite)
+            << true << false << std::optional(u"old-code"_qs) << V << V << std::optional(FlowStep::invite)
             << QStringList{u"settle"_qs, u"login:old-code"_qs};
     }
 
@@ -78,7 +78,7 @@ private Q_SLOTS:
         QFETCH(std::optional<QString>, savedCode);
         QFETCH(QString, fresh);
         QFETCH(QString, stored);
-        QFETCH(std::optional<Step>, expected);
+        QFETCH(std::optional<FlowStep>, expected);
         QFETCH(QStringList, calls);
         auto script = std::make_shared<ViewScript>();
         script->hasKit = hasKit;
@@ -91,8 +91,8 @@ private Q_SLOTS:
         QVNVerificationFlow flow(scriptedCalls(script));
         QSignalSpy closed(&flow, &QVNVerificationFlow::closed);
         flow.appeared();
-        QTRY_VERIFY(outcome(flow, closed) == expected || !closed.isEmpty());
-        QCOMPARE(outcome(flow, closed), expected);
+        QTRY_VERIFY(flowOutcome(flow, closed) == expected || !closed.isEmpty());
+        QCOMPARE(flowOutcome(flow, closed), expected);
         QCOMPARE(script->calls, calls);
         if (!expected) {
             QCOMPARE(closed.size(), 1);
@@ -105,11 +105,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("event");
         QTest::addColumn<QString>("stored");
-        QTest::addColumn<std::optional<Step>>("expected");
-        const std::optional<Step> closes;
-        QTest::newRow("phone done, verified") << u"phoneDone"_qs << u"verified"_qs << std::optional(Step::ready);
+        QTest::addColumn<std::optional<FlowStep>>("expected");
+        const std::optional<FlowStep> closes;
+        QTest::newRow("phone done, verified") << u"phoneDone"_qs << u"verified"_qs << std::optional(FlowStep::ready);
         QTest::newRow("phone done, awaiting approval")
-            << u"phoneDone"_qs << u"awaitingApproval"_qs << std::optional(Step::waiting);
+            << u"phoneDone"_qs << u"awaitingApproval"_qs << std::optional(FlowStep::waiting);
         QTest::newRow("phone done, still required") << u"phoneDone"_qs << u"required"_qs << closes;
         QTest::newRow("phone cancelled") << u"phoneCancelled"_qs << u"verified"_qs << closes;
     }
@@ -118,7 +118,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, event);
         QFETCH(QString, stored);
-        QFETCH(std::optional<Step>, expected);
+        QFETCH(std::optional<FlowStep>, expected);
         auto script = std::make_shared<ViewScript>();
         script->signedIn = true;
         script->revalidated = {QVNPhoneStatus::required};
@@ -126,13 +126,13 @@ private Q_SLOTS:
         QVNVerificationFlow flow(scriptedCalls(script));
         QSignalSpy closed(&flow, &QVNVerificationFlow::closed);
         flow.appeared();
-        QTRY_COMPARE(flow.step(), Step::phone);
+        QTRY_COMPARE(flow.step(), FlowStep::phone);
         if (event == u"phoneDone"_qs)
             flow.phoneDone();
         else
             flow.phoneCancelled();
-        QTRY_VERIFY(outcome(flow, closed) != std::optional(Step::phone));
-        QCOMPARE(outcome(flow, closed), expected);
+        QTRY_VERIFY(flowOutcome(flow, closed) != std::optional(FlowStep::phone));
+        QCOMPARE(flowOutcome(flow, closed), expected);
     }
 
     void onboardingSignInChecksAgainAndDecliningCloses()
@@ -143,19 +143,19 @@ private Q_SLOTS:
         QVNVerificationFlow flow(scriptedCalls(script));
         QSignalSpy closed(&flow, &QVNVerificationFlow::closed);
         flow.appeared();
-        QTRY_COMPARE(flow.step(), Step::invite);
+        QTRY_COMPARE(flow.step(), FlowStep::invite);
         flow.onboardingFinished(false);
         QCOMPARE(closed.size(), 1);
-        QCOMPARE(flow.step(), Step::invite);
+        QCOMPARE(flow.step(), FlowStep::invite);
 
         script->signedIn = true;
         script->hold.closed = true;
         flow.onboardingFinished(true);
-        QCOMPARE(flow.step(), Step::checking);
+        QCOMPARE(flow.step(), FlowStep::checking);
         // Checks started after the onboarding are not the appearance's: a disappearance keeps them.
         flow.disappeared();
         script->hold.release();
-        QTRY_COMPARE(flow.step(), Step::ready);
+        QTRY_COMPARE(flow.step(), FlowStep::ready);
         QSignalSpy more(&flow, &QVNVerificationFlow::closed);
         flow.acknowledge();
         QCOMPARE(more.size(), 1);
@@ -173,9 +173,9 @@ private Q_SLOTS:
         flow.disappeared();
         script->hold.release();
         QTRY_COMPARE(script->calls.size(), 1);
-        QCOMPARE(flow.step(), Step::checking);
+        QCOMPARE(flow.step(), FlowStep::checking);
         flow.appeared();
-        QTRY_COMPARE(flow.step(), Step::phone);
+        QTRY_COMPARE(flow.step(), FlowStep::phone);
         QCOMPARE(script->calls, (QStringList{u"settle"_qs, u"settle"_qs, u"status:fresh:required"_qs}));
     }
 
@@ -183,19 +183,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("signedIn");
         QTest::addColumn<QString>("status");
-        QTest::addColumn<Step>("step");
-        QTest::newRow("ready") << true << u"verified"_qs << Step::ready;
-        QTest::newRow("waiting") << true << u"awaitingApproval"_qs << Step::waiting;
-        QTest::newRow("offline") << true << u"unknown"_qs << Step::offline;
-        QTest::newRow("invite") << false << u"verified"_qs << Step::invite;
-        QTest::newRow("phone") << true << u"required"_qs << Step::phone;
+        QTest::addColumn<FlowStep>("step");
+        QTest::newRow("ready") << true << u"verified"_qs << FlowStep::ready;
+        QTest::newRow("waiting") << true << u"awaitingApproval"_qs << FlowStep::waiting;
+        QTest::newRow("offline") << true << u"unknown"_qs << FlowStep::offline;
+        QTest::newRow("invite") << false << u"verified"_qs << FlowStep::invite;
+        QTest::newRow("phone") << true << u"required"_qs << FlowStep::phone;
     }
 
     void reappearingOnAStepPastCheckingStartsNoChecks()
     {
         QFETCH(bool, signedIn);
         QFETCH(QString, status);
-        QFETCH(Step, step);
+        QFETCH(FlowStep, step);
         auto script = std::make_shared<ViewScript>();
         script->signedIn = signedIn;
         script->revalidated = {statusNamed(status)};

@@ -17,7 +17,7 @@ using namespace tavrin::quillon::kittest;
 
 namespace {
 
-QWidget* named(QWidget& view, const QString& name)
+QWidget* namedChild(QWidget& view, const QString& name)
 {
     QWidget* found = view.findChild<QWidget*>(name);
     if (!found)
@@ -26,11 +26,11 @@ QWidget* named(QWidget& view, const QString& name)
 }
 
 // The named children a person sees.
-QStringList shown(QWidget& view, const QStringList& names)
+QStringList shownChildren(QWidget& view, const QStringList& names)
 {
     QStringList visible;
     for (const QString& name : names)
-        if (named(view, name)->isVisible())
+        if (namedChild(view, name)->isVisible())
             visible << name;
     return visible;
 }
@@ -82,17 +82,17 @@ private Q_SLOTS:
         QSignalSpy cancelled(&sheet, &QVNPhoneConfirmSheet::cancelled);
         sheet.show();
         QVERIFY(QTest::qWaitForWindowExposed(&sheet));
-        qobject_cast<QPushButton*>(named(sheet, u"qvn_phone_primary"_qs))->click();
+        qobject_cast<QPushButton*>(namedChild(sheet, u"qvn_phone_primary"_qs))->click();
         QTRY_VERIFY(!sheet.model().busy());
         const QStringList all{u"qvn_phone_waiting"_qs, u"qvn_phone_error"_qs,  u"qvn_phone_primary"_qs,
                               u"qvn_phone_no_app"_qs,  u"qvn_phone_notice"_qs, u"qvn_phone_ok"_qs};
-        QTRY_COMPARE(shown(sheet, all), visible);
-        QCOMPARE(qobject_cast<QLabel*>(named(sheet, u"qvn_phone_error"_qs))->text(), error);
+        QTRY_COMPARE(shownChildren(sheet, all), visible);
+        QCOMPARE(qobject_cast<QLabel*>(namedChild(sheet, u"qvn_phone_error"_qs))->text(), error);
         // The app's address refused, the web page is opened instead.
         if (!linkFails)
             QCOMPARE(opened, (QList<QUrl>{QUrl(u"qvn://link/c-1"_qs), QUrl(u"https://example.test/link/c-1"_qs)}));
         QVERIFY(saveShot(sheet, u"phone-"_qs + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-')));
-        qobject_cast<QPushButton*>(named(sheet, u"qvn_phone_close"_qs))->click();
+        qobject_cast<QPushButton*>(namedChild(sheet, u"qvn_phone_close"_qs))->click();
         QCOMPARE(cancelled.size(), 1);
         QVERIFY(sheet.model().isClosed());
         script->waitHold.release();
@@ -104,14 +104,14 @@ private Q_SLOTS:
         QVNOnboardingView view(scriptedCalls(script));
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        auto* failure = qobject_cast<QLabel*>(named(view, u"qvn_onboarding_failure"_qs));
-        qobject_cast<QPushButton*>(named(view, u"qvn_onboarding_invite"_qs))->click();
+        auto* failure = qobject_cast<QLabel*>(namedChild(view, u"qvn_onboarding_failure"_qs));
+        qobject_cast<QPushButton*>(namedChild(view, u"qvn_onboarding_invite"_qs))->click();
         QVERIFY(!failure->isVisible());
-        QTest::keyClicks(qobject_cast<QLineEdit*>(named(view, u"qvn_onboarding_code"_qs)), u"WRONG"_qs);
-        qobject_cast<QPushButton*>(named(view, u"qvn_onboarding_sign_in"_qs))->click();
+        QTest::keyClicks(qobject_cast<QLineEdit*>(namedChild(view, u"qvn_onboarding_code"_qs)), u"WRONG"_qs);
+        qobject_cast<QPushButton*>(namedChild(view, u"qvn_onboarding_sign_in"_qs))->click();
         QTRY_VERIFY(failure->isVisible());
         QCOMPARE(failure->text(), u"That code didn't work — check it and try again."_qs);
-        QCOMPARE(qobject_cast<QPushButton*>(named(view, u"qvn_onboarding_sign_in"_qs))->text(), u"Sign in"_qs);
+        QCOMPARE(qobject_cast<QPushButton*>(namedChild(view, u"qvn_onboarding_sign_in"_qs))->text(), u"Sign in"_qs);
         QVERIFY(saveShot(view, u"onboarding-failed"_qs));
     }
 
@@ -126,7 +126,7 @@ private Q_SLOTS:
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QTRY_COMPARE(view.flow().step(), QVNVerificationFlow::Step::waiting);
-        QCOMPARE(qobject_cast<QLabel*>(named(view, u"qvn_verification_notice"_qs))->text(),
+        QCOMPARE(qobject_cast<QLabel*>(namedChild(view, u"qvn_verification_notice"_qs))->text(),
                  u"Your account is still waiting for approval. You can report as soon as you're approved."_qs);
         QVERIFY(saveShot(view, u"verification-waiting"_qs));
     }
@@ -136,15 +136,15 @@ private Q_SLOTS:
         QLocale::setDefault(QLocale(QLocale::German));
         auto script = std::make_shared<ViewScript>();
         QVNOnboardingView view(scriptedCalls(script));
-        QCOMPARE(qobject_cast<QPushButton*>(named(view, u"qvn_onboarding_not_now"_qs))->text(), u"Nicht jetzt"_qs);
-        QCOMPARE(qobject_cast<QLineEdit*>(named(view, u"qvn_onboarding_code"_qs))->placeholderText(),
+        QCOMPARE(qobject_cast<QPushButton*>(namedChild(view, u"qvn_onboarding_not_now"_qs))->text(), u"Nicht jetzt"_qs);
+        QCOMPARE(qobject_cast<QLineEdit*>(namedChild(view, u"qvn_onboarding_code"_qs))->placeholderText(),
                  u"Einladungscode"_qs);
         view.model().setCode(u"x"_qs);
         view.model().showInvite();
-        QCOMPARE(qobject_cast<QPushButton*>(named(view, u"qvn_onboarding_sign_in"_qs))->text(), u"Anmelden"_qs);
+        QCOMPARE(qobject_cast<QPushButton*>(namedChild(view, u"qvn_onboarding_sign_in"_qs))->text(), u"Anmelden"_qs);
         script->hold.closed = true;
         view.model().login();
-        QCOMPARE(qobject_cast<QPushButton*>(named(view, u"qvn_onboarding_sign_in"_qs))->text(), u"Melde an …"_qs);
+        QCOMPARE(qobject_cast<QPushButton*>(namedChild(view, u"qvn_onboarding_sign_in"_qs))->text(), u"Melde an …"_qs);
         script->hold.release();
     }
 };

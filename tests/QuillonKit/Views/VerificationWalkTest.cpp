@@ -18,11 +18,11 @@
 using namespace tavrin::quillon;
 using namespace tavrin::quillon::kittest;
 using tavrin::test::StubReply;
-using Step = QVNVerificationFlow::Step;
+using WalkStep = QVNVerificationFlow::Step;
 
 namespace {
 
-QByteArray linkAnswer()
+QByteArray walkLinkAnswer()
 {
     return jsonBytes({{u"code"_qs, u"c-1"_qs},
                       {u"url"_qs, u"https://example.test/link/c-1"_qs},
@@ -31,7 +31,7 @@ QByteArray linkAnswer()
 }
 
 template <typename W>
-W* child(QWidget& view, const char* name)
+W* walkChild(QWidget& view, const char* name)
 {
     W* found = view.findChild<W*>(QString::fromLatin1(name));
     if (!found)
@@ -39,7 +39,7 @@ W* child(QWidget& view, const char* name)
     return found;
 }
 
-QString sentCode(const tavrin::test::StubRequest& request)
+QString walkSentCode(const tavrin::test::StubRequest& request)
 {
     return QJsonDocument::fromJson(request.body).object().value(u"code"_qs).toString();
 }
@@ -62,7 +62,7 @@ private Q_SLOTS:
                         StubReply{200, signInAnswer(u"tok-2"_qs, u"kestrel-7"_qs)}});
         service.answer("/v1/testers/me/profile",
                        {StubReply{200, profileAnswer(false, false)}, StubReply{200, profileAnswer(true, true)}});
-        service.answer("/v1/testers/me/phone/link", {StubReply{200, linkAnswer()}});
+        service.answer("/v1/testers/me/phone/link", {StubReply{200, walkLinkAnswer()}});
         service.answer("/v1/testers/sessions", {StubReply{200, sessionAnswer(u"s-1"_qs)}});
         KitFixture kit(std::make_shared<URLSessionTransport>(), service.baseUrl());
         kit.start();
@@ -76,39 +76,39 @@ private Q_SLOTS:
         QSignalSpy closed(&view, &QVNVerificationView::closed);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        QCOMPARE(view.flow().step(), Step::checking);
+        QCOMPARE(view.flow().step(), WalkStep::checking);
         QVERIFY(saveShot(view, u"verification-checking"_qs));
 
-        QTRY_COMPARE_WITH_TIMEOUT(view.flow().step(), Step::invite, 20'000);
+        QTRY_COMPARE_WITH_TIMEOUT(view.flow().step(), WalkStep::invite, 20'000);
         QVERIFY(saveShot(view, u"onboarding-welcome"_qs));
-        child<QPushButton>(view, "qvn_onboarding_invite")->click();
-        auto* code = child<QLineEdit>(view, "qvn_onboarding_code");
+        walkChild<QPushButton>(view, "qvn_onboarding_invite")->click();
+        auto* code = walkChild<QLineEdit>(view, "qvn_onboarding_code");
         QTRY_VERIFY(code->isVisible());
-        auto* signIn = child<QPushButton>(view, "qvn_onboarding_sign_in");
+        auto* signIn = walkChild<QPushButton>(view, "qvn_onboarding_sign_in");
         QVERIFY(!signIn->isEnabled());
         QTest::keyClicks(code, u" kestrel-7 "_qs);
         QVERIFY(signIn->isEnabled());
         QVERIFY(saveShot(view, u"onboarding-invite"_qs));
         signIn->click();
 
-        QTRY_COMPARE_WITH_TIMEOUT(view.flow().step(), Step::phone, 20'000);
+        QTRY_COMPARE_WITH_TIMEOUT(view.flow().step(), WalkStep::phone, 20'000);
         const auto signIns = service.requestsTo("/auth/tester/anonymous");
         QCOMPARE(signIns.size(), 2);
-        QCOMPARE(sentCode(signIns.at(1)), u"kestrel-7"_qs);
+        QCOMPARE(walkSentCode(signIns.at(1)), u"kestrel-7"_qs);
         QVERIFY(saveShot(view, u"phone-start"_qs));
 
-        child<QPushButton>(view, "qvn_phone_primary")->click();
-        QTRY_COMPARE_WITH_TIMEOUT(view.flow().step(), Step::ready, 20'000);
+        walkChild<QPushButton>(view, "qvn_phone_primary")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(view.flow().step(), WalkStep::ready, 20'000);
         // The companion app took the link, so the web page was never opened.
         QCOMPARE(opened, QList<QUrl>{QUrl(u"qvn://link/c-1"_qs)});
         QCOMPARE(service.requestsTo("/v1/testers/me/phone/link").size(), 1);
         QCOMPARE(service.requestsTo("/v1/testers/sessions").size(), 1);
-        QCOMPARE(child<QLabel>(view, "qvn_verification_notice")->text(),
+        QCOMPARE(walkChild<QLabel>(view, "qvn_verification_notice")->text(),
                  u"You are a tester now. The QuillonKit button is on."_qs);
         QVERIFY(saveShot(view, u"verification-ready"_qs));
         QCOMPARE(QVNAccessModel::shared().access(), QVNAccess::ready);
 
-        child<QPushButton>(view, "qvn_verification_ok")->click();
+        walkChild<QPushButton>(view, "qvn_verification_ok")->click();
         QCOMPARE(closed.size(), 1);
         QCOMPARE(closed.at(0).at(0).value<QVNAccess>(), QVNAccess::ready);
     }
@@ -126,8 +126,8 @@ private Q_SLOTS:
         view.show();
         view.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&view));
-        QTRY_COMPARE_WITH_TIMEOUT(view.flow().step(), Step::offline, 30'000);
-        QCOMPARE(child<QLabel>(view, "qvn_verification_notice")->text(),
+        QTRY_COMPARE_WITH_TIMEOUT(view.flow().step(), WalkStep::offline, 30'000);
+        QCOMPARE(walkChild<QLabel>(view, "qvn_verification_notice")->text(),
                  u"No connection to QuillonKit. Please try again later."_qs);
         QVERIFY(saveShot(view, u"verification-offline"_qs));
         QTest::keyClick(&view, Qt::Key_Return);
