@@ -88,9 +88,10 @@ inline QVNPhoneStatus statusNamed(const QString& name)
 
 inline QCoro::Task<> scriptedSettle(std::shared_ptr<ViewScript> script)
 {
-    script->calls << QStringLiteral("settle");
     auto passing = script->hold.pass();
     co_await passing;
+    // Written once it has passed: what follows in the caller runs before the test looks again.
+    script->calls << QStringLiteral("settle");
 }
 
 inline QCoro::Task<bool> scriptedSignedIn(std::shared_ptr<ViewScript> script)

@@ -169,10 +169,11 @@ private Q_SLOTS:
         script->hold.closed = true;
         QVNVerificationFlow flow(scriptedCalls(script));
         flow.appeared();
-        QCOMPARE(script->calls, QStringList{u"settle"_qs});
+        QVERIFY(script->calls.isEmpty());
         flow.disappeared();
         script->hold.release();
-        QTRY_COMPARE(script->calls.size(), 1);
+        QTRY_VERIFY(!script->calls.isEmpty());
+        QCOMPARE(script->calls, QStringList{u"settle"_qs});
         QCOMPARE(flow.step(), FlowStep::checking);
         flow.appeared();
         QTRY_COMPARE(flow.step(), FlowStep::phone);
