@@ -115,6 +115,25 @@ private Q_SLOTS:
         QVERIFY(saveShot(view, u"onboarding-failed"_qs));
     }
 
+    void returnActsAsTheMainButtonOfEachOnboardingStep()
+    {
+        auto script = std::make_shared<ViewScript>();
+        QVNOnboardingView view(scriptedCalls(script));
+        view.show();
+        view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        QTest::keyClick(&view, Qt::Key_Return);
+        QCOMPARE(view.model().step(), QVNOnboardingModel::Step::invite);
+        auto* code = qobject_cast<QLineEdit*>(namedChild(view, u"qvn_onboarding_code"_qs));
+        code->setFocus();
+        // Disabled while the code is blank: Return sends nothing.
+        QTest::keyClick(code, Qt::Key_Return);
+        QVERIFY(script->calls.isEmpty());
+        QTest::keyClicks(code, u"kestrel-7"_qs);
+        QTest::keyClick(code, Qt::Key_Return);
+        QTRY_COMPARE(script->calls, QStringList{u"login:kestrel-7"_qs});
+    }
+
     void theWaitingNoticeCarriesTheApprovalText()
     {
         auto script = std::make_shared<ViewScript>();
