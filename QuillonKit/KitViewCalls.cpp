@@ -1,0 +1,104 @@
+#include "QuillonKit/KitViewCalls.h"
+
+#include "QuillonKit/KitThread.h"
+#include "QuillonKit/QVNAccessModel.h"
+#include "QuillonKit/QuillonKit.h"
+#include "QuillonKit/QuillonKitError.h"
+
+namespace tavrin::quillon {
+
+namespace {
+
+// Each call takes the kit it found by value, so the kit outlives the call on its thread.
+
+QCoro::Task<> settle(std::shared_ptr<QuillonKit> kit)
+{
+    if (!kit)
+        co_return;
+    auto settling = onKitThread([kit]() -> QCoro::Task<> {
+        auto ready = kit->onTokenReady();
+        co_await ready;
+        auto waiting = kit->signInIfWaiting();
+        co_await waiting;
+    });
+    co_await settling;
+}
+
+QCoro::Task<bool> signedIn(std::shared_ptr<QuillonKit> kit)
+{
+    if (!kit)
+        co_return false;
+    auto asking = onKitThread([kit]() -> QCoro::Task<bool> { co_return kit->isAuthenticated(); });
+    co_return co_await asking;
+}
+
+QCoro::Task<std::optional<QString>> savedCode(std::shared_ptr<QuillonKit> kit)
+{
+    if (!kit)
+        co_return std::nullopt;
+    auto asking = onKitThread([kit]() -> QCoro::Task<std::optional<QString>> { co_return kit->savedTesterCode(); });
+    co_return co_await asking;
+}
+
+QCoro::Task<bool> login(std::shared_ptr<QuillonKit> kit, QString code)
+{
+    if (!kit)
+        co_return false;
+    auto signing = onKitThread([kit, code]() { return kit->loginAnonymous(code, std::nullopt); });
+    co_return co_await signing;
+}
+
+QCoro::Task<QVNPhoneStatus> status(std::shared_ptr<QuillonKit> kit, bool revalidate)
+{
+    if (!kit)
+        co_return QVNPhoneStatus::unknown;
+    auto asking = onKitThread([kit, revalidate]() { return kit->phoneStatus(revalidate); });
+    co_return co_await asking;
+}
+
+QCoro::Task<> refresh(std::shared_ptr<QuillonKit> kit, bool revalidate)
+{
+    if (!kit)
+        co_return;
+    auto refreshing = onKitThread([kit, revalidate]() -> QCoro::Task<> {
+        auto access = kit->refreshAccess(revalidate);
+        co_await access;
+    });
+    co_await refreshing;
+}
+
+QCoro::Task<QVNAppLink> link(std::shared_ptr<QuillonKit> kit)
+{
+    if (!kit)
+        throw QuillonKitError::invalidHTTPResponse();
+    auto asking = onKitThread([kit]() { return kit->linkWithQvnApp(); });
+    co_return co_await asking;
+}
+
+QCoro::Task<QVNPhoneStatus> linkWaitStatus(std::shared_ptr<QuillonKit> kit)
+{
+    if (!kit)
+        co_return QVNPhoneStatus::unknown;
+    auto asking = onKitThread([kit]() { return kit->checkQvnAppLink(); });
+    co_return co_await asking;
+}
+
+} // namespace
+
+KitViewCalls KitViewCalls::live()
+{
+    KitViewCalls calls;
+    calls.hasKit = [] { return QuillonKit::shared() != nullptr; };
+    calls.settleSignIn = [] { return settle(QuillonKit::shared()); };
+    calls.isSignedIn = [] { return signedIn(QuillonKit::shared()); };
+    calls.savedTesterCode = [] { return savedCode(QuillonKit::shared()); };
+    calls.loginAnonymous = [](QString code) { return login(QuillonKit::shared(), std::move(code)); };
+    calls.phoneStatus = [](bool revalidate) { return status(QuillonKit::shared(), revalidate); };
+    calls.refreshAccess = [](bool revalidate) { return refresh(QuillonKit::shared(), revalidate); };
+    calls.createLink = [] { return link(QuillonKit::shared()); };
+    calls.linkStatus = [] { return linkWaitStatus(QuillonKit::shared()); };
+    calls.currentAccess = [] { return QVNAccessModel::shared().access(); };
+    return calls;
+}
+
+} // namespace tavrin::quillon

@@ -1,0 +1,92 @@
+#include "QuillonKit/Views/KitLook.h"
+
+#include <QLabel>
+#include <QLayout>
+#include <QPalette>
+#include <QPushButton>
+#include <QShortcut>
+
+namespace tavrin::quillon::kitLook {
+
+QLabel* label(TextStyle style, QWidget* parent)
+{
+    auto* text = new QLabel(parent);
+    text->setWordWrap(true);
+    text->setTextFormat(Qt::PlainText);
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QFont font = text->font();
+    const qreal base = font.pointSizeF() > 0 ? font.pointSizeF() : 10.0;
+    switch (style) {
+    case TextStyle::title:
+        font.setPointSizeF(base * 1.4);
+        font.setBold(true);
+        break;
+    case TextStyle::headline:
+        font.setBold(true);
+        break;
+    case TextStyle::body:
+        break;
+    case TextStyle::callout:
+    case TextStyle::subheadline:
+        font.setPointSizeF(base * 0.95);
+        break;
+    case TextStyle::caption:
+        font.setPointSizeF(base * 0.85);
+        break;
+    }
+    text->setFont(font);
+    return text;
+}
+
+void setSecondary(QWidget* widget)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
+    widget->setPalette(palette);
+}
+
+void setFailure(QWidget* widget)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, QColor(0xD7, 0x2C, 0x2C));
+    widget->setPalette(palette);
+}
+
+void setProminent(QPushButton* button)
+{
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Button, palette.color(QPalette::Highlight));
+    palette.setColor(QPalette::ButtonText, palette.color(QPalette::HighlightedText));
+    button->setPalette(palette);
+    button->setAutoFillBackground(true);
+}
+
+void fitWindow(QWidget* widget)
+{
+    QWidget* top = widget->window();
+    if (!top->isVisible())
+        return;
+    if (QLayout* layout = top->layout())
+        layout->activate();
+    QSize wanted = top->sizeHint();
+    if (top->hasHeightForWidth())
+        wanted.setHeight(top->heightForWidth(std::max(top->width(), wanted.width())));
+    const QSize grown = top->size().expandedTo(wanted);
+    if (grown != top->size())
+        top->resize(grown);
+}
+
+void pressOnReturn(QWidget* scope, QPushButton* button)
+{
+    for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), scope);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, button, [button] {
+            if (button->isEnabled() && button->isVisible())
+                button->click();
+        });
+    }
+}
+
+} // namespace tavrin::quillon::kitLook
