@@ -296,7 +296,6 @@ private Q_SLOTS:
         QStringList advertised;
         for (const QJsonValue& name : listed->value(u"routes"_qs).toArray())
             advertised << name.toString();
-        QEXPECT_FAIL("", "the advertised routes are every registered one, not the fixed list", Continue);
         QCOMPARE(advertised,
                  (QStringList{u"list"_qs, u"cockpit"_qs, u"settings"_qs, u"inbox"_qs, u"feedback"_qs, u"resonanzen"_qs,
                               u"resonanzCluster"_qs, u"steuerung"_qs, u"chat"_qs, u"mission"_qs, u"panel"_qs,
