@@ -22,6 +22,8 @@ const QString countOrNone = u"-|\\d+"_qs;
 const QString truthOrNone = u"-|true|false"_qs;
 const QString anything = u"(?s).*"_qs;
 const QString yesNo = u"yes|no"_qs;
+const QString level = u"ok|low|critical"_qs;
+const QString area = u"(unsichtbar|projekte|werkzeuge|agenten|modelle|geschuetzt|system|programme|sonstiges)"_qs;
 
 // One line of the bridge: what is asked, what the answer must match (whole), and why it may
 // still be missing. A line with a reason is an expected failure that fails the test once it
@@ -183,18 +185,19 @@ private Q_SLOTS:
             {u"sessions.projects"_qs, anything},
             {u"resets.saved"_qs, u""_qs},
             {u"resets.early"_qs, anything},
-            {u"codex.limit"_qs, u".+"_qs},
+            {u"codex.limit"_qs, u"-|\\d+ (seven_day|five_hour)"_qs},
             {u"claude.tokensToday"_qs, countOrNone},
             {u"claude.tokensFiveHours"_qs, countOrNone},
             {u"claude.topProject"_qs, u".+"_qs},
             // The machine, its disks, processes, rights, fleet and Cloudflare.
-            {u"disk.level"_qs, u".+"_qs},
+            {u"disk.level"_qs, u"-|"_qs + level},
             {u"disk.free"_qs, countOrNone},
             {u"disk.projects"_qs, count},
             {u"disk.reclaimable"_qs, count},
-            {u"disk.memoryPressure"_qs, u".+"_qs},
+            {u"disk.memoryPressure"_qs, level},
             {u"disk.underLoad"_qs, truth},
-            {u"fleet.machines"_qs, u".+"_qs},
+            {u"fleet.machines"_qs,
+             u"-|[^,]+:(ok|unknown|attention|critical)(,[^,]+:(ok|unknown|attention|critical))*"_qs},
             {u"fleet.leitstand"_qs, u".+"_qs},
             {u"cloudflare.zones"_qs, count},
             {u"cloudflare.workers"_qs, count},
@@ -219,7 +222,7 @@ private Q_SLOTS:
             {u"devspace.deviceSupport"_qs, u"total=\\d+ offered=\\d+"_qs},
             {u"devspace.cache"_qs, u"total=\\d+ offered=\\d+"_qs},
             {u"storage.measure"_qs, anything},
-            {u"diskmap.areas"_qs, anything},
+            {u"diskmap.areas"_qs, u"-|("_qs + area + u"=\\d+)(,"_qs + area + u"=\\d+)*"_qs},
             {u"diskmap.full"_qs, truthOrNone},
             {u"diskmap.measuring"_qs, truth},
             {u"diskoffers"_qs, u""_qs},
@@ -336,6 +339,24 @@ private Q_SLOTS:
             {u"savedResetUsed"_qs, u"false no free reset"_qs},
             {u"claudeUsageRefresh"_qs, u"true claude usage refresh started"_qs},
             {u"maintenanceTick"_qs, u"true maintenance tick started"_qs},
+            {u"steeringUndo project=atlas"_qs, u"false no decision to undo"_qs},
+            {u"trashCheck"_qs, u"true \\d+ ready"_qs},
+            {u"reloadCaches"_qs, u"true reloaded"_qs},
+            {u"doormanCheck"_qs, u"true 0 matches"_qs},
+            {u"costScan"_qs, u"true \\d+ projects"_qs},
+            {u"tickRows projects=atlas,,nowhere"_qs, u"true 1 ticked"_qs},
+            {u"tickRows"_qs, u"true 0 ticked"_qs},
+            {u"vaultSync"_qs, u"true no vault or writing off"_qs},
+            {u"mailProposal"_qs, u"false mailProposal needs the seeded rovivotest bundle"_qs},
+            {u"mailAct action=undo"_qs, u"false mailAct needs the seeded rovivotest bundle"_qs},
+            {u"pelorSearch q=zzqxjv"_qs, u"true no match"_qs},
+            {u"sessionsScan"_qs, u"true \\d+ sessions"_qs},
+            {u"mirevoFill"_qs, u"false no page open"_qs, ideaSender},
+            {u"mirevoSend"_qs, u"false no page open"_qs, ideaSender},
+            {u"mirevoClose"_qs, u"true closed"_qs, ideaSender},
+            {u"trashSheet"_qs, u"true trash sheet open"_qs},
+            {u"goalSheet"_qs, u"true goal sheet open"_qs},
+            {u"todoSheet"_qs, u"true shown"_qs},
         };
         QVERIFY2(startTestBundle(), qPrintable(m_flow->error()));
         checkLines(actions, [this](const Line& line) -> std::optional<QString> {
