@@ -357,6 +357,18 @@ private Q_SLOTS:
             {u"trashSheet"_qs, u"true trash sheet open"_qs},
             {u"goalSheet"_qs, u"true goal sheet open"_qs},
             {u"todoSheet"_qs, u"true shown"_qs},
+            {u"attachments project=nowhere"_qs, unknownProject},
+            {u"attachmentsAdvise project=nowhere"_qs, unknownProject},
+            {u"stopRunning project=nowhere"_qs, unknownProject},
+            {u"remoteOrder"_qs, u"false no order verb in text"_qs},
+            {u"remoteOrder text=hello"_qs, u"false no order verb in text"_qs},
+            {u"remoteAnswer"_qs, u"false no card"_qs},
+            {u"remoteUndo"_qs, u"false no card"_qs},
+            {u"sessionSend to=nobody text=hello"_qs, u"false no session named that"_qs},
+            {u"chatSend"_qs, u"false missing parameter: message"_qs},
+            {u"chatSend message="_qs, u"false missing parameter: message"_qs},
+            {u"chatTurn text=hello"_qs, u"false chatTurn needs the rovivotest bundle, --vault and text"_qs},
+            {u"vocabBuild cancel=1"_qs, u"true cancelled"_qs},
         };
         QVERIFY2(startTestBundle(), qPrintable(m_flow->error()));
         checkLines(actions, [this](const Line& line) -> std::optional<QString> {
