@@ -393,6 +393,32 @@ private Q_SLOTS:
         QVERIFY(app().waitForState(u"resets.saved"_qs, test::valueIs(QString())));
     }
 
+    // The measuring actions answer at once whatever they find: what they measured shows in the
+    // snapshot's load, disk, developer-space and disk-map keys, each in its shape.
+    void theMeasuresFillTheirKeys()
+    {
+        QVERIFY2(m_flow->start(QStringList{u"atlas"_qs}), qPrintable(m_flow->error()));
+        for (const char* action : {"loadSample", "diskCheck", "devSpaceScan", "diskMapScan"}) {
+            const ActionResult started = app().action(QString::fromLatin1(action));
+            QVERIFY2(started.success, qPrintable(QString::fromLatin1(action) + u": "_qs + started.message));
+        }
+        const QList<Line> measured{
+            {u"load.cpu"_qs, count},
+            {u"load.top"_qs, u"[^|]+( \\| [^|]+){0,2}"_qs},
+            {u"load.memoryTop"_qs, u"[^|]+( \\| [^|]+){0,2}"_qs},
+            {u"disk.level"_qs, level},
+            {u"disk.free"_qs, count},
+            {u"devspace.measuring"_qs, u"false"_qs},
+            {u"diskmap.measuring"_qs, u"false"_qs},
+            {u"diskmap.areas"_qs, u"("_qs + area + u"=\\d+)(,"_qs + area + u"=\\d+)*"_qs},
+            {u"diskmap.full"_qs, truth},
+        };
+        checkLines(measured, [this](const Line& line) -> std::optional<QString> {
+            app().waitForState(line.name, [&line](const QString& value) { return matchesWhole(line.answer, value); });
+            return app().lastState(line.name);
+        });
+    }
+
     // Every action the documentation names is one the bridge knows.
     void everyNamedActionIsKnown()
     {
