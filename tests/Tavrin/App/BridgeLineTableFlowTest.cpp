@@ -266,6 +266,8 @@ private Q_SLOTS:
             {u"cockpit project=atlas"_qs, u"true opened cockpit: atlas"_qs},
             {u"cockpit"_qs, u"true opened project list \\(cockpit grid removed\\)"_qs},
             {u"settings"_qs, u"true opened settings"_qs},
+            {u"settings section=github"_qs, u"true opened settings: GitHub"_qs},
+            {u"settings section=KI-Provider"_qs, u"true opened settings: KI-Provider"_qs},
             {u"chat"_qs, u"true opened rovivo chat"_qs},
             {u"activity"_qs, u"true opened activity"_qs},
             {u"goals"_qs, u"true opened goals calendar"_qs},
@@ -303,6 +305,33 @@ private Q_SLOTS:
                  (QStringList{u"list"_qs, u"cockpit"_qs, u"settings"_qs, u"inbox"_qs, u"feedback"_qs, u"resonanzen"_qs,
                               u"resonanzCluster"_qs, u"steuerung"_qs, u"chat"_qs, u"mission"_qs, u"panel"_qs,
                               u"panelPreview"_qs, u"windows"_qs, u"main"_qs}));
+    }
+
+    // What a route changes shows in the snapshot's main-window keys.
+    void theRoutesMoveTheMainWindow()
+    {
+        QVERIFY2(m_flow->start(QStringList{u"atlas"_qs}), qPrintable(m_flow->error()));
+        struct Step {
+            QString route;
+            QString key;
+            QString value;
+        };
+        const QList<Step> steps{
+            {u"settings"_qs, u"main.selection"_qs, u"settings:Allgemein"_qs},
+            {u"settings section=mail"_qs, u"main.selection"_qs, u"settings:Mail"_qs},
+            {u"main search=atl"_qs, u"main.search"_qs, u"atl"_qs},
+            {u"main tab=report"_qs, u"main.tab"_qs, u"bericht"_qs},
+            {u"main tab=README"_qs, u"main.tab"_qs, u"readme"_qs},
+            // The case name is compared exactly and the raw value is "Report": nothing matches.
+            {u"main tab=Bericht"_qs, u"main.tab"_qs, u"readme"_qs},
+            {u"main tab=mission"_qs, u"main.tab"_qs, u"mission"_qs},
+        };
+        for (const Step& step : steps) {
+            const auto [route, parameters] = split(step.route);
+            QVERIFY2(app().navigate(route, parameters).success, qPrintable(step.route));
+            QVERIFY2(app().waitForState(step.key, test::valueIs(step.value)),
+                     qPrintable(step.route + u": "_qs + app().lastState(step.key)));
+        }
     }
 
     // In the test bundle, with one project: the answers the documentation gives for a fresh
