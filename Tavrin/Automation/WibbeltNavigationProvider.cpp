@@ -75,11 +75,11 @@ const MainRegistry& WibbeltNavigationProvider::registry() const
 
 QStringList WibbeltNavigationProvider::availableRoutes() const
 {
-    QStringList routes{u"list"_qs,  u"cockpit"_qs,      u"settings"_qs, u"steuerung"_qs,
-                       u"panel"_qs, u"panelPreview"_qs, u"windows"_qs,  u"main"_qs};
-    for (const auto& [route, navigation] : registry().navigations())
-        routes << route;
-    return routes;
+    // A fixed list in its own order: activity, goals, calibration, brain and dashboard are
+    // handled but not advertised.
+    return {u"list"_qs,       u"cockpit"_qs,         u"settings"_qs,  u"inbox"_qs, u"feedback"_qs,
+            u"resonanzen"_qs, u"resonanzCluster"_qs, u"steuerung"_qs, u"chat"_qs,  u"mission"_qs,
+            u"panel"_qs,      u"panelPreview"_qs,    u"windows"_qs,   u"main"_qs};
 }
 
 QCoro::Task<NavigationResult> WibbeltNavigationProvider::navigate(QString route, QMap<QString, QString> parameters)

@@ -244,8 +244,8 @@ private Q_SLOTS:
     }
 
     // The places of the features that the bridge's navigation reaches are the features' own,
-    // each registered once and advertised with the bridge's own (the flow tests follow them on
-    // the real program).
+    // each registered once; the bridge advertises its fixed list, which leaves activity, goals,
+    // calibration, brain and dashboard out (the flow tests follow them on the real program).
     void everyFeaturePlaceIsAssembled()
     {
         Assembled assembled;
@@ -257,8 +257,12 @@ private Q_SLOTS:
         QCOMPARE(registered, places);
         const QStringList advertised =
             WibbeltNavigationProvider(assembled.store, assembled.registry.get()).availableRoutes();
-        for (const QString& route : places)
-            QCOMPARE(advertised.count(route), 1);
+        for (const QString& route : places) {
+            const bool hidden =
+                QStringList{u"activity"_qs, u"goals"_qs, u"calibration"_qs, u"brain"_qs, u"dashboard"_qs}.contains(
+                    route);
+            QCOMPARE(advertised.count(route), hidden ? 0 : 1);
+        }
         QVERIFY(advertised.contains(u"main"_qs));
     }
 
