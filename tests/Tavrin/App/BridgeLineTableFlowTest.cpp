@@ -61,7 +61,6 @@ void checkLines(const QList<Line>& lines, const std::function<std::optional<QStr
     }
 }
 
-const QString ideaSender = u"the idea sender is being built"_qs;
 const QString betaKit = u"the beta kit's window is being built"_qs;
 
 } // namespace
@@ -148,19 +147,6 @@ private Q_SLOTS:
             {u"para.vocab"_qs, count},
             {u"para.vocabProgress"_qs, u"-|\\d+/\\d+"_qs},
             {u"remote.count"_qs, u"0"_qs},
-            {u"mirevo.text"_qs, u".+"_qs, ideaSender},
-            {u"mirevo.picture"_qs, u".+"_qs, ideaSender},
-            {u"mirevo.pictureBytes"_qs, count, ideaSender},
-            {u"mirevo.account"_qs, u".+"_qs, ideaSender},
-            {u"mirevo.linked"_qs, u".+"_qs, ideaSender},
-            {u"mirevo.waiting"_qs, u".+"_qs, ideaSender},
-            {u"mirevo.foreign"_qs, truth, ideaSender},
-            {u"mirevo.error"_qs, u".+"_qs, ideaSender},
-            {u"mirevo.sent"_qs, u"-|(replaced|created) .+"_qs, ideaSender},
-            {u"mirevo.titleChars"_qs, count, ideaSender},
-            {u"mirevo.pitchFields"_qs, count, ideaSender},
-            {u"mirevo.section"_qs, u"Profile|Feed Pitch|Looking For|Details"_qs, ideaSender},
-            {u"mirevo.hasRequest"_qs, truth, ideaSender},
             {u"mail.enabled"_qs, truth},
             {u"mail.accounts"_qs, count},
             {u"mail.seeded"_qs, u"false"_qs},
@@ -256,6 +242,9 @@ private Q_SLOTS:
             const auto found = snapshot.constFind(line.name);
             return found == snapshot.constEnd() ? std::nullopt : std::optional<QString>(*found);
         });
+        // The idea sender's keys stand only while a sender is open, and none is.
+        for (auto it = snapshot.constBegin(); it != snapshot.constEnd(); ++it)
+            QVERIFY2(!it.key().startsWith(u"mirevo."_qs), qPrintable(it.key()));
     }
 
     void everyRouteAnswersItsText()
@@ -380,9 +369,9 @@ private Q_SLOTS:
             {u"mailAct action=undo"_qs, u"false mailAct needs the seeded rovivotest bundle"_qs},
             {u"pelorSearch q=zzqxjv"_qs, u"true no match"_qs},
             {u"sessionsScan"_qs, u"true \\d+ sessions"_qs},
-            {u"mirevoFill"_qs, u"false no page open"_qs, ideaSender},
-            {u"mirevoSend"_qs, u"false no page open"_qs, ideaSender},
-            {u"mirevoClose"_qs, u"true closed"_qs, ideaSender},
+            {u"mirevoFill"_qs, u"false no page open"_qs},
+            {u"mirevoSend"_qs, u"false no page open"_qs},
+            {u"mirevoClose"_qs, u"true closed"_qs},
             {u"trashSheet"_qs, u"true trash sheet open"_qs},
             {u"goalSheet"_qs, u"true goal sheet open"_qs},
             {u"todoSheet"_qs, u"true shown"_qs},
@@ -539,7 +528,7 @@ private Q_SLOTS:
         for (const QString& name : names)
             lines.append({name, u"(?s)(?!unknown action: ).*"_qs});
         for (const char* name : {"mirevoOpen", "mirevoSend", "mirevoFill", "mirevoClose"})
-            lines.append({QString::fromLatin1(name), u"(?s)(?!unknown action: ).*"_qs, ideaSender});
+            lines.append({QString::fromLatin1(name), u"(?s)(?!unknown action: ).*"_qs});
         QVERIFY2(m_flow->start(QStringList{u"atlas"_qs}), qPrintable(m_flow->error()));
         checkLines(lines, [this](const Line& line) -> std::optional<QString> {
             // A project that does not exist: each known action refuses or runs on nothing.
@@ -555,6 +544,8 @@ private:
         RunningApp::Options options;
         options.program = u"Tavrin-rovivotest"_qs;
         options.repositories = {u"atlas"_qs};
+        // The idea sender's actions run only against a service on this machine; none listens here.
+        options.environment.insert(u"BRUMMHOLT_MIREVO_URL"_qs, u"http://127.0.0.1:9"_qs);
         return m_flow->start(options);
     }
 
