@@ -110,12 +110,8 @@ public:
     QCoro::Task<bool> editZuruf(QUuid id, std::optional<QString> title, std::optional<ZurufType> type);
     QCoro::Task<bool> archiveZuruf(QUuid id);
     QCoro::Task<bool> reopenZuruf(QUuid id);
-    // A new callout from a source, routed by names without the AI; stores nothing. Absent when
-    // there is nothing to store.
-    std::optional<Find> prepareZuruf(const CalloutDraft& draft) const;
-    // Stores a prepared callout and puts it into the list; with `enrich` its enrichment then
-    // runs on by itself. False (and a warning on the status line) when the database refused it.
-    QCoro::Task<bool> storeZurufNow(Find find, bool enrich);
+    std::optional<Find> prepareZuruf(const CalloutDraft& draft) const override;
+    QCoro::Task<bool> storeZurufNow(Find find, bool enrich) override;
     // A prepared callout the user typed: stored (and enriched) as storeZurufNow does, unless a
     // listed callout holds the same words, which is brought back up instead, as a capture from
     // the clipboard does. The id of the callout holding the words; absent when not stored.

@@ -28,6 +28,12 @@ public:
     virtual std::vector<Find> activeFinds() const = 0;
     // The Inbox: the callouts not yet placed, in list order.
     virtual std::vector<Find> eingangZurufe() const = 0;
+    // A new callout from a source, routed by names without the AI; stores nothing. Absent when
+    // there is nothing to store.
+    virtual std::optional<Find> prepareZuruf(const CalloutDraft& draft) const = 0;
+    // Stores a prepared callout and puts it into the list; with `enrich` its enrichment then
+    // runs on by itself. False (and a warning on the status line) when the database refused it.
+    virtual QCoro::Task<bool> storeZurufNow(Find find, bool enrich) = 0;
     // Prepares, stores and enriches in the background; the new callout's id at once, absent
     // (with the reason on the status line) when nothing was stored.
     virtual std::optional<QUuid> captureZuruf(const CalloutDraft& draft) = 0;

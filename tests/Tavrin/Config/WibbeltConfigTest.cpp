@@ -179,6 +179,25 @@ private Q_SLOTS:
         QVERIFY(asideCopies().isEmpty());
     }
 
+    // A stored file written by an earlier build, read and saved again, stays the same to the
+    // byte: the stored format is what other builds and the MCP server read.
+    void storedFileIsWrittenBackUnchanged_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("defaults") << QStringLiteral("config/defaults.json");
+        QTest::newRow("every field, two mail accounts") << QStringLiteral("config/every-field.json");
+    }
+
+    void storedFileIsWrittenBackUnchanged()
+    {
+        QFETCH(QString, fixture);
+        const QByteArray written = test::readFile(test::fixturePath(fixture));
+        test::writeFile(Defaults::standard().filePath(), written);
+        QVERIFY(WibbeltConfig::load().save());
+        QCOMPARE(test::readFile(Defaults::standard().filePath()), written);
+        QVERIFY(asideCopies().isEmpty());
+    }
+
     void absentOptionalsAreLeftOut()
     {
         const QJsonObject json = WibbeltConfig::defaultConfig().toJson();

@@ -6,10 +6,12 @@
 #include "Tavrin/Phone/PhoneActions.h"
 #include "Tavrin/Phone/RemoteOrderFiles.h"
 #include "Tavrin/ReadModel/CalloutDraft.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Records/PortfolioDecision.h"
 #include "common/EnumText.h"
 #include "portfolio-library/Callouts/FindStore.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/HandedCallouts.h"
 #include "tests/support/store/StoreFixture.h"
 
 #include <QProcess>
@@ -177,6 +179,32 @@ private Q_SLOTS:
         QVERIFY(entry != ledger.entries.end());
         QVERIFY(!entry->second.decision);
     }
+    // The bridge's spoken order goes to whatever keeps the callouts for the read model: stored
+    // at once as reviewed, titled by its words, not enriched, and carried by the card.
+    void theBridgesOrderIsHandedToTheReadModelsCallouts()
+    {
+        test::HandedCallouts handed;
+        OrderDesk o;
+        ProjectReadModel::of(o.fixture.store()).fillCalloutInbox(&handed);
+        const BridgeAction::Parameters order{{QStringLiteral("text"), QStringLiteral("park kiosk")},
+                                             {QStringLiteral("source"), QStringLiteral("phone")}};
+        ActionResult made;
+        o.fixture.await([](BridgeAction action, BridgeAction::Parameters p, ActionResult* out) -> QCoro::Task<> {
+            *out = co_await action.run(p);
+        }(phoneActions.actions(o.fixture.store()).at(QStringLiteral("remoteOrder")), order, &made));
+        ProjectReadModel::of(o.fixture.store()).fillCalloutInbox(o.callouts);
+        QVERIFY2(made.success, qPrintable(made.message));
+        QCOMPARE(handed.stored.size(), size_t(1));
+        const Find& stored = handed.stored.front();
+        QCOMPARE(stored.title, std::optional(QStringLiteral("park kiosk")));
+        QCOMPARE(stored.status, Find::Status::Reviewed);
+        QCOMPARE(stored.source, QStringLiteral("phone"));
+        QCOMPARE(handed.enrichments, 0);
+        QCOMPARE(o.last().id, stored.id);
+        QCOMPARE(o.last().source, QStringLiteral("phone"));
+        QVERIFY(o.callouts->finds().empty());
+    }
+
     void theBridgeHandsInAndAnswersAnOrder()
     {
         OrderDesk o;

@@ -21,12 +21,21 @@ public:
     QHash<QString, QString> vaultNotes; // project path → note, relative to the vault
     std::vector<Find> stored;
     int reloads = 0;
+    int enrichments = 0; // stores that asked for the enrichment to run on
 
     const std::vector<Find>& finds() const override { return list; }
     std::vector<Find> activeFinds() const override { return list; }
     std::vector<Find> eingangZurufe() const override { return list; }
     std::optional<QUuid> captureZuruf(const CalloutDraft&) override { return std::nullopt; }
     QCoro::Task<> captureFromClipboard(QString) override { co_return; }
+    // Routed by nothing: the draft's callout as it is.
+    std::optional<Find> prepareZuruf(const CalloutDraft& draft) const override { return draft.callout(); }
+    QCoro::Task<bool> storeZurufNow(Find find, bool enrich) override
+    {
+        stored.push_back(find);
+        enrichments += enrich ? 1 : 0;
+        co_return true;
+    }
     QCoro::Task<std::optional<QUuid>> storeCallout(Find find) override
     {
         stored.push_back(find);
