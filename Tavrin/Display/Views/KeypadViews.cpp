@@ -2,6 +2,7 @@
 
 #include "Tavrin/Display/N3Service.h"
 #include "Tavrin/Display/N3SteeringRows.h"
+#include "Tavrin/Display/TrmnlService.h"
 #include "Tavrin/Display/Views/N3SettingsPane.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
@@ -43,14 +44,15 @@ SettingsSection keypadSettingsSection()
             [](const WibbeltConfig&) { return QStringLiteral("Keys and connection"); }};
 }
 
-void registerKeypadViews(MainRegistry& registry)
+void registerKeypadViews(MainRegistry& registry, TrmnlService& display)
 {
     WibbeltStore& store = registry.store();
     N3Service& service = registry.attachSlice<N3Service>();
     service.setFacts([&store]() -> std::optional<N3Facts> { return factsOf(store); });
     service.setOpener({[](MainList list, std::optional<QString> select) { MainWindow::show(list, std::move(select)); },
                        [](const QUuid& project) { MainWindow::showProject(project, ProjectTab::Overview); },
-                       {}});
+                       // Detached: the keypad does not wait; the display pane shows the push's course.
+                       [&display] { display.send(); }});
     // The keys follow the portfolio as it changes, not only every ten seconds.
     ProjectReadModel::watchSteering(store, &service, [&service] { service.render(); });
     registry.addSettingsPane(keypadSettingsSection(), [&service] { return new N3SettingsPane(service); });
