@@ -2,6 +2,7 @@
 
 #include "Tavrin/Display/N3Service.h"
 #include "Tavrin/Display/N3SteeringRows.h"
+#include "Tavrin/Display/TrmnlPreferences.h"
 #include "Tavrin/Display/TrmnlService.h"
 #include "Tavrin/Display/Views/N3SettingsPane.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
@@ -31,7 +32,13 @@ N3Facts factsOf(const WibbeltStore& store)
     facts.worstVolume = std::move(storage.worst);
     const std::vector<SteeringItem>& rows = ProjectReadModel::steeringItems(store);
     const QDateTime now = ProjectReadModel::steeringNow(store);
-    facts.focus = n3SteeringRows::focus(rows, now);
+    // The display's focus rule with the display's inputs: the focus tile shows what the display does.
+    const DisplayReading& display = ProjectReadModel::display(store);
+    facts.focus = n3SteeringRows::focus(display.focusRows ? display.focusRows(now) : std::vector<SteeringItem>(),
+                                        TrmnlPreferences::load().automaticFocusOn(),
+                                        display.inProgressRows ? display.inProgressRows(now)
+                                                               : std::vector<SteeringItem>(),
+                                        ProjectReadModel::sessionFolders(store));
     facts.openDecisions = n3SteeringRows::openDecisions(rows, now);
     return facts;
 }
