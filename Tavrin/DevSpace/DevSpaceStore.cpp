@@ -82,19 +82,21 @@ DevSpaceStore::DevSpaceStore(WibbeltStore& store, QObject* parent) : QObject(par
     };
     // The keypad's keys show the worst volume.
     const QPointer<DevSpaceStore> self(this);
-    ProjectReadModel::of(store).fillStorageReading([self]() -> StorageReading {
+    ProjectReadModel::of(store).display().storage = [self]() -> DisplayStorage {
         if (!self || (!self->diskReport().measuredAt.isValid() && self->diskReport().volumes.empty()))
             return {};
         const std::optional<DiskWatch::Volume> worst = self->diskReport().worst();
-        return {true, worst ? std::optional(StorageReading::Volume{worst->name, worst->free}) : std::nullopt};
-    });
+        return {true, worst ? std::optional(DisplayVolume{worst->name, worst->free, worst->total}) : std::nullopt};
+    };
 }
 
 DevSpaceStore::~DevSpaceStore()
 {
     m_stop.request_stop();
-    if (ProjectReadModel* model = m_store.findSlice<ProjectReadModel>())
+    if (ProjectReadModel* model = m_store.findSlice<ProjectReadModel>()) {
         model->display().homeVolume = {};
+        model->display().storage = {};
+    }
 }
 
 FreeQueue::Freed DevSpaceStore::freedToday() const

@@ -30,8 +30,10 @@ DisplayInputs DisplayInputs::read(const WibbeltStore& store, const TrmnlPreferen
     if (reading.inProgressRows)
         inputs.inProgress = reading.inProgressRows(now);
     inputs.activePaths = ProjectReadModel::sessionFolders(store);
-    if (reading.waitingSessions)
-        inputs.waitingSessions = reading.waitingSessions();
+    if (reading.sessions)
+        for (const DisplaySession& session : reading.sessions())
+            if (session.waiting)
+                inputs.waitingSessions << session.name;
     if (reading.dueTodos)
         inputs.dueTodos = reading.dueTodos(now);
     if (reading.openTodos)

@@ -4,9 +4,7 @@
 // sessions, the to-dos and goals, the worst volume, the agents' limits and the projects of the
 // focus and decisions pages. Filled by the registration from the read model.
 
-#include "Tavrin/ReadModel/AgentReadings.h"
-#include "Tavrin/ReadModel/PlanReadings.h"
-#include "Tavrin/ReadModel/StorageReading.h"
+#include "Tavrin/ReadModel/DisplayReading.h"
 
 #include <QString>
 #include <QUuid>
@@ -17,10 +15,13 @@
 namespace tavrin {
 
 struct N3Facts {
-    using Session = AgentReadings::Session;
+    using Session = DisplaySession;
     // One row of a detail page: what the key shows and the record it stands for.
-    using Entry = PlanReadings::Entry;
-    using Volume = StorageReading::Volume;
+    struct Entry {
+        QString title;
+        QUuid id;
+    };
+    using Volume = DisplayVolume;
 
     std::vector<Session> sessions;
     // To-dos overdue or due today.

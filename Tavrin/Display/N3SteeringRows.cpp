@@ -1,28 +1,15 @@
 #include "Tavrin/Display/N3SteeringRows.h"
 
-#include <algorithm>
+#include "Tavrin/Display/FocusSelection.h"
 
 namespace tavrin::n3SteeringRows {
 
-std::vector<N3Facts::Entry> focus(const std::vector<SteeringItem>& rows, const QDateTime& now)
+std::vector<N3Facts::Entry> focus(const std::vector<SteeringItem>& pinned, bool automatic,
+                                  const std::vector<SteeringItem>& inProgress, const QSet<QString>& activePaths)
 {
-    std::vector<const SteeringItem*> going;
-    for (const SteeringItem& row : rows)
-        if (row.inProgress(now))
-            going.push_back(&row);
-    std::stable_sort(going.begin(), going.end(), [](const SteeringItem* a, const SteeringItem* b) {
-        const QString since = a->inProgressSince.value_or(QString());
-        const QString other = b->inProgressSince.value_or(QString());
-        if (since != other)
-            return since < other;
-        return a->name.toLower() < b->name.toLower();
-    });
     std::vector<N3Facts::Entry> entries;
-    for (const SteeringItem* row : going) {
-        if (entries.size() == 3)
-            break;
-        entries.push_back({row->name, row->id});
-    }
+    for (const SteeringItem& row : FocusSelection::select(pinned, automatic, inProgress, activePaths))
+        entries.push_back({row.name, row.id});
     return entries;
 }
 

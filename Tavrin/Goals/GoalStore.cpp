@@ -31,13 +31,6 @@ GoalStore::GoalStore(WibbeltStore& store)
                                  });
     store.addFullRefreshHook([this] { importProjectGoalsOnce(); });
     const QPointer<GoalStore> self(this);
-    // The keypad's keys show the open goals.
-    ProjectReadModel::of(store).fillGoalReadings([self](PlanReadings& readings) {
-        if (!self)
-            return;
-        for (const Goal& goal : Goals::open(self->goals()))
-            readings.openGoals.push_back({goal.text, goal.id});
-    });
     // The Continuing rows, the phone's facts and the PARA lists name each project's open goal.
     ProjectReadModel::of(store).fillGoalNotes(
         {[self](const QString& path) -> std::optional<QString> {
@@ -64,11 +57,11 @@ GoalStore::GoalStore(WibbeltStore& store)
     });
     // A goal typed into the file by hand shows at once and is not lost by the next change here.
     m_file.watch([this] { loadGoals(); });
-    // The e-ink display lists the open goals.
+    // The e-ink display and the keypad list the open goals.
     ProjectReadModel::of(store).display().openGoals = [this] {
         std::vector<DisplayGoal> shown;
         for (const Goal& goal : Goals::open(m_goals))
-            shown.push_back({goal.text, goal.due});
+            shown.push_back({goal.text, goal.due, goal.id});
         return shown;
     };
 }

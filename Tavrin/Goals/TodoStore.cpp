@@ -27,7 +27,7 @@ std::vector<DisplayTodo> displayTodos(const std::vector<Todo>& todos)
     std::vector<DisplayTodo> shown;
     shown.reserve(todos.size());
     for (const Todo& todo : todos)
-        shown.push_back({todo.text, todo.due});
+        shown.push_back({todo.text, todo.due, todo.id});
     return shown;
 }
 
@@ -81,19 +81,10 @@ TodoStore::TodoStore(WibbeltStore& store)
     });
     // A to-do typed into the file by hand shows at once and is not lost by the next change here.
     m_file.watch([this] { loadTodos(); });
-    // The e-ink display lists the open to-dos and counts the due ones.
+    // The e-ink display and the keypad list the open to-dos and count the due ones.
     DisplayReading& display = ProjectReadModel::of(store).display();
     display.openTodos = [this] { return displayTodos(Todos::open(m_todos)); };
     display.dueTodos = [this](const QDateTime& now) { return displayTodos(Todos::due(m_todos, now, m_calendar)); };
-    // The keypad's keys show the open to-dos and how many are due.
-    const QPointer<TodoStore> self(this);
-    ProjectReadModel::of(store).fillTodoReadings([self](PlanReadings& readings) {
-        if (!self)
-            return;
-        for (const Todo& todo : Todos::open(self->todos()))
-            readings.openTodos.push_back({todo.text, todo.id});
-        readings.dueTodos = int(Todos::due(self->todos(), self->now(), self->calendar()).size());
-    });
 }
 
 void TodoStore::takeCalendar(LocalCalendar calendar)

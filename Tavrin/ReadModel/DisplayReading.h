@@ -1,8 +1,8 @@
 #pragma once
 
-// What the e-ink display shows of the other features: the projects In Progress and in Focus,
-// the to-dos and goals, the agents' waiting sessions, limits and pace, and the home folder's
-// volume. Each part is filled by the feature that owns the data and stays empty (a null
+// What the e-ink display and the keypad show of the other features: the projects In Progress
+// and in Focus, the to-dos and goals, the agents' sessions, limits and pace, the home folder's
+// volume and the disk watch's worst one. Each part is filled by the feature that owns the data and stays empty (a null
 // function) while that feature is not attached; readers treat an empty part as no data.
 
 #include "Tavrin/AI/ClaudeUsage.h"
@@ -24,12 +24,14 @@ namespace tavrin {
 struct DisplayTodo {
     QString text;
     std::optional<QDateTime> due;
+    QUuid id;
     bool operator==(const DisplayTodo&) const = default;
 };
 
 struct DisplayGoal {
     QString text;
     QDateTime due;
+    QUuid id;
     bool operator==(const DisplayGoal&) const = default;
 };
 
@@ -45,6 +47,22 @@ struct DisplayVolume {
     qint64 free = 0;
     qint64 total = 0;
     bool operator==(const DisplayVolume&) const = default;
+};
+
+// A Claude Code session running on this computer.
+struct DisplaySession {
+    QString name;
+    // May be empty: the process id names the session then.
+    QString sessionId;
+    qint64 pid = 0;
+    bool waiting = false;
+};
+
+// The disk watch's report: whether it has measured yet, and its worst volume (the most severe
+// level, the least free space); none when the report has no volume.
+struct DisplayStorage {
+    bool measured = false;
+    std::optional<DisplayVolume> worst;
 };
 
 struct DisplayReading {
@@ -63,11 +81,11 @@ struct DisplayReading {
     std::function<std::vector<DisplayTodo>(const QDateTime& now)> dueTodos;
     std::function<std::vector<DisplayGoal>()> openGoals;
 
-    // Usage: the names of the running sessions that wait for the user, in order; the stored
+    // Usage: the running sessions, in order; the stored
     // limits of "Claude" or "Codex"; a tool's pace for the given limits; Codex's limits read
     // afresh from its session logs (blocking: call it on a worker); the running sessions read
     // again from their files; and a probe of stale Claude limits.
-    std::function<QStringList()> waitingSessions;
+    std::function<std::vector<DisplaySession>()> sessions;
     std::function<std::optional<ClaudeUsage::Limits>(const QString& tool)> storedLimits;
     std::function<std::optional<DisplayPace>(const QString& tool, const ClaudeUsage::Limits& limits,
                                              const QDateTime& now)>
@@ -77,9 +95,10 @@ struct DisplayReading {
     // A probe of the Claude limits when the stored readings are stale (and probing is allowed).
     std::function<QCoro::Task<>(const QDateTime& now)> probeLimitsIfStale;
 
-    // DevSpace: the home folder's volume as the file system gives it at the call; none when it
-    // cannot be read.
+    // DevSpace: the home folder's volume as the file system gives it at the call, none when it
+    // cannot be read; the disk watch's last report.
     std::function<std::optional<DisplayVolume>()> homeVolume;
+    std::function<DisplayStorage()> storage;
 };
 
 } // namespace tavrin

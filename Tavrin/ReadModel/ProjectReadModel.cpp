@@ -157,29 +157,6 @@ QSet<QString> ProjectReadModel::sessionFolders(const WibbeltStore& store)
     return model && model->m_sessionFolders ? model->m_sessionFolders() : QSet<QString>();
 }
 
-AgentReadings ProjectReadModel::agentReadings(const WibbeltStore& store)
-{
-    const ProjectReadModel* model = store.findSlice<ProjectReadModel>();
-    return model && model->m_agentReadings ? model->m_agentReadings() : AgentReadings();
-}
-
-StorageReading ProjectReadModel::storageReading(const WibbeltStore& store)
-{
-    const ProjectReadModel* model = store.findSlice<ProjectReadModel>();
-    return model && model->m_storageReading ? model->m_storageReading() : StorageReading();
-}
-
-PlanReadings ProjectReadModel::planReadings(const WibbeltStore& store)
-{
-    PlanReadings readings;
-    const ProjectReadModel* model = store.findSlice<ProjectReadModel>();
-    if (model && model->m_todoReadings)
-        model->m_todoReadings(readings);
-    if (model && model->m_goalReadings)
-        model->m_goalReadings(readings);
-    return readings;
-}
-
 bool ProjectReadModel::openIdeaSender(WibbeltStore& store, const QUuid& project)
 {
     const ProjectReadModel& model = of(store);

@@ -4,17 +4,14 @@
 // filled by the feature that owns the data and read by the others through its narrow header,
 // so that a feature never reaches another's slice to read a few records.
 
-#include "Tavrin/ReadModel/AgentReadings.h"
 #include "Tavrin/ReadModel/CalloutInbox.h"
 #include "Tavrin/ReadModel/CostNoteSource.h"
 #include "Tavrin/ReadModel/DisplayReading.h"
 #include "Tavrin/ReadModel/GoalNoteSource.h"
 #include "Tavrin/ReadModel/LookAlikes.h"
-#include "Tavrin/ReadModel/PlanReadings.h"
 #include "Tavrin/ReadModel/RunningWork.h"
 #include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/ReadModel/SteeringRequests.h"
-#include "Tavrin/ReadModel/StorageReading.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -78,13 +75,6 @@ public:
 
     // The folders the running agent sessions work in; none while no usage is attached.
     static QSet<QString> sessionFolders(const WibbeltStore& store);
-    // The running Claude Code sessions and the agents' worst limit readings; empty while no
-    // usage is attached.
-    static AgentReadings agentReadings(const WibbeltStore& store);
-    // The open to-dos and goals; empty while neither slice is attached.
-    static PlanReadings planReadings(const WibbeltStore& store);
-    // The disk watch's worst volume; not measured while no developer space is attached.
-    static StorageReading storageReading(const WibbeltStore& store);
 
     // The work still running and the end-of-day report; nullptr while no doorman is attached.
     static RunningWork* runningWork(const WibbeltStore& store);
@@ -97,7 +87,7 @@ public:
     static QCoro::Task<> refreshRunningThenEvening(
         WibbeltStore& store, std::function<bool()> stillWanted = [] { return true; });
 
-    // What the e-ink display reads; each owner fills its parts when it starts.
+    // What the e-ink display and the keypad read; each owner fills its parts when it starts.
     static const DisplayReading& display(const WibbeltStore& store);
     DisplayReading& display() { return m_display; }
 
@@ -119,12 +109,6 @@ public:
     // Set by the usage slice when it starts, cleared (empty) when it ends.
     void fillClaudeLimit(std::function<bool()> tight) { m_claudeLimitTight = std::move(tight); }
     void fillSessionFolders(std::function<QSet<QString>()> folders) { m_sessionFolders = std::move(folders); }
-    void fillAgentReadings(std::function<AgentReadings()> readings) { m_agentReadings = std::move(readings); }
-    // Set by the to-do slice and by the goals slice when they start: each fills its own part.
-    void fillTodoReadings(std::function<void(PlanReadings&)> fill) { m_todoReadings = std::move(fill); }
-    void fillGoalReadings(std::function<void(PlanReadings&)> fill) { m_goalReadings = std::move(fill); }
-    // Set by the developer-space slice when it starts.
-    void fillStorageReading(std::function<StorageReading()> reading) { m_storageReading = std::move(reading); }
     // Set by the idea sending when it registers: opens a project's sender on its tool page.
     void fillIdeaSender(std::function<void(const QUuid&)> open) { m_openIdeaSender = std::move(open); }
     // Opens the project's idea sender; false while nothing registered one.
@@ -145,10 +129,6 @@ private:
     std::function<bool()> m_claudeLimitTight;
     std::function<QSet<QString>()> m_sessionFolders;
     DisplayReading m_display;
-    std::function<AgentReadings()> m_agentReadings;
-    std::function<void(PlanReadings&)> m_todoReadings;
-    std::function<void(PlanReadings&)> m_goalReadings;
-    std::function<StorageReading()> m_storageReading;
     std::function<void(const QUuid&)> m_openIdeaSender;
 };
 

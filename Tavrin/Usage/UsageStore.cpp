@@ -52,18 +52,18 @@ UsageStore::UsageStore(WibbeltStore& store, QObject* parent)
         return folders;
     });
     fillDisplayReading(model.display());
-    model.fillAgentReadings([this] { return agentReadings(); });
 }
 
-// The e-ink display counts the waiting sessions and shows the limits with their pace.
+// The e-ink display counts the waiting sessions and shows the limits with their pace; the
+// keypad's keys list the sessions and open each by its id.
 void UsageStore::fillDisplayReading(DisplayReading& display)
 {
-    display.waitingSessions = [this] {
-        QStringList names;
+    display.sessions = [this] {
+        std::vector<DisplaySession> sessions;
         for (const ClaudeSession& session : m_state.claudeSessions)
-            if (session.status == ClaudeSession::Status::Waiting)
-                names << session.name;
-        return names;
+            sessions.push_back(
+                {session.name, session.sessionId, session.pid, session.status == ClaudeSession::Status::Waiting});
+        return sessions;
     };
     display.storedLimits = [this](const QString& tool) {
         return tool == LimitWatch::codex ? m_state.codexLimits : m_state.claudeLimits;
@@ -87,31 +87,13 @@ UsageStore::~UsageStore()
     if (ProjectReadModel* model = m_store.findSlice<ProjectReadModel>()) {
         model->fillClaudeLimit({});
         model->fillSessionFolders({});
-        model->display().waitingSessions = {};
+        model->display().sessions = {};
         model->display().storedLimits = {};
         model->display().pace = {};
         model->display().readCodexLimits = {};
         model->display().refreshSessions = {};
         model->display().probeLimitsIfStale = {};
-        model->fillAgentReadings({});
     }
-}
-
-AgentReadings UsageStore::agentReadings() const
-{
-    AgentReadings readings;
-    for (const ClaudeSession& session : m_state.claudeSessions)
-        readings.claudeSessions.push_back(
-            {session.name, session.sessionId, session.pid, session.status == ClaudeSession::Status::Waiting});
-    const auto worst = [](const std::optional<ClaudeUsage::Limits>& limits) -> std::optional<double> {
-        if (!limits)
-            return std::nullopt;
-        const std::optional<ClaudeUsage::Reading> reading = limits->worst();
-        return reading ? std::optional(reading->percent) : std::nullopt;
-    };
-    readings.claudeWorstPercent = worst(m_state.claudeLimits);
-    readings.codexWorstPercent = worst(m_state.codexLimits);
-    return readings;
 }
 
 void UsageStore::announce(const void* field)

@@ -6,7 +6,6 @@
 // write that changed it. Runs on the GUI thread; engines run on the I/O pool.
 
 #include "Tavrin/Usage/SessionSender.h"
-#include "Tavrin/ReadModel/AgentReadings.h"
 #include "Tavrin/Usage/UsageState.h"
 
 #include <QCoro/QCoroTask>
@@ -97,8 +96,6 @@ Q_SIGNALS:
     void sessionsChanged();
 
 private:
-    // What the read model's glance at the agents shows (ReadModel/AgentReadings.h).
-    AgentReadings agentReadings() const;
     void announce(const void* field);
     void fillDisplayReading(DisplayReading& display);
     TokenRefresh& tokens();

@@ -21,7 +21,7 @@ void registerDisplayViews(MainRegistry& registry)
         service.start();
         return nullptr;
     });
-    registerKeypadViews(registry);
+    registerKeypadViews(registry, service);
 }
 
 } // namespace tavrin

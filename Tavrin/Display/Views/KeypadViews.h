@@ -6,9 +6,11 @@
 namespace tavrin {
 
 class MainRegistry;
+class TrmnlService;
 struct SettingsSection;
 
-void registerKeypadViews(MainRegistry& registry);
+// `display`: the push the quick action "Send to TRMNL" starts.
+void registerKeypadViews(MainRegistry& registry, TrmnlService& display);
 // The N3 row of the settings and its pane's heading.
 SettingsSection keypadSettingsSection();
 

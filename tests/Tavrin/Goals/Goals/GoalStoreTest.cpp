@@ -167,8 +167,10 @@ private Q_SLOTS:
         goals.goalReached(reached);
         goals.saveGoal(storeGoal(QStringLiteral("Sooner"), "2026-12-20 00:00"));
         QStringList titles;
-        for (const PlanReadings::Entry& entry : ProjectReadModel::planReadings(fixture.store()).openGoals)
-            titles << entry.title;
+        for (const DisplayGoal& goal : ProjectReadModel::display(fixture.store()).openGoals()) {
+            titles << goal.text;
+            QVERIFY(!goal.id.isNull());
+        }
         QCOMPARE(titles, (QStringList{u"Sooner"_qs, u"Later"_qs}));
     }
 

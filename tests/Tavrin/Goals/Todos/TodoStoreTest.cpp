@@ -179,12 +179,14 @@ private Q_SLOTS:
         Todo done = sliceTodo(QStringLiteral("Done"), sliceAt("2026-12-08 09:00"));
         done.doneAt = sliceAt("2026-12-08 10:00");
         slice.todos.saveTodo(done);
-        const PlanReadings readings = ProjectReadModel::planReadings(slice.fixture.store());
+        const DisplayReading& reading = ProjectReadModel::display(slice.fixture.store());
         QStringList titles;
-        for (const PlanReadings::Entry& entry : readings.openTodos)
-            titles << entry.title;
+        for (const DisplayTodo& todo : reading.openTodos()) {
+            titles << todo.text;
+            QVERIFY(!todo.id.isNull());
+        }
         QCOMPARE(titles, (QStringList{u"Overdue"_qs, u"Next week"_qs, u"Someday"_qs}));
-        QCOMPARE(readings.dueTodos, 1);
+        QCOMPARE(reading.dueTodos(slice.now).size(), std::size_t(1));
     }
 
     // A to-do is reminded again only when its due date moved.

@@ -99,6 +99,21 @@ private Q_SLOTS:
         QCOMPARE(app.lastState(u"main.selection"_qs), QString());
     }
 
+    // "Send to TRMNL" chosen on the keys starts one display push; in this test instance the
+    // display pane tells that sending is unavailable.
+    void sendToTrmnlStartsADisplayPush()
+    {
+        startWith({test::keypadInput(0x61, 0), test::keypadInput(0x02, 1)});
+        RunningApp& app = m_flow->app();
+        QVERIFY(app.navigate(u"settings"_qs, {{u"section"_qs, u"TRMNL"_qs}}).success);
+        QVERIFY(app.waitForNode(
+            [](const UITopologyNode& node) {
+                return node.metadata.value(u"text"_qs).contains(u"Sending is unavailable in a test instance."_qs)
+                    || labelHas(node, u"Sending is unavailable in a test instance."_qs);
+            },
+            20000));
+    }
+
 private:
     // The program with the keypad switched on, its helper the test build on a fake N3 that
     // plays `inputs` once connected.
