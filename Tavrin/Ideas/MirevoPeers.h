@@ -32,6 +32,8 @@ struct MirevoPeers {
     // Throws the Codex runner's errors.
     std::function<QByteArray(const QString& scene, const QString& codex, int timeoutSeconds)> paint;
     std::function<QString(const QString& prompt, const QString& codex, int timeoutSeconds)> codexAnswer;
+    // How long one Codex run (a draft or a picture) may take; a test shortens it.
+    int codexSeconds = 300;
     // Through the address gate; false when nothing opened.
     std::function<bool(const QString& address)> openAddress;
     // Notes the idea's id in the project's record; throws on failure.

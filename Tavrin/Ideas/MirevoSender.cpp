@@ -27,7 +27,6 @@ namespace tavrin {
 
 namespace {
 
-constexpr int codexSeconds = 300;
 constexpr int coverUploadSeconds = 120;
 
 MirevoDraft::Language preferredLanguage()
@@ -427,11 +426,12 @@ QCoro::Task<> MirevoSender::writeNow()
     const QString writer = provider ? providerName(m_store.state().config.aiProvider) : QStringLiteral("Codex");
     setText(MirevoStep::working(writer + QStringLiteral(" is writing…")));
     const QString model = ScanStore::modelFor(m_store.state().config, true);
-    const auto askOnce = [provider, codex, model, answer = m_peers.codexAnswer, stop = m_stop.get_token()](
-                             const QString& text) -> std::function<std::optional<MirevoDraft>()> {
-        return [provider, codex, model, answer, stop, text] {
+    const auto askOnce =
+        [provider, codex, model, answer = m_peers.codexAnswer, seconds = m_peers.codexSeconds,
+         stop = m_stop.get_token()](const QString& text) -> std::function<std::optional<MirevoDraft>()> {
+        return [provider, codex, model, answer, seconds, stop, text] {
             const QString reply = provider ? provider->complete(text, model, stop)
-                                           : answer(text, codex.value_or(QStringLiteral("codex")), codexSeconds);
+                                           : answer(text, codex.value_or(QStringLiteral("codex")), seconds);
             return MirevoReading::parse(reply);
         };
     };
@@ -503,9 +503,10 @@ QCoro::Task<> MirevoSender::makePictureNow()
         co_return;
     }
     setPicture(MirevoStep::working(QStringLiteral("Codex is making the picture, about a minute…")));
-    const std::function<std::optional<QByteArray>()> paint = [paint = m_peers.paint, scene = m_draft.imagePrompt,
-                                                              codex = *codex]() -> std::optional<QByteArray> {
-        const QByteArray bytes = paint(scene, codex, codexSeconds);
+    const std::function<std::optional<QByteArray>()> paint =
+        [paint = m_peers.paint, scene = m_draft.imagePrompt, codex = *codex,
+         seconds = m_peers.codexSeconds]() -> std::optional<QByteArray> {
+        const QByteArray bytes = paint(scene, codex, seconds);
         const std::optional<QByteArray> shrunk = MirevoImage::jpeg(bytes);
         if (!shrunk)
             throw CodexCLI::CLIError::noPicture();

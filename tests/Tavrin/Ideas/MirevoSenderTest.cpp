@@ -1,5 +1,9 @@
 #include "Tavrin/Ideas/MirevoSender.h"
+#include "Tavrin/AI/CodexCLI.h"
+#include "Tavrin/Ideas/MirevoKeychain.h"
 #include "tests/support/FakeAIProvider.h"
+#include "tests/support/FakeTool.h"
+#include "tests/support/MemoryKeychain.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
 
@@ -10,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <mutex>
 
 using namespace tavrin;
@@ -97,6 +102,31 @@ const char* draftAnswer = "Sure:\n{\"title\":\"Quiet Hours\",\"summary\":\"A cal
                           "\"tags\":[\"Calm\",\"calendar\"],\"stage\":\"pilot\",\"image_prompt\":\"A quiet kitchen\","
                           "\"image_alt\":\"A kitchen at dusk\",\"pitch\":{\"hook\":\"Evenings vanish\"}}";
 
+// A keychain that keeps what it has but, once told, takes no new value.
+class RefusingKeychain final : public test::MemoryKeychain {
+public:
+    KeychainResult write(const KeychainItem& item, const QByteArray& value) override
+    {
+        if (m_refuse)
+            return KeychainResult::failure(u"The keychain is locked."_qs);
+        return MemoryKeychain::write(item, value);
+    }
+    void refuse() { m_refuse = true; }
+
+private:
+    std::atomic<bool> m_refuse = false;
+};
+
+MirevoReply deviceAnswer(int expiresIn)
+{
+    return reply(200,
+                 {{u"device_code"_qs, u"dev"_qs},
+                  {u"user_code"_qs, u"ABCD"_qs},
+                  {u"verification_uri_complete"_qs, u"https://mirevo.example/d?c=ABCD"_qs},
+                  {u"interval"_qs, 1},
+                  {u"expires_in"_qs, expiresIn}});
+}
+
 MirevoPeers peersOf(const std::shared_ptr<FakeService>& service, bool withCodex)
 {
     MirevoPeers peers;
@@ -156,9 +186,14 @@ class MirevoSenderTest : public QObject {
 
     std::unique_ptr<MirevoSender> sender(bool withCodex = false, std::optional<QString> ideaId = std::nullopt)
     {
+        return senderWith(peersOf(m_service, withCodex), std::move(ideaId));
+    }
+
+    std::unique_ptr<MirevoSender> senderWith(MirevoPeers peers, std::optional<QString> ideaId = std::nullopt)
+    {
         MirevoSender::Project project{QUuid::createUuid(), u"Quiet Hours"_qs, m_project.path(), false,
                                       std::nullopt,        std::move(ideaId)};
-        return std::make_unique<MirevoSender>(m_fixture->store(), project, peersOf(m_service, withCodex));
+        return std::make_unique<MirevoSender>(m_fixture->store(), project, std::move(peers));
     }
 
     // A started sender whose draft is written and whose account is signed in.
@@ -181,7 +216,11 @@ private Q_SLOTS:
         m_fixture->store().setAIProvider(m_ai);
         m_service = std::make_shared<FakeService>();
     }
-    void cleanup() { m_fixture.reset(); }
+    void cleanup()
+    {
+        m_fixture.reset();
+        Keychain::install(nullptr);
+    }
 
     // No connection, a server error: the token stays, but nobody is named as signed in.
     void anAccountThatCannotBeCheckedIsNotNamed()
@@ -340,6 +379,108 @@ private Q_SLOTS:
         QCOMPARE(m_service->token, std::optional(u"fresh"_qs));
         QCOMPARE(m_service->opened, std::vector<QString>{u"https://mirevo.example/d?c=ABCD"_qs});
         QCOMPARE(m_service->lastBody(u"/cli/device"_qs).value(u"label"_qs).toString(), u"Tavrin on desk"_qs);
+    }
+
+    // The real Codex runner with a painting that outlasts the sender's limit: the picture step
+    // fails with the runner's text, the draft may go without it, and the next painting works.
+    void aPaintingPastItsLimitFailsAndTheNextOnePaints()
+    {
+        test::FakeTool codex(u"codex"_qs);
+        codex.setRules({QJsonObject{{u"sleep"_qs, 60}}});
+        MirevoPeers peers = peersOf(m_service, true);
+        peers.codexPath = [path = codex.executable()] { return std::optional(path); };
+        peers.paint = [](const QString& scene, const QString& path, int seconds) {
+            return CodexCLI::picture(scene, path, seconds);
+        };
+        peers.codexSeconds = 2; // long enough for the quick painting after it, even on a busy machine
+        m_service->token = u"t0k"_qs;
+        m_service->answer(u"/cli/me"_qs, {reply(200, {{u"name"_qs, u"Fenno"_qs}})});
+        auto started = senderWith(peers);
+        started->start();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            started->picture(),
+            MirevoStep::failed(u"Codex: it did not finish in time. The draft can go without a picture."_qs), 30000);
+        QVERIFY(!started->pictureData());
+        QTRY_COMPARE(started->waitingFor(), std::nullopt);
+
+        codex.setRules(
+            {QJsonObject{{u"binary"_qs, QJsonObject{{u"cover.png"_qs, QString::fromLatin1(png().toBase64())}}}}});
+        started->makePicture();
+        QCOMPARE(started->picture().kind, MirevoStep::Kind::working);
+        QTRY_COMPARE_WITH_TIMEOUT(started->picture(), MirevoStep::ready(), 30000);
+        QVERIFY(started->pictureData());
+        QCOMPARE(started->pictureImage().size(), QSize(64, 96));
+    }
+
+    // However the device code runs out, the account ends signed out with the reason and nothing
+    // is stored: the deadline passing while the user has not confirmed, no time at all (never
+    // polled, so even a token waiting there is not taken), or the service saying it expired.
+    void anExpiredDeviceSignInEndsSignedOut_data()
+    {
+        QTest::addColumn<int>("expiresIn");
+        QTest::addColumn<int>("pollStatus");
+        QTest::addColumn<QJsonObject>("pollBody");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<bool>("polled");
+        const QJsonObject pending{{u"error"_qs, u"ERR_CLI_PENDING"_qs}, {u"message"_qs, u"Waiting."_qs}};
+        const QJsonObject token{{u"token"_qs, u"fresh"_qs}, {u"user"_qs, QJsonObject{{u"name"_qs, u"Fenno"_qs}}}};
+        const QJsonObject expired{{u"error"_qs, u"ERR_CLI_EXPIRED"_qs},
+                                  {u"message"_qs, u"This code has expired. Start the sign-in again."_qs}};
+        QTest::newRow("deadline passes") << 1 << 428 << pending << u"The sign-in expired. Try again."_qs << true;
+        QTest::newRow("no time at all") << 0 << 200 << token << u"The sign-in expired. Try again."_qs << false;
+        QTest::newRow("service says expired")
+            << 600 << 410 << expired << u"This code has expired. Start the sign-in again."_qs << true;
+    }
+    void anExpiredDeviceSignInEndsSignedOut()
+    {
+        QFETCH(int, expiresIn);
+        QFETCH(int, pollStatus);
+        QFETCH(QJsonObject, pollBody);
+        QFETCH(QString, error);
+        QFETCH(bool, polled);
+        m_service->answer(u"/cli/device"_qs, {deviceAnswer(expiresIn)});
+        m_service->answer(u"/cli/token"_qs, {reply(pollStatus, pollBody)});
+        auto started = sender();
+        started->start();
+        QTRY_COMPARE(started->account(), MirevoAccount::signedOut());
+        std::vector<MirevoAccount::Kind> seen;
+        connect(started.get(), &MirevoSender::changed, this,
+                [&seen, &started] { seen.push_back(started->account().kind); });
+        started->signIn();
+        QTRY_VERIFY_WITH_TIMEOUT(started->sendError(), 15000);
+        QCOMPARE(*started->sendError(), error);
+        QCOMPARE(started->account(), MirevoAccount::signedOut());
+        QVERIFY(std::find(seen.begin(), seen.end(), MirevoAccount::Kind::waiting) != seen.end());
+        QVERIFY(!m_service->token);
+        const std::vector<QString> keys = m_service->keys();
+        QCOMPARE(std::find(keys.begin(), keys.end(), u"/cli/token"_qs) != keys.end(), polled);
+        QCOMPARE(started->waitingFor(), std::optional(u"Sign in to Mirevo first."_qs));
+    }
+
+    // A new sign-in the keychain does not take tells the user and keeps the token stored
+    // before it, through the real keychain calls.
+    void aSignInTheKeychainRefusesKeepsTheEarlierToken()
+    {
+        auto keychain = std::make_shared<RefusingKeychain>();
+        Keychain::install(keychain);
+        QVERIFY(MirevoKeychain::write(u"earlier"_qs));
+        keychain->refuse();
+        m_service->answer(u"/cli/me"_qs, {reply(503, {})});
+        m_service->answer(u"/cli/device"_qs, {deviceAnswer(600)});
+        m_service->answer(u"/cli/token"_qs, {reply(200, {{u"token"_qs, u"fresh"_qs}})});
+        MirevoPeers peers = peersOf(m_service, false);
+        peers.readToken = [] { return MirevoKeychain::read(); };
+        peers.writeToken = [](const QString& value) { return MirevoKeychain::write(value); };
+        peers.forgetToken = [] { MirevoKeychain::forget(); };
+        auto started = senderWith(peers);
+        started->start();
+        QTRY_COMPARE(started->account(), MirevoAccount::unchecked());
+        started->signIn();
+        QTRY_VERIFY(started->sendError());
+        QCOMPARE(*started->sendError(), u"The Keychain did not take the sign-in. Try again."_qs);
+        QCOMPARE(started->account(), MirevoAccount::signedOut());
+        QCOMPARE(MirevoKeychain::read(), std::optional(u"earlier"_qs));
+        QCOMPARE(m_service->lastBody(u"/cli/me"_qs).value(u"token"_qs).toString(), u"earlier"_qs);
     }
 
     // Only the service's secure pages leave for the browser; plain http only on this machine.
