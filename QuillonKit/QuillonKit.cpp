@@ -110,6 +110,7 @@ QCoro::Task<> QuillonKit::start()
         m_parts.storage = openKitStorage();
     m_outbox = std::make_unique<Outbox>(m_parts.storage, m_parts.clock);
     restorePersistedSession();
+    loadRawMetrics();
     // A result computed for an earlier kit's generation is dropped from here on.
     auto reset = onGuiThread([] { QVNAccessModel::shared().hide(); });
     co_await reset;
@@ -246,6 +247,12 @@ QCoro::Task<> QuillonKit::acquireTokenAndSetup()
     m_outbox->recoverInFlight();
     auto flush = flushOutbox();
     co_await flush;
+    try {
+        auto crashes = fileCrashesOfEarlierRuns();
+        co_await crashes;
+    } catch (const std::exception& error) {
+        qCWarning(lcKitClient) << "the crashes of an earlier run were not filed:" << error.what();
+    }
     startBackgroundDrainer();
 }
 
@@ -958,6 +965,12 @@ QCoro::Task<> QuillonKit::onAppResumed()
     }
     auto flush = flushOutbox();
     co_await flush;
+    try {
+        auto week = flushDuePeriodSubmission();
+        co_await week;
+    } catch (const std::exception& error) {
+        qCInfo(lcKitClient) << "the due week was not sent on resuming:" << error.what();
+    }
 }
 
 QCoro::Task<> QuillonKit::onAppPaused()
