@@ -8,6 +8,7 @@
 #include "QuillonKit/KitStorageOpening.h"
 #include "QuillonKit/KitThread.h"
 #include "QuillonKit/KitTime.h"
+#include "QuillonKit/NetworkInformationSource.h"
 #include "QuillonKit/Outbox.h"
 #include "QuillonKit/OutboxDeferral.h"
 #include "QuillonKit/OutboxSend.h"
@@ -913,6 +914,7 @@ QCoro::Task<> QuillonKit::sendAttachments(const OutboxRow& row, const QByteArray
 
 void QuillonKit::startBackgroundDrainer()
 {
+    startConnectivityWatch();
     if (m_drainerStarted || m_parts.drainEvery.count() <= 0)
         return;
     m_drainerStarted = true;
@@ -927,6 +929,34 @@ void QuillonKit::startBackgroundDrainer()
         }
     };
     loop(weak_from_this(), m_parts.drainEvery);
+}
+
+void QuillonKit::startConnectivityWatch()
+{
+    if (m_connectivity)
+        return;
+    std::shared_ptr<ConnectivitySource> source = m_parts.connectivity;
+    if (!source)
+        source = std::make_shared<NetworkInformationSource>();
+    // Readings may come on any thread; the flush runs on the kit's, and not for a kit that is gone.
+    auto onReconnect = [weak = weak_from_this()] {
+        kitThread().post([weak] {
+            const std::shared_ptr<QuillonKit> kit = weak.lock();
+            if (kit && !kit->m_disposed)
+                kit->onNetworkBack();
+        });
+    };
+    m_connectivity = std::make_unique<ConnectivityMonitor>(std::move(onReconnect), std::move(source));
+    m_connectivity->start();
+}
+
+QCoro::Task<> QuillonKit::onNetworkBack()
+{
+    const std::shared_ptr<QuillonKit> self = shared_from_this();
+    // Rows that waited out the outage need not wait longer now that the way is open.
+    m_outbox->retryNow();
+    auto flush = flushOutbox();
+    co_await flush;
 }
 
 // ---- the paid foreground clock
@@ -995,6 +1025,7 @@ QCoro::Task<> QuillonKit::onAppDetached()
 QCoro::Task<> QuillonKit::dispose()
 {
     m_disposed = true;
+    m_connectivity.reset();
     const qint64 seconds = foregroundSeconds();
     try {
         auto end = endSession(EndSessionReason::completed, std::nullopt, std::nullopt, seconds);

@@ -97,6 +97,42 @@ private Q_SLOTS:
         QVERIFY(!gone);
     }
 
+    void aReportWaitingOutAnOutageGoesAsSoonAsTheNetworkComesBack()
+    {
+        FakeTesterService service;
+        service.setDown(true);
+        KitFixture kit(std::make_shared<URLSessionTransport>(), service.baseUrl());
+        signedIn(kit);
+        kit.start();
+        QVERIFY(kit.connectivity->started());
+        const QString localId = queueReport(kit, "png");
+        flush(kit);
+        const auto waitsUntil = kit.onKit([k = kit.kit, localId]() -> QCoro::Task<std::optional<QDateTime>> {
+            co_return k->outbox().nextAttemptAt(localId);
+        });
+        QVERIFY(waitsUntil.has_value());
+        const qsizetype whileDown = service.requestsTo("/v1/testers/me/bug-reports").size();
+
+        service.setDown(false);
+        service.answer("/v1/testers/me/bug-reports", {ok(R"({"id":"r-1","status":"new"})")});
+        service.answer("/v1/testers/me/bug-reports/r-1/attachments",
+                       {ok(R"({"id":"a-1","fileName":"shot.png","fileType":"screenshot","fileSize":3})")});
+        // The clock stands still: only the news of the network ends the wait.
+        kit.connectivity->reading(false);
+        kit.connectivity->reading(true);
+        QTRY_COMPARE(service.requestsTo("/v1/testers/me/bug-reports/r-1/attachments").size(), 1);
+        QCOMPARE(service.requestsTo("/v1/testers/me/bug-reports").size(), whileDown + 1);
+        QTRY_VERIFY(!kit.onKit([k = kit.kit, localId]() -> QCoro::Task<std::optional<OutboxItemStatus>> {
+            co_return k->bugReportStatus(localId);
+        }));
+
+        kit.onKit([k = kit.kit]() -> QCoro::Task<> {
+            auto disposal = k->dispose();
+            co_await disposal;
+        });
+        QVERIFY(kit.connectivity->stopped());
+    }
+
     void aFailedAttachmentGoesAgainAloneUnderTheSameReport()
     {
         FakeTesterService service;
