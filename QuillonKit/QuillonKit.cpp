@@ -993,32 +993,53 @@ QCoro::Task<> QuillonKit::onAppResumed()
             qCInfo(lcKitClient) << "no session on resuming:" << error.what();
         }
     }
+    auto sweep = runDurabilitySweep();
+    co_await sweep;
+}
+
+void QuillonKit::onAppInactive()
+{
+    m_trail.recordBreadcrumb(QStringLiteral("lifecycle"), QStringLiteral("inactive"), std::nullopt,
+                             kitTime::millisText(now()));
+}
+
+void QuillonKit::bankForegroundSeconds()
+{
+    m_rawMetrics.foregroundSeconds += pausePaidClock();
+    storeRawMetrics();
+}
+
+QCoro::Task<> QuillonKit::onAppPaused()
+{
+    bankForegroundSeconds();
+    if (m_currentSession)
+        persistSession(*m_currentSession);
+    auto buffers = flushBuffers();
+    co_await buffers;
+}
+
+QCoro::Task<> QuillonKit::onAppDetached()
+{
+    bankForegroundSeconds();
+    auto buffers = flushBuffers();
+    co_await buffers;
+    try {
+        auto end = endSession(EndSessionReason::lifecycleFlush, std::nullopt, std::nullopt, foregroundSeconds());
+        co_await end;
+    } catch (const std::exception& error) {
+        qCInfo(lcKitClient) << "the session did not end on detaching:" << error.what();
+    }
+}
+
+QCoro::Task<> QuillonKit::runDurabilitySweep()
+{
     auto flush = flushOutbox();
     co_await flush;
     try {
         auto week = flushDuePeriodSubmission();
         co_await week;
     } catch (const std::exception& error) {
-        qCInfo(lcKitClient) << "the due week was not sent on resuming:" << error.what();
-    }
-}
-
-QCoro::Task<> QuillonKit::onAppPaused()
-{
-    pausePaidClock();
-    if (m_currentSession)
-        persistSession(*m_currentSession);
-    co_return;
-}
-
-QCoro::Task<> QuillonKit::onAppDetached()
-{
-    pausePaidClock();
-    try {
-        auto end = endSession(EndSessionReason::lifecycleFlush, std::nullopt, std::nullopt, foregroundSeconds());
-        co_await end;
-    } catch (const std::exception& error) {
-        qCInfo(lcKitClient) << "the session did not end on detaching:" << error.what();
+        qCInfo(lcKitClient) << "the due week waits for the next sweep:" << error.what();
     }
 }
 

@@ -226,10 +226,13 @@ public:
     qint64 foregroundSeconds() const;
     qint64 pausePaidClock();
 
-    // Lifecycle.
+    // Lifecycle. The hooks never throw.
     QCoro::Task<> onAppResumed();
+    void onAppInactive();
     QCoro::Task<> onAppPaused();
     QCoro::Task<> onAppDetached();
+    // What waits to go, sent now: the outbox, then a due week.
+    QCoro::Task<> runDurabilitySweep();
     QCoro::Task<> dispose();
 
 private:
@@ -275,6 +278,7 @@ private:
     void startBackgroundDrainer();
     void startConnectivityWatch();
     QCoro::Task<> onNetworkBack();
+    void bankForegroundSeconds();
 
     void restorePersistedSession();
     void persistSession(const TesterSession& session);

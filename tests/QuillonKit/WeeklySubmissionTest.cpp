@@ -77,6 +77,23 @@ private Q_SLOTS:
         QCOMPARE(screenViews(kit), 4);
     }
 
+    void theSweepSendsTheQueueThenTheDueWeek()
+    {
+        ServiceKit kit(weekly);
+        kit.service.answer(submissionsPath, {answered(R"({"id":"w-1","status":"pending"})")});
+        kit.run([](QuillonKit& k) {
+            k.outbox().enqueue(u"bug_report"_qs, R"({"title":"Stuck","sessionId":"s-9"})", {});
+        });
+        kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<> {
+            auto sweep = k->runDurabilitySweep();
+            co_await sweep;
+        });
+        QCOMPARE(kit.reports().size(), 1);
+        QCOMPARE(sentBody(kit.reports().at(0)).value(u"title"_qs).toString(), u"Stuck"_qs);
+        QCOMPARE(kit.service.requestsTo(submissionsPath).size(), 1);
+        QCOMPARE(kit.queued().size(), std::size_t(0));
+    }
+
     void aDueWeekIsPostedWithItsDigestAndCountsOnDelivery()
     {
         ServiceKit kit(weekly);
