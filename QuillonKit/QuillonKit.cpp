@@ -61,21 +61,28 @@ QCoro::Task<> systemPause(std::chrono::milliseconds length)
 constexpr int mintAttempts = 5;
 constexpr qint64 sessionLifetimeSeconds = 43'200;
 constexpr std::chrono::milliseconds profileTimeout{8'000};
+constexpr qsizetype networkCaptureCapacity = 100;
 
 } // namespace
 
+QuillonKit::Parts QuillonKit::withSystemDefaults(Parts parts)
+{
+    if (!parts.clock)
+        parts.clock = [] { return QDateTime::currentDateTimeUtc(); };
+    if (!parts.pause)
+        parts.pause = systemPause;
+    return parts;
+}
+
 QuillonKit::QuillonKit(QuillonKitConfig config, Parts parts)
     : m_config(std::move(config)),
-      m_parts(std::move(parts)),
+      m_parts(withSystemDefaults(std::move(parts))),
       m_signInProject(m_config.projectId),
       m_signInCode(m_config.testerCode),
       m_authReady(kitThread()),
-      m_bootstrapped(kitThread())
+      m_bootstrapped(kitThread()),
+      m_networkCapture(networkCaptureCapacity, m_parts.clock)
 {
-    if (!m_parts.clock)
-        m_parts.clock = [] { return QDateTime::currentDateTimeUtc(); };
-    if (!m_parts.pause)
-        m_parts.pause = systemPause;
 }
 
 QuillonKit::~QuillonKit() = default;

@@ -243,6 +243,7 @@ private:
     };
 
     QuillonKit(QuillonKitConfig config, Parts parts);
+    static Parts withSystemDefaults(Parts parts);
 
     QCoro::Task<> start();
     QCoro::Task<> bootstrap();
