@@ -282,7 +282,7 @@ QCoro::Task<QuillonKit::MintOutcome> QuillonKit::mintToken(QString projectId, QS
                 key("auth."),
                 PersistedAuth{response.accessToken, response.tester.id, response.tester.code, response.tester.projectId}
                     .toJson());
-            m_outbox->purgeFailedPermanent();
+            m_outbox->giveRefusedRowsAnotherTry();
             co_return MintOutcome::minted;
         } catch (const QuillonKitError& error) {
             // The service turned these credentials down; asking again gets the same answer.
@@ -339,7 +339,7 @@ QCoro::Task<bool> QuillonKit::loginAnonymous(QString code, std::optional<QString
                     .toJson());
     writeStored(key("saved_code."), trimmed);
     signalAuthReady();
-    m_outbox->purgeFailedPermanent();
+    m_outbox->giveRefusedRowsAnotherTry();
     co_return true;
 }
 
