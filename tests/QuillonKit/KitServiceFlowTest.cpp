@@ -146,8 +146,9 @@ private Q_SLOTS:
         QFETCH(int, secondAnswer);
         QFETCH(bool, droppedWithALogLine);
         ServiceKit kit;
-        kit.service.answer(reportsPath, {StubReply{422, R"({"error":"invalid"})", {}, 0},
-                                         StubReply{secondAnswer, R"({"id":"r-1","status":"new"})", {}, 0}});
+        kit.service.answer(reportsPath,
+                           {StubReply{422, R"({"error":"invalid"})", {}, 0},
+                            StubReply{secondAnswer, R"({"id":"r-1","status":"new"})", {}, 0}});
         const QString localId = kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<QString> {
             co_return k->outbox().enqueue(u"bug_report"_qs, R"({"title":"Stuck","sessionId":"s-9"})", {});
         });

@@ -178,8 +178,7 @@ private Q_SLOTS:
         QVERIFY(!after.back().screen);
         QCOMPARE(after.back().timestamp, u"2026-03-02T09:00:00.000Z"_qs);
         QCOMPARE(transport->requests().size(), requestsBefore);
-        QCOMPARE(kit.onKit([k = kit.kit]() -> QCoro::Task<bool> { co_return k->currentSession().has_value(); }),
-                 false);
+        QCOMPARE(kit.onKit([k = kit.kit]() -> QCoro::Task<bool> { co_return k->currentSession().has_value(); }), false);
     }
 
     void aClockMovedBackCountsNoNegativeStretch()

@@ -81,9 +81,8 @@ private Q_SLOTS:
     {
         ServiceKit kit(weekly);
         kit.service.answer(submissionsPath, {answered(R"({"id":"w-1","status":"pending"})")});
-        kit.run([](QuillonKit& k) {
-            k.outbox().enqueue(u"bug_report"_qs, R"({"title":"Stuck","sessionId":"s-9"})", {});
-        });
+        kit.run(
+            [](QuillonKit& k) { k.outbox().enqueue(u"bug_report"_qs, R"({"title":"Stuck","sessionId":"s-9"})", {}); });
         kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<> {
             auto sweep = k->runDurabilitySweep();
             co_await sweep;
