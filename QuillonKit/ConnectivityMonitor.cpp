@@ -2,7 +2,7 @@
 
 namespace tavrin::quillon {
 
-ConnectivityMonitor::ConnectivityMonitor(std::function<void()> onReconnect, std::unique_ptr<ConnectivitySource> source)
+ConnectivityMonitor::ConnectivityMonitor(std::function<void()> onReconnect, std::shared_ptr<ConnectivitySource> source)
     : m_onReconnect(std::move(onReconnect)), m_source(std::move(source))
 {
 }

@@ -14,7 +14,7 @@ namespace tavrin::quillon {
 
 class ConnectivityMonitor final {
 public:
-    ConnectivityMonitor(std::function<void()> onReconnect, std::unique_ptr<ConnectivitySource> source);
+    ConnectivityMonitor(std::function<void()> onReconnect, std::shared_ptr<ConnectivitySource> source);
     ~ConnectivityMonitor();
     ConnectivityMonitor(const ConnectivityMonitor&) = delete;
     ConnectivityMonitor& operator=(const ConnectivityMonitor&) = delete;
@@ -30,7 +30,7 @@ private:
     };
 
     std::function<void()> m_onReconnect;
-    std::unique_ptr<ConnectivitySource> m_source;
+    std::shared_ptr<ConnectivitySource> m_source;
     std::shared_ptr<State> m_state = std::make_shared<State>();
 };
 

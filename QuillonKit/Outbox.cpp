@@ -163,6 +163,28 @@ void Outbox::purgeFailedPermanent()
     }
 }
 
+void Outbox::giveRefusedRowsAnotherTry()
+{
+    QStringList revived;
+    {
+        std::lock_guard lock(m_mutex);
+        ensureLoaded();
+        for (Entry& entry : m_entries) {
+            if (entry.row.state != OutboxRowState::failedPermanent)
+                continue;
+            entry.row.state = OutboxRowState::pending;
+            entry.anotherTry = true;
+            entry.waits = 0;
+            entry.notBefore.reset();
+            revived << entry.row.localId;
+        }
+    }
+    for (const QString& id : revived) {
+        qCInfo(lcKitState).noquote() << "Outbox: the refused row" << id << "goes once more under the new sign-in";
+        persistRow(id);
+    }
+}
+
 std::vector<OutboxRow> Outbox::rows()
 {
     std::lock_guard lock(m_mutex);
@@ -317,24 +339,31 @@ Outbox::DrainResult Outbox::processRow(const QString& localId, const Send& send)
 
 void Outbox::finishSent(const QString& localId)
 {
-    std::optional<OutboxRow> sent;
+    dropRow(localId);
+}
+
+std::optional<OutboxRow> Outbox::dropRow(const QString& localId)
+{
+    std::optional<OutboxRow> removed;
     {
         std::lock_guard lock(m_mutex);
         const auto found = std::find_if(m_entries.begin(), m_entries.end(),
                                         [&](const Entry& entry) { return entry.row.localId == localId; });
         if (found == m_entries.end())
-            return;
-        sent = std::move(found->row);
+            return std::nullopt;
+        removed = std::move(found->row);
         m_entries.erase(found);
     }
     // The order first: a row it no longer names is gone, whatever of its files is left.
     persistQueue();
-    m_files.removeRow(*sent);
+    m_files.removeRow(*removed);
+    return removed;
 }
 
 Outbox::DrainResult Outbox::finishFailed(const QString& localId, const SendVerdict& verdict)
 {
     using Kind = SendVerdict::Kind;
+    bool refusedAgain = false;
     {
         std::lock_guard lock(m_mutex);
         Entry* entry = find(localId);
@@ -361,13 +390,21 @@ Outbox::DrainResult Outbox::finishFailed(const QString& localId, const SendVerdi
             row.attempts += 1;
             entry->waits = 0;
             entry->notBefore.reset();
-            if (verdict.kind == Kind::rejected || row.attempts >= maxAttempts) {
+            if (verdict.kind == Kind::rejected && entry->anotherTry) {
+                refusedAgain = true;
+            } else if (verdict.kind == Kind::rejected || row.attempts >= maxAttempts) {
                 row.state = OutboxRowState::failedPermanent;
                 qCWarning(lcKitState).noquote() << "Outbox: the row" << localId << "is refused for good after"
                                                 << row.attempts << "attempts:" << verdict.errorText;
             }
             break;
         }
+    }
+    if (refusedAgain) {
+        qCWarning(lcKitState).noquote() << "Outbox: dropped the row" << localId
+                                        << "refused again under the new sign-in:" << verdict.errorText;
+        dropRow(localId);
+        return DrainResult::done;
     }
     persistRow(localId);
     return verdict.kind == Kind::deferUnauthorized ? DrainResult::needsReauth : DrainResult::done;

@@ -54,6 +54,9 @@ public:
     void recoverInFlight();
     // Drops the rows parked for good, with their attachments.
     void purgeFailedPermanent();
+    // Under a new sign-in, rows parked for good go once more; one the service refuses again with a
+    // 4xx is dropped (logged) instead of parked. The second chance lasts for this run.
+    void giveRefusedRowsAnotherTry();
     // The queue as it stands (attachments without their bytes).
     std::vector<OutboxRow> rows();
     // Absent when no row has the id: to the caller that queued it, that means sent.
@@ -80,6 +83,7 @@ private:
         QHash<qsizetype, QByteArray> unwritten;
         int waits = 0; // failures of the way in a row
         std::optional<QDateTime> notBefore;
+        bool anotherTry = false; // refused before, sent again under a new sign-in
     };
 
     void ensureLoaded();
@@ -94,6 +98,7 @@ private:
     void readBackAttachments(OutboxRow& copy, const QHash<qsizetype, QByteArray>& unwritten);
     DrainResult processRow(const QString& localId, const Send& send);
     void finishSent(const QString& localId);
+    std::optional<OutboxRow> dropRow(const QString& localId);
     DrainResult finishFailed(const QString& localId, const SendVerdict& verdict);
 
     OutboxFiles m_files;

@@ -1,5 +1,6 @@
 #include "QuillonKit/OutboxSend.h"
 
+#include "QuillonKit/AttachmentBody.h"
 #include "QuillonKit/KitPath.h"
 #include "QuillonKit/KitRequests.h"
 #include "QuillonKit/OutboxDeferral.h"
@@ -32,11 +33,10 @@ void authorise(KitRequest& request, const std::optional<QString>& accessToken)
         request.setHeader("Authorization", "Bearer " + accessToken->toUtf8());
 }
 
-QString knownFileType(const QString& stored)
+// A row keeps the file type as text; one the service does not know goes as a plain image.
+AttachmentFileType knownFileType(const QString& stored)
 {
-    static const QStringList known{QStringLiteral("image"), QStringLiteral("screenshot"), QStringLiteral("voice_note"),
-                                   QStringLiteral("screen_recording")};
-    return known.contains(stored) ? stored : QStringLiteral("image");
+    return enumFromString<AttachmentFileType>(stored).value_or(AttachmentFileType::image);
 }
 
 } // namespace
@@ -58,12 +58,8 @@ KitRequest rowRequest(const QuillonKitConfig& config, const OutboxRow& row, cons
 KitRequest attachmentRequest(const QuillonKitConfig& config, const QString& reportId,
                              const OutboxAttachment& attachment, const std::optional<QString>& accessToken)
 {
-    QJsonObject body{{QStringLiteral("fileName"), attachment.fileName},
-                     {QStringLiteral("fileData"), QString::fromLatin1(attachment.data.toBase64())},
-                     {QStringLiteral("fileType"), knownFileType(attachment.fileType)},
-                     {QStringLiteral("fileSize"), qint64(attachment.data.size())}};
-    if (attachment.mimeType)
-        body.insert(QStringLiteral("mimeType"), *attachment.mimeType);
+    const QJsonObject body = AttachmentBody::encode(
+        AttachmentInput{attachment.fileName, knownFileType(attachment.fileType), attachment.mimeType, attachment.data});
     KitRequest request;
     request.url = kitRequests::address(config,
                                        QStringLiteral("/v1/testers/me/bug-reports/") + kitPath::segment(reportId)

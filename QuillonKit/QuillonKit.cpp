@@ -60,21 +60,28 @@ QCoro::Task<> systemPause(std::chrono::milliseconds length)
 constexpr int mintAttempts = 5;
 constexpr qint64 sessionLifetimeSeconds = 43'200;
 constexpr std::chrono::milliseconds profileTimeout{8'000};
+constexpr qsizetype networkCaptureCapacity = 100;
 
 } // namespace
 
+QuillonKit::Parts QuillonKit::withSystemDefaults(Parts parts)
+{
+    if (!parts.clock)
+        parts.clock = [] { return QDateTime::currentDateTimeUtc(); };
+    if (!parts.pause)
+        parts.pause = systemPause;
+    return parts;
+}
+
 QuillonKit::QuillonKit(QuillonKitConfig config, Parts parts)
     : m_config(std::move(config)),
-      m_parts(std::move(parts)),
+      m_parts(withSystemDefaults(std::move(parts))),
       m_signInProject(m_config.projectId),
       m_signInCode(m_config.testerCode),
       m_authReady(kitThread()),
-      m_bootstrapped(kitThread())
+      m_bootstrapped(kitThread()),
+      m_networkCapture(networkCaptureCapacity, m_parts.clock)
 {
-    if (!m_parts.clock)
-        m_parts.clock = [] { return QDateTime::currentDateTimeUtc(); };
-    if (!m_parts.pause)
-        m_parts.pause = systemPause;
 }
 
 QuillonKit::~QuillonKit() = default;
@@ -110,6 +117,7 @@ QCoro::Task<> QuillonKit::start()
         m_parts.storage = openKitStorage();
     m_outbox = std::make_unique<Outbox>(m_parts.storage, m_parts.clock);
     restorePersistedSession();
+    loadRawMetrics();
     // A result computed for an earlier kit's generation is dropped from here on.
     auto reset = onGuiThread([] { QVNAccessModel::shared().hide(); });
     co_await reset;
@@ -246,6 +254,12 @@ QCoro::Task<> QuillonKit::acquireTokenAndSetup()
     m_outbox->recoverInFlight();
     auto flush = flushOutbox();
     co_await flush;
+    try {
+        auto crashes = fileCrashesOfEarlierRuns();
+        co_await crashes;
+    } catch (const std::exception& error) {
+        qCWarning(lcKitClient) << "the crashes of an earlier run were not filed:" << error.what();
+    }
     startBackgroundDrainer();
 }
 
@@ -267,7 +281,7 @@ QCoro::Task<QuillonKit::MintOutcome> QuillonKit::mintToken(QString projectId, QS
                 key("auth."),
                 PersistedAuth{response.accessToken, response.tester.id, response.tester.code, response.tester.projectId}
                     .toJson());
-            m_outbox->purgeFailedPermanent();
+            m_outbox->giveRefusedRowsAnotherTry();
             co_return MintOutcome::minted;
         } catch (const QuillonKitError& error) {
             // The service turned these credentials down; asking again gets the same answer.
@@ -324,7 +338,7 @@ QCoro::Task<bool> QuillonKit::loginAnonymous(QString code, std::optional<QString
                     .toJson());
     writeStored(key("saved_code."), trimmed);
     signalAuthReady();
-    m_outbox->purgeFailedPermanent();
+    m_outbox->giveRefusedRowsAnotherTry();
     co_return true;
 }
 
@@ -904,84 +918,10 @@ QCoro::Task<> QuillonKit::sendAttachments(const OutboxRow& row, const QByteArray
         std::rethrow_exception(firstFailure);
 }
 
-void QuillonKit::startBackgroundDrainer()
-{
-    if (m_drainerStarted || m_parts.drainEvery.count() <= 0)
-        return;
-    m_drainerStarted = true;
-    auto loop = [](std::weak_ptr<QuillonKit> weak, std::chrono::milliseconds every) -> QCoro::Task<> {
-        while (true) {
-            co_await QCoro::sleepFor(every);
-            const std::shared_ptr<QuillonKit> kit = weak.lock();
-            if (!kit || kit->m_disposed)
-                co_return;
-            auto flush = kit->flushOutbox();
-            co_await flush;
-        }
-    };
-    loop(weak_from_this(), m_parts.drainEvery);
-}
-
-// ---- the paid foreground clock
-
-qint64 QuillonKit::foregroundSeconds() const
-{
-    qint64 running = 0;
-    if (m_clockResumedAt)
-        running = std::max<qint64>(0, m_clockResumedAt->secsTo(now()));
-    return m_accumulatedForegroundSeconds + running;
-}
-
-qint64 QuillonKit::pausePaidClock()
-{
-    if (!m_clockResumedAt)
-        return 0;
-    const qint64 stretch = std::max<qint64>(0, m_clockResumedAt->secsTo(now()));
-    m_accumulatedForegroundSeconds += stretch;
-    m_clockResumedAt.reset();
-    return stretch;
-}
-
-// ---- lifecycle
-
-QCoro::Task<> QuillonKit::onAppResumed()
-{
-    if (!m_clockResumedAt)
-        m_clockResumedAt = now();
-    if (!m_currentSession) {
-        try {
-            auto start = startSession();
-            co_await start;
-        } catch (const std::exception& error) {
-            qCInfo(lcKitClient) << "no session on resuming:" << error.what();
-        }
-    }
-    auto flush = flushOutbox();
-    co_await flush;
-}
-
-QCoro::Task<> QuillonKit::onAppPaused()
-{
-    pausePaidClock();
-    if (m_currentSession)
-        persistSession(*m_currentSession);
-    co_return;
-}
-
-QCoro::Task<> QuillonKit::onAppDetached()
-{
-    pausePaidClock();
-    try {
-        auto end = endSession(EndSessionReason::lifecycleFlush, std::nullopt, std::nullopt, foregroundSeconds());
-        co_await end;
-    } catch (const std::exception& error) {
-        qCInfo(lcKitClient) << "the session did not end on detaching:" << error.what();
-    }
-}
-
 QCoro::Task<> QuillonKit::dispose()
 {
     m_disposed = true;
+    m_connectivity.reset();
     const qint64 seconds = foregroundSeconds();
     try {
         auto end = endSession(EndSessionReason::completed, std::nullopt, std::nullopt, seconds);

@@ -15,6 +15,7 @@
 #include "QuillonKit/AttachmentResponse.h"
 #include "QuillonKit/BugReportInput.h"
 #include "QuillonKit/BugReportResponse.h"
+#include "QuillonKit/ConnectivityMonitor.h"
 #include "QuillonKit/CrashCache.h"
 #include "QuillonKit/DemandAnswer.h"
 #include "QuillonKit/DemandSignalResponse.h"
@@ -70,6 +71,8 @@ public:
         std::function<QCoro::Task<>(std::chrono::milliseconds)> pause;
         // The beat of the background drain; 0 runs none (tests drain by hand).
         std::chrono::milliseconds drainEvery{30'000};
+        // Tells the kit when the network comes back; absent: the system's network information.
+        std::shared_ptr<ConnectivitySource> connectivity;
     };
 
     static constexpr char16_t sdkVersion[] = u"quillonkit-qt/2.2.0";
@@ -223,10 +226,13 @@ public:
     qint64 foregroundSeconds() const;
     qint64 pausePaidClock();
 
-    // Lifecycle.
+    // Lifecycle. The hooks never throw.
     QCoro::Task<> onAppResumed();
+    void onAppInactive();
     QCoro::Task<> onAppPaused();
     QCoro::Task<> onAppDetached();
+    // What waits to go, sent now: the outbox, then a due week.
+    QCoro::Task<> runDurabilitySweep();
     QCoro::Task<> dispose();
 
 private:
@@ -237,6 +243,7 @@ private:
     };
 
     QuillonKit(QuillonKitConfig config, Parts parts);
+    static Parts withSystemDefaults(Parts parts);
 
     QCoro::Task<> start();
     QCoro::Task<> bootstrap();
@@ -270,6 +277,9 @@ private:
     QCoro::Task<> sendAttachments(const OutboxRow& row, const QByteArray& answer, const SendContext& context);
     bool hasReportWithoutSession();
     void startBackgroundDrainer();
+    void startConnectivityWatch();
+    QCoro::Task<> onNetworkBack();
+    void bankForegroundSeconds();
 
     void restorePersistedSession();
     void persistSession(const TesterSession& session);
@@ -291,6 +301,7 @@ private:
     bool m_quietUntilReport = false;
     bool m_disposed = false;
     bool m_drainerStarted = false;
+    std::unique_ptr<ConnectivityMonitor> m_connectivity;
     std::shared_ptr<SharedFlight<bool>> m_signInFlight;
     std::shared_ptr<SharedFlight<bool>> m_reauthFlight;
     std::shared_ptr<SharedFlight<TesterSession>> m_sessionStartFlight;

@@ -6,6 +6,7 @@
 #include "QuillonKit/QVNVersion.h"
 #include "common/Dates.h"
 #include "tests/QuillonKit/RecordingStorage.h"
+#include "tests/QuillonKit/ScriptedConnectivity.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QRegularExpression>
@@ -17,23 +18,6 @@ using namespace tavrin::quillon;
 namespace {
 
 const QDateTime deviceNow(QDate(2026, 12, 8), QTime(9, 5, 3), Qt::UTC);
-
-// Readings handed in by the test, as the system's network information would.
-class ScriptedSource final : public ConnectivitySource {
-public:
-    void start(std::function<void(bool)> onUpdate) override { m_onUpdate = std::move(onUpdate); }
-    void stop() override { m_stopped = true; }
-    void reading(bool usable)
-    {
-        if (m_onUpdate)
-            m_onUpdate(usable);
-    }
-    bool stopped() const { return m_stopped; }
-
-private:
-    std::function<void(bool)> m_onUpdate;
-    bool m_stopped = false;
-};
 
 } // namespace
 
@@ -101,8 +85,8 @@ private Q_SLOTS:
     {
         QFETCH(QList<bool>, readings);
         QFETCH(int, callbacks);
-        auto source = std::make_unique<ScriptedSource>();
-        ScriptedSource* readingsIn = source.get();
+        auto source = std::make_unique<kittest::ScriptedConnectivity>();
+        kittest::ScriptedConnectivity* readingsIn = source.get();
         int heard = 0;
         ConnectivityMonitor monitor([&] { ++heard; }, std::move(source));
         monitor.start();
@@ -113,8 +97,8 @@ private Q_SLOTS:
 
     void stoppedMonitorHearsNothing()
     {
-        auto source = std::make_unique<ScriptedSource>();
-        ScriptedSource* readingsIn = source.get();
+        auto source = std::make_unique<kittest::ScriptedConnectivity>();
+        kittest::ScriptedConnectivity* readingsIn = source.get();
         int heard = 0;
         ConnectivityMonitor monitor([&] { ++heard; }, std::move(source));
         monitor.start();

@@ -1,4 +1,5 @@
 #include "QuillonKit/CrashCache.h"
+#include "QuillonKit/CrashHandler.h"
 #include "QuillonKit/ReportEncodingError.h"
 #include "common/ProcessRunner.h"
 #include "tests/QuillonKit/ServiceKit.h"
@@ -33,6 +34,17 @@ void reportingKit(QuillonKitConfig& config)
     config.captureErrors = true;
     config.captureCrashes = true;
     config.syncSessions = false;
+}
+
+// Runs a child that installs the crash handler with `log` and dies of SIGSEGV; answers its signal.
+std::optional<int> crashChildInto(const QString& log)
+{
+    ProcessRequest request;
+    request.program = test::buildDir() + u"/tests/QuillonKit/CrashChild/quillon-crash-child"_qs;
+    request.arguments = {log, u"segv"_qs};
+    request.timeout = std::chrono::seconds(60);
+    request.setEnvironment.insert("ASAN_OPTIONS", "handle_segv=0:allow_user_segv_handler=1");
+    return ProcessRunner::run(request).signal;
 }
 
 } // namespace
@@ -126,12 +138,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString log = dir.path() + u"/crash-proj-1.log"_qs;
-        ProcessRequest request;
-        request.program = test::buildDir() + u"/tests/QuillonKit/CrashChild/quillon-crash-child"_qs;
-        request.arguments = {log, u"segv"_qs};
-        request.timeout = std::chrono::seconds(60);
-        request.setEnvironment.insert("ASAN_OPTIONS", "handle_segv=0:allow_user_segv_handler=1");
-        QCOMPARE(ProcessRunner::run(request).signal, std::optional<int>(SIGSEGV));
+        QCOMPARE(crashChildInto(log), std::optional<int>(SIGSEGV));
 
         ServiceKit kit(reportingKit);
         const int filed = kit.kit.onKit([k = kit.kit.kit, log]() -> QCoro::Task<int> {
@@ -150,6 +157,30 @@ private Q_SLOTS:
         QVERIFY(body.value(u"description"_qs).toString().startsWith(u"SIGSEGV code 1"_qs));
         QCOMPARE(kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<qsizetype> { co_return k->pendingCrashCount(); }), 0);
         QVERIFY(!QFile::exists(log));
+    }
+
+    void theStartFilesACrashOfThePreviousRunByItself()
+    {
+        // The previous run's handler wrote where a kit of this project looks by default.
+        const QString log = *crashhandler::defaultLogPath(u"proj-1"_qs);
+        QCOMPARE(crashChildInto(log), std::optional<int>(SIGSEGV));
+        QVERIFY(QFile::exists(log));
+
+        ServiceKit kit(reportingKit);
+        QVERIFY(!QFile::exists(log));
+        const std::vector<OutboxRow> rows = kit.queued();
+        QCOMPARE(rows.size(), std::size_t(1));
+        const QJsonObject queued = QJsonDocument::fromJson(rows.at(0).payload).object();
+        QCOMPARE(queued.value(u"title"_qs).toString(), u"Auto-reported crash: Fatal signal 11 (SIGSEGV)"_qs);
+        QCOMPARE(queued.value(u"type"_qs).toString(), u"crash"_qs);
+
+        kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<> {
+            auto flushing = k->flushOutbox();
+            co_await flushing;
+        });
+        QCOMPARE(kit.reports().size(), 1);
+        QCOMPARE(sentBody(kit.reports().at(0)).value(u"title"_qs).toString(),
+                 u"Auto-reported crash: Fatal signal 11 (SIGSEGV)"_qs);
     }
 
     void cachedNetworkFailuresAreDroppedUnfiled()

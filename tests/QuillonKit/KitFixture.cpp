@@ -13,6 +13,7 @@ KitFixture::KitFixture(std::shared_ptr<QVNHTTPTransport> transport, const QStrin
     parts.transport = std::move(transport);
     parts.snapshots = snapshots;
     parts.drainEvery = std::chrono::milliseconds(0);
+    parts.connectivity = connectivity;
     parts.storage = storage;
     parts.clock = [mutex = mutex, clock = clock] {
         std::lock_guard lock(*mutex);

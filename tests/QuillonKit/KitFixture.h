@@ -8,6 +8,7 @@
 #include "QuillonKit/KitThread.h"
 #include "QuillonKit/QuillonKit.h"
 #include "tests/QuillonKit/KitAwait.h"
+#include "tests/QuillonKit/ScriptedConnectivity.h"
 
 #include <QDateTime>
 
@@ -48,6 +49,8 @@ struct KitFixture {
     QuillonKit::Parts parts;
     std::shared_ptr<InMemoryStorage> storage = std::make_shared<InMemoryStorage>();
     std::shared_ptr<FixedSnapshots> snapshots = std::make_shared<FixedSnapshots>();
+    // The network as the kit hears it: silent unless the test speaks.
+    std::shared_ptr<ScriptedConnectivity> connectivity = std::make_shared<ScriptedConnectivity>();
 
     // Written on the kit's thread, read by the test once the call that wrote them has ended.
     std::shared_ptr<std::mutex> mutex = std::make_shared<std::mutex>();

@@ -4,6 +4,7 @@
 #include "tests/QuillonKit/FakeTesterService.h"
 #include "tests/QuillonKit/KitAnswers.h"
 #include "tests/QuillonKit/KitFixture.h"
+#include "tests/QuillonKit/ServiceKit.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
@@ -95,6 +96,82 @@ private Q_SLOTS:
             co_return k->bugReportStatus(localId);
         });
         QVERIFY(!gone);
+    }
+
+    void aReportWaitingOutAnOutageGoesAsSoonAsTheNetworkComesBack()
+    {
+        FakeTesterService service;
+        service.setDown(true);
+        KitFixture kit(std::make_shared<URLSessionTransport>(), service.baseUrl());
+        signedIn(kit);
+        kit.start();
+        QVERIFY(kit.connectivity->started());
+        const QString localId = queueReport(kit, "png");
+        flush(kit);
+        const auto waitsUntil = kit.onKit([k = kit.kit, localId]() -> QCoro::Task<std::optional<QDateTime>> {
+            co_return k->outbox().nextAttemptAt(localId);
+        });
+        QVERIFY(waitsUntil.has_value());
+        const qsizetype whileDown = service.requestsTo("/v1/testers/me/bug-reports").size();
+
+        service.setDown(false);
+        service.answer("/v1/testers/me/bug-reports", {ok(R"({"id":"r-1","status":"new"})")});
+        service.answer("/v1/testers/me/bug-reports/r-1/attachments",
+                       {ok(R"({"id":"a-1","fileName":"shot.png","fileType":"screenshot","fileSize":3})")});
+        // The clock stands still: only the news of the network ends the wait.
+        kit.connectivity->reading(false);
+        kit.connectivity->reading(true);
+        QTRY_COMPARE(service.requestsTo("/v1/testers/me/bug-reports/r-1/attachments").size(), 1);
+        QCOMPARE(service.requestsTo("/v1/testers/me/bug-reports").size(), whileDown + 1);
+        QTRY_VERIFY(!kit.onKit([k = kit.kit, localId]() -> QCoro::Task<std::optional<OutboxItemStatus>> {
+            co_return k->bugReportStatus(localId);
+        }));
+
+        kit.onKit([k = kit.kit]() -> QCoro::Task<> {
+            auto disposal = k->dispose();
+            co_await disposal;
+        });
+        QVERIFY(kit.connectivity->stopped());
+    }
+
+    void aReportRefusedBeforeASignInGoesOnceMore_data()
+    {
+        QTest::addColumn<int>("secondAnswer");
+        QTest::addColumn<bool>("droppedWithALogLine");
+        QTest::newRow("taken the second time") << 200 << false;
+        QTest::newRow("refused again") << 422 << true;
+    }
+    void aReportRefusedBeforeASignInGoesOnceMore()
+    {
+        QFETCH(int, secondAnswer);
+        QFETCH(bool, droppedWithALogLine);
+        ServiceKit kit;
+        kit.service.answer(reportsPath,
+                           {StubReply{422, R"({"error":"invalid"})", {}, 0},
+                            StubReply{secondAnswer, R"({"id":"r-1","status":"new"})", {}, 0}});
+        const QString localId = kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<QString> {
+            co_return k->outbox().enqueue(u"bug_report"_qs, R"({"title":"Stuck","sessionId":"s-9"})", {});
+        });
+        flush(kit.kit);
+        const auto statusNow = [&kit, localId] {
+            return kit.kit.onKit([k = kit.kit.kit, localId]() -> QCoro::Task<std::optional<OutboxItemStatus>> {
+                co_return k->bugReportStatus(localId);
+            });
+        };
+        QCOMPARE(statusNow(), std::optional(OutboxItemStatus::failed));
+
+        if (droppedWithALogLine)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"dropped the row "_qs + localId + u".*422"_qs));
+        QVERIFY(kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<bool> {
+            auto signIn = k->loginAnonymous(u"WREN-HOLLOW"_qs, std::nullopt);
+            co_return co_await signIn;
+        }));
+        flush(kit.kit);
+        QCOMPARE(kit.reports().size(), 2);
+        QCOMPARE(kit.reports().at(1).headers.value("x-idempotency-key"), localId.toUtf8());
+        QVERIFY(!statusNow());
+        flush(kit.kit); // neither kind comes back
+        QCOMPARE(kit.reports().size(), 2);
     }
 
     void aFailedAttachmentGoesAgainAloneUnderTheSameReport()

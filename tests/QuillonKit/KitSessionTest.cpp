@@ -123,6 +123,64 @@ private Q_SLOTS:
         QCOMPARE(kit.onKit([k = kit.kit]() -> QCoro::Task<qint64> { co_return k->foregroundSeconds(); }), 45);
     }
 
+    void goingAwayBanksTheForegroundSecondsInTheCounters_data()
+    {
+        QTest::addColumn<bool>("detach");
+        QTest::newRow("paused") << false;
+        QTest::newRow("detached") << true;
+    }
+    void goingAwayBanksTheForegroundSecondsInTheCounters()
+    {
+        QFETCH(bool, detach);
+        KitFixture kit(std::make_shared<ScriptedTransport>());
+        kit.config.syncSessions = false;
+        kit.start();
+        const auto stretch = [&kit, detach](qint64 seconds) {
+            kit.onKit([k = kit.kit]() -> QCoro::Task<> {
+                auto resume = k->onAppResumed();
+                co_await resume;
+            });
+            kit.advance(seconds);
+            return kit.onKit([k = kit.kit, detach]() -> QCoro::Task<qint64> {
+                auto away = detach ? k->onAppDetached() : k->onAppPaused();
+                co_await away;
+                co_return k->rawMetrics().foregroundSeconds;
+            });
+        };
+        QCOMPARE(stretch(45), 45);
+        kit.advance(100); // in the background: not counted
+        QCOMPARE(stretch(10), 55);
+        const auto stored = kit.stored(u"metrics_raw"_qs);
+        QVERIFY(stored.has_value());
+        QCOMPARE(stored->toObject().value(u"foregroundSeconds"_qs).toInteger(), 55);
+    }
+
+    void becomingInactiveLeavesOneLifecycleCrumbAndNothingElse()
+    {
+        auto transport = std::make_shared<ScriptedTransport>();
+        KitFixture kit(transport);
+        kit.config.syncSessions = false;
+        kit.start();
+        const auto crumbs = [&kit] {
+            return kit.onKit(
+                [k = kit.kit]() -> QCoro::Task<std::vector<ReportBreadcrumb>> { co_return k->trail().lastCrumbs(50); });
+        };
+        const std::size_t before = crumbs().size();
+        const qsizetype requestsBefore = transport->requests().size();
+        kit.onKit([k = kit.kit]() -> QCoro::Task<> {
+            k->onAppInactive();
+            co_return;
+        });
+        const std::vector<ReportBreadcrumb> after = crumbs();
+        QCOMPARE(after.size(), before + 1);
+        QCOMPARE(after.back().type, u"lifecycle"_qs);
+        QCOMPARE(after.back().message, u"inactive"_qs);
+        QVERIFY(!after.back().screen);
+        QCOMPARE(after.back().timestamp, u"2026-03-02T09:00:00.000Z"_qs);
+        QCOMPARE(transport->requests().size(), requestsBefore);
+        QCOMPARE(kit.onKit([k = kit.kit]() -> QCoro::Task<bool> { co_return k->currentSession().has_value(); }), false);
+    }
+
     void aClockMovedBackCountsNoNegativeStretch()
     {
         KitFixture kit(std::make_shared<ScriptedTransport>());

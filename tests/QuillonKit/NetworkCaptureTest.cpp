@@ -1,5 +1,7 @@
 #include "QuillonKit/NetworkCaptureService.h"
 #include "common/Json.h"
+#include "tests/QuillonKit/KitFixture.h"
+#include "tests/QuillonKit/ScriptedTransport.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QJsonArray>
@@ -30,6 +32,21 @@ private Q_SLOTS:
         m_service->disable();
         QVERIFY(!m_service->record("GET", "https://a.example/y", 200, 5));
         QCOMPARE(m_service->count(), 1);
+    }
+
+    void theKitsCaptureReadsTheKitsClock()
+    {
+        kittest::KitFixture kit(std::make_shared<kittest::ScriptedTransport>());
+        kit.config.syncSessions = false;
+        kit.start();
+        kit.advance(90);
+        const auto entries = kit.onKit([k = kit.kit]() -> QCoro::Task<std::vector<NetworkCaptureEntry>> {
+            k->networkCapture().enable();
+            k->recordNetworkRequest(u"GET"_qs, u"https://a.example/x"_qs, 200, 5);
+            co_return k->networkCapture().snapshot();
+        });
+        QCOMPARE(entries.size(), std::size_t(1));
+        QCOMPARE(entries.at(0).timestamp, u"2026-03-02T09:01:30Z"_qs);
     }
 
     void keepsTheNewestHundred()

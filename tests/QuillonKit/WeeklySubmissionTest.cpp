@@ -1,4 +1,5 @@
 #include "QuillonKit/IntegrityHelper.h"
+#include "QuillonKit/RawMetrics.h"
 #include "QuillonKit/SessionMetrics.h"
 #include "tests/QuillonKit/ServiceKit.h"
 #include "tests/support/TestRegistry.h"
@@ -45,6 +46,53 @@ qint64 screenViews(ServiceKit& kit)
 class WeeklySubmissionTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void aDueWeekGoesOutWhenTheAppResumes()
+    {
+        ServiceKit kit(weekly);
+        kit.service.answer(submissionsPath, {answered(R"({"id":"w-1","status":"pending"})")});
+        view(kit, {u"Home"_qs});
+        kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<> {
+            auto resumed = k->onAppResumed();
+            co_await resumed;
+        });
+        const auto posts = kit.service.requestsTo(submissionsPath);
+        QCOMPARE(posts.size(), 1);
+        QCOMPARE(sentBody(posts.at(0)).value(u"metrics"_qs).toObject().value(u"totalScreenViews"_qs).toInteger(), 1);
+        QCOMPARE(screenViews(kit), 0);
+    }
+
+    void theCountersOfTheLastRunAreReadAtStart()
+    {
+        ServiceKit kit(weekly);
+        RawMetrics earlier;
+        earlier.totalScreenViews = 4;
+        earlier.screenNames = {u"Home"_qs};
+        // A second kit over the same storage is the next run.
+        kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<> {
+            auto disposal = k->dispose();
+            co_await disposal;
+        });
+        kit.kit.store(RawMetrics::storageKey(), earlier.toJson());
+        kit.kit.start();
+        QCOMPARE(screenViews(kit), 4);
+    }
+
+    void theSweepSendsTheQueueThenTheDueWeek()
+    {
+        ServiceKit kit(weekly);
+        kit.service.answer(submissionsPath, {answered(R"({"id":"w-1","status":"pending"})")});
+        kit.run(
+            [](QuillonKit& k) { k.outbox().enqueue(u"bug_report"_qs, R"({"title":"Stuck","sessionId":"s-9"})", {}); });
+        kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<> {
+            auto sweep = k->runDurabilitySweep();
+            co_await sweep;
+        });
+        QCOMPARE(kit.reports().size(), 1);
+        QCOMPARE(sentBody(kit.reports().at(0)).value(u"title"_qs).toString(), u"Stuck"_qs);
+        QCOMPARE(kit.service.requestsTo(submissionsPath).size(), 1);
+        QCOMPARE(kit.queued().size(), std::size_t(0));
+    }
+
     void aDueWeekIsPostedWithItsDigestAndCountsOnDelivery()
     {
         ServiceKit kit(weekly);
