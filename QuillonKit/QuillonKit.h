@@ -11,10 +11,13 @@
 // model is touched on the GUI thread only.
 
 #include "QuillonKit/AnonymousTester.h"
+#include "QuillonKit/AssignedTasks.h"
 #include "QuillonKit/AttachmentInput.h"
 #include "QuillonKit/AttachmentResponse.h"
 #include "QuillonKit/BugReportInput.h"
 #include "QuillonKit/BugReportResponse.h"
+#include "QuillonKit/ChecklistStepResult.h"
+#include "QuillonKit/ChecklistTask.h"
 #include "QuillonKit/CrashCache.h"
 #include "QuillonKit/DemandAnswer.h"
 #include "QuillonKit/DemandSignalResponse.h"
@@ -39,9 +42,11 @@
 #include "QuillonKit/ReadyLatch.h"
 #include "QuillonKit/RegisterDeviceResponse.h"
 #include "QuillonKit/ReportTrail.h"
+#include "QuillonKit/RetestItem.h"
 #include "QuillonKit/SharedFlight.h"
 #include "QuillonKit/SnapshotProviding.h"
 #include "QuillonKit/SubmissionResponse.h"
+#include "QuillonKit/TaskPreset.h"
 #include "QuillonKit/TesterPointsResult.h"
 #include "QuillonKit/TesterSession.h"
 #include "QuillonKit/VoiceBugExtractResponse.h"
@@ -52,6 +57,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -214,6 +220,22 @@ public:
     QCoro::Task<std::vector<WeeklySummaryResponse>> getSubmissions(std::optional<QString> status, int limit,
                                                                    int offset);
 
+    // Guided work (QuillonKitTasks.cpp): task presets and assignments, the checklist and retests.
+    // Ids and filters are percent-encoded. Reads and the PUT/POST verdicts use the token held now
+    // and do not re-authenticate; the checklist waits for a token, renews it once on 401 and reads
+    // a 404 as an empty list, and its run re-authenticates like every authorised call.
+    QCoro::Task<std::vector<TaskPreset>> getTasks(std::optional<QString> projectId);
+    QCoro::Task<AssignedTasks> getAssignedTasks();
+    QCoro::Task<> startTaskAssignment(QString assignmentId);
+    QCoro::Task<> completeTaskAssignment(QString assignmentId);
+    QCoro::Task<std::vector<ChecklistTask>> getChecklist();
+    QCoro::Task<QString> submitChecklistRun(QString taskId, std::vector<ChecklistStepResult> stepResults,
+                                            std::optional<QString> summary);
+    QCoro::Task<std::vector<RetestItem>> getMyRetests(std::optional<QString> status);
+    QCoro::Task<> verifyRetest(QString bugId, std::optional<std::map<qint64, bool>> stepVerdicts);
+    QCoro::Task<> reopenRetest(QString bugId, std::optional<QString> reason,
+                               std::optional<std::map<qint64, bool>> stepVerdicts);
+
     // The host's own HTTP requests, kept for a report when the host switches the capture on.
     NetworkCaptureService& networkCapture() { return m_networkCapture; }
     bool recordNetworkRequest(const QString& method, const QString& url, std::optional<qint64> statusCode,
@@ -312,6 +334,9 @@ private:
     WeekState settlePendingWeek();
 
     QCoro::Task<QByteArray> plainJSON(QString path, QJsonObject body);
+    // Guided work's helpers (QuillonKitTasks.cpp).
+    QCoro::Task<QByteArray> sendWithHeldToken(QString path, QByteArray method, QJsonObject body);
+    QCoro::Task<QByteArray> getWithHeldToken(QString path);
     CrashCache& crashCache();
     bool markSignature(const QString& signature);
     QCoro::Task<> ensureSessionForAutomaticReport();

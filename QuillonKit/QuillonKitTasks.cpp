@@ -1,0 +1,167 @@
+// The kit actor's guided work: task presets and assignments, the tester's checklist and the
+// retests of fixed bugs. None of these keeps state; only the checklist's re-authentication
+// renews the token.
+
+#include "QuillonKit/QuillonKit.h"
+
+#include "QuillonKit/ChecklistRunBody.h"
+#include "QuillonKit/EmptyBody.h"
+#include "QuillonKit/KitPath.h"
+#include "QuillonKit/QuillonKitError.h"
+#include "QuillonKit/RetestVerdictBody.h"
+
+namespace tavrin::quillon {
+
+namespace {
+
+const QString assignmentsPath = QStringLiteral("/v1/testers/tasks");
+const QString retestsPath = QStringLiteral("/v1/testers/me/retests");
+
+// The status of an HTTP refusal, 0 for every other failure.
+qint64 refusedStatus(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const QuillonKitError& error) {
+        return error.kind() == QuillonKitError::Kind::httpStatus ? error.statusCode() : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+template <typename T>
+T member(const QByteArray& answer, const QString& key)
+{
+    return json::ObjectReader(kitRequests::answerJson(answer)).required<T>(key);
+}
+
+} // namespace
+
+QCoro::Task<QByteArray> QuillonKit::getWithHeldToken(QString path)
+{
+    auto sent = kitRequests::exchange(*m_parts.transport, kitRequests::getRequest(m_config, path, m_accessToken));
+    co_return co_await sent;
+}
+
+QCoro::Task<QByteArray> QuillonKit::sendWithHeldToken(QString path, QByteArray method, QJsonObject body)
+{
+    auto sent = kitRequests::exchange(*m_parts.transport,
+                                      kitRequests::jsonRequest(m_config, path, method, body, m_accessToken));
+    co_return co_await sent;
+}
+
+QCoro::Task<std::vector<TaskPreset>> QuillonKit::getTasks(std::optional<QString> projectId)
+{
+    const QString path = kitPath::withQuery(QStringLiteral("/v1/tasks"),
+                                            {{QStringLiteral("projectId"), projectId.value_or(m_config.projectId)}});
+    auto call = getWithHeldToken(path);
+    const QByteArray answer = co_await call;
+    co_return kitRequests::decodeAnswer<std::vector<TaskPreset>>(answer);
+}
+
+QCoro::Task<AssignedTasks> QuillonKit::getAssignedTasks()
+{
+    auto call = getWithHeldToken(assignmentsPath);
+    const QByteArray answer = co_await call;
+    co_return kitRequests::decodeAnswer<AssignedTasks>(answer);
+}
+
+QCoro::Task<> QuillonKit::startTaskAssignment(QString assignmentId)
+{
+    auto call = sendWithHeldToken(assignmentsPath + QLatin1Char('/') + kitPath::segment(assignmentId)
+                                      + QStringLiteral("/start"),
+                                  "PUT", EmptyBody().toJson());
+    co_await call;
+}
+
+QCoro::Task<> QuillonKit::completeTaskAssignment(QString assignmentId)
+{
+    auto call = sendWithHeldToken(assignmentsPath + QLatin1Char('/') + kitPath::segment(assignmentId)
+                                      + QStringLiteral("/complete"),
+                                  "PUT", EmptyBody().toJson());
+    co_await call;
+}
+
+QCoro::Task<std::vector<ChecklistTask>> QuillonKit::getChecklist()
+{
+    const QString path = kitPath::withQuery(QStringLiteral("/v1/testers/me/checklist"),
+                                            {{QStringLiteral("project_id"), m_config.projectId}});
+    if (!m_accessToken) {
+        auto ready = onTokenReady();
+        co_await ready;
+    }
+    std::exception_ptr failure;
+    QByteArray answer;
+    try {
+        auto first = getWithHeldToken(path);
+        answer = co_await first;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure && refusedStatus(failure) == 401) {
+        QString firstBody;
+        try {
+            std::rethrow_exception(failure);
+        } catch (const QuillonKitError& error) {
+            firstBody = error.body();
+        }
+        auto renewal = reauthenticate();
+        const bool renewed = co_await renewal;
+        if (!renewed)
+            throw QuillonKitError::httpStatus(401, firstBody);
+        failure = nullptr;
+        try {
+            auto again = getWithHeldToken(path);
+            answer = co_await again;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    if (failure) {
+        // No checklist for this project is no work, not a fault.
+        if (refusedStatus(failure) == 404)
+            co_return std::vector<ChecklistTask>{};
+        std::rethrow_exception(failure);
+    }
+    co_return member<std::vector<ChecklistTask>>(answer, QStringLiteral("tasks"));
+}
+
+QCoro::Task<QString> QuillonKit::submitChecklistRun(QString taskId, std::vector<ChecklistStepResult> stepResults,
+                                                    std::optional<QString> summary)
+{
+    const ChecklistRunBody body{m_config.projectId, std::move(stepResults), std::move(summary)};
+    auto call = authedJSON(QStringLiteral("/v1/testers/me/checklist/") + kitPath::segment(taskId)
+                               + QStringLiteral("/runs"),
+                           "POST", body.toJson());
+    const QByteArray answer = co_await call;
+    co_return member<QString>(answer, QStringLiteral("status"));
+}
+
+QCoro::Task<std::vector<RetestItem>> QuillonKit::getMyRetests(std::optional<QString> status)
+{
+    QList<QPair<QString, QString>> query;
+    if (status)
+        query.append({QStringLiteral("status"), *status});
+    auto call = getWithHeldToken(kitPath::withQuery(retestsPath, query));
+    const QByteArray answer = co_await call;
+    co_return member<std::vector<RetestItem>>(answer, QStringLiteral("retests"));
+}
+
+QCoro::Task<> QuillonKit::verifyRetest(QString bugId, std::optional<std::map<qint64, bool>> stepVerdicts)
+{
+    const RetestVerdictBody body{std::nullopt, std::move(stepVerdicts)};
+    auto call = sendWithHeldToken(retestsPath + QLatin1Char('/') + kitPath::segment(bugId) + QStringLiteral("/verify"),
+                                  "POST", body.toJson());
+    co_await call;
+}
+
+QCoro::Task<> QuillonKit::reopenRetest(QString bugId, std::optional<QString> reason,
+                                       std::optional<std::map<qint64, bool>> stepVerdicts)
+{
+    const RetestVerdictBody body{std::move(reason), std::move(stepVerdicts)};
+    auto call = sendWithHeldToken(retestsPath + QLatin1Char('/') + kitPath::segment(bugId) + QStringLiteral("/reopen"),
+                                  "POST", body.toJson());
+    co_await call;
+}
+
+} // namespace tavrin::quillon
