@@ -236,6 +236,12 @@ public:
     QCoro::Task<> reopenRetest(QString bugId, std::optional<QString> reason,
                                std::optional<std::map<qint64, bool>> stepVerdicts);
 
+    // The live link (QuillonKitTasks.cpp). Opening asks for the socket's address, which must be
+    // wss (plain ws to loopback only); a note posts the tester's text with the captured snapshot
+    // ({} when it is not a JSON object) and renews the token once on 401, without the access gate.
+    QCoro::Task<QUrl> openLiveLink();
+    QCoro::Task<> sendLiveNote(QString text, QByteArray snapshotJSON, std::optional<QString> screenshotBase64);
+
     // The host's own HTTP requests, kept for a report when the host switches the capture on.
     NetworkCaptureService& networkCapture() { return m_networkCapture; }
     bool recordNetworkRequest(const QString& method, const QString& url, std::optional<qint64> statusCode,
@@ -337,6 +343,9 @@ private:
     // Guided work's helpers (QuillonKitTasks.cpp).
     QCoro::Task<QByteArray> sendWithHeldToken(QString path, QByteArray method, QJsonObject body);
     QCoro::Task<QByteArray> getWithHeldToken(QString path);
+    // One attempt, and after a 401 and a successful re-authentication one more; a failed
+    // re-authentication throws the first 401.
+    QCoro::Task<QByteArray> withOneRenewal(std::function<QCoro::Task<QByteArray>()> attempt);
     CrashCache& crashCache();
     bool markSignature(const QString& signature);
     QCoro::Task<> ensureSessionForAutomaticReport();

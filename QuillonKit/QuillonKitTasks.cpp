@@ -1,14 +1,16 @@
-// The kit actor's guided work: task presets and assignments, the tester's checklist and the
-// retests of fixed bugs. None of these keeps state; only the checklist's re-authentication
-// renews the token.
+// The kit actor's guided work (task presets and assignments, the tester's checklist, the
+// retests of fixed bugs) and the live link's opening and notes. None of these keeps state; only
+// a re-authentication renews the token.
 
 #include "QuillonKit/QuillonKit.h"
 
 #include "QuillonKit/ChecklistRunBody.h"
 #include "QuillonKit/EmptyBody.h"
 #include "QuillonKit/KitPath.h"
+#include "QuillonKit/LiveLinkResponse.h"
 #include "QuillonKit/QuillonKitError.h"
 #include "QuillonKit/RetestVerdictBody.h"
+#include "QuillonKit/ServiceAddress.h"
 
 namespace tavrin::quillon {
 
@@ -82,6 +84,31 @@ QCoro::Task<> QuillonKit::completeTaskAssignment(QString assignmentId)
     co_await call;
 }
 
+QCoro::Task<QByteArray> QuillonKit::withOneRenewal(std::function<QCoro::Task<QByteArray>()> attempt)
+{
+    std::exception_ptr failure;
+    try {
+        auto first = attempt();
+        co_return co_await first;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (refusedStatus(failure) != 401)
+        std::rethrow_exception(failure);
+    QString firstBody;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const QuillonKitError& error) {
+        firstBody = error.body();
+    }
+    auto renewal = reauthenticate();
+    const bool renewed = co_await renewal;
+    if (!renewed)
+        throw QuillonKitError::httpStatus(401, firstBody);
+    auto again = attempt();
+    co_return co_await again;
+}
+
 QCoro::Task<std::vector<ChecklistTask>> QuillonKit::getChecklist()
 {
     const QString path = kitPath::withQuery(QStringLiteral("/v1/testers/me/checklist"),
@@ -93,29 +120,10 @@ QCoro::Task<std::vector<ChecklistTask>> QuillonKit::getChecklist()
     std::exception_ptr failure;
     QByteArray answer;
     try {
-        auto first = getWithHeldToken(path);
-        answer = co_await first;
+        auto read = withOneRenewal([this, path] { return getWithHeldToken(path); });
+        answer = co_await read;
     } catch (...) {
         failure = std::current_exception();
-    }
-    if (failure && refusedStatus(failure) == 401) {
-        QString firstBody;
-        try {
-            std::rethrow_exception(failure);
-        } catch (const QuillonKitError& error) {
-            firstBody = error.body();
-        }
-        auto renewal = reauthenticate();
-        const bool renewed = co_await renewal;
-        if (!renewed)
-            throw QuillonKitError::httpStatus(401, firstBody);
-        failure = nullptr;
-        try {
-            auto again = getWithHeldToken(path);
-            answer = co_await again;
-        } catch (...) {
-            failure = std::current_exception();
-        }
     }
     if (failure) {
         // No checklist for this project is no work, not a fault.
@@ -161,6 +169,41 @@ QCoro::Task<> QuillonKit::reopenRetest(QString bugId, std::optional<QString> rea
     const RetestVerdictBody body{std::move(reason), std::move(stepVerdicts)};
     auto call = sendWithHeldToken(retestsPath + QLatin1Char('/') + kitPath::segment(bugId) + QStringLiteral("/reopen"),
                                   "POST", body.toJson());
+    co_await call;
+}
+
+QCoro::Task<QUrl> QuillonKit::openLiveLink()
+{
+    auto call = authedJSON(QStringLiteral("/v1/testers/me/live"), "POST",
+                           json::ObjectWriter().set(QStringLiteral("project_id"), m_config.projectId).object());
+    const QByteArray answer = co_await call;
+    const QUrl address(kitRequests::decodeAnswer<LiveLinkResponse>(answer).wsUrl, QUrl::StrictMode);
+    // The socket carries the tester's screen and the service's commands: never in the clear.
+    if (!serviceAddress::isAllowedLiveLink(address))
+        throw QuillonKitError::invalidURL();
+    co_return address;
+}
+
+QCoro::Task<> QuillonKit::sendLiveNote(QString text, QByteArray snapshotJSON, std::optional<QString> screenshotBase64)
+{
+    QJsonObject snapshot;
+    try {
+        snapshot = json::parseValue(snapshotJSON).toObject();
+    } catch (const json::DecodeError&) {
+        // A snapshot the live link could not capture whole still lets the note through.
+    }
+    const QJsonObject body = json::ObjectWriter()
+                                 .set(QStringLiteral("project_id"), m_config.projectId)
+                                 .set(QStringLiteral("text"), text)
+                                 .set(QStringLiteral("snapshot"), snapshot)
+                                 .set(QStringLiteral("screenshot"), screenshotBase64)
+                                 .object();
+    if (!m_accessToken) {
+        auto ready = onTokenReady();
+        co_await ready;
+    }
+    auto call = withOneRenewal(
+        [this, body] { return sendWithHeldToken(QStringLiteral("/v1/testers/me/live/notes"), "POST", body); });
     co_await call;
 }
 

@@ -1,7 +1,7 @@
 // An answer of the tester service to the kit's calls (a posted attachment, the tester's own
 // report list, the drafting aids, a demand signal, the weekly submissions, the money overview,
-// notifications, points and device registrations, task presets, assignments, retests and the
-// checklist), the stored pending week, and the crash texts
+// notifications, points and device registrations, task presets, assignments, retests, the
+// checklist and the live link's address), the stored pending week, and the crash texts
 // the kit turns into automatic reports. A reader either decodes or throws its decode error; the
 // automatic report of any crash text writes as JSON.
 
@@ -11,6 +11,7 @@
 #include "QuillonKit/BugReportBody.h"
 #include "QuillonKit/ChecklistTask.h"
 #include "QuillonKit/DemandSignalResponse.h"
+#include "QuillonKit/LiveLinkResponse.h"
 #include "QuillonKit/MyBugItem.h"
 #include "QuillonKit/NotificationsResult.h"
 #include "QuillonKit/PendingWeek.h"
@@ -85,6 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     read<std::vector<WeeklySummaryResponse>>(value);
     read<std::vector<TaskPreset>>(value);
     read<AssignedTasks>(value);
+    read<LiveLinkResponse>(value);
     read<std::vector<RetestItem>>(value);
     try {
         // A checklist run read back from what it wrote is the same run.
