@@ -23,6 +23,8 @@
 #include "QuillonKit/DemandSignalResponse.h"
 #include "QuillonKit/EndSessionReason.h"
 #include "QuillonKit/KitRequests.h"
+#include "QuillonKit/KnowledgeBaseAnswer.h"
+#include "QuillonKit/KnowledgeFile.h"
 #include "QuillonKit/LoginResponse.h"
 #include "QuillonKit/MyBugItem.h"
 #include "QuillonKit/NetworkCaptureService.h"
@@ -236,6 +238,12 @@ public:
     QCoro::Task<> reopenRetest(QString bugId, std::optional<QString> reason,
                                std::optional<std::map<qint64, bool>> stepVerdicts);
 
+    // The project's knowledge base (QuillonKitTasks.cpp), for the given project or else the
+    // configured one; ids are percent-encoded. The token held now, no re-authentication.
+    QCoro::Task<std::vector<KnowledgeFileSummary>> listKnowledgeFiles(std::optional<QString> projectId);
+    QCoro::Task<KnowledgeFile> getKnowledgeFile(QString fileId, std::optional<QString> projectId);
+    QCoro::Task<KnowledgeBaseAnswer> askKnowledgeBase(QString question, std::optional<QString> projectId);
+
     // The live link (QuillonKitTasks.cpp). Opening asks for the socket's address, which must be
     // wss (plain ws to loopback only); a note posts the tester's text with the captured snapshot
     // ({} when it is not a JSON object) and renews the token once on 401, without the access gate.
@@ -343,6 +351,7 @@ private:
     // Guided work's helpers (QuillonKitTasks.cpp).
     QCoro::Task<QByteArray> sendWithHeldToken(QString path, QByteArray method, QJsonObject body);
     QCoro::Task<QByteArray> getWithHeldToken(QString path);
+    QString knowledgeBasePath(const std::optional<QString>& projectId) const;
     // One attempt, and after a 401 and a successful re-authentication one more; a failed
     // re-authentication throws the first 401.
     QCoro::Task<QByteArray> withOneRenewal(std::function<QCoro::Task<QByteArray>()> attempt);

@@ -1,6 +1,6 @@
 // The kit actor's guided work (task presets and assignments, the tester's checklist, the
-// retests of fixed bugs) and the live link's opening and notes. None of these keeps state; only
-// a re-authentication renews the token.
+// retests of fixed bugs), the project's knowledge base and the live link's opening and notes. None of these keeps
+// state; only a re-authentication renews the token.
 
 #include "QuillonKit/QuillonKit.h"
 
@@ -170,6 +170,34 @@ QCoro::Task<> QuillonKit::reopenRetest(QString bugId, std::optional<QString> rea
     auto call = sendWithHeldToken(retestsPath + QLatin1Char('/') + kitPath::segment(bugId) + QStringLiteral("/reopen"),
                                   "POST", body.toJson());
     co_await call;
+}
+
+QString QuillonKit::knowledgeBasePath(const std::optional<QString>& projectId) const
+{
+    return QStringLiteral("/v1/testers/me/projects/") + kitPath::segment(projectId.value_or(m_config.projectId))
+        + QStringLiteral("/knowledge-base");
+}
+
+QCoro::Task<std::vector<KnowledgeFileSummary>> QuillonKit::listKnowledgeFiles(std::optional<QString> projectId)
+{
+    auto call = getWithHeldToken(knowledgeBasePath(projectId));
+    const QByteArray answer = co_await call;
+    co_return kitRequests::decodeAnswer<std::vector<KnowledgeFileSummary>>(answer);
+}
+
+QCoro::Task<KnowledgeFile> QuillonKit::getKnowledgeFile(QString fileId, std::optional<QString> projectId)
+{
+    auto call = getWithHeldToken(knowledgeBasePath(projectId) + QLatin1Char('/') + kitPath::segment(fileId));
+    const QByteArray answer = co_await call;
+    co_return kitRequests::decodeAnswer<KnowledgeFile>(answer);
+}
+
+QCoro::Task<KnowledgeBaseAnswer> QuillonKit::askKnowledgeBase(QString question, std::optional<QString> projectId)
+{
+    auto call = sendWithHeldToken(knowledgeBasePath(projectId) + QStringLiteral("/query"), "POST",
+                                  json::ObjectWriter().set(QStringLiteral("question"), question).object());
+    const QByteArray answer = co_await call;
+    co_return kitRequests::decodeAnswer<KnowledgeBaseAnswer>(answer);
 }
 
 QCoro::Task<QUrl> QuillonKit::openLiveLink()

@@ -1,8 +1,8 @@
 // An answer of the tester service to the kit's calls (a posted attachment, the tester's own
 // report list, the drafting aids, a demand signal, the weekly submissions, the money overview,
 // notifications, points and device registrations, task presets, assignments, retests, the
-// checklist and the live link's address), the stored pending week, and the crash texts
-// the kit turns into automatic reports. A reader either decodes or throws its decode error; the
+// checklist, the knowledge base and the live link's address), the stored pending week, and the
+// crash texts the kit turns into automatic reports. A reader either decodes or throws its decode error; the
 // automatic report of any crash text writes as JSON.
 
 #include "QuillonKit/AssignedTasks.h"
@@ -11,6 +11,8 @@
 #include "QuillonKit/BugReportBody.h"
 #include "QuillonKit/ChecklistTask.h"
 #include "QuillonKit/DemandSignalResponse.h"
+#include "QuillonKit/KnowledgeBaseAnswer.h"
+#include "QuillonKit/KnowledgeFile.h"
 #include "QuillonKit/LiveLinkResponse.h"
 #include "QuillonKit/MyBugItem.h"
 #include "QuillonKit/NotificationsResult.h"
@@ -87,6 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     read<std::vector<TaskPreset>>(value);
     read<AssignedTasks>(value);
     read<LiveLinkResponse>(value);
+    read<std::vector<KnowledgeFileSummary>>(value);
+    read<KnowledgeFile>(value);
+    read<KnowledgeBaseAnswer>(value);
     read<std::vector<RetestItem>>(value);
     try {
         // A checklist run read back from what it wrote is the same run.

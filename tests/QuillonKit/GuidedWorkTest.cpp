@@ -176,23 +176,11 @@ private Q_SLOTS:
         QFETCH(QString, record);
         QFETCH(QByteArray, json);
         QFETCH(bool, decodes);
-        const auto decoded = [&]() -> bool {
-            try {
-                const QJsonValue value = tavrin::json::parseValue(json);
-                if (record == u"preset")
-                    tavrin::json::decode<TaskPreset>(value, {});
-                else if (record == u"assignments")
-                    tavrin::json::decode<AssignedTasks>(value, {});
-                else if (record == u"retest")
-                    tavrin::json::decode<RetestItem>(value, {});
-                else
-                    tavrin::json::decode<ChecklistTask>(value, {});
-                return true;
-            } catch (const tavrin::json::DecodeError&) {
-                return false;
-            }
-        };
-        QCOMPARE(decoded(), decodes);
+        const bool decoded = record == u"preset" ? kittest::decodes<TaskPreset>(json)
+            : record == u"assignments"           ? kittest::decodes<AssignedTasks>(json)
+            : record == u"retest"                ? kittest::decodes<RetestItem>(json)
+                                                 : kittest::decodes<ChecklistTask>(json);
+        QCOMPARE(decoded, decodes);
     }
 
     void aChecklistTaskFillsWhatIsMissingWithItsDefaults()
