@@ -11,16 +11,21 @@
 // model is touched on the GUI thread only.
 
 #include "QuillonKit/AnonymousTester.h"
+#include "QuillonKit/AssignedTasks.h"
 #include "QuillonKit/AttachmentInput.h"
 #include "QuillonKit/AttachmentResponse.h"
 #include "QuillonKit/BugReportInput.h"
 #include "QuillonKit/BugReportResponse.h"
+#include "QuillonKit/ChecklistStepResult.h"
+#include "QuillonKit/ChecklistTask.h"
 #include "QuillonKit/ConnectivityMonitor.h"
 #include "QuillonKit/CrashCache.h"
 #include "QuillonKit/DemandAnswer.h"
 #include "QuillonKit/DemandSignalResponse.h"
 #include "QuillonKit/EndSessionReason.h"
 #include "QuillonKit/KitRequests.h"
+#include "QuillonKit/KnowledgeBaseAnswer.h"
+#include "QuillonKit/KnowledgeFile.h"
 #include "QuillonKit/LoginResponse.h"
 #include "QuillonKit/MyBugItem.h"
 #include "QuillonKit/NetworkCaptureService.h"
@@ -40,9 +45,11 @@
 #include "QuillonKit/ReadyLatch.h"
 #include "QuillonKit/RegisterDeviceResponse.h"
 #include "QuillonKit/ReportTrail.h"
+#include "QuillonKit/RetestItem.h"
 #include "QuillonKit/SharedFlight.h"
 #include "QuillonKit/SnapshotProviding.h"
 #include "QuillonKit/SubmissionResponse.h"
+#include "QuillonKit/TaskPreset.h"
 #include "QuillonKit/TesterPointsResult.h"
 #include "QuillonKit/TesterSession.h"
 #include "QuillonKit/VoiceBugExtractResponse.h"
@@ -53,6 +60,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -217,6 +225,34 @@ public:
     QCoro::Task<std::vector<WeeklySummaryResponse>> getSubmissions(std::optional<QString> status, int limit,
                                                                    int offset);
 
+    // Guided work (QuillonKitTasks.cpp): task presets and assignments, the checklist and retests.
+    // Ids and filters are percent-encoded. Reads and the PUT/POST verdicts use the token held now
+    // and do not re-authenticate; the checklist waits for a token, renews it once on 401 and reads
+    // a 404 as an empty list, and its run re-authenticates like every authorised call.
+    QCoro::Task<std::vector<TaskPreset>> getTasks(std::optional<QString> projectId);
+    QCoro::Task<AssignedTasks> getAssignedTasks();
+    QCoro::Task<> startTaskAssignment(QString assignmentId);
+    QCoro::Task<> completeTaskAssignment(QString assignmentId);
+    QCoro::Task<std::vector<ChecklistTask>> getChecklist();
+    QCoro::Task<QString> submitChecklistRun(QString taskId, std::vector<ChecklistStepResult> stepResults,
+                                            std::optional<QString> summary);
+    QCoro::Task<std::vector<RetestItem>> getMyRetests(std::optional<QString> status);
+    QCoro::Task<> verifyRetest(QString bugId, std::optional<std::map<qint64, bool>> stepVerdicts);
+    QCoro::Task<> reopenRetest(QString bugId, std::optional<QString> reason,
+                               std::optional<std::map<qint64, bool>> stepVerdicts);
+
+    // The project's knowledge base (QuillonKitTasks.cpp), for the given project or else the
+    // configured one; ids are percent-encoded. The token held now, no re-authentication.
+    QCoro::Task<std::vector<KnowledgeFileSummary>> listKnowledgeFiles(std::optional<QString> projectId);
+    QCoro::Task<KnowledgeFile> getKnowledgeFile(QString fileId, std::optional<QString> projectId);
+    QCoro::Task<KnowledgeBaseAnswer> askKnowledgeBase(QString question, std::optional<QString> projectId);
+
+    // The live link (QuillonKitTasks.cpp). Opening asks for the socket's address, which must be
+    // wss (plain ws to loopback only); a note posts the tester's text with the captured snapshot
+    // ({} when it is not a JSON object) and renews the token once on 401, without the access gate.
+    QCoro::Task<QUrl> openLiveLink();
+    QCoro::Task<> sendLiveNote(QString text, QByteArray snapshotJSON, std::optional<QString> screenshotBase64);
+
     // The host's own HTTP requests, kept for a report when the host switches the capture on.
     NetworkCaptureService& networkCapture() { return m_networkCapture; }
     bool recordNetworkRequest(const QString& method, const QString& url, std::optional<qint64> statusCode,
@@ -323,6 +359,13 @@ private:
     WeekState settlePendingWeek();
 
     QCoro::Task<QByteArray> plainJSON(QString path, QJsonObject body);
+    // Guided work's helpers (QuillonKitTasks.cpp).
+    QCoro::Task<QByteArray> sendWithHeldToken(QString path, QByteArray method, QJsonObject body);
+    QCoro::Task<QByteArray> getWithHeldToken(QString path);
+    QString knowledgeBasePath(const std::optional<QString>& projectId) const;
+    // One attempt, and after a 401 and a successful re-authentication one more; a failed
+    // re-authentication throws the first 401.
+    QCoro::Task<QByteArray> withOneRenewal(std::function<QCoro::Task<QByteArray>()> attempt);
     CrashCache& crashCache();
     bool markSignature(const QString& signature);
     QCoro::Task<> ensureSessionForAutomaticReport();

@@ -1,20 +1,28 @@
 // An answer of the tester service to the kit's calls (a posted attachment, the tester's own
 // report list, the drafting aids, a demand signal, the weekly submissions, the money overview,
-// notifications, points and device registrations), the stored pending week, and the crash texts
-// the kit turns into automatic reports. A reader either decodes or throws its decode error; the
+// notifications, points and device registrations, task presets, assignments, retests, the
+// checklist, the knowledge base and the live link's address), the stored pending week, and the
+// crash texts the kit turns into automatic reports. A reader either decodes or throws its decode error; the
 // automatic report of any crash text writes as JSON.
 
+#include "QuillonKit/AssignedTasks.h"
 #include "QuillonKit/AttachmentResponse.h"
 #include "QuillonKit/AutomaticReports.h"
 #include "QuillonKit/BugReportBody.h"
+#include "QuillonKit/ChecklistTask.h"
 #include "QuillonKit/DemandSignalResponse.h"
+#include "QuillonKit/KnowledgeBaseAnswer.h"
+#include "QuillonKit/KnowledgeFile.h"
+#include "QuillonKit/LiveLinkResponse.h"
 #include "QuillonKit/MyBugItem.h"
 #include "QuillonKit/NotificationsResult.h"
 #include "QuillonKit/PendingWeek.h"
 #include "QuillonKit/QVNMoney.h"
 #include "QuillonKit/QuickDraftResponse.h"
 #include "QuillonKit/RegisterDeviceResponse.h"
+#include "QuillonKit/RetestItem.h"
 #include "QuillonKit/SubmissionResponse.h"
+#include "QuillonKit/TaskPreset.h"
 #include "QuillonKit/TesterPointsResult.h"
 #include "QuillonKit/WeeklySummaryResponse.h"
 
@@ -78,6 +86,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     read<TesterPointsResult>(value);
     read<RegisterDeviceResponse>(value);
     read<std::vector<WeeklySummaryResponse>>(value);
+    read<std::vector<TaskPreset>>(value);
+    read<AssignedTasks>(value);
+    read<LiveLinkResponse>(value);
+    read<std::vector<KnowledgeFileSummary>>(value);
+    read<KnowledgeFile>(value);
+    read<KnowledgeBaseAnswer>(value);
+    read<std::vector<RetestItem>>(value);
+    try {
+        // A checklist run read back from what it wrote is the same run.
+        for (const ChecklistTask& task : json::decode<std::vector<ChecklistTask>>(value, {}))
+            for (const ChecklistStepResult& step : task.mine.value_or(ChecklistRun{}).steps)
+                if (ChecklistStepResult::fromJson(step.toJson()) != step)
+                    std::abort();
+    } catch (const json::DecodeError&) {
+    }
     try {
         const PendingWeek week = PendingWeek::fromJson(value);
         // A stored week reads back as it was written.

@@ -1,0 +1,238 @@
+// The kit actor's guided work (task presets and assignments, the tester's checklist, the
+// retests of fixed bugs), the project's knowledge base and the live link's opening and notes. None of these keeps
+// state; only a re-authentication renews the token.
+
+#include "QuillonKit/QuillonKit.h"
+
+#include "QuillonKit/ChecklistRunBody.h"
+#include "QuillonKit/EmptyBody.h"
+#include "QuillonKit/KitPath.h"
+#include "QuillonKit/LiveLinkResponse.h"
+#include "QuillonKit/QuillonKitError.h"
+#include "QuillonKit/RetestVerdictBody.h"
+#include "QuillonKit/ServiceAddress.h"
+
+namespace tavrin::quillon {
+
+namespace {
+
+const QString assignmentsPath = QStringLiteral("/v1/testers/tasks");
+const QString retestsPath = QStringLiteral("/v1/testers/me/retests");
+
+// The status of an HTTP refusal, 0 for every other failure.
+qint64 refusedStatus(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const QuillonKitError& error) {
+        return error.kind() == QuillonKitError::Kind::httpStatus ? error.statusCode() : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+template <typename T>
+T member(const QByteArray& answer, const QString& key)
+{
+    return json::ObjectReader(kitRequests::answerJson(answer)).required<T>(key);
+}
+
+} // namespace
+
+QCoro::Task<QByteArray> QuillonKit::getWithHeldToken(QString path)
+{
+    auto sent = kitRequests::exchange(*m_parts.transport, kitRequests::getRequest(m_config, path, m_accessToken));
+    co_return co_await sent;
+}
+
+QCoro::Task<QByteArray> QuillonKit::sendWithHeldToken(QString path, QByteArray method, QJsonObject body)
+{
+    auto sent = kitRequests::exchange(*m_parts.transport,
+                                      kitRequests::jsonRequest(m_config, path, method, body, m_accessToken));
+    co_return co_await sent;
+}
+
+QCoro::Task<std::vector<TaskPreset>> QuillonKit::getTasks(std::optional<QString> projectId)
+{
+    const QString path = kitPath::withQuery(QStringLiteral("/v1/tasks"),
+                                            {{QStringLiteral("projectId"), projectId.value_or(m_config.projectId)}});
+    auto call = getWithHeldToken(path);
+    const QByteArray answer = co_await call;
+    co_return kitRequests::decodeAnswer<std::vector<TaskPreset>>(answer);
+}
+
+QCoro::Task<AssignedTasks> QuillonKit::getAssignedTasks()
+{
+    auto call = getWithHeldToken(assignmentsPath);
+    const QByteArray answer = co_await call;
+    co_return kitRequests::decodeAnswer<AssignedTasks>(answer);
+}
+
+QCoro::Task<> QuillonKit::startTaskAssignment(QString assignmentId)
+{
+    auto call = sendWithHeldToken(assignmentsPath + QLatin1Char('/') + kitPath::segment(assignmentId)
+                                      + QStringLiteral("/start"),
+                                  "PUT", EmptyBody().toJson());
+    co_await call;
+}
+
+QCoro::Task<> QuillonKit::completeTaskAssignment(QString assignmentId)
+{
+    auto call = sendWithHeldToken(assignmentsPath + QLatin1Char('/') + kitPath::segment(assignmentId)
+                                      + QStringLiteral("/complete"),
+                                  "PUT", EmptyBody().toJson());
+    co_await call;
+}
+
+QCoro::Task<QByteArray> QuillonKit::withOneRenewal(std::function<QCoro::Task<QByteArray>()> attempt)
+{
+    std::exception_ptr failure;
+    try {
+        auto first = attempt();
+        co_return co_await first;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (refusedStatus(failure) != 401)
+        std::rethrow_exception(failure);
+    QString firstBody;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const QuillonKitError& error) {
+        firstBody = error.body();
+    }
+    auto renewal = reauthenticate();
+    const bool renewed = co_await renewal;
+    if (!renewed)
+        throw QuillonKitError::httpStatus(401, firstBody);
+    auto again = attempt();
+    co_return co_await again;
+}
+
+QCoro::Task<std::vector<ChecklistTask>> QuillonKit::getChecklist()
+{
+    const QString path = kitPath::withQuery(QStringLiteral("/v1/testers/me/checklist"),
+                                            {{QStringLiteral("project_id"), m_config.projectId}});
+    if (!m_accessToken) {
+        auto ready = onTokenReady();
+        co_await ready;
+    }
+    std::exception_ptr failure;
+    QByteArray answer;
+    try {
+        auto read = withOneRenewal([this, path] { return getWithHeldToken(path); });
+        answer = co_await read;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // No checklist for this project is no work, not a fault.
+        if (refusedStatus(failure) == 404)
+            co_return std::vector<ChecklistTask>{};
+        std::rethrow_exception(failure);
+    }
+    co_return member<std::vector<ChecklistTask>>(answer, QStringLiteral("tasks"));
+}
+
+QCoro::Task<QString> QuillonKit::submitChecklistRun(QString taskId, std::vector<ChecklistStepResult> stepResults,
+                                                    std::optional<QString> summary)
+{
+    const ChecklistRunBody body{m_config.projectId, std::move(stepResults), std::move(summary)};
+    auto call = authedJSON(QStringLiteral("/v1/testers/me/checklist/") + kitPath::segment(taskId)
+                               + QStringLiteral("/runs"),
+                           "POST", body.toJson());
+    const QByteArray answer = co_await call;
+    co_return member<QString>(answer, QStringLiteral("status"));
+}
+
+QCoro::Task<std::vector<RetestItem>> QuillonKit::getMyRetests(std::optional<QString> status)
+{
+    QList<QPair<QString, QString>> query;
+    if (status)
+        query.append({QStringLiteral("status"), *status});
+    auto call = getWithHeldToken(kitPath::withQuery(retestsPath, query));
+    const QByteArray answer = co_await call;
+    co_return member<std::vector<RetestItem>>(answer, QStringLiteral("retests"));
+}
+
+QCoro::Task<> QuillonKit::verifyRetest(QString bugId, std::optional<std::map<qint64, bool>> stepVerdicts)
+{
+    const RetestVerdictBody body{std::nullopt, std::move(stepVerdicts)};
+    auto call = sendWithHeldToken(retestsPath + QLatin1Char('/') + kitPath::segment(bugId) + QStringLiteral("/verify"),
+                                  "POST", body.toJson());
+    co_await call;
+}
+
+QCoro::Task<> QuillonKit::reopenRetest(QString bugId, std::optional<QString> reason,
+                                       std::optional<std::map<qint64, bool>> stepVerdicts)
+{
+    const RetestVerdictBody body{std::move(reason), std::move(stepVerdicts)};
+    auto call = sendWithHeldToken(retestsPath + QLatin1Char('/') + kitPath::segment(bugId) + QStringLiteral("/reopen"),
+                                  "POST", body.toJson());
+    co_await call;
+}
+
+QString QuillonKit::knowledgeBasePath(const std::optional<QString>& projectId) const
+{
+    return QStringLiteral("/v1/testers/me/projects/") + kitPath::segment(projectId.value_or(m_config.projectId))
+        + QStringLiteral("/knowledge-base");
+}
+
+QCoro::Task<std::vector<KnowledgeFileSummary>> QuillonKit::listKnowledgeFiles(std::optional<QString> projectId)
+{
+    auto call = getWithHeldToken(knowledgeBasePath(projectId));
+    const QByteArray answer = co_await call;
+    co_return kitRequests::decodeAnswer<std::vector<KnowledgeFileSummary>>(answer);
+}
+
+QCoro::Task<KnowledgeFile> QuillonKit::getKnowledgeFile(QString fileId, std::optional<QString> projectId)
+{
+    auto call = getWithHeldToken(knowledgeBasePath(projectId) + QLatin1Char('/') + kitPath::segment(fileId));
+    const QByteArray answer = co_await call;
+    co_return kitRequests::decodeAnswer<KnowledgeFile>(answer);
+}
+
+QCoro::Task<KnowledgeBaseAnswer> QuillonKit::askKnowledgeBase(QString question, std::optional<QString> projectId)
+{
+    auto call = sendWithHeldToken(knowledgeBasePath(projectId) + QStringLiteral("/query"), "POST",
+                                  json::ObjectWriter().set(QStringLiteral("question"), question).object());
+    const QByteArray answer = co_await call;
+    co_return kitRequests::decodeAnswer<KnowledgeBaseAnswer>(answer);
+}
+
+QCoro::Task<QUrl> QuillonKit::openLiveLink()
+{
+    auto call = authedJSON(QStringLiteral("/v1/testers/me/live"), "POST",
+                           json::ObjectWriter().set(QStringLiteral("project_id"), m_config.projectId).object());
+    const QByteArray answer = co_await call;
+    const QUrl address(kitRequests::decodeAnswer<LiveLinkResponse>(answer).wsUrl, QUrl::StrictMode);
+    // The socket carries the tester's screen and the service's commands: never in the clear.
+    if (!serviceAddress::isAllowedLiveLink(address))
+        throw QuillonKitError::invalidURL();
+    co_return address;
+}
+
+QCoro::Task<> QuillonKit::sendLiveNote(QString text, QByteArray snapshotJSON, std::optional<QString> screenshotBase64)
+{
+    QJsonObject snapshot;
+    try {
+        snapshot = json::parseValue(snapshotJSON).toObject();
+    } catch (const json::DecodeError&) {
+        // A snapshot the live link could not capture whole still lets the note through.
+    }
+    const QJsonObject body = json::ObjectWriter()
+                                 .set(QStringLiteral("project_id"), m_config.projectId)
+                                 .set(QStringLiteral("text"), text)
+                                 .set(QStringLiteral("snapshot"), snapshot)
+                                 .set(QStringLiteral("screenshot"), screenshotBase64)
+                                 .object();
+    if (!m_accessToken) {
+        auto ready = onTokenReady();
+        co_await ready;
+    }
+    auto call = withOneRenewal(
+        [this, body] { return sendWithHeldToken(QStringLiteral("/v1/testers/me/live/notes"), "POST", body); });
+    co_await call;
+}
+
+} // namespace tavrin::quillon
