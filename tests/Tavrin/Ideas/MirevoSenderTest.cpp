@@ -392,7 +392,8 @@ private Q_SLOTS:
         peers.paint = [](const QString& scene, const QString& path, int seconds) {
             return CodexCLI::picture(scene, path, seconds);
         };
-        peers.codexSeconds = 2; // long enough for the quick painting after it, even on a busy machine
+        // Long enough for the quick painting after it even when the suite runs two tests a core.
+        peers.codexSeconds = 8;
         m_service->token = u"t0k"_qs;
         m_service->answer(u"/cli/me"_qs, {reply(200, {{u"name"_qs, u"Fenno"_qs}})});
         auto started = senderWith(peers);
