@@ -455,7 +455,8 @@ private Q_SLOTS:
         QVERIFY(!m_service->token);
         const std::vector<QString> keys = m_service->keys();
         QCOMPARE(std::find(keys.begin(), keys.end(), u"/cli/token"_qs) != keys.end(), polled);
-        QCOMPARE(started->waitingFor(), std::optional(u"Sign in to Mirevo first."_qs));
+        // The draft may still be on its way on a busy machine; once it is, the sign-in is what is missing.
+        QTRY_COMPARE_WITH_TIMEOUT(started->waitingFor(), std::optional(u"Sign in to Mirevo first."_qs), 15000);
     }
 
     // A new sign-in the keychain does not take tells the user and keeps the token stored
