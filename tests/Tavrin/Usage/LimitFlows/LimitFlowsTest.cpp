@@ -74,7 +74,12 @@ private Q_SLOTS:
         // Codex's logs are read after Claude's file.
         QVERIFY(app.waitForState(u"codex.limit"_qs, [](const QString& value) { return value == u"72 seven_day"_qs; }));
         QCOMPARE(app.lastState(u"claude.tight"_qs), u"false"_qs);
-        QVERIFY(app.waitForNode(machineTile(u"Claude 85%"_qs)));
+        // A limit under 95 % yields to this machine's own critical disk or memory, which the test
+        // does not control: a nearly full test machine shows that first.
+        QVERIFY(app.waitForState(u"disk.level"_qs, [](const QString& value) { return value != u"-"_qs; }));
+        const bool machineCritical = app.lastState(u"disk.level"_qs) == u"critical"_qs
+            || app.lastState(u"disk.memoryPressure"_qs) == u"critical"_qs;
+        QVERIFY(app.waitForNode(machineTile(machineCritical ? u"critical"_qs : u"Claude 85%"_qs)));
         QTest::qWait(300); // the window draws the badge
         QVERIFY(!m_flow->screenshot(u"LimitFlows-machine-badge"_qs).isNull());
 
