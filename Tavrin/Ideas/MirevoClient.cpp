@@ -16,6 +16,13 @@ namespace {
 
 constexpr int callTimeout = 60;
 
+// The service's own words for a failure, when it gave any: an empty message tells the user nothing.
+QString serviceText(const QJsonValue& message, const QString& otherwise)
+{
+    const QString text = message.isString() ? message.toString().trimmed() : QString();
+    return text.isEmpty() ? otherwise : text;
+}
+
 QJsonObject objectOf(const QByteArray& body)
 {
     const QJsonDocument document = QJsonDocument::fromJson(body);
@@ -115,9 +122,8 @@ QJsonObject MirevoClient::post(const QString& path, const QJsonObject& body, int
         const QJsonValue message = answer.value(QLatin1String("message"));
         throw MirevoFailure(
             reply.status, code.isString() ? code.toString() : QStringLiteral("ERR_SERVER"),
-            message.isString()
-                ? message.toString()
-                : QStringLiteral("Mirevo answered with an error (%1). Try again later.").arg(reply.status));
+            serviceText(message,
+                        QStringLiteral("Mirevo answered with an error (%1). Try again later.").arg(reply.status)));
     }
     // A redirect, an answer that is not HTTP or any other status outside 2xx did not do what
     // was asked: an upload that did not land is no success, nor a sign-out answered by a 302.
@@ -185,7 +191,7 @@ QString MirevoClient::tool(const QString& name, const QJsonObject& arguments, co
     if (error.isObject()) {
         const QJsonValue text = error.toObject().value(QLatin1String("message"));
         throw MirevoFailure(200, QStringLiteral("ERR_RPC"),
-                            text.isString() ? text.toString() : QStringLiteral("Mirevo refused the request."));
+                            serviceText(text, QStringLiteral("Mirevo refused the request.")));
     }
     const QJsonValue result = answer.value(QLatin1String("result"));
     if (!result.isObject())

@@ -63,6 +63,9 @@ private Q_SLOTS:
                                       << u"Mirevo answered with an error (503). Try again later."_qs;
         QTest::newRow("service's own words") << 404 << QByteArray("{\"error\":\"ERR_NOT_FOUND\",\"message\":\"Gone.\"}")
                                              << 404 << u"ERR_NOT_FOUND"_qs << u"Gone."_qs;
+        // Words that say nothing are no words: the user gets the plain reason instead.
+        QTest::newRow("empty words") << 500 << QByteArray("{\"error\":\"ERR_BUSY\",\"message\":\" \"}") << 500
+                                     << u"ERR_BUSY"_qs << u"Mirevo answered with an error (500). Try again later."_qs;
     }
     void onlyTwoHundredsSucceed()
     {
