@@ -186,8 +186,8 @@ void TrmnlSettingsPane::buildFocusPart(QVBoxLayout& pane)
 void TrmnlSettingsPane::buildBlocksPart(QVBoxLayout& pane)
 {
     pane.addWidget(paneParts::headline(QStringLiteral("Blocks and order")));
-    pane.addWidget(paneParts::note(QStringLiteral(
-        "Focus and This Computer have fixed places. The first two enabled blocks below them appear in the lower row.")));
+    pane.addWidget(paneParts::note(QStringLiteral("Focus and This Computer have fixed places. The first two enabled "
+                                                  "blocks below them appear in the lower row.")));
     m_blockRows = new QGridLayout;
     m_blockRows->setVerticalSpacing(4);
     m_blockRows->setHorizontalSpacing(12);

@@ -46,7 +46,8 @@ private Q_SLOTS:
     {
         m_server = std::make_unique<test::HttpStub>(QHostAddress::LocalHost, quint16(443), flowServerTls());
         if (m_server->port() == 0)
-            QSKIP("127.0.0.1:443 could not be bound: it takes root (as in CI) or CAP_NET_BIND_SERVICE, and no other listener on it");
+            QSKIP("127.0.0.1:443 could not be bound: it takes root (as in CI) or CAP_NET_BIND_SERVICE, and no other "
+                  "listener on it");
         m_flow = std::make_unique<BridgeFlowFixture>();
         QVERIFY(m_flow->ready());
     }

@@ -55,15 +55,16 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("labels");
         const QStringList blanks(5, u"|"_qs);
         QTest::newRow("overview") << on(std::nullopt) << QSet<int>{} << false
-                                  << QStringList{u"Sessions|2 WAIT"_qs, u"Focus|kiosk"_qs,      u"To-dos|3 DUE"_qs,
-                                                 u"Goals|3 OPEN"_qs,    u"This Computer|12.3 GB"_qs, u"Decisions|3 OPEN"_qs};
+                                  << QStringList{u"Sessions|2 WAIT"_qs,       u"Focus|kiosk"_qs,
+                                                 u"To-dos|3 DUE"_qs,          u"Goals|3 OPEN"_qs,
+                                                 u"This Computer|12.3 GB"_qs, u"Decisions|3 OPEN"_qs};
         QTest::newRow("overview, focus discreet")
             << on(std::nullopt) << QSet<int>{1} << false
-            << QStringList{u"Sessions|2 WAIT"_qs, u"Focus|2 PROJECTS"_qs, u"To-dos|3 DUE"_qs,
+            << QStringList{u"Sessions|2 WAIT"_qs, u"Focus|2 PROJECTS"_qs,      u"To-dos|3 DUE"_qs,
                            u"Goals|3 OPEN"_qs,    u"This Computer|12.3 GB"_qs, u"Decisions|3 OPEN"_qs};
         QTest::newRow("overview, nothing there")
             << on(std::nullopt) << QSet<int>{} << true
-            << QStringList{u"Sessions|0 WAIT"_qs, u"Focus|NONE"_qs, u"To-dos|0 DUE"_qs,
+            << QStringList{u"Sessions|0 WAIT"_qs, u"Focus|NONE"_qs,      u"To-dos|0 DUE"_qs,
                            u"Goals|0 OPEN"_qs,    u"This Computer|—"_qs, u"Decisions|0 OPEN"_qs};
         QTest::newRow("empty sessions page")
             << on(N3Tile::sessions) << QSet<int>{} << true
