@@ -129,7 +129,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(view.title(), u"Two"_qs, webPageWait);
         QCOMPARE(view.url(), site.two());
         QCOMPARE(page->hostLabel()->text(), u"127.0.0.1"_qs);
-        QTRY_VERIFY(page->backButton()->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(page->backButton()->isEnabled(), webPageWait);
         QVERIFY(!page->forwardButton()->isEnabled());
 
         QGuiApplication::clipboard()->setText(u"something older"_qs);
@@ -141,11 +141,11 @@ private Q_SLOTS:
 
         page->backButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(view.title(), u"One"_qs, webPageWait);
-        QTRY_VERIFY(page->forwardButton()->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(page->forwardButton()->isEnabled(), webPageWait);
         QVERIFY(!page->backButton()->isEnabled());
         page->forwardButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(view.title(), u"Two"_qs, webPageWait);
-        QTRY_VERIFY(page->backButton()->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(page->backButton()->isEnabled(), webPageWait);
         QVERIFY(!page->forwardButton()->isEnabled());
 
         const qsizetype before = site.requestsFor("/two");
@@ -196,7 +196,7 @@ private Q_SLOTS:
         QCOMPARE(view.url(), site.one());
         QVERIFY(!page->backButton()->isEnabled());
         if (link == u"script")
-            QTRY_COMPARE(view.title(), u"ran"_qs);
+            QTRY_COMPARE_WITH_TIMEOUT(view.title(), u"ran"_qs, webPageWait);
         else
             QCOMPARE(view.title(), u"One"_qs);
     }
@@ -221,7 +221,7 @@ private Q_SLOTS:
         QVERIFY(desk.asked.isEmpty()); // nothing before the page shows
         page->show();
         if (asked) {
-            QTRY_COMPARE(desk.asked, QList<QUrl>{QUrl(address)});
+            QTRY_COMPARE_WITH_TIMEOUT(desk.asked, QList<QUrl>{QUrl(address)}, webPageWait);
             QCOMPARE(desk.desktop.asked(), WebPageDesk::linked({QUrl(address)}));
         } else {
             QTest::qWait(200);
