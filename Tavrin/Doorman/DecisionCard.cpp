@@ -15,27 +15,30 @@ using Verdict = PortfolioDecision::Verdict;
 using Confidence = SteeringEngine::Confidence;
 
 // The rule behind most of the rows; on a tie the one met first.
-QString commonestRule(const std::vector<SteeringItem>& rows)
+using Refs = std::vector<const SteeringItem*>;
+
+QString commonestRule(const Refs& rows)
 {
     QHash<QString, qsizetype> counts;
     QString best;
     qsizetype bestCount = 0;
-    for (const SteeringItem& row : rows) {
-        const qsizetype count = ++counts[row.proposal.rule];
+    for (const SteeringItem* row : rows) {
+        const qsizetype count = ++counts[row->proposal.rule];
         if (count > bestCount) {
-            best = row.proposal.rule;
+            best = row->proposal.rule;
             bestCount = count;
         }
     }
     return best;
 }
 
-void addRows(std::vector<DecisionCard::Row>& rows, Confidence confidence, const std::vector<SteeringItem>& pending)
+// The card is made again at every decision: it looks at the rows where they stand.
+void addRows(std::vector<DecisionCard::Row>& rows, Confidence confidence, const Refs& pending)
 {
     for (Verdict verdict : {Verdict::Weiter, Verdict::Park, Verdict::Stopp, Verdict::Merge}) {
-        std::vector<SteeringItem> group;
+        Refs group;
         std::copy_if(pending.begin(), pending.end(), std::back_inserter(group),
-                     [verdict](const SteeringItem& row) { return row.proposal.verdict == verdict; });
+                     [verdict](const SteeringItem* row) { return row->proposal.verdict == verdict; });
         if (!group.empty())
             rows.push_back(
                 {verdict, confidence, qsizetype(group.size()), DecisionCard::ruleReason(commonestRule(group))});
@@ -47,13 +50,13 @@ void addRows(std::vector<DecisionCard::Row>& rows, Confidence confidence, const 
 DecisionCard DecisionCard::make(const std::vector<SteeringItem>& items, const QDateTime& now)
 {
     DecisionCard card;
-    const auto clear = SteeringSlices::pending(Confidence::Klar, items, now);
-    const auto likely = SteeringSlices::pending(Confidence::Wahrscheinlich, items, now);
+    const Refs clear = SteeringSlices::pendingRefs(Confidence::Klar, items, now);
+    const Refs likely = SteeringSlices::pendingRefs(Confidence::Wahrscheinlich, items, now);
     card.clear = qsizetype(clear.size());
     card.likely = qsizetype(likely.size());
-    card.open = qsizetype(SteeringSlices::pending(Confidence::Offen, items, now).size());
-    card.decided = qsizetype(SteeringSlices::decided(items, now).size());
-    card.readyToArchive = qsizetype(SteeringSlices::readyToArchive(items).size());
+    card.open = qsizetype(SteeringSlices::pendingRefs(Confidence::Offen, items, now).size());
+    card.decided = SteeringSlices::decidedCount(items, now);
+    card.readyToArchive = SteeringSlices::readyToArchiveCount(items);
     addRows(card.rows, Confidence::Klar, clear);
     addRows(card.rows, Confidence::Wahrscheinlich, likely);
     std::stable_sort(card.rows.begin(), card.rows.end(), [](const Row& a, const Row& b) {

@@ -35,12 +35,17 @@ bool isUnscannedRule(const SteeringItem& row)
     return row.proposal.ruleStartsWith(QLatin1String("unscanned"));
 }
 
+bool isReadyToArchive(const SteeringItem& row)
+{
+    if (row.frozen || !row.decision)
+        return false;
+    if (row.decision->verdict != Verdict::Stopp && row.decision->verdict != Verdict::Merge)
+        return false;
+    return !row.notYours() || row.decision->source == PortfolioDecision::Source::User;
+}
+
 } // namespace
 
-namespace {
-
-// The pending rows of that confidence as references, in the order pending() gives them: the
-// queues copy only the rows they keep.
 std::vector<const SteeringItem*> pendingRefs(Confidence confidence, const Rows& rows, const QDateTime& now)
 {
     std::vector<const SteeringItem*> kept;
@@ -54,8 +59,6 @@ std::vector<const SteeringItem*> pendingRefs(Confidence confidence, const Rows& 
     });
     return kept;
 }
-
-} // namespace
 
 Rows pending(Confidence confidence, const Rows& rows, const QDateTime& now)
 {
@@ -107,15 +110,19 @@ Rows active(const Rows& rows, const QDateTime& now)
     });
 }
 
+qsizetype decidedCount(const Rows& rows, const QDateTime& now)
+{
+    return std::ranges::count_if(rows, [&](const SteeringItem& row) { return !undecided(row, now); });
+}
+
 Rows readyToArchive(const Rows& rows)
 {
-    return filtered(rows, [](const SteeringItem& row) {
-        if (row.frozen || !row.decision)
-            return false;
-        if (row.decision->verdict != Verdict::Stopp && row.decision->verdict != Verdict::Merge)
-            return false;
-        return !row.notYours() || row.decision->source == PortfolioDecision::Source::User;
-    });
+    return filtered(rows, isReadyToArchive);
+}
+
+qsizetype readyToArchiveCount(const Rows& rows)
+{
+    return std::ranges::count_if(rows, isReadyToArchive);
 }
 
 Rows unscanned(const Rows& rows, const QDateTime& now)

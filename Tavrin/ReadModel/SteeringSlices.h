@@ -39,12 +39,17 @@ using Verdict = PortfolioDecision::Verdict;
 // Undecided, not legacy-decided rows of that effective confidence; "unscanned" rules last, then
 // by gem score descending (absent as 0), stable.
 Rows pending(SteeringEngine::Confidence confidence, const Rows& rows, const QDateTime& now);
+// The same rows as pointers into `rows`, for readers that count or look and keep nothing.
+std::vector<const SteeringItem*> pendingRefs(SteeringEngine::Confidence confidence, const Rows& rows,
+                                             const QDateTime& now);
 // Today's short list: due parks, then own fresh open questions, then forks' and foreign ones.
 Rows dailyQueue(const Rows& rows, qsizetype limit, const QDateTime& now);
 Rows decided(const Rows& rows, const QDateTime& now);
+qsizetype decidedCount(const Rows& rows, const QDateTime& now);
 Rows active(const Rows& rows, const QDateTime& now);
 // Not frozen, decided stop or merge; a fork or someone else's repository only by the user.
 Rows readyToArchive(const Rows& rows);
+qsizetype readyToArchiveCount(const Rows& rows);
 Rows unscanned(const Rows& rows, const QDateTime& now);
 // Stacks of clear and likely proposals in the order stop, park, merge; continue never stacks.
 std::vector<ProposalStack> stacks(const Rows& rows, const QDateTime& now);

@@ -58,7 +58,7 @@ ListColumn::ListColumn(WibbeltStore& store, const MainRegistry& registry, const 
     column->addLayout(m_body, 1);
     showList(m_list);
     showHeader();
-    connect(&texts, &ShellTexts::listChanged, this, [this](MainList list) {
+    connect(&texts, &ShellTexts::listWatched, this, [this](MainList list) {
         if (list == m_list)
             showHeader();
     });

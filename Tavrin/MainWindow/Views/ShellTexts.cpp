@@ -48,10 +48,17 @@ void ShellTexts::rereadDue()
         reread(list);
 }
 
+// Most changes of a list's sources leave its badge and subtitle as they were (one decision
+// touches a list or two of a dozen): the sidebar redraws only a text that changed.
 void ShellTexts::reread(MainList list)
 {
-    m_texts[list] = m_registry.text(list, m_now());
-    Q_EMIT listChanged(list);
+    ListText text = m_registry.text(list, m_now());
+    ListText& shown = m_texts[list];
+    if (text != shown) {
+        shown = std::move(text);
+        Q_EMIT listChanged(list);
+    }
+    Q_EMIT listWatched(list);
 }
 
 } // namespace tavrin

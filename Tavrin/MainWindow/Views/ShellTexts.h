@@ -38,8 +38,11 @@ public:
     void rereadAll();
 
 Q_SIGNALS:
-    // The list was read again: its badge, subtitle and header actions may differ.
+    // The list's badge or subtitle differs from the one shown.
     void listChanged(tavrin::MainList list);
+    // What the list watches changed: what a page reads beside the badge (its header actions, the
+    // machine line's readings) may differ, even where the badge stayed.
+    void listWatched(tavrin::MainList list);
 
 private:
     void rereadLater(MainList list);

@@ -142,6 +142,10 @@ Sidebar::Sidebar(WibbeltStore& store, const MainRegistry& registry, const ShellT
     buildGroups();
     refresh();
     connect(&texts, &ShellTexts::listChanged, this, &Sidebar::showBadges);
+    connect(&texts, &ShellTexts::listWatched, this, [this](MainList list) {
+        if (list == MainList::Mac)
+            m_macLine->refresh();
+    });
 }
 
 void Sidebar::buildGroups()
@@ -247,8 +251,6 @@ void Sidebar::showBadges(MainList list)
     if (SidebarTile* shown = tile(list))
         shown->setBadge(m_texts.hint(list));
     showGroups();
-    if (list == MainList::Mac)
-        m_macLine->refresh();
 }
 
 void Sidebar::showNavigation()

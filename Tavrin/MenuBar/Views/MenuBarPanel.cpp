@@ -44,6 +44,7 @@
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QShortcut>
 #include <QToolButton>
 
@@ -423,8 +424,31 @@ void MenuBarPanel::refreshBody()
     m_welcome->setVisible(!known);
 }
 
+// A hidden panel leaves its card, gauges and quiet line as they were and builds them afresh when
+// it shows or one of them is asked for: the tray's panel is hidden nearly always, and each
+// decision would otherwise rebuild them.
+bool MenuBarPanel::putOff()
+{
+    if (isVisible() || m_catchingUp)
+        return false;
+    m_stale = true;
+    return true;
+}
+
+void MenuBarPanel::catchUp()
+{
+    if (!std::exchange(m_stale, false))
+        return;
+    const QScopedValueRollback catching(m_catchingUp, true);
+    refreshCard();
+    refreshGauges();
+    refreshQuiet();
+}
+
 void MenuBarPanel::refreshCard()
 {
+    if (putOff())
+        return;
     const QDateTime now = dates::now();
     const SteeringReading* steering = ProjectReadModel::steering(m_store);
     const std::vector<SteeringItem> none;
@@ -460,6 +484,8 @@ void MenuBarPanel::refreshCard()
 
 void MenuBarPanel::refreshGauges()
 {
+    if (putOff())
+        return;
     const QDateTime now = dates::now();
     const SteeringReading* steering = ProjectReadModel::steering(m_store);
     const std::vector<SteeringItem> none;
@@ -526,6 +552,8 @@ QWidget* MenuBarPanel::makeTipRow(const PelorHost::Hint& hint)
 
 void MenuBarPanel::refreshQuiet()
 {
+    if (putOff())
+        return;
     const std::optional<PelorHost::Hint> hint = PelorHost::shared().currentHint(m_store);
     const std::optional<QuietLine> line = QuietLine::pick(quietInputs(m_store, dates::now(), hint));
     m_quiet->put(quietKey(line), [this, &line, &hint]() -> QWidget* {
@@ -559,8 +587,9 @@ bool MenuBarPanel::showsWelcome() const
     return !m_welcome->isHidden();
 }
 
-QWidget* MenuBarPanel::part(Part part) const
+QWidget* MenuBarPanel::part(Part part)
 {
+    catchUp();
     switch (part) {
     case Part::status:
         return m_status->part();
@@ -583,6 +612,7 @@ QWidget* MenuBarPanel::part(Part part) const
 void MenuBarPanel::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    m_stale = false;
     refresh();
     refreshEvening();
 }

@@ -31,8 +31,8 @@ public:
     QString statusText() const;
     bool showsWelcome() const;
     const MacGauges& macGauges() const { return *m_mac; }
-    // The widget a part shows now; nullptr when it shows nothing.
-    QWidget* part(Part part) const;
+    // The widget a part shows now (brought up to date first); nullptr when it shows nothing.
+    QWidget* part(Part part);
     // Reads every part again.
     void refresh();
 
@@ -59,6 +59,8 @@ private:
     void refreshGauges();
     void refreshQuiet();
     void refreshEvening();
+    bool putOff();
+    void catchUp();
 
     WibbeltStore& m_store;
     const MainRegistry* m_registry;
@@ -73,6 +75,8 @@ private:
     MacGauges* m_mac = nullptr;
     // Whether the card and the gauges follow the steering rows' own signal.
     bool m_followsRows = false;
+    bool m_stale = false; // hidden while a change came
+    bool m_catchingUp = false;
     PartSlot* m_quiet = nullptr;
 };
 

@@ -375,6 +375,27 @@ private Q_SLOTS:
         QVERIFY2(line.text().endsWith(u" · 41.2 GB free · Claude 42% · Codex 7%"_qs), qPrintable(line.text()));
     }
 
+    // A reading the machine list watches moves the machine line, though the list's badge stays.
+    void theMachineLineFollowsAReadingUnderAnUnchangedBadge()
+    {
+        ShellFixture fixture(ShellFixture::Features::None);
+        WibbeltStore& store = fixture.store();
+        MainListEntry machine{.section = SidebarSection::Today};
+        machine.text = [](const QDateTime&) { return ListText{SidebarHint{u"1"_qs, false}, std::nullopt}; };
+        fixture.registry().addList(MainList::Mac, std::move(machine));
+        fixture.registry().addMachineReading(
+            [&store](listBadges::MachineReadings& readings) {
+                readings.worstDiskFree = QString::number(store.state().config.maxActiveProjects) + u" GB"_qs;
+            },
+            ListWatch().store(StoreAspect::Config));
+        MainWindow::show(MainList::Heute);
+        MacLine& line = MainWindow::window()->sidebar().macLine();
+        store.changeConfig([](WibbeltConfig& config) { config.maxActiveProjects = 3; });
+        QTRY_VERIFY2(line.text().contains(u"3 GB free"_qs), qPrintable(line.text()));
+        store.changeConfig([](WibbeltConfig& config) { config.maxActiveProjects = 8; });
+        QTRY_VERIFY2(line.text().contains(u"8 GB free"_qs), qPrintable(line.text()));
+    }
+
     void theHintStandsOnlyWhereNoActionIs()
     {
         ShellFixture fixture(ShellFixture::Features::None);
@@ -427,8 +448,12 @@ private Q_SLOTS:
             const qint64 most = store.state().config.maxActiveProjects;
             return ListText{SidebarHint{QString::number(most), false}, u"At most "_qs + QString::number(most)};
         };
+        // The header also reads what the badge leaves out, the number of watched folders.
         entry.headerActions = [&store] {
-            return std::vector<HeaderAction>{{QString::number(store.state().config.maxActiveProjects), [] {}}};
+            const WibbeltConfig& config = store.state().config;
+            return std::vector<HeaderAction>{
+                {QString::number(config.maxActiveProjects) + u'/' + QString::number(config.watchedFolders.size()),
+                 [] {}}};
         };
         entry.watch.store(StoreAspect::Config);
         fixture.registry().addList(MainList::Arbeit, std::move(entry));
@@ -449,7 +474,19 @@ private Q_SLOTS:
         QCOMPARE(*reads, shown + 1);
         QCOMPARE(sidebar.row(MainList::Arbeit)->trailing(), u"9"_qs);
         QCOMPARE(column.subtitle(), u"At most 9"_qs);
-        QCOMPARE(column.actionLabels(), QStringList{u"9"_qs});
+        const QString folders = QString::number(store.state().config.watchedFolders.size());
+        QCOMPARE(column.actionLabels(), QStringList{u"9/"_qs + folders});
+
+        // A watched change that leaves the badge as it was still reaches the header.
+        store.changeConfig([](WibbeltConfig& config) {
+            config.watchedFolders.push_back(WatchFolder{.id = QUuid::createUuid(), .path = u"/srv/more"_qs});
+        });
+        QCoreApplication::processEvents();
+        QCOMPARE(*reads, shown + 2);
+        QCOMPARE(sidebar.row(MainList::Arbeit)->trailing(), u"9"_qs);
+        QCOMPARE(column.actionLabels(),
+                 QStringList{u"9/"_qs + QString::number(store.state().config.watchedFolders.size())});
+        QVERIFY(column.actionLabels() != QStringList{u"9/"_qs + folders});
     }
 
     // The store's readings of the lists still to come: the calendar of goals and to-dos.
