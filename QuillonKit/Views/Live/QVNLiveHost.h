@@ -1,0 +1,47 @@
+#pragma once
+
+// What the live snapshot and the live actions act on: the host window, whether the application
+// is hidden, a screenshot of the window taken with the kit's own controls hidden, the text
+// recogniser and the clock. `system()` answers the application's own; tests hand in their window.
+
+#include "QuillonKit/Views/Live/QVNTextRecognizer.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tavrin::quillon {
+
+struct QVNLiveHost {
+    std::function<QWidget*()> window;
+    std::function<bool()> appHidden;
+    // PNG bytes of the host window, or none.
+    std::function<QCoro::Task<std::optional<QByteArray>>()> screenshot;
+    // Absent: no text recognition.
+    std::shared_ptr<QVNTextRecognizer> recognizer;
+    std::function<QDateTime()> clock;
+
+    // The application's largest visible normal window, the session's state, a grab of that window
+    // and Tesseract.
+    static QVNLiveHost system();
+    // `window` as the host, never hidden, grabbed by QWidget::grab, no recogniser, the system clock.
+    static QVNLiveHost of(QWidget* window);
+};
+
+namespace liveHost {
+
+// The largest visible top-level widget at the normal level (not a popup, tool or splash
+// window); of equal ones the first. None when the application shows no window.
+QWidget* largestWindow();
+// PNG bytes of `window` as drawn now; none without a window or when the grab is empty.
+std::optional<QByteArray> grabPNG(QWidget* window);
+
+} // namespace liveHost
+
+} // namespace tavrin::quillon
