@@ -1,6 +1,5 @@
 #include "QuillonKit/QVNLiveSnapshotDocument.h"
 
-#include <QMetaType>
 
 #include <exception>
 
@@ -10,24 +9,9 @@ namespace {
 
 const QString screenPrefix = QStringLiteral("Screen: ");
 
-// The type's name without its namespaces.
-QString plainTypeName(const QVariant& value)
-{
-    QString name = QString::fromLatin1(value.metaType().name());
-    const qsizetype last = name.lastIndexOf(QStringLiteral("::"));
-    return last >= 0 ? name.mid(last + 2) : name;
-}
-
 QJsonValue errorObject(const QString& message)
 {
     return QJsonObject{{QStringLiteral("error"), message}};
-}
-
-bool isJsonVariant(const QVariant& value)
-{
-    const int id = value.metaType().id();
-    return id == QMetaType::QJsonValue || id == QMetaType::QJsonObject || id == QMetaType::QJsonArray
-           || id == QMetaType::QJsonDocument;
 }
 
 } // namespace
@@ -42,34 +26,21 @@ QJsonObject QVNLiveSnapshotDocument::breadcrumb(const BreadcrumbEntry& entry)
     return crumb;
 }
 
-std::optional<QJsonValue> QVNLiveSnapshotDocument::appStateOf(const QVNLiveStateProvider& provider)
+std::optional<QJsonValue> QVNLiveSnapshotDocument::appStateOf(const LiveStateProvider& provider)
 {
     if (!provider)
         return std::nullopt;
-    std::optional<QVariant> value;
+    QJsonValue value;
     try {
         value = provider();
     } catch (const std::exception& failure) {
         return errorObject(QStringLiteral("liveStateProvider failed: ") + QString::fromUtf8(failure.what()));
     } catch (...) {
-        return errorObject(QStringLiteral("liveStateProvider failed: unknown error"));
+        return errorObject(QStringLiteral("liveStateProvider failed: an exception of unknown type"));
     }
-    if (!value)
+    if (value.isUndefined())
         return std::nullopt;
-    if (!value->isValid() || value->isNull())
-        return QJsonValue(QJsonValue::Null);
-    if (value->metaType().id() == QMetaType::QJsonDocument) {
-        const QJsonDocument document = value->toJsonDocument();
-        return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
-    }
-    if (isJsonVariant(*value))
-        return QJsonValue::fromVariant(*value);
-    const QJsonValue encoded = QJsonValue::fromVariant(*value);
-    // fromVariant answers null for what it cannot encode: only a real null may stay null.
-    if (encoded.isNull() || encoded.isUndefined())
-        return errorObject(QStringLiteral("liveStateProvider returned ") + plainTypeName(*value)
-                           + QStringLiteral(", which is not JSON"));
-    return encoded;
+    return value;
 }
 
 QJsonObject QVNLiveSnapshotDocument::toJson() const
@@ -79,16 +50,16 @@ QJsonObject QVNLiveSnapshotDocument::toJson() const
         crumbs.append(breadcrumb(entry));
     QJsonObject document{
         {QStringLiteral("captured_at"), capturedAt.toUTC().toString(Qt::ISODate)},
-        {QStringLiteral("navigation"), QJsonArray::fromStringList(context.navigation)},
+        {QStringLiteral("navigation"), QJsonArray::fromStringList(context.recentScreens)},
         {QStringLiteral("texts"), texts},
-        {QStringLiteral("app"), QJsonObject{{QStringLiteral("name"), context.appName},
-                                            {QStringLiteral("version"), context.version},
-                                            {QStringLiteral("build"), context.build}}},
+        {QStringLiteral("app"), QJsonObject{{QStringLiteral("name"), app.name},
+                                            {QStringLiteral("version"), app.version},
+                                            {QStringLiteral("build"), app.build}}},
         {QStringLiteral("breadcrumbs"), crumbs},
         {QStringLiteral("logs"), QJsonArray::fromStringList(logs.mid(std::max<qsizetype>(0, logs.size() - logLimit)))},
     };
-    if (context.screen)
-        document.insert(QStringLiteral("screen"), *context.screen);
+    if (context.currentScreen)
+        document.insert(QStringLiteral("screen"), *context.currentScreen);
     if (appState)
         document.insert(QStringLiteral("app_state"), *appState);
     if (screenshotPNG)

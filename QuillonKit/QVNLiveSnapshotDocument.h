@@ -3,22 +3,24 @@
 // The document a live snapshot sends: where the tester is, the visible texts, the application,
 // the recent breadcrumbs and log lines, the application's own state and the screenshot.
 
-#include "QuillonKit/QVNLiveContext.h"
+#include "QuillonKit/LiveContext.h"
+#include "QuillonKit/LiveStateProvider.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QVariant>
 
-#include <functional>
 #include <optional>
 
 namespace tavrin::quillon {
 
-// The host application's own state for snapshots: a JSON value (or anything QVariant turns into
-// JSON), nothing, or a throw. Called on the GUI thread.
-using QVNLiveStateProvider = std::function<std::optional<QVariant>()>;
+// The application a snapshot names.
+struct QVNLiveApp {
+    QString name;
+    QString version = QStringLiteral("unknown");
+    QString build = QStringLiteral("unknown");
+};
 
 struct QVNLiveSnapshotDocument {
     static constexpr int logLimit = 30;
@@ -27,7 +29,8 @@ struct QVNLiveSnapshotDocument {
                        "and screen texts.");
 
     QDateTime capturedAt;
-    QVNLiveContext context;
+    LiveContext context;
+    QVNLiveApp app;
     QJsonArray texts;
     QStringList logs; // the newest lines, oldest first
     std::optional<QJsonValue> appState;
@@ -38,9 +41,9 @@ struct QVNLiveSnapshotDocument {
 
     // {"type", "message", "at"?, "screen"?} of one breadcrumb.
     static QJsonObject breadcrumb(const BreadcrumbEntry& entry);
-    // The provider's state as JSON: absent without a provider or a value; an "error" object when
-    // it throws or its value is not JSON.
-    static std::optional<QJsonValue> appStateOf(const QVNLiveStateProvider& provider);
+    // The provider's state: absent without a provider or when it answers undefined; an "error"
+    // object naming the failure when it throws.
+    static std::optional<QJsonValue> appStateOf(const LiveStateProvider& provider);
 };
 
 } // namespace tavrin::quillon

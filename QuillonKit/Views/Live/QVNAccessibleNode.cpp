@@ -91,15 +91,6 @@ QRectF contentFrame(QAccessibleInterface* node, const QWidget* window)
     return QRectF(window->mapFromGlobal(global.topLeft()), QSizeF(global.size()));
 }
 
-bool isOwnWidget(QWidget* widget)
-{
-    for (QWidget* at = widget; at; at = at->parentWidget()) {
-        if (at->objectName().startsWith(ownPrefix))
-            return true;
-    }
-    return false;
-}
-
 bool isOwn(QAccessibleInterface* node)
 {
     QAccessibleInterface* at = node;

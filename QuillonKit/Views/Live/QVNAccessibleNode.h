@@ -40,7 +40,6 @@ QRectF contentFrame(QAccessibleInterface* node, const QWidget* window);
 
 // The node or one of its first 39 accessibility ancestors carries a "qvn_" objectName.
 bool isOwn(QAccessibleInterface* node);
-bool isOwnWidget(QWidget* widget);
 
 // The widget whose own interface `node` is (not a cell or part drawn by another widget).
 QWidget* ownWidget(QAccessibleInterface* node);

@@ -3,6 +3,7 @@
 #include "QuillonKit/QVNLiveDeny.h"
 #include "QuillonKit/QVNLiveMatched.h"
 #include "QuillonKit/Views/Live/QVNAccessibleNode.h"
+#include "QuillonKit/Views/Live/QVNChromeHidden.h"
 #include "QuillonKit/Views/Live/QVNScreenOCR.h"
 
 #include <QAccessibleInterface>
@@ -132,8 +133,12 @@ QCoro::Task<QList<QVNLiveCandidate>> recognised(QVNLiveHost host)
 {
     if (host.appHidden() || !host.recognizer)
         co_return QList<QVNLiveCandidate>{};
-    auto shot = host.screenshot();
-    const std::optional<QByteArray> png = co_await std::move(shot);
+    std::optional<QByteArray> png;
+    {
+        const QVNChromeHidden hidden;
+        auto shot = host.screenshot();
+        png = co_await std::move(shot);
+    }
     QPointer<QWidget> window = host.window();
     if (!png || !window)
         co_return QList<QVNLiveCandidate>{};

@@ -1,57 +1,23 @@
 #include "QuillonKit/Views/Live/QVNLiveHost.h"
 
 #include "QuillonKit/Views/Live/QVNScreenOCR.h"
+#include "QuillonKit/Views/Screenshot.h"
 
-#include <QApplication>
-#include <QBuffer>
-#include <QPixmap>
 #include <QPointer>
 
 namespace tavrin::quillon {
 
-namespace liveHost {
-
-QWidget* largestWindow()
-{
-    QWidget* largest = nullptr;
-    qint64 largestArea = -1;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (!window->isVisible() || window->isMinimized())
-            continue;
-        const Qt::WindowType type = window->windowType();
-        if (type != Qt::Window && type != Qt::Dialog)
-            continue;
-        const qint64 area = qint64(window->width()) * window->height();
-        if (area > largestArea) {
-            largest = window;
-            largestArea = area;
-        }
-    }
-    return largest;
-}
-
-std::optional<QByteArray> grabPNG(QWidget* window)
-{
-    if (!window)
-        return std::nullopt;
-    const QPixmap picture = window->grab();
-    if (picture.isNull())
-        return std::nullopt;
-    QByteArray png;
-    QBuffer into(&png);
-    into.open(QIODevice::WriteOnly);
-    if (!picture.save(&into, "PNG"))
-        return std::nullopt;
-    return png;
-}
-
-} // namespace liveHost
-
 namespace {
 
-bool applicationHidden()
+QDateTime systemNow()
 {
-    return QGuiApplication::applicationState() == Qt::ApplicationHidden;
+    return QDateTime::currentDateTimeUtc();
+}
+
+QCoro::Task<std::optional<QByteArray>> hostPicture()
+{
+    auto capture = Screenshot::capturePNG(true);
+    co_return co_await std::move(capture);
 }
 
 } // namespace
@@ -59,11 +25,11 @@ bool applicationHidden()
 QVNLiveHost QVNLiveHost::system()
 {
     QVNLiveHost host;
-    host.window = &liveHost::largestWindow;
-    host.appHidden = &applicationHidden;
-    host.screenshot = []() -> QCoro::Task<std::optional<QByteArray>> { co_return liveHost::grabPNG(liveHost::largestWindow()); };
+    host.window = &Screenshot::hostWindow;
+    host.appHidden = [] { return !Screenshot::isForeground(); };
+    host.screenshot = &hostPicture;
     host.recognizer = screenOCR::systemRecognizer();
-    host.clock = [] { return QDateTime::currentDateTimeUtc(); };
+    host.clock = &systemNow;
     return host;
 }
 
@@ -73,8 +39,13 @@ QVNLiveHost QVNLiveHost::of(QWidget* window)
     QVNLiveHost host;
     host.window = [held] { return held.data(); };
     host.appHidden = [] { return false; };
-    host.screenshot = [held]() -> QCoro::Task<std::optional<QByteArray>> { co_return liveHost::grabPNG(held.data()); };
-    host.clock = [] { return QDateTime::currentDateTimeUtc(); };
+    // Returns without suspending, so the lambda's capture is read while the lambda is alive.
+    host.screenshot = [held]() -> QCoro::Task<std::optional<QByteArray>> {
+        if (!held)
+            co_return std::nullopt;
+        co_return Screenshot::encodePNG(Screenshot::windowImage(held.data()));
+    };
+    host.clock = &systemNow;
     return host;
 }
 

@@ -27,21 +27,10 @@ struct QVNLiveHost {
     std::shared_ptr<QVNTextRecognizer> recognizer;
     std::function<QDateTime()> clock;
 
-    // The application's largest visible normal window, the session's state, a grab of that window
-    // and Tesseract.
+    // The application's host window and state (Screenshot), Tesseract and the system clock.
     static QVNLiveHost system();
-    // `window` as the host, never hidden, grabbed by QWidget::grab, no recogniser, the system clock.
+    // `window` as the host, never hidden, no recogniser, the system clock.
     static QVNLiveHost of(QWidget* window);
 };
-
-namespace liveHost {
-
-// The largest visible top-level widget at the normal level (not a popup, tool or splash
-// window); of equal ones the first. None when the application shows no window.
-QWidget* largestWindow();
-// PNG bytes of `window` as drawn now; none without a window or when the grab is empty.
-std::optional<QByteArray> grabPNG(QWidget* window);
-
-} // namespace liveHost
 
 } // namespace tavrin::quillon

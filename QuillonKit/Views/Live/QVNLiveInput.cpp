@@ -5,6 +5,7 @@
 #include "QuillonKit/QVNLiveDeny.h"
 #include "QuillonKit/QVNLiveMatched.h"
 #include "QuillonKit/Views/Live/QVNAccessibleNode.h"
+#include "QuillonKit/Views/Live/QVNChromeHidden.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -149,6 +150,7 @@ std::optional<QString> press(QAccessibleInterface* node, QWidget* window)
 
 void click(QPointF point, QWidget* window)
 {
+    const QVNChromeHidden hidden; // the floating views never take the click
     QWidget* target = window->childAt(point.toPoint());
     if (!target)
         target = window;
