@@ -13,6 +13,7 @@ QVNLiveActionHint& QVNLiveActionHint::shared()
 QVNLiveActionHint::QVNLiveActionHint(QObject* parent) : QObject(parent)
 {
     m_hide.setSingleShot(true);
+    m_hide.setTimerType(Qt::PreciseTimer); // a coarse timer may end the hint early
     m_hide.setInterval(showFor);
     connect(&m_hide, &QTimer::timeout, this, &QVNLiveActionHint::clear);
 }

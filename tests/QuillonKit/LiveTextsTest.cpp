@@ -1,6 +1,7 @@
 #include "QuillonKit/QVNLiveActionHint.h"
 #include "QuillonKit/QVNLiveSnapshotDocument.h"
 #include "QuillonKit/QVNScreenItems.h"
+#include "tests/QuillonKit/LiveItemTexts.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QElapsedTimer>
@@ -11,6 +12,7 @@
 #include <stdexcept>
 
 using namespace tavrin::quillon;
+using namespace tavrin::quillon::kittest;
 
 namespace {
 
@@ -20,26 +22,7 @@ QVNScreenItem item(QString tag, QString text, double x, double y, double width =
 }
 
 // The items as "tag:text@x,y", in order.
-QStringList said(const QJsonArray& texts)
-{
-    QStringList lines;
-    for (const QJsonValue& value : texts) {
-        const QJsonObject text = value.toObject();
-        lines.append(QStringLiteral("%1:%2@%3,%4")
-                         .arg(text.value(u"tag").toString(), text.value(u"text").toString())
-                         .arg(text.value(u"x").toInteger())
-                         .arg(text.value(u"y").toInteger()));
-    }
-    return lines;
-}
 
-QStringList texts(const QList<QVNScreenItem>& items)
-{
-    QStringList all;
-    for (const QVNScreenItem& one : items)
-        all.append(one.text);
-    return all;
-}
 
 struct LocaleScope {
     explicit LocaleScope(const QLocale& locale) { QLocale::setDefault(locale); }
@@ -82,7 +65,7 @@ private Q_SLOTS:
         QFETCH(QList<QVNScreenItem>, items);
         QFETCH(int, limit);
         QFETCH(QStringList, expected);
-        QCOMPARE(said(screenItems::normalize(items, limit)), expected);
+        QCOMPARE(saidTexts(screenItems::normalize(items, limit)), expected);
     }
 
     void secureAndOwnItemsAreNeverRead()
@@ -93,7 +76,7 @@ private Q_SLOTS:
         emptySecret.isSecure = true;
         QVNScreenItem own = item("button", "Report a bug", 1, 80);
         own.identifier = QStringLiteral("qvn_button");
-        QCOMPARE(said(screenItems::normalize({secret, emptySecret, own}, 10)),
+        QCOMPARE(saidTexts(screenItems::normalize({secret, emptySecret, own}, 10)),
                  QStringList{QStringLiteral("textfield:\u2022\u2022\u2022\u2022@1,1")});
     }
 
@@ -120,7 +103,7 @@ private Q_SLOTS:
         QList<QVNScreenItem> walked;
         for (const QString& text : known)
             walked.append(item("button", text, 0, 0));
-        QCOMPARE(texts(screenItems::missing(lines, walked)), added);
+        QCOMPARE(textsOf(screenItems::missing(lines, walked)), added);
     }
 
     void theDocumentCarriesTheKitsContext()
