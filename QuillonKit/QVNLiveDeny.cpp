@@ -29,8 +29,8 @@ const QList<QRegularExpression>& denyPatterns()
         QList<QRegularExpression> compiled;
         for (const QString& source : patternSources()) {
             // Unicode word boundaries, so that "löschen" is a word of its own.
-            QRegularExpression pattern(source, QRegularExpression::CaseInsensitiveOption
-                                                   | QRegularExpression::UseUnicodePropertiesOption);
+            QRegularExpression pattern(
+                source, QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
             if (pattern.isValid())
                 compiled.append(pattern);
         }

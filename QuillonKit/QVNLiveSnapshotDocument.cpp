@@ -1,6 +1,5 @@
 #include "QuillonKit/QVNLiveSnapshotDocument.h"
 
-
 #include <exception>
 
 namespace tavrin::quillon {
@@ -52,9 +51,10 @@ QJsonObject QVNLiveSnapshotDocument::toJson() const
         {QStringLiteral("captured_at"), capturedAt.toUTC().toString(Qt::ISODate)},
         {QStringLiteral("navigation"), QJsonArray::fromStringList(context.recentScreens)},
         {QStringLiteral("texts"), texts},
-        {QStringLiteral("app"), QJsonObject{{QStringLiteral("name"), app.name},
-                                            {QStringLiteral("version"), app.version},
-                                            {QStringLiteral("build"), app.build}}},
+        {QStringLiteral("app"),
+         QJsonObject{{QStringLiteral("name"), app.name},
+                     {QStringLiteral("version"), app.version},
+                     {QStringLiteral("build"), app.build}}},
         {QStringLiteral("breadcrumbs"), crumbs},
         {QStringLiteral("logs"), QJsonArray::fromStringList(logs.mid(std::max<qsizetype>(0, logs.size() - logLimit)))},
     };

@@ -24,9 +24,9 @@ struct QVNLiveApp {
 
 struct QVNLiveSnapshotDocument {
     static constexpr int logLimit = 30;
-    static inline const QString noWindowNote =
-        QStringLiteral("No app window is open (menu-bar app?) — open the app's main window to get a screenshot "
-                       "and screen texts.");
+    static inline const QString noWindowNote = QStringLiteral(
+        "No app window is open (menu-bar app?) — open the app's main window to get a screenshot "
+        "and screen texts.");
 
     QDateTime capturedAt;
     LiveContext context;

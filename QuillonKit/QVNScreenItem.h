@@ -6,7 +6,6 @@
 
 #include <QString>
 
-
 namespace tavrin::quillon {
 
 struct QVNScreenItem {

@@ -131,7 +131,9 @@ int main(int argc, char** argv)
     if (peerTexts < 10)
         bench::fail(QStringLiteral("the peer read %1 texts").arg(peerTexts));
     bench::report(QStringLiteral("live snapshot (%1-row table)").arg(rows), system, peer,
-                  QStringLiteral("findChildren and text() calls, PNG on the GUI thread"), QStringLiteral("under 300 ms"));
-    std::printf("longest GUI stall during a snapshot: %lld ms (aim: under 50 ms)\n", static_cast<long long>(longestStall));
+                  QStringLiteral("findChildren and text() calls, PNG on the GUI thread"),
+                  QStringLiteral("under 300 ms"));
+    std::printf("longest GUI stall during a snapshot: %lld ms (aim: under 50 ms)\n",
+                static_cast<long long>(longestStall));
     return 0;
 }

@@ -37,12 +37,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("refusal");
         const QString block = QStringLiteral("safety-block: label matches ");
-        QTest::newRow("delete account") << "Delete Account" << block + R"(\bdelete\s+(account|profile|user|workspace)\b)";
+        QTest::newRow("delete account") << "Delete Account"
+                                        << block + R"(\bdelete\s+(account|profile|user|workspace)\b)";
         QTest::newRow("abmelden") << "Abmelden" << block + R"(\b(löschen|kündigen|abmelden)\b)";
         QTest::newRow("signout") << "Signout" << block + R"(\bsign\s*out\b)";
         QTest::newRow("sign out") << "sign out" << block + R"(\bsign\s*out\b)";
         QTest::newRow("log out") << "Log Out" << block + R"(\blog\s*out\b)";
-        QTest::newRow("stop subscription") << "Stop subscription" << block + R"(\b(cancel|stop)\s+(subscription|plan|membership)\b)";
+        QTest::newRow("stop subscription")
+            << "Stop subscription" << block + R"(\b(cancel|stop)\s+(subscription|plan|membership)\b)";
         QTest::newRow("move to trash") << "Move to Trash" << block + R"(\bmove\s+to\s+trash\b)";
         QTest::newRow("delete") << "Delete" << block + R"(\bdelete\b)";
         QTest::newRow("archive") << "Archive" << block + R"(\barchive\b)";
@@ -68,8 +70,9 @@ private Q_SLOTS:
             liveDeny::checkNames({QStringLiteral("Plan"), QString(), QStringLiteral("Cancel subscription")});
             QFAIL("a value naming a cancellation went through");
         } catch (const QVNLiveActionError& refused) {
-            QCOMPARE(refused.description(),
-                     QStringLiteral(R"(safety-block: label matches \b(cancel|stop)\s+(subscription|plan|membership)\b)"));
+            QCOMPARE(
+                refused.description(),
+                QStringLiteral(R"(safety-block: label matches \b(cancel|stop)\s+(subscription|plan|membership)\b)"));
         }
     }
 
@@ -78,32 +81,44 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("refusal");
         QTest::addColumn<QString>("action");
-        QTest::newRow("kind in capitals") << QByteArray(R"({"kind":"Tap","target":{"text":"OK"}})")
-                                          << "unsupported action kind 'Tap'" << "";
-        QTest::newRow("no kind") << QByteArray(R"({"type":"action"})") << "unsupported action kind ''" << "";
-        QTest::newRow("kind not a string") << QByteArray(R"({"kind":7})") << "unsupported action kind ''" << "";
-        QTest::newRow("blank text taps the point") << QByteArray(R"({"kind":"tap","target":{"text":"   ","x":10,"y":20}})")
-                                                   << "" << "point 10,20";
+        QTest::newRow("kind in capitals")
+            << QByteArray(R"({"kind":"Tap","target":{"text":"OK"}})") << "unsupported action kind 'Tap'"
+            << "";
+        QTest::newRow("no kind") << QByteArray(R"({"type":"action"})") << "unsupported action kind ''"
+                                 << "";
+        QTest::newRow("kind not a string") << QByteArray(R"({"kind":7})") << "unsupported action kind ''"
+                                           << "";
+        QTest::newRow("blank text taps the point")
+            << QByteArray(R"({"kind":"tap","target":{"text":"   ","x":10,"y":20}})") << ""
+            << "point 10,20";
         QTest::newRow("text wins") << QByteArray(R"({"kind":"tap","target":{"text":" OK ","x":10,"y":20}})") << ""
                                    << "text OK";
         QTest::newRow("x as a string") << QByteArray(R"({"kind":"tap","target":{"x":"10","y":20}})")
-                                       << "tap needs target.text or target.x and target.y" << "";
-        QTest::newRow("no target") << QByteArray(R"({"kind":"tap"})") << "tap needs target.text or target.x and target.y"
+                                       << "tap needs target.text or target.x and target.y"
+                                       << "";
+        QTest::newRow("no target") << QByteArray(R"({"kind":"tap"})")
+                                   << "tap needs target.text or target.x and target.y"
                                    << "";
         QTest::newRow("point out of range") << QByteArray(R"({"kind":"tap","target":{"x":1e300,"y":2}})")
-                                            << "tap needs target.text or target.x and target.y" << "";
-        QTest::newRow("empty text clears") << QByteArray(R"({"kind":"type","text":""})") << "" << "type '' into - submit 0";
+                                            << "tap needs target.text or target.x and target.y"
+                                            << "";
+        QTest::newRow("empty text clears") << QByteArray(R"({"kind":"type","text":""})") << ""
+                                           << "type '' into - submit 0";
         QTest::newRow("text as sent, label trimmed")
             << QByteArray(R"({"kind":"type","text":"  a ","target":{"text":" Name "},"submit":true})") << ""
             << "type '  a ' into Name submit 1";
         QTest::newRow("submit not a boolean") << QByteArray(R"({"kind":"type","text":"a","submit":"yes"})") << ""
                                               << "type 'a' into - submit 0";
-        QTest::newRow("type without text") << QByteArray(R"({"kind":"type","target":{"text":"Name"}})")
-                                           << "type needs text" << "";
+        QTest::newRow("type without text")
+            << QByteArray(R"({"kind":"type","target":{"text":"Name"}})") << "type needs text"
+            << "";
         QTest::newRow("Down") << QByteArray(R"({"kind":"scroll","direction":"Down"})")
-                              << "scroll needs direction up, down, left or right" << "";
-        QTest::newRow("left") << QByteArray(R"({"kind":"scroll","direction":"left"})") << "" << "scroll left";
-        QTest::newRow("back") << QByteArray(R"({"kind":"back","requestId":"r1"})") << "" << "back";
+                              << "scroll needs direction up, down, left or right"
+                              << "";
+        QTest::newRow("left") << QByteArray(R"({"kind":"scroll","direction":"left"})") << ""
+                              << "scroll left";
+        QTest::newRow("back") << QByteArray(R"({"kind":"back","requestId":"r1"})") << ""
+                              << "back";
     }
     void framesReadAsActionsOrRefusals()
     {
@@ -165,19 +180,18 @@ private Q_SLOTS:
         QTest::addColumn<QList<QVNMatchable>>("candidates");
         QTest::addColumn<QString>("wanted");
         QTest::addColumn<int>("chosen"); // -1: none
-        QTest::newRow("button over text") << QList<QVNMatchable>{element({"Delete"}, "text"), element({"Delete"}, "button")}
-                                          << "delete" << 1;
-        QTest::newRow("smaller button")
-            << QList<QVNMatchable>{element({"Delete"}, "button", QRectF(0, 0, 50, 20)),
-                                   element({"Delete"}, "button", QRectF(0, 0, 40, 20))}
-            << "delete" << 1;
-        QTest::newRow("first of equals") << QList<QVNMatchable>{element({"Delete"}, "button"), element({"Delete"}, "button")}
+        QTest::newRow("button over text")
+            << QList<QVNMatchable>{element({"Delete"}, "text"), element({"Delete"}, "button")} << "delete" << 1;
+        QTest::newRow("smaller button") << QList<QVNMatchable>{element({"Delete"}, "button", QRectF(0, 0, 50, 20)),
+                                                               element({"Delete"}, "button", QRectF(0, 0, 40, 20))}
+                                        << "delete" << 1;
+        QTest::newRow("first of equals") << QList<QVNMatchable>{element({"Delete"}, "button"),
+                                                                element({"Delete"}, "button")}
                                          << "delete" << 0;
-        QTest::newRow("better score beats a button") << QList<QVNMatchable>{element({"Save draft"}, "button"),
-                                                                            element({"Save"}, "text")}
-                                                     << "save" << 1;
-        QTest::newRow("blank wanted text") << QList<QVNMatchable>{element({"Save"}, "button"), element({"  "}, "button")}
-                                           << "   " << -1;
+        QTest::newRow("better score beats a button")
+            << QList<QVNMatchable>{element({"Save draft"}, "button"), element({"Save"}, "text")} << "save" << 1;
+        QTest::newRow("blank wanted text")
+            << QList<QVNMatchable>{element({"Save"}, "button"), element({"  "}, "button")} << "   " << -1;
         QTest::newRow("nothing fits") << QList<QVNMatchable>{element({"Open"}, "button")} << "close" << -1;
     }
     void tiesGoToActionableThenSmallerThenEarlier()

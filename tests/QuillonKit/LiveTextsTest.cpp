@@ -23,7 +23,6 @@ QVNScreenItem item(QString tag, QString text, double x, double y, double width =
 
 // The items as "tag:text@x,y", in order.
 
-
 struct LocaleScope {
     explicit LocaleScope(const QLocale& locale) { QLocale::setDefault(locale); }
     ~LocaleScope() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
@@ -46,10 +45,11 @@ private Q_SLOTS:
         QTest::newRow("a text elsewhere stays")
             << QList<QVNScreenItem>{item("text", "Save", 40, 5), item("button", "Save", 10, 5)} << 10
             << QStringList{"button:Save@10,5", "text:Save@40,5"};
-        QTest::newRow("repeats") << QList<QVNScreenItem>{item("text", "Hi", 1.2, 2), item("text", " Hi\n", 1.7, 2.9)} << 10
-                                 << QStringList{"text:Hi@1,2"};
+        QTest::newRow("repeats") << QList<QVNScreenItem>{item("text", "Hi", 1.2, 2), item("text", " Hi\n", 1.7, 2.9)}
+                                 << 10 << QStringList{"text:Hi@1,2"};
         QTest::newRow("zero size and empty")
-            << QList<QVNScreenItem>{item("text", "Gone", 1, 1, 0, 10), item("text", "  ", 1, 20), item("text", "Kept", 1, 30)}
+            << QList<QVNScreenItem>{item("text", "Gone", 1, 1, 0, 10), item("text", "  ", 1, 20),
+                                    item("text", "Kept", 1, 30)}
             << 10 << QStringList{"text:Kept@1,30"};
         QTest::newRow("rows by rounded y, then x")
             << QList<QVNScreenItem>{item("text", "b", 50, 9.6), item("text", "a", 10, 10.4), item("text", "c", 5, 10.6)}
@@ -57,8 +57,8 @@ private Q_SLOTS:
         QTest::newRow("limit") << QList<QVNScreenItem>{item("text", "one", 0, 1), item("text", "two", 0, 2),
                                                        item("text", "three", 0, 3)}
                                << 2 << QStringList{"text:one@0,1", "text:two@0,2"};
-        QTest::newRow("halves away from zero") << QList<QVNScreenItem>{item("text", "h", 2.5, -0.5)} << 10
-                                               << QStringList{"text:h@3,-1"};
+        QTest::newRow("halves away from zero")
+            << QList<QVNScreenItem>{item("text", "h", 2.5, -0.5)} << 10 << QStringList{"text:h@3,-1"};
     }
     void theReaderKeepsWhatAPersonReads()
     {
@@ -85,11 +85,12 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("recognised");
         QTest::addColumn<QStringList>("known");
         QTest::addColumn<QStringList>("added");
-        QTest::newRow("punctuation only") << QStringList{"—", "* * *", "Total 12"} << QStringList{}
-                                          << QStringList{"Total 12"};
-        QTest::newRow("contains a known text") << QStringList{"SAVE changes", "Open"} << QStringList{"save"}
-                                               << QStringList{"Open"};
-        QTest::newRow("contained in a known text") << QStringList{"draft"} << QStringList{"Save draft"} << QStringList{};
+        QTest::newRow("punctuation only")
+            << QStringList{"—", "* * *", "Total 12"} << QStringList{} << QStringList{"Total 12"};
+        QTest::newRow("contains a known text")
+            << QStringList{"SAVE changes", "Open"} << QStringList{"save"} << QStringList{"Open"};
+        QTest::newRow("contained in a known text")
+            << QStringList{"draft"} << QStringList{"Save draft"} << QStringList{};
         QTest::newRow("nothing known") << QStringList{"Ä", "7"} << QStringList{""} << QStringList{"Ä", "7"};
     }
     void recognitionAddsOnlyWhatTheWalkMissed()
@@ -127,8 +128,9 @@ private Q_SLOTS:
         QCOMPARE(logs.first().toString(), QStringLiteral("line 16"));
         QCOMPARE(logs.last().toString(), QStringLiteral("line 45"));
         const QJsonArray crumbs = json.value(u"breadcrumbs").toArray();
-        QCOMPARE(crumbs.at(0).toObject(), (QJsonObject{{"type", "navigation"}, {"message", "Screen: Inbox"}, {"at", "t1"},
-                                                       {"screen", "Inbox"}}));
+        QCOMPARE(
+            crumbs.at(0).toObject(),
+            (QJsonObject{{"type", "navigation"}, {"message", "Screen: Inbox"}, {"at", "t1"}, {"screen", "Inbox"}}));
         QCOMPARE(crumbs.at(1).toObject(), (QJsonObject{{"type", "navigation"}, {"message", "Opened Inbox"}}));
         QCOMPARE(crumbs.at(2).toObject(), (QJsonObject{{"type", "user_action"}, {"message", "Screen: x"}}));
         QCOMPARE(json.value(u"app").toObject(), (QJsonObject{{"name", "Tavrin"}, {"version", "1.4"}, {"build", "77"}}));
@@ -171,7 +173,9 @@ private Q_SLOTS:
             LiveStateProvider(),
             [] { return QJsonValue(QJsonValue::Undefined); },
             [] { return QJsonValue(QStringLiteral("ready")); },
-            [] { return QJsonValue(QJsonObject{{"tab", "Heute"}, {"rows", 3}}); },
+            [] {
+                return QJsonValue(QJsonObject{{"tab", "Heute"}, {"rows", 3}});
+            },
             [] { return QJsonValue(QJsonValue::Null); },
             []() -> QJsonValue { throw std::runtime_error("store is locked"); },
         };
@@ -207,10 +211,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("scroll");
         QTest::addColumn<QString>("back");
-        QTest::newRow("en") << false << "Claude taps: Save" << "Claude types into: text field"
-                            << "Claude scrolls left" << "Claude goes back";
-        QTest::newRow("de") << true << "Claude tippt: Save" << "Claude schreibt in: text field"
-                            << "Claude scrollt nach links" << "Claude geht zurück";
+        QTest::newRow("en") << false << "Claude taps: Save"
+                            << "Claude types into: text field"
+                            << "Claude scrolls left"
+                            << "Claude goes back";
+        QTest::newRow("de") << true << "Claude tippt: Save"
+                            << "Claude schreibt in: text field"
+                            << "Claude scrollt nach links"
+                            << "Claude geht zurück";
     }
     void hintTextsFollowTheLanguage()
     {

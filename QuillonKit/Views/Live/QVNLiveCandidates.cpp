@@ -60,8 +60,8 @@ public:
         const bool named = std::any_of(all.begin(), all.end(), [](const QString& name) { return !name.isEmpty(); });
         if (named && !accessibleNode::isContainer(role)) {
             const QString tag = accessibleNode::tagFor(role);
-            m_found.items.append(QVNLiveCandidate{QAccessible::uniqueId(node),
-                                                  QVNMatchable{all, tag, accessibleNode::contentFrame(node, m_window)}});
+            m_found.items.append(QVNLiveCandidate{
+                QAccessible::uniqueId(node), QVNMatchable{all, tag, accessibleNode::contentFrame(node, m_window)}});
             if (tag != u"text")
                 return; // a control is a leaf
         }
@@ -126,7 +126,8 @@ QVNLiveCandidate fieldCandidate(QLineEdit* field, const QWidget* window)
     const QRectF frame(field->mapTo(window, QPoint(0, 0)), QSizeF(field->size()));
     return QVNLiveCandidate{node ? QAccessible::uniqueId(node) : 0,
                             QVNMatchable{{label, field->placeholderText(), field->objectName(), value},
-                                         QStringLiteral("textfield"), frame}};
+                                         QStringLiteral("textfield"),
+                                         frame}};
 }
 
 QCoro::Task<QList<QVNLiveCandidate>> recognised(QVNLiveHost host)
@@ -148,8 +149,8 @@ QCoro::Task<QList<QVNLiveCandidate>> recognised(QVNLiveHost host)
     const QList<QVNScreenItem> lines = co_await std::move(recognition);
     QList<QVNLiveCandidate> candidates;
     for (const QVNScreenItem& line : lines) {
-        candidates.append(QVNLiveCandidate{0, QVNMatchable{{line.text}, QStringLiteral("text"),
-                                                           QRectF(line.x, line.y, line.width, line.height)}});
+        candidates.append(QVNLiveCandidate{
+            0, QVNMatchable{{line.text}, QStringLiteral("text"), QRectF(line.x, line.y, line.width, line.height)}});
     }
     co_return candidates;
 }

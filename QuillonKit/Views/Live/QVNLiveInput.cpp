@@ -36,7 +36,7 @@ QWidget* hostWindow(const QVNLiveHost& host)
 bool holds(const QRectF& frame, QPointF point)
 {
     return point.x() >= frame.left() && point.x() < frame.right() && point.y() >= frame.top()
-           && point.y() < frame.bottom();
+        && point.y() < frame.bottom();
 }
 
 QPointF centre(const QRectF& frame)
@@ -216,7 +216,8 @@ QJsonObject tapPoint(const QVNLiveHost& host, QPointF point, const std::optional
     const auto actionable = std::find_if(hits.begin(), hits.end(), [](const QVNLiveCandidate& candidate) {
         return textMatch::isActionable(candidate.match.tag);
     });
-    const QVNLiveCandidate* chosen = actionable != hits.end() ? &*actionable : (hits.isEmpty() ? nullptr : &hits.first());
+    const QVNLiveCandidate* chosen = actionable != hits.end() ? &*actionable
+                                                              : (hits.isEmpty() ? nullptr : &hits.first());
     if (chosen)
         liveCandidates::checkAllowed(*chosen);
 

@@ -1,31 +1,19 @@
 #include "QuillonKit/Views/Live/QVNScreenOCR.h"
 
 #include "QuillonKit/QVNLog.h"
+#include "QuillonKit/Views/Live/QVNRecognitionCourier.h"
 #include "QuillonKit/Views/Live/TesseractTextRecognizer.h"
 #include "common/SerialLane.h"
 
 #include <qcoro/qcorosignal.h>
 
 #include <QImage>
-#include <QObject>
 
 #include <stop_token>
 
 namespace tavrin::quillon::screenOCR {
 
 namespace {
-
-// Carries one recognition's lines from the pool back to its caller; the first of the answer and
-// the time limit wins, a late answer finds nobody waiting.
-class Courier final : public QObject {
-    Q_OBJECT
-
-public:
-    QList<QVNScreenItem> lines; // written before done() is emitted
-
-Q_SIGNALS:
-    void done();
-};
 
 SerialLane& recognitionLane()
 {
@@ -59,14 +47,14 @@ QList<QVNScreenItem> itemsOf(const QList<QVNRecognisedLine>& lines, QSizeF size)
     return items;
 }
 
-QCoro::Task<QList<QVNScreenItem>> recognize(QByteArray png, QSizeF size,
-                                            std::shared_ptr<QVNTextRecognizer> recognizer,
+QCoro::Task<QList<QVNScreenItem>> recognize(QByteArray png, QSizeF size, std::shared_ptr<QVNTextRecognizer> recognizer,
                                             std::chrono::milliseconds limit)
 {
     if (size.width() <= 0 || size.height() <= 0 || !recognizer)
         co_return QList<QVNScreenItem>{};
     // Deleted on its own thread once both the caller and the job are done with it.
-    const std::shared_ptr<Courier> courier(new Courier, [](Courier* gone) { gone->deleteLater(); });
+    const std::shared_ptr<QVNRecognitionCourier> courier(new QVNRecognitionCourier,
+                                                         [](QVNRecognitionCourier* gone) { gone->deleteLater(); });
     std::stop_source stop;
     recognitionLane().post([courier, png, size, recognizer, token = stop.get_token()] {
         const QImage image = QImage::fromData(png, "PNG");
@@ -74,13 +62,14 @@ QCoro::Task<QList<QVNScreenItem>> recognize(QByteArray png, QSizeF size,
             courier->lines = itemsOf(recognizer->recognize(image, token), size);
         Q_EMIT courier->done();
     });
-    Courier* waitedOn = courier.get();
-    const auto answered = co_await qCoro(waitedOn, &Courier::done, limit);
+    QVNRecognitionCourier* waitedOn = courier.get();
+    const auto answered = co_await qCoro(waitedOn, &QVNRecognitionCourier::done, limit);
     if (answered)
         co_return courier->lines;
     stop.request_stop();
-    qvnlog::append(QStringLiteral("info"), QStringLiteral("Screen text recognition took longer than %1 s, skipped")
-                                               .arg(std::chrono::duration<double>(limit).count()));
+    qvnlog::append(QStringLiteral("info"),
+                   QStringLiteral("Screen text recognition took longer than %1 s, skipped")
+                       .arg(std::chrono::duration<double>(limit).count()));
     co_return QList<QVNScreenItem>{};
 }
 
@@ -96,5 +85,3 @@ void prewarm(std::shared_ptr<QVNTextRecognizer> recognizer)
 }
 
 } // namespace tavrin::quillon::screenOCR
-
-#include "QVNScreenOCR.moc"

@@ -27,8 +27,7 @@ std::shared_ptr<QVNTextRecognizer> systemRecognizer();
 // The lines of the PNG `png` as "text" items in content coordinates of a window content of
 // `size` points; empty for a zero size, bytes that are no image, a failed recognition or one
 // past `limit` (which logs that it was skipped). Never throws.
-QCoro::Task<QList<QVNScreenItem>> recognize(QByteArray png, QSizeF size,
-                                            std::shared_ptr<QVNTextRecognizer> recognizer,
+QCoro::Task<QList<QVNScreenItem>> recognize(QByteArray png, QSizeF size, std::shared_ptr<QVNTextRecognizer> recognizer,
                                             std::chrono::milliseconds limit = timeLimit);
 
 // Loads the recogniser with a throw-away recognition of a small white picture; returns at once.

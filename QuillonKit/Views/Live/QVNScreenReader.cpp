@@ -32,8 +32,8 @@ public:
         const QString text = textOf(tag, names);
         if (!text.isEmpty() && !accessibleNode::isContainer(role)) {
             const QRectF frame = accessibleNode::contentFrame(node, m_window);
-            m_items.append(QVNScreenItem{tag, text, frame.x(), frame.y(), frame.width(), frame.height(),
-                                         QString(), accessibleNode::isSecure(node)});
+            m_items.append(QVNScreenItem{tag, text, frame.x(), frame.y(), frame.width(), frame.height(), QString(),
+                                         accessibleNode::isSecure(node)});
             if (tag != u"text")
                 return; // a control's parts are not read
         }

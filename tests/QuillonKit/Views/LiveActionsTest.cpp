@@ -111,19 +111,19 @@ private Q_SLOTS:
                                        << R"(safety-block: label matches \bmove\s+to\s+trash\b)";
         QTest::newRow("trash by point") << QByteArray(R"({"kind":"tap","target":{"x":60,"y":20}})")
                                         << R"(safety-block: label matches \bmove\s+to\s+trash\b)";
-        QTest::newRow("the kit's own button") << QByteArray(R"({"kind":"tap","target":{"x":500,"y":30}})")
-                                              << "that is QuillonKit's own UI";
+        QTest::newRow("the kit's own button")
+            << QByteArray(R"({"kind":"tap","target":{"x":500,"y":30}})") << "that is QuillonKit's own UI";
         QTest::newRow("the kit's own text is not read")
             << QByteArray(R"({"kind":"tap","target":{"text":"Report a bug"}})")
             << "no element with text 'Report a bug' in the window";
-        QTest::newRow("two fields, none focused") << QByteArray(R"({"kind":"type","text":"x"})")
-                                                  << "2 text fields and none focused — say which one (into)";
-        QTest::newRow("the kit's own field") << QByteArray(R"({"kind":"type","text":"x","target":{"text":"Note"}})")
-                                             << "no text field labelled 'Note'";
-        QTest::newRow("nothing above the top") << QByteArray(R"({"kind":"scroll","direction":"up"})")
-                                               << "nothing to scroll up";
-        QTest::newRow("nothing to the side") << QByteArray(R"({"kind":"scroll","direction":"right"})")
-                                             << "nothing to scroll right";
+        QTest::newRow("two fields, none focused")
+            << QByteArray(R"({"kind":"type","text":"x"})") << "2 text fields and none focused — say which one (into)";
+        QTest::newRow("the kit's own field")
+            << QByteArray(R"({"kind":"type","text":"x","target":{"text":"Note"}})") << "no text field labelled 'Note'";
+        QTest::newRow("nothing above the top")
+            << QByteArray(R"({"kind":"scroll","direction":"up"})") << "nothing to scroll up";
+        QTest::newRow("nothing to the side")
+            << QByteArray(R"({"kind":"scroll","direction":"right"})") << "nothing to scroll right";
         QTest::newRow("a capital kind") << QByteArray(R"({"kind":"Back"})") << "unsupported action kind 'Back'";
     }
     void refusalsTouchNothing()
@@ -143,10 +143,11 @@ private Q_SLOTS:
     {
         m_window->name->setText(QStringLiteral("old"));
         QSignalSpy sent(m_window->name, &QLineEdit::returnPressed);
-        const QVNLiveActionOutcome outcome =
-            perform(R"({"kind":"type","text":"Ada Lovelace","target":{"text":"name"},"submit":true})", host());
+        const QVNLiveActionOutcome outcome = perform(
+            R"({"kind":"type","text":"Ada Lovelace","target":{"text":"name"},"submit":true})", host());
         QCOMPARE(matchedOf(outcome),
-                 (QJsonObject{{"text", "Name"}, {"tag", "textfield"}, {"x", 10}, {"y", 60}, {"via", "field-editor+return"}}));
+                 (QJsonObject{
+                     {"text", "Name"}, {"tag", "textfield"}, {"x", 10}, {"y", 60}, {"via", "field-editor+return"}}));
         QCOMPARE(m_window->name->text(), QStringLiteral("Ada Lovelace"));
         QCOMPARE(sent.size(), 1);
         QCOMPARE(QVNLiveActionHint::shared().text(), std::optional<QString>(QStringLiteral("Claude types into: Name")));
@@ -167,8 +168,8 @@ private Q_SLOTS:
     void aBlockedSubmitLeavesTheTextButSendsNothing()
     {
         QSignalSpy sent(m_window->reason, &QLineEdit::returnPressed);
-        const QVNLiveActionOutcome outcome =
-            perform(R"({"kind":"type","text":"moving","target":{"text":"Sign out reason"},"submit":true})", host());
+        const QVNLiveActionOutcome outcome = perform(
+            R"({"kind":"type","text":"moving","target":{"text":"Sign out reason"},"submit":true})", host());
         QCOMPARE(refusalOf(outcome), QStringLiteral(R"(safety-block: label matches \bsign\s*out\b)"));
         QCOMPARE(m_window->reason->text(), QStringLiteral("moving"));
         QCOMPARE(sent.size(), 0);
@@ -188,9 +189,11 @@ private Q_SLOTS:
         }
         QCOMPARE(offsets, (QList<int>{320, 600}));
         QCOMPARE(m_window->area->verticalScrollBar()->value(), 600);
-        QCOMPARE(refusalOf(perform(R"({"kind":"scroll","direction":"down"})", host())), QStringLiteral("nothing to scroll down"));
-        QCOMPARE(matchedOf(perform(R"({"kind":"scroll","direction":"up"})", host())).value(u"offset").toObject().value(u"y"),
-                 QJsonValue(280));
+        QCOMPARE(refusalOf(perform(R"({"kind":"scroll","direction":"down"})", host())),
+                 QStringLiteral("nothing to scroll down"));
+        QCOMPARE(
+            matchedOf(perform(R"({"kind":"scroll","direction":"up"})", host())).value(u"offset").toObject().value(u"y"),
+            QJsonValue(280));
     }
 
     void backEndsTheSheetBeforeAnyBackButton()
@@ -243,9 +246,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("a destructive text") << "Delete all" << R"(safety-block: label matches \bdelete\b)";
-        QTest::newRow("a harmless one") << "Open"
-                                        << "the window holds more elements than a live action reads; nothing known at 605, 685";
+        QTest::newRow("a destructive text") << "Delete all"
+                                            << R"(safety-block: label matches \bdelete\b)";
+        QTest::newRow("a harmless one")
+            << "Open"
+            << "the window holds more elements than a live action reads; nothing known at 605, 685";
     }
     void aTapBeyondTheWalksCapsIsCheckedOrRefused()
     {
@@ -263,7 +268,8 @@ private Q_SLOTS:
         last->installEventFilter(&presses);
         crowded.show();
         QVERIFY(QTest::qWaitForWindowExposed(&crowded));
-        QCOMPARE(refusalOf(perform(R"({"kind":"tap","target":{"x":605,"y":685}})", QVNLiveHost::of(&crowded))), refusal);
+        QCOMPARE(refusalOf(perform(R"({"kind":"tap","target":{"x":605,"y":685}})", QVNLiveHost::of(&crowded))),
+                 refusal);
         QCOMPARE(presses.count, 0);
     }
 

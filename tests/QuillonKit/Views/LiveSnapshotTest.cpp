@@ -23,7 +23,8 @@ public:
     QList<QVNRecognisedLine> recognize(const QImage&, const std::stop_token&) override
     {
         ++calls;
-        return {{QStringLiteral("Drawn total 42"), QRectF(0.5, 0.9, 0.2, 0.02)}, {QStringLiteral("Save"), QRectF(0, 0, 0.1, 0.1)}};
+        return {{QStringLiteral("Drawn total 42"), QRectF(0.5, 0.9, 0.2, 0.02)},
+                {QStringLiteral("Save"), QRectF(0, 0, 0.1, 0.1)}};
     }
     std::atomic<int> calls = 0;
 };

@@ -56,7 +56,6 @@ QByteArray picture(QSize size)
     return Screenshot::encodePNG(image).value_or(QByteArray());
 }
 
-
 } // namespace
 
 class ScreenOCRTest : public QObject {
@@ -65,14 +64,16 @@ class ScreenOCRTest : public QObject {
 private Q_SLOTS:
     void linesLandInContentCoordinates()
     {
-        auto fake = std::make_shared<FakeRecognizer>(QList<QVNRecognisedLine>{
-            {QStringLiteral("Total 42"), QRectF(0.1, 0.75, 0.5, 0.05)}, {QStringLiteral(" \t "), QRectF(0, 0, 1, 1)},
-            {QStringLiteral("\n"), QRectF(0, 0, 1, 1)}});
-        const QList<QVNScreenItem> items =
-            finish(screenOCR::recognize(picture(QSize(400, 200)), QSizeF(600, 400), fake));
+        auto fake = std::make_shared<FakeRecognizer>(
+            QList<QVNRecognisedLine>{{QStringLiteral("Total 42"), QRectF(0.1, 0.75, 0.5, 0.05)},
+                                     {QStringLiteral(" \t "), QRectF(0, 0, 1, 1)},
+                                     {QStringLiteral("\n"), QRectF(0, 0, 1, 1)}});
+        const QList<QVNScreenItem> items = finish(
+            screenOCR::recognize(picture(QSize(400, 200)), QSizeF(600, 400), fake));
         QCOMPARE(items.size(), 2); // blank after spaces and tabs goes; a line break is no blank
-        QCOMPARE(items.first(), (QVNScreenItem{QStringLiteral("text"), QStringLiteral("Total 42"), 60, 300, 300, 20,
-                                              QString(), false}));
+        QCOMPARE(
+            items.first(),
+            (QVNScreenItem{QStringLiteral("text"), QStringLiteral("Total 42"), 60, 300, 300, 20, QString(), false}));
         QCOMPARE(fake->lastSize, QSize(400, 200));
     }
 
@@ -88,7 +89,8 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, png);
         QFETCH(QSizeF, size);
-        auto fake = std::make_shared<FakeRecognizer>(QList<QVNRecognisedLine>{{QStringLiteral("x"), QRectF(0, 0, 1, 1)}});
+        auto fake = std::make_shared<FakeRecognizer>(
+            QList<QVNRecognisedLine>{{QStringLiteral("x"), QRectF(0, 0, 1, 1)}});
         QCOMPARE(finish(screenOCR::recognize(png, size, fake)), QList<QVNScreenItem>{});
         QCOMPARE(fake->calls.load(), 0);
     }
@@ -96,22 +98,24 @@ private Q_SLOTS:
     void aRecognitionPastItsLimitIsStoppedAndSkipped()
     {
         qvnlog::clear();
-        auto slow = std::make_shared<FakeRecognizer>(QList<QVNRecognisedLine>{{QStringLiteral("late"), QRectF(0, 0, 1, 1)}},
-                                                     true);
+        auto slow = std::make_shared<FakeRecognizer>(
+            QList<QVNRecognisedLine>{{QStringLiteral("late"), QRectF(0, 0, 1, 1)}}, true);
         const QList<QVNScreenItem> items = finish(
             screenOCR::recognize(picture(QSize(20, 20)), QSizeF(20, 20), slow, std::chrono::milliseconds(200)));
         QVERIFY(items.isEmpty());
         QTRY_VERIFY(slow->stopped.load()); // the engine was told to stop, and did
         const QStringList lines = qvnlog::lines();
         QCOMPARE(lines.size(), 1);
-        QVERIFY2(lines.first().endsWith(QStringLiteral(" info Screen text recognition took longer than 0.2 s, skipped")),
-                 qPrintable(lines.first()));
+        QVERIFY2(
+            lines.first().endsWith(QStringLiteral(" info Screen text recognition took longer than 0.2 s, skipped")),
+            qPrintable(lines.first()));
     }
 
     void oneRecognitionRunsAtATime()
     {
         auto slow = std::make_shared<FakeRecognizer>(QList<QVNRecognisedLine>{}, true);
-        auto quick = std::make_shared<FakeRecognizer>(QList<QVNRecognisedLine>{{QStringLiteral("quick"), QRectF(0, 0, 1, 1)}});
+        auto quick = std::make_shared<FakeRecognizer>(
+            QList<QVNRecognisedLine>{{QStringLiteral("quick"), QRectF(0, 0, 1, 1)}});
         QStringList ended;
         auto first = [&]() -> QCoro::Task<> {
             auto recognition = screenOCR::recognize(picture(QSize(20, 20)), QSizeF(20, 20), slow,
@@ -141,7 +145,8 @@ private Q_SLOTS:
             font.setPixelSize(48);
             painter.setFont(font);
             painter.setPen(Qt::black);
-            painter.drawText(QRect(20, 40, 680, 80), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Quarterly Report"));
+            painter.drawText(QRect(20, 40, 680, 80), Qt::AlignLeft | Qt::AlignVCenter,
+                             QStringLiteral("Quarterly Report"));
         }
         const QByteArray png = Screenshot::encodePNG(image).value_or(QByteArray());
         const QList<QVNScreenItem> items = finish(

@@ -13,8 +13,6 @@ using namespace tavrin::quillon::kittest;
 
 namespace {
 
-
-
 template <typename Widget>
 Widget* placed(Widget* widget, const QRect& place)
 {
@@ -51,9 +49,10 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
         const QJsonArray texts = screenItems::normalize(screenReader::rawItems(&window), 200);
-        QCOMPARE(saidTexts(texts), (QStringList{QStringLiteral("text:Welcome@10,10"), QStringLiteral("button:Save@200,10"),
-                                           QStringLiteral("textfield:Name \u00B7 Ada@10,40"),
-                                           QStringLiteral("textfield:\u2022\u2022\u2022\u2022@10,70")}));
+        QCOMPARE(saidTexts(texts),
+                 (QStringList{QStringLiteral("text:Welcome@10,10"), QStringLiteral("button:Save@200,10"),
+                              QStringLiteral("textfield:Name \u00B7 Ada@10,40"),
+                              QStringLiteral("textfield:\u2022\u2022\u2022\u2022@10,70")}));
     }
 
     void theWalkStopsAtItsDepth()
@@ -85,10 +84,7 @@ private Q_SLOTS:
         QCOMPARE(items.last().text, QString::number(screenReader::itemLimit - 1));
     }
 
-    void withoutAWindowNothingIsRead()
-    {
-        QVERIFY(screenReader::rawItems(nullptr).isEmpty());
-    }
+    void withoutAWindowNothingIsRead() { QVERIFY(screenReader::rawItems(nullptr).isEmpty()); }
 };
 
 TAVRIN_TEST(ScreenReaderTest)
