@@ -26,6 +26,17 @@ bool blankAfterTrim(const QString& text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' ' || c == u'\t'; });
 }
 
+// A failed recognition is tried once more; a second failure gives no lines.
+QList<QVNRecognisedLine> recognizeWithRetry(QVNTextRecognizer& recognizer, const QImage& image,
+                                            const std::stop_token& stop)
+{
+    if (auto lines = recognizer.recognize(image, stop))
+        return *lines;
+    if (stop.stop_requested())
+        return {};
+    return recognizer.recognize(image, stop).value_or(QList<QVNRecognisedLine>());
+}
+
 } // namespace
 
 std::shared_ptr<QVNTextRecognizer> systemRecognizer()
@@ -59,7 +70,7 @@ QCoro::Task<QList<QVNScreenItem>> recognize(QByteArray png, QSizeF size, std::sh
     recognitionLane().post([courier, png, size, recognizer, token = stop.get_token()] {
         const QImage image = QImage::fromData(png, "PNG");
         if (!image.isNull() && !token.stop_requested())
-            courier->lines = itemsOf(recognizer->recognize(image, token), size);
+            courier->lines = itemsOf(recognizeWithRetry(*recognizer, image, token), size);
         Q_EMIT courier->done();
     });
     QVNRecognitionCourier* waitedOn = courier.get();

@@ -1,14 +1,15 @@
 #pragma once
 
 // A text recogniser for screenshots of the host window: German and English lines with their
-// boxes. Called on a pool thread, one recognition at a time; it returns early, with what it has
-// or nothing, once `stop` is requested.
+// boxes, or none when the engine failed. Called on a pool thread, one recognition at a time; it
+// returns early, with what it has or nothing, once `stop` is requested.
 
 #include <QImage>
 #include <QList>
 #include <QRectF>
 #include <QString>
 
+#include <optional>
 #include <stop_token>
 
 namespace tavrin::quillon {
@@ -21,7 +22,7 @@ struct QVNRecognisedLine {
 class QVNTextRecognizer {
 public:
     virtual ~QVNTextRecognizer() = default;
-    virtual QList<QVNRecognisedLine> recognize(const QImage& image, const std::stop_token& stop) = 0;
+    virtual std::optional<QList<QVNRecognisedLine>> recognize(const QImage& image, const std::stop_token& stop) = 0;
 };
 
 } // namespace tavrin::quillon

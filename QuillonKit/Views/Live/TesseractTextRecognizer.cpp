@@ -37,11 +37,14 @@ bool TesseractTextRecognizer::ready()
     return true;
 }
 
-QList<QVNRecognisedLine> TesseractTextRecognizer::recognize(const QImage& image, const std::stop_token& stop)
+std::optional<QList<QVNRecognisedLine>> TesseractTextRecognizer::recognize(const QImage& image,
+                                                                           const std::stop_token& stop)
 {
     const std::lock_guard hold(m_lock);
-    if (image.isNull() || image.width() <= 0 || image.height() <= 0 || !ready())
-        return {};
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0)
+        return QList<QVNRecognisedLine>();
+    if (!ready())
+        return std::nullopt;
     const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
     m_engine->SetImage(grey.constBits(), grey.width(), grey.height(), 1, static_cast<int>(grey.bytesPerLine()));
     m_engine->SetSourceResolution(qRound(96 * image.devicePixelRatio()));
@@ -49,9 +52,12 @@ QList<QVNRecognisedLine> TesseractTextRecognizer::recognize(const QImage& image,
     monitor.cancel = &stopRequested;
     monitor.cancel_this = const_cast<std::stop_token*>(&stop);
     QList<QVNRecognisedLine> lines;
-    if (m_engine->Recognize(&monitor) != 0 || stop.stop_requested()) {
+    const bool failed = m_engine->Recognize(&monitor) != 0;
+    if (failed || stop.stop_requested()) {
         m_engine->Clear();
-        return lines;
+        if (stop.stop_requested())
+            return lines;
+        return std::nullopt;
     }
     std::unique_ptr<tesseract::ResultIterator> line(m_engine->GetIterator());
     const double width = grey.width();

@@ -19,7 +19,7 @@ public:
     TesseractTextRecognizer();
     ~TesseractTextRecognizer() override;
 
-    QList<QVNRecognisedLine> recognize(const QImage& image, const std::stop_token& stop) override;
+    std::optional<QList<QVNRecognisedLine>> recognize(const QImage& image, const std::stop_token& stop) override;
 
 private:
     bool ready();

@@ -20,11 +20,11 @@ const QDateTime snapshotNow(QDate(2025, 3, 4), QTime(9, 15, 27), Qt::UTC);
 // Sees the window's drawn total, which no accessible element carries.
 class DrawnTextRecognizer final : public QVNTextRecognizer {
 public:
-    QList<QVNRecognisedLine> recognize(const QImage&, const std::stop_token&) override
+    std::optional<QList<QVNRecognisedLine>> recognize(const QImage&, const std::stop_token&) override
     {
         ++calls;
-        return {{QStringLiteral("Drawn total 42"), QRectF(0.5, 0.9, 0.2, 0.02)},
-                {QStringLiteral("Save"), QRectF(0, 0, 0.1, 0.1)}};
+        return QList<QVNRecognisedLine>{{QStringLiteral("Drawn total 42"), QRectF(0.5, 0.9, 0.2, 0.02)},
+                                        {QStringLiteral("Save"), QRectF(0, 0, 0.1, 0.1)}};
     }
     std::atomic<int> calls = 0;
 };

@@ -18,7 +18,7 @@ using namespace tavrin::quillon::kittest;
 
 namespace {
 
-// Answers fixed lines, or holds the recognition until it is told to stop.
+// Answers fixed lines, fails its first calls, or holds the recognition until it is told to stop.
 class FakeRecognizer final : public QVNTextRecognizer {
 public:
     explicit FakeRecognizer(QList<QVNRecognisedLine> lines = {}, bool holdsUntilStopped = false)
@@ -26,10 +26,12 @@ public:
     {
     }
 
-    QList<QVNRecognisedLine> recognize(const QImage& image, const std::stop_token& stop) override
+    std::optional<QList<QVNRecognisedLine>> recognize(const QImage& image, const std::stop_token& stop) override
     {
         ++calls;
         lastSize = image.size();
+        if (calls <= failures)
+            return std::nullopt;
         if (m_holds) {
             std::mutex lock;
             std::condition_variable_any woken;
@@ -41,6 +43,7 @@ public:
     }
 
     std::atomic<int> calls = 0;
+    int failures = 0;
     std::atomic<bool> stopped = false;
     QSize lastSize;
 
@@ -93,6 +96,27 @@ private Q_SLOTS:
             QList<QVNRecognisedLine>{{QStringLiteral("x"), QRectF(0, 0, 1, 1)}});
         QCOMPARE(finish(screenOCR::recognize(png, size, fake)), QList<QVNScreenItem>{});
         QCOMPARE(fake->calls.load(), 0);
+    }
+
+    void aFailedRecognitionIsTriedOnceMore_data()
+    {
+        QTest::addColumn<int>("failures");
+        QTest::addColumn<QStringList>("read");
+        QTest::addColumn<int>("calls");
+        QTest::newRow("no failure") << 0 << QStringList{QStringLiteral("Total")} << 1;
+        QTest::newRow("one failure") << 1 << QStringList{QStringLiteral("Total")} << 2;
+        QTest::newRow("two failures") << 2 << QStringList{} << 2;
+    }
+    void aFailedRecognitionIsTriedOnceMore()
+    {
+        QFETCH(int, failures);
+        QFETCH(QStringList, read);
+        QFETCH(int, calls);
+        auto fake = std::make_shared<FakeRecognizer>(
+            QList<QVNRecognisedLine>{{QStringLiteral("Total"), QRectF(0, 0, 1, 1)}});
+        fake->failures = failures;
+        QCOMPARE(textsOf(finish(screenOCR::recognize(picture(QSize(20, 20)), QSizeF(20, 20), fake))), read);
+        QCOMPARE(fake->calls.load(), calls);
     }
 
     void aRecognitionPastItsLimitIsStoppedAndSkipped()
