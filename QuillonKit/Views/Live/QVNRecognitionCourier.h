@@ -1,8 +1,8 @@
 #pragma once
 
 // Carries one text recognition's lines from the I/O pool back to the caller waiting for them:
-// the job writes the lines, then emits done(), which reaches the caller through its own thread's
-// event queue. A late answer, after the caller gave up, finds nobody listening.
+// the job writes the lines, then has done() emitted on the caller's thread through its event
+// queue. A late answer, after the caller gave up, finds nobody listening.
 
 #include "QuillonKit/QVNScreenItem.h"
 

@@ -71,7 +71,11 @@ QCoro::Task<QList<QVNScreenItem>> recognize(QByteArray png, QSizeF size, std::sh
         const QImage image = QImage::fromData(png, "PNG");
         if (!image.isNull() && !token.stop_requested())
             courier->lines = itemsOf(recognizeWithRetry(*recognizer, image, token), size);
-        Q_EMIT courier->done();
+        // Emitted on the caller's thread, after it has started waiting: a signal emitted here could
+        // come before the waiting begins and be lost.
+        QVNRecognitionCourier* target = courier.get();
+        QMetaObject::invokeMethod(
+            target, [courier] { Q_EMIT courier->done(); }, Qt::QueuedConnection);
     });
     QVNRecognitionCourier* waitedOn = courier.get();
     const auto answered = co_await qCoro(waitedOn, &QVNRecognitionCourier::done, limit);
