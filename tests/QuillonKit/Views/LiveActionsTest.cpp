@@ -1,5 +1,6 @@
 #include "QuillonKit/QVNCaptureState.h"
 #include "QuillonKit/QVNLiveActionHint.h"
+#include "QuillonKit/Views/Live/QVNAccessibleNode.h"
 #include "QuillonKit/Views/Live/QVNLiveActions.h"
 #include "tests/QuillonKit/KitAwait.h"
 #include "tests/QuillonKit/Views/LiveTestWindow.h"
@@ -40,16 +41,20 @@ QJsonObject matchedOf(const QVNLiveActionOutcome& outcome)
     return done->value(u"matched").toObject();
 }
 
-// Counts the mouse presses that reach the widget it watches.
+// Counts the mouse presses that reach the widget it watches, and whether the kit's floating views
+// were hidden at each.
 class MousePresses final : public QObject {
 public:
     int count = 0;
+    int whileChromeHidden = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::MouseButtonPress)
+        if (event->type() == QEvent::MouseButtonPress) {
             ++count;
+            whileChromeHidden += QVNCaptureState::shared().hidesChrome() ? 1 : 0;
+        }
         return QObject::eventFilter(watched, event);
     }
 };
@@ -98,7 +103,12 @@ private Q_SLOTS:
 
     void aTapOnAnEmptyPlaceClicksThere()
     {
+        MousePresses presses;
+        m_window->installEventFilter(&presses);
         const QVNLiveActionOutcome outcome = perform(R"({"kind":"tap","target":{"x":400.9,"y":600.2}})", host());
+        QCOMPARE(presses.count, 1);
+        QCOMPARE(presses.whileChromeHidden, 1);
+        QVERIFY(!QVNCaptureState::shared().hidesChrome());
         QCOMPARE(matchedOf(outcome), (QJsonObject{{"text", "400, 600"}, {"x", 400}, {"y", 600}, {"via", "click"}}));
         QCOMPARE(QVNLiveActionHint::shared().text(), std::optional<QString>(QStringLiteral("Claude taps: 400, 600")));
     }
@@ -271,6 +281,27 @@ private Q_SLOTS:
         QCOMPARE(refusalOf(perform(R"({"kind":"tap","target":{"x":605,"y":685}})", QVNLiveHost::of(&crowded))),
                  refusal);
         QCOMPARE(presses.count, 0);
+    }
+
+    void theKitsOwnReachesThirtyNineAncestorsUp_data()
+    {
+        QTest::addColumn<int>("levelsBelow");
+        QTest::addColumn<bool>("own");
+        QTest::newRow("the own widget itself") << 0 << true;
+        QTest::newRow("39 levels below") << 39 << true;
+        QTest::newRow("40 levels below") << 40 << false;
+    }
+    void theKitsOwnReachesThirtyNineAncestorsUp()
+    {
+        QFETCH(int, levelsBelow);
+        QFETCH(bool, own);
+        QWidget window;
+        auto* ownRoot = new QWidget(&window);
+        ownRoot->setObjectName(QStringLiteral("qvn_panel"));
+        QWidget* inner = ownRoot;
+        for (int level = 0; level < levelsBelow; ++level)
+            inner = new QWidget(inner);
+        QCOMPARE(accessibleNode::isOwn(QAccessible::queryAccessibleInterface(inner)), own);
     }
 
 private:
