@@ -25,6 +25,7 @@
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTimer>
+#include <QTimer>
 #include <QUuid>
 
 #include <future>
@@ -84,7 +85,19 @@ QuillonKit::QuillonKit(QuillonKitConfig config, Parts parts)
 {
 }
 
-QuillonKit::~QuillonKit() = default;
+QuillonKit::~QuillonKit()
+{
+    if (m_drainTimer)
+        m_drainTimer->deleteLater();
+}
+
+void QuillonKit::trackScreen(const QString& name)
+{
+    kitThread().post([name] {
+        if (const std::shared_ptr<QuillonKit> kit = shared())
+            kit->trackScreenView(name);
+    });
+}
 
 std::shared_ptr<QuillonKit> QuillonKit::shared()
 {
@@ -921,6 +934,7 @@ QCoro::Task<> QuillonKit::sendAttachments(const OutboxRow& row, const QByteArray
 QCoro::Task<> QuillonKit::dispose()
 {
     m_disposed = true;
+    stopDrainLoop();
     m_connectivity.reset();
     const qint64 seconds = foregroundSeconds();
     try {
@@ -929,6 +943,7 @@ QCoro::Task<> QuillonKit::dispose()
     } catch (const std::exception& error) {
         qCInfo(lcKitClient) << "the session did not end on disposal:" << error.what();
     }
+    m_trail.dropWaiting();
     std::lock_guard lock(sharedMutex());
     if (sharedSlot().get() == this)
         sharedSlot().reset();

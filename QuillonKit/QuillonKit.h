@@ -26,6 +26,8 @@
 #include "QuillonKit/KitRequests.h"
 #include "QuillonKit/KnowledgeBaseAnswer.h"
 #include "QuillonKit/KnowledgeFile.h"
+#include "QuillonKit/LiveContext.h"
+#include "QuillonKit/LiveStateProvider.h"
 #include "QuillonKit/LoginResponse.h"
 #include "QuillonKit/MyBugItem.h"
 #include "QuillonKit/NetworkCaptureService.h"
@@ -65,6 +67,8 @@
 #include <optional>
 #include <set>
 
+class QTimer;
+
 namespace tavrin::quillon {
 
 class QuillonKit final : public std::enable_shared_from_this<QuillonKit> {
@@ -90,6 +94,12 @@ public:
     static QCoro::Task<std::shared_ptr<QuillonKit>> initialize(QuillonKitConfig config, Parts parts,
                                                                QVNChannel channel = channel::fromBuild());
     static std::shared_ptr<QuillonKit> shared();
+    // The host's state for live snapshots (LiveStateProvider.h), a slot of the process.
+    static void setLiveStateProvider(LiveStateProvider provider) { liveState::setProvider(std::move(provider)); }
+    static LiveStateProvider liveStateProvider() { return liveState::provider(); }
+    // A screen view for the running kit, from any thread; returns at once and does nothing
+    // when no kit runs by the time the kit's thread takes it.
+    static void trackScreen(const QString& name);
 
     ~QuillonKit();
     QuillonKit(const QuillonKit&) = delete;
@@ -153,6 +163,8 @@ public:
     void trackTap(const std::optional<QString>& screen);
     void completeTask(const QString& taskId);
     const ReportTrail& trail() const { return m_trail; }
+    // Where the tester is, for the live link, read at the moment of the call.
+    LiveContext liveContext() const;
     // Sends what waits for the session; a failed upload keeps its entries for the next flush.
     QCoro::Task<> flushBuffers();
     QCoro::Task<> flushSessionBreadcrumbs(QString serverSessionId, std::vector<BreadcrumbEntry> breadcrumbs);
@@ -202,6 +214,9 @@ public:
     // Errors and crashes of the host (QuillonKitReports.cpp): recorded, and unless sessions are
     // synced filed once per signature and testing session through the outbox.
     void trackError(const QString& message, const std::optional<QString>& stackTrace);
+    // A thrown error: a network failure leaves only a "network" breadcrumb (whatever the
+    // switches say); anything else is recorded as its message without a stack trace.
+    void trackError(const std::exception& error);
     void trackCrash(const QString& message, const QString& stackTrace);
     QCoro::Task<> cacheCrash(QString summary, QString details);
     // Files every crash kept for later; answers how many went to the crash submission.
@@ -255,6 +270,8 @@ public:
 
     // The host's own HTTP requests, kept for a report when the host switches the capture on.
     NetworkCaptureService& networkCapture() { return m_networkCapture; }
+    void enableNetworkCapture() { m_networkCapture.enable(); }
+    void disableNetworkCapture() { m_networkCapture.disable(); }
     bool recordNetworkRequest(const QString& method, const QString& url, std::optional<qint64> statusCode,
                               qint64 durationMs);
 
@@ -269,7 +286,9 @@ public:
     QCoro::Task<> onAppDetached();
     // What waits to go, sent now: the outbox, then a due week.
     QCoro::Task<> runDurabilitySweep();
+    // Ends the session and stops the drain loop and the connectivity watch at once.
     QCoro::Task<> dispose();
+    bool drainLoopRunning() const;
 
 private:
     enum class MintOutcome { minted, refused, unreachable };
@@ -336,7 +355,9 @@ private:
     ReadyLatch m_bootstrapped;
     bool m_quietUntilReport = false;
     bool m_disposed = false;
-    bool m_drainerStarted = false;
+    // Lives on the kit's thread; deleted later, since the kit may go on another one.
+    QTimer* m_drainTimer = nullptr;
+    void stopDrainLoop();
     std::unique_ptr<ConnectivityMonitor> m_connectivity;
     std::shared_ptr<SharedFlight<bool>> m_signInFlight;
     std::shared_ptr<SharedFlight<bool>> m_reauthFlight;
@@ -359,6 +380,12 @@ private:
     WeekState settlePendingWeek();
 
     QCoro::Task<QByteArray> plainJSON(QString path, QJsonObject body);
+    // plainJSON's answer, and a GET with the token held now, decoded as `Answer`
+    // (QuillonKitReports.cpp).
+    template <typename Answer>
+    QCoro::Task<Answer> postDecoded(QString path, QJsonObject body);
+    template <typename Answer>
+    QCoro::Task<Answer> getDecoded(QString path);
     // Guided work's helpers (QuillonKitTasks.cpp).
     QCoro::Task<QByteArray> sendWithHeldToken(QString path, QByteArray method, QJsonObject body);
     QCoro::Task<QByteArray> getWithHeldToken(QString path);

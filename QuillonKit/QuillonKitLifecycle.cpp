@@ -10,27 +10,43 @@
 #include "QuillonKit/NetworkInformationSource.h"
 #include "QuillonKit/Outbox.h"
 
-#include <QCoro/QCoroTimer>
+#include <QTimer>
 
 namespace tavrin::quillon {
 
 void QuillonKit::startBackgroundDrainer()
 {
     startConnectivityWatch();
-    if (m_drainerStarted || m_parts.drainEvery.count() <= 0)
+    if (m_drainTimer || m_parts.drainEvery.count() <= 0)
         return;
-    m_drainerStarted = true;
-    auto loop = [](std::weak_ptr<QuillonKit> weak, std::chrono::milliseconds every) -> QCoro::Task<> {
-        while (true) {
-            co_await QCoro::sleepFor(every);
-            const std::shared_ptr<QuillonKit> kit = weak.lock();
-            if (!kit || kit->m_disposed)
-                co_return;
-            auto flush = kit->flushOutbox();
+    m_drainTimer = new QTimer;
+    m_drainTimer->setInterval(m_parts.drainEvery);
+    // Each beat costs at most one pass; the outbox runs one pass at a time.
+    QObject::connect(m_drainTimer, &QTimer::timeout, [weak = weak_from_this()] {
+        const std::shared_ptr<QuillonKit> kit = weak.lock();
+        if (!kit || kit->m_disposed)
+            return;
+        // The pass keeps the kit while it runs.
+        [](std::shared_ptr<QuillonKit> self) -> QCoro::Task<> {
+            auto flush = self->flushOutbox();
             co_await flush;
-        }
-    };
-    loop(weak_from_this(), m_parts.drainEvery);
+        }(kit);
+    });
+    m_drainTimer->start();
+}
+
+void QuillonKit::stopDrainLoop()
+{
+    if (!m_drainTimer)
+        return;
+    m_drainTimer->stop();
+    m_drainTimer->deleteLater();
+    m_drainTimer = nullptr;
+}
+
+bool QuillonKit::drainLoopRunning() const
+{
+    return m_drainTimer && m_drainTimer->isActive();
 }
 
 void QuillonKit::startConnectivityWatch()

@@ -13,6 +13,7 @@
 #include "QuillonKit/Outbox.h"
 #include "QuillonKit/QuickDraftResponse.h"
 #include "QuillonKit/QuillonKitError.h"
+#include "QuillonKit/TransportFailure.h"
 
 #include <QLocale>
 #include <QUuid>
@@ -51,6 +52,22 @@ QCoro::Task<> sendPlain(QVNHTTPTransport& transport, KitRequest request)
 }
 
 } // namespace
+
+template <typename Answer>
+QCoro::Task<Answer> QuillonKit::postDecoded(QString path, QJsonObject body)
+{
+    auto call = plainJSON(std::move(path), std::move(body));
+    const QByteArray answer = co_await call;
+    co_return kitRequests::decodeAnswer<Answer>(answer);
+}
+
+template <typename Answer>
+QCoro::Task<Answer> QuillonKit::getDecoded(QString path)
+{
+    auto sent = getWithHeldToken(std::move(path));
+    const QByteArray answer = co_await sent;
+    co_return kitRequests::decodeAnswer<Answer>(answer);
+}
 
 void QuillonKit::trackScreenView(const QString& name)
 {
@@ -119,6 +136,14 @@ QCoro::Task<> QuillonKit::flushBuffers()
             qCInfo(lcKitClient) << "events kept for the next flush:" << error.what();
         }
     }
+}
+
+LiveContext QuillonKit::liveContext() const
+{
+    LiveContext context{m_trail.currentScreenName(), m_trail.recentScreens(), {}};
+    for (const ReportBreadcrumb& crumb : m_trail.lastCrumbs(LiveContext::breadcrumbLimit))
+        context.breadcrumbs.push_back(BreadcrumbEntry{crumb.type, crumb.message, crumb.timestamp});
+    return context;
 }
 
 QCoro::Task<QVNReportContext> QuillonKit::reportContext(int breadcrumbLimit)
@@ -304,6 +329,17 @@ void QuillonKit::trackError(const QString& message, const std::optional<QString>
     }(shared_from_this(), message, stackTrace);
 }
 
+void QuillonKit::trackError(const std::exception& error)
+{
+    const QString message = QString::fromUtf8(error.what());
+    if (dynamic_cast<const TransportFailure*>(&error) || automaticReports::isNetworkError(message)) {
+        m_trail.recordBreadcrumb(QStringLiteral("network"), QStringLiteral("unhandled network error: ") + message,
+                                 std::nullopt, kitTime::millisText(now()));
+        return;
+    }
+    trackError(message, std::nullopt);
+}
+
 QCoro::Task<> QuillonKit::reportErrorOncePerSession(QString message, std::optional<QString> stackTrace)
 {
     // First: adopting a session starts the signatures afresh.
@@ -471,16 +507,14 @@ QCoro::Task<DemandSignalResponse> QuillonKit::submitDemandSignal(DemandAnswer wo
                                  .set(QStringLiteral("would_recommend"), wouldRecommend)
                                  .set(QStringLiteral("comment"), trimmedOrAbsent(comment))
                                  .object();
-    auto call = plainJSON(QStringLiteral("/v1/testers/me/demand-signals"), body);
-    const QByteArray answer = co_await call;
-    co_return kitRequests::decodeAnswer<DemandSignalResponse>(answer);
+    auto call = postDecoded<DemandSignalResponse>(QStringLiteral("/v1/testers/me/demand-signals"), body);
+    co_return co_await call;
 }
 
 QCoro::Task<AttachmentResponse> QuillonKit::uploadAttachmentStandalone(AttachmentInput attachment)
 {
-    auto call = plainJSON(QStringLiteral("/v1/attachments"), AttachmentBody::encode(attachment));
-    const QByteArray answer = co_await call;
-    co_return kitRequests::decodeAnswer<AttachmentResponse>(answer);
+    auto call = postDecoded<AttachmentResponse>(QStringLiteral("/v1/attachments"), AttachmentBody::encode(attachment));
+    co_return co_await call;
 }
 
 QCoro::Task<VoiceBugExtractResponse> QuillonKit::voiceExtractBugFields(QString audioBase64, QString mimeType,
@@ -495,9 +529,8 @@ QCoro::Task<VoiceBugExtractResponse> QuillonKit::voiceExtractBugFields(QString a
                                  .set(QStringLiteral("project_id"), projectId.value_or(m_config.projectId))
                                  .set(QStringLiteral("pre_classification"), preClassification)
                                  .object();
-    auto call = plainJSON(QStringLiteral("/v1/testers/me/bug-reports/voice-extract"), body);
-    const QByteArray answer = co_await call;
-    co_return kitRequests::decodeAnswer<VoiceBugExtractResponse>(answer);
+    auto call = postDecoded<VoiceBugExtractResponse>(QStringLiteral("/v1/testers/me/bug-reports/voice-extract"), body);
+    co_return co_await call;
 }
 
 QCoro::Task<VoiceBugExtractResponse> QuillonKit::quickDraftBug(QVNQuickAction action, QByteArray screenshotPNG,
@@ -515,9 +548,9 @@ QCoro::Task<VoiceBugExtractResponse> QuillonKit::quickDraftBug(QVNQuickAction ac
                                       screenName ? screenName : m_trail.currentScreenName())
                                  .set(QStringLiteral("language"), draftLanguage)
                                  .object();
-    auto call = plainJSON(QStringLiteral("/v1/testers/me/bug-reports/quick-draft"), body);
-    const QByteArray answer = co_await call;
-    co_return kitRequests::decodeAnswer<QuickDraftResponse>(answer).draftFields(action, language);
+    auto call = postDecoded<QuickDraftResponse>(QStringLiteral("/v1/testers/me/bug-reports/quick-draft"), body);
+    const QuickDraftResponse draft = co_await call;
+    co_return draft.draftFields(action, language);
 }
 
 } // namespace tavrin::quillon
@@ -543,15 +576,6 @@ QCoro::Task<QVNMoney> QuillonKit::getMyMoney()
 
 namespace tavrin::quillon {
 
-namespace {
-
-QCoro::Task<QByteArray> plainGet(QVNHTTPTransport& transport, KitRequest request)
-{
-    auto sent = kitRequests::exchange(transport, std::move(request));
-    co_return co_await sent;
-}
-
-} // namespace
 
 QCoro::Task<NotificationsResult> QuillonKit::getMyNotifications(int limit, bool unreadOnly)
 {
@@ -559,9 +583,8 @@ QCoro::Task<NotificationsResult> QuillonKit::getMyNotifications(int limit, bool 
         QStringLiteral("/v1/testers/me/notifications"),
         {{QStringLiteral("limit"), QString::number(limit)},
          {QStringLiteral("unread_only"), unreadOnly ? QStringLiteral("true") : QStringLiteral("false")}});
-    auto call = plainGet(*m_parts.transport, kitRequests::getRequest(m_config, path, m_accessToken));
-    const QByteArray answer = co_await call;
-    co_return kitRequests::decodeAnswer<NotificationsResult>(answer);
+    auto call = getDecoded<NotificationsResult>(path);
+    co_return co_await call;
 }
 
 QCoro::Task<qint64> QuillonKit::markNotificationsRead(std::optional<QString> id)
@@ -575,10 +598,8 @@ QCoro::Task<qint64> QuillonKit::markNotificationsRead(std::optional<QString> id)
 
 QCoro::Task<TesterPointsResult> QuillonKit::getMyPoints()
 {
-    auto call = plainGet(*m_parts.transport,
-                         kitRequests::getRequest(m_config, QStringLiteral("/v1/testers/me/points"), m_accessToken));
-    const QByteArray answer = co_await call;
-    co_return kitRequests::decodeAnswer<TesterPointsResult>(answer);
+    auto call = getDecoded<TesterPointsResult>(QStringLiteral("/v1/testers/me/points"));
+    co_return co_await call;
 }
 
 QCoro::Task<RegisterDeviceResponse> QuillonKit::registerDevice(QString deviceToken, QString deviceType,
@@ -593,9 +614,8 @@ QCoro::Task<RegisterDeviceResponse> QuillonKit::registerDevice(QString deviceTok
                                  .set(QStringLiteral("os_version"), osVersion)
                                  .set(QStringLiteral("app_version"), appVersion)
                                  .object();
-    auto call = plainJSON(QStringLiteral("/v1/testers/me/devices"), body);
-    const QByteArray answer = co_await call;
-    co_return kitRequests::decodeAnswer<RegisterDeviceResponse>(answer);
+    auto call = postDecoded<RegisterDeviceResponse>(QStringLiteral("/v1/testers/me/devices"), body);
+    co_return co_await call;
 }
 
 } // namespace tavrin::quillon

@@ -112,4 +112,10 @@ void ReportTrail::eventsSent(quint64 ordinal)
     removeUpTo(m_events, ordinal);
 }
 
+void ReportTrail::dropWaiting()
+{
+    m_breadcrumbs.clear();
+    m_events.clear();
+}
+
 } // namespace tavrin::quillon

@@ -55,6 +55,8 @@ public:
     // Removes the waiting entries up to and including `ordinal`.
     void breadcrumbsSent(quint64 ordinal);
     void eventsSent(quint64 ordinal);
+    // Both buffers emptied; the trail and the screens stay.
+    void dropWaiting();
 
 private:
     std::optional<QString> m_currentScreen;

@@ -1,0 +1,165 @@
+#include "QuillonKit/Views/Live/QVNLiveCandidates.h"
+
+#include "QuillonKit/QVNLiveDeny.h"
+#include "QuillonKit/QVNLiveMatched.h"
+#include "QuillonKit/Views/Live/QVNAccessibleNode.h"
+#include "QuillonKit/Views/Live/QVNChromeHidden.h"
+#include "QuillonKit/Views/Live/QVNScreenOCR.h"
+
+#include <QAccessibleInterface>
+#include <QPointer>
+#include <QSet>
+
+namespace tavrin::quillon {
+
+QAccessibleInterface* QVNLiveCandidate::node() const
+{
+    return element ? QAccessible::accessibleInterface(element) : nullptr;
+}
+
+QJsonObject QVNLiveCandidate::matched(const QString& via) const
+{
+    return liveMatched::element(match, via);
+}
+
+QList<QVNMatchable> QVNLiveCandidates::matchables() const
+{
+    QList<QVNMatchable> all;
+    all.reserve(items.size());
+    for (const QVNLiveCandidate& candidate : items)
+        all.append(candidate.match);
+    return all;
+}
+
+namespace liveCandidates {
+
+namespace {
+
+class Walk final {
+public:
+    explicit Walk(const QWidget* window) : m_window(window) {}
+
+    void visit(QAccessibleInterface* node, int depth)
+    {
+        if (!node)
+            return;
+        if (depth > accessibleNode::depthLimit || m_found.items.size() >= itemLimit) {
+            m_found.capped = true;
+            return;
+        }
+        if (m_visited.contains(node) || accessibleNode::isOutOfSight(node))
+            return;
+        m_visited.insert(node);
+        if (accessibleNode::isOwn(node)) {
+            m_found.own.append(accessibleNode::contentFrame(node, m_window));
+            return;
+        }
+        const accessibleNode::Names names = accessibleNode::namesOf(node);
+        const QStringList all{names.label, names.title, names.placeholder, names.value, names.identifier};
+        const QAccessible::Role role = node->role();
+        const bool named = std::any_of(all.begin(), all.end(), [](const QString& name) { return !name.isEmpty(); });
+        if (named && !accessibleNode::isContainer(role)) {
+            const QString tag = accessibleNode::tagFor(role);
+            m_found.items.append(QVNLiveCandidate{
+                QAccessible::uniqueId(node), QVNMatchable{all, tag, accessibleNode::contentFrame(node, m_window)}});
+            if (tag != u"text")
+                return; // a control is a leaf
+        }
+        const int count = node->childCount();
+        for (int index = 0; index < count; ++index)
+            visit(node->child(index), depth + 1);
+    }
+
+    QVNLiveCandidates found() &&
+    {
+        m_found.items.removeIf([](const QVNLiveCandidate& candidate) {
+            return candidate.match.frame.width() <= 0 || candidate.match.frame.height() <= 0;
+        });
+        return std::move(m_found);
+    }
+
+private:
+    const QWidget* m_window;
+    QSet<QAccessibleInterface*> m_visited;
+    QVNLiveCandidates m_found;
+};
+
+void collectFields(QWidget* widget, QList<QLineEdit*>& fields)
+{
+    if (widget->isHidden() || widget->objectName().startsWith(accessibleNode::ownPrefix))
+        return;
+    if (auto* field = qobject_cast<QLineEdit*>(widget); field && !field->isReadOnly()) {
+        fields.append(field);
+        return;
+    }
+    for (QObject* child : widget->children()) {
+        auto* inner = qobject_cast<QWidget*>(child);
+        if (inner && !inner->isWindow())
+            collectFields(inner, fields);
+    }
+}
+
+} // namespace
+
+QVNLiveCandidates inWindow(QWidget* window)
+{
+    if (!window)
+        return {};
+    Walk walk(window);
+    walk.visit(QAccessible::queryAccessibleInterface(window), 0);
+    return std::move(walk).found();
+}
+
+QList<QLineEdit*> textFields(QWidget* content)
+{
+    QList<QLineEdit*> fields;
+    if (content)
+        collectFields(content, fields);
+    return fields;
+}
+
+QVNLiveCandidate fieldCandidate(QLineEdit* field, const QWidget* window)
+{
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(field);
+    const QString label = node ? node->text(QAccessible::Name) : QString();
+    const QString value = field->echoMode() == QLineEdit::Normal ? field->text() : QString();
+    const QRectF frame(field->mapTo(window, QPoint(0, 0)), QSizeF(field->size()));
+    return QVNLiveCandidate{node ? QAccessible::uniqueId(node) : 0,
+                            QVNMatchable{{label, field->placeholderText(), field->objectName(), value},
+                                         QStringLiteral("textfield"),
+                                         frame}};
+}
+
+QCoro::Task<QList<QVNLiveCandidate>> recognised(QVNLiveHost host)
+{
+    if (host.appHidden() || !host.recognizer)
+        co_return QList<QVNLiveCandidate>{};
+    std::optional<QByteArray> png;
+    {
+        const QVNChromeHidden hidden;
+        auto shot = host.screenshot();
+        png = co_await std::move(shot);
+    }
+    QPointer<QWidget> window = host.window();
+    if (!png || !window)
+        co_return QList<QVNLiveCandidate>{};
+    const QSizeF size(window->size());
+    const QByteArray picture = *png;
+    auto recognition = screenOCR::recognize(picture, size, host.recognizer);
+    const QList<QVNScreenItem> lines = co_await std::move(recognition);
+    QList<QVNLiveCandidate> candidates;
+    for (const QVNScreenItem& line : lines) {
+        candidates.append(QVNLiveCandidate{
+            0, QVNMatchable{{line.text}, QStringLiteral("text"), QRectF(line.x, line.y, line.width, line.height)}});
+    }
+    co_return candidates;
+}
+
+void checkAllowed(const QVNLiveCandidate& candidate)
+{
+    liveDeny::checkNames(candidate.match.names);
+}
+
+} // namespace liveCandidates
+
+} // namespace tavrin::quillon

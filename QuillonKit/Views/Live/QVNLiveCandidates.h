@@ -1,0 +1,54 @@
+#pragma once
+
+// The elements a live action can aim at: the window's accessibility tree (the usual source), its
+// editable text fields (for typing) and text recognition on a screenshot (when the tree has no
+// match). Read fresh for every action step; GUI thread.
+
+#include "QuillonKit/QVNTextMatch.h"
+#include "QuillonKit/Views/Live/QVNLiveHost.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QAccessible>
+#include <QLineEdit>
+#include <QList>
+#include <QRectF>
+
+namespace tavrin::quillon {
+
+struct QVNLiveCandidate {
+    // The element's accessibility id; 0 for recognised text, which stands for no element.
+    QAccessible::Id element = 0;
+    QVNMatchable match;
+
+    // The element's interface, when it still exists.
+    QAccessibleInterface* node() const;
+    QJsonObject matched(const QString& via) const;
+};
+
+struct QVNLiveCandidates {
+    QList<QVNLiveCandidate> items;
+    // Frames of the kit's own elements, which are never entered.
+    QList<QRectF> own;
+    // The walk stopped at its depth or item cap somewhere: an element may be missing.
+    bool capped = false;
+
+    QList<QVNMatchable> matchables() const;
+};
+
+namespace liveCandidates {
+
+constexpr int itemLimit = 600;
+
+QVNLiveCandidates inWindow(QWidget* window);
+// The editable line edits below `content`, in walk order, past hidden and own widgets.
+QList<QLineEdit*> textFields(QWidget* content);
+QVNLiveCandidate fieldCandidate(QLineEdit* field, const QWidget* window);
+// Recognised lines of a screenshot taken now; none while the application is hidden.
+QCoro::Task<QList<QVNLiveCandidate>> recognised(QVNLiveHost host);
+// Throws the safety-block refusal of the first of the candidate's names that matches.
+void checkAllowed(const QVNLiveCandidate& candidate);
+
+} // namespace liveCandidates
+
+} // namespace tavrin::quillon

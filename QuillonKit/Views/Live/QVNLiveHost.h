@@ -1,0 +1,36 @@
+#pragma once
+
+// What the live snapshot and the live actions act on: the host window, whether the application
+// is hidden, a screenshot of the window taken with the kit's own controls hidden, the text
+// recogniser and the clock. `system()` answers the application's own; tests hand in their window.
+
+#include "QuillonKit/Views/Live/QVNTextRecognizer.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tavrin::quillon {
+
+struct QVNLiveHost {
+    std::function<QWidget*()> window;
+    std::function<bool()> appHidden;
+    // PNG bytes of the host window, or none.
+    std::function<QCoro::Task<std::optional<QByteArray>>()> screenshot;
+    // Absent: no text recognition.
+    std::shared_ptr<QVNTextRecognizer> recognizer;
+    std::function<QDateTime()> clock;
+
+    // The application's host window and state (Screenshot), Tesseract and the system clock.
+    static QVNLiveHost system();
+    // `window` as the host, never hidden, no recogniser, the system clock.
+    static QVNLiveHost of(QWidget* window);
+};
+
+} // namespace tavrin::quillon

@@ -1,0 +1,382 @@
+#include "QuillonKit/Views/Live/QVNLiveInput.h"
+
+#include "QuillonKit/QVNL10n.h"
+#include "QuillonKit/QVNLiveActionHint.h"
+#include "QuillonKit/QVNLiveDeny.h"
+#include "QuillonKit/QVNLiveMatched.h"
+#include "QuillonKit/Views/Live/QVNAccessibleNode.h"
+#include "QuillonKit/Views/Live/QVNChromeHidden.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAccessibleInterface>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavrin::quillon::liveInput {
+
+namespace {
+
+QWidget* hostWindow(const QVNLiveHost& host)
+{
+    QWidget* window = host.window ? host.window() : nullptr;
+    if (!window)
+        throw QVNLiveActionError(QStringLiteral("no app window is open (menu-bar app?) — open the main window first"));
+    return window;
+}
+
+// Left and top edges inside, right and bottom edges outside.
+bool holds(const QRectF& frame, QPointF point)
+{
+    return point.x() >= frame.left() && point.x() < frame.right() && point.y() >= frame.top()
+        && point.y() < frame.bottom();
+}
+
+QPointF centre(const QRectF& frame)
+{
+    return frame.center();
+}
+
+QStringList namesOf(QAccessibleInterface* node)
+{
+    const accessibleNode::Names names = accessibleNode::namesOf(node);
+    return {names.label, names.title, names.placeholder, names.value, names.identifier};
+}
+
+// The deepest accessible element under the window point, as the user's click would reach it.
+QAccessibleInterface* elementAt(QWidget* window, QPointF point)
+{
+    const QPoint global = window->mapToGlobal(point.toPoint());
+    QAccessibleInterface* at = QAccessible::queryAccessibleInterface(window);
+    for (int depth = 0; at && depth <= accessibleNode::depthLimit; ++depth) {
+        QAccessibleInterface* inner = at->childAt(global.x(), global.y());
+        if (!inner || inner == at)
+            break;
+        at = inner;
+    }
+    return at;
+}
+
+QAbstractButton* hitButton(QWidget* hit)
+{
+    if (auto* button = qobject_cast<QAbstractButton*>(hit))
+        return button;
+    return hit ? qobject_cast<QAbstractButton*>(hit->parentWidget()) : nullptr;
+}
+
+void sendMouse(QWidget* target, QEvent::Type type, QPointF local, QPointF global)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    QMouseEvent event(type, local, local, global, Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+QString fieldHintLabel(const QVNLiveCandidate& candidate)
+{
+    const QString display = candidate.match.display();
+    return display.isEmpty() ? QVNL10n::text(u"text field", u"Textfeld") : display;
+}
+
+void collectScrollAreas(QWidget* widget, QList<QAbstractScrollArea*>& areas)
+{
+    if (widget->isHidden() || widget->objectName().startsWith(accessibleNode::ownPrefix))
+        return;
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget))
+        areas.append(area);
+    for (QObject* child : widget->children()) {
+        auto* inner = qobject_cast<QWidget*>(child);
+        if (inner && !inner->isWindow())
+            collectScrollAreas(inner, areas);
+    }
+}
+
+// Where the bar moves for one step (four fifths of a page), held within its range.
+int stepped(const QScrollBar* bar, bool forward)
+{
+    const int step = std::max(1, static_cast<int>(std::lround(0.8 * bar->pageStep())));
+    return std::clamp(bar->value() + (forward ? step : -step), bar->minimum(), bar->maximum());
+}
+
+QDialog* attachedSheet(QWidget* window)
+{
+    for (QDialog* dialog : window->findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+        if (dialog->isVisible() && dialog->isModal())
+            return dialog;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::optional<QString> press(QAccessibleInterface* node, QWidget* window)
+{
+    if (!node)
+        return std::nullopt;
+    QWidget* widget = accessibleNode::ownWidget(node);
+    if (auto* combo = qobject_cast<QComboBox*>(widget); combo && !combo->isEditable())
+        return std::nullopt; // a click opens its list
+    if (auto* field = qobject_cast<QLineEdit*>(widget); field && !field->isReadOnly() && field->isEnabled()) {
+        window->activateWindow();
+        field->setFocus(Qt::OtherFocusReason);
+        return QStringLiteral("focus");
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isEnabled()) {
+        button->click();
+        return QStringLiteral("control");
+    }
+    if (QAccessibleActionInterface* actions = node->actionInterface()) {
+        const QString pressing = QAccessibleActionInterface::pressAction();
+        if (!node->state().disabled && actions->actionNames().contains(pressing)) {
+            actions->doAction(pressing);
+            return QStringLiteral("accessibility");
+        }
+    }
+    for (QWidget* up = widget ? widget->parentWidget() : nullptr; up && up != window->parentWidget();
+         up = up->parentWidget()) {
+        if (auto* button = qobject_cast<QAbstractButton*>(up); button && button->isEnabled()) {
+            button->click();
+            return QStringLiteral("control");
+        }
+    }
+    return std::nullopt;
+}
+
+void click(QPointF point, QWidget* window)
+{
+    const QVNChromeHidden hidden; // the floating views never take the click
+    QWidget* target = window->childAt(point.toPoint());
+    if (!target)
+        target = window;
+    const QPointF local = target->mapFrom(window, point);
+    const QPointF global = window->mapToGlobal(point);
+    sendMouse(target, QEvent::MouseButtonPress, local, global);
+    sendMouse(target, QEvent::MouseButtonRelease, local, global);
+}
+
+QCoro::Task<QJsonObject> tapText(QVNLiveHost host, QString wanted)
+{
+    QWidget* window = hostWindow(host);
+    const QVNLiveCandidates found = liveCandidates::inWindow(window);
+    const std::optional<qsizetype> best = textMatch::best(wanted, found.matchables());
+    if (!best) {
+        const QString notFound = QStringLiteral("no element with text '") + wanted + QStringLiteral("' in the window");
+        auto fallback = tapRecognised(std::move(host), wanted, notFound);
+        co_return co_await std::move(fallback);
+    }
+    const QVNLiveCandidate& candidate = found.items.at(*best);
+    liveCandidates::checkAllowed(candidate);
+    QVNLiveActionHint::shared().show(QVNLiveActionHint::tapText(candidate.match.display()));
+    if (const std::optional<QString> via = press(candidate.node(), window))
+        co_return liveMatched::result(candidate.matched(*via));
+    co_return tapPoint(host, centre(candidate.match.frame), candidate.match.display());
+}
+
+QCoro::Task<QJsonObject> tapRecognised(QVNLiveHost host, QString wanted, QString notFound)
+{
+    auto recognition = liveCandidates::recognised(host);
+    const QList<QVNLiveCandidate> candidates = co_await std::move(recognition);
+    QList<QVNMatchable> matchables;
+    for (const QVNLiveCandidate& candidate : candidates)
+        matchables.append(candidate.match);
+    const std::optional<qsizetype> best = textMatch::best(wanted, matchables);
+    if (!best)
+        throw QVNLiveActionError(notFound);
+    const QVNLiveCandidate& candidate = candidates.at(*best);
+    liveCandidates::checkAllowed(candidate);
+    QJsonObject answer = tapPoint(host, centre(candidate.match.frame), candidate.match.display());
+    QJsonObject matched = answer.value(QStringLiteral("matched")).toObject();
+    matched.insert(QStringLiteral("text"), candidate.match.display());
+    const QString via = QStringLiteral("text-recognition+") + matched.value(QStringLiteral("via")).toString();
+    matched.insert(QStringLiteral("via"), via);
+    answer.insert(QStringLiteral("matched"), matched);
+    co_return answer;
+}
+
+QJsonObject tapPoint(const QVNLiveHost& host, QPointF point, const std::optional<QString>& label)
+{
+    QWidget* window = hostWindow(host);
+    const QVNLiveCandidates found = liveCandidates::inWindow(window);
+    if (std::any_of(found.own.begin(), found.own.end(), [&](const QRectF& frame) { return holds(frame, point); }))
+        throw QVNLiveActionError(QStringLiteral("that is QuillonKit's own UI"));
+    QList<QVNLiveCandidate> hits;
+    for (const QVNLiveCandidate& candidate : found.items) {
+        if (holds(candidate.match.frame, point))
+            hits.append(candidate);
+    }
+    std::stable_sort(hits.begin(), hits.end(), [](const QVNLiveCandidate& a, const QVNLiveCandidate& b) {
+        return a.match.frame.width() * a.match.frame.height() < b.match.frame.width() * b.match.frame.height();
+    });
+    const auto actionable = std::find_if(hits.begin(), hits.end(), [](const QVNLiveCandidate& candidate) {
+        return textMatch::isActionable(candidate.match.tag);
+    });
+    const QVNLiveCandidate* chosen = actionable != hits.end() ? &*actionable
+                                                              : (hits.isEmpty() ? nullptr : &hits.first());
+    if (chosen)
+        liveCandidates::checkAllowed(*chosen);
+
+    // What lies under the point is checked too, also when the walk never reached it.
+    QAccessibleInterface* under = elementAt(window, point);
+    const bool underIsElement = under && under != QAccessible::queryAccessibleInterface(window);
+    if (underIsElement && !accessibleNode::isOwn(under))
+        liveDeny::checkNames(namesOf(under));
+    if (!chosen && found.capped)
+        throw QVNLiveActionError(QStringLiteral("the window holds more elements than a live action reads; "
+                                                "nothing known at ")
+                                 + liveMatched::pointLabel(point));
+
+    const QString hintLabel = label ? *label : (chosen ? chosen->match.display() : liveMatched::pointLabel(point));
+    QVNLiveActionHint::shared().show(QVNLiveActionHint::tapText(hintLabel));
+
+    QAbstractButton* button = hitButton(window->childAt(point.toPoint()));
+    if (button && button->isEnabled() && !accessibleNode::isOwn(QAccessible::queryAccessibleInterface(button))) {
+        if (auto refused = liveDeny::refusal(button->text()))
+            throw *refused;
+        button->click();
+        return liveMatched::result(chosen ? chosen->matched(QStringLiteral("control"))
+                                          : liveMatched::point(point, QStringLiteral("control")));
+    }
+    for (const QVNLiveCandidate& hit : hits) {
+        if (!textMatch::isActionable(hit.match.tag))
+            continue;
+        liveCandidates::checkAllowed(hit);
+        if (const std::optional<QString> via = press(hit.node(), window))
+            return liveMatched::result(hit.matched(*via));
+    }
+    click(point, window);
+    return liveMatched::result(chosen ? chosen->matched(QStringLiteral("click"))
+                                      : liveMatched::point(point, QStringLiteral("click"), hintLabel));
+}
+
+QJsonObject type(const QVNLiveHost& host, const QString& text, const std::optional<QString>& fieldLabel, bool submit)
+{
+    QWidget* window = hostWindow(host);
+    const QList<QLineEdit*> fields = liveCandidates::textFields(window);
+    if (fields.isEmpty())
+        throw QVNLiveActionError(QStringLiteral("no text field in the window"));
+    QList<QVNLiveCandidate> candidates;
+    QList<QVNMatchable> matchables;
+    for (QLineEdit* field : fields) {
+        candidates.append(liveCandidates::fieldCandidate(field, window));
+        matchables.append(candidates.last().match);
+    }
+    qsizetype chosen = -1;
+    if (fieldLabel) {
+        const std::optional<qsizetype> best = textMatch::best(*fieldLabel, matchables);
+        if (!best)
+            throw QVNLiveActionError(QStringLiteral("no text field labelled '") + *fieldLabel + u'\'');
+        chosen = *best;
+    } else {
+        const auto edited = std::find(fields.begin(), fields.end(), window->focusWidget());
+        if (edited != fields.end())
+            chosen = edited - fields.begin();
+        else if (fields.size() == 1)
+            chosen = 0;
+        else
+            throw QVNLiveActionError(QString::number(fields.size())
+                                     + QStringLiteral(" text fields and none focused — say which one (into)"));
+    }
+    QLineEdit* field = fields.at(chosen);
+    const QVNLiveCandidate& candidate = candidates.at(chosen);
+    const QString hintLabel = fieldHintLabel(candidate);
+    QVNLiveActionHint::shared().show(QVNLiveActionHint::typeText(hintLabel));
+    enter(text, field, window);
+    QString via = QStringLiteral("field-editor");
+    if (submit) {
+        if (auto refused = liveDeny::refusal(hintLabel))
+            throw *refused; // the text stays entered; only the submit is refused
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(field, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(field, &release);
+        via += QStringLiteral("+return");
+    }
+    return liveMatched::result(candidate.matched(via));
+}
+
+void enter(const QString& text, QLineEdit* field, QWidget* window)
+{
+    window->activateWindow();
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
+    field->insert(text); // over the selection, as typing does; empty text clears it
+    if (field->text() != text)
+        field->setText(text);
+}
+
+QJsonObject scroll(const QVNLiveHost& host, const QString& direction)
+{
+    QWidget* window = hostWindow(host);
+    QList<QAbstractScrollArea*> areas;
+    collectScrollAreas(window, areas);
+    const bool vertical = direction == u"up" || direction == u"down";
+    const bool forward = direction == u"down" || direction == u"right";
+    QAbstractScrollArea* chosen = nullptr;
+    int chosenTarget = 0;
+    qint64 chosenArea = -1;
+    for (QAbstractScrollArea* area : areas) {
+        const QScrollBar* bar = vertical ? area->verticalScrollBar() : area->horizontalScrollBar();
+        const int target = stepped(bar, forward);
+        if (target == bar->value())
+            continue;
+        const qint64 size = qint64(area->width()) * area->height();
+        if (size > chosenArea) {
+            chosen = area;
+            chosenTarget = target;
+            chosenArea = size;
+        }
+    }
+    if (!chosen)
+        throw QVNLiveActionError(QStringLiteral("nothing to scroll ") + direction);
+    QVNLiveActionHint::shared().show(QVNLiveActionHint::scrollText(direction));
+    (vertical ? chosen->verticalScrollBar() : chosen->horizontalScrollBar())->setValue(chosenTarget);
+    const QPoint at = chosen->mapTo(window, QPoint(0, 0));
+    const QJsonObject offset{{QStringLiteral("x"), chosen->horizontalScrollBar()->value()},
+                             {QStringLiteral("y"), chosen->verticalScrollBar()->value()}};
+    return liveMatched::result(QJsonObject{{QStringLiteral("tag"), QStringLiteral("scroll")},
+                                           {QStringLiteral("x"), at.x()},
+                                           {QStringLiteral("y"), at.y()},
+                                           {QStringLiteral("width"), chosen->width()},
+                                           {QStringLiteral("height"), chosen->height()},
+                                           {QStringLiteral("offset"), offset},
+                                           {QStringLiteral("via"), QStringLiteral("scroll-view")}});
+}
+
+QJsonObject back(const QVNLiveHost& host)
+{
+    QWidget* window = hostWindow(host);
+    if (QDialog* sheet = attachedSheet(window)) {
+        QVNLiveActionHint::shared().show(QVNLiveActionHint::backText());
+        const QString title = sheet->windowTitle();
+        sheet->reject();
+        return liveMatched::result(QJsonObject{{QStringLiteral("tag"), QStringLiteral("sheet")},
+                                               {QStringLiteral("text"), title},
+                                               {QStringLiteral("via"), QStringLiteral("end-sheet")}});
+    }
+    const QVNLiveCandidates found = liveCandidates::inWindow(window);
+    const auto isBack = [](const QVNLiveCandidate& candidate) {
+        if (candidate.match.tag != u"button")
+            return false;
+        return std::any_of(candidate.match.names.begin(), candidate.match.names.end(), [](const QString& name) {
+            const QString plain = textMatch::normalized(name);
+            return plain == u"back" || plain == u"zurück" || plain == u"go back";
+        });
+    };
+    const auto backButton = std::find_if(found.items.begin(), found.items.end(), isBack);
+    const QString none = QStringLiteral("no back on this screen (no sheet, no Back button)");
+    if (backButton == found.items.end())
+        throw QVNLiveActionError(none);
+    const std::optional<QString> via = press(backButton->node(), window);
+    if (!via)
+        throw QVNLiveActionError(none);
+    QVNLiveActionHint::shared().show(QVNLiveActionHint::backText());
+    return liveMatched::result(backButton->matched(*via));
+}
+
+} // namespace tavrin::quillon::liveInput

@@ -1,0 +1,314 @@
+#include "QuillonKit/QVNCaptureState.h"
+#include "QuillonKit/QVNLiveActionHint.h"
+#include "QuillonKit/Views/Live/QVNAccessibleNode.h"
+#include "QuillonKit/Views/Live/QVNLiveActions.h"
+#include "tests/QuillonKit/KitAwait.h"
+#include "tests/QuillonKit/Views/LiveTestWindow.h"
+#include "tests/QuillonKit/Views/ViewShots.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QJsonDocument>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace tavrin::quillon;
+using namespace tavrin::quillon::kittest;
+
+namespace {
+
+QJsonObject frame(const QByteArray& json)
+{
+    return QJsonDocument::fromJson(json).object();
+}
+
+QVNLiveActionOutcome perform(const QByteArray& json, QVNLiveHost host)
+{
+    return finish(QVNLiveActions::perform(frame(json), std::move(host)));
+}
+
+QString refusalOf(const QVNLiveActionOutcome& outcome)
+{
+    const auto* refused = std::get_if<QVNLiveActionError>(&outcome);
+    return refused ? refused->description() : QStringLiteral("(done)");
+}
+
+QJsonObject matchedOf(const QVNLiveActionOutcome& outcome)
+{
+    const auto* done = std::get_if<QJsonObject>(&outcome);
+    if (!done || done->value(u"ok") != QJsonValue(true))
+        return {};
+    return done->value(u"matched").toObject();
+}
+
+// Counts the mouse presses that reach the widget it watches, and whether the kit's floating views
+// were hidden at each.
+class MousePresses final : public QObject {
+public:
+    int count = 0;
+    int whileChromeHidden = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress) {
+            ++count;
+            whileChromeHidden += QVNCaptureState::shared().hidesChrome() ? 1 : 0;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+class LiveActionsTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        m_window = std::make_unique<LiveTestWindow>();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+    void cleanup() { m_window.reset(); }
+
+    void aTapByTextClicksTheButton()
+    {
+        QSignalSpy clicked(m_window->save, &QPushButton::clicked);
+        const QVNLiveActionOutcome outcome = perform(R"({"kind":"tap","target":{"text":"save"}})", host());
+        QCOMPARE(matchedOf(outcome),
+                 (QJsonObject{{"text", "Save"}, {"tag", "button"}, {"x", 160}, {"y", 10}, {"via", "control"}}));
+        QCOMPARE(clicked.size(), 1);
+        QCOMPARE(QVNLiveActionHint::shared().text(), std::optional<QString>(QStringLiteral("Claude taps: Save")));
+        QVERIFY(!QVNCaptureState::shared().hidesChrome());
+        saveShot(*m_window, QStringLiteral("live-actions-window"));
+    }
+
+    void aTapOnAFieldFocusesIt()
+    {
+        const QVNLiveActionOutcome outcome = perform(R"({"kind":"tap","target":{"text":"Name"}})", host());
+        QCOMPARE(matchedOf(outcome).value(u"via").toString(), QStringLiteral("focus"));
+        QCOMPARE(m_window->focusWidget(), m_window->name);
+    }
+
+    void aTapByPointOnAButtonClicksIt()
+    {
+        QSignalSpy clicked(m_window->save, &QPushButton::clicked);
+        const QVNLiveActionOutcome outcome = perform(R"({"kind":"tap","target":{"x":200.5,"y":25}})", host());
+        QCOMPARE(matchedOf(outcome).value(u"via").toString(), QStringLiteral("control"));
+        QCOMPARE(matchedOf(outcome).value(u"text").toString(), QStringLiteral("Save"));
+        QCOMPARE(clicked.size(), 1);
+    }
+
+    void aTapOnAnEmptyPlaceClicksThere()
+    {
+        MousePresses presses;
+        m_window->installEventFilter(&presses);
+        const QVNLiveActionOutcome outcome = perform(R"({"kind":"tap","target":{"x":400.9,"y":600.2}})", host());
+        QCOMPARE(presses.count, 1);
+        QCOMPARE(presses.whileChromeHidden, 1);
+        QVERIFY(!QVNCaptureState::shared().hidesChrome());
+        QCOMPARE(matchedOf(outcome), (QJsonObject{{"text", "400, 600"}, {"x", 400}, {"y", 600}, {"via", "click"}}));
+        QCOMPARE(QVNLiveActionHint::shared().text(), std::optional<QString>(QStringLiteral("Claude taps: 400, 600")));
+    }
+
+    void refusalsTouchNothing_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("trash by text") << QByteArray(R"({"kind":"tap","target":{"text":"Move to Trash"}})")
+                                       << R"(safety-block: label matches \bmove\s+to\s+trash\b)";
+        QTest::newRow("trash by point") << QByteArray(R"({"kind":"tap","target":{"x":60,"y":20}})")
+                                        << R"(safety-block: label matches \bmove\s+to\s+trash\b)";
+        QTest::newRow("the kit's own button")
+            << QByteArray(R"({"kind":"tap","target":{"x":500,"y":30}})") << "that is QuillonKit's own UI";
+        QTest::newRow("the kit's own text is not read")
+            << QByteArray(R"({"kind":"tap","target":{"text":"Report a bug"}})")
+            << "no element with text 'Report a bug' in the window";
+        QTest::newRow("two fields, none focused")
+            << QByteArray(R"({"kind":"type","text":"x"})") << "2 text fields and none focused — say which one (into)";
+        QTest::newRow("the kit's own field")
+            << QByteArray(R"({"kind":"type","text":"x","target":{"text":"Note"}})") << "no text field labelled 'Note'";
+        QTest::newRow("nothing above the top")
+            << QByteArray(R"({"kind":"scroll","direction":"up"})") << "nothing to scroll up";
+        QTest::newRow("nothing to the side")
+            << QByteArray(R"({"kind":"scroll","direction":"right"})") << "nothing to scroll right";
+        QTest::newRow("a capital kind") << QByteArray(R"({"kind":"Back"})") << "unsupported action kind 'Back'";
+    }
+    void refusalsTouchNothing()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, refusal);
+        QSignalSpy trashed(m_window->trash, &QPushButton::clicked);
+        QSignalSpy reported(m_window->ownButton, &QPushButton::clicked);
+        QCOMPARE(refusalOf(perform(json, host())), refusal);
+        QCOMPARE(trashed.size(), 0);
+        QCOMPARE(reported.size(), 0);
+        QCOMPARE(m_window->ownField->text(), QString());
+        QCOMPARE(m_window->area->verticalScrollBar()->value(), 0);
+    }
+
+    void typingWithSubmitEntersAndSends()
+    {
+        m_window->name->setText(QStringLiteral("old"));
+        QSignalSpy sent(m_window->name, &QLineEdit::returnPressed);
+        const QVNLiveActionOutcome outcome = perform(
+            R"({"kind":"type","text":"Ada Lovelace","target":{"text":"name"},"submit":true})", host());
+        QCOMPARE(matchedOf(outcome),
+                 (QJsonObject{
+                     {"text", "Name"}, {"tag", "textfield"}, {"x", 10}, {"y", 60}, {"via", "field-editor+return"}}));
+        QCOMPARE(m_window->name->text(), QStringLiteral("Ada Lovelace"));
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(QVNLiveActionHint::shared().text(), std::optional<QString>(QStringLiteral("Claude types into: Name")));
+    }
+
+    void typingGoesToTheFocusedFieldAndClearsWithEmptyText()
+    {
+        m_window->reason->setText(QStringLiteral("keep"));
+        m_window->name->setText(QStringLiteral("gone"));
+        m_window->activateWindow();
+        m_window->name->setFocus();
+        const QVNLiveActionOutcome outcome = perform(R"({"kind":"type","text":""})", host());
+        QCOMPARE(matchedOf(outcome).value(u"via").toString(), QStringLiteral("field-editor"));
+        QCOMPARE(m_window->name->text(), QString());
+        QCOMPARE(m_window->reason->text(), QStringLiteral("keep"));
+    }
+
+    void aBlockedSubmitLeavesTheTextButSendsNothing()
+    {
+        QSignalSpy sent(m_window->reason, &QLineEdit::returnPressed);
+        const QVNLiveActionOutcome outcome = perform(
+            R"({"kind":"type","text":"moving","target":{"text":"Sign out reason"},"submit":true})", host());
+        QCOMPARE(refusalOf(outcome), QStringLiteral(R"(safety-block: label matches \bsign\s*out\b)"));
+        QCOMPARE(m_window->reason->text(), QStringLiteral("moving"));
+        QCOMPARE(sent.size(), 0);
+    }
+
+    void scrollingMovesByFourFifthsThenStops()
+    {
+        QList<int> offsets;
+        for (int step = 0; step < 2; ++step) {
+            const QJsonObject matched = matchedOf(perform(R"({"kind":"scroll","direction":"down"})", host()));
+            offsets.append(matched.value(u"offset").toObject().value(u"y").toInt());
+            QCOMPARE(matched.value(u"tag").toString(), QStringLiteral("scroll"));
+            QCOMPARE(matched.value(u"via").toString(), QStringLiteral("scroll-view"));
+            QCOMPARE(matched.value(u"x").toInt(), 10);
+            QCOMPARE(matched.value(u"y").toInt(), 120);
+            QCOMPARE(matched.value(u"height").toInt(), 400);
+        }
+        QCOMPARE(offsets, (QList<int>{320, 600}));
+        QCOMPARE(m_window->area->verticalScrollBar()->value(), 600);
+        QCOMPARE(refusalOf(perform(R"({"kind":"scroll","direction":"down"})", host())),
+                 QStringLiteral("nothing to scroll down"));
+        QCOMPARE(
+            matchedOf(perform(R"({"kind":"scroll","direction":"up"})", host())).value(u"offset").toObject().value(u"y"),
+            QJsonValue(280));
+    }
+
+    void backEndsTheSheetBeforeAnyBackButton()
+    {
+        QSignalSpy pressedBack(m_window->back, &QPushButton::clicked);
+        QPointer<QDialog> sheet = m_window->openSheet(QStringLiteral("Export"));
+        QCOMPARE(matchedOf(perform(R"({"kind":"back"})", host())),
+                 (QJsonObject{{"tag", "sheet"}, {"text", "Export"}, {"via", "end-sheet"}}));
+        QVERIFY(sheet && !sheet->isVisible());
+        QCOMPARE(pressedBack.size(), 0);
+        QCOMPARE(matchedOf(perform(R"({"kind":"back"})", host())).value(u"text").toString(), QStringLiteral("Zurück"));
+        QCOMPARE(pressedBack.size(), 1);
+    }
+
+    void aBackToListIsNoBackButton()
+    {
+        m_window->back->setText(QStringLiteral("Back to list"));
+        QSignalSpy pressedBack(m_window->back, &QPushButton::clicked);
+        QCOMPARE(refusalOf(perform(R"({"kind":"back"})", host())),
+                 QStringLiteral("no back on this screen (no sheet, no Back button)"));
+        QCOMPARE(pressedBack.size(), 0);
+    }
+
+    void aHiddenAppRefusesEveryKind_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("tap") << QByteArray(R"({"kind":"tap","target":{"text":"Save"}})");
+        QTest::newRow("type") << QByteArray(R"({"kind":"type","text":"a"})");
+        QTest::newRow("unsupported") << QByteArray(R"({"kind":"jump"})");
+    }
+    void aHiddenAppRefusesEveryKind()
+    {
+        QFETCH(QByteArray, json);
+        QVNLiveHost hidden = host();
+        hidden.appHidden = [] { return true; };
+        QSignalSpy clicked(m_window->save, &QPushButton::clicked);
+        QCOMPARE(refusalOf(perform(json, hidden)), QStringLiteral("app is not in the foreground"));
+        QCOMPARE(clicked.size(), 0);
+    }
+
+    void withoutAWindowNothingIsDone()
+    {
+        QVNLiveHost none = host();
+        none.window = [] { return static_cast<QWidget*>(nullptr); };
+        QCOMPARE(refusalOf(perform(R"({"kind":"back"})", none)),
+                 QStringLiteral("no app window is open (menu-bar app?) — open the main window first"));
+    }
+
+    void aTapBeyondTheWalksCapsIsCheckedOrRefused_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("a destructive text") << "Delete all"
+                                            << R"(safety-block: label matches \bdelete\b)";
+        QTest::newRow("a harmless one")
+            << "Open"
+            << "the window holds more elements than a live action reads; nothing known at 605, 685";
+    }
+    void aTapBeyondTheWalksCapsIsCheckedOrRefused()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, refusal);
+        QWidget crowded;
+        crowded.resize(640, 700);
+        for (int index = 0; index < 650; ++index) {
+            auto* text = new QLabel(QStringLiteral("Item %1").arg(index), &crowded);
+            text->setGeometry((index % 25) * 25, (index / 25) * 25, 24, 20);
+        }
+        auto* last = new QLabel(label, &crowded);
+        last->setGeometry(600, 680, 40, 20);
+        MousePresses presses;
+        last->installEventFilter(&presses);
+        crowded.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&crowded));
+        QCOMPARE(refusalOf(perform(R"({"kind":"tap","target":{"x":605,"y":685}})", QVNLiveHost::of(&crowded))),
+                 refusal);
+        QCOMPARE(presses.count, 0);
+    }
+
+    void theKitsOwnReachesThirtyNineAncestorsUp_data()
+    {
+        QTest::addColumn<int>("levelsBelow");
+        QTest::addColumn<bool>("own");
+        QTest::newRow("the own widget itself") << 0 << true;
+        QTest::newRow("39 levels below") << 39 << true;
+        QTest::newRow("40 levels below") << 40 << false;
+    }
+    void theKitsOwnReachesThirtyNineAncestorsUp()
+    {
+        QFETCH(int, levelsBelow);
+        QFETCH(bool, own);
+        QWidget window;
+        auto* ownRoot = new QWidget(&window);
+        ownRoot->setObjectName(QStringLiteral("qvn_panel"));
+        QWidget* inner = ownRoot;
+        for (int level = 0; level < levelsBelow; ++level)
+            inner = new QWidget(inner);
+        QCOMPARE(accessibleNode::isOwn(QAccessible::queryAccessibleInterface(inner)), own);
+    }
+
+private:
+    QVNLiveHost host() { return QVNLiveHost::of(m_window.get()); }
+
+    std::unique_ptr<LiveTestWindow> m_window;
+};
+
+TAVRIN_TEST(LiveActionsTest)
+#include "LiveActionsTest.moc"
