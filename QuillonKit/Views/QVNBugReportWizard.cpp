@@ -77,6 +77,7 @@ QVNBugReportWizard::QVNBugReportWizard(QVNBugDraft* draft, Actions actions, QWid
     m_scroll = new QScrollArea(this);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     column->addWidget(m_scroll, 1);
     auto* bottom = new QFrame(this);
     bottom->setFrameShape(QFrame::HLine);
