@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace tavrin::quillon {
@@ -102,7 +103,7 @@ QWidget* QVNBugReportWizard::headerView()
     column->setContentsMargins(20, 14, 20, 12);
     column->setSpacing(10);
     auto* titleRow = new QHBoxLayout;
-    titleRow->addWidget(text(header, TextStyle::headline, tr2(u"🐞 Report a Bug", u"🐞 Bug melden")), 1);
+    titleRow->addWidget(text(header, TextStyle::headline, tr2(u"Report a Bug", u"Bug melden")), 1);
     if (m_actions.voiceSheet) {
         QPushButton* voice = button(header, QStringLiteral("🎤"), "qvn_bug_voice");
         voice->setFlat(true);
@@ -145,6 +146,7 @@ QWidget* QVNBugReportWizard::footerView()
     m_back = button(footer, QString(), "qvn_bug_back");
     m_main = button(footer, QString(), "qvn_bug_next");
     m_main->setDefault(true);
+    m_main->setLayoutDirection(Qt::RightToLeft); // the arrow or plane after the word
     kitLook::setProminent(m_main);
     m_main->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     row->addWidget(m_back);
@@ -184,7 +186,7 @@ void QVNBugReportWizard::updateHeader()
     const std::optional<QString>& handle = QVNAccessModel::shared().handle();
     m_reportingAs->setVisible(handle.has_value());
     if (handle)
-        m_reportingAs->setText(tr2(u"👤 Reporting as ", u"👤 Du meldest als ") + *handle);
+        m_reportingAs->setText(tr2(u"Reporting as ", u"Du meldest als ") + *handle);
 }
 
 void QVNBugReportWizard::updateFooter()
@@ -195,11 +197,13 @@ void QVNBugReportWizard::updateFooter()
     m_back->setEnabled(!m_sending);
     if (review) {
         m_main->setObjectName(QStringLiteral("qvn_bug_submit"));
-        m_main->setText(m_sending ? tr2(u"Sending…", u"Sende …") : tr2(u"Submit ➤", u"Senden ➤"));
+        m_main->setText(m_sending ? tr2(u"Sending…", u"Sende …") : tr2(u"Submit", u"Senden"));
+        m_main->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
         m_main->setEnabled(!m_sending && !m_outcome);
     } else {
         m_main->setObjectName(QStringLiteral("qvn_bug_next"));
-        m_main->setText(tr2(u"Continue →", u"Weiter →"));
+        m_main->setText(tr2(u"Continue", u"Weiter"));
+        m_main->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
         m_main->setEnabled(true);
     }
     m_outcomeLine->setVisible(m_outcome.has_value());
@@ -416,7 +420,7 @@ QWidget* QVNBugReportWizard::attachmentsSection(QWidget* parent)
         auto* actions = new QVBoxLayout;
         actions->setSpacing(8);
         actions->addWidget(
-            text(section, TextStyle::caption, tr2(u"📷 Screenshot Captured ✓", u"📷 Screenshot aufgenommen ✓")));
+            text(section, TextStyle::caption, tr2(u"Screenshot Captured ✓", u"Screenshot aufgenommen ✓")));
         QPushButton* mark = button(section, tr2(u"Mark the problem", u"Problem markieren"), "qvn_bug_mark");
         connect(mark, &QPushButton::clicked, this, &QVNBugReportWizard::showAnnotation);
         QPushButton* remove = button(section, tr2(u"Remove", u"Entfernen"), "qvn_bug_remove_screenshot");
@@ -428,18 +432,16 @@ QWidget* QVNBugReportWizard::attachmentsSection(QWidget* parent)
         row->addLayout(actions, 1);
         column->addLayout(row);
     } else if (m_actions.requestScreenshot) {
-        QPushButton* capture = button(section, tr2(u"📷 Capture Screenshot", u"📷 Screenshot aufnehmen"),
-                                      "qvn_bug_capture");
+        QPushButton* capture = button(section, tr2(u"Capture Screenshot", u"Screenshot aufnehmen"), "qvn_bug_capture");
         connect(capture, &QPushButton::clicked, this, [this] { m_actions.requestScreenshot(); });
         column->addWidget(capture, 0, Qt::AlignLeft);
     }
     if (const std::optional<QByteArray>& mp4 = m_draft->recordingMP4()) {
         auto* row = new QHBoxLayout;
         row->setSpacing(12);
-        row->addWidget(
-            text(section, TextStyle::caption,
-                 tr2(u"⏺ Screen recording ✓ (", u"⏺ Bildschirmaufnahme ✓ (") + megabytes(mp4->size()) + u')',
-                 "qvn_bug_recording"));
+        row->addWidget(text(section, TextStyle::caption,
+                            tr2(u"Screen recording ✓ (", u"Bildschirmaufnahme ✓ (") + megabytes(mp4->size()) + u')',
+                            "qvn_bug_recording"));
         QPushButton* remove = button(section, tr2(u"Remove", u"Entfernen"), "qvn_bug_remove_recording");
         kitLook::setFailure(remove);
         connect(remove, &QPushButton::clicked, this, [this] { m_draft->setRecordingMP4(std::nullopt); });
@@ -447,8 +449,7 @@ QWidget* QVNBugReportWizard::attachmentsSection(QWidget* parent)
         row->addStretch(1);
         column->addLayout(row);
     } else if (m_actions.requestRecording) {
-        QPushButton* record = button(section, tr2(u"⏺ Record Screen", u"⏺ Bildschirm aufnehmen"),
-                                     "qvn_record_screen");
+        QPushButton* record = button(section, tr2(u"Record Screen", u"Bildschirm aufnehmen"), "qvn_record_screen");
         connect(record, &QPushButton::clicked, this, [this] { m_actions.requestRecording(); });
         column->addWidget(record, 0, Qt::AlignLeft);
     }

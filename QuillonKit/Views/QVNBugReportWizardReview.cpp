@@ -155,17 +155,17 @@ QWidget* QVNBugReportWizard::reviewAttachments(QWidget* parent)
                        1);
         column->addLayout(row);
     } else if (m_actions.requestScreenshot) {
-        auto* capture = new QPushButton(inLanguage(u"📷 Capture Screenshot", u"📷 Screenshot aufnehmen"), section);
+        auto* capture = new QPushButton(inLanguage(u"Capture Screenshot", u"Screenshot aufnehmen"), section);
         capture->setObjectName(QStringLiteral("qvn_bug_capture"));
         connect(capture, &QPushButton::clicked, this, [this] { m_actions.requestScreenshot(); });
         column->addWidget(capture, 0, Qt::AlignLeft);
     }
     if (const std::optional<QByteArray>& mp4 = m_draft->recordingMP4())
-        column->addWidget(captionLabel(
-            section,
-            inLanguage(u"⏺ Screen recording will be included (", u"⏺ Bildschirmaufnahme wird mitgeschickt (")
-                + megabytes(mp4->size()) + u')',
-            "qvn_review_recording"));
+        column->addWidget(
+            captionLabel(section,
+                         inLanguage(u"Screen recording will be included (", u"Bildschirmaufnahme wird mitgeschickt (")
+                             + megabytes(mp4->size()) + u')',
+                         "qvn_review_recording"));
     return section;
 }
 

@@ -388,8 +388,7 @@ private Q_SLOTS:
         QTEST(shownText(*rig.wizard, u"qvn_review_value_frequency"_qs), "shown");
         QCOMPARE(shownText(*rig.wizard, u"qvn_review_value_title"_qs), u"—"_qs);
         QCOMPARE(shownText(*rig.wizard, u"qvn_review_value_steps"_qs), u"1. open settings\n2. tap save"_qs);
-        QCOMPARE(shownText(*rig.wizard, u"qvn_review_recording"_qs),
-                 u"⏺ Screen recording will be included (2.5 MB)"_qs);
+        QCOMPARE(shownText(*rig.wizard, u"qvn_review_recording"_qs), u"Screen recording will be included (2.5 MB)"_qs);
         QVERIFY(!rig.wizard->findChild<QWidget*>(u"qvn_review_expected"_qs));
         QVERIFY(!rig.wizard->findChild<QWidget*>(u"qvn_review_actual"_qs));
         named<QPushButton>(*rig.wizard, u"qvn_review_title"_qs)->click();
