@@ -40,6 +40,13 @@ void KitListPage::showRows(std::vector<KitRow> rows, bool loaded, const QString&
     placeEmptyText();
 }
 
+void KitListPage::setDelegate(QAbstractItemDelegate* delegate)
+{
+    QAbstractItemDelegate* plain = m_list->itemDelegate();
+    m_list->setItemDelegate(delegate);
+    delete plain;
+}
+
 void KitListPage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+class QAbstractItemDelegate;
 class QLabel;
 class QListView;
 
@@ -24,6 +25,8 @@ public:
     explicit KitListPage(const QString& name, QWidget* parent = nullptr);
 
     QListView* list() const { return m_list; }
+    // Rows drawn by another delegate than the plain row's.
+    void setDelegate(QAbstractItemDelegate* delegate);
     KitRows& rows() const { return *m_rows; }
     // The rows, and whether the empty text may show (once loaded).
     void showRows(std::vector<KitRow> rows, bool loaded, const QString& emptyText);
