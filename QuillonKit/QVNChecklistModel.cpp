@@ -44,9 +44,8 @@ QCoro::Task<QString> submitToKit(std::shared_ptr<QuillonKit> kit, QString taskId
 {
     if (!kit)
         throw QuillonKitError::missingActiveSession();
-    auto sending = onKitThread([kit, taskId, results, summary]() {
-        return kit->submitChecklistRun(taskId, results, summary);
-    });
+    auto sending = onKitThread(
+        [kit, taskId, results, summary]() { return kit->submitChecklistRun(taskId, results, summary); });
     co_return co_await sending;
 }
 

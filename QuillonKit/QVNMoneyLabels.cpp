@@ -51,7 +51,7 @@ QString QVNMoneyLabels::statusLabel(const QVNMoneyEntry& entry, const QTimeZone&
         return QVNL10n::text(u"Transferred", u"Überwiesen");
     if (status == u"held")
         return entry.kind == u"start_bonus" ? QVNL10n::text(u"Released with your first approved work",
-                                                           u"Wird mit deiner ersten freigegebenen Arbeit frei")
+                                                            u"Wird mit deiner ersten freigegebenen Arbeit frei")
                                             : QVNL10n::text(u"On hold", u"In Klärung");
     return status;
 }

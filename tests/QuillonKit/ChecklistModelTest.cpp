@@ -33,7 +33,7 @@ QStringList idsOf(const std::vector<ChecklistTask>& tasks)
 struct PendingCall {
     CallHold hold;
     std::optional<std::vector<ChecklistTask>> tasks; // none: the fetch fails
-    std::optional<QString> status;                    // none: the submit fails
+    std::optional<QString> status; // none: the submit fails
 };
 
 struct SubmitSeen {
@@ -90,10 +90,7 @@ struct ModelRig {
         auto loading = model.load();
         Q_UNUSED(loading);
     }
-    bool send()
-    {
-        return finish(model.send());
-    }
+    bool send() { return finish(model.send()); }
 };
 
 } // namespace
@@ -169,8 +166,8 @@ private Q_SLOTS:
         ModelRig rig;
         std::vector<ChecklistTask> tasks;
         for (const QString& status : statuses)
-            tasks.push_back(task(QString::number(tasks.size()), {}, status == u"-" ? std::nullopt
-                                                                                    : std::optional(status)));
+            tasks.push_back(
+                task(QString::number(tasks.size()), {}, status == u"-" ? std::nullopt : std::optional(status)));
         rig.fetchAnswers.push_back(tasks);
         rig.load();
         QCOMPARE(rig.model.openCount(), open);
@@ -181,7 +178,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("stepCount");
         QTest::addColumn<QStringList>("taps"); // "<step>+" works, "<step>-" does not work
         QTest::addColumn<QString>("verdicts"); // "<step><+|->" in step order
-        QTest::addColumn<int>("nextOpen");     // 0: none
+        QTest::addColumn<int>("nextOpen"); // 0: none
         QTest::addColumn<bool>("canSend");
         QTest::newRow("nothing given") << 3 << QStringList{} << QString() << 1 << false;
         QTest::newRow("works twice withdraws") << 3 << QStringList{u"1+"_qs, u"1+"_qs} << QString() << 1 << false;

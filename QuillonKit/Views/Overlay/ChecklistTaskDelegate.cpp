@@ -66,8 +66,7 @@ ChecklistTaskDelegate::Layout ChecklistTaskDelegate::layout(const QStyleOptionVi
     return placed;
 }
 
-void ChecklistTaskDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                                  const QModelIndex& index) const
+void ChecklistTaskDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     painter->save();
     const QPalette& palette = option.palette;
@@ -85,10 +84,10 @@ void ChecklistTaskDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     painter->drawText(placed.title, Qt::TextWordWrap | Qt::AlignLeft, index.data(Qt::DisplayRole).toString());
     painter->setFont(summaryFont(option.font));
     painter->setPen(palette.color(QPalette::PlaceholderText));
-    painter->drawText(placed.summary, Qt::AlignLeft,
-                      QFontMetrics(painter->font())
-                          .elidedText(index.data(ChecklistTaskRows::summaryRole).toString(), Qt::ElideRight,
-                                      placed.summary.width()));
+    painter->drawText(
+        placed.summary, Qt::AlignLeft,
+        QFontMetrics(painter->font())
+            .elidedText(index.data(ChecklistTaskRows::summaryRole).toString(), Qt::ElideRight, placed.summary.width()));
     overlayGlyph::paint(*painter, placed.chevron, OverlayGlyph::chevronRight, palette.color(QPalette::PlaceholderText));
     QColor divider = palette.color(QPalette::Text);
     divider.setAlphaF(0.12);

@@ -11,7 +11,9 @@
 namespace tavrin::quillon {
 
 KitListPage::KitListPage(const QString& name, QWidget* parent)
-    : QWidget(parent), m_rows(new KitRows(this)), m_list(new QListView(this)),
+    : QWidget(parent),
+      m_rows(new KitRows(this)),
+      m_list(new QListView(this)),
       m_empty(kitLook::label(kitLook::TextStyle::body, this))
 {
     auto* column = new QVBoxLayout(this);

@@ -31,8 +31,7 @@ QFont captionFont(const QFont& base)
 
 } // namespace
 
-KitRowDelegate::Layout KitRowDelegate::layout(const QStyleOptionViewItem& option, const QModelIndex& index,
-                                              int width)
+KitRowDelegate::Layout KitRowDelegate::layout(const QStyleOptionViewItem& option, const QModelIndex& index, int width)
 {
     const QFontMetrics titleMetrics(titleFont(option, index));
     const QFontMetrics captionMetrics(captionFont(option.font));

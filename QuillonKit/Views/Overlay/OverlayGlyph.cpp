@@ -118,8 +118,7 @@ void paint(QPainter& painter, const QRectF& box, OverlayGlyph glyph, const QColo
         break;
     case OverlayGlyph::textBubbleFill: {
         QPainterPath bubble;
-        bubble.addRoundedRect(QRectF(at(box, 0.12, 0.15), at(box, 0.88, 0.7)), box.width() * 0.12,
-                              box.width() * 0.12);
+        bubble.addRoundedRect(QRectF(at(box, 0.12, 0.15), at(box, 0.88, 0.7)), box.width() * 0.12, box.width() * 0.12);
         QPainterPath tail;
         tail.moveTo(at(box, 0.28, 0.65));
         tail.lineTo(at(box, 0.24, 0.88));

@@ -103,11 +103,9 @@ QString stepsKey(const ChecklistTask& task)
 
 } // namespace
 
-QVNChecklistPanel::QVNChecklistPanel(QVNChecklistModel& model, double maxHeight,
-                                     std::function<void(QString)> onSent, std::function<void()> onClose,
-                                     QWidget* parent)
-    : QFrame(parent), m_model(model), m_maxHeight(maxHeight), m_onSent(std::move(onSent)),
-      m_onClose(std::move(onClose))
+QVNChecklistPanel::QVNChecklistPanel(QVNChecklistModel& model, double maxHeight, std::function<void(QString)> onSent,
+                                     std::function<void()> onClose, QWidget* parent)
+    : QFrame(parent), m_model(model), m_maxHeight(maxHeight), m_onSent(std::move(onSent)), m_onClose(std::move(onClose))
 {
     setObjectName(QStringLiteral("qvn_checklist_panel"));
     setMaximumWidth(cardWidth);
@@ -305,9 +303,8 @@ QPushButton* QVNChecklistPanel::verdictButton(qint64 step, bool passed, QWidget*
     button->setIconSize(QSize(14, 14));
     button->setCursor(Qt::PointingHandCursor);
     button->setProperty("qvnStep", step);
-    connect(button, &QPushButton::clicked, this, [this, button, passed] {
-        tapVerdict(button->property("qvnStep").toLongLong(), passed);
-    });
+    connect(button, &QPushButton::clicked, this,
+            [this, button, passed] { tapVerdict(button->property("qvnStep").toLongLong(), passed); });
     return button;
 }
 
@@ -316,10 +313,9 @@ void QVNChecklistPanel::showVerdict(QPushButton* button, qint64 step, bool passe
     button->setProperty("qvnStep", step);
     const QString number = QString::number(step);
     button->setObjectName((passed ? u"qvn_checklist_pass_"_qs : u"qvn_checklist_fail_"_qs) + number);
-    button->setAccessibleName(passed ? QVNL10n::text(u"Step ", u"Schritt ") + number +
-                                           QVNL10n::text(u" works", u" klappt")
-                                     : QVNL10n::text(u"Step ", u"Schritt ") + number +
-                                           QVNL10n::text(u" does not work", u" klappt nicht"));
+    button->setAccessibleName(
+        passed ? QVNL10n::text(u"Step ", u"Schritt ") + number + QVNL10n::text(u" works", u" klappt")
+               : QVNL10n::text(u"Step ", u"Schritt ") + number + QVNL10n::text(u" does not work", u" klappt nicht"));
     const auto given = m_model.verdicts().find(step);
     const bool selected = given != m_model.verdicts().end() && given->second == passed;
     const QColor colour = passed ? overlayGlyph::green : overlayGlyph::red;
@@ -380,9 +376,8 @@ void QVNChecklistPanel::rebuildSteps(const ChecklistTask& task)
         block->addLayout(line);
         controls.note = new QLineEdit(controls.block);
         controls.note->setObjectName(u"qvn_checklist_note_"_qs + QString::number(step));
-        connect(controls.note, &QLineEdit::textEdited, this, [this, step](const QString& typed) {
-            m_model.setNote(step, typed);
-        });
+        connect(controls.note, &QLineEdit::textEdited, this,
+                [this, step](const QString& typed) { m_model.setNote(step, typed); });
         block->addWidget(controls.note);
         column->addWidget(controls.block);
         column->addWidget(indentedDivider(m_stepContent));
@@ -433,9 +428,9 @@ void QVNChecklistPanel::refreshHeader()
     m_title->setAccessibleName(title);
     m_progress->setVisible(task.has_value());
     if (task)
-        m_progress->setText(QString::number(m_model.answeredCount()) + QVNL10n::text(u" of ", u" von ") +
-                            QString::number(task->steps.size()) +
-                            QVNL10n::text(u" steps checked", u" Schritten geprüft"));
+        m_progress->setText(QString::number(m_model.answeredCount()) + QVNL10n::text(u" of ", u" von ")
+                            + QString::number(task->steps.size())
+                            + QVNL10n::text(u" steps checked", u" Schritten geprüft"));
 }
 
 void QVNChecklistPanel::refreshList()
@@ -446,9 +441,9 @@ void QVNChecklistPanel::refreshList()
         m_sentLine->setText(QVNL10n::text(u"Sent — ", u"Gesendet — ") + statusText(*sent));
     const bool empty = m_model.tasks().empty();
     m_emptyLine->setVisible(empty);
-    m_emptyLine->setText(m_model.loading() ? QVNL10n::text(u"Loading …", u"Lädt …")
-                                           : QVNL10n::text(u"Nothing to test right now.",
-                                                           u"Gerade gibt es nichts zu testen."));
+    m_emptyLine->setText(m_model.loading()
+                             ? QVNL10n::text(u"Loading …", u"Lädt …")
+                             : QVNL10n::text(u"Nothing to test right now.", u"Gerade gibt es nichts zu testen."));
     m_taskList->setVisible(!empty);
 }
 
@@ -462,13 +457,12 @@ void QVNChecklistPanel::refreshRun()
         showVerdict(controls.fail, step, false);
         const auto typed = m_model.notes().find(step);
         const QString note = typed == m_model.notes().end() ? QString() : typed->second;
-        controls.noteButton->setIcon(overlayGlyph::icon(
-            note.isEmpty() ? OverlayGlyph::squareAndPencil : OverlayGlyph::textBubbleFill,
-            palette().color(QPalette::PlaceholderText), 16));
-        controls.noteButton->setProperty("qvnGlyph", note.isEmpty() ? u"square.and.pencil"_qs
-                                                                    : u"text.bubble.fill"_qs);
-        controls.noteButton->setAccessibleName(QVNL10n::text(u"Note for step ", u"Notiz zu Schritt ") +
-                                               QString::number(step));
+        controls.noteButton->setIcon(
+            overlayGlyph::icon(note.isEmpty() ? OverlayGlyph::squareAndPencil : OverlayGlyph::textBubbleFill,
+                               palette().color(QPalette::PlaceholderText), 16));
+        controls.noteButton->setProperty("qvnGlyph", note.isEmpty() ? u"square.and.pencil"_qs : u"text.bubble.fill"_qs);
+        controls.noteButton->setAccessibleName(QVNL10n::text(u"Note for step ", u"Notiz zu Schritt ")
+                                               + QString::number(step));
         controls.note->setPlaceholderText(QVNL10n::text(u"What happened? (optional)", u"Was ist passiert? (optional)"));
         if (controls.note->text() != note)
             controls.note->setText(note);

@@ -67,7 +67,9 @@ QWidget* section(QVBoxLayout* page, const QString& header, const QString& name)
 } // namespace
 
 QVNMyMoneyView::QVNMyMoneyView(bool showCompensation, QWidget* parent)
-    : QWidget(parent), m_showCompensation(showCompensation), m_refresh(new QToolButton(this)),
+    : QWidget(parent),
+      m_showCompensation(showCompensation),
+      m_refresh(new QToolButton(this)),
       m_scroll(new QScrollArea(this))
 {
     setObjectName(QStringLiteral("qvn_my_money"));
@@ -104,23 +106,23 @@ QVNMyMoneyView::Lines QVNMyMoneyView::lines(const QVNMoney& m, bool showCompensa
         made.totalRows.emplace_back(QVNL10n::text(u"On hold", u"In Klärung"), amount(m.totals.heldCents));
     if (m.testerCount > 1)
         made.acrossApps = QVNL10n::text(u"Across all your apps with the same confirmed number (",
-                                        u"Über alle deine Apps mit derselben bestätigten Nummer (") +
-                          QString::number(m.appCount) + QVNL10n::text(u") · this app: ", u") · diese App: ") +
-                          amount(m.thisApp.totalCents);
+                                        u"Über alle deine Apps mit derselben bestätigten Nummer (")
+            + QString::number(m.appCount) + QVNL10n::text(u") · this app: ", u") · diese App: ")
+            + amount(m.thisApp.totalCents);
     const QVNMoneyRates& r = m.rates;
     made.rate = QVNL10n::text(u"For test orders with an announced duration: ",
-                              u"Bei Testaufträgen mit angekündigter Dauer: ") +
-                amount(r.rateCentsPerMinute) + QVNL10n::text(u"/min, at least ", u"/Min, mindestens ") +
-                amount(r.minimumCents) + QVNL10n::text(u" per order.", u" pro Auftrag.");
+                              u"Bei Testaufträgen mit angekündigter Dauer: ")
+        + amount(r.rateCentsPerMinute) + QVNL10n::text(u"/min, at least ", u"/Min, mindestens ")
+        + amount(r.minimumCents) + QVNL10n::text(u" per order.", u" pro Auftrag.");
     made.bugs = QVNL10n::text(
         u"Bugs: rewarded by severity and whether they are new; every report earns a small base amount.",
         u"Bugs: Belohnung je nach Schwere und ob sie neu sind; jede Meldung bringt einen kleinen Grundbetrag.");
-    made.bonuses = QVNL10n::text(u"Bonuses on top: bug ", u"Boni obendrauf: Bug ") + amount(r.bugEasyCents) +
-                   u" / "_qs + amount(r.bugMediumCents) + u" / "_qs + amount(r.bugHardCents) +
-                   QVNL10n::text(u", reproduction ", u", Nachstellen ") + amount(r.reproductionCents) +
-                   QVNL10n::text(u", retest ", u", Nachtest ") + amount(r.retestPerFixCents) +
-                   QVNL10n::text(u" per fix (min. ", u" je Fix (mind. ") + amount(r.retestRoundMinimumCents) +
-                   QVNL10n::text(u" per round), idea bonus as chosen.", u" je Runde), Ideenbonus nach Wahl.");
+    made.bonuses = QVNL10n::text(u"Bonuses on top: bug ", u"Boni obendrauf: Bug ") + amount(r.bugEasyCents) + u" / "_qs
+        + amount(r.bugMediumCents) + u" / "_qs + amount(r.bugHardCents)
+        + QVNL10n::text(u", reproduction ", u", Nachstellen ") + amount(r.reproductionCents)
+        + QVNL10n::text(u", retest ", u", Nachtest ") + amount(r.retestPerFixCents)
+        + QVNL10n::text(u" per fix (min. ", u" je Fix (mind. ") + amount(r.retestRoundMinimumCents)
+        + QVNL10n::text(u" per round), idea bonus as chosen.", u" je Runde), Ideenbonus nach Wahl.");
     made.totalTitle = QVNL10n::text(u"Your total", u"Deine Summe");
     if (m.isPlayMoney())
         made.totalTitle = withPlaySuffix(made.totalTitle);
@@ -229,16 +231,17 @@ QWidget* QVNMyMoneyView::content(const QVNMoney& m)
         QWidget* notice = section(column, {}, QStringLiteral("qvn_play_money"));
         QLabel* mark = text(TextStyle::headline, QVNMoneyLabels::playMoneyLabel(), notice);
         notice->layout()->addWidget(mark);
-        notice->layout()->addWidget(text(TextStyle::subheadline,
-                                         QVNL10n::text(u"Everything is play money in the pilot: real bookings, but no payout.",
-                                                       u"Im Pilot ist alles Spielgeld: echte Buchungen, aber keine Auszahlung."),
-                                         notice));
+        notice->layout()->addWidget(
+            text(TextStyle::subheadline,
+                 QVNL10n::text(u"Everything is play money in the pilot: real bookings, but no payout.",
+                               u"Im Pilot ist alles Spielgeld: echte Buchungen, aber keine Auszahlung."),
+                 notice));
     }
     if (!made.showAmounts) {
-        column->addWidget(text(TextStyle::body,
-                               QVNL10n::text(u"No pay is agreed for this test.",
-                                             u"Für diesen Test ist keine Vergütung vereinbart."),
-                               page, QStringLiteral("qvn_my_money_no_pay")));
+        column->addWidget(
+            text(TextStyle::body,
+                 QVNL10n::text(u"No pay is agreed for this test.", u"Für diesen Test ist keine Vergütung vereinbart."),
+                 page, QStringLiteral("qvn_my_money_no_pay")));
         column->addStretch(1);
         return page;
     }

@@ -126,11 +126,13 @@ void QVNRetestQueueView::rebuildRows()
         };
         actions.worksNow = [this, item] {
             const auto verdicts = m_verdicts.toSend(item);
-            act(item.id, [id = item.id, verdicts](std::shared_ptr<QuillonKit> kit) { return verify(kit, id, verdicts); });
+            act(item.id,
+                [id = item.id, verdicts](std::shared_ptr<QuillonKit> kit) { return verify(kit, id, verdicts); });
         };
         actions.stillBroken = [this, item] {
             const auto verdicts = m_verdicts.toSend(item);
-            act(item.id, [id = item.id, verdicts](std::shared_ptr<QuillonKit> kit) { return reopen(kit, id, verdicts); });
+            act(item.id,
+                [id = item.id, verdicts](std::shared_ptr<QuillonKit> kit) { return reopen(kit, id, verdicts); });
         };
         auto* row = new RetestRowWidget(item, std::move(actions), list->viewport());
         row->setObjectName(u"qvn_retest_row_"_qs + QString::number(i));

@@ -104,8 +104,12 @@ QLabel* hint(QVBoxLayout* section, const QString& text, const QString& name)
 } // namespace
 
 QVNTesterDashboardView::QVNTesterDashboardView(std::function<void()> onClose, LinkedPages pages, QWidget* parent)
-    : QWidget(parent), m_onClose(std::move(onClose)), m_pages(std::move(pages)), m_stack(new QStackedWidget(this)),
-      m_overview(new QScrollArea(this)), m_back(new QPushButton(this))
+    : QWidget(parent),
+      m_onClose(std::move(onClose)),
+      m_pages(std::move(pages)),
+      m_stack(new QStackedWidget(this)),
+      m_overview(new QScrollArea(this)),
+      m_back(new QPushButton(this))
 {
     setObjectName(QStringLiteral("qvn_dashboard"));
     setMinimumSize(420, 480);
@@ -205,8 +209,7 @@ QWidget* QVNTesterDashboardView::overview()
         hint(period, QVNL10n::text(u"No active session", u"Keine aktive Sitzung"),
              QStringLiteral("qvn_dashboard_no_session"));
     } else {
-        addRow(period, QVNL10n::text(u"Paid time", u"Bezahlte Zeit"),
-               paidTimeText(m_snapshot->foregroundSeconds),
+        addRow(period, QVNL10n::text(u"Paid time", u"Bezahlte Zeit"), paidTimeText(m_snapshot->foregroundSeconds),
                QStringLiteral("qvn_dashboard_paid_time"));
         addRow(period, QVNL10n::text(u"Screens seen", u"Gesehene Bildschirme"),
                QString::number(m_snapshot->uniqueScreens), QStringLiteral("qvn_dashboard_screens"));

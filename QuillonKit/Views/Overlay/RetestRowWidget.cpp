@@ -58,8 +58,8 @@ RetestRowWidget::RetestRowWidget(const RetestItem& item, Actions actions, QWidge
         QLabel* fixed = kitLook::label(TextStyle::caption, this);
         fixed->setObjectName(QStringLiteral("qvn_retest_fixed"));
         colour(fixed, palette().color(QPalette::PlaceholderText).name(QColor::HexArgb));
-        fixed->setText(QVNL10n::text(u"Fixed in ", u"Behoben in ") + *item.fixedInVersion +
-                       QVNL10n::text(u" — does it work for you now?", u" — klappt es jetzt bei dir?"));
+        fixed->setText(QVNL10n::text(u"Fixed in ", u"Behoben in ") + *item.fixedInVersion
+                       + QVNL10n::text(u" — does it work for you now?", u" — klappt es jetzt bei dir?"));
         column->addWidget(fixed);
     }
     const std::vector<QString> steps = item.acceptanceSteps.value_or(std::vector<QString>{});
@@ -68,7 +68,8 @@ RetestRowWidget::RetestRowWidget(const RetestItem& item, Actions actions, QWidge
         QFont semibold = header->font();
         semibold.setWeight(QFont::DemiBold);
         header->setFont(semibold);
-        header->setText(QVNL10n::text(u"Check each step in the new version", u"Prüf jeden Schritt in der neuen Version"));
+        header->setText(
+            QVNL10n::text(u"Check each step in the new version", u"Prüf jeden Schritt in der neuen Version"));
         column->addWidget(header);
     }
     for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -79,13 +80,12 @@ RetestRowWidget::RetestRowWidget(const RetestItem& item, Actions actions, QWidge
         QLabel* text = kitLook::label(TextStyle::caption, this);
         text->setText(number + u". "_qs + steps.at(i));
         StepThumbs thumbs;
-        thumbs.up = thumbButton(u"qvn_retest_up_"_qs + number,
-                                QVNL10n::text(u"Step ", u"Schritt ") + number + QVNL10n::text(u" passed", u" bestanden"),
-                                this);
-        thumbs.down = thumbButton(u"qvn_retest_down_"_qs + number,
-                                  QVNL10n::text(u"Step ", u"Schritt ") + number +
-                                      QVNL10n::text(u" failed", u" durchgefallen"),
-                                  this);
+        thumbs.up = thumbButton(
+            u"qvn_retest_up_"_qs + number,
+            QVNL10n::text(u"Step ", u"Schritt ") + number + QVNL10n::text(u" passed", u" bestanden"), this);
+        thumbs.down = thumbButton(
+            u"qvn_retest_down_"_qs + number,
+            QVNL10n::text(u"Step ", u"Schritt ") + number + QVNL10n::text(u" failed", u" durchgefallen"), this);
         connect(thumbs.up, &QToolButton::clicked, this, [thumb = actions.thumb, step] { thumb(step, true); });
         connect(thumbs.down, &QToolButton::clicked, this, [thumb = actions.thumb, step] { thumb(step, false); });
         line->addWidget(text, 1);
@@ -134,8 +134,8 @@ void RetestRowWidget::showState(const RetestVerdicts::StepVerdicts& verdicts, bo
         StepThumbs& thumbs = m_thumbs.at(i);
         thumbs.up->setChecked(passed);
         thumbs.up->setProperty("qvnGlyph", passed ? u"hand.thumbsup.fill"_qs : u"hand.thumbsup"_qs);
-        thumbs.up->setIcon(overlayGlyph::icon(passed ? OverlayGlyph::thumbsUpFill : OverlayGlyph::thumbsUp,
-                                              overlayGlyph::green, 16));
+        thumbs.up->setIcon(
+            overlayGlyph::icon(passed ? OverlayGlyph::thumbsUpFill : OverlayGlyph::thumbsUp, overlayGlyph::green, 16));
         thumbs.down->setChecked(failed);
         thumbs.down->setProperty("qvnGlyph", failed ? u"hand.thumbsdown.fill"_qs : u"hand.thumbsdown"_qs);
         thumbs.down->setIcon(overlayGlyph::icon(failed ? OverlayGlyph::thumbsDownFill : OverlayGlyph::thumbsDown,

@@ -5,7 +5,9 @@
 
 namespace tavrin::quillon {
 
-RowWidgetDelegate::RowWidgetDelegate(QAbstractItemView* view) : QStyledItemDelegate(view), m_view(view) {}
+RowWidgetDelegate::RowWidgetDelegate(QAbstractItemView* view) : QStyledItemDelegate(view), m_view(view)
+{
+}
 
 void RowWidgetDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {

@@ -40,17 +40,18 @@ std::vector<QString> stepTexts(int count)
 struct PanelRig {
     explicit PanelRig(double maxHeight = 400)
         : model(
-              [this]() -> QCoro::Task<std::vector<ChecklistTask>> {
-                  // A copy: a co_return of the member would move it out.
-                  std::vector<ChecklistTask> answer = tasks;
-                  co_return answer;
-              },
-                [this](QString, std::vector<ChecklistStepResult>, std::optional<QString>) -> QCoro::Task<QString> {
-                    if (!status)
-                        throw QuillonKitError::httpStatus(502, u"bad gateway"_qs);
-                    co_return *status;
-                }),
-          panel(model, maxHeight, [this](QString sentStatus) { sent << sentStatus; }, [this] { ++closed; })
+            [this]() -> QCoro::Task<std::vector<ChecklistTask>> {
+                // A copy: a co_return of the member would move it out.
+                std::vector<ChecklistTask> answer = tasks;
+                co_return answer;
+            },
+            [this](QString, std::vector<ChecklistStepResult>, std::optional<QString>) -> QCoro::Task<QString> {
+                if (!status)
+                    throw QuillonKitError::httpStatus(502, u"bad gateway"_qs);
+                co_return *status;
+            }),
+          panel(
+              model, maxHeight, [this](QString sentStatus) { sent << sentStatus; }, [this] { ++closed; })
     {
         panel.resize(440, 300);
         panel.show();
@@ -108,18 +109,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("selected"); // names of the selected buttons of steps 1-2
         QTest::addColumn<QString>("noteOpen"); // the note field shown, or empty
         QTest::addColumn<QString>("progress");
-        QTest::newRow("works twice")
-            << QStringList{u"qvn_checklist_pass_1"_qs, u"qvn_checklist_pass_1"_qs} << QString() << QString()
-            << u"0 of 5 steps checked"_qs;
-        QTest::newRow("works then not")
-            << QStringList{u"qvn_checklist_pass_1"_qs, u"qvn_checklist_fail_1"_qs} << u"fail_1"_qs
-            << u"qvn_checklist_note_1"_qs << u"1 of 5 steps checked"_qs;
-        QTest::newRow("does not work twice")
-            << QStringList{u"qvn_checklist_fail_2"_qs, u"qvn_checklist_fail_2"_qs} << QString()
-            << u"qvn_checklist_note_2"_qs << u"0 of 5 steps checked"_qs;
-        QTest::newRow("two steps")
-            << QStringList{u"qvn_checklist_pass_2"_qs, u"qvn_checklist_pass_1"_qs} << u"pass_1 pass_2"_qs
-            << QString() << u"2 of 5 steps checked"_qs;
+        QTest::newRow("works twice") << QStringList{u"qvn_checklist_pass_1"_qs, u"qvn_checklist_pass_1"_qs} << QString()
+                                     << QString() << u"0 of 5 steps checked"_qs;
+        QTest::newRow("works then not") << QStringList{u"qvn_checklist_pass_1"_qs, u"qvn_checklist_fail_1"_qs}
+                                        << u"fail_1"_qs << u"qvn_checklist_note_1"_qs << u"1 of 5 steps checked"_qs;
+        QTest::newRow("does not work twice") << QStringList{u"qvn_checklist_fail_2"_qs, u"qvn_checklist_fail_2"_qs}
+                                             << QString() << u"qvn_checklist_note_2"_qs << u"0 of 5 steps checked"_qs;
+        QTest::newRow("two steps") << QStringList{u"qvn_checklist_pass_2"_qs, u"qvn_checklist_pass_1"_qs}
+                                   << u"pass_1 pass_2"_qs << QString() << u"2 of 5 steps checked"_qs;
     }
     void theVerdictButtonsOfAStepExcludeEachOtherAndOpenItsNote()
     {
@@ -227,7 +224,8 @@ private Q_SLOTS:
         QTest::newRow("not tested, German") << u"de"_qs << 3 << u"-"_qs << u"3 Schritte · noch nicht getestet"_qs;
         QTest::newRow("one step") << u"en"_qs << 1 << u"passed"_qs << u"1 steps · last: passed"_qs;
         QTest::newRow("other letters") << u"en"_qs << 2 << u"Passed"_qs << u"2 steps · last: incomplete"_qs;
-        QTest::newRow("other word, German") << u"de"_qs << 2 << u"running"_qs << u"2 Schritte · zuletzt: unvollständig"_qs;
+        QTest::newRow("other word, German")
+            << u"de"_qs << 2 << u"running"_qs << u"2 Schritte · zuletzt: unvollständig"_qs;
     }
     void aTaskRowSumsUpTheOwnLastRun()
     {
@@ -236,8 +234,8 @@ private Q_SLOTS:
         QFETCH(QString, status);
         QFETCH(QString, summary);
         QLocale::setDefault(QLocale(language));
-        const ChecklistTask row =
-            task(u"t"_qs, u"T"_qs, stepTexts(steps), status == u"-" ? std::nullopt : std::optional(status));
+        const ChecklistTask row = task(u"t"_qs, u"T"_qs, stepTexts(steps),
+                                       status == u"-" ? std::nullopt : std::optional(status));
         QCOMPARE(ChecklistTaskRows::lastResult(row), summary);
     }
 
@@ -248,8 +246,8 @@ private Q_SLOTS:
         QVERIFY(!rig.shown(u"qvn_checklist_progress"_qs));
         QCOMPARE(rig.text(u"qvn_checklist_empty"_qs), u"Nothing to test right now."_qs);
         rig.tasks = {task(u"t-1"_qs, u"Export a report"_qs, stepTexts(2)),
-                     task(u"t-2"_qs, u"Import a folder with a long name that wraps onto a second line"_qs,
-                          stepTexts(4), u"passed"_qs)};
+                     task(u"t-2"_qs, u"Import a folder with a long name that wraps onto a second line"_qs, stepTexts(4),
+                          u"passed"_qs)};
         rig.load();
         QVERIFY(!rig.shown(u"qvn_checklist_empty"_qs));
         QVERIFY(saveShot(rig.panel, u"checklist-list"_qs));

@@ -69,8 +69,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("labels");
         QTest::newRow("none held") << qint64(0) << QStringList{u"Released"_qs, u"In review"_qs, u"of which bonuses"_qs};
         QTest::newRow("negative") << qint64(-5) << QStringList{u"Released"_qs, u"In review"_qs, u"of which bonuses"_qs};
-        QTest::newRow("one cent")
-            << qint64(1) << QStringList{u"Released"_qs, u"In review"_qs, u"of which bonuses"_qs, u"On hold"_qs};
+        QTest::newRow("one cent") << qint64(
+            1) << QStringList{u"Released"_qs, u"In review"_qs, u"of which bonuses"_qs, u"On hold"_qs};
     }
     void theTotalsHaveAFourthRowOnlyForMoneyOnHold()
     {
@@ -98,7 +98,8 @@ private Q_SLOTS:
         QTest::newRow("play") << u"en"_qs << u"play"_qs << false << true << u"Your total · Play money · pilot"_qs;
         QTest::newRow("real, no pay agreed") << u"en"_qs << u"real"_qs << false << false << u"Your total"_qs;
         QTest::newRow("real, pay agreed") << u"en"_qs << u"real"_qs << true << true << u"Your total"_qs;
-        QTest::newRow("play, German") << u"de"_qs << u"play"_qs << false << true << u"Deine Summe · Spielgeld · Pilot"_qs;
+        QTest::newRow("play, German") << u"de"_qs << u"play"_qs << false << true
+                                      << u"Deine Summe · Spielgeld · Pilot"_qs;
     }
     void theLinesFollowTheModeTheFlagAndTheLanguage()
     {
@@ -113,12 +114,13 @@ private Q_SLOTS:
         QCOMPARE(made.showAmounts, amounts);
         QCOMPARE(made.totalTitle, title);
         const bool german = language == u"de";
-        QCOMPARE(made.rate, (german ? u"Bei Testaufträgen mit angekündigter Dauer: "_qs
-                                    : u"For test orders with an announced duration: "_qs) +
-                                euros(language, 0.30) + (german ? u"/Min, mindestens "_qs : u"/min, at least "_qs) +
-                                euros(language, 5.0) + (german ? u" pro Auftrag."_qs : u" per order."_qs));
-        QVERIFY(made.bonuses.contains(euros(language, 2.0) + u" / "_qs + euros(language, 4.0) + u" / "_qs +
-                                      euros(language, 8.0)));
+        QCOMPARE(made.rate,
+                 (german ? u"Bei Testaufträgen mit angekündigter Dauer: "_qs
+                         : u"For test orders with an announced duration: "_qs)
+                     + euros(language, 0.30) + (german ? u"/Min, mindestens "_qs : u"/min, at least "_qs)
+                     + euros(language, 5.0) + (german ? u" pro Auftrag."_qs : u" per order."_qs));
+        QVERIFY(made.bonuses.contains(euros(language, 2.0) + u" / "_qs + euros(language, 4.0) + u" / "_qs
+                                      + euros(language, 8.0)));
     }
 
     void theAcrossAppsLineCountsTheAppsOfAPersonWithMoreThanOneTester_data()
@@ -140,8 +142,9 @@ private Q_SLOTS:
         const auto made = QVNMyMoneyView::lines(money, false);
         QCOMPARE(made.acrossApps.has_value(), shown);
         if (shown)
-            QCOMPARE(*made.acrossApps, u"Across all your apps with the same confirmed number (0) · this app: "_qs +
-                                           euros(u"en"_qs, 10.0));
+            QCOMPARE(*made.acrossApps,
+                     u"Across all your apps with the same confirmed number (0) · this app: "_qs
+                         + euros(u"en"_qs, 10.0));
     }
 
     void aBookingSaysWhatItIsAndWhereItStands_data()
@@ -157,12 +160,11 @@ private Q_SLOTS:
         QTest::newRow("bug bonus in review")
             << u"en"_qs << u"bug_bonus"_qs << u"review"_qs << u"play"_qs << u"Crash on export"_qs << true
             << u"Bug bonus · %1 · Play money · pilot"_qs << u"Crash on export\nIn review · released on 5/3\nShop"_qs;
-        QTest::newRow("German review day")
-            << u"de"_qs << u"retest"_qs << u"review"_qs << u"real"_qs << QString() << true << u"Nachtest · %1"_qs
-            << u"In Prüfung · frei ab 5.3.\nShop"_qs;
-        QTest::newRow("held start bonus") << u"en"_qs << u"start_bonus"_qs << u"held"_qs << u"real"_qs << QString()
-                                          << false << u"Start bonus · %1"_qs
-                                          << u"Released with your first approved work\nShop"_qs;
+        QTest::newRow("German review day") << u"de"_qs << u"retest"_qs << u"review"_qs << u"real"_qs << QString()
+                                           << true << u"Nachtest · %1"_qs << u"In Prüfung · frei ab 5.3.\nShop"_qs;
+        QTest::newRow("held start bonus")
+            << u"en"_qs << u"start_bonus"_qs << u"held"_qs << u"real"_qs << QString() << false << u"Start bonus · %1"_qs
+            << u"Released with your first approved work\nShop"_qs;
         QTest::newRow("held other") << u"de"_qs << u"bug_bonus"_qs << u"held"_qs << u"real"_qs << QString() << false
                                     << u"Bug-Bonus · %1"_qs << u"In Klärung\nShop"_qs;
         QTest::newRow("time, unknown status") << u"en"_qs << u"time"_qs << u"queued"_qs << u"real"_qs << QString()
@@ -204,12 +206,13 @@ private Q_SLOTS:
     void theViewShowsTheServicesFiguresAndKeepsThemWhenARefreshFails()
     {
         ServiceKit kit;
-        kit.service.answer(moneyPath, {answered(R"({"mode":"play",
+        kit.service.answer(moneyPath,
+                           {answered(R"({"mode":"play",
             "totals":{"released_cents":1250,"in_review_cents":2000,"bonus_cents":300,"held_cents":100,"total_cents":3350},
             "entries":[{"id":"e1","kind":"bug_bonus","status":"approved","amount_cents":400,"reason":"Crash on export",
                         "mode":"play","project_name":"Shop"},
                        {"id":"e2","kind":"time","status":"held","amount_cents":150,"mode":"play"}]})"),
-                                       StubReply{503, "{}", {}, 0}});
+                            StubReply{503, "{}", {}, 0}});
         QVNMyMoneyView view(false);
         view.resize(460, 640);
         showAndLoad(view);
@@ -242,8 +245,8 @@ private Q_SLOTS:
     void aFirstLoadThatFailsOffersRetry()
     {
         ServiceKit kit;
-        kit.service.answer(moneyPath, {StubReply{500, "{}", {}, 0},
-                                       answered(R"({"mode":"real","totals":{"total_cents":0}})")});
+        kit.service.answer(moneyPath,
+                           {StubReply{500, "{}", {}, 0}, answered(R"({"mode":"real","totals":{"total_cents":0}})")});
         QVNMyMoneyView view(true);
         view.resize(460, 520);
         showAndLoad(view);

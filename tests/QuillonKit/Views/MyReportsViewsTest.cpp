@@ -116,11 +116,12 @@ private Q_SLOTS:
     void aGoodLoadMarksExactlyTheUnreadOnesItFetched()
     {
         ServiceKit kit;
-        kit.service.answer(notificationsPath, {answered(R"({"unreadCount":2,"notifications":[
+        kit.service.answer(notificationsPath,
+                           {answered(R"({"unreadCount":2,"notifications":[
             {"id":"n1","type":"bug","title":"Bug confirmed","body":"Thanks for the export bug","isRead":false},
             {"id":"n2","type":"info","title":"New build","body":"","isRead":true},
             {"id":"n3","type":"info","title":"Retest waiting","isRead":false}]})"),
-                                               answered(R"({"unreadCount":0,"notifications":[
+                            answered(R"({"unreadCount":0,"notifications":[
             {"id":"n1","type":"bug","title":"Bug confirmed","isRead":true}]})")});
         kit.service.answer(readPath, {answered("1")});
         QVNNotificationsView view;
@@ -128,7 +129,8 @@ private Q_SLOTS:
         auto rows = rowsOf(view, u"qvn_notifications"_qs);
         QCOMPARE(columnOf(rows, &KitRow::title),
                  (QStringList{u"Bug confirmed"_qs, u"New build"_qs, u"Retest waiting"_qs}));
-        QCOMPARE(columnOf(rows, &KitRow::subtitle), (QStringList{u"Thanks for the export bug"_qs, QString(), QString()}));
+        QCOMPARE(columnOf(rows, &KitRow::subtitle),
+                 (QStringList{u"Thanks for the export bug"_qs, QString(), QString()}));
         QCOMPARE(rows.at(0).emphasised, true);
         QCOMPARE(rows.at(1).emphasised, false);
         QCOMPARE(rows.at(2).emphasised, true);

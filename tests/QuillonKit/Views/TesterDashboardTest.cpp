@@ -159,8 +159,7 @@ private Q_SLOTS:
     void withoutAKitThePageSaysSoAndStillLinks()
     {
         int closed = 0;
-        QVNTesterDashboardView view([&closed] { ++closed; },
-                                    {[] { return new QLabel(u"tasks"_qs); }, {}});
+        QVNTesterDashboardView view([&closed] { ++closed; }, {[] { return new QLabel(u"tasks"_qs); }, {}});
         showAndLoad(view);
         QCOMPARE(textOf(view, u"qvn_dashboard_no_session"_qs), u"No active session"_qs);
         QVERIFY(shows(view, u"qvn_dashboard_points_hint"_qs));
