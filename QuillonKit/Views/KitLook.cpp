@@ -1,5 +1,6 @@
 #include "QuillonKit/Views/KitLook.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QLayout>
 #include <QPalette>
@@ -87,6 +88,26 @@ void pressOnReturn(QWidget* scope, QPushButton* button)
                 button->click();
         });
     }
+}
+
+QVBoxLayout* framedSection(QVBoxLayout* page, const QString& header, const QString& name)
+{
+    QWidget* parent = page->parentWidget();
+    if (!header.isEmpty()) {
+        QLabel* title = label(TextStyle::caption, parent);
+        title->setText(header.toUpper());
+        setSecondary(title);
+        title->setContentsMargins(4, 8, 0, 0);
+        page->addWidget(title);
+    }
+    auto* group = new QFrame(parent);
+    group->setObjectName(name);
+    group->setFrameShape(QFrame::StyledPanel);
+    auto* column = new QVBoxLayout(group);
+    column->setContentsMargins(12, 8, 12, 8);
+    column->setSpacing(6);
+    page->addWidget(group);
+    return column;
 }
 
 } // namespace tavrin::quillon::kitLook

@@ -5,6 +5,8 @@
 
 class QLabel;
 class QPushButton;
+class QString;
+class QVBoxLayout;
 class QWidget;
 
 namespace tavrin::quillon::kitLook {
@@ -20,5 +22,8 @@ void setProminent(QPushButton* button);
 void fitWindow(QWidget* widget);
 // Return and Enter anywhere inside `scope` click `button` while it is enabled.
 void pressOnReturn(QWidget* scope, QPushButton* button);
+// A section of a page: a caption (none when `header` is empty) over a framed group named `name`,
+// added to `page`; the group's column takes the section's rows.
+QVBoxLayout* framedSection(QVBoxLayout* page, const QString& header, const QString& name);
 
 } // namespace tavrin::quillon::kitLook

@@ -45,25 +45,6 @@ QLabel* text(TextStyle style, const QString& shown, QWidget* parent, const QStri
     return label;
 }
 
-// A section of the page: an optional header over a framed group.
-QWidget* section(QVBoxLayout* page, const QString& header, const QString& name)
-{
-    if (!header.isEmpty()) {
-        QLabel* title = text(TextStyle::caption, header.toUpper(), page->parentWidget());
-        kitLook::setSecondary(title);
-        title->setContentsMargins(4, 6, 0, 0);
-        page->addWidget(title);
-    }
-    auto* group = new QFrame(page->parentWidget());
-    group->setObjectName(name);
-    group->setFrameShape(QFrame::StyledPanel);
-    auto* column = new QVBoxLayout(group);
-    column->setContentsMargins(12, 8, 12, 8);
-    column->setSpacing(4);
-    page->addWidget(group);
-    return group;
-}
-
 } // namespace
 
 QVNMyMoneyView::QVNMyMoneyView(bool showCompensation, QWidget* parent)
@@ -228,7 +209,7 @@ QWidget* QVNMyMoneyView::content(const QVNMoney& m)
     auto* column = new QVBoxLayout(page);
     column->setSpacing(6);
     if (m.isPlayMoney()) {
-        QWidget* notice = section(column, {}, QStringLiteral("qvn_play_money"));
+        QWidget* notice = kitLook::framedSection(column, {}, QStringLiteral("qvn_play_money"))->parentWidget();
         QLabel* mark = text(TextStyle::headline, QVNMoneyLabels::playMoneyLabel(), notice);
         notice->layout()->addWidget(mark);
         notice->layout()->addWidget(
@@ -245,7 +226,7 @@ QWidget* QVNMyMoneyView::content(const QVNMoney& m)
         column->addStretch(1);
         return page;
     }
-    QWidget* rules = section(column, {}, QStringLiteral("qvn_my_money_rules"));
+    QWidget* rules = kitLook::framedSection(column, {}, QStringLiteral("qvn_my_money_rules"))->parentWidget();
     QLabel* rate = text(TextStyle::subheadline, made.rate, rules, QStringLiteral("qvn_my_money_rate"));
     QFont semibold = rate->font();
     semibold.setWeight(QFont::DemiBold);
@@ -256,7 +237,8 @@ QWidget* QVNMyMoneyView::content(const QVNMoney& m)
     kitLook::setSecondary(bonuses);
     rules->layout()->addWidget(bonuses);
 
-    QWidget* totals = section(column, made.totalTitle, QStringLiteral("qvn_my_money_totals"));
+    QWidget* totals =
+        kitLook::framedSection(column, made.totalTitle, QStringLiteral("qvn_my_money_totals"))->parentWidget();
     QLabel* total = text(TextStyle::title, QVNMoneyLabels::cents(m.totals.totalCents), totals,
                          QStringLiteral("qvn_my_money_total"));
     QPalette green = total->palette();
@@ -278,7 +260,7 @@ QWidget* QVNMyMoneyView::content(const QVNMoney& m)
         totals->layout()->addWidget(across);
     }
 
-    QWidget* bookings = section(column, {}, QStringLiteral("qvn_my_money_bookings"));
+    QWidget* bookings = kitLook::framedSection(column, {}, QStringLiteral("qvn_my_money_bookings"))->parentWidget();
     if (m.entries.empty()) {
         QLabel* none = text(TextStyle::body,
                             QVNL10n::text(u"No bookings yet. Confirmed bugs, retests and announced tasks show up here.",

@@ -59,23 +59,6 @@ QCoro::Task<std::vector<WeeklySummaryResponse>> reportsOf(std::shared_ptr<Quillo
     co_return co_await asking;
 }
 
-QVBoxLayout* section(QVBoxLayout* page, const QString& header, const QString& name)
-{
-    QLabel* title = kitLook::label(TextStyle::caption, page->parentWidget());
-    title->setText(header.toUpper());
-    kitLook::setSecondary(title);
-    title->setContentsMargins(4, 8, 0, 0);
-    page->addWidget(title);
-    auto* group = new QFrame(page->parentWidget());
-    group->setObjectName(name);
-    group->setFrameShape(QFrame::StyledPanel);
-    auto* column = new QVBoxLayout(group);
-    column->setContentsMargins(12, 8, 12, 8);
-    column->setSpacing(6);
-    page->addWidget(group);
-    return column;
-}
-
 void addRow(QVBoxLayout* section, const QString& label, const QString& value, const QString& name)
 {
     auto* row = new QHBoxLayout;
@@ -203,8 +186,8 @@ QWidget* QVNTesterDashboardView::overview()
     auto* column = new QVBoxLayout(page);
     column->setSpacing(4);
 
-    QVBoxLayout* period = section(column, QVNL10n::text(u"This period", u"Dieser Zeitraum"),
-                                  QStringLiteral("qvn_dashboard_period"));
+    QVBoxLayout* period = kitLook::framedSection(column, QVNL10n::text(u"This period", u"Dieser Zeitraum"),
+                                                 QStringLiteral("qvn_dashboard_period"));
     if (!m_snapshot) {
         hint(period, QVNL10n::text(u"No active session", u"Keine aktive Sitzung"),
              QStringLiteral("qvn_dashboard_no_session"));
@@ -217,7 +200,8 @@ QWidget* QVNTesterDashboardView::overview()
                QStringLiteral("qvn_dashboard_taps"));
     }
 
-    QVBoxLayout* points = section(column, QVNL10n::text(u"Points", u"Punkte"), QStringLiteral("qvn_dashboard_points"));
+    QVBoxLayout* points = kitLook::framedSection(column, QVNL10n::text(u"Points", u"Punkte"),
+                                                 QStringLiteral("qvn_dashboard_points"));
     if (m_points) {
         addRow(points, QVNL10n::text(u"Total points", u"Punkte gesamt"), QString::number(m_points->totalPoints),
                QStringLiteral("qvn_dashboard_total_points"));
@@ -230,8 +214,8 @@ QWidget* QVNTesterDashboardView::overview()
              QStringLiteral("qvn_dashboard_points_hint"));
     }
 
-    QVBoxLayout* reports = section(column, QVNL10n::text(u"Weekly reports", u"Wochenberichte"),
-                                   QStringLiteral("qvn_dashboard_reports"));
+    QVBoxLayout* reports = kitLook::framedSection(column, QVNL10n::text(u"Weekly reports", u"Wochenberichte"),
+                                                  QStringLiteral("qvn_dashboard_reports"));
     if (m_submissions.empty() && m_loaded)
         hint(reports,
              QVNL10n::text(u"No reports yet — they are created automatically once a week.",
@@ -260,7 +244,8 @@ QWidget* QVNTesterDashboardView::overview()
         reports->addWidget(list);
     }
 
-    QVBoxLayout* more = section(column, QVNL10n::text(u"More", u"Mehr"), QStringLiteral("qvn_dashboard_more"));
+    QVBoxLayout* more = kitLook::framedSection(column, QVNL10n::text(u"More", u"Mehr"),
+                                               QStringLiteral("qvn_dashboard_more"));
     const auto link = [this, more](const QString& name, const QString& label, PageMaker maker) {
         auto* button = new QPushButton(label + u"  ›"_qs, more->parentWidget());
         button->setObjectName(name);
