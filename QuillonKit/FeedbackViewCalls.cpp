@@ -19,14 +19,19 @@ std::shared_ptr<QuillonKit> requireKit()
     return kit;
 }
 
+FeedbackFate fateOf(QuillonKit& kit, const QString& localId)
+{
+    FeedbackFate fate;
+    fate.refused = kit.bugReportGateError(localId);
+    fate.delivered = !fate.refused && !kit.bugReportStatus(localId).has_value();
+    return fate;
+}
+
 QCoro::Task<FeedbackFate> fileOnKit(std::shared_ptr<QuillonKit> kit, QString title, QString details)
 {
     auto filing = kit->submitFeedback(std::move(title), std::move(details));
     const QString localId = co_await filing;
-    FeedbackFate fate;
-    fate.refused = kit->bugReportGateError(localId);
-    fate.delivered = !fate.refused && !kit->bugReportStatus(localId).has_value();
-    co_return fate;
+    co_return fateOf(*kit, localId);
 }
 
 QCoro::Task<FeedbackFate> file(QString title, QString details)
@@ -59,10 +64,11 @@ QCoro::Task<> sendDemand(std::shared_ptr<QuillonKit> kit, const SessionEnd& end)
     }
 }
 
-QCoro::Task<> endOnKit(std::shared_ptr<QuillonKit> kit, SessionEnd end)
+QCoro::Task<FeedbackFate> endOnKit(std::shared_ptr<QuillonKit> kit, SessionEnd end)
 {
     auto filing = kit->submitSessionFeedback(end.feedback);
-    co_await filing;
+    const QString localId = co_await filing;
+    const FeedbackFate fate = fateOf(*kit, localId);
     auto demand = sendDemand(kit, end);
     co_await demand;
     auto flushing = kit->flushBuffers();
@@ -75,15 +81,14 @@ QCoro::Task<> endOnKit(std::shared_ptr<QuillonKit> kit, SessionEnd end)
     } catch (const std::exception& error) {
         qCInfo(lcKitClient) << "the session did not end on the service:" << error.what();
     }
+    co_return fate;
 }
 
-QCoro::Task<> endTesting(SessionEnd end)
+QCoro::Task<FeedbackFate> endTesting(SessionEnd end)
 {
-    auto kit = QuillonKit::shared();
-    if (!kit)
-        co_return;
+    auto kit = requireKit();
     auto ending = onKitThread([kit, end]() { return endOnKit(kit, end); });
-    co_await ending;
+    co_return co_await ending;
 }
 
 QCoro::Task<VoiceBugExtractResponse> extract(QByteArray audio, std::optional<QString> language,

@@ -24,8 +24,9 @@ struct FeedbackViewCalls {
     std::function<QCoro::Task<FeedbackFate>(QString title, QString details)> fileFeedback;
     std::function<QCoro::Task<std::optional<SessionSnapshot>>()> sessionSnapshot;
     // Files the questionnaire and the demand answers, sends the session's buffers and ends the
-    // session; what fails on the way is left behind without a word. Never throws.
-    std::function<QCoro::Task<>(SessionEnd end)> endSession;
+    // session; what fails on the way after the questionnaire is left behind without a word.
+    // Answers what became of the questionnaire.
+    std::function<QCoro::Task<FeedbackFate>(SessionEnd end)> endSession;
     // Throw what the kit throws.
     std::function<QCoro::Task<VoiceBugExtractResponse>(QByteArray audio, std::optional<QString> language,
                                                        QString preClassification)>

@@ -17,7 +17,7 @@
 
 namespace tavrin::quillon {
 
-namespace form = generalFeedbackForm;
+namespace feedbackForm = generalFeedbackForm;
 
 namespace {
 
@@ -74,7 +74,7 @@ void QVNGeneralFeedbackDialog::build()
     m_kindCaption = kitLook::label(kitLook::TextStyle::body, this);
     m_kind = new QComboBox(this);
     m_kind->setObjectName(QStringLiteral("qvn_feedback_kind"));
-    for (const form::Kind& kind : form::kinds())
+    for (const feedbackForm::Kind& kind : feedbackForm::kinds())
         m_kind->addItem(kind.label, kind.wire);
     connect(m_kind, &QComboBox::currentIndexChanged, this, &QVNGeneralFeedbackDialog::render);
     kindRow->addWidget(m_kindCaption);
@@ -145,7 +145,7 @@ void QVNGeneralFeedbackDialog::render()
         star->setAccessibleName(QString::number(n) + QVNL10n::text(u" of 5 stars", u" von 5 Sternen"));
     }
     m_kindCaption->setText(QVNL10n::text(u"Feedback Type", u"Art"));
-    const auto kinds = form::kinds();
+    const auto kinds = feedbackForm::kinds();
     for (int i = 0; i < m_kind->count() && i < int(kinds.size()); ++i)
         m_kind->setItemText(i, kinds[size_t(i)].label);
     m_summaryCaption->setText(QVNL10n::text(u"Summary", u"Zusammenfassung"));
@@ -153,8 +153,8 @@ void QVNGeneralFeedbackDialog::render()
     m_detailsCaption->setText(QStringLiteral("Details"));
 
     const QString kind = m_kind->currentData().toString();
-    const std::optional<QString> summaryError = form::summaryError(m_summary->text());
-    const std::optional<QString> detailsError = form::detailsError(m_details->toPlainText(), kind, m_rating);
+    const std::optional<QString> summaryError = feedbackForm::summaryError(m_summary->text());
+    const std::optional<QString> detailsError = feedbackForm::detailsError(m_details->toPlainText(), kind, m_rating);
     m_summaryError->setText(summaryError.value_or(QString()));
     m_summaryError->setVisible(m_showErrors && summaryError);
     m_detailsError->setText(detailsError.value_or(QString()));
@@ -167,11 +167,11 @@ void QVNGeneralFeedbackDialog::render()
         m_status->clear();
         break;
     case State::sent:
-        m_status->setText(QStringLiteral("✓ ") + form::thanks(handle, false));
+        m_status->setText(QStringLiteral("✓ ") + feedbackForm::thanks(handle, false));
         setColour(m_status, QColor(0x1E, 0x8E, 0x3E));
         break;
     case State::queued:
-        m_status->setText(QStringLiteral("✓ ") + form::thanks(handle, true));
+        m_status->setText(QStringLiteral("✓ ") + feedbackForm::thanks(handle, true));
         setColour(m_status, QColor(0xD9, 0x73, 0x06));
         break;
     case State::refused:
@@ -201,13 +201,13 @@ void QVNGeneralFeedbackDialog::trySubmit()
         return;
     const QString kind = m_kind->currentData().toString();
     const QString details = m_details->toPlainText();
-    if (form::summaryError(m_summary->text()) || form::detailsError(details, kind, m_rating)) {
+    if (feedbackForm::summaryError(m_summary->text()) || feedbackForm::detailsError(details, kind, m_rating)) {
         m_showErrors = true;
         render();
         return;
     }
     // The kind label in the language shown at this moment.
-    submit(form::title(m_summary->text()), form::feedbackText(details, kind, m_rating));
+    submit(feedbackForm::title(m_summary->text()), feedbackForm::feedbackText(details, kind, m_rating));
 }
 
 QCoro::Task<> QVNGeneralFeedbackDialog::submit(QString title, QString text)
