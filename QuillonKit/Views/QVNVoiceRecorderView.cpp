@@ -287,27 +287,15 @@ QCoro::Task<> QVNVoiceRecorderView::extract()
         co_return;
     }
     m_recorder->setPhase(Phase::processing);
-    if (!m_calls.hasKit()) {
-        m_recorder->fail(texts::kitNotRunning());
-        co_return;
-    }
     const FeedbackViewCalls calls = m_calls;
     const std::optional<QString> language = m_language;
-    std::optional<VoiceBugExtractResponse> fields;
-    std::exception_ptr failure;
-    try {
-        auto extracting = calls.extractVoice(*audio, language, m_preClassification);
-        fields = co_await extracting;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
+    const QString kind = m_preClassification;
+    auto asking = askService([calls, audio, language, kind] { return calls.extractVoice(*audio, language, kind); },
+                             texts::extractionFailed);
+    const std::optional<VoiceBugExtractResponse> fields = co_await asking;
+    // A failed upload keeps the recording for "Try again".
+    if (!self || !fields)
         co_return;
-    if (!fields) {
-        // The recording stays for "Try again".
-        m_recorder->fail(texts::extractionFailed(failure));
-        co_return;
-    }
     m_recorder->discard();
     Q_EMIT resultReady(fields, language);
 }
@@ -320,27 +308,38 @@ QCoro::Task<> QVNVoiceRecorderView::draft(QVNQuickAction action)
     m_quickAction = action;
     m_recorder->setPhase(Phase::processing);
     render();
-    if (!m_calls.hasKit()) {
-        m_recorder->fail(texts::kitNotRunning());
-        co_return;
-    }
     const FeedbackViewCalls calls = m_calls;
     const std::optional<QString> language = m_language;
+    const QByteArray screenshot = *m_screenshotPNG;
+    auto asking = askService([calls, action, screenshot, language] {
+        return calls.quickDraft(action, screenshot, language);
+    },
+                             texts::draftFailed);
+    const std::optional<VoiceBugExtractResponse> fields = co_await asking;
+    if (!self || !fields)
+        co_return;
+    Q_EMIT resultReady(fields, language);
+}
+
+QCoro::Task<std::optional<VoiceBugExtractResponse>> QVNVoiceRecorderView::askService(
+    std::function<QCoro::Task<VoiceBugExtractResponse>()> call, QString (*failureText)(const std::exception_ptr&))
+{
+    if (!m_calls.hasKit()) {
+        m_recorder->fail(texts::kitNotRunning());
+        co_return std::nullopt;
+    }
+    QPointer<QVNVoiceRecorderView> self(this);
     std::optional<VoiceBugExtractResponse> fields;
     std::exception_ptr failure;
     try {
-        auto drafting = calls.quickDraft(action, *m_screenshotPNG, language);
-        fields = co_await drafting;
+        auto asking = call();
+        fields = co_await asking;
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self)
-        co_return;
-    if (!fields) {
-        m_recorder->fail(texts::draftFailed(failure));
-        co_return;
-    }
-    Q_EMIT resultReady(fields, language);
+    if (self && !fields)
+        m_recorder->fail(failureText(failure));
+    co_return fields;
 }
 
 } // namespace tavrin::quillon

@@ -62,6 +62,9 @@ private:
     void chooseLanguage(const std::optional<QString>& code);
     QCoro::Task<> extract();
     QCoro::Task<> draft(QVNQuickAction action);
+    // Without a kit, or when the call fails, the recorder shows why and there are no fields.
+    QCoro::Task<std::optional<VoiceBugExtractResponse>> askService(
+        std::function<QCoro::Task<VoiceBugExtractResponse>()> call, QString (*failureText)(const std::exception_ptr&));
 
     FeedbackViewCalls m_calls;
     std::optional<QByteArray> m_screenshotPNG;
