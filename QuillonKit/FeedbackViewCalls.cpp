@@ -46,8 +46,8 @@ QCoro::Task<std::optional<SessionSnapshot>> snapshot()
     auto kit = QuillonKit::shared();
     if (!kit)
         co_return std::nullopt;
-    auto asking =
-        onKitThread([kit]() -> QCoro::Task<std::optional<SessionSnapshot>> { co_return kit->sessionSnapshot(); });
+    auto asking = onKitThread(
+        [kit]() -> QCoro::Task<std::optional<SessionSnapshot>> { co_return kit->sessionSnapshot(); });
     co_return co_await asking;
 }
 

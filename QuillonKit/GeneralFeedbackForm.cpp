@@ -65,9 +65,9 @@ std::optional<QString> detailsError(const QString& details, const QString& kind,
     if (count <= textLimit)
         return std::nullopt;
     const QString counts = number(count) + u'/' + number(textLimit);
-    return QVNL10n::isGerman() ? QStringLiteral("Zu lang: %1 Zeichen mit Art und Bewertung — bitte kürzen").arg(counts)
-                               : QStringLiteral("Too long: %1 characters with kind and rating — please shorten")
-                                     .arg(counts);
+    return QVNL10n::isGerman()
+        ? QStringLiteral("Zu lang: %1 Zeichen mit Art und Bewertung — bitte kürzen").arg(counts)
+        : QStringLiteral("Too long: %1 characters with kind and rating — please shorten").arg(counts);
 }
 
 QString title(const QString& summary)
@@ -78,7 +78,7 @@ QString title(const QString& summary)
 QString feedbackText(const QString& details, const QString& kind, int rating)
 {
     return details.trimmed() + QStringLiteral("\n\n") + kindLabel(kind) + QStringLiteral(" · ")
-           + QString::number(rating) + QStringLiteral("/5");
+        + QString::number(rating) + QStringLiteral("/5");
 }
 
 QString thanks(const std::optional<QString>& handle, bool queued)
@@ -87,11 +87,13 @@ QString thanks(const std::optional<QString>& handle, bool queued)
     if (handle && !handle->isEmpty())
         text += QStringLiteral(", ") + *handle;
     if (queued)
-        return text + QVNL10n::text(u" — saved on this device. It will be sent as soon as you are online again.",
-                                    u" — ist auf diesem Gerät gespeichert und wird gesendet, sobald du wieder "
-                                    u"online bist.");
-    return text + QVNL10n::text(u" — it arrived. You'll hear from us as soon as someone looks at it.",
-                                u" — ist angekommen. Du hörst von uns, sobald jemand draufschaut.");
+        return text
+            + QVNL10n::text(u" — saved on this device. It will be sent as soon as you are online again.",
+                            u" — ist auf diesem Gerät gespeichert und wird gesendet, sobald du wieder "
+                            u"online bist.");
+    return text
+        + QVNL10n::text(u" — it arrived. You'll hear from us as soon as someone looks at it.",
+                        u" — ist angekommen. Du hörst von uns, sobald jemand draufschaut.");
 }
 
 } // namespace tavrin::quillon::generalFeedbackForm

@@ -61,7 +61,7 @@ QString formattedDuration(qint64 seconds)
     const qint64 minutes = std::max<qint64>(0, seconds) / 60;
     if (seconds >= 3600)
         return QString::number(minutes / 60) + QStringLiteral(" h ") + QString::number(minutes % 60)
-               + QStringLiteral(" min");
+            + QStringLiteral(" min");
     return QString::number(minutes) + QStringLiteral(" min");
 }
 

@@ -19,10 +19,10 @@ struct Row {
     QString key;
     QString label;
 };
-std::vector<Row> ratings();     // overall, stability, usability, testingExperience
-std::vector<Row> issues();      // bugs, crashes, performance, ui
-std::vector<Row> comments();    // liked, disliked, suggestions (their placeholders)
-std::vector<Row> questions();   // wouldUse, wouldPay, wouldRecommend
+std::vector<Row> ratings(); // overall, stability, usability, testingExperience
+std::vector<Row> issues(); // bugs, crashes, performance, ui
+std::vector<Row> comments(); // liked, disliked, suggestions (their placeholders)
+std::vector<Row> questions(); // wouldUse, wouldPay, wouldRecommend
 QString answerLabel(DemandAnswer answer);
 
 // "59 min", "1 h 0 min": whole minutes, hours from 3600 s on; the same in both languages.

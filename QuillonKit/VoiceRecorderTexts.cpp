@@ -120,7 +120,7 @@ QString draftFailed(const std::exception_ptr& error)
         return *gate;
     if (auto status = statusPart(error))
         return QVNL10n::text(u"Could not draft the report (", u"Kein Entwurf möglich (") + *status
-               + QStringLiteral(").");
+            + QStringLiteral(").");
     return QVNL10n::text(u"The server did not answer in time.", u"Der Server hat nicht rechtzeitig geantwortet.");
 }
 

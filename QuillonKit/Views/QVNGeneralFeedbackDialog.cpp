@@ -140,7 +140,8 @@ void QVNGeneralFeedbackDialog::render()
         star->setText(lit ? QStringLiteral("★") : QStringLiteral("☆"));
         setColour(star, lit ? QColor(0xF5, 0xB7, 0x01) : palette().color(QPalette::PlaceholderText));
         QPalette buttonText = star->palette();
-        buttonText.setColor(QPalette::ButtonText, lit ? QColor(0xF5, 0xB7, 0x01) : palette().color(QPalette::PlaceholderText));
+        buttonText.setColor(QPalette::ButtonText,
+                            lit ? QColor(0xF5, 0xB7, 0x01) : palette().color(QPalette::PlaceholderText));
         star->setPalette(buttonText);
         star->setAccessibleName(QString::number(n) + QVNL10n::text(u" of 5 stars", u" von 5 Sternen"));
     }

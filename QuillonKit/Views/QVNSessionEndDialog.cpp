@@ -122,9 +122,8 @@ QWidget* QVNSessionEndDialog::buildForm()
         auto* box = new QCheckBox(form);
         box->setObjectName(name("qvn_session_issue_", issue.key));
         const QString key = issue.key;
-        connect(box, &QCheckBox::toggled, this, [this, key](bool ticked) {
-            m_feedback.issues = endForm::withIssue(m_feedback.issues, key, ticked);
-        });
+        connect(box, &QCheckBox::toggled, this,
+                [this, key](bool ticked) { m_feedback.issues = endForm::withIssue(m_feedback.issues, key, ticked); });
         m_issueBoxes[issue.key] = box;
         column->addWidget(box);
     }
@@ -144,8 +143,7 @@ QWidget* QVNSessionEndDialog::buildForm()
         auto* row = new QHBoxLayout;
         for (size_t i = 0; i < answerOrder.size(); ++i) {
             auto* button = new QPushButton(form);
-            button->setObjectName(name("qvn_session_", question.key) + u'_'
-                                  + tavrin::enumToString(answerOrder[i]));
+            button->setObjectName(name("qvn_session_", question.key) + u'_' + tavrin::enumToString(answerOrder[i]));
             const QString key = question.key;
             const DemandAnswer answer = answerOrder[i];
             connect(button, &QPushButton::clicked, this, [this, key, answer] {
@@ -312,8 +310,7 @@ QCoro::Task<> QVNSessionEndDialog::submit()
     end.wouldUse = m_wouldUse;
     end.wouldPay = m_wouldPay;
     end.wouldRecommend = m_wouldRecommend;
-    end.demandComment =
-        endForm::demandComment(*end.feedback.liked, *end.feedback.disliked, *end.feedback.suggestions);
+    end.demandComment = endForm::demandComment(*end.feedback.liked, *end.feedback.disliked, *end.feedback.suggestions);
     std::optional<FeedbackFate> fate;
     if (m_calls.hasKit()) {
         const FeedbackViewCalls calls = m_calls;

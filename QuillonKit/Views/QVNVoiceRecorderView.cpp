@@ -4,8 +4,8 @@
 #include "QuillonKit/QVNAccessModel.h"
 #include "QuillonKit/QVNL10n.h"
 #include "QuillonKit/QVNVoiceLanguages.h"
-#include "QuillonKit/VoiceRecorderTexts.h"
 #include "QuillonKit/Views/KitLook.h"
+#include "QuillonKit/VoiceRecorderTexts.h"
 #include "common/BoundedRead.h"
 
 #include <QGridLayout>
@@ -311,18 +311,18 @@ QCoro::Task<> QVNVoiceRecorderView::draft(QVNQuickAction action)
     const FeedbackViewCalls calls = m_calls;
     const std::optional<QString> language = m_language;
     const QByteArray screenshot = *m_screenshotPNG;
-    auto asking = askService([calls, action, screenshot, language] {
-        return calls.quickDraft(action, screenshot, language);
-    },
-                             texts::draftFailed);
+    auto asking = askService(
+        [calls, action, screenshot, language] { return calls.quickDraft(action, screenshot, language); },
+        texts::draftFailed);
     const std::optional<VoiceBugExtractResponse> fields = co_await asking;
     if (!self || !fields)
         co_return;
     Q_EMIT resultReady(fields, language);
 }
 
-QCoro::Task<std::optional<VoiceBugExtractResponse>> QVNVoiceRecorderView::askService(
-    std::function<QCoro::Task<VoiceBugExtractResponse>()> call, QString (*failureText)(const std::exception_ptr&))
+QCoro::Task<std::optional<VoiceBugExtractResponse>>
+QVNVoiceRecorderView::askService(std::function<QCoro::Task<VoiceBugExtractResponse>()> call,
+                                 QString (*failureText)(const std::exception_ptr&))
 {
     if (!m_calls.hasKit()) {
         m_recorder->fail(texts::kitNotRunning());

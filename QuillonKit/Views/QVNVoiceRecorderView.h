@@ -39,8 +39,8 @@ public:
     static Parts systemParts();
 
     // No screenshot: no quick actions.
-    explicit QVNVoiceRecorderView(std::optional<QByteArray> screenshotPNG = std::nullopt,
-                                  Parts parts = systemParts(), QWidget* parent = nullptr);
+    explicit QVNVoiceRecorderView(std::optional<QByteArray> screenshotPNG = std::nullopt, Parts parts = systemParts(),
+                                  QWidget* parent = nullptr);
 
     static QString label(QVNQuickAction action);
 
@@ -63,8 +63,9 @@ private:
     QCoro::Task<> extract();
     QCoro::Task<> draft(QVNQuickAction action);
     // Without a kit, or when the call fails, the recorder shows why and there are no fields.
-    QCoro::Task<std::optional<VoiceBugExtractResponse>> askService(
-        std::function<QCoro::Task<VoiceBugExtractResponse>()> call, QString (*failureText)(const std::exception_ptr&));
+    QCoro::Task<std::optional<VoiceBugExtractResponse>>
+    askService(std::function<QCoro::Task<VoiceBugExtractResponse>()> call,
+               QString (*failureText)(const std::exception_ptr&));
 
     FeedbackViewCalls m_calls;
     std::optional<QByteArray> m_screenshotPNG;

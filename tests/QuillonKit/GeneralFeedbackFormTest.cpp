@@ -23,8 +23,8 @@ private Q_SLOTS:
         QTest::newRow("four letters padded") << u"   abcd  "_qs << Error(u"Summary must be at least 5 characters"_qs);
         // A thumbs-up with a skin tone is two code points and one character.
         QTest::newRow("five with a composed emoji") << u"abcd\U0001F44D\U0001F3FD"_qs << Error();
-        QTest::newRow("four with a composed emoji") << u"abc\U0001F44D\U0001F3FD"_qs
-                                                    << Error(u"Summary must be at least 5 characters"_qs);
+        QTest::newRow("four with a composed emoji")
+            << u"abc\U0001F44D\U0001F3FD"_qs << Error(u"Summary must be at least 5 characters"_qs);
     }
     void theSummaryNeedsFiveCharacters()
     {

@@ -1,5 +1,5 @@
-#include "QuillonKit/QVNL10n.h"
 #include "QuillonKit/SessionEndForm.h"
+#include "QuillonKit/QVNL10n.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
@@ -68,8 +68,9 @@ private Q_SLOTS:
         QTest::newRow("arrived") << QVNLanguage::en << Fate(FeedbackFate{true, std::nullopt})
                                  << u"Your feedback has been submitted successfully. What you earned is under \"My "
                                     u"money\"."_qs;
-        QTest::newRow("angekommen") << QVNLanguage::de << Fate(FeedbackFate{true, std::nullopt})
-                                    << u"Dein Feedback ist angekommen. Was du verdient hast, steht unter „Mein Geld“."_qs;
+        QTest::newRow("angekommen")
+            << QVNLanguage::de << Fate(FeedbackFate{true, std::nullopt})
+            << u"Dein Feedback ist angekommen. Was du verdient hast, steht unter „Mein Geld“."_qs;
         QTest::newRow("kept") << QVNLanguage::en << Fate(FeedbackFate{false, std::nullopt})
                               << u"Your feedback is saved on this device and will be sent as soon as you are online "
                                  u"again. What you earned is under \"My money\"."_qs;

@@ -1,4 +1,5 @@
 #include "QuillonKit/QVNL10n.h"
+#include "QuillonKit/ReportEncodingError.h"
 #include "QuillonKit/Views/QVNFeedbackSheet.h"
 #include "QuillonKit/Views/QVNGeneralFeedbackDialog.h"
 #include "tests/QuillonKit/ServiceKit.h"
@@ -19,7 +20,7 @@
 using namespace tavrin::quillon;
 using namespace tavrin::quillon::kittest;
 using tavrin::test::StubReply;
-using State = QVNGeneralFeedbackDialog::State;
+using FeedbackState = QVNGeneralFeedbackDialog::State;
 
 namespace {
 
@@ -57,26 +58,26 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<bool>("down");
-        QTest::addColumn<State>("state");
+        QTest::addColumn<FeedbackState>("state");
         QTest::addColumn<QString>("line");
         QTest::addColumn<qint64>("closesAfter");
         QTest::addColumn<int>("thanks");
-        QTest::newRow("arrived") << 200 << QByteArray(R"({"id":"r-1","status":"new"})") << false << State::sent
+        QTest::newRow("arrived") << 200 << QByteArray(R"({"id":"r-1","status":"new"})") << false << FeedbackState::sent
                                  << u"✓ Thanks — it arrived. You'll hear from us as soon as someone looks at it."_qs
                                  << qint64(1'400) << 1;
-        QTest::newRow("service down") << 200 << QByteArray("{}") << true << State::queued
+        QTest::newRow("service down") << 200 << QByteArray("{}") << true << FeedbackState::queued
                                       << u"✓ Thanks — saved on this device. It will be sent as soon as you are "
                                          u"online again."_qs
                                       << qint64(1'400) << 1;
-        QTest::newRow("rejected for good") << 422 << QByteArray(R"({"error":"bad"})") << false << State::queued
+        QTest::newRow("rejected for good") << 422 << QByteArray(R"({"error":"bad"})") << false << FeedbackState::queued
                                            << u"✓ Thanks — saved on this device. It will be sent as soon as you "
                                               u"are online again."_qs
                                            << qint64(1'400) << 1;
         QTest::newRow("phone not confirmed")
-            << 403 << QByteArray(R"({"error":"phone_required"})") << false << State::refused
+            << 403 << QByteArray(R"({"error":"phone_required"})") << false << FeedbackState::refused
             << u"Please confirm yourself once in the QVN app first — then you can report."_qs << qint64(4'000) << 0;
         QTest::newRow("not approved")
-            << 403 << QByteArray(R"({"error":"approval_required"})") << false << State::refused
+            << 403 << QByteArray(R"({"error":"approval_required"})") << false << FeedbackState::refused
             << u"Your account is still waiting for approval. You can report as soon as you're approved."_qs
             << qint64(4'000) << 0;
     }
@@ -85,7 +86,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, answer);
         QFETCH(bool, down);
-        QFETCH(State, state);
+        QFETCH(FeedbackState, state);
         QFETCH(QString, line);
         QFETCH(qint64, closesAfter);
         QFETCH(int, thanks);
@@ -102,16 +103,17 @@ private Q_SLOTS:
         part<QComboBox>(view, "qvn_feedback_kind")->setCurrentIndex(4);
         fillIn(view, u"Great search"_qs, u"Finds every file at once."_qs);
         part<QPushButton>(view, "qvn_feedback_submit")->click();
-        QTRY_VERIFY_WITH_TIMEOUT(view.state() != State::sending, 15'000);
+        QTRY_VERIFY_WITH_TIMEOUT(view.state() != FeedbackState::sending, 15'000);
         QCOMPARE(view.state(), state);
         QCOMPARE(statusOf(view), line);
         QVERIFY(!part<QPushButton>(view, "qvn_feedback_submit")->isEnabled());
-        QVERIFY(saveShot(view, u"general-feedback-"_qs + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-')));
+        QVERIFY(
+            saveShot(view, u"general-feedback-"_qs + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-')));
         QTRY_COMPARE(closing.count(), 1);
         QCOMPARE(clock->pauses, std::vector<qint64>{closesAfter});
         QCOMPARE(thanked.count(), thanks);
         if (thanks)
-            QCOMPARE(thanked.at(0).at(0).toBool(), state == State::queued);
+            QCOMPARE(thanked.at(0).at(0).toBool(), state == FeedbackState::queued);
         if (!down) {
             const QJsonObject sent = sentBody(kit.reports().last());
             QCOMPARE(sent.value(u"title"_qs).toString(), u"Great search"_qs);
@@ -132,11 +134,10 @@ private Q_SLOTS:
         QVERIFY(!summaryError->isVisible());
         part<QLineEdit>(view, "qvn_feedback_summary")->setFocus();
         QTest::keyClick(part<QLineEdit>(view, "qvn_feedback_summary"), Qt::Key_Return);
-        QCOMPARE(view.state(), State::editing);
+        QCOMPARE(view.state(), FeedbackState::editing);
         QCOMPARE(summaryError->text(), u"Summary must be at least 5 characters"_qs);
         QVERIFY(summaryError->isVisible());
-        QCOMPARE(detailsError->text(),
-                 u"Too long: 1,224/1,100 characters with kind and rating — please shorten"_qs);
+        QCOMPARE(detailsError->text(), u"Too long: 1,224/1,100 characters with kind and rating — please shorten"_qs);
         QVERIFY(saveShot(view, u"general-feedback-errors"_qs));
         part<QLineEdit>(view, "qvn_feedback_summary")->setText(u"Long one"_qs);
         QVERIFY(!summaryError->isVisible());
@@ -145,7 +146,7 @@ private Q_SLOTS:
         part<QPlainTextEdit>(view, "qvn_feedback_details")->setPlainText(QString(30, u'y'));
         QVERIFY(!detailsError->isVisible());
         QTest::keyClick(part<QLineEdit>(view, "qvn_feedback_summary"), Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(view.state(), State::sent, 15'000);
+        QTRY_COMPARE_WITH_TIMEOUT(view.state(), FeedbackState::sent, 15'000);
         QCOMPARE(sentBody(kit.reports().last()).value(u"description"_qs).toString(),
                  QString(30, u'y') + u"\n\nGeneral Feedback · 3/5"_qs);
     }
@@ -162,6 +163,29 @@ private Q_SLOTS:
         QCOMPARE(closing.count(), 1);
         QCOMPARE(thanked.count(), 0);
         QCOMPARE(statusOf(view), QString());
+    }
+
+    void feedbackThatCouldNotBeQueuedIsNeitherSentNorThanked()
+    {
+        FeedbackViewCalls calls;
+        calls.hasKit = [] { return true; };
+        calls.fileFeedback = [](QString, QString) -> QCoro::Task<FeedbackFate> {
+            throw ReportEncodingError(u"description"_qs);
+            co_return FeedbackFate{};
+        };
+        auto clock = std::make_shared<SteppedClock>();
+        QVNGeneralFeedbackDialog view(calls, steppedPacing(clock));
+        view.show();
+        QSignalSpy closing(&view, &QVNGeneralFeedbackDialog::closeRequested);
+        QSignalSpy thanked(&view, &QVNGeneralFeedbackDialog::thanked);
+        fillIn(view, u"Great search"_qs, u"Finds every file at once."_qs);
+        part<QPushButton>(view, "qvn_feedback_submit")->click();
+        QTRY_COMPARE(view.state(), FeedbackState::failed);
+        QCOMPARE(statusOf(view), u"Your feedback could not be saved. Please try again."_qs);
+        QVERIFY(part<QPushButton>(view, "qvn_feedback_submit")->isEnabled());
+        QCOMPARE(closing.count(), 0);
+        QCOMPARE(thanked.count(), 0);
+        QVERIFY(clock->pauses.empty());
     }
 
     void aStoreBuildShowsNoSheetAndABetaSheetClosesWithItsDialog()

@@ -16,7 +16,7 @@
 
 using namespace tavrin::quillon;
 using namespace tavrin::quillon::kittest;
-using State = QVNSessionEndDialog::State;
+using EndState = QVNSessionEndDialog::State;
 
 namespace {
 
@@ -87,7 +87,7 @@ private Q_SLOTS:
             press(view, answer);
         QVERIFY(saveShot(view, u"session-end-"_qs + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-')));
         press(view, u"qvn_session_end_button"_qs);
-        QTRY_COMPARE_WITH_TIMEOUT(view.state(), State::done, 15'000);
+        QTRY_COMPARE_WITH_TIMEOUT(view.state(), EndState::done, 15'000);
         QCOMPARE(closingWords(view),
                  u"Your feedback has been submitted successfully. What you earned is under \"My money\"."_qs);
         QVERIFY(saveShot(view, u"session-end-done"_qs));
@@ -100,11 +100,12 @@ private Q_SLOTS:
         const auto demand = kit.service.requestsTo(demandPath);
         QCOMPARE(demand.size(), demandSent ? 1 : 0);
         if (demandSent)
-            QCOMPARE(sentBody(demand.at(0)), (QJsonObject{{u"session_id"_qs, u"s-9"_qs},
-                                                         {u"would_use"_qs, u"yes"_qs},
-                                                         {u"would_pay"_qs, u"maybe"_qs},
-                                                         {u"would_recommend"_qs, u"no"_qs},
-                                                         {u"comment"_qs, u"fast"_qs}}));
+            QCOMPARE(sentBody(demand.at(0)),
+                     (QJsonObject{{u"session_id"_qs, u"s-9"_qs},
+                                  {u"would_use"_qs, u"yes"_qs},
+                                  {u"would_pay"_qs, u"maybe"_qs},
+                                  {u"would_recommend"_qs, u"no"_qs},
+                                  {u"comment"_qs, u"fast"_qs}}));
         const auto ended = kit.service.requestsTo(endPath);
         QCOMPARE(ended.size(), 1);
         QCOMPARE(sentBody(ended.at(0)).value(u"end_reason"_qs).toString(), u"completed"_qs);
@@ -122,9 +123,10 @@ private Q_SLOTS:
         press(view, u"qvn_session_end_button"_qs);
         QCOMPARE(part<QPushButton>(view, u"qvn_session_end_button"_qs)->text(), u"Ending…"_qs);
         QVERIFY(!part<QPushButton>(view, u"qvn_session_end_button"_qs)->isEnabled());
-        QTRY_COMPARE_WITH_TIMEOUT(view.state(), State::done, 30'000);
-        QCOMPARE(closingWords(view), u"Your feedback is saved on this device and will be sent as soon as you are "
-                                     u"online again. What you earned is under \"My money\"."_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(view.state(), EndState::done, 30'000);
+        QCOMPARE(closingWords(view),
+                 u"Your feedback is saved on this device and will be sent as soon as you are "
+                 u"online again. What you earned is under \"My money\"."_qs);
         QVERIFY(saveShot(view, u"session-end-offline"_qs));
         QCOMPARE(kit.queued().size(), size_t(1));
     }
@@ -137,7 +139,7 @@ private Q_SLOTS:
         QCOMPARE(part<QWidget>(view, u"qvn_session_tile_2"_qs)->findChildren<QLabel*>().first()->text(), u"0"_qs);
         QSignalSpy closing(&view, &QVNSessionEndDialog::closeRequested);
         press(view, u"qvn_session_end_button"_qs);
-        QTRY_COMPARE(view.state(), State::done);
+        QTRY_COMPARE(view.state(), EndState::done);
         QCOMPARE(closingWords(view), u"Nothing was sent: the testing kit is not running in this app."_qs);
         QVERIFY(saveShot(view, u"session-end-no-kit"_qs));
         QCOMPARE(closing.count(), 0);

@@ -29,7 +29,8 @@ const QByteArray extracted = R"({"transcript":"it froze","title":"Freeze on save
 
 struct VoiceRig {
     explicit VoiceRig(std::optional<QByteArray> screenshot = std::nullopt)
-        : view(std::move(screenshot), QVNVoiceRecorderView::Parts{FeedbackViewCalls::live(), input, tickedPacing(beats)})
+        : view(std::move(screenshot),
+               QVNVoiceRecorderView::Parts{FeedbackViewCalls::live(), input, tickedPacing(beats)})
     {
         view.show();
     }
@@ -87,8 +88,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("down");
         QTest::addColumn<QString>("message");
         const QByteArray longBody(300, 'e');
-        QTest::newRow("server error") << 500 << longBody << false
-                                      << u"Server error: 500 "_qs + QString(120, u'e');
+        QTest::newRow("server error") << 500 << longBody << false << u"Server error: 500 "_qs + QString(120, u'e');
         QTest::newRow("phone not confirmed")
             << 403 << QByteArray(R"({"error":"phone_required"})") << false
             << u"Please confirm yourself once in the QVN app first — then you can report."_qs;
@@ -180,8 +180,7 @@ private Q_SLOTS:
             QVERIFY(!entry->isChecked());
         rig.speak(1);
         QTRY_COMPARE_WITH_TIMEOUT(kit.service.requestsTo(extractPath).size(), 1, 15'000);
-        QCOMPARE(sentBody(kit.service.requestsTo(extractPath).at(0)).value(u"source_language"_qs).toString(),
-                 u"sw"_qs);
+        QCOMPARE(sentBody(kit.service.requestsTo(extractPath).at(0)).value(u"source_language"_qs).toString(), u"sw"_qs);
     }
 
     void theLimitStopsTheRecordingAndUploadsIt()
