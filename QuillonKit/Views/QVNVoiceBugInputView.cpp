@@ -9,6 +9,17 @@ QVNVoiceBugInputView::Parts QVNVoiceBugInputView::systemParts()
     return Parts{QVNVoiceRecorderView::systemParts(), QVNBugReportWizard::Actions{}};
 }
 
+decltype(QVNBugReportWizard::Actions::voiceSheet)
+QVNVoiceBugInputView::wizardVoiceSheet(QVNVoiceRecorderView::Parts parts)
+{
+    return [parts](QWidget* parent, QVNBugReportWizard::VoiceResult result, std::function<void()> cancel) {
+        auto* view = new QVNVoiceRecorderView(std::nullopt, parts, parent);
+        QObject::connect(view, &QVNVoiceRecorderView::resultReady, view, std::move(result));
+        QObject::connect(view, &QVNVoiceRecorderView::cancelled, view, std::move(cancel));
+        return static_cast<QWidget*>(view);
+    };
+}
+
 QVNVoiceBugInputView::QVNVoiceBugInputView(std::optional<QByteArray> screenshotPNG, Parts parts, QWidget* parent)
     : QWidget(parent),
       m_screenshotPNG(std::move(screenshotPNG)),

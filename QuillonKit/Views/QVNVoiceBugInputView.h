@@ -29,6 +29,10 @@ public:
 
     static constexpr int detailsStep = 2;
 
+    // The wizard's own voice sheet: the recorder view without a screenshot, whose fields (or the
+    // wish to type them) and cancel go back to the wizard.
+    static decltype(QVNBugReportWizard::Actions::voiceSheet) wizardVoiceSheet(QVNVoiceRecorderView::Parts parts);
+
     explicit QVNVoiceBugInputView(std::optional<QByteArray> screenshotPNG, Parts parts = systemParts(),
                                   QWidget* parent = nullptr);
 

@@ -89,6 +89,30 @@ private Q_SLOTS:
         QVERIFY(saveShot(view, u"voice-bug-extracted"_qs));
     }
 
+    void theWizardsVoiceSheetHandsItsFieldsToTheWizard()
+    {
+        ServiceKit kit;
+        kit.service.answer(
+            inputExtractPath,
+            {answered(R"({"transcript":"it froze","title":"Freeze on save","description":"Saving )"
+                      R"(froze","expectedBehavior":"saves","actualBehavior":"freezes","frequency":"always"})")});
+        auto beats = std::make_shared<Beats>();
+        QVNBugDraft draft;
+        QVNBugReportWizard::Actions actions;
+        actions.voiceSheet = QVNVoiceBugInputView::wizardVoiceSheet(partsWith(beats).voice);
+        QVNBugReportWizard wizard(&draft, actions);
+        wizard.show();
+        pressIn(wizard, "qvn_bug_voice");
+        auto* voice = wizard.findChild<QVNVoiceRecorderView*>();
+        QVERIFY(voice);
+        QVERIFY(!voice->findChild<QWidget*>(u"qvn_quick_broken"_qs)->isVisible());
+        pressIn(*voice, "qvn_voice_record");
+        beats->beat();
+        pressIn(*voice, "qvn_voice_record");
+        QTRY_COMPARE_WITH_TIMEOUT(draft.title(), u"Freeze on save"_qs, 15'000);
+        QTRY_VERIFY(!wizard.findChild<QVNVoiceRecorderView*>());
+    }
+
     void thePresenterHidesTheChromeForTheCaptureThenOpensTheSheet_data()
     {
         QTest::addColumn<std::optional<QByteArray>>("picture");
