@@ -143,6 +143,17 @@ private Q_SLOTS:
         QCOMPARE(controller.link(), link);
     }
 
+    void theLinkDoesNotKeepTheKitAlive()
+    {
+        LinkedKit kit;
+        QVNLiveLinkController& controller = kit.controller();
+        const long holders = kit.service.kit.kit.use_count();
+        controller.toggle();
+        QTRY_COMPARE(controller.status(), Status::connected);
+        QVERIFY(controller.link());
+        QCOMPARE(kit.service.kit.kit.use_count(), holders);
+    }
+
     void aNoteDraftSplitsOffTheScreenshot_data()
     {
         QTest::addColumn<QJsonObject>("snapshot");
