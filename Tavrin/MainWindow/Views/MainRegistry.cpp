@@ -216,12 +216,6 @@ void MainRegistry::addSettingsPane(SettingsSection section, std::function<QWidge
                QStringLiteral("Settings pane ") + raw);
 }
 
-void MainRegistry::takeOverSettingsPane(SettingsSection section, std::function<QWidget*()> factory)
-{
-    const QString raw = section.raw;
-    m_settingsPanes.insert_or_assign(raw, SettingsPane{std::move(section), std::move(factory)});
-}
-
 void MainRegistry::addSection(CompositePage page, CompositeSection section)
 {
     std::vector<CompositeSection>& sections = m_sections[page];

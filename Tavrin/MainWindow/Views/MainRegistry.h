@@ -172,8 +172,6 @@ public:
     // A section of the settings and its pane: the settings list shows a row for it in the
     // section's order, and its route ("settings:" and the raw text) opens the pane.
     void addSettingsPane(SettingsSection section, std::function<QWidget*()> factory);
-    // A feature takes over the stand-in pane of its section (PlannedViews), without a warning.
-    void takeOverSettingsPane(SettingsSection section, std::function<QWidget*()> factory);
     // A section of a composite page (the project page, Today, This Computer).
     void addSection(CompositePage page, CompositeSection section);
     // Rows of a feature in another feature's list (ListRowSection), made for each widget of it.
