@@ -220,7 +220,7 @@ void TrmnlSettingsPane::buildPreviewPart(QVBoxLayout& pane)
     m_pushMessage = redNote(this);
     send->addWidget(m_sendNow);
     send->addWidget(m_sentAt);
-    send->addWidget(m_pushMessage, 1);
+    send->addWidget(m_pushMessage, 4); // the room of the row, so that it wraps only when it must
     send->addStretch(1);
     pane.addLayout(send);
     connect(m_sendNow, &QPushButton::clicked, this, [this] {
