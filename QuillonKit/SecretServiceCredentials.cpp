@@ -1,63 +1,20 @@
 #include "QuillonKit/SecretServiceCredentials.h"
 
 #include "QuillonKit/KitStorageError.h"
-#include "common/KeychainThread.h"
-
-#include <qt6keychain/keychain.h>
-
-#include <condition_variable>
-#include <functional>
-#include <memory>
-#include <mutex>
+#include "common/KeychainJob.h"
 
 namespace tavrin::quillon {
 
 namespace {
 
-// Shared between the waiting caller and the job's end, which may come after the caller gave up.
-struct Pending {
-    std::mutex mutex;
-    std::condition_variable done;
-    int error = QKeychain::NoError;
-    QString errorText;
-    QByteArray data;
-    bool finished = false;
-};
-
-template <typename JobType>
-JobType* prepared(JobType* job, const QString& account)
+KeychainOutcome answered(KeychainOutcome outcome)
 {
-    job->setAutoDelete(true);
-    job->setInsecureFallback(false);
-    job->setKey(account);
-    return job;
-}
-
-std::shared_ptr<Pending> run(const std::function<QKeychain::Job*()>& makeJob, std::chrono::milliseconds patience)
-{
-    EventLoopThread& thread = keychainThread();
-    Q_ASSERT(!thread.isCurrent());
-    auto pending = std::make_shared<Pending>();
-    thread.post([makeJob, pending] {
-        QKeychain::Job* job = makeJob();
-        QObject::connect(job, &QKeychain::Job::finished, [pending](QKeychain::Job* finished) {
-            std::lock_guard lock(pending->mutex);
-            pending->error = finished->error();
-            pending->errorText = finished->errorString();
-            if (auto* reader = qobject_cast<QKeychain::ReadPasswordJob*>(finished))
-                pending->data = reader->binaryData();
-            pending->finished = true;
-            pending->done.notify_all();
-        });
-        job->start();
-    });
-    std::unique_lock lock(pending->mutex);
-    if (!pending->done.wait_for(lock, patience, [&] { return pending->finished; }))
+    if (!outcome.finished)
         throw KitStorageError(QStringLiteral("The keychain did not answer in time."));
-    return pending;
+    return outcome;
 }
 
-[[noreturn]] void fail(const char* what, const QString& account, const Pending& outcome)
+[[noreturn]] void fail(const char* what, const QString& account, const KeychainOutcome& outcome)
 {
     throw KitStorageError(
         QStringLiteral("Keychain %1 of %2 failed: %3").arg(QString::fromLatin1(what), account, outcome.errorText));
@@ -76,34 +33,35 @@ QString SecretServiceCredentials::serviceName()
 
 std::optional<QByteArray> SecretServiceCredentials::read(const QString& account)
 {
-    const auto outcome = run([account] { return prepared(new QKeychain::ReadPasswordJob(serviceName()), account); },
-                             m_patience);
-    if (outcome->error == QKeychain::EntryNotFound)
+    const KeychainOutcome outcome = answered(runKeychainJob(
+        [account] { return preparedKeychainJob(new QKeychain::ReadPasswordJob(serviceName()), account); }, m_patience));
+    if (outcome.error == QKeychain::EntryNotFound)
         return std::nullopt;
-    if (outcome->error != QKeychain::NoError)
-        fail("read", account, *outcome);
-    return outcome->data;
+    if (outcome.error != QKeychain::NoError)
+        fail("read", account, outcome);
+    return outcome.data;
 }
 
 void SecretServiceCredentials::write(const QString& account, const QByteArray& secret)
 {
-    const auto outcome = run(
+    const KeychainOutcome outcome = answered(runKeychainJob(
         [account, secret] {
-            auto* job = prepared(new QKeychain::WritePasswordJob(serviceName()), account);
+            auto* job = preparedKeychainJob(new QKeychain::WritePasswordJob(serviceName()), account);
             job->setBinaryData(secret);
             return job;
         },
-        m_patience);
-    if (outcome->error != QKeychain::NoError)
-        fail("write", account, *outcome);
+        m_patience));
+    if (outcome.error != QKeychain::NoError)
+        fail("write", account, outcome);
 }
 
 void SecretServiceCredentials::remove(const QString& account)
 {
-    const auto outcome = run([account] { return prepared(new QKeychain::DeletePasswordJob(serviceName()), account); },
-                             m_patience);
-    if (outcome->error != QKeychain::NoError && outcome->error != QKeychain::EntryNotFound)
-        fail("removal", account, *outcome);
+    const KeychainOutcome outcome = answered(runKeychainJob(
+        [account] { return preparedKeychainJob(new QKeychain::DeletePasswordJob(serviceName()), account); },
+        m_patience));
+    if (outcome.error != QKeychain::NoError && outcome.error != QKeychain::EntryNotFound)
+        fail("removal", account, outcome);
 }
 
 } // namespace tavrin::quillon

@@ -6,14 +6,14 @@ namespace tavrin::quillon::verificationTexts {
 
 QString offline()
 {
-    return QVNL10n::isGerman() ? QStringLiteral("Keine Verbindung zu QuillonKit. Bitte versuch es später noch einmal.")
-                               : QStringLiteral("No connection to QuillonKit. Please try again later.");
+    return QVNL10n::text(u"No connection to QuillonKit. Please try again later.",
+                         u"Keine Verbindung zu QuillonKit. Bitte versuch es später noch einmal.");
 }
 
 QString ready()
 {
-    return QVNL10n::isGerman() ? QStringLiteral("Du bist jetzt Tester. Der QuillonKit-Knopf ist da.")
-                               : QStringLiteral("You are a tester now. The QuillonKit button is on.");
+    return QVNL10n::text(u"You are a tester now. The QuillonKit button is on.",
+                         u"Du bist jetzt Tester. Der QuillonKit-Knopf ist da.");
 }
 
 QString ok()

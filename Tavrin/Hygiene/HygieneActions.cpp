@@ -7,6 +7,7 @@
 #include "Tavrin/MainWindow/SnapshotText.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "Tavrin/WebPage/WebPageStore.h"
 
 #include <QPointer>
 
@@ -88,7 +89,8 @@ QCoro::Task<ActionResult> openLeitstand(WibbeltStore* store)
     if (!co_await refreshing)
         co_return ActionResult::failed(QStringLiteral("no hygiene"));
     runningWork(store)->openLeitstand();
-    const std::optional<QUrl>& shown = store->state().mainWebURL;
+    const WebPageStore* page = store->findSlice<WebPageStore>();
+    const std::optional<QUrl> shown = page ? page->address() : std::nullopt;
     if (!shown)
         co_return ActionResult::failed(QStringLiteral("no Leitstand"));
     co_return ActionResult::ok(shown->toString());

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -42,6 +43,11 @@ struct MirevoPeers {
     // The wait between two polls of a device sign-in: the service's interval in seconds, at
     // least one; a test shortens it.
     std::function<int(int interval)> pollMilliseconds = [](int interval) { return std::max(interval, 1) * 1000; };
+    // The clock a device sign-in's deadline runs on: monotonic, as the wall clock may jump (a
+    // time correction, a change of zone); a test steps its own.
+    std::function<std::chrono::steady_clock::time_point()> monotonicNow = [] {
+        return std::chrono::steady_clock::now();
+    };
 
     static MirevoPeers live(WibbeltStore& store);
 };

@@ -319,9 +319,9 @@ QCoro::Task<> MirevoSender::signInNow()
             co_return;
         setAccount(MirevoAccount::waiting(device.userCode, device.url));
         openServicePage(device.url);
-        const QDateTime deadline = QDateTime::currentDateTimeUtc().addSecs(device.expiresIn);
+        const auto deadline = m_peers.monotonicNow() + std::chrono::seconds(device.expiresIn);
         std::optional<std::pair<QString, QString>> signedIn;
-        while (!signedIn && QDateTime::currentDateTimeUtc() < deadline) {
+        while (!signedIn && m_peers.monotonicNow() < deadline) {
             const std::chrono::milliseconds wait(m_peers.pollMilliseconds(device.interval));
             co_await QCoro::sleepFor(wait);
             if (!self || closed())

@@ -2,18 +2,12 @@
 
 // The platform's keychain through QtKeychain: the Secret Service (libsecret) on Linux, the
 // Keychain on macOS. Its plain-file fallback is never used: a missing store is an error.
-// QtKeychain's jobs need an event loop and must all live on one thread for the life of the
-// process (its job queue is a process-wide object), so they run on one keychain thread while
-// the caller waits for the answer.
+// The jobs run on the process's one keychain thread (common/KeychainJob.h) while the caller
+// waits for the answer.
 
 #include "Tavrin/Platform/Keychain.h"
 
 #include <chrono>
-#include <functional>
-
-namespace QKeychain {
-class Job;
-}
 
 namespace tavrin {
 
@@ -27,15 +21,6 @@ public:
     KeychainResult remove(const KeychainItem& item) override;
 
 private:
-    struct Outcome {
-        int error = 0; // QKeychain::Error
-        QString errorText;
-        QByteArray data;
-        bool finished = false;
-    };
-    // Creates the job on the keychain thread, starts it and waits for its end.
-    Outcome run(const std::function<QKeychain::Job*()>& makeJob);
-
     std::chrono::milliseconds m_patience;
 };
 

@@ -51,10 +51,6 @@ struct StoreState {
     ProjectTab mainTab = ProjectTab::Overview;
     MainTableRequest mainTable;
     QString mainSearch;
-    // The address and heading of the web tool page ("tool:web"); features set both, then show
-    // the tool. Another address is another page with a history of its own.
-    std::optional<QUrl> mainWebURL;
-    QString mainWebTitle;
 
     // The status line as shown: a standing watch-folder problem first, then the latest message.
     QString shownStatus() const

@@ -211,8 +211,6 @@ StoreAspects WibbeltStore::aspectOf(const void* field) const
         {&s.mainTab, StoreAspect::Navigation},
         {&s.mainTable, StoreAspect::Navigation},
         {&s.mainSearch, StoreAspect::Navigation},
-        {&s.mainWebURL, StoreAspect::Navigation},
-        {&s.mainWebTitle, StoreAspect::Navigation},
     };
     for (const auto& entry : table) {
         if (entry.field == field)

@@ -215,15 +215,17 @@ void TrmnlSettingsPane::buildPreviewPart(QVBoxLayout& pane)
     auto* send = new QHBoxLayout;
     m_sendNow = new QPushButton(QStringLiteral("Send Now"));
     m_sentAt = new KitLabel;
+    // The outcome of a push stands beside the button, where the eye is after pressing it: the
+    // pane scrolls, and a line below could lie out of sight.
+    m_pushMessage = redNote(this);
     send->addWidget(m_sendNow);
     send->addWidget(m_sentAt);
+    send->addWidget(m_pushMessage, 4); // the room of the row, so that it wraps only when it must
     send->addStretch(1);
     pane.addLayout(send);
     connect(m_sendNow, &QPushButton::clicked, this, [this] {
         m_service.send(); // detached: the service's state shows its course
     });
-    m_pushMessage = redNote(this);
-    pane.addWidget(m_pushMessage);
 }
 
 void TrmnlSettingsPane::showEvent(QShowEvent* event)

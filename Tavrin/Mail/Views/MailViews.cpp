@@ -98,7 +98,7 @@ void registerMailViews(MainRegistry& registry)
         QCoro::Task<> actions = mail.loadActions();
         QCoro::Task<> runs = mail.loadRuns();
     });
-    registry.takeOverSettingsPane(MailSettingsPane::section(), [&store, &mail] {
+    registry.addSettingsPane(MailSettingsPane::section(), [&store, &mail] {
         return new MailSettingsPane(store, mail, MailSettingsPane::section());
     });
     registry.addBridge(mailBridgeActions);

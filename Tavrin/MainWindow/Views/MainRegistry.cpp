@@ -61,7 +61,7 @@ void MainRegistry::addPage(RouteKind kind, PageFactory factory)
     if (m_pages.contains(kind))
         qCWarning(lcMainWindow).noquote()
             << QStringLiteral("Route kind %1 registered twice: the later one stands").arg(int(kind));
-    m_pages.insert(kind, std::move(factory));
+    m_pages[kind] = std::move(factory);
 }
 
 void MainRegistry::addPageBar(RouteKind kind, PageFactory factory)
@@ -69,7 +69,7 @@ void MainRegistry::addPageBar(RouteKind kind, PageFactory factory)
     if (m_pageBars.contains(kind))
         qCWarning(lcMainWindow).noquote()
             << QStringLiteral("Page bar of route kind %1 registered twice: the later one stands").arg(int(kind));
-    m_pageBars.insert(kind, std::move(factory));
+    m_pageBars[kind] = std::move(factory);
 }
 
 void MainRegistry::addPageShown(RouteKind kind, std::function<void()> step)
@@ -214,12 +214,6 @@ void MainRegistry::addSettingsPane(SettingsSection section, std::function<QWidge
     const QString raw = section.raw;
     insertOnce(m_settingsPanes, raw, SettingsPane{std::move(section), std::move(factory)},
                QStringLiteral("Settings pane ") + raw);
-}
-
-void MainRegistry::takeOverSettingsPane(SettingsSection section, std::function<QWidget*()> factory)
-{
-    const QString raw = section.raw;
-    m_settingsPanes.insert_or_assign(raw, SettingsPane{std::move(section), std::move(factory)});
 }
 
 void MainRegistry::addSection(CompositePage page, CompositeSection section)

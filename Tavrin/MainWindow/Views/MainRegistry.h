@@ -24,6 +24,7 @@
 #include "Tavrin/MainWindow/SidebarGroups.h"
 #include "Tavrin/MainWindow/VaultWriteBack.h"
 #include "Tavrin/MainWindow/Views/HeaderAction.h"
+#include "Tavrin/MainWindow/WebPagePort.h"
 #include "Tavrin/Store/DailyCheck.h"
 #include "Tavrin/Store/MainList.h"
 #include "Tavrin/Store/ProjectTab.h"
@@ -151,6 +152,9 @@ public:
     // What the settings' vault controls reach of the notes vault.
     void setVaultWriteBack(VaultWriteBack vault) { m_vaultWriteBack = std::move(vault); }
     const VaultWriteBack& vaultWriteBack() const { return m_vaultWriteBack; }
+    // What the window shows of the web tool page: its address and heading.
+    void setWebPage(WebPagePort page) { m_webPage = std::move(page); }
+    const WebPagePort& webPage() const { return m_webPage; }
 
     // The feature's store slice, attached at once (a second registration finds it attached).
     // Slices go in the order registered and are destroyed in the reverse order.
@@ -172,8 +176,6 @@ public:
     // A section of the settings and its pane: the settings list shows a row for it in the
     // section's order, and its route ("settings:" and the raw text) opens the pane.
     void addSettingsPane(SettingsSection section, std::function<QWidget*()> factory);
-    // A feature takes over the stand-in pane of its section (PlannedViews), without a warning.
-    void takeOverSettingsPane(SettingsSection section, std::function<QWidget*()> factory);
     // A section of a composite page (the project page, Today, This Computer).
     void addSection(CompositePage page, CompositeSection section);
     // Rows of a feature in another feature's list (ListRowSection), made for each widget of it.
@@ -270,6 +272,7 @@ private:
     std::function<void(const QUuid&)> m_newGoalForProject;
     std::function<bool()> m_mailShown;
     VaultWriteBack m_vaultWriteBack;
+    WebPagePort m_webPage;
     std::vector<std::function<void()>> m_startSteps;
     std::vector<LaunchStep> m_launchSteps;
     struct SettingsPane {

@@ -90,14 +90,8 @@ void showTool(MainTool tool)
 
 void showWebPage(const QUrl& address, const QString& title)
 {
-    WibbeltStore& shared = store();
-    {
-        // One change: the window never hosts the new address under the old heading.
-        const WibbeltStore::Batch batch(shared);
-        shared.set(&StoreState::mainWebURL, std::optional(address));
-        shared.set(&StoreState::mainWebTitle, title.isEmpty() ? address.toString() : title);
-        shared.setMainSelection(mainTools::route(MainTool::Web));
-    }
+    if (const auto& showing = registry().webPage().show)
+        showing(address, title);
     show();
 }
 

@@ -94,6 +94,8 @@ MainWindowView::MainWindowView(const MainRegistry& registry, QWidget* parent)
     Typography::apply(this, TextSize::storedScale());
 
     connect(&m_store, &WibbeltStore::changed, this, &MainWindowView::storeChanged);
+    if (const auto& watch = m_registry.webPage().watch)
+        watch(this, [this] { placeRoute(false); });
     refresh();
 }
 
@@ -234,8 +236,9 @@ void MainWindowView::placeRoute(bool navigated)
     showWide(route.isWide());
     if (route.isWide()) {
         const QString selection = state.mainSelection.value_or(QString());
-        m_wideHeader->show(state.mainList, selection);
-        const QString key = mainTools::widePageKey(selection, state.mainWebURL);
+        const WebPagePort& web = m_registry.webPage();
+        m_wideHeader->show(state.mainList, selection, web.title ? web.title() : QString());
+        const QString key = mainTools::widePageKey(selection, web.address ? web.address() : std::nullopt);
         if (key != m_wideRoute) { // a fresh page for every wide route and web address
             m_wideRoute = key;
             WidgetSwap::retire(m_widePage);

@@ -1,9 +1,7 @@
 #include "Tavrin/MainWindow/Views/PlannedViews.h"
 
 #include "Tavrin/MainWindow/MainRoute.h"
-#include "Tavrin/MainWindow/PlannedSettings.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
-#include "Tavrin/MainWindow/Views/NotYetPane.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <map>
@@ -44,14 +42,6 @@ void addStoreReadings(Entries& entries, WibbeltStore& store)
     };
 }
 
-// Their settings sections, whose panes say they are not there yet.
-void addSettingsSections(MainRegistry& registry)
-{
-    for (const plannedSettings::Planned& planned : plannedSettings::all())
-        registry.addSettingsPane(planned.section,
-                                 [planned] { return new NotYetPane(planned.section, planned.notThereYet); });
-}
-
 } // namespace
 
 void registerPlannedViews(MainRegistry& registry)
@@ -61,7 +51,6 @@ void registerPlannedViews(MainRegistry& registry)
     addStoreReadings(entries, registry.store());
     for (auto& [list, entry] : entries)
         registry.addList(list, std::move(entry));
-    addSettingsSections(registry);
 }
 
 } // namespace tavrin

@@ -40,10 +40,10 @@ WidePageHeader::WidePageHeader(WibbeltStore& store, QWidget* parent)
     connect(m_back, &QToolButton::clicked, this, [this] { m_store.setMainSelection(std::nullopt); });
 }
 
-void WidePageHeader::show(MainList list, const QString& route)
+void WidePageHeader::show(MainList list, const QString& route, const QString& webTitle)
 {
     m_back->setText(PlatformText::onControl(mainLists::title(list)));
-    m_title->setText(mainTools::widePageTitle(route, m_store.state().mainWebTitle));
+    m_title->setText(mainTools::widePageTitle(route, webTitle));
 }
 
 void WidePageHeader::paintEvent(QPaintEvent*)

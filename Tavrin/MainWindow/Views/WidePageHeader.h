@@ -20,8 +20,9 @@ class WidePageHeader final : public QWidget {
 public:
     explicit WidePageHeader(WibbeltStore& store, QWidget* parent = nullptr);
 
-    // The list the back button returns to and the wide route shown.
-    void show(MainList list, const QString& route);
+    // The list the back button returns to and the wide route shown; the web tool page is headed
+    // by its page's title.
+    void show(MainList list, const QString& route, const QString& webTitle);
 
     QToolButton* backButton() const { return m_back; }
     KitLabel* titleLabel() const { return m_title; }

@@ -1,7 +1,8 @@
 #pragma once
 
-// The in-app web page as the main window's web tool page: built from the store's web address
-// and heading; without an address the page stays empty.
+// The in-app web page as the main window's web tool page: built from the address and heading of
+// its slice (WebPageStore), which the window reads through its web page port; without an address
+// the page stays empty.
 
 namespace tavrin {
 

@@ -13,7 +13,6 @@
 #include "Tavrin/Leftovers/LeftoversActions.h"
 #include "Tavrin/Lifecycle/LifecycleActions.h"
 #include "Tavrin/MainWindow/MainWindowStore.h"
-#include "Tavrin/MainWindow/PlannedSettings.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Maintenance/MaintenanceStore.h"
 #include "Tavrin/Orchestrator/OrchestratorActions.h"
@@ -368,18 +367,6 @@ private Q_SLOTS:
         Assembled assembled;
         std::unique_ptr<QWidget> page(assembled.registry->makePage(RouteKind::Settings, parameter));
         QCOMPARE(page ? QString::fromUtf8(page->metaObject()->className()) : QString(), pane);
-    }
-
-    // A section kept in the planned list stands in until its feature registers a pane; in the
-    // assembled application every one of them is taken over.
-    void everyPlannedSectionIsTakenOver()
-    {
-        Assembled assembled;
-        for (const plannedSettings::Planned& planned : plannedSettings::all()) {
-            std::unique_ptr<QWidget> pane(assembled.registry->makeSettingsPane(planned.section.raw));
-            QVERIFY2(pane, qPrintable(planned.section.raw));
-            QVERIFY2(!pane->inherits("tavrin::NotYetPane"), qPrintable(planned.section.raw));
-        }
     }
 };
 

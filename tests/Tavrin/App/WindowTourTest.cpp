@@ -24,6 +24,7 @@
 #include "Tavrin/Steering/Views/VerdictListRows.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/WebPage/Views/WebPageView.h"
+#include "Tavrin/WebPage/WebPageStore.h"
 #include "common/Json.h"
 #include "common/PlatformText.h"
 #include "tests/support/GitRepo.h"
@@ -77,9 +78,7 @@ void serveTourWebPage(HttpStub& server, WibbeltStore& store)
                           "<h1>Release notes</h1><p>What changed in this version, and why.</p>"
                           "<p><a href='/notes'>Read again</a></p></body></html>",
                   .headers = {{"Content-Type", "text/html; charset=utf-8"}}});
-    store.set(&StoreState::mainWebURL,
-              std::optional(QUrl(QStringLiteral("http://127.0.0.1:%1/notes").arg(server.port()))));
-    store.set(&StoreState::mainWebTitle, tourWebTitle);
+    store.slice<WebPageStore>().set(QUrl(QStringLiteral("http://127.0.0.1:%1/notes").arg(server.port())), tourWebTitle);
 }
 
 struct Project {

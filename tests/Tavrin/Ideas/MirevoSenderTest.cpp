@@ -14,7 +14,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <mutex>
 
 using namespace tavrin;
@@ -457,6 +460,32 @@ private Q_SLOTS:
         QCOMPARE(std::find(keys.begin(), keys.end(), u"/cli/token"_qs) != keys.end(), polled);
         // The draft may still be on its way on a busy machine; once it is, the sign-in is what is missing.
         QTRY_COMPARE_WITH_TIMEOUT(started->waitingFor(), std::optional(u"Sign in to Mirevo first."_qs), 15000);
+    }
+
+    // The sign-in's deadline runs on the monotonic clock: it passes after the code's lifetime has
+    // gone by on it, however the wall clock stands (here it hardly moves at all).
+    void theSignInDeadlineRunsOnTheMonotonicClock()
+    {
+        m_service->answer(u"/cli/device"_qs, {deviceAnswer(600)});
+        m_service->answer(u"/cli/token"_qs, {reply(428, {{u"error"_qs, u"ERR_CLI_PENDING"_qs}})});
+        MirevoPeers peers = peersOf(m_service, false);
+        auto monotonic = std::make_shared<std::atomic<std::int64_t>>(0); // seconds
+        peers.monotonicNow = [monotonic] {
+            return std::chrono::steady_clock::time_point(std::chrono::seconds(monotonic->load()));
+        };
+        // Each wait between two polls takes 250 s on that clock: the third wait ends past 600 s.
+        peers.pollMilliseconds = [monotonic](int) {
+            monotonic->fetch_add(250);
+            return 1;
+        };
+        auto started = senderWith(peers);
+        started->start();
+        QTRY_COMPARE(started->account(), MirevoAccount::signedOut());
+        started->signIn();
+        QTRY_VERIFY_WITH_TIMEOUT(started->sendError(), 15000);
+        QCOMPARE(*started->sendError(), u"The sign-in expired. Try again."_qs);
+        const std::vector<QString> keys = m_service->keys();
+        QCOMPARE(std::count(keys.begin(), keys.end(), u"/cli/token"_qs), 3);
     }
 
     // A new sign-in the keychain does not take tells the user and keeps the token stored

@@ -1,5 +1,6 @@
 #include "Tavrin/AI/OpenAIKeychain.h"
 #include "Tavrin/Platform/SecretServiceKeychain.h"
+#include "common/KeychainThread.h"
 #include "tests/support/MemoryKeychain.h"
 #include "tests/support/SecretServiceSession.h"
 #include "tests/support/TestEnv.h"
@@ -8,6 +9,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <future>
 #include <sys/prctl.h>
 
 using namespace tavrin;
@@ -18,6 +20,18 @@ using test::MemoryKeychain;
 class SecretServiceKeychainTest : public QObject {
     Q_OBJECT
     test::SecretServiceSession m_service;
+
+    static int threadsNamed(const QByteArray& name)
+    {
+        int count = 0;
+        const QDir tasks(QStringLiteral("/proc/self/task"));
+        for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+            if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name)
+                ++count;
+        }
+        return count;
+    }
 
 private Q_SLOTS:
     void initTestCase() { m_service.start(); }
@@ -42,6 +56,18 @@ private Q_SLOTS:
         QVERIFY(keychain.remove(item));
         QVERIFY(!keychain.read(item).value);
         QVERIFY(keychain.remove(item)); // removing a missing item is no failure
+    }
+
+    // QtKeychain's job queue is one object for the whole process: the application's keychain and
+    // the beta kit's must share one thread, or two threads drive that queue at once.
+    void jobsRunOnTheProcessKeychainThread()
+    {
+        SecretServiceKeychain keychain;
+        QVERIFY(keychain.read({"org.tavrin.Tavrin.test", "thread-probe"}).error.isEmpty());
+        std::promise<void> reached;
+        keychainThread().post([&reached] { reached.set_value(); });
+        reached.get_future().wait();
+        QCOMPARE(threadsNamed("keychain"), 1);
     }
 
     void secretNeverLandsInAPlainFile()

@@ -1,4 +1,5 @@
 #include "Tavrin/Display/TrmnlFields.h"
+#include "Tavrin/Display/TrmnlService.h"
 #include "common/Locations.h"
 #include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/HttpStub.h"
@@ -110,6 +111,60 @@ private Q_SLOTS:
         QVERIFY(
             app.waitForNode([](const UITopologyNode& node) { return flowText(node, u"Sent to TRMNL at "_qs); }, 20000));
         QVERIFY(m_flow->picturesAtBothSizes(u"TrmnlFlow-sent"_qs).isEmpty());
+        QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
+    }
+
+    // A push the service refuses says so on the button's own row, where the user looks after
+    // pressing it at the foot of the long pane.
+    void aRefusedPushIsSaidBesideTheButton()
+    {
+        m_server->route(flowPluginPath, {500, "no", {}, 0});
+        QTemporaryDir home;
+        const test::OwnSecretService secrets(home.path());
+        QVERIFY2(secrets.error().isEmpty(), qPrintable(secrets.error()));
+        const QString url = u"https://localhost"_qs + QString::fromLatin1(flowPluginPath);
+        const QString service = locations::releaseBundleIdentifier() + u".rovivotest.trmnl"_qs;
+        QVERIFY(secrets.store(service, u"webhook"_qs, url.toUtf8()));
+        RunningApp::Options options;
+        options.program = u"Tavrin-rovivotest"_qs;
+        options.home = home.path();
+        options.repositories = {u"alpha"_qs};
+        options.environment = {{u"TAVRIN_TRMNL_TEST_HOST"_qs, u"localhost"_qs},
+                               {u"TAVRIN_TRMNL_TEST_CA"_qs, test::fixturePath(u"imap/ca.pem"_qs)},
+                               {u"DBUS_SESSION_BUS_ADDRESS"_qs, QString::fromUtf8(secrets.busAddress())}};
+        QVERIFY2(m_flow->start(options), qPrintable(m_flow->error()));
+        RunningApp& app = m_flow->app();
+
+        QVERIFY(app.navigate(u"settings"_qs, {{u"section"_qs, u"TRMNL"_qs}}).success);
+        const auto field = app.waitForNode([](const UITopologyNode& node) { return node.label == u"Webhook URL"_qs; });
+        QVERIFY(field);
+        QVERIFY(app.click(*field)); // the pointer over the pane, so that the wheel scrolls it
+        QVERIFY(test::XvfbDisplay::xdotool({u"click"_qs, u"--repeat"_qs, u"25"_qs, u"--delay"_qs, u"20"_qs, u"5"_qs}));
+        const auto sendNow = app.waitForNode(
+            [](const UITopologyNode& node) { return node.label == u"Send Now"_qs && node.enabled; }, 20000);
+        QVERIFY(sendNow);
+        QVERIFY(app.click(*sendNow));
+        const auto said = app.waitForNode(
+            [](const UITopologyNode& node) {
+                return node.visible && flowText(node, TrmnlService::sendFailedMessage());
+            },
+            30000);
+        QVERIFY(said);
+        const auto button = app.waitForNode(
+            [](const UITopologyNode& node) { return node.label == u"Send Now"_qs && node.enabled; }, 20000);
+        QVERIFY(button);
+        const auto top = [](const UITopologyNode& node) { return node.metadata.value(u"y"_qs).toInt(); };
+        const auto bottom = [&top](const UITopologyNode& node) {
+            return top(node) + node.metadata.value(u"h"_qs).toInt();
+        };
+        QVERIFY2(top(*said) < bottom(*button) && bottom(*said) > top(*button),
+                 qPrintable(u"button at y %1-%2, message at y %3-%4"_qs.arg(top(*button))
+                                .arg(bottom(*button))
+                                .arg(top(*said))
+                                .arg(bottom(*said))));
+        // The pane's foot in view, as the user scrolls to the button.
+        QVERIFY(test::XvfbDisplay::xdotool({u"click"_qs, u"--repeat"_qs, u"40"_qs, u"--delay"_qs, u"20"_qs, u"5"_qs}));
+        QVERIFY(!m_flow->screenshot(u"TrmnlFlow-refused"_qs).isNull());
         QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
     }
 

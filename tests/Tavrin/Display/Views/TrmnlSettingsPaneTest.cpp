@@ -121,6 +121,27 @@ private Q_SLOTS:
         QTRY_VERIFY(labelTexts().contains(TrmnlService::testInstanceMessage()));
     }
 
+    // The pane is long and scrolls: the outcome of a push must stand on the button's own row, where
+    // the eye is after pressing it, not on a line of its own below.
+    void aPushsOutcomeStandsBesideTheButton()
+    {
+        QVERIFY(TrmnlKeychain::save(paneWebhook()));
+        showPane();
+        QPushButton* send = button(u"Send Now"_qs);
+        QTRY_VERIFY(send->isEnabled());
+        send->click();
+        QTRY_VERIFY(labelTexts().contains(TrmnlService::testInstanceMessage()));
+        const QLabel* outcome = findLabel(TrmnlService::testInstanceMessage());
+        const QRect buttonArea(send->mapTo(m_pane.get(), QPoint(0, 0)), send->size());
+        const QRect outcomeArea(outcome->mapTo(m_pane.get(), QPoint(0, 0)), outcome->size());
+        QVERIFY2(outcomeArea.top() < buttonArea.bottom() && outcomeArea.bottom() > buttonArea.top(),
+                 qPrintable(u"button at y %1-%2, outcome at y %3-%4"_qs.arg(buttonArea.top())
+                                .arg(buttonArea.bottom())
+                                .arg(outcomeArea.top())
+                                .arg(outcomeArea.bottom())));
+        QVERIFY(outcomeArea.left() > buttonArea.right());
+    }
+
     void allowingCalendarAccessBringsTheAgendaIntoThePreview()
     {
         const QDateTime now(QDate(2026, 3, 10), QTime(9, 0), Qt::UTC);
@@ -164,6 +185,13 @@ private:
             if (found->accessibleName() == u"Webhook URL"_qs)
                 return found;
         qFatal("no webhook field");
+    }
+    QLabel* findLabel(const QString& text) const
+    {
+        for (QLabel* candidate : m_pane->findChildren<QLabel*>())
+            if (candidate->text() == text)
+                return candidate;
+        return nullptr;
     }
     QStringList labelTexts() const
     {

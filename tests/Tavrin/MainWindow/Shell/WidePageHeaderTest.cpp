@@ -4,6 +4,7 @@
 #include "Tavrin/MainWindow/Views/ListColumn.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
+#include "Tavrin/MainWindow/WebPagePort.h"
 #include "common/PlatformText.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/shell/ShellFixture.h"
@@ -13,8 +14,46 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
 using namespace tavrin;
 using test::ShellFixture;
+
+namespace {
+
+// The web page feature as the window meets it through its port: an address and a heading,
+// and the watches told of each change.
+struct WebStandIn {
+    std::optional<QUrl> address;
+    QString title;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> watches;
+
+    void set(std::optional<QUrl> shown, QString heading)
+    {
+        address = std::move(shown);
+        title = std::move(heading);
+        for (const auto& [receiver, changed] : watches)
+            if (receiver)
+                changed();
+    }
+    WebPagePort port(WibbeltStore& store)
+    {
+        return {.show =
+                    [this, &store](const QUrl& shown, const QString& heading) {
+                        set(shown, heading);
+                        store.setMainSelection(mainTools::route(MainTool::Web));
+                    },
+                .address = [this] { return address; },
+                .title = [this] { return title; },
+                .watch = [this](QObject* receiver,
+                                std::function<void()> changed) { watches.emplace_back(receiver, std::move(changed)); }};
+    }
+};
+
+} // namespace
 
 // The bar above a wide page: back to the list page it came from, and the page's title.
 class WidePageHeaderTest final : public QObject {
@@ -89,18 +128,19 @@ private Q_SLOTS:
         QVERIFY(std::any_of(bars.begin(), bars.end(), [](const DetailStatusBar* bar) { return bar->isVisible(); }));
     }
 
-    // The web tool page is headed by the store's web title and hosted per address: the same
+    // The web tool page is headed by the title its port gives and hosted per address: the same
     // address keeps its page (and so its history) when only the heading changes; another
     // address, or none, is a fresh page.
-    void webPageFollowsTheStore()
+    void webPageFollowsItsPort()
     {
         ShellFixture fixture;
         WibbeltStore& store = fixture.store();
+        WebStandIn web;
+        fixture.registry().setWebPage(web.port(store));
         int built = 0;
-        fixture.registry().addTool(MainTool::Web, {.page = [&store, &built] {
+        fixture.registry().addTool(MainTool::Web, {.page = [&web, &built] {
                                        auto* page = new QLabel;
-                                       const auto address = store.state().mainWebURL;
-                                       page->setObjectName(address ? address->toString() : u"none"_qs);
+                                       page->setObjectName(web.address ? web.address->toString() : u"none"_qs);
                                        ++built;
                                        return page;
                                    }});
@@ -113,7 +153,7 @@ private Q_SLOTS:
         QCOMPARE(page->objectName(), first.toString());
         QCOMPARE(window.wideHeader().titleLabel()->text(), u"Release notes"_qs);
 
-        store.set(&StoreState::mainWebTitle, u"Release notes, part two"_qs);
+        web.set(first, u"Release notes, part two"_qs);
         QCOMPARE(window.wideHeader().titleLabel()->text(), u"Release notes, part two"_qs);
         QCOMPARE(window.widePage(), page.data());
         MainWindow::showWebPage(first, u"Again"_qs);
@@ -121,14 +161,13 @@ private Q_SLOTS:
         QCOMPARE(built, 1);
 
         const QUrl second(u"https://example.org/b"_qs);
-        MainWindow::showWebPage(second, QString());
+        MainWindow::showWebPage(second, u"Other"_qs);
         QCOMPARE(built, 2);
         QVERIFY(window.widePage() != page.data());
         QCOMPARE(window.widePage()->objectName(), second.toString());
-        // Without a title the heading is the address.
-        QCOMPARE(window.wideHeader().titleLabel()->text(), second.toString());
+        QCOMPARE(window.wideHeader().titleLabel()->text(), u"Other"_qs);
 
-        store.set(&StoreState::mainWebURL, std::optional<QUrl>());
+        web.set(std::nullopt, QString());
         QCOMPARE(built, 3);
         QCOMPARE(window.widePage()->objectName(), u"none"_qs);
     }
@@ -137,6 +176,8 @@ private Q_SLOTS:
     void longWebTitleKeepsTheWindowSize()
     {
         ShellFixture fixture;
+        WebStandIn web;
+        fixture.registry().setWebPage(web.port(fixture.store()));
         MainWindow::showWebPage(QUrl(u"https://example.org/a"_qs), QString(400, QLatin1Char('w')));
         MainWindowView& window = *MainWindow::window();
         window.resize(window.minimumSize());

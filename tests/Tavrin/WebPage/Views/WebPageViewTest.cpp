@@ -268,9 +268,9 @@ private Q_SLOTS:
         QVERIFY(label.geometry().right() < page.copyButton()->geometry().left());
     }
 
-    // The web tool page as the window hosts it: from the store's address and heading; an empty
-    // page while there is no address.
-    void toolPageFromTheStore()
+    // The web tool page as the window hosts it: from its slice's address and heading, which
+    // the window's port shows and reads; an empty page while there is no address.
+    void toolPageFromItsSlice()
     {
         DecisionLedgerStore ledger(test::homeDir() + u"/ledger.json"_qs);
         WibbeltStore store(ledger);
@@ -281,13 +281,26 @@ private Q_SLOTS:
         QVERIFY(!qobject_cast<WebPageView*>(empty.get()));
         QVERIFY(empty->children().isEmpty());
 
-        store.set(&StoreState::mainWebURL, std::optional(QUrl(u"https://example.org/a"_qs)));
-        store.set(&StoreState::mainWebTitle, u"Example"_qs);
+        QVERIFY(!registry.webPage().address());
+
+        registry.webPage().show(QUrl(u"https://example.org/a"_qs), u"Example"_qs);
+        QCOMPARE(store.state().mainSelection, std::optional(u"tool:web"_qs));
+        QCOMPARE(registry.webPage().address(), std::optional(QUrl(u"https://example.org/a"_qs)));
         const std::unique_ptr<QWidget> made(registry.makePage(RouteKind::Tool, u"web"_qs));
         auto* page = qobject_cast<WebPageView*>(made.get());
         QVERIFY(page);
         QCOMPARE(page->address(), QUrl(u"https://example.org/a"_qs));
         QCOMPARE(page->pageTitle(), u"Example"_qs);
+
+        // Without a heading the address is its own; a watch hears each change, once.
+        QObject receiver;
+        int heard = 0;
+        registry.webPage().watch(&receiver, [&heard] { ++heard; });
+        registry.webPage().show(QUrl(u"https://example.org/b"_qs), QString());
+        QCOMPARE(registry.webPage().title(), u"https://example.org/b"_qs);
+        QCOMPARE(heard, 1);
+        registry.webPage().show(QUrl(u"https://example.org/b"_qs), QString());
+        QCOMPARE(heard, 1);
     }
 };
 
