@@ -1,0 +1,72 @@
+#pragma once
+
+// A tester overlay's model over scripted kit calls, held pauses and settings in a temporary
+// file, with the process's access model set ready under the handle "ada".
+
+#include "QuillonKit/QVNAccessModel.h"
+#include "QuillonKit/QVNFeedbackOverlayModel.h"
+#include "tests/QuillonKit/HeldPacing.h"
+#include "tests/QuillonKit/ScriptedOverlayCalls.h"
+#include "tests/QuillonKit/ScriptedViewCalls.h"
+
+#include <QTemporaryDir>
+
+namespace tavrin::quillon::kittest {
+
+inline void setReady(bool ready)
+{
+    QVNAccessModel& access = QVNAccessModel::shared();
+    if (ready)
+        access.publish(QVNPhoneStatus::verified, QStringLiteral("ada"), access.generation());
+    else
+        access.hide();
+}
+
+struct OverlayRig {
+    std::shared_ptr<OverlayScript> script = std::make_shared<OverlayScript>();
+    std::shared_ptr<ViewScript> gateScript = std::make_shared<ViewScript>();
+    std::shared_ptr<HeldClock> clock = std::make_shared<HeldClock>();
+    QTemporaryDir folder;
+    std::shared_ptr<QSettings> settings =
+        std::make_shared<QSettings>(folder.filePath(QStringLiteral("overlay.ini")), QSettings::IniFormat);
+    OverlayPeers peers;
+    std::unique_ptr<QVNFeedbackOverlayModel> model;
+
+    explicit OverlayRig(OverlayOptions options = {}, bool tourSeen = true)
+    {
+        if (tourSeen)
+            settings->setValue(QString::fromLatin1(QVNFeedbackOverlayModel::tourSeenKey), true);
+        // News of the scripted notifications: each notification is news, a "fixed" one asks for a retest.
+        peers.bugNewsFrom = [](const std::vector<QvnNotification>& notifications) {
+            std::vector<OverlayNews> news;
+            for (const QvnNotification& notification : notifications)
+                news.push_back({notification.id, notification.title, notification.type == u"fixed"_qs});
+            return news;
+        };
+        build(options);
+    }
+    void build(OverlayOptions options)
+    {
+        QVNFeedbackOverlayModel::Parts parts;
+        parts.kit = scriptedOverlayCalls(script);
+        parts.gateCalls = scriptedCalls(gateScript);
+        parts.peers = peers;
+        parts.pacing = heldPacing(clock);
+        parts.settings = settings;
+        model = std::make_unique<QVNFeedbackOverlayModel>(options, std::move(parts), QVNAccessModel::shared());
+    }
+    // Ends the menu row's short wait.
+    void afterRow() { clock->release(QVNFeedbackOverlayModel::rowDelay.count()); }
+    qsizetype count(const QString& call) const { return script->calls.count(call); }
+};
+
+inline QvnNotification notification(const QString& id, const QString& type = QStringLiteral("status"))
+{
+    QvnNotification made;
+    made.id = id;
+    made.type = type;
+    made.title = u"Bug "_qs + id;
+    return made;
+}
+
+} // namespace tavrin::quillon::kittest
