@@ -3,7 +3,7 @@
 // What the tester overlay asks of the kit's other models: the checklist, the live link, the
 // screenshot capture, the bug news and the once-a-day briefing gate. Each member may be left
 // empty; the overlay then behaves as if that model had nothing to offer (no tasks, no link,
-// no news) and keeps what it must remember for the process only.
+// no news, no daily briefing) and keeps the announced news for the process only.
 
 #include "QuillonKit/OverlayNews.h"
 #include "QuillonKit/QvnNotification.h"

@@ -162,11 +162,8 @@ void QVNFeedbackOverlayModel::sheetClosed(OverlaySheet sheet)
     if (sheet == OverlaySheet::tour) {
         m_parts.settings->setValue(QString::fromLatin1(tourSeenKey), true);
         m_parts.settings->sync();
-        const QStringList ids = newsIds();
         if (m_parts.peers.briefingRemember)
-            m_parts.peers.briefingRemember(ids);
-        else
-            m_briefedIds = ids;
+            m_parts.peers.briefingRemember(newsIds());
     }
 }
 
@@ -465,19 +462,14 @@ QCoro::Task<> QVNFeedbackOverlayModel::briefingCheck()
     if (!self)
         co_return;
     const QStringList ids = newsIds();
-    const bool due = m_parts.peers.briefingDue
-                         ? m_parts.peers.briefingDue(ids)
-                         : !m_briefedIds || std::any_of(ids.begin(), ids.end(), [this](const QString& id) {
-                               return !m_briefedIds->contains(id);
-                           });
+    // Without a gate there is no briefing: the tap opens the menu.
+    const bool due = m_parts.peers.briefingDue && m_parts.peers.briefingDue(ids);
     if (!due) {
         setExpanded(true);
         co_return;
     }
     if (m_parts.peers.briefingRemember)
         m_parts.peers.briefingRemember(ids);
-    else
-        m_briefedIds = ids;
     const qint64 openTasks = m_parts.peers.checklistOpenCount ? m_parts.peers.checklistOpenCount() : 0;
     m_briefing.emplace(handle(), m_bugNews, m_unreadCount, m_retestCount, openTasks);
     open(OverlaySheet::briefing);

@@ -195,7 +195,6 @@ private:
     bool m_liveLinkOffered = false;
     // Kept for the process when no peer keeps them.
     QStringList m_bannered;
-    std::optional<QStringList> m_briefedIds;
 
     bool m_foreground = false;
     bool m_pollRunning = false;

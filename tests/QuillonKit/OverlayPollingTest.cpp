@@ -36,15 +36,10 @@ class OverlayPollingTest : public QObject {
 private Q_SLOTS:
     void init()
     {
-        QLocale::setDefault(QLocale(QLocale::English));
-        setReady(true);
+        beginOverlayTest();
         qvnlog::clear();
     }
-    void cleanup()
-    {
-        setReady(false);
-        QLocale::setDefault(QLocale::system());
-    }
+    void cleanup() { endOverlayTest(); }
 
     void aFullRefreshFillsEveryCount()
     {

@@ -9,6 +9,7 @@
 #include "tests/QuillonKit/ScriptedOverlayCalls.h"
 #include "tests/QuillonKit/ScriptedViewCalls.h"
 
+#include <QLocale>
 #include <QTemporaryDir>
 
 namespace tavrin::quillon::kittest {
@@ -22,6 +23,19 @@ inline void setReady(bool ready)
         access.hide();
 }
 
+// Each overlay test starts in English with the tester ready, and leaves both as it found them.
+inline void beginOverlayTest()
+{
+    QLocale::setDefault(QLocale(QLocale::English));
+    setReady(true);
+}
+
+inline void endOverlayTest()
+{
+    setReady(false);
+    QLocale::setDefault(QLocale::system());
+}
+
 struct OverlayRig {
     std::shared_ptr<OverlayScript> script = std::make_shared<OverlayScript>();
     std::shared_ptr<ViewScript> gateScript = std::make_shared<ViewScript>();
@@ -30,8 +44,11 @@ struct OverlayRig {
     std::shared_ptr<QSettings> settings =
         std::make_shared<QSettings>(folder.filePath(QStringLiteral("overlay.ini")), QSettings::IniFormat);
     OverlayPeers peers;
+    std::optional<QStringList> briefed;
     std::unique_ptr<QVNFeedbackOverlayModel> model;
 
+    OverlayRig(const OverlayRig&) = delete;
+    OverlayRig& operator=(const OverlayRig&) = delete;
     explicit OverlayRig(OverlayOptions options = {}, bool tourSeen = true)
     {
         if (tourSeen)
@@ -43,9 +60,14 @@ struct OverlayRig {
                 news.push_back({notification.id, notification.title, notification.type == u"fixed"_qs});
             return news;
         };
+        // A gate in memory: due while a news id was not in a briefing yet, or before the first one.
+        peers.briefingDue = [this](const QStringList& ids) {
+            return !briefed || std::any_of(ids.begin(), ids.end(), [this](const QString& id) { return !briefed->contains(id); });
+        };
+        peers.briefingRemember = [this](const QStringList& ids) { briefed = ids; };
         build(options);
     }
-    void build(OverlayOptions options)
+    QVNFeedbackOverlayModel::Parts parts() const
     {
         QVNFeedbackOverlayModel::Parts parts;
         parts.kit = scriptedOverlayCalls(script);
@@ -53,7 +75,11 @@ struct OverlayRig {
         parts.peers = peers;
         parts.pacing = heldPacing(clock);
         parts.settings = settings;
-        model = std::make_unique<QVNFeedbackOverlayModel>(options, std::move(parts), QVNAccessModel::shared());
+        return parts;
+    }
+    void build(OverlayOptions options)
+    {
+        model = std::make_unique<QVNFeedbackOverlayModel>(options, parts(), QVNAccessModel::shared());
     }
     // Ends the menu row's short wait.
     void afterRow() { clock->release(QVNFeedbackOverlayModel::rowDelay.count()); }

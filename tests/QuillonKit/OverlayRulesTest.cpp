@@ -28,16 +28,8 @@ class OverlayRulesTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        QLocale::setDefault(QLocale(QLocale::English));
-        setReady(true);
-    }
-    void cleanup()
-    {
-        setReady(false);
-        QLocale::setDefault(QLocale::system());
-    }
+    void init() { beginOverlayTest(); }
+    void cleanup() { endOverlayTest(); }
 
     void theButtonStartsWhereAlignmentAndInsetsSay_data()
     {

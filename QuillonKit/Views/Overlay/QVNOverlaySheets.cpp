@@ -1,0 +1,119 @@
+#include "QuillonKit/Views/Overlay/QVNOverlaySheets.h"
+
+#include "QuillonKit/OverlayTexts.h"
+#include "QuillonKit/QVNFeedbackOverlayModel.h"
+#include "QuillonKit/QVNLog.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tavrin::quillon {
+
+namespace {
+const char* sheetName(OverlaySheet sheet)
+{
+    switch (sheet) {
+    case OverlaySheet::bugReport:
+        return "bug_report";
+    case OverlaySheet::voice:
+        return "voice";
+    case OverlaySheet::feedback:
+        return "feedback";
+    case OverlaySheet::sessionEnd:
+        return "session_end";
+    case OverlaySheet::dashboard:
+        return "dashboard";
+    case OverlaySheet::myBugs:
+        return "my_bugs";
+    case OverlaySheet::retests:
+        return "retests";
+    case OverlaySheet::notifications:
+        return "notifications";
+    case OverlaySheet::money:
+        return "money";
+    case OverlaySheet::briefing:
+        return "briefing";
+    case OverlaySheet::liveNote:
+        return "live_note";
+    case OverlaySheet::tour:
+        break;
+    }
+    return "tour";
+}
+} // namespace
+
+QVNOverlaySheets::QVNOverlaySheets(QVNFeedbackOverlayModel& model, QWidget* host)
+    : QObject(host), m_model(model), m_host(host)
+{
+    connect(&m_model, &QVNFeedbackOverlayModel::sheetOpened, this, &QVNOverlaySheets::open);
+    connect(&m_model, &QVNFeedbackOverlayModel::changed, this, &QVNOverlaySheets::follow);
+}
+
+QString QVNOverlaySheets::dialogName(OverlaySheet sheet)
+{
+    return u"qvn_sheet_"_qs + QString::fromLatin1(sheetName(sheet));
+}
+
+bool QVNOverlaySheets::isClosable(OverlaySheet sheet)
+{
+    return sheet == OverlaySheet::myBugs || sheet == OverlaySheet::retests || sheet == OverlaySheet::notifications ||
+           sheet == OverlaySheet::money;
+}
+
+void QVNOverlaySheets::setView(OverlaySheet sheet, ViewMaker maker)
+{
+    m_makers[sheet] = std::move(maker);
+}
+
+QDialog* QVNOverlaySheets::dialog(OverlaySheet sheet) const
+{
+    const auto found = m_dialogs.find(sheet);
+    return found == m_dialogs.end() ? nullptr : found->second.data();
+}
+
+void QVNOverlaySheets::open(OverlaySheet sheet)
+{
+    const auto maker = m_makers.find(sheet);
+    if (maker == m_makers.end()) {
+        qvnlog::append(QStringLiteral("info"), u"no view for the sheet "_qs + QString::fromLatin1(sheetName(sheet)));
+        m_model.sheetClosed(sheet);
+        return;
+    }
+    auto* dialog = new QDialog(m_host);
+    dialog->setObjectName(dialogName(sheet));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QPointer<QDialog> guard(dialog);
+    auto close = [guard] {
+        if (guard)
+            guard->accept();
+    };
+    if (isClosable(sheet)) {
+        auto* bar = new QHBoxLayout;
+        bar->setContentsMargins(12, 8, 12, 0);
+        auto* closeButton = new QPushButton(overlayTexts::close());
+        closeButton->setObjectName(QStringLiteral("qvn_sheet_close"));
+        connect(closeButton, &QPushButton::clicked, dialog, &QDialog::accept);
+        bar->addWidget(closeButton);
+        bar->addStretch();
+        layout->addLayout(bar);
+    }
+    QWidget* view = maker->second(close);
+    view->setParent(dialog);
+    layout->addWidget(view);
+    connect(dialog, &QDialog::finished, this, [this, sheet] { m_model.sheetClosed(sheet); });
+    m_dialogs[sheet] = dialog;
+    dialog->open();
+}
+
+void QVNOverlaySheets::follow()
+{
+    for (auto& [sheet, dialog] : m_dialogs)
+        if (dialog && !m_model.isOpen(sheet) && dialog->isVisible())
+            dialog->accept();
+}
+
+} // namespace tavrin::quillon
