@@ -160,18 +160,7 @@ QCoro::Task<std::optional<SessionSnapshot>> snapshot(Kit kit)
     if (!kit)
         co_return std::nullopt;
     auto reading = onKitThread([kit]() -> QCoro::Task<std::optional<SessionSnapshot>> {
-        const RawMetrics& raw = kit->rawMetrics();
-        SessionSnapshot taken;
-        taken.sessionId = kit->currentSessionId();
-        taken.foregroundSeconds = kit->foregroundSeconds();
-        taken.screenViews = raw.totalScreenViews;
-        taken.uniqueScreens = raw.screenNames.size();
-        taken.taps = raw.taps;
-        taken.errors = raw.errors;
-        taken.crashes = raw.crashes;
-        taken.tasksCompleted = raw.tasksCompleted;
-        taken.feedbackCount = raw.feedbackCount;
-        co_return taken;
+        co_return kit->sessionSnapshot();
     });
     co_return co_await reading;
 }

@@ -2,6 +2,7 @@
 
 #include "QuillonKit/OverlayTexts.h"
 #include "QuillonKit/QVNAccessModel.h"
+#include "QuillonKit/QVNL10n.h"
 #include "QuillonKit/QVNLog.h"
 
 #include <QPointer>
@@ -28,6 +29,7 @@ QVNFeedbackOverlayModel::QVNFeedbackOverlayModel(OverlayOptions options, Parts p
     : QObject(parent), m_options(options), m_parts(std::move(parts)), m_access(access),
       m_gate(std::make_unique<QVNPhoneGate>(m_parts.gateCalls, m_parts.pacing))
 {
+    QVNL10n::pinned() = m_options.language;
     if (!m_parts.settings)
         m_parts.settings = std::make_shared<QSettings>();
     connect(&m_access, &QVNAccessModel::accessChanged, this, &QVNFeedbackOverlayModel::accessChanged);

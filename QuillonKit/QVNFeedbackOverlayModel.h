@@ -13,6 +13,7 @@
 #include "QuillonKit/OverlayPeers.h"
 #include "QuillonKit/OverlaySheet.h"
 #include "QuillonKit/QVNBriefingRequest.h"
+#include "QuillonKit/QVNLanguage.h"
 #include "QuillonKit/QVNPhoneGate.h"
 #include "QuillonKit/ViewPacing.h"
 
@@ -30,6 +31,8 @@ namespace tavrin::quillon {
 class QVNAccessModel;
 
 struct OverlayOptions {
+    // The kit's language while this overlay stands; absent follows the application's.
+    std::optional<QVNLanguage> language;
     overlayGeometry::Horizontal horizontal = overlayGeometry::Horizontal::trailing;
     overlayGeometry::Vertical vertical = overlayGeometry::Vertical::bottom;
     overlayGeometry::Insets insets;

@@ -1,6 +1,7 @@
 #pragma once
 
-// What the kit has counted in the current testing session, read locally; nothing is fetched.
+// The figures of the testing session at one moment, for the session-end dialog and the tester's
+// dashboard. The counters are the period's raw counters; the reports are this session's own.
 
 #include <QString>
 
@@ -9,7 +10,8 @@
 namespace tavrin::quillon {
 
 struct SessionSnapshot {
-    std::optional<QString> sessionId;
+    std::optional<QString> sessionId; // absent without a current session
+    std::optional<QString> startedAt;
     qint64 foregroundSeconds = 0;
     qint64 screenViews = 0;
     qint64 uniqueScreens = 0;
@@ -18,6 +20,7 @@ struct SessionSnapshot {
     qint64 crashes = 0;
     qint64 tasksCompleted = 0;
     qint64 feedbackCount = 0;
+    qint64 bugsReported = 0;
 
     bool operator==(const SessionSnapshot&) const = default;
 };

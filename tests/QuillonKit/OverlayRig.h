@@ -4,6 +4,7 @@
 // file, with the process's access model set ready under the handle "ada".
 
 #include "QuillonKit/QVNAccessModel.h"
+#include "QuillonKit/QVNL10n.h"
 #include "QuillonKit/QVNFeedbackOverlayModel.h"
 #include "tests/QuillonKit/HeldPacing.h"
 #include "tests/QuillonKit/ScriptedOverlayCalls.h"
@@ -32,6 +33,7 @@ inline void beginOverlayTest()
 
 inline void endOverlayTest()
 {
+    QVNL10n::pinned().reset();
     setReady(false);
     QLocale::setDefault(QLocale::system());
 }

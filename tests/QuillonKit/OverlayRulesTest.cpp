@@ -1,5 +1,6 @@
 #include "QuillonKit/OverlayGeometry.h"
 #include "QuillonKit/OverlayTexts.h"
+#include "QuillonKit/QVNL10n.h"
 #include "tests/QuillonKit/OverlayRig.h"
 #include "tests/support/TestRegistry.h"
 
@@ -247,6 +248,27 @@ private Q_SLOTS:
         QCOMPARE(labels(rows), expected);
         QVERIFY(!rows.back().divider);
         QVERIFY(std::all_of(rows.begin(), rows.end() - 1, [](const OverlayMenuRow& row) { return row.divider; }));
+    }
+
+    void theOverlaysLanguageIsPinnedForTheKit_data()
+    {
+        QTest::addColumn<int>("pin");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("German") << int(QVNLanguage::de) << u"Bug melden"_qs;
+        QTest::newRow("English") << int(QVNLanguage::en) << u"Report Bug"_qs;
+        QTest::newRow("the application's") << -1 << u"Report Bug"_qs;
+    }
+    void theOverlaysLanguageIsPinnedForTheKit()
+    {
+        QFETCH(int, pin);
+        QFETCH(QString, label);
+        QLocale::setDefault(QLocale(pin == int(QVNLanguage::en) ? QLocale::German : QLocale::English));
+        OverlayOptions options;
+        if (pin >= 0)
+            options.language = QVNLanguage(pin);
+        OverlayRig rig(options);
+        QCOMPARE(rig.model->menuRows().front().label, label);
+        QVNL10n::pinned().reset();
     }
 
     void layersShowByChromeAccessAndMenu_data()
