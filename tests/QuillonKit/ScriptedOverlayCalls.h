@@ -54,7 +54,9 @@ inline QCoro::Task<AssignedTasks> scriptedTasks(std::shared_ptr<OverlayScript> s
     script->calls << u"tasks"_qs;
     if (script->tasksFail)
         throw scriptedFailure();
-    co_return script->tasks;
+    // A copy: co_return of a member would move the script's own answer out.
+    AssignedTasks answer = script->tasks;
+    co_return answer;
 }
 
 inline QCoro::Task<NotificationsResult> scriptedNotifications(std::shared_ptr<OverlayScript> script, int limit,
@@ -63,7 +65,8 @@ inline QCoro::Task<NotificationsResult> scriptedNotifications(std::shared_ptr<Ov
     script->calls << u"notifications:"_qs + QString::number(limit) + (unreadOnly ? u":unread"_qs : u":all"_qs);
     if (script->notificationsFail)
         throw scriptedFailure();
-    co_return script->notifications;
+    NotificationsResult answer = script->notifications;
+    co_return answer;
 }
 
 inline QCoro::Task<> scriptedTaskSend(std::shared_ptr<OverlayScript> script, QString call)

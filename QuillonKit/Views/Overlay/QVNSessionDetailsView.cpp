@@ -86,6 +86,7 @@ void QVNSessionDetailsView::rebuild()
                  {QVNL10n::text(u"Feedback sent", u"Feedback gesendet"), n(s.feedbackCount)}});
     }
     m_layout->addStretch();
+    kitLook::fitWindow(this);
     Q_EMIT changed();
 }
 

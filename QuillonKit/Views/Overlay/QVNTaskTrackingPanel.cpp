@@ -148,6 +148,7 @@ void QVNTaskTrackingPanel::rebuild()
         }
     }
     m_empty->setVisible(m_loaded && (!m_assigned || m_assigned->tasks.empty()));
+    kitLook::fitWindow(this);
     Q_EMIT changed();
 }
 
