@@ -9,7 +9,6 @@ using namespace tavrin::quillon::kittest;
 
 namespace {
 
-constexpr qint64 minute = 60'000;
 const QString unreadFetch = QStringLiteral("notifications:20:unread");
 
 NotificationsResult unread(qint64 count, std::vector<QvnNotification> items = {})
@@ -205,7 +204,7 @@ private Q_SLOTS:
         HeldClock::settle();
         QCOMPARE(rig.model->polling(), polling);
         const qsizetype before = rig.count(unreadFetch);
-        rig.clock->release(minute);
+        rig.clock->release(pollMs);
         QCOMPARE(rig.count(unreadFetch) - before, polling ? 1 : 0);
     }
 
@@ -216,12 +215,12 @@ private Q_SLOTS:
         HeldClock::settle();
         QCOMPARE(rig.script->calls,
                  (QStringList{u"resumed"_qs, u"tokenReady"_qs, u"refreshAccess:fresh"_qs, unreadFetch}));
-        QCOMPARE(rig.clock->waitingFor(minute), 1);
-        rig.clock->release(minute);
+        QCOMPARE(rig.clock->waitingFor(pollMs), 1);
+        rig.clock->release(pollMs);
         QCOMPARE(rig.count(unreadFetch), 2);
         // The poll fetches the notifications only, and waits again.
         QCOMPARE(rig.count(u"crashes"_qs), 0);
-        QCOMPARE(rig.clock->waitingFor(minute), 1);
+        QCOMPARE(rig.clock->waitingFor(pollMs), 1);
     }
 
     void losingAccessClosesTheMenuAndStopsThePoll()
@@ -235,7 +234,7 @@ private Q_SLOTS:
         QVERIFY(!rig.model->expanded());
         QVERIFY(!rig.model->polling());
         const qsizetype before = rig.count(unreadFetch);
-        rig.clock->release(minute);
+        rig.clock->release(pollMs);
         QCOMPARE(rig.count(unreadFetch), before);
     }
 

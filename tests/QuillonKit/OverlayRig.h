@@ -15,6 +15,9 @@
 
 namespace tavrin::quillon::kittest {
 
+// The poll's wait, as the held clock writes it down.
+inline constexpr qint64 pollMs = 60'000;
+
 inline void setReady(bool ready)
 {
     QVNAccessModel& access = QVNAccessModel::shared();
