@@ -33,11 +33,7 @@ class OverlayPollingTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        beginOverlayTest();
-        qvnlog::clear();
-    }
+    void init() { beginOverlayTest(); }
     void cleanup() { endOverlayTest(); }
 
     void aFullRefreshFillsEveryCount()

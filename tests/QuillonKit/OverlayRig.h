@@ -5,6 +5,7 @@
 
 #include "QuillonKit/QVNAccessModel.h"
 #include "QuillonKit/QVNL10n.h"
+#include "QuillonKit/QVNLog.h"
 #include "QuillonKit/QVNFeedbackOverlayModel.h"
 #include "tests/QuillonKit/HeldPacing.h"
 #include "tests/QuillonKit/ScriptedOverlayCalls.h"
@@ -27,9 +28,11 @@ inline void setReady(bool ready)
         access.hide();
 }
 
-// Each overlay test starts in English with the tester ready, and leaves both as it found them.
+// Each overlay test starts in English with the tester ready and an empty kit log, and leaves
+// language and access as it found them.
 inline void beginOverlayTest()
 {
+    qvnlog::clear();
     QLocale::setDefault(QLocale(QLocale::English));
     setReady(true);
 }

@@ -51,11 +51,7 @@ class OverlayServiceTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        beginOverlayTest();
-        qvnlog::clear();
-    }
+    void init() { beginOverlayTest(); }
     void cleanup() { endOverlayTest(); }
 
     void aRefreshReadsTheServicesCounts()
