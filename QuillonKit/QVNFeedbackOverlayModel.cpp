@@ -26,12 +26,11 @@ QString failureText(const std::exception_ptr& failure)
 
 QVNFeedbackOverlayModel::QVNFeedbackOverlayModel(OverlayOptions options, Parts parts, QVNAccessModel& access,
                                                  QObject* parent)
-    : QObject(parent), m_options(options), m_parts(std::move(parts)), m_access(access),
+    : QObject(parent), m_options(options), m_parts(std::move(parts)),
+      m_defaults(m_parts.defaults.value_or(Defaults::standard())), m_access(access),
       m_gate(std::make_unique<QVNPhoneGate>(m_parts.gateCalls, m_parts.pacing))
 {
     QVNL10n::pinned() = m_options.language;
-    if (!m_parts.settings)
-        m_parts.settings = std::make_shared<QSettings>();
     connect(&m_access, &QVNAccessModel::accessChanged, this, &QVNFeedbackOverlayModel::accessChanged);
     connect(&m_access, &QVNAccessModel::handleChanged, this, &QVNFeedbackOverlayModel::changed);
     connect(m_gate.get(), &QVNPhoneGate::changed, this, &QVNFeedbackOverlayModel::changed);
@@ -162,8 +161,7 @@ void QVNFeedbackOverlayModel::sheetClosed(OverlaySheet sheet)
     if (sheet == OverlaySheet::notifications)
         refreshCounts();
     if (sheet == OverlaySheet::tour) {
-        m_parts.settings->setValue(QString::fromLatin1(tourSeenKey), true);
-        m_parts.settings->sync();
+        m_defaults.setValue(QString::fromLatin1(tourSeenKey), true);
         if (m_parts.peers.briefingRemember)
             m_parts.peers.briefingRemember(newsIds());
     }
@@ -194,7 +192,7 @@ void QVNFeedbackOverlayModel::tapButton()
         setExpanded(false);
         return;
     }
-    if (!m_parts.settings->value(QString::fromLatin1(tourSeenKey), false).toBool()) {
+    if (!m_defaults.value(QString::fromLatin1(tourSeenKey)).toBool(false)) {
         open(OverlaySheet::tour);
         return;
     }

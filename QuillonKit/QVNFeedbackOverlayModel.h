@@ -6,6 +6,7 @@
 // notifications once a minute while the tester is ready and the window is active). Service
 // failures are never shown to the tester; they go to the kit's log. GUI thread only.
 
+#include "common/Defaults.h"
 #include "QuillonKit/KitViewCalls.h"
 #include "QuillonKit/OverlayGeometry.h"
 #include "QuillonKit/OverlayKitCalls.h"
@@ -19,7 +20,6 @@
 
 #include <QObject>
 #include <QPointF>
-#include <QSettings>
 
 #include <chrono>
 #include <memory>
@@ -68,8 +68,8 @@ public:
         KitViewCalls gateCalls;
         OverlayPeers peers;
         ViewPacing pacing;
-        // Where "qvn_widget_tour_seen" is kept.
-        std::shared_ptr<QSettings> settings;
+        // Where "qvn_widget_tour_seen" is kept; absent: the application's own domain.
+        std::optional<Defaults> defaults;
     };
 
     QVNFeedbackOverlayModel(OverlayOptions options, Parts parts, QVNAccessModel& access, QObject* parent = nullptr);
@@ -175,6 +175,7 @@ private:
 
     OverlayOptions m_options;
     Parts m_parts;
+    Defaults m_defaults;
     QVNAccessModel& m_access;
     std::unique_ptr<QVNPhoneGate> m_gate;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// A tester overlay's model over scripted kit calls, held pauses and settings in a temporary
+// A tester overlay's model over scripted kit calls, held pauses and a defaults domain of its own,
 // file, with the process's access model set ready under the handle "ada".
 
 #include "QuillonKit/QVNAccessModel.h"
@@ -12,7 +12,7 @@
 #include "tests/QuillonKit/ScriptedViewCalls.h"
 
 #include <QLocale>
-#include <QTemporaryDir>
+#include <QUuid>
 
 namespace tavrin::quillon::kittest {
 
@@ -48,9 +48,8 @@ struct OverlayRig {
     std::shared_ptr<OverlayScript> script = std::make_shared<OverlayScript>();
     std::shared_ptr<ViewScript> gateScript = std::make_shared<ViewScript>();
     std::shared_ptr<HeldClock> clock = std::make_shared<HeldClock>();
-    QTemporaryDir folder;
-    std::shared_ptr<QSettings> settings =
-        std::make_shared<QSettings>(folder.filePath(QStringLiteral("overlay.ini")), QSettings::IniFormat);
+    // A defaults domain of its own for each rig.
+    Defaults defaults{u"test.overlay."_qs + QUuid::createUuid().toString(QUuid::WithoutBraces)};
     OverlayPeers peers;
     std::optional<QStringList> briefed;
     std::unique_ptr<QVNFeedbackOverlayModel> model;
@@ -60,7 +59,7 @@ struct OverlayRig {
     explicit OverlayRig(OverlayOptions options = {}, bool tourSeen = true)
     {
         if (tourSeen)
-            settings->setValue(QString::fromLatin1(QVNFeedbackOverlayModel::tourSeenKey), true);
+            defaults.setValue(QString::fromLatin1(QVNFeedbackOverlayModel::tourSeenKey), true);
         // News of the scripted notifications: each notification is news, a "fixed" one asks for a retest.
         peers.bugNewsFrom = [](const std::vector<QvnNotification>& notifications) {
             std::vector<OverlayNews> news;
@@ -82,7 +81,7 @@ struct OverlayRig {
         parts.gateCalls = scriptedCalls(gateScript);
         parts.peers = peers;
         parts.pacing = heldPacing(clock);
-        parts.settings = settings;
+        parts.defaults = defaults;
         return parts;
     }
     void build(OverlayOptions options)

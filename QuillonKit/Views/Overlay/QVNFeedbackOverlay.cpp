@@ -59,7 +59,6 @@ QVNFeedbackOverlayModel::Parts QVNFeedbackOverlay::liveParts()
     parts.kit = OverlayKitCalls::live();
     parts.gateCalls = KitViewCalls::live();
     parts.pacing = ViewPacing::system();
-    parts.settings = std::make_shared<QSettings>();
     return parts;
 }
 

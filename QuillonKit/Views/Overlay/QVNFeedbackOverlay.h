@@ -30,7 +30,7 @@ class QVNFeedbackOverlay final : public QObject {
     Q_OBJECT
 
 public:
-    // The kit of the process, the system's pauses and the application's settings.
+    // The kit of the process, the system's pauses and the application's defaults.
     static QVNFeedbackOverlayModel::Parts liveParts();
 
     static QVNFeedbackOverlay* attach(QWidget& host, OverlayOptions options,

@@ -151,7 +151,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!view.overlay->sheets().dialog(OverlaySheet::tour));
         QVERIFY(view.model().expanded());
         QVERIFY(view.overlay->menu()->isVisible());
-        QVERIFY(view.rig.settings->value(u"qvn_widget_tour_seen"_qs).toBool());
+        QVERIFY(view.rig.defaults.value(u"qvn_widget_tour_seen"_qs).toBool());
         // The tour's end refreshes the counts.
         QCOMPARE(view.rig.count(u"crashes"_qs), 2);
     }
@@ -166,7 +166,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!view.overlay->sheets().dialog(OverlaySheet::tour));
         QVERIFY(!view.model().isOpen(OverlaySheet::tour));
         QVERIFY(!view.model().expanded());
-        QVERIFY(view.rig.settings->value(u"qvn_widget_tour_seen"_qs).toBool());
+        QVERIFY(view.rig.defaults.value(u"qvn_widget_tour_seen"_qs).toBool());
     }
 
     void theMenuShowsItsRowsOverADimmedHost()
