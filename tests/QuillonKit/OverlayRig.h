@@ -1,7 +1,7 @@
 #pragma once
 
 // A tester overlay's model over scripted kit calls, held pauses and a defaults domain of its own,
-// file, with the process's access model set ready under the handle "ada".
+// with the process's access model set ready under the handle "ada".
 
 #include "QuillonKit/QVNAccessModel.h"
 #include "QuillonKit/QVNL10n.h"
