@@ -64,7 +64,14 @@ bool QVNOverlaySheets::isClosable(OverlaySheet sheet)
 
 void QVNOverlaySheets::setView(OverlaySheet sheet, ViewMaker maker)
 {
+    m_presenters.erase(sheet);
     m_makers[sheet] = std::move(maker);
+}
+
+void QVNOverlaySheets::setPresenter(OverlaySheet sheet, Presenter presenter)
+{
+    m_makers.erase(sheet);
+    m_presenters[sheet] = std::move(presenter);
 }
 
 QDialog* QVNOverlaySheets::dialog(OverlaySheet sheet) const
@@ -75,12 +82,24 @@ QDialog* QVNOverlaySheets::dialog(OverlaySheet sheet) const
 
 void QVNOverlaySheets::open(OverlaySheet sheet)
 {
-    const auto maker = m_makers.find(sheet);
-    if (maker == m_makers.end()) {
+    QDialog* dialog = nullptr;
+    if (const auto maker = m_makers.find(sheet); maker != m_makers.end())
+        dialog = frame(sheet, maker->second);
+    else if (const auto presenter = m_presenters.find(sheet); presenter != m_presenters.end())
+        dialog = presenter->second(m_host);
+    if (!dialog) {
         qvnlog::append(QStringLiteral("info"), u"no view for the sheet "_qs + QString::fromLatin1(sheetName(sheet)));
         m_model.sheetClosed(sheet);
         return;
     }
+    connect(dialog, &QDialog::finished, this, [this, sheet] { m_model.sheetClosed(sheet); });
+    m_dialogs[sheet] = dialog;
+    if (!dialog->isVisible())
+        dialog->open();
+}
+
+QDialog* QVNOverlaySheets::frame(OverlaySheet sheet, const ViewMaker& maker)
+{
     auto* dialog = new QDialog(m_host);
     dialog->setObjectName(dialogName(sheet));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -101,12 +120,10 @@ void QVNOverlaySheets::open(OverlaySheet sheet)
         bar->addStretch();
         layout->addLayout(bar);
     }
-    QWidget* view = maker->second(close);
+    QWidget* view = maker(close);
     view->setParent(dialog);
     layout->addWidget(view);
-    connect(dialog, &QDialog::finished, this, [this, sheet] { m_model.sheetClosed(sheet); });
-    m_dialogs[sheet] = dialog;
-    dialog->open();
+    return dialog;
 }
 
 void QVNOverlaySheets::follow()

@@ -28,10 +28,15 @@ public:
     // Makes the sheet's content; `close` ends the sheet as its own close would.
     using ViewMaker = std::function<QWidget*(std::function<void()> close)>;
 
+    // Puts up a finished dialog of its own over the host (null when it shows nothing); the
+    // sheet ends when the dialog does.
+    using Presenter = std::function<QDialog*(QWidget* host)>;
+
     QVNOverlaySheets(QVNFeedbackOverlayModel& model, QWidget* host);
 
     void setView(OverlaySheet sheet, ViewMaker maker);
-    bool hasView(OverlaySheet sheet) const { return m_makers.contains(sheet); }
+    void setPresenter(OverlaySheet sheet, Presenter presenter);
+    bool hasView(OverlaySheet sheet) const { return m_makers.contains(sheet) || m_presenters.contains(sheet); }
     QDialog* dialog(OverlaySheet sheet) const;
 
     // Object name of a sheet's dialog, "qvn_sheet_" + its name.
@@ -41,11 +46,13 @@ public:
 
 private:
     void open(OverlaySheet sheet);
+    QDialog* frame(OverlaySheet sheet, const ViewMaker& maker);
     void follow();
 
     QVNFeedbackOverlayModel& m_model;
     QWidget* m_host;
     std::map<OverlaySheet, ViewMaker> m_makers;
+    std::map<OverlaySheet, Presenter> m_presenters;
     std::map<OverlaySheet, QPointer<QDialog>> m_dialogs;
 };
 

@@ -249,6 +249,40 @@ private Q_SLOTS:
         QVERIFY(!view.model().anySheetOpen());
     }
 
+    void aPresentedDialogEndsItsSheet_data()
+    {
+        QTest::addColumn<bool>("presents");
+        QTest::newRow("a dialog") << true;
+        QTest::newRow("nothing shown") << false;
+    }
+    void aPresentedDialogEndsItsSheet()
+    {
+        QFETCH(bool, presents);
+        HostRig view;
+        QPointer<QDialog> presented;
+        view.overlay->sheets().setPresenter(OverlaySheet::feedback, [&presented, presents](QWidget* host) -> QDialog* {
+            if (!presents)
+                return nullptr;
+            presented = new QDialog(host);
+            presented->setAttribute(Qt::WA_DeleteOnClose);
+            presented->open();
+            return presented;
+        });
+        view.openMenu();
+        view.chooseRow("qvn_menu_feedback");
+        QTRY_COMPARE(view.model().isOpen(OverlaySheet::feedback), presents);
+        if (!presents) {
+            // The sheet was asked for, found nothing to show and let its state go.
+            QVERIFY(qvnlog::lines().join(u'\n').contains(u"no view for the sheet feedback"_qs));
+            QVERIFY(!view.model().anySheetOpen());
+            return;
+        }
+        QCOMPARE(view.overlay->sheets().dialog(OverlaySheet::feedback), presented.data());
+        presented->reject();
+        QTRY_VERIFY(!view.model().isOpen(OverlaySheet::feedback));
+        QVERIFY(!view.model().anySheetOpen());
+    }
+
     void endingASessionNeedsOne_data()
     {
         QTest::addColumn<bool>("session");
