@@ -3,7 +3,6 @@
 #include "QuillonKit/OverlayTexts.h"
 #include "QuillonKit/QVNFeedbackOverlayModel.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -63,7 +62,7 @@ void drawBadge(QPainter& painter, QRectF box, const QString& text, const QColor&
 
 } // namespace
 
-QVNOverlayButton::QVNOverlayButton(QVNFeedbackOverlayModel& model, QWidget* host) : QWidget(host), m_model(model), m_longPress(new QTimer(this))
+QVNOverlayButton::QVNOverlayButton(QVNFeedbackOverlayModel& model, QWidget* host) : QAbstractButton(host), m_model(model), m_longPress(new QTimer(this))
 {
     setObjectName(QStringLiteral("qvn_feedback_button"));
     setFixedSize(side, side);
@@ -74,6 +73,8 @@ QVNOverlayButton::QVNOverlayButton(QVNFeedbackOverlayModel& model, QWidget* host
     m_longPress->setSingleShot(true);
     m_longPress->setInterval(500);
     connect(m_longPress, &QTimer::timeout, this, &QVNOverlayButton::longPressed);
+    // The pointer's own handling below taps; this is the keyboard's and automation's way in.
+    connect(this, &QAbstractButton::clicked, &m_model, &QVNFeedbackOverlayModel::tapButton);
     refresh();
 }
 
@@ -165,15 +166,6 @@ void QVNOverlayButton::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     m_model.tapButton();
-}
-
-void QVNOverlayButton::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        m_model.tapButton();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void QVNOverlayButton::longPressed()

@@ -2,20 +2,20 @@
 
 // The round tester button over the host window: a ladybug (a cross while the menu is open) on
 // the overlay's red, the unread badge at its top right and the cached-crash badge at its bottom
-// right. A click taps, a press held half a second without moving asks for a spoken report, and
+// right. A click (or the keyboard, or click()) taps, a press held half a second without moving asks for a spoken report, and
 // a press moved 4 points drags it. The widget is larger than the circle so the badges fit; its
 // centre is the circle's centre.
 
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
-#include <QWidget>
+#include <QAbstractButton>
 
 namespace tavrin::quillon {
 
 class QVNFeedbackOverlayModel;
 
-class QVNOverlayButton final : public QWidget {
+class QVNOverlayButton final : public QAbstractButton {
     Q_OBJECT
 
 public:
@@ -31,7 +31,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 Q_SIGNALS:
     // The button's spot changed during or after a drag.

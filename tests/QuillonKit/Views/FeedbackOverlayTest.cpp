@@ -159,7 +159,8 @@ private Q_SLOTS:
     void closingTheTourOtherwiseMarksItSeenButOpensNoMenu()
     {
         HostRig view({}, false);
-        view.model().tapButton();
+        // A click() from automation is a tap as well.
+        view.button()->click();
         QDialog* sheet = view.overlay->sheets().dialog(OverlaySheet::tour);
         QVERIFY(sheet);
         sheet->reject();
