@@ -16,6 +16,7 @@
 #include "QuillonKit/PersistedSession.h"
 #include "QuillonKit/PhoneProfileResponse.h"
 #include "QuillonKit/QVNAccessModel.h"
+#include "QuillonKit/QVNLiveLinkController.h"
 #include "QuillonKit/QVNGateError.h"
 #include "QuillonKit/QuillonKitError.h"
 #include "QuillonKit/SessionEnvelope.h"
@@ -105,6 +106,10 @@ QCoro::Task<std::shared_ptr<QuillonKit>> QuillonKit::initialize(QuillonKitConfig
         publishShared(kit);
         auto started = kit->start();
         co_await started;
+        if (kit->config().enableLiveLink) {
+            auto ready = kit->onGuiThread([] { QVNLiveLinkController::shared().sdkReady(); });
+            co_await ready;
+        }
         co_return kit;
     };
     auto onKit = onKitThread(std::move(build));
