@@ -11,18 +11,6 @@
 
 namespace tavrin::quillon {
 
-namespace {
-QString failureText(const std::exception_ptr& failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-        return QStringLiteral("unknown failure");
-    }
-}
-} // namespace
 
 QVNFeedbackOverlayModel::QVNFeedbackOverlayModel(OverlayOptions options, Parts parts, QVNAccessModel& access,
                                                  QObject* parent)
@@ -407,14 +395,11 @@ QCoro::Task<> QVNFeedbackOverlayModel::captureNote()
 
 QCoro::Task<> QVNFeedbackOverlayModel::ignoreFailures(QCoro::Task<> work, QString what)
 {
-    std::exception_ptr failure;
     try {
         co_await work;
-    } catch (...) {
-        failure = std::current_exception();
+    } catch (const std::exception& error) {
+        qvnlog::append(QStringLiteral("warning"), what + QStringLiteral(" failed: ") + QString::fromUtf8(error.what()));
     }
-    if (failure)
-        qvnlog::append(QStringLiteral("warning"), what + QStringLiteral(" failed: ") + failureText(failure));
 }
 
 QCoro::Task<> QVNFeedbackOverlayModel::sendCrashes()
