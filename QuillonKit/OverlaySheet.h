@@ -25,9 +25,6 @@ inline constexpr OverlaySheet allOverlaySheets[] = {
     OverlaySheet::money,     OverlaySheet::briefing,      OverlaySheet::liveNote, OverlaySheet::tour,
 };
 
-// What the tester picks in the daily briefing.
-enum class BriefingAction { go, notifications, retests, checklist, report };
-
 // The host application's phase as the overlay is told it.
 enum class ScenePhase { background, inactive, active };
 

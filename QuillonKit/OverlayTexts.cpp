@@ -81,11 +81,6 @@ QString sentNotice(const QString& status)
     return QVNL10n::text(u"Sent — ", u"Gesendet — ") + status;
 }
 
-QString captureFailed()
-{
-    return QVNL10n::text(u"Could not capture the screen", u"Bildschirm konnte nicht erfasst werden");
-}
-
 QString noSessionToEnd()
 {
     return QVNL10n::text(u"No active session to end", u"Keine aktive Sitzung zum Beenden");

@@ -18,7 +18,6 @@ QString liveLinkLabel(bool isOn, bool connected);
 QString buttonLabel(bool expanded);
 QString buttonHint();
 QString sentNotice(const QString& status);
-QString captureFailed();
 QString noSessionToEnd();
 QString close();
 

@@ -3,6 +3,7 @@
 #include "QuillonKit/OverlayTexts.h"
 #include "QuillonKit/QVNAccessModel.h"
 #include "QuillonKit/QVNL10n.h"
+#include "QuillonKit/QVNLiveNote.h"
 #include "QuillonKit/QVNLog.h"
 
 #include <QPointer>
@@ -16,8 +17,12 @@ QVNFeedbackOverlayModel::QVNFeedbackOverlayModel(OverlayOptions options, Parts p
                                                  QObject* parent)
     : QObject(parent), m_options(options), m_parts(std::move(parts)),
       m_defaults(m_parts.defaults.value_or(Defaults::standard())), m_access(access),
-      m_gate(std::make_unique<QVNPhoneGate>(m_parts.gateCalls, m_parts.pacing))
+      m_gate(std::make_unique<QVNPhoneGate>(m_parts.gateCalls, m_parts.pacing)),
+      m_checklist(m_parts.checklist ? m_parts.checklist : std::make_shared<QVNChecklistModel>()),
+      m_bannered(QString::fromUtf16(banneredKey), m_defaults),
+      m_briefingGate(m_defaults, m_parts.clock ? m_parts.clock : [] { return QDateTime::currentDateTime(); })
 {
+    connect(m_checklist.get(), &QVNChecklistModel::changed, this, &QVNFeedbackOverlayModel::changed);
     QVNL10n::pinned() = m_options.language;
     connect(&m_access, &QVNAccessModel::accessChanged, this, &QVNFeedbackOverlayModel::accessChanged);
     connect(&m_access, &QVNAccessModel::handleChanged, this, &QVNFeedbackOverlayModel::changed);
@@ -112,8 +117,8 @@ void QVNFeedbackOverlayModel::setActionHint(std::optional<QString> text)
 std::vector<OverlayMenuRow> QVNFeedbackOverlayModel::menuRows() const
 {
     overlayTexts::MenuFacts facts;
-    facts.checklistHasTasks = m_parts.peers.checklistHasTasks && m_parts.peers.checklistHasTasks();
-    facts.checklistOpen = m_parts.peers.checklistOpenCount ? m_parts.peers.checklistOpenCount() : 0;
+    facts.checklistHasTasks = !m_checklist->tasks().empty();
+    facts.checklistOpen = m_checklist->openCount();
     facts.liveLinkOffered = m_liveLinkOffered && m_parts.kit.hasKit();
     facts.liveIsOn = m_parts.peers.liveIsOn && m_parts.peers.liveIsOn();
     facts.liveConnected = m_parts.peers.liveConnected && m_parts.peers.liveConnected();
@@ -145,13 +150,14 @@ void QVNFeedbackOverlayModel::sheetClosed(OverlaySheet sheet)
         return;
     if (sheet == OverlaySheet::briefing)
         m_briefing.reset();
+    if (sheet == OverlaySheet::liveNote)
+        m_liveNote.reset();
     Q_EMIT changed();
     if (sheet == OverlaySheet::notifications)
         refreshCounts();
     if (sheet == OverlaySheet::tour) {
         m_defaults.setValue(QString::fromLatin1(tourSeenKey), true);
-        if (m_parts.peers.briefingRemember)
-            m_parts.peers.briefingRemember(newsIds());
+        m_briefingGate.remember(newsIds());
     }
 }
 
@@ -220,26 +226,26 @@ void QVNFeedbackOverlayModel::bannerTapped()
     open(retest ? OverlaySheet::retests : OverlaySheet::notifications);
 }
 
-void QVNFeedbackOverlayModel::briefingPicked(BriefingAction action)
+void QVNFeedbackOverlayModel::briefingPicked(QVNBriefingAction action)
 {
     sheetClosed(OverlaySheet::briefing);
     delayed(briefingDelay, [this, action] {
         switch (action) {
-        case BriefingAction::go:
+        case QVNBriefingAction::go:
             setExpanded(true);
             break;
-        case BriefingAction::notifications:
+        case QVNBriefingAction::notifications:
             open(OverlaySheet::notifications);
             break;
-        case BriefingAction::retests:
+        case QVNBriefingAction::retests:
             open(OverlaySheet::retests);
             break;
-        case BriefingAction::checklist:
+        case QVNBriefingAction::checklist:
             m_showChecklist = true;
             Q_EMIT changed();
             loadChecklist();
             break;
-        case BriefingAction::report:
+        case QVNBriefingAction::report:
             reportThroughGate(OverlaySheet::bugReport);
             break;
         }
@@ -368,29 +374,28 @@ QCoro::Task<> QVNFeedbackOverlayModel::runAction(OverlayAction action)
 
 QCoro::Task<> QVNFeedbackOverlayModel::loadChecklist()
 {
-    if (!m_parts.peers.loadChecklist)
-        co_return;
-    QPointer<QVNFeedbackOverlayModel> self(this);
-    auto loading = m_parts.peers.loadChecklist();
+    // The model outlives a load it runs: the overlay's model holds it.
+    const std::shared_ptr<QVNChecklistModel> checklist = m_checklist;
+    auto loading = checklist->load();
     co_await loading;
-    if (self)
-        Q_EMIT changed();
 }
 
 QCoro::Task<> QVNFeedbackOverlayModel::captureNote()
 {
     QPointer<QVNFeedbackOverlayModel> self(this);
-    bool captured = false;
+    std::optional<QVNLiveNoteDraft> draft;
     if (m_parts.peers.captureNoteDraft) {
         auto capturing = m_parts.peers.captureNoteDraft();
-        captured = co_await capturing;
+        draft = co_await capturing;
     }
     if (!self)
         co_return;
-    if (captured)
-        open(OverlaySheet::liveNote);
-    else
-        show(overlayTexts::captureFailed());
+    if (!draft) {
+        show(QVNLiveNote::captureFailedText());
+        co_return;
+    }
+    m_liveNote = std::move(draft);
+    open(OverlaySheet::liveNote);
 }
 
 QCoro::Task<> QVNFeedbackOverlayModel::ignoreFailures(QCoro::Task<> work, QString what)
@@ -434,7 +439,7 @@ QCoro::Task<> QVNFeedbackOverlayModel::endSession()
 QStringList QVNFeedbackOverlayModel::newsIds() const
 {
     QStringList ids;
-    for (const OverlayNews& news : m_bugNews)
+    for (const QVNBugNews& news : m_bugNews)
         ids << news.id;
     return ids;
 }
@@ -447,16 +452,12 @@ QCoro::Task<> QVNFeedbackOverlayModel::briefingCheck()
     if (!self)
         co_return;
     const QStringList ids = newsIds();
-    // Without a gate there is no briefing: the tap opens the menu.
-    const bool due = m_parts.peers.briefingDue && m_parts.peers.briefingDue(ids);
-    if (!due) {
+    if (!m_briefingGate.isDue(ids)) {
         setExpanded(true);
         co_return;
     }
-    if (m_parts.peers.briefingRemember)
-        m_parts.peers.briefingRemember(ids);
-    const qint64 openTasks = m_parts.peers.checklistOpenCount ? m_parts.peers.checklistOpenCount() : 0;
-    m_briefing.emplace(handle(), m_bugNews, m_unreadCount, m_retestCount, openTasks);
+    m_briefingGate.remember(ids);
+    m_briefing.emplace(handle(), m_bugNews, m_unreadCount, m_retestCount, m_checklist->openCount());
     open(OverlaySheet::briefing);
 }
 
@@ -531,7 +532,7 @@ QCoro::Task<> QVNFeedbackOverlayModel::updateMessages()
     if (!self || !result)
         co_return;
     m_unreadCount = result->unreadCount;
-    m_bugNews = m_parts.peers.bugNewsFrom ? m_parts.peers.bugNewsFrom(result->notifications) : std::vector<OverlayNews>{};
+    m_bugNews = QVNBugNews::from(result->notifications);
     Q_EMIT changed();
     showBannerIfNew();
 }
@@ -540,22 +541,16 @@ void QVNFeedbackOverlayModel::showBannerIfNew()
 {
     if (!ready())
         return;
-    std::vector<OverlayNews> fresh;
-    for (const OverlayNews& news : m_bugNews) {
-        const bool seen = m_parts.peers.banneredContains ? m_parts.peers.banneredContains(news.id)
-                                                         : m_bannered.contains(news.id);
-        if (!seen)
+    std::vector<QVNBugNews> fresh;
+    for (const QVNBugNews& news : m_bugNews)
+        if (!m_bannered.contains(news.id))
             fresh.push_back(news);
-    }
     if (fresh.empty())
         return;
     QStringList ids;
-    for (const OverlayNews& news : fresh)
+    for (const QVNBugNews& news : fresh)
         ids << news.id;
-    if (m_parts.peers.banneredAdd)
-        m_parts.peers.banneredAdd(ids);
-    else
-        m_bannered << ids;
+    m_bannered.add(ids);
     m_banner = OverlayBanner{fresh.front(), qint64(fresh.size()) - 1};
     Q_EMIT changed();
     clearBannerLater(fresh.front().id);

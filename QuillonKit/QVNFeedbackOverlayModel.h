@@ -13,7 +13,11 @@
 #include "QuillonKit/OverlayMenuRow.h"
 #include "QuillonKit/OverlayPeers.h"
 #include "QuillonKit/OverlaySheet.h"
+#include "QuillonKit/QVNBriefingAction.h"
 #include "QuillonKit/QVNBriefingRequest.h"
+#include "QuillonKit/QVNChecklistModel.h"
+#include "QuillonKit/QVNDailyBriefingGate.h"
+#include "QuillonKit/QVNSeenIds.h"
 #include "QuillonKit/QVNLanguage.h"
 #include "QuillonKit/QVNPhoneGate.h"
 #include "QuillonKit/ViewPacing.h"
@@ -41,7 +45,7 @@ struct OverlayOptions {
 };
 
 struct OverlayBanner {
-    OverlayNews news;
+    QVNBugNews news;
     qint64 more = 0;
 };
 
@@ -57,6 +61,7 @@ class QVNFeedbackOverlayModel final : public QObject {
 
 public:
     static constexpr char tourSeenKey[] = "qvn_widget_tour_seen";
+    static constexpr char16_t banneredKey[] = u"qvn_bug_news_bannered";
     static constexpr std::chrono::seconds pollInterval{60};
     static constexpr std::chrono::milliseconds rowDelay{100};
     static constexpr std::chrono::milliseconds briefingDelay{450};
@@ -68,8 +73,13 @@ public:
         KitViewCalls gateCalls;
         OverlayPeers peers;
         ViewPacing pacing;
-        // Where "qvn_widget_tour_seen" is kept; absent: the application's own domain.
+        // Where the tour's flag, the announced news and the briefing's day are kept; absent:
+        // the application's own domain.
         std::optional<Defaults> defaults;
+        // The briefing's clock; absent: the current time.
+        std::function<QDateTime()> clock;
+        // The checklist of the menu and the panel; absent: one over the kit.
+        std::shared_ptr<QVNChecklistModel> checklist;
     };
 
     QVNFeedbackOverlayModel(OverlayOptions options, Parts parts, QVNAccessModel& access, QObject* parent = nullptr);
@@ -108,7 +118,10 @@ public:
     qint64 retestCount() const { return m_retestCount; }
     qint64 unreadCount() const { return m_unreadCount; }
     const std::optional<TaskProgress>& taskProgress() const { return m_taskProgress; }
-    const std::vector<OverlayNews>& bugNews() const { return m_bugNews; }
+    const std::vector<QVNBugNews>& bugNews() const { return m_bugNews; }
+    QVNChecklistModel& checklist() { return *m_checklist; }
+    // The note draft the live-note sheet is open for.
+    const std::optional<QVNLiveNoteDraft>& liveNote() const { return m_liveNote; }
     bool liveLinkOffered() const { return m_liveLinkOffered; }
     std::vector<OverlayMenuRow> menuRows() const;
 
@@ -126,7 +139,7 @@ public:
     void choose(OverlayAction action);
     void taskProgressTapped();
     void bannerTapped();
-    void briefingPicked(BriefingAction action);
+    void briefingPicked(QVNBriefingAction action);
     void tourDone();
     void checklistClosed();
     void checklistSent(const QString& statusText);
@@ -194,11 +207,13 @@ private:
     qint64 m_retestCount = 0;
     qint64 m_unreadCount = 0;
     std::optional<TaskProgress> m_taskProgress;
-    std::vector<OverlayNews> m_bugNews;
+    std::vector<QVNBugNews> m_bugNews;
     std::optional<OverlayBanner> m_banner;
     bool m_liveLinkOffered = false;
-    // Kept for the process when no peer keeps them.
-    QStringList m_bannered;
+    std::shared_ptr<QVNChecklistModel> m_checklist;
+    QVNSeenIds m_bannered;
+    QVNDailyBriefingGate m_briefingGate;
+    std::optional<QVNLiveNoteDraft> m_liveNote;
 
     bool m_foreground = false;
     bool m_pollRunning = false;

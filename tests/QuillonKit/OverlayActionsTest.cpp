@@ -44,11 +44,16 @@ private Q_SLOTS:
     {
         QFETCH(bool, captured);
         OverlayRig rig;
-        rig.peers.captureNoteDraft = [captured]() -> QCoro::Task<bool> { co_return captured; };
+        rig.peers.captureNoteDraft = [captured]() -> QCoro::Task<std::optional<QVNLiveNoteDraft>> {
+            if (!captured)
+                co_return std::nullopt;
+            co_return QVNLiveNoteDraft::fromSnapshot(QJsonObject{{u"screen"_qs, u"main"_qs}});
+        };
         rig.build({});
         rig.model->choose(OverlayAction::sendToAssistant);
         rig.afterRow();
         QCOMPARE(rig.model->isOpen(OverlaySheet::liveNote), captured);
+        QCOMPARE(rig.model->liveNote().has_value(), captured);
         QCOMPARE(rig.model->notice(), captured ? std::nullopt : std::optional<QString>(u"Could not capture the screen"_qs));
     }
 
@@ -88,19 +93,21 @@ private Q_SLOTS:
     void theChecklistRowShowsThePanelAndLoadsIt()
     {
         OverlayRig rig;
-        int loads = 0;
-        rig.peers.loadChecklist = [&loads]() -> QCoro::Task<> {
-            ++loads;
-            co_return;
-        };
-        rig.peers.checklistHasTasks = [] { return true; };
-        rig.build({});
+        ChecklistTask task;
+        task.id = u"t-1"_qs;
+        task.title = u"Open the settings"_qs;
+        task.steps = {u"Open"_qs, u"Close"_qs};
+        rig.checklistTasks = {task};
         rig.model->shortcutToggleMenu();
         rig.model->choose(OverlayAction::checklist);
         QVERIFY(!rig.model->expanded());
         rig.afterRow();
         QVERIFY(rig.model->showsChecklist());
-        QCOMPARE(loads, 1);
+        // The panel's list was loaded from the checklist, and the menu now offers it with its count.
+        QTRY_COMPARE(rig.model->checklist().tasks().size(), std::size_t(1));
+        const std::vector<OverlayMenuRow> rows = rig.model->menuRows();
+        QVERIFY(std::any_of(rows.begin(), rows.end(),
+                            [](const OverlayMenuRow& row) { return row.label == u"What to test (1)"_qs; }));
         // The menu covers the panel while it is open, and gives it back when it closes.
         rig.model->shortcutToggleMenu();
         QVERIFY(!rig.model->showsChecklist());

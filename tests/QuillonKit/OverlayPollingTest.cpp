@@ -157,7 +157,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("type");
         QTest::addColumn<int>("sheet");
         QTest::newRow("a fix to retest") << u"fixed"_qs << int(OverlaySheet::retests);
-        QTest::newRow("any other news") << u"status"_qs << int(OverlaySheet::notifications);
+        QTest::newRow("any other news") << u"accepted"_qs << int(OverlaySheet::notifications);
     }
     void tappingABannerOpensWhatItsNewsAsksFor()
     {
@@ -276,7 +276,7 @@ private Q_SLOTS:
         QCOMPARE(rig.model->briefing()->handle, std::optional<QString>(u"ada"_qs));
         QCOMPARE(rig.model->briefing()->unread, 1);
         QVERIFY(!rig.model->expanded());
-        rig.model->briefingPicked(BriefingAction::retests);
+        rig.model->briefingPicked(QVNBriefingAction::retests);
         QVERIFY(!rig.model->isOpen(OverlaySheet::briefing));
         QVERIFY(!rig.model->isOpen(OverlaySheet::retests));
         rig.clock->release(QVNFeedbackOverlayModel::briefingDelay.count());
@@ -290,6 +290,17 @@ private Q_SLOTS:
 
         rig.model->tapButton();
         rig.script->notifications = unread(2, {notification(u"a"_qs), notification(u"b"_qs)});
+        rig.model->tapButton();
+        HeldClock::settle();
+        QVERIFY(rig.model->isOpen(OverlaySheet::briefing));
+        rig.model->sheetClosed(OverlaySheet::briefing);
+
+        // The next local day the briefing comes again with the same news.
+        rig.model->tapButton();
+        HeldClock::settle();
+        QVERIFY(rig.model->expanded());
+        rig.model->tapButton();
+        rig.now = rig.now.addDays(1);
         rig.model->tapButton();
         HeldClock::settle();
         QVERIFY(rig.model->isOpen(OverlaySheet::briefing));

@@ -3,6 +3,7 @@
 // A tester overlay's model over scripted kit calls, held pauses and a defaults domain of its own,
 // with the process's access model set ready under the handle "ada".
 
+#include "QuillonKit/AnyCodable.h"
 #include "QuillonKit/QVNAccessModel.h"
 #include "QuillonKit/QVNL10n.h"
 #include "QuillonKit/QVNLog.h"
@@ -51,7 +52,10 @@ struct OverlayRig {
     // A defaults domain of its own for each rig.
     Defaults defaults{u"test.overlay."_qs + QUuid::createUuid().toString(QUuid::WithoutBraces)};
     OverlayPeers peers;
-    std::optional<QStringList> briefed;
+    // A fixed local morning for the briefing's day.
+    QDateTime now{QDate(2026, 3, 2), QTime(9, 0)};
+    std::vector<ChecklistTask> checklistTasks;
+    std::shared_ptr<QVNChecklistModel> checklist;
     std::unique_ptr<QVNFeedbackOverlayModel> model;
 
     OverlayRig(const OverlayRig&) = delete;
@@ -60,18 +64,6 @@ struct OverlayRig {
     {
         if (tourSeen)
             defaults.setValue(QString::fromLatin1(QVNFeedbackOverlayModel::tourSeenKey), true);
-        // News of the scripted notifications: each notification is news, a "fixed" one asks for a retest.
-        peers.bugNewsFrom = [](const std::vector<QvnNotification>& notifications) {
-            std::vector<OverlayNews> news;
-            for (const QvnNotification& notification : notifications)
-                news.push_back({notification.id, notification.title, notification.type == u"fixed"_qs});
-            return news;
-        };
-        // A gate in memory: due while a news id was not in a briefing yet, or before the first one.
-        peers.briefingDue = [this](const QStringList& ids) {
-            return !briefed || std::any_of(ids.begin(), ids.end(), [this](const QString& id) { return !briefed->contains(id); });
-        };
-        peers.briefingRemember = [this](const QStringList& ids) { briefed = ids; };
         build(options);
     }
     QVNFeedbackOverlayModel::Parts parts() const
@@ -82,10 +74,20 @@ struct OverlayRig {
         parts.peers = peers;
         parts.pacing = heldPacing(clock);
         parts.defaults = defaults;
+        parts.clock = [this] { return now; };
+        parts.checklist = checklist;
         return parts;
     }
     void build(OverlayOptions options)
     {
+        checklist = std::make_shared<QVNChecklistModel>(
+            [this]() -> QCoro::Task<std::vector<ChecklistTask>> {
+                std::vector<ChecklistTask> copy = checklistTasks;
+                co_return copy;
+            },
+            [](QString, std::vector<ChecklistStepResult>, std::optional<QString>) -> QCoro::Task<QString> {
+                co_return QStringLiteral("passed");
+            });
         model = std::make_unique<QVNFeedbackOverlayModel>(options, parts(), QVNAccessModel::shared());
     }
     // Ends the menu row's short wait.
@@ -93,12 +95,14 @@ struct OverlayRig {
     qsizetype count(const QString& call) const { return script->calls.count(call); }
 };
 
-inline QvnNotification notification(const QString& id, const QString& type = QStringLiteral("status"))
+// A bug-status notification: news of the bug "Bug <id>" with that status ("fixed" asks for a retest).
+inline QvnNotification notification(const QString& id, const QString& status = QStringLiteral("accepted"))
 {
     QvnNotification made;
     made.id = id;
-    made.type = type;
+    made.type = QStringLiteral("bug_status");
     made.title = u"Bug "_qs + id;
+    made.data = std::map<QString, AnyCodable>{{QStringLiteral("status"), AnyCodable::fromJson(status)}};
     return made;
 }
 

@@ -290,8 +290,6 @@ private Q_SLOTS:
         QFETCH(bool, expanded);
         QFETCH(QString, shown);
         OverlayRig rig;
-        rig.peers.checklistHasTasks = [] { return true; };
-        rig.build({});
         rig.model->choose(OverlayAction::checklist);
         rig.afterRow();
         rig.model->show(u"hello"_qs);
