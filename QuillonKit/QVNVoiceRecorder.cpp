@@ -47,7 +47,9 @@ QString QVNVoiceRecorder::elapsedText() const
 
 QString QVNVoiceRecorder::elapsedText(qint64 seconds)
 {
-    return QStringLiteral("%1:%2").arg(seconds / 60, 2, 10, QLatin1Char('0')).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2")
+        .arg(seconds / 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
 std::optional<QString> QVNVoiceRecorder::newFilePath()

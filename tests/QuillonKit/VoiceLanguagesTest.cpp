@@ -37,8 +37,9 @@ private Q_SLOTS:
         QStringList codes;
         for (size_t i = 1; i < languages.size(); ++i)
             codes << *languages[i].code;
-        QCOMPARE(codes, (QStringList{u"de"_qs, u"en"_qs, u"tr"_qs, u"ru"_qs, u"es"_qs, u"fr"_qs, u"it"_qs, u"pl"_qs,
-                                     u"pt"_qs, u"ar"_qs, u"ja"_qs, u"zh"_qs}));
+        QCOMPARE(codes,
+                 (QStringList{u"de"_qs, u"en"_qs, u"tr"_qs, u"ru"_qs, u"es"_qs, u"fr"_qs, u"it"_qs, u"pl"_qs, u"pt"_qs,
+                              u"ar"_qs, u"ja"_qs, u"zh"_qs}));
         QCOMPARE(languages[6].label, u"Français"_qs);
         QCOMPARE(languages[6].flag, u"🇫🇷"_qs);
         const auto kinds = QVNVoiceLanguages::preClassifications();

@@ -5,8 +5,8 @@
 #include "tests/QuillonKit/TickedPacing.h"
 #include "tests/support/TestRegistry.h"
 
-#include <QFileInfo>
 #include <QAudioDevice>
+#include <QFileInfo>
 #include <QMediaDevices>
 #include <QSignalSpy>
 #include <QtTest>
@@ -44,7 +44,7 @@ struct Rig {
 QFile::Permissions othersMay()
 {
     return QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
-           | QFile::ExeOther;
+        | QFile::ExeOther;
 }
 
 } // namespace
