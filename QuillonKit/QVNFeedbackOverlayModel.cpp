@@ -287,6 +287,12 @@ void QVNFeedbackOverlayModel::show(const QString& notice)
     clearNoticeLater(++m_noticeGeneration);
 }
 
+void QVNFeedbackOverlayModel::setNotice(std::optional<QString> text)
+{
+    m_notice = std::move(text);
+    Q_EMIT changed();
+}
+
 QCoro::Task<> QVNFeedbackOverlayModel::clearNoticeLater(quint64 generation)
 {
     QPointer<QVNFeedbackOverlayModel> self(this);

@@ -131,6 +131,10 @@ public:
     const std::optional<QVNBriefingRequest>& briefing() const { return m_briefing; }
     // Every way a sheet goes ends here; it runs what follows the sheet's closing.
     void sheetClosed(OverlaySheet sheet);
+    // A flow in one sheet moved on to another (a spoken report to the bug report).
+    void presented(OverlaySheet sheet) { open(sheet); }
+    // The notice as the notice layer shows it, when another object keeps it.
+    void setNotice(std::optional<QString> text);
 
     // What the tester does.
     void tapButton();

@@ -2,20 +2,23 @@
 
 #include "QuillonKit/KitViewCalls.h"
 #include "QuillonKit/QVNAccessModel.h"
+#include "QuillonKit/QVNCaptureState.h"
+#include "QuillonKit/QVNLiveLinkController.h"
 #include "QuillonKit/Views/KitLook.h"
+#include "QuillonKit/Views/Overlay/QVNBugNewsBanner.h"
+#include "QuillonKit/Views/Overlay/QVNChecklistPanel.h"
 #include "QuillonKit/Views/Overlay/QVNOverlayButton.h"
 #include "QuillonKit/Views/Overlay/QVNOverlayMenu.h"
 #include "QuillonKit/Views/Overlay/QVNOverlaySheets.h"
-#include "QuillonKit/Views/Overlay/QVNWidgetTour.h"
+#include "QuillonKit/Views/QVNBugReportPresenter.h"
 #include "QuillonKit/Views/QVNPhoneGateSheet.h"
+#include "QuillonKit/Views/QVNUIState.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPushButton>
 #include <QShortcut>
-#include <QWindow>
 
 namespace tavrin::quillon {
 
@@ -41,14 +44,26 @@ private:
     QVNFeedbackOverlayModel& m_model;
 };
 
-QLabel* pill(QWidget* host, const char* name, const QString& style)
+QLabel* pill(QWidget* host, const char* name)
 {
     auto* label = kitLook::label(kitLook::TextStyle::caption, host);
     label->setObjectName(QString::fromLatin1(name));
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(style);
     label->hide();
     return label;
+}
+
+QString pillStyle(const QColor& fill, int radius, int vertical, bool bold)
+{
+    return u"QLabel { background: "_qs + fill.name() + u"; color: white; border-radius: "_qs +
+           QString::number(radius) + u"px; padding: "_qs + QString::number(vertical) + u"px 12px;"_qs +
+           (bold ? u" font-weight: 600;"_qs : QString()) + u" }"_qs;
+}
+
+QCoro::Task<std::optional<QVNLiveNoteDraft>> captureDraft()
+{
+    auto capturing = QVNLiveLinkController::shared().captureNoteDraft();
+    co_return co_await capturing;
 }
 
 } // namespace
@@ -59,6 +74,19 @@ QVNFeedbackOverlayModel::Parts QVNFeedbackOverlay::liveParts()
     parts.kit = OverlayKitCalls::live();
     parts.gateCalls = KitViewCalls::live();
     parts.pacing = ViewPacing::system();
+    OverlayPeers& peers = parts.peers;
+    peers.liveIsOn = [] { return QVNLiveLinkController::shared().isOn(); };
+    peers.liveConnected = [] { return QVNLiveLinkController::shared().status() == QVNLiveLink::Status::connected; };
+    peers.liveToggle = [] { QVNLiveLinkController::shared().toggle(); };
+    peers.liveAppBecameActive = [] { QVNLiveLinkController::shared().appBecameActive(); };
+    peers.liveStop = [] {
+        if (QVNLiveLink* link = QVNLiveLinkController::shared().link())
+            link->stop();
+    };
+    peers.captureNoteDraft = [] { return captureDraft(); };
+    peers.showNotice = [](const QString& text) {
+        QVNUIState::shared().show(text, QVNUIState::orange(), QVNUIState::shortNoticeSeconds);
+    };
     return parts;
 }
 
@@ -73,6 +101,7 @@ QVNFeedbackOverlay* QVNFeedbackOverlay::attach(QWidget& host, OverlayOptions opt
 QVNFeedbackOverlay::QVNFeedbackOverlay(QWidget& host, OverlayOptions options, QVNFeedbackOverlayModel::Parts parts)
     : QObject(&host), m_host(&host)
 {
+    QVNUIState::shared().setShowCompensation(options.showCompensation);
     const KitViewCalls gateCalls = parts.gateCalls;
     const ViewPacing pacing = parts.pacing;
     m_model = std::make_unique<QVNFeedbackOverlayModel>(options, std::move(parts), QVNAccessModel::shared());
@@ -81,32 +110,39 @@ QVNFeedbackOverlay::QVNFeedbackOverlay(QWidget& host, OverlayOptions options, QV
     m_dim = new DimLayer(*m_model, m_host);
     m_menu = new QVNOverlayMenu(*m_model, m_host);
     m_button = new QVNOverlayButton(*m_model, m_host);
-    m_notice = pill(m_host, "qvn_notice",
-                    u"QLabel { background: #f08c00; color: white; border-radius: 14px; padding: 8px 12px; }"_qs);
+    m_checklist = new QVNChecklistPanel(
+        m_model->checklist(), m_host->height() * 0.4,
+        [this](QString status) { m_model->checklistSent(QVNChecklistPanel::statusText(status)); },
+        [this] { m_model->checklistClosed(); }, m_host);
+    m_checklist->hide();
+    m_notice = pill(m_host, "qvn_notice");
     m_notice->setWordWrap(true);
-    m_banner = new QPushButton(m_host);
-    m_banner->setObjectName(QStringLiteral("qvn_bug_news_banner"));
-    m_banner->setStyleSheet(u"QPushButton { background: palette(window); border: 1px solid palette(mid);"
-                            u" border-radius: 12px; padding: 10px 14px; text-align: left; }"_qs);
-    m_banner->hide();
-    m_hint = pill(m_host, "qvn_live_action_hint",
-                  u"QLabel { background: #d97757; color: white; border-radius: 13px; padding: 7px 12px;"
-                  u" font-weight: 600; }"_qs);
+    m_hint = pill(m_host, "qvn_live_action_hint");
+    m_hint->setStyleSheet(pillStyle(QColor(217, 119, 87), 13, 7, true));
     m_hint->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_hint->setWordWrap(false);
     m_dim->hide();
     m_menu->hide();
-
-    m_sheets->setView(OverlaySheet::tour, [this](std::function<void()>) {
-        return new QVNWidgetTour([this] { m_model->tourDone(); });
-    });
+    m_bugReport = QVNBugReportPresenter::attach(m_host, QVNChannel::beta);
+    installViews();
 
     m_reportShortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::CTRL | Qt::Key_B), m_host);
     m_menuShortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::CTRL | Qt::Key_T), m_host);
     connect(m_reportShortcut, &QShortcut::activated, m_model.get(), &QVNFeedbackOverlayModel::shortcutReportBug);
     connect(m_menuShortcut, &QShortcut::activated, m_model.get(), &QVNFeedbackOverlayModel::shortcutToggleMenu);
 
-    connect(m_banner, &QPushButton::clicked, m_model.get(), &QVNFeedbackOverlayModel::bannerTapped);
+    QVNCaptureState& capture = QVNCaptureState::shared();
+    m_model->setHidesChrome(capture.hidesChrome());
+    connect(&capture, &QVNCaptureState::hidesChromeChanged, m_model.get(), &QVNFeedbackOverlayModel::setHidesChrome);
+    QVNUIState& ui = QVNUIState::shared();
+    connect(&ui, &QVNUIState::noticeChanged, this, [this] {
+        const auto& notice = QVNUIState::shared().notice();
+        m_model->setNotice(notice ? std::optional<QString>(notice->text) : std::nullopt);
+    });
+    QVNLiveLinkController& live = QVNLiveLinkController::shared();
+    connect(&live, &QVNLiveLinkController::isOnChanged, this, &QVNFeedbackOverlay::follow);
+    connect(&live, &QVNLiveLinkController::statusChanged, this, &QVNFeedbackOverlay::follow);
+
     connect(m_button, &QVNOverlayButton::moved, this, &QVNFeedbackOverlay::follow);
     connect(m_model.get(), &QVNFeedbackOverlayModel::changed, this, &QVNFeedbackOverlay::follow);
     m_host->installEventFilter(this);
@@ -114,18 +150,6 @@ QVNFeedbackOverlay::QVNFeedbackOverlay(QWidget& host, OverlayOptions options, QV
     m_model->start();
     if (m_host->isActiveWindow())
         m_model->forward(ScenePhase::active);
-}
-
-void QVNFeedbackOverlay::setChecklistPanel(QWidget* panel)
-{
-    if (m_checklist)
-        m_checklist->deleteLater();
-    m_checklist = panel;
-    if (panel) {
-        panel->setParent(m_host);
-        panel->hide();
-    }
-    follow();
 }
 
 bool QVNFeedbackOverlay::eventFilter(QObject* watched, QEvent* event)
@@ -160,7 +184,7 @@ void QVNFeedbackOverlay::activationChanged()
 
 void QVNFeedbackOverlay::follow()
 {
-    // Raising a child posts ChildAdded-like events on some styles; one pass at a time.
+    // Raising and placing the layers adds no child, but a banner made here does; one pass at a time.
     if (m_following)
         return;
     m_following = true;
@@ -182,8 +206,8 @@ void QVNFeedbackOverlay::follow()
     placeNotice();
     placeBanner();
     placeHint();
-    for (QWidget* layer : std::initializer_list<QWidget*>{m_dim, m_menu, m_button, m_checklist.data(), m_notice,
-                                                          m_banner, m_hint})
+    for (QWidget* layer :
+         std::initializer_list<QWidget*>{m_dim, m_menu, m_button, m_checklist, m_notice, m_banner.data(), m_hint})
         if (layer && layer->isVisible())
             layer->raise();
     m_following = false;
@@ -191,8 +215,6 @@ void QVNFeedbackOverlay::follow()
 
 void QVNFeedbackOverlay::placeChecklist()
 {
-    if (!m_checklist)
-        return;
     const int width = m_host->width() - 16;
     const int height = std::min(m_checklist->sizeHint().height(), int(m_host->height() * 0.4));
     m_checklist->setGeometry(8, m_host->height() - 8 - height, width, height);
@@ -204,9 +226,11 @@ void QVNFeedbackOverlay::placeNotice()
     m_notice->setVisible(m_model->showsNotice());
     if (!m_model->notice())
         return;
+    const auto& kept = QVNUIState::shared().notice();
+    const QColor fill = kept && kept->text == *m_model->notice() ? kept->color : QVNUIState::orange();
+    m_notice->setStyleSheet(pillStyle(fill, 14, 8, false));
     m_notice->setText(*m_model->notice());
-    const int width = std::min(m_host->width() - 32, 420);
-    m_notice->setMaximumWidth(width);
+    m_notice->setMaximumWidth(std::min(m_host->width() - 32, 420));
     m_notice->adjustSize();
     const QSize shown = m_notice->size();
     m_notice->move(m_host->width() / 2 - shown.width() / 2, m_host->height() - 56 - shown.height() / 2);
@@ -214,12 +238,21 @@ void QVNFeedbackOverlay::placeNotice()
 
 void QVNFeedbackOverlay::placeBanner()
 {
-    m_banner->setVisible(m_model->showsBanner());
-    if (!m_model->banner())
+    const std::optional<OverlayBanner>& banner = m_model->banner();
+    const QString key = banner ? banner->news.id + u'/' + QString::number(banner->more) : QString();
+    if (key != m_bannerShown) {
+        delete m_banner.data();
+        m_bannerShown = key;
+        if (banner) {
+            auto* made = new QVNBugNewsBanner(banner->news, int(banner->more), [this] { m_model->bannerTapped(); }, m_host);
+            made->setObjectName(QStringLiteral("qvn_bug_news_banner"));
+            m_banner = made;
+        }
+    }
+    if (!m_banner)
         return;
-    const OverlayBanner& banner = *m_model->banner();
-    m_banner->setText(banner.more >= 1 ? banner.news.line + u"  +"_qs + QString::number(banner.more) : banner.news.line);
-    const int width = std::min({m_host->width() - 24, 480, m_banner->sizeHint().width()});
+    m_banner->setVisible(m_model->showsBanner());
+    const int width = std::min(m_host->width() - 24, 480);
     const int height = m_banner->sizeHint().height();
     m_banner->setGeometry(m_host->width() / 2 - width / 2, 52 - height / 2, width, height);
 }

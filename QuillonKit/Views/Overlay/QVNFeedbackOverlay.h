@@ -2,9 +2,10 @@
 
 // The tester overlay over a host window: the floating tester button with its menu, the dim
 // layer behind an open menu, the notice, the bug-news banner, the live-action hint and the
-// checklist panel, as children of the host that follow its size; the sheets it opens; and the
-// shortcuts Alt+Ctrl+B (report a bug) and Alt+Ctrl+T (open or close the menu). The host's
-// window activation tells the overlay when the application is active.
+// checklist panel, as children of the host that follow its size; the kit's sheets it opens
+// (each slot can be given another view); and the shortcuts Alt+Ctrl+B (report a bug) and
+// Alt+Ctrl+T (open or close the menu). The host's window activation tells the overlay when the
+// application is active; every layer keeps out of a screenshot of the window.
 //
 // attach() is the one entry: in a store build it makes nothing and answers null.
 
@@ -15,12 +16,12 @@
 #include <QPointer>
 
 class QLabel;
-class QPushButton;
 class QShortcut;
 class QWidget;
 
 namespace tavrin::quillon {
 
+class QVNBugReportPresenter;
 class QVNOverlayButton;
 class QVNOverlayMenu;
 class QVNOverlaySheets;
@@ -42,8 +43,8 @@ public:
     QVNOverlayButton* button() const { return m_button; }
     QVNOverlayMenu* menu() const { return m_menu; }
     QWidget* host() const { return m_host; }
-    // The checklist panel's place: shown while the model says so, framed at the bottom.
-    void setChecklistPanel(QWidget* panel);
+    QVNBugReportPresenter* bugReport() const { return m_bugReport; }
+    QWidget* checklistPanel() const { return m_checklist; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -51,6 +52,7 @@ protected:
 private:
     QVNFeedbackOverlay(QWidget& host, OverlayOptions options, QVNFeedbackOverlayModel::Parts parts);
     void follow();
+    void installViews();
     void placeNotice();
     void placeBanner();
     void placeHint();
@@ -65,9 +67,11 @@ private:
     QVNOverlayMenu* m_menu;
     QVNOverlayButton* m_button;
     QLabel* m_notice;
-    QPushButton* m_banner;
+    QPointer<QWidget> m_banner;
+    QString m_bannerShown;
     QLabel* m_hint;
-    QPointer<QWidget> m_checklist;
+    QWidget* m_checklist;
+    QVNBugReportPresenter* m_bugReport;
     QShortcut* m_reportShortcut;
     QShortcut* m_menuShortcut;
     bool m_following = false;

@@ -65,13 +65,28 @@ bool QVNOverlaySheets::isClosable(OverlaySheet sheet)
 void QVNOverlaySheets::setView(OverlaySheet sheet, ViewMaker maker)
 {
     m_presenters.erase(sheet);
+    m_bound.erase(sheet);
     m_makers[sheet] = std::move(maker);
 }
 
 void QVNOverlaySheets::setPresenter(OverlaySheet sheet, Presenter presenter)
 {
     m_makers.erase(sheet);
+    m_bound.erase(sheet);
     m_presenters[sheet] = std::move(presenter);
+}
+
+void QVNOverlaySheets::setBound(OverlaySheet sheet, Bound bound)
+{
+    m_makers.erase(sheet);
+    m_presenters.erase(sheet);
+    m_bound[sheet] = std::move(bound);
+}
+
+void QVNOverlaySheets::ended(OverlaySheet sheet)
+{
+    m_boundShown.erase(sheet);
+    m_model.sheetClosed(sheet);
 }
 
 QDialog* QVNOverlaySheets::dialog(OverlaySheet sheet) const
@@ -82,6 +97,11 @@ QDialog* QVNOverlaySheets::dialog(OverlaySheet sheet) const
 
 void QVNOverlaySheets::open(OverlaySheet sheet)
 {
+    if (const auto bound = m_bound.find(sheet); bound != m_bound.end()) {
+        m_boundShown.insert(sheet);
+        bound->second.show();
+        return;
+    }
     QDialog* dialog = nullptr;
     if (const auto maker = m_makers.find(sheet); maker != m_makers.end())
         dialog = frame(sheet, maker->second);
@@ -128,6 +148,16 @@ QDialog* QVNOverlaySheets::frame(OverlaySheet sheet, const ViewMaker& maker)
 
 void QVNOverlaySheets::follow()
 {
+    for (auto shown = m_boundShown.begin(); shown != m_boundShown.end();) {
+        const OverlaySheet sheet = *shown;
+        if (m_model.isOpen(sheet)) {
+            ++shown;
+            continue;
+        }
+        shown = m_boundShown.erase(shown);
+        if (const auto bound = m_bound.find(sheet); bound != m_bound.end() && bound->second.hide)
+            bound->second.hide();
+    }
     for (auto& [sheet, dialog] : m_dialogs)
         if (dialog && !m_model.isOpen(sheet) && dialog->isVisible())
             dialog->accept();

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 
 class QDialog;
 class QWidget;
@@ -32,11 +33,23 @@ public:
     // sheet ends when the dialog does.
     using Presenter = std::function<QDialog*(QWidget* host)>;
 
+    // A sheet that another object shows and hides itself and whose end it reports through ended().
+    struct Bound {
+        std::function<void()> show;
+        std::function<void()> hide;
+    };
+
     QVNOverlaySheets(QVNFeedbackOverlayModel& model, QWidget* host);
 
     void setView(OverlaySheet sheet, ViewMaker maker);
     void setPresenter(OverlaySheet sheet, Presenter presenter);
-    bool hasView(OverlaySheet sheet) const { return m_makers.contains(sheet) || m_presenters.contains(sheet); }
+    void setBound(OverlaySheet sheet, Bound bound);
+    // A bound sheet went away by its own means.
+    void ended(OverlaySheet sheet);
+    bool hasView(OverlaySheet sheet) const
+    {
+        return m_makers.contains(sheet) || m_presenters.contains(sheet) || m_bound.contains(sheet);
+    }
     QDialog* dialog(OverlaySheet sheet) const;
 
     // Object name of a sheet's dialog, "qvn_sheet_" + its name.
@@ -53,6 +66,8 @@ private:
     QWidget* m_host;
     std::map<OverlaySheet, ViewMaker> m_makers;
     std::map<OverlaySheet, Presenter> m_presenters;
+    std::map<OverlaySheet, Bound> m_bound;
+    std::set<OverlaySheet> m_boundShown;
     std::map<OverlaySheet, QPointer<QDialog>> m_dialogs;
 };
 

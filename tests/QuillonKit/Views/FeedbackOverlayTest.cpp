@@ -1,3 +1,4 @@
+#include "QuillonKit/Views/Overlay/QVNBugNewsBanner.h"
 #include "QuillonKit/Views/Overlay/QVNFeedbackOverlay.h"
 #include "QuillonKit/Views/Overlay/QVNOverlayButton.h"
 #include "QuillonKit/Views/Overlay/QVNOverlayMenu.h"
@@ -7,6 +8,7 @@
 #include "tests/QuillonKit/Views/ViewShots.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -240,14 +242,38 @@ private Q_SLOTS:
                  sheet == OverlaySheet::notifications ? 1 : 0);
     }
 
-    void aSheetWithoutAViewLeavesNothingOpen()
+    void eachRowOpensTheKitsOwnView_data()
     {
-        HostRig view;
-        view.openMenu();
-        view.chooseRow("qvn_menu_my_bugs");
-        QVERIFY(!view.model().isOpen(OverlaySheet::myBugs));
-        QVERIFY(!view.overlay->sheets().dialog(OverlaySheet::myBugs));
-        QVERIFY(!view.model().anySheetOpen());
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<OverlaySheet>("sheet");
+        QTest::addColumn<QString>("view");
+        QTest::newRow("my bugs") << u"qvn_menu_my_bugs"_qs << OverlaySheet::myBugs << u"tavrin::quillon::QVNMyBugsView"_qs;
+        QTest::newRow("retests") << u"qvn_menu_retests"_qs << OverlaySheet::retests
+                                 << u"tavrin::quillon::QVNRetestQueueView"_qs;
+        QTest::newRow("messages") << u"qvn_menu_messages"_qs << OverlaySheet::notifications
+                                  << u"tavrin::quillon::QVNNotificationsView"_qs;
+        QTest::newRow("money") << u"qvn_menu_money"_qs << OverlaySheet::money << u"tavrin::quillon::QVNMyMoneyView"_qs;
+        QTest::newRow("workboard") << u"qvn_menu_dashboard"_qs << OverlaySheet::dashboard
+                                   << u"tavrin::quillon::QVNTesterDashboardView"_qs;
+    }
+    void eachRowOpensTheKitsOwnView()
+    {
+        QFETCH(QString, row);
+        QFETCH(OverlaySheet, sheet);
+        QFETCH(QString, view);
+        OverlayOptions options;
+        options.enableTesterDashboard = true;
+        HostRig overlay(options);
+        overlay.openMenu();
+        overlay.chooseRow(row.toLatin1().constData());
+        QTRY_VERIFY(overlay.overlay->sheets().dialog(sheet));
+        QDialog* dialog = overlay.overlay->sheets().dialog(sheet);
+        const auto children = dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        QVERIFY(std::any_of(children.begin(), children.end(),
+                            [&view](QWidget* child) { return QString::fromLatin1(child->metaObject()->className()) == view; }));
+        QVERIFY(saveShot(*dialog, u"overlay-sheet-"_qs + QVNOverlaySheets::dialogName(sheet)));
+        dialog->reject();
+        QTRY_VERIFY(!overlay.model().isOpen(sheet));
     }
 
     void aPresentedDialogEndsItsSheet_data()
@@ -395,16 +421,18 @@ private Q_SLOTS:
         view.rig.script->notifications = news;
         view.model().updateMessages();
         HeldClock::settle();
-        auto* banner = view.host.findChild<QPushButton*>(u"qvn_bug_news_banner"_qs);
-        QVERIFY(banner->isVisible());
-        QVERIFY(banner->text().startsWith(u"Bug a"_qs));
+        const auto banner = [&view] { return view.host.findChild<QAbstractButton*>(u"qvn_bug_news_banner"_qs); };
+        QVERIFY(banner() && banner()->isVisible());
+        // The first news is on the banner, the second counted as one more.
+        auto* shown = qobject_cast<QVNBugNewsBanner*>(banner());
+        QVERIFY(shown && shown->lineText().contains(u"Bug a"_qs));
         QVERIFY(saveShot(view.host, u"overlay-banner"_qs));
         view.openMenu();
-        QVERIFY(!banner->isVisible());
+        QVERIFY(!banner()->isVisible());
         view.model().dimTapped();
-        QVERIFY(banner->isVisible());
-        banner->click();
-        QVERIFY(!banner->isVisible());
+        QVERIFY(banner()->isVisible());
+        banner()->click();
+        QVERIFY(!banner());
         QTRY_VERIFY(view.overlay->sheets().dialog(OverlaySheet::retests));
     }
 };
