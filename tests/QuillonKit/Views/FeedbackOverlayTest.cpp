@@ -1,9 +1,12 @@
+#include "QuillonKit/QVNCaptureState.h"
 #include "QuillonKit/Views/Overlay/QVNBugNewsBanner.h"
 #include "QuillonKit/Views/Overlay/QVNFeedbackOverlay.h"
 #include "QuillonKit/Views/Overlay/QVNOverlayButton.h"
 #include "QuillonKit/Views/Overlay/QVNOverlayMenu.h"
 #include "QuillonKit/Views/Overlay/QVNOverlaySheets.h"
 #include "QuillonKit/Views/Overlay/QVNWidgetTour.h"
+#include "QuillonKit/Views/QVNBugReportPresenter.h"
+#include "QuillonKit/Views/QVNUIState.h"
 #include "tests/QuillonKit/OverlayRig.h"
 #include "tests/QuillonKit/Views/ViewShots.h"
 #include "tests/support/TestRegistry.h"
@@ -396,6 +399,45 @@ private Q_SLOTS:
         QVERIFY(!view.button()->isVisible());
         view.model().setHidesChrome(false);
         QVERIFY(view.button()->isVisible());
+    }
+
+    void aScreenshotOfTheWindowLeavesTheOverlayOut()
+    {
+        HostRig view;
+        QVERIFY(view.button()->isVisible());
+        QVNCaptureState::shared().setHidesChrome(true);
+        QVERIFY(!view.button()->isVisible());
+        QVNCaptureState::shared().setHidesChrome(false);
+        QVERIFY(view.button()->isVisible());
+    }
+
+    void theKitsNoticesShowInTheNoticeLayer()
+    {
+        HostRig view;
+        auto* notice = view.host.findChild<QLabel*>(u"qvn_notice"_qs);
+        QVNUIState::shared().show(u"Thanks, ada!"_qs, QVNUIState::green(), QVNUIState::thanksSeconds);
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->text(), u"Thanks, ada!"_qs);
+        QVERIFY(notice->styleSheet().contains(QVNUIState::green().name()));
+        // Not while the tester is not ready.
+        setReady(false);
+        QVERIFY(!notice->isVisible());
+    }
+
+    void theBugReportIsTheKitsPresenterUntilItGoes()
+    {
+        HostRig view;
+        QVNBugReportPresenter* presenter = view.overlay->bugReport();
+        QVERIFY(presenter);
+        view.openMenu();
+        view.chooseRow("qvn_menu_report_bug");
+        QTRY_VERIFY(view.model().isOpen(OverlaySheet::bugReport));
+        QVERIFY(presenter->isPresented());
+        QTRY_VERIFY(presenter->sheet() && presenter->sheet()->isVisible());
+        QVERIFY(saveShot(*presenter->sheet(), u"overlay-bug-report"_qs));
+        presenter->setPresented(false);
+        QTRY_VERIFY(!view.model().isOpen(OverlaySheet::bugReport));
+        QVERIFY(!view.model().anySheetOpen());
     }
 
     void notReadyShowsOnlyTheHint()
