@@ -41,7 +41,7 @@ MenuPlacement menuPlacement(QPointF buttonCenter, QSizeF size)
     const double space = placement.above ? buttonCenter.y() : h - buttonCenter.y();
     placement.maxHeight = std::max(space - buttonRadius - 16, 120.0);
     double left = buttonCenter.x() < w / 2 ? buttonCenter.x() - buttonRadius
-                                            : buttonCenter.x() + buttonRadius - placement.width;
+                                           : buttonCenter.x() + buttonRadius - placement.width;
     left = std::min(left, w - placement.width - 8);
     placement.left = std::max(left, 8.0);
     placement.edge = placement.above ? buttonCenter.y() - buttonRadius - 8 : buttonCenter.y() + buttonRadius + 8;

@@ -159,9 +159,8 @@ QCoro::Task<std::optional<SessionSnapshot>> snapshot(Kit kit)
 {
     if (!kit)
         co_return std::nullopt;
-    auto reading = onKitThread([kit]() -> QCoro::Task<std::optional<SessionSnapshot>> {
-        co_return kit->sessionSnapshot();
-    });
+    auto reading = onKitThread(
+        [kit]() -> QCoro::Task<std::optional<SessionSnapshot>> { co_return kit->sessionSnapshot(); });
     co_return co_await reading;
 }
 

@@ -20,9 +20,9 @@ enum class OverlaySheet {
 };
 
 inline constexpr OverlaySheet allOverlaySheets[] = {
-    OverlaySheet::bugReport, OverlaySheet::voice,         OverlaySheet::feedback, OverlaySheet::sessionEnd,
-    OverlaySheet::dashboard, OverlaySheet::myBugs,        OverlaySheet::retests,  OverlaySheet::notifications,
-    OverlaySheet::money,     OverlaySheet::briefing,      OverlaySheet::liveNote, OverlaySheet::tour,
+    OverlaySheet::bugReport, OverlaySheet::voice,    OverlaySheet::feedback, OverlaySheet::sessionEnd,
+    OverlaySheet::dashboard, OverlaySheet::myBugs,   OverlaySheet::retests,  OverlaySheet::notifications,
+    OverlaySheet::money,     OverlaySheet::briefing, OverlaySheet::liveNote, OverlaySheet::tour,
 };
 
 // The host application's phase as the overlay is told it.

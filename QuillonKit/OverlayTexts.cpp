@@ -118,12 +118,13 @@ std::vector<OverlayMenuRow> menuRows(const MenuFacts& facts)
         rows.push_back(row(A::sendCachedCrashes, "icloud.and.arrow.up", purple, label));
     }
     if (facts.dashboard)
-        rows.push_back(row(A::dashboard, "rectangle.grid.2x2.fill", green,
-                           QVNL10n::text(u"My Workboard", u"Meine Übersicht")));
+        rows.push_back(
+            row(A::dashboard, "rectangle.grid.2x2.fill", green, QVNL10n::text(u"My Workboard", u"Meine Übersicht")));
     rows.push_back(row(A::retests, "arrow.clockwise", facts.retestCount >= 1 ? orange : purple,
                        QVNL10n::text(u"My Retests", u"Meine Nachtests") + countSuffix(facts.retestCount)));
     rows.push_back(row(A::myBugs, "checklist", teal, QVNL10n::text(u"My Bugs", u"Meine Bugs")));
-    rows.push_back(row(A::money, "eurosign.circle", green, QVNL10n::text(u"My money", u"Mein Geld"), u"qvn_menu_money"_qs));
+    rows.push_back(
+        row(A::money, "eurosign.circle", green, QVNL10n::text(u"My money", u"Mein Geld"), u"qvn_menu_money"_qs));
     rows.push_back(row(A::messages, "bell", facts.unreadCount >= 1 ? orange : purple,
                        QVNL10n::text(u"Messages", u"Nachrichten") + countSuffix(facts.unreadCount)));
     OverlayMenuRow end = row(A::endSession, "rectangle.portrait.and.arrow.right", orange,

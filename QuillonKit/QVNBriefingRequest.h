@@ -22,8 +22,12 @@ struct QVNBriefingRequest {
 
     QVNBriefingRequest(std::optional<QString> handle, std::vector<QVNBugNews> news, qint64 unread, qint64 retests,
                        qint64 openTasks)
-        : id(QUuid::createUuid()), handle(std::move(handle)), news(std::move(news)), unread(unread),
-          retests(retests), openTasks(openTasks)
+        : id(QUuid::createUuid()),
+          handle(std::move(handle)),
+          news(std::move(news)),
+          unread(unread),
+          retests(retests),
+          openTasks(openTasks)
     {
     }
 };

@@ -12,15 +12,18 @@
 
 namespace tavrin::quillon {
 
-
 QVNFeedbackOverlayModel::QVNFeedbackOverlayModel(OverlayOptions options, Parts parts, QVNAccessModel& access,
                                                  QObject* parent)
-    : QObject(parent), m_options(options), m_parts(std::move(parts)),
-      m_defaults(m_parts.defaults.value_or(Defaults::standard())), m_access(access),
+    : QObject(parent),
+      m_options(options),
+      m_parts(std::move(parts)),
+      m_defaults(m_parts.defaults.value_or(Defaults::standard())),
+      m_access(access),
       m_gate(std::make_unique<QVNPhoneGate>(m_parts.gateCalls, m_parts.pacing)),
       m_checklist(m_parts.checklist ? m_parts.checklist : std::make_shared<QVNChecklistModel>()),
       m_bannered(QString::fromUtf16(banneredKey), m_defaults),
-      m_briefingGate(m_defaults, m_parts.clock ? m_parts.clock : [] { return QDateTime::currentDateTime(); })
+      m_briefingGate(
+          m_defaults, m_parts.clock ? m_parts.clock : [] { return QDateTime::currentDateTime(); })
 {
     connect(m_checklist.get(), &QVNChecklistModel::changed, this, &QVNFeedbackOverlayModel::changed);
     QVNL10n::pinned() = m_options.language;

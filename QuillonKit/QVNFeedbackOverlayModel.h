@@ -6,7 +6,6 @@
 // notifications once a minute while the tester is ready and the window is active). Service
 // failures are never shown to the tester; they go to the kit's log. GUI thread only.
 
-#include "common/Defaults.h"
 #include "QuillonKit/KitViewCalls.h"
 #include "QuillonKit/OverlayGeometry.h"
 #include "QuillonKit/OverlayKitCalls.h"
@@ -17,10 +16,11 @@
 #include "QuillonKit/QVNBriefingRequest.h"
 #include "QuillonKit/QVNChecklistModel.h"
 #include "QuillonKit/QVNDailyBriefingGate.h"
-#include "QuillonKit/QVNSeenIds.h"
 #include "QuillonKit/QVNLanguage.h"
 #include "QuillonKit/QVNPhoneGate.h"
+#include "QuillonKit/QVNSeenIds.h"
 #include "QuillonKit/ViewPacing.h"
+#include "common/Defaults.h"
 
 #include <QObject>
 #include <QPointF>

@@ -5,8 +5,8 @@
 
 #include "QuillonKit/ViewPacing.h"
 
-#include <QCoro/QCoroSignal>
 #include <QCoreApplication>
+#include <QCoro/QCoroSignal>
 #include <QObject>
 
 #include <memory>
@@ -23,7 +23,8 @@ public:
 
     qsizetype waitingFor(qint64 length) const
     {
-        return std::count_if(waiting.begin(), waiting.end(), [length](const auto& pause) { return pause.second == length; });
+        return std::count_if(waiting.begin(), waiting.end(),
+                             [length](const auto& pause) { return pause.second == length; });
     }
     // Ends the pauses of this length that wait now and lets what they held run on; answers how many.
     qsizetype release(qint64 length)
@@ -38,8 +39,8 @@ public:
     // Ends the oldest waiting pause of this length.
     void releaseOldest(qint64 length)
     {
-        const auto oldest =
-            std::find_if(waiting.begin(), waiting.end(), [length](const auto& pause) { return pause.second == length; });
+        const auto oldest = std::find_if(waiting.begin(), waiting.end(),
+                                         [length](const auto& pause) { return pause.second == length; });
         if (oldest != waiting.end())
             waiting.erase(oldest);
         Q_EMIT released();
@@ -53,7 +54,8 @@ public:
     }
     bool isWaiting(quint64 ticket) const
     {
-        return std::any_of(waiting.begin(), waiting.end(), [ticket](const auto& pause) { return pause.first == ticket; });
+        return std::any_of(waiting.begin(), waiting.end(),
+                           [ticket](const auto& pause) { return pause.first == ticket; });
     }
 Q_SIGNALS:
     void released();

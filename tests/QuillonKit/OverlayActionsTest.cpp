@@ -54,7 +54,8 @@ private Q_SLOTS:
         rig.afterRow();
         QCOMPARE(rig.model->isOpen(OverlaySheet::liveNote), captured);
         QCOMPARE(rig.model->liveNote().has_value(), captured);
-        QCOMPARE(rig.model->notice(), captured ? std::nullopt : std::optional<QString>(u"Could not capture the screen"_qs));
+        QCOMPARE(rig.model->notice(),
+                 captured ? std::nullopt : std::optional<QString>(u"Could not capture the screen"_qs));
     }
 
     void theLiveLinkRowsNeedAKitThatOffersTheLink_data()
@@ -80,8 +81,9 @@ private Q_SLOTS:
         rig.model->start();
         HeldClock::settle();
         const std::vector<OverlayMenuRow> rows = rig.model->menuRows();
-        const bool found = std::any_of(rows.begin(), rows.end(),
-                                       [](const OverlayMenuRow& row) { return row.action == OverlayAction::toggleLiveLink; });
+        const bool found = std::any_of(rows.begin(), rows.end(), [](const OverlayMenuRow& row) {
+            return row.action == OverlayAction::toggleLiveLink;
+        });
         QCOMPARE(found, shown);
         if (shown) {
             rig.model->choose(OverlayAction::toggleLiveLink);

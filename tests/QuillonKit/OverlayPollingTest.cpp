@@ -50,8 +50,7 @@ private Q_SLOTS:
         // More completed than assigned passes through unchanged.
         QCOMPARE(rig.model->taskProgress(), std::optional<TaskProgress>(TaskProgress{5, 4}));
         QCOMPARE(rig.model->unreadCount(), 12);
-        QCOMPARE(rig.script->calls,
-                 (QStringList{u"crashes"_qs, u"retests:pending"_qs, u"tasks"_qs, unreadFetch}));
+        QCOMPARE(rig.script->calls, (QStringList{u"crashes"_qs, u"retests:pending"_qs, u"tasks"_qs, unreadFetch}));
     }
 
     void withoutATokenOnlyTheCrashesAreCounted()
@@ -171,7 +170,7 @@ private Q_SLOTS:
         QVERIFY(!rig.model->banner());
         QVERIFY(rig.model->isOpen(OverlaySheet(sheet)));
         QVERIFY(!rig.model->isOpen(OverlaySheet(sheet == int(OverlaySheet::retests) ? int(OverlaySheet::notifications)
-                                                                                     : int(OverlaySheet::retests))));
+                                                                                    : int(OverlaySheet::retests))));
     }
 
     void thePollRunsOnlyWhileReadyAndActive_data()
@@ -194,9 +193,9 @@ private Q_SLOTS:
         setReady(ready);
         OverlayRig rig;
         for (const QString& phase : phases.split(u' '))
-            rig.model->forward(phase == u"active"_qs     ? ScenePhase::active
-                               : phase == u"inactive"_qs ? ScenePhase::inactive
-                                                         : ScenePhase::background);
+            rig.model->forward(phase == u"active"_qs         ? ScenePhase::active
+                                   : phase == u"inactive"_qs ? ScenePhase::inactive
+                                                             : ScenePhase::background);
         HeldClock::settle();
         QCOMPARE(rig.model->polling(), polling);
         const qsizetype before = rig.count(unreadFetch);

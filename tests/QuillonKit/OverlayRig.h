@@ -5,9 +5,9 @@
 
 #include "QuillonKit/AnyCodable.h"
 #include "QuillonKit/QVNAccessModel.h"
+#include "QuillonKit/QVNFeedbackOverlayModel.h"
 #include "QuillonKit/QVNL10n.h"
 #include "QuillonKit/QVNLog.h"
-#include "QuillonKit/QVNFeedbackOverlayModel.h"
 #include "tests/QuillonKit/HeldPacing.h"
 #include "tests/QuillonKit/ScriptedOverlayCalls.h"
 #include "tests/QuillonKit/ScriptedViewCalls.h"

@@ -39,8 +39,8 @@ private Q_SLOTS:
         QTest::addColumn<QPointF>("expected");
         QTest::newRow("bottom trailing") << geo::Horizontal::trailing << geo::Vertical::bottom << QPointF(756, 472);
         QTest::newRow("top leading") << geo::Horizontal::leading << geo::Vertical::top << QPointF(44, 128);
-        QTest::newRow("centred ignores the insets") << geo::Horizontal::centre << geo::Vertical::centre
-                                                    << QPointF(400, 300);
+        QTest::newRow("centred ignores the insets")
+            << geo::Horizontal::centre << geo::Vertical::centre << QPointF(400, 300);
         QTest::newRow("top trailing") << geo::Horizontal::trailing << geo::Vertical::top << QPointF(756, 128);
     }
     void theButtonStartsWhereAlignmentAndInsetsSay()
@@ -107,18 +107,17 @@ private Q_SLOTS:
         QTest::addColumn<double>("maxHeight");
         QTest::newRow("lower right") << QPointF(756, 472) << QSizeF(800, 600) << 504.0 << 280.0 << true << 436.0
                                      << 428.0;
-        QTest::newRow("upper left") << QPointF(44, 100) << QSizeF(800, 600) << 16.0 << 280.0 << false << 136.0
-                                    << 456.0;
+        QTest::newRow("upper left") << QPointF(44, 100) << QSizeF(800, 600) << 16.0 << 280.0 << false << 136.0 << 456.0;
         QTest::newRow("x at the middle is the right half")
             << QPointF(400, 100) << QSizeF(800, 600) << 148.0 << 280.0 << false << 136.0 << 456.0;
         QTest::newRow("y at the middle is the upper half")
             << QPointF(44, 300) << QSizeF(800, 600) << 16.0 << 280.0 << false << 336.0 << 256.0;
         QTest::newRow("narrow overlay") << QPointF(200, 500) << QSizeF(250, 600) << 8.0 << 234.0 << true << 464.0
                                         << 456.0;
-        QTest::newRow("little room below keeps 120") << QPointF(100, 70) << QSizeF(300, 100) << 12.0 << 280.0
-                                                     << true << 34.0 << 120.0;
-        QTest::newRow("near the top keeps 120") << QPointF(500, 40) << QSizeF(800, 100) << 248.0 << 280.0 << false
-                                                << 76.0 << 120.0;
+        QTest::newRow("little room below keeps 120")
+            << QPointF(100, 70) << QSizeF(300, 100) << 12.0 << 280.0 << true << 34.0 << 120.0;
+        QTest::newRow("near the top keeps 120")
+            << QPointF(500, 40) << QSizeF(800, 100) << 248.0 << 280.0 << false << 76.0 << 120.0;
     }
     void theMenuOpensTowardsTheLargerHalf()
     {
@@ -224,10 +223,9 @@ private Q_SLOTS:
         QTest::newRow("nothing extra") << false << false << qint64(0) << false << always + tail;
         QTest::newRow("everything") << true << true << qint64(2) << true
                                     << always
-                                           + QStringList{u"What to test (3)"_qs, u"Send to Claude"_qs,
-                                                         u"Connect to Claude"_qs, u"Send 2 cached crashes"_qs,
-                                                         u"My Workboard"_qs}
-                                           + tail;
+                + QStringList{u"What to test (3)"_qs, u"Send to Claude"_qs, u"Connect to Claude"_qs,
+                              u"Send 2 cached crashes"_qs, u"My Workboard"_qs}
+                + tail;
         QTest::newRow("dashboard only") << false << false << qint64(0) << true
                                         << always + QStringList{u"My Workboard"_qs} + tail;
     }

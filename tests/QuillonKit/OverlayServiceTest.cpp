@@ -14,8 +14,8 @@ const QByteArray overlayNotices = "/v1/testers/me/notifications";
 
 QByteArray notifications(qint64 unread)
 {
-    return R"({"notifications":[{"id":"n-1","type":"bug_status","title":"Crash on save","isRead":false}],"unreadCount":)" +
-           QByteArray::number(unread) + '}';
+    return R"({"notifications":[{"id":"n-1","type":"bug_status","title":"Crash on save","isRead":false}],"unreadCount":)"
+        + QByteArray::number(unread) + '}';
 }
 
 // The overlay's model on the kit of the process, talking to the fake service.
@@ -29,8 +29,7 @@ struct LiveOverlay {
         service.service.answer("/v1/testers/me/retests",
                                {answered(R"({"retests":[{"id":"b-1","title":"Save","status":"pending",)"
                                          R"("createdAt":"2026-03-01T08:00:00Z","projectId":"proj-1"}]})")});
-        service.service.answer("/v1/testers/tasks",
-                               {answered(R"({"tasks":[],"total":4,"completed":1})")});
+        service.service.answer("/v1/testers/tasks", {answered(R"({"tasks":[],"total":4,"completed":1})")});
         // The access read afresh on resuming keeps the tester ready.
         service.service.answer("/v1/testers/me/profile", {answered(profileAnswer(true, true))});
         service.service.answer(overlayNotices, {answered(notifications(3)), answered(notifications(5))});

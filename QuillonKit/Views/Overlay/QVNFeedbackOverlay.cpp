@@ -55,9 +55,9 @@ QLabel* pill(QWidget* host, const char* name)
 
 QString pillStyle(const QColor& fill, int radius, int vertical, bool bold)
 {
-    return u"QLabel { background: "_qs + fill.name() + u"; color: white; border-radius: "_qs +
-           QString::number(radius) + u"px; padding: "_qs + QString::number(vertical) + u"px 12px;"_qs +
-           (bold ? u" font-weight: 600;"_qs : QString()) + u" }"_qs;
+    return u"QLabel { background: "_qs + fill.name() + u"; color: white; border-radius: "_qs + QString::number(radius)
+        + u"px; padding: "_qs + QString::number(vertical) + u"px 12px;"_qs
+        + (bold ? u" font-weight: 600;"_qs : QString()) + u" }"_qs;
 }
 
 QCoro::Task<std::optional<QVNLiveNoteDraft>> captureDraft()
@@ -244,7 +244,8 @@ void QVNFeedbackOverlay::placeBanner()
         delete m_banner.data();
         m_bannerShown = key;
         if (banner) {
-            auto* made = new QVNBugNewsBanner(banner->news, int(banner->more), [this] { m_model->bannerTapped(); }, m_host);
+            auto* made = new QVNBugNewsBanner(
+                banner->news, int(banner->more), [this] { m_model->bannerTapped(); }, m_host);
             made->setObjectName(QStringLiteral("qvn_bug_news_banner"));
             m_banner = made;
         }

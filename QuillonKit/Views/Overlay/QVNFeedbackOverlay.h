@@ -34,8 +34,7 @@ public:
     // The kit of the process, the system's pauses and the application's defaults.
     static QVNFeedbackOverlayModel::Parts liveParts();
 
-    static QVNFeedbackOverlay* attach(QWidget& host, OverlayOptions options,
-                                      QVNChannel channel = channel::fromBuild(),
+    static QVNFeedbackOverlay* attach(QWidget& host, OverlayOptions options, QVNChannel channel = channel::fromBuild(),
                                       QVNFeedbackOverlayModel::Parts parts = liveParts());
 
     QVNFeedbackOverlayModel& model() { return *m_model; }

@@ -58,14 +58,15 @@ void QVNFeedbackOverlay::installViews()
 
     if (m_bugReport) {
         QPointer<QVNBugReportPresenter> presenter = m_bugReport;
-        sheets.setBound(OverlaySheet::bugReport, {[presenter] {
-                                                      if (presenter)
-                                                          presenter->setPresented(true);
-                                                  },
-                                                  [presenter] {
-                                                      if (presenter)
-                                                          presenter->setPresented(false);
-                                                  }});
+        sheets.setBound(OverlaySheet::bugReport,
+                        {[presenter] {
+                             if (presenter)
+                                 presenter->setPresented(true);
+                         },
+                         [presenter] {
+                             if (presenter)
+                                 presenter->setPresented(false);
+                         }});
         connect(m_bugReport, &QVNBugReportPresenter::presentedChanged, this, [this](bool presented) {
             if (!presented)
                 m_sheets->ended(OverlaySheet::bugReport);
@@ -97,9 +98,8 @@ void QVNFeedbackOverlay::installViews()
     sheets.setView(OverlaySheet::myBugs, [](std::function<void()>) { return new QVNMyBugsView(); });
     sheets.setView(OverlaySheet::retests, [](std::function<void()>) { return new QVNRetestQueueView(); });
     sheets.setView(OverlaySheet::notifications, [](std::function<void()>) { return new QVNNotificationsView(); });
-    sheets.setView(OverlaySheet::money, [](std::function<void()>) {
-        return new QVNMyMoneyView(QVNUIState::shared().showCompensation());
-    });
+    sheets.setView(OverlaySheet::money,
+                   [](std::function<void()>) { return new QVNMyMoneyView(QVNUIState::shared().showCompensation()); });
     sheets.setView(OverlaySheet::briefing, [model](std::function<void()>) -> QWidget* {
         const std::optional<QVNBriefingRequest>& request = model->briefing();
         QVNDailyBriefingView::Inputs inputs;
@@ -123,9 +123,8 @@ void QVNFeedbackOverlay::installViews()
             close();
         });
     });
-    sheets.setView(OverlaySheet::tour, [model](std::function<void()>) {
-        return new QVNWidgetTour([model] { model->tourDone(); });
-    });
+    sheets.setView(OverlaySheet::tour,
+                   [model](std::function<void()>) { return new QVNWidgetTour([model] { model->tourDone(); }); });
 }
 
 } // namespace tavrin::quillon

@@ -62,7 +62,8 @@ void drawBadge(QPainter& painter, QRectF box, const QString& text, const QColor&
 
 } // namespace
 
-QVNOverlayButton::QVNOverlayButton(QVNFeedbackOverlayModel& model, QWidget* host) : QAbstractButton(host), m_model(model), m_longPress(new QTimer(this))
+QVNOverlayButton::QVNOverlayButton(QVNFeedbackOverlayModel& model, QWidget* host)
+    : QAbstractButton(host), m_model(model), m_longPress(new QTimer(this))
 {
     setObjectName(QStringLiteral("qvn_feedback_button"));
     setFixedSize(side, side);

@@ -2,14 +2,14 @@
 
 // The round tester button over the host window: a ladybug (a cross while the menu is open) on
 // the overlay's red, the unread badge at its top right and the cached-crash badge at its bottom
-// right. A click (or the keyboard, or click()) taps, a press held half a second without moving asks for a spoken report, and
-// a press moved 4 points drags it. The widget is larger than the circle so the badges fit; its
-// centre is the circle's centre.
+// right. A click (or the keyboard, or click()) taps, a press held half a second without moving asks for a spoken
+// report, and a press moved 4 points drags it. The widget is larger than the circle so the badges fit; its centre is
+// the circle's centre.
 
+#include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
-#include <QAbstractButton>
 
 namespace tavrin::quillon {
 

@@ -20,11 +20,20 @@ namespace {
 QString glyph(const QString& symbol)
 {
     static const std::pair<const char*, const char16_t*> glyphs[] = {
-        {"ladybug.fill", u"✱"},     {"mic.fill", u"♪"},          {"bubble.left.fill", u"✉"},
-        {"checkmark.square", u"☑"}, {"paperplane", u"➤"},        {"xmark.circle", u"⊗"},
-        {"link", u"∞"},             {"icloud.and.arrow.up", u"⇪"}, {"rectangle.grid.2x2.fill", u"▦"},
-        {"arrow.clockwise", u"↻"},  {"checklist", u"☰"},         {"eurosign.circle", u"€"},
-        {"bell", u"♫"},             {"rectangle.portrait.and.arrow.right", u"⇥"},
+        {"ladybug.fill", u"✱"},
+        {"mic.fill", u"♪"},
+        {"bubble.left.fill", u"✉"},
+        {"checkmark.square", u"☑"},
+        {"paperplane", u"➤"},
+        {"xmark.circle", u"⊗"},
+        {"link", u"∞"},
+        {"icloud.and.arrow.up", u"⇪"},
+        {"rectangle.grid.2x2.fill", u"▦"},
+        {"arrow.clockwise", u"↻"},
+        {"checklist", u"☰"},
+        {"eurosign.circle", u"€"},
+        {"bell", u"♫"},
+        {"rectangle.portrait.and.arrow.right", u"⇥"},
     };
     for (const auto& [name, text] : glyphs)
         if (symbol == QLatin1String(name))
@@ -77,7 +86,11 @@ QString rowName(OverlayAction action)
 } // namespace
 
 QVNOverlayMenu::QVNOverlayMenu(QVNFeedbackOverlayModel& model, QWidget* host)
-    : QFrame(host), m_model(model), m_scroll(new QScrollArea(this)), m_rows(new QWidget), m_layout(new QVBoxLayout(m_rows))
+    : QFrame(host),
+      m_model(model),
+      m_scroll(new QScrollArea(this)),
+      m_rows(new QWidget),
+      m_layout(new QVBoxLayout(m_rows))
 {
     setObjectName(QStringLiteral("qvn_menu"));
     setAutoFillBackground(true);

@@ -58,8 +58,8 @@ QString QVNOverlaySheets::dialogName(OverlaySheet sheet)
 
 bool QVNOverlaySheets::isClosable(OverlaySheet sheet)
 {
-    return sheet == OverlaySheet::myBugs || sheet == OverlaySheet::retests || sheet == OverlaySheet::notifications ||
-           sheet == OverlaySheet::money;
+    return sheet == OverlaySheet::myBugs || sheet == OverlaySheet::retests || sheet == OverlaySheet::notifications
+        || sheet == OverlaySheet::money;
 }
 
 void QVNOverlaySheets::setView(OverlaySheet sheet, ViewMaker maker)

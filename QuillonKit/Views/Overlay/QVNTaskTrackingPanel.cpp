@@ -12,8 +12,11 @@
 namespace tavrin::quillon {
 
 QVNTaskTrackingPanel::QVNTaskTrackingPanel(OverlayKitCalls calls, QWidget* parent)
-    : QWidget(parent), m_calls(std::move(calls)), m_header(kitLook::label(kitLook::TextStyle::caption)),
-      m_empty(kitLook::label(kitLook::TextStyle::body)), m_rows(new QVBoxLayout)
+    : QWidget(parent),
+      m_calls(std::move(calls)),
+      m_header(kitLook::label(kitLook::TextStyle::caption)),
+      m_empty(kitLook::label(kitLook::TextStyle::body)),
+      m_rows(new QVBoxLayout)
 {
     setObjectName(QStringLiteral("qvn_task_tracking"));
     auto* layout = new QVBoxLayout(this);

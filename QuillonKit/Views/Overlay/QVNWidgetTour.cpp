@@ -41,8 +41,12 @@ std::array<Card, QVNWidgetTour::cardCount> cards()
 } // namespace
 
 QVNWidgetTour::QVNWidgetTour(std::function<void()> onDone, QWidget* parent)
-    : QWidget(parent), m_onDone(std::move(onDone)), m_skip(new QPushButton), m_emoji(new QLabel),
-      m_title(kitLook::label(kitLook::TextStyle::headline)), m_body(kitLook::label(kitLook::TextStyle::body)),
+    : QWidget(parent),
+      m_onDone(std::move(onDone)),
+      m_skip(new QPushButton),
+      m_emoji(new QLabel),
+      m_title(kitLook::label(kitLook::TextStyle::headline)),
+      m_body(kitLook::label(kitLook::TextStyle::body)),
       m_main(new QPushButton)
 {
     setObjectName(QStringLiteral("qvn_widget_tour"));

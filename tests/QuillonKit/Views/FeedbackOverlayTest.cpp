@@ -250,7 +250,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("row");
         QTest::addColumn<OverlaySheet>("sheet");
         QTest::addColumn<QString>("view");
-        QTest::newRow("my bugs") << u"qvn_menu_my_bugs"_qs << OverlaySheet::myBugs << u"tavrin::quillon::QVNMyBugsView"_qs;
+        QTest::newRow("my bugs") << u"qvn_menu_my_bugs"_qs << OverlaySheet::myBugs
+                                 << u"tavrin::quillon::QVNMyBugsView"_qs;
         QTest::newRow("retests") << u"qvn_menu_retests"_qs << OverlaySheet::retests
                                  << u"tavrin::quillon::QVNRetestQueueView"_qs;
         QTest::newRow("messages") << u"qvn_menu_messages"_qs << OverlaySheet::notifications
@@ -272,8 +273,9 @@ private Q_SLOTS:
         QTRY_VERIFY(overlay.overlay->sheets().dialog(sheet));
         QDialog* dialog = overlay.overlay->sheets().dialog(sheet);
         const auto children = dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-        QVERIFY(std::any_of(children.begin(), children.end(),
-                            [&view](QWidget* child) { return QString::fromLatin1(child->metaObject()->className()) == view; }));
+        QVERIFY(std::any_of(children.begin(), children.end(), [&view](QWidget* child) {
+            return QString::fromLatin1(child->metaObject()->className()) == view;
+        }));
         QVERIFY(saveShot(*dialog, u"overlay-sheet-"_qs + QVNOverlaySheets::dialogName(sheet)));
         dialog->reject();
         QTRY_VERIFY(!overlay.model().isOpen(sheet));

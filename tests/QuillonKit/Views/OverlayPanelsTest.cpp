@@ -48,10 +48,12 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("buttons");
         QTest::addColumn<QString>("skip");
         QTest::newRow("English") << false
-                                 << QStringList{u"Your tester button"_qs, u"Speak the bug"_qs, u"Screenshot included"_qs}
+                                 << QStringList{u"Your tester button"_qs, u"Speak the bug"_qs,
+                                                u"Screenshot included"_qs}
                                  << QStringList{u"Next"_qs, u"Next"_qs, u"Let's go"_qs} << u"Skip"_qs;
         QTest::newRow("German") << true
-                                << QStringList{u"Dein Tester-Knopf"_qs, u"Sprich den Bug"_qs, u"Screenshot inklusive"_qs}
+                                << QStringList{u"Dein Tester-Knopf"_qs, u"Sprich den Bug"_qs,
+                                               u"Screenshot inklusive"_qs}
                                 << QStringList{u"Weiter"_qs, u"Weiter"_qs, u"Los geht's"_qs} << u"Überspringen"_qs;
     }
     void theTourWalksItsCardsInTheKitsLanguage()
@@ -187,7 +189,8 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("seconds");
         QTest::addColumn<QString>("idLine");
         QTest::addColumn<QString>("timeLine");
-        QTest::newRow("running") << false << true << qint64(754) << u"Session id=s-42"_qs << u"Paid time=12 min 34 s"_qs;
+        QTest::newRow("running") << false << true << qint64(754) << u"Session id=s-42"_qs
+                                 << u"Paid time=12 min 34 s"_qs;
         QTest::newRow("not started") << false << false << qint64(59) << u"Session id=not started"_qs
                                      << u"Paid time=0 min 59 s"_qs;
         QTest::newRow("nicht gestartet") << true << false << qint64(3600) << u"Sitzungs-ID=not started"_qs
