@@ -3,6 +3,7 @@
 #include "QuillonKit/KitViewCalls.h"
 #include "QuillonKit/QVNAccessModel.h"
 #include "QuillonKit/QVNCaptureState.h"
+#include "QuillonKit/QVNLiveActionHint.h"
 #include "QuillonKit/QVNLiveLinkController.h"
 #include "QuillonKit/Views/KitLook.h"
 #include "QuillonKit/Views/Overlay/QVNBugNewsBanner.h"
@@ -139,6 +140,10 @@ QVNFeedbackOverlay::QVNFeedbackOverlay(QWidget& host, OverlayOptions options, QV
         const auto& notice = QVNUIState::shared().notice();
         m_model->setNotice(notice ? std::optional<QString>(notice->text) : std::nullopt);
     });
+    QVNLiveActionHint& hint = QVNLiveActionHint::shared();
+    m_model->setActionHint(hint.text());
+    connect(&hint, &QVNLiveActionHint::textChanged, this,
+            [this] { m_model->setActionHint(QVNLiveActionHint::shared().text()); });
     QVNLiveLinkController& live = QVNLiveLinkController::shared();
     connect(&live, &QVNLiveLinkController::isOnChanged, this, &QVNFeedbackOverlay::follow);
     connect(&live, &QVNLiveLinkController::statusChanged, this, &QVNFeedbackOverlay::follow);

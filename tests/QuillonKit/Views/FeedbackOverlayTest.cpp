@@ -1,4 +1,5 @@
 #include "QuillonKit/QVNCaptureState.h"
+#include "QuillonKit/QVNLiveActionHint.h"
 #include "QuillonKit/Views/Overlay/QVNBugNewsBanner.h"
 #include "QuillonKit/Views/Overlay/QVNFeedbackOverlay.h"
 #include "QuillonKit/Views/Overlay/QVNOverlayButton.h"
@@ -411,6 +412,17 @@ private Q_SLOTS:
         QVERIFY(!view.button()->isVisible());
         QVNCaptureState::shared().setHidesChrome(false);
         QVERIFY(view.button()->isVisible());
+    }
+
+    void theServiceSidesActionsShowAsAHint()
+    {
+        HostRig view;
+        setReady(false);
+        auto* hint = view.host.findChild<QLabel*>(u"qvn_live_action_hint"_qs);
+        QVNLiveActionHint::shared().show(QVNLiveActionHint::tapText(u"Save"_qs));
+        QVERIFY(hint->isVisible());
+        QCOMPARE(hint->text(), QVNLiveActionHint::tapText(u"Save"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!hint->isVisible(), 5000);
     }
 
     void theKitsNoticesShowInTheNoticeLayer()
