@@ -354,6 +354,22 @@ private Q_SLOTS:
                  u"Could not send: "_qs + QString::fromUtf8(QuillonKitError::missingActiveSession().what()));
     }
 
+    void beforeSignInTheKitsChecklistIsEmptyWithoutAsking()
+    {
+        FakeTesterService service;
+        KitFixture kit(std::make_shared<URLSessionTransport>(), service.baseUrl());
+        // No stored token, and the service refuses to mint one.
+        service.answer("/auth/tester/anonymous", {tavrin::test::StubReply{503, "{}", {}, 0}});
+        service.answer("/v1/testers/me/checklist", {answered(R"({"tasks":[{"id":"a"}]})")});
+        kit.start();
+        qvnlog::clear();
+        QVNChecklistModel model;
+        finish(model.load());
+        QVERIFY(model.tasks().empty());
+        QVERIFY(service.requestsTo("/v1/testers/me/checklist").isEmpty());
+        QVERIFY(qvnlog::lines().filter(u"Checklist"_qs).isEmpty());
+    }
+
     void theKitsChecklistReachesTheModelAndARunGoesOut()
     {
         ServiceKit kit;

@@ -509,7 +509,10 @@ void QVNChecklistPanel::fitHeights()
     m_taskList->setFixedHeight(std::min(listHeight, int(m_maxHeight)));
     if (m_stepContent) {
         const int budget = int(std::max(m_maxHeight - 90, 80.0));
-        const int wanted = m_stepContent->sizeHint().height();
+        // Wrapped step texts may need more than the size hint at the width they get.
+        const int width = m_stepScroll->viewport()->width();
+        const int wanted = std::max({m_stepContent->sizeHint().height(), m_stepContent->minimumSizeHint().height(),
+                                     m_stepContent->hasHeightForWidth() ? m_stepContent->heightForWidth(width) : 0});
         m_stepScroll->setFixedHeight(std::min(wanted, budget));
     }
 }

@@ -76,6 +76,12 @@ struct PanelRig {
             qFatal("%s is not shown", qPrintable(name));
         return found;
     }
+    // What a person sees once the layouts queued by the last change have run.
+    bool shot(const QString& name)
+    {
+        QCoreApplication::sendPostedEvents();
+        return saveShot(panel, name);
+    }
     QString text(const QString& name) { return need<QLabel>(name)->text(); }
     void tap(const QString& name) { need<QAbstractButton>(name)->click(); }
     bool selected(const QString& name) { return need<QAbstractButton>(name)->isChecked(); }
@@ -188,7 +194,7 @@ private Q_SLOTS:
         rig.tap(u"qvn_checklist_pass_3"_qs);
         QVERIFY(!rig.shown(u"qvn_checklist_next_counter"_qs));
         QVERIFY(rig.need<QPushButton>(u"qvn_checklist_send_collapsed"_qs)->isEnabled());
-        QVERIFY(saveShot(rig.panel, u"checklist-collapsed-all-checked"_qs));
+        QVERIFY(rig.shot(u"checklist-collapsed-all-checked"_qs));
         // Expanded, the verdict given down there shows, and the note it opened is there.
         rig.tap(u"qvn_checklist_collapse"_qs);
         QVERIFY(rig.selected(u"qvn_checklist_fail_1"_qs));
@@ -196,7 +202,7 @@ private Q_SLOTS:
         rig.tap(u"qvn_checklist_pass_2"_qs);
         rig.tap(u"qvn_checklist_collapse"_qs);
         QCOMPARE(rig.text(u"qvn_checklist_next_counter"_qs), u"2/3"_qs);
-        QVERIFY(saveShot(rig.panel, u"checklist-collapsed-next-step"_qs));
+        QVERIFY(rig.shot(u"checklist-collapsed-next-step"_qs));
     }
 
     void aTaskWithoutStepsCannotBeSent()
@@ -250,12 +256,12 @@ private Q_SLOTS:
                           u"passed"_qs)};
         rig.load();
         QVERIFY(!rig.shown(u"qvn_checklist_empty"_qs));
-        QVERIFY(saveShot(rig.panel, u"checklist-list"_qs));
+        QVERIFY(rig.shot(u"checklist-list"_qs));
         rig.openRow(0);
         QCOMPARE(rig.text(u"qvn_checklist_title"_qs), u"Export a report"_qs);
         rig.tap(u"qvn_checklist_fail_2"_qs);
         QTest::keyClicks(rig.need<QLineEdit>(u"qvn_checklist_note_2"_qs), u"nothing happens"_qs);
-        QVERIFY(saveShot(rig.panel, u"checklist-task-page"_qs));
+        QVERIFY(rig.shot(u"checklist-task-page"_qs));
         rig.tasks.front().mine = ChecklistRun{u"failed"_qs, {}, std::nullopt, std::nullopt};
         rig.status = u"failed"_qs;
         rig.tap(u"qvn_checklist_send"_qs);
@@ -264,7 +270,7 @@ private Q_SLOTS:
         QCOMPARE(rig.text(u"qvn_checklist_sent"_qs), u"Sent — failed"_qs);
         QCOMPARE(rig.model.tasks().front().mine->status, u"failed"_qs);
         QVERIFY(!rig.shown(u"qvn_checklist_back"_qs));
-        QVERIFY(saveShot(rig.panel, u"checklist-sent"_qs));
+        QVERIFY(rig.shot(u"checklist-sent"_qs));
         // Opening a task again takes the line away.
         rig.openRow(1);
         rig.tap(u"qvn_checklist_back"_qs);
@@ -285,7 +291,7 @@ private Q_SLOTS:
         QVERIFY(rig.text(u"qvn_checklist_error"_qs).startsWith(u"Could not send: "_qs));
         QVERIFY(rig.sent.isEmpty());
         QVERIFY(rig.selected(u"qvn_checklist_pass_1"_qs));
-        QVERIFY(saveShot(rig.panel, u"checklist-send-failed"_qs));
+        QVERIFY(rig.shot(u"checklist-send-failed"_qs));
         rig.tap(u"qvn_checklist_collapse"_qs);
         QVERIFY(!rig.shown(u"qvn_checklist_error"_qs));
         rig.tap(u"qvn_checklist_collapse"_qs);
@@ -339,7 +345,7 @@ private Q_SLOTS:
         QCOMPARE(rig.need(u"qvn_checklist_fail_2"_qs)->accessibleName(), u"Schritt 2 klappt nicht"_qs);
         QCOMPARE(rig.need(u"qvn_checklist_collapse"_qs)->accessibleName(), u"Einklappen"_qs);
         QCOMPARE(rig.need<QPushButton>(u"qvn_checklist_send"_qs)->text(), u"Senden"_qs);
-        QVERIFY(saveShot(rig.panel, u"checklist-task-page-german"_qs));
+        QVERIFY(rig.shot(u"checklist-task-page-german"_qs));
         rig.tap(u"qvn_checklist_close"_qs);
         QCOMPARE(rig.closed, 1);
     }
