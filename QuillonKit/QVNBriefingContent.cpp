@@ -33,7 +33,8 @@ QStringList QVNBriefingContent::moneyLines(const QVNMoneyDigest& digest)
     if (digest.isPlayMoney)
         header += QStringLiteral(" \u00B7 ") + QVNL10n::text(u"Play money \u00B7 pilot", u"Spielgeld \u00B7 Pilot");
     QStringList lines{header};
-    const std::optional<QString> yesterday = QVNMoneyDigest::split(digest.yesterdayReleasedCents, digest.yesterdayInReviewCents);
+    const std::optional<QString> yesterday = QVNMoneyDigest::split(digest.yesterdayReleasedCents,
+                                                                   digest.yesterdayInReviewCents);
     const std::optional<QString> week = QVNMoneyDigest::split(digest.weekReleasedCents, digest.weekInReviewCents);
     if (yesterday)
         lines.append(QVNL10n::text(u"Yesterday: ", u"Gestern: ") + *yesterday);

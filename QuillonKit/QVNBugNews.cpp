@@ -31,8 +31,9 @@ bool rewardsABug(const QvnNotification& notification)
 
 const QStringList& QVNBugNews::statuses()
 {
-    static const QStringList known{QStringLiteral("accepted"), QStringLiteral("rejected"),  QStringLiteral("fixed"),
-                                   QStringLiteral("verified"), QStringLiteral("duplicate"), QStringLiteral("underReview")};
+    static const QStringList known{QStringLiteral("accepted"),  QStringLiteral("rejected"),
+                                   QStringLiteral("fixed"),     QStringLiteral("verified"),
+                                   QStringLiteral("duplicate"), QStringLiteral("underReview")};
     return known;
 }
 

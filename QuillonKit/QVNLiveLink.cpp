@@ -54,7 +54,8 @@ void QVNLiveLink::start()
         return;
     m_wanted = true;
     m_failures = 0;
-    QMetaObject::invokeMethod(this, [this] { connectAttempt(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { connectAttempt(); }, Qt::QueuedConnection);
 }
 
 void QVNLiveLink::stop()
@@ -120,12 +121,10 @@ void QVNLiveLink::openSocket(qint64 generation, const QUrl& address)
             [this, generation](const QString& text) { onMessage(generation, text.toUtf8()); });
     connect(socket, &QWebSocket::binaryMessageReceived, this,
             [this, generation](const QByteArray& bytes) { onMessage(generation, bytes); });
-    connect(socket, &QWebSocket::disconnected, this, [this, generation, socket] {
-        onLost(generation, socket->errorString());
-    });
-    connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this, [this, generation, socket] {
-        onLost(generation, socket->errorString());
-    });
+    connect(socket, &QWebSocket::disconnected, this,
+            [this, generation, socket] { onLost(generation, socket->errorString()); });
+    connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
+            [this, generation, socket] { onLost(generation, socket->errorString()); });
     socket->open(address);
 }
 
@@ -194,7 +193,8 @@ QCoro::Task<> QVNLiveLink::answerQueued(qint64 generation)
         if (generation != m_generation || !m_socket)
             break;
         if (m_socket->sendTextMessage(reply) < reply.toUtf8().size())
-            qvnlog::append(QStringLiteral("warning"), QStringLiteral("Live link reply failed: ") + m_socket->errorString());
+            qvnlog::append(QStringLiteral("warning"),
+                           QStringLiteral("Live link reply failed: ") + m_socket->errorString());
     }
     m_answering = false;
     // Frames of a newer connection that came while this one was busy.

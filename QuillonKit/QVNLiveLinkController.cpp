@@ -15,6 +15,14 @@ QCoro::Task<QUrl> openOnKit(std::shared_ptr<QuillonKit> kit)
     co_return co_await opening;
 }
 
+std::shared_ptr<QuillonKit> runningKit(const std::weak_ptr<QuillonKit>& kit)
+{
+    std::shared_ptr<QuillonKit> running = kit.lock();
+    if (!running)
+        throw std::runtime_error("the kit has stopped");
+    return running;
+}
+
 QString textOr(const QString& value, const QString& fallback = QStringLiteral("unknown"))
 {
     return value.isEmpty() ? fallback : value;
@@ -82,10 +90,12 @@ QVNLiveLink* QVNLiveLinkController::currentLink()
         return m_link.get();
     if (m_link)
         m_link->stop();
+    // The link outlives a kit that is disposed; it must not keep it alive.
+    const std::weak_ptr<QuillonKit> weakKit = kit;
     QVNLiveLink::Services services;
-    services.openChannel = [open = m_parts.openChannel, kit] { return open(kit); };
-    services.hello = [kit] { return hello(kit); };
-    services.capture = [this, kit] { return capture(kit); };
+    services.openChannel = [open = m_parts.openChannel, weakKit] { return open(runningKit(weakKit)); };
+    services.hello = [weakKit] { return hello(runningKit(weakKit)); };
+    services.capture = [this, weakKit] { return capture(runningKit(weakKit)); };
     services.act = [this](QJsonObject action) -> QCoro::Task<QJsonObject> {
         if (!m_screen.act)
             throw std::runtime_error("actions are not available in this build");

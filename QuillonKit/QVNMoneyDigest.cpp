@@ -46,7 +46,8 @@ QVNMoneyDigest QVNMoneyDigest::from(const QVNMoney& money, const QDateTime& now,
             digest.heldStartBonusCents += entry.amountCents;
             continue;
         }
-        const bool released = entry.status == u"approved" || entry.status == u"processing" || entry.status == u"transferred";
+        const bool released = entry.status == u"approved" || entry.status == u"processing"
+            || entry.status == u"transferred";
         const bool inReview = entry.status == u"review";
         if ((!released && !inReview) || !entry.createdAt)
             continue;

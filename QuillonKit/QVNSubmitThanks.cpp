@@ -9,8 +9,9 @@ QString QVNSubmitThanks::text(const std::optional<QString>& handle, bool queued,
     const QString handlePart = handle && !handle->isEmpty() ? QStringLiteral(", ") + *handle : QString();
     if (queued)
         return QVNL10n::text(u"Thanks", u"Danke") + handlePart
-            + QVNL10n::text(u" \u2014 saved on this device. It will be sent as soon as you are online again.",
-                            u" \u2014 ist auf diesem Gerät gespeichert und wird gesendet, sobald du wieder online bist.");
+            + QVNL10n::text(
+                   u" \u2014 saved on this device. It will be sent as soon as you are online again.",
+                   u" \u2014 ist auf diesem Gerät gespeichert und wird gesendet, sobald du wieder online bist.");
     if (bug) {
         const QString rewardPart = reward
             ? QVNL10n::text(u" Bugs are rewarded depending on severity and whether they are new.",

@@ -18,7 +18,9 @@ namespace {
 QJsonValue readBack(const QJsonValue& value)
 {
     const QJsonObject holder{{QStringLiteral("v"), value}};
-    return QJsonDocument::fromJson(QJsonDocument(holder).toJson(QJsonDocument::Compact)).object().value(QStringLiteral("v"));
+    return QJsonDocument::fromJson(QJsonDocument(holder).toJson(QJsonDocument::Compact))
+        .object()
+        .value(QStringLiteral("v"));
 }
 
 void checkReply(const QVNLiveFrame& frame, const QString& reply)

@@ -54,24 +54,29 @@ private Q_SLOTS:
                     {u"envelope"_qs, u"2 more messages"_qs, Action::notifications}};
         QTest::newRow("one message, no news") << content(0, 1, 0, 0) << std::optional<QVNMoneyDigest>() << false
                                               << Rows{{u"envelope"_qs, u"1 new message"_qs, Action::notifications}};
-        QTest::newRow("twelve messages, no news") << content(0, 12, 0, 0) << std::optional<QVNMoneyDigest>() << false
-                                                  << Rows{{u"envelope"_qs, u"12 new messages"_qs, Action::notifications}};
+        QTest::newRow("twelve messages, no news")
+            << content(0, 12, 0, 0) << std::optional<QVNMoneyDigest>() << false
+            << Rows{{u"envelope"_qs, u"12 new messages"_qs, Action::notifications}};
         QTest::newRow("one news, one more message")
             << content(1, 2, 0, 0) << std::optional<QVNMoneyDigest>() << false
             << Rows{{u"checkmark.seal"_qs, u"Fixed: Bug 1"_qs, Action::notifications},
                     {u"envelope"_qs, u"1 more message"_qs, Action::notifications}};
-        QTest::newRow("fewer unread than news") << content(2, 1, 0, 0) << std::optional<QVNMoneyDigest>() << false
-                                                << Rows{{u"checkmark.seal"_qs, u"Fixed: Bug 1"_qs, Action::notifications},
-                                                        {u"checkmark.seal"_qs, u"Fixed: Bug 2"_qs, Action::notifications}};
-        QTest::newRow("retests and tasks") << content(0, 0, 3, 2) << std::optional<QVNMoneyDigest>() << false
-                                           << Rows{{u"arrow.clockwise"_qs, u"3 fixes wait for your retest"_qs, Action::retests},
-                                                   {u"checklist"_qs, u"2 tasks on the checklist are open"_qs, Action::checklist}};
+        QTest::newRow("fewer unread than news")
+            << content(2, 1, 0, 0) << std::optional<QVNMoneyDigest>() << false
+            << Rows{{u"checkmark.seal"_qs, u"Fixed: Bug 1"_qs, Action::notifications},
+                    {u"checkmark.seal"_qs, u"Fixed: Bug 2"_qs, Action::notifications}};
+        QTest::newRow("retests and tasks")
+            << content(0, 0, 3, 2) << std::optional<QVNMoneyDigest>() << false
+            << Rows{{u"arrow.clockwise"_qs, u"3 fixes wait for your retest"_qs, Action::retests},
+                    {u"checklist"_qs, u"2 tasks on the checklist are open"_qs, Action::checklist}};
         QTest::newRow("one retest") << content(0, 0, 1, 0) << std::optional<QVNMoneyDigest>() << false
-                                    << Rows{{u"arrow.clockwise"_qs, u"1 fix waits for your retest"_qs, Action::retests}};
+                                    << Rows{
+                                           {u"arrow.clockwise"_qs, u"1 fix waits for your retest"_qs, Action::retests}};
         QTest::newRow("quiet") << content(0, 0, 0, 0) << std::optional(digest(0, 0, 0)) << true
                                << Rows{{u"ladybug"_qs, u"Report something"_qs, Action::report}};
-        QTest::newRow("quiet with an open task") << content(0, 0, 0, 1) << std::optional<QVNMoneyDigest>() << true
-                                                 << Rows{{u"checklist"_qs, u"1 task on the checklist is open"_qs, Action::checklist}};
+        QTest::newRow("quiet with an open task")
+            << content(0, 0, 0, 1) << std::optional<QVNMoneyDigest>() << true
+            << Rows{{u"checklist"_qs, u"1 task on the checklist is open"_qs, Action::checklist}};
         QTest::newRow("held bonus alone is quiet") << content(0, 0, 0, 0) << std::optional(digest(0, 0, 500)) << true
                                                    << Rows{{u"ladybug"_qs, u"Report something"_qs, Action::report}};
         QTest::newRow("money is news") << content(0, 0, 0, 0) << std::optional(digest(300, 0, 0)) << false << Rows{};

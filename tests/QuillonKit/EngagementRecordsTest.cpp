@@ -13,7 +13,6 @@ using namespace tavrin::quillon;
 using tavrin::Defaults;
 using tavrin::LocalCalendar;
 
-
 using NotificationData = std::optional<std::map<QString, AnyCodable>>;
 Q_DECLARE_METATYPE(NotificationData)
 
@@ -125,7 +124,8 @@ private Q_SLOTS:
     {
         Defaults defaults = freshDefaults();
         QDateTime now = inBerlin(2025, 3, 7, 9);
-        QVNDailyBriefingGate gate(defaults, [&now] { return now; }, berlinCalendar);
+        QVNDailyBriefingGate gate(
+            defaults, [&now] { return now; }, berlinCalendar);
         QVERIFY(gate.isDue({}));
         gate.remember({u"a"_qs});
         QCOMPARE(defaults.value(u"qvn_daily_briefing_day"_qs), QJsonValue(u"2025-03-07"_qs));
@@ -136,7 +136,8 @@ private Q_SLOTS:
 
         // A relaunch the same day remembers; the next local day it is due again.
         now = inBerlin(2025, 3, 7, 23, 59);
-        QVNDailyBriefingGate relaunched(defaults, [&now] { return now; }, berlinCalendar);
+        QVNDailyBriefingGate relaunched(
+            defaults, [&now] { return now; }, berlinCalendar);
         QVERIFY(!relaunched.isDue({u"a"_qs}));
         now = inBerlin(2025, 3, 8, 0, 1);
         QVERIFY(relaunched.isDue({}));
@@ -149,23 +150,29 @@ private Q_SLOTS:
         QTest::addColumn<bool>("read");
         QTest::addColumn<QString>("status"); // empty: no news
         QTest::addColumn<bool>("retest");
-        QTest::newRow("fixed") << u"bug_status"_qs << std::optional(status(u"fixed"_qs)) << false << u"fixed"_qs << true;
-        QTest::newRow("seen") << u"bug_status"_qs << std::optional(status(u"seen"_qs)) << false << u"underReview"_qs << false;
+        QTest::newRow("fixed") << u"bug_status"_qs << std::optional(status(u"fixed"_qs)) << false << u"fixed"_qs
+                               << true;
+        QTest::newRow("seen") << u"bug_status"_qs << std::optional(status(u"seen"_qs)) << false << u"underReview"_qs
+                              << false;
         QTest::newRow("under_review") << u"bug_status"_qs << std::optional(status(u"under_review"_qs)) << false
                                       << u"underReview"_qs << false;
-        QTest::newRow("rejected") << u"bug_status"_qs << std::optional(status(u"rejected"_qs)) << false << u"rejected"_qs << false;
+        QTest::newRow("rejected") << u"bug_status"_qs << std::optional(status(u"rejected"_qs)) << false
+                                  << u"rejected"_qs << false;
         QTest::newRow("read") << u"bug_status"_qs << std::optional(status(u"fixed"_qs)) << true << QString() << false;
-        QTest::newRow("unknown status") << u"bug_status"_qs << std::optional(status(u"closed"_qs)) << false << QString() << false;
-        QTest::newRow("status not text")
-            << u"bug_status"_qs << std::optional(std::map<QString, AnyCodable>{{u"status"_qs, AnyCodable(qint64(3))}})
-            << false << QString() << false;
-        QTest::newRow("no data") << u"bug_status"_qs << NotificationData() << false << QString()
-                                 << false;
+        QTest::newRow("unknown status") << u"bug_status"_qs << std::optional(status(u"closed"_qs)) << false << QString()
+                                        << false;
+        QTest::newRow("status not text") << u"bug_status"_qs
+                                         << std::optional(
+                                                std::map<QString, AnyCodable>{{u"status"_qs, AnyCodable(qint64(3))}})
+                                         << false << QString() << false;
+        QTest::newRow("no data") << u"bug_status"_qs << NotificationData() << false << QString() << false;
         QTest::newRow("reward for a bug")
-            << u"reward"_qs << std::optional(std::map<QString, AnyCodable>{{u"bugId"_qs, AnyCodable(qint64(12))}}) << false
-            << u"fixed"_qs << false;
-        QTest::newRow("reward without bug") << u"reward"_qs << std::optional(status(u"fixed"_qs)) << false << QString() << false;
-        QTest::newRow("other type") << u"message"_qs << std::optional(status(u"fixed"_qs)) << false << QString() << false;
+            << u"reward"_qs << std::optional(std::map<QString, AnyCodable>{{u"bugId"_qs, AnyCodable(qint64(12))}})
+            << false << u"fixed"_qs << false;
+        QTest::newRow("reward without bug")
+            << u"reward"_qs << std::optional(status(u"fixed"_qs)) << false << QString() << false;
+        QTest::newRow("other type") << u"message"_qs << std::optional(status(u"fixed"_qs)) << false << QString()
+                                    << false;
     }
     void notificationsBecomeNews()
     {
@@ -174,7 +181,8 @@ private Q_SLOTS:
         QFETCH(bool, read);
         QFETCH(QString, status);
         QFETCH(bool, retest);
-        const std::vector<QVNBugNews> news = QVNBugNews::from({notification(type, data, u"„Crash when saving“ is fixed"_qs, read)});
+        const std::vector<QVNBugNews> news = QVNBugNews::from(
+            {notification(type, data, u"„Crash when saving“ is fixed"_qs, read)});
         if (status.isEmpty()) {
             QVERIFY(news.empty());
             return;
@@ -188,7 +196,8 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<QString>>("body");
         QTest::addColumn<QString>("title");
         QTest::newRow("low and high quotes") << std::optional(u"„Login button“ gets stuck"_qs) << u"Login button"_qs;
-        QTest::newRow("ASCII quotes, inner blanks") << std::optional(u"Your bug \" Save fails \" was seen"_qs) << u"Save fails"_qs;
+        QTest::newRow("ASCII quotes, inner blanks")
+            << std::optional(u"Your bug \" Save fails \" was seen"_qs) << u"Save fails"_qs;
         QTest::newRow("first of two") << std::optional(u"\"One\" and \"Two\""_qs) << u"One"_qs;
         QTest::newRow("no quotes") << std::optional(u"  Thanks for the report \n"_qs) << u"Thanks for the report"_qs;
         QTest::newRow("empty quotes are none") << std::optional(u"\"\" left"_qs) << u"\"\" left"_qs;
@@ -214,7 +223,8 @@ private Q_SLOTS:
         QTest::newRow("fixed, German") << u"fixed"_qs << true << true << u"Behoben: Crash"_qs
                                        << u"Behoben: Crash \u2014 bitte kurz nachtesten"_qs;
         QTest::newRow("reward") << u"fixed"_qs << false << false << u"Fixed: Crash"_qs << u"Fixed: Crash"_qs;
-        QTest::newRow("verified") << u"verified"_qs << false << false << u"Confirmed fixed: Crash"_qs << u"Confirmed fixed: Crash"_qs;
+        QTest::newRow("verified") << u"verified"_qs << false << false << u"Confirmed fixed: Crash"_qs
+                                  << u"Confirmed fixed: Crash"_qs;
         QTest::newRow("duplicate") << u"duplicate"_qs << false << true << u"War schon gemeldet: Crash"_qs
                                    << u"War schon gemeldet: Crash"_qs;
         QTest::newRow("accepted") << u"accepted"_qs << false << false << u"Accepted: Crash"_qs << u"Accepted: Crash"_qs;
@@ -248,14 +258,16 @@ private Q_SLOTS:
         QTest::newRow("Monday: yesterday lies in last week")
             << monday << entry(u"time"_qs, u"approved"_qs, 300, sundayAfternoon) << QList<qint64>{300, 0, 0, 0, 0};
         QTest::newRow("Wednesday: yesterday counts in both")
-            << wednesday << entry(u"time"_qs, u"transferred"_qs, 300, tuesdayAfternoon) << QList<qint64>{300, 0, 300, 0, 0};
+            << wednesday << entry(u"time"_qs, u"transferred"_qs, 300, tuesdayAfternoon)
+            << QList<qint64>{300, 0, 300, 0, 0};
         QTest::newRow("in review") << wednesday << entry(u"bug_bonus"_qs, u"review"_qs, 400, tuesdayAfternoon)
                                    << QList<qint64>{0, 400, 0, 400, 0};
         QTest::newRow("later today counts in the week")
             << wednesday << entry(u"time"_qs, u"processing"_qs, 50, inBerlin(2025, 3, 12, 23, 59))
             << QList<qint64>{0, 0, 50, 0, 0};
-        QTest::newRow("tomorrow does not") << wednesday << entry(u"time"_qs, u"approved"_qs, 50, inBerlin(2025, 3, 13, 0, 0))
-                                           << QList<qint64>{0, 0, 0, 0, 0};
+        QTest::newRow("tomorrow does not")
+            << wednesday << entry(u"time"_qs, u"approved"_qs, 50, inBerlin(2025, 3, 13, 0, 0))
+            << QList<qint64>{0, 0, 0, 0, 0};
         QTest::newRow("held start bonus without date")
             << wednesday << entry(u"start_bonus"_qs, u"held"_qs, 500, std::nullopt) << QList<qint64>{0, 0, 0, 0, 500};
         QTest::newRow("held other kind is skipped")
@@ -263,7 +275,8 @@ private Q_SLOTS:
         QTest::newRow("no date") << wednesday << entry(u"time"_qs, u"approved"_qs, 70, std::nullopt)
                                  << QList<qint64>{0, 0, 0, 0, 0};
         QTest::newRow("created in UTC, yesterday in Berlin")
-            << wednesday << entry(u"time"_qs, u"approved"_qs, 90, QDateTime(QDate(2025, 3, 10), QTime(23, 30), QTimeZone::utc()))
+            << wednesday
+            << entry(u"time"_qs, u"approved"_qs, 90, QDateTime(QDate(2025, 3, 10), QTime(23, 30), QTimeZone::utc()))
             << QList<qint64>{90, 0, 90, 0, 0};
     }
     void moneyDigestCountsYesterdayAndTheWeek()
@@ -320,10 +333,12 @@ private Q_SLOTS:
         QTest::newRow("arrived, empty handle")
             << std::optional(QString()) << false << false << false << false
             << u"Thanks \u2014 it arrived. You'll hear from us as soon as someone looks at it."_qs;
-        QTest::newRow("queued wins") << std::optional(u"kestrel"_qs) << true << true << true << false
-                                     << u"Thanks, kestrel \u2014 saved on this device. It will be sent as soon as you are online again."_qs;
-        QTest::newRow("queued, German") << std::optional<QString>() << true << false << false << true
-                                        << u"Danke \u2014 ist auf diesem Gerät gespeichert und wird gesendet, sobald du wieder online bist."_qs;
+        QTest::newRow("queued wins")
+            << std::optional(u"kestrel"_qs) << true << true << true << false
+            << u"Thanks, kestrel \u2014 saved on this device. It will be sent as soon as you are online again."_qs;
+        QTest::newRow("queued, German")
+            << std::optional<QString>() << true << false << false << true
+            << u"Danke \u2014 ist auf diesem Gerät gespeichert und wird gesendet, sobald du wieder online bist."_qs;
         QTest::newRow("bug with reward")
             << std::optional(u"kestrel"_qs) << false << true << true << false
             << u"Thanks for your bug report, kestrel! Bugs are rewarded depending on severity and whether they are new. You'll hear from us once someone has looked at it."_qs;
@@ -333,8 +348,9 @@ private Q_SLOTS:
         QTest::newRow("bug with reward, German")
             << std::optional<QString>() << false << true << true << true
             << u"Danke für deine Bug-Meldung! Bugs werden belohnt \u2013 je nach Schwere und ob sie neu sind. Du hörst von uns, sobald jemand draufgeschaut hat."_qs;
-        QTest::newRow("arrived, German") << std::optional(u"kestrel"_qs) << false << false << true << true
-                                         << u"Danke, kestrel \u2014 ist angekommen. Du hörst von uns, sobald jemand draufschaut."_qs;
+        QTest::newRow("arrived, German")
+            << std::optional(u"kestrel"_qs) << false << false << true << true
+            << u"Danke, kestrel \u2014 ist angekommen. Du hörst von uns, sobald jemand draufschaut."_qs;
     }
     void thanks()
     {

@@ -42,7 +42,8 @@ struct Harness {
             co_return QUrl(address); // a copy: a returned lvalue is moved from
         };
         services.hello = []() -> QCoro::Task<QJsonObject> {
-            co_return liveObject(R"({"app":"org.example.host","appVersion":"1.0+7","platform":"linux","device":"box","type":"x"})");
+            co_return liveObject(
+                R"({"app":"org.example.host","appVersion":"1.0+7","platform":"linux","device":"box","type":"x"})");
         };
         services.capture = [this]() -> QCoro::Task<QJsonObject> { co_return QJsonObject(snapshot); };
         services.act = [this](QJsonObject action) -> QCoro::Task<QJsonObject> {
@@ -85,8 +86,10 @@ private Q_SLOTS:
         QTRY_VERIFY(harness.connected());
         QCOMPARE(harness.opened, 1);
         QCOMPARE(harness.peer.received.size(), size_t(1));
-        QCOMPARE(harness.peer.object(0),
-                 liveObject(R"({"type":"hello","app":"org.example.host","appVersion":"1.0+7","platform":"linux","device":"box"})"));
+        QCOMPARE(
+            harness.peer.object(0),
+            liveObject(
+                R"({"type":"hello","app":"org.example.host","appVersion":"1.0+7","platform":"linux","device":"box"})"));
         // Compact text: no blank between members.
         QVERIFY(!harness.peer.received.front().contains(u' '));
         QVERIFY(logHas(u"info Live link connected"_qs));
@@ -99,24 +102,34 @@ private Q_SLOTS:
         QTest::addColumn<QString>("refusal");
         QTest::addColumn<QByteArrayList>("replies");
 
-        QTest::newRow("snapshot, string id") << QByteArrayList{R"({"type":"snapshot_request","requestId":"r1"})"} << false
-                                             << QString() << QByteArrayList{R"({"type":"snapshot","requestId":"r1","data":{"texts":["Inbox"]}})"};
+        QTest::newRow("snapshot, string id")
+            << QByteArrayList{R"({"type":"snapshot_request","requestId":"r1"})"} << false << QString()
+            << QByteArrayList{R"({"type":"snapshot","requestId":"r1","data":{"texts":["Inbox"]}})"};
         QTest::newRow("snapshot, no id") << QByteArrayList{R"({"type":"snapshot_request"})"} << false << QString()
-                                         << QByteArrayList{R"({"type":"snapshot","requestId":null,"data":{"texts":["Inbox"]}})"};
-        QTest::newRow("action, object id") << QByteArrayList{R"({"type":"action","requestId":{"n":[1,2]},"kind":"back"})"}
-                                           << false << QString()
-                                           << QByteArrayList{R"({"type":"action_result","requestId":{"n":[1,2]},"data":{"ok":true}})"};
-        QTest::newRow("action as binary") << QByteArrayList{R"({"type":"action","requestId":7,"kind":"back"})"} << true
-                                          << QString() << QByteArrayList{R"({"type":"action_result","requestId":7,"data":{"ok":true}})"};
-        QTest::newRow("refused action") << QByteArrayList{R"({"type":"action","requestId":2,"kind":"tap"})"} << false
-                                        << u"Refused: destructive control"_qs
-                                        << QByteArrayList{R"({"type":"action_result","requestId":2,"error":"Refused: destructive control"})"};
+                                         << QByteArrayList{
+                                                R"({"type":"snapshot","requestId":null,"data":{"texts":["Inbox"]}})"};
+        QTest::newRow("action, object id")
+            << QByteArrayList{R"({"type":"action","requestId":{"n":[1,2]},"kind":"back"})"} << false << QString()
+            << QByteArrayList{R"({"type":"action_result","requestId":{"n":[1,2]},"data":{"ok":true}})"};
+        QTest::newRow("action as binary")
+            << QByteArrayList{R"({"type":"action","requestId":7,"kind":"back"})"} << true << QString()
+            << QByteArrayList{R"({"type":"action_result","requestId":7,"data":{"ok":true}})"};
+        QTest::newRow("refused action")
+            << QByteArrayList{R"({"type":"action","requestId":2,"kind":"tap"})"} << false
+            << u"Refused: destructive control"_qs
+            << QByteArrayList{R"({"type":"action_result","requestId":2,"error":"Refused: destructive control"})"};
         QTest::newRow("junk, then a request")
-            << QByteArrayList{"not json", "[1,2]", R"({"type":5})", R"({"kind":"tap"})", R"({"type":"snapshot"})",
+            << QByteArrayList{"not json",
+                              "[1,2]",
+                              R"({"type":5})",
+                              R"({"kind":"tap"})",
+                              R"({"type":"snapshot"})",
                               R"({"type":"snapshot_request","requestId":"after"})"}
-            << false << QString() << QByteArrayList{R"({"type":"snapshot","requestId":"after","data":{"texts":["Inbox"]}})"};
+            << false << QString()
+            << QByteArrayList{R"({"type":"snapshot","requestId":"after","data":{"texts":["Inbox"]}})"};
         QTest::newRow("in the order received")
-            << QByteArrayList{R"({"type":"action","requestId":1,"kind":"back"})", R"({"type":"snapshot_request","requestId":2})"}
+            << QByteArrayList{R"({"type":"action","requestId":1,"kind":"back"})",
+                              R"({"type":"snapshot_request","requestId":2})"}
             << false << QString()
             << QByteArrayList{R"({"type":"action_result","requestId":1,"data":{"ok":true}})",
                               R"({"type":"snapshot","requestId":2,"data":{"texts":["Inbox"]}})"};
@@ -159,7 +172,8 @@ private Q_SLOTS:
         QTRY_VERIFY(harness.connected());
         harness.peer.sendText(R"({"type":"snapshot_request","requestId":"n"})");
         QTRY_COMPARE(harness.peer.received.size(), size_t(2));
-        QCOMPARE(harness.peer.object(1), liveObject(R"({"type":"snapshot","requestId":"n","error":"snapshot is not JSON"})"));
+        QCOMPARE(harness.peer.object(1),
+                 liveObject(R"({"type":"snapshot","requestId":"n","error":"snapshot is not JSON"})"));
     }
 
     void failedAttemptsWaitLongerEachTime()

@@ -92,10 +92,10 @@ private Q_SLOTS:
         controller.toggle();
         QTRY_COMPARE(controller.status(), Status::connected);
         QTRY_COMPARE(kit.peer.received.size(), size_t(1));
-        QCOMPARE(kit.peer.object(0), liveObject(R"({"type":"hello","app":"org.example.host","appVersion":"1.2.3+45",)"
-                                                  R"("platform":"linux","device":"ThinkCentre"})"));
-        QCOMPARE(kit.service.service.requestsTo(liveAddressPath).at(0).body,
-                 QByteArray(R"({"project_id":"proj-1"})"));
+        QCOMPARE(kit.peer.object(0),
+                 liveObject(R"({"type":"hello","app":"org.example.host","appVersion":"1.2.3+45",)"
+                            R"("platform":"linux","device":"ThinkCentre"})"));
+        QCOMPARE(kit.service.service.requestsTo(liveAddressPath).at(0).body, QByteArray(R"({"project_id":"proj-1"})"));
     }
 
     void missingFactsAreUnknown()
@@ -104,7 +104,9 @@ private Q_SLOTS:
         kit.service.kit.snapshots->app.clear();
         kit.service.kit.snapshots->device.clear();
         const QJsonObject greeting = finish(QVNLiveLinkController::hello(kit.service.kit.kit));
-        QCOMPARE(greeting, liveObject(R"({"app":"unknown","appVersion":"unknown+unknown","platform":"unknown","device":"unknown"})"));
+        QCOMPARE(
+            greeting,
+            liveObject(R"({"app":"unknown","appVersion":"unknown+unknown","platform":"unknown","device":"unknown"})"));
     }
 
     void hiddenAppWaitsForActivation()
@@ -141,16 +143,29 @@ private Q_SLOTS:
         QCOMPARE(controller.link(), link);
     }
 
+    void theLinkDoesNotKeepTheKitAlive()
+    {
+        LinkedKit kit;
+        QVNLiveLinkController& controller = kit.controller();
+        const long holders = kit.service.kit.kit.use_count();
+        controller.toggle();
+        QTRY_COMPARE(controller.status(), Status::connected);
+        QVERIFY(controller.link());
+        QCOMPARE(kit.service.kit.kit.use_count(), holders);
+    }
+
     void aNoteDraftSplitsOffTheScreenshot_data()
     {
         QTest::addColumn<QJsonObject>("snapshot");
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<std::optional<QString>>("screenshot");
         QTest::newRow("with screenshot") << liveObject(R"({"note":"no window","screenshot":"iVBORw0"})")
-                                         << QByteArray(R"({"note":"no window"})") << std::optional<QString>(u"iVBORw0"_qs);
+                                         << QByteArray(R"({"note":"no window"})")
+                                         << std::optional<QString>(u"iVBORw0"_qs);
         QTest::newRow("screenshot not text") << liveObject(R"({"texts":["a b"],"screenshot":7})")
                                              << QByteArray(R"({"texts":["a b"]})") << std::optional<QString>();
-        QTest::newRow("none") << liveObject(R"({"texts":[]})") << QByteArray(R"({"texts":[]})") << std::optional<QString>();
+        QTest::newRow("none") << liveObject(R"({"texts":[]})") << QByteArray(R"({"texts":[]})")
+                              << std::optional<QString>();
     }
     void aNoteDraftSplitsOffTheScreenshot()
     {

@@ -29,16 +29,12 @@ public:
             m_client = client;
             QObject::connect(client, &QWebSocket::textMessageReceived, client,
                              [this](const QString& text) { received.push_back(text); });
-            QObject::connect(client, &QWebSocket::disconnected, client, [this, client] {
-                closeCodes.push_back(client->closeCode());
-            });
+            QObject::connect(client, &QWebSocket::disconnected, client,
+                             [this, client] { closeCodes.push_back(client->closeCode()); });
         });
     }
 
-    QUrl address() const
-    {
-        return QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(m_server.serverPort()));
-    }
+    QUrl address() const { return QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(m_server.serverPort())); }
     int connections() const { return m_connections; }
     bool hasClient() const { return m_client != nullptr; }
 
@@ -51,10 +47,7 @@ public:
     }
 
     // Received text `index` as an object (empty when it is none).
-    QJsonObject object(qsizetype index) const
-    {
-        return QJsonDocument::fromJson(received.at(index).toUtf8()).object();
-    }
+    QJsonObject object(qsizetype index) const { return QJsonDocument::fromJson(received.at(index).toUtf8()).object(); }
 
     std::vector<QString> received;
     std::vector<QWebSocketProtocol::CloseCode> closeCodes;

@@ -7,7 +7,7 @@
 namespace tavrin::quillon {
 
 BriefingGlyphLabel::BriefingGlyphLabel(QString name, QColor colour, int size, QWidget* parent)
-    : QWidget(parent), m_name(std::move(name)), m_colour(std::move(colour))
+    : QWidget(parent), m_name(std::move(name)), m_colour(colour)
 {
     setFixedSize(size, size);
     setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -27,9 +27,9 @@ QVNBriefingRow::QVNBriefingRow(const QVNBriefingContent::Row& row, QWidget* pare
     m_text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_text->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(m_text, 1);
-    layout->addWidget(new BriefingGlyphLabel(QStringLiteral("chevron.right"), palette().color(QPalette::PlaceholderText),
-                                             14, this),
-                      0, Qt::AlignVCenter);
+    layout->addWidget(
+        new BriefingGlyphLabel(QStringLiteral("chevron.right"), palette().color(QPalette::PlaceholderText), 14, this),
+        0, Qt::AlignVCenter);
 }
 
 QString QVNBriefingRow::rowText() const

@@ -12,7 +12,8 @@
 
 namespace tavrin::quillon {
 
-QVNDailyBriefingView::QVNDailyBriefingView(Inputs inputs, std::function<void(QVNBriefingAction)> onPick, QWidget* parent)
+QVNDailyBriefingView::QVNDailyBriefingView(Inputs inputs, std::function<void(QVNBriefingAction)> onPick,
+                                           QWidget* parent)
     : QScrollArea(parent), m_inputs(std::move(inputs)), m_onPick(std::move(onPick))
 {
     setObjectName(QStringLiteral("qvn_daily_briefing"));
@@ -62,8 +63,8 @@ QWidget* QVNDailyBriefingView::moneyBlock(const QVNMoneyDigest& digest)
     block->setObjectName(QStringLiteral("qvn_briefing_money"));
     QColor fill = palette().color(QPalette::PlaceholderText);
     fill.setAlphaF(0.1);
-    block->setStyleSheet(QStringLiteral("#qvn_briefing_money { background: %1; border-radius: 10px; }")
-                             .arg(fill.name(QColor::HexArgb)));
+    block->setStyleSheet(
+        QStringLiteral("#qvn_briefing_money { background: %1; border-radius: 10px; }").arg(fill.name(QColor::HexArgb)));
     auto* lines = new QVBoxLayout(block);
     lines->setContentsMargins(12, 12, 12, 12);
     lines->setSpacing(4);

@@ -30,12 +30,13 @@ QVNLiveNoteSheet::QVNLiveNoteSheet(std::function<void(std::optional<QString>)> o
     column->addWidget(heading);
 
     m_text->setObjectName(QStringLiteral("qvn_live_note_text"));
-    m_text->setPlaceholderText(QVNL10n::text(u"What do you notice on this screen?", u"Was fällt dir auf diesem Screen auf?"));
+    m_text->setPlaceholderText(
+        QVNL10n::text(u"What do you notice on this screen?", u"Was fällt dir auf diesem Screen auf?"));
     column->addWidget(m_text);
 
     QLabel* footer = kitLook::label(kitLook::TextStyle::caption, this);
-    footer->setText(QVNL10n::text(u"Screenshot and screen contents are attached.",
-                                  u"Screenshot und Bildschirminhalt gehen mit."));
+    footer->setText(
+        QVNL10n::text(u"Screenshot and screen contents are attached.", u"Screenshot und Bildschirminhalt gehen mit."));
     kitLook::setSecondary(footer);
     column->addWidget(footer);
     column->addStretch(1);

@@ -63,7 +63,8 @@ QStringList labelTexts(QWidget& view)
 
 std::vector<QVNBugNews> twoNews()
 {
-    return {{u"n1"_qs, u"fixed"_qs, u"Crash when saving"_qs, true}, {u"n2"_qs, u"duplicate"_qs, u"Login stuck"_qs, false}};
+    return {{u"n1"_qs, u"fixed"_qs, u"Crash when saving"_qs, true},
+            {u"n2"_qs, u"duplicate"_qs, u"Login stuck"_qs, false}};
 }
 
 } // namespace
@@ -98,9 +99,9 @@ private Q_SLOTS:
         QVERIFY(!view.isLoading());
         QWidget* money = view.findChild<QWidget*>(u"qvn_briefing_money"_qs);
         QVERIFY(money);
-        QCOMPARE(labelTexts(*money), (QStringList{u"Your money \u00B7 Play money \u00B7 pilot"_qs,
-                                                  u"Yesterday: €12.50 released"_qs,
-                                                  u"This week: €12.50 released \u00B7 €4.00 in review"_qs}));
+        QCOMPARE(labelTexts(*money),
+                 (QStringList{u"Your money \u00B7 Play money \u00B7 pilot"_qs, u"Yesterday: €12.50 released"_qs,
+                              u"This week: €12.50 released \u00B7 €4.00 in review"_qs}));
         QVERIFY(!labelTexts(view).contains(u"Loading your money \u2026"_qs));
         QVERIFY(saveShot(view, u"daily-briefing"_qs));
 
@@ -108,31 +109,35 @@ private Q_SLOTS:
         QStringList texts;
         for (QVNBriefingRow* row : rows)
             texts << row->rowText();
-        QCOMPARE(texts, (QStringList{u"Fixed: Crash when saving"_qs, u"Already reported: Login stuck"_qs,
-                                     u"2 more messages"_qs, u"1 fix waits for your retest"_qs,
-                                     u"2 tasks on the checklist are open"_qs}));
+        QCOMPARE(
+            texts,
+            (QStringList{u"Fixed: Crash when saving"_qs, u"Already reported: Login stuck"_qs, u"2 more messages"_qs,
+                         u"1 fix waits for your retest"_qs, u"2 tasks on the checklist are open"_qs}));
         for (QVNBriefingRow* row : rows)
             QTest::mouseClick(row, Qt::LeftButton);
         auto* go = view.findChild<QPushButton*>(u"qvn_briefing_go"_qs);
         QVERIFY(go);
         QTest::keyClick(go, Qt::Key_Return);
-        QCOMPARE(picks, (std::vector<QVNBriefingAction>{QVNBriefingAction::notifications, QVNBriefingAction::notifications,
-                                                        QVNBriefingAction::notifications, QVNBriefingAction::retests,
-                                                        QVNBriefingAction::checklist, QVNBriefingAction::go}));
+        QCOMPARE(picks,
+                 (std::vector<QVNBriefingAction>{QVNBriefingAction::notifications, QVNBriefingAction::notifications,
+                                                 QVNBriefingAction::notifications, QVNBriefingAction::retests,
+                                                 QVNBriefingAction::checklist, QVNBriefingAction::go}));
     }
 
     void aQuietBriefingOffersToReport_data()
     {
         QTest::addColumn<bool>("german");
         QTest::addColumn<QStringList>("texts");
-        QTest::newRow("English") << false
-                                 << QStringList{u"Hi, kestrel!"_qs,
-                                                u"Nothing new right now. Look around the app and report what catches your eye."_qs,
-                                                u"Report something"_qs};
-        QTest::newRow("German") << true
-                                << QStringList{u"Moin, kestrel!"_qs,
-                                               u"Gerade gibt es nichts Neues. Schau dich in der App um und melde, was dir auffällt."_qs,
-                                               u"Etwas melden"_qs};
+        QTest::newRow("English")
+            << false
+            << QStringList{u"Hi, kestrel!"_qs,
+                           u"Nothing new right now. Look around the app and report what catches your eye."_qs,
+                           u"Report something"_qs};
+        QTest::newRow("German")
+            << true
+            << QStringList{u"Moin, kestrel!"_qs,
+                           u"Gerade gibt es nichts Neues. Schau dich in der App um und melde, was dir auffällt."_qs,
+                           u"Etwas melden"_qs};
     }
     void aQuietBriefingOffersToReport()
     {
@@ -140,7 +145,8 @@ private Q_SLOTS:
         QFETCH(QStringList, texts);
         QVNL10n::pinned() = german ? QVNLanguage::de : QVNLanguage::en;
         std::vector<QVNBriefingAction> picks;
-        QVNDailyBriefingView view(inputs(QVNBriefingContent{}), [&picks](QVNBriefingAction action) { picks.push_back(action); });
+        QVNDailyBriefingView view(inputs(QVNBriefingContent{}),
+                                  [&picks](QVNBriefingAction action) { picks.push_back(action); });
         QSignalSpy settled(&view, &QVNDailyBriefingView::moneySettled);
         view.resize(380, 360);
         view.show();
@@ -170,7 +176,8 @@ private Q_SLOTS:
         int taps = 0;
         QWidget host;
         host.resize(420, 90);
-        auto* banner = new QVNBugNewsBanner(twoNews().front(), more, [&taps] { ++taps; }, &host);
+        auto* banner = new QVNBugNewsBanner(
+            twoNews().front(), more, [&taps] { ++taps; }, &host);
         banner->setGeometry(10, 10, 400, 64);
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));

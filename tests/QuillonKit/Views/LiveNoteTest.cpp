@@ -112,7 +112,8 @@ private Q_SLOTS:
         const auto sent = kit.service.requestsTo(liveNotesPath);
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sentBody(sent.at(0)),
-                 QJsonDocument::fromJson(R"({"project_id":"proj-1","text":"","snapshot":{"texts":["Inbox"]},"screenshot":"iVBORw0"})")
+                 QJsonDocument::fromJson(
+                     R"({"project_id":"proj-1","text":"","snapshot":{"texts":["Inbox"]},"screenshot":"iVBORw0"})")
                      .object());
         QVERIFY(qvnlog::lines().isEmpty());
     }

@@ -1,9 +1,9 @@
 #include "QuillonKit/PersistedPhone.h"
 #include "QuillonKit/QVNL10n.h"
-#include "tests/QuillonKit/ScriptedTransport.h"
 #include "QuillonKit/Views/QVNUIState.h"
 #include "tests/QuillonKit/HeldPauses.h"
 #include "tests/QuillonKit/KitFixture.h"
+#include "tests/QuillonKit/ScriptedTransport.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
@@ -75,10 +75,12 @@ private Q_SLOTS:
             << QVNUIState::green();
         QTest::newRow("bug report, money off")
             << false << true << false
-            << u"Thanks for your bug report, mia! You'll hear from us once someone has looked at it."_qs << QVNUIState::green();
-        QTest::newRow("feedback") << false << false << true
-                                  << u"Thanks, mia \u2014 it arrived. You'll hear from us as soon as someone looks at it."_qs
-                                  << QVNUIState::green();
+            << u"Thanks for your bug report, mia! You'll hear from us once someone has looked at it."_qs
+            << QVNUIState::green();
+        QTest::newRow("feedback")
+            << false << false << true
+            << u"Thanks, mia \u2014 it arrived. You'll hear from us as soon as someone looks at it."_qs
+            << QVNUIState::green();
     }
     void thanksNameTheTesterInTheirColour()
     {
