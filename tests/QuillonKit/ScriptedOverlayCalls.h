@@ -5,6 +5,7 @@
 
 #include "QuillonKit/OverlayKitCalls.h"
 #include "QuillonKit/QuillonKitError.h"
+#include "tests/QuillonKit/ScriptedViewCalls.h"
 
 #include <QStringList>
 
@@ -28,6 +29,8 @@ struct OverlayScript {
     bool taskSendFails = false;
     std::optional<SessionSnapshot> snapshot;
     QStringList calls;
+    // Holds a task's start or done in flight while closed.
+    std::shared_ptr<CallHold> sendHold = std::make_shared<CallHold>();
 };
 
 inline QuillonKitError scriptedFailure()
@@ -72,6 +75,8 @@ inline QCoro::Task<NotificationsResult> scriptedNotifications(std::shared_ptr<Ov
 inline QCoro::Task<> scriptedTaskSend(std::shared_ptr<OverlayScript> script, QString call)
 {
     script->calls << call;
+    auto passing = script->sendHold->pass();
+    co_await passing;
     if (script->taskSendFails)
         throw scriptedFailure();
     co_return;

@@ -116,7 +116,13 @@ private Q_SLOTS:
         QVERIFY(saveShot(panel, u"task-tracking"_qs));
 
         script->tasks.tasks[0].status = u"in_progress"_qs;
+        script->sendHold->closed = true;
         taskButton(panel, u"a"_qs)->click();
+        // While the start is in flight only its own button is disabled.
+        QCOMPARE(panel.busyId(), std::optional<QString>(u"a"_qs));
+        QVERIFY(!taskButton(panel, u"a"_qs)->isEnabled());
+        QVERIFY(taskButton(panel, u"b"_qs)->isEnabled());
+        script->sendHold->release();
         QTRY_VERIFY(!panel.busyId());
         QCOMPARE(script->calls.filter(u"start:"_qs), QStringList{u"start:a"_qs});
         QCOMPARE(taskButton(panel, u"a"_qs)->text(), u"Done"_qs);
