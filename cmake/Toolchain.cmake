@@ -11,6 +11,12 @@ if(CCACHE_PROGRAM)
       ${CCACHE_PROGRAM})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${_launcher})
 endif()
+# clang stamps a precompiled header with the times of the headers it read, so each build's
+# header differs and ccache misses every source that loads it; unstamped, a rebuilt header is
+# the same file.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+endif()
 
 find_program(MOLD_PROGRAM mold)
 if(MOLD_PROGRAM)
