@@ -147,6 +147,7 @@ void Outbox::purgeFailedPermanent()
         ensureLoaded();
         for (auto it = m_entries.begin(); it != m_entries.end();) {
             if (it->row.state == OutboxRowState::failedPermanent) {
+                m_givenUp.insert(it->row.localId, it->row.gateError);
                 purged.push_back(std::move(it->row));
                 it = m_entries.erase(it);
             } else {
@@ -200,7 +201,9 @@ std::optional<OutboxItemStatus> Outbox::status(const QString& localId)
     std::lock_guard lock(m_mutex);
     ensureLoaded();
     const Entry* entry = find(localId);
-    return entry ? statusOf(entry->row.state) : std::nullopt;
+    if (!entry)
+        return m_givenUp.contains(localId) ? std::optional(OutboxItemStatus::failed) : std::nullopt;
+    return statusOf(entry->row.state);
 }
 
 std::optional<QVNGateError> Outbox::gateError(const QString& localId)
@@ -208,9 +211,8 @@ std::optional<QVNGateError> Outbox::gateError(const QString& localId)
     std::lock_guard lock(m_mutex);
     ensureLoaded();
     const Entry* entry = find(localId);
-    if (!entry || !entry->row.gateError)
-        return std::nullopt;
-    return gateErrors::fromRawValue(*entry->row.gateError);
+    const std::optional<QString> raw = entry ? entry->row.gateError : m_givenUp.value(localId);
+    return raw ? gateErrors::fromRawValue(*raw) : std::nullopt;
 }
 
 std::optional<QDateTime> Outbox::nextAttemptAt(const QString& localId)
@@ -403,6 +405,10 @@ Outbox::DrainResult Outbox::finishFailed(const QString& localId, const SendVerdi
     if (refusedAgain) {
         qCWarning(lcKitState).noquote() << "Outbox: dropped the row" << localId
                                         << "refused again under the new sign-in:" << verdict.errorText;
+        {
+            std::lock_guard lock(m_mutex);
+            m_givenUp.insert(localId, std::nullopt);
+        }
         dropRow(localId);
         return DrainResult::done;
     }

@@ -59,7 +59,8 @@ public:
     void giveRefusedRowsAnotherTry();
     // The queue as it stands (attachments without their bytes).
     std::vector<OutboxRow> rows();
-    // Absent when no row has the id: to the caller that queued it, that means sent.
+    // Absent when no row has the id: to the caller that queued it, that means sent. A row this
+    // run dropped without sending it stays failed (with its gate error) for the rest of the run.
     std::optional<OutboxItemStatus> status(const QString& localId);
     std::optional<QVNGateError> gateError(const QString& localId);
     // When a waiting row may go again; absent when it may go now.
@@ -108,6 +109,8 @@ private:
     bool m_loaded = false;
     bool m_draining = false;
     std::vector<Entry> m_entries;
+    // Rows dropped unsent this run, with the gate error they carried.
+    QHash<QString, std::optional<QString>> m_givenUp;
 };
 
 } // namespace tavrin::quillon

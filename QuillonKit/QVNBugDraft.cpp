@@ -6,19 +6,6 @@ namespace tavrin::quillon {
 
 namespace {
 
-// Spaces and tabs only: a step's own line breaks are its text.
-QString trimSpacesAndTabs(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (begin < end && blank(text[begin]))
-        ++begin;
-    while (end > begin && blank(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 std::optional<QString> trimmedOrNone(const QString& text)
 {
     const QString trimmed = text.trimmed();
@@ -130,6 +117,18 @@ void QVNBugDraft::apply(const VoiceBugExtractResponse& response, const std::opti
         setStep(reviewStep);
     }
     Q_EMIT changed();
+}
+
+QString QVNBugDraft::trimSpacesAndTabs(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (begin < end && blank(text[begin]))
+        ++begin;
+    while (end > begin && blank(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
 }
 
 bool QVNBugDraft::isComplete() const

@@ -62,6 +62,8 @@ public:
     bool isComplete() const;
     // The report as the kit files it; the attachments travel beside it.
     BugReportInput input(const QString& currentScreen) const;
+    // A step's text without the spaces and tabs around it; its own line breaks stay.
+    static QString trimSpacesAndTabs(const QString& text);
 
 Q_SIGNALS:
     void changed();

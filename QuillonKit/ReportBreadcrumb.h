@@ -16,6 +16,8 @@ struct ReportBreadcrumb {
     QString message;
     std::optional<QString> screen;
 
+    // "screen" may be missing; the other three are required (json::DecodeError).
+    static ReportBreadcrumb fromJson(const QJsonValue& value);
     QJsonObject toJson() const;
     bool operator==(const ReportBreadcrumb&) const = default;
 };

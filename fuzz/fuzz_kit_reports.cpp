@@ -2,7 +2,8 @@
 // report list, the drafting aids, a demand signal, the weekly submissions, the money overview,
 // notifications, points and device registrations, task presets, assignments, retests, the
 // checklist, the knowledge base and the live link's address), the stored pending week, and the
-// crash texts the kit turns into automatic reports. A reader either decodes or throws its decode error; the
+// crash texts the kit turns into automatic reports, a report's breadcrumb and a firmware (DMI)
+// value of the device snapshot. A reader either decodes or throws its decode error; the
 // automatic report of any crash text writes as JSON.
 
 #include "QuillonKit/AssignedTasks.h"
@@ -17,9 +18,11 @@
 #include "QuillonKit/MyBugItem.h"
 #include "QuillonKit/NotificationsResult.h"
 #include "QuillonKit/PendingWeek.h"
+#include "QuillonKit/QVNDeviceModel.h"
 #include "QuillonKit/QVNMoney.h"
 #include "QuillonKit/QuickDraftResponse.h"
 #include "QuillonKit/RegisterDeviceResponse.h"
+#include "QuillonKit/ReportBreadcrumb.h"
 #include "QuillonKit/RetestItem.h"
 #include "QuillonKit/SubmissionResponse.h"
 #include "QuillonKit/TaskPreset.h"
@@ -56,6 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString summary = cut < 0 ? text : text.left(cut);
     const QString details = cut < 0 ? QString() : text.mid(cut + 1);
     automaticReports::isNetworkError(text);
+    // A firmware value is one trimmed line, never empty.
+    if (const std::optional<QString> dmi = QVNDeviceModel::dmiValue(bytes))
+        if (dmi->isEmpty() || dmi->contains(u'\n') || *dmi != dmi->trimmed())
+            std::abort();
     const QString signature = automaticReports::crashSignature(summary, details);
     if (!signature.contains(QLatin1Char('|')))
         std::abort();
@@ -76,6 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     read<AttachmentResponse>(value);
+    try {
+        // A breadcrumb read back from what it wrote is the same breadcrumb.
+        const ReportBreadcrumb crumb = ReportBreadcrumb::fromJson(value);
+        if (ReportBreadcrumb::fromJson(crumb.toJson()) != crumb)
+            std::abort();
+    } catch (const json::DecodeError&) {
+    }
     read<MyBugItem>(value);
     read<std::vector<MyBugItem>>(value);
     read<DemandSignalResponse>(value);

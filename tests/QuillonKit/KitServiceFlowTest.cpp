@@ -169,7 +169,8 @@ private Q_SLOTS:
         flush(kit.kit);
         QCOMPARE(kit.reports().size(), 2);
         QCOMPARE(kit.reports().at(1).headers.value("x-idempotency-key"), localId.toUtf8());
-        QVERIFY(!statusNow());
+        // Taken: gone. Dropped unsent: still failed to the one who asks, never taken for sent.
+        QCOMPARE(statusNow(), droppedWithALogLine ? std::optional(OutboxItemStatus::failed) : std::nullopt);
         flush(kit.kit); // neither kind comes back
         QCOMPARE(kit.reports().size(), 2);
     }

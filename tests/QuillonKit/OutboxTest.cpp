@@ -384,10 +384,44 @@ private Q_SLOTS:
         });
         QCOMPARE(outbox->status(refused), OutboxItemStatus::failed);
         outbox->purgeFailedPermanent();
-        QVERIFY(!outbox->status(refused));
+        // Gone from the queue, but never sent: its caller still hears that it failed.
+        QCOMPARE(outbox->status(refused), OutboxItemStatus::failed);
         QCOMPARE(outbox->status(kept), OutboxItemStatus::pending);
         QVERIFY(!QFileInfo::exists(folder() + "/outbox_attachment." + refused + ".0.json"));
         QVERIFY(!QFileInfo::exists(folder() + "/outbox_row." + refused + ".json"));
+    }
+
+    void aRowDroppedUnsentNeverReadsAsSent_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("status"); // the first refusal's
+        QTest::newRow("purged after a refusal") << u"purge"_qs << 400;
+        QTest::newRow("purged after a conflict") << u"purge"_qs << 409;
+        QTest::newRow("refused again under a new sign-in") << u"again"_qs << 400;
+    }
+    void aRowDroppedUnsentNeverReadsAsSent()
+    {
+        QFETCH(QString, way);
+        QFETCH(int, status);
+        auto outbox = makeOutbox();
+        const QString refused = outbox->enqueue("bug_report", "{}", {});
+        const QString sent = outbox->enqueue("bug_report", "{}", {});
+        const auto refuse = [&](const OutboxRow& row) {
+            if (row.localId == refused)
+                throw test::HttpFailure(status, "bad");
+        };
+        outbox->drain(refuse);
+        QVERIFY(!outbox->status(sent));
+        if (way == u"purge") {
+            outbox->purgeFailedPermanent();
+        } else {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("refused again under the new sign-in"));
+            outbox->giveRefusedRowsAnotherTry();
+            outbox->drain(refuse);
+        }
+        QVERIFY(outbox->rows().empty());
+        QCOMPARE(outbox->status(refused), OutboxItemStatus::failed);
+        QVERIFY(!outbox->gateError(refused));
     }
 
     void retryGoesOnAgainstTheKnownReport()

@@ -1,5 +1,6 @@
 #include "QuillonKit/QVNVerificationFlow.h"
 #include "tests/QuillonKit/ScriptedViewCalls.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QSignalSpy>
@@ -10,7 +11,6 @@ using namespace tavrin::quillon::kittest;
 using FlowStep = QVNVerificationFlow::Step;
 
 Q_DECLARE_METATYPE(QVNVerificationFlow::Step)
-Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(std::optional<QVNVerificationFlow::Step>)
 
 namespace {
