@@ -1,6 +1,7 @@
 #include "Tavrin/Beta/QuillonKitService.h"
 
 #include "QuillonKit/CrashHandler.h"
+#include "QuillonKit/DefaultSnapshotProvider.h"
 #include "QuillonKit/ErrorText.h"
 #include "QuillonKit/KitThread.h"
 #include "QuillonKit/QVNGateError.h"
@@ -63,6 +64,7 @@ QuillonKitService::Boot QuillonKitService::systemBoot()
     return [](quillon::QuillonKitConfig config) -> QCoro::Task<std::shared_ptr<QuillonKit>> {
         QuillonKit::Parts parts;
         parts.transport = std::make_shared<quillon::URLSessionTransport>();
+        parts.snapshots = std::make_shared<quillon::DefaultSnapshotProvider>();
         const quillon::QVNChannel channel = quillon::channel::fromString(QStringLiteral(TAVRIN_QVN_CHANNEL))
                                        .value_or(quillon::QVNChannel::store);
         auto starting = QuillonKit::initialize(std::move(config), std::move(parts), channel);

@@ -266,7 +266,7 @@ private Q_SLOTS:
             {u"dashboard"_qs, u"true opened main window \\(dashboard is gone\\)"_qs},
             {u"mission"_qs, u"false no active mission"_qs},
             {u"inbox"_qs, u"true opened tester inbox"_qs, betaKit},
-            {u"feedback"_qs, u"true opened feedback window"_qs, betaKit},
+            {u"feedback"_qs, u"true opened feedback window"_qs},
             {u"resonanzen"_qs, u"true opened resonances"_qs},
             {u"steuerung"_qs, u"true opened project list: klar"_qs},
             {u"steuerung filter=offen"_qs, u"true opened project list: offen"_qs},
