@@ -710,6 +710,7 @@ QCoro::Task<TesterSession> QuillonKit::createServerSession()
 void QuillonKit::adoptSession(const TesterSession& session)
 {
     m_currentSession = session;
+    m_sessionBugsReported = 0;
     // The paid seconds are the new session's own.
     m_accumulatedForegroundSeconds = 0;
     m_clockResumedAt = now();

@@ -41,6 +41,7 @@
 #include "QuillonKit/QVNPhoneStatus.h"
 #include "QuillonKit/QVNQuickAction.h"
 #include "QuillonKit/QVNReportContext.h"
+#include "QuillonKit/QVNSessionFeedback.h"
 #include "QuillonKit/QVNStorage.h"
 #include "QuillonKit/QuillonKitConfig.h"
 #include "QuillonKit/RawMetrics.h"
@@ -48,6 +49,7 @@
 #include "QuillonKit/RegisterDeviceResponse.h"
 #include "QuillonKit/ReportTrail.h"
 #include "QuillonKit/RetestItem.h"
+#include "QuillonKit/SessionSnapshot.h"
 #include "QuillonKit/SharedFlight.h"
 #include "QuillonKit/SnapshotProviding.h"
 #include "QuillonKit/SubmissionResponse.h"
@@ -170,6 +172,8 @@ public:
     QCoro::Task<> flushSessionBreadcrumbs(QString serverSessionId, std::vector<BreadcrumbEntry> breadcrumbs);
     QCoro::Task<> flushSessionEvents(QString serverSessionId, std::vector<SessionEventEntry> events);
     QCoro::Task<QVNReportContext> reportContext(int breadcrumbLimit);
+    // The session's figures now; without a current session the counters alone.
+    SessionSnapshot sessionSnapshot() const;
 
     // Bug reports sent at once (QuillonKitReports.cpp). Each report gets a fresh idempotency key.
     QCoro::Task<BugReportResponse> submitBugReport(BugReportInput input);
@@ -186,6 +190,9 @@ public:
     // report and sent at once when it can be; the other calls go straight to the service and throw.
     QCoro::Task<QString> submitFeedback(QString title, QString details);
     QCoro::Task<> submitFeedbackText(QString text, std::optional<int> rating);
+    // The session-end questionnaire, queued like feedback; it does not count as one of the
+    // session's reports. Never throws; answers the queued row's id.
+    QCoro::Task<QString> submitSessionFeedback(QVNSessionFeedback feedback);
     QCoro::Task<DemandSignalResponse> submitDemandSignal(DemandAnswer wouldUse, DemandAnswer wouldPay,
                                                          DemandAnswer wouldRecommend, std::optional<QString> comment,
                                                          std::optional<QString> sessionId);
@@ -373,6 +380,8 @@ private:
     std::set<QString> m_reportedSignatures;
     std::optional<QString> m_signatureSession;
     RawMetrics m_rawMetrics;
+    // Reports queued in the current session; a new session starts from none.
+    qint64 m_sessionBugsReported = 0;
     std::optional<QString> m_moneyMode;
     bool m_weekBuilding = false;
 

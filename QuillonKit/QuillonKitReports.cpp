@@ -13,9 +13,11 @@
 #include "QuillonKit/Outbox.h"
 #include "QuillonKit/QuickDraftResponse.h"
 #include "QuillonKit/QuillonKitError.h"
+#include "QuillonKit/SessionFeedbackReport.h"
 #include "QuillonKit/TransportFailure.h"
 
 #include <QLocale>
+#include <QSet>
 #include <QUuid>
 
 namespace tavrin::quillon {
@@ -262,6 +264,7 @@ QCoro::Task<QString> QuillonKit::submitBugReportDurable(BugReportInput input, st
     }
     auto settling = awaitSessionInFlight(sessionWaitForReport);
     co_await settling;
+    ++m_sessionBugsReported;
     const QString sessionId = m_currentSession ? m_currentSession->id : QString();
     const QJsonObject body = BugReportBody::encode(sessionId, m_config.projectId, input, context);
     std::vector<OutboxAttachment> files;
@@ -490,6 +493,38 @@ QCoro::Task<> QuillonKit::submitFeedbackText(QString text, std::optional<int> ra
         details += QStringLiteral("\n\nRating: ") + QString::number(*rating) + QStringLiteral("/5");
     auto filing = submitFeedback(automaticReports::leadingOfFirstLine(trimmed, 100), details);
     co_await filing;
+}
+
+QCoro::Task<QString> QuillonKit::submitSessionFeedback(QVNSessionFeedback feedback)
+{
+    // The figures and the screen of this moment, before any wait.
+    BugReportInput input = sessionFeedbackReport::build(
+        feedback, sessionSnapshot(), m_trail.currentScreenName().value_or(QStringLiteral("unknown")));
+    auto queueing = submitBugReportDurable(std::move(input), {});
+    const QString localId = co_await queueing;
+    m_sessionBugsReported = std::max<qint64>(0, m_sessionBugsReported - 1);
+    auto flushing = flushOutbox();
+    co_await flushing;
+    co_return localId;
+}
+
+SessionSnapshot QuillonKit::sessionSnapshot() const
+{
+    SessionSnapshot snapshot;
+    if (m_currentSession) {
+        snapshot.sessionId = m_currentSession->id;
+        snapshot.startedAt = m_currentSession->startedAt;
+    }
+    snapshot.foregroundSeconds = std::max(m_rawMetrics.foregroundSeconds, foregroundSeconds());
+    snapshot.screenViews = m_rawMetrics.totalScreenViews;
+    snapshot.uniqueScreens = QSet<QString>(m_rawMetrics.screenNames.cbegin(), m_rawMetrics.screenNames.cend()).size();
+    snapshot.taps = m_rawMetrics.taps;
+    snapshot.errors = m_rawMetrics.errors;
+    snapshot.crashes = m_rawMetrics.crashes;
+    snapshot.tasksCompleted = m_rawMetrics.tasksCompleted;
+    snapshot.feedbackCount = m_rawMetrics.feedbackCount;
+    snapshot.bugsReported = m_sessionBugsReported;
+    return snapshot;
 }
 
 QCoro::Task<DemandSignalResponse> QuillonKit::submitDemandSignal(DemandAnswer wouldUse, DemandAnswer wouldPay,
