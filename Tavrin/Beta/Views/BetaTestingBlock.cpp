@@ -6,6 +6,7 @@
 #include "Tavrin/Beta/QuillonKitService.h"
 #include "Tavrin/Beta/Views/VerificationSheet.h"
 #include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/MainWindow/Views/PaneParts.h"
 
 #include <QCoro/QCoroTask>
 #include <QHBoxLayout>
@@ -25,9 +26,7 @@ BetaTestingBlock::BetaTestingBlock(QuillonKitService& service, std::function<voi
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    auto* headline = new KitLabel(QStringLiteral("Beta Testing"));
-    headline->style(TextStyle::body, QFont::Medium);
-    layout->addWidget(headline);
+    layout->addWidget(paneParts::headline(QStringLiteral("Beta Testing")));
     m_line = new KitLabel;
     m_line->setObjectName(QStringLiteral("beta.block.line"));
     m_line->style(TextStyle::caption).tone(KitLabel::Tone::secondary).wrapping();

@@ -7,6 +7,8 @@
 #include "Tavrin/Beta/Views/AnnotationSheet.h"
 #include "Tavrin/Beta/Views/BetaTestingBlock.h"
 #include "Tavrin/Beta/Views/BugReportWindow.h"
+#include "Tavrin/Beta/Views/TesterInboxView.h"
+#include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/ScreenName.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Platform/DesktopOpener.h"
@@ -79,6 +81,13 @@ void registerBetaViews(MainRegistry& registry)
     registry.addNavigation(QStringLiteral("feedback"), [](const QMap<QString, QString>&) {
         BugReportWindow::show();
         return NavigationResult{true, QStringLiteral("opened feedback window")};
+    });
+    registry.addTool(MainTool::Inbox, {.symbol = QStringLiteral("tray"),
+                                       .tip = QStringLiteral("Your reports, notices and testing as a beta tester"),
+                                       .page = []() -> QWidget* { return new TesterInboxView; }});
+    registry.addNavigation(QStringLiteral("inbox"), [](const QMap<QString, QString>&) {
+        MainWindow::showTool(MainTool::Inbox);
+        return NavigationResult{true, QStringLiteral("opened tester inbox")};
     });
     registry.addSection(CompositePage::GeneralSettings,
                         {0, [&service](const QString&) -> QWidget* {

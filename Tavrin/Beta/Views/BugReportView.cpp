@@ -132,6 +132,7 @@ QWidget* BugReportView::buildForm()
         row->setSpacing(8);
         m_shotLine = caption(QStringLiteral("Screenshot of the current window will be attached"));
         m_shotLine->setObjectName(QStringLiteral("beta.feedback.screenshotLine"));
+        m_shotLine->wrapping(false);
         row->addWidget(m_shotLine);
         row->addStretch(1);
         m_markButton = button(QStringLiteral("Mark the Problem…"), QStringLiteral("beta.feedback.mark"));
