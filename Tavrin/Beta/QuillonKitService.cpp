@@ -65,11 +65,14 @@ QuillonKitService::Boot QuillonKitService::systemBoot()
         QuillonKit::Parts parts;
         parts.transport = std::make_shared<quillon::URLSessionTransport>();
         parts.snapshots = std::make_shared<quillon::DefaultSnapshotProvider>();
-        const quillon::QVNChannel channel = quillon::channel::fromString(QStringLiteral(TAVRIN_QVN_CHANNEL))
-                                       .value_or(quillon::QVNChannel::store);
-        auto starting = QuillonKit::initialize(std::move(config), std::move(parts), channel);
+        auto starting = QuillonKit::initialize(std::move(config), std::move(parts), buildChannel());
         co_return co_await starting;
     };
+}
+
+quillon::QVNChannel QuillonKitService::buildChannel()
+{
+    return quillon::channel::fromString(QStringLiteral(TAVRIN_QVN_CHANNEL)).value_or(quillon::QVNChannel::store);
 }
 
 QuillonKitService::QuillonKitService(Defaults settings, Boot boot, QObject* parent)

@@ -10,6 +10,7 @@
 
 #include "QuillonKit/BugReportInput.h"
 #include "QuillonKit/QVNAccess.h"
+#include "QuillonKit/QVNChannel.h"
 #include "QuillonKit/QuillonKitConfig.h"
 #include "Tavrin/Beta/ReportResult.h"
 #include "common/Defaults.h"
@@ -37,6 +38,8 @@ public:
     using Boot = std::function<QCoro::Task<std::shared_ptr<quillon::QuillonKit>>(quillon::QuillonKitConfig)>;
     // The kit over the network with its own files and the default snapshots.
     static Boot systemBoot();
+    // Whether this build is one for beta testers or for the store, as the build says.
+    static quillon::QVNChannel buildChannel();
 
     explicit QuillonKitService(Defaults settings, Boot boot = systemBoot(), QObject* parent = nullptr);
     ~QuillonKitService() override;

@@ -14,6 +14,8 @@
 #include "Tavrin/Platform/DesktopOpener.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
+#include <QCoreApplication>
+
 namespace tavrin {
 
 namespace {
@@ -69,6 +71,9 @@ void tellScreens(WibbeltStore& store)
 
 void registerBetaViews(MainRegistry& registry)
 {
+    // The kit's own views ask the application which build this is.
+    QCoreApplication::instance()->setProperty(
+        "QVNChannel", quillon::channel::toString(QuillonKitService::buildChannel()));
     WibbeltStore& store = registry.store();
     QuillonKitService& service = QuillonKitService::shared();
     BugReportView::Parts parts;
