@@ -1,6 +1,7 @@
 #include "Tavrin/Beta/Views/BugReportView.h"
 
 #include "QuillonKit/QVNAccessModel.h"
+#include "QuillonKit/Views/QVNPrivacyCheck.h"
 #include "Tavrin/Beta/BetaTexts.h"
 #include "Tavrin/Beta/QuillonKitService.h"
 #include "Tavrin/Beta/Views/VerificationSheet.h"
@@ -128,7 +129,9 @@ QWidget* BugReportView::buildForm()
     m_details->setMinimumHeight(130);
     layout->addWidget(m_details, 1);
     if (m_snapshot) {
-        auto* row = new QHBoxLayout;
+        m_shotRow = new QWidget;
+        auto* row = new QHBoxLayout(m_shotRow);
+        row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
         m_shotLine = caption(QStringLiteral("Screenshot of the current window will be attached"));
         m_shotLine->setObjectName(QStringLiteral("beta.feedback.screenshotLine"));
@@ -138,8 +141,11 @@ QWidget* BugReportView::buildForm()
         m_markButton = button(QStringLiteral("Mark the Problem…"), QStringLiteral("beta.feedback.mark"));
         m_markButton->setEnabled(bool(m_parts.marker));
         row->addWidget(m_markButton);
-        layout->addLayout(row);
+        auto* remove = button(QStringLiteral("Leave Out"), QStringLiteral("beta.feedback.removeShot"));
+        row->addWidget(remove);
+        layout->addWidget(m_shotRow);
         connect(m_markButton, &QPushButton::clicked, this, [this] { mark(); });
+        connect(remove, &QPushButton::clicked, this, [this] { removeScreenshot(); });
     }
     auto* row = new QHBoxLayout;
     row->setSpacing(10);
@@ -249,7 +255,27 @@ void BugReportView::mark()
     });
 }
 
+void BugReportView::removeScreenshot()
+{
+    m_snapshot.reset();
+    m_annotated.reset();
+    if (m_shotRow)
+        m_shotRow->hide();
+}
+
 void BugReportView::send()
+{
+    if (!screenshot()) {
+        deliver();
+        return;
+    }
+    quillon::privacyCheck::ask(this, [self = QPointer<BugReportView>(this)] {
+        if (self)
+            self->deliver();
+    });
+}
+
+void BugReportView::deliver()
 {
     showStatus({SubmitStatus::Kind::sending, {}});
     [](QPointer<BugReportView> self, QuillonKitService& service, QString title, QString details,

@@ -3,7 +3,8 @@
 // The feedback window's content: while the access is being checked a busy mark; for a user who
 // is not a tester why reporting is for testers, the way to become one and the public issue
 // tracker; for a tester a title, a description, the window's screenshot (to mark, when a marker
-// is given) and "Send". A report that arrived or waits in the outbox closes the window after a
+// is given, or to leave out) and "Send", which asks the privacy question first while a
+// screenshot goes along. A report that arrived or waits in the outbox closes the window after a
 // moment; one that found no kit keeps the text for another try; a refused one turns to the
 // not-a-tester panel with the reason on top.
 
@@ -64,7 +65,9 @@ private:
     void updateSend();
     void becomeTester();
     void mark();
+    void removeScreenshot();
     void send();
+    void deliver();
 
     QuillonKitService& m_service;
     std::optional<QByteArray> m_snapshot;
@@ -84,6 +87,7 @@ private:
     QPlainTextEdit* m_details = nullptr;
     KitLabel* m_shotLine = nullptr;
     QPushButton* m_markButton = nullptr;
+    QWidget* m_shotRow = nullptr;
     KitLabel* m_statusLine = nullptr;
     QPushButton* m_send = nullptr;
 };

@@ -112,6 +112,11 @@ private Q_SLOTS:
             },
             20000));
         m_flow->screenshot(u"beta-block-ready"_qs);
+
+        // The tester's inbox is the tool page of the route "inbox".
+        QCOMPARE(app.navigate(u"inbox"_qs).message, u"opened tester inbox"_qs);
+        QVERIFY(app.waitForNode(named(u"beta.inbox.tabs"_qs), 20000));
+        m_flow->screenshot(u"beta-inbox"_qs);
         QCOMPARE(service.requestsTo("/v1/testers/me/phone/link").size(), 1);
 
         // The service goes down; the feedback window opens over the main window.
@@ -138,6 +143,10 @@ private Q_SLOTS:
         m_flow->screenshot(u"beta-feedback-form"_qs);
         const auto send = app.waitForNode(named(u"beta.feedback.send"_qs));
         QVERIFY(send && app.click(*send));
+        const auto privacy = app.waitForNode(named(u"qvn_privacy_submit"_qs), 10000);
+        QVERIFY(privacy);
+        m_flow->screenshot(u"beta-privacy-check"_qs);
+        QVERIFY(app.click(*privacy));
         QVERIFY2(app.waitForState(u"beta.feedback.status"_qs, test::valueIs(u"queued"_qs), 30000),
                  qPrintable(app.lastState(u"beta.feedback.status"_qs)));
         QVERIFY(app.waitForState(u"beta.feedback"_qs, test::valueIs(u"closed"_qs)));

@@ -90,6 +90,7 @@ private Q_SLOTS:
         QTRY_COMPARE(view.access(), std::optional(QVNAccess::ready));
         part<QLineEdit>(view, "beta.feedback.title")->setText(u"Crash"_qs);
         part<QPushButton>(view, "beta.feedback.send")->click();
+        part<QPushButton>(view, "qvn_privacy_submit")->click();
         QTRY_COMPARE(view.status().kind, SubmitStatus::Kind::refused);
         QCOMPARE(view.access(), std::optional(QVNAccess::hidden));
         QVERIFY(part<QWidget>(view, "beta.feedback.notTester")->isVisible());
@@ -109,11 +110,44 @@ private Q_SLOTS:
         QTRY_COMPARE(view.access(), std::optional(QVNAccess::ready));
         part<QLineEdit>(view, "beta.feedback.title")->setText(u"Crash"_qs);
         part<QPushButton>(view, "beta.feedback.send")->click();
+        part<QPushButton>(view, "qvn_privacy_submit")->click();
         QCOMPARE(part<QPushButton>(view, "beta.feedback.send")->text(), u"Sending…"_qs);
         QVERIFY(!part<QPushButton>(view, "beta.feedback.send")->isEnabled());
         QTRY_VERIFY(closed);
         QCOMPARE(view.status().kind, SubmitStatus::Kind::sent);
         QCOMPARE(part<KitLabel>(view, "beta.feedback.status")->text(), u"Thanks — it arrived."_qs);
+    }
+
+    // A screenshot goes only after the privacy question; "Review Again" sends nothing.
+    void theScreenshotWaitsForThePrivacyQuestion()
+    {
+        ServiceUnderTest under;
+        BugReportView view(*under.service, png, {[] {}, {}, {}, {}, 0});
+        view.show();
+        QTRY_COMPARE(view.access(), std::optional(QVNAccess::ready));
+        part<QLineEdit>(view, "beta.feedback.title")->setText(u"Crash"_qs);
+        part<QPushButton>(view, "beta.feedback.send")->click();
+        part<QPushButton>(view, "qvn_privacy_review_again")->click();
+        QCOMPARE(view.status().kind, SubmitStatus::Kind::editing);
+        QCOMPARE(under.fake.requestsTo(reportsPath).size(), 0);
+    }
+
+    void aLeftOutScreenshotGoesWithoutQuestionOrPicture()
+    {
+        ServiceUnderTest under;
+        bool closed = false;
+        BugReportView view(*under.service, png, {[&closed] { closed = true; }, {}, {}, {}, 0});
+        view.show();
+        QTRY_COMPARE(view.access(), std::optional(QVNAccess::ready));
+        part<QPushButton>(view, "beta.feedback.removeShot")->click();
+        QCOMPARE(view.screenshot(), std::nullopt);
+        QVERIFY(!part<QPushButton>(view, "beta.feedback.mark")->isVisible());
+        part<QLineEdit>(view, "beta.feedback.title")->setText(u"Crash"_qs);
+        part<QPushButton>(view, "beta.feedback.send")->click();
+        QVERIFY(!part<QPushButton>(view, "qvn_privacy_submit"));
+        QTRY_VERIFY(closed);
+        QCOMPARE(under.fake.requestsTo(reportsPath).size(), 1);
+        QCOMPARE(under.fake.requestsTo("/v1/testers/me/bug-reports/r-1/attachments").size(), 0);
     }
 
     void theBlockShowsATesterWithoutAHandle()
