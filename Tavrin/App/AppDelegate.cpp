@@ -2,6 +2,7 @@
 #include "Tavrin/App/AppLiveState.h"
 #include "Tavrin/App/AppLog.h"
 
+#include "QuillonKit/QuillonKit.h"
 #include "Tavrin/App/WibbeltApp.h"
 #include "Tavrin/Automation/AutomationBridge.h"
 #include "Tavrin/Beta/BetaSettings.h"
@@ -24,14 +25,13 @@
 #include "common/Dates.h"
 #include "common/Defaults.h"
 #include "common/QuitStop.h"
-#include "QuillonKit/QuillonKit.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
 #include <QEventLoop>
 #include <QPointer>
-#include <QTimer>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 namespace tavrin {
 

@@ -8,9 +8,9 @@
 #include "Tavrin/Beta/Views/BetaTestingBlock.h"
 #include "Tavrin/Beta/Views/BugReportWindow.h"
 #include "Tavrin/Beta/Views/TesterInboxView.h"
-#include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/ScreenName.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Platform/DesktopOpener.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -42,12 +42,12 @@ QString statusKey(const SubmitStatus& status)
 void writeKeys(QMap<QString, QString>& snapshot, const QuillonKitService& service)
 {
     snapshot.insert(QStringLiteral("beta.kit"), service.hasKit() ? QStringLiteral("true") : QStringLiteral("false"));
-    snapshot.insert(QStringLiteral("beta.access"), quillon::QVNAccessModel::shared().access() == quillon::QVNAccess::ready
-                                                       ? QStringLiteral("ready")
-                                                       : QStringLiteral("hidden"));
+    snapshot.insert(QStringLiteral("beta.access"),
+                    quillon::QVNAccessModel::shared().access() == quillon::QVNAccess::ready ? QStringLiteral("ready")
+                                                                                            : QStringLiteral("hidden"));
     const BugReportView* view = BugReportWindow::view();
-    snapshot.insert(QStringLiteral("beta.feedback"), view && view->isVisible() ? QStringLiteral("open")
-                                                                                : QStringLiteral("closed"));
+    snapshot.insert(QStringLiteral("beta.feedback"),
+                    view && view->isVisible() ? QStringLiteral("open") : QStringLiteral("closed"));
     snapshot.insert(QStringLiteral("beta.feedback.status"), view ? statusKey(view->status()) : QStringLiteral("-"));
 }
 
@@ -72,8 +72,8 @@ void tellScreens(WibbeltStore& store)
 void registerBetaViews(MainRegistry& registry)
 {
     // The kit's own views ask the application which build this is.
-    QCoreApplication::instance()->setProperty(
-        "QVNChannel", quillon::channel::toString(QuillonKitService::buildChannel()));
+    QCoreApplication::instance()->setProperty("QVNChannel",
+                                              quillon::channel::toString(QuillonKitService::buildChannel()));
     WibbeltStore& store = registry.store();
     QuillonKitService& service = QuillonKitService::shared();
     BugReportView::Parts parts;
@@ -87,9 +87,10 @@ void registerBetaViews(MainRegistry& registry)
         BugReportWindow::show();
         return NavigationResult{true, QStringLiteral("opened feedback window")};
     });
-    registry.addTool(MainTool::Inbox, {.symbol = QStringLiteral("tray"),
-                                       .tip = QStringLiteral("Your reports, notices and testing as a beta tester"),
-                                       .page = []() -> QWidget* { return new TesterInboxView; }});
+    registry.addTool(MainTool::Inbox,
+                     {.symbol = QStringLiteral("tray"),
+                      .tip = QStringLiteral("Your reports, notices and testing as a beta tester"),
+                      .page = []() -> QWidget* { return new TesterInboxView; }});
     registry.addNavigation(QStringLiteral("inbox"), [](const QMap<QString, QString>&) {
         MainWindow::showTool(MainTool::Inbox);
         return NavigationResult{true, QStringLiteral("opened tester inbox")};
