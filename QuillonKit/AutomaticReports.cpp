@@ -15,16 +15,6 @@ QString firstLine(const QString& text)
     return lines.isEmpty() ? text : lines.first();
 }
 
-// The first `count` user-perceived characters.
-QString leading(const QString& text, int count)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int seen = 0;
-    while (seen < count && finder.toNextBoundary() >= 0)
-        ++seen;
-    return seen < count || finder.position() < 0 ? text : text.left(finder.position());
-}
-
 BugReportInput automatic(const QString& title, const QString& description, const QString& screen, BugReportType type)
 {
     BugReportInput input;
@@ -39,6 +29,15 @@ BugReportInput automatic(const QString& title, const QString& description, const
 }
 
 } // namespace
+
+QString leading(const QString& text, int count)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int seen = 0;
+    while (seen < count && finder.toNextBoundary() >= 0)
+        ++seen;
+    return seen < count || finder.position() < 0 ? text : text.left(finder.position());
+}
 
 QString leadingOfFirstLine(const QString& text, int count)
 {

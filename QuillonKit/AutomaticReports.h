@@ -13,6 +13,8 @@ QString crashSignature(const QString& summary, const QString& details);
 BugReportInput errorReport(const QString& message, const std::optional<QString>& stackTrace,
                            const std::optional<QString>& currentScreen);
 BugReportInput crashReport(const QString& summary, const QString& details);
+// The first `count` user-perceived characters.
+QString leading(const QString& text, int count);
 // The first `count` user-perceived characters of the text's first non-empty line (the whole
 // text when no line has anything on it): how report titles are cut.
 QString leadingOfFirstLine(const QString& text, int count);

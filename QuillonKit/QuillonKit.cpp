@@ -17,6 +17,7 @@
 #include "QuillonKit/PhoneProfileResponse.h"
 #include "QuillonKit/QVNAccessModel.h"
 #include "QuillonKit/QVNGateError.h"
+#include "QuillonKit/QVNLiveLinkController.h"
 #include "QuillonKit/QuillonKitError.h"
 #include "QuillonKit/SessionEnvelope.h"
 #include "QuillonKit/TokenExpiry.h"
@@ -118,6 +119,10 @@ QCoro::Task<std::shared_ptr<QuillonKit>> QuillonKit::initialize(QuillonKitConfig
         publishShared(kit);
         auto started = kit->start();
         co_await started;
+        if (kit->config().enableLiveLink) {
+            auto ready = kit->onGuiThread([] { QVNLiveLinkController::shared().sdkReady(); });
+            co_await ready;
+        }
         co_return kit;
     };
     auto onKit = onKitThread(std::move(build));

@@ -29,8 +29,7 @@ AnyCodable text(const QString& value)
 
 } // namespace
 
-BugReportInput build(const QVNSessionFeedback& feedback, const SessionSnapshot& snapshot,
-                     const QString& currentScreen)
+BugReportInput build(const QVNSessionFeedback& feedback, const SessionSnapshot& snapshot, const QString& currentScreen)
 {
     const std::optional<QString> liked = given(feedback.liked);
     const std::optional<QString> disliked = given(feedback.disliked);
@@ -38,10 +37,10 @@ BugReportInput build(const QVNSessionFeedback& feedback, const SessionSnapshot& 
 
     QStringList lines;
     lines << QStringLiteral("Overall ") + outOfFive(feedback.overall) + QStringLiteral(" · stability ")
-                 + outOfFive(feedback.stability) + QStringLiteral(" · usability ") + outOfFive(feedback.usability)
-                 + QStringLiteral(" · testing ") + outOfFive(feedback.testingExperience);
+            + outOfFive(feedback.stability) + QStringLiteral(" · usability ") + outOfFive(feedback.usability)
+            + QStringLiteral(" · testing ") + outOfFive(feedback.testingExperience);
     lines << QStringLiteral("Issues: ")
-                 + (feedback.issues.isEmpty() ? QStringLiteral("none") : feedback.issues.join(QStringLiteral(", ")));
+            + (feedback.issues.isEmpty() ? QStringLiteral("none") : feedback.issues.join(QStringLiteral(", ")));
     if (liked)
         lines << QStringLiteral("Liked: ") + *liked;
     if (disliked)
@@ -49,8 +48,8 @@ BugReportInput build(const QVNSessionFeedback& feedback, const SessionSnapshot& 
     if (suggestions)
         lines << QStringLiteral("Suggestions: ") + *suggestions;
     lines << QStringLiteral("Session: ") + QString::number(snapshot.foregroundSeconds / 60) + QStringLiteral(" min, ")
-                 + QString::number(snapshot.uniqueScreens) + QStringLiteral(" screens, ")
-                 + QString::number(snapshot.bugsReported) + QStringLiteral(" reports");
+            + QString::number(snapshot.uniqueScreens) + QStringLiteral(" screens, ")
+            + QString::number(snapshot.bugsReported) + QStringLiteral(" reports");
 
     AnyCodable::Array issues;
     for (const QString& issue : feedback.issues)

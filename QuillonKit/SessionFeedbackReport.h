@@ -11,7 +11,6 @@
 namespace tavrin::quillon::sessionFeedbackReport {
 
 // Comments blank after trimming count as absent.
-BugReportInput build(const QVNSessionFeedback& feedback, const SessionSnapshot& snapshot,
-                     const QString& currentScreen);
+BugReportInput build(const QVNSessionFeedback& feedback, const SessionSnapshot& snapshot, const QString& currentScreen);
 
 } // namespace tavrin::quillon::sessionFeedbackReport

@@ -1,10 +1,12 @@
 #include "QuillonKit/Views/KitLook.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QPalette>
 #include <QPushButton>
 #include <QShortcut>
+#include <QVBoxLayout>
 
 namespace tavrin::quillon::kitLook {
 
@@ -75,6 +77,18 @@ void fitWindow(QWidget* widget)
     const QSize grown = top->size().expandedTo(wanted);
     if (grown != top->size())
         top->resize(grown);
+}
+
+QDialog* sheet(QWidget* host, QWidget* view, const char* name)
+{
+    auto* dialog = new QDialog(host);
+    dialog->setObjectName(QString::fromLatin1(name));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    view->setParent(dialog);
+    layout->addWidget(view);
+    return dialog;
 }
 
 void pressOnReturn(QWidget* scope, QPushButton* button)

@@ -24,10 +24,10 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("system");
         QTest::addColumn<bool>("german");
         const QStringList none;
-        QTest::newRow("pinned de on an English system") << Pin(QVNLanguage::de) << QStringList{u"en-US"_qs}
-                                                        << QStringList{u"en"_qs} << true;
-        QTest::newRow("pinned en on a German system") << Pin(QVNLanguage::en) << QStringList{u"de-DE"_qs}
-                                                      << QStringList{u"de"_qs} << false;
+        QTest::newRow("pinned de on an English system")
+            << Pin(QVNLanguage::de) << QStringList{u"en-US"_qs} << QStringList{u"en"_qs} << true;
+        QTest::newRow("pinned en on a German system")
+            << Pin(QVNLanguage::en) << QStringList{u"de-DE"_qs} << QStringList{u"de"_qs} << false;
         QTest::newRow("application German first") << Pin() << QStringList{u"de-DE"_qs, u"en"_qs} << none << true;
         QTest::newRow("application English before German")
             << Pin() << QStringList{u"en"_qs, u"de"_qs} << QStringList{u"de"_qs} << false;

@@ -61,13 +61,13 @@ private Q_SLOTS:
         QTest::newRow("blank comments are absent")
             << QStringList{u"ui"_qs} << Comment(u"  \n"_qs) << Comment(u""_qs) << Comment(u"\t"_qs)
             << ratings + u"Issues: ui\n"_qs + figures << QJsonObject();
-        QTest::newRow("every comment, trimmed")
-            << QStringList{u"bugs"_qs, u"crashes"_qs} << Comment(u" fast "_qs) << Comment(u"menus\n"_qs)
-            << Comment(u"dark mode"_qs)
-            << ratings + u"Issues: bugs, crashes\nLiked: fast\nDid not like: menus\nSuggestions: dark mode\n"_qs + figures
-            << QJsonObject{{u"positiveComments"_qs, u"fast"_qs},
-                           {u"negativeComments"_qs, u"menus"_qs},
-                           {u"suggestions"_qs, u"dark mode"_qs}};
+        QTest::newRow("every comment, trimmed") << QStringList{u"bugs"_qs, u"crashes"_qs} << Comment(u" fast "_qs)
+                                                << Comment(u"menus\n"_qs) << Comment(u"dark mode"_qs)
+                                                << ratings
+                + u"Issues: bugs, crashes\nLiked: fast\nDid not like: menus\nSuggestions: dark mode\n"_qs + figures
+                                                << QJsonObject{{u"positiveComments"_qs, u"fast"_qs},
+                                                               {u"negativeComments"_qs, u"menus"_qs},
+                                                               {u"suggestions"_qs, u"dark mode"_qs}};
     }
     void theQuestionnaireIsWrittenOutWithTheSessionsFigures()
     {
@@ -133,13 +133,15 @@ private Q_SLOTS:
     {
         ServiceKit kit([](QuillonKitConfig& config) { config.captureTapEvents = true; });
         const auto session = [](const QString& id, const QString& startedAt) {
-            return answered(QJsonDocument(QJsonObject{{u"session"_qs, QJsonObject{{u"id"_qs, id},
-                                                                                   {u"project_id"_qs, u"proj-1"_qs},
-                                                                                   {u"started_at"_qs, startedAt}}}})
+            return answered(QJsonDocument(QJsonObject{{u"session"_qs,
+                                                       QJsonObject{{u"id"_qs, id},
+                                                                   {u"project_id"_qs, u"proj-1"_qs},
+                                                                   {u"started_at"_qs, startedAt}}}})
                                 .toJson());
         };
-        kit.service.answer("/v1/testers/sessions", {session(u"s-9"_qs, u"2026-03-02T09:00:00Z"_qs),
-                                                    session(u"s-10"_qs, u"2026-03-02T10:00:00Z"_qs)});
+        kit.service.answer(
+            "/v1/testers/sessions",
+            {session(u"s-9"_qs, u"2026-03-02T09:00:00Z"_qs), session(u"s-10"_qs, u"2026-03-02T10:00:00Z"_qs)});
         SessionSnapshot before = snapshotOf(kit);
         QCOMPARE(before.sessionId, std::nullopt);
         QCOMPARE(before.startedAt, std::nullopt);

@@ -220,6 +220,24 @@ private Q_SLOTS:
         QVERIFY(rig.script->inputs.empty());
     }
 
+    void returnInTheDescriptionBreaksTheLineAndReturnOnTheReviewSends()
+    {
+        WizardRig rig;
+        rig.draft.setStep(2);
+        auto* details = named<QPlainTextEdit>(*rig.wizard, u"qvn_bug_description"_qs);
+        details->setFocus();
+        QTest::keyClicks(details, u"first"_qs);
+        QTest::keyClick(details, Qt::Key_Return);
+        QTest::keyClicks(details, u"second"_qs);
+        QCOMPARE(rig.draft.details(), u"first\nsecond"_qs);
+        QCOMPARE(rig.draft.step(), 2);
+        rig.draft.setTitle(u"Title"_qs);
+        rig.draft.setStep(4);
+        rig.main()->setFocus();
+        QTest::keyClick(rig.main(), Qt::Key_Return);
+        QCOMPARE(rig.script->inputs.size(), std::size_t(1));
+    }
+
     void thePrivacyCheckComesWithAPictureOrRecording_data()
     {
         QTest::addColumn<bool>("screenshot");

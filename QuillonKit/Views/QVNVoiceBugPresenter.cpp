@@ -1,0 +1,87 @@
+#include "QuillonKit/Views/QVNVoiceBugPresenter.h"
+
+#include "QuillonKit/QVNCaptureState.h"
+#include "QuillonKit/Views/KitLook.h"
+#include "QuillonKit/Views/Screenshot.h"
+
+#include <QDialog>
+
+namespace tavrin::quillon {
+
+QVNVoiceBugPresenter::Options QVNVoiceBugPresenter::systemOptions()
+{
+    return Options{QVNVoiceBugInputView::systemParts(), {}};
+}
+
+QVNVoiceBugPresenter* QVNVoiceBugPresenter::attach(QWidget* host, QVNChannel channel, Options options)
+{
+    if (channel != QVNChannel::beta || !host)
+        return nullptr;
+    if (auto* existing = host->findChild<QVNVoiceBugPresenter*>(QString(), Qt::FindDirectChildrenOnly))
+        return existing;
+    return new QVNVoiceBugPresenter(host, std::move(options));
+}
+
+QVNVoiceBugPresenter::QVNVoiceBugPresenter(QWidget* host, Options options)
+    : QObject(host), m_host(host), m_options(std::move(options))
+{
+    if (!m_options.capture)
+        m_options.capture = [] { return Screenshot::capturePNG(false); };
+}
+
+void QVNVoiceBugPresenter::setPresented(bool presented)
+{
+    if (presented == m_presented)
+        return;
+    m_presented = presented;
+    Q_EMIT presentedChanged(presented);
+    if (presented) {
+        QVNCaptureState::shared().setHidesChrome(true);
+        captureAndShow(this);
+        return;
+    }
+    ++m_run;
+    m_captureId.reset();
+    if (m_sheet)
+        m_sheet->close();
+}
+
+QCoro::Task<> QVNVoiceBugPresenter::captureAndShow(QPointer<QVNVoiceBugPresenter> self)
+{
+    const quint64 run = ++self->m_run;
+    const ViewPacing pacing = self->m_options.input.voice.pacing;
+    auto settling = pacing.pause(settleBeforeCapture);
+    co_await settling;
+    std::optional<QByteArray> png;
+    if (self && self->m_run == run) {
+        auto capturing = self->m_options.capture();
+        png = co_await capturing;
+    }
+    // Lowered whatever the capture came to.
+    QVNCaptureState::shared().setHidesChrome(false);
+    if (self && self->m_run == run && self->m_presented)
+        self->showSheet(png);
+}
+
+void QVNVoiceBugPresenter::showSheet(const std::optional<QByteArray>& png)
+{
+    m_captureId = QUuid::createUuid();
+    auto* input = new QVNVoiceBugInputView(png, m_options.input);
+    QDialog* dialog = kitLook::sheet(m_host, input, "qvn_voice_bug_sheet");
+    connect(input, &QVNVoiceBugInputView::closeRequested, dialog, &QDialog::accept);
+    connect(dialog, &QDialog::finished, this, &QVNVoiceBugPresenter::sheetGone);
+    m_sheet = dialog;
+    dialog->open();
+}
+
+void QVNVoiceBugPresenter::sheetGone()
+{
+    m_sheet = nullptr;
+    m_captureId.reset();
+    if (m_presented) {
+        m_presented = false;
+        Q_EMIT presentedChanged(false);
+    }
+}
+
+} // namespace tavrin::quillon

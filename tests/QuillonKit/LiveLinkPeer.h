@@ -1,0 +1,61 @@
+#pragma once
+
+// The service's end of the live link for tests: a WebSocket server on 127.0.0.1 that keeps
+// every text it receives, sends frames (text or binary) to the newest client and drops it.
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QWebSocket>
+#include <QWebSocketServer>
+
+#include <memory>
+#include <vector>
+
+namespace tavrin::quillon::kittest {
+
+inline QJsonObject liveObject(const char* json)
+{
+    return QJsonDocument::fromJson(QByteArray(json)).object();
+}
+
+class LiveLinkPeer {
+public:
+    LiveLinkPeer() : m_server(QStringLiteral("live link peer"), QWebSocketServer::NonSecureMode)
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        QObject::connect(&m_server, &QWebSocketServer::newConnection, &m_server, [this] {
+            QWebSocket* client = m_server.nextPendingConnection();
+            ++m_connections;
+            m_client = client;
+            QObject::connect(client, &QWebSocket::textMessageReceived, client,
+                             [this](const QString& text) { received.push_back(text); });
+            QObject::connect(client, &QWebSocket::disconnected, client,
+                             [this, client] { closeCodes.push_back(client->closeCode()); });
+        });
+    }
+
+    QUrl address() const { return QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(m_server.serverPort())); }
+    int connections() const { return m_connections; }
+    bool hasClient() const { return m_client != nullptr; }
+
+    void sendText(const QByteArray& frame) { m_client->sendTextMessage(QString::fromUtf8(frame)); }
+    void sendBinary(const QByteArray& frame) { m_client->sendBinaryMessage(frame); }
+    void dropClient()
+    {
+        m_client->abort();
+        m_client = nullptr;
+    }
+
+    // Received text `index` as an object (empty when it is none).
+    QJsonObject object(qsizetype index) const { return QJsonDocument::fromJson(received.at(index).toUtf8()).object(); }
+
+    std::vector<QString> received;
+    std::vector<QWebSocketProtocol::CloseCode> closeCodes;
+
+private:
+    QWebSocketServer m_server;
+    QWebSocket* m_client = nullptr;
+    int m_connections = 0;
+};
+
+} // namespace tavrin::quillon::kittest
