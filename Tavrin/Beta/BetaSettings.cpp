@@ -34,6 +34,7 @@ BetaSettings BetaSettings::read(const Defaults& defaults)
     BetaSettings settings;
     settings.developerLiveLink = defaults.value(QString::fromUtf16(developerLiveLinkKey)).toBool(false);
     settings.betaTester = defaults.value(QString::fromUtf16(betaTesterKey)).toBool(false);
+    settings.testerOverlay = defaults.value(QString::fromUtf16(testerOverlayKey)).toBool(false);
     settings.serviceAddress = allowedAddress(
         defaults.value(QString::fromUtf16(serviceAddressKey)).toString().trimmed());
     settings.projectId = textOr(defaults, projectIdKey, quillon::QuillonKitConfig::defaultProjectId);

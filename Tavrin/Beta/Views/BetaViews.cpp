@@ -2,6 +2,7 @@
 
 #include "QuillonKit/QVNAccessModel.h"
 #include "QuillonKit/QuillonKit.h"
+#include "QuillonKit/Views/Overlay/QVNFeedbackOverlay.h"
 #include "Tavrin/Beta/BetaSettings.h"
 #include "Tavrin/Beta/QuillonKitService.h"
 #include "Tavrin/Beta/Views/AnnotationSheet.h"
@@ -11,6 +12,7 @@
 #include "Tavrin/MainWindow/ScreenName.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/MainWindow/Views/MainWindowView.h"
 #include "Tavrin/Platform/DesktopOpener.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -67,6 +69,35 @@ void tellScreens(WibbeltStore& store)
     });
 }
 
+// The tester overlay over the main window, once the window is there, for the developer's switch
+// or the tester's own: bottom right, clear of the toolbar and the status line, in English, with
+// the compensation and the dashboard.
+void overlayTheMainWindow(WibbeltStore& store, const QuillonKitService& service)
+{
+    auto attached = std::make_shared<QPointer<QWidget>>();
+    const auto attach = [attached, &service] {
+        QWidget* window = MainWindow::window();
+        if (!window || *attached == window)
+            return;
+        const BetaSettings settings = BetaSettings::read(service.settings());
+        if (!settings.developerLiveLink && !settings.testerOverlay)
+            return;
+        *attached = window;
+        quillon::OverlayOptions options;
+        options.language = quillon::QVNLanguage::en;
+        options.horizontal = quillon::overlayGeometry::Horizontal::trailing;
+        options.vertical = quillon::overlayGeometry::Vertical::bottom;
+        options.insets = {100, 16, 100, 16};
+        options.showCompensation = true;
+        options.enableTesterDashboard = true;
+        quillon::QVNFeedbackOverlay::attach(*window, options);
+    };
+    QObject::connect(&store, &WibbeltStore::changed, &store, [attach](StoreAspects aspects) {
+        if (aspects.testFlag(StoreAspect::Navigation))
+            attach();
+    });
+}
+
 } // namespace
 
 void registerBetaViews(MainRegistry& registry)
@@ -102,6 +133,7 @@ void registerBetaViews(MainRegistry& registry)
     registry.addSnapshotKeys(
         [&service](QMap<QString, QString>& snapshot, const QDateTime&) { writeKeys(snapshot, service); });
     tellScreens(store);
+    overlayTheMainWindow(store, service);
 }
 
 } // namespace tavrin

@@ -120,6 +120,8 @@ private Q_SLOTS:
         QVERIFY(app.waitForNode(named(u"beta.inbox.tabs"_qs), 20000));
         m_flow->screenshot(u"beta-inbox"_qs);
         QCOMPARE(service.requestsTo("/v1/testers/me/phone/link").size(), 1);
+        // The developer's switch puts the tester button over the main window.
+        QVERIFY(app.waitForNode(named(u"qvn_feedback_button"_qs), 20000));
 
         // The service goes down; the feedback window opens over the main window.
         service.setDown(true);
