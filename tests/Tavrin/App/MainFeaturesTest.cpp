@@ -134,7 +134,7 @@ private Q_SLOTS:
         QCOMPARE(menu, QStringList({u"brain"_qs, u"portfolio"_qs, u"resonanz"_qs, u"calibrate"_qs}));
         QCOMPARE(pages,
                  QStringList({u"chat"_qs, u"brain"_qs, u"karte"_qs, u"portfolio"_qs, u"resonanz"_qs, u"calibrate"_qs,
-                              u"scan"_qs, u"web"_qs, u"hilfe"_qs, u"mirevo"_qs}));
+                              u"inbox"_qs, u"scan"_qs, u"web"_qs, u"hilfe"_qs, u"mirevo"_qs}));
         QCOMPARE(registry.toolbarActions().size(), size_t(1));
         QCOMPARE(registry.toolbarActions().front().title, u"End of Day"_qs);
     }
@@ -248,8 +248,9 @@ private Q_SLOTS:
     void everyFeaturePlaceIsAssembled()
     {
         Assembled assembled;
-        const QStringList places{u"activity"_qs, u"brain"_qs,   u"calibration"_qs,     u"chat"_qs,      u"dashboard"_qs,
-                                 u"goals"_qs,    u"mission"_qs, u"resonanzCluster"_qs, u"resonanzen"_qs};
+        const QStringList places{u"activity"_qs,  u"brain"_qs,           u"calibration"_qs, u"chat"_qs,
+                                 u"dashboard"_qs, u"feedback"_qs,        u"goals"_qs,       u"inbox"_qs,
+                                 u"mission"_qs,   u"resonanzCluster"_qs, u"resonanzen"_qs};
         QStringList registered;
         for (const auto& [route, navigation] : assembled.registry->navigations())
             registered << route;
