@@ -66,13 +66,6 @@ MailSettings::Account accountOf(const QString& konto)
     return account;
 }
 
-// Runs the event loop until `done` holds.
-void spinUntil(const std::function<bool()>& done)
-{
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -119,7 +112,9 @@ int main(int argc, char** argv)
             finished = true;
         };
         QCoro::Task<> running = refreshing(mail, done);
-        spinUntil([&done] { return done; });
+        // Waits as the application's event loop does: a loop that polls would take a core from
+        // the readers.
+        bench::waitUntil([&done] { return done; });
         system = std::min(system, clock.nsecsElapsed() / 1e9);
         longestStall = std::max(longestStall, meter.stop());
 

@@ -3,6 +3,7 @@
 #include "HarniskRunApp/GraphSync/GraphSyncText.h"
 
 #include <QCryptographicHash>
+#include <QHash>
 #include <QStringEncoder>
 
 #include <algorithm>
@@ -12,19 +13,41 @@ namespace tavrin::runapp {
 
 std::vector<size_t> GraphSyncDigest::stateRowOrder(const std::vector<GraphSyncStateRow>& rows)
 {
+    // The tables are few and every row names one: ranked once, a comparison of two rows mostly
+    // compares two numbers and their keys, not their tables' names again.
+    QHash<QString, int> tableRanks;
+    std::vector<QString> tables;
     struct Key {
-        QString table;
+        int table;
         QString row;
     };
     std::vector<Key> keys;
     keys.reserve(rows.size());
-    for (const GraphSyncStateRow& row : rows)
-        keys.push_back({graphsync::nfc(row.tableName), graphsync::nfc(row.rowKey)});
+    for (const GraphSyncStateRow& row : rows) {
+        const QString table = graphsync::nfc(row.tableName);
+        auto known = tableRanks.constFind(table);
+        if (known == tableRanks.constEnd()) {
+            known = tableRanks.insert(table, int(tables.size()));
+            tables.push_back(table);
+        }
+        keys.push_back({known.value(), graphsync::nfc(row.rowKey)});
+    }
+    std::vector<int> rankOf(tables.size());
+    std::iota(rankOf.begin(), rankOf.end(), 0);
+    std::sort(rankOf.begin(), rankOf.end(), [&](int left, int right) {
+        return graphsync::compareScalars(tables[size_t(left)], tables[size_t(right)]) < 0;
+    });
+    std::vector<int> rank(tables.size());
+    for (size_t place = 0; place < rankOf.size(); ++place)
+        rank[size_t(rankOf[place])] = int(place);
+    for (Key& key : keys)
+        key.table = rank[size_t(key.table)];
     std::vector<size_t> order(rows.size());
     std::iota(order.begin(), order.end(), size_t(0));
     std::stable_sort(order.begin(), order.end(), [&](size_t left, size_t right) {
-        const int table = graphsync::compareScalars(keys[left].table, keys[right].table);
-        return table != 0 ? table < 0 : graphsync::compareScalars(keys[left].row, keys[right].row) < 0;
+        const Key& a = keys[left];
+        const Key& b = keys[right];
+        return a.table != b.table ? a.table < b.table : graphsync::compareScalars(a.row, b.row) < 0;
     });
     return order;
 }

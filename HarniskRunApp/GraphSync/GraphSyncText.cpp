@@ -1,6 +1,9 @@
 #include "HarniskRunApp/GraphSync/GraphSyncText.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace tavrin::runapp::graphsync {
 
@@ -27,7 +30,22 @@ QString nfc(const QString& text)
 int compareScalars(QStringView left, QStringView right)
 {
     const qsizetype common = std::min(left.size(), right.size());
-    for (qsizetype i = 0; i < common; ++i) {
+    qsizetype i = 0;
+    // The equal start four units at a time: sorting many keys that share a prefix spends its
+    // time here.
+    for (; i + 4 <= common; i += 4) {
+        std::uint64_t a = 0;
+        std::uint64_t b = 0;
+        std::memcpy(&a, left.utf16() + i, sizeof a);
+        std::memcpy(&b, right.utf16() + i, sizeof b);
+        if (a != b) {
+            const std::uint64_t differ = a ^ b;
+            i += (std::endian::native == std::endian::little ? std::countr_zero(differ) : std::countl_zero(differ))
+                / 16;
+            break;
+        }
+    }
+    for (; i < common; ++i) {
         const char16_t a = left[i].unicode();
         const char16_t b = right[i].unicode();
         if (a == b)

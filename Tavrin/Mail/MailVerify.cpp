@@ -7,7 +7,6 @@
 #include "common/Concurrently.h"
 #include "common/Text.h"
 
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -20,8 +19,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tavrin::MailVerify {
@@ -84,23 +86,59 @@ void inBatches(std::size_t count, const std::function<void(std::size_t)>& work)
     runConcurrently(std::move(workers));
 }
 
+// The notes in the open folder `fd` (taken over and closed here) and below it; `below` is its
+// path under the walk's start, with a trailing '/'. Read with readdir: QDirIterator builds a file
+// information object and decodes the name of every entry, which cost more than reading the notes.
+// Hidden entries stay out, a linked folder is never entered, and only regular files (or links to
+// them) are notes: a FIFO or a device named ".md" is never opened.
+void notesIn(int fd, const QString& below, const QString& start, const QString& real, std::vector<Listed>& listed)
+{
+    DIR* folder = ::fdopendir(fd);
+    if (folder == nullptr) {
+        ::close(fd);
+        return;
+    }
+    const int at = ::dirfd(folder);
+    while (const dirent* entry = ::readdir(folder)) {
+        const char* name = entry->d_name;
+        if (name[0] == '.')
+            continue; // hidden, or the folder itself or its parent
+        unsigned char type = entry->d_type;
+        struct stat info {};
+        if (type == DT_UNKNOWN) {
+            if (::fstatat(at, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            type = S_ISLNK(info.st_mode) ? DT_LNK : S_ISDIR(info.st_mode) ? DT_DIR : S_ISREG(info.st_mode) ? DT_REG : 0;
+        }
+        if (type == DT_DIR) {
+            const int child = ::openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (child >= 0)
+                notesIn(child, below + QFile::decodeName(name) + u'/', start, real, listed);
+            continue;
+        }
+        const std::size_t length = std::strlen(name);
+        if (length < 4 || std::memcmp(name + length - 3, ".md", 3) != 0)
+            continue;
+        if (type == DT_LNK ? ::fstatat(at, name, &info, 0) != 0 || !S_ISREG(info.st_mode) : type != DT_REG)
+            continue;
+        const QString title = QFile::decodeName(QByteArray(name, qsizetype(length - 3)));
+        const QString relative = below + title + QLatin1String(".md");
+        Listed note{start + relative, title, std::nullopt};
+        // Below a folder that is its own real path, the walk's path is the real one already.
+        if (!real.isEmpty() && type != DT_LNK)
+            note.resolved = real == start ? note.path : real + relative;
+        listed.push_back(std::move(note));
+    }
+    ::closedir(folder);
+}
+
 // The notes below one folder; the walk never enters a linked folder, though `start` may be one.
 std::vector<Listed> notesBelow(const QString& start)
 {
     std::vector<Listed> listed;
-    const QString real = QFileInfo(start).canonicalFilePath();
-    QDirIterator walk(start, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (walk.hasNext()) {
-        const QString path = walk.next();
-        const QString name = walk.fileName();
-        if (!name.endsWith(QLatin1String(".md")) || name.lastIndexOf(u'.') != name.size() - 3)
-            continue;
-        Listed entry{path, name.chopped(3), std::nullopt};
-        // Below a folder that is its own real path, the walk's path is the real one already.
-        if (!real.isEmpty() && !walk.fileInfo().isSymLink())
-            entry.resolved = real == start ? path : real + path.mid(start.size());
-        listed.push_back(std::move(entry));
-    }
+    const int fd = ::open(QFile::encodeName(start).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0)
+        notesIn(fd, QStringLiteral("/"), start, QFileInfo(start).canonicalFilePath(), listed);
     return listed;
 }
 

@@ -50,6 +50,36 @@ private Q_SLOTS:
                                                         << QByteArray("\xEF\xBD\xA1\x1Fk\x1F"
                                                                       "2\n\xF0\x9F\x98\x80\x1Fk\x1F"
                                                                       "1\n");
+        // Keys longer than four units that differ past their fourth, one of them by a surrogate.
+        QTest::newRow("scalar order deep in long keys")
+            << Rows{{u"records"_qs, QString::fromUtf16(u"entry-2024-\U0001F600"), u"1"_qs},
+                    {u"records"_qs, QString::fromUtf16(u"entry-2024-\uFF61"), u"2"_qs},
+                    {u"records"_qs, u"entry-2023-z"_qs, u"3"_qs}}
+            << QByteArray("records\x1F"
+                          "entry-2023-z\x1F"
+                          "3\nrecords\x1F"
+                          "entry-2024-\xEF\xBD\xA1\x1F"
+                          "2\nrecords\x1F"
+                          "entry-2024-\xF0\x9F\x98\x80\x1F"
+                          "1\n");
+        QTest::newRow("long keys that differ in one unit")
+            << Rows{{u"t"_qs, u"item-b-01"_qs, u"1"_qs}, {u"t"_qs, u"item-a-01"_qs, u"2"_qs}}
+            << QByteArray("t\x1Fitem-a-01\x1F"
+                          "2\nt\x1Fitem-b-01\x1F"
+                          "1\n");
+        // The table met first is not the first in order.
+        QTest::newRow("tables in order, then keys") << Rows{{u"tags"_qs, u"b"_qs, u"1"_qs},
+                                                            {u"notes"_qs, u"z"_qs, u"2"_qs},
+                                                            {u"tags"_qs, u"a"_qs, u"3"_qs},
+                                                            {u"notes"_qs, u"a"_qs, u"4"_qs}}
+                                                    << QByteArray("notes\x1F"
+                                                                  "a\x1F"
+                                                                  "4\nnotes\x1Fz\x1F"
+                                                                  "2\ntags\x1F"
+                                                                  "a\x1F"
+                                                                  "3\ntags\x1F"
+                                                                  "b\x1F"
+                                                                  "1\n");
         QTest::newRow("equal keys keep their order")
             << Rows{{u"t"_qs, u"k"_qs, u"second"_qs}, {u"t"_qs, u"k"_qs, u"first"_qs}}
             << QByteArray("t\x1Fk\x1Fsecond\nt\x1Fk\x1F"

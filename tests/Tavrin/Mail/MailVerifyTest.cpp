@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace tavrin;
 using namespace tavrin::test::mailtest;
 using Op = tavrin::test::FakeAIProvider::Operation;
@@ -165,7 +167,8 @@ private Q_SLOTS:
     }
 
     // Only notes of the area folders, read through the real path, never through a link that
-    // leaves the vault; hidden files and other extensions stay out.
+    // leaves the vault; hidden files and folders, linked folders, what is not a regular file
+    // (a FIFO would block the read) and other extensions stay out.
     void theVaultIsReadInsideItsFolderOnly()
     {
         QTemporaryDir dir;
@@ -180,12 +183,21 @@ private Q_SLOTS:
         QVERIFY(QFile::link(dir.path() + QStringLiteral("/secret.md"), vault + QStringLiteral("/20 Bereiche/Out.md")));
         QVERIFY(QFile::link(vault + QStringLiteral("/10 Projekte/Shop/Plan.md"),
                             vault + QStringLiteral("/20 Bereiche/In.md")));
+        writeFile(vault + QStringLiteral("/30 Ressourcen/.obsidian/Settings.md"), "hidden folder");
+        writeFile(dir.path() + QStringLiteral("/elsewhere/Linked.md"), "linked folder");
+        QVERIFY(
+            QFile::link(dir.path() + QStringLiteral("/elsewhere"), vault + QStringLiteral("/30 Ressourcen/Linked")));
+        QCOMPARE(::mkfifo(QFile::encodeName(vault + QStringLiteral("/30 Ressourcen/Pipe.md")).constData(), 0600), 0);
+        writeFile(vault + QStringLiteral("/30 Ressourcen/Deep/er/Nested.md"), "nested");
         const std::vector<MailVerify::VaultFile> files = MailVerify::loadVault(vault + u'/');
         QStringList read;
         for (const MailVerify::VaultFile& file : files)
             read << file.title + u'=' + file.relPath + u'=' + file.text;
         read.sort();
-        QCOMPARE(read, (QStringList{u"In=10 Projekte/Shop/Plan.md=plan"_qs, u"Plan=10 Projekte/Shop/Plan.md=plan"_qs}));
+        QCOMPARE(
+            read,
+            (QStringList{u"In=10 Projekte/Shop/Plan.md=plan"_qs, u"Nested=30 Ressourcen/Deep/er/Nested.md=nested"_qs,
+                         u"Plan=10 Projekte/Shop/Plan.md=plan"_qs}));
         QVERIFY(MailVerify::loadVault(dir.path() + QStringLiteral("/missing")).empty());
     }
 
