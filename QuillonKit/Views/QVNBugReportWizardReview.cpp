@@ -6,6 +6,7 @@
 #include "QuillonKit/Views/KitLook.h"
 #include "QuillonKit/Views/QVNBugReportWizard.h"
 #include "QuillonKit/Views/QVNImage.h"
+#include "QuillonKit/Views/QVNPrivacyCheck.h"
 #include "QuillonKit/Views/QVNScreenshotAnnotationEditor.h"
 
 #include <QDialog>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -188,25 +190,10 @@ void QVNBugReportWizard::requestSubmit()
 
 void QVNBugReportWizard::showPrivacyCheck()
 {
-    auto* alert = new QMessageBox(this);
-    alert->setObjectName(QStringLiteral("qvn_privacy_check"));
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowTitle(inLanguage(u"Privacy Check", u"Datenschutz-Check"));
-    alert->setText(inLanguage(u"Privacy Check", u"Datenschutz-Check"));
-    alert->setInformativeText(inLanguage(
-        u"Before submitting, please verify that your bug report does not contain: personal information, "
-        u"passwords, payment information, private messages or sensitive company or customer data. Use the "
-        u"annotation to cover sensitive information.",
-        u"Prüfe bitte vor dem Senden, dass dein Bericht nichts davon enthält: persönliche Daten, Passwörter, "
-        u"Zahlungsdaten, private Nachrichten oder vertrauliche Firmen- oder Kundendaten. Verdecke Sensibles mit "
-        u"der Markierung."));
-    QPushButton* again = alert->addButton(inLanguage(u"Review Again", u"Nochmal prüfen"), QMessageBox::RejectRole);
-    again->setObjectName(QStringLiteral("qvn_privacy_review_again"));
-    QPushButton* send = alert->addButton(inLanguage(u"Looks Good, Submit", u"Passt, senden"), QMessageBox::AcceptRole);
-    send->setObjectName(QStringLiteral("qvn_privacy_submit"));
-    alert->setDefaultButton(send);
-    connect(send, &QPushButton::clicked, this, &QVNBugReportWizard::submit);
-    alert->open();
+    privacyCheck::ask(this, [wizard = QPointer<QVNBugReportWizard>(this)] {
+        if (wizard)
+            wizard->submit();
+    });
 }
 
 void QVNBugReportWizard::showAnnotation()
