@@ -1,5 +1,6 @@
 #include "QuillonKit/SendVerdict.h"
 
+#include "QuillonKit/ErrorText.h"
 #include "QuillonKit/HttpStatusCarrier.h"
 #include "QuillonKit/OutboxDeferral.h"
 #include "QuillonKit/TransportFailure.h"
@@ -7,17 +8,6 @@
 namespace tavrin::quillon {
 
 namespace {
-
-QString describe(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& thrown) {
-        return QString::fromUtf8(thrown.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
 
 bool isTransient(qint64 status)
 {
@@ -29,7 +19,7 @@ bool isTransient(qint64 status)
 SendVerdict SendVerdict::of(const std::exception_ptr& error)
 {
     SendVerdict verdict;
-    verdict.errorText = describe(error);
+    verdict.errorText = quillon::errorText(error);
     try {
         std::rethrow_exception(error);
     } catch (const OutboxDeferral& deferral) {

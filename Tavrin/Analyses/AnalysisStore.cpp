@@ -254,6 +254,7 @@ QCoro::Task<AnalysisStore::DeepOutcome> AnalysisStore::deepOne(DiscoveredProject
     const QString model = modelFor(true);
     const std::stop_token stop = m_stop.get_token();
     DeepOutcome outcome = DeepOutcome::Incomplete;
+    std::optional<QString> failure;
     try {
         // The step taken ahead is waited for on a worker, as the step itself would run there.
         const std::function<AnalysisInput()> refreshGit = turn.gitStep
@@ -294,9 +295,12 @@ QCoro::Task<AnalysisStore::DeepOutcome> AnalysisStore::deepOne(DiscoveredProject
         }
     } catch (const std::exception& error) {
         log(QtCriticalMsg, QStringLiteral("deep ") + project.name + QStringLiteral(": ") + describe(error));
+        failure = QStringLiteral("deep scan ") + project.name + QStringLiteral(": ") + describe(error);
     }
     if (!self)
         co_return outcome;
+    if (failure)
+        m_store.trackError(*failure);
     m_state.acpProgress.remove(project.id);
     setMark(&AnalysisState::deepAnalyzingIds, project.id, false);
     co_await m_store.refreshOne(project);

@@ -1,8 +1,11 @@
 #include "Tavrin/App/AppDelegate.h"
+#include "Tavrin/App/AppLiveState.h"
 #include "Tavrin/App/AppLog.h"
 
 #include "Tavrin/App/WibbeltApp.h"
 #include "Tavrin/Automation/AutomationBridge.h"
+#include "Tavrin/Beta/BetaSettings.h"
+#include "Tavrin/Beta/QuillonKitService.h"
 #include "Tavrin/Config/WibbeltConfig.h"
 #include "Tavrin/DesignKit/Confirmation.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
@@ -21,8 +24,13 @@
 #include "common/Dates.h"
 #include "common/Defaults.h"
 #include "common/QuitStop.h"
+#include "QuillonKit/QuillonKit.h"
 
 #include <QApplication>
+#include <QCoro/QCoroTask>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
 #include <QSystemTrayIcon>
 
 namespace tavrin {
@@ -77,8 +85,9 @@ void AppDelegate::applicationDidFinishLaunching()
     else if (config.watchedFolders.empty())
         m_app.showFirstRun();
 
-    // The resonance cache, the beta kit's service and live state ("developerLiveLink") and the
-    // automation bridge (WIBBELT_BRIDGE) follow here.
+    // The resonance cache follows here; then the beta kit and its live state, with the
+    // developer's switch ("developerLiveLink"), and the automation bridge (WIBBELT_BRIDGE).
+    startBetaKit();
     if (LaunchSwitch::isOn("WIBBELT_BRIDGE"))
         startAutomationBridge();
     if (LaunchSwitch::isOn("WIBBELT_TESTDRIVE"))
@@ -86,12 +95,46 @@ void AppDelegate::applicationDidFinishLaunching()
     qCInfo(lcApp).noquote() << QStringLiteral("Tavrin launched");
 }
 
-// Nothing to stop yet: the beta kit's service, the one thing stopped at quit, is not built.
-// The work under way ends with the program: agents' runs and requests stop now, so that the
-// pool's last jobs end well within its grace (main.cpp) and no child outlives the program.
+// The beta kit's testing session ends, waited for at most 2 s. The work under way ends with the
+// program: agents' runs and requests stop now, so that the pool's last jobs end well within its
+// grace (main.cpp) and no child outlives the program.
 void AppDelegate::applicationWillTerminate()
 {
+    stopBetaKit();
     quitStop::request();
+}
+
+void AppDelegate::startBetaKit()
+{
+    if (!BetaSettings::read(Defaults::standard()).developerLiveLink)
+        return;
+    []() -> QCoro::Task<> {
+        auto starting = QuillonKitService::shared().start();
+        co_await starting;
+    }();
+    WibbeltStore& store = m_app.store();
+    quillon::QuillonKit::setLiveStateProvider([&store] { return QJsonValue(appLiveState::of(store)); });
+}
+
+void AppDelegate::stopBetaKit()
+{
+    QuillonKitService& service = QuillonKitService::shared();
+    if (!service.hasKit())
+        return;
+    QEventLoop waiting;
+    const auto ended = std::make_shared<bool>(false);
+    // The stop may outlive this wait: it holds the flag and only a guarded pointer to the loop.
+    [](QuillonKitService& kit, QPointer<QEventLoop> loop, std::shared_ptr<bool> done) -> QCoro::Task<> {
+        auto stopping = kit.stop();
+        co_await stopping;
+        *done = true;
+        if (loop)
+            loop->quit();
+    }(service, &waiting, ended);
+    if (*ended)
+        return;
+    QTimer::singleShot(2000, &waiting, &QEventLoop::quit);
+    waiting.exec();
 }
 
 void AppDelegate::startAutomationBridge()

@@ -31,6 +31,8 @@ private:
     void startTestDrive();
     // The automation bridge (WIBBELT_BRIDGE): the application's side of its providers.
     void startAutomationBridge();
+    void startBetaKit();
+    void stopBetaKit();
     // The settings file cannot be read: the window says so and where its copy is, and nothing
     // is written over it until the user chooses to start afresh (or quits).
     void askAboutUnreadableSettings(const QString& problem);

@@ -1,6 +1,8 @@
 #include "Tavrin/App/MainFeatures.h"
 
 #include "Tavrin/Analyses/Views/AnalysesViews.h"
+#include "Tavrin/Beta/QuillonKitService.h"
+#include "Tavrin/Beta/Views/BetaViews.h"
 #include "Tavrin/Brain/Views/BrainViews.h"
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/VaultSync.h"
@@ -147,6 +149,13 @@ void maintainOtherFeatures(WibbeltStore& store)
     maintenance->setVocabularyBuild([&store] { return buildVocabulary(store); });
 }
 
+// A project's failed scan or analysis goes to the beta kit's error tracking too, which the
+// store and the analyses name not.
+void trackFailuresWithTheKit(WibbeltStore& store)
+{
+    store.setErrorTracker([](const QString& text) { QuillonKitService::shared().trackError(text); });
+}
+
 } // namespace
 
 void registerMainFeatures(MainRegistry& registry)
@@ -187,6 +196,8 @@ void registerMainFeatures(MainRegistry& registry)
     registerMenuBarViews(registry);
     registerLeftoversViews(registry); // reads the hygiene and developer-space slices
     registerDisplayViews(registry); // reads the steering, goals, usage and developer-space parts of the read model
+    registerBetaViews(registry);
+    trackFailuresWithTheKit(registry.store());
 }
 
 } // namespace tavrin

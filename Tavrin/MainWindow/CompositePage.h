@@ -13,6 +13,7 @@ enum class CompositePage {
     ThisComputer, // the This Computer list
     RemoteOrders, // the report's page of the remote orders
     Session, // a running agent session's page; the parameter is the session's id
+    GeneralSettings, // the general settings pane's beta-testing place
 };
 
 // The orders of the sections a page makes at one place: from `from` up to, not including, `to`.

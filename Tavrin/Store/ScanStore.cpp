@@ -447,6 +447,7 @@ QCoro::Task<FastResult> ScanStore::scanOneFast(DiscoveredProject project, std::s
     } catch (const std::exception& error) {
         WibbeltLogger::write(lcStore(), QtCriticalMsg,
                              QStringLiteral("fast %1: %2").arg(project.name, QString::fromUtf8(error.what())));
+        m_store.trackError(QStringLiteral("fast scan %1: %2").arg(project.name, QString::fromUtf8(error.what())));
         co_return FastResult{project.name, std::nullopt, std::nullopt,
                              project.path, false,        failureStatus::phrase(project.name, error)};
     }

@@ -134,6 +134,15 @@ public:
     void setAIProvider(std::shared_ptr<AIProvider> provider);
     void setProviderSetup(std::function<QCoro::Task<>()> setup) { m_providerSetup = std::move(setup); }
     QCoro::Task<> setupProvider();
+
+    // Where a project's failed scan or analysis is told besides the log (the beta kit's error
+    // tracking, which the application hands in); nowhere while none is set. GUI thread.
+    void setErrorTracker(std::function<void(const QString&)> track) { m_errorTracker = std::move(track); }
+    void trackError(const QString& text) const
+    {
+        if (m_errorTracker)
+            m_errorTracker(text);
+    }
     // Whether a set-up has run to its end and none runs now: without a provider then, none
     // was found rather than one still being looked for.
     bool providerSettled() const { return m_providerSetupsDone > 0 && m_providerSetupsRunning == 0; }
@@ -291,6 +300,7 @@ private:
     std::shared_ptr<AIProvider> m_aiProvider;
     std::shared_ptr<DesktopOpener> m_desktop;
     std::function<QCoro::Task<>()> m_providerSetup;
+    std::function<void(const QString&)> m_errorTracker;
     int m_providerSetupsRunning = 0;
     int m_providerSetupsDone = 0;
     StartupSequence m_startup;

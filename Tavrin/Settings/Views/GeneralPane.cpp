@@ -54,9 +54,10 @@ QPushButton* smallButton(const QString& text)
 
 } // namespace
 
-GeneralPane::GeneralPane(WibbeltStore& store, QWidget* parent)
+GeneralPane::GeneralPane(WibbeltStore& store, Sections betaSections, QWidget* parent)
     : QWidget(parent),
       m_store(store),
+      m_betaSections(std::move(betaSections)),
       m_enabled(paneParts::configSwitch(store, QStringLiteral("Tavrin On"),
                                         [](WibbeltConfig& c, bool on) { c.isEnabled = on; })),
       m_interval(new QComboBox),
@@ -231,6 +232,12 @@ void GeneralPane::buildLastScan(QVBoxLayout& pane)
 void GeneralPane::buildBetaTesting(QVBoxLayout& pane)
 {
     QVBoxLayout* group = paneParts::group(pane, 8);
+    const std::vector<QWidget*> sections = m_betaSections ? m_betaSections() : std::vector<QWidget*>();
+    if (!sections.empty()) {
+        for (QWidget* section : sections)
+            group->addWidget(section);
+        return;
+    }
     group->addWidget(paneParts::headline(QStringLiteral("Beta Testing")));
     group->addWidget(paneParts::note(QStringLiteral(
         "Beta testing is not there yet: this version of Tavrin sends no reports and has no beta access to set up.")));

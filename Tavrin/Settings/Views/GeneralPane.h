@@ -8,6 +8,9 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <vector>
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -27,7 +30,10 @@ class GeneralPane final : public QWidget {
     Q_DISABLE_COPY_MOVE(GeneralPane)
 
 public:
-    explicit GeneralPane(WibbeltStore& store, QWidget* parent = nullptr);
+    // The widgets the features place in the beta-testing group; none: the group says that
+    // beta testing is not there.
+    using Sections = std::function<std::vector<QWidget*>()>;
+    explicit GeneralPane(WibbeltStore& store, Sections betaSections = {}, QWidget* parent = nullptr);
 
 private:
     void buildHotKey(QVBoxLayout& pane);
@@ -42,6 +48,7 @@ private:
     void refreshScan();
 
     WibbeltStore& m_store;
+    Sections m_betaSections;
     QCheckBox* m_enabled;
     QComboBox* m_interval;
     LoginItemToggle* m_loginItem;

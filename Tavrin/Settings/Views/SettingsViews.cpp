@@ -20,7 +20,9 @@ namespace {
 void registerOwnPanes(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
-    registry.addSettingsPane(settingsPanes::general(), [&store] { return new GeneralPane(store); });
+    registry.addSettingsPane(settingsPanes::general(), [&store, &registry] {
+        return new GeneralPane(store, [&registry] { return registry.makeSections(CompositePage::GeneralSettings, {}); });
+    });
     registry.addSettingsPane(settingsPanes::provider(), [&store] { return new ProviderPane(store); });
     registry.addSettingsPane(settingsPanes::notifications(), [&store] { return new NotificationsPane(store); });
     registry.addSettingsPane(settingsPanes::rovivo(), [&store] { return new RovivoPane(store); });

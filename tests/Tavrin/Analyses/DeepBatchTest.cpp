@@ -212,10 +212,16 @@ private Q_SLOTS:
         fixture.fake().answerAnalyze(test::scoreOnlyReport(30));
         fixture.fake().answerAnalyze(test::deepReport(61));
         fixture.fake().answerAnalyze(test::deepReport(62));
+        QStringList tracked;
+        fixture.store().setErrorTracker([&tracked](const QString& text) { tracked << text; });
         selectAll(fixture.store());
         fixture.analyses().deepAnalyzeSelected(true);
         fixture.waitIdle();
         QCOMPARE(fixture.store().state().statusLine(), QStringLiteral("⚠️ Deep analysis done, 2 of 5 failed"));
+        // The run that threw is told to the error tracker too; the incomplete one is no error.
+        QCOMPARE(tracked.size(), 1);
+        QVERIFY2(tracked.front().startsWith(QStringLiteral("deep scan ")) && tracked.front().endsWith(QStringLiteral(": down")),
+                 qPrintable(tracked.front()));
     }
 
     void aProjectAnalysedElsewhereIsSkippedAndKeepsItsMark()

@@ -61,8 +61,6 @@ void checkLines(const QList<Line>& lines, const std::function<std::optional<QStr
     }
 }
 
-const QString betaKit = u"the beta kit's window is being built"_qs;
-
 } // namespace
 
 // Every snapshot key, route and action of the automation bridge, as its documentation names
@@ -265,8 +263,8 @@ private Q_SLOTS:
             {u"main"_qs, u"true opened main window"_qs},
             {u"dashboard"_qs, u"true opened main window \\(dashboard is gone\\)"_qs},
             {u"mission"_qs, u"false no active mission"_qs},
-            {u"inbox"_qs, u"true opened tester inbox"_qs, betaKit},
-            {u"feedback"_qs, u"true opened feedback window"_qs, betaKit},
+            {u"inbox"_qs, u"true opened tester inbox"_qs},
+            {u"feedback"_qs, u"true opened feedback window"_qs},
             {u"resonanzen"_qs, u"true opened resonances"_qs},
             {u"steuerung"_qs, u"true opened project list: klar"_qs},
             {u"steuerung filter=offen"_qs, u"true opened project list: offen"_qs},

@@ -105,11 +105,20 @@ private Q_SLOTS:
             notices += gems.empty() ? 1 : 100;
             co_return;
         });
+        QStringList tracked;
+        store.setErrorTracker([&tracked](const QString& text) { tracked << text; });
         fixture.watch(fixture.repositories(QStringLiteral("dev"), test::projectNames(projects)));
         fixture.await(store.scans().runFastPass(store.state().discoveredProjects, false));
         const QString shown = store.state().statusLine();
         QVERIFY2(shown.startsWith(status) && shown.endsWith(QStringLiteral(": model down")), qPrintable(shown));
         QCOMPARE(notices, 1);
+        // Each failure is told to the error tracker too, by project.
+        tracked.sort();
+        QStringList expected;
+        for (const QString& name : test::projectNames(projects))
+            expected << QStringLiteral("fast scan ") + name + QStringLiteral(": model down");
+        expected.sort();
+        QCOMPARE(tracked, expected);
         // Nothing was rated: the portfolio is not marked as scanned.
         QCOMPARE(store.state().config.lastScanDate, std::nullopt);
         // The git facts written before the failure stay.

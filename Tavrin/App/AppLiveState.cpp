@@ -1,0 +1,23 @@
+#include "Tavrin/App/AppLiveState.h"
+
+#include "Tavrin/ReadModel/CalloutInbox.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/Store/MainList.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+namespace tavrin::appLiveState {
+
+QJsonObject of(const WibbeltStore& store)
+{
+    const StoreState& state = store.state();
+    const CalloutInbox* callouts = ProjectReadModel::calloutInbox(store);
+    return QJsonObject{
+        {QStringLiteral("list"), mainLists::rawValue(state.mainList)},
+        {QStringLiteral("selection"), state.mainSelection.value_or(QString())},
+        {QStringLiteral("projects"), qint64(state.cachedFolders.size())},
+        {QStringLiteral("eingang"), callouts ? qint64(callouts->eingangZurufe().size()) : qint64(0)},
+        {QStringLiteral("status"), state.statusLine()},
+    };
+}
+
+} // namespace tavrin::appLiveState

@@ -1,0 +1,54 @@
+#include "Tavrin/Beta/BetaTexts.h"
+
+namespace tavrin::betaTexts {
+
+QString formIntro(const std::optional<QString>& handle)
+{
+    if (handle)
+        return QStringLiteral("Goes straight to the Tavrin team via QuillonKit, as ") + *handle + u'.';
+    return QStringLiteral("Goes straight to the Tavrin team via QuillonKit.");
+}
+
+QString statusLine(const SubmitStatus& status)
+{
+    switch (status.kind) {
+    case SubmitStatus::Kind::editing:
+    case SubmitStatus::Kind::sending:
+        return {};
+    case SubmitStatus::Kind::sent:
+        return QStringLiteral("Thanks — it arrived.");
+    case SubmitStatus::Kind::queued:
+        return QStringLiteral("Saved — it goes out when you’re back online.");
+    case SubmitStatus::Kind::failed:
+        return QStringLiteral("Couldn’t send — try again later.");
+    case SubmitStatus::Kind::refused:
+        return status.message;
+    }
+    return {};
+}
+
+QString blockLine(const BlockFacts& facts)
+{
+    if (facts.ready) {
+        if (facts.handle)
+            return QStringLiteral("You report as ") + *facts.handle
+                + QStringLiteral(". “Feedback…” goes straight to the Tavrin team.");
+        return QStringLiteral("You are a beta tester. “Feedback…” goes straight to the Tavrin team.");
+    }
+    if (facts.unreachable)
+        return QString::fromUtf16(unreachable);
+    if (facts.betaTester && facts.checked)
+        return QStringLiteral("Not available right now — offline, or your approval was withdrawn. Until then "
+                              "“Feedback…” points to GitHub.");
+    return QStringLiteral("Beta testers report bugs with a screenshot straight from the app, through QuillonKit. "
+                          "Confirm your mobile number once, then we approve you.");
+}
+
+QString blockButton(bool ready, bool busy)
+{
+    if (ready)
+        return QString::fromUtf16(sendFeedback);
+    return busy ? QStringLiteral("Opening…") : QString::fromUtf16(becomeTester);
+}
+
+} // namespace tavrin::betaTexts

@@ -1,0 +1,38 @@
+#pragma once
+
+// The texts of the feedback window and the settings block, decided from what the user is.
+
+#include "Tavrin/Beta/SubmitStatus.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace tavrin::betaTexts {
+
+// The form's first line: who the report goes out as.
+QString formIntro(const std::optional<QString>& handle);
+// The status line under the form: empty while editing or sending.
+QString statusLine(const SubmitStatus& status);
+// The settings block's line, first match wins: a tester, the last request unreachable, once
+// verified here and checked now without access, else the invitation.
+struct BlockFacts {
+    bool ready = false;
+    std::optional<QString> handle;
+    bool unreachable = false;
+    bool betaTester = false;
+    bool checked = false;
+};
+QString blockLine(const BlockFacts& facts);
+// The block's button: "Send Feedback…" for a tester, else "Opening…" while a request runs.
+QString blockButton(bool ready, bool busy);
+
+inline constexpr char16_t notTesterLead[] = u"Reports go to the Tavrin team through QuillonKit — for beta testers only.";
+inline constexpr char16_t notTesterWay[] =
+    u"Become a beta tester: confirm your mobile number once, then we approve you. Or tell us on GitHub — no "
+    u"sign-up needed beyond your GitHub account.";
+inline constexpr char16_t unreachable[] = u"Couldn’t reach QuillonKit — try again later.";
+inline constexpr char16_t becomeTester[] = u"Become a Beta Tester…";
+inline constexpr char16_t sendFeedback[] = u"Send Feedback…";
+
+} // namespace tavrin::betaTexts

@@ -1,0 +1,86 @@
+#pragma once
+
+// The application's one door to the beta-testing kit: it starts at most one kit with the
+// application's configuration, answers whether the user may report, files reports from the
+// feedback window, hands errors to the kit's tracking and ends the testing session at quit.
+// GUI thread only; every call into the kit runs on the kit's thread and comes back here.
+//
+// A start that created the kit but could not open a testing session (offline) keeps the kit:
+// its reports wait in the durable outbox and find a session when the way is open.
+
+#include "QuillonKit/BugReportInput.h"
+#include "QuillonKit/QVNAccess.h"
+#include "QuillonKit/QVNChannel.h"
+#include "QuillonKit/QuillonKitConfig.h"
+#include "Tavrin/Beta/ReportResult.h"
+#include "common/Defaults.h"
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tavrin::quillon {
+class QuillonKit;
+}
+
+namespace tavrin {
+
+class QuillonKitService final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(QuillonKitService)
+
+public:
+    // Creates the kit for a configuration; none when the kit declines (a store build). May throw.
+    using Boot = std::function<QCoro::Task<std::shared_ptr<quillon::QuillonKit>>(quillon::QuillonKitConfig)>;
+    // The kit over the network with its own files and the default snapshots.
+    static Boot systemBoot();
+    // Whether this build is one for beta testers or for the store, as the build says.
+    static quillon::QVNChannel buildChannel();
+
+    explicit QuillonKitService(Defaults settings, Boot boot = systemBoot(), QObject* parent = nullptr);
+    ~QuillonKitService() override;
+
+    // The one service of the application, over its standard defaults; made on first use.
+    static QuillonKitService& shared();
+
+    bool hasKit() const { return m_sdk != nullptr; }
+    std::shared_ptr<quillon::QuillonKit> kit() const { return m_sdk; }
+    const Defaults& settings() const { return m_settings; }
+    // A verification ended with the tester ready: remembered in the settings for good.
+    void rememberTester();
+
+    // Makes sure a start has run; callers that come during a start wait for it. Never throws.
+    QCoro::Task<> start();
+    // Hidden without touching the kit for a user with neither the developer's switch nor a past
+    // verification, unless forced; otherwise the kit's access, published on the access model.
+    QCoro::Task<quillon::QVNAccess> access(bool force);
+    // Starts the kit when there is none; whether one is there afterwards.
+    QCoro::Task<bool> prepareVerification();
+    // One report; the screenshot is PNG data.
+    QCoro::Task<ReportResult> reportBug(QString title, QString description, QString screen,
+                                        std::optional<QByteArray> screenshotPNG);
+    // To the kit's error tracking when the developer's switch is on and a kit runs; starts none.
+    void trackError(const QString& message);
+    // Ends the testing session and drops the kit; waits for a start under way first.
+    QCoro::Task<> stop();
+
+Q_SIGNALS:
+    void startEnded();
+
+private:
+    QCoro::Task<> boot();
+    QCoro::Task<ReportResult> queue(std::shared_ptr<quillon::QuillonKit> kit, quillon::BugReportInput input,
+                                    std::optional<QByteArray> screenshotPNG);
+    bool switchOn(const char16_t* key) const;
+
+    Defaults m_settings;
+    Boot m_boot;
+    std::shared_ptr<quillon::QuillonKit> m_sdk;
+    bool m_starting = false;
+};
+
+} // namespace tavrin

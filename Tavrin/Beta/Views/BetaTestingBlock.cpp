@@ -1,0 +1,106 @@
+#include "Tavrin/Beta/Views/BetaTestingBlock.h"
+
+#include "QuillonKit/QVNAccessModel.h"
+#include "Tavrin/Beta/BetaSettings.h"
+#include "Tavrin/Beta/BetaTexts.h"
+#include "Tavrin/Beta/QuillonKitService.h"
+#include "Tavrin/Beta/Views/VerificationSheet.h"
+#include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/MainWindow/Views/PaneParts.h"
+
+#include <QCoro/QCoroTask>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+using quillon::QVNAccess;
+using quillon::QVNAccessModel;
+
+BetaTestingBlock::BetaTestingBlock(QuillonKitService& service, std::function<void()> sendFeedback, QWidget* parent)
+    : QWidget(parent), m_service(service), m_sendFeedback(std::move(sendFeedback))
+{
+    setObjectName(QStringLiteral("beta.block"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    layout->addWidget(paneParts::headline(QStringLiteral("Beta Testing")));
+    m_line = new KitLabel;
+    m_line->setObjectName(QStringLiteral("beta.block.line"));
+    m_line->style(TextStyle::caption).tone(KitLabel::Tone::secondary).wrapping();
+    layout->addWidget(m_line);
+    auto* row = new QHBoxLayout;
+    m_button = new QPushButton;
+    m_button->setObjectName(QStringLiteral("beta.block.button"));
+    row->addWidget(m_button);
+    row->addStretch(1);
+    layout->addLayout(row);
+    connect(m_button, &QPushButton::clicked, this, [this] { act(); });
+    connect(&QVNAccessModel::shared(), &QVNAccessModel::accessChanged, this, [this] { refresh(); });
+    connect(&QVNAccessModel::shared(), &QVNAccessModel::handleChanged, this, [this] { refresh(); });
+    refresh();
+}
+
+void BetaTestingBlock::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_checked || m_checking)
+        return;
+    m_checking = true;
+    [](QPointer<BetaTestingBlock> self, QuillonKitService& service) -> QCoro::Task<> {
+        auto asking = service.access(false);
+        co_await asking;
+        if (!self)
+            co_return;
+        self->m_checking = false;
+        self->m_checked = true;
+        self->refresh();
+    }(this, m_service);
+}
+
+void BetaTestingBlock::refresh()
+{
+    const QVNAccessModel& model = QVNAccessModel::shared();
+    const bool ready = model.access() == QVNAccess::ready;
+    const BetaSettings settings = BetaSettings::read(m_service.settings());
+    m_line->setText(betaTexts::blockLine({ready, model.handle(), m_unreachable, settings.betaTester, m_checked}));
+    m_button->setText(betaTexts::blockButton(ready, m_busy));
+    m_button->setEnabled(ready || !m_busy);
+}
+
+void BetaTestingBlock::act()
+{
+    if (QVNAccessModel::shared().access() == QVNAccess::ready) {
+        if (m_sendFeedback)
+            m_sendFeedback();
+        return;
+    }
+    becomeTester();
+}
+
+void BetaTestingBlock::becomeTester()
+{
+    if (m_busy)
+        return;
+    m_busy = true;
+    refresh();
+    [](QPointer<BetaTestingBlock> self, QuillonKitService& service) -> QCoro::Task<> {
+        auto preparing = service.prepareVerification();
+        const bool ready = co_await preparing;
+        if (!self)
+            co_return;
+        self->m_unreachable = !ready;
+        self->m_busy = false;
+        self->refresh();
+        if (!ready)
+            co_return;
+        verificationSheet::present(self, [&service](QVNAccess access) {
+            if (access == QVNAccess::ready)
+                service.rememberTester();
+        });
+    }(this, m_service);
+}
+
+} // namespace tavrin

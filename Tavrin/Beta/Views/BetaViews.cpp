@@ -1,0 +1,106 @@
+#include "Tavrin/Beta/Views/BetaViews.h"
+
+#include "QuillonKit/QVNAccessModel.h"
+#include "QuillonKit/QuillonKit.h"
+#include "Tavrin/Beta/BetaSettings.h"
+#include "Tavrin/Beta/QuillonKitService.h"
+#include "Tavrin/Beta/Views/AnnotationSheet.h"
+#include "Tavrin/Beta/Views/BetaTestingBlock.h"
+#include "Tavrin/Beta/Views/BugReportWindow.h"
+#include "Tavrin/Beta/Views/TesterInboxView.h"
+#include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/MainWindow/ScreenName.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/Platform/DesktopOpener.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+#include <QCoreApplication>
+
+namespace tavrin {
+
+namespace {
+
+QString statusKey(const SubmitStatus& status)
+{
+    switch (status.kind) {
+    case SubmitStatus::Kind::editing:
+        return QStringLiteral("editing");
+    case SubmitStatus::Kind::sending:
+        return QStringLiteral("sending");
+    case SubmitStatus::Kind::sent:
+        return QStringLiteral("sent");
+    case SubmitStatus::Kind::queued:
+        return QStringLiteral("queued");
+    case SubmitStatus::Kind::failed:
+        return QStringLiteral("failed");
+    case SubmitStatus::Kind::refused:
+        return QStringLiteral("refused");
+    }
+    return {};
+}
+
+void writeKeys(QMap<QString, QString>& snapshot, const QuillonKitService& service)
+{
+    snapshot.insert(QStringLiteral("beta.kit"), service.hasKit() ? QStringLiteral("true") : QStringLiteral("false"));
+    snapshot.insert(QStringLiteral("beta.access"), quillon::QVNAccessModel::shared().access() == quillon::QVNAccess::ready
+                                                       ? QStringLiteral("ready")
+                                                       : QStringLiteral("hidden"));
+    const BugReportView* view = BugReportWindow::view();
+    snapshot.insert(QStringLiteral("beta.feedback"), view && view->isVisible() ? QStringLiteral("open")
+                                                                                : QStringLiteral("closed"));
+    snapshot.insert(QStringLiteral("beta.feedback.status"), view ? statusKey(view->status()) : QStringLiteral("-"));
+}
+
+// Each new screen of the main window, once, to the running kit.
+void tellScreens(WibbeltStore& store)
+{
+    auto last = std::make_shared<QString>();
+    QObject::connect(&store, &WibbeltStore::changed, &store, [&store, last](StoreAspects aspects) {
+        if (!aspects.testFlag(StoreAspect::Navigation))
+            return;
+        const StoreState& state = store.state();
+        const QString name = screenName::of(state.mainSelection, state.mainList, state.mainTab);
+        if (name == *last)
+            return;
+        *last = name;
+        quillon::QuillonKit::trackScreen(name);
+    });
+}
+
+} // namespace
+
+void registerBetaViews(MainRegistry& registry)
+{
+    // The kit's own views ask the application which build this is.
+    QCoreApplication::instance()->setProperty(
+        "QVNChannel", quillon::channel::toString(QuillonKitService::buildChannel()));
+    WibbeltStore& store = registry.store();
+    QuillonKitService& service = QuillonKitService::shared();
+    BugReportView::Parts parts;
+    parts.openAddress = [&store](const QUrl& address) { store.desktop().openAddress(address); };
+    parts.issuesAddress = BetaSettings::read(service.settings()).issuesAddress;
+    parts.marker = [](QWidget* host, QByteArray png, std::function<void(QByteArray)> done) {
+        annotationSheet::present(host, std::move(png), std::move(done));
+    };
+    BugReportWindow::install(service, std::move(parts));
+    registry.addNavigation(QStringLiteral("feedback"), [](const QMap<QString, QString>&) {
+        BugReportWindow::show();
+        return NavigationResult{true, QStringLiteral("opened feedback window")};
+    });
+    registry.addTool(MainTool::Inbox, {.symbol = QStringLiteral("tray"),
+                                       .tip = QStringLiteral("Your reports, notices and testing as a beta tester"),
+                                       .page = []() -> QWidget* { return new TesterInboxView; }});
+    registry.addNavigation(QStringLiteral("inbox"), [](const QMap<QString, QString>&) {
+        MainWindow::showTool(MainTool::Inbox);
+        return NavigationResult{true, QStringLiteral("opened tester inbox")};
+    });
+    registry.addSection(CompositePage::GeneralSettings,
+                        {0, [&service](const QString&) -> QWidget* {
+                             return new BetaTestingBlock(service, [] { BugReportWindow::show(); });
+                         }});
+    registry.addSnapshotKeys(
+        [&service](QMap<QString, QString>& snapshot, const QDateTime&) { writeKeys(snapshot, service); });
+    tellScreens(store);
+}
+
+} // namespace tavrin

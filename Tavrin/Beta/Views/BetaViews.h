@@ -1,0 +1,11 @@
+#pragma once
+
+namespace tavrin {
+
+class MainRegistry;
+
+// The beta testing's parts of the window: the feedback window and its route, the settings
+// block, the screens told to the kit and its snapshot keys.
+void registerBetaViews(MainRegistry& registry);
+
+} // namespace tavrin

@@ -1,0 +1,33 @@
+#include "Tavrin/Beta/Views/TesterInboxView.h"
+
+#include "QuillonKit/Views/Overlay/QVNMyBugsView.h"
+#include "QuillonKit/Views/Overlay/QVNNotificationsView.h"
+#include "QuillonKit/Views/Overlay/QVNTesterDashboardView.h"
+#include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/DesignKit/Icons.h"
+
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+TesterInboxView::TesterInboxView(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("beta.inbox"));
+    setMinimumSize(460, 420);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 4, 0, 0);
+    auto* tabs = new QTabWidget;
+    tabs->setObjectName(QStringLiteral("beta.inbox.tabs"));
+    const QColor ink = Color::secondary(palette());
+    const auto icon = [&ink](const char* symbol) {
+        return QIcon(Icons::pixmap(QString::fromLatin1(symbol), 16, ink, 2.0));
+    };
+    // The dashboard's close does nothing here: the inbox is a page, not a sheet.
+    tabs->addTab(new quillon::QVNTesterDashboardView([] {}), icon("chart.bar"), QStringLiteral("Mein Testing"));
+    tabs->addTab(new quillon::QVNMyBugsView, icon("ladybug"), QStringLiteral("Meine Reports"));
+    tabs->addTab(new quillon::QVNNotificationsView, icon("bell"), QStringLiteral("Hinweise"));
+    layout->addWidget(tabs);
+}
+
+} // namespace tavrin

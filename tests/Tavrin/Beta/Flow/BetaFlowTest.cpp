@@ -1,0 +1,171 @@
+#include "tests/QuillonKit/FakeTesterService.h"
+#include "tests/QuillonKit/KitAnswers.h"
+#include "tests/support/BridgeFlowFixture.h"
+#include "tests/support/TestRegistry.h"
+#include "tests/support/XvfbDisplay.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+using namespace tavrin;
+using namespace tavrin::quillon::kittest;
+using test::BridgeFlowFixture;
+using test::RunningApp;
+using test::StubReply;
+
+namespace {
+
+StubReply reply(const QByteArray& body, int status = 200)
+{
+    return StubReply{status, body, {}, 0};
+}
+
+std::function<bool(const UITopologyNode&)> named(const QString& id)
+{
+    return [id](const UITopologyNode& node) { return node.accessibilityID == id; };
+}
+
+bool type(const QString& text)
+{
+    return test::XvfbDisplay::xdotool({u"type"_qs, u"--delay"_qs, u"30"_qs, text});
+}
+
+// A stroke across the middle of a node, pressed all the way.
+bool drag(const UITopologyNode& node)
+{
+    const int x = node.metadata.value(u"x"_qs).toInt();
+    const int y = node.metadata.value(u"y"_qs).toInt() + node.metadata.value(u"h"_qs).toInt() / 2;
+    const int w = node.metadata.value(u"w"_qs).toInt();
+    QStringList steps{u"mousemove"_qs, QString::number(x + w / 4), QString::number(y), u"mousedown"_qs, u"1"_qs};
+    for (int step = 1; step <= 10; ++step)
+        steps << u"mousemove"_qs << QString::number(x + w / 4 + step * w / 20) << QString::number(y + step * 3);
+    steps << u"mouseup"_qs << u"1"_qs;
+    return test::XvfbDisplay::xdotool(steps);
+}
+
+} // namespace
+
+// A user becomes a tester in the settings (invite code, phone, ready) and reports a bug with a
+// marked screenshot while the tester service is down; the report goes out once it is back.
+class BetaFlowTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_flow = std::make_unique<BridgeFlowFixture>();
+        QVERIFY(m_flow->ready());
+    }
+    void cleanup() { m_flow->reset(); }
+
+    void aNewTesterReportsWhileTheServiceIsDown()
+    {
+        FakeTesterService service;
+        // The start-up sign-in with the built-in code fails; the invite code signs in.
+        service.answer("/auth/tester/anonymous",
+                       {reply(R"({"error":"invalid_code"})", 401), reply(signInAnswer(u"tok"_qs))});
+        service.answer("/v1/testers/sessions", {reply(sessionAnswer(u"s-9"_qs))});
+        service.answer("/v1/testers/me/profile", {reply(profileAnswer(false, false)), reply(profileAnswer(true, true))});
+        service.answer("/v1/testers/me/phone/link",
+                       {reply(jsonBytes({{u"code"_qs, u"QVN-1"_qs},
+                                         {u"url"_qs, u"https://qvn.example.org/l/1"_qs},
+                                         {u"appUrl"_qs, u"https://qvn.example.org/a/1"_qs},
+                                         {u"expiresAt"_qs, u"2099-01-01T00:00:00Z"_qs}}))});
+        service.answer("/v1/testers/me/bug-reports", {reply(R"({"id":"r-1","status":"new"})")});
+        service.answer("/v1/testers/me/bug-reports/r-1/attachments", {reply(R"({"id":"a-1"})")});
+
+        RunningApp::Options options;
+        options.repositories = {u"atlas"_qs};
+        options.defaults = QJsonObject{{u"developerLiveLink"_qs, true}, {u"qvn.serviceURL"_qs, service.baseUrl()}};
+        RunningApp& app = m_flow->prepare(options);
+        QVERIFY2(app.start(), qPrintable(app.error()));
+        QVERIFY(app.waitForState(u"beta.kit"_qs, test::valueIs(u"true"_qs), 30000));
+
+        // Settings › General: the block invites, then walks the verification.
+        QVERIFY(app.navigate(u"settings"_qs).success);
+        QVERIFY(app.waitForNode(named(u"beta.block.button"_qs), 20000));
+        // The block stands near the end of the pane: scrolled into view as a user does.
+        QVERIFY(test::XvfbDisplay::xdotool(
+            {u"mousemove"_qs, u"1100"_qs, u"600"_qs, u"click"_qs, u"--repeat"_qs, u"40"_qs, u"5"_qs}));
+        m_flow->screenshot(u"beta-block-invitation"_qs);
+        QVERIFY(app.clickUntil(named(u"beta.block.button"_qs),
+                               [&app] { return app.waitForNode(named(u"qvn_onboarding_invite"_qs), 8000).has_value(); }));
+        const auto invite = app.waitForNode(named(u"qvn_onboarding_invite"_qs));
+        QVERIFY(invite && app.click(*invite));
+        const auto code = app.waitForNode(named(u"qvn_onboarding_code"_qs));
+        QVERIFY(code && app.click(*code));
+        QVERIFY(type(u"KESTREL-BIRCHAM"_qs));
+        m_flow->screenshot(u"beta-invite"_qs);
+        const auto signIn = app.waitForNode(named(u"qvn_onboarding_sign_in"_qs));
+        QVERIFY(signIn && app.click(*signIn));
+        const auto confirm = app.waitForNode(named(u"qvn_phone_primary"_qs), 20000);
+        QVERIFY(confirm);
+        m_flow->screenshot(u"beta-phone"_qs);
+        QVERIFY(app.click(*confirm));
+        QVERIFY2(app.waitForState(u"beta.access"_qs, test::valueIs(u"ready"_qs), 30000),
+                 qPrintable(app.lastState(u"beta.access"_qs)));
+        if (const auto ok = app.waitForNode(named(u"qvn_verification_ok"_qs), 10000))
+            app.click(*ok);
+        QVERIFY(app.waitForNode(
+            [](const UITopologyNode& node) {
+                return node.accessibilityID == u"beta.block.button"_qs && node.label == u"Send Feedback…"_qs;
+            },
+            20000));
+        m_flow->screenshot(u"beta-block-ready"_qs);
+
+        // The tester's inbox is the tool page of the route "inbox".
+        QCOMPARE(app.navigate(u"inbox"_qs).message, u"opened tester inbox"_qs);
+        QVERIFY(app.waitForNode(named(u"beta.inbox.tabs"_qs), 20000));
+        m_flow->screenshot(u"beta-inbox"_qs);
+        QCOMPARE(service.requestsTo("/v1/testers/me/phone/link").size(), 1);
+
+        // The service goes down; the feedback window opens over the main window.
+        service.setDown(true);
+        QVERIFY(app.navigate(u"main"_qs).success);
+        QCOMPARE(app.navigate(u"feedback"_qs).message, u"opened feedback window"_qs);
+        QVERIFY(app.waitForState(u"beta.feedback"_qs, test::valueIs(u"open"_qs)));
+        const auto title = app.waitForNode(named(u"beta.feedback.title"_qs), 20000);
+        QVERIFY(title && app.click(*title));
+        QVERIFY(type(u"Scan stops at atlas"_qs));
+        const auto mark = app.waitForNode(named(u"beta.feedback.mark"_qs));
+        QVERIFY(mark && app.click(*mark));
+        const auto canvas = app.waitForNode(named(u"qvn_annotation_canvas"_qs), 10000);
+        QVERIFY(canvas && drag(*canvas));
+        m_flow->screenshot(u"beta-annotation"_qs);
+        const auto use = app.waitForNode(named(u"qvn_annotation_use"_qs));
+        QVERIFY(use && app.click(*use));
+        QVERIFY(app.waitForNode(
+            [](const UITopologyNode& node) {
+                return node.accessibilityID == u"beta.feedback.screenshotLine"_qs
+                    && node.label == u"Marked screenshot will be attached"_qs;
+            },
+            10000));
+        m_flow->screenshot(u"beta-feedback-form"_qs);
+        const auto send = app.waitForNode(named(u"beta.feedback.send"_qs));
+        QVERIFY(send && app.click(*send));
+        const auto privacy = app.waitForNode(named(u"qvn_privacy_submit"_qs), 10000);
+        QVERIFY(privacy);
+        m_flow->screenshot(u"beta-privacy-check"_qs);
+        QVERIFY(app.click(*privacy));
+        QVERIFY2(app.waitForState(u"beta.feedback.status"_qs, test::valueIs(u"queued"_qs), 30000),
+                 qPrintable(app.lastState(u"beta.feedback.status"_qs)));
+        QVERIFY(app.waitForState(u"beta.feedback"_qs, test::valueIs(u"closed"_qs)));
+        // Tried while down (the requests came, no answer went back); none arrived.
+        QCOMPARE(service.requestsTo("/v1/testers/me/bug-reports/r-1/attachments").size(), 0);
+
+        // Back again: the queued report and its marked screenshot go out with the next pass.
+        service.setDown(false);
+        QTRY_COMPARE_WITH_TIMEOUT(service.requestsTo("/v1/testers/me/bug-reports/r-1/attachments").size(), 1, 90000);
+        const auto reports = service.requestsTo("/v1/testers/me/bug-reports");
+        QVERIFY(!reports.isEmpty());
+        QCOMPARE(QJsonDocument::fromJson(reports.back().body).object().value(u"title"_qs),
+                 QJsonValue(u"Scan stops at atlas"_qs));
+        QVERIFY(service.requestsTo("/v1/testers/me/bug-reports/r-1/attachments").front().body.contains("iVBORw0KGgo"));
+    }
+
+private:
+    std::unique_ptr<BridgeFlowFixture> m_flow;
+};
+
+TAVRIN_TEST(BetaFlowTest)
+#include "BetaFlowTest.moc"

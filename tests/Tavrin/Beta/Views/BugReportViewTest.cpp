@@ -1,0 +1,182 @@
+#include "Tavrin/Beta/Views/BetaTestingBlock.h"
+#include "Tavrin/Beta/Views/BugReportView.h"
+#include "Tavrin/DesignKit/KitLabel.h"
+#include "tests/Tavrin/Beta/BetaServiceFixture.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace tavrin;
+using namespace tavrin::betatest;
+
+namespace {
+
+template <typename Widget>
+Widget* part(QWidget& view, const char* name)
+{
+    return view.findChild<Widget*>(QString::fromLatin1(name));
+}
+
+// A marker that hands back what it was given with one more byte, and remembers what it got.
+struct RecordingMarker {
+    std::shared_ptr<QList<QByteArray>> given = std::make_shared<QList<QByteArray>>();
+    BugReportView::Marker marker()
+    {
+        return [given = given](QWidget*, QByteArray png, std::function<void(QByteArray)> done) {
+            given->append(png);
+            done(png + QByteArray(1, char('0' + given->size())));
+        };
+    }
+};
+
+} // namespace
+
+// The feedback window's content and the settings block, over a kit against the recording service.
+class BugReportViewTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void sendWaitsForATitle_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("spaces only") << u"   \t "_qs << false;
+        QTest::newRow("a word between spaces") << u"  Crash "_qs << true;
+    }
+    void sendWaitsForATitle()
+    {
+        QFETCH(QString, title);
+        QFETCH(bool, enabled);
+        ServiceUnderTest under;
+        BugReportView view(*under.service, png, {[] {}, {}, {}, {}, 0});
+        part<QLineEdit>(view, "beta.feedback.title")->setText(title);
+        QCOMPARE(part<QPushButton>(view, "beta.feedback.send")->isEnabled(), enabled);
+    }
+
+    void withoutACaptureThereIsNothingToMark()
+    {
+        ServiceUnderTest under;
+        RecordingMarker marker;
+        BugReportView without(*under.service, std::nullopt, {[] {}, {}, {}, marker.marker(), 0});
+        QVERIFY(!part<QPushButton>(without, "beta.feedback.mark"));
+        BugReportView with(*under.service, png, {[] {}, {}, {}, marker.marker(), 0});
+        QVERIFY(part<QPushButton>(with, "beta.feedback.mark"));
+    }
+
+    // A second marking builds on the first, and the marked picture is the one that goes.
+    void markingTwiceBuildsOnTheFirst()
+    {
+        ServiceUnderTest under;
+        RecordingMarker marker;
+        BugReportView view(*under.service, png, {[] {}, {}, {}, marker.marker(), 0});
+        part<QPushButton>(view, "beta.feedback.mark")->click();
+        part<QPushButton>(view, "beta.feedback.mark")->click();
+        QCOMPARE(marker.given->size(), 2);
+        QCOMPARE(marker.given->at(0), png);
+        QCOMPARE(marker.given->at(1), png + "1");
+        QCOMPARE(view.screenshot(), std::optional(png + "12"));
+        QCOMPARE(part<KitLabel>(view, "beta.feedback.screenshotLine")->text(), u"Marked screenshot will be attached"_qs);
+    }
+
+    void aRefusedReportTurnsToTheNotTesterPanel()
+    {
+        ServiceUnderTest under;
+        under.fake.answer(reportsPath, {answered(gateAnswer(u"approval_required"_qs), 403)});
+        bool closed = false;
+        BugReportView view(*under.service, png, {[&closed] { closed = true; }, {}, {}, {}, 0});
+        view.show();
+        QTRY_COMPARE(view.access(), std::optional(QVNAccess::ready));
+        part<QLineEdit>(view, "beta.feedback.title")->setText(u"Crash"_qs);
+        part<QPushButton>(view, "beta.feedback.send")->click();
+        part<QPushButton>(view, "qvn_privacy_submit")->click();
+        QTRY_COMPARE(view.status().kind, SubmitStatus::Kind::refused);
+        QCOMPARE(view.access(), std::optional(QVNAccess::hidden));
+        QVERIFY(part<QWidget>(view, "beta.feedback.notTester")->isVisible());
+        const KitLabel* notice = part<KitLabel>(view, "beta.feedback.notice");
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->text(), view.status().message);
+        QVERIFY(!view.status().message.isEmpty());
+        QVERIFY(!closed);
+    }
+
+    void aDeliveredReportClosesTheWindow()
+    {
+        ServiceUnderTest under;
+        bool closed = false;
+        BugReportView view(*under.service, png, {[&closed] { closed = true; }, {}, {}, {}, 0});
+        view.show();
+        QTRY_COMPARE(view.access(), std::optional(QVNAccess::ready));
+        part<QLineEdit>(view, "beta.feedback.title")->setText(u"Crash"_qs);
+        part<QPushButton>(view, "beta.feedback.send")->click();
+        part<QPushButton>(view, "qvn_privacy_submit")->click();
+        QCOMPARE(part<QPushButton>(view, "beta.feedback.send")->text(), u"Sending…"_qs);
+        QVERIFY(!part<QPushButton>(view, "beta.feedback.send")->isEnabled());
+        QTRY_VERIFY(closed);
+        QCOMPARE(view.status().kind, SubmitStatus::Kind::sent);
+        QCOMPARE(part<KitLabel>(view, "beta.feedback.status")->text(), u"Thanks — it arrived."_qs);
+    }
+
+    // A screenshot goes only after the privacy question; "Review Again" sends nothing.
+    void theScreenshotWaitsForThePrivacyQuestion()
+    {
+        ServiceUnderTest under;
+        BugReportView view(*under.service, png, {[] {}, {}, {}, {}, 0});
+        view.show();
+        QTRY_COMPARE(view.access(), std::optional(QVNAccess::ready));
+        part<QLineEdit>(view, "beta.feedback.title")->setText(u"Crash"_qs);
+        part<QPushButton>(view, "beta.feedback.send")->click();
+        part<QPushButton>(view, "qvn_privacy_review_again")->click();
+        QCOMPARE(view.status().kind, SubmitStatus::Kind::editing);
+        QCOMPARE(under.fake.requestsTo(reportsPath).size(), 0);
+    }
+
+    void aLeftOutScreenshotGoesWithoutQuestionOrPicture()
+    {
+        ServiceUnderTest under;
+        bool closed = false;
+        BugReportView view(*under.service, png, {[&closed] { closed = true; }, {}, {}, {}, 0});
+        view.show();
+        QTRY_COMPARE(view.access(), std::optional(QVNAccess::ready));
+        part<QPushButton>(view, "beta.feedback.removeShot")->click();
+        QCOMPARE(view.screenshot(), std::nullopt);
+        QVERIFY(!part<QPushButton>(view, "beta.feedback.mark")->isVisible());
+        part<QLineEdit>(view, "beta.feedback.title")->setText(u"Crash"_qs);
+        part<QPushButton>(view, "beta.feedback.send")->click();
+        QVERIFY(!part<QPushButton>(view, "qvn_privacy_submit"));
+        QTRY_VERIFY(closed);
+        QCOMPARE(under.fake.requestsTo(reportsPath).size(), 1);
+        QCOMPARE(under.fake.requestsTo("/v1/testers/me/bug-reports/r-1/attachments").size(), 0);
+    }
+
+    void theBlockShowsATesterWithoutAHandle()
+    {
+        ServiceUnderTest under;
+        under.fake.answer("/v1/testers/me/profile", {answered(profileAnswer(true, true, QString()))});
+        BetaTestingBlock block(*under.service, [] {});
+        block.show();
+        QTRY_VERIFY(block.checked());
+        QCOMPARE(part<KitLabel>(block, "beta.block.line")->text(),
+                 u"You are a beta tester. “Feedback…” goes straight to the Tavrin team."_qs);
+        QCOMPARE(part<QPushButton>(block, "beta.block.button")->text(), u"Send Feedback…"_qs);
+    }
+
+    void aSecondPressWhileAskingDoesNothing()
+    {
+        ServiceUnderTest under(false);
+        under.declines = true;
+        BetaTestingBlock block(*under.service, [] {});
+        QPushButton* button = part<QPushButton>(block, "beta.block.button");
+        button->click();
+        QCOMPARE(button->text(), u"Opening…"_qs);
+        QVERIFY(!button->isEnabled());
+        button->click();
+        QTRY_VERIFY(!block.busy());
+        QCOMPARE(under.boots, 1);
+        QCOMPARE(part<KitLabel>(block, "beta.block.line")->text(), u"Couldn’t reach QuillonKit — try again later."_qs);
+    }
+};
+
+TAVRIN_TEST(BugReportViewTest)
+#include "BugReportViewTest.moc"
