@@ -1,0 +1,130 @@
+// The kit's own views in the overlay's sheet slots.
+
+#include "QuillonKit/KitThread.h"
+#include "QuillonKit/QVNLiveNote.h"
+#include "QuillonKit/QuillonKit.h"
+#include "QuillonKit/Views/Overlay/QVNDailyBriefingView.h"
+#include "QuillonKit/Views/Overlay/QVNFeedbackOverlay.h"
+#include "QuillonKit/Views/Overlay/QVNLiveNoteSheet.h"
+#include "QuillonKit/Views/Overlay/QVNMyBugsView.h"
+#include "QuillonKit/Views/Overlay/QVNMyMoneyView.h"
+#include "QuillonKit/Views/Overlay/QVNNotificationsView.h"
+#include "QuillonKit/Views/Overlay/QVNOverlaySheets.h"
+#include "QuillonKit/Views/Overlay/QVNRetestQueueView.h"
+#include "QuillonKit/Views/Overlay/QVNSessionDetailsView.h"
+#include "QuillonKit/Views/Overlay/QVNTaskTrackingPanel.h"
+#include "QuillonKit/Views/Overlay/QVNTesterDashboardView.h"
+#include "QuillonKit/Views/Overlay/QVNWidgetTour.h"
+#include "QuillonKit/Views/QVNBugReportPresenter.h"
+#include "QuillonKit/Views/QVNFeedbackSheet.h"
+#include "QuillonKit/Views/QVNUIState.h"
+#include "QuillonKit/Views/QVNVoiceRecorderView.h"
+
+#include <QDateTime>
+#include <QPointer>
+
+namespace tavrin::quillon {
+
+namespace {
+
+// The tester's money for the briefing; nothing without a started kit or when the call fails.
+QCoro::Task<std::optional<QVNMoney>> moneyOfKit()
+{
+    const std::shared_ptr<QuillonKit> kit = QuillonKit::shared();
+    if (!kit)
+        co_return std::nullopt;
+    try {
+        auto asking = onKitThread([kit]() { return kit->getMyMoney(); });
+        QVNMoney money = co_await asking;
+        co_return money;
+    } catch (const std::exception&) {
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<> sendNote(QString text, QVNLiveNoteDraft draft)
+{
+    auto sending = QVNLiveNote::send(QuillonKit::shared(), std::move(text), std::move(draft));
+    const QString notice = co_await sending;
+    QVNUIState::shared().show(notice, QVNUIState::orange(), QVNUIState::shortNoticeSeconds);
+}
+
+} // namespace
+
+void QVNFeedbackOverlay::installViews()
+{
+    QVNOverlaySheets& sheets = *m_sheets;
+    QVNFeedbackOverlayModel* model = m_model.get();
+
+    if (m_bugReport) {
+        QPointer<QVNBugReportPresenter> presenter = m_bugReport;
+        sheets.setBound(OverlaySheet::bugReport,
+                        {[presenter] {
+                             if (presenter)
+                                 presenter->setPresented(true);
+                         },
+                         [presenter] {
+                             if (presenter)
+                                 presenter->setPresented(false);
+                         }});
+        connect(m_bugReport, &QVNBugReportPresenter::presentedChanged, this, [this](bool presented) {
+            if (!presented)
+                m_sheets->ended(OverlaySheet::bugReport);
+        });
+    }
+    sheets.setView(OverlaySheet::voice, [this](std::function<void()> close) {
+        auto* view = new QVNVoiceRecorderView();
+        connect(view, &QVNVoiceRecorderView::cancelled, view, close);
+        connect(view, &QVNVoiceRecorderView::resultReady, this,
+                [this, close](std::optional<VoiceBugExtractResponse> fields, std::optional<QString> language) {
+                    close();
+                    if (!m_bugReport)
+                        return;
+                    m_model->presented(OverlaySheet::bugReport);
+                    m_bugReport->presentWith(fields, language, std::nullopt);
+                });
+        return view;
+    });
+    sheets.setPresenter(OverlaySheet::feedback,
+                        [](QWidget* host) { return QVNFeedbackSheet::presentGeneralFeedback(host, QVNChannel::beta); });
+    sheets.setPresenter(OverlaySheet::sessionEnd,
+                        [](QWidget* host) { return QVNFeedbackSheet::presentSessionEnd(host, QVNChannel::beta); });
+    sheets.setView(OverlaySheet::dashboard, [](std::function<void()> close) {
+        QVNTesterDashboardView::LinkedPages pages;
+        pages.tasks = [] { return new QVNTaskTrackingPanel(); };
+        pages.sessionDetails = [] { return new QVNSessionDetailsView(); };
+        return new QVNTesterDashboardView(close, pages);
+    });
+    sheets.setView(OverlaySheet::myBugs, [](std::function<void()>) { return new QVNMyBugsView(); });
+    sheets.setView(OverlaySheet::retests, [](std::function<void()>) { return new QVNRetestQueueView(); });
+    sheets.setView(OverlaySheet::notifications, [](std::function<void()>) { return new QVNNotificationsView(); });
+    sheets.setView(OverlaySheet::money,
+                   [](std::function<void()>) { return new QVNMyMoneyView(QVNUIState::shared().showCompensation()); });
+    sheets.setView(OverlaySheet::briefing, [model](std::function<void()>) -> QWidget* {
+        const std::optional<QVNBriefingRequest>& request = model->briefing();
+        QVNDailyBriefingView::Inputs inputs;
+        inputs.now = QDateTime::currentDateTime();
+        if (request) {
+            inputs.handle = request->handle;
+            inputs.content.bugNews = request->news;
+            inputs.content.unreadMessages = int(request->unread);
+            inputs.content.retests = int(request->retests);
+            inputs.content.openChecklistTasks = int(request->openTasks);
+        }
+        if (QVNUIState::shared().showCompensation())
+            inputs.loadMoney = [] { return moneyOfKit(); };
+        return new QVNDailyBriefingView(inputs, [model](QVNBriefingAction action) { model->briefingPicked(action); });
+    });
+    sheets.setView(OverlaySheet::liveNote, [model](std::function<void()> close) {
+        const std::optional<QVNLiveNoteDraft> draft = model->liveNote();
+        return new QVNLiveNoteSheet([close, draft](std::optional<QString> text) {
+            if (text && draft)
+                sendNote(*text, *draft);
+            close();
+        });
+    });
+    sheets.setView(OverlaySheet::tour,
+                   [model](std::function<void()>) { return new QVNWidgetTour([model] { model->tourDone(); }); });
+}
+
+} // namespace tavrin::quillon
