@@ -2,6 +2,8 @@
 #include "Tavrin/App/AppLiveState.h"
 #include "Tavrin/App/AppLog.h"
 
+#include "QuillonKit/QuillonKit.h"
+#include "QuillonKit/Views/Live/QVNLiveScreen.h"
 #include "Tavrin/App/WibbeltApp.h"
 #include "Tavrin/Automation/AutomationBridge.h"
 #include "Tavrin/Beta/BetaSettings.h"
@@ -24,14 +26,13 @@
 #include "common/Dates.h"
 #include "common/Defaults.h"
 #include "common/QuitStop.h"
-#include "QuillonKit/QuillonKit.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
 #include <QEventLoop>
 #include <QPointer>
-#include <QTimer>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 namespace tavrin {
 
@@ -108,6 +109,8 @@ void AppDelegate::startBetaKit()
 {
     if (!BetaSettings::read(Defaults::standard()).developerLiveLink)
         return;
+    // Before the kit's start ends: its ready call may start the live link at once.
+    quillon::QVNLiveScreen::install();
     []() -> QCoro::Task<> {
         auto starting = QuillonKitService::shared().start();
         co_await starting;

@@ -17,8 +17,8 @@ QCoro::Task<QJsonObject> snapshotOf(std::shared_ptr<QuillonKit> kit, QVNLiveHost
 {
     auto gathering = onKitThread([kit]() -> QCoro::Task<LiveContext> { co_return kit->liveContext(); });
     LiveContext context = co_await gathering;
-    auto taking = QVNLiveSnapshot::take(std::move(context), QVNLiveSnapshot::applicationFacts(),
-                                        liveState::provider(), true, std::move(host));
+    auto taking = QVNLiveSnapshot::take(std::move(context), QVNLiveSnapshot::applicationFacts(), liveState::provider(),
+                                        true, std::move(host));
     co_return co_await taking;
 }
 

@@ -44,16 +44,6 @@ struct ScreenLink {
         return QTest::qWaitFor([this] { return peer.received.size() == 1; });
     }
 
-    // The reply to `frame`, the one after the greeting and any earlier replies.
-    QJsonObject ask(const QByteArray& frame)
-    {
-        const size_t before = peer.received.size();
-        peer.sendText(frame);
-        if (!QTest::qWaitFor([&] { return peer.received.size() > before; }))
-            return {};
-        return peer.object(qsizetype(before));
-    }
-
     inline static int domains = 0;
     QString domain = u"test.livescreen."_qs + QString::number(++domains);
     LiveLinkPeer peer;
@@ -74,7 +64,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&link.window));
         link.controller->setScreen(QVNLiveScreen::of(link.host()));
         QVERIFY(link.connect());
-        const QJsonObject reply = link.ask(R"({"type":"snapshot_request","requestId":"r-1"})");
+        const QJsonObject reply = link.peer.ask(R"({"type":"snapshot_request","requestId":"r-1"})");
         QCOMPARE(reply.value(u"type").toString(), u"snapshot"_qs);
         QCOMPARE(reply.value(u"requestId").toString(), u"r-1"_qs);
         QVERIFY2(!reply.contains(u"error"), qPrintable(reply.value(u"error").toString()));
@@ -94,7 +84,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("saves");
         QTest::addColumn<int>("trashes");
         QTest::addColumn<QString>("name");
-        QTest::newRow("tap on Save") << QByteArray(R"({"type":"action","requestId":1,"kind":"tap","target":{"text":"Save"}})")
+        QTest::newRow("tap on Save") << QByteArray(
+            R"({"type":"action","requestId":1,"kind":"tap","target":{"text":"Save"}})")
                                      << QString() << 1 << 0 << QString();
         QTest::newRow("tap on Move to Trash")
             << QByteArray(R"({"type":"action","requestId":1,"kind":"tap","target":{"text":"Move to Trash"}})")
@@ -116,7 +107,7 @@ private Q_SLOTS:
         QSignalSpy saved(link.window.save, &QPushButton::clicked);
         QSignalSpy trashed(link.window.trash, &QPushButton::clicked);
         QVERIFY(link.connect());
-        const QJsonObject reply = link.ask(frame);
+        const QJsonObject reply = link.peer.ask(frame);
         QCOMPARE(reply.value(u"type").toString(), u"action_result"_qs);
         QCOMPARE(reply.value(u"requestId"), QJsonValue(1));
         QCOMPARE(reply.value(u"error").toString(), error);
@@ -138,7 +129,8 @@ private Q_SLOTS:
         QVNLiveScreen::follow(*link.controller, Qt::ApplicationActive);
         QTRY_COMPARE(link.peer.received.size(), size_t(1));
         QSignalSpy saved(link.window.save, &QPushButton::clicked);
-        const QJsonObject reply = link.ask(R"({"type":"action","requestId":2,"kind":"tap","target":{"text":"Save"}})");
+        const QJsonObject reply = link.peer.ask(
+            R"({"type":"action","requestId":2,"kind":"tap","target":{"text":"Save"}})");
         QCOMPARE(reply.value(u"error").toString(), u"app is not in the foreground"_qs);
         QCOMPARE(saved.size(), 0);
     }
