@@ -611,7 +611,6 @@ QCoro::Task<QVNMoney> QuillonKit::getMyMoney()
 
 namespace tavrin::quillon {
 
-
 QCoro::Task<NotificationsResult> QuillonKit::getMyNotifications(int limit, bool unreadOnly)
 {
     const QString path = kitPath::withQuery(

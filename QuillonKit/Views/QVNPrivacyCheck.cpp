@@ -23,7 +23,8 @@ QMessageBox* ask(QWidget* parent, std::function<void()> submit)
         u"der Markierung."));
     QPushButton* again = alert->addButton(QVNL10n::text(u"Review Again", u"Nochmal prüfen"), QMessageBox::RejectRole);
     again->setObjectName(QStringLiteral("qvn_privacy_review_again"));
-    QPushButton* send = alert->addButton(QVNL10n::text(u"Looks Good, Submit", u"Passt, senden"), QMessageBox::AcceptRole);
+    QPushButton* send = alert->addButton(QVNL10n::text(u"Looks Good, Submit", u"Passt, senden"),
+                                         QMessageBox::AcceptRole);
     send->setObjectName(QStringLiteral("qvn_privacy_submit"));
     alert->setDefaultButton(send);
     QObject::connect(send, &QPushButton::clicked, alert, [submit = std::move(submit)] { submit(); });

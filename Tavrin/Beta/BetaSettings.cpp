@@ -34,7 +34,9 @@ BetaSettings BetaSettings::read(const Defaults& defaults)
     BetaSettings settings;
     settings.developerLiveLink = defaults.value(QString::fromUtf16(developerLiveLinkKey)).toBool(false);
     settings.betaTester = defaults.value(QString::fromUtf16(betaTesterKey)).toBool(false);
-    settings.serviceAddress = allowedAddress(defaults.value(QString::fromUtf16(serviceAddressKey)).toString().trimmed());
+    settings.testerOverlay = defaults.value(QString::fromUtf16(testerOverlayKey)).toBool(false);
+    settings.serviceAddress = allowedAddress(
+        defaults.value(QString::fromUtf16(serviceAddressKey)).toString().trimmed());
     settings.projectId = textOr(defaults, projectIdKey, quillon::QuillonKitConfig::defaultProjectId);
     settings.testerCode = textOr(defaults, testerCodeKey, quillon::QuillonKitConfig::defaultTesterCode);
     settings.issuesAddress = webAddress(defaults.value(QString::fromUtf16(issuesAddressKey)).toString().trimmed());

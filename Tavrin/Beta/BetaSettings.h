@@ -21,10 +21,13 @@ struct BetaSettings {
     static constexpr char16_t projectIdKey[] = u"qvn.projectId";
     static constexpr char16_t testerCodeKey[] = u"qvn.testerCode";
     static constexpr char16_t issuesAddressKey[] = u"qvn.issuesURL";
+    // The tester's own switch for the floating tester button over the main window.
+    static constexpr char16_t testerOverlayKey[] = u"qvn.testerOverlay";
     static constexpr char16_t defaultIssuesAddress[] = u"https://github.com/tavrin-app/tavrin/issues/new";
 
     bool developerLiveLink = false;
     bool betaTester = false;
+    bool testerOverlay = false;
     // Empty unless set to an address the kit may talk to (TLS, or plain to loopback).
     QUrl serviceAddress;
     QString projectId;

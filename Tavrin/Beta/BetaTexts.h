@@ -27,7 +27,8 @@ QString blockLine(const BlockFacts& facts);
 // The block's button: "Send Feedback…" for a tester, else "Opening…" while a request runs.
 QString blockButton(bool ready, bool busy);
 
-inline constexpr char16_t notTesterLead[] = u"Reports go to the Tavrin team through QuillonKit — for beta testers only.";
+inline constexpr char16_t notTesterLead[] =
+    u"Reports go to the Tavrin team through QuillonKit — for beta testers only.";
 inline constexpr char16_t notTesterWay[] =
     u"Become a beta tester: confirm your mobile number once, then we approve you. Or tell us on GitHub — no "
     u"sign-up needed beyond your GitHub account.";

@@ -125,7 +125,7 @@ QCoro::Task<> QuillonKitService::boot()
         kit = co_await creating;
     } catch (...) {
         qCWarning(lcBeta).noquote() << QStringLiteral("[QVN] init/start failed (non-fatal): ")
-                                           + quillon::errorText(std::current_exception());
+                + quillon::errorText(std::current_exception());
         co_return;
     }
     if (!kit) {
@@ -141,7 +141,7 @@ QCoro::Task<> QuillonKitService::boot()
     } catch (...) {
         // Offline: the kit stays, its reports wait in the outbox for a session.
         qCWarning(lcBeta).noquote() << QStringLiteral("[QVN] init/start failed (non-fatal): ")
-                                           + quillon::errorText(std::current_exception());
+                + quillon::errorText(std::current_exception());
     }
     if (switchOn(BetaSettings::developerLiveLinkKey)) {
         const QString projectId = settings.projectId;
@@ -221,8 +221,10 @@ QCoro::Task<ReportResult> QuillonKitService::reportBug(QString title, QString de
         failure = std::current_exception();
     }
     if (const std::optional<quillon::QVNGateError> gate = quillon::gateErrors::from(failure))
-        co_return ReportResult{ReportResult::Kind::refused, quillon::gateErrors::message(*gate, quillon::QVNL10n::isGerman())};
-    qCWarning(lcBeta).noquote() << QStringLiteral("[QVN] screenshot submit failed, queuing: ") + quillon::errorText(failure);
+        co_return ReportResult{ReportResult::Kind::refused,
+                               quillon::gateErrors::message(*gate, quillon::QVNL10n::isGerman())};
+    qCWarning(lcBeta).noquote() << QStringLiteral("[QVN] screenshot submit failed, queuing: ")
+            + quillon::errorText(failure);
     auto queueing = queue(kit, std::move(input), std::move(screenshotPNG));
     co_return co_await queueing;
 }

@@ -30,8 +30,8 @@ private Q_SLOTS:
             for (int index = 1; index <= 18; ++index)
                 k.trackScreenView(u"Screen "_qs + QString::number(index));
         });
-        const LiveContext context =
-            kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<LiveContext> { co_return k->liveContext(); });
+        const LiveContext context = kit.kit.onKit(
+            [k = kit.kit.kit]() -> QCoro::Task<LiveContext> { co_return k->liveContext(); });
         QCOMPARE(context.currentScreen, std::optional(u"Screen 18"_qs));
         QCOMPARE(context.recentScreens.size(), 10);
         QCOMPARE(context.recentScreens.last(), u"Screen 18"_qs);

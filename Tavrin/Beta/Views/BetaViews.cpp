@@ -2,15 +2,17 @@
 
 #include "QuillonKit/QVNAccessModel.h"
 #include "QuillonKit/QuillonKit.h"
+#include "QuillonKit/Views/Overlay/QVNFeedbackOverlay.h"
 #include "Tavrin/Beta/BetaSettings.h"
 #include "Tavrin/Beta/QuillonKitService.h"
 #include "Tavrin/Beta/Views/AnnotationSheet.h"
 #include "Tavrin/Beta/Views/BetaTestingBlock.h"
 #include "Tavrin/Beta/Views/BugReportWindow.h"
 #include "Tavrin/Beta/Views/TesterInboxView.h"
-#include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/ScreenName.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/MainWindow/Views/MainWindowView.h"
 #include "Tavrin/Platform/DesktopOpener.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -42,12 +44,12 @@ QString statusKey(const SubmitStatus& status)
 void writeKeys(QMap<QString, QString>& snapshot, const QuillonKitService& service)
 {
     snapshot.insert(QStringLiteral("beta.kit"), service.hasKit() ? QStringLiteral("true") : QStringLiteral("false"));
-    snapshot.insert(QStringLiteral("beta.access"), quillon::QVNAccessModel::shared().access() == quillon::QVNAccess::ready
-                                                       ? QStringLiteral("ready")
-                                                       : QStringLiteral("hidden"));
+    snapshot.insert(QStringLiteral("beta.access"),
+                    quillon::QVNAccessModel::shared().access() == quillon::QVNAccess::ready ? QStringLiteral("ready")
+                                                                                            : QStringLiteral("hidden"));
     const BugReportView* view = BugReportWindow::view();
-    snapshot.insert(QStringLiteral("beta.feedback"), view && view->isVisible() ? QStringLiteral("open")
-                                                                                : QStringLiteral("closed"));
+    snapshot.insert(QStringLiteral("beta.feedback"),
+                    view && view->isVisible() ? QStringLiteral("open") : QStringLiteral("closed"));
     snapshot.insert(QStringLiteral("beta.feedback.status"), view ? statusKey(view->status()) : QStringLiteral("-"));
 }
 
@@ -67,13 +69,42 @@ void tellScreens(WibbeltStore& store)
     });
 }
 
+// The tester overlay over the main window, once the window is there, for the developer's switch
+// or the tester's own: bottom right, clear of the toolbar and the status line, in English, with
+// the compensation and the dashboard.
+void overlayTheMainWindow(WibbeltStore& store, const QuillonKitService& service)
+{
+    auto attached = std::make_shared<QPointer<QWidget>>();
+    const auto attach = [attached, &service] {
+        QWidget* window = MainWindow::window();
+        if (!window || *attached == window)
+            return;
+        const BetaSettings settings = BetaSettings::read(service.settings());
+        if (!settings.developerLiveLink && !settings.testerOverlay)
+            return;
+        *attached = window;
+        quillon::OverlayOptions options;
+        options.language = quillon::QVNLanguage::en;
+        options.horizontal = quillon::overlayGeometry::Horizontal::trailing;
+        options.vertical = quillon::overlayGeometry::Vertical::bottom;
+        options.insets = {100, 16, 100, 16};
+        options.showCompensation = true;
+        options.enableTesterDashboard = true;
+        quillon::QVNFeedbackOverlay::attach(*window, options);
+    };
+    QObject::connect(&store, &WibbeltStore::changed, &store, [attach](StoreAspects aspects) {
+        if (aspects.testFlag(StoreAspect::Navigation))
+            attach();
+    });
+}
+
 } // namespace
 
 void registerBetaViews(MainRegistry& registry)
 {
     // The kit's own views ask the application which build this is.
-    QCoreApplication::instance()->setProperty(
-        "QVNChannel", quillon::channel::toString(QuillonKitService::buildChannel()));
+    QCoreApplication::instance()->setProperty("QVNChannel",
+                                              quillon::channel::toString(QuillonKitService::buildChannel()));
     WibbeltStore& store = registry.store();
     QuillonKitService& service = QuillonKitService::shared();
     BugReportView::Parts parts;
@@ -87,9 +118,10 @@ void registerBetaViews(MainRegistry& registry)
         BugReportWindow::show();
         return NavigationResult{true, QStringLiteral("opened feedback window")};
     });
-    registry.addTool(MainTool::Inbox, {.symbol = QStringLiteral("tray"),
-                                       .tip = QStringLiteral("Your reports, notices and testing as a beta tester"),
-                                       .page = []() -> QWidget* { return new TesterInboxView; }});
+    registry.addTool(MainTool::Inbox,
+                     {.symbol = QStringLiteral("tray"),
+                      .tip = QStringLiteral("Your reports, notices and testing as a beta tester"),
+                      .page = []() -> QWidget* { return new TesterInboxView; }});
     registry.addNavigation(QStringLiteral("inbox"), [](const QMap<QString, QString>&) {
         MainWindow::showTool(MainTool::Inbox);
         return NavigationResult{true, QStringLiteral("opened tester inbox")};
@@ -101,6 +133,7 @@ void registerBetaViews(MainRegistry& registry)
     registry.addSnapshotKeys(
         [&service](QMap<QString, QString>& snapshot, const QDateTime&) { writeKeys(snapshot, service); });
     tellScreens(store);
+    overlayTheMainWindow(store, service);
 }
 
 } // namespace tavrin

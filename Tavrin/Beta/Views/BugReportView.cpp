@@ -288,9 +288,8 @@ void BugReportView::deliver()
         switch (result.kind) {
         case ReportResult::Kind::sent:
         case ReportResult::Kind::queued:
-            self->showStatus({result.kind == ReportResult::Kind::sent ? SubmitStatus::Kind::sent
-                                                                       : SubmitStatus::Kind::queued,
-                              {}});
+            self->showStatus(
+                {result.kind == ReportResult::Kind::sent ? SubmitStatus::Kind::sent : SubmitStatus::Kind::queued, {}});
             QTimer::singleShot(self->m_parts.closeAfterMs, self, [self] { self->m_parts.onClose(); });
             break;
         case ReportResult::Kind::unavailable:

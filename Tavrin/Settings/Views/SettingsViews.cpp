@@ -21,7 +21,8 @@ void registerOwnPanes(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
     registry.addSettingsPane(settingsPanes::general(), [&store, &registry] {
-        return new GeneralPane(store, [&registry] { return registry.makeSections(CompositePage::GeneralSettings, {}); });
+        return new GeneralPane(store,
+                               [&registry] { return registry.makeSections(CompositePage::GeneralSettings, {}); });
     });
     registry.addSettingsPane(settingsPanes::provider(), [&store] { return new ProviderPane(store); });
     registry.addSettingsPane(settingsPanes::notifications(), [&store] { return new NotificationsPane(store); });

@@ -404,6 +404,20 @@ private Q_SLOTS:
         QVERIFY(view.button()->isVisible());
     }
 
+    void theWindowsActivationDrivesThePoll()
+    {
+        HostRig view;
+        QVERIFY(view.active);
+        QTRY_VERIFY(view.model().polling());
+        QCOMPARE(view.rig.count(u"resumed"_qs), 1);
+        view.host.hide();
+        QVERIFY(!view.model().polling());
+        QCOMPARE(view.rig.count(u"paused"_qs), 1);
+        const qsizetype fetches = view.rig.count(u"notifications:20:unread"_qs);
+        view.rig.clock->release(pollMs);
+        QCOMPARE(view.rig.count(u"notifications:20:unread"_qs), fetches);
+    }
+
     void aScreenshotOfTheWindowLeavesTheOverlayOut()
     {
         HostRig view;

@@ -220,7 +220,8 @@ private Q_SLOTS:
         QCOMPARE(fixture.store().state().statusLine(), QStringLiteral("⚠️ Deep analysis done, 2 of 5 failed"));
         // The run that threw is told to the error tracker too; the incomplete one is no error.
         QCOMPARE(tracked.size(), 1);
-        QVERIFY2(tracked.front().startsWith(QStringLiteral("deep scan ")) && tracked.front().endsWith(QStringLiteral(": down")),
+        QVERIFY2(tracked.front().startsWith(QStringLiteral("deep scan "))
+                     && tracked.front().endsWith(QStringLiteral(": down")),
                  qPrintable(tracked.front()));
     }
 

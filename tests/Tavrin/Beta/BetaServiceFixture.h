@@ -23,7 +23,6 @@ using namespace tavrin::quillon;
 using namespace tavrin::quillon::kittest;
 using tavrin::test::StubReply;
 
-
 inline const QByteArray reportsPath = "/v1/testers/me/bug-reports";
 
 inline StubReply answered(const QByteArray& body, int status = 200)
@@ -70,7 +69,8 @@ struct ServiceUnderTest {
 
     std::vector<OutboxRow> queued()
     {
-        return fixture.onKit([k = fixture.kit]() -> QCoro::Task<std::vector<OutboxRow>> { co_return k->outbox().rows(); });
+        return fixture.onKit(
+            [k = fixture.kit]() -> QCoro::Task<std::vector<OutboxRow>> { co_return k->outbox().rows(); });
     }
     // A pass as when the way opens again: rows that wait out a failure go now.
     void flush()

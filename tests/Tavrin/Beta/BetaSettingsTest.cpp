@@ -78,6 +78,15 @@ private Q_SLOTS:
         QCOMPARE(config.weeklySubmissionDay, 7);
     }
 
+    void theTestersOwnOverlaySwitch()
+    {
+        Defaults defaults = freshDomain();
+        QVERIFY(!BetaSettings::read(defaults).testerOverlay);
+        QVERIFY(defaults.setValue(QString::fromUtf16(BetaSettings::testerOverlayKey), true));
+        QVERIFY(BetaSettings::read(defaults).testerOverlay);
+        QVERIFY(!BetaSettings::read(defaults).developerLiveLink);
+    }
+
     void aVerifiedTesterIsRemembered()
     {
         Defaults defaults = freshDomain();

@@ -27,8 +27,8 @@ private Q_SLOTS:
         QTest::newRow("a tester without a handle")
             << true << QString() << false << false << true
             << u"You are a beta tester. “Feedback…” goes straight to the Tavrin team."_qs;
-        QTest::newRow("unreachable before the rest") << false << QString() << true << true << true
-                                                      << u"Couldn’t reach QuillonKit — try again later."_qs;
+        QTest::newRow("unreachable before the rest")
+            << false << QString() << true << true << true << u"Couldn’t reach QuillonKit — try again later."_qs;
         QTest::newRow("once verified, checked") << false << QString() << false << true << true << withdrawn;
         QTest::newRow("once verified, not checked yet") << false << QString() << false << true << false << invitation;
         QTest::newRow("nobody yet") << false << QString() << false << false << true << invitation;

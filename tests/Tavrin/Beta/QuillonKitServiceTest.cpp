@@ -104,8 +104,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("profile");
         QTest::addColumn<int>("reportStatus");
         QTest::addColumn<QByteArray>("reportAnswer");
-        QTest::newRow("the gate at the report") << profileAnswer(true, true) << 403
-                                                << gateAnswer(u"approval_required"_qs);
+        QTest::newRow("the gate at the report")
+            << profileAnswer(true, true) << 403 << gateAnswer(u"approval_required"_qs);
         QTest::newRow("approval outstanding") << profileAnswer(true, false) << 200 << QByteArray("{}");
         QTest::newRow("phone not confirmed") << profileAnswer(false, false) << 200 << QByteArray("{}");
     }
@@ -150,9 +150,9 @@ private Q_SLOTS:
         ServiceUnderTest under(switchOn);
         finish(under.service->access(true));
         under.service->trackError(u"deep scan atlas: failed"_qs);
-        QCOMPARE(under.fixture.onKit(
-                     [k = under.fixture.kit]() -> QCoro::Task<qint64> { co_return k->rawMetrics().errors; }),
-                 errors);
+        QCOMPARE(
+            under.fixture.onKit([k = under.fixture.kit]() -> QCoro::Task<qint64> { co_return k->rawMetrics().errors; }),
+            errors);
     }
 };
 

@@ -65,7 +65,8 @@ private Q_SLOTS:
         service.answer("/auth/tester/anonymous",
                        {reply(R"({"error":"invalid_code"})", 401), reply(signInAnswer(u"tok"_qs))});
         service.answer("/v1/testers/sessions", {reply(sessionAnswer(u"s-9"_qs))});
-        service.answer("/v1/testers/me/profile", {reply(profileAnswer(false, false)), reply(profileAnswer(true, true))});
+        service.answer("/v1/testers/me/profile",
+                       {reply(profileAnswer(false, false)), reply(profileAnswer(true, true))});
         service.answer("/v1/testers/me/phone/link",
                        {reply(jsonBytes({{u"code"_qs, u"QVN-1"_qs},
                                          {u"url"_qs, u"https://qvn.example.org/l/1"_qs},
@@ -88,8 +89,9 @@ private Q_SLOTS:
         QVERIFY(test::XvfbDisplay::xdotool(
             {u"mousemove"_qs, u"1100"_qs, u"600"_qs, u"click"_qs, u"--repeat"_qs, u"40"_qs, u"5"_qs}));
         m_flow->screenshot(u"beta-block-invitation"_qs);
-        QVERIFY(app.clickUntil(named(u"beta.block.button"_qs),
-                               [&app] { return app.waitForNode(named(u"qvn_onboarding_invite"_qs), 8000).has_value(); }));
+        QVERIFY(app.clickUntil(named(u"beta.block.button"_qs), [&app] {
+            return app.waitForNode(named(u"qvn_onboarding_invite"_qs), 8000).has_value();
+        }));
         const auto invite = app.waitForNode(named(u"qvn_onboarding_invite"_qs));
         QVERIFY(invite && app.click(*invite));
         const auto code = app.waitForNode(named(u"qvn_onboarding_code"_qs));
@@ -118,6 +120,8 @@ private Q_SLOTS:
         QVERIFY(app.waitForNode(named(u"beta.inbox.tabs"_qs), 20000));
         m_flow->screenshot(u"beta-inbox"_qs);
         QCOMPARE(service.requestsTo("/v1/testers/me/phone/link").size(), 1);
+        // The developer's switch puts the tester button over the main window.
+        QVERIFY(app.waitForNode(named(u"qvn_feedback_button"_qs), 20000));
 
         // The service goes down; the feedback window opens over the main window.
         service.setDown(true);

@@ -1,5 +1,5 @@
-#include "Tavrin/Beta/Views/BetaTestingBlock.h"
 #include "Tavrin/Beta/Views/BugReportView.h"
+#include "Tavrin/Beta/Views/BetaTestingBlock.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "tests/Tavrin/Beta/BetaServiceFixture.h"
 #include "tests/support/TestRegistry.h"
@@ -77,7 +77,8 @@ private Q_SLOTS:
         QCOMPARE(marker.given->at(0), png);
         QCOMPARE(marker.given->at(1), png + "1");
         QCOMPARE(view.screenshot(), std::optional(png + "12"));
-        QCOMPARE(part<KitLabel>(view, "beta.feedback.screenshotLine")->text(), u"Marked screenshot will be attached"_qs);
+        QCOMPARE(part<KitLabel>(view, "beta.feedback.screenshotLine")->text(),
+                 u"Marked screenshot will be attached"_qs);
     }
 
     void aRefusedReportTurnsToTheNotTesterPanel()
