@@ -3,6 +3,7 @@
 #include "Tavrin/App/AppLog.h"
 
 #include "QuillonKit/QuillonKit.h"
+#include "QuillonKit/Views/Live/QVNLiveScreen.h"
 #include "Tavrin/App/WibbeltApp.h"
 #include "Tavrin/Automation/AutomationBridge.h"
 #include "Tavrin/Beta/BetaSettings.h"
@@ -108,6 +109,8 @@ void AppDelegate::startBetaKit()
 {
     if (!BetaSettings::read(Defaults::standard()).developerLiveLink)
         return;
+    // Before the kit's start ends: its ready call may start the live link at once.
+    quillon::QVNLiveScreen::install();
     []() -> QCoro::Task<> {
         auto starting = QuillonKitService::shared().start();
         co_await starting;

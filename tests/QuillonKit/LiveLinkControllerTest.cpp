@@ -1,6 +1,5 @@
 #include "QuillonKit/QVNLiveLinkController.h"
-#include "tests/QuillonKit/LiveLinkPeer.h"
-#include "tests/QuillonKit/ServiceKit.h"
+#include "tests/QuillonKit/LiveLinkService.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
@@ -15,16 +14,13 @@ namespace {
 
 using Status = QVNLiveLink::Status;
 
-const QByteArray liveAddressPath = "/v1/testers/me/live";
-
 // A signed-in kit whose service hands out the peer's address, and a controller over a fresh
 // defaults domain with a screen that answers `snapshot`.
 struct LinkedKit {
     explicit LinkedKit(bool enableLiveLink = true)
         : service([enableLiveLink](QuillonKitConfig& config) { config.enableLiveLink = enableLiveLink; })
     {
-        const QByteArray answer = "{\"wsUrl\":\"" + peer.address().toString().toUtf8() + "\"}";
-        service.service.answer(liveAddressPath, {answered(answer), answered(answer), answered(answer)});
+        servePeerAddress(service, peer);
     }
 
     QVNLiveLinkController& controller(bool withKit = true)

@@ -5,6 +5,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTest>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
@@ -48,6 +49,16 @@ public:
 
     // Received text `index` as an object (empty when it is none).
     QJsonObject object(qsizetype index) const { return QJsonDocument::fromJson(received.at(index).toUtf8()).object(); }
+
+    // Sends `frame` and waits for the next text it receives, as an object (empty when none came).
+    QJsonObject ask(const QByteArray& frame, int timeoutMs = 10000)
+    {
+        const size_t before = received.size();
+        sendText(frame);
+        if (!QTest::qWaitFor([&] { return received.size() > before; }, timeoutMs))
+            return {};
+        return object(qsizetype(before));
+    }
 
     std::vector<QString> received;
     std::vector<QWebSocketProtocol::CloseCode> closeCodes;

@@ -1,0 +1,178 @@
+#include "tests/QuillonKit/FakeTesterService.h"
+#include "tests/QuillonKit/KitAnswers.h"
+#include "tests/QuillonKit/LiveItemTexts.h"
+#include "tests/QuillonKit/LiveLinkPeer.h"
+#include "tests/support/BridgeFlowFixture.h"
+#include "tests/support/TestRegistry.h"
+#include "tests/support/screen/XScreen.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+using namespace tavrin;
+using namespace tavrin::quillon::kittest;
+using test::BridgeFlowFixture;
+using test::RunningApp;
+using test::StubReply;
+
+namespace {
+
+StubReply served(const QByteArray& body)
+{
+    return StubReply{200, body, {}, 0};
+}
+
+std::function<bool(const UITopologyNode&)> withId(const QString& id)
+{
+    return [id](const UITopologyNode& node) { return node.accessibilityID == id; };
+}
+
+// The whole screen, the kit's sheets in windows of their own included.
+bool screen(const QString& name)
+{
+    return test::xscreen::save(test::xscreen::grab(), name);
+}
+
+// Whether the snapshot's texts hold `start` (a tag and a text), wherever it stands.
+bool said(const QStringList& texts, const QString& start)
+{
+    return std::any_of(texts.begin(), texts.end(), [&start](const QString& line) { return line.startsWith(start); });
+}
+
+} // namespace
+
+// A tester who left the live link on starts the program: the testing service reads the main
+// window and acts on it through the link.
+class LiveLinkFlowTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_flow = std::make_unique<BridgeFlowFixture>();
+        QVERIFY(m_flow->ready());
+    }
+    void cleanup() { m_flow->reset(); }
+
+    void theServiceReadsAndActsOnTheMainWindow()
+    {
+        FakeTesterService service;
+        LiveLinkPeer peer;
+        RunningApp* started = startLinked(service, peer);
+        QVERIFY(started);
+        RunningApp& app = *started;
+        QCOMPARE(peer.object(0).value(u"type").toString(), u"hello"_qs);
+
+        // The service reads the window: the project's page of today's list, with its delete button.
+        const QJsonObject snapshot = peer.ask(R"({"type":"snapshot_request","requestId":"s-1"})", 30000);
+        QCOMPARE(snapshot.value(u"type").toString(), u"snapshot"_qs);
+        QCOMPARE(snapshot.value(u"requestId").toString(), u"s-1"_qs);
+        const QJsonObject document = snapshot.value(u"data").toObject();
+        const QStringList texts = saidTexts(document.value(u"texts").toArray());
+        QVERIFY2(said(texts, u"textfield:Search@"_qs), qPrintable(texts.join(u" | ")));
+        QVERIFY2(said(texts, u"button:Parked@"_qs), qPrintable(texts.join(u" | ")));
+        QVERIFY2(said(texts, u"button:Delete…@"_qs), qPrintable(texts.join(u" | ")));
+        QVERIFY(document.value(u"screenshot").toString().startsWith(u"iVBORw0KGgo"));
+        QVERIFY(app.waitForState(u"main.list"_qs, test::valueIs(u"heute"_qs)));
+        const QString project = app.lastState(u"main.selection"_qs);
+        QVERIFY(!project.isEmpty());
+        m_flow->screenshot(u"live-link-main"_qs);
+
+        // Deleting the project is refused with the rule's text; the project stays where it was.
+        const QJsonObject refused = peer.ask(
+            R"({"type":"action","requestId":1,"kind":"tap","target":{"text":"Delete…"}})", 30000);
+        QCOMPARE(refused.value(u"error").toString(), uR"(safety-block: label matches \bdelete\b)"_qs);
+        QVERIFY(!refused.contains(u"data"));
+        QVERIFY(app.waitForState(u"main.selection"_qs, test::valueIs(project)));
+
+        // A tap on the sidebar's "Parked" opens that list.
+        const QJsonObject tapped = peer.ask(
+            R"({"type":"action","requestId":2,"kind":"tap","target":{"text":"Parked"}})", 30000);
+        QCOMPARE(tapped.value(u"data").toObject().value(u"matched").toObject().value(u"via").toString(), u"control"_qs);
+        QVERIFY2(app.waitForState(u"main.list"_qs, test::valueIs(u"park"_qs)),
+                 qPrintable(app.lastState(u"main.list"_qs)));
+
+        // Typing goes into the search field.
+        const QJsonObject typed = peer.ask(
+            R"({"type":"action","requestId":3,"kind":"type","text":"atlas","target":{"text":"Search"}})", 30000);
+        QCOMPARE(typed.value(u"data").toObject().value(u"ok"), QJsonValue(true));
+        QVERIFY2(app.waitForState(u"main.search"_qs, test::valueIs(u"atlas"_qs)),
+                 qPrintable(app.lastState(u"main.search"_qs)));
+        m_flow->screenshot(u"live-link-acted"_qs);
+    }
+
+    // The tester's button stands over the main window, and its menu opens the checklist and the money.
+    void theTesterOpensTheOverlaysPanels()
+    {
+        FakeTesterService service;
+        LiveLinkPeer peer;
+        service.answer(
+            "/v1/testers/me/checklist",
+            {served(R"({"tasks":[{"id":"t-1","title":"Scan a folder","steps":["Open Scan","Pick a folder"]}]})")});
+        service.answer(
+            "/v1/testers/me/compensation",
+            {served(R"({"mode":"play","totals":{"released_cents":1250,"in_review_cents":2000,"total_cents":3250},
+                           "entries":[{"id":"e1","kind":"bug_bonus","status":"approved","amount_cents":400,
+                                       "reason":"Scan stops","mode":"play"}]})")});
+        RunningApp* started = startLinked(service, peer);
+        QVERIFY(started);
+        RunningApp& app = *started;
+        const auto button = app.waitForNode(withId(u"qvn_feedback_button"_qs), 30000);
+        QVERIFY(button);
+        m_flow->screenshot(u"live-overlay"_qs);
+        // The day's first tap shows the daily briefing.
+        QVERIFY(app.clickUntil(withId(u"qvn_feedback_button"_qs),
+                               [&app] { return app.waitForNode(withId(u"qvn_daily_briefing"_qs), 5000).has_value(); }));
+        QVERIFY(screen(u"live-briefing"_qs));
+        // Its one row, the open checklist task, opens the checklist panel.
+        const auto row = app.waitForNode(withId(u"qvn_briefing_row_1"_qs));
+        QVERIFY(row && app.click(*row));
+        QVERIFY(app.waitForNode(withId(u"qvn_checklist_panel"_qs), 20000));
+        QVERIFY(app.waitForNode(
+            [](const UITopologyNode& node) { return node.label && node.label->contains(u"Scan a folder"_qs); }, 20000));
+        QVERIFY(screen(u"live-checklist"_qs));
+        // The next tap opens the menu, and its money item the money view.
+        QVERIFY(app.clickUntil(withId(u"qvn_feedback_button"_qs),
+                               [&app] { return app.waitForNode(withId(u"qvn_menu_money"_qs), 5000).has_value(); }));
+        QVERIFY(screen(u"live-overlay-menu"_qs));
+        const auto money = app.waitForNode(withId(u"qvn_menu_money"_qs));
+        QVERIFY(money && app.click(*money));
+        QVERIFY(app.waitForNode(withId(u"qvn_my_money_total"_qs), 20000));
+        QVERIFY(screen(u"live-money"_qs));
+    }
+
+private:
+    // The program started for a signed-in, approved tester who left the live link on, pointed at
+    // `service`, which hands out `peer`'s address; none when it did not start or never connected.
+    RunningApp* startLinked(FakeTesterService& service, LiveLinkPeer& peer)
+    {
+        service.answer("/auth/tester/anonymous", {served(signInAnswer(u"tok"_qs))});
+        service.answer("/v1/testers/sessions", {served(sessionAnswer(u"s-9"_qs))});
+        service.answer("/v1/testers/me/profile", {served(profileAnswer(true, true))});
+        const QByteArray address = "{\"wsUrl\":\"" + peer.address().toString().toUtf8() + "\"}";
+        service.answer("/v1/testers/me/live", {served(address), served(address), served(address)});
+
+        RunningApp::Options options;
+        options.repositories = {u"atlas"_qs};
+        options.defaults = QJsonObject{{u"developerLiveLink"_qs, true},
+                                       {u"qvn.serviceURL"_qs, service.baseUrl()},
+                                       {u"qvn_live_link_on"_qs, true},
+                                       {u"qvn_widget_tour_seen"_qs, true}};
+        RunningApp& app = m_flow->prepare(options);
+        if (!app.start()) {
+            qWarning().noquote() << app.error();
+            return nullptr;
+        }
+        if (!app.waitForState(u"beta.kit"_qs, test::valueIs(u"true"_qs), 30000) || !app.navigate(u"main"_qs).success)
+            return nullptr;
+        if (!QTest::qWaitFor([&peer] { return peer.hasClient() && !peer.received.empty(); }, 30000))
+            return nullptr;
+        return &app;
+    }
+
+    std::unique_ptr<BridgeFlowFixture> m_flow;
+};
+
+TAVRIN_TEST(LiveLinkFlowTest)
+#include "LiveLinkFlowTest.moc"
