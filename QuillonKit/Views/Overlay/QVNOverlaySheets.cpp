@@ -12,6 +12,10 @@
 namespace tavrin::quillon {
 
 namespace {
+
+// A view in a scroll area asks for little room: a sheet takes at least a phone's.
+constexpr QSize sheetRoom(440, 480);
+
 const char* sheetName(OverlaySheet sheet)
 {
     switch (sheet) {
@@ -136,13 +140,14 @@ QDialog* QVNOverlaySheets::frame(OverlaySheet sheet, const ViewMaker& maker)
         auto* closeButton = new QPushButton(overlayTexts::close());
         closeButton->setObjectName(QStringLiteral("qvn_sheet_close"));
         connect(closeButton, &QPushButton::clicked, dialog, &QDialog::accept);
-        bar->addWidget(closeButton);
         bar->addStretch();
+        bar->addWidget(closeButton);
         layout->addLayout(bar);
     }
     QWidget* view = maker(close);
     view->setParent(dialog);
     layout->addWidget(view);
+    dialog->resize(dialog->sizeHint().expandedTo(sheetRoom).boundedTo(m_host->window()->size()));
     return dialog;
 }
 
