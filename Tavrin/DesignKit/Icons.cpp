@@ -191,6 +191,9 @@ constexpr Entry table[] = {
     {"clock.arrow.trianglehead.counterclockwise.rotate.90", "history"},
     {"display", "tv"},
     {"keyboard", "keyboard"},
+    // The tester inbox's tabs.
+    {"chart.bar", "bar_chart"},
+    {"ladybug", "bug_report"},
     // The tool check.
     {"exclamationmark.circle.fill", "error"},
     // The mission tab: gates, the plan review and skipped steps.

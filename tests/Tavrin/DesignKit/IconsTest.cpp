@@ -76,6 +76,23 @@ private Q_SLOTS:
         QCOMPARE(Icons::ligature(symbol), std::optional<QString>(ligature));
     }
 
+    // The tester inbox names a symbol on each of its tabs; none may draw the fallback circle.
+    void theTesterInboxsTabSymbolsAreDrawn_data()
+    {
+        QTest::addColumn<QString>("symbol");
+        QTest::newRow("Mein Testing") << u"chart.bar"_qs;
+        QTest::newRow("Meine Reports") << u"ladybug"_qs;
+        QTest::newRow("Hinweise") << u"bell"_qs;
+    }
+    void theTesterInboxsTabSymbolsAreDrawn()
+    {
+        QFETCH(QString, symbol);
+        QVERIFY(Icons::fontAvailable());
+        QVERIFY2(Icons::ligature(symbol).has_value(), qPrintable(symbol));
+        QVERIFY(*Icons::ligature(symbol) != Icons::fallbackLigature());
+        QVERIFY(drawn(symbol) != drawn(u"not.in.the.table"_qs));
+    }
+
     // "ellipsis.circle" is the three dots inside a ring, centred in its box: ink on the ring at
     // each side, none between ring and dots, the middle dot in the centre; "ellipsis" has no ring.
     void theEllipsisCircleDrawsItsRingAroundTheDots()

@@ -1,4 +1,6 @@
 #include "Tavrin/Beta/Views/TesterInboxView.h"
+#include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/DesignKit/Icons.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QTabWidget>
@@ -23,6 +25,27 @@ private Q_SLOTS:
         QCOMPARE(tabs->widget(1)->metaObject()->className(), "tavrin::quillon::QVNMyBugsView");
         QCOMPARE(tabs->widget(2)->metaObject()->className(), "tavrin::quillon::QVNNotificationsView");
         QVERIFY(inbox.minimumWidth() >= 460 && inbox.minimumHeight() >= 420);
+    }
+
+    // Each tab shows a symbol of its own, never the circle drawn for a name the icons lack.
+    void everyTabShowsItsOwnSymbol()
+    {
+        TesterInboxView inbox;
+        const auto* tabs = inbox.findChild<QTabWidget*>(u"beta.inbox.tabs"_qs);
+        QVERIFY(tabs);
+        const auto picture = [](const QIcon& icon) {
+            return icon.pixmap(QSize(16, 16), 2.0).toImage().convertToFormat(QImage::Format_ARGB32);
+        };
+        const QImage fallback = picture(
+            QIcon(Icons::pixmap(u"no.such.symbol"_qs, 16, Color::secondary(inbox.palette()), 2.0)));
+        QList<QImage> seen;
+        for (int index = 0; index < tabs->count(); ++index) {
+            const QImage shown = picture(tabs->tabIcon(index));
+            QVERIFY2(!shown.isNull(), qPrintable(tabs->tabText(index)));
+            QVERIFY2(shown != fallback, qPrintable(tabs->tabText(index)));
+            QVERIFY2(!seen.contains(shown), qPrintable(tabs->tabText(index)));
+            seen << shown;
+        }
     }
 };
 
