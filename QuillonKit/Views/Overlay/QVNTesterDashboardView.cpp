@@ -98,9 +98,6 @@ QVNTesterDashboardView::QVNTesterDashboardView(std::function<void()> onClose, Li
     setMinimumSize(420, 480);
     auto* column = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
-    auto* close = new QPushButton(QVNL10n::text(u"Close", u"Schließen"), this);
-    close->setObjectName(QStringLiteral("qvn_dashboard_close"));
-    connect(close, &QPushButton::clicked, this, [this] { m_onClose(); });
     m_back->setObjectName(QStringLiteral("qvn_dashboard_back"));
     m_back->setText(u"‹ "_qs + QVNL10n::text(u"My testing", u"Meine Übersicht"));
     m_back->setFlat(true);
@@ -109,7 +106,12 @@ QVNTesterDashboardView::QVNTesterDashboardView(std::function<void()> onClose, Li
     QLabel* title = kitLook::label(TextStyle::headline, this);
     title->setObjectName(QStringLiteral("qvn_dashboard_title"));
     title->setText(QVNL10n::text(u"My testing", u"Meine Übersicht"));
-    bar->addWidget(close);
+    if (m_onClose) {
+        auto* close = new QPushButton(QVNL10n::text(u"Close", u"Schließen"), this);
+        close->setObjectName(QStringLiteral("qvn_dashboard_close"));
+        connect(close, &QPushButton::clicked, this, [this] { m_onClose(); });
+        bar->addWidget(close);
+    }
     bar->addWidget(m_back);
     bar->addWidget(title, 1, Qt::AlignCenter);
     column->addLayout(bar);

@@ -32,6 +32,8 @@ public:
         PageMaker sessionDetails;
     };
 
+    // `onClose` ends the sheet the dashboard stands in, through its Close button; a dashboard
+    // shown inside another page (a tab) gets none and shows no Close.
     explicit QVNTesterDashboardView(std::function<void()> onClose, LinkedPages pages = {}, QWidget* parent = nullptr);
 
     const std::optional<TesterPointsResult>& points() const { return m_points; }

@@ -23,8 +23,8 @@ TesterInboxView::TesterInboxView(QWidget* parent) : QWidget(parent)
     const auto icon = [&ink](const char* symbol) {
         return QIcon(Icons::pixmap(QString::fromLatin1(symbol), 16, ink, 2.0));
     };
-    // The dashboard's close does nothing here: the inbox is a page, not a sheet.
-    tabs->addTab(new quillon::QVNTesterDashboardView([] {}), icon("chart.bar"), QStringLiteral("Mein Testing"));
+    // The inbox is a page, not a sheet: the dashboard in its tab has nothing to close.
+    tabs->addTab(new quillon::QVNTesterDashboardView(nullptr), icon("chart.bar"), QStringLiteral("Mein Testing"));
     tabs->addTab(new quillon::QVNMyBugsView, icon("ladybug"), QStringLiteral("Meine Reports"));
     tabs->addTab(new quillon::QVNNotificationsView, icon("bell"), QStringLiteral("Hinweise"));
     layout->addWidget(tabs);

@@ -115,6 +115,27 @@ private Q_SLOTS:
             QCOMPARE(*text, QVNL10n::moneyIn(false, *shown, u"EUR"_qs));
     }
 
+    // Close ends the sheet the dashboard stands in; inside another page there is nothing to end.
+    void closeShowsOnlyWhereTheDashboardIsASheet_data()
+    {
+        QTest::addColumn<bool>("sheet");
+        QTest::newRow("a sheet of its own") << true;
+        QTest::newRow("a tab of another page") << false;
+    }
+    void closeShowsOnlyWhereTheDashboardIsASheet()
+    {
+        QFETCH(bool, sheet);
+        int closed = 0;
+        QVNTesterDashboardView view(sheet ? std::function<void()>([&closed] { ++closed; }) : nullptr);
+        showAndLoad(view);
+        QCOMPARE(shows(view, u"qvn_dashboard_close"_qs), sheet);
+        QVERIFY(shows(view, u"qvn_dashboard_title"_qs));
+        if (sheet) {
+            view.findChild<QPushButton*>(u"qvn_dashboard_close"_qs)->click();
+            QCOMPARE(closed, 1);
+        }
+    }
+
     void failedPointsShowTheHintBesideTheReports()
     {
         ServiceKit kit;

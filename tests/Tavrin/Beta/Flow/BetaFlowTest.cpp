@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace tavrin;
 using namespace tavrin::quillon::kittest;
 using test::BridgeFlowFixture;
@@ -118,6 +120,10 @@ private Q_SLOTS:
         // The tester's inbox is the tool page of the route "inbox".
         QCOMPARE(app.navigate(u"inbox"_qs).message, u"opened tester inbox"_qs);
         QVERIFY(app.waitForNode(named(u"beta.inbox.tabs"_qs), 20000));
+        // The dashboard stands in a tab of the page: it offers no Close, which would do nothing.
+        QVERIFY(app.waitForNode(named(u"qvn_dashboard_title"_qs), 20000));
+        const std::vector<UITopologyNode> inbox = app.topology();
+        QVERIFY(std::none_of(inbox.begin(), inbox.end(), named(u"qvn_dashboard_close"_qs)));
         m_flow->screenshot(u"beta-inbox"_qs);
         QCOMPARE(service.requestsTo("/v1/testers/me/phone/link").size(), 1);
         // The developer's switch puts the tester button over the main window.

@@ -3,6 +3,7 @@
 #include "Tavrin/DesignKit/Icons.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -25,6 +26,26 @@ private Q_SLOTS:
         QCOMPARE(tabs->widget(1)->metaObject()->className(), "tavrin::quillon::QVNMyBugsView");
         QCOMPARE(tabs->widget(2)->metaObject()->className(), "tavrin::quillon::QVNNotificationsView");
         QVERIFY(inbox.minimumWidth() >= 460 && inbox.minimumHeight() >= 420);
+    }
+
+    // The inbox is a page: the dashboard in its first tab offers no Close that would do nothing.
+    void theDashboardTabShowsNoClose()
+    {
+        TesterInboxView inbox;
+        inbox.resize(640, 560);
+        inbox.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&inbox));
+        const auto* tabs = inbox.findChild<QTabWidget*>(u"beta.inbox.tabs"_qs);
+        QVERIFY(tabs && tabs->currentIndex() == 0);
+        QWidget* dashboard = tabs->widget(0);
+        QVERIFY(dashboard->isVisible());
+        QVERIFY(dashboard->findChild<QWidget*>(u"qvn_dashboard_title"_qs)->isVisible());
+        const auto buttons = dashboard->findChildren<QPushButton*>();
+        for (const QPushButton* button : buttons) {
+            QVERIFY2(!(button->isVisible() && button->objectName() == u"qvn_dashboard_close"_qs), "a Close shows");
+            const bool closeText = button->text() == u"Close"_qs || button->text() == u"Schließen"_qs;
+            QVERIFY2(!(button->isVisible() && closeText), "a Close shows");
+        }
     }
 
     // Each tab shows a symbol of its own, never the circle drawn for a name the icons lack.
