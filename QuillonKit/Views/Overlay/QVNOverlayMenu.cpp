@@ -188,15 +188,24 @@ void QVNOverlayMenu::rebuild()
 
 void QVNOverlayMenu::refresh(QPointF buttonCenter)
 {
+    ensurePolished();
     rebuild();
     QWidget* host = parentWidget();
     const overlayGeometry::MenuPlacement placement = overlayGeometry::menuPlacement(buttonCenter, host->size());
     const int width = int(placement.width);
-    m_rows->setFixedWidth(width);
-    const int wanted = m_rows->sizeHint().height() + 12;
+    // As tall as the rows with what stands around them, so that the menu scrolls only where the
+    // window is too small for it; the rows take the width the scroll area leaves them.
+    const int wanted = m_rows->sizeHint().height() + aroundRows();
     const int height = std::min(wanted, int(placement.maxHeight));
     const int top = placement.above ? int(placement.edge) - height : int(placement.edge);
     setGeometry(int(placement.left), top, width, height);
+}
+
+int QVNOverlayMenu::aroundRows() const
+{
+    const QMargins border = contentsMargins();
+    const QMargins inner = layout()->contentsMargins();
+    return border.top() + border.bottom() + inner.top() + inner.bottom() + 2 * m_scroll->frameWidth();
 }
 
 } // namespace tavrin::quillon

@@ -24,6 +24,8 @@ public:
 private:
     void rebuild();
     QWidget* header(const QString& text, const QString& identifier);
+    // The panel's height beside its rows: its border, its margins and the scroll area's frame.
+    int aroundRows() const;
 
     QVNFeedbackOverlayModel& m_model;
     QScrollArea* m_scroll;

@@ -16,6 +16,8 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
 
@@ -200,6 +202,45 @@ private Q_SLOTS:
         QTest::mouseClick(view.host.findChild<QWidget*>(u"qvn_overlay_dim"_qs), Qt::LeftButton, {}, QPoint(50, 50));
         QVERIFY(!view.overlay->menu()->isVisible());
         QCOMPARE(view.button()->accessibleName(), u"Open QuillonKit menu"_qs);
+    }
+
+    // The menu is as tall as its rows where the window has room for them, and scrolls only where
+    // it has not; every row can be reached either way.
+    void theMenuScrollsOnlyWhenItsRowsDoNotFit_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("the usual size") << QSize(800, 600) << false;
+        QTest::newRow("a small window") << QSize(420, 260) << true;
+    }
+    void theMenuScrollsOnlyWhenItsRowsDoNotFit()
+    {
+        QFETCH(QSize, window);
+        QFETCH(bool, scrolls);
+        OverlayOptions options;
+        options.enableTesterDashboard = true;
+        HostRig view(options);
+        view.rig.script->retests = 2;
+        view.rig.script->crashes = 1;
+        view.model().refreshCounts();
+        HeldClock::settle();
+        view.host.resize(window);
+        QTRY_COMPARE(view.host.size(), window);
+        view.openMenu();
+        QCoreApplication::sendPostedEvents();
+        QWidget* menu = view.overlay->menu();
+        auto* scroll = menu->findChild<QScrollArea*>();
+        QVERIFY(scroll);
+        QVERIFY(view.host.rect().contains(menu->geometry()));
+        QCOMPARE(scroll->verticalScrollBar()->isVisible(), scrolls);
+        QVERIFY(saveShot(view.host, u"overlay-menu-"_qs + QString::fromLatin1(QTest::currentDataTag())));
+        const auto rows = menu->findChildren<QPushButton*>();
+        QVERIFY(rows.size() >= 10);
+        for (QPushButton* row : rows) {
+            scroll->ensureWidgetVisible(row, 0, 0);
+            const QRect inView(row->mapTo(scroll->viewport(), QPoint()), row->size());
+            QVERIFY2(scroll->viewport()->rect().contains(inView), qPrintable(row->objectName()));
+        }
     }
 
     void eachRowOpensItsSheetAndItsCloseClearsIt_data()

@@ -11,6 +11,8 @@
 #include <QJsonObject>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace tavrin;
 using namespace tavrin::quillon::kittest;
 using test::BridgeFlowFixture;
@@ -136,6 +138,14 @@ private Q_SLOTS:
         QVERIFY(app.clickUntil(withId(u"qvn_feedback_button"_qs),
                                [&app] { return app.waitForNode(withId(u"qvn_menu_money"_qs), 5000).has_value(); }));
         QVERIFY(screen(u"live-overlay-menu"_qs));
+        // The window has room for every row: the menu is as tall as they are and shows no scrollbar.
+        const auto menu = app.waitForNode(withId(u"qvn_menu"_qs));
+        QVERIFY(menu);
+        const std::vector<UITopologyNode> shown = app.topology();
+        QVERIFY(std::none_of(shown.begin(), shown.end(), [&menu](const UITopologyNode& node) {
+            return node.id.startsWith(menu->id + u'/') && node.metadata.value(u"class"_qs) == u"QScrollBar"_qs;
+        }));
+        QVERIFY(app.waitForNode(withId(u"qvn_menu_end_session"_qs)));
         const auto money = app.waitForNode(withId(u"qvn_menu_money"_qs));
         QVERIFY(money && app.click(*money));
         QVERIFY(app.waitForNode(withId(u"qvn_my_money_total"_qs), 20000));
