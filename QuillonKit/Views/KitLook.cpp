@@ -55,6 +55,13 @@ void setFailure(QWidget* widget)
     widget->setPalette(palette);
 }
 
+QColor barFill(const QPalette& palette)
+{
+    QColor fill = palette.color(QPalette::Window);
+    fill.setAlpha(255);
+    return fill;
+}
+
 void setProminent(QPushButton* button)
 {
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -3,8 +3,10 @@
 // The few looks the kit's views share: text sizes relative to the application font, the
 // secondary and failure text colours from the palette, and Return pressing a view's main button.
 
+class QColor;
 class QDialog;
 class QLabel;
+class QPalette;
 class QPushButton;
 class QString;
 class QVBoxLayout;
@@ -17,6 +19,9 @@ enum class TextStyle { title, headline, body, callout, subheadline, caption };
 QLabel* label(TextStyle style, QWidget* parent = nullptr);
 void setSecondary(QWidget* widget);
 void setFailure(QWidget* widget);
+// The fill of a bar on top of a see-through card (its header): the window colour, opaque, so
+// nothing under the card shows through the bar's text.
+QColor barFill(const QPalette& palette);
 // The prominent look of a view's main button, filling the width when asked.
 void setProminent(QPushButton* button);
 // Grows the window that holds `widget` to fit what it now shows, so wrapped texts keep their lines.

@@ -119,7 +119,8 @@ QVNChecklistPanel::QVNChecklistPanel(QVNChecklistModel& model, double maxHeight,
     auto* card = new QVBoxLayout(this);
     card->setContentsMargins(0, 0, 0, 0);
     card->setSpacing(0);
-    card->addWidget(header());
+    m_header = header();
+    card->addWidget(m_header);
     m_divider = divider(this);
     card->addWidget(m_divider);
     card->addWidget(listPage());
@@ -139,6 +140,7 @@ QString QVNChecklistPanel::statusText(const QString& status)
 QWidget* QVNChecklistPanel::header()
 {
     auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("qvn_checklist_header"));
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 6, 8, 6);
     row->setSpacing(8);
@@ -570,6 +572,10 @@ void QVNChecklistPanel::paintEvent(QPaintEvent* event)
     QColor fill = palette().color(QPalette::Window);
     fill.setAlphaF(0.96);
     painter.fillPath(shape, fill);
+    // The header stays readable over whatever the card floats above.
+    QPainterPath headerArea;
+    headerArea.addRect(QRectF(m_header->geometry()));
+    painter.fillPath(shape.intersected(headerArea), kitLook::barFill(palette()));
     QColor border = palette().color(QPalette::WindowText);
     border.setAlphaF(0.12);
     painter.setPen(QPen(border, 1));

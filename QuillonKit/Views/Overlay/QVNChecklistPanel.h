@@ -87,6 +87,7 @@ private:
     QLabel* m_progress = nullptr;
     QToolButton* m_close = nullptr;
     QFrame* m_divider = nullptr;
+    QWidget* m_header = nullptr;
 
     QWidget* m_list = nullptr;
     QLabel* m_sentLine = nullptr;

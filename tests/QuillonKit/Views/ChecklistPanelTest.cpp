@@ -331,6 +331,51 @@ private Q_SLOTS:
         QCOMPARE(rig.need(u"qvn_checklist_steps"_qs)->height(), stepsCap);
     }
 
+    // The card floats over the window's own lines; its header must not let them through.
+    void theHeaderHidesWhatLiesUnderTheCard()
+    {
+        // The window under the card, made before the rig so that the card leaves it first.
+        QWidget window;
+        auto* ground = new QWidget(&window);
+        ground->setAutoFillBackground(true);
+        ground->resize(480, 360);
+        auto* lines = new QLabel(ground);
+        lines->setText(QStringList(24, u"This Computer calm · 43.87 GB free · Settings Ctrl+,"_qs).join(u'\n'));
+        lines->move(0, 0);
+        PanelRig rig;
+        rig.tasks = {task(u"t-1"_qs, u"Scan a folder"_qs, stepTexts(2))};
+        rig.load();
+        rig.panel.setParent(&window);
+        rig.panel.move(20, 10);
+        rig.panel.show();
+        rig.panel.raise();
+        window.resize(480, 360);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::sendPostedEvents();
+        // Only the ground changes: the card keeps the window's palette.
+        const auto under = [&window, ground](const QColor& colour) {
+            QPalette palette = ground->palette();
+            palette.setColor(QPalette::Window, colour);
+            ground->setPalette(palette);
+            return window.grab().toImage();
+        };
+        const QImage dark = under(Qt::black);
+        const QImage light = under(Qt::white);
+        QVERIFY(saveShot(window, u"checklist-over-lines"_qs));
+        // Clear of the rounded corners and the border, every pixel of the header is the same
+        // whatever lies under it.
+        const QWidget* header = rig.need(u"qvn_checklist_header"_qs);
+        const QRect inside = QRect(header->mapTo(&window, QPoint()), header->size()).adjusted(16, 2, -16, -1)
+            & window.rect();
+        QVERIFY(inside.height() > 20 && inside.width() > 300);
+        int seeThrough = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                seeThrough += dark.pixel(x, y) != light.pixel(x, y) ? 1 : 0;
+        QCOMPARE(seeThrough, 0);
+    }
+
     void theCloseButtonAndTheLanguageOfTheMoment()
     {
         PanelRig rig;
