@@ -6,6 +6,8 @@
 #include "Tavrin/Beta/QuillonKitService.h"
 #include "Tavrin/Beta/Views/VerificationSheet.h"
 #include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/SymbolHeading.h"
+#include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/MainWindow/Views/PaneParts.h"
 
 #include <QCoro/QCoroTask>
@@ -26,7 +28,9 @@ BetaTestingBlock::BetaTestingBlock(QuillonKitService& service, std::function<voi
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    layout->addWidget(paneParts::headline(QStringLiteral("Beta Testing")));
+    auto* symbol = new SymbolIcon(QStringLiteral("ladybug"), 15);
+    symbol->setObjectName(QStringLiteral("beta.block.symbol"));
+    layout->addWidget(symbolHeading(symbol, QStringLiteral("Beta Testing")));
     m_line = new KitLabel;
     m_line->setObjectName(QStringLiteral("beta.block.line"));
     m_line->style(TextStyle::caption).tone(KitLabel::Tone::secondary).wrapping();

@@ -6,7 +6,7 @@
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/Projects/Views/MaterialCard.h"
 #include "Tavrin/Projects/Views/ProminentButton.h"
-#include "Tavrin/Projects/Views/SymbolHeading.h"
+#include "Tavrin/DesignKit/SymbolHeading.h"
 
 #include <QBoxLayout>
 

@@ -5,7 +5,7 @@
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/Projects/ArchDiagramLayout.h"
 #include "Tavrin/Projects/Views/ArchDiagramCanvas.h"
-#include "Tavrin/Projects/Views/SymbolHeading.h"
+#include "Tavrin/DesignKit/SymbolHeading.h"
 
 #include <QBoxLayout>
 

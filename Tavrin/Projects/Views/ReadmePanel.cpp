@@ -4,7 +4,7 @@
 #include "Tavrin/DesignKit/Panel.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/Projects/Views/ReadmeMarkdown.h"
-#include "Tavrin/Projects/Views/SymbolHeading.h"
+#include "Tavrin/DesignKit/SymbolHeading.h"
 
 #include <QBoxLayout>
 

@@ -1,6 +1,7 @@
 #include "Tavrin/Beta/Views/BugReportView.h"
 #include "Tavrin/Beta/Views/BetaTestingBlock.h"
 #include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/SymbolIcon.h"
 #include "tests/Tavrin/Beta/BetaServiceFixture.h"
 #include "tests/support/TestRegistry.h"
 
@@ -161,6 +162,7 @@ private Q_SLOTS:
         QCOMPARE(part<KitLabel>(block, "beta.block.line")->text(),
                  u"You are a beta tester. “Feedback…” goes straight to the Tavrin team."_qs);
         QCOMPARE(part<QPushButton>(block, "beta.block.button")->text(), u"Send Feedback…"_qs);
+        QCOMPARE(part<SymbolIcon>(block, "beta.block.symbol")->symbol(), u"ladybug"_qs);
     }
 
     void aSecondPressWhileAskingDoesNothing()

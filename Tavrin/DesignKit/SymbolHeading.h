@@ -1,6 +1,6 @@
 #pragma once
 
-// The heading row of a report card: a symbol, 6 points, then the title in the headline style.
+// A heading row: a symbol, 6 points, then the title in the headline style.
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "Tavrin/Projects/Views/SymbolHeading.h"
+#include "Tavrin/DesignKit/SymbolHeading.h"
 
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
