@@ -2,6 +2,7 @@
 
 #include "HarniskRunApp/GraphSync/GraphSyncDigest.h"
 #include "HarniskRunApp/GraphSync/GraphSyncText.h"
+#include "common/Sha256.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -27,6 +28,13 @@ struct Stored {
     const GraphSyncStateFingerprint::Row* row;
 };
 
+// SHA-256 of the payload text's UTF-8, through one hash context for all rows.
+QString payloadDigest(Sha256& sha, const QString& payloadJson)
+{
+    sha.addUtf8(payloadJson);
+    return sha.hexResult();
+}
+
 // The fingerprint of `rows` whose payload digests are `digests`, position by position.
 GraphSyncStateFingerprint fingerprintOf(const std::vector<GraphSyncStateRow>& rows, const std::vector<QString>& digests)
 {
@@ -41,10 +49,11 @@ GraphSyncStateFingerprint fingerprintOf(const std::vector<GraphSyncStateRow>& ro
 
 GraphSyncStateFingerprint GraphSyncDeltaPlanner::makeFingerprint(const std::vector<GraphSyncStateRow>& rows)
 {
+    Sha256 sha;
     std::vector<QString> digests;
     digests.reserve(rows.size());
     for (const GraphSyncStateRow& row : rows)
-        digests.push_back(GraphSyncDigest::sha256Hex(row.payloadJson));
+        digests.push_back(payloadDigest(sha, row.payloadJson));
     return fingerprintOf(rows, digests);
 }
 
@@ -64,11 +73,12 @@ Result<GraphSyncDeltaPlan> GraphSyncDeltaPlanner::planChanges(const std::optiona
     GraphSyncDeltaPlan plan;
     plan.changes.reserve(std::max(size_t(before.size()), current.size()));
     // Each payload is hashed once, for the comparison and for the next fingerprint.
+    Sha256 sha;
     std::vector<QString> digests;
     digests.reserve(current.size());
     for (const GraphSyncStateRow& row : current) {
         GraphSyncOperation operation = GraphSyncOperation::insert;
-        const QString& digest = digests.emplace_back(GraphSyncDigest::sha256Hex(row.payloadJson));
+        const QString& digest = digests.emplace_back(payloadDigest(sha, row.payloadJson));
         if (const auto found = before.find(planKey(row.tableName, row.rowKey)); found != before.end()) {
             const bool unchanged = found->row->payloadDigest == digest;
             before.erase(found);

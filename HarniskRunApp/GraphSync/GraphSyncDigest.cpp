@@ -2,9 +2,9 @@
 
 #include "HarniskRunApp/GraphSync/GraphSyncText.h"
 
-#include <QCryptographicHash>
+#include "common/Sha256.h"
+
 #include <QHash>
-#include <QStringEncoder>
 
 #include <algorithm>
 #include <numeric>
@@ -54,25 +54,19 @@ std::vector<size_t> GraphSyncDigest::stateRowOrder(const std::vector<GraphSyncSt
 
 GraphSyncStateDigest GraphSyncDigest::compute(const std::vector<GraphSyncStateRow>& rows)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    Sha256 hash;
     QMap<QString, qint64> tableCounts;
-    // One buffer for every text's UTF-8, so that no row costs an allocation.
-    QStringEncoder utf8(QStringEncoder::Utf8);
-    std::vector<char> buffer;
-    auto feed = [&](const QString& text, char end) {
-        buffer.resize(size_t(utf8.requiredSpace(text.size())) + 1);
-        char* written = utf8.appendToBuffer(buffer.data(), text);
-        *written++ = end;
-        hash.addData(QByteArrayView(buffer.data(), written - buffer.data()));
-    };
     for (const size_t index : stateRowOrder(rows)) {
         const GraphSyncStateRow& row = rows[index];
         ++tableCounts[row.tableName];
-        feed(row.tableName, '\x1F');
-        feed(row.rowKey, '\x1F');
-        feed(row.payloadJson, '\n');
+        hash.addUtf8(row.tableName);
+        hash.addData("\x1F");
+        hash.addUtf8(row.rowKey);
+        hash.addData("\x1F");
+        hash.addUtf8(row.payloadJson);
+        hash.addData("\n");
     }
-    return {QString::fromLatin1(hash.result().toHex()), qint64(rows.size()), tableCounts};
+    return {hash.hexResult(), qint64(rows.size()), tableCounts};
 }
 
 GraphSyncStatus GraphSyncDigest::inferStatus(qint64 localSeq, const std::optional<QString>& localDigest,
@@ -103,11 +97,6 @@ GraphSyncAction GraphSyncDigest::action(GraphSyncStatus status)
         return GraphSyncAction::hold;
     }
     return GraphSyncAction::pull;
-}
-
-QString GraphSyncDigest::sha256Hex(const QString& text)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
 } // namespace tavrin::runapp

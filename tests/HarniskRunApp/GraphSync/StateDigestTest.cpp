@@ -84,6 +84,11 @@ private Q_SLOTS:
             << Rows{{u"t"_qs, u"k"_qs, u"second"_qs}, {u"t"_qs, u"k"_qs, u"first"_qs}}
             << QByteArray("t\x1Fk\x1Fsecond\nt\x1Fk\x1F"
                           "first\n");
+        // Each text's UTF-8 is its own, as the payload digest writes it: an unpaired surrogate is
+        // '?', and one closing a text never pairs with one opening the next.
+        QTest::newRow("unpaired surrogates")
+            << Rows{{u"t"_qs + QChar(0xD83D), QChar(0xDE00) + u"k"_qs, u"x"_qs + QChar(0xD83D)}}
+            << QByteArray("t?\x1F?k\x1Fx?\n");
         QTest::newRow("separators inside texts unescaped") << Rows{{u"t"_qs, u"a\nb"_qs, u"x\x1Fy"_qs}}
                                                            << QByteArray("t\x1F"
                                                                          "a\nb\x1Fx\x1Fy\n");
