@@ -49,18 +49,32 @@ void Sha256::addUtf8(QStringView text)
     addData(QByteArrayView(utf8.data(), end - utf8.data()));
 }
 
+void Sha256::finish(unsigned char (&digest)[32])
+{
+    unsigned int length = 0;
+    EVP_DigestFinal_ex(context, digest, &length);
+    start();
+}
+
 QByteArray Sha256::result()
 {
-    QByteArray digest(32, Qt::Uninitialized);
-    unsigned int length = 0;
-    EVP_DigestFinal_ex(context, reinterpret_cast<unsigned char*>(digest.data()), &length);
-    start();
-    return digest;
+    unsigned char digest[32];
+    finish(digest);
+    return QByteArray(reinterpret_cast<const char*>(digest), sizeof digest);
 }
 
 QString Sha256::hexResult()
 {
-    return QString::fromLatin1(result().toHex());
+    // Written straight into the text: a plan makes one for every row.
+    unsigned char digest[32];
+    finish(digest);
+    QString hex(2 * qsizetype(sizeof digest), Qt::Uninitialized);
+    QChar* out = hex.data();
+    for (const unsigned char byte : digest) {
+        *out++ = QLatin1Char("0123456789abcdef"[byte >> 4]);
+        *out++ = QLatin1Char("0123456789abcdef"[byte & 0xF]);
+    }
+    return hex;
 }
 
 QByteArray Sha256::hash(QByteArrayView bytes)
@@ -72,7 +86,9 @@ QByteArray Sha256::hash(QByteArrayView bytes)
 
 QString Sha256::hex(QByteArrayView bytes)
 {
-    return QString::fromLatin1(hash(bytes).toHex());
+    Sha256 sha;
+    sha.addData(bytes);
+    return sha.hexResult();
 }
 
 } // namespace tavrin

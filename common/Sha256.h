@@ -37,6 +37,7 @@ public:
 
 private:
     void start();
+    void finish(unsigned char (&digest)[32]);
 
     evp_md_ctx_st* context;
     std::vector<char> utf8;

@@ -16,12 +16,19 @@ namespace tavrin::runapp {
 
 namespace {
 
-// A row is known by its pair (table, key), so that no text inside a name can make two rows one.
-using PlanKey = std::pair<QByteArray, QByteArray>;
+// A row is known by its pair (table, key), so that no text inside a name can make two rows one;
+// each in its NFC form, which is the text itself (no copy) for the usual names.
+using PlanKey = std::pair<QString, QString>;
 
 PlanKey planKey(const QString& tableName, const QString& rowKey)
 {
-    return {graphsync::orderKey(tableName), graphsync::orderKey(rowKey)};
+    return {graphsync::nfc(tableName), graphsync::nfc(rowKey)};
+}
+
+bool plannedBefore(const PlanKey& left, const PlanKey& right)
+{
+    const int tables = graphsync::compareScalars(left.first, right.first);
+    return tables != 0 ? tables < 0 : graphsync::compareScalars(left.second, right.second) < 0;
 }
 
 struct Stored {
@@ -101,7 +108,7 @@ Result<GraphSyncDeltaPlan> GraphSyncDeltaPlanner::planChanges(const std::optiona
     for (auto it = before.begin(); it != before.end(); ++it)
         vanished.emplace_back(it.key(), it->row);
     std::sort(vanished.begin(), vanished.end(),
-              [](const auto& left, const auto& right) { return left.first < right.first; });
+              [](const auto& left, const auto& right) { return plannedBefore(left.first, right.first); });
     for (const auto& [key, row] : vanished)
         plan.changes.push_back({next++, row->tableName, row->rowKey, GraphSyncOperation::remove, std::nullopt, stamp});
     plan.fingerprint = fingerprintOf(current, digests);
