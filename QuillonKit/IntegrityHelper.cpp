@@ -1,6 +1,7 @@
 #include "QuillonKit/IntegrityHelper.h"
 
-#include <QCryptographicHash>
+#include "common/Sha256.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -77,7 +78,7 @@ QString generateHash(const SessionMetrics& metrics, const QString& periodStart, 
                      const QString& testerId, const QString& deviceId)
 {
     const QString text = canonicalText(metrics, periodStart, periodEnd, testerId, deviceId);
-    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());
+    return Sha256::hex(text.toUtf8());
 }
 
 QString formatMillis(const QDateTime& time)

@@ -2,6 +2,7 @@
 
 #include "HarniskRunApp/GraphSync/GraphSyncDigest.h"
 #include "HarniskRunApp/GraphSync/GraphSyncText.h"
+#include "common/Sha256.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -15,17 +16,31 @@ namespace tavrin::runapp {
 
 namespace {
 
-// A row is known by its pair (table, key), so that no text inside a name can make two rows one.
-using PlanKey = std::pair<QByteArray, QByteArray>;
+// A row is known by its pair (table, key), so that no text inside a name can make two rows one;
+// each in its NFC form, which is the text itself (no copy) for the usual names.
+using PlanKey = std::pair<QString, QString>;
 
 PlanKey planKey(const QString& tableName, const QString& rowKey)
 {
-    return {graphsync::orderKey(tableName), graphsync::orderKey(rowKey)};
+    return {graphsync::nfc(tableName), graphsync::nfc(rowKey)};
+}
+
+bool plannedBefore(const PlanKey& left, const PlanKey& right)
+{
+    const int tables = graphsync::compareScalars(left.first, right.first);
+    return tables != 0 ? tables < 0 : graphsync::compareScalars(left.second, right.second) < 0;
 }
 
 struct Stored {
     const GraphSyncStateFingerprint::Row* row;
 };
+
+// SHA-256 of the payload text's UTF-8, through one hash context for all rows.
+QString payloadDigest(Sha256& sha, const QString& payloadJson)
+{
+    sha.addUtf8(payloadJson);
+    return sha.hexResult();
+}
 
 // The fingerprint of `rows` whose payload digests are `digests`, position by position.
 GraphSyncStateFingerprint fingerprintOf(const std::vector<GraphSyncStateRow>& rows, const std::vector<QString>& digests)
@@ -41,10 +56,11 @@ GraphSyncStateFingerprint fingerprintOf(const std::vector<GraphSyncStateRow>& ro
 
 GraphSyncStateFingerprint GraphSyncDeltaPlanner::makeFingerprint(const std::vector<GraphSyncStateRow>& rows)
 {
+    Sha256 sha;
     std::vector<QString> digests;
     digests.reserve(rows.size());
     for (const GraphSyncStateRow& row : rows)
-        digests.push_back(GraphSyncDigest::sha256Hex(row.payloadJson));
+        digests.push_back(payloadDigest(sha, row.payloadJson));
     return fingerprintOf(rows, digests);
 }
 
@@ -64,11 +80,12 @@ Result<GraphSyncDeltaPlan> GraphSyncDeltaPlanner::planChanges(const std::optiona
     GraphSyncDeltaPlan plan;
     plan.changes.reserve(std::max(size_t(before.size()), current.size()));
     // Each payload is hashed once, for the comparison and for the next fingerprint.
+    Sha256 sha;
     std::vector<QString> digests;
     digests.reserve(current.size());
     for (const GraphSyncStateRow& row : current) {
         GraphSyncOperation operation = GraphSyncOperation::insert;
-        const QString& digest = digests.emplace_back(GraphSyncDigest::sha256Hex(row.payloadJson));
+        const QString& digest = digests.emplace_back(payloadDigest(sha, row.payloadJson));
         if (const auto found = before.find(planKey(row.tableName, row.rowKey)); found != before.end()) {
             const bool unchanged = found->row->payloadDigest == digest;
             before.erase(found);
@@ -91,7 +108,7 @@ Result<GraphSyncDeltaPlan> GraphSyncDeltaPlanner::planChanges(const std::optiona
     for (auto it = before.begin(); it != before.end(); ++it)
         vanished.emplace_back(it.key(), it->row);
     std::sort(vanished.begin(), vanished.end(),
-              [](const auto& left, const auto& right) { return left.first < right.first; });
+              [](const auto& left, const auto& right) { return plannedBefore(left.first, right.first); });
     for (const auto& [key, row] : vanished)
         plan.changes.push_back({next++, row->tableName, row->rowKey, GraphSyncOperation::remove, std::nullopt, stamp});
     plan.fingerprint = fingerprintOf(current, digests);

@@ -2,14 +2,44 @@
 
 #include "HarniskRunApp/GraphSync/GraphSyncText.h"
 
-#include <QCryptographicHash>
+#include "common/Sha256.h"
+
 #include <QHash>
-#include <QStringEncoder>
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
+#include <tuple>
 
 namespace tavrin::runapp {
+
+namespace {
+
+// The first eight UTF-16 units of a text as two numbers that compare as its scalars do, the
+// missing ones 0. Most keys differ there, so a sort seldom reads the texts themselves, which lie
+// scattered in memory. Equal prefixes say nothing (a shorter text and one with U+0000 after it).
+struct KeyPrefix {
+    std::uint64_t first = 0;
+    std::uint64_t second = 0;
+
+    explicit KeyPrefix(QStringView text)
+    {
+        for (qsizetype i = 0; i < 8; ++i) {
+            std::uint64_t& word = i < 4 ? first : second;
+            word = word << 16 | (i < text.size() ? scalarOrderUnit(text[i].unicode()) : 0);
+        }
+    }
+
+    // Surrogates, which start the scalars above U+FFFF, moved above U+E000 to U+FFFF.
+    static std::uint64_t scalarOrderUnit(char16_t unit)
+    {
+        if (unit >= 0xE000)
+            return unit - 0x800u;
+        return unit >= 0xD800 ? unit + 0x2000u : unit;
+    }
+};
+
+} // namespace
 
 std::vector<size_t> GraphSyncDigest::stateRowOrder(const std::vector<GraphSyncStateRow>& rows)
 {
@@ -19,6 +49,7 @@ std::vector<size_t> GraphSyncDigest::stateRowOrder(const std::vector<GraphSyncSt
     std::vector<QString> tables;
     struct Key {
         int table;
+        KeyPrefix prefix;
         QString row;
     };
     std::vector<Key> keys;
@@ -30,7 +61,8 @@ std::vector<size_t> GraphSyncDigest::stateRowOrder(const std::vector<GraphSyncSt
             known = tableRanks.insert(table, int(tables.size()));
             tables.push_back(table);
         }
-        keys.push_back({known.value(), graphsync::nfc(row.rowKey)});
+        QString key = graphsync::nfc(row.rowKey);
+        keys.push_back({known.value(), KeyPrefix(key), std::move(key)});
     }
     std::vector<int> rankOf(tables.size());
     std::iota(rankOf.begin(), rankOf.end(), 0);
@@ -47,32 +79,29 @@ std::vector<size_t> GraphSyncDigest::stateRowOrder(const std::vector<GraphSyncSt
     std::stable_sort(order.begin(), order.end(), [&](size_t left, size_t right) {
         const Key& a = keys[left];
         const Key& b = keys[right];
-        return a.table != b.table ? a.table < b.table : graphsync::compareScalars(a.row, b.row) < 0;
+        const auto quick = [](const Key& key) { return std::tie(key.table, key.prefix.first, key.prefix.second); };
+        if (quick(a) != quick(b))
+            return quick(a) < quick(b);
+        return graphsync::compareScalars(a.row, b.row) < 0;
     });
     return order;
 }
 
 GraphSyncStateDigest GraphSyncDigest::compute(const std::vector<GraphSyncStateRow>& rows)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    Sha256 hash;
     QMap<QString, qint64> tableCounts;
-    // One buffer for every text's UTF-8, so that no row costs an allocation.
-    QStringEncoder utf8(QStringEncoder::Utf8);
-    std::vector<char> buffer;
-    auto feed = [&](const QString& text, char end) {
-        buffer.resize(size_t(utf8.requiredSpace(text.size())) + 1);
-        char* written = utf8.appendToBuffer(buffer.data(), text);
-        *written++ = end;
-        hash.addData(QByteArrayView(buffer.data(), written - buffer.data()));
-    };
     for (const size_t index : stateRowOrder(rows)) {
         const GraphSyncStateRow& row = rows[index];
         ++tableCounts[row.tableName];
-        feed(row.tableName, '\x1F');
-        feed(row.rowKey, '\x1F');
-        feed(row.payloadJson, '\n');
+        hash.addUtf8(row.tableName);
+        hash.addData("\x1F");
+        hash.addUtf8(row.rowKey);
+        hash.addData("\x1F");
+        hash.addUtf8(row.payloadJson);
+        hash.addData("\n");
     }
-    return {QString::fromLatin1(hash.result().toHex()), qint64(rows.size()), tableCounts};
+    return {hash.hexResult(), qint64(rows.size()), tableCounts};
 }
 
 GraphSyncStatus GraphSyncDigest::inferStatus(qint64 localSeq, const std::optional<QString>& localDigest,
@@ -103,11 +132,6 @@ GraphSyncAction GraphSyncDigest::action(GraphSyncStatus status)
         return GraphSyncAction::hold;
     }
     return GraphSyncAction::pull;
-}
-
-QString GraphSyncDigest::sha256Hex(const QString& text)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
 } // namespace tavrin::runapp

@@ -3,7 +3,8 @@
 // The state digest of a set of rows, which a replica and the sync service compare to tell
 // whether they hold the same rows, and the verdict and next step from two positions.
 // Rows are hashed in state row order (table, then key, by their NFC scalars; stable), each as
-// its table, 0x1F, its key, 0x1F, its payload text and 0x0A, texts as stored.
+// its table, 0x1F, its key, 0x1F, its payload text and 0x0A, texts as stored, each in UTF-8 as
+// `QString::toUtf8` writes it alone (an unpaired surrogate as '?').
 
 #include "HarniskRunApp/GraphSync/GraphSyncAction.h"
 #include "HarniskRunApp/GraphSync/GraphSyncStateDigest.h"
@@ -29,8 +30,6 @@ public:
 
     // The rows' positions in state row order; the list itself stays as it is.
     static std::vector<size_t> stateRowOrder(const std::vector<GraphSyncStateRow>& rows);
-    // SHA-256 of the UTF-8 of `text`, as 64 lower-case hexadecimal digits.
-    static QString sha256Hex(const QString& text);
 };
 
 } // namespace tavrin::runapp

@@ -1,8 +1,8 @@
 #include "Tavrin/Usage/TokenRollup.h"
 
 #include "Tavrin/Usage/TranscriptLine.h"
+#include "common/Sha256.h"
 
-#include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtEndian>
@@ -179,8 +179,7 @@ QString key(const QDateTime& time, const QTimeZone& zone)
 
 quint64 messageHash(const ClaudeUsage::Entry& entry)
 {
-    const QByteArray digest = QCryptographicHash::hash((entry.id + u'\n' + entry.request).toUtf8(),
-                                                       QCryptographicHash::Sha256);
+    const QByteArray digest = Sha256::hash(QString(entry.id + u'\n' + entry.request).toUtf8());
     return qFromLittleEndian<quint64>(digest.constData());
 }
 

@@ -79,6 +79,10 @@ private Q_SLOTS:
                                                    << qint64(1) << QStringList{u"1 update t/a"_qs};
         QTest::newRow("a key twice: the second is an insert")
             << Rows{a} << false << Rows{a, a} << qint64(1) << QStringList{u"1 insert t/a"_qs};
+        // The next fingerprint is the one of the rows as given, each digest with its own row.
+        QTest::newRow("a key twice with other payloads, unsorted")
+            << Rows{c, b, a} << false << Rows{c, b2, a, b} << qint64(1)
+            << QStringList{u"1 update t/b"_qs, u"2 insert t/b"_qs};
     }
     void plans()
     {

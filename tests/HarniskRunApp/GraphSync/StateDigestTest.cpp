@@ -50,6 +50,19 @@ private Q_SLOTS:
                                                         << QByteArray("\xEF\xBD\xA1\x1Fk\x1F"
                                                                       "2\n\xF0\x9F\x98\x80\x1Fk\x1F"
                                                                       "1\n");
+        QTest::newRow("scalar order early in keys") << Rows{{u"t"_qs, QString::fromUtf16(u"a\U0001F600"), u"1"_qs},
+                                                            {u"t"_qs, QString::fromUtf16(u"a\uFF61"), u"2"_qs}}
+                                                    << QByteArray("t\x1F"
+                                                                  "a\xEF\xBD\xA1\x1F"
+                                                                  "2\nt\x1F"
+                                                                  "a\xF0\x9F\x98\x80\x1F"
+                                                                  "1\n");
+        QTest::newRow("a key, then the same with U+0000 after it")
+            << Rows{{u"t"_qs, u"k"_qs + QChar(0), u"1"_qs}, {u"t"_qs, u"k"_qs, u"2"_qs}}
+            << QByteArray("t\x1Fk\x1F"
+                          "2\nt\x1Fk\0\x1F"
+                          "1\n",
+                          13);
         // Keys longer than four units that differ past their fourth, one of them by a surrogate.
         QTest::newRow("scalar order deep in long keys")
             << Rows{{u"records"_qs, QString::fromUtf16(u"entry-2024-\U0001F600"), u"1"_qs},
@@ -84,6 +97,11 @@ private Q_SLOTS:
             << Rows{{u"t"_qs, u"k"_qs, u"second"_qs}, {u"t"_qs, u"k"_qs, u"first"_qs}}
             << QByteArray("t\x1Fk\x1Fsecond\nt\x1Fk\x1F"
                           "first\n");
+        // Each text's UTF-8 is its own, as the payload digest writes it: an unpaired surrogate is
+        // '?', and one closing a text never pairs with one opening the next.
+        QTest::newRow("unpaired surrogates")
+            << Rows{{u"t"_qs + QChar(0xD83D), QChar(0xDE00) + u"k"_qs, u"x"_qs + QChar(0xD83D)}}
+            << QByteArray("t?\x1F?k\x1Fx?\n");
         QTest::newRow("separators inside texts unescaped") << Rows{{u"t"_qs, u"a\nb"_qs, u"x\x1Fy"_qs}}
                                                            << QByteArray("t\x1F"
                                                                          "a\nb\x1Fx\x1Fy\n");
