@@ -155,6 +155,17 @@ private Q_SLOTS:
         QVERIFY(money && app.click(*money));
         QVERIFY(app.waitForNode(withId(u"qvn_my_money_total"_qs), 20000));
         QVERIFY(screen(u"live-money"_qs));
+        const auto close = app.waitForNode(withId(u"qvn_sheet_close"_qs));
+        QVERIFY(close && app.click(*close));
+        // A spoken report: the recorder comes over a picture of the window, so it offers the
+        // one-tap reports drafted from it.
+        QVERIFY(app.clickUntil(withId(u"qvn_feedback_button"_qs),
+                               [&app] { return app.waitForNode(withId(u"qvn_menu_voice"_qs), 5000).has_value(); }));
+        const auto voice = app.waitForNode(withId(u"qvn_menu_voice"_qs));
+        QVERIFY(voice && app.click(*voice));
+        QVERIFY(app.waitForNode(withId(u"qvn_voice_recorder"_qs), 20000));
+        QVERIFY(app.waitForNode(withId(u"qvn_quick_broken"_qs), 5000));
+        QVERIFY(screen(u"live-voice"_qs));
     }
 
 private:
