@@ -1,6 +1,6 @@
 #include "QuillonKit/Views/QVNBugReportPresenter.h"
 
-#include "QuillonKit/QVNCaptureState.h"
+#include "QuillonKit/Views/ChromeFreeCapture.h"
 #include "QuillonKit/Views/QVNScreenshotAnnotationEditor.h"
 #include "QuillonKit/Views/Screenshot.h"
 
@@ -134,22 +134,15 @@ void QVNBugReportPresenter::captureScreenshot()
         return;
     m_capturing = true;
     m_sheet->hide();
-    QVNCaptureState::shared().setHidesChrome(true);
     runCapture(this);
 }
 
 QCoro::Task<> QVNBugReportPresenter::runCapture(QPointer<QVNBugReportPresenter> self)
 {
     const ViewPacing pacing = self->m_options.wizard.pacing;
-    auto settling = pacing.pause(settleBeforeCapture);
-    co_await settling;
-    std::optional<QByteArray> png;
-    if (self) {
-        auto capturing = self->m_options.capture();
-        png = co_await capturing;
-    }
-    // Lowered whatever the capture came to.
-    QVNCaptureState::shared().setHidesChrome(false);
+    auto capturing = ChromeFreeCapture::take(pacing, settleBeforeCapture, self->m_options.capture,
+                                             [self] { return !self.isNull(); });
+    const std::optional<QByteArray> png = co_await capturing;
     if (!self)
         co_return;
     if (png)

@@ -1,6 +1,6 @@
 #include "QuillonKit/Views/QVNVoiceBugPresenter.h"
 
-#include "QuillonKit/QVNCaptureState.h"
+#include "QuillonKit/Views/ChromeFreeCapture.h"
 #include "QuillonKit/Views/KitLook.h"
 #include "QuillonKit/Views/Screenshot.h"
 
@@ -36,7 +36,6 @@ void QVNVoiceBugPresenter::setPresented(bool presented)
     m_presented = presented;
     Q_EMIT presentedChanged(presented);
     if (presented) {
-        QVNCaptureState::shared().setHidesChrome(true);
         captureAndShow(this);
         return;
     }
@@ -50,16 +49,10 @@ QCoro::Task<> QVNVoiceBugPresenter::captureAndShow(QPointer<QVNVoiceBugPresenter
 {
     const quint64 run = ++self->m_run;
     const ViewPacing pacing = self->m_options.input.voice.pacing;
-    auto settling = pacing.pause(settleBeforeCapture);
-    co_await settling;
-    std::optional<QByteArray> png;
-    if (self && self->m_run == run) {
-        auto capturing = self->m_options.capture();
-        png = co_await capturing;
-    }
-    // Lowered whatever the capture came to.
-    QVNCaptureState::shared().setHidesChrome(false);
-    if (self && self->m_run == run && self->m_presented)
+    const auto current = [self, run] { return self && self->m_run == run; };
+    auto capturing = ChromeFreeCapture::take(pacing, settleBeforeCapture, self->m_options.capture, current);
+    const std::optional<QByteArray> png = co_await capturing;
+    if (current() && self->m_presented)
         self->showSheet(png);
 }
 

@@ -10,13 +10,12 @@
 #include "QuillonKit/Views/QVNVoiceBugInputView.h"
 
 #include <QCoro/QCoroTask>
+#include <QDialog>
 #include <QObject>
 #include <QPointer>
 #include <QUuid>
 
 #include <functional>
-
-class QDialog;
 
 namespace tavrin::quillon {
 

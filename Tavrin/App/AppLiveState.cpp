@@ -16,6 +16,8 @@ QJsonObject of(const WibbeltStore& store)
         {QStringLiteral("selection"), state.mainSelection.value_or(QString())},
         {QStringLiteral("projects"), qint64(state.cachedFolders.size())},
         {QStringLiteral("eingang"), callouts ? qint64(callouts->eingangZurufe().size()) : qint64(0)},
+        {QStringLiteral("paraProjekte"), callouts ? qint64(callouts->paraProjectRowCount()) : qint64(0)},
+        {QStringLiteral("bereiche"), callouts ? qint64(callouts->areaCount()) : qint64(0)},
         {QStringLiteral("status"), state.statusLine()},
     };
 }

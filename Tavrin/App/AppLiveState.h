@@ -1,8 +1,8 @@
 #pragma once
 
 // The application's own state as the beta kit's live snapshots carry it: the main window's list
-// and selection, the number of projects, the open callouts in the Inbox and the status line,
-// read at the moment of the call.
+// and selection, the number of projects, the open callouts in the Inbox, the rows of the PARA
+// projects page, the PARA areas and the status line, read at the moment of the call.
 
 #include <QJsonObject>
 

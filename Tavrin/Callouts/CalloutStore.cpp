@@ -13,6 +13,7 @@
 #include "Tavrin/Callouts/VocabularyBuilder.h"
 #include "Tavrin/Callouts/YouTubeTranscript.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/VerdictRows.h"
 #include "Tavrin/Store/DailyCheck.h"
 #include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -286,7 +287,20 @@ std::vector<Find> CalloutStore::zurufeForArea(const QUuid& area) const
 ParaProjects CalloutStore::paraProjectRows(const std::vector<SteeringItem>& steering,
                                            std::vector<SteeringItem> weiter) const
 {
-    return calloutLists::paraProjectRows(m_finds, steering, std::move(weiter), QDateTime::currentDateTime());
+    return calloutLists::paraProjectRows(m_finds, steering, std::move(weiter), ProjectReadModel::steeringNow(m_store));
+}
+
+ParaProjects CalloutStore::paraProjectRows() const
+{
+    const std::vector<SteeringItem>& steering = ProjectReadModel::steeringItems(m_store);
+    return paraProjectRows(
+        steering, VerdictRows::verdictRows(steering, MainList::Weiter, ProjectReadModel::steeringNow(m_store)));
+}
+
+qsizetype CalloutStore::paraProjectRowCount() const
+{
+    const ParaProjects rows = paraProjectRows();
+    return qsizetype(rows.weiter.size() + rows.withZurufe.size() + rows.recent.size());
 }
 
 QCoro::Task<QString> CalloutStore::readLinkOf(Find find)

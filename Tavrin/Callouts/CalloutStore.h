@@ -99,7 +99,12 @@ public:
     // Placed in the area, or in a project the area holds in the PARA book.
     std::vector<Find> zurufeForArea(const QUuid& area) const;
     // The overview over the steering rows; `weiter` is the main window's list of projects to continue.
+    // Read at the steering rows' clock, as the other PARA lists are.
     ParaProjects paraProjectRows(const std::vector<SteeringItem>& steering, std::vector<SteeringItem> weiter) const;
+    // The same over the steering rows of the read model and their Continue list.
+    ParaProjects paraProjectRows() const;
+    qsizetype paraProjectRowCount() const override;
+    qsizetype areaCount() const override { return qsizetype(m_para.areas.size()); }
 
     // Edits; each ends once written, with the callout and its place on the status line, or a
     // warning there when the database refused it. False when not saved or the callout is gone.

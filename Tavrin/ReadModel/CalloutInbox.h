@@ -1,9 +1,10 @@
 #pragma once
 
 // The callouts as the other features read and hand them in: the list, the open ones, the Inbox,
-// the projects' names and routing targets, the notes vault's project notes, and a new callout
-// from a source, from the clipboard or made whole elsewhere. The callouts feature keeps them and
-// fills this part; a reader never reaches its slice.
+// the sizes of the PARA projects page and of the areas, the projects' names and routing targets,
+// the notes vault's project notes, and a new callout from a source, from the clipboard or made
+// whole elsewhere. The callouts feature keeps them and fills this part; a reader never reaches
+// its slice.
 
 #include "Tavrin/ReadModel/CalloutCandidate.h"
 #include "Tavrin/ReadModel/CalloutDraft.h"
@@ -28,6 +29,10 @@ public:
     virtual std::vector<Find> activeFinds() const = 0;
     // The Inbox: the callouts not yet placed, in list order.
     virtual std::vector<Find> eingangZurufe() const = 0;
+    // The rows of the PARA projects page (projects to continue, with open callouts, worked on
+    // lately), counted over its three groups, and the areas of the PARA book.
+    virtual qsizetype paraProjectRowCount() const = 0;
+    virtual qsizetype areaCount() const = 0;
     // A new callout from a source, routed by names without the AI; stores nothing. Absent when
     // there is nothing to store.
     virtual std::optional<Find> prepareZuruf(const CalloutDraft& draft) const = 0;

@@ -1,7 +1,7 @@
 #include "QuillonKit/Views/Overlay/QVNBriefingRow.h"
 
 #include "QuillonKit/Views/KitLook.h"
-#include "QuillonKit/Views/Overlay/BriefingGlyphLabel.h"
+#include "QuillonKit/Views/Overlay/OverlayGlyphLabel.h"
 #include "QuillonKit/Views/QVNUIState.h"
 
 #include <QHBoxLayout>
@@ -21,15 +21,15 @@ QVNBriefingRow::QVNBriefingRow(const QVNBriefingContent::Row& row, QWidget* pare
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 6, 0, 6);
     layout->setSpacing(12);
-    layout->addWidget(new BriefingGlyphLabel(row.icon, qvnPurple(), 20, this), 0, Qt::AlignVCenter);
+    layout->addWidget(new OverlayGlyphLabel(overlayGlyph::named(row.icon), qvnPurple(), 20, this), 0, Qt::AlignVCenter);
     m_text->setText(row.text);
     m_text->setWordWrap(true);
     m_text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_text->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(m_text, 1);
     layout->addWidget(
-        new BriefingGlyphLabel(QStringLiteral("chevron.right"), palette().color(QPalette::PlaceholderText), 14, this),
-        0, Qt::AlignVCenter);
+        new OverlayGlyphLabel(OverlayGlyph::chevronRight, palette().color(QPalette::PlaceholderText), 14, this), 0,
+        Qt::AlignVCenter);
 }
 
 QString QVNBriefingRow::rowText() const

@@ -2,7 +2,7 @@
 
 #include "QuillonKit/QVNL10n.h"
 #include "QuillonKit/Views/KitLook.h"
-#include "QuillonKit/Views/Overlay/BriefingGlyphLabel.h"
+#include "QuillonKit/Views/Overlay/OverlayGlyphLabel.h"
 #include "QuillonKit/Views/QVNUIState.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -44,8 +44,7 @@ QVNBugNewsBanner::QVNBugNewsBanner(const QVNBugNews& news, int more, std::functi
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 10, 14, 10);
     row->setSpacing(10);
-    row->addWidget(new BriefingGlyphLabel(QStringLiteral("checkmark.seal.fill"), Qt::white, 20, this), 0,
-                   Qt::AlignVCenter);
+    row->addWidget(new OverlayGlyphLabel(OverlayGlyph::checkmarkSealFill, Qt::white, 20, this), 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     QFont semibold = m_line->font();

@@ -14,6 +14,7 @@
 #include "QuillonKit/Views/QVNBugReportPresenter.h"
 #include "QuillonKit/Views/QVNPhoneGateSheet.h"
 #include "QuillonKit/Views/QVNUIState.h"
+#include "QuillonKit/Views/QVNVoiceBugPresenter.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -125,6 +126,7 @@ QVNFeedbackOverlay::QVNFeedbackOverlay(QWidget& host, OverlayOptions options, QV
     m_dim->hide();
     m_menu->hide();
     m_bugReport = QVNBugReportPresenter::attach(m_host, QVNChannel::beta);
+    m_voiceReport = QVNVoiceBugPresenter::attach(m_host, QVNChannel::beta);
     installViews();
 
     m_reportShortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::CTRL | Qt::Key_B), m_host);

@@ -3,7 +3,9 @@
 // The tester overlay over a host window: the floating tester button with its menu, the dim
 // layer behind an open menu, the notice, the bug-news banner, the live-action hint and the
 // checklist panel, as children of the host that follow its size; the kit's sheets it opens
-// (each slot can be given another view); and the shortcuts Alt+Ctrl+B (report a bug) and
+// (each slot can be given another view), the written and the spoken report each through its
+// presenter on the host, which takes the report's picture of the host first (a presenter the
+// host already has is used as it is); and the shortcuts Alt+Ctrl+B (report a bug) and
 // Alt+Ctrl+T (open or close the menu). The host's window activation tells the overlay when the
 // application is active; every layer keeps out of a screenshot of the window.
 //
@@ -26,6 +28,7 @@ class QVNOverlayButton;
 class QVNOverlayMenu;
 class QVNOverlaySheets;
 class QVNPhoneGateSheet;
+class QVNVoiceBugPresenter;
 
 class QVNFeedbackOverlay final : public QObject {
     Q_OBJECT
@@ -43,6 +46,7 @@ public:
     QVNOverlayMenu* menu() const { return m_menu; }
     QWidget* host() const { return m_host; }
     QVNBugReportPresenter* bugReport() const { return m_bugReport; }
+    QVNVoiceBugPresenter* voiceReport() const { return m_voiceReport; }
     QWidget* checklistPanel() const { return m_checklist; }
 
 protected:
@@ -71,6 +75,7 @@ private:
     QLabel* m_hint;
     QWidget* m_checklist;
     QVNBugReportPresenter* m_bugReport;
+    QVNVoiceBugPresenter* m_voiceReport;
     QShortcut* m_reportShortcut;
     QShortcut* m_menuShortcut;
     bool m_following = false;

@@ -18,7 +18,7 @@
 #include "QuillonKit/Views/QVNBugReportPresenter.h"
 #include "QuillonKit/Views/QVNFeedbackSheet.h"
 #include "QuillonKit/Views/QVNUIState.h"
-#include "QuillonKit/Views/QVNVoiceRecorderView.h"
+#include "QuillonKit/Views/QVNVoiceBugPresenter.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -49,6 +49,27 @@ QCoro::Task<> sendNote(QString text, QVNLiveNoteDraft draft)
     QVNUIState::shared().show(notice, QVNUIState::orange(), QVNUIState::shortNoticeSeconds);
 }
 
+// A sheet that a presenter on the host shows: the overlay's state shows and hides it, and the
+// presenter's own end of it (a capture or the sheet's close) clears that state.
+template <typename Presenter>
+void bindToPresenter(QVNOverlaySheets& sheets, OverlaySheet sheet, Presenter* presenter, QObject* context)
+{
+    QPointer<Presenter> guarded = presenter;
+    sheets.setBound(sheet,
+                    {[guarded] {
+                         if (guarded)
+                             guarded->setPresented(true);
+                     },
+                     [guarded] {
+                         if (guarded)
+                             guarded->setPresented(false);
+                     }});
+    QObject::connect(presenter, &Presenter::presentedChanged, context, [&sheets, sheet](bool presented) {
+        if (!presented)
+            sheets.ended(sheet);
+    });
+}
+
 } // namespace
 
 void QVNFeedbackOverlay::installViews()
@@ -56,35 +77,10 @@ void QVNFeedbackOverlay::installViews()
     QVNOverlaySheets& sheets = *m_sheets;
     QVNFeedbackOverlayModel* model = m_model.get();
 
-    if (m_bugReport) {
-        QPointer<QVNBugReportPresenter> presenter = m_bugReport;
-        sheets.setBound(OverlaySheet::bugReport,
-                        {[presenter] {
-                             if (presenter)
-                                 presenter->setPresented(true);
-                         },
-                         [presenter] {
-                             if (presenter)
-                                 presenter->setPresented(false);
-                         }});
-        connect(m_bugReport, &QVNBugReportPresenter::presentedChanged, this, [this](bool presented) {
-            if (!presented)
-                m_sheets->ended(OverlaySheet::bugReport);
-        });
-    }
-    sheets.setView(OverlaySheet::voice, [this](std::function<void()> close) {
-        auto* view = new QVNVoiceRecorderView();
-        connect(view, &QVNVoiceRecorderView::cancelled, view, close);
-        connect(view, &QVNVoiceRecorderView::resultReady, this,
-                [this, close](std::optional<VoiceBugExtractResponse> fields, std::optional<QString> language) {
-                    close();
-                    if (!m_bugReport)
-                        return;
-                    m_model->presented(OverlaySheet::bugReport);
-                    m_bugReport->presentWith(fields, language, std::nullopt);
-                });
-        return view;
-    });
+    if (m_bugReport)
+        bindToPresenter(sheets, OverlaySheet::bugReport, m_bugReport, this);
+    if (m_voiceReport)
+        bindToPresenter(sheets, OverlaySheet::voice, m_voiceReport, this);
     sheets.setPresenter(OverlaySheet::feedback,
                         [](QWidget* host) { return QVNFeedbackSheet::presentGeneralFeedback(host, QVNChannel::beta); });
     sheets.setPresenter(OverlaySheet::sessionEnd,

@@ -1,17 +1,15 @@
 #include "QuillonKit/Views/Overlay/QVNMyMoneyView.h"
 
-#include "QuillonKit/KitRows.h"
 #include "QuillonKit/KitThread.h"
 #include "QuillonKit/QVNL10n.h"
 #include "QuillonKit/QVNMoneyLabels.h"
 #include "QuillonKit/QuillonKit.h"
 #include "QuillonKit/Views/KitLook.h"
-#include "QuillonKit/Views/Overlay/KitRowDelegate.h"
+#include "QuillonKit/Views/Overlay/KitInlineList.h"
 #include "QuillonKit/Views/Overlay/OverlayGlyph.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListView>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -270,25 +268,12 @@ QWidget* QVNMyMoneyView::content(const QVNMoney& m)
         kitLook::setSecondary(none);
         bookings->layout()->addWidget(none);
     } else {
-        auto* rows = new KitRows(bookings);
         std::vector<KitRow> shown;
         for (const QVNMoneyEntry& entry : m.entries)
             shown.push_back({entry.id, entryTitle(entry), entrySubtitle(entry), false, {}});
-        rows->setRows(std::move(shown));
-        auto* list = new QListView(bookings);
-        list->setObjectName(QStringLiteral("qvn_my_money_entries"));
-        list->setModel(rows);
-        list->setItemDelegate(new KitRowDelegate(list));
-        list->setFrameShape(QFrame::NoFrame);
-        list->setSelectionMode(QAbstractItemView::NoSelection);
-        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        list->setResizeMode(QListView::Adjust);
-        // The page scrolls, not the list: the list is as tall as its rows.
-        list->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-        list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         bookings->layout()->setContentsMargins(0, 0, 0, 0);
-        bookings->layout()->addWidget(list);
+        bookings->layout()->addWidget(
+            new KitInlineList(QStringLiteral("qvn_my_money_entries"), std::move(shown), bookings));
     }
     column->addStretch(1);
     return page;

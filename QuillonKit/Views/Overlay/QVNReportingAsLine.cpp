@@ -3,7 +3,7 @@
 #include "QuillonKit/QVNAccessModel.h"
 #include "QuillonKit/QVNL10n.h"
 #include "QuillonKit/Views/KitLook.h"
-#include "QuillonKit/Views/Overlay/BriefingGlyphLabel.h"
+#include "QuillonKit/Views/Overlay/OverlayGlyphLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,7 +18,7 @@ QVNReportingAsLine::QVNReportingAsLine(QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
     kitLook::setSecondary(m_text);
-    m_glyph = new BriefingGlyphLabel(QStringLiteral("person"), m_text->palette().color(QPalette::WindowText), 12, this);
+    m_glyph = new OverlayGlyphLabel(OverlayGlyph::person, m_text->palette().color(QPalette::WindowText), 12, this);
     row->addWidget(m_glyph);
     row->addWidget(m_text, 1);
     connect(&QVNAccessModel::shared(), &QVNAccessModel::handleChanged, this, &QVNReportingAsLine::follow);

@@ -1,18 +1,16 @@
 #include "QuillonKit/Views/Overlay/QVNTesterDashboardView.h"
 
-#include "QuillonKit/KitRows.h"
 #include "QuillonKit/KitThread.h"
 #include "QuillonKit/QVNL10n.h"
 #include "QuillonKit/QuillonKit.h"
 #include "QuillonKit/Views/KitLook.h"
-#include "QuillonKit/Views/Overlay/KitRowDelegate.h"
+#include "QuillonKit/Views/Overlay/KitInlineList.h"
 #include "QuillonKit/Views/Overlay/QVNMyBugsView.h"
 #include "QuillonKit/Views/Overlay/QVNNotificationsView.h"
 #include "QuillonKit/Views/Overlay/QVNRetestQueueView.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListView>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -224,26 +222,13 @@ QWidget* QVNTesterDashboardView::overview()
                            u"Noch keine Berichte — sie entstehen einmal pro Woche automatisch."),
              QStringLiteral("qvn_dashboard_reports_hint"));
     if (!m_submissions.empty()) {
-        auto* rows = new KitRows(page);
         std::vector<KitRow> shown;
         for (const WeeklySummaryResponse& report : m_submissions)
             shown.push_back({report.id, KitRow::capitalizedWords(report.status),
                              report.periodStart + u" – "_qs + report.periodEnd, false,
                              payoutText(report).value_or(QString())});
-        rows->setRows(std::move(shown));
-        auto* list = new QListView(page);
-        list->setObjectName(QStringLiteral("qvn_dashboard_report_list"));
-        list->setModel(rows);
-        list->setItemDelegate(new KitRowDelegate(list));
-        list->setFrameShape(QFrame::NoFrame);
-        list->setSelectionMode(QAbstractItemView::NoSelection);
-        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        list->setResizeMode(QListView::Adjust);
-        list->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-        list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         reports->setContentsMargins(0, 0, 0, 0);
-        reports->addWidget(list);
+        reports->addWidget(new KitInlineList(QStringLiteral("qvn_dashboard_report_list"), std::move(shown), page));
     }
 
     QVBoxLayout* more = kitLook::framedSection(column, QVNL10n::text(u"More", u"Mehr"),

@@ -100,7 +100,7 @@ ParaProjects paraProjects(WibbeltStore& store)
     const CalloutStore* callouts = store.findSlice<CalloutStore>();
     if (!callouts)
         return {};
-    return callouts->paraProjectRows(steeringItems(store), onList(store, MainList::Weiter));
+    return callouts->paraProjectRows();
 }
 
 std::vector<ListRow> projects(WibbeltStore& store)
@@ -117,7 +117,8 @@ std::vector<ListRow> projects(WibbeltStore& store)
 
 qsizetype areaCount(WibbeltStore& store)
 {
-    return qsizetype(bookOf(store).areas.size());
+    const CalloutStore* callouts = store.findSlice<CalloutStore>();
+    return callouts ? callouts->areaCount() : 0;
 }
 
 qsizetype resourceCount(WibbeltStore& store)
@@ -136,8 +137,8 @@ qsizetype archiveRowCount(WibbeltStore& store)
 
 qsizetype projectRowCount(WibbeltStore& store)
 {
-    const ParaProjects rows = paraProjects(store);
-    return qsizetype(rows.weiter.size() + rows.withZurufe.size() + rows.recent.size());
+    const CalloutStore* callouts = store.findSlice<CalloutStore>();
+    return callouts ? callouts->paraProjectRowCount() : 0;
 }
 
 } // namespace tavrin::paraListSources

@@ -8,7 +8,10 @@
 #include "QuillonKit/Views/Overlay/QVNWidgetTour.h"
 #include "QuillonKit/Views/QVNBugReportPresenter.h"
 #include "QuillonKit/Views/QVNUIState.h"
+#include "QuillonKit/Views/QVNVoiceBugPresenter.h"
+#include "tests/QuillonKit/FakeAudioInput.h"
 #include "tests/QuillonKit/OverlayRig.h"
+#include "tests/QuillonKit/TickedPacing.h"
 #include "tests/QuillonKit/Views/ViewShots.h"
 #include "tests/support/TestRegistry.h"
 
@@ -34,12 +37,17 @@ struct HostRig {
     QWidget host;
     QVNFeedbackOverlay* overlay = nullptr;
 
-    explicit HostRig(OverlayOptions options = {}, bool tourSeen = true) : rig(options, tourSeen)
+    // `before` readies the host before the overlay comes (a presenter of the test's own).
+    explicit HostRig(OverlayOptions options = {}, bool tourSeen = true,
+                     const std::function<void(QWidget&)>& before = {})
+        : rig(options, tourSeen)
     {
         host.setObjectName(QStringLiteral("host"));
         host.resize(800, 600);
         auto* content = new QLabel(QStringLiteral("The host's own content"), &host);
         content->move(20, 20);
+        if (before)
+            before(host);
         overlay = QVNFeedbackOverlay::attach(host, options, QVNChannel::beta, rig.parts());
         host.show();
         // The window's activation tells the overlay that the application is active; let it
@@ -424,6 +432,58 @@ private Q_SLOTS:
         pointer.releaseAt(QPoint());
         QTRY_VERIFY(view.model().isOpen(OverlaySheet::voice));
         QVERIFY(!view.model().expanded());
+    }
+
+    // A spoken report from the menu takes its picture of the host with the overlay out of it,
+    // as a written one does, and the wizard it ends in carries that picture.
+    void aSpokenReportCarriesAPictureOfTheHostWithoutTheOverlay()
+    {
+        auto beats = std::make_shared<Beats>();
+        HostRig view({}, true, [beats](QWidget& host) {
+            QVNVoiceBugInputView::Parts parts;
+            parts.voice = {FeedbackViewCalls::live(), std::make_shared<FakeAudioInput>(), tickedPacing(beats)};
+            QVERIFY(QVNVoiceBugPresenter::attach(&host, QVNChannel::beta, {parts, {}}));
+        });
+        QVNVoiceBugPresenter* presenter = view.overlay->voiceReport();
+        QVERIFY(presenter);
+        const QPoint buttonCentre = view.button()->geometry().center();
+        view.openMenu();
+        view.chooseRow("qvn_menu_voice");
+        QTRY_VERIFY(view.model().isOpen(OverlaySheet::voice));
+        QVERIFY(QVNCaptureState::shared().hidesChrome());
+        QVERIFY(!view.button()->isVisible());
+        beats->beat(); // the host has redrawn without the overlay
+        QTRY_VERIFY(presenter->sheet()); // the picture is encoded off the GUI thread
+        QVERIFY(!QVNCaptureState::shared().hidesChrome());
+        QVERIFY(view.button()->isVisible());
+        auto* input = presenter->sheet()->findChild<QVNVoiceBugInputView*>();
+        QVERIFY(input);
+        QTRY_VERIFY(input->isVisible());
+        // With a picture the one-tap reports are offered.
+        QVERIFY(input->findChild<QWidget*>(u"qvn_quick_broken"_qs)->isVisible());
+        input->findChild<QAbstractButton*>(u"qvn_voice_record"_qs)->click();
+        input->findChild<QAbstractButton*>(u"qvn_voice_record"_qs)->click();
+        // No kit is running: the upload fails and offers to fill in by hand.
+        QTRY_COMPARE(input->phase(), QVNVoiceRecorder::Phase::error);
+        input->findChild<QAbstractButton*>(u"qvn_voice_manual"_qs)->click();
+        QVERIFY(input->reviewing());
+        QVERIFY(saveShot(*presenter->sheet(), u"overlay-voice-wizard"_qs));
+
+        const std::optional<QByteArray> png = input->draft()->screenshotPNG();
+        QVERIFY(png);
+        const QImage picture = QImage::fromData(*png, "PNG");
+        QVERIFY(!picture.isNull());
+        QVERIFY(picture.save(tavrin::test::buildDir() + u"/screenshots/quillonkit/overlay-voice-picture.png"_qs));
+        const qreal scale = qreal(picture.width()) / view.host.width();
+        QCOMPARE(picture.size(), (QSizeF(view.host.size()) * scale).toSize());
+        // Where the tester button stands, the host's empty background shows, as it does in the
+        // middle of the window.
+        QCOMPARE(picture.pixelColor((QPointF(buttonCentre) * scale).toPoint()),
+                 picture.pixelColor((QPointF(400, 300) * scale).toPoint()));
+
+        presenter->sheet()->reject();
+        QTRY_VERIFY(!view.model().isOpen(OverlaySheet::voice));
+        QVERIFY(!presenter->isPresented());
     }
 
     void nothingShowsWhileTheScreenIsCaptured()

@@ -1,10 +1,10 @@
 #include "Tavrin/Maintenance/MaintenanceStore.h"
 #include "Tavrin/Lifecycle/GitHubInventory.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
-#include "Tavrin/ReadModel/SteeringReading.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/FakeGh.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/FixedSteering.h"
 #include "tests/support/store/StoreFixture.h"
 
 #include <QJsonArray>
@@ -13,6 +13,7 @@
 #include <QtTest>
 
 using namespace tavrin;
+using test::FixedSteering;
 using test::StoreFixture;
 
 namespace {
@@ -51,27 +52,6 @@ QStringList askedPaths(const test::FakeAIProvider& ai)
     }
     return paths;
 }
-
-// Steering rows as the steering feature would fill them, read at a fixed moment.
-class FixedSteering final : public SteeringReading {
-public:
-    explicit FixedSteering(std::vector<SteeringItem> items, QDateTime at) : m_items(std::move(items)), m_at(at) {}
-    const std::vector<SteeringItem>& steeringItems() const override { return m_items; }
-    const SteeringItem* steeringItem(const QUuid&) const override { return nullptr; }
-    std::function<QString()> followPath(const QUuid&) const override { return {}; }
-    const QHash<QString, QDateTime>& claudeActivity() const override { return m_activity; }
-    std::vector<ActivityLocal> activityLocals() const override { return {}; }
-    QDateTime now() const override { return m_at; }
-    std::optional<QString> costHint(const QString&) const override { return std::nullopt; }
-    void watchCostNotes(QObject*, std::function<void()>) const override {}
-    qint64 rowsVersion() const override { return 0; }
-    void watchRows(QObject*, std::function<void()>, Qt::ConnectionType) const override {}
-
-private:
-    std::vector<SteeringItem> m_items;
-    QDateTime m_at;
-    QHash<QString, QDateTime> m_activity;
-};
 
 // A rated project well worth coming back to on its scores alone.
 FolderCache strongProject(const QString& name, qint64 gem)

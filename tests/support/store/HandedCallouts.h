@@ -26,6 +26,8 @@ public:
     const std::vector<Find>& finds() const override { return list; }
     std::vector<Find> activeFinds() const override { return list; }
     std::vector<Find> eingangZurufe() const override { return list; }
+    qsizetype paraProjectRowCount() const override { return 0; }
+    qsizetype areaCount() const override { return 0; }
     std::optional<QUuid> captureZuruf(const CalloutDraft&) override { return std::nullopt; }
     QCoro::Task<> captureFromClipboard(QString) override { co_return; }
     // Routed by nothing: the draft's callout as it is.

@@ -66,6 +66,16 @@ private Q_SLOTS:
         RunningApp& app = *started;
         QCOMPARE(peer.object(0).value(u"type").toString(), u"hello"_qs);
 
+        // Two areas and an open callout on the one project, which puts it on the PARA projects
+        // page (its last commit lies long past: it is not among those worked on lately).
+        QVERIFY(app.action(u"areaAdd"_qs, {{u"name"_qs, u"Clients"_qs}}).success);
+        QVERIFY(app.action(u"areaAdd"_qs, {{u"name"_qs, u"Garden"_qs}}).success);
+        const ActionResult captured = app.action(u"zurufCapture"_qs, {{u"text"_qs, u"Check the search field"_qs}});
+        QVERIFY2(captured.success, qPrintable(captured.message));
+        QVERIFY(app.waitForState(u"callouts"_qs, test::valueIs(u"1"_qs)));
+        QVERIFY(app.action(u"zurufAssign"_qs, {{u"id"_qs, captured.message}, {u"project"_qs, u"atlas"_qs}}).success);
+        QVERIFY(app.waitForState(u"zuruf.lastProject"_qs, test::valueIs(u"atlas"_qs)));
+
         // The service reads the window: the project's page of today's list, with its delete button.
         const QJsonObject snapshot = peer.ask(R"({"type":"snapshot_request","requestId":"s-1"})", 30000);
         QCOMPARE(snapshot.value(u"type").toString(), u"snapshot"_qs);
@@ -76,6 +86,11 @@ private Q_SLOTS:
         QVERIFY2(said(texts, u"button:Parked@"_qs), qPrintable(texts.join(u" | ")));
         QVERIFY2(said(texts, u"button:Delete…@"_qs), qPrintable(texts.join(u" | ")));
         QVERIFY(document.value(u"screenshot").toString().startsWith(u"iVBORw0KGgo"));
+        // The program's own state carries the project's row and the two areas.
+        const QJsonObject state = document.value(u"app_state").toObject();
+        QCOMPARE(state.value(u"projects"), QJsonValue(1));
+        QCOMPARE(state.value(u"paraProjekte"), QJsonValue(1));
+        QCOMPARE(state.value(u"bereiche"), QJsonValue(2));
         QVERIFY(app.waitForState(u"main.list"_qs, test::valueIs(u"heute"_qs)));
         const QString project = app.lastState(u"main.selection"_qs);
         QVERIFY(!project.isEmpty());
@@ -150,6 +165,17 @@ private Q_SLOTS:
         QVERIFY(money && app.click(*money));
         QVERIFY(app.waitForNode(withId(u"qvn_my_money_total"_qs), 20000));
         QVERIFY(screen(u"live-money"_qs));
+        const auto close = app.waitForNode(withId(u"qvn_sheet_close"_qs));
+        QVERIFY(close && app.click(*close));
+        // A spoken report: the recorder comes over a picture of the window, so it offers the
+        // one-tap reports drafted from it.
+        QVERIFY(app.clickUntil(withId(u"qvn_feedback_button"_qs),
+                               [&app] { return app.waitForNode(withId(u"qvn_menu_voice"_qs), 5000).has_value(); }));
+        const auto voice = app.waitForNode(withId(u"qvn_menu_voice"_qs));
+        QVERIFY(voice && app.click(*voice));
+        QVERIFY(app.waitForNode(withId(u"qvn_voice_recorder"_qs), 20000));
+        QVERIFY(app.waitForNode(withId(u"qvn_quick_broken"_qs), 5000));
+        QVERIFY(screen(u"live-voice"_qs));
     }
 
 private:
@@ -164,6 +190,7 @@ private:
         service.answer("/v1/testers/me/live", {served(address), served(address), served(address)});
 
         RunningApp::Options options;
+        options.program = u"Tavrin-rovivotest"_qs; // the areas and callouts a test adds are stored data
         options.repositories = {u"atlas"_qs};
         options.defaults = QJsonObject{{u"developerLiveLink"_qs, true},
                                        {u"qvn.serviceURL"_qs, service.baseUrl()},
