@@ -8,6 +8,7 @@
 #include "Tavrin/Callouts/VaultSync.h"
 #include "Tavrin/Callouts/Views/CalloutViews.h"
 #include "Tavrin/Callouts/VocabularyBuilder.h"
+#include "Tavrin/Chat/ChatKnowledge.h"
 #include "Tavrin/Chat/Views/ChatViews.h"
 #include "Tavrin/Cloudflare/CloudflareStore.h"
 #include "Tavrin/Cloudflare/Views/CloudflareViews.h"
@@ -149,6 +150,15 @@ void maintainOtherFeatures(WibbeltStore& store)
     maintenance->setVocabularyBuild([&store] { return buildVocabulary(store); });
 }
 
+// The phone exchange stores into and changes the callouts through their changes part; a
+// callout's question without a project is answered from what the phone chat knows.
+void registerPhone(MainRegistry& registry)
+{
+    CalloutStore& callouts = registry.attachSlice<CalloutStore>();
+    callouts.setKnowledge(ChatKnowledge::forCallouts(registry.store()));
+    registerPhoneViews(registry, callouts);
+}
+
 // A project's failed scan or analysis goes to the beta kit's error tracking too, which the
 // store and the analyses name not.
 void trackFailuresWithTheKit(WibbeltStore& store)
@@ -181,7 +191,7 @@ void registerMainFeatures(MainRegistry& registry)
     registerWebPageViews(registry);
     registerCalloutViews(registry);
     registerDevSpaceViews(registry);
-    registerPhoneViews(registry); // after the callouts, whose slice its passes store into
+    registerPhone(registry); // after the callouts, whose slice its passes store into
     registerMailViews(registry);
     registerKnowledgeViews(registry);
     registerIdeasViews(registry); // the project menu's way to the idea service

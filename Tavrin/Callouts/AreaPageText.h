@@ -3,7 +3,7 @@
 // What the area page shows of an area: its open callouts, its meta line, the projects offered
 // for the search and each callout's note. Pure.
 
-#include "Tavrin/Callouts/ParaBook.h"
+#include "Tavrin/Records/ParaBook.h"
 #include "Tavrin/Store/FolderCache.h"
 #include "portfolio-library/Callouts/Find.h"
 

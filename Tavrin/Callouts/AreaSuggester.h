@@ -3,7 +3,7 @@
 // The AI's proposal of PARA areas, waiting for the user to accept single areas. Not saved:
 // the proposal is gone after a restart. GUI thread.
 
-#include "Tavrin/Callouts/ParaBook.h"
+#include "Tavrin/Records/ParaBook.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

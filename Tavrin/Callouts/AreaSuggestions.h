@@ -4,7 +4,7 @@
 // answers with named areas, each with a reason and its projects. The prompt, the lenient
 // parser and the turning of an answer into waiting suggestions. Pure.
 
-#include "Tavrin/Callouts/ParaBook.h"
+#include "Tavrin/Records/ParaBook.h"
 #include "Tavrin/Store/FolderCache.h"
 
 #include <QString>

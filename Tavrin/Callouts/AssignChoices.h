@@ -4,7 +4,7 @@
 // them in the book's order, and up to twelve matching projects, the most recently active first.
 // Case, spaces and punctuation are ignored on both sides. Pure.
 
-#include "Tavrin/Callouts/ParaBook.h"
+#include "Tavrin/Records/ParaBook.h"
 #include "Tavrin/Store/FolderCache.h"
 
 #include <QString>

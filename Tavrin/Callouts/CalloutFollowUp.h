@@ -5,7 +5,8 @@
 // options of a question, putting a question off and noting a free-text answer. Pure; the
 // callers save the book when it changed.
 
-#include "Tavrin/Callouts/ParaBook.h"
+#include "Tavrin/ReadModel/Rueckfrage.h"
+#include "Tavrin/Records/ParaBook.h"
 #include "Tavrin/Store/FolderCache.h"
 #include "portfolio-library/Callouts/Find.h"
 
@@ -19,22 +20,9 @@ namespace tavrin::CalloutFollowUp {
 
 constexpr qint64 snoozeSeconds = 86400;
 
-struct ProjectOption {
-    QString label;
-    QString path;
-
-    bool operator==(const ProjectOption&) const = default;
-};
-
-// One question for the phone.
-struct Rueckfrage {
-    QUuid id;
-    QString title;
-    QString question;
-    QStringList options; // project labels, then "Brand New", "Later", "Forget It"
-
-    bool operator==(const Rueckfrage&) const = default;
-};
+// One project a question offers, and the question.
+using ProjectOption = RueckfrageOption;
+using Rueckfrage = tavrin::Rueckfrage;
 
 Rueckfrage rueckfrage(const Find& find, const std::vector<ProjectOption>& projects);
 

@@ -4,7 +4,7 @@
 // PARA area's callouts, and the PARA projects overview. Each list is one pass over the
 // callouts in their stored order (newest capture first). Pure.
 
-#include "Tavrin/Callouts/ParaProjects.h"
+#include "Tavrin/ReadModel/ParaProjects.h"
 #include "portfolio-library/Callouts/Find.h"
 
 #include <QDateTime>

@@ -2,7 +2,7 @@
 
 // How status lines and pages name a callout, the place it lives in and a project path.
 
-#include "Tavrin/Callouts/ParaBook.h"
+#include "Tavrin/Records/ParaBook.h"
 #include "Tavrin/Store/FolderCache.h"
 #include "portfolio-library/Callouts/Find.h"
 

@@ -4,7 +4,7 @@
 // callout belongs and who put it there, the hint while it is not prepared, the mail it came
 // from, and the task text handed to a coding agent. Pure.
 
-#include "Tavrin/Callouts/ParaBook.h"
+#include "Tavrin/Records/ParaBook.h"
 #include "Tavrin/Store/FolderCache.h"
 #include "portfolio-library/Callouts/Find.h"
 

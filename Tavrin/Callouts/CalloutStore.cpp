@@ -128,6 +128,11 @@ QCoro::Task<> CalloutStore::answerZuruf(QUuid id, bool force)
     return m_answers->answerZuruf(id, force);
 }
 
+QCoro::Task<std::optional<QString>> CalloutStore::transcribeVoiceMemo(QUuid id, QString audioPath, QDateTime now)
+{
+    return transcribeVoiceMemo(id, std::move(audioPath), std::move(now), {});
+}
+
 QCoro::Task<std::optional<QString>> CalloutStore::transcribeVoiceMemo(QUuid id, QString audioPath, QDateTime now,
                                                                       WatchVoiceMemos::Transcriber transcriber)
 {
@@ -459,6 +464,32 @@ QCoro::Task<bool> CalloutStore::change(QUuid id, std::function<void(Find&)> edit
     co_return saved;
 }
 
+QCoro::Task<bool> CalloutStore::changeQuietly(QUuid id, std::function<void(Find&)> edit)
+{
+    return actions().mutate(id, std::move(edit));
+}
+
+QCoro::Task<bool> CalloutStore::noteAnswer(QUuid id, QString answer)
+{
+    return change(id,
+                  [answer = std::move(answer)](Find& find) { find.text = CalloutFollowUp::withAnswer(find, answer); });
+}
+
+QCoro::Task<> CalloutStore::forgetCallout(QUuid id)
+{
+    QPointer self(this);
+    auto remove = [finds = actions().findStore(), id] { return finds->remove(id); };
+    co_await runOnIoPool(std::move(remove));
+    if (!self)
+        co_return;
+    co_await actions().reloadFind(id);
+}
+
+QCoro::Task<> CalloutStore::reloadCallouts()
+{
+    return actions().loadFinds();
+}
+
 QCoro::Task<bool> CalloutStore::assignZurufToProject(QUuid id, std::optional<QString> project)
 {
     // A later callout that names the project the same way then finds it without the AI.
@@ -637,6 +668,11 @@ void CalloutStore::learnAlias(const QString& text, const QString& path)
 {
     changeParaIf(
         [&](ParaBook& book) { return CalloutFollowUp::learnAlias(book, text, path, m_store.state().cachedFolders); });
+}
+
+CalloutFollowUp::Rueckfrage CalloutStore::rueckfrage(const Find& find) const
+{
+    return CalloutFollowUp::rueckfrage(find, rueckfrageProjects(find));
 }
 
 std::vector<CalloutFollowUp::ProjectOption> CalloutStore::rueckfrageProjects(const Find& find) const

@@ -14,15 +14,15 @@
 #include "Tavrin/Callouts/CalloutKnowledge.h"
 #include "Tavrin/Callouts/CalloutRouter.h"
 #include "Tavrin/Callouts/LinkReader.h"
-#include "Tavrin/Callouts/ParaBook.h"
-#include "Tavrin/Callouts/ParaProjects.h"
-#include "Tavrin/Callouts/ProjectFacts.h"
 #include "Tavrin/Callouts/ReadmeExcerpts.h"
 #include "Tavrin/Callouts/VaultSync.h"
 #include "Tavrin/Callouts/VoiceMemoFolder.h"
 #include "Tavrin/Callouts/WatchVoiceMemos.h"
+#include "Tavrin/ReadModel/CalloutChanges.h"
 #include "Tavrin/ReadModel/CalloutDraft.h"
-#include "Tavrin/ReadModel/CalloutInbox.h"
+#include "Tavrin/ReadModel/ParaProjects.h"
+#include "Tavrin/ReadModel/ProjectFacts.h"
+#include "Tavrin/Records/ParaBook.h"
 #include "portfolio-library/Callouts/Find.h"
 
 #include <QCoro/QCoroTask>
@@ -50,7 +50,7 @@ class NotificationCenter;
 class VocabularyBuilder;
 class WibbeltStore;
 
-class CalloutStore final : public QObject, public CalloutInbox {
+class CalloutStore final : public QObject, public CalloutChanges {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CalloutStore)
 
@@ -93,14 +93,15 @@ public:
 
     // The lists, in stored order (newest capture first); see calloutLists.
     std::vector<Find> eingangZurufe() const override;
-    std::vector<Find> resourceFinds() const;
-    std::vector<Find> archivedZurufe() const;
-    std::vector<Find> zurufeForProject(const QString& path) const;
+    std::vector<Find> resourceFinds() const override;
+    std::vector<Find> archivedZurufe() const override;
+    std::vector<Find> zurufeForProject(const QString& path) const override;
     // Placed in the area, or in a project the area holds in the PARA book.
-    std::vector<Find> zurufeForArea(const QUuid& area) const;
+    std::vector<Find> zurufeForArea(const QUuid& area) const override;
     // The overview over the steering rows; `weiter` is the main window's list of projects to continue.
     // Read at the steering rows' clock, as the other PARA lists are.
-    ParaProjects paraProjectRows(const std::vector<SteeringItem>& steering, std::vector<SteeringItem> weiter) const;
+    ParaProjects paraProjectRows(const std::vector<SteeringItem>& steering,
+                                 std::vector<SteeringItem> weiter) const override;
     // The same over the steering rows of the read model and their Continue list.
     ParaProjects paraProjectRows() const;
     qsizetype paraProjectRowCount() const override;
@@ -108,12 +109,12 @@ public:
 
     // Edits; each ends once written, with the callout and its place on the status line, or a
     // warning there when the database refused it. False when not saved or the callout is gone.
-    QCoro::Task<bool> assignZurufToProject(QUuid id, std::optional<QString> project);
-    QCoro::Task<bool> assignZurufToArea(QUuid id, std::optional<QUuid> area);
-    QCoro::Task<bool> setZurufType(QUuid id, ZurufType type);
+    QCoro::Task<bool> assignZurufToProject(QUuid id, std::optional<QString> project) override;
+    QCoro::Task<bool> assignZurufToArea(QUuid id, std::optional<QUuid> area) override;
+    QCoro::Task<bool> setZurufType(QUuid id, ZurufType type) override;
     // A title of only blanks keeps the old title; the type still applies.
-    QCoro::Task<bool> editZuruf(QUuid id, std::optional<QString> title, std::optional<ZurufType> type);
-    QCoro::Task<bool> archiveZuruf(QUuid id);
+    QCoro::Task<bool> editZuruf(QUuid id, std::optional<QString> title, std::optional<ZurufType> type) override;
+    QCoro::Task<bool> archiveZuruf(QUuid id) override;
     QCoro::Task<bool> reopenZuruf(QUuid id);
     std::optional<Find> prepareZuruf(const CalloutDraft& draft) const override;
     QCoro::Task<bool> storeZurufNow(Find find, bool enrich) override;
@@ -131,16 +132,21 @@ public:
     QCoro::Task<> rereadLink(QUuid id);
 
     // Any change of one callout, reported like the edits above.
-    QCoro::Task<bool> change(QUuid id, std::function<void(Find&)> change);
+    QCoro::Task<bool> change(QUuid id, std::function<void(Find&)> change) override;
+    QCoro::Task<bool> changeQuietly(QUuid id, std::function<void(Find&)> edit) override;
+    QCoro::Task<bool> noteAnswer(QUuid id, QString answer) override;
+    QCoro::Task<> forgetCallout(QUuid id) override;
+    QCoro::Task<> reloadCallouts() override;
     // The short answer to a question or task (CalloutAnswers).
     QCoro::Task<> answerZuruf(QUuid id, bool force);
     const CalloutKnowledge& knowledge() const { return m_knowledge; }
     void setKnowledge(CalloutKnowledge knowledge) { m_knowledge = std::move(knowledge); }
     // The text of a callout spoken into the watch, transcribed from its recording with the
     // projects' names as vocabulary (WatchVoiceMemos); absent: it waits for a later pass.
-    // Without a transcriber, the one installed on this computer.
+    // The one installed on this computer, or `transcriber`.
+    QCoro::Task<std::optional<QString>> transcribeVoiceMemo(QUuid id, QString audioPath, QDateTime now) override;
     QCoro::Task<std::optional<QString>> transcribeVoiceMemo(QUuid id, QString audioPath, QDateTime now,
-                                                            WatchVoiceMemos::Transcriber transcriber = {});
+                                                            WatchVoiceMemos::Transcriber transcriber);
     // A recording from the watch made a callout of `id`: transcribed, routed, stored and prepared.
     // None when stored; else why not: not transcribed yet (a later look tries again), no words
     // recognized (nothing is stored for a recording without words), or not stored.
@@ -150,7 +156,7 @@ public:
     void watchVoiceMemos(const QString& folder);
 
     // The PARA book: loaded from `path` when the slice is made, saved whole after every change.
-    const ParaBook& para() const { return m_para; }
+    const ParaBook& para() const override { return m_para; }
     const QString& paraPath() const { return m_paraPath; }
     void loadPara(const QString& path);
     // Changes the book and saves it at once (unless `save` is off: then savePara() follows).
@@ -175,9 +181,10 @@ public:
     Find routeWithoutAI(const Find& find) const;
     // The user chose `path` for a callout with this text: learns the nickname it uses.
     void learnAlias(const QString& text, const QString& path);
-    std::vector<CalloutFollowUp::ProjectOption> rueckfrageProjects(const Find& find) const;
-    const FolderCache* uniqueFolder(const QString& name) const;
-    void snoozeRueckfrage(const QUuid& id, const QDateTime& now);
+    CalloutFollowUp::Rueckfrage rueckfrage(const Find& find) const override;
+    std::vector<CalloutFollowUp::ProjectOption> rueckfrageProjects(const Find& find) const override;
+    const FolderCache* uniqueFolder(const QString& name) const override;
+    void snoozeRueckfrage(const QUuid& id, const QDateTime& now) override;
 
     // How status lines name a project path and the place a callout lives in.
     std::optional<QString> projectName(const std::optional<QString>& path) const override;
@@ -195,10 +202,10 @@ public:
     // readmesRead() follows when that changed an excerpt. Goals come from the installed lookup
     // (none: no goal facts).
     QMap<QString, QJsonObject> projectInfo(const QSet<QString>& readmeFor);
-    std::optional<QString> readmeExcerpt(const QString& projectPath) const;
+    std::optional<QString> readmeExcerpt(const QString& projectPath) const override;
     // Reads the READMEs of these projects that are due for a look, on the I/O pool; ends once
     // what was found is kept.
-    QCoro::Task<> readReadmes(QStringList projectPaths);
+    QCoro::Task<> readReadmes(QStringList projectPaths) override;
     // Calls `changed` for `context` whenever the goals behind the lookup change.
     using GoalFollower = std::function<void(QObject* context, std::function<void()> changed)>;
     // The lookup, and how a view follows the goals it reads: a view connects to the goals' own
@@ -214,7 +221,7 @@ public:
             m_followGoals(context, std::move(changed));
     }
     // The project's open goal through the installed lookup; none without one.
-    std::optional<ProjectFacts::OpenGoal> openGoal(const QString& projectPath) const
+    std::optional<ProjectFacts::OpenGoal> openGoal(const QString& projectPath) const override
     {
         return m_goalOf ? m_goalOf(projectPath) : std::nullopt;
     }

@@ -4,7 +4,7 @@
 // only, problems first, newest first within each group; the project's name with its
 // vocabulary's aliases and tags. Pure.
 
-#include "Tavrin/Callouts/ParaBook.h"
+#include "Tavrin/Records/ParaBook.h"
 #include "portfolio-library/Callouts/Find.h"
 
 #include <QDateTime>

@@ -5,7 +5,7 @@
 // the lenient answer parser, which projects a run asks about and how an answer is stored.
 // Pure apart from reading a project's README.
 
-#include "Tavrin/Callouts/ParaBook.h"
+#include "Tavrin/Records/ParaBook.h"
 #include "Tavrin/Store/FolderCache.h"
 
 #include <QMap>

@@ -3,8 +3,8 @@
 // What the vocabulary page shows: the known projects that pass the search with their aliases
 // and tags, the progress line and the texts of "Recreate All…". Pure.
 
-#include "Tavrin/Callouts/ParaBook.h"
 #include "Tavrin/Callouts/VocabProgress.h"
+#include "Tavrin/Records/ParaBook.h"
 #include "Tavrin/Store/FolderCache.h"
 
 #include <vector>

@@ -6,7 +6,7 @@
 // notice instead, so that it is never lost. The failure times live in memory only. GUI thread
 // only; the transcriber runs off it.
 
-#include "Tavrin/Callouts/ParaBook.h"
+#include "Tavrin/Records/ParaBook.h"
 #include "Tavrin/Store/FolderCache.h"
 
 #include <QCoro/QCoroTask>

@@ -1,9 +1,8 @@
 #include "Tavrin/Phone/PhoneRequests.h"
 
-#include "Tavrin/Callouts/CalloutStore.h"
-#include "Tavrin/Callouts/ZurufRouter.h"
 #include "Tavrin/Phone/PhoneLog.h"
-#include "Tavrin/Store/WibbeltStore.h"
+#include "Tavrin/ReadModel/CalloutChanges.h"
+#include "Tavrin/ReadModel/ZurufRouter.h"
 #include "common/EnumText.h"
 #include "common/Uuid.h"
 #include "common/WibbeltLogger.h"
@@ -19,20 +18,21 @@ std::optional<ZurufType> typeOf(const std::optional<QString>& text)
     return text ? enumFromString<ZurufType>(*text) : std::nullopt;
 }
 
-const Find* held(const CalloutStore& callouts, const QUuid& id)
+const Find* held(const CalloutInbox& callouts, const QUuid& id)
 {
     const auto found = std::find_if(callouts.finds().begin(), callouts.finds().end(),
                                     [&id](const Find& find) { return find.id == id; });
     return found == callouts.finds().end() ? nullptr : &*found;
 }
 
-bool isKnownProject(const CalloutStore& callouts, const QString& path)
+bool isKnownProject(const CalloutInbox& callouts, const QString& path)
 {
-    const std::vector<FolderCache>& projects = callouts.store().state().cachedFolders;
-    return std::any_of(projects.begin(), projects.end(), [&path](const FolderCache& row) { return row.path == path; });
+    const std::vector<CalloutCandidate> projects = callouts.zurufCandidates();
+    return std::any_of(projects.begin(), projects.end(),
+                       [&path](const CalloutCandidate& project) { return project.path == path; });
 }
 
-std::optional<QUuid> areaNamed(const CalloutStore& callouts, const QString& name)
+std::optional<QUuid> areaNamed(const CalloutInbox& callouts, const QString& name)
 {
     for (const ParaBook::Area& area : callouts.para().areas) {
         if (area.name == name)
@@ -41,13 +41,13 @@ std::optional<QUuid> areaNamed(const CalloutStore& callouts, const QString& name
     return std::nullopt;
 }
 
-void setStatus(CalloutStore& callouts, const QUuid& id, Find::Status status)
+void setStatus(CalloutChanges& callouts, const QUuid& id, Find::Status status)
 {
     callouts.change(id, [status](Find& find) { find.status = status; });
 }
 
 // The pick of a question: true when it placed, retyped or closed the callout.
-bool applyChoice(CalloutStore& callouts, const Find& callout, const QString& choice)
+bool applyChoice(CalloutChanges& callouts, const Find& callout, const QString& choice)
 {
     if (choice == brandNew) {
         callouts.setZurufType(callout.id, ZurufType::Neu);
@@ -57,7 +57,7 @@ bool applyChoice(CalloutStore& callouts, const Find& callout, const QString& cho
         callouts.archiveZuruf(callout.id);
         return true;
     }
-    for (const CalloutFollowUp::ProjectOption& option : callouts.rueckfrageProjects(callout)) {
+    for (const RueckfrageOption& option : callouts.rueckfrageProjects(callout)) {
         if (option.label == choice) {
             callouts.assignZurufToProject(callout.id, option.path);
             return true;
@@ -79,7 +79,7 @@ bool applyChoice(CalloutStore& callouts, const Find& callout, const QString& cho
 
 } // namespace
 
-void apply(CalloutStore& callouts, const ZurufRequest& request, const QDateTime& now)
+void apply(CalloutChanges& callouts, const ZurufRequest& request, const QDateTime& now)
 {
     const QString& action = request.action;
     const std::optional<ZurufType> type = typeOf(request.type);
@@ -105,7 +105,7 @@ void apply(CalloutStore& callouts, const ZurufRequest& request, const QDateTime&
     }
 }
 
-void answerRueckfrage(CalloutStore& callouts, const ZurufRequest& request, const QDateTime& now)
+void answerRueckfrage(CalloutChanges& callouts, const ZurufRequest& request, const QDateTime& now)
 {
     const Find* found = held(callouts, request.id);
     if (!found)
@@ -126,14 +126,13 @@ void answerRueckfrage(CalloutStore& callouts, const ZurufRequest& request, const
         callouts.assignZurufToProject(callout.id, routed->path);
         return;
     }
-    callouts.change(callout.id, [text](Find& find) { find.text = CalloutFollowUp::withAnswer(find, text); });
+    callouts.noteAnswer(callout.id, text);
     callouts.snoozeRueckfrage(callout.id, now);
 }
 
-std::vector<CalloutFollowUp::Rueckfrage> rueckfragen(const CalloutStore& callouts, const QSet<QUuid>& cardIds,
-                                                     const QDateTime& now)
+std::vector<Rueckfrage> rueckfragen(const CalloutInbox& callouts, const QSet<QUuid>& cardIds, const QDateTime& now)
 {
-    std::vector<CalloutFollowUp::Rueckfrage> questions;
+    std::vector<Rueckfrage> questions;
     const QMap<QString, QDateTime>& snoozed = callouts.para().snoozed;
     for (const Find& find : callouts.eingangZurufe()) {
         if (questions.size() == maxQuestions)
@@ -143,7 +142,7 @@ std::vector<CalloutFollowUp::Rueckfrage> rueckfragen(const CalloutStore& callout
         const auto quiet = snoozed.constFind(uuids::toText(find.id));
         if (quiet != snoozed.constEnd() && *quiet > now)
             continue;
-        questions.push_back(CalloutFollowUp::rueckfrage(find, callouts.rueckfrageProjects(find)));
+        questions.push_back(callouts.rueckfrage(find));
     }
     return questions;
 }

@@ -5,8 +5,8 @@
 // runs after those queued before it: the functions return before any has run. A request about
 // a callout this computer does not hold, an unknown action, project, area or type changes nothing.
 
-#include "Tavrin/Callouts/CalloutFollowUp.h"
 #include "Tavrin/Phone/ZurufRequest.h"
+#include "Tavrin/ReadModel/Rueckfrage.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -16,8 +16,9 @@
 #include <vector>
 
 namespace tavrin {
-class CalloutStore;
-}
+class CalloutChanges;
+class CalloutInbox;
+} // namespace tavrin
 
 namespace tavrin::PhoneRequests {
 
@@ -29,13 +30,12 @@ constexpr std::size_t maxQuestions = 10;
 
 // "assign", "area", "answer", "discard", "done", "reopen", "edit"; a title or type the request
 // carries is taken first for every action but "edit" and "delete" (a deletion is the exchange's).
-void apply(CalloutStore& callouts, const ZurufRequest& request, const QDateTime& now);
+void apply(CalloutChanges& callouts, const ZurufRequest& request, const QDateTime& now);
 // The pick for a question (the request's project, else its area), then its free text; a question
 // answered with neither, or whose text finds no project, is put off for a day.
-void answerRueckfrage(CalloutStore& callouts, const ZurufRequest& request, const QDateTime& now);
+void answerRueckfrage(CalloutChanges& callouts, const ZurufRequest& request, const QDateTime& now);
 // At most ten questions, newest first: Inbox callouts with a title, not carrying a card of
 // `cardIds`, not put off past `now`.
-std::vector<CalloutFollowUp::Rueckfrage> rueckfragen(const CalloutStore& callouts, const QSet<QUuid>& cardIds,
-                                                     const QDateTime& now);
+std::vector<Rueckfrage> rueckfragen(const CalloutInbox& callouts, const QSet<QUuid>& cardIds, const QDateTime& now);
 
 } // namespace tavrin::PhoneRequests

@@ -1,9 +1,8 @@
 #include "Tavrin/Phone/PhoneSnapshot.h"
 
-#include "Tavrin/Callouts/CalloutStore.h"
-#include "Tavrin/Callouts/ParaBook.h"
 #include "Tavrin/Phone/PhoneRequests.h"
 #include "Tavrin/Phone/RemoteOrderStore.h"
+#include "Tavrin/ReadModel/CalloutInbox.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/VerdictRows.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -128,7 +127,7 @@ QJsonObject cardObject(const RemoteOrderCard& card, const QString& macName)
         {QStringLiteral("until"), seconds(card.createdAt.addSecs(RemoteOrderStore::orderAgeSeconds))}};
 }
 
-QJsonObject questionObject(const CalloutFollowUp::Rueckfrage& question)
+QJsonObject questionObject(const Rueckfrage& question)
 {
     return {{QStringLiteral("id"), uuids::toText(question.id)},
             {QStringLiteral("title"), question.title},
@@ -187,7 +186,7 @@ QStringList PhoneSnapshot::vocabOf(const std::vector<FolderCache>& folders, cons
     return aliases;
 }
 
-PhoneSnapshot PhoneSnapshot::gather(WibbeltStore& store, CalloutStore& callouts, const QString& macId,
+PhoneSnapshot PhoneSnapshot::gather(WibbeltStore& store, CalloutInbox& callouts, const QString& macId,
                                     const QString& macName, const QDateTime& now)
 {
     PhoneSnapshot snapshot;
@@ -262,7 +261,7 @@ QByteArray PhoneSnapshot::json() const
     QJsonArray asks;
     for (const RemoteOrderCard& card : openCards)
         asks.append(cardObject(card, macName));
-    for (const CalloutFollowUp::Rueckfrage& question : questions)
+    for (const Rueckfrage& question : questions)
         asks.append(questionObject(question));
     QJsonArray undoable;
     for (const RemoteOrderCard& card : undo)

@@ -7,9 +7,10 @@
 // GUI thread; json() makes the text from that copy alone, so it runs on a worker. The same
 // content always gives the same text: keys are sorted at every level.
 
-#include "Tavrin/Callouts/CalloutFollowUp.h"
-#include "Tavrin/Callouts/ProjectFacts.h"
 #include "Tavrin/Phone/RemoteOrderCard.h"
+#include "Tavrin/ReadModel/ProjectFacts.h"
+#include "Tavrin/ReadModel/Rueckfrage.h"
+#include "Tavrin/Records/ParaBook.h"
 #include "Tavrin/Store/FolderCache.h"
 #include "portfolio-library/Callouts/Find.h"
 
@@ -24,7 +25,7 @@
 
 namespace tavrin {
 
-class CalloutStore;
+class CalloutInbox;
 class WibbeltStore;
 
 struct PhoneSnapshot {
@@ -48,7 +49,7 @@ struct PhoneSnapshot {
     std::vector<Project> projekte;
     std::vector<Area> bereiche;
     std::vector<RemoteOrderCard> openCards;
-    std::vector<CalloutFollowUp::Rueckfrage> questions;
+    std::vector<Rueckfrage> questions;
     std::vector<RemoteOrderCard> undo;
     QString macId;
     QString macName;
@@ -59,7 +60,7 @@ struct PhoneSnapshot {
     QHash<QString, QString> readmes;
 
     // The store as it is now; starts reading the READMEs of the listed projects that are due.
-    static PhoneSnapshot gather(WibbeltStore& store, CalloutStore& callouts, const QString& macId,
+    static PhoneSnapshot gather(WibbeltStore& store, CalloutInbox& callouts, const QString& macId,
                                 const QString& macName, const QDateTime& now);
     // The text; empty when it cannot be made.
     QByteArray json() const;

@@ -1,8 +1,5 @@
 #include "Tavrin/Phone/PhoneStore.h"
 
-#include "Tavrin/Callouts/CalloutActions.h"
-#include "Tavrin/Callouts/CalloutStore.h"
-#include "Tavrin/Callouts/ZurufRouter.h"
 #include "Tavrin/Chat/ChatKnowledge.h"
 #include "Tavrin/Phone/PhoneAccount.h"
 #include "Tavrin/Phone/PhoneLog.h"
@@ -14,14 +11,15 @@
 #include "Tavrin/Phone/WebDavRecordStore.h"
 #include "Tavrin/Phone/WhichMacTakes.h"
 #include "Tavrin/Phone/WriteBackTexts.h"
+#include "Tavrin/ReadModel/CalloutChanges.h"
 #include "Tavrin/ReadModel/CalloutDraft.h"
+#include "Tavrin/ReadModel/ZurufRouter.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/AtomicFile.h"
 #include "common/Locations.h"
 #include "common/RunOnIoPool.h"
 #include "common/Uuid.h"
 #include "common/WibbeltLogger.h"
-#include "portfolio-library/Callouts/FindStore.h"
 
 #include <QCoro/QCoroTimer>
 #include <QFileInfo>
@@ -49,7 +47,7 @@ QString failureText(const std::exception& error)
     return QString::fromUtf8(error.what());
 }
 
-bool holds(const CalloutStore& callouts, const QUuid& id)
+bool holds(const CalloutInbox& callouts, const QUuid& id)
 {
     return std::any_of(callouts.finds().begin(), callouts.finds().end(),
                        [&id](const Find& find) { return find.id == id; });
@@ -74,7 +72,7 @@ PhoneStore::Files PhoneStore::Files::inSupportFolder()
             locations::supportFile(QStringLiteral("zuruf-deletes"), QStringLiteral(".json"))};
 }
 
-PhoneStore::PhoneStore(WibbeltStore& store, CalloutStore& callouts)
+PhoneStore::PhoneStore(WibbeltStore& store, CalloutChanges& callouts)
     : m_store(store), m_callouts(callouts), m_clock([] { return QDateTime::currentDateTimeUtc(); })
 {
 }
@@ -152,7 +150,7 @@ QCoro::Task<> PhoneStore::applyRequests(std::vector<ZurufRequest> requests)
     co_await QCoro::sleepFor(std::chrono::milliseconds(300));
     if (!self)
         co_return;
-    QCoro::Task<> loading = m_callouts.actions().loadFinds();
+    QCoro::Task<> loading = m_callouts.reloadCallouts();
     co_await loading;
 }
 
@@ -456,12 +454,8 @@ QCoro::Task<> PhoneStore::handleItem(Pass& pass, ZurufIncoming item, bool takenB
 
 QCoro::Task<> PhoneStore::dropLocalCopy(QUuid id)
 {
-    QPointer self(this);
-    auto remove = [finds = m_callouts.actions().findStore(), id] { return finds->remove(id); };
-    co_await runOnIoPool(std::move(remove));
-    if (!self)
-        co_return;
-    co_await m_callouts.actions().reloadFind(id);
+    QCoro::Task<> forgetting = m_callouts.forgetCallout(id);
+    co_await forgetting;
 }
 
 QCoro::Task<> PhoneStore::refreshOtherMacs()

@@ -1,13 +1,12 @@
 #include "Tavrin/Phone/RemoteOrderStore.h"
 
-#include "Tavrin/Callouts/CalloutActions.h"
-#include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Phone/MacRegistry.h"
 #include "Tavrin/Phone/PhoneLog.h"
 #include "Tavrin/Phone/ReadOnlyAnswers.h"
 #include "Tavrin/Phone/RemoteOrderFiles.h"
 #include "Tavrin/Phone/RemoteOrderTexts.h"
 #include "Tavrin/Phone/RemoteOrders.h"
+#include "Tavrin/ReadModel/CalloutChanges.h"
 #include "Tavrin/ReadModel/OriginCheck.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/RepoOwnership.h"
@@ -141,7 +140,7 @@ QString pauseNote(const RemoteOrderCard& card)
 
 } // namespace
 
-RemoteOrderStore::RemoteOrderStore(WibbeltStore& store, CalloutStore& callouts, QString logPath)
+RemoteOrderStore::RemoteOrderStore(WibbeltStore& store, CalloutChanges& callouts, QString logPath)
     : m_store(store),
       m_callouts(callouts),
       m_logPath(logPath.isEmpty() ? RemoteOrderFiles::logPath() : std::move(logPath)),
@@ -609,7 +608,7 @@ void RemoteOrderStore::store(const RemoteOrderCard& card)
 
 void RemoteOrderStore::reflect(const RemoteOrderCard& card)
 {
-    m_callouts.actions().mutate(card.id, [card](Find& find) {
+    m_callouts.changeQuietly(card.id, [card](Find& find) {
         const bool open = card.isOpen();
         find.title = open ? card.question() : card.said;
         if (open)

@@ -1,18 +1,26 @@
 #pragma once
 
-// The callouts as the other features read and hand them in: the list, the open ones, the Inbox,
-// the sizes of the PARA projects page and of the areas, the projects' names and routing targets,
+// The callouts as the other features read and hand them in: the list, the open ones, the Inbox
+// and the other PARA lists, the sizes of the PARA projects page and of the areas, the PARA book,
+// the follow-up questions, the projects' names, routing targets, open goals and README excerpts,
 // the notes vault's project notes, and a new callout from a source, from the clipboard or made
 // whole elsewhere. The callouts feature keeps them and fills this part; a reader never reaches
 // its slice.
 
 #include "Tavrin/ReadModel/CalloutCandidate.h"
 #include "Tavrin/ReadModel/CalloutDraft.h"
+#include "Tavrin/ReadModel/ParaProjects.h"
+#include "Tavrin/ReadModel/ProjectFacts.h"
+#include "Tavrin/ReadModel/Rueckfrage.h"
+#include "Tavrin/ReadModel/SteeringItem.h"
+#include "Tavrin/Records/ParaBook.h"
+#include "Tavrin/Store/FolderCache.h"
 #include "portfolio-library/Callouts/Find.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <functional>
@@ -33,6 +41,22 @@ public:
     // lately), counted over its three groups, and the areas of the PARA book.
     virtual qsizetype paraProjectRowCount() const = 0;
     virtual qsizetype areaCount() const = 0;
+    // The other lists, in stored order: the resources, the archive, a project's callouts and an
+    // area's (placed in it, or in a project the area holds).
+    virtual std::vector<Find> resourceFinds() const = 0;
+    virtual std::vector<Find> archivedZurufe() const = 0;
+    virtual std::vector<Find> zurufeForProject(const QString& path) const = 0;
+    virtual std::vector<Find> zurufeForArea(const QUuid& area) const = 0;
+    // The PARA projects overview over the steering rows; `weiter` is the list of projects to continue.
+    virtual ParaProjects paraProjectRows(const std::vector<SteeringItem>& steering,
+                                         std::vector<SteeringItem> weiter) const = 0;
+    // The PARA book: the areas, nicknames, vocabulary and the questions put off.
+    virtual const ParaBook& para() const = 0;
+    // The follow-up question about an Inbox callout, and the projects it offers.
+    virtual Rueckfrage rueckfrage(const Find& find) const = 0;
+    virtual std::vector<RueckfrageOption> rueckfrageProjects(const Find& find) const = 0;
+    // The one known project of exactly this display name; none when none or several carry it.
+    virtual const FolderCache* uniqueFolder(const QString& name) const = 0;
     // A new callout from a source, routed by names without the AI; stores nothing. Absent when
     // there is nothing to store.
     virtual std::optional<Find> prepareZuruf(const CalloutDraft& draft) const = 0;
@@ -62,6 +86,12 @@ public:
     // The project's note in the notes vault, relative to the vault; none without the vault's
     // index or a note for the project.
     virtual std::optional<QString> vaultNotePath(const QString& projectPath) const = 0;
+    // The project's open goal; none without one or without a way to read goals.
+    virtual std::optional<ProjectFacts::OpenGoal> openGoal(const QString& projectPath) const = 0;
+    // The project's README excerpt as far as it has been read, and the reading of the READMEs of
+    // these projects that are due for a look, on the I/O pool; ends once what was found is kept.
+    virtual std::optional<QString> readmeExcerpt(const QString& projectPath) const = 0;
+    virtual QCoro::Task<> readReadmes(QStringList projectPaths) = 0;
     // Calls `changed` after each change of the callouts, as long as `context` lives.
     virtual void watchCallouts(QObject* context, std::function<void()> changed) const = 0;
 

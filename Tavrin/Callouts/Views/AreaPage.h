@@ -5,7 +5,7 @@
 // its lists are models on the kit's list view, and the search narrows the offered projects'
 // filter; the fields keep their text and focus throughout.
 
-#include "Tavrin/Callouts/ParaBook.h"
+#include "Tavrin/Records/ParaBook.h"
 
 #include <QPointer>
 #include <QUuid>

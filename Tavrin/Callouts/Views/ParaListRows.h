@@ -3,10 +3,10 @@
 // The lines of the PARA lists: the areas (with the vocabulary line), the resources, the archive
 // and the active projects. Pure, so that each is tested as a table with a fixed clock.
 
-#include "Tavrin/Callouts/ParaBook.h"
-#include "Tavrin/Callouts/ParaProjects.h"
 #include "Tavrin/DesignKit/ListRow.h"
+#include "Tavrin/ReadModel/ParaProjects.h"
 #include "Tavrin/ReadModel/SteeringItem.h"
+#include "Tavrin/Records/ParaBook.h"
 #include "Tavrin/Store/FolderCache.h"
 #include "portfolio-library/Callouts/Find.h"
 

@@ -3,8 +3,8 @@
 // The PARA lists' lines as the store has them now (ParaListRows over the callout slice's callouts,
 // book, known projects and steering rows), and the counts the sidebar shows.
 
-#include "Tavrin/Callouts/ParaProjects.h"
 #include "Tavrin/DesignKit/ListRow.h"
+#include "Tavrin/ReadModel/ParaProjects.h"
 
 #include <vector>
 

@@ -1,7 +1,5 @@
 #include "Tavrin/Phone/Views/PhoneViews.h"
 
-#include "Tavrin/Callouts/CalloutStore.h"
-#include "Tavrin/Chat/ChatKnowledge.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Phone/PhoneActions.h"
 #include "Tavrin/Phone/PhoneSettings.h"
@@ -13,11 +11,8 @@
 
 namespace tavrin {
 
-void registerPhoneViews(MainRegistry& registry)
+void registerPhoneViews(MainRegistry& registry, CalloutChanges& callouts)
 {
-    CalloutStore& callouts = registry.attachSlice<CalloutStore>();
-    // A callout's question without a project is answered from what the phone chat knows.
-    callouts.setKnowledge(ChatKnowledge::forCallouts(registry.store()));
     PhoneStore& phone = registry.attachSlice<PhoneStore>(callouts);
     RemoteOrderStore& orders = registry.attachSlice<RemoteOrderStore>(callouts);
     // The report lists the cards; its page of the remote orders shows them as rows.

@@ -60,7 +60,7 @@ private Q_SLOTS:
     {
         test::StoreFixture fixture;
         MainRegistry registry(fixture.store());
-        registerPhoneViews(registry);
+        registerPhoneViews(registry, registry.attachSlice<CalloutStore>());
         PhoneStore* phone = fixture.store().findSlice<PhoneStore>();
         QVERIFY(phone);
         QVERIFY(fixture.store().findSlice<CalloutStore>());
@@ -75,7 +75,7 @@ private Q_SLOTS:
         setAccount(QStringLiteral("http://cloud.example.org/dav/zurufe/"), QStringLiteral("anna"));
         test::StoreFixture fixture;
         MainRegistry registry(fixture.store());
-        registerPhoneViews(registry);
+        registerPhoneViews(registry, registry.attachSlice<CalloutStore>());
         PhoneStore* phone = fixture.store().findSlice<PhoneStore>();
         fixture.await(phone->startWithAccount());
         QVERIFY(!phone->available());
@@ -95,7 +95,7 @@ private Q_SLOTS:
         {
             test::StoreFixture fixture;
             MainRegistry registry(fixture.store());
-            registerPhoneViews(registry);
+            registerPhoneViews(registry, registry.attachSlice<CalloutStore>());
             PhoneStore* phone = fixture.store().findSlice<PhoneStore>();
             fixture.await(phone->startWithAccount());
             QVERIFY(phone->available());
@@ -111,7 +111,7 @@ private Q_SLOTS:
             std::make_shared<FindStore>(QDir(fixture.root()).filePath(QStringLiteral("finds.db"))),
             [] { return QDateTime::currentDateTimeUtc(); });
         MainRegistry registry(fixture.store());
-        registerPhoneViews(registry);
+        registerPhoneViews(registry, registry.attachSlice<CalloutStore>());
         PhoneStore* phone = fixture.store().findSlice<PhoneStore>();
         fixture.await(phone->startWithAccount());
         QTRY_VERIFY(phone->passes() >= 1);
@@ -133,7 +133,7 @@ private Q_SLOTS:
             std::make_shared<FindStore>(QDir(fixture.root()).filePath(QStringLiteral("finds.db"))),
             [] { return QDateTime::currentDateTimeUtc(); });
         MainRegistry registry(fixture.store());
-        registerPhoneViews(registry);
+        registerPhoneViews(registry, registry.attachSlice<CalloutStore>());
         const QDateTime now = QDateTime::currentDateTimeUtc();
         const auto entries = [&] {
             return BerichtEntry::entries(fixture.store().state().config.maintenance,
@@ -174,7 +174,7 @@ private Q_SLOTS:
         QVERIFY(m_keychain->write(PhoneAccount::read(Defaults::standard())->passwordItem(), "s3cret"));
         test::StoreFixture fixture;
         MainRegistry registry(fixture.store());
-        registerPhoneViews(registry);
+        registerPhoneViews(registry, registry.attachSlice<CalloutStore>());
         PhoneStore* phone = fixture.store().findSlice<PhoneStore>();
         fixture.await(phone->startWithAccount());
         QTRY_VERIFY(phone->passes() >= 1);
@@ -196,7 +196,7 @@ private Q_SLOTS:
         QVERIFY2(server.error().isEmpty(), qPrintable(server.error()));
         test::StoreFixture fixture;
         MainRegistry registry(fixture.store());
-        registerPhoneViews(registry);
+        registerPhoneViews(registry, registry.attachSlice<CalloutStore>());
         std::unique_ptr<QWidget> pane(registry.makeSettingsPane(QStringLiteral("Phone")));
         QVERIFY(pane);
         const auto fields = pane->findChildren<QLineEdit*>();

@@ -2,7 +2,7 @@
 
 // The callouts as the read model hands them on, with no callouts slice behind them: a test sets
 // the list, the routing targets, the project names and the vault's notes, and reads what was
-// handed in.
+// handed in. The other lists, the PARA book, the questions, goals and READMEs stay empty.
 
 #include "Tavrin/ReadModel/CalloutInbox.h"
 
@@ -28,6 +28,18 @@ public:
     std::vector<Find> eingangZurufe() const override { return list; }
     qsizetype paraProjectRowCount() const override { return 0; }
     qsizetype areaCount() const override { return 0; }
+    std::vector<Find> resourceFinds() const override { return {}; }
+    std::vector<Find> archivedZurufe() const override { return {}; }
+    std::vector<Find> zurufeForProject(const QString&) const override { return {}; }
+    std::vector<Find> zurufeForArea(const QUuid&) const override { return {}; }
+    ParaProjects paraProjectRows(const std::vector<SteeringItem>&, std::vector<SteeringItem>) const override
+    {
+        return {};
+    }
+    const ParaBook& para() const override { return m_book; }
+    Rueckfrage rueckfrage(const Find& find) const override { return {find.id, {}, {}, {}}; }
+    std::vector<RueckfrageOption> rueckfrageProjects(const Find&) const override { return {}; }
+    const FolderCache* uniqueFolder(const QString&) const override { return nullptr; }
     std::optional<QUuid> captureZuruf(const CalloutDraft&) override { return std::nullopt; }
     QCoro::Task<> captureFromClipboard(QString) override { co_return; }
     // Routed by nothing: the draft's callout as it is.
@@ -63,7 +75,13 @@ public:
     {
         return vaultNotes.contains(projectPath) ? std::optional(vaultNotes.value(projectPath)) : std::nullopt;
     }
+    std::optional<ProjectFacts::OpenGoal> openGoal(const QString&) const override { return std::nullopt; }
+    std::optional<QString> readmeExcerpt(const QString&) const override { return std::nullopt; }
+    QCoro::Task<> readReadmes(QStringList) override { co_return; }
     void watchCallouts(QObject*, std::function<void()>) const override {}
+
+private:
+    ParaBook m_book;
 };
 
 } // namespace tavrin::test

@@ -1,5 +1,6 @@
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/CalloutActions.h"
+#include "Tavrin/ReadModel/CalloutChanges.h"
 #include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "portfolio-library/Callouts/FindStore.h"
@@ -15,6 +16,15 @@ using test::StoreFixture;
 
 class CalloutStoreTest final : public QObject {
     Q_OBJECT
+
+    static bool saved(StoreFixture& fixture, QCoro::Task<bool> change)
+    {
+        bool written = false;
+        fixture.await([](QCoro::Task<bool> task, bool* out) -> QCoro::Task<> {
+            *out = co_await task;
+        }(std::move(change), &written));
+        return written;
+    }
 
 private Q_SLOTS:
     void theSliceActsOnTheStoresDatabase()
@@ -120,6 +130,72 @@ private Q_SLOTS:
         QTEST(fixture.store().state().statusLine(), "status");
         if (edit.contains(u"area"_qs) || edit == u"project"_qs)
             QCOMPARE(stored.assignedBy, Find::Assignment::Du);
+    }
+
+    // What another feature changes through the callouts' changes part lands in the database and
+    // the list; only the reported changes say so on the status line.
+    void theChangesPartActsOnTheDatabaseAndTheList_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("kept"); // still in the database and the list
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("status"); // empty: the status line as it was
+        QTest::newRow("a quiet change says nothing")
+            << u"quiet"_qs << true << u"Quiet title"_qs << u"Answer: earlier\nraw words"_qs << QString();
+        QTest::newRow("an answer leads the text and replaces the earlier one")
+            << u"answer"_qs << true << u"Old title"_qs << u"Answer: for the kiosk\nraw words"_qs
+            << u"Old title → alpha"_qs;
+        QTest::newRow("a callout let go leaves without a word")
+            << u"forget"_qs << false << QString() << QString() << QString();
+        QTest::newRow("the list read again takes in another writer's change")
+            << u"reload"_qs << true << u"Written elsewhere"_qs << u"Answer: earlier\nraw words"_qs << QString();
+    }
+    void theChangesPartActsOnTheDatabaseAndTheList()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, kept);
+        QFETCH(QString, status);
+        StoreFixture fixture;
+        auto database = std::make_shared<FindStore>(QDir(fixture.root()).filePath(QStringLiteral("finds.db")));
+        CalloutStore& slice = fixture.store().attachOnce<CalloutStore>();
+        slice.installCallouts(database, [] { return QDateTime(QDate(2026, 3, 10), QTime(12, 0)); });
+        CalloutChanges& callouts = slice;
+        Find find;
+        find.id = QUuid::createUuid();
+        find.capturedAt = QDateTime(QDate(2026, 3, 9), QTime(8, 0));
+        find.rawValue = QStringLiteral("raw words");
+        find.text = QStringLiteral("Answer: earlier\nraw words");
+        find.title = QStringLiteral("Old title");
+        find.type = ZurufType::Idee;
+        find.project = QStringLiteral("/p/alpha");
+        QVERIFY(database->insert(find));
+        fixture.await(callouts.reloadCallouts());
+        QCOMPARE(callouts.finds().size(), size_t(1));
+        fixture.store().reportStatus(lcStore(), QStringLiteral("before"));
+        const QString before = fixture.store().state().statusLine();
+        if (change == u"quiet"_qs) {
+            QVERIFY(saved(fixture, callouts.changeQuietly(find.id, [](Find& row) { row.title = u"Quiet title"_qs; })));
+        } else if (change == u"answer"_qs) {
+            QVERIFY(saved(fixture, callouts.noteAnswer(find.id, QStringLiteral("for the kiosk"))));
+        } else if (change == u"forget"_qs) {
+            fixture.await(callouts.forgetCallout(find.id));
+        } else {
+            Find elsewhere = find;
+            elsewhere.title = QStringLiteral("Written elsewhere");
+            QVERIFY(database->update(find, elsewhere));
+            fixture.await(callouts.reloadCallouts());
+        }
+        const std::optional<Find> stored = database->lookup(find.id).find;
+        QCOMPARE(stored.has_value(), kept);
+        QCOMPARE(callouts.finds().size(), size_t(kept ? 1 : 0));
+        if (kept) {
+            QTEST(stored->title.value_or(QString()), "title");
+            QTEST(stored->text.value_or(QString()), "text");
+            QCOMPARE(callouts.finds().front().title, stored->title);
+            QCOMPARE(callouts.finds().front().text, stored->text);
+        }
+        QCOMPARE(fixture.store().state().statusLine(), status.isEmpty() ? before : status);
     }
 
     void deletingAnAreaLeavesItsCalloutsAndProjectsPlacedNowhere()

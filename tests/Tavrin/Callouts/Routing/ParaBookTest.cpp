@@ -1,4 +1,4 @@
-#include "Tavrin/Callouts/ParaBook.h"
+#include "Tavrin/Records/ParaBook.h"
 #include "common/Dates.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -114,7 +114,9 @@ private Q_SLOTS:
         const QString path = dir.filePath(u"para-unbundled.json"_qs);
         QJsonObject json = sampleBook().toJson();
         QJsonArray areas = json.value(u"areas"_qs).toArray();
-        areas.insert(1, QJsonObject{{u"id"_qs, u"not an id"_qs}, {u"name"_qs, u"Broken"_qs}, {u"projectPaths"_qs, QJsonArray()}});
+        areas.insert(
+            1,
+            QJsonObject{{u"id"_qs, u"not an id"_qs}, {u"name"_qs, u"Broken"_qs}, {u"projectPaths"_qs, QJsonArray()}});
         json.insert(u"areas"_qs, areas);
         QJsonObject snoozed = json.value(u"snoozed"_qs).toObject();
         snoozed.insert(u"1B4E28BA-2FA1-11D2-883F-0016D3CCA427"_qs, u"soon"_qs);

@@ -1,4 +1,4 @@
-#include "Tavrin/Callouts/ProjectFacts.h"
+#include "Tavrin/ReadModel/ProjectFacts.h"
 #include "Tavrin/Callouts/ReadmeExcerpts.h"
 #include "common/Dates.h"
 #include "tests/Tavrin/Callouts/Routing/RoutingFixtures.h"

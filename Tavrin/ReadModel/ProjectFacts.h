@@ -2,8 +2,8 @@
 
 // The compact facts per project that the phone shows without access to the Mac's files: what
 // the project is about, its steering verdict, open goal, next step, open threads, idle days,
-// score and, for chosen projects, a README excerpt. Pure; the README excerpts come from
-// ReadmeExcerpts.
+// score and, for chosen projects, a README excerpt. Pure; the callouts feature reads the README
+// excerpts.
 
 #include "Tavrin/Store/FolderCache.h"
 

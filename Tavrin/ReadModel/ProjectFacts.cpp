@@ -1,4 +1,4 @@
-#include "Tavrin/Callouts/ProjectFacts.h"
+#include "Tavrin/ReadModel/ProjectFacts.h"
 
 #include "common/Dates.h"
 #include "common/EnumText.h"

@@ -1,4 +1,4 @@
-#include "Tavrin/Callouts/ZurufRouteIndex.h"
+#include "Tavrin/ReadModel/ZurufRouteIndex.h"
 
 namespace tavrin {
 

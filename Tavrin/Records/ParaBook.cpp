@@ -1,4 +1,4 @@
-#include "Tavrin/Callouts/ParaBook.h"
+#include "Tavrin/Records/ParaBook.h"
 
 #include "common/AtomicFile.h"
 #include "common/JsonFields.h"
