@@ -90,10 +90,9 @@ std::vector<MailVorschlag> mailVorschlaege(const std::vector<MailKopf>& koepfe, 
     newest.reserve(koepfe.size());
     for (const MailKopf& kopf : koepfe)
         newest.push_back({kopf.datum.isValid(), kopf.datum.isValid() ? kopf.datum.toMSecsSinceEpoch() : 0, &kopf});
-    // As QDateTime orders them: an invalid date before every valid one.
-    std::stable_sort(newest.begin(), newest.end(), [](const Entry& a, const Entry& b) {
-        return a.valid != b.valid ? a.valid : a.msecs > b.msecs;
-    });
+    // Newest first, as QDateTime orders dates: an invalid one is older than every valid one.
+    std::stable_sort(newest.begin(), newest.end(),
+                     [](const Entry& a, const Entry& b) { return a.valid != b.valid ? a.valid : a.msecs > b.msecs; });
     QSet<QString> used;
     std::vector<MailVorschlag> out;
     for (const Entry& entry : newest) {

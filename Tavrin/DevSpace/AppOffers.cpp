@@ -165,8 +165,8 @@ std::vector<DiskOffer> apps(const QStringList& folders, const QString& home, con
     // asked only about what could be offered, while the process table is read beside it.
     std::optional<QStringList> commands;
     QSet<QString> fromPackages;
-    runConcurrently({[&] { commands = ProcessFacts::commandLines(stop); },
-                     [&] { fromPackages = packaged(large, stop); }});
+    runConcurrently(
+        {[&] { commands = ProcessFacts::commandLines(stop); }, [&] { fromPackages = packaged(large, stop); }});
     std::vector<DiskOffer> offers;
     for (const QString& app : large)
         if (!fromPackages.contains(app))
