@@ -77,16 +77,32 @@ std::optional<MailVorschlagArt> artVon(const MailKopf& kopf)
 
 } // namespace
 
-std::vector<MailVorschlag> mailVorschlaege(std::vector<MailKopf> koepfe, const QSet<QString>& ohne)
+std::vector<MailVorschlag> mailVorschlaege(const std::vector<MailKopf>& koepfe, const QSet<QString>& ohne)
 {
-    std::stable_sort(koepfe.begin(), koepfe.end(),
-                     [](const MailKopf& a, const MailKopf& b) { return a.datum > b.datum; });
+    // Sorted by reference, with each date's key taken once: a refresh holds thousands of
+    // headers, each far larger than a pointer, and few become proposals.
+    struct Entry {
+        bool valid;
+        qint64 msecs;
+        const MailKopf* kopf;
+    };
+    std::vector<Entry> newest;
+    newest.reserve(koepfe.size());
+    for (const MailKopf& kopf : koepfe)
+        newest.push_back({kopf.datum.isValid(), kopf.datum.isValid() ? kopf.datum.toMSecsSinceEpoch() : 0, &kopf});
+    // Newest first, as QDateTime orders dates: an invalid one is older than every valid one.
+    std::stable_sort(newest.begin(), newest.end(),
+                     [](const Entry& a, const Entry& b) { return a.valid != b.valid ? a.valid : a.msecs > b.msecs; });
     QSet<QString> used;
     std::vector<MailVorschlag> out;
-    for (const MailKopf& kopf : koepfe) {
+    for (const Entry& entry : newest) {
+        const MailKopf& kopf = *entry.kopf;
+        // Most mail is excluded: its keys are not built.
+        if (ausgenommen(kopf))
+            continue;
         const QString conversation = gespraech(kopf);
         const QString notice = gleicheMeldung(kopf);
-        if (used.contains(conversation) || used.contains(notice) || ausgenommen(kopf))
+        if (used.contains(conversation) || used.contains(notice))
             continue;
         const auto art = artVon(kopf);
         if (!art)

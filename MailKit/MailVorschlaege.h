@@ -13,6 +13,6 @@
 namespace tavrin::mail {
 
 // The proposals, newest mail first. `ohne` holds the ids of dismissed mails.
-std::vector<MailVorschlag> mailVorschlaege(std::vector<MailKopf> koepfe, const QSet<QString>& ohne);
+std::vector<MailVorschlag> mailVorschlaege(const std::vector<MailKopf>& koepfe, const QSet<QString>& ohne);
 
 } // namespace tavrin::mail

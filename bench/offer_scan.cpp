@@ -88,13 +88,13 @@ int main()
             .arg(root, names);
     bench::header(
         QStringLiteral(
-            "offer_scan: the system runs the whole offer scan (the worktree list, each worktree's git facts, and per "
-            "project a walk to depth 3, git check-ignore and ls-files, git status --ignored, du of the leftovers) over "
-            "200 "
-            "projects and 20 worktrees; the peer is find for the same folder names plus du -sk of the hits, with no "
-            "git "
-            "and no checks. Leftovers here are too small for a build-files offer (1.2 and 1.1 MB), so the work is the "
-            "scan's and the peer's alone. Best of %1 alternating rounds each")
+            "offer_scan: the system runs the whole offer scan: the worktree list and one git status per worktree (its "
+            "other facts read from git's files), the 150 largest of the 200 projects (the scan's cap) each walked to "
+            "depth 3 with one git ls-files of its ignored folders, the leftovers' sizes walked in-process, and the "
+            "machine-wide finders (the process table and dpkg only for applications of 200 MB or more). The peer is "
+            "find for the same folder names over all 200 projects plus du -sk of the hits, with no git and no checks. "
+            "Leftovers here are too small for a build-files offer (1.2 and 1.1 MB), so the work is the scan's and the "
+            "peer's alone. Best of %1 alternating rounds each")
             .arg(rounds));
     double system = std::numeric_limits<double>::max();
     double peer = std::numeric_limits<double>::max();

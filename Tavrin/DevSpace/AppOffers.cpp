@@ -4,6 +4,7 @@
 #include "Tavrin/DevSpace/DpkgOwners.h"
 #include "Tavrin/DevSpace/ProcessFacts.h"
 #include "Tavrin/DevSpace/ToolRun.h"
+#include "common/Concurrently.h"
 #include "common/Formatters.h"
 #include "common/Locations.h"
 
@@ -154,15 +155,22 @@ std::vector<DiskOffer> apps(const QStringList& folders, const QString& home, con
     if (found.isEmpty())
         return {};
     const QHash<QString, qint64> sizes = DiskUsage::sizes(found, stop);
-    const std::optional<QStringList> commands = ProcessFacts::commandLines(stop);
-    const QSet<QString> fromPackages = packaged(found, stop);
+    QStringList large;
+    for (const QString& app : found)
+        if (sizes.value(app, 0) >= smallestApp)
+            large.append(app);
+    if (large.isEmpty())
+        return {};
+    // The package database is the slow question (dpkg reads every package's file list): it is
+    // asked only about what could be offered, while the process table is read beside it.
+    std::optional<QStringList> commands;
+    QSet<QString> fromPackages;
+    runConcurrently(
+        {[&] { commands = ProcessFacts::commandLines(stop); }, [&] { fromPackages = packaged(large, stop); }});
     std::vector<DiskOffer> offers;
-    for (const QString& app : found) {
-        const auto size = sizes.constFind(app);
-        if (size == sizes.cend() || *size < smallestApp || fromPackages.contains(app))
-            continue;
-        offers.push_back(offerOf(app, *size, blockedBy(app, self, commands), home, now));
-    }
+    for (const QString& app : large)
+        if (!fromPackages.contains(app))
+            offers.push_back(offerOf(app, sizes.value(app), blockedBy(app, self, commands), home, now));
     return offers;
 }
 

@@ -16,6 +16,8 @@
 #include <QRandomGenerator>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace tavrin {
 
 using mail::KontoStand;
@@ -63,7 +65,11 @@ std::optional<MailSettings::Account> MailStore::account(const QString& konto) co
 
 bool MailStore::isCurrent(const QString& konto) const
 {
-    return account(konto).has_value();
+    // Asked once for every header a read brings: looked up in place, nothing copied.
+    const MailSettings& settings = m_store.state().config.mail;
+    return settings.enabled
+        && std::any_of(settings.accounts.begin(), settings.accounts.end(),
+                       [&konto](const MailSettings::Account& each) { return each.konto == konto; });
 }
 
 mail::MailProfile MailStore::profile() const
@@ -188,7 +194,7 @@ QCoro::Task<> MailStore::readAccounts(std::vector<MailSettings::Account> taken)
                                     const mail::ImapTransportFactory& connect, std::stop_token stop) {
         outcome.stand = mail::MailReader::kontoLesen(zugang, profile, readDays, connect, stop);
     };
-    const std::vector<Outcome> outcomes = co_await eachAccount(access, reading);
+    std::vector<Outcome> outcomes = co_await eachAccount(access, reading);
     if (!self)
         co_return;
 
@@ -205,7 +211,7 @@ QCoro::Task<> MailStore::readAccounts(std::vector<MailSettings::Account> taken)
         if (!hasOutcome(kopf.konto) && wasTaken(kopf.konto))
             next.push_back(kopf);
     std::vector<KontoStand> staende;
-    for (const Outcome& outcome : outcomes) {
+    for (Outcome& outcome : outcomes) {
         if (outcome.problem) {
             problems.insert(outcome.konto, *outcome.problem);
             for (const MailKopf& kopf : m_state.koepfe)
@@ -214,11 +220,12 @@ QCoro::Task<> MailStore::readAccounts(std::vector<MailSettings::Account> taken)
             continue;
         }
         next.insert(next.end(), outcome.stand->koepfe.begin(), outcome.stand->koepfe.end());
-        staende.push_back(*outcome.stand);
         if (outcome.stand->unlesbar >= 1)
             problems.insert(outcome.konto,
                             QString::number(outcome.stand->unlesbar)
                                 + QStringLiteral(" rows could not be read and are missing here."));
+        // The read goes on to the caches as it is: the headers above are the merged copy.
+        staende.push_back(std::move(*outcome.stand));
     }
     // Accounts removed while the read ran lose what it brought.
     const auto current = [this](const MailKopf& kopf) { return isCurrent(kopf.konto); };

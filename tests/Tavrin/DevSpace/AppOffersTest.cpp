@@ -102,6 +102,43 @@ private Q_SLOTS:
         QVERIFY(AppOffers::apps({opt}, home(), {}, now).empty());
     }
 
+    // The package database and the process table are asked only about applications large
+    // enough to be offered; a name with a blank and a leading dash reaches dpkg as one path.
+    void onlyLargeApplicationsAreLookedUp_data()
+    {
+        QTest::addColumn<QStringList>("smallApps");
+        QTest::addColumn<QStringList>("largeApps");
+        QTest::newRow("a small one beside a large one") << QStringList{"-tiny app"} << QStringList{"-big app"};
+        QTest::newRow("only small ones") << QStringList{"-tiny app", "other"} << QStringList{};
+        QTest::newRow("only large ones") << QStringList{} << QStringList{"one", "two"};
+    }
+    void onlyLargeApplicationsAreLookedUp()
+    {
+        QFETCH(QStringList, smallApps);
+        QFETCH(QStringList, largeApps);
+        const test::ToolFolder tools{QStringList{}};
+        tools.addFake("dpkg", "", 1);
+        tools.addFake("ps", "/usr/bin/sleep 300\n", 0);
+        const QString opt = home() + "/opt";
+        for (const QString& app : smallApps)
+            test::allocateFile(opt + "/" + app + "/lib.bin", 100'000'000);
+        QStringList largePaths;
+        for (const QString& app : largeApps) {
+            test::allocateFile(opt + "/" + app + "/lib.bin", large);
+            largePaths.append(opt + "/" + app);
+        }
+        const QDateTime now(QDate(2026, 12, 9), QTime(10, 0), QTimeZone::utc());
+        const std::vector<DiskOffer> offers = AppOffers::apps({opt}, home(), {}, now);
+        QStringList offered;
+        for (const DiskOffer& offer : offers)
+            offered.append(offer.key);
+        QCOMPARE(offered, largePaths);
+        const QStringList expectedDpkg = largePaths.isEmpty() ? QStringList{}
+                                                              : QStringList{"-S -- " + largePaths.join(' ')};
+        QCOMPARE(tools.calls("dpkg"), expectedDpkg);
+        QCOMPARE(tools.calls("ps").size(), largePaths.isEmpty() ? 0 : 1);
+    }
+
     void judgesEachLargeApplication()
     {
         // Every time the judgement reads is stamped from this clock.
