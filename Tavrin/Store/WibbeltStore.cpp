@@ -10,7 +10,6 @@
 #include "Tavrin/Store/PriorityList.h"
 #include "Tavrin/Store/ProjectDiscovery.h"
 #include "Tavrin/Store/ProjectOrderings.h"
-#include "Tavrin/Store/ProviderSetup.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/SearchStore.h"
 #include "Tavrin/Store/StampTable.h"
@@ -81,11 +80,7 @@ void WibbeltStore::selectOnTab(const QString& route, ProjectTab tab)
 
 WibbeltStore& WibbeltStore::shared()
 {
-    static WibbeltStore* store = [] {
-        auto* created = new WibbeltStore(DecisionLedgerStore::shared());
-        providerSetup::installOn(*created);
-        return created;
-    }();
+    static WibbeltStore* store = new WibbeltStore(DecisionLedgerStore::shared());
     return *store;
 }
 

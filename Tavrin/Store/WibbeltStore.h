@@ -129,7 +129,7 @@ public:
     QCoro::Task<> start();
 
     // The AI back end. setupProvider() runs the installed set-up (none: the provider stays as
-    // set); the application's store runs providerSetup::setupProvider.
+    // set); the settings feature installs the application's set-up when it registers.
     std::shared_ptr<AIProvider> aiProvider() const { return m_aiProvider; }
     void setAIProvider(std::shared_ptr<AIProvider> provider);
     void setProviderSetup(std::function<QCoro::Task<>()> setup) { m_providerSetup = std::move(setup); }
