@@ -5,7 +5,6 @@
 #include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Store/BoundedTaskGroup.h"
 #include "Tavrin/Store/DailyCheck.h"
-#include "Tavrin/Store/GemNotices.h"
 #include "Tavrin/Store/LedgerRestore.h"
 #include "Tavrin/Store/PriorityList.h"
 #include "Tavrin/Store/ProjectDiscovery.h"
@@ -677,22 +676,6 @@ bool WibbeltStore::launchAtLoginShown() const
     if (LoginItem::applies())
         return LoginItem::status() == LoginItem::Status::enabled;
     return m_state.config.launchAtLogin.value_or(true);
-}
-
-void WibbeltStore::installNotifications(NotificationCenter& notifications, Clock clock)
-{
-    m_notices = std::make_unique<GemNotices>(*this, notifications, clock);
-    m_notices->setOpeners(m_noticeOpeners);
-    GemNotices* notices = m_notices.get();
-    m_scans->setGemNotifier([notices](std::vector<GemEntry> gems) { return notices->notifyGems(std::move(gems)); });
-    m_dailyCheck->setStep(QStringLiteral("maybeNudge"), [notices] { return notices->maybeNudge(); });
-}
-
-void WibbeltStore::setNoticeOpeners(NoticeOpeners openers)
-{
-    m_noticeOpeners = std::move(openers);
-    if (m_notices)
-        m_notices->setOpeners(m_noticeOpeners);
 }
 
 } // namespace tavrin
