@@ -2,10 +2,10 @@
 
 // The store speaking up on its own: gem notices after a fast rating pass and the morning nudge
 // towards a dormant project, a slice that the panel's registration attaches and the launch
-// installs on the desktop's notifications. Each is rationed
-// by dates in the configuration, and those dates move only after the notification service
-// accepted the notification, so a refused one is tried again on the next pass (a refused gem
-// notice is not repeated). Runs on the GUI thread.
+// installs on the desktop's notifications. Each is rationed by dates in the configuration, and
+// those dates move only after the notification service accepted the notification, so a refused
+// one is tried again on the next pass (a refused gem notice is not repeated). Runs on the GUI
+// thread.
 
 #include "Tavrin/Config/WibbeltConfig.h"
 #include "Tavrin/Platform/LocalNotification.h"
