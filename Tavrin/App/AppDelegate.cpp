@@ -23,7 +23,6 @@
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/AtomicFile.h"
-#include "common/Dates.h"
 #include "common/Defaults.h"
 #include "common/QuitStop.h"
 
@@ -64,9 +63,8 @@ void AppDelegate::applicationDidFinishLaunching()
     auto* manager = new NotificationManager(*new FreedesktopNotifications(QStringLiteral("Tavrin"), this), this);
     manager->setRouter(noticeRouter(m_app.store()));
     m_notifications = manager;
-    // The store's gem notices, nudges and reminders post through it, and so do the features,
-    // which take the desktop's services they hold at the same time (the capture shortcut).
-    m_app.store().installNotifications(*m_notifications, [] { return dates::now(); });
+    // The features' notices, nudges and reminders post through it; the features take the
+    // desktop's services they hold at the same time (the capture shortcut).
     m_launched = MainWindow::registry().runLaunchSteps(*m_notifications);
 
     SingleInstance::listenForReopen(this, [this] { m_app.showMainWindow(); });

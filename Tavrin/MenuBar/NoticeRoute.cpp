@@ -1,7 +1,7 @@
 #include "Tavrin/MenuBar/NoticeRoute.h"
 
+#include "Tavrin/MenuBar/GemNotices.h"
 #include "Tavrin/Platform/ReEntryActions.h"
-#include "Tavrin/Store/GemNotices.h"
 
 namespace tavrin {
 

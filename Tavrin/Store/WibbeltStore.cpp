@@ -5,12 +5,10 @@
 #include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Store/BoundedTaskGroup.h"
 #include "Tavrin/Store/DailyCheck.h"
-#include "Tavrin/Store/GemNotices.h"
 #include "Tavrin/Store/LedgerRestore.h"
 #include "Tavrin/Store/PriorityList.h"
 #include "Tavrin/Store/ProjectDiscovery.h"
 #include "Tavrin/Store/ProjectOrderings.h"
-#include "Tavrin/Store/ProviderSetup.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/SearchStore.h"
 #include "Tavrin/Store/StampTable.h"
@@ -81,11 +79,7 @@ void WibbeltStore::selectOnTab(const QString& route, ProjectTab tab)
 
 WibbeltStore& WibbeltStore::shared()
 {
-    static WibbeltStore* store = [] {
-        auto* created = new WibbeltStore(DecisionLedgerStore::shared());
-        providerSetup::installOn(*created);
-        return created;
-    }();
+    static WibbeltStore* store = new WibbeltStore(DecisionLedgerStore::shared());
     return *store;
 }
 
@@ -682,22 +676,6 @@ bool WibbeltStore::launchAtLoginShown() const
     if (LoginItem::applies())
         return LoginItem::status() == LoginItem::Status::enabled;
     return m_state.config.launchAtLogin.value_or(true);
-}
-
-void WibbeltStore::installNotifications(NotificationCenter& notifications, Clock clock)
-{
-    m_notices = std::make_unique<GemNotices>(*this, notifications, clock);
-    m_notices->setOpeners(m_noticeOpeners);
-    GemNotices* notices = m_notices.get();
-    m_scans->setGemNotifier([notices](std::vector<GemEntry> gems) { return notices->notifyGems(std::move(gems)); });
-    m_dailyCheck->setStep(QStringLiteral("maybeNudge"), [notices] { return notices->maybeNudge(); });
-}
-
-void WibbeltStore::setNoticeOpeners(NoticeOpeners openers)
-{
-    m_noticeOpeners = std::move(openers);
-    if (m_notices)
-        m_notices->setOpeners(m_noticeOpeners);
 }
 
 } // namespace tavrin

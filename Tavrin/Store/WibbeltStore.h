@@ -41,8 +41,6 @@ namespace tavrin {
 
 class DecisionLedgerStore;
 class DailyCheck;
-class GemNotices;
-class NotificationCenter;
 class LedgerRestore;
 class ScanStore;
 class WatchFolderWatch;
@@ -129,7 +127,7 @@ public:
     QCoro::Task<> start();
 
     // The AI back end. setupProvider() runs the installed set-up (none: the provider stays as
-    // set); the application's store runs providerSetup::setupProvider.
+    // set); the settings feature installs the application's set-up when it registers.
     std::shared_ptr<AIProvider> aiProvider() const { return m_aiProvider; }
     void setAIProvider(std::shared_ptr<AIProvider> provider);
     void setProviderSetup(std::function<QCoro::Task<>()> setup) { m_providerSetup = std::move(setup); }
@@ -236,7 +234,7 @@ public:
     QDateTime now() const { return m_clock(); }
     void setClock(Clock clock) { m_clock = std::move(clock); }
 
-    // The daily check and the notices it and the scans post.
+    // The daily check, whose steps the features fill in.
     DailyCheck& dailyCheck() { return *m_dailyCheck; }
     // Starts (or restarts) the hourly background pass; the application calls it after launch.
     // Each scheduling also brings the login item and the configuration in line.
@@ -249,12 +247,10 @@ public:
     Result<void> setLaunchAtLogin(bool wanted);
     // What the settings switch shows.
     bool launchAtLoginShown() const;
-    // Makes the notices post through `notifications` (which must outlive the store): the
-    // scans' gem notices and the morning nudge of the daily check.
-    void installNotifications(NotificationCenter& notifications, Clock clock);
-    GemNotices* notices() const { return m_notices.get(); }
-    // What answering a notice opens; kept for notices installed later.
-    void setNoticeOpeners(NoticeOpeners openers);
+    // What answering a gem notice or a nudge opens: the projects' feature fills it in, the
+    // notices' feature reads it when an answer comes.
+    void setNoticeOpeners(NoticeOpeners openers) { m_noticeOpeners = std::move(openers); }
+    const NoticeOpeners& noticeOpeners() const { return m_noticeOpeners; }
 
     // While a scan runs, project rows change one by one: their changes are gathered and told at
     // most once per this interval, and what is left with the end of the scan.
@@ -332,7 +328,6 @@ private:
     std::unique_ptr<ScanStore> m_scans;
     std::unique_ptr<LedgerRestore> m_ledgerRestore;
     std::unique_ptr<DailyCheck> m_dailyCheck;
-    std::unique_ptr<GemNotices> m_notices;
     NoticeOpeners m_noticeOpeners;
     std::unique_ptr<SearchStore> m_search;
     struct AttachedSlice {

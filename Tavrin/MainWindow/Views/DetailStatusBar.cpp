@@ -1,10 +1,10 @@
 #include "Tavrin/MainWindow/Views/DetailStatusBar.h"
 
+#include "Tavrin/AI/ProviderChoice.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/MainWindow/MainTool.h"
 #include "Tavrin/MainWindow/Views/ShellLabels.h"
 #include "Tavrin/MainWindow/Views/ShellPalette.h"
-#include "Tavrin/Store/ProviderSetup.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/PlatformText.h"
 
@@ -65,7 +65,7 @@ void DetailStatusBar::refresh()
     const StoreState& state = m_store.state();
     m_aiReady = m_store.aiProvider() != nullptr;
     m_dot->setPixmap(dot(m_aiReady ? shellPalette::green() : shellPalette::gray()));
-    const QString readiness = providerSetup::readiness(m_aiReady, m_store.providerSettled(), state.config.aiProvider);
+    const QString readiness = providerChoice::readiness(m_aiReady, m_store.providerSettled(), state.config.aiProvider);
     m_readiness->setText(readiness);
 
     m_scanDot->setVisible(state.isScanning);

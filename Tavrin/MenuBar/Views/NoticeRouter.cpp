@@ -1,15 +1,15 @@
 #include "Tavrin/MenuBar/Views/NoticeRouter.h"
 
 #include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/MenuBar/GemNotices.h"
 #include "Tavrin/Platform/ReEntryActions.h"
-#include "Tavrin/Store/GemNotices.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin {
 
 namespace {
 
-// The store's own answers to a nudge and a gem notice.
+// The notices' own answers to a nudge and a gem notice.
 void answerNotice(GemNotices& notices, const NoticeRoute& route)
 {
     using enum NoticeRoute::Kind;
@@ -36,7 +36,7 @@ NotificationManager::Router noticeRouter(WibbeltStore& store)
         case snoozeNudge:
         case openNudgeCockpit:
         case openProject:
-            if (GemNotices* notices = store.notices())
+            if (GemNotices* notices = store.findSlice<GemNotices>())
                 answerNotice(*notices, route);
             return;
         case openTodos:

@@ -7,8 +7,8 @@
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
+#include "Tavrin/Projects/AISearchStore.h"
 #include "Tavrin/Projects/ListTexts.h"
-#include "Tavrin/Store/SearchStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QFileInfo>
@@ -47,7 +47,7 @@ AiSearchBar::AiSearchBar(WibbeltStore& store, QWidget* parent) : QWidget(parent)
 
 void AiSearchBar::show(const QString& search)
 {
-    const SearchStore& searching = m_store.search();
+    const AISearchStore& searching = m_store.attachOnce<AISearchStore>();
     const bool busy = searching.state().aiSearching;
     const std::vector<AISearchHit> hits = busy ? std::vector<AISearchHit>{} : searching.aiHits(search);
     QStringList state{busy ? QStringLiteral("busy") : QStringLiteral("idle"),
@@ -83,7 +83,7 @@ void AiSearchBar::show(const QString& search)
     auto* ask = new LinkButton(QStringLiteral("Search with AI"), 11, m_content);
     ask->setIcon(QIcon(Icons::pixmap(QStringLiteral("sparkles"), 12, Color::systemBlue())));
     ask->setObjectName(QStringLiteral("aiSearchButton"));
-    connect(ask, &QPushButton::clicked, this, [this] { m_store.search().aiSearch(m_search); });
+    connect(ask, &QPushButton::clicked, this, [this] { m_store.attachOnce<AISearchStore>().aiSearch(m_search); });
     row->addWidget(ask);
     row->addStretch();
 }

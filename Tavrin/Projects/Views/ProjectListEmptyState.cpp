@@ -4,7 +4,7 @@
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/DesignKit/Typography.h"
-#include "Tavrin/Store/SearchStore.h"
+#include "Tavrin/Projects/AISearchStore.h"
 #include "Tavrin/Store/Views/ChooseFolderPrompt.h"
 #include "Tavrin/Store/Views/FolderPicker.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -50,7 +50,7 @@ ProjectListEmptyState::ProjectListEmptyState(WibbeltStore& store, QWidget* paren
     outer->addWidget(m_placeholder, 0, Qt::AlignHCenter);
     outer->addWidget(m_prompt, 0, Qt::AlignHCenter);
     outer->addStretch();
-    connect(m_ask, &QPushButton::clicked, this, [this] { m_store.search().aiSearch(m_search); });
+    connect(m_ask, &QPushButton::clicked, this, [this] { m_store.attachOnce<AISearchStore>().aiSearch(m_search); });
     connect(m_prompt, &ChooseFolderPrompt::chooseFolderRequested, this, [this] { folderPicker::choose(m_store); });
 }
 

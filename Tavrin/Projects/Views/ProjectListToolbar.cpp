@@ -7,12 +7,12 @@
 #include "Tavrin/DesignKit/Segments.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
+#include "Tavrin/Projects/AISearchStore.h"
 #include "Tavrin/Projects/ListTexts.h"
 #include "Tavrin/Projects/ProjectsLog.h"
 #include "Tavrin/Projects/Views/ProjectListLegend.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/ScanStore.h"
-#include "Tavrin/Store/SearchStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/PlatformText.h"
 
@@ -261,7 +261,7 @@ QToolButton* ProjectListToolbar::button(const QString& name) const
 void ProjectListToolbar::askAI()
 {
     if (ListTexts::returnAsksAI(m_search->text()))
-        m_store.search().aiSearch(m_search->text());
+        m_store.attachOnce<AISearchStore>().aiSearch(m_search->text());
 }
 
 void ProjectListToolbar::reloadFromDisk()

@@ -4,6 +4,7 @@
 #include "Tavrin/Doorman/FunnelBar.h"
 #include "Tavrin/Doorman/Views/FunnelBarView.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
+#include "Tavrin/Projects/AISearchStore.h"
 #include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Projects/ListTexts.h"
 #include "Tavrin/Projects/Views/AiSearchBar.h"
@@ -134,7 +135,7 @@ void ProjectListView::connectStore()
     });
     const auto soon = [this] { scheduleRefresh(); };
     connect(&m_store.search(), &SearchStore::docsChanged, this, soon);
-    connect(&m_store.search(), &SearchStore::aiSearchChanged, this, soon);
+    connect(&m_store.attachOnce<AISearchStore>(), &AISearchStore::aiSearchChanged, this, soon);
     if (const SteeringReading* steering = ProjectReadModel::steering(m_store))
         steering->watchRows(this, soon);
     if (LifecycleStore* lifecycle = m_store.findSlice<LifecycleStore>())
@@ -221,7 +222,7 @@ void ProjectListView::refresh()
     const std::vector<GitHubRepo> remoteOnly = lifecycle ? lifecycle->remoteOnlyRepos() : std::vector<GitHubRepo>{};
     QSet<QString> aiHits;
     if (!m_filters.search.isEmpty())
-        for (const AISearchHit& hit : m_store.search().aiHits(m_filters.search))
+        for (const AISearchHit& hit : m_store.attachOnce<AISearchStore>().aiHits(m_filters.search))
             aiHits.insert(hit.path);
     const ListInputs in = inputs(steering, byId, remoteOnly, aiHits);
     m_result = ListPipeline::run(in, m_filters);
@@ -239,7 +240,7 @@ void ProjectListView::showBars(const std::vector<SteeringItem>& steering, const 
     const auto remoteShown = std::count_if(m_result.rows.begin(), m_result.rows.end(),
                                            [](const TableRow& row) { return row.repo() != nullptr; });
     m_toolbar->show(m_filters, visible, qsizetype(remoteShown));
-    const bool aiSearching = m_store.search().state().aiSearching;
+    const bool aiSearching = m_store.attachOnce<AISearchStore>().state().aiSearching;
     m_aiBar->setVisible(!m_filters.search.isEmpty() && !m_result.rows.empty());
     if (m_aiBar->isVisibleTo(this))
         m_aiBar->show(m_filters.search);
@@ -268,7 +269,7 @@ void ProjectListView::showBars(const std::vector<SteeringItem>& steering, const 
     const bool empty = m_result.rows.empty();
     m_empty->setVisible(empty);
     if (empty) {
-        const bool foundNothing = m_store.search().aiFoundNothing(m_filters.search);
+        const bool foundNothing = m_store.attachOnce<AISearchStore>().aiFoundNothing(m_filters.search);
         m_empty->show(
             ListTexts::emptyState(m_filters, !m_store.state().config.watchedFolders.empty(), aiSearching, foundNothing),
             m_filters.search, aiSearching);

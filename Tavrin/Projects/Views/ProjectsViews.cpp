@@ -3,6 +3,7 @@
 #include "Tavrin/MainWindow/ActionParameters.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/Projects/AISearchStore.h"
 #include "Tavrin/Projects/CostActions.h"
 #include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Projects/ProjectTableActions.h"
@@ -35,6 +36,7 @@ void registerProjectsViews(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
     CostRadarStore& costs = registry.attachSlice<CostRadarStore>();
+    registry.attachSlice<AISearchStore>(); // the project list's AI search
     // Each page of the folder adds its route here.
     registerProjectTable(registry);
     registerCostViews(registry);

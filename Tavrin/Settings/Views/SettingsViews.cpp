@@ -1,6 +1,7 @@
 #include "Tavrin/Settings/Views/SettingsViews.h"
 
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/Settings/ProviderSetup.h"
 #include "Tavrin/Settings/SettingsPanes.h"
 #include "Tavrin/Settings/ToolCheckActions.h"
 #include "Tavrin/Settings/Views/GeneralPane.h"
@@ -35,6 +36,8 @@ void registerOwnPanes(MainRegistry& registry)
 void registerSettingsViews(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
+    // The AI back end the provider pane chooses is built before every AI operation.
+    providerSetup::installOn(store);
     registerOwnPanes(registry);
     registry.addBridge(toolCheckActions);
     MainListEntry list;

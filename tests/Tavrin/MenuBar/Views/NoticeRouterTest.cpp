@@ -3,8 +3,8 @@
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
+#include "Tavrin/MenuBar/GemNotices.h"
 #include "Tavrin/MenuBar/NotificationManager.h"
-#include "Tavrin/Store/GemNotices.h"
 #include "tests/support/QueuedCalls.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/FakeDesktopOpener.h"
@@ -38,12 +38,12 @@ struct Routed {
 
     Routed()
     {
-        store().installNotifications(manager, [this] { return now; });
+        store().attach<GemNotices>().install(manager, [this] { return now; });
         manager.setRouter(noticeRouter(store()));
         MainWindow::use(registry);
     }
     WibbeltStore& store() { return fixture.store(); }
-    GemNotices& notices() { return *store().notices(); }
+    GemNotices& notices() { return store().slice<GemNotices>(); }
     // The desktop's answer to the last notification posted.
     void answerLast(const QString& actionKey)
     {
@@ -81,13 +81,13 @@ private Q_SLOTS:
 
         Routed routed;
         QStringList seen;
-        GemNotices::Openers openers;
+        NoticeOpeners openers;
         openers.startAgent = [&seen](const QString& path, const QString& step) {
             seen << QStringLiteral("agent ") + path + QStringLiteral(": ") + step;
         };
         openers.openEditor = [&seen](const QString& path) { seen << QStringLiteral("editor ") + path; };
         openers.showAllProjects = [&seen] { seen << QStringLiteral("all projects"); };
-        routed.notices().setOpeners(openers);
+        routed.store().setNoticeOpeners(openers);
         FolderCache row;
         row.path = QStringLiteral("/p/alpha");
         row.data = WibbeltData();

@@ -1,4 +1,4 @@
-#include "Tavrin/Store/RelevanceCheck.h"
+#include "Tavrin/MenuBar/RelevanceCheck.h"
 
 #include "Tavrin/AI/JSONRepair.h"
 #include "common/Dates.h"

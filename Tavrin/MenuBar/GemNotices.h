@@ -1,16 +1,16 @@
 #pragma once
 
 // The store speaking up on its own: gem notices after a fast rating pass and the morning nudge
-// towards a dormant project. Each is rationed
-// by dates in the configuration, and those dates move only after the notification service
-// accepted the notification, so a refused one is tried again on the next pass (a refused gem
-// notice is not repeated). Runs on the GUI thread.
+// towards a dormant project, a slice that the panel's registration attaches and the launch
+// installs on the desktop's notifications. Each is rationed by dates in the configuration, and
+// those dates move only after the notification service accepted the notification, so a refused
+// one is tried again on the next pass (a refused gem notice is not repeated). Runs on the GUI
+// thread.
 
 #include "Tavrin/Config/WibbeltConfig.h"
 #include "Tavrin/Platform/LocalNotification.h"
 #include "Tavrin/Records/WibbeltData.h"
 #include "Tavrin/Store/GemEntry.h"
-#include "Tavrin/Store/NoticeOpeners.h"
 #include "Tavrin/Store/PriorityProject.h"
 #include "common/Result.h"
 
@@ -45,21 +45,22 @@ public:
     static constexpr int firstNudgeHour = 8;
     static constexpr int lastNudgeHour = 18;
 
-    // Both must outlive the notices; `clock` gives the local time now.
-    GemNotices(WibbeltStore& store, NotificationCenter& notifications, Clock clock, QObject* parent = nullptr);
+    explicit GemNotices(WibbeltStore& store);
 
-    // What the answers to a notice open.
-    using Openers = NoticeOpeners;
+    // Makes the notices post through `notifications` (which must outlive the slice): the
+    // scans' gem notices and the morning nudge of the daily check. `clock` gives the local
+    // time now.
+    void install(NotificationCenter& notifications, Clock clock);
 
     // The comeback candidates in ranked order; without a source there is nothing to nudge.
     void setComebackCandidates(Candidates candidates) { m_candidates = std::move(candidates); }
-    void setOpeners(Openers openers) { m_openers = std::move(openers); }
 
     QCoro::Task<> notifyGems(std::vector<GemEntry> gems);
     QCoro::Task<> maybeNudge();
 
     // Answers to a nudge and a gem notice (the notification centre routes them here by the
-    // notice's click data). The nudge's answers move the project's engagement:
+    // notice's click data); what they open is the store's notice openers. The nudge's answers
+    // move the project's engagement:
     // one point up for starting or opening it, one down (and two weeks' quiet) for "Not Today".
     void startNudge(const QString& path);
     void snoozeNudge(const QString& path);
@@ -88,10 +89,9 @@ private:
     static qint64 postedOn(const WibbeltConfig& config, const QDateTime& now);
 
     WibbeltStore& m_store;
-    NotificationCenter& m_notifications;
+    NotificationCenter* m_notifications = nullptr;
     Clock m_clock;
     Candidates m_candidates;
-    Openers m_openers;
 };
 
 } // namespace tavrin

@@ -1,9 +1,11 @@
-#include "Tavrin/Store/GemNotices.h"
+#include "Tavrin/MenuBar/GemNotices.h"
 
 #include "Tavrin/AI/AIProvider.h"
+#include "Tavrin/MenuBar/RelevanceCheck.h"
 #include "Tavrin/Platform/NotificationCenter.h"
+#include "Tavrin/Store/DailyCheck.h"
+#include "Tavrin/Store/NoticeOpeners.h"
 #include "Tavrin/Store/ProjectOrderings.h"
-#include "Tavrin/Store/RelevanceCheck.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -33,9 +35,16 @@ const FolderCache* cachedFolder(const std::vector<FolderCache>& cache, const QSt
 
 } // namespace
 
-GemNotices::GemNotices(WibbeltStore& store, NotificationCenter& notifications, Clock clock, QObject* parent)
-    : QObject(parent), m_store(store), m_notifications(notifications), m_clock(std::move(clock))
+GemNotices::GemNotices(WibbeltStore& store) : m_store(store)
 {
+}
+
+void GemNotices::install(NotificationCenter& notifications, Clock clock)
+{
+    m_notifications = &notifications;
+    m_clock = std::move(clock);
+    m_store.scans().setGemNotifier([this](std::vector<GemEntry> gems) { return notifyGems(std::move(gems)); });
+    m_store.dailyCheck().setStep(QStringLiteral("maybeNudge"), [this] { return maybeNudge(); });
 }
 
 bool GemNotices::isDiscovered(const QString& path) const
@@ -47,6 +56,7 @@ bool GemNotices::isDiscovered(const QString& path) const
 
 void GemNotices::startNudge(const QString& path)
 {
+    const NoticeOpeners& openers = m_store.noticeOpeners();
     bumpEngagement(path, +1);
     const FolderCache* cached = cachedFolder(m_store.state().cachedFolders, path);
     const std::optional<WibbeltData> record = cached ? cached->data : std::nullopt;
@@ -55,28 +65,30 @@ void GemNotices::startNudge(const QString& path)
         step = *record->report->reEntryAction;
     else if (record && record->scoring.aiSuggestion)
         step = *record->scoring.aiSuggestion;
-    if (!step.isEmpty() && m_openers.startAgent)
-        m_openers.startAgent(path, step);
-    else if (step.isEmpty() && m_openers.openEditor)
-        m_openers.openEditor(path);
+    if (!step.isEmpty() && openers.startAgent)
+        openers.startAgent(path, step);
+    else if (step.isEmpty() && openers.openEditor)
+        openers.openEditor(path);
 }
 
 void GemNotices::openNudgeCockpit(const QString& path)
 {
+    const NoticeOpeners& openers = m_store.noticeOpeners();
     bumpEngagement(path, +1);
     if (isDiscovered(path)) {
-        if (m_openers.showProject)
-            m_openers.showProject(path);
-    } else if (m_openers.showAllProjects) {
-        m_openers.showAllProjects();
+        if (openers.showProject)
+            openers.showProject(path);
+    } else if (openers.showAllProjects) {
+        openers.showAllProjects();
     }
 }
 
 void GemNotices::openProject(const QString& path)
 {
+    const NoticeOpeners& openers = m_store.noticeOpeners();
     if (isDiscovered(path)) {
-        if (m_openers.showProject)
-            m_openers.showProject(path);
+        if (openers.showProject)
+            openers.showProject(path);
     } else {
         m_store.desktop().openFolder(path);
     }
@@ -84,7 +96,7 @@ void GemNotices::openProject(const QString& path)
 
 QCoro::Task<Result<quint32>> GemNotices::post(LocalNotification notification)
 {
-    QCoro::Task<Result<quint32>> posting = m_notifications.posted(std::move(notification));
+    QCoro::Task<Result<quint32>> posting = m_notifications->posted(std::move(notification));
     co_return co_await posting;
 }
 

@@ -1,4 +1,4 @@
-#include "Tavrin/Store/RelevanceCheck.h"
+#include "Tavrin/MenuBar/RelevanceCheck.h"
 #include "common/Dates.h"
 #include "tests/support/TestRegistry.h"
 
@@ -9,7 +9,7 @@ using Status = RelevanceVerdict::Status;
 
 namespace {
 
-const QDateTime now = QDateTime(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC);
+const QDateTime checkNow = QDateTime(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC);
 constexpr qint64 day = 86'400;
 
 std::optional<RelevanceVerdict> verdictCheckedAt(const QString& checkedAt)
@@ -19,7 +19,7 @@ std::optional<RelevanceVerdict> verdictCheckedAt(const QString& checkedAt)
 
 QString secondsAgo(qint64 seconds)
 {
-    return dates::toIso8601(now.addSecs(-seconds));
+    return dates::toIso8601(checkNow.addSecs(-seconds));
 }
 
 } // namespace
@@ -50,8 +50,8 @@ private Q_SLOTS:
         QFETCH(qint64, scoredAgo);
         QFETCH(bool, asks);
         const auto verdict = checkedAt.isEmpty() ? std::nullopt : verdictCheckedAt(checkedAt);
-        const auto scoredAt = scoredAgo < 0 ? std::nullopt : std::optional(now.addSecs(-scoredAgo));
-        QCOMPARE(relevanceCheck::needsRelevanceCheck(verdict, scoredAt, now), asks);
+        const auto scoredAt = scoredAgo < 0 ? std::nullopt : std::optional(checkNow.addSecs(-scoredAgo));
+        QCOMPARE(relevanceCheck::needsRelevanceCheck(verdict, scoredAt, checkNow), asks);
     }
 
     void readingTheAnswer_data()

@@ -7,7 +7,7 @@
 #include "Tavrin/AI/OpenAICompatibleBridge.h"
 #include "Tavrin/AI/OpenAIKeychain.h"
 #include "Tavrin/AI/SubscriptionProvider.h"
-#include "Tavrin/Store/ProviderSetup.h"
+#include "Tavrin/Settings/ProviderSetup.h"
 #include "Tavrin/Store/StoreLog.h"
 #include "tests/support/FakeTool.h"
 #include "tests/support/MemoryKeychain.h"
@@ -249,36 +249,6 @@ private Q_SLOTS:
         QCOMPARE(kindOfProvider(store.aiProvider()), QStringLiteral("claude"));
     }
 
-    // Without a provider the status line says whether one is still being looked for, or that
-    // none was found and where to set one up.
-    void theReadinessSaysWhatIsMissing_data()
-    {
-        QTest::addColumn<bool>("ready");
-        QTest::addColumn<bool>("settled");
-        QTest::addColumn<QString>("choice");
-        QTest::addColumn<QString>("said");
-        const QString noAgent = QStringLiteral("No AI agent found — set one up in Settings → AI Provider");
-        QTest::newRow("claude ready") << true << true << "claude"
-                                      << "Claude Code ready";
-        QTest::newRow("endpoint ready") << true << true << "openai"
-                                        << "AI ready";
-        QTest::newRow("still looking") << false << false << "claude"
-                                       << "Setting up AI";
-        QTest::newRow("no claude") << false << true << "claude" << noAgent;
-        QTest::newRow("no codex") << false << true << "codex" << noAgent;
-        QTest::newRow("no jcode") << false << true << "jcode" << noAgent;
-        QTest::newRow("no endpoint") << false << true << "openai"
-                                     << "No AI endpoint set — set one up in Settings → AI Provider";
-    }
-    void theReadinessSaysWhatIsMissing()
-    {
-        QFETCH(bool, ready);
-        QFETCH(bool, settled);
-        QFETCH(QString, choice);
-        QFETCH(QString, said);
-        QCOMPARE(providerSetup::readiness(ready, settled, choice), said);
-    }
-
     // The store knows when a set-up has ended without a provider.
     void aSetUpThatFoundNothingHasSettled()
     {
@@ -443,26 +413,6 @@ private Q_SLOTS:
         config.openAIEndpoint = QStringLiteral("http://127.0.0.1:9/v1");
         config.openAIModel = model;
         QCOMPARE(providerSetup::keeps(&bridge, config, key), kept);
-    }
-
-    void jcodeServesEveryUnknownChoice_data()
-    {
-        QTest::addColumn<QString>("choice");
-        QTest::addColumn<int>("kind");
-        QTest::newRow("claude") << "claude" << int(providerSetup::Kind::claude);
-        QTest::newRow("codex") << "codex" << int(providerSetup::Kind::codex);
-        QTest::newRow("openai") << "openai" << int(providerSetup::Kind::openai);
-        QTest::newRow("jcode-acp") << "jcode-acp" << int(providerSetup::Kind::jcodeAcp);
-        QTest::newRow("jcode") << "jcode" << int(providerSetup::Kind::jcode);
-        QTest::newRow("case counts") << "Claude" << int(providerSetup::Kind::jcode);
-        QTest::newRow("gemini") << "gemini" << int(providerSetup::Kind::jcode);
-        QTest::newRow("empty") << "" << int(providerSetup::Kind::jcode);
-    }
-    void jcodeServesEveryUnknownChoice()
-    {
-        QFETCH(QString, choice);
-        QFETCH(int, kind);
-        QCOMPARE(int(providerSetup::kindOf(choice)), kind);
     }
 };
 

@@ -1,4 +1,4 @@
-#include "Tavrin/Store/AISearchAnswer.h"
+#include "Tavrin/Projects/AISearchAnswer.h"
 
 #include "common/Json.h"
 

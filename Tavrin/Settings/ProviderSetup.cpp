@@ -1,4 +1,4 @@
-#include "Tavrin/Store/ProviderSetup.h"
+#include "Tavrin/Settings/ProviderSetup.h"
 
 #include "Tavrin/AI/ACPBridge.h"
 #include "Tavrin/AI/ClaudeBridge.h"
@@ -44,23 +44,6 @@ void reportReady(WibbeltStore& store, const QString& checking, const QString& re
 QString checkingText(const QString& what)
 {
     return QStringLiteral("Checking ") + what + QStringLiteral("…");
-}
-
-QString choiceValue(Kind kind)
-{
-    switch (kind) {
-    case Kind::claude:
-        return QStringLiteral("claude");
-    case Kind::codex:
-        return QStringLiteral("codex");
-    case Kind::openai:
-        return QStringLiteral("openai");
-    case Kind::jcodeAcp:
-        return QStringLiteral("jcode-acp");
-    case Kind::jcode:
-        break;
-    }
-    return QStringLiteral("jcode");
 }
 
 // Whether a set-up that started for `kind` with `fallbackAtStart` may still install its result.
@@ -237,14 +220,6 @@ QCoro::Task<> setUpJcode(QPointer<WibbeltStore> store, Kind kind)
 
 } // namespace
 
-Kind kindOf(const QString& choice)
-{
-    for (Kind kind : {Kind::claude, Kind::codex, Kind::openai, Kind::jcodeAcp})
-        if (choice == choiceValue(kind))
-            return kind;
-    return Kind::jcode;
-}
-
 bool keeps(const AIProvider* current, const WibbeltConfig& config, const std::optional<QString>& apiKey)
 {
     if (!current)
@@ -277,18 +252,6 @@ bool keeps(const AIProvider* current, const WibbeltConfig& config, const std::op
 QString choiceName(Choice choice)
 {
     return choice == Choice::codex ? QStringLiteral("Codex") : QStringLiteral("Claude");
-}
-
-QString readiness(bool ready, bool settled, const QString& choice)
-{
-    const Kind kind = kindOf(choice);
-    if (ready)
-        return kind == Kind::claude ? QStringLiteral("Claude Code ready") : QStringLiteral("AI ready");
-    if (!settled)
-        return QStringLiteral("Setting up AI");
-    if (kind == Kind::openai)
-        return QStringLiteral("No AI endpoint set — set one up in Settings → AI Provider");
-    return QStringLiteral("No AI agent found — set one up in Settings → AI Provider");
 }
 
 QCoro::Task<> setupProvider(QPointer<WibbeltStore> store)

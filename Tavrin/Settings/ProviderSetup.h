@@ -5,6 +5,7 @@
 // status line. Called before every AI operation, so it first tests whether the back end in
 // place still matches the configuration and rebuilds only when it does not.
 
+#include "Tavrin/AI/ProviderChoice.h"
 #include "Tavrin/AI/SubscriptionProvider.h"
 #include "Tavrin/Config/WibbeltConfig.h"
 
@@ -23,9 +24,8 @@ class WibbeltStore;
 
 namespace providerSetup {
 
-// The kinds of back end a choice builds; every unknown choice means jcode.
-enum class Kind { claude, codex, openai, jcodeAcp, jcode };
-Kind kindOf(const QString& choice);
+using providerChoice::Kind;
+using providerChoice::kindOf;
 
 // Whether `current` still serves `config` (the keep test). `apiKey`: the endpoint key as cached.
 bool keeps(const AIProvider* current, const WibbeltConfig& config, const std::optional<QString>& apiKey);
@@ -33,11 +33,8 @@ bool keeps(const AIProvider* current, const WibbeltConfig& config, const std::op
 // "Claude" or "Codex": the choice value with a capital first letter.
 QString choiceName(SubscriptionProvider::Choice choice);
 
-// What the status line says of the back end: ready, still being set up (`settled` false), or
-// missing, with where the user sets one up.
-QString readiness(bool ready, bool settled, const QString& choice);
-
-// The store's set-up; never throws. Installed on the application's store by installOn().
+// The store's set-up; never throws. The settings' registration installs it on the
+// application's store through installOn().
 QCoro::Task<> setupProvider(QPointer<WibbeltStore> store);
 void installOn(WibbeltStore& store);
 

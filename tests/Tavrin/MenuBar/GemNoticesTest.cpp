@@ -2,7 +2,7 @@
 #include "tests/support/store/NudgeCandidate.h"
 #include "tests/support/store/StoreFixture.h"
 
-#include "Tavrin/Store/GemNotices.h"
+#include "Tavrin/MenuBar/GemNotices.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "common/Dates.h"
 #include "tests/support/CapturedMessages.h"
@@ -33,10 +33,10 @@ struct Notices {
 
     Notices()
     {
-        fixture.store().installNotifications(center, [this] { return now; });
+        fixture.store().attach<GemNotices>().install(center, [this] { return now; });
     }
     WibbeltStore& store() { return fixture.store(); }
-    GemNotices& notices() { return *store().notices(); }
+    GemNotices& notices() { return store().slice<GemNotices>(); }
     const WibbeltConfig& config() { return store().state().config; }
     void configure(const std::function<void(WibbeltConfig&)>& edit) { store().changeConfig(edit); }
 };
