@@ -6,6 +6,7 @@
 #include "Tavrin/Mail/MailKeychain.h"
 #include "Tavrin/Mail/MailProblemText.h"
 #include "Tavrin/Mail/MailStoreOutcome.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "common/Concurrently.h"
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"
@@ -40,11 +41,20 @@ void keepWhere(std::vector<T>& values, const std::function<bool(const T&)>& keep
 MailStore::MailStore(WibbeltStore& store, MailStoreSetup setup, QObject* parent)
     : QObject(parent), m_store(store), m_setup(std::move(setup))
 {
+    ProjectReadModel::of(store).fillMail([this] {
+        const MailSettings& settings = m_store.state().config.mail;
+        MailReading reading{settings.enabled, {}};
+        for (const MailSettings::Account& account : settings.accounts)
+            reading.ownAddresses << account.address;
+        return reading;
+    });
 }
 
 MailStore::~MailStore()
 {
     m_stop.request_stop();
+    if (ProjectReadModel* model = m_store.findSlice<ProjectReadModel>())
+        model->fillMail({});
 }
 
 std::vector<MailSettings::Account> MailStore::accounts() const

@@ -2,6 +2,7 @@
 #include "Tavrin/Mail/MailAIGate.h"
 #include "Tavrin/Mail/MailKeychain.h"
 #include "Tavrin/Mail/MailStore.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "portfolio-library/MailHeaderCache.h"
 #include "tests/MailKit/FakeGmailAccess.h"
 #include "tests/Tavrin/Mail/MailTestData.h"
@@ -144,6 +145,22 @@ private Q_SLOTS:
         QVERIFY(settings().accounts.empty());
         QVERIFY(!MailKeychain::read(konto));
         QVERIFY(m_mail->state().koepfe.empty());
+    }
+
+    // What other features read of mail follows the switch and the accounts as they are added and
+    // removed, and reads as off once mail is gone.
+    void theReadModelFollowsTheSwitchAndTheAccounts()
+    {
+        const auto reading = [this] { return ProjectReadModel::mail(m_fixture->store()); };
+        QCOMPARE(reading(), MailReading());
+        QCOMPARE(add(QStringLiteral("Owner@Example.org"), QStringLiteral("abcdefghijklmnop")), std::optional<QString>());
+        QCOMPARE(reading(), (MailReading{false, {QStringLiteral("owner@example.org")}}));
+        m_mail->setMailEnabled(true);
+        QCOMPARE(reading(), (MailReading{true, {QStringLiteral("owner@example.org")}}));
+        m_fixture->await(m_mail->removeMailAccount(settings().accounts.front().konto));
+        QCOMPARE(reading(), (MailReading{true, {}}));
+        m_mail.reset();
+        QCOMPARE(reading(), MailReading());
     }
 
     void switchesChangeTheirAccountOnly()

@@ -1,4 +1,5 @@
 #include "Tavrin/Goals/Views/TodoPage.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/Tavrin/Goals/TodoViews/TodoViewsFixture.h"
 #include "tests/support/TestRegistry.h"
@@ -152,7 +153,11 @@ private Q_SLOTS:
         test::TodoViewsFixture fixture;
         const Todo todo = storedWith(fixture, [](Todo& t) { t.mail = QStringLiteral("work:42"); });
         TodoPage page(fixture.store(), fixture.todos(), todo.id);
+        bool mailOn = false;
+        ProjectReadModel::of(fixture.store()).fillMail([&mailOn] { return MailReading{mailOn, {}}; });
         QVERIFY(!pageButtons(page).contains(QStringLiteral("Open This Mail")));
+        // Mail's switch is a change of the configuration, on which the page reads again.
+        mailOn = true;
         fixture.store().changeConfig([](WibbeltConfig& config) { config.mail.enabled = true; });
         QTRY_VERIFY(pageButtons(page).contains(QStringLiteral("Open This Mail")));
         pressPageButton(page, QStringLiteral("Open This Mail"));
