@@ -1,5 +1,5 @@
-#include "Tavrin/Display/AgendaSources.h"
 #include "Tavrin/Display/TrmnlService.h"
+#include "Tavrin/Display/AgendaSources.h"
 #include "Tavrin/Display/TrmnlPreferences.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "common/Defaults.h"

@@ -5,6 +5,7 @@
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "portfolio-library/MailHeaderCache.h"
 #include "tests/MailKit/FakeGmailAccess.h"
+#include "tests/Tavrin/Mail/MailBlockEdit.h"
 #include "tests/Tavrin/Mail/MailTestData.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/FakeGmailServer.h"
@@ -49,7 +50,7 @@ class MailAccountsTest : public QObject {
         return problem;
     }
 
-    const MailSettings& settings() { return m_fixture->store().state().config.mail; }
+    MailSettings settings() { return MailSettings::of(m_fixture->store().state().config); }
 
 private Q_SLOTS:
     void init()
@@ -136,7 +137,7 @@ private Q_SLOTS:
 
     void removingAnAccountTakesItsPassword()
     {
-        m_fixture->store().changeConfig([](WibbeltConfig& config) { config.mail.enabled = true; });
+        m_fixture->store().changeConfig([](WibbeltConfig& config) { test::mailIn(config)->enabled = true; });
         QCOMPARE(add(QStringLiteral("owner@example.org"), QStringLiteral("abcdefghijklmnop")),
                  std::optional<QString>());
         QCOMPARE(m_mail->state().koepfe.size(), std::size_t(1)); // read at once
@@ -153,7 +154,8 @@ private Q_SLOTS:
     {
         const auto reading = [this] { return ProjectReadModel::mail(m_fixture->store()); };
         QCOMPARE(reading(), MailReading());
-        QCOMPARE(add(QStringLiteral("Owner@Example.org"), QStringLiteral("abcdefghijklmnop")), std::optional<QString>());
+        QCOMPARE(add(QStringLiteral("Owner@Example.org"), QStringLiteral("abcdefghijklmnop")),
+                 std::optional<QString>());
         QCOMPARE(reading(), (MailReading{false, {QStringLiteral("owner@example.org")}}));
         m_mail->setMailEnabled(true);
         QCOMPARE(reading(), (MailReading{true, {QStringLiteral("owner@example.org")}}));
@@ -166,7 +168,7 @@ private Q_SLOTS:
     void switchesChangeTheirAccountOnly()
     {
         m_fixture->store().changeConfig([](WibbeltConfig& config) {
-            config.mail.accounts = {accountOf(first), accountOf(second)};
+            test::mailIn(config)->accounts = {accountOf(first), accountOf(second)};
         });
         m_mail->setMailAI(true, second);
         m_mail->setMailActions(false, second);
@@ -215,9 +217,9 @@ private Q_SLOTS:
         MailSettings::Account account = accountOf(first);
         account.aiAllowed = true;
         m_fixture->store().changeConfig([&account](WibbeltConfig& config) {
-            config.mail.enabled = true;
-            config.mail.accounts = {account};
-            config.mail.aiOffDomains = {QStringLiteral("bank.example")};
+            test::mailIn(config)->enabled = true;
+            test::mailIn(config)->accounts = {account};
+            test::mailIn(config)->aiOffDomains = {QStringLiteral("bank.example")};
         });
         QString answer;
         auto drafting = [](MailStore& mail, QString sender, QString& out) -> QCoro::Task<> {
@@ -234,7 +236,7 @@ private Q_SLOTS:
                            m_mail->draftReplyWithAI(QStringLiteral("a1b2"), QStringLiteral("PROMPT"),
                                                     QStringLiteral("info@BANK.example"))),
                  MailAIGate::domainOffText);
-        m_fixture->store().changeConfig([](WibbeltConfig& config) { config.mail.enabled = false; });
+        m_fixture->store().changeConfig([](WibbeltConfig& config) { test::mailIn(config)->enabled = false; });
         QCOMPARE(failureOf(*m_fixture,
                            m_mail->draftReplyWithAI(QStringLiteral("a1b2"), QStringLiteral("PROMPT"),
                                                     QStringLiteral("carla@example.net"))),
@@ -252,8 +254,8 @@ private Q_SLOTS:
         MailSettings::Account account = accountOf(first);
         account.aiAllowed = true;
         m_fixture->store().changeConfig([&account](WibbeltConfig& config) {
-            config.mail.enabled = true;
-            config.mail.accounts = {account};
+            test::mailIn(config)->enabled = true;
+            test::mailIn(config)->accounts = {account};
         });
         mail::MailVolltext text;
         text.von = QStringLiteral("carla@example.net");
