@@ -86,8 +86,10 @@ int main(int argc, char** argv)
     DecisionLedgerStore ledger(QDir(root.path()).filePath(QStringLiteral("ledger.json")));
     WibbeltStore store(ledger);
     store.changeConfig([](WibbeltConfig& config) {
-        config.mail.enabled = true;
-        config.mail.accounts = {accountOf(QStringLiteral("a1b2")), accountOf(QStringLiteral("c3d4"))};
+        MailSettings settings;
+        settings.enabled = true;
+        settings.accounts = {accountOf(QStringLiteral("a1b2")), accountOf(QStringLiteral("c3d4"))};
+        settings.writeTo(config);
     });
     MailStoreSetup setup;
     setup.cacheDir = QDir(root.path()).filePath(QStringLiteral("cache"));

@@ -110,7 +110,7 @@ QCoro::Task<std::vector<ChatSection>> gather(WibbeltStore& store, QString said, 
         sections.push_back({QStringLiteral("Notes in the Merkwarte that fit"), noteText(found)});
     }
     const ChatMail* mailbox = store.findSlice<ChatMail>();
-    if (mail && mailbox && mailbox->waiting() && store.state().config.mail.enabled && BrainChat::asksForMail(said)) {
+    if (mail && mailbox && mailbox->waiting() && ProjectReadModel::mail(store).on && BrainChat::asksForMail(said)) {
         QCoro::Task<std::optional<std::vector<ChatMailHeader>>> reading = mailbox->waiting()();
         const std::optional<std::vector<ChatMailHeader>> waiting = co_await reading;
         if (!self)

@@ -91,6 +91,12 @@ private:
     QStringList& m_dropped;
 };
 
+WibbeltConfig::BlockCheck& mailBlockCheck()
+{
+    static WibbeltConfig::BlockCheck check;
+    return check;
+}
+
 QString migratedProvider(const QString& stored)
 {
     if (stored == QLatin1String("kimi") || stored == QLatin1String("kimi-acp"))
@@ -172,16 +178,24 @@ void decodeMembers(const TolerantReader& r, WibbeltConfig& c)
     c.vaultWriteEnabled = r.value<bool>(QStringLiteral("vaultWriteEnabled"), d.vaultWriteEnabled);
     c.remoteOrdersEnabled = r.value<bool>(QStringLiteral("remoteOrdersEnabled"), d.remoteOrdersEnabled);
     c.deletedProjects = r.value<qint64>(QStringLiteral("deletedProjects"), d.deletedProjects);
-    c.mail = r.read<MailSettings>(QStringLiteral("mail"), [&](const QJsonValue& v) {
-                  return MailSettings::fromJson(v, [&](const QString& at, const QString& error) {
-                      r.dropped() << QStringLiteral("mail.%1: %2").arg(at, error);
-                  });
-              }).value_or(d.mail);
+    c.mail = r.read<QJsonObject>(QStringLiteral("mail"), [&](const QJsonValue& v) {
+        QJsonObject block = json::decode<QJsonObject>(v, QStringLiteral("mail"));
+        if (const WibbeltConfig::BlockCheck& check = mailBlockCheck())
+            check(block, [&](const QString& at, const QString& error) {
+                r.dropped() << QStringLiteral("mail.%1: %2").arg(at, error);
+            });
+        return block;
+    });
     c.assistantName = r.value<QString>(QStringLiteral("assistantName"), d.assistantName);
     c.userName = r.value<QString>(QStringLiteral("userName"));
 }
 
 } // namespace
+
+void WibbeltConfig::checkMailBlockWith(BlockCheck check)
+{
+    mailBlockCheck() = std::move(check);
+}
 
 QString WibbeltConfig::userNameOrAccount() const
 {

@@ -9,10 +9,10 @@
 // had to be dropped, save() first copies the defaults file aside, so nothing is lost for good.
 
 #include "Tavrin/Config/AppHotKey.h"
-#include "Tavrin/Config/MailSettings.h"
 #include "Tavrin/Config/MaintenanceConfig.h"
 #include "Tavrin/Config/SavedReset.h"
 #include "Tavrin/Config/WatchFolder.h"
+#include "common/Json.h"
 #include "common/Result.h"
 
 #include <QDateTime>
@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -74,7 +75,15 @@ struct WibbeltConfig {
     // How the prompts name the user; absent or blank: the account's full name.
     std::optional<QString> userName;
     qint64 deletedProjects = 0;
-    MailSettings mail;
+    // The mail's block as it was read, written back as it is; absent when the stored document
+    // has none. Only mail decodes it (Tavrin/Mail/MailSettings).
+    std::optional<QJsonObject> mail;
+
+    // How the mail block reports the values it cannot use ("accounts[1]"), so that they are
+    // reported and kept aside like the configuration's own. Mail sets it; without it the block
+    // is held unchecked.
+    using BlockCheck = std::function<void(const QJsonObject& block, const json::DropHandler& onDrop)>;
+    static void checkMailBlockWith(BlockCheck check);
 
     // The record of all defaults.
     static const WibbeltConfig& defaultConfig();

@@ -17,14 +17,6 @@ namespace tavrin {
 
 namespace {
 
-QStringList ownAddresses(const WibbeltConfig& config)
-{
-    QStringList addresses;
-    for (const MailSettings::Account& account : config.mail.accounts)
-        addresses << account.address;
-    return addresses;
-}
-
 TrmnlService::Peers defaultPeers(WibbeltStore& store)
 {
     TrmnlService::Peers peers;
@@ -36,9 +28,8 @@ TrmnlService::Peers defaultPeers(WibbeltStore& store)
         return TrmnlFields::LimitPair{ClaudeUsage::readLimits(now), readCodex ? readCodex(now) : std::nullopt};
     };
     peers.calendarAllowed = [] { return AgendaSources::accessGranted(); };
-    const QStringList addresses = ownAddresses(store.state().config);
-    peers.readAgenda = [addresses](const QDateTime& now) {
-        return AgendaSources::upcoming(now, addresses, LocalCalendar::current());
+    peers.readAgenda = [](const QDateTime& now, const QStringList& ownAddresses) {
+        return AgendaSources::upcoming(now, ownAddresses, LocalCalendar::current());
     };
     peers.post = TrmnlTransport::send;
     return peers;
@@ -163,7 +154,8 @@ QCoro::Task<> TrmnlService::push(TrmnlEndpoint endpoint)
     const TrmnlPreferences prefs = TrmnlPreferences::load();
     std::optional<std::vector<AgendaItem>> agenda;
     if (!prefs.hidden.contains(TrmnlBlock::agenda) && m_peers.calendarAllowed()) {
-        auto readAgenda = [read = m_peers.readAgenda, now = m_peers.now()] { return read(now); };
+        auto readAgenda = [read = m_peers.readAgenda, now = m_peers.now(),
+                           own = ProjectReadModel::mail(m_store).ownAddresses] { return read(now, own); };
         agenda = co_await runOnIoPool(std::move(readAgenda));
         if (!self)
             co_return;
@@ -209,7 +201,9 @@ QCoro::Task<bool> TrmnlService::removeWebhook()
 
 QCoro::Task<std::vector<AgendaItem>> TrmnlService::upcoming(QDateTime now)
 {
-    auto read = [read = m_peers.readAgenda, now] { return read(now); };
+    auto read = [read = m_peers.readAgenda, now, own = ProjectReadModel::mail(m_store).ownAddresses] {
+        return read(now, own);
+    };
     co_return co_await runOnIoPool(std::move(read));
 }
 

@@ -43,7 +43,9 @@ public:
         std::function<std::optional<QString>()> readWebhook;
         std::function<TrmnlFields::LimitPair(const QDateTime& now)> readLimits;
         std::function<bool()> calendarAllowed;
-        std::function<std::vector<AgendaItem>(const QDateTime& now)> readAgenda;
+        // The user's own addresses (the mail accounts', read when the agenda is read) leave out
+        // what the user declined.
+        std::function<std::vector<AgendaItem>(const QDateTime& now, const QStringList& ownAddresses)> readAgenda;
         std::function<QCoro::Task<TrmnlOutcome>(QString url, QMap<QString, QString> fields, TrmnlEndpoint endpoint)>
             post;
     };

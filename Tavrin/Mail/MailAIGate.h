@@ -5,7 +5,7 @@
 // data in the mail, the sender domains kept from the AI and a provider that is ready.
 
 #include "MailKit/MailVolltext.h"
-#include "Tavrin/Config/WibbeltConfig.h"
+#include "Tavrin/Mail/MailSettings.h"
 
 #include <QString>
 

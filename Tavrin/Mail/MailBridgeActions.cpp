@@ -51,10 +51,12 @@ QCoro::Task<ActionResult> mailSeed(QPointer<MailStore> mail, WibbeltStore* store
     pri1.konto = QStringLiteral("pri1");
     pri1.address = QStringLiteral("alex.example@gmail.com");
     store->changeConfig([&](WibbeltConfig& config) {
-        config.mail.enabled = true;
-        config.mail.accounts = {demo, pri1};
+        MailSettings settings = MailSettings::of(config);
+        settings.enabled = true;
+        settings.accounts = {demo, pri1};
+        settings.writeTo(config);
     });
-    mail->seed(store->state().config.mail.accounts);
+    mail->seed(mail->settings().accounts);
     QCoro::Task<> loading = mail->loadDismissals();
     co_await loading;
     co_return ActionResult::ok(QStringLiteral("seeded"));
@@ -280,7 +282,7 @@ qint64 mailsOf(const std::vector<mail::SenderGruppe>& groups)
 
 void writeKeys(QMap<QString, QString>& snapshot, const WibbeltStore& store, const QDateTime&)
 {
-    const MailSettings& settings = store.state().config.mail;
+    const MailSettings settings = MailSettings::of(store.state().config);
     snapshot[QStringLiteral("mail.enabled")] = text::truth(settings.enabled);
     snapshot[QStringLiteral("mail.accounts")] = text::number(qint64(settings.accounts.size()));
     const auto* mail = store.findSlice<MailStore>();

@@ -6,7 +6,7 @@
 #include "MailKit/MailKopf.h"
 #include "MailKit/MailTreffer.h"
 #include "MailKit/SenderGruppe.h"
-#include "Tavrin/Config/MailSettings.h"
+#include "Tavrin/Mail/MailSettings.h"
 
 #include "MailKit/MailActionEntry.h"
 #include "MailKit/MailFadenEintrag.h"

@@ -6,7 +6,7 @@
 #include "MailKit/MailActionEntry.h"
 #include "MailKit/SortLauf.h"
 #include "MailKit/SortZurueckErgebnis.h"
-#include "Tavrin/Config/MailSettings.h"
+#include "Tavrin/Mail/MailSettings.h"
 
 #include <QList>
 #include <QString>

@@ -2,7 +2,7 @@
 
 // The mail settings' line in the settings list.
 
-#include "Tavrin/Config/MailSettings.h"
+#include "Tavrin/Mail/MailSettings.h"
 
 #include <QString>
 

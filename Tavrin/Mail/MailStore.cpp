@@ -6,6 +6,7 @@
 #include "Tavrin/Mail/MailKeychain.h"
 #include "Tavrin/Mail/MailProblemText.h"
 #include "Tavrin/Mail/MailStoreOutcome.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "common/Concurrently.h"
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"
@@ -42,17 +43,36 @@ void keepWhere(std::vector<T>& values, const std::function<bool(const T&)>& keep
 MailStore::MailStore(WibbeltStore& store, MailStoreSetup setup, QObject* parent)
     : QObject(parent), m_store(store), m_setup(std::move(setup))
 {
+    ProjectReadModel::of(store).fillMail([this] {
+        const MailSettings& current = settings();
+        MailReading reading{current.enabled, {}};
+        for (const MailSettings::Account& account : current.accounts)
+            reading.ownAddresses << account.address;
+        return reading;
+    });
 }
 
 MailStore::~MailStore()
 {
     m_stop.request_stop();
+    if (ProjectReadModel* model = m_store.findSlice<ProjectReadModel>())
+        model->fillMail({});
+}
+
+const MailSettings& MailStore::settings() const
+{
+    const std::optional<QJsonObject>& block = m_store.state().config.mail;
+    if (!m_settingsBlock || *m_settingsBlock != block) {
+        m_settings = MailSettings::of(m_store.state().config);
+        m_settingsBlock = block;
+    }
+    return m_settings;
 }
 
 std::vector<MailSettings::Account> MailStore::accounts() const
 {
-    const MailSettings& settings = m_store.state().config.mail;
-    return settings.enabled ? settings.accounts : std::vector<MailSettings::Account>{};
+    const MailSettings& current = settings();
+    return current.enabled ? current.accounts : std::vector<MailSettings::Account>{};
 }
 
 std::optional<MailSettings::Account> MailStore::account(const QString& konto) const
@@ -284,12 +304,12 @@ QCoro::Task<> MailStore::writeCaches(std::vector<KontoStand> staende)
 
 QCoro::Task<> MailStore::applyAgentSwitches()
 {
-    const MailSettings settings = m_store.state().config.mail;
+    const MailSettings current = settings();
     const QDateTime at = m_state.readAt.value_or(dates::now());
     std::vector<MailHeaderCache> records;
     std::vector<QString> removals;
-    for (const MailSettings::Account& each : settings.accounts) {
-        if (settings.enabled && each.agentsAllowed) {
+    for (const MailSettings::Account& each : current.accounts) {
+        if (current.enabled && each.agentsAllowed) {
             MailHeaderCache record = MailCacheRows::cacheOf(each.konto, each.address, at, m_state.koepfe);
             if (!record.rows.empty())
                 records.push_back(std::move(record));
@@ -477,13 +497,17 @@ QCoro::Task<> MailStore::recomputeOverview()
 
 void MailStore::saveSettings(const std::function<void(MailSettings&)>& change)
 {
-    m_store.changeConfig([&change](WibbeltConfig& config) { change(config.mail); });
+    m_store.changeConfig([&change](WibbeltConfig& config) {
+        MailSettings settings = MailSettings::of(config);
+        change(settings);
+        settings.writeTo(config);
+    });
     m_store.saveConfig();
 }
 
 bool MailStore::changeAccount(const QString& konto, const std::function<void(MailSettings::Account&)>& change)
 {
-    const auto& list = m_store.state().config.mail.accounts;
+    const auto& list = settings().accounts;
     if (std::none_of(list.begin(), list.end(), [&konto](const MailSettings::Account& a) { return a.konto == konto; }))
         return false;
     saveSettings([&](MailSettings& settings) {
@@ -547,7 +571,7 @@ QCoro::Task<std::optional<QString>> MailStore::addMailAccount(QString address, Q
 {
     const QString user = address.trimmed().toLower();
     const QString pass = cleanAppPassword(password);
-    const auto& list = m_store.state().config.mail.accounts;
+    const auto& list = settings().accounts;
     if (!mail::MailEntwurf::istAdresse(user))
         co_return QStringLiteral("That is not one mail address.");
     if (pass.isEmpty())
@@ -577,7 +601,7 @@ QCoro::Task<std::optional<QString>> MailStore::addMailAccount(QString address, Q
     const std::optional<QString> problem = co_await runOnIoPool(checking);
     if (!self || problem)
         co_return problem;
-    const auto& now = m_store.state().config.mail.accounts;
+    const auto& now = settings().accounts;
     if (std::any_of(now.begin(), now.end(),
                     [&user](const MailSettings::Account& a) { return a.address.toLower() == user; })) {
         const std::function<void()> removing = [konto] { MailKeychain::remove(konto); };

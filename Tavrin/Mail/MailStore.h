@@ -18,8 +18,8 @@
 #include "MailKit/MailProfile.h"
 #include "MailKit/MailZugang.h"
 #include "Tavrin/AI/AIProvider.h"
-#include "Tavrin/Config/MailSettings.h"
 #include "Tavrin/Mail/MailCheck.h"
+#include "Tavrin/Mail/MailSettings.h"
 #include "Tavrin/Mail/MailState.h"
 #include "Tavrin/Mail/MailStoreSetup.h"
 #include "Tavrin/Mail/MailTodoItem.h"
@@ -59,6 +59,9 @@ public:
 
     const MailState& state() const { return m_state; }
     const MailStoreSetup& setup() const { return m_setup; }
+    // The configuration's mail block, decoded again only after it changed. The reference holds
+    // until the next change of the configuration.
+    const MailSettings& settings() const;
 
     // The configured accounts while mail is on; none while it is off.
     std::vector<MailSettings::Account> accounts() const;
@@ -254,6 +257,10 @@ private:
 
     WibbeltStore& m_store;
     MailStoreSetup m_setup;
+    // The block `m_settings` was decoded from (shared with the configuration's, so comparing
+    // the two is cheap while it stays the same).
+    mutable std::optional<std::optional<QJsonObject>> m_settingsBlock;
+    mutable MailSettings m_settings;
     MailState m_state;
     QHash<QString, mail::MailVolltext> m_seededText; // demo texts by mail id
     QHash<QString, mail::MailKopf> m_removed; // headers an action took out, by log entry id

@@ -115,10 +115,10 @@ QCoro::Task<> MailStore::undoOnServer(QList<mail::MailActionEntry> entries)
     for (const QString& konto : konten) {
         if (!m_setup.networkAllowed)
             throw mail::ImapError::blocked(QStringLiteral("network in a test instance"));
-        const MailSettings& settings = m_store.state().config.mail;
-        const auto known = std::find_if(settings.accounts.begin(), settings.accounts.end(),
+        const MailSettings& current = settings();
+        const auto known = std::find_if(current.accounts.begin(), current.accounts.end(),
                                         [&konto](const MailSettings::Account& a) { return a.konto == konto; });
-        if (!settings.enabled || known == settings.accounts.end())
+        if (!current.enabled || known == current.accounts.end())
             throw mail::ImapError::notFound();
         std::vector<MailSettings::Account> one{*known};
         std::vector<MailZugang> found = co_await zugaenge(std::move(one));

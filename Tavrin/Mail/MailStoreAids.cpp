@@ -108,7 +108,7 @@ std::vector<mail::MailVorschlag> MailStore::openProposals() const
         for (const Todo& todo : todos->todos())
             if (todo.mail)
                 taken.insert(*todo.mail);
-    return MailProposals::open(m_store.state().config.mail.enabled, m_state.proposals, taken);
+    return MailProposals::open(settings().enabled, m_state.proposals, taken);
 }
 
 QCoro::Task<> MailStore::dismissProposal(QString id)
@@ -162,7 +162,7 @@ std::shared_ptr<AIProvider> MailStore::mailProvider(const QString& konto, const 
                                                     const QString& sender) const
 {
     const auto provider = m_store.aiProvider();
-    if (const auto refused = MailAIGate::refusal(m_store.state().config.mail, konto, mail, sender, provider != nullptr))
+    if (const auto refused = MailAIGate::refusal(settings(), konto, mail, sender, provider != nullptr))
         throw MailRefusal(*refused);
     return provider;
 }
@@ -249,7 +249,7 @@ QCoro::Task<QString> MailStore::saveToNotes(QString konto, qint64 uid, QString t
 
 QCoro::Task<> MailStore::checkMailTodos(std::vector<MailTodoItem> items)
 {
-    const MailSettings& settings = m_store.state().config.mail;
+    const MailSettings& current = settings();
     if (items.size() > std::size_t(MailTodoAI::maxMails))
         items.resize(std::size_t(MailTodoAI::maxMails));
     std::vector<MailTodoItem> kept;
@@ -259,10 +259,10 @@ QCoro::Task<> MailStore::checkMailTodos(std::vector<MailTodoItem> items)
         if (proposal == m_state.proposals.end())
             continue;
         const auto known = std::find_if(
-            settings.accounts.begin(), settings.accounts.end(),
+            current.accounts.begin(), current.accounts.end(),
             [&](const MailSettings::Account& a) { return a.konto == proposal->kopf.konto; });
-        if (known == settings.accounts.end() || !known->aiAllowed
-            || MailAIGate::domainIsOff(settings, MailAIGate::senderDomain(proposal->kopf.von))
+        if (known == current.accounts.end() || !known->aiAllowed
+            || MailAIGate::domainIsOff(current, MailAIGate::senderDomain(proposal->kopf.von))
             || mail::hatZugang(item.subject, item.text))
             continue;
         kept.push_back(item);
@@ -270,7 +270,7 @@ QCoro::Task<> MailStore::checkMailTodos(std::vector<MailTodoItem> items)
     if (kept.empty())
         throw MailRefusal(QStringLiteral("None of these mails may go to the AI."));
     const std::shared_ptr<AIProvider> provider = m_store.aiProvider();
-    if (!settings.enabled || !provider)
+    if (!current.enabled || !provider)
         throw MailRefusal(MailAIGate::noProviderText);
     std::vector<std::pair<QString, QString>> mails;
     for (const MailTodoItem& item : kept)

@@ -3,8 +3,8 @@
 // What the AI review page of proposed to-do mails derives from its rows and the settings:
 // which mail may go, which the user left ticked, and the line that says what stays out.
 
-#include "Tavrin/Config/MailSettings.h"
 #include "Tavrin/Mail/MailReviewRow.h"
+#include "Tavrin/Mail/MailSettings.h"
 
 #include <QSet>
 #include <QString>

@@ -157,6 +157,12 @@ QSet<QString> ProjectReadModel::sessionFolders(const WibbeltStore& store)
     return model && model->m_sessionFolders ? model->m_sessionFolders() : QSet<QString>();
 }
 
+MailReading ProjectReadModel::mail(const WibbeltStore& store)
+{
+    const ProjectReadModel* model = store.findSlice<ProjectReadModel>();
+    return model && model->m_mail ? model->m_mail() : MailReading();
+}
+
 bool ProjectReadModel::openIdeaSender(WibbeltStore& store, const QUuid& project)
 {
     const ProjectReadModel& model = of(store);

@@ -9,6 +9,7 @@
 #include "Tavrin/ReadModel/DisplayReading.h"
 #include "Tavrin/ReadModel/GoalNoteSource.h"
 #include "Tavrin/ReadModel/LookAlikes.h"
+#include "Tavrin/ReadModel/MailReading.h"
 #include "Tavrin/ReadModel/RunningWork.h"
 #include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/ReadModel/SteeringRequests.h"
@@ -76,6 +77,10 @@ public:
     // The folders the running agent sessions work in; none while no usage is attached.
     static QSet<QString> sessionFolders(const WibbeltStore& store);
 
+    // Whether mail is on and the accounts' own addresses, as they are now; off and none while no
+    // mail is attached.
+    static MailReading mail(const WibbeltStore& store);
+
     // The work still running and the end-of-day report; nullptr while no doorman is attached.
     static RunningWork* runningWork(const WibbeltStore& store);
     // The callouts; nullptr while no callouts are attached.
@@ -109,6 +114,9 @@ public:
     // Set by the usage slice when it starts, cleared (empty) when it ends.
     void fillClaudeLimit(std::function<bool()> tight) { m_claudeLimitTight = std::move(tight); }
     void fillSessionFolders(std::function<QSet<QString>()> folders) { m_sessionFolders = std::move(folders); }
+    // Set by the mail slice when it starts, cleared (empty) when it ends; it answers from the
+    // configuration and the accounts at the moment it is asked.
+    void fillMail(std::function<MailReading()> reading) { m_mail = std::move(reading); }
     // Set by the idea sending when it registers: opens a project's sender on its tool page.
     void fillIdeaSender(std::function<void(const QUuid&)> open) { m_openIdeaSender = std::move(open); }
     // Opens the project's idea sender; false while nothing registered one.
@@ -128,6 +136,7 @@ private:
     CostNoteSource m_costNotes;
     std::function<bool()> m_claudeLimitTight;
     std::function<QSet<QString>()> m_sessionFolders;
+    std::function<MailReading()> m_mail;
     DisplayReading m_display;
     std::function<void(const QUuid&)> m_openIdeaSender;
 };

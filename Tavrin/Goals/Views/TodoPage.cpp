@@ -10,6 +10,7 @@
 #include "Tavrin/Goals/Todos.h"
 #include "Tavrin/Goals/Views/DetailParts.h"
 #include "Tavrin/MainWindow/MainRoute.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/DayWatch.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/PlatformText.h"
@@ -139,7 +140,7 @@ bool TodoPage::showLines(const Todo& todo)
                   [this, &line]() -> QWidget* { return line ? DetailParts::projectLine(m_store, *line) : nullptr; })
         || changed;
     std::optional<QString> mail = Todos::mailRoute(todo);
-    if (!m_store.state().config.mail.enabled)
+    if (!ProjectReadModel::mail(m_store).on)
         mail.reset();
     changed = m_mail->put(mail.value_or(QString()), [this, &mail]() -> QWidget* {
         if (!mail)

@@ -25,7 +25,7 @@ MailAIPage::MailAIPage(WibbeltStore& store, MailStore& mail, QString konto, qint
 
 bool MailAIPage::allowed() const
 {
-    return mailForm::aiAllowed(m_store, m_konto);
+    return mailForm::aiAllowed(m_mail, m_konto);
 }
 
 QString MailAIPage::key() const

@@ -29,9 +29,9 @@ std::optional<QString> addressOf(const MailSettings& settings, const QString& ko
     return std::nullopt;
 }
 
-QCoro::Task<std::optional<std::vector<ChatMailHeader>>> waitingMail(WibbeltStore& store, MailStore& mails)
+QCoro::Task<std::optional<std::vector<ChatMailHeader>>> waitingMail(MailStore& mails)
 {
-    const MailSettings settings = store.state().config.mail;
+    const MailSettings settings = mails.settings();
     QSet<QString> allowed;
     for (const MailSettings::Account& account : settings.accounts)
         if (account.aiAllowed)
@@ -61,7 +61,6 @@ QCoro::Task<std::optional<std::vector<ChatMailHeader>>> waitingMail(WibbeltStore
 
 void install(MainRegistry& registry, MailStore& mails)
 {
-    WibbeltStore& store = registry.store();
     // Searched as a mail's claims are: the same words, the same weights, the same passages.
     registry.attachSlice<ChatNotes>([](const QString& vault, const QString& said) {
         std::vector<ChatSection> notes;
@@ -69,7 +68,7 @@ void install(MainRegistry& registry, MailStore& mails)
             notes.push_back({hit.title, hit.passage});
         return notes;
     });
-    registry.attachSlice<ChatMail>([&store, &mails] { return waitingMail(store, mails); }, MailStore::readDays);
+    registry.attachSlice<ChatMail>([&mails] { return waitingMail(mails); }, MailStore::readDays);
 }
 
 } // namespace tavrin::MailChatHooks

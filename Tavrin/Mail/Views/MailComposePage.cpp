@@ -92,7 +92,7 @@ MailComposePage::MailComposePage(WibbeltStore& store, MailStore& mail, std::opti
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(frame);
-    for (const MailSettings::Account& account : store.state().config.mail.accounts)
+    for (const MailSettings::Account& account : mail.settings().accounts)
         m_from->addItem(account.address, account.konto);
     connect(m_from, &QComboBox::currentIndexChanged, this, [this] {
         m_konto = m_from->currentData().toString();
@@ -107,7 +107,7 @@ MailComposePage::MailComposePage(WibbeltStore& store, MailStore& mail, std::opti
             QCoro::Task<> saving = save();
     });
     connect(m_drafts, &QPushButton::clicked, this, [this] {
-        for (const MailSettings::Account& account : m_store.state().config.mail.accounts)
+        for (const MailSettings::Account& account : m_mail.settings().accounts)
             if (account.konto == m_konto)
                 if (const std::optional<QUrl> link = draftsLink(account.address))
                     m_store.desktop().openAddress(*link);
@@ -137,7 +137,7 @@ QString MailComposePage::replyKey() const
 void MailComposePage::refresh()
 {
     std::optional<MailSettings::Account> account;
-    for (const MailSettings::Account& each : m_store.state().config.mail.accounts)
+    for (const MailSettings::Account& each : m_mail.settings().accounts)
         if (each.konto == m_konto) {
             account = each;
             break;
@@ -160,8 +160,8 @@ QCoro::Task<> MailComposePage::open()
 {
     if (m_reply)
         m_konto = m_reply->first;
-    if (m_konto.isEmpty() && !m_store.state().config.mail.accounts.empty())
-        m_konto = m_store.state().config.mail.accounts.front().konto;
+    if (m_konto.isEmpty() && !m_mail.settings().accounts.empty())
+        m_konto = m_mail.settings().accounts.front().konto;
     m_from->setCurrentIndex(std::max(0, m_from->findData(m_konto)));
     refresh();
     if (!m_reply)
@@ -189,7 +189,7 @@ QCoro::Task<> MailComposePage::open()
 QCoro::Task<> MailComposePage::save()
 {
     std::optional<MailSettings::Account> account;
-    for (const MailSettings::Account& each : m_store.state().config.mail.accounts)
+    for (const MailSettings::Account& each : m_mail.settings().accounts)
         if (each.konto == m_konto)
             account = each;
     if (!account)

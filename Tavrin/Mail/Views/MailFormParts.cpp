@@ -103,9 +103,9 @@ QString failureText(const std::exception& error, const QString& otherwise)
     return text.isEmpty() ? otherwise : text;
 }
 
-bool aiAllowed(const WibbeltStore& store, const QString& konto)
+bool aiAllowed(const MailStore& mail, const QString& konto)
 {
-    for (const MailSettings::Account& account : store.state().config.mail.accounts)
+    for (const MailSettings::Account& account : mail.settings().accounts)
         if (account.konto == konto)
             return account.aiAllowed;
     return false;

@@ -55,7 +55,7 @@ Frame frame(QWidget& page, WibbeltStore& store, const QString& when, const QStri
 // The failure's own description, else `otherwise`; a failed connection in the user's words.
 QString failureText(const std::exception& error, const QString& otherwise);
 // The AI switch of the first account with this key; false without one.
-bool aiAllowed(const WibbeltStore& store, const QString& konto);
+bool aiAllowed(const MailStore& mail, const QString& konto);
 
 // The mail's whole conversation joined into one text, or why it could not be read.
 QCoro::Task<std::variant<mail::MailVolltext, QString>> joinedConversation(MailStore& mail, QString konto, qint64 uid);

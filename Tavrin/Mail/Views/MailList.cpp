@@ -36,10 +36,10 @@ MailList::MailList(WibbeltStore& store, MailStore& mail, QWidget* parent) : QWid
     layout->addLayout(search);
     layout->addWidget(new MailActionLine(mail, this));
     layout->addWidget(new MailRows(store, mail, this), 1);
-    showSearch(store.state().config.mail);
-    connect(&store, &WibbeltStore::changed, this, [this, &store](StoreAspects aspects) {
+    showSearch(mail.settings());
+    connect(&store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
         if (aspects.testFlag(StoreAspect::Config))
-            showSearch(store.state().config.mail);
+            showSearch(m_mail.settings());
     });
     // F5 reads the accounts again, as "Try Again" after a failed read does.
     auto* reread = new QShortcut(QKeySequence::Refresh, this);

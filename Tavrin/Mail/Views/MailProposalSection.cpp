@@ -149,7 +149,7 @@ bool MailProposalSection::clicked(const QString& key)
 
 void MailProposalSection::shown()
 {
-    if (m_store.state().config.mail.enabled)
+    if (m_mail.settings().enabled)
         QCoro::Task<> opening = m_mail.openList();
 }
 

@@ -243,8 +243,8 @@ void MailRows::actOnMail(const QString& id, mail::MailAktion aktion)
 
 void MailRows::refresh()
 {
-    rows().setRows(linesOf(m_mail.state(), m_store.state().config.mail, openProposals(), m_proposals->showAll(),
-                           &MailRows::foldOpen));
+    rows().setRows(
+        linesOf(m_mail.state(), m_mail.settings(), openProposals(), m_proposals->showAll(), &MailRows::foldOpen));
     showSelection(m_store.state().mainSelection);
 }
 

@@ -56,7 +56,7 @@ QString MailRunsPage::shownKey() const
         parts << run.id + (run.zurueckgeholt ? u'-' : u'+');
     for (const mail::MailActionEntry& entry : state.actions)
         parts << entry.id + (entry.zurueck.value_or(false) ? u'-' : u'+');
-    for (const MailSettings::Account& account : m_store.state().config.mail.accounts)
+    for (const MailSettings::Account& account : m_mail.settings().accounts)
         parts << account.konto + u'=' + account.address;
     return parts.join(u'|');
 }
@@ -117,7 +117,7 @@ QWidget* MailRunsPage::runRow(const mail::SortLauf& run)
     }
     column->addLayout(top);
     column->addWidget(small(MailRunText::labelsLine(run), 11, KitLabel::Tone::secondary));
-    KitLabel* line = small(MailRunText::runLine(run, m_store.state().config.mail), 11, KitLabel::Tone::tertiary);
+    KitLabel* line = small(MailRunText::runLine(run, m_mail.settings()), 11, KitLabel::Tone::tertiary);
     line->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(line);
     const auto result = state.undoResults.constFind(run.id);
@@ -135,7 +135,7 @@ QWidget* MailRunsPage::clickRow(const QList<mail::MailActionEntry>& click)
     auto* holder = new QWidget;
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
-    KitLabel* line = small(MailRunText::clickLine(click, m_store.state().config.mail), 12, KitLabel::Tone::secondary);
+    KitLabel* line = small(MailRunText::clickLine(click, m_mail.settings()), 12, KitLabel::Tone::secondary);
     line->setTextInteractionFlags(Qt::TextSelectableByMouse);
     row->addWidget(line, 1);
     const bool running = std::any_of(click.begin(), click.end(),

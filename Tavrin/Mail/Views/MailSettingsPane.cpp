@@ -49,7 +49,7 @@ QString accountsKey(const MailSettings& settings)
 SettingsSection MailSettingsPane::section()
 {
     return {QStringLiteral("Mail"), 80, QStringLiteral("Mail"), QStringLiteral("envelope"),
-            [](const WibbeltConfig& config) { return MailSettingsText::summary(config.mail); }};
+            [](const WibbeltConfig& config) { return MailSettingsText::summary(MailSettings::of(config)); }};
 }
 
 MailSettingsPane::MailSettingsPane(WibbeltStore& store, MailStore& mail, const SettingsSection& heading,
@@ -61,7 +61,7 @@ MailSettingsPane::MailSettingsPane(WibbeltStore& store, MailStore& mail, const S
     pane->addWidget(paneParts::title(heading));
     QVBoxLayout* feature = paneParts::group(*pane, 4);
     m_enabled = new QCheckBox(QStringLiteral("Mail On"));
-    paneParts::show(*m_enabled, store.state().config.mail.enabled);
+    paneParts::show(*m_enabled, mail.settings().enabled);
     connect(m_enabled, &QCheckBox::toggled, this, [this](bool on) { m_mail.setMailEnabled(on); });
     feature->addLayout(paneParts::wrappingSwitch(m_enabled));
     feature->addWidget(paneParts::note(QStringLiteral(
@@ -83,7 +83,7 @@ void MailSettingsPane::storeChanged(StoreAspects aspects)
 
 void MailSettingsPane::showAccounts()
 {
-    const MailSettings& settings = m_store.state().config.mail;
+    const MailSettings& settings = m_mail.settings();
     paneParts::show(*m_enabled, settings.enabled);
     m_form->setVisible(settings.enabled);
     const QString key = accountsKey(settings);

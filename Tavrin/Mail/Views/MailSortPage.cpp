@@ -114,7 +114,7 @@ QWidget* MailSortPage::content()
     connect(earlier, &QPushButton::clicked, this, [this] { m_store.setMainSelection(QStringLiteral("mail:runs")); });
     for (auto it = state.planProblems.begin(); it != state.planProblems.end(); ++it) {
         QString address = QStringLiteral("Mail");
-        for (const MailSettings::Account& account : m_store.state().config.mail.accounts)
+        for (const MailSettings::Account& account : m_mail.settings().accounts)
             if (account.konto == it.key()) {
                 address = account.address;
                 break;

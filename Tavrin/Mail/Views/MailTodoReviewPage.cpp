@@ -34,7 +34,7 @@ MailTodoReviewPage::MailTodoReviewPage(WibbeltStore& store, MailStore& mail, QWi
 QString MailTodoReviewPage::rowsKey() const
 {
     // The rows follow the switches and findings; ticking alone changes only the buttons.
-    const MailSettings& settings = m_store.state().config.mail;
+    const MailSettings& settings = m_mail.settings();
     QStringList parts{settings.aiOffDomains.join(u','), QString::number(m_mail.state().secretFindings.size())};
     for (const MailSettings::Account& account : settings.accounts)
         parts << account.konto + (account.aiAllowed ? u'+' : u'-');
@@ -105,7 +105,7 @@ QWidget* MailTodoReviewPage::content()
 
 QWidget* MailTodoReviewPage::rowView(const MailReviewRow& row)
 {
-    const MailSettings& settings = m_store.state().config.mail;
+    const MailSettings& settings = m_mail.settings();
     const mail::MailKopf& kopf = row.proposal.kopf;
     auto* holder = new QWidget;
     auto* column = new QVBoxLayout(holder);
@@ -165,7 +165,7 @@ void MailTodoReviewPage::updateButtons()
 {
     if (!m_send || !m_content->part() || !m_content->part()->isAncestorOf(m_send))
         return;
-    const MailSettings& settings = m_store.state().config.mail;
+    const MailSettings& settings = m_mail.settings();
     const std::size_t going = MailTodoReview::sendable(settings, m_rows, m_unticked).size();
     m_summary->setText(MailTodoReview::summary(settings, m_rows, m_unticked));
     m_problemLine->setText(m_problem.value_or(QString()));
@@ -212,7 +212,7 @@ QCoro::Task<> MailTodoReviewPage::send()
 {
     QPointer self(this);
     std::vector<MailTodoItem> items;
-    for (const MailReviewRow& row : MailTodoReview::sendable(m_store.state().config.mail, m_rows, m_unticked))
+    for (const MailReviewRow& row : MailTodoReview::sendable(m_mail.settings(), m_rows, m_unticked))
         items.push_back({row.id(), row.mail->betreff, row.mail->text});
     m_working = true;
     m_problem.reset();

@@ -84,7 +84,7 @@ MailVerifyPage::MailVerifyPage(WibbeltStore& store, MailStore& mail, QString kon
 
 bool MailVerifyPage::allowed() const
 {
-    return mailForm::aiAllowed(m_store, m_konto);
+    return mailForm::aiAllowed(m_mail, m_konto);
 }
 
 QString MailVerifyPage::key() const

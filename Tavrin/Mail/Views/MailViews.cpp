@@ -32,17 +32,17 @@ MainListEntry mailList(WibbeltStore& store, MailStore& mail)
     entry.section = SidebarSection::Mail;
     entry.widget = [&store, &mail]() -> QWidget* { return new MailList(store, mail); };
     // The badge counts the conversations that wait for a reply.
-    entry.text = [&store, &mail](const QDateTime&) {
+    entry.text = [&mail](const QDateTime&) {
         ListText text;
-        if (store.state().config.mail.enabled)
+        if (mail.settings().enabled)
             text.badge = listBadges::count(qsizetype(mail.state().overview.antwort.size()));
         return text;
     };
     entry.rowCount = [&mail](const QDateTime&) { return qsizetype(mail.state().koepfe.size()); };
     entry.watch.store(StoreAspect::Config).slice(&MailStore::headersChanged);
     // Sort… and New Draft once mail has an account.
-    entry.headerActions = [&store]() -> std::vector<HeaderAction> {
-        const MailSettings& settings = store.state().config.mail;
+    entry.headerActions = [&store, &mail]() -> std::vector<HeaderAction> {
+        const MailSettings& settings = mail.settings();
         if (!settings.enabled || settings.accounts.empty())
             return {};
         return {HeaderAction::selecting(store, QStringLiteral("Sort…"),
@@ -61,7 +61,7 @@ void registerMailViews(MainRegistry& registry)
     MailStore& mail = registry.attachSlice<MailStore>();
     MailChatHooks::install(registry, mail);
     registry.takeOverList(MainList::Mail, mailList(store, mail));
-    registry.setMailShown([&store] { return store.state().config.mail.enabled; });
+    registry.setMailShown([&mail] { return mail.settings().enabled; });
     // The to-do list offers the mail's proposed to-dos below its own.
     registry.addListSection(MainList::Todos, [&store, &mail](QObject* parent) -> ListRowSection* {
         return new MailProposalSection(store, mail, parent);

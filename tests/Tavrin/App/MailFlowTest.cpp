@@ -160,6 +160,36 @@ private Q_SLOTS:
             qPrintable(m_flow->error()));
     }
 
+    // A key a later build keeps in the mail block, in the block and in an account, is still in
+    // the saved configuration after the user switches mail on in the settings.
+    void switchingMailOnKeepsWhatALaterBuildStored()
+    {
+        RunningApp::Options options;
+        options.program = u"Tavrin-rovivotest"_qs;
+        options.configure = [](WibbeltConfig& config) {
+            config.mail = QJsonDocument::fromJson(R"({"enabled":false,"laterSwitch":{"since":3},
+                "accounts":[{"konto":"ab12","address":"owner@example.org","colour":"teal"}]})")
+                              .object();
+        };
+        QVERIFY2(m_flow->start(options), qPrintable(m_flow->error()));
+        RunningApp& app = m_flow->app();
+        QVERIFY(app.navigate(u"settings"_qs, {{u"section"_qs, u"Mail"_qs}}).success);
+        const std::optional<UITopologyNode> on = app.waitForNode(test::labelled(u"checkbox"_qs, u"Mail On"_qs));
+        QVERIFY(on);
+        QCOMPARE(on->metadata.value(u"checked"_qs), u"false"_qs);
+        QVERIFY(app.click(*on));
+        QVERIFY(app.waitForState(u"mail.enabled"_qs, test::valueIs(u"true"_qs)));
+        QVERIFY2(
+            !m_flow->screenshotOf(u"MailSettingsOn"_qs, test::labelled(u"text"_qs, u"owner@example.org"_qs)).isNull(),
+            qPrintable(m_flow->error()));
+        QTRY_VERIFY_WITH_TIMEOUT(app.savedConfig().mail.value_or(QJsonObject()).value(u"enabled"_qs).toBool(), 10000);
+        const QJsonObject saved = *app.savedConfig().mail;
+        QCOMPARE(saved.value(u"laterSwitch"_qs).toObject().value(u"since"_qs).toInt(), 3);
+        const QJsonArray accounts = saved.value(u"accounts"_qs).toArray();
+        QCOMPARE(accounts.size(), 1);
+        QCOMPARE(accounts.at(0).toObject().value(u"colour"_qs).toString(), u"teal"_qs);
+    }
+
     // A conversation on the real program: one fold per mail, each with Done and Delete of its own;
     // Delete under one mail trashes that mail alone and takes it out of the page.
     void aConversationShowsOneFoldPerMail()

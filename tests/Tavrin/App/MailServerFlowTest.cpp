@@ -1,3 +1,4 @@
+#include "tests/Tavrin/Mail/MailBlockEdit.h"
 #include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/FakeGmailServer.h"
 #include "tests/support/OwnSecretService.h"
@@ -101,8 +102,8 @@ class MailServerFlowTest : public QObject {
             account.address = address;
             account.actionsAllowed = true;
             account.aiAllowed = true;
-            config.mail.enabled = true;
-            config.mail.accounts = {account};
+            test::mailIn(config)->enabled = true;
+            test::mailIn(config)->accounts = {account};
         };
         if (m_flow->start(options))
             return true;

@@ -72,7 +72,7 @@ struct ChatDesk {
     // Mail switched on or off, and a mail hook that hands over `waiting` and counts its reads.
     void withMail(bool enabled, Waiting waiting)
     {
-        fixture.store().changeConfig([enabled](WibbeltConfig& config) { config.mail.enabled = enabled; });
+        ProjectReadModel::of(fixture.store()).fillMail([enabled] { return MailReading{enabled, {}}; });
         fixture.store().attachOnce<ChatMail>(
             [this, waiting] {
                 ++mailReads;

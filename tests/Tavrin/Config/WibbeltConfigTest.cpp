@@ -93,9 +93,8 @@ WibbeltConfig everyFieldChanged()
     c.assistantName = "Nox";
     c.userName = "Ada";
     c.deletedProjects = 4;
-    c.mail.enabled = true;
-    c.mail.accounts = {{"0a1f", "me@example.com", "Me", true, true, false}};
-    c.mail.aiOffDomains = {"bank.example"};
+    c.mail = json::parseObject(
+        R"({"enabled":true,"accounts":[{"konto":"0a1f","address":"me@example.com"}],"laterKey":{"kept":1}})");
     return c;
 }
 
@@ -162,7 +161,7 @@ private Q_SLOTS:
         QCOMPARE(c.appHotKey, (AppHotKey{40, 2304, "⌥⌘K"}));
         QCOMPARE(c.assistantName, QString("Zorvan"));
         QVERIFY(c.maintenance == MaintenanceConfig::defaultConfig());
-        QVERIFY(!c.mail.enabled && c.mail.accounts.empty());
+        QVERIFY(!c.mail.has_value());
         QCOMPARE(c.workingStyle.toUtf8().size(), 381);
         QCOMPARE(WibbeltConfig::earlierWorkingStyle().toUtf8().size(), 399);
         QCOMPARE(c.reentryPromptTemplate.toUtf8().size(), 3022);
@@ -186,6 +185,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fixture");
         QTest::newRow("defaults") << QStringLiteral("config/defaults.json");
         QTest::newRow("every field, two mail accounts") << QStringLiteral("config/every-field.json");
+        QTest::newRow("no mail block") << QStringLiteral("config/no-mail-block.json");
+        QTest::newRow("keys the mail block's reader does not know")
+            << QStringLiteral("config/mail-block-unknown-keys.json");
     }
 
     void storedFileIsWrittenBackUnchanged()
@@ -202,9 +204,9 @@ private Q_SLOTS:
     {
         const QJsonObject json = WibbeltConfig::defaultConfig().toJson();
         for (const char* optional : {"lastScanDate", "lastNudgeDate", "lastNudgedPath", "gemNotifiedOn",
-                                     "lastFindReviewDate", "lastDiskAlertDate", "launchAtLogin", "vaultPath"})
+                                     "lastFindReviewDate", "lastDiskAlertDate", "launchAtLogin", "vaultPath", "mail"})
             QVERIFY2(!json.contains(QLatin1String(optional)), optional);
-        QCOMPARE(json.size(), 35);
+        QCOMPARE(json.size(), 34);
     }
 
     void storedTemplateIsReadBack()
@@ -279,7 +281,7 @@ private Q_SLOTS:
         QTest::newRow("maintenance incomplete") << QByteArray(R"("maintenance":{"enabled":false})") << "maintenance"
                                                 << "default";
         QTest::newRow("mail not an object") << QByteArray(R"("mail":[1])") << "mail"
-                                            << "off";
+                                            << "absent";
     }
     void tolerantMembers()
     {
@@ -306,7 +308,7 @@ private Q_SLOTS:
         else if (field == "maintenance")
             actual = QLatin1String(c.maintenance == MaintenanceConfig::defaultConfig() ? "default" : "stored");
         else if (field == "mail")
-            actual = QLatin1String(c.mail == MailSettings() ? "off" : "stored");
+            actual = QLatin1String(c.mail ? "stored" : "absent");
         QCOMPARE(actual, expected);
     }
 
@@ -407,17 +409,17 @@ private Q_SLOTS:
         QCOMPARE(c.watchedFolders.size(), size_t(1));
     }
 
-    void badSavedResetAndMailAccountAreDroppedAlone()
+    // The mail block is mail's to decode: the configuration holds it as read, its bad account too.
+    void badSavedResetIsDroppedAloneAndTheMailBlockKeptAsRead()
     {
+        const QByteArray mail = R"({"enabled":true,"accounts":[{"konto":"ab12"},{"konto":"cd34","address":"a@b.c"}]})";
         const WibbeltConfig c = decodeText(R"({"watchedFolders":[],
             "savedResets":[{"id":"11111111-2222-4333-8444-555555555555","tool":"Claude","expiresAt":800000000},
                            {"tool":"Codex","expiresAt":800000000}],
-            "mail":{"enabled":true,"accounts":[{"konto":"ab12"},{"konto":"cd34","address":"a@b.c"}]}})");
+            "mail":)" + mail + "}");
         QCOMPARE(c.savedResets.size(), size_t(1));
         QCOMPARE(c.savedResets[0].tool, QString("Claude"));
-        QVERIFY(c.mail.enabled);
-        QCOMPARE(c.mail.accounts.size(), size_t(1));
-        QVERIFY(c.mail.accounts[0].actionsAllowed);
+        QCOMPARE(c.mail, std::optional(json::parseObject(mail)));
         const auto dropped = WibbeltConfig::decode(c.toJson()).dropped;
         QVERIFY(dropped.isEmpty());
     }

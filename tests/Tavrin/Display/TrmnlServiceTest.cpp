@@ -1,7 +1,10 @@
 #include "Tavrin/Display/TrmnlService.h"
+#include "Tavrin/Display/AgendaSources.h"
 #include "Tavrin/Display/TrmnlPreferences.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "common/Defaults.h"
+#include "common/Locations.h"
+#include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
 
@@ -71,6 +74,7 @@ private Q_SLOTS:
         m_display = std::make_unique<TestDisplay>();
         m_service = std::make_unique<TrmnlService>(m_fixture->store());
         m_agendaReads = 0;
+        m_agendaOwnAddresses.clear();
         m_agenda.clear();
         m_calendarAllowed = true;
         m_webhook = serviceWebhook;
@@ -83,8 +87,9 @@ private Q_SLOTS:
         peers.readWebhook = [this] { return m_webhook; };
         peers.readLimits = [](const QDateTime&) { return TrmnlFields::LimitPair{}; };
         peers.calendarAllowed = [this] { return m_calendarAllowed; };
-        peers.readAgenda = [this](const QDateTime&) {
+        peers.readAgenda = [this](const QDateTime&, const QStringList& ownAddresses) {
             ++m_agendaReads;
+            m_agendaOwnAddresses = ownAddresses;
             return m_agenda;
         };
         peers.post = [this](QString, QMap<QString, QString> fields, TrmnlEndpoint) {
@@ -261,6 +266,46 @@ private Q_SLOTS:
         QCOMPARE(QStringList(m_display->posts.front().keys()), expected);
     }
 
+    // The accounts change while the service runs: each push filters by the addresses of that moment.
+    void eachPushReadsTheAgendaWithTheAccountsOfThatMoment()
+    {
+        QStringList own{u"me@example.org"_qs};
+        ProjectReadModel::of(m_fixture->store()).fillMail([&own] { return MailReading{true, own}; });
+        sendAndSettle();
+        QCOMPARE(m_agendaOwnAddresses, own);
+        own = {u"me@example.org"_qs, u"work@example.com"_qs};
+        sendAndSettle();
+        QCOMPARE(m_agendaOwnAddresses, own);
+        ProjectReadModel::of(m_fixture->store()).fillMail({});
+        sendAndSettle();
+        QCOMPARE(m_agendaOwnAddresses, QStringList());
+    }
+
+    // The calendar's own reader: an appointment the user declined is left out once the address
+    // that declined it belongs to an account, and shown again once it no longer does.
+    void theDeclinedAppointmentFollowsTheAccounts()
+    {
+        test::writeFile(locations::supportDir() + u"/calendars/day.ics"_qs,
+                        test::readFile(test::fixturePath(u"agenda/day.ics"_qs)));
+        QVERIFY(AgendaSources::grantAccess());
+        TrmnlService service(m_fixture->store());
+        QStringList own;
+        ProjectReadModel::of(m_fixture->store()).fillMail([&own] { return MailReading{false, own}; });
+        const QDateTime now(QDate(2026, 3, 10), QTime(9, 0), Qt::UTC);
+        const auto titles = [&service, &now] {
+            QCoro::Task<std::vector<AgendaItem>> reading = service.upcoming(now);
+            QStringList out;
+            for (const AgendaItem& item : QCoro::waitFor(reading))
+                out << item.title;
+            return out;
+        };
+        QVERIFY(titles().contains(u"Declined sync"_qs));
+        own = {u"Me@Example.org"_qs};
+        QVERIFY(!titles().contains(u"Declined sync"_qs));
+        own = {u"other@example.net"_qs};
+        QVERIFY(titles().contains(u"Declined sync"_qs));
+    }
+
 private:
     void enablePushes(bool on)
     {
@@ -281,6 +326,7 @@ private:
     std::unique_ptr<TrmnlService> m_service;
     std::vector<AgendaItem> m_agenda;
     int m_agendaReads = 0;
+    QStringList m_agendaOwnAddresses;
     bool m_calendarAllowed = true;
     std::optional<QString> m_webhook;
 };

@@ -2,8 +2,10 @@
 #include "Tavrin/Mail/MailAIGate.h"
 #include "Tavrin/Mail/MailKeychain.h"
 #include "Tavrin/Mail/MailStore.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "portfolio-library/MailHeaderCache.h"
 #include "tests/MailKit/FakeGmailAccess.h"
+#include "tests/Tavrin/Mail/MailBlockEdit.h"
 #include "tests/Tavrin/Mail/MailTestData.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/FakeGmailServer.h"
@@ -48,7 +50,7 @@ class MailAccountsTest : public QObject {
         return problem;
     }
 
-    const MailSettings& settings() { return m_fixture->store().state().config.mail; }
+    MailSettings settings() { return MailSettings::of(m_fixture->store().state().config); }
 
 private Q_SLOTS:
     void init()
@@ -135,7 +137,7 @@ private Q_SLOTS:
 
     void removingAnAccountTakesItsPassword()
     {
-        m_fixture->store().changeConfig([](WibbeltConfig& config) { config.mail.enabled = true; });
+        m_fixture->store().changeConfig([](WibbeltConfig& config) { test::mailIn(config)->enabled = true; });
         QCOMPARE(add(QStringLiteral("owner@example.org"), QStringLiteral("abcdefghijklmnop")),
                  std::optional<QString>());
         QCOMPARE(m_mail->state().koepfe.size(), std::size_t(1)); // read at once
@@ -146,10 +148,27 @@ private Q_SLOTS:
         QVERIFY(m_mail->state().koepfe.empty());
     }
 
+    // What other features read of mail follows the switch and the accounts as they are added and
+    // removed, and reads as off once mail is gone.
+    void theReadModelFollowsTheSwitchAndTheAccounts()
+    {
+        const auto reading = [this] { return ProjectReadModel::mail(m_fixture->store()); };
+        QCOMPARE(reading(), MailReading());
+        QCOMPARE(add(QStringLiteral("Owner@Example.org"), QStringLiteral("abcdefghijklmnop")),
+                 std::optional<QString>());
+        QCOMPARE(reading(), (MailReading{false, {QStringLiteral("owner@example.org")}}));
+        m_mail->setMailEnabled(true);
+        QCOMPARE(reading(), (MailReading{true, {QStringLiteral("owner@example.org")}}));
+        m_fixture->await(m_mail->removeMailAccount(settings().accounts.front().konto));
+        QCOMPARE(reading(), (MailReading{true, {}}));
+        m_mail.reset();
+        QCOMPARE(reading(), MailReading());
+    }
+
     void switchesChangeTheirAccountOnly()
     {
         m_fixture->store().changeConfig([](WibbeltConfig& config) {
-            config.mail.accounts = {accountOf(first), accountOf(second)};
+            test::mailIn(config)->accounts = {accountOf(first), accountOf(second)};
         });
         m_mail->setMailAI(true, second);
         m_mail->setMailActions(false, second);
@@ -198,9 +217,9 @@ private Q_SLOTS:
         MailSettings::Account account = accountOf(first);
         account.aiAllowed = true;
         m_fixture->store().changeConfig([&account](WibbeltConfig& config) {
-            config.mail.enabled = true;
-            config.mail.accounts = {account};
-            config.mail.aiOffDomains = {QStringLiteral("bank.example")};
+            test::mailIn(config)->enabled = true;
+            test::mailIn(config)->accounts = {account};
+            test::mailIn(config)->aiOffDomains = {QStringLiteral("bank.example")};
         });
         QString answer;
         auto drafting = [](MailStore& mail, QString sender, QString& out) -> QCoro::Task<> {
@@ -217,7 +236,7 @@ private Q_SLOTS:
                            m_mail->draftReplyWithAI(QStringLiteral("a1b2"), QStringLiteral("PROMPT"),
                                                     QStringLiteral("info@BANK.example"))),
                  MailAIGate::domainOffText);
-        m_fixture->store().changeConfig([](WibbeltConfig& config) { config.mail.enabled = false; });
+        m_fixture->store().changeConfig([](WibbeltConfig& config) { test::mailIn(config)->enabled = false; });
         QCOMPARE(failureOf(*m_fixture,
                            m_mail->draftReplyWithAI(QStringLiteral("a1b2"), QStringLiteral("PROMPT"),
                                                     QStringLiteral("carla@example.net"))),
@@ -235,8 +254,8 @@ private Q_SLOTS:
         MailSettings::Account account = accountOf(first);
         account.aiAllowed = true;
         m_fixture->store().changeConfig([&account](WibbeltConfig& config) {
-            config.mail.enabled = true;
-            config.mail.accounts = {account};
+            test::mailIn(config)->enabled = true;
+            test::mailIn(config)->accounts = {account};
         });
         mail::MailVolltext text;
         text.von = QStringLiteral("carla@example.net");

@@ -3,6 +3,7 @@
 #include "Tavrin/Mail/MailStore.h"
 #include "common/Dates.h"
 #include "tests/MailKit/FakeGmailAccess.h"
+#include "tests/Tavrin/Mail/MailBlockEdit.h"
 #include "tests/Tavrin/Mail/MailTestData.h"
 #include "tests/support/FakeGmailServer.h"
 #include "tests/support/TestEnv.h"
@@ -60,8 +61,8 @@ private Q_SLOTS:
         setup.connect = transportsTo(*m_server);
         m_mail = std::make_unique<MailStore>(m_fixture->store(), std::move(setup));
         m_fixture->store().changeConfig([](WibbeltConfig& config) {
-            config.mail.enabled = true;
-            config.mail.accounts = {accountOf(first), accountOf(second)};
+            test::mailIn(config)->enabled = true;
+            test::mailIn(config)->accounts = {accountOf(first), accountOf(second)};
         });
     }
     void cleanup()
@@ -102,7 +103,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, enabled);
         QFETCH(QString, konto);
-        m_fixture->store().changeConfig([enabled](WibbeltConfig& config) { config.mail.enabled = enabled; });
+        m_fixture->store().changeConfig([enabled](WibbeltConfig& config) { test::mailIn(config)->enabled = enabled; });
         QCOMPARE(failureOf(*m_fixture, m_mail->readOne(konto, 42)), QString::fromUtf8(ImapError::notFound().what()));
         QCOMPARE(failureOf(*m_fixture, m_mail->replyBasis(konto, 42)), QString::fromUtf8(ImapError::notFound().what()));
         QCOMPARE(m_server->state().logins, 0);
@@ -126,7 +127,8 @@ private Q_SLOTS:
 
     void doneLeavesTheListAndComesBack()
     {
-        m_fixture->store().changeConfig([](WibbeltConfig& config) { config.mail.accounts = {accountOf(first)}; });
+        m_fixture->store().changeConfig(
+            [](WibbeltConfig& config) { test::mailIn(config)->accounts = {accountOf(first)}; });
         m_fixture->await(m_mail->refresh());
         QVERIFY(act(MailAktion::Erledigt, first, {42}));
         QVERIFY(!inInbox(*m_server, 42));

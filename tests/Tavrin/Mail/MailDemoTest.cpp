@@ -1,9 +1,10 @@
 #include "MailKit/ImapError.h"
 #include "MailKit/MailEntwurfProblem.h"
 #include "Tavrin/Mail/MailStore.h"
+#include "tests/Tavrin/Mail/MailBlockEdit.h"
 #include "tests/Tavrin/Mail/MailTestData.h"
-#include "tests/support/TestRegistry.h"
 #include "tests/support/QueuedCalls.h"
+#include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
 
 #include <QtTest>
@@ -57,8 +58,8 @@ private Q_SLOTS:
         };
         m_mail = std::make_unique<MailStore>(m_fixture->store(), std::move(setup));
         m_fixture->store().changeConfig([this](WibbeltConfig& config) {
-            config.mail.enabled = true;
-            config.mail.accounts = twoAccounts();
+            test::mailIn(config)->enabled = true;
+            test::mailIn(config)->accounts = twoAccounts();
         });
     }
     void cleanup()
@@ -110,10 +111,10 @@ private Q_SLOTS:
                  (std::vector<SenderGruppe>{
                      {u"no-reply@builds.example.com"_qs, 2, 1, byUid(state.koepfe, 104).datum, {a}},
                      {u"billing@hosting.example.com"_qs, 1, 1, byUid(state.koepfe, 103).datum, {b}}}));
-        QCOMPARE(overview.weg, (std::vector<SenderGruppe>{
-                                   {u"angebote@laden.example.de"_qs, 2, 1, byUid(state.koepfe, 107).datum, {b}},
-                                   {u"newsletter@stadtmagazin.example.org"_qs, 1, 1,
-                                    byUid(state.koepfe, 106).datum, {b}}}));
+        QCOMPARE(overview.weg,
+                 (std::vector<SenderGruppe>{
+                     {u"angebote@laden.example.de"_qs, 2, 1, byUid(state.koepfe, 107).datum, {b}},
+                     {u"newsletter@stadtmagazin.example.org"_qs, 1, 1, byUid(state.koepfe, 106).datum, {b}}}));
         QCOMPARE(overview.erledigt, 0);
     }
 
@@ -261,7 +262,7 @@ private Q_SLOTS:
         QFETCH(QList<qint64>, uids);
         QFETCH(bool, actionsAllowed);
         m_fixture->store().changeConfig(
-            [&](WibbeltConfig& config) { config.mail.accounts.front().actionsAllowed = actionsAllowed; });
+            [&](WibbeltConfig& config) { test::mailIn(config)->accounts.front().actionsAllowed = actionsAllowed; });
         m_mail->seed(twoAccounts());
         bool done = true;
         auto acting = [](MailStore& mail, QString k, QList<qint64> u, bool& out) -> QCoro::Task<> {

@@ -2,6 +2,7 @@
 #include "MailKit/MailDismissLog.h"
 #include "Tavrin/Mail/MailStore.h"
 #include "tests/MailKit/FakeGmailAccess.h"
+#include "tests/Tavrin/Mail/MailBlockEdit.h"
 #include "tests/Tavrin/Mail/MailTestData.h"
 #include "tests/support/FakeGmailServer.h"
 #include "tests/support/HeldIoPool.h"
@@ -62,8 +63,8 @@ class MailSortTest : public QObject {
     void accounts(std::vector<MailSettings::Account> list)
     {
         m_fixture->store().changeConfig([&list](WibbeltConfig& config) {
-            config.mail.enabled = true;
-            config.mail.accounts = std::move(list);
+            test::mailIn(config)->enabled = true;
+            test::mailIn(config)->accounts = std::move(list);
         });
     }
 
@@ -115,7 +116,7 @@ private Q_SLOTS:
         QFETCH(Problems, problems);
         makeSlice(offers(2), networkAllowed);
         accounts({accountOf(first)});
-        m_fixture->store().changeConfig([enabled](WibbeltConfig& config) { config.mail.enabled = enabled; });
+        m_fixture->store().changeConfig([enabled](WibbeltConfig& config) { test::mailIn(config)->enabled = enabled; });
         m_fixture->await(m_mail->makePlan());
         QVERIFY(m_mail->state().plan.empty());
         QCOMPARE(m_mail->state().planProblems, problems);
@@ -162,7 +163,7 @@ private Q_SLOTS:
         makeSlice(offers(3));
         accounts({accountOf(first)});
         m_fixture->await(m_mail->makePlan());
-        m_fixture->store().changeConfig([](WibbeltConfig& config) { config.mail.accounts = {}; });
+        m_fixture->store().changeConfig([](WibbeltConfig& config) { test::mailIn(config)->accounts = {}; });
         m_fixture->await(m_mail->runSort());
         QCOMPARE(m_mail->state().sortProblem,
                  std::optional<QString>("3 mails stayed: their account has no app password in the keyring."));

@@ -6,6 +6,7 @@
 #include "portfolio-library/MailHeaderCache.h"
 #include "portfolio-library/RorarodorTools.h"
 #include "tests/MailKit/FakeGmailAccess.h"
+#include "tests/Tavrin/Mail/MailBlockEdit.h"
 #include "tests/Tavrin/Mail/MailTestData.h"
 #include "tests/support/FakeGmailServer.h"
 #include "tests/support/GitRepo.h"
@@ -113,8 +114,8 @@ class MailStoreTest : public QObject {
     void configure(std::vector<MailSettings::Account> accounts, bool enabled = true)
     {
         m_fixture->store().changeConfig([&](WibbeltConfig& config) {
-            config.mail.enabled = enabled;
-            config.mail.accounts = std::move(accounts);
+            test::mailIn(config)->enabled = enabled;
+            test::mailIn(config)->accounts = std::move(accounts);
         });
     }
 

@@ -3,7 +3,7 @@
 // What the mail slice's tests share: two account keys, accounts on the fake server's owner,
 // recent mails for its Inbox, and the text of a coroutine's failure.
 
-#include "Tavrin/Config/MailSettings.h"
+#include "Tavrin/Mail/MailSettings.h"
 #include "tests/support/FakeGmailMail.h"
 #include "tests/support/store/StoreFixture.h"
 

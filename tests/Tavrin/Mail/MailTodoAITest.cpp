@@ -1,5 +1,6 @@
 #include "Tavrin/Mail/MailTodoAI.h"
 #include "Tavrin/Mail/MailStore.h"
+#include "tests/Tavrin/Mail/MailBlockEdit.h"
 #include "tests/Tavrin/Mail/MailTestData.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/TestRegistry.h"
@@ -44,8 +45,8 @@ private Q_SLOTS:
         std::vector<MailSettings::Account> accounts{accountOf(first), accountOf(second)};
         accounts[0].aiAllowed = true;
         m_fixture->store().changeConfig([&](WibbeltConfig& config) {
-            config.mail.enabled = true;
-            config.mail.accounts = accounts;
+            test::mailIn(config)->enabled = true;
+            test::mailIn(config)->accounts = accounts;
         });
         MailStoreSetup setup;
         setup.cacheDir = m_fixture->root() + QStringLiteral("/cache");
@@ -167,9 +168,9 @@ private Q_SLOTS:
             domains << proposal.kopf.von.section(u'@', -1).toUpper();
         m_fixture->store().changeConfig([&](WibbeltConfig& config) {
             if (setting == QLatin1String("domain"))
-                config.mail.aiOffDomains = domains;
+                test::mailIn(config)->aiOffDomains = domains;
             if (setting == QLatin1String("off"))
-                config.mail.enabled = false;
+                test::mailIn(config)->enabled = false;
         });
         m_provider->answerText(Op::Complete, u"I cannot tell."_qs);
         QCOMPARE(failureOf(*m_fixture, m_mail->checkMailTodos(items)), failure);

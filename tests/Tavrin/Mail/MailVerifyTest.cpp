@@ -2,6 +2,7 @@
 #include "Tavrin/Mail/MailAIGate.h"
 #include "Tavrin/Mail/MailRefusal.h"
 #include "Tavrin/Mail/MailStore.h"
+#include "tests/Tavrin/Mail/MailBlockEdit.h"
 #include "tests/Tavrin/Mail/MailTestData.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/TestRegistry.h"
@@ -62,8 +63,8 @@ class MailVerifyTest : public QObject {
         MailSettings::Account account = accountOf(first);
         account.aiAllowed = true;
         m_fixture->store().changeConfig([&](WibbeltConfig& config) {
-            config.mail.enabled = true;
-            config.mail.accounts = {account};
+            test::mailIn(config)->enabled = true;
+            test::mailIn(config)->accounts = {account};
             config.vaultPath = vault;
         });
         MailStoreSetup setup;

@@ -14,6 +14,7 @@
 #include "tests/support/RefusedPort.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/MailSwitch.h"
 #include "tests/support/store/StoreFixture.h"
 
 #include <QStandardPaths>
@@ -343,8 +344,9 @@ private Q_SLOTS:
         WibbeltStore& store = desk.fixture.store();
         store.changeConfig([&desk](WibbeltConfig& config) {
             config.vaultPath = desk.fixture.root() + QStringLiteral("/Merkwarte");
-            config.mail.enabled = true;
+            test::switchMail(config, true);
         });
+        test::standInForMail(store);
         QStringList searched;
         store.attachOnce<ChatNotes>([&searched](const QString&, const QString& said) {
             searched << said;

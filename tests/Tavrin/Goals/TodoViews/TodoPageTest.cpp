@@ -2,6 +2,7 @@
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/Tavrin/Goals/TodoViews/TodoViewsFixture.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/MailSwitch.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -152,8 +153,9 @@ private Q_SLOTS:
         test::TodoViewsFixture fixture;
         const Todo todo = storedWith(fixture, [](Todo& t) { t.mail = QStringLiteral("work:42"); });
         TodoPage page(fixture.store(), fixture.todos(), todo.id);
+        test::standInForMail(fixture.store());
         QVERIFY(!pageButtons(page).contains(QStringLiteral("Open This Mail")));
-        fixture.store().changeConfig([](WibbeltConfig& config) { config.mail.enabled = true; });
+        fixture.store().changeConfig([](WibbeltConfig& config) { test::switchMail(config, true); });
         QTRY_VERIFY(pageButtons(page).contains(QStringLiteral("Open This Mail")));
         pressPageButton(page, QStringLiteral("Open This Mail"));
         QCOMPARE(fixture.store().state().mainList, MainList::Mail);

@@ -8,6 +8,7 @@
 #include "common/Locations.h"
 #include "common/Uuid.h"
 #include "portfolio-library/Callouts/FindStore.h"
+#include "tests/Tavrin/Mail/MailBlockEdit.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/bridge/BridgeStore.h"
 
@@ -165,7 +166,7 @@ private Q_SLOTS:
         QCOMPARE(run(u"mailBrainSave"_qs, save).message, u"Notiz - Question about the invoice for October 2.md"_qs);
 
         m_bridge->store.changeConfig(
-            [](WibbeltConfig& config) { config.mail.accounts.front().actionsAllowed = false; });
+            [](WibbeltConfig& config) { test::mailIn(config)->accounts.front().actionsAllowed = false; });
         const ActionResult refused = run(u"mailBrainSave"_qs, save);
         QVERIFY(!refused.success);
         QCOMPARE(refused.message, u"Saving is off for this account. Settings › Mail."_qs);

@@ -4,6 +4,7 @@
 #include "Tavrin/MainWindow/Views/DetailColumn.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
+#include "tests/Tavrin/Mail/MailBlockEdit.h"
 #include "tests/Tavrin/Mail/Views/MailViewTestData.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/TestRegistry.h"
@@ -38,11 +39,11 @@ std::shared_ptr<test::FakeAIProvider> seedForNotes(ShellFixture& fixture, const 
         MailSettings::Account demo = accountOf(u"demo"_qs, u"owner@example.org"_qs);
         demo.aiAllowed = switches.ai;
         demo.actionsAllowed = switches.actions;
-        config.mail.enabled = true;
-        config.mail.accounts = {demo};
+        test::mailIn(config)->enabled = true;
+        test::mailIn(config)->accounts = {demo};
         config.vaultPath = vault;
     });
-    store.slice<MailStore>().seed(store.state().config.mail.accounts);
+    store.slice<MailStore>().seed(MailSettings::of(store.state().config).accounts);
     return provider;
 }
 
@@ -157,14 +158,15 @@ private Q_SLOTS:
         fixture.store().changeConfig([&](WibbeltConfig& config) { config.vaultPath = vault.path(); });
         QTRY_VERIFY(saysOnPage(*page, u"Saving is off for this account. Settings › Mail."_qs));
         fixture.store().changeConfig([](WibbeltConfig& config) {
-            config.mail.accounts.front().actionsAllowed = true;
-            config.mail.accounts.front().aiAllowed = false;
+            test::mailIn(config)->accounts.front().actionsAllowed = true;
+            test::mailIn(config)->accounts.front().aiAllowed = false;
         });
         QTRY_VERIFY(page->findChild<QLineEdit*>(u"mailBrainTitle"_qs));
         QVERIFY(!test::visibleButton(*page, u"Suggest Key Points"_qs));
         QVERIFY(!page->findChild<QCheckBox*>());
 
-        fixture.store().changeConfig([](WibbeltConfig& config) { config.mail.accounts.front().aiAllowed = true; });
+        fixture.store().changeConfig(
+            [](WibbeltConfig& config) { test::mailIn(config)->accounts.front().aiAllowed = true; });
         MailBrainPage* login = notePageAt(u"mail:brain:demo:102"_qs);
         QVERIFY(login && login != page);
         QTRY_VERIFY(login->findChild<QLineEdit*>(u"mailBrainTitle"_qs));

@@ -9,6 +9,7 @@
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
 #include "common/Uuid.h"
 #include "portfolio-library/Callouts/FindStore.h"
+#include "tests/Tavrin/Mail/MailBlockEdit.h"
 #include "tests/Tavrin/Mail/Views/MailViewTestData.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/shell/ShellFixture.h"
@@ -40,8 +41,9 @@ CalloutStore& seed(ShellFixture& fixture)
     kiosk.path = u"/p/kiosk"_qs;
     store.setCachedFolders({invoice, kiosk});
     store.changeConfig([](WibbeltConfig& config) {
-        config.mail.enabled = true;
-        config.mail.accounts = {accountOf("demo", "owner@example.org"), accountOf("pri1", "private@example.net")};
+        test::mailIn(config)->enabled = true;
+        test::mailIn(config)->accounts = {accountOf("demo", "owner@example.org"),
+                                          accountOf("pri1", "private@example.net")};
     });
     if (!test::seedMail(store))
         qWarning("The demo mail's proposals were never drawn");

@@ -4,6 +4,7 @@
 #include "Tavrin/Mail/Views/MailViews.h"
 #include "common/Dates.h"
 #include "portfolio-library/MailHeaderCache.h"
+#include "tests/Tavrin/Mail/MailBlockEdit.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -63,10 +64,12 @@ struct MailDesk {
         mails = &shell.store().attachOnce<MailStore>(std::move(setup));
         registerMailViews(shell.registry());
         shell.store().changeConfig([anyAI](WibbeltConfig& config) {
-            config.mail.enabled = true;
-            config.mail.accounts = {account(QStringLiteral("a1b2"), QStringLiteral("owner@example.org"), anyAI),
-                                    account(QStringLiteral("c3d4"), QStringLiteral("private@example.net"), false)};
-            config.mail.aiOffDomains = {QStringLiteral("bank.example.net"), QStringLiteral("Shop.EXAMPLE.org")};
+            test::mailIn(config)->enabled = true;
+            test::mailIn(config)->accounts = {
+                account(QStringLiteral("a1b2"), QStringLiteral("owner@example.org"), anyAI),
+                account(QStringLiteral("c3d4"), QStringLiteral("private@example.net"), false)};
+            test::mailIn(config)->aiOffDomains = {QStringLiteral("bank.example.net"),
+                                                  QStringLiteral("Shop.EXAMPLE.org")};
         });
         const QDateTime at = dates::now().addSecs(-ageSeconds);
         MailHeaderCache first{.konto = QStringLiteral("a1b2"),

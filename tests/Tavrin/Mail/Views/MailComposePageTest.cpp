@@ -5,6 +5,7 @@
 #include "Tavrin/MainWindow/Views/DetailColumn.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
+#include "tests/Tavrin/Mail/MailBlockEdit.h"
 #include "tests/Tavrin/Mail/Views/MailViewTestData.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/TestRegistry.h"
@@ -56,7 +57,7 @@ private Q_SLOTS:
         store.setAIProvider(provider);
         auto desktop = std::make_shared<test::FakeDesktopOpener>();
         store.setDesktop(desktop);
-        test::seedDemo(store, [](WibbeltConfig& config) { config.mail.accounts.front().aiAllowed = true; });
+        test::seedDemo(store, [](WibbeltConfig& config) { test::mailIn(config)->accounts.front().aiAllowed = true; });
         MailAIPage* ai = pageAt<MailAIPage>(u"mail:ai:demo:101"_qs);
         QVERIFY(ai);
         QTRY_VERIFY(test::visibleButton(*ai, u"Send to the AI"_qs));

@@ -13,6 +13,7 @@
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
 #include "common/IoThreadPool.h"
 #include "tests/MailKit/FakeGmailAccess.h"
+#include "tests/Tavrin/Mail/MailBlockEdit.h"
 #include "tests/Tavrin/Mail/Views/MailViewTestData.h"
 #include "tests/support/FakeGmailServer.h"
 #include "tests/support/GitRepo.h"
@@ -125,8 +126,8 @@ private Q_SLOTS:
         m_fixture->store().attach<MailStore>(std::move(setup));
         registerMailViews(m_fixture->registry());
         m_fixture->store().changeConfig([](WibbeltConfig& config) {
-            config.mail.enabled = true;
-            config.mail.accounts = {test::accountOf(pageKonto, u"owner@example.org"_qs)};
+            test::mailIn(config)->enabled = true;
+            test::mailIn(config)->accounts = {test::accountOf(pageKonto, u"owner@example.org"_qs)};
         });
     }
     void cleanup()
@@ -183,7 +184,8 @@ private Q_SLOTS:
         QCOMPARE(mail.state().problems.value(pageKonto),
                  u"Could not reach Google. Check your connection and try again."_qs);
         const auto tryAgain = [&] {
-            const std::vector<ListRow> lines = MailRows::linesOf(mail.state(), m_fixture->store().state().config.mail);
+            const std::vector<ListRow> lines = MailRows::linesOf(mail.state(),
+                                                                 MailSettings::of(m_fixture->store().state().config));
             return std::find_if(lines.begin(), lines.end(),
                                 [](const ListRow& line) {
                                     return line.kind == ListRow::Kind::link && line.title == u"Try Again"_qs;
@@ -374,7 +376,7 @@ private Q_SLOTS:
         QVERIFY(page);
         QVERIFY(onlyButton(*page, u"Delete"_qs, 53));
         m_fixture->store().changeConfig(
-            [](WibbeltConfig& config) { config.mail.accounts.front().actionsAllowed = false; });
+            [](WibbeltConfig& config) { test::mailIn(config)->accounts.front().actionsAllowed = false; });
         QTRY_VERIFY(!onlyButton(*page, u"Delete"_qs, 53));
         QTRY_COMPARE(foldUids(foldsOf(*page)), conversationUids);
         QVERIFY(!test::showsLabel(*page, [](KitLabel* label) { return label->text() == u"Only this mail:"_qs; }));

@@ -10,6 +10,7 @@
 #include "Tavrin/MainWindow/Views/ListColumn.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
+#include "tests/Tavrin/Mail/MailBlockEdit.h"
 #include "tests/Tavrin/Mail/Views/MailViewTestData.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/shell/ShellFixture.h"
@@ -79,10 +80,10 @@ private Q_SLOTS:
         registerMailViews(fixture.registry());
         WibbeltStore& store = fixture.store();
         test::seedDemo(store, [actionsAllowed](WibbeltConfig& config) {
-            config.mail.accounts.front().actionsAllowed = actionsAllowed;
+            test::mailIn(config)->accounts.front().actionsAllowed = actionsAllowed;
         });
         const std::vector<ListRow> lines = MailRows::linesOf(store.slice<MailStore>().state(),
-                                                             store.state().config.mail);
+                                                             MailSettings::of(store.state().config));
         const ListRow* row = rowOf(lines, rowKeyOf(lines, id));
         QVERIFY(row);
         QCOMPARE(RowAction::captions(row->actions), captions);
@@ -102,7 +103,8 @@ private Q_SLOTS:
         const std::optional<QString> next = mail.neighbour(u"demo"_qs, 110);
         QVERIFY(next && *next != u"mail:read:demo:110"_qs);
         const std::size_t before = mail.state().koepfe.size();
-        const QString key = rowKeyOf(MailRows::linesOf(mail.state(), store.state().config.mail), u"demo:110"_qs);
+        const QString key = rowKeyOf(MailRows::linesOf(mail.state(), MailSettings::of(store.state().config)),
+                                     u"demo:110"_qs);
         Q_EMIT rows.actionChosen(key, u"Done Conversation"_qs);
         QTRY_VERIFY(mail.state().lastAction);
         QCOMPARE(mail.state().koepfe.size(), before - 2);
@@ -134,7 +136,8 @@ private Q_SLOTS:
         MailStore& mail = store.slice<MailStore>();
         MainWindow::show(MainList::Mail, u"mail:read:demo:104"_qs);
         MailRows& rows = rowsOfTheList();
-        const QString key = rowKeyOf(MailRows::linesOf(mail.state(), store.state().config.mail), u"demo:102"_qs);
+        const QString key = rowKeyOf(MailRows::linesOf(mail.state(), MailSettings::of(store.state().config)),
+                                     u"demo:102"_qs);
         Q_EMIT rows.actionChosen(key, u"Delete"_qs);
         QTRY_VERIFY(mail.state().lastAction);
         QVERIFY(!rows.findChild<QMessageBox*>()); // one mail goes without a question
@@ -153,7 +156,8 @@ private Q_SLOTS:
         MainWindow::show(MainList::Mail, u"mail:read:demo:110"_qs);
         MailRows& rows = rowsOfTheList();
         const std::size_t before = mail.state().koepfe.size();
-        const QString key = rowKeyOf(MailRows::linesOf(mail.state(), store.state().config.mail), u"demo:110"_qs);
+        const QString key = rowKeyOf(MailRows::linesOf(mail.state(), MailSettings::of(store.state().config)),
+                                     u"demo:110"_qs);
         Q_EMIT rows.actionChosen(key, u"Delete Conversation"_qs);
         QTRY_VERIFY(rows.findChild<QMessageBox*>());
         QCOMPARE(rows.findChild<QMessageBox*>()->text(), u"Move 2 mails to Gmail’s Trash?"_qs);

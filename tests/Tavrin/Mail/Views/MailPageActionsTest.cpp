@@ -5,6 +5,7 @@
 #include "Tavrin/MainWindow/Views/DetailColumn.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
+#include "tests/Tavrin/Mail/MailBlockEdit.h"
 #include "tests/Tavrin/Mail/Views/MailViewTestData.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/shell/ShellFixture.h"
@@ -72,8 +73,8 @@ private Q_SLOTS:
         registerMailViews(fixture.registry());
         QTemporaryDir folder;
         test::seedDemo(fixture.store(), [&](WibbeltConfig& config) {
-            config.mail.accounts.front().actionsAllowed = actions;
-            config.mail.accounts.front().aiAllowed = ai;
+            test::mailIn(config)->accounts.front().actionsAllowed = actions;
+            test::mailIn(config)->accounts.front().aiAllowed = ai;
             if (vault)
                 config.vaultPath = folder.path();
         });

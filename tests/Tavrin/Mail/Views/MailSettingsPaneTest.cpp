@@ -87,7 +87,7 @@ private Q_SLOTS:
         QCheckBox* on = mailOn(*m_pane);
         QVERIFY(on && !on->isChecked());
         on->click();
-        QVERIFY(m_fixture->store().state().config.mail.enabled);
+        QVERIFY(MailSettings::of(m_fixture->store().state().config).enabled);
         QTRY_VERIFY(form->isVisible());
     }
 
@@ -119,8 +119,9 @@ private Q_SLOTS:
         field(*m_pane, "mailPassword")->setText(u"abcd efgh ijkl mnop"_qs);
         buttonWith(*m_pane, u"Add Account"_qs)->click();
         QCOMPARE(buttonWith(*m_pane, u"Checking"_qs)->isEnabled(), false);
-        QTRY_COMPARE_WITH_TIMEOUT(m_fixture->store().state().config.mail.accounts.size(), std::size_t(1), 10000);
-        const MailSettings::Account account = m_fixture->store().state().config.mail.accounts.front();
+        QTRY_COMPARE_WITH_TIMEOUT(MailSettings::of(m_fixture->store().state().config).accounts.size(), std::size_t(1),
+                                  10000);
+        const MailSettings::Account account = MailSettings::of(m_fixture->store().state().config).accounts.front();
         QCOMPARE(MailKeychain::read(account.konto), std::optional<QString>(u"abcdefghijklmnop"_qs));
         QTRY_VERIFY(field(*m_pane, "mailPassword")->text().isEmpty());
         QVERIFY(field(*m_pane, "mailAddress")->text().isEmpty());

@@ -6,6 +6,7 @@
 #include "Tavrin/MainWindow/Views/DetailColumn.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
+#include "tests/Tavrin/Mail/MailBlockEdit.h"
 #include "tests/Tavrin/Mail/Views/MailViewTestData.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/TestRegistry.h"
@@ -42,8 +43,8 @@ bool demoWithAI(ShellFixture& fixture, const std::shared_ptr<test::FakeAIProvide
     store.changeConfig([](WibbeltConfig& config) {
         MailSettings::Account demo = accountOf(u"demo"_qs, u"owner@example.org"_qs);
         demo.aiAllowed = true;
-        config.mail.enabled = true;
-        config.mail.accounts = {demo};
+        test::mailIn(config)->enabled = true;
+        test::mailIn(config)->accounts = {demo};
     });
     return test::seedMail(store);
 }
@@ -82,7 +83,7 @@ private Q_SLOTS:
         const QString domain = going.front().proposal.kopf.von.section(u'@', -1).toLower();
         QTRY_VERIFY(test::visibleButton(*page, u"Never Send Mail From "_qs + domain, false));
         test::visibleButton(*page, u"Never Send Mail From "_qs + domain, false)->click();
-        QVERIFY(store.state().config.mail.aiOffDomains.contains(domain));
+        QVERIFY(MailSettings::of(store.state().config).aiOffDomains.contains(domain));
         QTRY_VERIFY(test::visibleButton(*page, u"Allow Again"_qs, false));
         QVERIFY(!test::visibleButton(*page, all, false));
         QVERIFY(!page->findChild<QCheckBox*>(u"tick:"_qs + going.front().id()));
@@ -134,7 +135,7 @@ private Q_SLOTS:
                                           [&what](const MailTodoCheck& check) { return check.what == what; });
         QVERIFY(checked != mail.state().todoChecks.end());
 
-        const std::vector<ListRow> lines = MailRows::linesOf(mail.state(), store.state().config.mail,
+        const std::vector<ListRow> lines = MailRows::linesOf(mail.state(), MailSettings::of(store.state().config),
                                                              mail.openProposals());
         const auto row = std::find_if(lines.begin(), lines.end(), [&checked](const ListRow& line) {
             return line.key == u"proposal:"_qs + checked.key();

@@ -6,6 +6,7 @@
 #include "Tavrin/MainWindow/Views/DetailColumn.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
+#include "tests/Tavrin/Mail/MailBlockEdit.h"
 #include "tests/Tavrin/Mail/Views/MailViewTestData.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/TestRegistry.h"
@@ -34,11 +35,11 @@ std::shared_ptr<test::FakeAIProvider> seedWithAI(ShellFixture& fixture, const QS
     store.changeConfig([&](WibbeltConfig& config) {
         MailSettings::Account demo = accountOf(u"demo"_qs, u"owner@example.org"_qs);
         demo.aiAllowed = ai;
-        config.mail.enabled = true;
-        config.mail.accounts = {demo};
+        test::mailIn(config)->enabled = true;
+        test::mailIn(config)->accounts = {demo};
         config.vaultPath = vault;
     });
-    store.slice<MailStore>().seed(store.state().config.mail.accounts);
+    store.slice<MailStore>().seed(MailSettings::of(store.state().config).accounts);
     return provider;
 }
 
@@ -187,12 +188,13 @@ private Q_SLOTS:
         MailVerifyPage* page = verifyPageAt(u"mail:verify:demo:101"_qs);
         QVERIFY(page);
         QTRY_VERIFY(showsText(*page, u"AI is off for this account. Settings › Mail."_qs));
-        fixture.store().changeConfig([](WibbeltConfig& config) { config.mail.accounts.front().aiAllowed = true; });
+        fixture.store().changeConfig(
+            [](WibbeltConfig& config) { test::mailIn(config)->accounts.front().aiAllowed = true; });
         QTRY_VERIFY(test::visibleButton(*page, u"Verify"_qs));
         QVERIFY(test::showsLabel(
             *page, [](KitLabel* label) { return label->text().startsWith(u"No Merkwarte on this computer"_qs); }));
         fixture.store().changeConfig(
-            [](WibbeltConfig& config) { config.mail.aiOffDomains = {u"CLIENT.example.com"_qs}; });
+            [](WibbeltConfig& config) { test::mailIn(config)->aiOffDomains = {u"CLIENT.example.com"_qs}; });
         QSignalSpy ended(page, &MailVerifyPage::stepEnded);
         test::visibleButton(*page, u"Verify"_qs)->click();
         QTRY_COMPARE(ended.size(), 1);

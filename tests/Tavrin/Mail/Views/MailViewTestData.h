@@ -2,10 +2,11 @@
 
 // What the mail views' tests share.
 
-#include "Tavrin/Config/MailSettings.h"
 #include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/Mail/MailSettings.h"
 #include "Tavrin/Mail/MailStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "tests/Tavrin/Mail/MailBlockEdit.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -46,7 +47,7 @@ inline QPushButton* visibleButton(QWidget& page, const QString& text, bool whole
 inline bool seedMail(WibbeltStore& store)
 {
     MailStore& mail = store.slice<MailStore>();
-    mail.seed(store.state().config.mail.accounts);
+    mail.seed(MailSettings::of(store.state().config).accounts);
     return QTest::qWaitFor([&mail] { return mail.state().dismissed.has_value(); });
 }
 
@@ -54,8 +55,8 @@ inline bool seedMail(WibbeltStore& store)
 inline void seedDemo(WibbeltStore& store, const std::function<void(WibbeltConfig&)>& adjust = {})
 {
     store.changeConfig([&adjust](WibbeltConfig& config) {
-        config.mail.enabled = true;
-        config.mail.accounts = {accountOf(QStringLiteral("demo"), QStringLiteral("owner@example.org"))};
+        test::mailIn(config)->enabled = true;
+        test::mailIn(config)->accounts = {accountOf(QStringLiteral("demo"), QStringLiteral("owner@example.org"))};
         if (adjust)
             adjust(config);
     });

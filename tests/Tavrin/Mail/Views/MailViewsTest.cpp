@@ -14,6 +14,7 @@
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
 #include "Tavrin/MainWindow/Views/Sidebar.h"
+#include "tests/Tavrin/Mail/MailBlockEdit.h"
 #include "tests/Tavrin/Mail/Views/MailViewTestData.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/shell/ShellFixture.h"
@@ -36,8 +37,9 @@ namespace {
 void seedTwoAccounts(WibbeltStore& store)
 {
     store.changeConfig([](WibbeltConfig& config) {
-        config.mail.enabled = true;
-        config.mail.accounts = {accountOf("demo", "owner@example.org"), accountOf("pri1", "private@example.net")};
+        test::mailIn(config)->enabled = true;
+        test::mailIn(config)->accounts = {accountOf("demo", "owner@example.org"),
+                                          accountOf("pri1", "private@example.net")};
     });
     if (!test::seedMail(store))
         qWarning("The demo mail's proposals were never drawn");
@@ -120,13 +122,14 @@ private Q_SLOTS:
         ListColumn& column = MainWindow::window()->listColumn();
         QVERIFY(!sidebar.groupHeader(u"Mail"_qs));
         QCOMPARE(column.actionLabels(), QStringList());
-        store.changeConfig([](WibbeltConfig& config) { config.mail.enabled = true; });
+        store.changeConfig([](WibbeltConfig& config) { test::mailIn(config)->enabled = true; });
         QVERIFY(sidebar.groupHeader(u"Mail"_qs));
         QCOMPARE(sidebar.rowTitles(u"Mail"_qs), QStringList{u"Mail"_qs});
         QTRY_COMPARE(column.actionLabels(), QStringList());
-        store.changeConfig([](WibbeltConfig& config) { config.mail.accounts.push_back(MailSettings::Account{}); });
+        store.changeConfig(
+            [](WibbeltConfig& config) { test::mailIn(config)->accounts.push_back(MailSettings::Account{}); });
         QTRY_COMPARE(column.actionLabels(), QStringList({u"Sort…"_qs, u"New Draft"_qs}));
-        store.changeConfig([](WibbeltConfig& config) { config.mail.enabled = false; });
+        store.changeConfig([](WibbeltConfig& config) { test::mailIn(config)->enabled = false; });
         QVERIFY(!sidebar.groupHeader(u"Mail"_qs));
     }
 
@@ -165,9 +168,9 @@ private Q_SLOTS:
         QCOMPARE(list->width() - (query->geometry().x() + query->width()), query->geometry().x()); // both sides
 
         store.changeConfig([&](WibbeltConfig& config) {
-            config.mail.enabled = enabled;
+            test::mailIn(config)->enabled = enabled;
             if (!withAccount)
-                config.mail.accounts.clear();
+                test::mailIn(config)->accounts.clear();
         });
         QTRY_COMPARE(query->isVisible(), offered);
     }
@@ -215,14 +218,14 @@ private Q_SLOTS:
         WibbeltStore& store = fixture.store();
         seedTwoAccounts(store);
         const MailState& state = store.slice<MailStore>().state();
-        const QStringList closed = textsOf(MailRows::linesOf(state, store.state().config.mail));
+        const QStringList closed = textsOf(MailRows::linesOf(state, MailSettings::of(store.state().config)));
         for (const char* heading : {"▾ Reply Needed · 3", "▾ Money and Deadlines · 2", "▸ Notices · 3", "▸ Can Go · 3"})
             QVERIFY2(closed.contains(QString::fromUtf8(heading)), heading);
         const auto senderRows = [](const std::vector<ListRow>& lines, const QString& fold) {
             return std::count_if(lines.begin(), lines.end(),
                                  [&fold](const ListRow& line) { return line.key.startsWith(fold + u':'); });
         };
-        QCOMPARE(senderRows(MailRows::linesOf(state, store.state().config.mail), u"mail.notices"_qs), 0);
+        QCOMPARE(senderRows(MailRows::linesOf(state, MailSettings::of(store.state().config)), u"mail.notices"_qs), 0);
 
         MainWindow::show(MainList::Mail);
         auto* list = qobject_cast<MailList*>(MainWindow::window()->listColumn().listWidget());
@@ -247,7 +250,7 @@ private Q_SLOTS:
         QVERIFY(rows->rows().texts().contains(u"▸ Reply Needed · 3"_qs));
         QCOMPARE(senderRows(rows->rows().rows(), u"mail.reply"_qs), 0);
         // What the user chose is what the next list shows.
-        const std::vector<ListRow> kept = MailRows::linesOf(state, store.state().config.mail, {}, false,
+        const std::vector<ListRow> kept = MailRows::linesOf(state, MailSettings::of(store.state().config), {}, false,
                                                             &MailRows::foldOpen);
         QVERIFY(textsOf(kept).contains(u"▾ Notices · 3"_qs));
         QVERIFY(textsOf(kept).contains(u"▸ Reply Needed · 3"_qs));

@@ -21,6 +21,7 @@
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/MailSwitch.h"
 
 #include <QAction>
 #include <QApplication>
@@ -289,18 +290,18 @@ private Q_SLOTS:
         ShellFixture fixture;
         MainWindow::show();
         Sidebar& sidebar = MainWindow::window()->sidebar();
-        fixture.store().changeConfig([](WibbeltConfig& config) { config.mail.enabled = true; });
+        fixture.store().changeConfig([](WibbeltConfig& config) { test::switchMail(config, true); });
         QVERIFY(!sidebar.groupHeader(u"Mail"_qs));
-        fixture.store().changeConfig([](WibbeltConfig& config) { config.mail.enabled = false; });
-        fixture.registry().setMailShown([&fixture] { return fixture.store().state().config.mail.enabled; });
+        fixture.store().changeConfig([](WibbeltConfig& config) { test::switchMail(config, false); });
+        fixture.registry().setMailShown([&fixture] { return test::mailSwitchedOn(fixture.store().state().config); });
         QVERIFY(!sidebar.groupHeader(u"Mail"_qs));
         QVERIFY(!sidebar.row(MainList::Mail));
-        fixture.store().changeConfig([](WibbeltConfig& config) { config.mail.enabled = true; });
+        fixture.store().changeConfig([](WibbeltConfig& config) { test::switchMail(config, true); });
         QVERIFY(sidebar.groupHeader(u"Mail"_qs));
         QVERIFY(sidebar.groupHeader(u"Mail"_qs)->isOpen());
         QCOMPARE(sidebar.groups().at(5).first, u"Mail"_qs);
         QCOMPARE(sidebar.rowTitles(u"Mail"_qs), QStringList{u"Mail"_qs});
-        fixture.store().changeConfig([](WibbeltConfig& config) { config.mail.enabled = false; });
+        fixture.store().changeConfig([](WibbeltConfig& config) { test::switchMail(config, false); });
         QVERIFY(!sidebar.groupHeader(u"Mail"_qs));
     }
 

@@ -1,8 +1,11 @@
 #pragma once
 
-// The mail switches and Gmail accounts, kept in the configuration's "mail". Decoding is
-// tolerant key by key, so a damaged entry costs only itself; app passwords never live here.
+// The mail switches and Gmail accounts, kept in the configuration's "mail" block, which the
+// configuration holds as it was read and only mail decodes, through its field table. Decoding is
+// tolerant key by key, so a damaged entry costs only itself; keys this build does not know are
+// kept and written back; app passwords never live here.
 
+#include "Tavrin/Config/WibbeltConfig.h"
 #include "common/Json.h"
 
 #include <QJsonObject>
@@ -22,6 +25,8 @@ struct MailSettings {
         bool aiAllowed = false;
         bool agentsAllowed = false;
         bool actionsAllowed = true;
+        // The members this build does not name, written back as they were read.
+        QJsonObject others;
 
         // Throws json::DecodeError when "konto" or "address" is not a string.
         static Account fromJson(const QJsonValue& value);
@@ -33,11 +38,18 @@ struct MailSettings {
     bool enabled = false;
     std::vector<Account> accounts;
     QStringList aiOffDomains;
+    // The members of the block this build does not name, written back as they were read.
+    QJsonObject others;
 
     // Throws json::DecodeError only when the value is not an object. An account that does not
     // decode is dropped and reported to onDrop (key "accounts[i]").
     static MailSettings fromJson(const QJsonValue& value, const json::DropHandler& onDrop = {});
     QJsonObject toJson() const;
+
+    // The configuration's mail block; off, with no account, when it has none.
+    static MailSettings of(const WibbeltConfig& config);
+    // Makes these settings the configuration's mail block.
+    void writeTo(WibbeltConfig& config) const;
 
     bool operator==(const MailSettings&) const = default;
 };

@@ -1,0 +1,18 @@
+#pragma once
+
+// What other features read of mail: whether it is on and the accounts' own addresses. The mail
+// slice fills it (ProjectReadModel::fillMail); without mail it reads as off with no address.
+
+#include <QStringList>
+
+namespace tavrin {
+
+struct MailReading {
+    bool on = false;
+    // The address of every account, whether mail is on or not: they are the user's own.
+    QStringList ownAddresses;
+
+    bool operator==(const MailReading&) const = default;
+};
+
+} // namespace tavrin
