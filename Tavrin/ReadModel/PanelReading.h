@@ -4,8 +4,8 @@
 // and the running work it reads elsewhere in the read model: the disk watch's report and the
 // removals under way (DevSpace), what the storage advice could free (Disk), whether the
 // maintenance holds its runs back and has a fresh report (Maintenance), the processors' load
-// (Hygiene), the agents' limits (Usage) and the next goal (Goals). Each is a PanelPart its owner
-// fills.
+// (Hygiene), the agents' limits (Usage), the next goal (Goals) and what Today holds (Doorman).
+// Each is a PanelPart its owner fills.
 
 #include "Tavrin/AI/ClaudeUsage.h"
 #include "Tavrin/ReadModel/PanelPart.h"
@@ -67,6 +67,15 @@ struct PanelGoal {
     bool operator==(const PanelGoal&) const = default;
 };
 
+// What the card counts of Today: the day's steering questions and overdue goals, and whether
+// Today shows more (a project to finish or to let go, a look-alike).
+struct PanelToday {
+    qsizetype count = 0;
+    bool more = false;
+
+    bool operator==(const PanelToday&) const = default;
+};
+
 struct PanelReading {
     PanelPart<PanelStorage> storage;
     PanelPart<qsizetype> openRemovals;
@@ -75,6 +84,9 @@ struct PanelReading {
     PanelPart<std::optional<double>> cpuShare;
     PanelPart<PanelLimits> limits;
     PanelPart<PanelGoal> goal;
+    // Today also reads the steering rows: its watch calls after a change of the goals or the
+    // look-alikes, and a reader follows the rows through their own watch.
+    PanelPart<PanelToday> today;
 };
 
 } // namespace tavrin

@@ -333,18 +333,14 @@ void MenuBarPanel::follow()
     const PanelReading& panel = ProjectReadModel::panel(m_store);
     if (const auto& watchFocus = ProjectReadModel::display(m_store).watchFocus)
         watchFocus(this, [this] { refreshGauges(); });
-    panel.goal.watch(this, [this] {
-        refreshCard();
-        refreshGauges();
-    });
+    panel.goal.watch(this, [this] { refreshGauges(); });
+    panel.today.watch(this, [this] { refreshCard(); });
     if (const CalloutInbox* callouts = ProjectReadModel::calloutInbox(m_store))
         callouts->watchCallouts(this, [this] { refreshGauges(); });
     if (const RunningWork* work = ProjectReadModel::runningWork(m_store)) {
         work->watchSessions(this, [this] { refreshQuiet(); });
         work->watchEvening(this, [this] { refreshQuiet(); });
     }
-    if (const LookAlikes* matches = ProjectReadModel::lookAlikes(m_store))
-        matches->watchMatches(this, [this] { refreshCard(); });
     panel.storage.watch(this, [this] {
         refreshQuiet();
         m_mac->refresh();
@@ -433,8 +429,8 @@ void MenuBarPanel::refreshCard()
     const SteeringReading* steering = ProjectReadModel::steering(m_store);
     const std::vector<SteeringItem> none;
     const std::vector<SteeringItem>& items = steering ? steering->steeringItems() : none;
-    const CardFigures figures = CardFigures::make(DecisionCard::make(items, now), HeuteModel::ofStore(m_store, now),
-                                                  items, now);
+    const CardFigures figures = CardFigures::make(DecisionCard::make(items, now),
+                                                  ProjectReadModel::panel(m_store).today.read(now), items, now);
     const QString key = QStringList{QString::number(figures.pending), QString::number(figures.decided),
                                     QString::number(figures.total), figures.offerLine, figures.title}
                             .join(u'|');
