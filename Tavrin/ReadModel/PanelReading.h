@@ -4,14 +4,15 @@
 // and the running work it reads elsewhere in the read model: the disk watch's report and the
 // removals under way (DevSpace), what the storage advice could free (Disk), whether the
 // maintenance holds its runs back and has a fresh report (Maintenance), the processors' load
-// (Hygiene), the agents' limits (Usage), the next goal (Goals) and what Today holds (Doorman).
-// Each is a PanelPart its owner fills.
+// (Hygiene), the agents' limits (Usage), the next goal (Goals), what Today holds (Doorman) and
+// the help's tip (Help). Each is a PanelPart its owner fills.
 
 #include "Tavrin/AI/ClaudeUsage.h"
 #include "Tavrin/ReadModel/PanelPart.h"
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace tavrin {
@@ -76,6 +77,16 @@ struct PanelToday {
     bool operator==(const PanelToday&) const = default;
 };
 
+// The help's tip for the situation: the feature it leads to, its text and its action; opening
+// the feature's place (which counts it discovered) and hiding the tip for good.
+struct PanelTip {
+    QString feature;
+    QString text;
+    QString action;
+    std::function<void()> open;
+    std::function<void()> hide;
+};
+
 struct PanelReading {
     PanelPart<PanelStorage> storage;
     PanelPart<qsizetype> openRemovals;
@@ -87,6 +98,10 @@ struct PanelReading {
     // Today also reads the steering rows: its watch calls after a change of the goals or the
     // look-alikes, and a reader follows the rows through their own watch.
     PanelPart<PanelToday> today;
+    // The tip also reads the running work, the disk report and the limits: its watch calls after
+    // a change of the help's progress (a feature discovered, a tip hidden), and a reader follows
+    // the others through their own parts.
+    PanelPart<std::optional<PanelTip>> tip;
 };
 
 } // namespace tavrin

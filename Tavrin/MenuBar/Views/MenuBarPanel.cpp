@@ -9,7 +9,6 @@
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/DesignKit/TextSize.h"
 #include "Tavrin/DesignKit/Typography.h"
-#include "Tavrin/Help/PelorHost.h"
 #include "Tavrin/MainWindow/ListBadges.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
@@ -76,11 +75,11 @@ QWidget* symbolLine(const QString& symbol, const QString& text, const std::optio
 }
 
 // The quiet line's inputs from the features that know them; a feature not attached adds none.
-QuietLine::Inputs quietInputs(WibbeltStore& store, const QDateTime& now, const std::optional<PelorHost::Hint>& hint)
+QuietLine::Inputs quietInputs(WibbeltStore& store, const QDateTime& now, const std::optional<PanelTip>& tip)
 {
     QuietLine::Inputs inputs;
-    if (hint)
-        inputs.tip = QuietLine::Tip{hint->feature.id, hint->text, hint->action};
+    if (tip)
+        inputs.tip = QuietLine::Tip{tip->feature, tip->text, tip->action};
     inputs.projects = store.state().cachedFolders;
     if (const RunningWork* work = ProjectReadModel::runningWork(store)) {
         const auto overlaps = SessionWatch::overlaps(work->sessions());
@@ -351,9 +350,7 @@ void MenuBarPanel::follow()
     // The help's tip reads what runs, the disk and the limits.
     if (const RunningWork* work = ProjectReadModel::runningWork(m_store))
         work->watchRunning(this, [this] { refreshQuiet(); });
-    PelorProgress& progress = PelorHost::shared().progress();
-    connect(&progress, &PelorProgress::discoveredChanged, this, &MenuBarPanel::refreshQuiet);
-    connect(&progress, &PelorProgress::dismissedHintsChanged, this, &MenuBarPanel::refreshQuiet);
+    panel.tip.watch(this, [this] { refreshQuiet(); });
     panel.limits.watch(this, [this] {
         refreshQuiet();
         m_mac->refresh();
@@ -498,7 +495,7 @@ void MenuBarPanel::refreshGauges()
 }
 
 // The help's tip: a row that leads to the feature's place, and a cross that hides the tip for good.
-QWidget* MenuBarPanel::makeTipRow(const PelorHost::Hint& hint)
+QWidget* MenuBarPanel::makeTipRow(const PanelTip& hint)
 {
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("quietLine"));
@@ -509,16 +506,20 @@ QWidget* MenuBarPanel::makeTipRow(const PelorHost::Hint& hint)
     auto* tip = new HoverButton(symbolLine(QStringLiteral("safari"), text, std::nullopt, 2), rowInset, row);
     tip->setObjectName(QStringLiteral("tipLine"));
     tip->setAccessibleName(text);
-    connect(tip, &HoverButton::clicked, tip,
-            [this, feature = hint.feature] { PelorHost::shared().navigate(feature, m_store); });
+    connect(tip, &HoverButton::clicked, tip, [open = hint.open] {
+        if (open)
+            open();
+    });
     auto* hide = new QToolButton(row);
     hide->setObjectName(QStringLiteral("hideTip"));
     hide->setAutoRaise(true);
     hide->setIcon(Icons::pixmap(QStringLiteral("xmark"), 12, Color::secondary(palette()), devicePixelRatioF()));
     hide->setToolTip(QStringLiteral("Don’t show this tip again"));
     hide->setAccessibleName(QStringLiteral("Hide tip"));
-    connect(hide, &QToolButton::clicked, hide,
-            [id = hint.feature.id] { PelorHost::shared().progress().dismissHint(id); });
+    connect(hide, &QToolButton::clicked, hide, [dismiss = hint.hide] {
+        if (dismiss)
+            dismiss();
+    });
     layout->addWidget(tip, 1);
     layout->addWidget(hide, 0, Qt::AlignVCenter);
     return row;
@@ -528,8 +529,9 @@ void MenuBarPanel::refreshQuiet()
 {
     if (putOff())
         return;
-    const std::optional<PelorHost::Hint> hint = PelorHost::shared().currentHint(m_store);
-    const std::optional<QuietLine> line = QuietLine::pick(quietInputs(m_store, dates::now(), hint));
+    const QDateTime now = dates::now();
+    const std::optional<PanelTip> hint = ProjectReadModel::panel(m_store).tip.read(now);
+    const std::optional<QuietLine> line = QuietLine::pick(quietInputs(m_store, now, hint));
     m_quiet->put(quietKey(line), [this, &line, &hint]() -> QWidget* {
         if (!line)
             return nullptr;

@@ -386,6 +386,7 @@ private Q_SLOTS:
         fixture.store().attach<SteeringStore>();
         UsageStore& usage = fixture.store().attach<UsageStore>();
         fixture.store().setCachedFolders(portfolio());
+        PelorHost::shared().tellPanel(fixture.store());
         MenuBarPanel panel(fixture.store());
         panel.show();
         QCOMPARE(panel.part(Part::quiet), nullptr);
