@@ -27,6 +27,19 @@ namespace tavrin {
 
 namespace {
 
+PanelLevel panelLevel(DiskWatch::Level level)
+{
+    switch (level) {
+    case DiskWatch::Level::ok:
+        return PanelLevel::ok;
+    case DiskWatch::Level::knapp:
+        return PanelLevel::tight;
+    case DiskWatch::Level::kritisch:
+        return PanelLevel::critical;
+    }
+    return PanelLevel::ok;
+}
+
 const QString storeGone = QStringLiteral("Tavrin quit");
 
 // Offers whose latest job freed them stay hidden from a new scan.
@@ -88,6 +101,29 @@ DevSpaceStore::DevSpaceStore(WibbeltStore& store, QObject* parent) : QObject(par
         const std::optional<DiskWatch::Volume> worst = self->diskReport().worst();
         return {true, worst ? std::optional(DisplayVolume{worst->name, worst->free, worst->total}) : std::nullopt};
     };
+    fillPanelReading();
+}
+
+// The panel's storage line and gauge read the disk report; its removal line the queue.
+void DevSpaceStore::fillPanelReading()
+{
+    PanelReading& panel = ProjectReadModel::of(m_store).panel();
+    panel.storage.fill(
+        [this](const QDateTime&) {
+            PanelStorage storage;
+            if (!m_diskReport.volumes.empty())
+                storage.level = panelLevel(m_diskReport.level());
+            if (const std::optional<DiskWatch::Volume> worst = m_diskReport.worst())
+                storage.worst = PanelVolume{worst->name, worst->free, worst->total, panelLevel(worst->level())};
+            return storage;
+        },
+        [this](QObject* context, const PanelPart<PanelStorage>::Changed& changed) {
+            connect(this, &DevSpaceStore::diskReportChanged, context, changed);
+        });
+    panel.openRemovals.fill([this](const QDateTime&) { return qsizetype(m_queue.open().size()); },
+                            [this](QObject* context, const PanelPart<qsizetype>::Changed& changed) {
+                                connect(&m_queue, &FreeQueue::jobsChanged, context, changed);
+                            });
 }
 
 DevSpaceStore::~DevSpaceStore()
@@ -96,6 +132,8 @@ DevSpaceStore::~DevSpaceStore()
     if (ProjectReadModel* model = m_store.findSlice<ProjectReadModel>()) {
         model->display().homeVolume = {};
         model->display().storage = {};
+        model->panel().storage.clear();
+        model->panel().openRemovals.clear();
     }
 }
 

@@ -85,6 +85,7 @@ Q_SIGNALS:
     void devSpaceChanged();
 
 private:
+    void fillPanelReading();
     QCoro::Task<FreeState> perform(FreeWork work);
     QCoro::Task<FreeState> performOffer(DiskOffer offer);
     QCoro::Task<FreeState> performLeftovers(DiskWatch::ProjectSpace project);

@@ -9,6 +9,7 @@
 #include "Tavrin/Disk/FolderGuide.h"
 #include "Tavrin/Disk/MemoryPressure.h"
 #include "Tavrin/Platform/NotificationCenter.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Locations.h"
 #include "common/ProgressRelay.h"
@@ -78,9 +79,19 @@ DiskStore::DiskStore(WibbeltStore& store)
         return FolderGuide::trashable(folder, projects, home) && TrashFolder::liesInside(folder, home);
     });
     connect(&m_devSpace.freeQueue(), &FreeQueue::jobsChanged, this, &DiskStore::takeFinishedJobs);
+    // The panel's storage line offers what the advice could free.
+    ProjectReadModel::of(store).panel().adviceBytes.fill(
+        [this](const QDateTime& now) { return adviceBytes(now); },
+        [this](QObject* context, const PanelPart<qint64>::Changed& changed) {
+            connect(this, &DiskStore::adviceChanged, context, changed);
+        });
 }
 
-DiskStore::~DiskStore() = default;
+DiskStore::~DiskStore()
+{
+    if (ProjectReadModel* model = m_store.findSlice<ProjectReadModel>())
+        model->panel().adviceBytes.clear();
+}
 
 std::vector<StorageArea> DiskStore::storageAreas(const QDateTime& at) const
 {

@@ -1,6 +1,8 @@
 #include "Tavrin/Doorman/DoormanStore.h"
 
 #include "Tavrin/Doorman/DoormanLog.h"
+#include "Tavrin/Doorman/HeuteModel.h"
+#include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Platform/ReEntryActions.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/DailyCheck.h"
@@ -102,6 +104,15 @@ DoormanStore::DoormanStore(WibbeltStore& store, DoormanPeers peers)
         ProjectReadModel::of(store).fillRunningWork(this);
     if (!ProjectReadModel::lookAlikes(store))
         ProjectReadModel::of(store).fillLookAlikes(this);
+    // The panel's card counts what Today holds; the goals are looked up when the panel watches,
+    // as their slice may come after this one.
+    ProjectReadModel::of(store).panel().today.fill(
+        [this](const QDateTime& now) { return HeuteModel::ofStore(m_store, now).panelToday(); },
+        [this](QObject* context, const PanelPart<PanelToday>::Changed& changed) {
+            watchMatches(context, changed);
+            if (const GoalStore* goals = m_store.findSlice<GoalStore>())
+                connect(goals, &GoalStore::goalsChanged, context, changed);
+        });
 }
 
 DoormanStore::~DoormanStore()
@@ -111,6 +122,8 @@ DoormanStore::~DoormanStore()
         ProjectReadModel::of(m_store).fillRunningWork(nullptr);
     if (ProjectReadModel::lookAlikes(m_store) == this)
         ProjectReadModel::of(m_store).fillLookAlikes(nullptr);
+    if (ProjectReadModel* model = m_store.findSlice<ProjectReadModel>())
+        model->panel().today.clear();
 }
 
 void DoormanStore::watchRunning(QObject* context, std::function<void()> changed) const

@@ -76,6 +76,11 @@ HeuteModel HeuteModel::ofStore(WibbeltStore& store, const QDateTime& now)
     return build(rows, inputs, now);
 }
 
+PanelToday HeuteModel::panelToday() const
+{
+    return {qsizetype(today.size() + overdue.size()), finish.has_value() || go.has_value() || !twins.empty()};
+}
+
 std::optional<QUuid> HeuteModel::firstId() const
 {
     const std::vector<QUuid> ids = rowIds();

@@ -8,6 +8,7 @@
 #include "Tavrin/Doorman/Doorman.h"
 #include "Tavrin/Doorman/TodayGoal.h"
 #include "Tavrin/Goals/Goal.h"
+#include "Tavrin/ReadModel/PanelReading.h"
 #include "Tavrin/ReadModel/SteeringItem.h"
 #include "common/LocalCalendar.h"
 
@@ -52,6 +53,8 @@ struct HeuteModel {
     // The id of the first row the list shows, and of every row in display order.
     std::optional<QUuid> firstId() const;
     std::vector<QUuid> rowIds() const;
+    // What the tray panel's card counts of it.
+    PanelToday panelToday() const;
 
     bool operator==(const HeuteModel&) const = default;
 };

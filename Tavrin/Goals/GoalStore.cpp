@@ -2,6 +2,7 @@
 
 #include "Tavrin/Goals/DueDays.h"
 #include "Tavrin/Goals/GoalDates.h"
+#include "Tavrin/Goals/GoalGauge.h"
 #include "Tavrin/Goals/Goals.h"
 #include "Tavrin/Goals/GoalsLog.h"
 #include "Tavrin/Goals/ProjectNames.h"
@@ -64,6 +65,12 @@ GoalStore::GoalStore(WibbeltStore& store)
             shown.push_back({goal.text, goal.due, goal.id});
         return shown;
     };
+    // The panel's Goals gauge shows the overdue goals or the next one.
+    ProjectReadModel::of(store).panel().goal.fill(
+        [this](const QDateTime& now) { return goalGauge::reading(m_goals, now, m_calendar); },
+        [this](QObject* context, const PanelPart<PanelGoal>::Changed& changed) {
+            connect(this, &GoalStore::goalsChanged, context, changed);
+        });
 }
 
 void GoalStore::takeCalendar(LocalCalendar calendar)
@@ -80,8 +87,10 @@ void GoalStore::catchUp()
 
 GoalStore::~GoalStore()
 {
-    if (ProjectReadModel* model = m_store.findSlice<ProjectReadModel>())
+    if (ProjectReadModel* model = m_store.findSlice<ProjectReadModel>()) {
         model->display().openGoals = {};
+        model->panel().goal.clear();
+    }
 }
 
 QString GoalStore::goalsFilePath()

@@ -4,6 +4,7 @@
 #include "Tavrin/Help/HelpContent.h"
 #include "Tavrin/Help/HelpLog.h"
 #include "Tavrin/MainWindow/MainTool.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Json.h"
 #include "common/PlatformText.h"
@@ -74,6 +75,23 @@ void PelorHost::follow(WibbeltStore& store)
         m_followedList = list;
         m_followedSelection = selection;
     });
+}
+
+void PelorHost::tellPanel(WibbeltStore& store)
+{
+    ProjectReadModel::of(store).panel().tip.fill(
+        [this, &store](const QDateTime&) -> std::optional<PanelTip> {
+            const std::optional<Hint> hint = currentHint(store);
+            if (!hint)
+                return std::nullopt;
+            return PanelTip{hint->feature.id, hint->text, hint->action,
+                            [this, &store, feature = hint->feature] { navigate(feature, store); },
+                            [this, id = hint->feature.id] { m_progress.dismissHint(id); }};
+        },
+        [this](QObject* context, const PanelPart<std::optional<PanelTip>>::Changed& changed) {
+            connect(&m_progress, &PelorProgress::discoveredChanged, context, changed);
+            connect(&m_progress, &PelorProgress::dismissedHintsChanged, context, changed);
+        });
 }
 
 void PelorHost::visited(MainList list, const std::optional<QString>& selection)

@@ -66,6 +66,8 @@ public:
     // Discovers the features of every place the store's navigation reaches from now on: those
     // of a list when the list changes, those of the place when the selection changes.
     void follow(WibbeltStore& store);
+    // Fills the tray panel's tip part of the store's read model with the current hint.
+    void tellPanel(WibbeltStore& store);
 
     // Marks the features registered for the place discovered.
     void visited(MainList list, const std::optional<QString>& selection);

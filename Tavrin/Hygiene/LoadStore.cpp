@@ -2,6 +2,7 @@
 
 #include "Tavrin/Hygiene/HygieneLog.h"
 #include "Tavrin/Hygiene/HygieneProjects.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/DailyCheck.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/PlatformText.h"
@@ -21,11 +22,19 @@ LoadStore::LoadStore(WibbeltStore& store, LoadPeers peers) : m_store(store), m_p
         if (m_store.state().config.loadHintsEnabled)
             co_await sampleLoad(false);
     });
+    // The panel's processor gauge shows the last sample.
+    ProjectReadModel::of(store).panel().cpuShare.fill(
+        [this](const QDateTime&) { return m_snapshot ? std::optional(m_snapshot->cpuShare) : std::nullopt; },
+        [this](QObject* context, const PanelPart<std::optional<double>>::Changed& changed) {
+            connect(this, &LoadStore::loadChanged, context, changed);
+        });
 }
 
 LoadStore::~LoadStore()
 {
     m_stop.request_stop();
+    if (ProjectReadModel* model = m_store.findSlice<ProjectReadModel>())
+        model->panel().cpuShare.clear();
 }
 
 QCoro::Task<LoadWatch::Snapshot> LoadStore::takeLoadSnapshot()

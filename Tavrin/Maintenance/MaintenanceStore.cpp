@@ -53,11 +53,24 @@ std::optional<QString> gitReadAt(const FolderCache& row)
 MaintenanceStore::MaintenanceStore(WibbeltStore& store)
     : m_store(store), m_clock(&dates::now), m_tick(*this, [this] { return now(); })
 {
+    // The panel's quiet line says when the runs wait for the machine and when a report is new.
+    ProjectReadModel::of(store).panel().maintenance.fill(
+        [this](const QDateTime&) {
+            return PanelMaintenance{systemUnderLoad(),
+                                    weeklyDigestIfFresh().has_value() || !maintenance().quarterlyAlerts.isEmpty()};
+        },
+        [this](QObject* context, const PanelPart<PanelMaintenance>::Changed& changed) {
+            connect(this, &MaintenanceStore::runFinished, context, changed);
+            if (m_loadWatch)
+                m_loadWatch(context, changed);
+        });
 }
 
 MaintenanceStore::~MaintenanceStore()
 {
     m_stop.request_stop();
+    if (ProjectReadModel* model = m_store.findSlice<ProjectReadModel>())
+        model->panel().maintenance.clear();
 }
 
 QCoro::Task<MaintenanceTick::Report> MaintenanceStore::runMaintenanceTick()

@@ -16,6 +16,7 @@
 #include "Tavrin/Maintenance/MaintenanceTick.h"
 #include "Tavrin/Maintenance/StarJumps.h"
 #include "Tavrin/Maintenance/WeeklyDigest.h"
+#include "Tavrin/ReadModel/PanelReading.h"
 #include "Tavrin/Records/ProjectScanner.h"
 
 #include <QCoro/QCoroTask>
@@ -52,7 +53,13 @@ public:
     // Tests set the clock; the gates default to the usage slice's readings, and the load gate
     // to false until one is installed (the feature's registration reads the memory pressure).
     void setClock(Clock clock) { m_clock = std::move(clock); }
-    void setLoadGate(Gate gate) { m_underLoad = std::move(gate); }
+    // `watch` calls back after each change of what the gate reads.
+    using GateWatch = PanelPart<PanelMaintenance>::Watch;
+    void setLoadGate(Gate gate, GateWatch watch = {})
+    {
+        m_underLoad = std::move(gate);
+        m_loadWatch = std::move(watch);
+    }
     void setLimitGate(Gate gate) { m_limitTight = std::move(gate); }
     void setQuotaGate(Gate gate) { m_quotaToSpare = std::move(gate); }
     // What a due daily run starts once the projects are rediscovered and does not wait for (the
@@ -118,6 +125,7 @@ private:
     WibbeltStore& m_store;
     Clock m_clock;
     Gate m_underLoad;
+    GateWatch m_loadWatch;
     Gate m_limitTight;
     Gate m_quotaToSpare;
     Refresh m_backgroundRefresh;

@@ -25,15 +25,15 @@ qsizetype deletableCount(const std::vector<SteeringItem>& items, const QDateTime
 
 } // namespace
 
-CardFigures CardFigures::make(const DecisionCard& card, const HeuteModel& today, const std::vector<SteeringItem>& items,
+CardFigures CardFigures::make(const DecisionCard& card, const PanelToday& today, const std::vector<SteeringItem>& items,
                               const QDateTime& now)
 {
     CardFigures figures;
     figures.pending = card.clear + card.likely + card.open;
     figures.decided = card.decided;
     figures.total = figures.pending + card.decided;
-    figures.today = qsizetype(today.today.size() + today.overdue.size());
-    figures.more = today.finish.has_value() || today.go.has_value() || !today.twins.empty();
+    figures.today = today.count;
+    figures.more = today.more;
     figures.deletable = deletableCount(items, now);
     figures.decidedShare = figures.total < 1 ? 0.0 : double(card.decided) / double(figures.total);
     figures.offerLine = panelTexts::offerLine(card.clear, figures.deletable);

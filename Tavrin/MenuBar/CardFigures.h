@@ -4,8 +4,8 @@
 // what is due today, whether Today has more to show, how many proposals would delete, the
 // decided share for the bar, the offer line and the title. Pure.
 
-#include "Tavrin/Doorman/DecisionCard.h"
-#include "Tavrin/Doorman/HeuteModel.h"
+#include "Tavrin/ReadModel/DecisionCard.h"
+#include "Tavrin/ReadModel/PanelReading.h"
 
 #include <QString>
 
@@ -22,7 +22,7 @@ struct CardFigures {
     QString offerLine;
     QString title;
 
-    static CardFigures make(const DecisionCard& card, const HeuteModel& today, const std::vector<SteeringItem>& items,
+    static CardFigures make(const DecisionCard& card, const PanelToday& today, const std::vector<SteeringItem>& items,
                             const QDateTime& now);
 
     bool operator==(const CardFigures&) const = default;

@@ -28,6 +28,13 @@ const DisplayReading& ProjectReadModel::display(const WibbeltStore& store)
     return model ? model->m_display : none;
 }
 
+const PanelReading& ProjectReadModel::panel(const WibbeltStore& store)
+{
+    static const PanelReading none;
+    const ProjectReadModel* model = store.findSlice<ProjectReadModel>();
+    return model ? model->m_panel : none;
+}
+
 SteeringRequests* ProjectReadModel::steeringRequests(const WibbeltStore& store)
 {
     const ProjectReadModel* model = store.findSlice<ProjectReadModel>();

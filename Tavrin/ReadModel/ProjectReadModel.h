@@ -10,6 +10,7 @@
 #include "Tavrin/ReadModel/GoalNoteSource.h"
 #include "Tavrin/ReadModel/LookAlikes.h"
 #include "Tavrin/ReadModel/MailReading.h"
+#include "Tavrin/ReadModel/PanelReading.h"
 #include "Tavrin/ReadModel/RunningWork.h"
 #include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/ReadModel/SteeringRequests.h"
@@ -95,6 +96,9 @@ public:
     // What the e-ink display and the keypad read; each owner fills its parts when it starts.
     static const DisplayReading& display(const WibbeltStore& store);
     DisplayReading& display() { return m_display; }
+    // What the tray panel reads; each owner fills its parts when it starts.
+    static const PanelReading& panel(const WibbeltStore& store);
+    PanelReading& panel() { return m_panel; }
 
     // Set by the steering slice when it starts, cleared (nullptr) when it ends.
     void fillSteering(const SteeringReading* rows, SteeringRequests* requests)
@@ -138,6 +142,7 @@ private:
     std::function<QSet<QString>()> m_sessionFolders;
     std::function<MailReading()> m_mail;
     DisplayReading m_display;
+    PanelReading m_panel;
     std::function<void(const QUuid&)> m_openIdeaSender;
 };
 

@@ -52,6 +52,14 @@ UsageStore::UsageStore(WibbeltStore& store, QObject* parent)
         return folders;
     });
     fillDisplayReading(model.display());
+    // The panel's limit gauges and the help's tip on its quiet line read the stored limits.
+    model.panel().limits.fill(
+        [this](const QDateTime&) {
+            return PanelLimits{m_state.claudeLimits, m_state.codexLimits};
+        },
+        [this](QObject* context, const PanelPart<PanelLimits>::Changed& changed) {
+            connect(this, &UsageStore::limitsChanged, context, changed);
+        });
 }
 
 // The e-ink display counts the waiting sessions and shows the limits with their pace; the
@@ -93,6 +101,7 @@ UsageStore::~UsageStore()
         model->display().readCodexLimits = {};
         model->display().refreshSessions = {};
         model->display().probeLimitsIfStale = {};
+        model->panel().limits.clear();
     }
 }
 

@@ -9,8 +9,8 @@
 // and the time come in as arguments.
 
 #include "Tavrin/DesignKit/ListRow.h"
-#include "Tavrin/Doorman/DecisionCard.h"
 #include "Tavrin/Doorman/HeuteModel.h"
+#include "Tavrin/ReadModel/DecisionCard.h"
 #include "Tavrin/Store/MainTableRequest.h"
 
 #include <QDateTime>

@@ -28,6 +28,7 @@ void registerHelpViews(MainRegistry& registry)
                                std::optional<QString> select) { MainWindow::show(list, std::move(select)); },
                     .isSection = isSection});
     host.follow(store);
+    host.tellPanel(store);
     // The toolbar's Help button opens it; no sidebar row or menu entry of its own.
     registry.addTool(MainTool::Hilfe,
                      {.symbol = QStringLiteral("questionmark.circle"),

@@ -20,11 +20,15 @@ void registerMaintenanceViews(MainRegistry& registry)
 {
     MaintenanceStore& maintenance = registry.attachSlice<MaintenanceStore>();
     // The runs wait while the machine is short of memory, as the features reading it report.
-    maintenance.setLoadGate([&registry] {
-        listBadges::MachineReadings readings;
-        registry.readMachine(readings);
-        return readings.memoryPressure == MacLevel::Kritisch;
-    });
+    maintenance.setLoadGate(
+        [&registry] {
+            listBadges::MachineReadings readings;
+            registry.readMachine(readings);
+            return readings.memoryPressure == MacLevel::Kritisch;
+        },
+        [&registry](QObject* context, const std::function<void()>& changed) {
+            registry.machineWatch().connect(registry.store(), context, changed);
+        });
     registry.addDailyCheckStep(QStringLiteral("runMaintenanceTick"), [&maintenance] { return tick(maintenance); });
     registry.addBridge(maintenanceActions);
 }

@@ -5,7 +5,7 @@
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MenuBar/DesktopServices.h"
 #include "Tavrin/MenuBar/ProjectCatalog.h"
-#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <algorithm>
@@ -15,12 +15,16 @@ namespace tavrin {
 void registerDesktopReachViews(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
-    SteeringStore& steering = registry.attachSlice<SteeringStore>();
-    registry.addLaunchStep([&store, &steering](NotificationCenter&) -> std::shared_ptr<void> {
+    // The entities are the steering rows, read from the read model at each question.
+    registry.addLaunchStep([&store](NotificationCenter&) -> std::shared_ptr<void> {
         DesktopServices::Hooks hooks;
-        hooks.catalog = [&steering] { return ProjectCatalog::entities(steering.steeringItems(), steering.now()); };
-        hooks.openDecisions = [&steering] {
-            return ProjectCatalog::openDecisions(steering.steeringItems(), steering.now());
+        hooks.catalog = [&store] {
+            return ProjectCatalog::entities(ProjectReadModel::steeringItems(store),
+                                            ProjectReadModel::steeringNow(store));
+        };
+        hooks.openDecisions = [&store] {
+            return ProjectCatalog::openDecisions(ProjectReadModel::steeringItems(store),
+                                                 ProjectReadModel::steeringNow(store));
         };
         hooks.open = [&store](const QString& path) {
             const auto& projects = store.state().discoveredProjects;
@@ -36,7 +40,7 @@ void registerDesktopReachViews(MainRegistry& registry)
         services->exportOnSessionBus();
         ProjectSpotlight& spotlight = services->spotlight();
         // Projects, steering and settings all reach the rows: a change of them is a change here.
-        QObject::connect(&steering, &SteeringStore::rowsChanged, &spotlight, &ProjectSpotlight::schedule);
+        ProjectReadModel::watchSteering(store, &spotlight, [&spotlight] { spotlight.schedule(); });
         spotlight.schedule();
         return services;
     });

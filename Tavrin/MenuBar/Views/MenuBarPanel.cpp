@@ -9,30 +9,21 @@
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/DesignKit/TextSize.h"
 #include "Tavrin/DesignKit/Typography.h"
-#include "Tavrin/DevSpace/DevSpaceStore.h"
-#include "Tavrin/Disk/DiskStore.h"
-#include "Tavrin/Goals/GoalStore.h"
-#include "Tavrin/Help/PelorHost.h"
-#include "Tavrin/Hygiene/LoadStore.h"
 #include "Tavrin/MainWindow/ListBadges.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
-#include "Tavrin/Maintenance/MaintenanceStore.h"
 #include "Tavrin/MenuBar/CardFigures.h"
 #include "Tavrin/MenuBar/PanelStatus.h"
 #include "Tavrin/MenuBar/PanelTexts.h"
 #include "Tavrin/MenuBar/QuietLine.h"
 #include "Tavrin/MenuBar/Views/DecideTodayCard.h"
+#include "Tavrin/MenuBar/Views/MacGauges.h"
 #include "Tavrin/MenuBar/Views/PanelCard.h"
 #include "Tavrin/MenuBar/Views/PanelGauges.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/SteeringSlices.h"
-#include "Tavrin/Steering/FocusLists.h"
-#include "Tavrin/Steering/FocusStore.h"
 #include "Tavrin/Store/Views/FolderPicker.h"
 #include "Tavrin/Store/WibbeltStore.h"
-#include "Tavrin/Usage/UsageStore.h"
-#include "Tavrin/Usage/Views/MacGauges.h"
 #include "common/Dates.h"
 #include "common/Defaults.h"
 #include "common/Formatters.h"
@@ -84,11 +75,11 @@ QWidget* symbolLine(const QString& symbol, const QString& text, const std::optio
 }
 
 // The quiet line's inputs from the features that know them; a feature not attached adds none.
-QuietLine::Inputs quietInputs(WibbeltStore& store, const QDateTime& now, const std::optional<PelorHost::Hint>& hint)
+QuietLine::Inputs quietInputs(WibbeltStore& store, const QDateTime& now, const std::optional<PanelTip>& tip)
 {
     QuietLine::Inputs inputs;
-    if (hint)
-        inputs.tip = QuietLine::Tip{hint->feature.id, hint->text, hint->action};
+    if (tip)
+        inputs.tip = QuietLine::Tip{tip->feature, tip->text, tip->action};
     inputs.projects = store.state().cachedFolders;
     if (const RunningWork* work = ProjectReadModel::runningWork(store)) {
         const auto overlaps = SessionWatch::overlaps(work->sessions());
@@ -101,20 +92,15 @@ QuietLine::Inputs quietInputs(WibbeltStore& store, const QDateTime& now, const s
             inputs.eveningLine = panelTexts::eveningMenuLine(now.toLocalTime().time().hour(), open);
         }
     }
-    if (auto* devSpace = store.findSlice<DevSpaceStore>()) {
-        const DiskWatch::Report& report = devSpace->diskReport();
-        if (!report.volumes.empty())
-            inputs.disk.level = panelTexts::DiskAdvice::Level(static_cast<int>(report.level()));
-        inputs.openRemovals = qsizetype(devSpace->freeQueue().open().size());
-        inputs.disk.removing = inputs.openRemovals > 0;
-    }
-    if (auto* disk = store.findSlice<DiskStore>())
-        inputs.disk.adviceBytes = disk->adviceBytes(now);
-    if (auto* maintenance = store.findSlice<MaintenanceStore>()) {
-        inputs.underLoad = maintenance->systemUnderLoad();
-        inputs.freshReport = maintenance->weeklyDigestIfFresh().has_value()
-            || !store.state().config.maintenance.quarterlyAlerts.isEmpty();
-    }
+    const PanelReading& panel = ProjectReadModel::panel(store);
+    if (const std::optional<PanelLevel> level = panel.storage.read(now).level)
+        inputs.disk.level = panelTexts::DiskAdvice::Level(static_cast<int>(*level));
+    inputs.openRemovals = panel.openRemovals.read(now);
+    inputs.disk.removing = inputs.openRemovals > 0;
+    inputs.disk.adviceBytes = panel.adviceBytes.read(now);
+    const PanelMaintenance maintenance = panel.maintenance.read(now);
+    inputs.underLoad = maintenance.underLoad;
+    inputs.freshReport = maintenance.freshReport;
     return inputs;
 }
 
@@ -144,18 +130,17 @@ MacGauges::Inputs macInputs(WibbeltStore& store, const MainRegistry* registry)
         registry->readMachine(readings);
         inputs.memoryPressure = GaugeLevel(static_cast<int>(readings.memoryPressure));
     }
-    if (auto* load = store.findSlice<LoadStore>(); load && load->loadSnapshot())
-        inputs.cpuShare = load->loadSnapshot()->cpuShare;
-    if (auto* devSpace = store.findSlice<DevSpaceStore>())
-        if (const auto worst = devSpace->diskReport().worst()) {
-            inputs.worstVolume = VolumeReading{formatters::byteCount(worst->free), double(worst->free),
-                                               double(worst->total), GaugeLevel(static_cast<int>(worst->level()))};
-            inputs.worstVolumeName = worst->name;
-        }
-    if (auto* usage = store.findSlice<UsageStore>()) {
-        inputs.claudeWorst = GaugeReadings::worstLimit(usage->state().claudeLimits);
-        inputs.codexWorst = GaugeReadings::worstLimit(usage->state().codexLimits);
+    const PanelReading& panel = ProjectReadModel::panel(store);
+    const QDateTime now = dates::now();
+    inputs.cpuShare = panel.cpuShare.read(now);
+    if (const std::optional<PanelVolume> worst = panel.storage.read(now).worst) {
+        inputs.worstVolume = VolumeReading{formatters::byteCount(worst->free), double(worst->free),
+                                           double(worst->total), GaugeLevel(static_cast<int>(worst->level))};
+        inputs.worstVolumeName = worst->name;
     }
+    const PanelLimits limits = panel.limits.read(now);
+    inputs.claudeWorst = GaugeReadings::worstLimit(limits.claude);
+    inputs.codexWorst = GaugeReadings::worstLimit(limits.codex);
     return inputs;
 }
 
@@ -344,45 +329,33 @@ void MenuBarPanel::follow()
             refreshGauges();
         });
     }
-    if (auto* focus = m_store.findSlice<FocusStore>())
-        connect(focus, &FocusStore::focusChanged, this, &MenuBarPanel::refreshGauges);
-    if (auto* goals = m_store.findSlice<GoalStore>())
-        connect(goals, &GoalStore::goalsChanged, this, [this] {
-            refreshCard();
-            refreshGauges();
-        });
+    const PanelReading& panel = ProjectReadModel::panel(m_store);
+    if (const auto& watchFocus = ProjectReadModel::display(m_store).watchFocus)
+        watchFocus(this, [this] { refreshGauges(); });
+    panel.goal.watch(this, [this] { refreshGauges(); });
+    panel.today.watch(this, [this] { refreshCard(); });
     if (const CalloutInbox* callouts = ProjectReadModel::calloutInbox(m_store))
         callouts->watchCallouts(this, [this] { refreshGauges(); });
     if (const RunningWork* work = ProjectReadModel::runningWork(m_store)) {
         work->watchSessions(this, [this] { refreshQuiet(); });
         work->watchEvening(this, [this] { refreshQuiet(); });
     }
-    if (const LookAlikes* matches = ProjectReadModel::lookAlikes(m_store))
-        matches->watchMatches(this, [this] { refreshCard(); });
-    if (auto* devSpace = m_store.findSlice<DevSpaceStore>()) {
-        connect(devSpace, &DevSpaceStore::diskReportChanged, this, &MenuBarPanel::refreshQuiet);
-        connect(&devSpace->freeQueue(), &FreeQueue::jobsChanged, this, &MenuBarPanel::refreshQuiet);
-    }
-    if (auto* disk = m_store.findSlice<DiskStore>())
-        connect(disk, &DiskStore::adviceChanged, this, &MenuBarPanel::refreshQuiet);
-    if (auto* maintenance = m_store.findSlice<MaintenanceStore>())
-        connect(maintenance, &MaintenanceStore::runFinished, this, &MenuBarPanel::refreshQuiet);
-    // The load gate reads the memory pressure; the help's tip what runs, the disk and the limits.
-    if (auto* disk = m_store.findSlice<DiskStore>())
-        connect(disk, &DiskStore::pressureChanged, this, &MenuBarPanel::refreshQuiet);
+    panel.storage.watch(this, [this] {
+        refreshQuiet();
+        m_mac->refresh();
+    });
+    panel.openRemovals.watch(this, [this] { refreshQuiet(); });
+    panel.adviceBytes.watch(this, [this] { refreshQuiet(); });
+    panel.maintenance.watch(this, [this] { refreshQuiet(); });
+    // The help's tip reads what runs, the disk and the limits.
     if (const RunningWork* work = ProjectReadModel::runningWork(m_store))
         work->watchRunning(this, [this] { refreshQuiet(); });
-    PelorProgress& progress = PelorHost::shared().progress();
-    connect(&progress, &PelorProgress::discoveredChanged, this, &MenuBarPanel::refreshQuiet);
-    connect(&progress, &PelorProgress::dismissedHintsChanged, this, &MenuBarPanel::refreshQuiet);
-    if (auto* usage = m_store.findSlice<UsageStore>()) {
-        connect(usage, &UsageStore::limitsChanged, this, &MenuBarPanel::refreshQuiet);
-        connect(usage, &UsageStore::limitsChanged, m_mac, &MacGauges::refresh);
-    }
-    if (auto* load = m_store.findSlice<LoadStore>())
-        connect(load, &LoadStore::loadChanged, m_mac, &MacGauges::refresh);
-    if (auto* devSpace = m_store.findSlice<DevSpaceStore>())
-        connect(devSpace, &DevSpaceStore::diskReportChanged, m_mac, &MacGauges::refresh);
+    panel.tip.watch(this, [this] { refreshQuiet(); });
+    panel.limits.watch(this, [this] {
+        refreshQuiet();
+        m_mac->refresh();
+    });
+    panel.cpuShare.watch(this, [this] { m_mac->refresh(); });
 }
 
 void MenuBarPanel::refresh()
@@ -453,8 +426,8 @@ void MenuBarPanel::refreshCard()
     const SteeringReading* steering = ProjectReadModel::steering(m_store);
     const std::vector<SteeringItem> none;
     const std::vector<SteeringItem>& items = steering ? steering->steeringItems() : none;
-    const CardFigures figures = CardFigures::make(DecisionCard::make(items, now), HeuteModel::ofStore(m_store, now),
-                                                  items, now);
+    const CardFigures figures = CardFigures::make(DecisionCard::make(items, now),
+                                                  ProjectReadModel::panel(m_store).today.read(now), items, now);
     const QString key = QStringList{QString::number(figures.pending), QString::number(figures.decided),
                                     QString::number(figures.total), figures.offerLine, figures.title}
                             .join(u'|');
@@ -502,20 +475,18 @@ void MenuBarPanel::refreshGauges()
         });
     };
     const auto openWeiter = [] { MainWindow::show(MainList::Weiter, std::nullopt); };
+    const DisplayReading& display = ProjectReadModel::display(m_store);
     put(m_continuing, QStringLiteral("Continuing"),
         panelGauges::continuing(qsizetype(SteeringSlices::active(items, now).size()),
                                 m_store.state().config.maxActiveProjects,
-                                qsizetype(FocusLists::inProgress(items, now).size())),
+                                display.inProgressRows ? qsizetype(display.inProgressRows(now).size()) : 0),
         openWeiter);
     QStringList focused;
-    if (auto* focus = m_store.findSlice<FocusStore>())
-        for (const SteeringItem& item : FocusLists::focus(focus->focusPaths(), items, now))
+    if (display.focusRows)
+        for (const SteeringItem& item : display.focusRows(now))
             focused << item.name;
     put(m_focus, QStringLiteral("Focus"), panelGauges::focus(focused), openWeiter);
-    const std::vector<Goal> noGoals;
-    auto* goals = m_store.findSlice<GoalStore>();
-    put(m_goals, QStringLiteral("Goals"),
-        panelGauges::goal(goals ? goals->goals() : noGoals, now, LocalCalendar::current()),
+    put(m_goals, QStringLiteral("Goals"), panelGauges::goal(ProjectReadModel::panel(m_store).goal.read(now)),
         [] { MainWindow::showGoals(); });
     const CalloutInbox* callouts = ProjectReadModel::calloutInbox(m_store);
     put(m_inbox, QStringLiteral("Inbox"),
@@ -524,7 +495,7 @@ void MenuBarPanel::refreshGauges()
 }
 
 // The help's tip: a row that leads to the feature's place, and a cross that hides the tip for good.
-QWidget* MenuBarPanel::makeTipRow(const PelorHost::Hint& hint)
+QWidget* MenuBarPanel::makeTipRow(const PanelTip& hint)
 {
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("quietLine"));
@@ -535,16 +506,20 @@ QWidget* MenuBarPanel::makeTipRow(const PelorHost::Hint& hint)
     auto* tip = new HoverButton(symbolLine(QStringLiteral("safari"), text, std::nullopt, 2), rowInset, row);
     tip->setObjectName(QStringLiteral("tipLine"));
     tip->setAccessibleName(text);
-    connect(tip, &HoverButton::clicked, tip,
-            [this, feature = hint.feature] { PelorHost::shared().navigate(feature, m_store); });
+    connect(tip, &HoverButton::clicked, tip, [open = hint.open] {
+        if (open)
+            open();
+    });
     auto* hide = new QToolButton(row);
     hide->setObjectName(QStringLiteral("hideTip"));
     hide->setAutoRaise(true);
     hide->setIcon(Icons::pixmap(QStringLiteral("xmark"), 12, Color::secondary(palette()), devicePixelRatioF()));
     hide->setToolTip(QStringLiteral("Don’t show this tip again"));
     hide->setAccessibleName(QStringLiteral("Hide tip"));
-    connect(hide, &QToolButton::clicked, hide,
-            [id = hint.feature.id] { PelorHost::shared().progress().dismissHint(id); });
+    connect(hide, &QToolButton::clicked, hide, [dismiss = hint.hide] {
+        if (dismiss)
+            dismiss();
+    });
     layout->addWidget(tip, 1);
     layout->addWidget(hide, 0, Qt::AlignVCenter);
     return row;
@@ -554,8 +529,9 @@ void MenuBarPanel::refreshQuiet()
 {
     if (putOff())
         return;
-    const std::optional<PelorHost::Hint> hint = PelorHost::shared().currentHint(m_store);
-    const std::optional<QuietLine> line = QuietLine::pick(quietInputs(m_store, dates::now(), hint));
+    const QDateTime now = dates::now();
+    const std::optional<PanelTip> hint = ProjectReadModel::panel(m_store).tip.read(now);
+    const std::optional<QuietLine> line = QuietLine::pick(quietInputs(m_store, now, hint));
     m_quiet->put(quietKey(line), [this, &line, &hint]() -> QWidget* {
         if (!line)
             return nullptr;

@@ -5,7 +5,7 @@
 // menu row. Each part listens to the signals of what it reads and is built again only when it
 // reads differently, so a change of the store redraws only the lines it touches.
 
-#include "Tavrin/Help/PelorHost.h"
+#include "Tavrin/ReadModel/PanelReading.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -49,7 +49,7 @@ private:
     QWidget* makeCards();
     QWidget* makeWelcome();
     QWidget* makeMenuRow();
-    QWidget* makeTipRow(const PelorHost::Hint& hint);
+    QWidget* makeTipRow(const PanelTip& hint);
     // The width the stored text size asks for.
     void applyWidth();
     void follow();

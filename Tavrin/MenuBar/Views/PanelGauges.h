@@ -4,14 +4,12 @@
 // Focus, the next goal and the callout inbox. Pure functions of their inputs.
 
 #include "Tavrin/DesignKit/GaugeReading.h"
-#include "Tavrin/Goals/Goal.h"
-#include "common/LocalCalendar.h"
+#include "Tavrin/ReadModel/PanelReading.h"
 
 #include <QDateTime>
 #include <QStringList>
 
 #include <optional>
-#include <vector>
 
 namespace tavrin::panelGauges {
 
@@ -19,8 +17,9 @@ namespace tavrin::panelGauges {
 GaugeReading continuing(qsizetype active, qint64 limit, qsizetype inProgress);
 // The names in Focus joined with ", " in gray; none when Focus is empty.
 std::optional<GaugeReading> focus(const QStringList& names);
-// "2 overdue" in red, "none set" in gray, or the next goal's first 24 characters and its status.
-GaugeReading goal(const std::vector<Goal>& goals, const QDateTime& now, const LocalCalendar& calendar);
+// "2 overdue" in red, "none set" in gray, or the next goal's text and its status: orange when it
+// is near, else green.
+GaugeReading goal(const PanelGoal& goal);
 // "empty", "1 callout", "4 callouts" in gray.
 GaugeReading inbox(qsizetype callouts);
 

@@ -170,6 +170,45 @@ private Q_SLOTS:
         QFETCH(HeuteModel::Inputs, inputs);
         QTEST(told(HeuteModel::build(items, inputs, test::rowsNow()), items, inputs), "expected");
     }
+
+    // The panel's card counts the questions of the day and the overdue goals it shows, and says
+    // "more" for a project to finish or let go and for a look-alike.
+    void panelToday_data()
+    {
+        QTest::addColumn<std::vector<SteeringItem>>("items");
+        QTest::addColumn<HeuteModel::Inputs>("inputs");
+        QTest::addColumn<qsizetype>("count");
+        QTest::addColumn<bool>("more");
+        using test::decision;
+        const SteeringItem continued = Row(QStringLiteral("shop")).decided(decision(Verdict::Weiter));
+        const SteeringItem twin = Row(QStringLiteral("blog5"));
+        const SteeringItem stale = Row(QStringLiteral("old"), Verdict::Stopp).stale(400);
+        QTest::newRow("nothing") << std::vector<SteeringItem>{} << HeuteModel::Inputs{} << qsizetype(0) << false;
+        QTest::newRow("five overdue goals, three shown")
+            << std::vector<SteeringItem>{continued} << HeuteModel::Inputs{goals(5), std::nullopt, std::nullopt, {}}
+            << qsizetype(3) << false;
+        QTest::newRow("two questions and an overdue goal")
+            << std::vector<SteeringItem>{question("q1"), continued, question("q2")}
+            << HeuteModel::Inputs{goals(1), std::nullopt, std::nullopt, {}} << qsizetype(3) << false;
+        QTest::newRow("a look-alike alone")
+            << std::vector<SteeringItem>{twin} << HeuteModel::Inputs{{}, std::nullopt, std::nullopt, {twinOf(twin)}}
+            << qsizetype(0) << true;
+        QTest::newRow("a project to let go") << std::vector<SteeringItem>{stale}
+                                             << HeuteModel::Inputs{{}, std::nullopt, stale, {}} << qsizetype(0) << true;
+        QTest::newRow("a project to finish")
+            << std::vector<SteeringItem>{continued}
+            << HeuteModel::Inputs{{}, std::pair{continued, goal(7)}, std::nullopt, {}} << qsizetype(0) << true;
+    }
+    void panelToday()
+    {
+        QFETCH(std::vector<SteeringItem>, items);
+        QFETCH(HeuteModel::Inputs, inputs);
+        QFETCH(qsizetype, count);
+        QFETCH(bool, more);
+        const PanelToday today = HeuteModel::build(items, inputs, test::rowsNow()).panelToday();
+        QCOMPARE(today.count, count);
+        QCOMPARE(today.more, more);
+    }
 };
 
 TAVRIN_TEST(HeuteModelTest)

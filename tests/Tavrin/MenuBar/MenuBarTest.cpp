@@ -200,8 +200,7 @@ private Q_SLOTS:
             Row(u"d"_qs, Verdict::Park, Confidence::Klar, u"cold-weak"_qs),
             Row(u"e"_qs, Verdict::Stopp).decided(test::decision(Verdict::Stopp)),
         };
-        HeuteModel today;
-        today.go = items[1];
+        const PanelToday today{0, true};
         const CardFigures figures = CardFigures::make(DecisionCard::make(items, now), today, items, now);
         QCOMPARE(figures.pending, 4);
         QCOMPARE(figures.decided, 1);

@@ -7,18 +7,21 @@
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Disk/DiskStore.h"
 #include "Tavrin/Disk/Views/DiskViews.h"
+#include "Tavrin/Goals/GoalGauge.h"
+#include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Help/PelorHost.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Maintenance/MaintenanceStore.h"
 #include "Tavrin/Maintenance/Views/MaintenanceViews.h"
 #include "Tavrin/MenuBar/Views/DecideTodayCard.h"
+#include "Tavrin/MenuBar/Views/MacGauges.h"
 #include "Tavrin/MenuBar/Views/MenuBarPanel.h"
 #include "Tavrin/MenuBar/Views/PanelGauges.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Steering/FocusStore.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Usage/UsageStore.h"
-#include "Tavrin/Usage/Views/MacGauges.h"
 #include "common/Defaults.h"
 #include "tests/support/Calendars.h"
 #include "tests/support/Screenshot.h"
@@ -142,7 +145,8 @@ private Q_SLOTS:
         QFETCH(QString, word);
         QFETCH(std::optional<double>, share);
         QFETCH(QColor, tint);
-        const GaugeReading reading = panelGauges::goal(goals, test::localAt(berlin, "2025-03-10 12:00"), berlin);
+        const GaugeReading reading = panelGauges::goal(
+            goalGauge::reading(goals, test::localAt(berlin, "2025-03-10 12:00"), berlin));
         QCOMPARE(reading.word, word);
         QCOMPARE(reading.share.has_value(), share.has_value());
         if (share)
@@ -163,6 +167,49 @@ private Q_SLOTS:
         QCOMPARE(panelGauges::focus({}), std::optional<GaugeReading>());
         QCOMPARE(panelGauges::focus({u"shop"_qs, u"blog"_qs})->word, u"shop, blog"_qs);
         QCOMPARE(panelGauges::inbox(4).word, u"4 callouts"_qs);
+    }
+
+    // The parts the panel reads stay empty until their owner's slice fills them; then each reads
+    // what its owner holds and calls its watchers once per change.
+    void thePartsReadTheirOwnersAndCallOncePerChange()
+    {
+        test::StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        const QDateTime now = test::localAt(berlin, "2025-03-10 12:00");
+        QVERIFY(!ProjectReadModel::panel(store).limits.filled());
+        QCOMPARE(ProjectReadModel::panel(store).goal.read(now), PanelGoal{});
+
+        UsageStore& usage = store.attach<UsageStore>();
+        GoalStore& goals = store.attach<GoalStore>();
+        goals.setCalendar(berlin);
+        const PanelReading& panel = ProjectReadModel::panel(store);
+        QObject watcher;
+        int limitCalls = 0;
+        int goalCalls = 0;
+        panel.limits.watch(&watcher, [&limitCalls] { ++limitCalls; });
+        panel.goal.watch(&watcher, [&goalCalls] { ++goalCalls; });
+
+        const ClaudeUsage::Limits week{{{ClaudeUsage::Window::sevenDay, 87, now, now}}};
+        usage.set(&UsageState::claudeLimits, std::optional(week));
+        QCOMPARE(limitCalls, 1);
+        QCOMPARE(panel.limits.read(now).claude, std::optional(week));
+        QCOMPARE(panel.limits.read(now).codex, std::optional<ClaudeUsage::Limits>());
+
+        Goal ship = goalDue(u"Ship the shop's first paid plan"_qs, "2025-03-10 00:00", "2025-03-20 00:00");
+        ship.id = QUuid::createUuid();
+        goals.saveGoal(ship);
+        QCOMPARE(goalCalls, 1);
+        const PanelGoal next = panel.goal.read(now);
+        QCOMPARE(next.overdue, 0);
+        QVERIFY(next.next);
+        QCOMPARE(next.next->text, u"Ship the shop's first pa"_qs);
+        QVERIFY(!next.next->near);
+        Goal blog = goalDue(u"Blog"_qs, "2025-02-01 00:00", "2025-03-01 00:00");
+        blog.id = QUuid::createUuid();
+        goals.saveGoal(blog);
+        QCOMPARE(goalCalls, 2);
+        QCOMPARE(panel.goal.read(now).overdue, 1);
+        QCOMPARE(limitCalls, 1);
     }
 
     // Before any project: header, welcome, menu row and no cards.
@@ -339,6 +386,7 @@ private Q_SLOTS:
         fixture.store().attach<SteeringStore>();
         UsageStore& usage = fixture.store().attach<UsageStore>();
         fixture.store().setCachedFolders(portfolio());
+        PelorHost::shared().tellPanel(fixture.store());
         MenuBarPanel panel(fixture.store());
         panel.show();
         QCOMPARE(panel.part(Part::quiet), nullptr);

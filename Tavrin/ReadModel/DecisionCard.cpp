@@ -1,4 +1,4 @@
-#include "Tavrin/Doorman/DecisionCard.h"
+#include "Tavrin/ReadModel/DecisionCard.h"
 
 #include "Tavrin/ReadModel/SteeringSlices.h"
 

@@ -1,4 +1,4 @@
-#include "Tavrin/Usage/Views/MacGauges.h"
+#include "Tavrin/MenuBar/Views/MacGauges.h"
 #include "Tavrin/DesignKit/GaugeRow.h"
 #include "Tavrin/DesignKit/HoverButton.h"
 #include "tests/support/Screenshot.h"
