@@ -86,9 +86,9 @@ std::optional<MailSettings::Account> MailStore::account(const QString& konto) co
 bool MailStore::isCurrent(const QString& konto) const
 {
     // Asked once for every header a read brings: looked up in place, nothing copied.
-    const MailSettings& settings = m_store.state().config.mail;
-    return settings.enabled
-        && std::any_of(settings.accounts.begin(), settings.accounts.end(),
+    const MailSettings& current = settings();
+    return current.enabled
+        && std::any_of(current.accounts.begin(), current.accounts.end(),
                        [&konto](const MailSettings::Account& each) { return each.konto == konto; });
 }
 
