@@ -91,6 +91,15 @@ private:
     QStringList& m_dropped;
 };
 
+// Mail switched off, no accounts, no domains: what a configuration without a mail block holds.
+// It is written out, so every stored file carries the block, and read back as no block.
+QJsonObject defaultMailBlock()
+{
+    return QJsonObject{{QStringLiteral("enabled"), false},
+                       {QStringLiteral("accounts"), QJsonArray()},
+                       {QStringLiteral("aiOffDomains"), QJsonArray()}};
+}
+
 WibbeltConfig::BlockCheck& mailBlockCheck()
 {
     static WibbeltConfig::BlockCheck check;
@@ -186,6 +195,8 @@ void decodeMembers(const TolerantReader& r, WibbeltConfig& c)
             });
         return block;
     });
+    if (c.mail == defaultMailBlock())
+        c.mail.reset();
     c.assistantName = r.value<QString>(QStringLiteral("assistantName"), d.assistantName);
     c.userName = r.value<QString>(QStringLiteral("userName"));
 }
@@ -331,7 +342,7 @@ QJsonObject WibbeltConfig::toJson() const
         .set(QStringLiteral("vaultWriteEnabled"), vaultWriteEnabled)
         .set(QStringLiteral("remoteOrdersEnabled"), remoteOrdersEnabled)
         .set(QStringLiteral("deletedProjects"), deletedProjects)
-        .set(QStringLiteral("mail"), mail)
+        .set(QStringLiteral("mail"), mail.value_or(defaultMailBlock()))
         .set(QStringLiteral("assistantName"), assistantName)
         .set(QStringLiteral("userName"), userName)
         .object();

@@ -185,7 +185,6 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fixture");
         QTest::newRow("defaults") << QStringLiteral("config/defaults.json");
         QTest::newRow("every field, two mail accounts") << QStringLiteral("config/every-field.json");
-        QTest::newRow("no mail block") << QStringLiteral("config/no-mail-block.json");
         QTest::newRow("keys the mail block's reader does not know")
             << QStringLiteral("config/mail-block-unknown-keys.json");
     }
@@ -204,9 +203,23 @@ private Q_SLOTS:
     {
         const QJsonObject json = WibbeltConfig::defaultConfig().toJson();
         for (const char* optional : {"lastScanDate", "lastNudgeDate", "lastNudgedPath", "gemNotifiedOn",
-                                     "lastFindReviewDate", "lastDiskAlertDate", "launchAtLogin", "vaultPath", "mail"})
+                                     "lastFindReviewDate", "lastDiskAlertDate", "launchAtLogin", "vaultPath"})
             QVERIFY2(!json.contains(QLatin1String(optional)), optional);
-        QCOMPARE(json.size(), 34);
+        QCOMPARE(json.size(), 35);
+    }
+
+    // A file without a mail block means mail switched off; its save writes that block out and
+    // leaves every other key as it was.
+    void aMissingMailBlockIsSavedAsMailOff()
+    {
+        const QByteArray stored = test::readFile(test::fixturePath(u"config/no-mail-block.json"_qs));
+        test::writeFile(Defaults::standard().filePath(), stored);
+        QVERIFY(WibbeltConfig::load().save());
+        QJsonObject expected = QJsonDocument::fromJson(stored).object();
+        QJsonObject config = expected.value(u"wibbelt_config"_qs).toObject();
+        config.insert(u"mail"_qs, QJsonDocument::fromJson(R"({"enabled":false,"accounts":[],"aiOffDomains":[]})").object());
+        expected.insert(u"wibbelt_config"_qs, config);
+        QCOMPARE(QJsonDocument::fromJson(test::readFile(Defaults::standard().filePath())).object(), expected);
     }
 
     void storedTemplateIsReadBack()
