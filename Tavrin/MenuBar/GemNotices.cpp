@@ -3,6 +3,8 @@
 #include "Tavrin/AI/AIProvider.h"
 #include "Tavrin/MenuBar/RelevanceCheck.h"
 #include "Tavrin/Platform/NotificationCenter.h"
+#include "Tavrin/ReadModel/ComebackCandidates.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/DailyCheck.h"
 #include "Tavrin/Store/NoticeOpeners.h"
 #include "Tavrin/Store/ProjectOrderings.h"
@@ -37,6 +39,11 @@ const FolderCache* cachedFolder(const std::vector<FolderCache>& cache, const QSt
 
 GemNotices::GemNotices(WibbeltStore& store) : m_store(store)
 {
+    m_candidates = [&store] {
+        const SteeringReading* steering = ProjectReadModel::steering(store);
+        return steering ? comebackCandidates::of(store.prioritizedProjects(), steering->steeringItems())
+                        : std::vector<PriorityProject>{};
+    };
 }
 
 void GemNotices::install(NotificationCenter& notifications, Clock clock)

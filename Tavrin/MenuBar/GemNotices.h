@@ -52,7 +52,8 @@ public:
     // time now.
     void install(NotificationCenter& notifications, Clock clock);
 
-    // The comeback candidates in ranked order; without a source there is nothing to nudge.
+    // The comeback candidates in ranked order: the store's, read through the steering rows of the
+    // read model, unless a test hands others.
     void setComebackCandidates(Candidates candidates) { m_candidates = std::move(candidates); }
 
     QCoro::Task<> notifyGems(std::vector<GemEntry> gems);

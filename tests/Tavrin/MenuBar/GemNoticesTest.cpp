@@ -1,8 +1,10 @@
 #include "tests/support/store/FakeNotificationCenter.h"
+#include "tests/support/store/FixedSteering.h"
 #include "tests/support/store/NudgeCandidate.h"
 #include "tests/support/store/StoreFixture.h"
 
 #include "Tavrin/MenuBar/GemNotices.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "common/Dates.h"
 #include "tests/support/CapturedMessages.h"
@@ -40,6 +42,31 @@ struct Notices {
     const WibbeltConfig& config() { return store().state().config; }
     void configure(const std::function<void(WibbeltConfig&)>& edit) { store().changeConfig(edit); }
 };
+
+// A cached project the ranking finds worth coming back to.
+FolderCache strongProject(const QString& name, qint64 gem)
+{
+    FolderCache row;
+    row.id = QUuid::createUuid();
+    row.displayName = name;
+    row.path = u"/work/"_qs + name;
+    WibbeltData data;
+    data.scoring.overallGemScore = gem;
+    data.scoring.progress = 80;
+    data.scoring.effortToComplete = 20;
+    row.data = data;
+    return row;
+}
+
+SteeringItem steeringRow(const FolderCache& row, PortfolioDecision::Verdict proposed)
+{
+    SteeringItem item;
+    item.id = row.id;
+    item.name = row.displayName;
+    item.path = row.path;
+    item.proposal.verdict = proposed;
+    return item;
+}
 
 std::vector<GemEntry> fiveGems()
 {
@@ -198,6 +225,25 @@ private Q_SLOTS:
             QCOMPARE(notices.config().lastNudgedPath, std::optional(QStringLiteral("/p/alpha")));
             QCOMPARE(notices.center.posted().front().actions.size(), 3);
         }
+    }
+
+    // Without a source of its own the nudge offers the store's comeback candidates: the best
+    // ranked project on Continue, not a better one proposed to stop.
+    void theNudgeOffersTheStoresComebackCandidate()
+    {
+        Notices notices;
+        const FolderCache stopping = strongProject(u"atlas"_qs, 95);
+        const FolderCache continuing = strongProject(u"borealis"_qs, 85);
+        notices.store().setCachedFolders({stopping, continuing});
+        const test::FixedSteering steering({steeringRow(stopping, PortfolioDecision::Verdict::Stopp),
+                                            steeringRow(continuing, PortfolioDecision::Verdict::Weiter)},
+                                           notices.now);
+        ProjectReadModel::of(notices.store()).fillSteering(&steering, nullptr);
+        const auto detach = qScopeGuard(
+            [&notices] { ProjectReadModel::of(notices.store()).fillSteering(nullptr, nullptr); });
+        notices.fixture.await(notices.notices().maybeNudge());
+        QCOMPARE(notices.center.posted().size(), size_t(1));
+        QCOMPARE(notices.config().lastNudgedPath, std::optional(u"/work/borealis"_qs));
     }
 
     void aRefusedNudgeIsTriedAgainLater()
