@@ -4,6 +4,7 @@
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/FakeGh.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/ComebackProjects.h"
 #include "tests/support/store/FixedSteering.h"
 #include "tests/support/store/StoreFixture.h"
 
@@ -14,6 +15,8 @@
 
 using namespace tavrin;
 using test::FixedSteering;
+using test::steeringRow;
+using test::strongProject;
 using test::StoreFixture;
 
 namespace {
@@ -54,30 +57,6 @@ QStringList askedPaths(const test::FakeAIProvider& ai)
 }
 
 // A rated project well worth coming back to on its scores alone.
-FolderCache strongProject(const QString& name, qint64 gem)
-{
-    FolderCache row;
-    row.id = QUuid::createUuid();
-    row.displayName = name;
-    row.path = u"/work/"_qs + name;
-    WibbeltData data;
-    data.scoring.overallGemScore = gem;
-    data.scoring.progress = 80;
-    data.scoring.effortToComplete = 20;
-    row.data = data;
-    return row;
-}
-
-SteeringItem steeringRow(const FolderCache& row, PortfolioDecision::Verdict proposed)
-{
-    SteeringItem item;
-    item.id = row.id;
-    item.name = row.displayName;
-    item.path = row.path;
-    item.proposal.verdict = proposed;
-    return item;
-}
-
 // A watched folder whose "alpha" is known and whose "beta" came after the last discovery.
 void watchAlphaThenAddBeta(StoreFixture& fixture)
 {

@@ -1,4 +1,5 @@
 #include "tests/support/store/FakeNotificationCenter.h"
+#include "tests/support/store/ComebackProjects.h"
 #include "tests/support/store/FixedSteering.h"
 #include "tests/support/store/NudgeCandidate.h"
 #include "tests/support/store/StoreFixture.h"
@@ -18,6 +19,8 @@ using namespace tavrin;
 Q_DECLARE_METATYPE(std::vector<PriorityProject>)
 using test::FakeNotificationCenter;
 using test::StoreFixture;
+using test::steeringRow;
+using test::strongProject;
 
 namespace {
 
@@ -42,31 +45,6 @@ struct Notices {
     const WibbeltConfig& config() { return store().state().config; }
     void configure(const std::function<void(WibbeltConfig&)>& edit) { store().changeConfig(edit); }
 };
-
-// A cached project the ranking finds worth coming back to.
-FolderCache strongProject(const QString& name, qint64 gem)
-{
-    FolderCache row;
-    row.id = QUuid::createUuid();
-    row.displayName = name;
-    row.path = u"/work/"_qs + name;
-    WibbeltData data;
-    data.scoring.overallGemScore = gem;
-    data.scoring.progress = 80;
-    data.scoring.effortToComplete = 20;
-    row.data = data;
-    return row;
-}
-
-SteeringItem steeringRow(const FolderCache& row, PortfolioDecision::Verdict proposed)
-{
-    SteeringItem item;
-    item.id = row.id;
-    item.name = row.displayName;
-    item.path = row.path;
-    item.proposal.verdict = proposed;
-    return item;
-}
 
 std::vector<GemEntry> fiveGems()
 {
