@@ -16,8 +16,8 @@
 using namespace tavrin;
 using test::FixedSteering;
 using test::steeringRow;
-using test::strongProject;
 using test::StoreFixture;
+using test::strongProject;
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "tests/support/store/FakeNotificationCenter.h"
 #include "tests/support/store/ComebackProjects.h"
+#include "tests/support/store/FakeNotificationCenter.h"
 #include "tests/support/store/FixedSteering.h"
 #include "tests/support/store/NudgeCandidate.h"
 #include "tests/support/store/StoreFixture.h"
@@ -18,8 +18,8 @@ using namespace tavrin;
 
 Q_DECLARE_METATYPE(std::vector<PriorityProject>)
 using test::FakeNotificationCenter;
-using test::StoreFixture;
 using test::steeringRow;
+using test::StoreFixture;
 using test::strongProject;
 
 namespace {
