@@ -3,10 +3,10 @@
 #include "Tavrin/DesignKit/BusyMark.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/SymbolHeading.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/Projects/Views/MaterialCard.h"
 #include "Tavrin/Projects/Views/ProminentButton.h"
-#include "Tavrin/DesignKit/SymbolHeading.h"
 
 #include <QBoxLayout>
 

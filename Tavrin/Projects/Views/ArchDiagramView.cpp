@@ -2,10 +2,10 @@
 
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/Panel.h"
+#include "Tavrin/DesignKit/SymbolHeading.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/Projects/ArchDiagramLayout.h"
 #include "Tavrin/Projects/Views/ArchDiagramCanvas.h"
-#include "Tavrin/DesignKit/SymbolHeading.h"
 
 #include <QBoxLayout>
 

@@ -2,9 +2,9 @@
 
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/Panel.h"
+#include "Tavrin/DesignKit/SymbolHeading.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/Projects/Views/ReadmeMarkdown.h"
-#include "Tavrin/DesignKit/SymbolHeading.h"
 
 #include <QBoxLayout>
 

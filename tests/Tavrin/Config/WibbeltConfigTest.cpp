@@ -217,7 +217,8 @@ private Q_SLOTS:
         QVERIFY(WibbeltConfig::load().save());
         QJsonObject expected = QJsonDocument::fromJson(stored).object();
         QJsonObject config = expected.value(u"wibbelt_config"_qs).toObject();
-        config.insert(u"mail"_qs, QJsonDocument::fromJson(R"({"enabled":false,"accounts":[],"aiOffDomains":[]})").object());
+        config.insert(u"mail"_qs,
+                      QJsonDocument::fromJson(R"({"enabled":false,"accounts":[],"aiOffDomains":[]})").object());
         expected.insert(u"wibbelt_config"_qs, config);
         QCOMPARE(QJsonDocument::fromJson(test::readFile(Defaults::standard().filePath())).object(), expected);
     }
