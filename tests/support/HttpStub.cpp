@@ -89,8 +89,12 @@ void HttpStub::route(const QByteArray& path, const StubReply& reply)
 
 QList<StubRequest> HttpStub::requests() const
 {
+    // A list of its own, copied under the lock: a list shared with the server thread would be
+    // copied or grown by whichever side touches it next, unseen by the lock.
     std::lock_guard lock(m_mutex);
-    return m_requests;
+    QList<StubRequest> copy = m_requests;
+    copy.detach();
+    return copy;
 }
 
 StubReply HttpStub::replyFor(const StubRequest& request) const
