@@ -304,7 +304,7 @@ private Q_SLOTS:
             // Marked as a program, yet no program the system can start.
             QFile garbage(folder.filePath(u"brummholt-n3"_qs));
             QVERIFY(garbage.open(QIODevice::WriteOnly));
-            garbage.write(QByteArray("\x01\x02 not a program", 20));
+            garbage.write(QByteArray("\x01\x02 not a program"));
             garbage.close();
             garbage.setPermissions(garbage.permissions() | QFile::ExeOwner);
             helper = garbage.fileName().toLocal8Bit();
