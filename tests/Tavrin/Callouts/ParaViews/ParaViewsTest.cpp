@@ -445,6 +445,8 @@ private Q_SLOTS:
         broken.place = Find::Place{std::numeric_limits<double>::quiet_NaN(), 500, std::nullopt};
         Find lisbon = viewsFind(u"tram thought"_qs);
         lisbon.place = Find::Place{38.7223, -9.1393, std::nullopt};
+        // Pins of as many callouts go newest first: Berlin's is the newer one, so Lisbon's is second.
+        berlin.capturedAt = lisbon.capturedAt.addSecs(60);
         views.setFinds({berlin, broken, lisbon});
         QCOMPARE(map.pins().size(), size_t(2));
         map.resize(1100, 700);
