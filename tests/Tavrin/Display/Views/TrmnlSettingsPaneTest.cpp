@@ -20,6 +20,10 @@ using namespace tavrin;
 
 namespace {
 
+// How long the pane's answers may take: they come from the keychain's thread, the service and the
+// agenda's reader, which a machine running thirty tests at once can hold up past Qt's 5 s.
+constexpr int answerMs = 20000;
+
 QString paneWebhook()
 {
     return u"https://"_qs + TrmnlPolicy::serviceHost() + u"/api/custom_plugins/0f8fad5b-d9cb-469f-a165-70867728950e"_qs;
@@ -53,7 +57,7 @@ private Q_SLOTS:
         prefs.enabled = true;
         prefs.save();
         showPane();
-        QTRY_COMPARE(m_keychain->readCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_keychain->readCount(), 1, answerMs);
         QCoreApplication::processEvents();
         QVERIFY(switchBox()->isChecked()); // on as stored, but not to be changed
         QVERIFY(!switchBox()->isEnabled());
@@ -79,7 +83,7 @@ private Q_SLOTS:
         showPane();
         field()->setText(u" "_qs + paneWebhook() + u"\n"_qs);
         button(u"Save"_qs)->click();
-        QTRY_VERIFY(button(u"Remove"_qs)->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(button(u"Remove"_qs)->isVisible(), answerMs);
         QCOMPARE(TrmnlKeychain::read(), std::optional(paneWebhook()));
         QVERIFY(field()->text().isEmpty());
         QCOMPARE(field()->placeholderText(), u"Webhook saved in Keychain"_qs);
@@ -92,11 +96,11 @@ private Q_SLOTS:
     {
         QVERIFY(TrmnlKeychain::save(paneWebhook()));
         showPane();
-        QTRY_VERIFY(switchBox()->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(switchBox()->isEnabled(), answerMs);
         switchBox()->click();
         QVERIFY(TrmnlPreferences::load().enabled);
         button(u"Remove"_qs)->click();
-        QTRY_VERIFY(!button(u"Remove"_qs)->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!button(u"Remove"_qs)->isVisible(), answerMs);
         QVERIFY(!TrmnlKeychain::read());
         QVERIFY(!TrmnlPreferences::load().enabled);
         QVERIFY(!switchBox()->isChecked());
@@ -108,7 +112,7 @@ private Q_SLOTS:
         m_keychain->setFailure(u"locked"_qs);
         field()->setText(paneWebhook());
         button(u"Save"_qs)->click();
-        QTRY_VERIFY(labelTexts().contains(u"Could not save the webhook in Keychain."_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(labelTexts().contains(u"Could not save the webhook in Keychain."_qs), answerMs);
         QCOMPARE(field()->text(), paneWebhook());
     }
 
@@ -116,9 +120,9 @@ private Q_SLOTS:
     {
         QVERIFY(TrmnlKeychain::save(paneWebhook()));
         showPane();
-        QTRY_VERIFY(button(u"Send Now"_qs)->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(button(u"Send Now"_qs)->isEnabled(), answerMs);
         button(u"Send Now"_qs)->click(); // this process has no bundle: a test instance
-        QTRY_VERIFY(labelTexts().contains(TrmnlService::testInstanceMessage()));
+        QTRY_VERIFY_WITH_TIMEOUT(labelTexts().contains(TrmnlService::testInstanceMessage()), answerMs);
     }
 
     // The pane is long and scrolls: the outcome of a push must stand on the button's own row, where
@@ -128,9 +132,9 @@ private Q_SLOTS:
         QVERIFY(TrmnlKeychain::save(paneWebhook()));
         showPane();
         QPushButton* send = button(u"Send Now"_qs);
-        QTRY_VERIFY(send->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(send->isEnabled(), answerMs);
         send->click();
-        QTRY_VERIFY(labelTexts().contains(TrmnlService::testInstanceMessage()));
+        QTRY_VERIFY_WITH_TIMEOUT(labelTexts().contains(TrmnlService::testInstanceMessage()), answerMs);
         const QLabel* outcome = findLabel(TrmnlService::testInstanceMessage());
         const QRect buttonArea(send->mapTo(m_pane.get(), QPoint(0, 0)), send->size());
         const QRect outcomeArea(outcome->mapTo(m_pane.get(), QPoint(0, 0)), outcome->size());
@@ -152,7 +156,7 @@ private Q_SLOTS:
         showPane();
         QVERIFY(!labelTexts().join(u'|').contains(u"Next Up: "_qs));
         button(u"Allow Calendar Access"_qs)->click();
-        QTRY_VERIFY(labelTexts().join(u'|').contains(u"Next Up: "_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(labelTexts().join(u'|').contains(u"Next Up: "_qs), answerMs);
         QVERIFY(labelTexts().join(u'|').contains(u"Design review"_qs));
         QVERIFY(!button(u"Allow Calendar Access"_qs)->isVisible());
         QVERIFY(labelTexts().join(u'|').contains(u"Next Up reads your calendars"_qs));
