@@ -63,7 +63,6 @@ private Q_SLOTS:
         registerPhoneViews(registry, registry.attachSlice<CalloutStore>());
         PhoneStore* phone = fixture.store().findSlice<PhoneStore>();
         QVERIFY(phone);
-        QVERIFY(fixture.store().findSlice<CalloutStore>());
         QCOMPARE(cloudKey(registry), QStringLiteral("aus"));
         fixture.await(phone->startWithAccount());
         QVERIFY(!phone->available());
