@@ -131,7 +131,7 @@ std::optional<QJsonObject> storedObject(const QJsonValue& stored)
     }
 }
 
-void decodeMembers(const TolerantReader& r, WibbeltConfig& c)
+void decodeMembers(const TolerantReader& r, WibbeltConfig& c, QStringList& heldInMail)
 {
     const WibbeltConfig& d = WibbeltConfig::defaultConfig();
     c.watchedFolders = r.records<WatchFolder>(QStringLiteral("watchedFolders"));
@@ -191,7 +191,9 @@ void decodeMembers(const TolerantReader& r, WibbeltConfig& c)
         QJsonObject block = json::decode<QJsonObject>(v, QStringLiteral("mail"));
         if (const WibbeltConfig::BlockCheck& check = mailBlockCheck())
             check(block, [&](const QString& at, const QString& error) {
-                r.dropped() << QStringLiteral("mail.%1: %2").arg(at, error);
+                const QString line = QStringLiteral("mail.%1: %2").arg(at, error);
+                r.dropped() << line;
+                heldInMail << line;
             });
         return block;
     });
@@ -249,7 +251,7 @@ QString WibbeltConfig::defaultReentryPromptTemplate()
 
 WibbeltConfig::Decoded WibbeltConfig::decode(const QJsonValue& stored)
 {
-    Decoded out{defaultConfig(), {}};
+    Decoded out{defaultConfig(), {}, {}};
     if (stored.isUndefined() || stored.isNull())
         return out;
     const auto object = storedObject(stored);
@@ -257,7 +259,7 @@ WibbeltConfig::Decoded WibbeltConfig::decode(const QJsonValue& stored)
         out.dropped << QStringLiteral("%1: not a JSON object (%2)").arg(key, json::typeName(stored));
         return out;
     }
-    decodeMembers(TolerantReader(*object, out.dropped), out.config);
+    decodeMembers(TolerantReader(*object, out.dropped), out.config, out.heldInMail);
     return out;
 }
 
@@ -277,8 +279,11 @@ WibbeltConfig WibbeltConfig::load()
 Result<void> WibbeltConfig::save() const
 {
     Defaults defaults = Defaults::standard();
-    // What load() had to drop is still in the stored document: keep a copy before replacing it.
-    if (const QJsonValue stored = defaults.value(key); !decode(stored).dropped.isEmpty()) {
+    // What load() had to drop is still in the stored document: keep a copy before replacing it,
+    // unless all of it lies in the mail block and the block goes back as it was read.
+    const Decoded before = decode(defaults.value(key));
+    const bool losesOwn = before.dropped.size() > before.heldInMail.size();
+    if (losesOwn || (!before.heldInMail.isEmpty() && before.config.mail != mail)) {
         const auto copy = files::copyAside(defaults.filePath());
         if (copy)
             qCWarning(lcConfig).noquote()

@@ -6,7 +6,8 @@
 //
 // Reading is tolerant: a missing or mistyped member takes its default and the rest is kept;
 // a watch folder or saved reset that does not decode is dropped alone. When anything stored
-// had to be dropped, save() first copies the defaults file aside, so nothing is lost for good.
+// had to be dropped, save() first copies the defaults file aside, so nothing is lost for good
+// (what mail could not read of its block is lost only when the block changes).
 
 #include "Tavrin/Config/AppHotKey.h"
 #include "Tavrin/Config/MaintenanceConfig.h"
@@ -116,6 +117,9 @@ struct WibbeltConfig::Decoded {
     WibbeltConfig config;
     // One line per stored value that was present but could not be used.
     QStringList dropped;
+    // Those of them inside the mail block, which is held and written back whole: a save loses
+    // them only when the block changed.
+    QStringList heldInMail;
 };
 
 } // namespace tavrin

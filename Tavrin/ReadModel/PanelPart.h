@@ -5,8 +5,9 @@
 // it when the slice ends; an empty part reads as the value's default and its watch does nothing.
 // The panel, hidden nearly always, only marks itself stale at each call.
 
+#include "Tavrin/ReadModel/PanelWatch.h"
+
 #include <QDateTime>
-#include <QObject>
 
 #include <functional>
 #include <utility>
@@ -14,11 +15,9 @@
 namespace tavrin {
 
 template <class Value>
-class PanelPart final {
+class PanelPart final : public PanelWatch {
 public:
     using Read = std::function<Value(const QDateTime& now)>;
-    using Changed = std::function<void()>;
-    using Watch = std::function<void(QObject* context, const Changed& changed)>;
 
     void fill(Read read, Watch watch)
     {
@@ -30,16 +29,9 @@ public:
 
     // What the owner shows at `now`; the default while no owner is there.
     Value read(const QDateTime& now) const { return m_read ? m_read(now) : Value{}; }
-    // Calls `changed` after each finished change, as long as `context` lives.
-    void watch(QObject* context, const Changed& changed) const
-    {
-        if (m_watch)
-            m_watch(context, changed);
-    }
 
 private:
     Read m_read;
-    Watch m_watch;
 };
 
 } // namespace tavrin

@@ -329,33 +329,38 @@ void MenuBarPanel::follow()
             refreshGauges();
         });
     }
-    const PanelReading& panel = ProjectReadModel::panel(m_store);
     if (const auto& watchFocus = ProjectReadModel::display(m_store).watchFocus)
         watchFocus(this, [this] { refreshGauges(); });
-    panel.goal.watch(this, [this] { refreshGauges(); });
-    panel.today.watch(this, [this] { refreshCard(); });
     if (const CalloutInbox* callouts = ProjectReadModel::calloutInbox(m_store))
         callouts->watchCallouts(this, [this] { refreshGauges(); });
     if (const RunningWork* work = ProjectReadModel::runningWork(m_store)) {
         work->watchSessions(this, [this] { refreshQuiet(); });
         work->watchEvening(this, [this] { refreshQuiet(); });
     }
-    panel.storage.watch(this, [this] {
-        refreshQuiet();
-        m_mac->refresh();
-    });
-    panel.openRemovals.watch(this, [this] { refreshQuiet(); });
-    panel.adviceBytes.watch(this, [this] { refreshQuiet(); });
-    panel.maintenance.watch(this, [this] { refreshQuiet(); });
     // The help's tip reads what runs, the disk and the limits.
     if (const RunningWork* work = ProjectReadModel::runningWork(m_store))
         work->watchRunning(this, [this] { refreshQuiet(); });
-    panel.tip.watch(this, [this] { refreshQuiet(); });
-    panel.limits.watch(this, [this] {
+    // The parts the features fill, each with the lines that show it.
+    const PanelReading& panel = ProjectReadModel::panel(m_store);
+    const PanelWatch::Changed gauges = [this] { refreshGauges(); };
+    const PanelWatch::Changed quiet = [this] { refreshQuiet(); };
+    const PanelWatch::Changed quietAndMac = [this] {
         refreshQuiet();
         m_mac->refresh();
-    });
-    panel.cpuShare.watch(this, [this] { m_mac->refresh(); });
+    };
+    const std::pair<const PanelWatch&, PanelWatch::Changed> parts[] = {
+        {panel.goal, gauges},
+        {panel.today, [this] { refreshCard(); }},
+        {panel.storage, quietAndMac},
+        {panel.openRemovals, quiet},
+        {panel.adviceBytes, quiet},
+        {panel.maintenance, quiet},
+        {panel.tip, quiet},
+        {panel.limits, quietAndMac},
+        {panel.cpuShare, [this] { m_mac->refresh(); }},
+    };
+    for (const auto& [part, refresh] : parts)
+        part.watch(this, refresh);
 }
 
 void MenuBarPanel::refresh()

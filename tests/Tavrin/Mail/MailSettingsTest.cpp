@@ -106,6 +106,26 @@ private Q_SLOTS:
         QCOMPARE(asideCopies().size(), 1);
         QCOMPARE(MailSettings::of(WibbeltConfig::load()).accounts.size(), size_t(1));
     }
+
+    // The block is written back as it was read, bad account and all: saving other settings loses
+    // nothing of it, so no save of them copies the file aside, however often it comes.
+    void savingOtherSettingsKeepsTheBlockWholeWithoutACopyAside()
+    {
+        const QByteArray stored = R"({"watchedFolders":[],"mail":)" + twoAccounts + "}";
+        QVERIFY(
+            Defaults::standard().setValue(QString::fromLatin1(WibbeltConfig::defaultsKey), json::parseValue(stored)));
+        const qsizetype copiesBefore = asideCopies().size();
+        for (const qint64 hours : {12, 6}) {
+            WibbeltConfig config = WibbeltConfig::load();
+            config.scanIntervalHours = hours;
+            QVERIFY(config.save());
+        }
+        QCOMPARE(asideCopies().size(), copiesBefore);
+        const WibbeltConfig::Decoded reread = WibbeltConfig::decode(
+            Defaults::standard().value(QString::fromLatin1(WibbeltConfig::defaultsKey)));
+        QCOMPARE(reread.config.scanIntervalHours, 6);
+        QCOMPARE(reread.config.mail, std::optional(json::parseObject(twoAccounts)));
+    }
 };
 
 TAVRIN_TEST(MailSettingsTest)

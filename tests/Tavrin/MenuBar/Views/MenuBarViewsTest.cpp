@@ -64,6 +64,77 @@ std::vector<FolderCache> portfolio()
             test::absentProject(u"notes"_qs), test::absentProject(u"tools"_qs), test::absentProject(u"game"_qs)};
 }
 
+// The words of the Mac gauges, top to bottom.
+QStringList gaugeWords(const MacGauges& gauges)
+{
+    QStringList shown;
+    for (const GaugeRow* row : gauges.findChildren<GaugeRow*>())
+        shown << row->reading().word;
+    return shown;
+}
+
+// An owner of a panel part, standing in: the part reads `value`, and tell() changes it and calls
+// the watchers whose context still lives.
+template <class Value>
+struct StandIn {
+    Value value{};
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> watchers;
+
+    void fill(PanelPart<Value>& part)
+    {
+        part.fill([this](const QDateTime&) { return value; },
+                  [this](QObject* context, const std::function<void()>& changed) {
+                      watchers.emplace_back(context, changed);
+                  });
+    }
+    void tell(Value next)
+    {
+        value = std::move(next);
+        for (const auto& [context, changed] : watchers)
+            if (context)
+                changed();
+    }
+};
+
+// Every part of the panel's reading, each with its stand-in owner. As the help's does, the tip
+// reads the limits: it is there once a Claude limit is.
+struct PanelOwners {
+    StandIn<PanelStorage> storage;
+    StandIn<qsizetype> openRemovals;
+    StandIn<qint64> adviceBytes;
+    StandIn<PanelMaintenance> maintenance;
+    StandIn<std::optional<double>> cpuShare;
+    StandIn<PanelLimits> limits;
+    StandIn<PanelGoal> goal;
+    StandIn<PanelToday> today;
+    StandIn<std::optional<PanelTip>> tip;
+
+    PanelReading& panel;
+
+    explicit PanelOwners(PanelReading& reading) : panel(reading)
+    {
+        storage.fill(panel.storage);
+        openRemovals.fill(panel.openRemovals);
+        adviceBytes.fill(panel.adviceBytes);
+        maintenance.fill(panel.maintenance);
+        cpuShare.fill(panel.cpuShare);
+        limits.fill(panel.limits);
+        goal.fill(panel.goal);
+        today.fill(panel.today);
+        panel.tip.fill(
+            [this](const QDateTime&) -> std::optional<PanelTip> {
+                if (!limits.value.claude)
+                    return std::nullopt;
+                return PanelTip{u"limits"_qs, u"Claude limit near"_qs, u"See the limits"_qs, {}, {}};
+            },
+            [this](QObject* context, const std::function<void()>& changed) {
+                tip.watchers.emplace_back(context, changed);
+            });
+    }
+    ~PanelOwners() { panel = PanelReading(); }
+    Q_DISABLE_COPY_MOVE(PanelOwners)
+};
+
 } // namespace
 
 class MenuBarViewsTest final : public QObject {
@@ -212,6 +283,87 @@ private Q_SLOTS:
         QCOMPARE(limitCalls, 1);
     }
 
+    // Each part the panel reads redraws the lines that show it when its owner tells of a
+    // change, with no other refresh of the panel.
+    void eachPartRedrawsTheLinesThatShowIt_data()
+    {
+        QTest::addColumn<QString>("part");
+        for (const char* part :
+             {"goal", "today", "storage", "openRemovals", "adviceBytes", "maintenance", "tip", "limits", "cpuShare"})
+            QTest::newRow(part) << QString::fromLatin1(part);
+    }
+    void eachPartRedrawsTheLinesThatShowIt()
+    {
+        QFETCH(QString, part);
+        test::StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        store.attach<SteeringStore>();
+        store.setCachedFolders(portfolio());
+        PanelOwners owners(ProjectReadModel::of(store).panel());
+        // The storage line needs a low disk and advice over a gigabyte: each row brings the last
+        // of the two.
+        const qint64 advice = 5'000'000'000;
+        if (part != u"adviceBytes"_qs)
+            owners.adviceBytes.value = advice;
+        const PanelVolume data{u"Data"_qs, 2'000'000'000, 500'000'000'000, PanelLevel::critical};
+        const PanelStorage critical{PanelLevel::critical, data};
+        if (part != u"storage"_qs)
+            owners.storage.value = critical;
+        const bool quietFromTheStart = part != u"storage"_qs && part != u"adviceBytes"_qs;
+        if (quietFromTheStart)
+            owners.storage.value.level = PanelLevel::ok;
+        MenuBarPanel panel(store);
+        panel.show();
+        const auto macWords = [&panel] { return gaugeWords(panel.macGauges()); };
+        const auto gaugeWord = [&panel](Part gauge) {
+            const QWidget* shown = panel.part(gauge);
+            const auto* row = shown ? shown->findChild<GaugeRow*>() : nullptr;
+            return row ? row->reading().word : QString();
+        };
+        const QStringList macBefore = macWords();
+        QCOMPARE(panel.part(Part::quiet), nullptr);
+        QCOMPARE(gaugeWord(Part::goals), u"none set"_qs);
+
+        if (part == u"goal"_qs) {
+            owners.goal.tell(PanelGoal{2, std::nullopt});
+            QCOMPARE(gaugeWord(Part::goals), u"2 overdue"_qs);
+        } else if (part == u"today"_qs) {
+            owners.today.tell(PanelToday{4, true});
+            const auto* card = panel.part(Part::card)->findChild<DecideTodayCard*>();
+            QVERIFY(card);
+            QCOMPARE(card->figures().today, 4);
+            QVERIFY(card->figures().more);
+        } else if (part == u"storage"_qs) {
+            owners.storage.tell(critical);
+            QVERIFY(textOf(panel.part(Part::quiet), "lineText").startsWith(u"Storage critical · free up "_qs));
+            QVERIFY(macWords() != macBefore);
+        } else if (part == u"openRemovals"_qs) {
+            owners.openRemovals.tell(3);
+            QCOMPARE(textOf(panel.part(Part::quiet), "lineText"), u"Freeing up · 3 left"_qs);
+        } else if (part == u"adviceBytes"_qs) {
+            owners.adviceBytes.tell(advice);
+            QVERIFY(textOf(panel.part(Part::quiet), "lineText").startsWith(u"Storage critical · free up "_qs));
+        } else if (part == u"maintenance"_qs) {
+            owners.maintenance.tell(PanelMaintenance{true, false});
+            QCOMPARE(textOf(panel.part(Part::quiet), "lineText"), u"Mac under load — Rovivo Service paused"_qs);
+        } else if (part == u"tip"_qs) {
+            // The tip comes with the help's progress: the limit is there before the tip is told.
+            owners.limits.value.claude = ClaudeUsage::Limits{};
+            owners.tip.tell(std::nullopt);
+            QCOMPARE(textOf(panel.part(Part::quiet), "lineText"), u"Claude limit near · See the limits ›"_qs);
+        } else if (part == u"limits"_qs) {
+            const QDateTime at(QDate(2026, 12, 19), QTime(10, 0), Qt::UTC);
+            owners.limits.tell(PanelLimits{ClaudeUsage::Limits{{{ClaudeUsage::Window::sevenDay, 87, at, at}}}, {}});
+            QVERIFY2(macWords().contains(u"87% of week"_qs), qPrintable(macWords().join(u", "_qs)));
+            QCOMPARE(textOf(panel.part(Part::quiet), "lineText"), u"Claude limit near · See the limits ›"_qs);
+        } else if (part == u"cpuShare"_qs) {
+            owners.cpuShare.tell(0.5);
+            QVERIFY(macWords() != macBefore);
+        } else {
+            QFAIL(qPrintable(u"no case for "_qs + part));
+        }
+    }
+
     // Before any project: header, welcome, menu row and no cards.
     void emptyStoresShowTheWelcome()
     {
@@ -282,12 +434,7 @@ private Q_SLOTS:
         fixture.store().setCachedFolders(portfolio());
         MenuBarPanel panel(fixture.store());
         panel.show();
-        const auto words = [&panel] {
-            QStringList shown;
-            for (const GaugeRow* row : panel.macGauges().findChildren<GaugeRow*>())
-                shown << row->reading().word;
-            return shown;
-        };
+        const auto words = [&panel] { return gaugeWords(panel.macGauges()); };
         QCOMPARE(words().size(), 4);
         QCOMPARE(words().at(3), u"—"_qs);
         const QDateTime at(QDate(2026, 12, 19), QTime(10, 0), Qt::UTC);
