@@ -17,9 +17,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <string_view>
 #include <thread>
 #include <unistd.h>
 
@@ -87,12 +88,14 @@ bool isHeavy(const Proc& proc)
 
 std::optional<Reading> parseStat(const QByteArray& line)
 {
-    const qsizetype open = line.indexOf('(');
-    const qsizetype close = line.lastIndexOf(')');
-    if (open < 0 || close < open)
-        return std::nullopt;
-    Reading reading;
     const char* begin = line.constData();
+    const auto* opening = static_cast<const char*>(std::memchr(begin, '(', size_t(line.size())));
+    const auto* closing = static_cast<const char*>(::memrchr(begin, ')', size_t(line.size())));
+    if (!opening || !closing || closing < opening)
+        return std::nullopt;
+    const qsizetype open = opening - begin;
+    const qsizetype close = closing - begin;
+    Reading reading;
     const char* const end = begin + line.size();
     const auto pid = std::from_chars(begin, begin + open - 1, reading.pid);
     if (pid.ec != std::errc() || pid.ptr != begin + open - 1)
@@ -135,13 +138,20 @@ std::vector<Reading> readProcesses()
     DIR* proc = ::opendir("/proc");
     if (!proc)
         return readings;
-    char path[300];
+    const int procFolder = ::dirfd(proc);
+    constexpr std::string_view statName = "/stat";
+    char path[sizeof dirent::d_name + statName.size() + 1];
     char buffer[1024];
     while (const dirent* entry = ::readdir(proc)) {
         if (entry->d_name[0] < '1' || entry->d_name[0] > '9')
             continue;
-        std::snprintf(path, sizeof path, "/proc/%s/stat", entry->d_name);
-        const int file = ::open(path, O_RDONLY | O_CLOEXEC);
+        // "<pid>/stat" below /proc, put together by hand: printf's formatting cost more than
+        // the parse.
+        const size_t digits = std::strlen(entry->d_name);
+        std::memcpy(path, entry->d_name, digits);
+        std::memcpy(path + digits, statName.data(), statName.size());
+        path[digits + statName.size()] = '\0';
+        const int file = ::openat(procFolder, path, O_RDONLY | O_CLOEXEC);
         if (file < 0)
             continue;
         const ssize_t size = ::read(file, buffer, sizeof buffer);
@@ -158,15 +168,19 @@ std::vector<Reading> readProcesses()
 std::vector<Proc> between(const std::vector<Reading>& before, const std::vector<Reading>& after, double seconds,
                           long ticksPerSecond, qint64 pageBytes)
 {
-    QHash<qint64, quint64> earlier;
+    // By pid and start: a pid the system gave to a new process since is a new process.
+    QHash<qint64, std::pair<quint64, quint64>> earlier; // pid: start and ticks
+    earlier.reserve(qsizetype(before.size()));
     for (const Reading& r : before)
-        earlier.insert(r.pid, r.ticks);
+        earlier.insert(r.pid, {r.started, r.ticks});
     std::vector<Proc> procs;
+    procs.reserve(after.size());
     for (const Reading& r : after) {
         const auto was = earlier.constFind(r.pid);
-        if (was == earlier.cend())
+        if (was == earlier.cend() || was->first != r.started)
             continue;
-        const double used = r.ticks >= *was ? double(r.ticks - *was) : 0.0;
+        const quint64 ticks = was->second;
+        const double used = r.ticks >= ticks ? double(r.ticks - ticks) : 0.0;
         const double cpu = seconds > 0 && ticksPerSecond > 0 ? used / (seconds * double(ticksPerSecond)) * 100.0 : 0.0;
         procs.push_back({r.pid, r.ppid, cpu, r.rssPages * pageBytes, r.name, r.started});
     }
@@ -258,6 +272,8 @@ Snapshot group(const std::vector<Proc>& procs, const std::vector<SessionWatch::P
     const QHash<qint64, QString> ownArgs = LoadWatch::parentArgs(pids, stop);
     // The sample is the process tree too: no further reading of /proc.
     Abraeumer::TreeMaps tree;
+    tree.parent.reserve(qsizetype(procs.size()));
+    tree.comm.reserve(qsizetype(procs.size()));
     for (const Proc& proc : procs) {
         tree.parent.insert(proc.pid, proc.ppid);
         tree.comm.insert(proc.pid, proc.name);
