@@ -3,6 +3,7 @@
 #include "Tavrin/Hygiene/LoadBaseline.h"
 #include "Tavrin/Hygiene/ProcessCommands.h"
 #include "Tavrin/Hygiene/ProcessTree.h"
+#include "Tavrin/Hygiene/StatFiles.h"
 #include "common/Cancelled.h"
 #include "common/LaunchError.h"
 #include "common/ProcessRunner.h"
@@ -18,9 +19,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
-#include <string_view>
 #include <thread>
 #include <unistd.h>
 
@@ -132,37 +130,7 @@ std::optional<Reading> parseStat(const QByteArray& line)
 
 std::vector<Reading> readProcesses()
 {
-    // Plain system calls: a round reads a few thousand small files, and Qt's file objects would
-    // cost more than the reading itself.
-    std::vector<Reading> readings;
-    DIR* proc = ::opendir("/proc");
-    if (!proc)
-        return readings;
-    const int procFolder = ::dirfd(proc);
-    constexpr std::string_view statName = "/stat";
-    char path[sizeof dirent::d_name + statName.size() + 1];
-    char buffer[1024];
-    while (const dirent* entry = ::readdir(proc)) {
-        if (entry->d_name[0] < '1' || entry->d_name[0] > '9')
-            continue;
-        // "<pid>/stat" below /proc, put together by hand: printf's formatting cost more than
-        // the parse.
-        const size_t digits = std::strlen(entry->d_name);
-        std::memcpy(path, entry->d_name, digits);
-        std::memcpy(path + digits, statName.data(), statName.size());
-        path[digits + statName.size()] = '\0';
-        const int file = ::openat(procFolder, path, O_RDONLY | O_CLOEXEC);
-        if (file < 0)
-            continue;
-        const ssize_t size = ::read(file, buffer, sizeof buffer);
-        ::close(file);
-        if (size <= 0)
-            continue;
-        if (std::optional<Reading> reading = parseStat(QByteArray::fromRawData(buffer, qsizetype(size))))
-            readings.push_back(std::move(*reading));
-    }
-    ::closedir(proc);
-    return readings;
+    return StatFiles(0).read();
 }
 
 std::vector<Proc> between(const std::vector<Reading>& before, const std::vector<Reading>& after, double seconds,
@@ -190,17 +158,22 @@ std::vector<Proc> between(const std::vector<Reading>& before, const std::vector<
 std::vector<Proc> sampleProcesses(std::chrono::milliseconds interval, std::stop_token stop, LoadBaseline* baseline)
 {
     std::optional<Readings> before = baseline ? baseline->take(std::chrono::steady_clock::now()) : std::nullopt;
+    std::unique_ptr<StatFiles> files = baseline ? baseline->takeFiles() : nullptr;
+    if (!files)
+        files = std::make_unique<StatFiles>(baseline ? StatFiles::heldWithinLimit() : 0);
     if (!before) {
-        before = Readings{readProcesses(), std::chrono::steady_clock::now()};
+        before = Readings{files->read(), std::chrono::steady_clock::now()};
         std::this_thread::sleep_for(interval);
         throwIfCancelled(stop);
     }
-    Readings after{readProcesses(), std::chrono::steady_clock::now()};
+    Readings after{files->read(), std::chrono::steady_clock::now()};
     const double seconds = std::chrono::duration<double>(after.at - before->at).count();
     std::vector<Proc> procs = between(before->processes, after.processes, seconds, ::sysconf(_SC_CLK_TCK),
                                       ::sysconf(_SC_PAGESIZE));
-    if (baseline)
+    if (baseline) {
         baseline->keep(std::move(after));
+        baseline->keepFiles(std::move(files));
+    }
     // The kernel's name is cut at 15 characters; the program's own file name is the whole one.
     for (Proc& proc : procs) {
         if (isHeavy(proc))
