@@ -40,9 +40,11 @@ StatFiles::~StatFiles()
 qsizetype StatFiles::heldWithinLimit()
 {
     rlimit limit{};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
         return 0;
-    return std::min<qsizetype>(qsizetype(limit.rlim_cur / 4), mostHeld);
+    if (limit.rlim_cur == RLIM_INFINITY)
+        return mostHeld;
+    return qsizetype(std::min<rlim_t>(limit.rlim_cur / 4, rlim_t(mostHeld)));
 }
 
 std::vector<Reading> StatFiles::read()
