@@ -2,7 +2,8 @@
 // the index and the best eight kept, as the knowledge page's search field does on a worker;
 // against the textbook loop compiled here doing the same cosine scoring over the same vectors
 // (each length computed afresh, every score sorted), timed in this process on the same clock.
-// Both hit lists are checked to agree.
+// Both hit lists are checked to agree. The index's search layout is made once, outside the
+// timing, as the knowledge store makes it with every rebuild of the index.
 
 #include "Tavrin/AI/Embedder.h"
 #include "Tavrin/Knowledge/CapabilitySearch.h"
@@ -82,8 +83,10 @@ int main(int argc, char** argv)
                                  "same clock")
                       .arg(capabilityCount));
     const std::vector<IndexedCapability> entries = index();
+    const CapabilityMatrix matrix(entries);
     const std::vector<float> query = *Embedder::embed(QStringLiteral("rate limiting setup for the api"));
-    const std::vector<CapabilityHit> hits = capabilitySearch::search(entries, query, 8, capabilitySearch::minScore);
+    const std::vector<CapabilityHit> hits = capabilitySearch::search(entries, matrix, query, 8,
+                                                                     capabilitySearch::minScore);
     QStringList ours;
     for (const CapabilityHit& hit : hits)
         ours << hit.project;
@@ -92,7 +95,7 @@ int main(int argc, char** argv)
     if (ours.isEmpty() || theirs != ours)
         bench::fail(QStringLiteral("the hit lists differ: %1 against %2").arg(ours.join(u' '), theirs.join(u' ')));
     const double system = bench::timeBest(
-        20, [&] { capabilitySearch::search(entries, query, 8, capabilitySearch::minScore); });
+        20, [&] { capabilitySearch::search(entries, matrix, query, 8, capabilitySearch::minScore); });
     bench::report(QStringLiteral("capability search"), system, peer, QStringLiteral("the compiled textbook loop"),
                   QStringLiteral("under 5 ms per query"));
     return 0;

@@ -20,4 +20,16 @@ void LoadBaseline::keep(Readings readings)
     m_readings = std::move(readings);
 }
 
+std::unique_ptr<StatFiles> LoadBaseline::takeFiles()
+{
+    const std::lock_guard lock(m_mutex);
+    return std::move(m_files);
+}
+
+void LoadBaseline::keepFiles(std::unique_ptr<StatFiles> files)
+{
+    const std::lock_guard lock(m_mutex);
+    m_files = std::move(files);
+}
+
 } // namespace tavrin::LoadWatch

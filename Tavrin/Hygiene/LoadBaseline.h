@@ -6,7 +6,9 @@
 // rounds at once never measure against the same one.
 
 #include "Tavrin/Hygiene/LoadWatch.h"
+#include "Tavrin/Hygiene/StatFiles.h"
 
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -22,10 +24,14 @@ public:
     // The kept reading when its age lies between the two, else none; it is no longer kept.
     std::optional<Readings> take(std::chrono::steady_clock::time_point now);
     void keep(Readings readings);
+    // The stat files the last round left open, whatever the reading's age; no longer kept.
+    std::unique_ptr<StatFiles> takeFiles();
+    void keepFiles(std::unique_ptr<StatFiles> files);
 
 private:
     std::mutex m_mutex;
     std::optional<Readings> m_readings;
+    std::unique_ptr<StatFiles> m_files;
 };
 
 } // namespace tavrin::LoadWatch

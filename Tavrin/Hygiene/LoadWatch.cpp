@@ -3,6 +3,7 @@
 #include "Tavrin/Hygiene/LoadBaseline.h"
 #include "Tavrin/Hygiene/ProcessCommands.h"
 #include "Tavrin/Hygiene/ProcessTree.h"
+#include "Tavrin/Hygiene/StatFiles.h"
 #include "common/Cancelled.h"
 #include "common/LaunchError.h"
 #include "common/ProcessRunner.h"
@@ -17,9 +18,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <dirent.h>
-#include <fcntl.h>
+#include <cstring>
 #include <thread>
 #include <unistd.h>
 
@@ -87,12 +86,14 @@ bool isHeavy(const Proc& proc)
 
 std::optional<Reading> parseStat(const QByteArray& line)
 {
-    const qsizetype open = line.indexOf('(');
-    const qsizetype close = line.lastIndexOf(')');
-    if (open < 0 || close < open)
-        return std::nullopt;
-    Reading reading;
     const char* begin = line.constData();
+    const auto* opening = static_cast<const char*>(std::memchr(begin, '(', size_t(line.size())));
+    const auto* closing = static_cast<const char*>(::memrchr(begin, ')', size_t(line.size())));
+    if (!opening || !closing || closing < opening)
+        return std::nullopt;
+    const qsizetype open = opening - begin;
+    const qsizetype close = closing - begin;
+    Reading reading;
     const char* const end = begin + line.size();
     const auto pid = std::from_chars(begin, begin + open - 1, reading.pid);
     if (pid.ec != std::errc() || pid.ptr != begin + open - 1)
@@ -129,44 +130,25 @@ std::optional<Reading> parseStat(const QByteArray& line)
 
 std::vector<Reading> readProcesses()
 {
-    // Plain system calls: a round reads a few thousand small files, and Qt's file objects would
-    // cost more than the reading itself.
-    std::vector<Reading> readings;
-    DIR* proc = ::opendir("/proc");
-    if (!proc)
-        return readings;
-    char path[300];
-    char buffer[1024];
-    while (const dirent* entry = ::readdir(proc)) {
-        if (entry->d_name[0] < '1' || entry->d_name[0] > '9')
-            continue;
-        std::snprintf(path, sizeof path, "/proc/%s/stat", entry->d_name);
-        const int file = ::open(path, O_RDONLY | O_CLOEXEC);
-        if (file < 0)
-            continue;
-        const ssize_t size = ::read(file, buffer, sizeof buffer);
-        ::close(file);
-        if (size <= 0)
-            continue;
-        if (std::optional<Reading> reading = parseStat(QByteArray::fromRawData(buffer, qsizetype(size))))
-            readings.push_back(std::move(*reading));
-    }
-    ::closedir(proc);
-    return readings;
+    return StatFiles(0).read();
 }
 
 std::vector<Proc> between(const std::vector<Reading>& before, const std::vector<Reading>& after, double seconds,
                           long ticksPerSecond, qint64 pageBytes)
 {
-    QHash<qint64, quint64> earlier;
+    // By pid and start: a pid the system gave to a new process since is a new process.
+    QHash<qint64, std::pair<quint64, quint64>> earlier; // pid: start and ticks
+    earlier.reserve(qsizetype(before.size()));
     for (const Reading& r : before)
-        earlier.insert(r.pid, r.ticks);
+        earlier.insert(r.pid, {r.started, r.ticks});
     std::vector<Proc> procs;
+    procs.reserve(after.size());
     for (const Reading& r : after) {
         const auto was = earlier.constFind(r.pid);
-        if (was == earlier.cend())
+        if (was == earlier.cend() || was->first != r.started)
             continue;
-        const double used = r.ticks >= *was ? double(r.ticks - *was) : 0.0;
+        const quint64 ticks = was->second;
+        const double used = r.ticks >= ticks ? double(r.ticks - ticks) : 0.0;
         const double cpu = seconds > 0 && ticksPerSecond > 0 ? used / (seconds * double(ticksPerSecond)) * 100.0 : 0.0;
         procs.push_back({r.pid, r.ppid, cpu, r.rssPages * pageBytes, r.name, r.started});
     }
@@ -176,17 +158,22 @@ std::vector<Proc> between(const std::vector<Reading>& before, const std::vector<
 std::vector<Proc> sampleProcesses(std::chrono::milliseconds interval, std::stop_token stop, LoadBaseline* baseline)
 {
     std::optional<Readings> before = baseline ? baseline->take(std::chrono::steady_clock::now()) : std::nullopt;
+    std::unique_ptr<StatFiles> files = baseline ? baseline->takeFiles() : nullptr;
+    if (!files)
+        files = std::make_unique<StatFiles>(baseline ? StatFiles::heldWithinLimit() : 0);
     if (!before) {
-        before = Readings{readProcesses(), std::chrono::steady_clock::now()};
+        before = Readings{files->read(), std::chrono::steady_clock::now()};
         std::this_thread::sleep_for(interval);
         throwIfCancelled(stop);
     }
-    Readings after{readProcesses(), std::chrono::steady_clock::now()};
+    Readings after{files->read(), std::chrono::steady_clock::now()};
     const double seconds = std::chrono::duration<double>(after.at - before->at).count();
     std::vector<Proc> procs = between(before->processes, after.processes, seconds, ::sysconf(_SC_CLK_TCK),
                                       ::sysconf(_SC_PAGESIZE));
-    if (baseline)
+    if (baseline) {
         baseline->keep(std::move(after));
+        baseline->keepFiles(std::move(files));
+    }
     // The kernel's name is cut at 15 characters; the program's own file name is the whole one.
     for (Proc& proc : procs) {
         if (isHeavy(proc))
@@ -258,6 +245,8 @@ Snapshot group(const std::vector<Proc>& procs, const std::vector<SessionWatch::P
     const QHash<qint64, QString> ownArgs = LoadWatch::parentArgs(pids, stop);
     // The sample is the process tree too: no further reading of /proc.
     Abraeumer::TreeMaps tree;
+    tree.parent.reserve(qsizetype(procs.size()));
+    tree.comm.reserve(qsizetype(procs.size()));
     for (const Proc& proc : procs) {
         tree.parent.insert(proc.pid, proc.ppid);
         tree.comm.insert(proc.pid, proc.name);

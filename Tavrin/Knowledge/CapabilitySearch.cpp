@@ -30,7 +30,8 @@ float length(const std::vector<float>& v)
     return std::sqrt(dot(v.data(), v.data(), v.size()));
 }
 
-// The cosine given both lengths: 0 when the sizes differ or a length is 0.
+} // namespace
+
 float cosineWith(const std::vector<float>& a, float aLength, const std::vector<float>& b, float bLength)
 {
     if (a.size() != b.size() || a.empty())
@@ -38,8 +39,6 @@ float cosineWith(const std::vector<float>& a, float aLength, const std::vector<f
     const float norm = aLength * bLength;
     return norm > 0 ? dot(a.data(), b.data(), a.size()) / norm : 0;
 }
-
-} // namespace
 
 float cosine(const std::vector<float>& a, const std::vector<float>& b)
 {
@@ -51,38 +50,51 @@ float vectorLength(const std::vector<float>& vector)
     return length(vector);
 }
 
-std::vector<CapabilityHit> search(const std::vector<IndexedCapability>& index, const std::vector<float>& query,
-                                  qsizetype top, float minimum)
+std::vector<CapabilityHit> search(const std::vector<IndexedCapability>& index, const CapabilityMatrix& matrix,
+                                  const std::vector<float>& query, qsizetype top, float minimum)
 {
     std::vector<CapabilityHit> hits;
     if (query.empty() || top <= 0)
         return hits;
-    // Scores and places first: only the hits kept are copied out. Equal scores keep the index's
-    // order.
-    const float queryLength = length(query);
-    std::vector<std::pair<float, size_t>> scored;
-    for (size_t i = 0; i < index.size(); ++i) {
-        const float score = cosineWith(query, queryLength, index[i].embedding, index[i].length);
-        if (score >= minimum)
-            scored.emplace_back(score, i);
+    // The best `top` so far, best first; a later entry with an equal score stays behind the
+    // earlier one. Only the hits kept are copied out.
+    const std::vector<float> scores = matrix.scores(index, query);
+    std::vector<std::pair<float, size_t>> kept;
+    kept.reserve(size_t(top) + 1);
+    for (size_t i = 0; i < scores.size(); ++i) {
+        const float score = scores[i];
+        if (!(score >= minimum) || (qsizetype(kept.size()) == top && !(score > kept.back().first)))
+            continue;
+        auto place = std::find_if(kept.begin(), kept.end(), [score](const auto& held) { return score > held.first; });
+        kept.insert(place, {score, i});
+        if (qsizetype(kept.size()) > top)
+            kept.pop_back();
     }
-    const auto kept = scored.begin() + std::min(qsizetype(scored.size()), top);
-    std::partial_sort(scored.begin(), kept, scored.end(), [](const auto& a, const auto& b) {
-        return a.first > b.first || (a.first == b.first && a.second < b.second);
-    });
-    hits.reserve(size_t(kept - scored.begin()));
-    for (auto it = scored.begin(); it != kept; ++it) {
-        const IndexedCapability& entry = index[it->second];
-        hits.push_back({entry.projectName, entry.projectPath, entry.capability, it->first});
+    hits.reserve(kept.size());
+    for (const auto& [score, i] : kept) {
+        const IndexedCapability& entry = index[i];
+        hits.push_back({entry.projectName, entry.projectPath, entry.capability, score});
     }
     return hits;
+}
+
+std::vector<CapabilityHit> searchText(const std::vector<IndexedCapability>& index, const CapabilityMatrix& matrix,
+                                      const QString& query, qsizetype top, float minimum)
+{
+    const std::optional<std::vector<float>> vector = Embedder::embed(query);
+    return vector ? search(index, matrix, *vector, top, minimum) : std::vector<CapabilityHit>{};
+}
+
+std::vector<CapabilityHit> search(const std::vector<IndexedCapability>& index, const std::vector<float>& query,
+                                  qsizetype top, float minimum)
+{
+    return search(index, CapabilityMatrix(index), query, top, minimum);
 }
 
 std::vector<CapabilityHit> searchText(const std::vector<IndexedCapability>& index, const QString& query, qsizetype top,
                                       float minimum)
 {
-    const std::optional<std::vector<float>> vector = Embedder::embed(query);
-    return vector ? search(index, *vector, top, minimum) : std::vector<CapabilityHit>{};
+    return searchText(index, CapabilityMatrix(index), query, top, minimum);
 }
 
 } // namespace tavrin::capabilitySearch

@@ -30,7 +30,10 @@ bool takesEmptyList(const ProjectScanner& scanner, const ProjectScanner::Discove
 
 } // namespace
 
-KnowledgeStore::KnowledgeStore(WibbeltStore& store) : m_store(store)
+KnowledgeStore::KnowledgeStore(WibbeltStore& store)
+    : m_store(store),
+      m_index(std::make_shared<const std::vector<IndexedCapability>>()),
+      m_matrix(std::make_shared<const CapabilityMatrix>())
 {
 }
 
@@ -46,33 +49,38 @@ QCoro::Task<> KnowledgeStore::rebuild()
     const quint64 generation = ++m_generation;
     std::vector<ProjectCapability> collected = capabilityIndex::collect(m_store.state().cachedFolders);
     if (collected.empty()) {
-        if (!m_index.empty()) {
-            m_index.clear();
+        if (!m_index->empty()) {
+            m_index = std::make_shared<const std::vector<IndexedCapability>>();
+            m_matrix = std::make_shared<const CapabilityMatrix>();
             Q_EMIT indexChanged();
         }
         co_return;
     }
     QPointer self(this);
-    const std::function<std::vector<IndexedCapability>()> embed = [collected = std::move(collected)] {
-        return capabilityIndex::embed(collected);
+    using Built = std::pair<std::vector<IndexedCapability>, CapabilityMatrix>;
+    const std::function<Built()> embed = [collected = std::move(collected)] {
+        std::vector<IndexedCapability> index = capabilityIndex::embed(collected);
+        CapabilityMatrix matrix(index);
+        return Built{std::move(index), std::move(matrix)};
     };
-    std::vector<IndexedCapability> index = co_await runOnIoPool(embed);
+    Built built = co_await runOnIoPool(embed);
     if (!self || generation != m_generation)
         co_return;
-    m_index = std::move(index);
+    m_index = std::make_shared<const std::vector<IndexedCapability>>(std::move(built.first));
+    m_matrix = std::make_shared<const CapabilityMatrix>(std::move(built.second));
     Q_EMIT indexChanged();
     m_store.foldersChanged();
 }
 
 std::vector<CapabilityHit> KnowledgeStore::searchPortfolio(const QString& query, qsizetype top, float minimum) const
 {
-    return capabilitySearch::searchText(m_index, query, top, minimum);
+    return capabilitySearch::searchText(*m_index, *m_matrix, query, top, minimum);
 }
 
 QCoro::Task<std::vector<CapabilityHit>> KnowledgeStore::searchInBackground(QString query)
 {
-    const std::function<std::vector<CapabilityHit>()> search = [index = m_index, query] {
-        return capabilitySearch::searchText(index, query);
+    const std::function<std::vector<CapabilityHit>()> search = [index = m_index, matrix = m_matrix, query] {
+        return capabilitySearch::searchText(*index, *matrix, query);
     };
     co_return co_await runOnIoPool(search);
 }

@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QUuid>
 
+#include <memory>
 #include <stop_token>
 #include <vector>
 
@@ -30,7 +31,7 @@ public:
     explicit KnowledgeStore(WibbeltStore& store);
     ~KnowledgeStore() override;
 
-    const std::vector<IndexedCapability>& capabilityIndex() const { return m_index; }
+    const std::vector<IndexedCapability>& capabilityIndex() const { return *m_index; }
     // Starts a rebuild and returns at once.
     void rebuildCapabilityIndex();
     // The rebuild itself; its result is dropped when a later rebuild started meanwhile.
@@ -39,7 +40,8 @@ public:
     // Synchronous, for callers already off the page's keystrokes (the ask, the chat).
     std::vector<CapabilityHit> searchPortfolio(const QString& query, qsizetype top = capabilitySearch::defaultTop,
                                                float minimum = capabilitySearch::minScore) const;
-    // The same on a worker, over a copy of the index as it is now: what a search field uses.
+    // The same on a worker, over the index as it is now (shared, never changed): what a search
+    // field uses.
     QCoro::Task<std::vector<CapabilityHit>> searchInBackground(QString query);
     // Never fails: without a provider or when the call fails the answer says so.
     QCoro::Task<QString> askPortfolio(QString question);
@@ -65,7 +67,9 @@ Q_SIGNALS:
 
 private:
     WibbeltStore& m_store;
-    std::vector<IndexedCapability> m_index;
+    // Replaced whole by a rebuild, so that a search on a worker may go on holding the old one.
+    std::shared_ptr<const std::vector<IndexedCapability>> m_index;
+    std::shared_ptr<const CapabilityMatrix> m_matrix;
     quint64 m_generation = 0;
     QHash<QUuid, std::vector<float>> m_projectEmbeddings;
     QHash<QUuid, QString> m_embeddedEssences; // the text each vector was made from

@@ -10,6 +10,7 @@
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/CodexLimits.h"
 #include "common/Cancelled.h"
+#include "common/Concurrently.h"
 #include "common/Locations.h"
 #include "common/ProgressRelay.h"
 #include "common/RunOnIoPool.h"
@@ -87,9 +88,12 @@ QCoro::Task<> MissionRunner::setUpAgent(Run& run, std::stop_token stop)
     };
     auto find = [withCodex, path = run.project.path] {
         Found found{ClaudeCodeCLI::discover(), ToolLocator::find(QStringLiteral("codex")), false, {}};
+        // The sign-in question and the project's git history each wait for a program of their
+        // own: side by side, the run starts after the slower of the two, not after both.
+        std::vector<std::function<void()>> questions{[&found, path] { found.context = ProjectContext::gather(path); }};
         if (!withCodex && found.claude)
-            found.loggedIn = ClaudeCodeCLI::isLoggedIn(*found.claude);
-        found.context = ProjectContext::gather(path);
+            questions.emplace_back([&found] { found.loggedIn = ClaudeCodeCLI::isLoggedIn(*found.claude); });
+        runConcurrently(std::move(questions));
         return found;
     };
     Found found = co_await runOnIoPool(std::move(find));

@@ -84,6 +84,18 @@ private Q_SLOTS:
                                     {2, 1, 0.0, 10 * 4096, QStringLiteral("b")}}));
     }
 
+    void aReusedPidIsANewProcess()
+    {
+        // Pid 7 ended and the system gave its number to a process started later: the new one has
+        // no figure yet, however many ticks it used, and the old one's count is not taken as its own.
+        const std::vector<LoadWatch::Reading> before{{7, 1, 50, 10, QStringLiteral("old"), 100},
+                                                     {8, 1, 10, 10, QStringLiteral("kept"), 200}};
+        const std::vector<LoadWatch::Reading> after{{7, 1, 400, 10, QStringLiteral("new"), 900},
+                                                    {8, 1, 60, 10, QStringLiteral("kept"), 200}};
+        QCOMPARE(LoadWatch::between(before, after, 0.5, 100, 4096),
+                 (std::vector<Proc>{{8, 1, 100.0, 10 * 4096, QStringLiteral("kept"), 200}}));
+    }
+
     void heavy_data()
     {
         QTest::addColumn<double>("cpu");

@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+#include <cmath>
+
 using namespace tavrin;
 using test::capability;
 using test::projectRow;
@@ -87,6 +89,59 @@ private Q_SLOTS:
         QVERIFY(capabilitySearch::search(index, {1, 0}, 0, 0).empty());
         QVERIFY(capabilitySearch::search(index, {}, 8, 0).empty());
         QVERIFY(capabilitySearch::searchText(index, u"   "_qs).empty());
+    }
+
+    void topHitsInOrder_data()
+    {
+        QTest::addColumn<std::vector<float>>("query");
+        QTest::addColumn<qsizetype>("top");
+        QTest::addColumn<float>("minimum");
+        QTest::addColumn<QStringList>("projects");
+        QTest::addColumn<QList<double>>("scores");
+        const double half = 1 / std::sqrt(2.0);
+        const QList<double> eight{
+            1, 1, 3 / std::sqrt(10.0), 4 / std::sqrt(20.0), 3 / std::sqrt(12.0), 4 / std::sqrt(22.0), half, half};
+        const QStringList best{u"b"_qs, u"a"_qs, u"k"_qs, u"f"_qs, u"n"_qs, u"m"_qs, u"d"_qs, u"c"_qs};
+        QTest::newRow("best eight, ties in index order")
+            << std::vector<float>{0, 0, 0, 1, 1, 0} << qsizetype(8) << 0.2f << best << eight;
+        QTest::newRow("a longer question, same direction")
+            << std::vector<float>{0, 0, 0, 5, 5, 0} << qsizetype(8) << 0.2f << best << eight;
+        QTest::newRow("bound") << std::vector<float>{0, 0, 0, 1, 1, 0} << qsizetype(8) << 0.86f << best.first(5)
+                               << eight.first(5);
+        QTest::newRow("top three") << std::vector<float>{0, 0, 0, 1, 1, 0} << qsizetype(3) << 0.0f << best.first(3)
+                                   << eight.first(3);
+        // Against (1, 1, 1, 1, 1, 1): the sum of an entry's components over sqrt(6) times its length.
+        QTest::newRow("every component")
+            << std::vector<float>{1, 1, 1, 1, 1, 1} << qsizetype(6) << 0.2f
+            << QStringList{u"g"_qs, u"n"_qs, u"m"_qs, u"b"_qs, u"a"_qs, u"e"_qs}
+            << QList<double>{
+                   1, 4 / 6.0, 5 / std::sqrt(66.0), 2 / std::sqrt(12.0), 2 / std::sqrt(12.0), 7 / std::sqrt(162.0)};
+        QTest::newRow("only entries of the question's size")
+            << std::vector<float>{0, 0, 0, 1, 1} << qsizetype(8) << 0.1f << QStringList{u"j"_qs} << QList<double>{1};
+    }
+    void topHitsInOrder()
+    {
+        QFETCH(std::vector<float>, query);
+        QFETCH(qsizetype, top);
+        QFETCH(float, minimum);
+        QFETCH(QStringList, projects);
+        QFETCH(QList<double>, scores);
+        // Six components: a group of four and two more, so that the components after the last
+        // whole group count too.
+        const std::vector<IndexedCapability> index{
+            entry(u"h"_qs, {0, 0, 0, -1, -1, 0}), entry(u"b"_qs, {0, 0, 0, 1, 1, 0}),
+            entry(u"i"_qs, {0, 7, 0, 0, 0, 0}),   entry(u"a"_qs, {0, 0, 0, 1, 1, 0}),
+            entry(u"g"_qs, {1, 1, 1, 1, 1, 1}),   entry(u"d"_qs, {0, 0, 0, 0, 1, 0}),
+            entry(u"e"_qs, {5, 0, 0, 1, 1, 0}),   entry(u"j"_qs, {0, 0, 0, 1, 1}),
+            entry(u"c"_qs, {0, 0, 0, 1, 0, 0}),   entry(u"f"_qs, {0, 0, 0, 3, 1, 0}),
+            entry(u"l"_qs, {0, 0, 0, 0, 0, 9}),   entry(u"k"_qs, {0, 0, 0, 1, 2, 0}),
+            entry(u"m"_qs, {1, 0, 0, 1, 3, 0}),   entry(u"n"_qs, {0, 0, 1, 2, 1, 0})};
+        const CapabilityMatrix matrix(index);
+        const std::vector<CapabilityHit> hits = capabilitySearch::search(index, matrix, query, top, minimum);
+        QCOMPARE(projectsOf(hits), projects);
+        for (qsizetype i = 0; i < scores.size(); ++i)
+            QVERIFY2(std::abs(hits[size_t(i)].score - scores[i]) < 1e-6, qPrintable(hits[size_t(i)].project));
+        QCOMPARE(projectsOf(capabilitySearch::search(index, query, top, minimum)), projects);
     }
 
     void boundFitsTheLocalEmbedder_data()
