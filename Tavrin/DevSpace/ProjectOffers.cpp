@@ -136,9 +136,8 @@ bool mayHoldOffer(const QString& root, qint64 smallestOffer, const MountTable& m
     if (real.isEmpty())
         return true;
     const QStringList& points = mounts.points();
-    if (std::any_of(points.begin(), points.end(), [&real](const QString& point) {
-            return point.startsWith(real + u'/');
-        }))
+    if (std::any_of(points.begin(), points.end(),
+                    [&real](const QString& point) { return point.startsWith(real + u'/'); }))
         return true;
     return DiskUsage::atLeast(real, smallestOffer, std::move(stop));
 }

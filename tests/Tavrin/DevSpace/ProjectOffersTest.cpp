@@ -157,16 +157,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("reachedAs");
         QTest::addColumn<bool>("asked");
         QTest::newRow("too small for any offer") << u"app"_qs << qint64(2'000'000) << false << u"path"_qs << false;
-        QTest::newRow("large enough for build files")
-            << u"app"_qs << qint64(60'000'000) << false << u"path"_qs << true;
+        QTest::newRow("large enough for build files") << u"app"_qs << qint64(60'000'000) << false << u"path"_qs << true;
         QTest::newRow("dormant: too small for an ignored folder")
             << u"app"_qs << qint64(60'000'000) << true << u"path"_qs << false;
         QTest::newRow("dormant: large enough for an ignored folder")
             << u"app"_qs << qint64(510'000'000) << true << u"path"_qs << true;
-        QTest::newRow("a name with a space, small") << u"my app"_qs << qint64(2'000'000) << false << u"path"_qs << false;
+        QTest::newRow("a name with a space, small")
+            << u"my app"_qs << qint64(2'000'000) << false << u"path"_qs << false;
         QTest::newRow("a name with a space") << u"my app"_qs << qint64(60'000'000) << false << u"path"_qs << true;
-        QTest::newRow("a name with a line feed") << u"two\nlines"_qs << qint64(60'000'000) << false << u"path"_qs
-                                                 << true;
+        QTest::newRow("a name with a line feed")
+            << u"two\nlines"_qs << qint64(60'000'000) << false << u"path"_qs << true;
         QTest::newRow("a name with a leading dash") << u"-app"_qs << qint64(60'000'000) << false << u"path"_qs << true;
         QTest::newRow("reached through a link") << u"app"_qs << qint64(60'000'000) << false << u"link"_qs << true;
         QTest::newRow("its files on a mount inside it")
@@ -203,8 +203,8 @@ private Q_SLOTS:
             QVERIFY(QFile::link(project, looked));
         }
         ProjectOffers::ProjectInput input{looked, name, std::nullopt, false, dormant, 400'000'000};
-        const std::vector<DiskOffer> offers =
-            ProjectOffers::projectFolders({input}, {}, {}, {}, QDateTime::currentDateTimeUtc());
+        const std::vector<DiskOffer> offers = ProjectOffers::projectFolders({input}, {}, {}, {},
+                                                                            QDateTime::currentDateTimeUtc());
         QVERIFY(offers.empty());
         QCOMPARE(tools.calls(u"git"_qs).size(), asked ? 1 : 0);
     }
