@@ -2,7 +2,7 @@
 // through its real path (a link out of the vault is never followed) and scored for the claim's
 // words, against ripgrep listing the notes that hold any of the same words in the same folder.
 // ripgrep only lists; the system also decodes every note, scores it and cuts the passages of the
-// best three. Best of five each; both results are checked.
+// best three. Five alternating rounds, best of each side; both results are checked.
 
 #include "Tavrin/Mail/MailVerify.h"
 #include "bench/support/BenchSupport.h"
@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+
+#include <algorithm>
+#include <limits>
 
 using namespace tavrin;
 
@@ -51,24 +54,33 @@ int main(int argc, char** argv)
     const QString root = bench::scratchDir() + QStringLiteral("/Merkwarte");
     writeVault(root);
 
-    std::size_t read = 0;
-    QList<MailVaultHit> hits;
-    const double system = bench::timeBest(repeats, [&] {
-        const std::vector<MailVerify::VaultFile> files = MailVerify::loadVault(root);
-        read = files.size();
-        hits = MailVerify::search(query, files, MailVerify::hitsPerClaim);
-    });
-    if (read != std::size_t(notes) || hits.size() != MailVerify::hitsPerClaim
-        || !hits.front().passage.contains(QStringLiteral("Rechnung von Lindenhof")))
-        bench::fail(QStringLiteral("the vault search read %1 notes and found %2").arg(read).arg(hits.size()));
-
     QStringList patterns;
     for (const QString& word : MailVerify::words(query))
         patterns << QStringLiteral("-e '") + word + u'\'';
+    const QString peerCommand = QStringLiteral("rg -l -i ") + patterns.join(u' ') + QStringLiteral(" '") + root + u'\'';
+    // rg's own start, taken off its time: the system's side works in this process.
+    const QString peerStart = QStringLiteral("rg -l -i -e x /dev/null; true");
+
+    // The rounds alternate, so that a slower stretch of the machine falls on both sides alike.
+    std::size_t read = 0;
+    QList<MailVaultHit> hits;
     QByteArray listed;
-    const double peer = bench::timeShellWork(
-        repeats, QStringLiteral("rg -l -i ") + patterns.join(u' ') + QStringLiteral(" '") + root + u'\'',
-        QStringLiteral("rg -l -i -e x /dev/null; true"), &listed);
+    double system = std::numeric_limits<double>::max();
+    double peerWhole = std::numeric_limits<double>::max();
+    double peerStarting = std::numeric_limits<double>::max();
+    for (int round = 0; round < repeats; ++round) {
+        system = std::min(system, bench::timeBest(1, [&] {
+                              const std::vector<MailVerify::VaultFile> files = MailVerify::loadVault(root);
+                              read = files.size();
+                              hits = MailVerify::search(query, files, MailVerify::hitsPerClaim);
+                          }));
+        peerWhole = std::min(peerWhole, bench::timeShell(1, peerCommand, &listed));
+        peerStarting = std::min(peerStarting, bench::timeShell(1, peerStart));
+    }
+    const double peer = std::max(peerWhole - peerStarting, 1e-6);
+    if (read != std::size_t(notes) || hits.size() != MailVerify::hitsPerClaim
+        || !hits.front().passage.contains(QStringLiteral("Rechnung von Lindenhof")))
+        bench::fail(QStringLiteral("the vault search read %1 notes and found %2").arg(read).arg(hits.size()));
     const int expected = (notes + 96) / 97;
     if (listed.count('\n') != expected)
         bench::fail(QStringLiteral("rg listed %1 notes, not %2").arg(listed.count('\n')).arg(expected));

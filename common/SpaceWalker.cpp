@@ -101,6 +101,7 @@ public:
     SeenLinks& links() { return m_links; }
     qint64 unreadable() const { return m_unreadable.load(); }
     bool stopped() const { return m_stopped; }
+    bool enough() const { return m_options.enough > 0 && m_counted.load() >= m_options.enough; }
 
     void add(Task task) { m_tasks.push_back(std::move(task)); }
 
@@ -178,7 +179,7 @@ private:
 
     bool shouldStop() const
     {
-        return m_options.stop.stop_requested() || std::chrono::steady_clock::now() >= m_options.deadline;
+        return m_options.stop.stop_requested() || std::chrono::steady_clock::now() >= m_options.deadline || enough();
     }
 
     static int openBelow(int start, const std::string& relative)
@@ -223,11 +224,12 @@ private:
         return folder;
     }
 
-    static void countOwn(const Task& task, const Place& place)
+    void countOwn(const Task& task, const Place& place)
     {
         if (task.node)
             task.node->present = true;
         task.owner->own += place.bytes;
+        m_counted += place.bytes;
     }
 
     void read(const Task& task, std::vector<char>& buffer, std::vector<Task>& found)
@@ -258,6 +260,7 @@ private:
             }
         }
         task.owner->own += bytes;
+        m_counted += bytes;
     }
 
     // The bytes a non-folder entry adds; a folder found only now is queued instead.
@@ -305,6 +308,7 @@ private:
     int m_busy = 0;
     bool m_stopped = false;
     std::atomic<qint64> m_unreadable{0};
+    std::atomic<qint64> m_counted{0};
     SeenLinks m_links;
 };
 
@@ -361,6 +365,7 @@ Report walk(const std::vector<std::string>& starts, const Options& options)
     }
     report.unreadable += walking.unreadable();
     report.stopped = walking.stopped();
+    report.enough = walking.enough();
     return report;
 }
 

@@ -32,6 +32,9 @@ struct Options final {
     std::stop_token stop;
     // Past it the walk ends as if stopped.
     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+    // Once the bytes counted reach it (above 0) the walk ends as if stopped, with `enough` set:
+    // for a caller that needs to know only whether a tree is that large.
+    qint64 enough = 0;
 };
 
 struct Report final {
@@ -43,6 +46,8 @@ struct Report final {
     qint64 unreadable = 0;
     // The stop or the deadline ended the walk: the sizes are short.
     bool stopped = false;
+    // The bytes counted reached Options::enough (the walk may have ended there).
+    bool enough = false;
 };
 
 Report walk(const std::vector<std::string>& starts, const Options& options);

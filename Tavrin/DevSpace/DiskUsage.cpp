@@ -49,6 +49,18 @@ QHash<QString, qint64> sizes(const QStringList& paths, std::stop_token stop)
     return found;
 }
 
+bool atLeast(const QString& path, qint64 bytes, std::stop_token stop)
+{
+    SpaceWalker::Options options;
+    options.stop = std::move(stop);
+    options.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    options.enough = bytes;
+    const SpaceWalker::Report report = SpaceWalker::walk({QFile::encodeName(path).toStdString()}, options);
+    if (report.enough || report.stopped || report.unreadable > 0)
+        return true;
+    return !report.folders.empty() && report.folders.back().bytes >= bytes;
+}
+
 QHash<QString, qint64> parseDu(const QString& text)
 {
     QHash<QString, qint64> found;

@@ -7,6 +7,7 @@
 #include "Tavrin/DevSpace/ToolRun.h"
 #include "Tavrin/DevSpace/Worktrees.h"
 #include "common/Formatters.h"
+#include "common/MountTable.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -121,8 +122,29 @@ bool ignoredAsAWhole(const QString& rel, const QSet<QString>& ignored)
     return false;
 }
 
-Survey survey(const ProjectInput& project, const QSet<QString>& openSessions,
-              const std::vector<ProcessFacts::OpenFolder>& processes, const QDateTime& now, std::stop_token stop)
+bool buildFilesWanted(const ProjectInput& project, const QSet<QString>& skipBuild)
+{
+    return !project.dormant && !skipBuild.contains(project.path);
+}
+
+// Whether the project's tree could hold a folder large enough for an offer: each offer's folder
+// lies below the project, so it counts at most what the whole tree counts. A mount inside the
+// project is not counted in its tree, so a project holding one is always asked about.
+bool mayHoldOffer(const QString& root, qint64 smallestOffer, const MountTable& mounts, std::stop_token stop)
+{
+    const QString real = QFileInfo(root).canonicalFilePath();
+    if (real.isEmpty())
+        return true;
+    const QStringList& points = mounts.points();
+    if (std::any_of(points.begin(), points.end(),
+                    [&real](const QString& point) { return point.startsWith(real + u'/'); }))
+        return true;
+    return DiskUsage::atLeast(real, smallestOffer, std::move(stop));
+}
+
+Survey survey(const ProjectInput& project, bool buildFilesWanted, const QSet<QString>& openSessions,
+              const std::vector<ProcessFacts::OpenFolder>& processes, const MountTable& mounts, const QDateTime& now,
+              std::stop_token stop)
 {
     std::optional<QString> open;
     if (ProcessFacts::sessionInside(project.path, openSessions))
@@ -130,6 +152,12 @@ Survey survey(const ProjectInput& project, const QSet<QString>& openSessions,
     else if (const std::optional<QString> command = ProcessFacts::processInside(project.path, processes))
         open = *command + QStringLiteral(" is running in it");
     Survey found{projectStep(project.lastWork, open, now), {}, {}};
+    // A git run costs more than walking a small project: a project too small for any offer is
+    // left at that.
+    const qint64 smallestOffer = buildFilesWanted ? std::min(smallestBuildFiles, smallestIgnoredFolder)
+                                                  : smallestIgnoredFolder;
+    if (!mayHoldOffer(project.path, smallestOffer, mounts, stop))
+        return found;
     const std::optional<QStringList> ignored = ignoredFoldersIn(project.path, stop);
     if (!ignored)
         return found;
@@ -272,6 +300,7 @@ std::vector<DiskOffer> projectFolders(const std::vector<ProjectInput>& projects,
                      [](const ProjectInput& a, const ProjectInput& b) { return *a.size > *b.size; });
     if (large.size() > mostProjects)
         large.resize(mostProjects);
+    const MountTable mounts = MountTable::current();
     QElapsedTimer budget;
     budget.start();
     // The projects are looked at a few at a time: each look is one git run and a short walk.
@@ -279,7 +308,7 @@ std::vector<DiskOffer> projectFolders(const std::vector<ProjectInput>& projects,
         large, [&](const ProjectInput& project) -> std::optional<Survey> {
             if (stop.stop_requested() || budget.elapsed() > budgetMs)
                 return std::nullopt;
-            return survey(project, openSessions, processes, now, stop);
+            return survey(project, buildFilesWanted(project, skipBuild), openSessions, processes, mounts, now, stop);
         });
     QStringList leftoverFolders;
     QStringList ignoredFolderPaths;
@@ -301,7 +330,7 @@ std::vector<DiskOffer> projectFolders(const std::vector<ProjectInput>& projects,
         qint64 total = 0;
         for (const DiskWatch::Leftover& leftover : leftovers)
             total += leftover.bytes;
-        if (!project.dormant && !skipBuild.contains(project.path) && total >= smallestBuildFiles)
+        if (buildFilesWanted(project, skipBuild) && total >= smallestBuildFiles)
             offers.push_back(buildFilesOffer(project, found.step, leftovers, total));
         for (const QString& path : found.ignored)
             if (std::optional<DiskOffer> offer = ignoredFolderOffer(project, found.step, path,

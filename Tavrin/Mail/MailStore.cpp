@@ -138,12 +138,14 @@ QCoro::Task<std::vector<MailStore::Outcome>> MailStore::eachAccount(std::vector<
     co_return co_await runOnIoPool(running);
 }
 
-QCoro::Task<MailOverview> MailStore::overviewOf(std::vector<MailKopf> koepfe)
+QCoro::Task<std::pair<MailOverview, std::vector<MailKopf>>> MailStore::overviewOf(std::vector<MailKopf> koepfe)
 {
-    const std::function<MailOverview()> computing = [koepfe = std::move(koepfe)] {
-        return MailOverview::fromKoepfe(koepfe);
+    // Moved to the pool: the job is taken by value, and a named copy would copy every header.
+    auto computing = [koepfe = std::move(koepfe)]() mutable {
+        MailOverview overview = MailOverview::fromKoepfe(koepfe);
+        return std::pair(std::move(overview), std::move(koepfe));
     };
-    co_return co_await runOnIoPool(computing);
+    co_return co_await runOnIoPool(std::move(computing));
 }
 
 QCoro::Task<> MailStore::refresh()
@@ -250,9 +252,13 @@ QCoro::Task<> MailStore::readAccounts(std::vector<MailSettings::Account> taken)
     // Accounts removed while the read ran lose what it brought.
     const auto current = [this](const MailKopf& kopf) { return isCurrent(kopf.konto); };
     keepWhere<MailKopf>(next, current);
-    MailOverview overview = co_await overviewOf(next);
+    // The headers go to the pool and come back with their overview: no copy of thousands of them
+    // on the GUI thread.
+    std::pair<MailOverview, std::vector<MailKopf>> overviewed = co_await overviewOf(std::move(next));
     if (!self)
         co_return;
+    MailOverview overview = std::move(overviewed.first);
+    next = std::move(overviewed.second);
     const std::size_t before = next.size();
     keepWhere<MailKopf>(next, current);
     const bool dropped = next.size() != before;
@@ -488,10 +494,10 @@ void MailStore::startRefresh()
 QCoro::Task<> MailStore::recomputeOverview()
 {
     QPointer self(this);
-    MailOverview overview = co_await overviewOf(m_state.koepfe);
+    std::pair<MailOverview, std::vector<MailKopf>> overviewed = co_await overviewOf(m_state.koepfe);
     if (!self)
         co_return;
-    m_state.overview = std::move(overview);
+    m_state.overview = std::move(overviewed.first);
     Q_EMIT headersChanged();
 }
 

@@ -233,7 +233,10 @@ private:
     // Runs the call for every account side by side on the I/O pool, in account order.
     QCoro::Task<std::vector<Outcome>> eachAccount(std::vector<mail::MailZugang> access, AccountCall call);
     QCoro::Task<> readAccounts(std::vector<MailSettings::Account> accounts);
-    QCoro::Task<mail::MailOverview> overviewOf(std::vector<mail::MailKopf> koepfe);
+    // The overview of the headers, made on the I/O pool, and the headers themselves handed back, so
+    // that a caller who still needs them gives them away instead of copying them.
+    QCoro::Task<std::pair<mail::MailOverview, std::vector<mail::MailKopf>>>
+    overviewOf(std::vector<mail::MailKopf> koepfe);
     QCoro::Task<> writeCaches(std::vector<mail::KontoStand> staende);
     void setKoepfe(std::vector<mail::MailKopf> koepfe);
     void rebuildProposals();

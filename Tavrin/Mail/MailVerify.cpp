@@ -22,6 +22,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -295,17 +296,25 @@ QList<MailVaultHit> search(const QString& query, const std::vector<VaultFile>& f
     const int minimum = wanted.size() == 1 ? 1 : 2;
     // Searched in UTF-8: a valid UTF-8 word matches valid UTF-8 text exactly where the decoded
     // word matches the decoded text, at half the bytes.
+    // Each word's skip table is made once for all notes, not once for every note it is looked for in.
     QList<QByteArray> wantedUtf8;
     for (const QString& word : wanted)
         wantedUtf8 << word.toUtf8();
+    using Searcher = std::boyer_moore_horspool_searcher<const char*>;
+    std::vector<Searcher> searchers;
+    for (const QByteArray& word : wantedUtf8)
+        searchers.emplace_back(word.cbegin(), word.cend());
+    const auto holds = [](const QByteArray& text, const Searcher& word) {
+        return word(text.cbegin(), text.cend()).first != text.cend();
+    };
     std::vector<int> scores(files.size(), 0);
     inBatches(files.size(), [&](std::size_t i) {
         thread_local QByteArray title;
         thread_local QByteArray body;
         lowerInto(files[i].title, title);
         lowerInto(files[i].text, body);
-        for (const QByteArray& word : wantedUtf8)
-            scores[i] += title.contains(word) ? 3 : (body.contains(word) ? 1 : 0);
+        for (const Searcher& word : searchers)
+            scores[i] += holds(title, word) ? 3 : (holds(body, word) ? 1 : 0);
     });
     std::vector<std::pair<int, const VaultFile*>> scored;
     for (std::size_t i = 0; i < files.size(); ++i)

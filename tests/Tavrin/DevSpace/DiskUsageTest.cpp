@@ -91,6 +91,31 @@ private Q_SLOTS:
             QCOMPARE(sizes.value(QFile::decodeName(QByteArray::fromStdString(path)), -1), bytes);
     }
 
+    // A tree holds at least what du counts in it and not a byte more; a stopped walk cannot tell
+    // that a tree is smaller.
+    void atLeastIsWhatDuCounts_data()
+    {
+        QTest::addColumn<Fixture>("fixture");
+        QTest::newRow("a file linked under two paths") << Fixture::linkedUnderTwo;
+        QTest::newRow("a sparse file") << Fixture::sparse;
+    }
+    void atLeastIsWhatDuCounts()
+    {
+        QFETCH(Fixture, fixture);
+        const QTemporaryDir tree(test::homeDir() + u"/usage-XXXXXX"_qs);
+        const QStringList paths = build(fixture, tree.path());
+        for (const QString& path : paths) {
+            const test::DuFigures counted = test::duFigures({u"-s"_qs}, {path});
+            QCOMPARE(counted.size(), std::size_t(1));
+            const qint64 bytes = counted.begin()->second;
+            QVERIFY2(DiskUsage::atLeast(path, bytes), qPrintable(path));
+            QVERIFY2(!DiskUsage::atLeast(path, bytes + 1), qPrintable(path));
+            std::stop_source stop;
+            stop.request_stop();
+            QVERIFY(DiskUsage::atLeast(path, bytes + 1, stop.get_token()));
+        }
+    }
+
     // A folder named like another one's first line is never given the other one's size.
     void eachPathKeepsItsOwnSize_data()
     {

@@ -1,6 +1,7 @@
 #include "Tavrin/DevSpace/ProjectOffers.h"
 #include "tests/Tavrin/DevSpace/AllocatedFile.h"
 #include "tests/Tavrin/DevSpace/ToolFolder.h"
+#include "tests/support/BindMount.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -143,6 +144,69 @@ private Q_SLOTS:
             repo.git({u"status"_qs, u"--porcelain"_qs, u"-z"_qs, u"--ignored"_qs, u"--untracked-files=normal"_qs}));
         QCOMPARE(ProjectOffers::ignoredFolders(status), expected);
         QCOMPARE(ProjectOffers::ignoredFoldersIn(repo.path()), std::optional(expected));
+    }
+
+    // Git is asked about a project only when its tree is large enough for one of its offers: build
+    // files (unless it is dormant) or another ignored folder. Each row is one project, whose git
+    // here answers nothing and records that it was asked.
+    void gitIsAskedOnlyWhereAnOfferFits_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<bool>("dormant");
+        QTest::addColumn<QString>("reachedAs");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("too small for any offer") << u"app"_qs << qint64(2'000'000) << false << u"path"_qs << false;
+        QTest::newRow("large enough for build files") << u"app"_qs << qint64(60'000'000) << false << u"path"_qs << true;
+        QTest::newRow("dormant: too small for an ignored folder")
+            << u"app"_qs << qint64(60'000'000) << true << u"path"_qs << false;
+        QTest::newRow("dormant: large enough for an ignored folder")
+            << u"app"_qs << qint64(510'000'000) << true << u"path"_qs << true;
+        QTest::newRow("a name with a space, small")
+            << u"my app"_qs << qint64(2'000'000) << false << u"path"_qs << false;
+        QTest::newRow("a name with a space") << u"my app"_qs << qint64(60'000'000) << false << u"path"_qs << true;
+        QTest::newRow("a name with a line feed")
+            << u"two\nlines"_qs << qint64(60'000'000) << false << u"path"_qs << true;
+        QTest::newRow("a name with a leading dash") << u"-app"_qs << qint64(60'000'000) << false << u"path"_qs << true;
+        QTest::newRow("reached through a link") << u"app"_qs << qint64(60'000'000) << false << u"link"_qs << true;
+        QTest::newRow("its files on a mount inside it")
+            << u"app"_qs << qint64(60'000'000) << false << u"mount"_qs << true;
+        QTest::newRow("reached through a link, its files on a mount inside it")
+            << u"app"_qs << qint64(60'000'000) << false << u"link to mount"_qs << true;
+    }
+    void gitIsAskedOnlyWhereAnOfferFits()
+    {
+        QFETCH(QString, name);
+        QFETCH(qint64, bytes);
+        QFETCH(bool, dormant);
+        QFETCH(QString, reachedAs);
+        QFETCH(bool, asked);
+        const test::ToolFolder tools(QStringList{});
+        tools.addFake(u"git"_qs, QString());
+        const QTemporaryDir home(test::homeDir() + u"/projects-XXXXXX"_qs);
+        const QString project = home.path() + u'/' + name;
+        QVERIFY(QDir().mkpath(project + u"/src"_qs));
+        test::writeFile(project + u"/src/main.c"_qs, "int main() {}\n");
+        std::unique_ptr<test::BindMount> mount;
+        QString looked = project;
+        if (reachedAs.endsWith(u"mount"_qs)) {
+            test::allocateFile(home.path() + u"/elsewhere/big.bin"_qs, bytes);
+            QVERIFY(QDir().mkpath(project + u"/node_modules"_qs));
+            mount = std::make_unique<test::BindMount>(home.path() + u"/elsewhere"_qs, project + u"/node_modules"_qs);
+            if (!mount->failure().isEmpty())
+                QSKIP(qPrintable(mount->failure()));
+        } else {
+            test::allocateFile(project + u"/node_modules/big.bin"_qs, bytes);
+        }
+        if (reachedAs.startsWith(u"link"_qs)) {
+            looked = home.path() + u"/linked"_qs;
+            QVERIFY(QFile::link(project, looked));
+        }
+        ProjectOffers::ProjectInput input{looked, name, std::nullopt, false, dormant, 400'000'000};
+        const std::vector<DiskOffer> offers = ProjectOffers::projectFolders({input}, {}, {}, {},
+                                                                            QDateTime::currentDateTimeUtc());
+        QVERIFY(offers.empty());
+        QCOMPARE(tools.calls(u"git"_qs).size(), asked ? 1 : 0);
     }
 
     void stepsAndListings()

@@ -256,6 +256,31 @@ private Q_SLOTS:
         QCOMPARE(titles(MailVerify::search(query, files, 10)), found);
     }
 
+    // A word counts wherever it stands in the text or the title: at either end, right after a
+    // near match, beyond ASCII; a part of it does not.
+    void aWordCountsWhereverItStands_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("found");
+        QTest::newRow("at the start") << u"Notiz"_qs << u"Rechnung offen"_qs << 1;
+        QTest::newRow("at the end") << u"Notiz"_qs << u"offen ist die Rechnung"_qs << 1;
+        QTest::newRow("the whole text") << u"Notiz"_qs << u"rechnung"_qs << 1;
+        QTest::newRow("after a near match") << u"Notiz"_qs << u"rechnunrechnung"_qs << 1;
+        QTest::newRow("after an umlaut") << u"Notiz"_qs << u"ürechnung"_qs << 1;
+        QTest::newRow("only a part of it") << u"Notiz"_qs << u"rechnun rechnu echnung"_qs << 0;
+        QTest::newRow("at the end of the title") << u"Offene Rechnung"_qs << u"nichts"_qs << 1;
+        QTest::newRow("a part at the end of the title") << u"Offene Rechnun"_qs << u"nichts"_qs << 0;
+    }
+    void aWordCountsWhereverItStands()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        QFETCH(int, found);
+        const std::vector<MailVerify::VaultFile> files{note(title, text), note(u"Andere"_qs, u"leer"_qs)};
+        QCOMPARE(MailVerify::search(u"rechnung"_qs, files, 10).size(), found);
+    }
+
     // The mail and the notes are fenced as data that cannot close its fence.
     void thePromptsFenceTheirData()
     {
