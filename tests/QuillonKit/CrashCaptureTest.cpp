@@ -2,6 +2,7 @@
 #include "QuillonKit/CrashHandler.h"
 #include "QuillonKit/InMemoryStorage.h"
 #include "common/ProcessRunner.h"
+#include "tests/QuillonKit/CrashChildRequest.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -19,15 +20,11 @@ namespace {
 
 const QDateTime cacheTime(QDate(2026, 12, 8), QTime(9, 5, 3), Qt::UTC);
 
-QString crashChild()
-{
-    return test::buildDir() + QStringLiteral("/tests/QuillonKit/CrashChild/quillon-crash-child");
-}
-
 // The first 16 bytes of the child's ELF build id, as the writer prints them.
 QString childBuildId()
 {
-    const QString notes = QString::fromUtf8(test::run(QStringLiteral("/usr/bin/readelf"), {"-n", crashChild()}));
+    const QString notes = QString::fromUtf8(
+        test::run(QStringLiteral("/usr/bin/readelf"), {"-n", kittest::crashChildProgram()}));
     const QString hex = QRegularExpression("Build ID: ([0-9a-f]+)").match(notes).captured(1).toUpper().left(32);
     return hex.left(8) + '-' + hex.mid(8, 4) + '-' + hex.mid(12, 4) + '-' + hex.mid(16, 4) + '-' + hex.mid(20, 12);
 }
@@ -40,18 +37,7 @@ class CrashCaptureTest : public QObject {
 
     QString logPath() const { return m_dir->path() + "/crash-proj.log"; }
 
-    ProcessResult crash(const QString& mode)
-    {
-        ProcessRequest request;
-        request.program = crashChild();
-        request.arguments = {logPath(), mode};
-        request.timeout = std::chrono::seconds(60);
-        // Under a sanitizer its own fatal-signal handlers would stand before the child's.
-        request.setEnvironment.insert("ASAN_OPTIONS",
-                                      "handle_segv=0:handle_abort=0:handle_sigbus=0:handle_sigill=0:"
-                                      "handle_sigfpe=0:allow_user_segv_handler=1");
-        return ProcessRunner::run(request);
-    }
+    ProcessResult crash(const QString& mode) { return ProcessRunner::run(kittest::crashChildRequest(logPath(), mode)); }
     QStringList logLines() const
     {
         return QString::fromUtf8(test::readFile(logPath())).split('\n', Qt::SkipEmptyParts);

@@ -2,6 +2,7 @@
 #include "QuillonKit/CrashHandler.h"
 #include "QuillonKit/ReportEncodingError.h"
 #include "common/ProcessRunner.h"
+#include "tests/QuillonKit/CrashChildRequest.h"
 #include "tests/QuillonKit/ServiceKit.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -39,12 +40,7 @@ void reportingKit(QuillonKitConfig& config)
 // Runs a child that installs the crash handler with `log` and dies of SIGSEGV; answers its signal.
 std::optional<int> crashChildInto(const QString& log)
 {
-    ProcessRequest request;
-    request.program = test::buildDir() + u"/tests/QuillonKit/CrashChild/quillon-crash-child"_qs;
-    request.arguments = {log, u"segv"_qs};
-    request.timeout = std::chrono::seconds(60);
-    request.setEnvironment.insert("ASAN_OPTIONS", "handle_segv=0:allow_user_segv_handler=1");
-    return ProcessRunner::run(request).signal;
+    return ProcessRunner::run(crashChildRequest(log, u"segv"_qs)).signal;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "tests/QuillonKit/KitAnswers.h"
 #include "tests/QuillonKit/KitFixture.h"
 #include "tests/QuillonKit/ScriptedTransport.h"
+#include "tests/QuillonKit/SharedNumbers.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
@@ -23,15 +24,15 @@ QJsonObject bodyOf(const KitRequest& request)
 }
 
 // Calls `call` on the kit's thread without waiting for it; its end is recorded in `order`.
-void launch(KitFixture& kit, std::shared_ptr<std::vector<int>> order, int number,
+void launch(KitFixture& kit, std::shared_ptr<SharedNumbers> order, int number,
             std::function<QCoro::Task<>(QuillonKit&)> call)
 {
     kit.onKit([k = kit.kit, order, number, call]() -> QCoro::Task<> {
-        auto detached = [](std::shared_ptr<QuillonKit> kit, std::shared_ptr<std::vector<int>> order, int number,
+        auto detached = [](std::shared_ptr<QuillonKit> kit, std::shared_ptr<SharedNumbers> order, int number,
                            std::function<QCoro::Task<>(QuillonKit&)> call) -> QCoro::Task<> {
             auto work = call(*kit);
             co_await work;
-            order->push_back(number);
+            order->add(number);
         };
         detached(k, order, number, call);
         co_return;
@@ -55,18 +56,18 @@ private Q_SLOTS:
         transport->script(signInPath, {ScriptedStep{200, signInAnswer(u"tok-1"_qs), false, true}});
         KitFixture kit(transport);
         kit.start(false);
-        auto order = std::make_shared<std::vector<int>>();
+        auto order = std::make_shared<SharedNumbers>();
         for (int number = 1; number <= 3; ++number)
             launch(kit, order, number, waitForToken);
         QTRY_COMPARE(transport->heldCount(), 1);
-        QVERIFY(order->empty());
+        QVERIFY(order->numbers().empty());
         transport->release();
         kit.onKit([k = kit.kit]() -> QCoro::Task<> {
             auto done = k->awaitBootstrap();
             co_await done;
         });
-        QTRY_COMPARE(order->size(), size_t(3));
-        QCOMPARE(*order, (std::vector<int>{1, 2, 3}));
+        QTRY_COMPARE(order->numbers().size(), size_t(3));
+        QCOMPARE(order->numbers(), (std::vector<int>{1, 2, 3}));
         QVERIFY(kit.onKit([k = kit.kit]() -> QCoro::Task<bool> { co_return k->isAuthenticated(); }));
         QCOMPARE(kit.stored(kit.keyOf(u"auth."_qs))->toObject().value(u"accessToken"_qs).toString(), u"tok-1"_qs);
     }
@@ -225,7 +226,7 @@ private Q_SLOTS:
         kit.store(kit.keyOf(u"auth."_qs),
                   PersistedAuth{u"old"_qs, u"t"_qs, u"KESTREL-BIRCHAM"_qs, u"proj-1"_qs}.toJson());
         kit.start();
-        auto order = std::make_shared<std::vector<int>>();
+        auto order = std::make_shared<SharedNumbers>();
         auto link = [](QuillonKit& k) -> QCoro::Task<> {
             auto call = k.linkWithQvnApp();
             co_await call;
@@ -234,8 +235,8 @@ private Q_SLOTS:
         launch(kit, order, 2, link);
         QTRY_COMPARE(transport->heldCount(), 1);
         transport->release();
-        QTRY_COMPARE(order->size(), size_t(2));
-        QCOMPARE(*order, (std::vector<int>{1, 2}));
+        QTRY_COMPARE(order->numbers().size(), size_t(2));
+        QCOMPARE(order->numbers(), (std::vector<int>{1, 2}));
         QCOMPARE(transport->requestsTo(signInPath).size(), 1);
         QCOMPARE(transport->requestsTo(u"/v1/testers/me/phone/link"_qs).size(), 4);
     }
@@ -249,22 +250,22 @@ private Q_SLOTS:
         kit.store(kit.keyOf(u"auth."_qs),
                   PersistedAuth{u"tok"_qs, u"t"_qs, u"KESTREL-BIRCHAM"_qs, u"proj-1"_qs}.toJson());
         kit.start();
-        auto failures = std::make_shared<std::vector<int>>();
+        auto failures = std::make_shared<SharedNumbers>();
         auto start = [failures](QuillonKit& k) -> QCoro::Task<> {
             try {
                 auto started = k.startSession();
                 co_await started;
             } catch (const QuillonKitError& error) {
-                failures->push_back(int(error.statusCode()));
+                failures->add(int(error.statusCode()));
             }
         };
-        auto order = std::make_shared<std::vector<int>>();
+        auto order = std::make_shared<SharedNumbers>();
         launch(kit, order, 1, start);
         launch(kit, order, 2, start);
         QTRY_COMPARE(transport->heldCount(), 1);
         transport->release();
-        QTRY_COMPARE(order->size(), size_t(2));
-        QCOMPARE(*failures, (std::vector<int>{500, 500}));
+        QTRY_COMPARE(order->numbers().size(), size_t(2));
+        QCOMPARE(failures->numbers(), (std::vector<int>{500, 500}));
         QCOMPARE(transport->requestsTo(sessionsPath).size(), 1);
         const auto third = kit.onKit([k = kit.kit]() -> QCoro::Task<TesterSession> {
             auto started = k->startSession();
@@ -361,7 +362,7 @@ private Q_SLOTS:
         QCOMPARE(QVNAccessModel::shared().handle(), std::optional<QString>(u"kestrel"_qs));
         const qint64 before = QVNAccessModel::shared().generation();
 
-        auto order = std::make_shared<std::vector<int>>();
+        auto order = std::make_shared<SharedNumbers>();
         launch(kit, order, 1, [](QuillonKit& k) -> QCoro::Task<> {
             auto refresh = k.refreshAccess(true);
             co_await refresh;
@@ -378,7 +379,7 @@ private Q_SLOTS:
         });
         QVERIFY(refused);
         transport->release();
-        QTRY_COMPARE(order->size(), size_t(1));
+        QTRY_COMPARE(order->numbers().size(), size_t(1));
         QVERIFY(QVNAccessModel::shared().access() == QVNAccess::hidden);
         QVERIFY(!QVNAccessModel::shared().handle());
         QCOMPARE(QVNAccessModel::shared().generation(), before + 1);

@@ -2,6 +2,7 @@
 #include "QuillonKit/FileStorage.h"
 #include "QuillonKit/OutboxDeferral.h"
 #include "QuillonKit/TransportFailure.h"
+#include "common/ThreadHandOff.h"
 #include "tests/QuillonKit/HttpFailure.h"
 #include "tests/QuillonKit/MemoryCredentials.h"
 #include "tests/QuillonKit/RecordingStorage.h"
@@ -285,8 +286,11 @@ private Q_SLOTS:
             QFuture<void> other = QtConcurrent::run([&] {
                 seen = outbox->status(row.localId);
                 queued = outbox->enqueue("submission", "{}", {});
+                threadHandOff::released(&queued);
             });
             QTRY_VERIFY_WITH_TIMEOUT(other.isFinished(), 10000);
+            // The future's end is signalled inside Qt, where the sanitizer cannot see it.
+            threadHandOff::acquired(&queued);
         });
         QCOMPARE(seen, OutboxItemStatus::uploading);
         QVERIFY(!outbox->status(first));

@@ -1,6 +1,7 @@
 #include "tests/QuillonKit/ScriptedTransport.h"
 
 #include "QuillonKit/TransportFailure.h"
+#include "common/CallTarget.h"
 
 #include <QCoro/QCoroSignal>
 #include <QObject>
@@ -9,6 +10,9 @@ namespace tavrin::quillon::kittest {
 
 struct ScriptedTransport::Held : QObject {
     Q_OBJECT
+public:
+    // Made on the sending thread with the step: the test's release() reaches that thread through it.
+    CallTarget relay;
 Q_SIGNALS:
     void go();
 };
@@ -70,8 +74,7 @@ void ScriptedTransport::release()
     }
     // Each step resumes on the thread that sent it, in the order the steps were held.
     for (const auto& one : held)
-        QMetaObject::invokeMethod(
-            one.get(), [one] { Q_EMIT one->go(); }, Qt::QueuedConnection);
+        one->relay.post([one] { Q_EMIT one->go(); });
 }
 
 int ScriptedTransport::heldCount() const

@@ -1,10 +1,12 @@
 #pragma once
 
-// Carries one text recognition's lines from the I/O pool back to the caller waiting for them:
-// the job writes the lines, then has done() emitted on the caller's thread through its event
-// queue. A late answer, after the caller gave up, finds nobody listening.
+// Carries one text recognition's lines from the recognition lane back to the caller waiting for
+// them: the job writes the lines, then posts done() to the caller's thread through the relay, a
+// hand-over that orders the lines before the caller reads them. A late answer, after the caller
+// gave up, finds nobody listening.
 
 #include "QuillonKit/QVNScreenItem.h"
+#include "common/CallTarget.h"
 
 #include <QList>
 #include <QObject>
@@ -15,7 +17,8 @@ class QVNRecognitionCourier final : public QObject {
     Q_OBJECT
 
 public:
-    QList<QVNScreenItem> lines; // written before done() is emitted
+    QList<QVNScreenItem> lines; // written before done() is posted
+    CallTarget relay; // lives on the caller's thread, as the courier does
 
 Q_SIGNALS:
     void done();

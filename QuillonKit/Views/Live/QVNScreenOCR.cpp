@@ -73,9 +73,7 @@ QCoro::Task<QList<QVNScreenItem>> recognize(QByteArray png, QSizeF size, std::sh
             courier->lines = itemsOf(recognizeWithRetry(*recognizer, image, token), size);
         // Emitted on the caller's thread, after it has started waiting: a signal emitted here could
         // come before the waiting begins and be lost.
-        QVNRecognitionCourier* target = courier.get();
-        QMetaObject::invokeMethod(
-            target, [courier] { Q_EMIT courier->done(); }, Qt::QueuedConnection);
+        courier->relay.post([courier] { Q_EMIT courier->done(); });
     });
     QVNRecognitionCourier* waitedOn = courier.get();
     const auto answered = co_await qCoro(waitedOn, &QVNRecognitionCourier::done, limit);
