@@ -4,6 +4,10 @@
 // image of the same size: the quiet edges drawn once into a kept layer with the map's pen and
 // blitted each frame, the selection's edges, the dots and the labels the map shows, with the
 // map's pens and colours. What any painter of that picture costs.
+//
+// What the map keeps between frames: the background with the quiet edges as one layer (until the
+// brain, the size, the view, the palette or the focus changes) and one image per dot shape, size
+// and colour, stamped at each node's nearest whole pixel. The peer keeps only its edge layer.
 
 #include "Tavrin/Brain/BrainGraph.h"
 #include "Tavrin/Brain/BrainLabels.h"
