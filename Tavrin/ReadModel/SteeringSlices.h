@@ -42,6 +42,8 @@ Rows pending(SteeringEngine::Confidence confidence, const Rows& rows, const QDat
 // The same rows as pointers into `rows`, for readers that count or look and keep nothing.
 std::vector<const SteeringItem*> pendingRefs(SteeringEngine::Confidence confidence, const Rows& rows,
                                              const QDateTime& now);
+// How many rows pending() holds, without putting them in order.
+qsizetype pendingCount(SteeringEngine::Confidence confidence, const Rows& rows, const QDateTime& now);
 // Today's short list: due parks, then own fresh open questions, then forks' and foreign ones.
 Rows dailyQueue(const Rows& rows, qsizetype limit, const QDateTime& now);
 Rows decided(const Rows& rows, const QDateTime& now);

@@ -58,6 +58,8 @@ private Q_SLOTS:
             Row(QStringLiteral("legacy")).legacy().gem(99),
             Row(QStringLiteral("decided")).decided(decision(Verdict::Stopp)).gem(99)};
         QCOMPARE(names(pending(Confidence::Klar, rows, now)), (QStringList{"80", "50", "none", "unscanned"}));
+        QCOMPARE(pendingCount(Confidence::Klar, rows, now), 4);
+        QCOMPARE(pendingCount(Confidence::Wahrscheinlich, rows, now), 0);
     }
 
     void dueParksMoveToTheOpenQuestions()
@@ -74,6 +76,7 @@ private Q_SLOTS:
         QCOMPARE(pending(Confidence::Offen, {parked}, now).size(), size_t(1));
         QCOMPARE(pending(Confidence::Wahrscheinlich, {parked}, now).size(), size_t(0));
         QCOMPARE(pending(Confidence::Wahrscheinlich, {expired}, now).size(), size_t(1));
+        QCOMPARE(pendingCount(Confidence::Offen, {parked, expired, recent}, now), 1);
     }
 
     void dailyQueueTakesDueParksFirst()
