@@ -35,7 +35,7 @@ QPointF DotStamps::snapped(const QPainter& painter, const QPointF& at)
 
 void DotStamps::draw(QPainter& painter, Shape shape, double radius, const QColor& fill, const QPointF& at)
 {
-    const double half = sideFor(radius) / 2;
+    const int half = sideFor(radius) / 2;
     painter.drawImage(snapped(painter, at) - QPointF(half, half), stamp(shape, radius, fill));
 }
 
@@ -50,10 +50,11 @@ const QImage& DotStamps::stamp(Shape shape, double radius, const QColor& fill)
     QPainter painter(&image);
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
-    const QPointF centre(side / 2, side / 2);
+    const int middle = side / 2;
+    const QPointF centre(middle, middle);
     if (shape == Shape::RoundedSquare)
-        painter.drawRoundedRect(QRectF(centre - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius)),
-                                squareCorner, squareCorner);
+        painter.drawRoundedRect(QRectF(centre - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius)), squareCorner,
+                                squareCorner);
     else
         painter.drawEllipse(centre, radius, radius);
     painter.end();

@@ -41,8 +41,8 @@ Scene makeScene(const QString& titlePrefix)
         const QString id = QStringLiteral("n%1").arg(i);
         nodes.push_back({id, BrainGraph::NodeKind(i % 4), titlePrefix + QString::number(i), std::nullopt,
                          verdicts[std::size_t(i / 4 % 5)], std::nullopt});
-        scene.layout.insert(id, QPointF((i % columns) * 10.0 + (i * 37 % 100) / 100.0,
-                                        (i / columns) * 10.0 + (i * 61 % 100) / 100.0));
+        scene.layout.insert(
+            id, QPointF((i % columns) * 10.0 + (i * 37 % 100) / 100.0, (i / columns) * 10.0 + (i * 61 % 100) / 100.0));
     }
     std::vector<BrainGraph::Edge> edges;
     quint64 h = 11;
@@ -80,9 +80,9 @@ QImage plainPicture(const BrainMap& map, const Scene& scene, const std::optional
     painter.fillRect(image.rect(), palette.base());
     const QColor base = palette.base().color();
     const double strength = selected ? 0.12 : 0.43;
-    painter.setPen(QPen(QColor(mixed(120, base.red(), strength), mixed(120, base.green(), strength),
-                               mixed(140, base.blue(), strength)),
-                        0));
+    painter.setPen(QPen(
+        QColor(mixed(120, base.red(), strength), mixed(120, base.green(), strength), mixed(140, base.blue(), strength)),
+        0));
     for (const BrainGraph::Edge& edge : scene.graph.edges)
         painter.drawLine(at(edge.a), at(edge.b));
     painter.setRenderHint(QPainter::Antialiasing);
@@ -125,9 +125,9 @@ QImage plainPicture(const BrainMap& map, const Scene& scene, const std::optional
         font.setWeight(node.kind == BrainGraph::NodeKind::Thema ? QFont::DemiBold : QFont::Normal);
         painter.setFont(font);
         const QFontMetricsF metrics(font);
-        painter.drawText(QPointF(point.x() - metrics.horizontalAdvance(label) / 2,
-                                 point.y() + radius + 8 + metrics.ascent() / 2),
-                         label);
+        painter.drawText(
+            QPointF(point.x() - metrics.horizontalAdvance(label) / 2, point.y() + radius + 8 + metrics.ascent() / 2),
+            label);
     }
     return image;
 }

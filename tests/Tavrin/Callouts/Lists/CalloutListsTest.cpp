@@ -174,11 +174,10 @@ private Q_SLOTS:
         // to continue adds nothing.
         std::vector<SteeringItem> twice = steering;
         twice.push_back(steeringRow(u"/p/continue"_qs, 3));
-        QCOMPARE(calloutLists::paraProjectCount(finds, twice,
-                                                [](const SteeringItem& row) {
-                                                    return row.path == u"/p/continue"_qs && row.staleDays == 2;
-                                                },
-                                                listsNow),
+        QCOMPARE(calloutLists::paraProjectCount(
+                     finds, twice,
+                     [](const SteeringItem& row) { return row.path == u"/p/continue"_qs && row.staleDays == 2; },
+                     listsNow),
                  6);
     }
 };
