@@ -146,11 +146,16 @@ qsizetype readyToArchiveCount(const Rows& rows)
     return std::ranges::count_if(rows, isReadyToArchive);
 }
 
-Rows unscanned(const Rows& rows, const QDateTime& now)
+Rows unscanned(const Rows& rows, const QDateTime& now, qsizetype limit)
 {
-    return filtered(rows, [&](const SteeringItem& row) {
-        return undecided(row, now) && !row.legacyDecided && isUnscannedRule(row);
-    });
+    Rows kept;
+    for (const SteeringItem& row : rows) {
+        if (qsizetype(kept.size()) >= limit)
+            break;
+        if (undecided(row, now) && !row.legacyDecided && isUnscannedRule(row))
+            kept.push_back(row);
+    }
+    return kept;
 }
 
 std::vector<ProposalStack> stacks(const Rows& rows, const QDateTime& now)

@@ -62,6 +62,21 @@ private Q_SLOTS:
         QCOMPARE(pendingCount(Confidence::Wahrscheinlich, rows, now), 0);
     }
 
+    void unscannedTakesTheFirstRowsInOrder()
+    {
+        const QDateTime now = rowsNow();
+        const auto waiting = [](const char* name) {
+            return SteeringItem(Row(QString::fromUtf8(name), Verdict::Park, Confidence::Offen, u"unscanned"_qs));
+        };
+        const Rows rows{waiting("u1"), Row(QStringLiteral("scanned")), waiting("u2"),
+                        Row(QStringLiteral("decided"), Verdict::Park, Confidence::Offen, u"unscanned"_qs)
+                            .decided(decision(Verdict::Stopp)),
+                        waiting("u3")};
+        QCOMPARE(names(unscanned(rows, now)), (QStringList{"u1", "u2", "u3"}));
+        QCOMPARE(names(unscanned(rows, now, 2)), (QStringList{"u1", "u2"}));
+        QCOMPARE(names(unscanned(rows, now, 0)), QStringList());
+    }
+
     void dueParksMoveToTheOpenQuestions()
     {
         const QDateTime now = rowsNow();
