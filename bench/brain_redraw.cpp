@@ -160,7 +160,8 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     bench::header(QStringLiteral("brain map redraw: %1 nodes, %2 edges at %3 x %4, offscreen; peer: the same picture "
                                  "with bare QPainter calls, its quiet edges kept in a layer as the map keeps them, the "
-                                 "same pens, dots and titles, same clock")
+                                 "same pens, dots and titles, same clock; the map also keeps one image per dot "
+                                 "shape, size and colour")
                       .arg(nodeCount)
                       .arg(edgeCount)
                       .arg(size.width())
