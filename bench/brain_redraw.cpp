@@ -4,6 +4,10 @@
 // image of the same size: the quiet edges drawn once into a kept layer with the map's pen and
 // blitted each frame, the selection's edges, the dots and the labels the map shows, with the
 // map's pens and colours. What any painter of that picture costs.
+//
+// What the map keeps between frames: the background with the quiet edges as one layer (until the
+// brain, the size, the view, the palette or the focus changes) and one image per dot shape, size
+// and colour, stamped at each node's nearest whole pixel. The peer keeps only its edge layer.
 
 #include "Tavrin/Brain/BrainGraph.h"
 #include "Tavrin/Brain/BrainLabels.h"
@@ -156,7 +160,8 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     bench::header(QStringLiteral("brain map redraw: %1 nodes, %2 edges at %3 x %4, offscreen; peer: the same picture "
                                  "with bare QPainter calls, its quiet edges kept in a layer as the map keeps them, the "
-                                 "same pens, dots and titles, same clock")
+                                 "same pens, dots and titles, same clock; the map also keeps one image per dot "
+                                 "shape, size and colour")
                       .arg(nodeCount)
                       .arg(edgeCount)
                       .arg(size.width())

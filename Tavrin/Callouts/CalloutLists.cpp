@@ -104,4 +104,31 @@ ParaProjects paraProjectRows(const std::vector<Find>& finds, const std::vector<S
     return rows;
 }
 
+qsizetype paraProjectCount(const std::vector<Find>& finds, const std::vector<SteeringItem>& steering,
+                           const std::function<bool(const SteeringItem&)>& onWeiter, const QDateTime& now)
+{
+    QSet<QString> withOpenWork;
+    for (const Find& find : finds) {
+        if (find.project && countsAsOpenWork(find))
+            withOpenWork.insert(*find.project);
+    }
+    qsizetype count = 0;
+    QSet<QString> weiterPaths;
+    for (const SteeringItem& row : steering) {
+        if (onWeiter(row)) {
+            weiterPaths.insert(row.path);
+            ++count;
+        }
+    }
+    // As the overview places them: a project once, first among those to continue, then among
+    // those with open callouts, then among the recent ones.
+    for (const SteeringItem& row : steering) {
+        if (onWeiter(row) || weiterPaths.contains(row.path))
+            continue;
+        if (withOpenWork.contains(row.path) || isRecent(row, now))
+            ++count;
+    }
+    return count;
+}
+
 } // namespace tavrin::calloutLists

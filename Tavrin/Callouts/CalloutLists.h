@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QUuid>
 
+#include <functional>
 #include <vector>
 
 namespace tavrin::calloutLists {
@@ -37,5 +38,9 @@ std::vector<Find> forArea(const std::vector<Find>& finds, const QUuid& area, con
 // continue, as it comes.
 ParaProjects paraProjectRows(const std::vector<Find>& finds, const std::vector<SteeringItem>& steering,
                              std::vector<SteeringItem> weiter, const QDateTime& now);
+// How many rows that overview holds, without copying or sorting them: the rows `onWeiter` takes
+// are its list of projects to continue.
+qsizetype paraProjectCount(const std::vector<Find>& finds, const std::vector<SteeringItem>& steering,
+                           const std::function<bool(const SteeringItem&)>& onWeiter, const QDateTime& now);
 
 } // namespace tavrin::calloutLists

@@ -304,8 +304,10 @@ ParaProjects CalloutStore::paraProjectRows() const
 
 qsizetype CalloutStore::paraProjectRowCount() const
 {
-    const ParaProjects rows = paraProjectRows();
-    return qsizetype(rows.weiter.size() + rows.withZurufe.size() + rows.recent.size());
+    const QDateTime now = ProjectReadModel::steeringNow(m_store);
+    return calloutLists::paraProjectCount(
+        m_finds, ProjectReadModel::steeringItems(m_store),
+        [&now](const SteeringItem& row) { return VerdictRows::belongs(row, MainList::Weiter, now); }, now);
 }
 
 QCoro::Task<QString> CalloutStore::readLinkOf(Find find)

@@ -31,19 +31,21 @@ HeuteModel HeuteModel::build(const std::vector<SteeringItem>& items, const Input
         }
     }
 
+    model.today = SteeringSlices::dailyQueue(items, todayLimit, now);
+    // Projects still waiting for their git scan are no question of the day while there are
+    // others; before any scan they are all there is, and the list would stand empty under its
+    // count of open projects. They fill what the queue leaves free, each saying to scan first.
+    const std::vector<SteeringItem> unscanned = SteeringSlices::unscanned(
+        items, now, std::max<qsizetype>(todayLimit - qsizetype(model.today.size()), 0));
+    model.today.insert(model.today.end(), unscanned.begin(), unscanned.end());
+    model.go = inputs.goPick;
+    if (inputs.doormanMatches.empty())
+        return model;
     QSet<QUuid> decided;
     for (const SteeringItem& item : items) {
         if (item.hasDecision(now))
             decided.insert(item.id);
     }
-    model.today = SteeringSlices::dailyQueue(items, todayLimit, now);
-    // Projects still waiting for their git scan are no question of the day while there are
-    // others; before any scan they are all there is, and the list would stand empty under its
-    // count of open projects. They fill what the queue leaves free, each saying to scan first.
-    const std::vector<SteeringItem> unscanned = SteeringSlices::unscanned(items, now);
-    const auto free = std::clamp<qsizetype>(todayLimit - qsizetype(model.today.size()), 0, qsizetype(unscanned.size()));
-    model.today.insert(model.today.end(), unscanned.begin(), unscanned.begin() + free);
-    model.go = inputs.goPick;
     std::copy_if(inputs.doormanMatches.begin(), inputs.doormanMatches.end(), std::back_inserter(model.twins),
                  [&decided](const Doorman::Match& match) { return !decided.contains(match.newId); });
     return model;

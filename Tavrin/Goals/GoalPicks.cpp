@@ -11,14 +11,14 @@ namespace tavrin::Goals {
 
 namespace {
 
-std::optional<SteeringItem> stalest(std::vector<SteeringItem> rows)
+// The first of the rows with the most days since their last work, a row without that figure
+// counting as -1; one pass, nothing copied but the pick.
+std::optional<SteeringItem> stalest(const std::vector<const SteeringItem*>& rows)
 {
-    if (rows.empty())
-        return std::nullopt;
-    std::stable_sort(rows.begin(), rows.end(), [](const SteeringItem& a, const SteeringItem& b) {
-        return a.staleDays.value_or(-1) > b.staleDays.value_or(-1);
+    const auto found = std::max_element(rows.begin(), rows.end(), [](const SteeringItem* a, const SteeringItem* b) {
+        return a->staleDays.value_or(-1) < b->staleDays.value_or(-1);
     });
-    return rows.front();
+    return found == rows.end() ? std::nullopt : std::optional(**found);
 }
 
 } // namespace
@@ -44,14 +44,18 @@ std::optional<std::pair<SteeringItem, Goal>> finishPick(const std::vector<Goal>&
 
 std::optional<SteeringItem> goPick(const std::vector<SteeringItem>& items, const QDateTime& now)
 {
-    if (auto ready = stalest(SteeringSlices::readyToArchive(items)))
-        return ready;
-    std::vector<SteeringItem> stops = SteeringSlices::pending(SteeringEngine::Confidence::Klar, items, now);
-    std::erase_if(stops, [](const SteeringItem& item) {
-        return item.proposal.verdict != PortfolioDecision::Verdict::Stopp || item.isFork
-            || item.origin == RepoOrigin::Foreign;
+    const std::vector<SteeringItem> ready = SteeringSlices::readyToArchive(items);
+    std::vector<const SteeringItem*> readyRefs;
+    for (const SteeringItem& row : ready)
+        readyRefs.push_back(&row);
+    if (auto pick = stalest(readyRefs))
+        return pick;
+    std::vector<const SteeringItem*> stops = SteeringSlices::pendingRefs(SteeringEngine::Confidence::Klar, items, now);
+    std::erase_if(stops, [](const SteeringItem* item) {
+        return item->proposal.verdict != PortfolioDecision::Verdict::Stopp || item->isFork
+            || item->origin == RepoOrigin::Foreign;
     });
-    return stalest(std::move(stops));
+    return stalest(stops);
 }
 
 } // namespace tavrin::Goals

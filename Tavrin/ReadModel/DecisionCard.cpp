@@ -54,7 +54,7 @@ DecisionCard DecisionCard::make(const std::vector<SteeringItem>& items, const QD
     const Refs likely = SteeringSlices::pendingRefs(Confidence::Wahrscheinlich, items, now);
     card.clear = qsizetype(clear.size());
     card.likely = qsizetype(likely.size());
-    card.open = qsizetype(SteeringSlices::pendingRefs(Confidence::Offen, items, now).size());
+    card.open = SteeringSlices::pendingCount(Confidence::Offen, items, now);
     card.decided = SteeringSlices::decidedCount(items, now);
     card.readyToArchive = SteeringSlices::readyToArchiveCount(items);
     addRows(card.rows, Confidence::Klar, clear);

@@ -35,6 +35,11 @@ bool isUnscannedRule(const SteeringItem& row)
     return row.proposal.ruleStartsWith(QLatin1String("unscanned"));
 }
 
+bool isPending(const SteeringItem& row, Confidence confidence, const QDateTime& now)
+{
+    return undecided(row, now) && !row.legacyDecided && row.effectiveConfidence(now) == confidence;
+}
+
 bool isReadyToArchive(const SteeringItem& row)
 {
     if (row.frozen || !row.decision)
@@ -48,16 +53,32 @@ bool isReadyToArchive(const SteeringItem& row)
 
 std::vector<const SteeringItem*> pendingRefs(Confidence confidence, const Rows& rows, const QDateTime& now)
 {
-    std::vector<const SteeringItem*> kept;
+    // Each row's rule and score read once, not at every comparison of the sort.
+    struct Entry {
+        bool unscanned;
+        qint64 gem;
+        const SteeringItem* row;
+    };
+    std::vector<Entry> entries;
     for (const SteeringItem& row : rows)
-        if (undecided(row, now) && !row.legacyDecided && row.effectiveConfidence(now) == confidence)
-            kept.push_back(&row);
-    std::stable_sort(kept.begin(), kept.end(), [](const SteeringItem* a, const SteeringItem* b) {
-        if (isUnscannedRule(*a) != isUnscannedRule(*b))
-            return isUnscannedRule(*b);
-        return a->gemScore.value_or(0) > b->gemScore.value_or(0);
+        if (isPending(row, confidence, now))
+            entries.push_back({isUnscannedRule(row), row.gemScore.value_or(0), &row});
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.unscanned != b.unscanned)
+            return b.unscanned;
+        return a.gem > b.gem;
     });
+    std::vector<const SteeringItem*> kept;
+    kept.reserve(entries.size());
+    for (const Entry& entry : entries)
+        kept.push_back(entry.row);
     return kept;
+}
+
+qsizetype pendingCount(Confidence confidence, const Rows& rows, const QDateTime& now)
+{
+    return std::count_if(rows.begin(), rows.end(),
+                         [&](const SteeringItem& row) { return isPending(row, confidence, now); });
 }
 
 Rows pending(Confidence confidence, const Rows& rows, const QDateTime& now)
@@ -125,11 +146,16 @@ qsizetype readyToArchiveCount(const Rows& rows)
     return std::ranges::count_if(rows, isReadyToArchive);
 }
 
-Rows unscanned(const Rows& rows, const QDateTime& now)
+Rows unscanned(const Rows& rows, const QDateTime& now, qsizetype limit)
 {
-    return filtered(rows, [&](const SteeringItem& row) {
-        return undecided(row, now) && !row.legacyDecided && isUnscannedRule(row);
-    });
+    Rows kept;
+    for (const SteeringItem& row : rows) {
+        if (qsizetype(kept.size()) >= limit)
+            break;
+        if (undecided(row, now) && !row.legacyDecided && isUnscannedRule(row))
+            kept.push_back(row);
+    }
+    return kept;
 }
 
 std::vector<ProposalStack> stacks(const Rows& rows, const QDateTime& now)

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QUuid>
 
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -42,6 +43,8 @@ Rows pending(SteeringEngine::Confidence confidence, const Rows& rows, const QDat
 // The same rows as pointers into `rows`, for readers that count or look and keep nothing.
 std::vector<const SteeringItem*> pendingRefs(SteeringEngine::Confidence confidence, const Rows& rows,
                                              const QDateTime& now);
+// How many rows pending() holds, without putting them in order.
+qsizetype pendingCount(SteeringEngine::Confidence confidence, const Rows& rows, const QDateTime& now);
 // Today's short list: due parks, then own fresh open questions, then forks' and foreign ones.
 Rows dailyQueue(const Rows& rows, qsizetype limit, const QDateTime& now);
 Rows decided(const Rows& rows, const QDateTime& now);
@@ -50,7 +53,8 @@ Rows active(const Rows& rows, const QDateTime& now);
 // Not frozen, decided stop or merge; a fork or someone else's repository only by the user.
 Rows readyToArchive(const Rows& rows);
 qsizetype readyToArchiveCount(const Rows& rows);
-Rows unscanned(const Rows& rows, const QDateTime& now);
+// Undecided rows still waiting for their git scan, the first `limit` of them in the rows' order.
+Rows unscanned(const Rows& rows, const QDateTime& now, qsizetype limit = std::numeric_limits<qsizetype>::max());
 // Stacks of clear and likely proposals in the order stop, park, merge; continue never stacks.
 std::vector<ProposalStack> stacks(const Rows& rows, const QDateTime& now);
 // The active rows idle the longest (no stale days last), the first `count`.

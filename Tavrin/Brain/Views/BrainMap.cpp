@@ -3,6 +3,7 @@
 #include "Tavrin/Brain/BrainLabels.h"
 #include "Tavrin/Brain/BrainViewport.h"
 #include "Tavrin/Brain/Views/BrainStyle.h"
+#include "Tavrin/Brain/Views/DotStamps.h"
 #include "Tavrin/DesignKit/ActionIcon.h"
 #include "Tavrin/DesignKit/Color.h"
 
@@ -23,6 +24,8 @@ constexpr double panelCorner = 10;
 constexpr double legendDotSide = 7;
 // A press moves this far before it pans instead of selecting.
 constexpr double dragStart = 3;
+// A technology is drawn as a square of twice this side.
+constexpr double technologyHalfSide = 5;
 
 QFont legendFont(const QFont& base)
 {
@@ -84,6 +87,14 @@ BrainViewport::Fit BrainMap::toView() const
     return BrainViewport::fit(*m_layout, rect(), m_zoom, m_pan + m_dragPan);
 }
 
+void BrainMap::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The kept layer holds the background and the edges in the palette's colours.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        m_edgeLayer = QImage();
+}
+
 void BrainMap::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -137,12 +148,14 @@ void BrainMap::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), palette().base());
-    if (m_graph && m_layout && !m_layout->isEmpty()) {
+    if (!m_graph || !m_layout || m_layout->isEmpty())
+        painter.fillRect(rect(), palette().base());
+    else {
         const BrainViewport::Fit fit = toView();
         const bool focused = m_selected.has_value();
-        // The many quiet edges are drawn once into a layer kept until the brain, the size, the
-        // view or the focus changes; a redraw paints the layer and the few edges at the selection.
+        // The background and the many quiet edges are drawn once into a layer kept until the
+        // brain, the size, the view, the palette or the focus changes; a redraw paints the layer
+        // and the few edges at the selection.
         QList<QLineF> near;
         // The cheap comparison first: the lookups run for the selection's few edges only.
         for (const BrainGraph::Edge& edge : m_graph->edges) {
@@ -170,7 +183,9 @@ const QImage& BrainMap::edgeLayer(const BrainViewport::Fit& toView, bool focused
 {
     if (m_edgeLayer.size() == size() && m_edgeLayerFocused == focused && !m_edgeLayer.isNull())
         return m_edgeLayer;
-    m_edgeLayer = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+    // An opaque background makes an opaque layer, which is copied, not blended.
+    const QBrush background = palette().base();
+    m_edgeLayer = QImage(size(), background.isOpaque() ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     m_edgeLayer.fill(Qt::transparent);
     m_edgeLayerFocused = focused;
     QList<QLineF> lines;
@@ -180,6 +195,7 @@ const QImage& BrainMap::edgeLayer(const BrainViewport::Fit& toView, bool focused
             lines << QLineF(toView.map(m_layout->value(edge.a)), toView.map(m_layout->value(edge.b)));
     }
     QPainter painter(&m_edgeLayer);
+    painter.fillRect(m_edgeLayer.rect(), background);
     // Opaque and thin: a translucent or smoothed pen sends every pixel of every line through
     // blending.
     const QColor base = palette().base().color();
@@ -193,7 +209,7 @@ const QImage& BrainMap::edgeLayer(const BrainViewport::Fit& toView, bool focused
     return m_edgeLayer;
 }
 
-void BrainMap::paintNode(QPainter& painter, const BrainGraph::Node& node, const QPointF& at, bool focused) const
+void BrainMap::paintNode(QPainter& painter, const BrainGraph::Node& node, const QPointF& at, bool focused)
 {
     const bool matching = !m_search.isEmpty() && node.title.contains(m_search, Qt::CaseInsensitive);
     const bool faint = (focused && !m_near.contains(node.id)) || (!m_search.isEmpty() && !matching);
@@ -201,19 +217,32 @@ void BrainMap::paintNode(QPainter& painter, const BrainGraph::Node& node, const 
     const double radius = BrainViewport::nodeRadius(node.kind, m_graph->degree(node.id));
     QColor fill = BrainStyle::color(node);
     fill.setAlphaF(faint ? 0.12f : 0.9f);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(fill);
-    if (node.kind == BrainGraph::NodeKind::Technik)
-        painter.drawRoundedRect(QRectF(at - QPointF(5, 5), QSizeF(10, 10)), 3, 3);
-    else
-        painter.drawEllipse(at, radius, radius);
-    painter.setBrush(Qt::NoBrush);
-    if (selected) {
-        painter.setPen(QPen(palette().highlight().color(), 1));
-        painter.drawEllipse(at, radius + 2, radius + 2);
-    } else if (matching) {
-        painter.setPen(QPen(Color::withOpacity(palette().text().color(), 0.7), 1));
-        painter.drawEllipse(at, radius + 1.5, radius + 1.5);
+    const bool square = node.kind == BrainGraph::NodeKind::Technik;
+    // Stamped where the dots are not smoothed; the ring then goes round the stamp's centre.
+    const bool stamped = DotStamps::usable(painter);
+    const QPointF centre = stamped ? DotStamps::snapped(painter, at) : at;
+    if (stamped)
+        m_dots.draw(painter, square ? DotStamps::Shape::RoundedSquare : DotStamps::Shape::Disc,
+                    square ? technologyHalfSide : radius, fill, centre);
+    else {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        if (square)
+            painter.drawRoundedRect(QRectF(at - QPointF(technologyHalfSide, technologyHalfSide),
+                                           QSizeF(2 * technologyHalfSide, 2 * technologyHalfSide)),
+                                    3, 3);
+        else
+            painter.drawEllipse(at, radius, radius);
+    }
+    if (selected || matching) {
+        painter.setBrush(Qt::NoBrush);
+        if (selected) {
+            painter.setPen(QPen(palette().highlight().color(), 1));
+            painter.drawEllipse(centre, radius + 2, radius + 2);
+        } else {
+            painter.setPen(QPen(Color::withOpacity(palette().text().color(), 0.7), 1));
+            painter.drawEllipse(centre, radius + 1.5, radius + 1.5);
+        }
     }
     const BrainLabels::Standing standing{faint, selected, matching, m_near.contains(node.id)};
     if (!BrainLabels::shown(node.kind, standing, m_zoom, qsizetype(m_graph->nodes.size())))

@@ -8,6 +8,7 @@
 
 #include "Tavrin/Brain/BrainGraph.h"
 #include "Tavrin/Brain/BrainViewport.h"
+#include "Tavrin/Brain/Views/DotStamps.h"
 
 #include <QHash>
 #include <QImage>
@@ -47,10 +48,11 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     BrainViewport::Fit toView() const;
-    void paintNode(QPainter& painter, const BrainGraph::Node& node, const QPointF& at, bool focused) const;
+    void paintNode(QPainter& painter, const BrainGraph::Node& node, const QPointF& at, bool focused);
     void paintLegend(QPainter& painter) const;
     const QImage& edgeLayer(const BrainViewport::Fit& toView, bool focused) const;
     QWidget* makeZoomPanel();
@@ -69,6 +71,7 @@ private:
     QWidget* m_zoomPanel;
     mutable QImage m_edgeLayer;
     mutable bool m_edgeLayerFocused = false;
+    DotStamps m_dots;
 };
 
 } // namespace tavrin

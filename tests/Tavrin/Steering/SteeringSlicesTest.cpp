@@ -58,6 +58,23 @@ private Q_SLOTS:
             Row(QStringLiteral("legacy")).legacy().gem(99),
             Row(QStringLiteral("decided")).decided(decision(Verdict::Stopp)).gem(99)};
         QCOMPARE(names(pending(Confidence::Klar, rows, now)), (QStringList{"80", "50", "none", "unscanned"}));
+        QCOMPARE(pendingCount(Confidence::Klar, rows, now), 4);
+        QCOMPARE(pendingCount(Confidence::Wahrscheinlich, rows, now), 0);
+    }
+
+    void unscannedTakesTheFirstRowsInOrder()
+    {
+        const QDateTime now = rowsNow();
+        const auto waiting = [](const char* name) {
+            return SteeringItem(Row(QString::fromUtf8(name), Verdict::Park, Confidence::Offen, u"unscanned"_qs));
+        };
+        const Rows rows{waiting("u1"), Row(QStringLiteral("scanned")), waiting("u2"),
+                        Row(QStringLiteral("decided"), Verdict::Park, Confidence::Offen, u"unscanned"_qs)
+                            .decided(decision(Verdict::Stopp)),
+                        waiting("u3")};
+        QCOMPARE(names(unscanned(rows, now)), (QStringList{"u1", "u2", "u3"}));
+        QCOMPARE(names(unscanned(rows, now, 2)), (QStringList{"u1", "u2"}));
+        QCOMPARE(names(unscanned(rows, now, 0)), QStringList());
     }
 
     void dueParksMoveToTheOpenQuestions()
@@ -74,6 +91,7 @@ private Q_SLOTS:
         QCOMPARE(pending(Confidence::Offen, {parked}, now).size(), size_t(1));
         QCOMPARE(pending(Confidence::Wahrscheinlich, {parked}, now).size(), size_t(0));
         QCOMPARE(pending(Confidence::Wahrscheinlich, {expired}, now).size(), size_t(1));
+        QCOMPARE(pendingCount(Confidence::Offen, {parked, expired, recent}, now), 1);
     }
 
     void dailyQueueTakesDueParksFirst()

@@ -170,6 +170,15 @@ private Q_SLOTS:
         QCOMPARE(rows.openZurufe.value(u"/p/busy"_qs), 3);
         QVERIFY(!rows.openZurufe.contains(u"/p/linked"_qs));
         QVERIFY(!rows.openZurufe.contains(u"/p/closed"_qs));
+        // The count: continue, busy, quiet, parked-due, closed, linked; another row of a project
+        // to continue adds nothing.
+        std::vector<SteeringItem> twice = steering;
+        twice.push_back(steeringRow(u"/p/continue"_qs, 3));
+        QCOMPARE(calloutLists::paraProjectCount(
+                     finds, twice,
+                     [](const SteeringItem& row) { return row.path == u"/p/continue"_qs && row.staleDays == 2; },
+                     listsNow),
+                 6);
     }
 };
 
