@@ -92,7 +92,8 @@ int main()
             "other facts read from git's files), the 150 largest of the 200 projects (the scan's cap) each walked to "
             "depth 3 and sized in-process until it holds enough for an offer, with one git ls-files of its ignored "
             "folders only for a project that does (none here: each holds about 2.3 MB), and the "
-            "machine-wide finders (the process table and dpkg only for applications of 200 MB or more). The peer is "
+            "machine-wide finders (the process table and the package database's file lists only for applications of "
+            "200 MB or more). The peer is "
             "find for the same folder names over all 200 projects plus du -sk of the hits, with no git and no checks. "
             "Leftovers here are too small for a build-files offer (1.2 and 1.1 MB), so the work is the scan's and the "
             "peer's alone. Best of %1 alternating rounds each")

@@ -1,9 +1,8 @@
 #include "Tavrin/DevSpace/AppOffers.h"
 
 #include "Tavrin/DevSpace/DiskUsage.h"
-#include "Tavrin/DevSpace/DpkgOwners.h"
+#include "Tavrin/DevSpace/DpkgFileLists.h"
 #include "Tavrin/DevSpace/ProcessFacts.h"
-#include "Tavrin/DevSpace/ToolRun.h"
 #include "common/Concurrently.h"
 #include "common/Formatters.h"
 #include "common/Locations.h"
@@ -83,25 +82,16 @@ QStringList appFolders(const QString& home)
 
 QSet<QString> packaged(const QStringList& paths, std::stop_token stop)
 {
-    if (paths.isEmpty() || !ToolRun::locate(QStringLiteral("dpkg")))
+    if (paths.isEmpty())
         return {};
-    const QSet<QString> all(paths.begin(), paths.end());
-    QStringList arguments{QStringLiteral("-S"), QStringLiteral("--")};
-    arguments += paths;
-    const std::optional<ProcessResult> searched = ToolRun::run(
-        {QStringLiteral("dpkg"), arguments, {}, std::chrono::seconds(60), stop});
-    // dpkg ends with 1 when only some paths are found; anything else is no answer.
-    if (!searched || searched->timedOut || searched->signal || searched->exitCode > 1)
-        return all;
-    const QSet<QString> named = DpkgOwners::paths(searched->output);
-    QSet<QString> owned;
-    for (const QString& path : paths) {
-        const QString inside = path + u'/';
-        if (path.contains(u'\n') || std::any_of(named.begin(), named.end(), [&](const QString& one) {
-                return one == path || one.startsWith(inside);
-            }))
+    const std::optional<QSet<QString>> installed = DpkgFileLists::installed(paths, stop);
+    if (!installed)
+        return QSet<QString>(paths.begin(), paths.end());
+    QSet<QString> owned = *installed;
+    // A list holds one path a line: a name with a line break in it cannot be looked up.
+    for (const QString& path : paths)
+        if (path.contains(u'\n'))
             owned.insert(path);
-    }
     return owned;
 }
 
@@ -161,7 +151,7 @@ std::vector<DiskOffer> apps(const QStringList& folders, const QString& home, con
             large.append(app);
     if (large.isEmpty())
         return {};
-    // The package database is the slow question (dpkg reads every package's file list): it is
+    // The package database is the slow question (every package's file list is read): it is
     // asked only about what could be offered, while the process table is read beside it.
     std::optional<QStringList> commands;
     QSet<QString> fromPackages;

@@ -25,8 +25,8 @@ inline constexpr qint64 smallestApp = 200'000'000;
 // Where the applications lie: /opt (under the system root) and the home folder's Applications.
 QStringList appFolders(const QString& home);
 // Of `paths`, those a package installed, a folder also when a package installed something in
-// it. Every path when dpkg is there but gives no answer or a path it cannot show on one line;
-// none when the system has no dpkg.
+// it. Every path when the package database cannot be read, and a path it cannot hold on one
+// line; none when the system has no package database.
 QSet<QString> packaged(const QStringList& paths, std::stop_token stop = {});
 // The applications directly in the folders, in the folders' order.
 QStringList candidates(const QStringList& folders);

@@ -1,5 +1,5 @@
 #include "Tavrin/DevSpace/AppOffers.h"
-#include "Tavrin/DevSpace/DpkgOwners.h"
+#include "Tavrin/DevSpace/DpkgFileLists.h"
 #include "Tavrin/DevSpace/OfferRecheck.h"
 #include "common/Locations.h"
 #include "tests/Tavrin/DevSpace/AllocatedFile.h"
@@ -14,6 +14,8 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 using namespace tavrin;
 
@@ -45,6 +47,7 @@ private Q_SLOTS:
         for (const char* folder : {"/Applications", "/opt", "/.config"})
             QDir(home() + folder).removeRecursively();
         QDir(locations::systemPath("/opt")).removeRecursively();
+        QDir(locations::systemPath("/var/lib/dpkg")).removeRecursively();
     }
 
     void theSystemsAppsAreReadUnderTheSystemRoot()
@@ -57,53 +60,75 @@ private Q_SLOTS:
             QVERIFY2(app.startsWith(locations::systemRoot() + "/") || app.startsWith(home() + "/"), qPrintable(app));
     }
 
-    void packagedPathsFromDpkg_data()
+    // Each line of a package's list is a path as its bytes stand; a folder counts as installed
+    // when the list names it or something inside it, never a sibling that only starts alike.
+    void packageListsNameTheirPaths_data()
     {
-        QTest::addColumn<QString>("output");
-        QTest::addColumn<QStringList>("paths");
-        QTest::newRow("one") << "google-chrome-stable: /opt/google\n" << QStringList{"/opt/google"};
-        QTest::newRow("architecture and several") << "libfoo:amd64, foo: /opt/foo/lib\nbar: /opt/bar\n"
-                                                  << QStringList{"/opt/bar", "/opt/foo/lib"};
-        QTest::newRow("a diversion line") << "diversion by x from: /opt/y\n" << QStringList{"/opt/y"};
-        QTest::newRow("not found is on stderr") << "" << QStringList{};
-        QTest::newRow("no path") << "pkg: relative\n" << QStringList{};
-        QTest::newRow("nothing after the colon") << "pkg: \nother: /opt/o" << QStringList{"/opt/o"};
+        QTest::addColumn<QByteArray>("list");
+        QTest::addColumn<QByteArrayList>("paths");
+        QTest::addColumn<QList<bool>>("named");
+        const QByteArrayList app{"/opt/app"};
+        QTest::newRow("the folder itself") << QByteArray("/.\n/opt\n/opt/app\n") << app << QList<bool>{true};
+        QTest::newRow("a file inside") << QByteArray("/opt/app/bin/tool\n") << app << QList<bool>{true};
+        QTest::newRow("a sibling that starts alike")
+            << QByteArray("/opt/app-beta\n/opt/apps/x\n/opt/ap\n") << app << QList<bool>{false};
+        QTest::newRow("the last line without its end")
+            << QByteArray("/usr/bin/x\n/opt/app") << app << QList<bool>{true};
+        QTest::newRow("part of a line") << QByteArray(" /opt/app\n/x/opt/app\n") << app << QList<bool>{false};
+        QTest::newRow("empty") << QByteArray() << app << QList<bool>{false};
+        QTest::newRow("several, blank, dash and bytes not UTF-8")
+            << QByteArray("/opt/-my app/lib\n/opt/caf\xe9\n")
+            << QByteArrayList{"/opt/-my app", "/opt/caf\xe9", "/opt/caf\xc3\xa9", "/opt/my app"}
+            << QList<bool>{true, true, false, false};
     }
-    void packagedPathsFromDpkg()
+    void packageListsNameTheirPaths()
     {
-        QFETCH(QString, output);
-        QFETCH(QStringList, paths);
-        QStringList named = DpkgOwners::paths(output).values();
-        named.sort();
-        QCOMPARE(named, paths);
+        QFETCH(QByteArray, list);
+        QFETCH(QByteArrayList, paths);
+        QFETCH(QList<bool>, named);
+        std::vector<bool> found(std::size_t(paths.size()), false);
+        DpkgFileLists::markNamed(list, std::vector<QByteArray>(paths.begin(), paths.end()), found);
+        QCOMPARE(QList<bool>(found.begin(), found.end()), named);
     }
 
     void aFolderAPackageInstalledIsNotOffered()
     {
-        const test::ToolFolder tools;
         const QString opt = home() + "/opt";
+        const QString info = locations::systemPath("/var/lib/dpkg/info");
         test::allocateFile(opt + "/packaged/lib.bin", large);
         test::allocateFile(opt + "/own/lib.bin", large);
-        // dpkg names a file inside one folder and ends with 1: the other one is nobody's.
-        tools.addFake("dpkg", "vendor-app: " + opt + "/packaged/lib.bin\n", 1);
+        test::allocateFile(opt + "/diverted/lib.bin", large);
+        // One package's list names a file inside one folder; another one's only a sibling of the
+        // second that starts alike; a diversion names the third.
+        test::writeFile(info + "/vendor-app:amd64.list", ("/.\n" + opt + "/packaged/lib.bin\n").toUtf8());
+        test::writeFile(info + "/other.list", (opt + "/own-data/x\n").toUtf8());
+        test::writeFile(info + "/unrelated.md5sums", (opt + "/own\n").toUtf8());
+        test::writeFile(locations::systemPath("/var/lib/dpkg/diversions"),
+                        (opt + "/diverted\n" + opt + "/diverted.real\nvendor-app\n").toUtf8());
         const QDateTime now(QDate(2026, 12, 9), QTime(10, 0), QTimeZone::utc());
         const std::vector<DiskOffer> offers = AppOffers::apps({opt}, home(), {}, now);
         QVERIFY(!offerAt(offers, opt + "/packaged"));
+        QVERIFY(!offerAt(offers, opt + "/diverted"));
         QVERIFY(offerAt(offers, opt + "/own"));
-        QCOMPARE(tools.calls("dpkg").size(), 1);
         // A package that took the other folder over since the scan keeps it at the removal.
         const DiskOffer* own = offerAt(offers, opt + "/own");
         OfferRecheck::Context context;
         context.home = home();
-        tools.addFake("dpkg", "vendor-app: " + opt + "/own\n", 0);
+        QCOMPARE(OfferRecheck::recheck(*own, context), std::optional<QString>());
+        test::writeFile(info + "/late.list", (opt + "/own\n").toUtf8());
         QCOMPARE(OfferRecheck::recheck(*own, context), std::optional<QString>("a system package installed it"));
-        // dpkg that fails outright proves nothing: nothing is offered.
-        tools.addFake("dpkg", "", 2);
+        QFile::remove(info + "/late.list");
+        // A list that cannot be read (here a FIFO, which is never opened to wait) proves nothing:
+        // nothing is offered.
+        QVERIFY(::mkfifo(QFile::encodeName(info + "/stuck.list").constData(), 0644) == 0);
         QVERIFY(AppOffers::apps({opt}, home(), {}, now).empty());
+        // Without a package database nothing was installed by a package.
+        QVERIFY(QDir(locations::systemPath("/var/lib/dpkg")).removeRecursively());
+        QCOMPARE(AppOffers::apps({opt}, home(), {}, now).size(), std::size_t(3));
     }
 
-    // The package database and the process table are asked only about applications large
-    // enough to be offered; a name with a blank and a leading dash reaches dpkg as one path.
+    // The process table is read only for applications large enough to be offered; a name with a
+    // blank and a leading dash is offered by its whole path.
     void onlyLargeApplicationsAreLookedUp_data()
     {
         QTest::addColumn<QStringList>("smallApps");
@@ -117,7 +142,6 @@ private Q_SLOTS:
         QFETCH(QStringList, smallApps);
         QFETCH(QStringList, largeApps);
         const test::ToolFolder tools{QStringList{}};
-        tools.addFake("dpkg", "", 1);
         tools.addFake("ps", "/usr/bin/sleep 300\n", 0);
         const QString opt = home() + "/opt";
         for (const QString& app : smallApps)
@@ -133,9 +157,6 @@ private Q_SLOTS:
         for (const DiskOffer& offer : offers)
             offered.append(offer.key);
         QCOMPARE(offered, largePaths);
-        const QStringList expectedDpkg = largePaths.isEmpty() ? QStringList{}
-                                                              : QStringList{"-S -- " + largePaths.join(' ')};
-        QCOMPARE(tools.calls("dpkg"), expectedDpkg);
         QCOMPARE(tools.calls("ps").size(), largePaths.isEmpty() ? 0 : 1);
     }
 
