@@ -3,6 +3,7 @@
 #include "QuillonKit/ReportEncodingError.h"
 #include "common/ProcessRunner.h"
 #include "tests/QuillonKit/ServiceKit.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
