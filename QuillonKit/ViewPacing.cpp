@@ -33,6 +33,12 @@ public:
     };
     Wait wait() { return Wait{this}; }
 
+    static void endAll()
+    {
+        for (SystemPause* pause : std::exchange(waiting(), {}))
+            pause->end();
+    }
+
 private:
     void start(std::coroutine_handle<> waiter)
     {
@@ -54,11 +60,6 @@ private:
     {
         static std::vector<SystemPause*> pauses;
         return pauses;
-    }
-    static void endAll()
-    {
-        for (SystemPause* pause : std::exchange(waiting(), {}))
-            pause->end();
     }
     void forget() { std::erase(waiting(), this); }
     void end()
@@ -82,6 +83,11 @@ QCoro::Task<> sleep(std::chrono::milliseconds length)
 }
 
 } // namespace
+
+void ViewPacing::endWaitingPauses()
+{
+    SystemPause::endAll();
+}
 
 ViewPacing ViewPacing::system()
 {
