@@ -22,7 +22,8 @@ public:
     void release()
     {
         closed = false;
-        QMetaObject::invokeMethod(this, [this] { wake(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { wake(); }, Qt::QueuedConnection);
     }
     QCoro::Task<> pass()
     {
