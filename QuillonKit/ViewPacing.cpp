@@ -54,6 +54,7 @@ private:
             }();
             Q_UNUSED(endsWithTheApplication);
             waiting().push_back(this);
+            m_listed = true;
         }
     }
     static std::vector<SystemPause*>& waiting()
@@ -61,7 +62,12 @@ private:
         static std::vector<SystemPause*> pauses;
         return pauses;
     }
-    void forget() { std::erase(waiting(), this); }
+    // Only the main thread's pauses are listed, so only they touch the list.
+    void forget()
+    {
+        if (std::exchange(m_listed, false))
+            std::erase(waiting(), this);
+    }
     void end()
     {
         m_timer.stop();
@@ -73,6 +79,7 @@ private:
     std::chrono::milliseconds m_length;
     QTimer m_timer;
     std::coroutine_handle<> m_waiter;
+    bool m_listed = false;
 };
 
 QCoro::Task<> sleep(std::chrono::milliseconds length)
