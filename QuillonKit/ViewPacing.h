@@ -15,6 +15,9 @@ struct ViewPacing {
     std::function<QCoro::Task<>(std::chrono::milliseconds)> pause;
 
     static ViewPacing system();
+    // Ends every pause of the system's that waits on the main thread now, as the application's end
+    // does: what waited on them goes on at once.
+    static void endWaitingPauses();
 };
 
 } // namespace tavrin::quillon

@@ -6,6 +6,7 @@
 #include "QuillonKit/QVNGateError.h"
 #include "common/Json.h"
 #include "tests/QuillonKit/HttpFailure.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QSignalSpy>

@@ -5,6 +5,7 @@
 #include "QuillonKit/MyBugItem.h"
 #include "QuillonKit/ReportEncodingError.h"
 #include "tests/QuillonKit/RecordDecodes.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include "common/Json.h"

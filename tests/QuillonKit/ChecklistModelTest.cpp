@@ -3,6 +3,7 @@
 #include "QuillonKit/QuillonKitError.h"
 #include "tests/QuillonKit/ScriptedViewCalls.h"
 #include "tests/QuillonKit/ServiceKit.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QSignalSpy>

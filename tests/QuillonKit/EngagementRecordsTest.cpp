@@ -4,6 +4,7 @@
 #include "QuillonKit/QVNLocalDay.h"
 #include "QuillonKit/QVNMoneyDigest.h"
 #include "QuillonKit/QVNSubmitThanks.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QJsonArray>

@@ -4,6 +4,7 @@
 #include "common/ProcessRunner.h"
 #include "tests/QuillonKit/CrashChildRequest.h"
 #include "tests/QuillonKit/ServiceKit.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 

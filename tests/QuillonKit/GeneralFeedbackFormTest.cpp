@@ -1,5 +1,6 @@
 #include "QuillonKit/GeneralFeedbackForm.h"
 #include "QuillonKit/QVNL10n.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>

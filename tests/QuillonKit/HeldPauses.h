@@ -4,9 +4,7 @@
 // until release(index).
 
 #include "QuillonKit/ViewPacing.h"
-
-#include <QCoro/QCoroSignal>
-#include <QObject>
+#include "tests/QuillonKit/CallHold.h"
 
 #include <memory>
 #include <vector>
@@ -15,7 +13,7 @@ namespace tavrin::quillon::kittest {
 
 struct HeldPauses {
     std::vector<qint64> lengths;
-    std::vector<std::unique_ptr<QObject>> gates;
+    std::vector<std::unique_ptr<CallHold>> gates;
 
     ViewPacing pacing()
     {
@@ -25,16 +23,16 @@ struct HeldPauses {
         return pacing;
     }
 
-    void release(size_t index) { gates.at(index)->setObjectName(QStringLiteral("released")); }
+    void release(size_t index) { gates.at(index)->release(); }
 
 private:
     QCoro::Task<> hold(std::chrono::milliseconds length)
     {
         lengths.push_back(length.count());
-        gates.push_back(std::make_unique<QObject>());
-        QObject* gate = gates.back().get();
-        auto released = qCoro(gate, &QObject::objectNameChanged);
-        co_await released;
+        gates.push_back(std::make_unique<CallHold>());
+        CallHold* gate = gates.back().get();
+        gate->closed = true;
+        co_await gate->pass();
     }
 };
 

@@ -5,6 +5,7 @@
 #include "tests/QuillonKit/KitFixture.h"
 #include "tests/QuillonKit/ScriptedTransport.h"
 #include "tests/QuillonKit/SharedNumbers.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>

@@ -7,6 +7,7 @@
 using namespace tavrin::quillon;
 
 using Pin = std::optional<QVNLanguage>;
+Q_DECLARE_METATYPE(Pin)
 
 class KitLanguageTest : public QObject {
     Q_OBJECT
@@ -89,8 +90,6 @@ private Q_SLOTS:
         QCOMPARE(QVNL10n::money(2.0, u"EUR"_qs), u"€2.00"_qs);
     }
 };
-
-Q_DECLARE_METATYPE(Pin)
 
 TAVRIN_TEST(KitLanguageTest)
 #include "KitLanguageTest.moc"

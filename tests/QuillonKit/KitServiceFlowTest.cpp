@@ -5,6 +5,7 @@
 #include "tests/QuillonKit/KitAnswers.h"
 #include "tests/QuillonKit/KitFixture.h"
 #include "tests/QuillonKit/ServiceKit.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>

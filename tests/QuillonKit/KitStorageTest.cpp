@@ -5,6 +5,7 @@
 #include "QuillonKit/SecretServiceCredentials.h"
 #include "tests/QuillonKit/MemoryCredentials.h"
 #include "tests/support/SecretServiceSession.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 

@@ -1,6 +1,7 @@
 #include "QuillonKit/QuillonKitError.h"
 #include "tests/QuillonKit/RecordDecodes.h"
 #include "tests/QuillonKit/ServiceKit.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>

@@ -1,9 +1,9 @@
 #include "QuillonKit/QVNLiveLink.h"
 #include "QuillonKit/QVNLog.h"
+#include "tests/QuillonKit/CallHold.h"
 #include "tests/QuillonKit/LiveLinkPeer.h"
 #include "tests/support/TestRegistry.h"
 
-#include <QCoro/QCoroSignal>
 #include <QtTest>
 
 #include <cmath>
@@ -225,13 +225,13 @@ private Q_SLOTS:
     void stoppingWhileTheAddressIsAskedForOpensNothing()
     {
         Harness harness;
-        QObject release;
+        CallHold release;
+        release.closed = true;
         bool answered = false;
         QVNLiveLink::Services services;
         services.openChannel = [&]() -> QCoro::Task<QUrl> {
             ++harness.opened;
-            auto released = qCoro(&release, &QObject::objectNameChanged);
-            co_await released;
+            co_await release.pass();
             answered = true;
             co_return QUrl(harness.address);
         };
@@ -241,7 +241,7 @@ private Q_SLOTS:
         QTRY_COMPARE(harness.opened, 1);
         QCOMPARE(link.status(), Status::connecting);
         link.stop();
-        release.setObjectName(u"go"_qs);
+        release.release();
         QTRY_VERIFY(answered);
         QCoreApplication::processEvents();
         QCOMPARE(link.status(), Status::off);

@@ -1,5 +1,6 @@
 #include "QuillonKit/QVNLiveLinkController.h"
 #include "tests/QuillonKit/LiveLinkService.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>

@@ -25,7 +25,9 @@ public:
     {
         m_server.listen(QHostAddress::LocalHost);
         QObject::connect(&m_server, &QWebSocketServer::newConnection, &m_server, [this] {
+            // The server hands each client over without an owner.
             QWebSocket* client = m_server.nextPendingConnection();
+            m_clients.emplace_back(client);
             ++m_connections;
             m_client = client;
             QObject::connect(client, &QWebSocket::textMessageReceived, client,
@@ -65,6 +67,7 @@ public:
 
 private:
     QWebSocketServer m_server;
+    std::vector<std::unique_ptr<QWebSocket>> m_clients;
     QWebSocket* m_client = nullptr;
     int m_connections = 0;
 };

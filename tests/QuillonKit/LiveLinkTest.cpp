@@ -1,5 +1,6 @@
 #include "QuillonKit/QuillonKitError.h"
 #include "tests/QuillonKit/ServiceKit.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>

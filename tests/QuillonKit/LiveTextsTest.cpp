@@ -2,6 +2,7 @@
 #include "QuillonKit/QVNLiveSnapshotDocument.h"
 #include "QuillonKit/QVNScreenItems.h"
 #include "tests/QuillonKit/LiveItemTexts.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QElapsedTimer>

@@ -2,6 +2,7 @@
 #include "QuillonKit/QVNMoney.h"
 #include "QuillonKit/QuillonKitError.h"
 #include "tests/QuillonKit/ServiceKit.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>

@@ -2,6 +2,7 @@
 #include "QuillonKit/TesterPointsResult.h"
 #include "tests/QuillonKit/RecordDecodes.h"
 #include "tests/QuillonKit/ServiceKit.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>

@@ -6,6 +6,7 @@
 #include "tests/QuillonKit/HttpFailure.h"
 #include "tests/QuillonKit/MemoryCredentials.h"
 #include "tests/QuillonKit/RecordingStorage.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 

@@ -1,5 +1,6 @@
 #include "QuillonKit/QVNLog.h"
 #include "tests/QuillonKit/OverlayRig.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>

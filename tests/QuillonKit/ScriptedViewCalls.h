@@ -5,8 +5,8 @@
 
 #include "QuillonKit/KitViewCalls.h"
 #include "QuillonKit/QuillonKitError.h"
+#include "tests/QuillonKit/CallHold.h"
 
-#include <QCoro/QCoroSignal>
 #include <QObject>
 #include <QStringList>
 
@@ -14,25 +14,6 @@
 #include <memory>
 
 namespace tavrin::quillon::kittest {
-
-// While closed, a call parks until release().
-class CallHold final : public QObject {
-    Q_OBJECT
-public:
-    bool closed = false;
-    void release()
-    {
-        closed = false;
-        Q_EMIT released();
-    }
-    QCoro::Task<> pass()
-    {
-        if (closed)
-            co_await qCoro(this, &CallHold::released);
-    }
-Q_SIGNALS:
-    void released();
-};
 
 struct ViewScript {
     bool hasKit = true;

@@ -1,6 +1,7 @@
 #include "QuillonKit/QVNL10n.h"
 #include "QuillonKit/QVNVoiceLanguages.h"
 #include "common/Defaults.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>

@@ -3,6 +3,7 @@
 #include "QuillonKit/QVNVoiceRecorder.h"
 #include "tests/QuillonKit/FakeAudioInput.h"
 #include "tests/QuillonKit/TickedPacing.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QAudioDevice>

@@ -2,6 +2,7 @@
 #include "QuillonKit/RawMetrics.h"
 #include "QuillonKit/SessionMetrics.h"
 #include "tests/QuillonKit/ServiceKit.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>

@@ -35,7 +35,9 @@ volatile int* nowhere = nullptr;
 
 } // namespace
 
-int main(int argc, char** argv)
+// The store through a null pointer must reach the processor and fault, not stop at the undefined
+// behaviour sanitizer's check before it.
+__attribute__((no_sanitize("null"))) int main(int argc, char** argv)
 {
     if (argc != 3)
         return 2;

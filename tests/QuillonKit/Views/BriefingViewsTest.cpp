@@ -5,10 +5,10 @@
 #include "QuillonKit/Views/Overlay/QVNBugNewsBanner.h"
 #include "QuillonKit/Views/Overlay/QVNDailyBriefingView.h"
 #include "QuillonKit/Views/Overlay/QVNReportingAsLine.h"
+#include "tests/QuillonKit/CallHold.h"
 #include "tests/QuillonKit/Views/ViewShots.h"
 #include "tests/support/TestRegistry.h"
 
-#include <QCoro/QCoroSignal>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -77,11 +77,11 @@ private Q_SLOTS:
 
     void theBriefingLoadsItsMoneyAndHandsBackEachPick()
     {
-        QObject release;
+        CallHold release;
+        release.closed = true;
         auto in = inputs(QVNBriefingContent{twoNews(), 4, 1, 2});
         in.loadMoney = [&release]() -> QCoro::Task<std::optional<QVNMoney>> {
-            auto released = qCoro(&release, &QObject::objectNameChanged);
-            co_await released;
+            co_await release.pass();
             co_return someMoney();
         };
         std::vector<QVNBriefingAction> picks;
@@ -94,7 +94,7 @@ private Q_SLOTS:
         QVERIFY(labelTexts(view).contains(u"Loading your money \u2026"_qs));
         QVERIFY(!view.findChild<QWidget*>(u"qvn_briefing_money"_qs));
 
-        release.setObjectName(u"go"_qs);
+        release.release();
         QVERIFY(settled.wait());
         QVERIFY(!view.isLoading());
         QWidget* money = view.findChild<QWidget*>(u"qvn_briefing_money"_qs);

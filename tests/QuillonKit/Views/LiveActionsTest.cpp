@@ -5,6 +5,7 @@
 #include "tests/QuillonKit/KitAwait.h"
 #include "tests/QuillonKit/Views/LiveTestWindow.h"
 #include "tests/QuillonKit/Views/ViewShots.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QJsonDocument>

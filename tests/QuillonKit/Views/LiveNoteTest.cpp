@@ -5,6 +5,7 @@
 #include "QuillonKit/Views/Overlay/QVNLiveNoteSheet.h"
 #include "tests/QuillonKit/ServiceKit.h"
 #include "tests/QuillonKit/Views/ViewShots.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QLineEdit>

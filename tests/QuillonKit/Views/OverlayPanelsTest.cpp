@@ -3,6 +3,7 @@
 #include "QuillonKit/Views/Overlay/QVNWidgetTour.h"
 #include "tests/QuillonKit/OverlayRig.h"
 #include "tests/QuillonKit/Views/ViewShots.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QLabel>

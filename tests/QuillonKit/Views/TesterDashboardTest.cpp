@@ -4,6 +4,7 @@
 #include "QuillonKit/Views/Overlay/QVNTesterDashboardView.h"
 #include "tests/QuillonKit/ServiceKit.h"
 #include "tests/QuillonKit/Views/ViewShots.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QLabel>

@@ -5,6 +5,7 @@
 #include "tests/QuillonKit/ServiceKit.h"
 #include "tests/QuillonKit/TickedPacing.h"
 #include "tests/QuillonKit/Views/ViewShots.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QFileInfo>

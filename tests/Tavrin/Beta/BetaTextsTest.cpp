@@ -1,4 +1,5 @@
 #include "Tavrin/Beta/BetaTexts.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>

@@ -2,6 +2,7 @@
 #include "Tavrin/MainWindow/ScreenName.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "tests/Tavrin/Beta/BetaServiceFixture.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
 
