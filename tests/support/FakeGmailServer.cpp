@@ -91,7 +91,16 @@ QList<QSslCertificate> FakeGmailServer::authority()
 FakeGmailState FakeGmailServer::state() const
 {
     std::lock_guard lock(m_mutex);
-    return m_state;
+    FakeGmailState copy = m_state;
+    // The copy shares no flags or labels with the server's own: the server's thread changes them
+    // in place once it holds them alone again, and Qt's check for sharing orders nothing between
+    // a reader's earlier look at the shared data and that change.
+    copy.mails.detach();
+    for (FakeGmailMail& mail : copy.mails) {
+        mail.flags.detach();
+        mail.labels.detach();
+    }
+    return copy;
 }
 
 void FakeGmailServer::update(const std::function<void(FakeGmailState&)>& change)
