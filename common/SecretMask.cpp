@@ -35,12 +35,13 @@ const std::array<Shape, 11>& shapes()
          QStringLiteral("\\1\\2:***@")},
         {compiled(QStringLiteral("(?<![A-Za-z0-9_-])(gh[pousr]_)[A-Za-z0-9]{36,}+")), QStringLiteral("\\1***")},
         {compiled(QStringLiteral("(?<![A-Za-z0-9_-])(github_pat_)[A-Za-z0-9_]{22,}+")), QStringLiteral("\\1***")},
-        {compiled(QStringLiteral("(?<![A-Za-z0-9_-])(sk-)(?:ant-|proj-)?[A-Za-z0-9_-]{20,}+")), QStringLiteral("\\1***")},
+        {compiled(QStringLiteral("(?<![A-Za-z0-9_-])(sk-)(?:ant-|proj-)?[A-Za-z0-9_-]{20,}+")),
+         QStringLiteral("\\1***")},
         {compiled(QStringLiteral("(?<![A-Za-z0-9_-])(glpat-)[A-Za-z0-9_-]{20,}+")), QStringLiteral("\\1***")},
         {compiled(QStringLiteral("(?<![A-Za-z0-9_-])(xox[abpr]-)[A-Za-z0-9-]{10,}+")), QStringLiteral("\\1***")},
         {compiled(QStringLiteral("(?<![A-Za-z0-9_-])(AKIA|ASIA)[A-Z0-9]{16}(?![A-Za-z0-9])")),
          QStringLiteral("\\1***")},
-        {compiled(QStringLiteral("(?<![A-Za-z0-9_-])(AIza)[A-Za-z0-9_-]{35}+")), QStringLiteral("\\1***")},
+        {compiled(QStringLiteral("(?<![A-Za-z0-9_-])(AIza)[A-Za-z0-9_-]{35,}+")), QStringLiteral("\\1***")},
         {compiled(QStringLiteral("(?<![A-Za-z0-9_-])([sr]k_live_)[A-Za-z0-9]{10,}+")), QStringLiteral("\\1***")},
         {compiled(QStringLiteral("(?<![A-Za-z0-9_-])eyJ[A-Za-z0-9_-]{8,}+\\.eyJ[A-Za-z0-9_-]{8,}+\\.[A-Za-z0-9_-]*+")),
          QStringLiteral("eyJ***")},
@@ -52,8 +53,8 @@ const std::array<Shape, 11>& shapes()
 // The value is not part of the match, so that passing over a key costs no more than the key.
 const QRegularExpression& assignment()
 {
-    static const QRegularExpression pattern =
-        compiled(QStringLiteral("(?<![\\w.-])([\"']?)([\\w.-]++)\\1[ \\t]*+[:=][ \\t]*+(?=\\S)"));
+    static const QRegularExpression pattern = compiled(
+        QStringLiteral("(?<![\\w.-])([\"']?)([\\w.-]++)\\1[ \\t]*+[:=][ \\t]*+(?=\\S)"));
     return pattern;
 }
 

@@ -28,23 +28,29 @@ private Q_SLOTS:
         QTest::newRow("OpenAI and Anthropic keys")
             << "sk-proj-Qw3rTy7uIoPaSdFgHjKlZxCvBnM1234 and sk-ant-api03-Zx9Cv8Bn7Mq6Wr5Et4Yu3Io2Pa1Sd0Fg"
             << "sk-*** and sk-***";
-        QTest::newRow("GitLab token") << "glpat-VdD53X83RZJzzzzgEOzd" << "glpat-***";
+        QTest::newRow("GitLab token") << "glpat-VdD53X83RZJzzzzgEOzd"
+                                      << "glpat-***";
         QTest::newRow("Slack bot token") << "bot xoxb-313721590109-jIg8xNbe3nNyjOq9wMxEhh2F."
                                          << "bot xoxb-***.";
         QTest::newRow("AWS access key id") << "key AKIAIOSFODNN7EXAMPLE for the bucket"
                                            << "key AKIA*** for the bucket";
         QTest::newRow("Google API key") << "maps?key=AIzaDEEtfjgVvVqE1SkHbn88HxjSI6bWHtP3fS2"
                                         << "maps?key=AIza***";
+        // A key run on into more of its letters is masked whole, so that no key is left behind it
+        // for a second pass to find.
+        QTest::newRow("Google API key run on into another")
+            << "k=AIzaDEESI6bWHtP3fS2t-VdD53X86RZJzzzzoEOAIzaDEESI6bWHtP3fS2t-VdD53X86RZJzzzzoEOzd\n"
+            << "k=AIza***\n";
         QTest::newRow("Stripe live keys") << "sk_live_qHx6kwXoIIXGvOoNZYW2mZp0 / rk_live_zVZomHFwUbbYrEqmSM9wCZ7U"
                                           << "sk_live_*** / rk_live_***";
-        QTest::newRow("JSON Web Token")
-            << "Bearer eyJhbGciOiJIUzI1NiIsInR5cCI6IkpXVCJ9.eyJzdWIiOiIxMjM0NTY3ODkwIn0."
-               "dozjgNryP4J3jVmNHl0w5N_XgL0n3I9PlFUP0THsR8U sent"
-            << "Bearer eyJ*** sent";
+        QTest::newRow("JSON Web Token") << "Bearer eyJhbGciOiJIUzI1NiIsInR5cCI6IkpXVCJ9.eyJzdWIiOiIxMjM0NTY3ODkwIn0."
+                                           "dozjgNryP4J3jVmNHl0w5N_XgL0n3I9PlFUP0THsR8U sent"
+                                        << "Bearer eyJ*** sent";
 
         // Blocks and links.
         QTest::newRow("PEM private key")
-            << "before\n-----BEGIN RSA PRIVATE KEY-----\nMIIEowIBAAKCAQEA\nq1w2e3r4\n-----END RSA PRIVATE KEY-----\nafter"
+            << "before\n-----BEGIN RSA PRIVATE KEY-----\nMIIEowIBAAKCAQEA\nq1w2e3r4\n-----END RSA PRIVATE "
+               "KEY-----\nafter"
             << "before\n-----BEGIN RSA PRIVATE KEY-----\n***\n-----END RSA PRIVATE KEY-----\nafter";
         QTest::newRow("PEM private key cut short")
             << "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEAAAAA"
@@ -62,23 +68,38 @@ private Q_SLOTS:
         // Keys that name a secret.
         QTest::newRow(".env lines") << "DATABASE_PASSWORD=hunter2\nPORT=5432\nGITHUB_TOKEN=ghp_x"
                                     << "DATABASE_PASSWORD=***\nPORT=5432\nGITHUB_TOKEN=***";
-        QTest::newRow("exported") << "export STRIPE_SECRET_KEY=abc" << "export STRIPE_SECRET_KEY=***";
+        QTest::newRow("exported") << "export STRIPE_SECRET_KEY=abc"
+                                  << "export STRIPE_SECRET_KEY=***";
         QTest::newRow("a later key on the line") << "user=anna password=hunter2"
                                                  << "user=anna password=***";
-        QTest::newRow("query parameter") << "GET /hook?access_token=abc123&x=1" << "GET /hook?access_token=***";
-        QTest::newRow("camel case") << "githubToken: abc" << "githubToken: ***";
-        QTest::newRow("api key with equals") << "API_KEY = sk-123" << "API_KEY = ***";
-        QTest::newRow("authorization header") << "Authorization:  Bearer abc" << "Authorization:  ***";
-        QTest::newRow("any letter case") << "GitHub_TOKEN=ghp_x" << "GitHub_TOKEN=***";
-        QTest::newRow("api key joined") << "apikey: 1" << "apikey: ***";
-        QTest::newRow("api key with dash") << "x-api-key: 1" << "x-api-key: ***";
-        QTest::newRow("private key") << "PRIVATE_KEY=abc" << "PRIVATE_KEY=***";
-        QTest::newRow("access key") << "aws_accesskey = abc" << "aws_accesskey = ***";
-        QTest::newRow("client secret") << "client-secret: s" << "client-secret: ***";
-        QTest::newRow("passwd") << "db_passwd=x" << "db_passwd=***";
-        QTest::newRow("credentials") << "credentials: file.json" << "credentials: ***";
-        QTest::newRow("JSON member") << R"(  "apiKey": "sk-live-1",)" << R"(  "apiKey": ***)";
-        QTest::newRow("key part before the first sign") << "secret_name = a=b" << "secret_name = ***";
+        QTest::newRow("query parameter") << "GET /hook?access_token=abc123&x=1"
+                                         << "GET /hook?access_token=***";
+        QTest::newRow("camel case") << "githubToken: abc"
+                                    << "githubToken: ***";
+        QTest::newRow("api key with equals") << "API_KEY = sk-123"
+                                             << "API_KEY = ***";
+        QTest::newRow("authorization header") << "Authorization:  Bearer abc"
+                                              << "Authorization:  ***";
+        QTest::newRow("any letter case") << "GitHub_TOKEN=ghp_x"
+                                         << "GitHub_TOKEN=***";
+        QTest::newRow("api key joined") << "apikey: 1"
+                                        << "apikey: ***";
+        QTest::newRow("api key with dash") << "x-api-key: 1"
+                                           << "x-api-key: ***";
+        QTest::newRow("private key") << "PRIVATE_KEY=abc"
+                                     << "PRIVATE_KEY=***";
+        QTest::newRow("access key") << "aws_accesskey = abc"
+                                    << "aws_accesskey = ***";
+        QTest::newRow("client secret") << "client-secret: s"
+                                       << "client-secret: ***";
+        QTest::newRow("passwd") << "db_passwd=x"
+                                << "db_passwd=***";
+        QTest::newRow("credentials") << "credentials: file.json"
+                                     << "credentials: ***";
+        QTest::newRow("JSON member") << R"(  "apiKey": "sk-live-1",)"
+                                     << R"(  "apiKey": ***)";
+        QTest::newRow("key part before the first sign") << "secret_name = a=b"
+                                                        << "secret_name = ***";
         QTest::newRow("only the matching line of several") << "name: demo\nTOKEN=abc\nport: 80"
                                                            << "name: demo\nTOKEN=***\nport: 80";
         QTest::newRow("masked already") << "API_KEY=***\nghp_*** and https://anna:***@host"
