@@ -205,6 +205,8 @@ private Q_SLOTS:
         QCOMPARE(seen, (std::vector<Status>{Status::connecting, Status::connected}));
         QVERIFY(logHas(u"info Live link closed: "_qs));
         QCOMPARE(harness.pauses, (std::vector<qint64>{2000}));
+        // The link greets the peer again once connected; the greeting reaches it a moment later.
+        QTRY_COMPARE(harness.peer.received.size(), size_t(2));
         QCOMPARE(harness.peer.object(1).value(u"type"_qs).toString(), u"hello"_qs);
     }
 

@@ -50,7 +50,10 @@ public:
     }
 
     // Received text `index` as an object (empty when it is none).
-    QJsonObject object(qsizetype index) const { return QJsonDocument::fromJson(received.at(index).toUtf8()).object(); }
+    QJsonObject object(size_t index) const
+    {
+        return index < received.size() ? QJsonDocument::fromJson(received[index].toUtf8()).object() : QJsonObject();
+    }
 
     // Sends `frame` and waits for the next text it receives, as an object (empty when none came).
     QJsonObject ask(const QByteArray& frame, int timeoutMs = 10000)
@@ -59,7 +62,7 @@ public:
         sendText(frame);
         if (!QTest::qWaitFor([&] { return received.size() > before; }, timeoutMs))
             return {};
-        return object(qsizetype(before));
+        return object(before);
     }
 
     std::vector<QString> received;
