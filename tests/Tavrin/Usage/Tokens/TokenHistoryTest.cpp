@@ -1,10 +1,15 @@
 #include "Tavrin/Usage/TokenHistoryBuilder.h"
+#include "common/IoThreadPool.h"
 #include "tests/Tavrin/Usage/Tokens/TranscriptFixture.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QJsonArray>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtTest>
+
+#include <latch>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -52,12 +57,29 @@ qint64 outputOf(const Rollup& rollup, const std::optional<QDate>& only = std::nu
     return sum;
 }
 
+// A pool thread makes its event dispatcher's wake-up descriptor as it starts, and GLib ends the
+// process when it gets none: the reads under a lowered limit would crash whenever the pool
+// happened to start a thread meanwhile. Every pool thread is started, and kept, beforehand.
+void startEveryPoolThread()
+{
+    QThreadPool& pool = ioThreadPool();
+    pool.setExpiryTimeout(-1);
+    const int threads = pool.maxThreadCount();
+    // Shared: a job may still be leaving the latch when this returns. (waitForDone would end
+    // the threads.)
+    const auto allRunning = std::make_shared<std::latch>(threads + 1);
+    for (int n = 0; n < threads; ++n)
+        pool.start([allRunning] { allRunning->arrive_and_wait(); });
+    allRunning->arrive_and_wait();
+}
+
 // Leaves this process `headroom` free file descriptors until it ends, as a busy application
 // has when its other files, sockets and pipes are open.
 class DescriptorLimit final {
 public:
     explicit DescriptorLimit(int headroom)
     {
+        startEveryPoolThread();
         QVERIFY(::getrlimit(RLIMIT_NOFILE, &m_saved) == 0);
         const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
         QVERIFY(lowestFree >= 0);
