@@ -25,6 +25,32 @@ bool isRecent(const SteeringItem& row, const QDateTime& now)
     return !row.decision || row.reviewDue(now);
 }
 
+// The open callouts of each project that has any.
+QHash<QString, qsizetype> openWorkByProject(const std::vector<Find>& finds)
+{
+    QHash<QString, qsizetype> open;
+    for (const Find& find : finds) {
+        if (find.project && countsAsOpenWork(find))
+            ++open[*find.project];
+    }
+    return open;
+}
+
+enum class Place { elsewhere, withZurufe, recent };
+
+// Where the overview places a steering row that is not on its list to continue: a project once,
+// so never where one of its rows is to continue, first among those with open callouts, then
+// among the recent ones.
+Place placeOf(const SteeringItem& row, const QSet<QString>& weiterPaths, const QHash<QString, qsizetype>& openWork,
+              const QDateTime& now)
+{
+    if (weiterPaths.contains(row.path))
+        return Place::elsewhere;
+    if (openWork.contains(row.path))
+        return Place::withZurufe;
+    return isRecent(row, now) ? Place::recent : Place::elsewhere;
+}
+
 } // namespace
 
 bool isOpen(const Find& find)
@@ -78,27 +104,26 @@ ParaProjects paraProjectRows(const std::vector<Find>& finds, const std::vector<S
                              std::vector<SteeringItem> weiter, const QDateTime& now)
 {
     ParaProjects rows;
-    for (const Find& find : finds) {
-        if (find.project && countsAsOpenWork(find))
-            ++rows.openZurufe[*find.project];
-    }
-    QSet<QString> placed;
+    rows.openZurufe = openWorkByProject(finds);
+    QSet<QString> weiterPaths;
     for (const SteeringItem& row : weiter)
-        placed.insert(row.path);
+        weiterPaths.insert(row.path);
     rows.weiter = std::move(weiter);
     for (const SteeringItem& row : steering) {
-        if (!placed.contains(row.path) && rows.openZurufe.contains(row.path))
+        switch (placeOf(row, weiterPaths, rows.openZurufe, now)) {
+        case Place::withZurufe:
             rows.withZurufe.push_back(row);
+            break;
+        case Place::recent:
+            rows.recent.push_back(row);
+            break;
+        case Place::elsewhere:
+            break;
+        }
     }
     std::stable_sort(rows.withZurufe.begin(), rows.withZurufe.end(), [&rows](const auto& a, const auto& b) {
         return rows.openZurufe.value(a.path) > rows.openZurufe.value(b.path);
     });
-    for (const SteeringItem& row : rows.withZurufe)
-        placed.insert(row.path);
-    for (const SteeringItem& row : steering) {
-        if (!placed.contains(row.path) && isRecent(row, now))
-            rows.recent.push_back(row);
-    }
     std::stable_sort(rows.recent.begin(), rows.recent.end(),
                      [](const auto& a, const auto& b) { return *a.staleDays < *b.staleDays; });
     return rows;
@@ -107,11 +132,7 @@ ParaProjects paraProjectRows(const std::vector<Find>& finds, const std::vector<S
 qsizetype paraProjectCount(const std::vector<Find>& finds, const std::vector<SteeringItem>& steering,
                            const std::function<bool(const SteeringItem&)>& onWeiter, const QDateTime& now)
 {
-    QSet<QString> withOpenWork;
-    for (const Find& find : finds) {
-        if (find.project && countsAsOpenWork(find))
-            withOpenWork.insert(*find.project);
-    }
+    const QHash<QString, qsizetype> openWork = openWorkByProject(finds);
     qsizetype count = 0;
     QSet<QString> weiterPaths;
     for (const SteeringItem& row : steering) {
@@ -120,15 +141,9 @@ qsizetype paraProjectCount(const std::vector<Find>& finds, const std::vector<Ste
             ++count;
         }
     }
-    // As the overview places them: a project once, first among those to continue, then among
-    // those with open callouts, then among the recent ones.
-    for (const SteeringItem& row : steering) {
-        if (onWeiter(row) || weiterPaths.contains(row.path))
-            continue;
-        if (withOpenWork.contains(row.path) || isRecent(row, now))
-            ++count;
-    }
-    return count;
+    return count + std::count_if(steering.begin(), steering.end(), [&](const SteeringItem& row) {
+               return placeOf(row, weiterPaths, openWork, now) != Place::elsewhere;
+           });
 }
 
 } // namespace tavrin::calloutLists

@@ -42,7 +42,9 @@ void markNamed(QByteArrayView list, const std::vector<QByteArray>& paths, std::v
         for (std::size_t i = 0; i < paths.size(); ++i)
             if (!named[i] && namesOrHolds(line, paths[i]))
                 named[i] = true;
-        at = lineEnd + 1;
+        // Past the line's end only over its line feed: a pointer beyond the list's end is not
+        // one the language lets us make.
+        at = newline ? newline + 1 : end;
     }
 }
 

@@ -85,16 +85,4 @@ std::vector<CapabilityHit> searchText(const std::vector<IndexedCapability>& inde
     return vector ? search(index, matrix, *vector, top, minimum) : std::vector<CapabilityHit>{};
 }
 
-std::vector<CapabilityHit> search(const std::vector<IndexedCapability>& index, const std::vector<float>& query,
-                                  qsizetype top, float minimum)
-{
-    return search(index, CapabilityMatrix(index), query, top, minimum);
-}
-
-std::vector<CapabilityHit> searchText(const std::vector<IndexedCapability>& index, const QString& query, qsizetype top,
-                                      float minimum)
-{
-    return searchText(index, CapabilityMatrix(index), query, top, minimum);
-}
-
 } // namespace tavrin::capabilitySearch

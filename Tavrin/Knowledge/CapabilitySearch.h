@@ -40,11 +40,6 @@ std::vector<CapabilityHit> search(const std::vector<IndexedCapability>& index, c
 // The same for a text; no hits when it does not embed.
 std::vector<CapabilityHit> searchText(const std::vector<IndexedCapability>& index, const CapabilityMatrix& matrix,
                                       const QString& query, qsizetype top = defaultTop, float minimum = minScore);
-// For a single search: the matrix is made first.
-std::vector<CapabilityHit> search(const std::vector<IndexedCapability>& index, const std::vector<float>& query,
-                                  qsizetype top, float minimum);
-std::vector<CapabilityHit> searchText(const std::vector<IndexedCapability>& index, const QString& query,
-                                      qsizetype top = defaultTop, float minimum = minScore);
 
 } // namespace capabilitySearch
 
