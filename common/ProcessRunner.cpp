@@ -85,6 +85,11 @@ QString decode(const QByteArray& bytes, ProcessRequest::Decoding decoding)
     return decoder.hasError() ? QString() : text;
 }
 
+// A child still running after this long gets a process descriptor to wake the loop at its end,
+// even while something it left behind holds its output open; most children end sooner, and
+// their end of output tells of it.
+constexpr std::chrono::milliseconds endWatchDelay{20};
+
 bool hasInput(const ProcessRequest& request)
 {
     return request.input && !request.input->isEmpty();
@@ -174,15 +179,15 @@ public:
           m_errCollector(request.errorOutputTailBytes, request.onErrorLine)
     {
         throwIfCancelled(request.stop);
-        m_child.emplace(request, SpawnedChild::Streams{m_in.readEnd.get(), m_out.writeEnd.get(), m_err.writeEnd.get()});
-        // With a process descriptor to wake it at the child's end, the loop keeps its own copies
-        // of the output pipes' write ends until then: the streams closing as the child exits
-        // would otherwise wake it a moment before the end, once more for each of them.
-        if (m_child->endDescriptor() < 0)
-            closeOutputWriteEnds();
+        m_child.emplace(request, SpawnedChild::Streams{m_in.readEnd.get(), m_out.writeEnd.get(), m_err.writeEnd.get()},
+                        SpawnedChild::EndWatch::onDemand);
+        // What the child writes ends with an end of file once it (and whatever it left holding
+        // its streams) is gone.
+        closeOutputWriteEnds();
         m_in.readEnd.close();
         if (m_in.writeEnd.isOpen())
             pipeIo::makeNonBlocking(m_in.writeEnd.get());
+        m_endWatchAt = Clock::now() + endWatchDelay;
         if (request.timeout)
             m_timeOutAt = Clock::now() + *request.timeout;
     }
@@ -310,9 +315,13 @@ private:
     {
         if (m_ended)
             return;
-        if (m_child->endDescriptor() < 0 && m_child->hasEnded()) {
-            childEnded();
-            return;
+        if (m_child->endDescriptor() < 0 && mayHaveEnded()) {
+            if (m_child->hasEnded()) {
+                childEnded();
+                return;
+            }
+            if (!m_endPolled)
+                m_endPolled = !m_child->watchEnd();
         }
         const auto now = Clock::now();
         if (m_timeOutAt && !m_timedOut && now >= *m_timeOutAt)
@@ -321,6 +330,13 @@ private:
             m_child->signalGroup(SIGKILL);
             m_killAt.reset();
         }
+    }
+
+    // Before its end descriptor exists, the child's end is looked for when its output has ended,
+    // once endWatchDelay has passed, and then every few milliseconds where there is none to make.
+    bool mayHaveEnded() const
+    {
+        return m_endPolled || (!m_out.readEnd.isOpen() && !m_err.readEnd.isOpen()) || Clock::now() >= m_endWatchAt;
     }
 
     int pollTimeoutMs() const
@@ -336,15 +352,19 @@ private:
             consider(m_timedOut ? std::nullopt : m_timeOutAt);
             consider(m_killAt);
         }
-        int timeout = -1;
-        if (next) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*next - Clock::now()).count();
-            timeout = int(std::max<long long>(0, left));
+        int timeout = next ? millisecondsUntil(*next) : -1;
+        if (!m_ended && m_child->endDescriptor() < 0) {
+            const int look = m_endPolled ? 5 : millisecondsUntil(m_endWatchAt);
+            if (timeout < 0 || timeout > look)
+                timeout = look;
         }
-        // Without a process descriptor the child's end is looked for every few milliseconds.
-        if (!m_ended && m_child->endDescriptor() < 0 && (timeout < 0 || timeout > 5))
-            timeout = 5;
         return timeout;
+    }
+
+    static int millisecondsUntil(Clock::time_point at)
+    {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(at - Clock::now()).count();
+        return int(std::max<long long>(0, left));
     }
 
     const ProcessRequest& m_request;
@@ -359,6 +379,8 @@ private:
     std::optional<Clock::time_point> m_timeOutAt;
     std::optional<Clock::time_point> m_killAt;
     std::optional<Clock::time_point> m_giveUpAt;
+    Clock::time_point m_endWatchAt;
+    bool m_endPolled = false; // no end descriptor could be made
     bool m_ended = false;
     bool m_timedOut = false;
     bool m_cancelled = false;

@@ -165,22 +165,22 @@ struct Forked {
 };
 
 #if defined(__linux__) && defined(CLONE_PIDFD) && !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
-// A vfork that hands back the process descriptor with the child, which saves a pidfd_open per
-// launch. The child runs on a stack of its own in this frame, which stays untouched because
+// A vfork that can hand back the process descriptor with the child, which saves a pidfd_open
+// per launch. The child runs on a stack of its own in this frame, which stays untouched because
 // the parent waits until the child has become the program or ended. Kernels without
 // CLONE_PIDFD leave the descriptor at -1.
-[[gnu::noinline]] Forked forkInto(const ChildImage* image)
+[[gnu::noinline]] Forked forkInto(const ChildImage* image, bool withEndDescriptor)
 {
     alignas(16) char stack[16 * 1024];
     int endDescriptor = -1;
     const auto start = [](void* argument) -> int { becomeImage(static_cast<const ChildImage*>(argument)); };
-    const pid_t pid = ::clone(start, stack + sizeof stack, CLONE_VM | CLONE_VFORK | CLONE_PIDFD | SIGCHLD,
-                              const_cast<ChildImage*>(image), &endDescriptor);
+    const int flags = CLONE_VM | CLONE_VFORK | SIGCHLD | (withEndDescriptor ? CLONE_PIDFD : 0);
+    const pid_t pid = ::clone(start, stack + sizeof stack, flags, const_cast<ChildImage*>(image), &endDescriptor);
     return {pid, pid > 0 ? endDescriptor : -1};
 }
 #else
 // Under the sanitizers vfork is a fork that they follow; a raw clone would escape them.
-[[gnu::noinline]] Forked forkInto(const ChildImage* image)
+[[gnu::noinline]] Forked forkInto(const ChildImage* image, bool /*withEndDescriptor*/)
 {
     const pid_t pid = ::vfork();
     if (pid == 0)
@@ -203,7 +203,7 @@ int launchFailure(FailureReport& report)
 
 } // namespace
 
-SpawnedChild::SpawnedChild(const ProcessRequest& request, const Streams& streams)
+SpawnedChild::SpawnedChild(const ProcessRequest& request, const Streams& streams, EndWatch endWatch)
 {
     const QByteArray path = request.program.toUtf8();
     const QByteArray folder = request.folder.toUtf8();
@@ -242,7 +242,7 @@ SpawnedChild::SpawnedChild(const ProcessRequest& request, const Streams& streams
                            &unblocked,
                            failureReport.pipe ? failureReport.pipe->writeEnd.get() : -1,
                            &failureReport.sharedReason};
-    const Forked forked = forkInto(&image);
+    const Forked forked = forkInto(&image, endWatch == EndWatch::fromStart);
     const pid_t pid = forked.pid;
     const int forkError = errno;
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
@@ -255,7 +255,18 @@ SpawnedChild::SpawnedChild(const ProcessRequest& request, const Streams& streams
         throw LaunchError(QString::fromLocal8Bit(std::strerror(reason)));
     }
     m_pid = pid;
-    m_endDescriptor = endDescriptor.isOpen() ? std::move(endDescriptor) : FileDescriptor(openEndDescriptor(pid));
+    m_endDescriptor = std::move(endDescriptor);
+    if (endWatch == EndWatch::fromStart)
+        watchEnd();
+}
+
+bool SpawnedChild::watchEnd()
+{
+    std::lock_guard lock(m_mutex);
+    // An id already reaped may belong to another process by now.
+    if (!m_endDescriptor.isOpen() && !m_ending)
+        m_endDescriptor = FileDescriptor(openEndDescriptor(m_pid));
+    return m_endDescriptor.isOpen();
 }
 
 SpawnedChild::~SpawnedChild()

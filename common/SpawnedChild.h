@@ -30,18 +30,28 @@ public:
         std::optional<int> signal;
     };
 
+    // When the process descriptor that tells of the child's end is made.
+    enum class EndWatch {
+        fromStart, // with the child
+        onDemand, // at watchEnd(): a child that ends before then costs none
+    };
+
     // Starts request.program with request.arguments in request.folder and the request's
     // environment changes; SIGTERM, SIGINT, SIGPIPE, SIGHUP and SIGQUIT are back to their
     // defaults and no signal is blocked in it. Throws LaunchError when it cannot be started.
-    SpawnedChild(const ProcessRequest& request, const Streams& streams);
+    SpawnedChild(const ProcessRequest& request, const Streams& streams, EndWatch endWatch = EndWatch::fromStart);
     // Kills the group of a child that was never reaped, and reaps it.
     ~SpawnedChild();
     SpawnedChild(const SpawnedChild&) = delete;
     SpawnedChild& operator=(const SpawnedChild&) = delete;
 
     pid_t pid() const { return m_pid; }
-    // Readable once the child has ended; -1 where the system has no process descriptors.
+    // Readable once the child has ended; -1 before watchEnd() (EndWatch::onDemand) and where the
+    // system has no process descriptors.
     int endDescriptor() const { return m_endDescriptor.get(); }
+    // Makes the end descriptor if there is none yet and the child is unreaped; false when the
+    // system has none to give.
+    bool watchEnd();
 
     bool hasEnded() const;
     // Waits until the child has ended or `timeout` has passed (none: no limit); true when ended.

@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <ctime>
 #include <thread>
 
 using namespace tavrin;
@@ -265,6 +266,8 @@ private Q_SLOTS:
         QTest::addColumn<double>("maxSeconds");
         const double grace = std::chrono::duration<double>(shortGraces().afterTimeOut).count();
         QTest::newRow("sleeping child") << "exec sleep 30" << SIGTERM << 0.9 << 2.5;
+        // Its end of output tells nothing of its end.
+        QTest::newRow("sleeping child, streams closed") << "exec >&- 2>&-; exec sleep 30" << SIGTERM << 0.9 << 2.5;
         // The shell and its sleep ignore SIGTERM.
         QTest::newRow("ignores SIGTERM") << "trap '' TERM; sleep 30" << SIGKILL << 0.9 + grace << 3.0 + grace;
         // A grandchild that stays in the group and holds the output pipe ends with it.
@@ -322,6 +325,41 @@ private Q_SLOTS:
         const double grace = std::chrono::duration<double>(shortGraces().outputAfterEnd).count();
         QVERIFY2(seconds >= grace - 0.1 && seconds < grace + 1.5, qPrintable(QString::number(seconds)));
         QCOMPARE(ProcessRunner::gate().freePermits(), ProcessRunner::gatePermits);
+    }
+
+    // The call waits for a child that outlives its output, or keeps it, without spinning: its
+    // thread spends next to no processor time on the wait, and the child's own exit code comes back.
+    void waitingCostsNoProcessorTime_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("output kept open") << "sleep 0.6; exit 3"
+                                          << "";
+        QTest::newRow("output closed") << "exec >&- 2>&-; sleep 0.6; exit 3"
+                                       << "";
+        QTest::newRow("output on /dev/null") << "exec >/dev/null 2>&1; sleep 0.6; exit 3"
+                                             << "";
+        QTest::newRow("output closed after a line") << "echo early; exec >&- 2>&-; sleep 0.6; exit 3"
+                                                    << "early\n";
+    }
+    void waitingCostsNoProcessorTime()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, output);
+        const auto threadProcessorTime = [] {
+            timespec now{};
+            ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+            return now.tv_sec + now.tv_nsec / 1e9;
+        };
+        QElapsedTimer timer;
+        timer.start();
+        const double before = threadProcessorTime();
+        const auto result = ProcessRunner::run(script(text));
+        const double spent = threadProcessorTime() - before;
+        QCOMPARE(result.exitCode, 3);
+        QCOMPARE(result.output, output);
+        QVERIFY2(secondsSince(timer) >= 0.5, qPrintable(QString::number(secondsSince(timer))));
+        QVERIFY2(spent < 0.1, qPrintable(QString::number(spent)));
     }
 
     void linesReachTheCallbackInOrder()
