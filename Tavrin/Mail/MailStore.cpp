@@ -1,6 +1,8 @@
 #include "Tavrin/Mail/MailStore.h"
 
 #include "MailKit/MailReader.h"
+#include "MailKit/MailVorschlaege.h"
+#include "MailKit/NewestFirst.h"
 #include "Tavrin/Mail/MailCacheRows.h"
 #include "Tavrin/Mail/MailDemo.h"
 #include "Tavrin/Mail/MailKeychain.h"
@@ -31,6 +33,13 @@ using mailStoreParts::testInstanceText;
 namespace {
 
 const QString noPasswordText = QStringLiteral("No app password in the keyring. Remove the account and add it again.");
+
+bool isCurrentIn(const MailSettings& settings, const QString& konto)
+{
+    return settings.enabled
+        && std::any_of(settings.accounts.begin(), settings.accounts.end(),
+                       [&konto](const MailSettings::Account& each) { return each.konto == konto; });
+}
 
 template <typename T>
 void keepWhere(std::vector<T>& values, const std::function<bool(const T&)>& keep)
@@ -85,11 +94,14 @@ std::optional<MailSettings::Account> MailStore::account(const QString& konto) co
 
 bool MailStore::isCurrent(const QString& konto) const
 {
-    // Asked once for every header a read brings: looked up in place, nothing copied.
+    return isCurrentIn(settings(), konto);
+}
+
+void MailStore::keepCurrent(std::vector<MailKopf>& koepfe) const
+{
+    // Asked for every header a read brings: the settings are looked up once, nothing copied.
     const MailSettings& current = settings();
-    return current.enabled
-        && std::any_of(current.accounts.begin(), current.accounts.end(),
-                       [&konto](const MailSettings::Account& each) { return each.konto == konto; });
+    std::erase_if(koepfe, [&current](const MailKopf& kopf) { return !isCurrentIn(current, kopf.konto); });
 }
 
 mail::MailProfile MailStore::profile() const
@@ -138,14 +150,35 @@ QCoro::Task<std::vector<MailStore::Outcome>> MailStore::eachAccount(std::vector<
     co_return co_await runOnIoPool(running);
 }
 
-QCoro::Task<std::pair<MailOverview, std::vector<MailKopf>>> MailStore::overviewOf(std::vector<MailKopf> koepfe)
+QCoro::Task<MailStore::Overviewed> MailStore::overviewOf(std::vector<MailKopf> koepfe,
+                                                         std::optional<QSet<QString>> dismissed)
 {
     // Moved to the pool: the job is taken by value, and a named copy would copy every header.
-    auto computing = [koepfe = std::move(koepfe)]() mutable {
-        MailOverview overview = MailOverview::fromKoepfe(koepfe);
-        return std::pair(std::move(overview), std::move(koepfe));
+    // The overview and the proposals share one date order.
+    auto computing = [koepfe = std::move(koepfe), dismissed = std::move(dismissed)]() mutable {
+        const std::vector<const MailKopf*> newest = mail::newestFirst(koepfe);
+        Overviewed made{MailOverview::fromNewestFirst(newest), {}, std::move(dismissed), {}};
+        if (made.dismissed)
+            made.proposals = mail::mailVorschlaege(newest, *made.dismissed);
+        made.koepfe = std::move(koepfe);
+        return made;
     };
     co_return co_await runOnIoPool(std::move(computing));
+}
+
+void MailStore::showOverviewed(Overviewed overviewed)
+{
+    // Thousands of headers and their overview's copies are freed off the GUI thread.
+    auto replaced = std::make_shared<std::pair<std::vector<MailKopf>, MailOverview>>(
+        std::exchange(m_state.koepfe, std::move(overviewed.koepfe)),
+        std::exchange(m_state.overview, std::move(overviewed.overview)));
+    startOnIoPool([replaced]() mutable { replaced.reset(); });
+    if (overviewed.dismissed && m_state.dismissed == overviewed.dismissed) {
+        m_state.proposals = std::move(overviewed.proposals);
+        Q_EMIT proposalsChanged();
+    } else {
+        rebuildProposals();
+    }
 }
 
 QCoro::Task<> MailStore::refresh()
@@ -232,7 +265,7 @@ QCoro::Task<> MailStore::readAccounts(std::vector<MailSettings::Account> taken)
     for (const MailKopf& kopf : m_state.koepfe)
         if (!hasOutcome(kopf.konto) && wasTaken(kopf.konto))
             next.push_back(kopf);
-    std::vector<KontoStand> staende;
+    std::vector<QString> read;
     for (Outcome& outcome : outcomes) {
         if (outcome.problem) {
             problems.insert(outcome.konto, *outcome.problem);
@@ -241,47 +274,48 @@ QCoro::Task<> MailStore::readAccounts(std::vector<MailSettings::Account> taken)
                     next.push_back(kopf);
             continue;
         }
-        next.insert(next.end(), outcome.stand->koepfe.begin(), outcome.stand->koepfe.end());
+        // The read's headers move on; the caches are written from the headers shown.
+        QList<MailKopf>& fresh = outcome.stand->koepfe;
+        next.insert(next.end(), std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
         if (outcome.stand->unlesbar >= 1)
             problems.insert(outcome.konto,
                             QString::number(outcome.stand->unlesbar)
                                 + QStringLiteral(" rows could not be read and are missing here."));
-        // The read goes on to the caches as it is: the headers above are the merged copy.
-        staende.push_back(std::move(*outcome.stand));
+        read.push_back(outcome.konto);
     }
+    outcomes.clear();
     // Accounts removed while the read ran lose what it brought.
-    const auto current = [this](const MailKopf& kopf) { return isCurrent(kopf.konto); };
-    keepWhere<MailKopf>(next, current);
-    // The headers go to the pool and come back with their overview: no copy of thousands of them
-    // on the GUI thread.
-    std::pair<MailOverview, std::vector<MailKopf>> overviewed = co_await overviewOf(std::move(next));
+    keepCurrent(next);
+    // The headers go to the pool and come back with their overview and proposals: no copy of
+    // thousands of them on the GUI thread.
+    Overviewed overviewed = co_await overviewOf(std::move(next), m_state.dismissed);
     if (!self)
         co_return;
-    MailOverview overview = std::move(overviewed.first);
-    next = std::move(overviewed.second);
-    const std::size_t before = next.size();
-    keepWhere<MailKopf>(next, current);
-    const bool dropped = next.size() != before;
-    setKoepfe(std::move(next));
-    m_state.overview = dropped ? MailOverview::fromKoepfe(m_state.koepfe) : std::move(overview);
+    const std::size_t before = overviewed.koepfe.size();
+    keepCurrent(overviewed.koepfe);
+    if (overviewed.koepfe.size() == before) {
+        showOverviewed(std::move(overviewed));
+    } else {
+        setKoepfe(std::move(overviewed.koepfe));
+        m_state.overview = MailOverview::fromKoepfe(m_state.koepfe);
+    }
     for (auto it = problems.begin(); it != problems.end();)
         it = isCurrent(it.key()) ? std::next(it) : problems.erase(it);
     m_state.problems = problems;
     m_state.readAt = dates::now();
-    co_await writeCaches(std::move(staende));
+    co_await writeCaches(std::move(read));
 }
 
-QCoro::Task<> MailStore::writeCaches(std::vector<KontoStand> staende)
+QCoro::Task<> MailStore::writeCaches(std::vector<QString> read)
 {
     QPointer self(this);
     const QDateTime at = dates::now();
     std::vector<MailHeaderCache> caches;
     std::vector<QString> gone;
-    for (const KontoStand& stand : staende) {
-        const auto known = account(stand.konto);
+    for (const QString& konto : read) {
+        const auto known = account(konto);
         if (known && known->agentsAllowed)
-            caches.push_back(MailCacheRows::cacheOf(stand.konto, known->address, at,
-                                                    {stand.koepfe.constData(), std::size_t(stand.koepfe.size())}));
+            caches.push_back(MailCacheRows::cacheOf(konto, known->address, at, m_state.koepfe));
     }
     const std::function<void()> writing = [caches, folder = m_setup.cacheDir] {
         for (const MailHeaderCache& cache : caches) {
@@ -298,9 +332,9 @@ QCoro::Task<> MailStore::writeCaches(std::vector<KontoStand> staende)
     co_await applyAgentSwitches();
     if (!self)
         co_return;
-    for (const KontoStand& stand : staende)
-        if (!isCurrent(stand.konto))
-            gone.push_back(stand.konto);
+    for (const QString& konto : read)
+        if (!isCurrent(konto))
+            gone.push_back(konto);
     const std::function<void()> removing = [gone, folder = m_setup.cacheDir] {
         for (const QString& konto : gone)
             MailHeaderCache::remove(konto, folder);
@@ -494,10 +528,10 @@ void MailStore::startRefresh()
 QCoro::Task<> MailStore::recomputeOverview()
 {
     QPointer self(this);
-    std::pair<MailOverview, std::vector<MailKopf>> overviewed = co_await overviewOf(m_state.koepfe);
+    Overviewed overviewed = co_await overviewOf(m_state.koepfe);
     if (!self)
         co_return;
-    m_state.overview = std::move(overviewed.first);
+    m_state.overview = std::move(overviewed.overview);
     Q_EMIT headersChanged();
 }
 
