@@ -137,11 +137,11 @@ QCoro::Task<std::vector<MailStore::Outcome>> MailStore::eachAccount(std::vector<
         std::vector<std::function<Outcome()>> jobs;
         for (const MailZugang& zugang : access)
             jobs.emplace_back([&zugang, &call, &connect, stop]() -> Outcome {
-                Outcome outcome{zugang.konto, {}, {}, {}, {}};
+                Outcome outcome{zugang.konto, {}, {}, {}, {}, false};
                 try {
                     call(outcome, zugang, connect, stop);
                 } catch (...) {
-                    return {zugang.konto, {}, {}, {}, MailProblemText::plain(std::current_exception())};
+                    return {zugang.konto, {}, {}, {}, MailProblemText::plain(std::current_exception()), false};
                 }
                 return outcome;
             });
@@ -233,25 +233,33 @@ QCoro::Task<> MailStore::readAccounts(std::vector<MailSettings::Account> taken)
 {
     QPointer self(this);
     QMap<QString, QString> problems;
-    const std::vector<MailZugang> access = co_await zugaenge(taken);
-    if (!self)
-        co_return;
     QStringList addresses;
+    std::vector<MailZugang> access; // the password is read with the account's read
     for (const MailSettings::Account& each : taken) {
         addresses << each.address;
-        const bool known = std::any_of(access.begin(), access.end(),
-                                       [&each](const MailZugang& z) { return z.konto == each.konto; });
-        if (!known)
-            problems.insert(each.konto, noPasswordText);
+        access.push_back({each.konto, each.address, {}});
     }
-    const AccountCall reading = [profile = mail::MailProfile::fromAccounts(addresses)](
-                                    Outcome& outcome, const MailZugang& zugang,
+    // Each account asks the keyring on the pool right before its read, beside the other
+    // accounts, instead of all of them in a trip to the pool of its own before any read.
+    const AccountCall reading = [profile = mail::MailProfile::fromAccounts(addresses), password = m_setup.password](
+                                    Outcome& outcome, const MailZugang& account,
                                     const mail::ImapTransportFactory& connect, std::stop_token stop) {
-        outcome.stand = mail::MailReader::kontoLesen(zugang, profile, readDays, connect, stop);
+        const std::optional<QString> pass = password(account.konto);
+        if (!pass) {
+            outcome.locked = true;
+            return;
+        }
+        outcome.stand = mail::MailReader::kontoLesen({account.konto, account.user, *pass}, profile, readDays, connect,
+                                                     stop);
     };
-    std::vector<Outcome> outcomes = co_await eachAccount(access, reading);
+    std::vector<Outcome> outcomes = co_await eachAccount(std::move(access), reading);
     if (!self)
         co_return;
+    std::erase_if(outcomes, [&problems](const Outcome& outcome) {
+        if (outcome.locked)
+            problems.insert(outcome.konto, noPasswordText);
+        return outcome.locked;
+    });
 
     const auto hasOutcome = [&outcomes](const QString& konto) {
         return std::any_of(outcomes.begin(), outcomes.end(), [&konto](const Outcome& o) { return o.konto == konto; });

@@ -32,6 +32,7 @@ struct MailStore::Outcome {
     QList<mail::MailTreffer> hits;
     std::vector<mail::MailPlanZeile> rows;
     std::optional<QString> problem;
+    bool locked = false; // no password in the keyring: nothing was asked of the server
 };
 
 // The headers with their overview and, when the dismissals were known, their proposals.
