@@ -270,6 +270,10 @@ QCoro::Task<> MailStore::readAccounts(std::vector<MailSettings::Account> taken)
     };
     // An account whose password was missing keeps the headers it had.
     std::vector<MailKopf> next;
+    std::size_t fresh = 0;
+    for (const Outcome& outcome : outcomes)
+        fresh += outcome.stand ? std::size_t(outcome.stand->koepfe.size()) : 0;
+    next.reserve(fresh);
     for (const MailKopf& kopf : m_state.koepfe)
         if (!hasOutcome(kopf.konto) && wasTaken(kopf.konto))
             next.push_back(kopf);
@@ -283,15 +287,17 @@ QCoro::Task<> MailStore::readAccounts(std::vector<MailSettings::Account> taken)
             continue;
         }
         // The read's headers move on; the caches are written from the headers shown.
-        QList<MailKopf>& fresh = outcome.stand->koepfe;
-        next.insert(next.end(), std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+        QList<MailKopf>& koepfe = outcome.stand->koepfe;
+        next.insert(next.end(), std::make_move_iterator(koepfe.begin()), std::make_move_iterator(koepfe.end()));
         if (outcome.stand->unlesbar >= 1)
             problems.insert(outcome.konto,
                             QString::number(outcome.stand->unlesbar)
                                 + QStringLiteral(" rows could not be read and are missing here."));
         read.push_back(outcome.konto);
     }
-    outcomes.clear();
+    // What the headers moved out of is freed beside the overview, not before it.
+    startOnIoPool(
+        [emptied = std::make_shared<std::vector<Outcome>>(std::move(outcomes))]() mutable { emptied.reset(); });
     // Accounts removed while the read ran lose what it brought.
     keepCurrent(next);
     // The headers go to the pool and come back with their overview and proposals: no copy of
