@@ -1,5 +1,7 @@
 #include "MailKit/MailOverview.h"
 
+#include "MailKit/NewestFirst.h"
+
 #include <QSet>
 
 #include <algorithm>
@@ -8,12 +10,15 @@ namespace tavrin::mail {
 
 namespace {
 
+using Sorted = std::vector<const MailKopf*>;
+
 // One entry per conversation (the newest), senders the owner wrote to first.
-std::vector<MailKopf> antwortListe(const std::vector<MailKopf>& sorted)
+std::vector<MailKopf> antwortListe(const Sorted& sorted)
 {
     std::vector<MailKopf> kept;
     QSet<QString> conversations;
-    for (const MailKopf& kopf : sorted) {
+    for (const MailKopf* entry : sorted) {
+        const MailKopf& kopf = *entry;
         if (kopf.topf != Topf::antwort)
             continue;
         const QString key = kopf.konto + u'/' + kopf.thread;
@@ -26,11 +31,12 @@ std::vector<MailKopf> antwortListe(const std::vector<MailKopf>& sorted)
     return kept;
 }
 
-std::vector<SenderGruppe> gruppe(const std::vector<MailKopf>& sorted, Topf topf)
+std::vector<SenderGruppe> gruppe(const Sorted& sorted, Topf topf)
 {
     std::vector<SenderGruppe> groups;
     QHash<QString, size_t> indexBySender;
-    for (const MailKopf& kopf : sorted) {
+    for (const MailKopf* entry : sorted) {
+        const MailKopf& kopf = *entry;
         if (kopf.topf != topf)
             continue;
         auto found = indexBySender.constFind(kopf.von);
@@ -50,19 +56,24 @@ std::vector<SenderGruppe> gruppe(const std::vector<MailKopf>& sorted, Topf topf)
     return groups;
 }
 
-std::vector<MailKopf> matching(const std::vector<MailKopf>& sorted, bool (*keep)(const MailKopf&))
+std::vector<MailKopf> matching(const Sorted& sorted, bool (*keep)(const MailKopf&))
 {
     std::vector<MailKopf> out;
-    std::copy_if(sorted.begin(), sorted.end(), std::back_inserter(out), keep);
+    for (const MailKopf* kopf : sorted)
+        if (keep(*kopf))
+            out.push_back(*kopf);
     return out;
 }
 
 } // namespace
 
-MailOverview MailOverview::fromKoepfe(std::vector<MailKopf> koepfe)
+MailOverview MailOverview::fromKoepfe(const std::vector<MailKopf>& koepfe)
 {
-    std::stable_sort(koepfe.begin(), koepfe.end(),
-                     [](const MailKopf& a, const MailKopf& b) { return a.datum > b.datum; });
+    return fromNewestFirst(newestFirst(koepfe));
+}
+
+MailOverview MailOverview::fromNewestFirst(const std::vector<const MailKopf*>& koepfe)
+{
     MailOverview overview;
     overview.antwort = antwortListe(koepfe);
     overview.geld = matching(koepfe, [](const MailKopf& kopf) { return kopf.geld && !kopf.eigene; });
@@ -72,7 +83,7 @@ MailOverview MailOverview::fromKoepfe(std::vector<MailKopf> koepfe)
     overview.hinweise = gruppe(koepfe, Topf::hinweis);
     overview.weg = gruppe(koepfe, Topf::weg);
     overview.erledigt = int(
-        std::count_if(koepfe.begin(), koepfe.end(), [](const MailKopf& kopf) { return kopf.topf == Topf::erledigt; }));
+        std::count_if(koepfe.begin(), koepfe.end(), [](const MailKopf* kopf) { return kopf->topf == Topf::erledigt; }));
     return overview;
 }
 

@@ -1,5 +1,6 @@
 #include "MailKit/MailReader.h"
 
+#include "MailKit/HeaderFields.h"
 #include "MailKit/ImapError.h"
 #include "MailKit/ImapSession.h"
 #include "MailKit/InboxRules.h"
@@ -11,8 +12,6 @@
 
 #include <QRegularExpression>
 
-#include <mutex>
-
 namespace tavrin::mail::MailReader {
 
 namespace {
@@ -23,22 +22,6 @@ using Kind = ImapClient::Item::Kind;
 constexpr qsizetype kFetchPiece = 500;
 const QStringList kKategorien = {QStringLiteral("promotions"), QStringLiteral("social"), QStringLiteral("forums"),
                                  QStringLiteral("updates")};
-
-// One compiled pattern per header name, built on first use and kept for the process. Only
-// blanks may stand between the colon and the value: an empty field must not read the next line.
-QRegularExpression headerPattern(const QString& name)
-{
-    static std::mutex lock;
-    static QHash<QString, QRegularExpression> cache;
-    const std::lock_guard guard(lock);
-    auto found = cache.constFind(name);
-    if (found == cache.constEnd())
-        found = cache.insert(
-            name,
-            compileMailPattern(QLatin1Char('^') + QRegularExpression::escape(name) + QStringLiteral(":[ \\t]*(.*)$"),
-                               QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption));
-    return *found;
-}
 
 // The last `count` elements.
 QList<qint64> lastOf(const QList<qint64>& uids, qsizetype count)
@@ -68,24 +51,23 @@ QString cleanedSubject(const std::optional<ImapEnvelope>& envelope)
     return ohneCodes(sauber(envelope ? envelope->subject.value_or(QString()) : QString(), 90));
 }
 
-bool isBulk(const QString& headers)
+bool isBulk(const HeaderFields& headers)
 {
-    if (!kopfWert(headers, QStringLiteral("list-unsubscribe")).isEmpty()
-        || !kopfWert(headers, QStringLiteral("list-id")).isEmpty())
+    if (!headers.value(u"list-unsubscribe").isEmpty() || !headers.value(u"list-id").isEmpty())
         return true;
-    const QString precedence = kopfWert(headers, QStringLiteral("precedence")).toLower();
+    const QString precedence = headers.value(u"precedence").toLower();
     return precedence == QLatin1String("bulk") || precedence == QLatin1String("list")
         || precedence == QLatin1String("junk");
 }
 
-bool isAutomatic(const QString& headers)
+bool isAutomatic(const HeaderFields& headers)
 {
-    const QString submitted = kopfWert(headers, QStringLiteral("auto-submitted")).toLower();
+    const QString submitted = headers.value(u"auto-submitted").toLower();
     if (!submitted.isEmpty() && submitted != QLatin1String("no"))
         return true;
     const QStringList& names = kopfNamen();
     return std::any_of(names.end() - 7, names.end(),
-                       [&](const QString& marker) { return !kopfWert(headers, marker).isEmpty(); });
+                       [&](const QString& marker) { return !headers.value(marker).isEmpty(); });
 }
 
 // The owner's sent mail of the last year: the newest sent time per thread and whom he wrote to.
@@ -177,11 +159,7 @@ const QStringList& kopfNamen()
 
 QString kopfWert(const QString& headers, const QString& name)
 {
-    const QString unfolded = unfoldHeaders(headers);
-    const auto match = headerPattern(name).match(unfolded);
-    if (!match.hasMatch() || match.capturedStart(1) < 0)
-        return {};
-    return match.captured(1).trimmed();
+    return HeaderFields(headers).value(name);
 }
 
 bool hatAnhang(const MailBodyNodePtr& node)
@@ -213,7 +191,7 @@ MailKopf kopf(const ImapFetchRow& row, const QString& konto, const MailProfile& 
 {
     const QString von = row.envelope ? firstAddress(row.envelope->from) : QString();
     const QString lowerVon = von.toLower();
-    const QString& headers = row.headers;
+    const HeaderFields headers(row.headers);
     MailKopf record;
     record.konto = konto;
     record.uid = row.uid;
@@ -241,12 +219,12 @@ MailKopf kopf(const ImapFetchRow& row, const QString& konto, const MailProfile& 
             record.antwortAn = row.envelope->replyTo.first().address;
     }
     record.bekannt = kontakte.contains(lowerVon);
-    record.listeEigen = listeEigen(kopfWert(headers, QStringLiteral("list-id")), profile);
+    record.listeEigen = listeEigen(headers.value(u"list-id"), profile);
     record.anhang = hatAnhang(row.body);
     record.labels = row.labels;
     if (profile.services)
-        record.harniskArt = kopfWert(headers, profile.services->routineHeader);
-    record.pruefung = kopfWert(headers, QStringLiteral("authentication-results"));
+        record.harniskArt = headers.value(profile.services->routineHeader);
+    record.pruefung = headers.value(u"authentication-results");
     const Einordnung einordnung = einordnen(record);
     record.topf = einordnung.topf;
     record.geld = einordnung.geld;

@@ -1,6 +1,7 @@
 #include "MailKit/MailVorschlaege.h"
 
 #include "MailKit/MailPatterns.h"
+#include "MailKit/NewestFirst.h"
 
 #include <algorithm>
 #include <optional>
@@ -79,24 +80,15 @@ std::optional<MailVorschlagArt> artVon(const MailKopf& kopf)
 
 std::vector<MailVorschlag> mailVorschlaege(const std::vector<MailKopf>& koepfe, const QSet<QString>& ohne)
 {
-    // Sorted by reference, with each date's key taken once: a refresh holds thousands of
-    // headers, each far larger than a pointer, and few become proposals.
-    struct Entry {
-        bool valid;
-        qint64 msecs;
-        const MailKopf* kopf;
-    };
-    std::vector<Entry> newest;
-    newest.reserve(koepfe.size());
-    for (const MailKopf& kopf : koepfe)
-        newest.push_back({kopf.datum.isValid(), kopf.datum.isValid() ? kopf.datum.toMSecsSinceEpoch() : 0, &kopf});
-    // Newest first, as QDateTime orders dates: an invalid one is older than every valid one.
-    std::stable_sort(newest.begin(), newest.end(),
-                     [](const Entry& a, const Entry& b) { return a.valid != b.valid ? a.valid : a.msecs > b.msecs; });
+    return mailVorschlaege(newestFirst(koepfe), ohne);
+}
+
+std::vector<MailVorschlag> mailVorschlaege(const std::vector<const MailKopf*>& newest, const QSet<QString>& ohne)
+{
     QSet<QString> used;
     std::vector<MailVorschlag> out;
-    for (const Entry& entry : newest) {
-        const MailKopf& kopf = *entry.kopf;
+    for (const MailKopf* entry : newest) {
+        const MailKopf& kopf = *entry;
         // Most mail is excluded: its keys are not built.
         if (ausgenommen(kopf))
             continue;

@@ -14,5 +14,7 @@ namespace tavrin::mail {
 
 // The proposals, newest mail first. `ohne` holds the ids of dismissed mails.
 std::vector<MailVorschlag> mailVorschlaege(const std::vector<MailKopf>& koepfe, const QSet<QString>& ohne);
+// The same of records already in newest-first order (`newestFirst`).
+std::vector<MailVorschlag> mailVorschlaege(const std::vector<const MailKopf*>& newest, const QSet<QString>& ohne);
 
 } // namespace tavrin::mail

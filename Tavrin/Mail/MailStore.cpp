@@ -1,6 +1,8 @@
 #include "Tavrin/Mail/MailStore.h"
 
 #include "MailKit/MailReader.h"
+#include "MailKit/MailVorschlaege.h"
+#include "MailKit/NewestFirst.h"
 #include "Tavrin/Mail/MailCacheRows.h"
 #include "Tavrin/Mail/MailDemo.h"
 #include "Tavrin/Mail/MailKeychain.h"
@@ -31,6 +33,13 @@ using mailStoreParts::testInstanceText;
 namespace {
 
 const QString noPasswordText = QStringLiteral("No app password in the keyring. Remove the account and add it again.");
+
+bool isCurrentIn(const MailSettings& settings, const QString& konto)
+{
+    return settings.enabled
+        && std::any_of(settings.accounts.begin(), settings.accounts.end(),
+                       [&konto](const MailSettings::Account& each) { return each.konto == konto; });
+}
 
 template <typename T>
 void keepWhere(std::vector<T>& values, const std::function<bool(const T&)>& keep)
@@ -85,11 +94,14 @@ std::optional<MailSettings::Account> MailStore::account(const QString& konto) co
 
 bool MailStore::isCurrent(const QString& konto) const
 {
-    // Asked once for every header a read brings: looked up in place, nothing copied.
+    return isCurrentIn(settings(), konto);
+}
+
+void MailStore::keepCurrent(std::vector<MailKopf>& koepfe) const
+{
+    // Asked for every header a read brings: the settings are looked up once, nothing copied.
     const MailSettings& current = settings();
-    return current.enabled
-        && std::any_of(current.accounts.begin(), current.accounts.end(),
-                       [&konto](const MailSettings::Account& each) { return each.konto == konto; });
+    std::erase_if(koepfe, [&current](const MailKopf& kopf) { return !isCurrentIn(current, kopf.konto); });
 }
 
 mail::MailProfile MailStore::profile() const
@@ -125,11 +137,11 @@ QCoro::Task<std::vector<MailStore::Outcome>> MailStore::eachAccount(std::vector<
         std::vector<std::function<Outcome()>> jobs;
         for (const MailZugang& zugang : access)
             jobs.emplace_back([&zugang, &call, &connect, stop]() -> Outcome {
-                Outcome outcome{zugang.konto, {}, {}, {}, {}};
+                Outcome outcome{zugang.konto, {}, {}, {}, {}, false};
                 try {
                     call(outcome, zugang, connect, stop);
                 } catch (...) {
-                    return {zugang.konto, {}, {}, {}, MailProblemText::plain(std::current_exception())};
+                    return {zugang.konto, {}, {}, {}, MailProblemText::plain(std::current_exception()), false};
                 }
                 return outcome;
             });
@@ -138,14 +150,35 @@ QCoro::Task<std::vector<MailStore::Outcome>> MailStore::eachAccount(std::vector<
     co_return co_await runOnIoPool(running);
 }
 
-QCoro::Task<std::pair<MailOverview, std::vector<MailKopf>>> MailStore::overviewOf(std::vector<MailKopf> koepfe)
+QCoro::Task<MailStore::Overviewed> MailStore::overviewOf(std::vector<MailKopf> koepfe,
+                                                         std::optional<QSet<QString>> dismissed)
 {
     // Moved to the pool: the job is taken by value, and a named copy would copy every header.
-    auto computing = [koepfe = std::move(koepfe)]() mutable {
-        MailOverview overview = MailOverview::fromKoepfe(koepfe);
-        return std::pair(std::move(overview), std::move(koepfe));
+    // The overview and the proposals share one date order.
+    auto computing = [koepfe = std::move(koepfe), dismissed = std::move(dismissed)]() mutable {
+        const std::vector<const MailKopf*> newest = mail::newestFirst(koepfe);
+        Overviewed made{MailOverview::fromNewestFirst(newest), {}, std::move(dismissed), {}};
+        if (made.dismissed)
+            made.proposals = mail::mailVorschlaege(newest, *made.dismissed);
+        made.koepfe = std::move(koepfe);
+        return made;
     };
     co_return co_await runOnIoPool(std::move(computing));
+}
+
+void MailStore::showOverviewed(Overviewed overviewed)
+{
+    // Thousands of headers and their overview's copies are freed off the GUI thread.
+    auto replaced = std::make_shared<std::pair<std::vector<MailKopf>, MailOverview>>(
+        std::exchange(m_state.koepfe, std::move(overviewed.koepfe)),
+        std::exchange(m_state.overview, std::move(overviewed.overview)));
+    startOnIoPool([replaced]() mutable { replaced.reset(); });
+    if (overviewed.dismissed && m_state.dismissed == overviewed.dismissed) {
+        m_state.proposals = std::move(overviewed.proposals);
+        Q_EMIT proposalsChanged();
+    } else {
+        rebuildProposals();
+    }
 }
 
 QCoro::Task<> MailStore::refresh()
@@ -200,25 +233,33 @@ QCoro::Task<> MailStore::readAccounts(std::vector<MailSettings::Account> taken)
 {
     QPointer self(this);
     QMap<QString, QString> problems;
-    const std::vector<MailZugang> access = co_await zugaenge(taken);
-    if (!self)
-        co_return;
     QStringList addresses;
+    std::vector<MailZugang> access; // the password is read with the account's read
     for (const MailSettings::Account& each : taken) {
         addresses << each.address;
-        const bool known = std::any_of(access.begin(), access.end(),
-                                       [&each](const MailZugang& z) { return z.konto == each.konto; });
-        if (!known)
-            problems.insert(each.konto, noPasswordText);
+        access.push_back({each.konto, each.address, {}});
     }
-    const AccountCall reading = [profile = mail::MailProfile::fromAccounts(addresses)](
-                                    Outcome& outcome, const MailZugang& zugang,
+    // Each account asks the keyring on the pool right before its read, beside the other
+    // accounts, instead of all of them in a trip to the pool of its own before any read.
+    const AccountCall reading = [profile = mail::MailProfile::fromAccounts(addresses), password = m_setup.password](
+                                    Outcome& outcome, const MailZugang& account,
                                     const mail::ImapTransportFactory& connect, std::stop_token stop) {
-        outcome.stand = mail::MailReader::kontoLesen(zugang, profile, readDays, connect, stop);
+        const std::optional<QString> pass = password(account.konto);
+        if (!pass) {
+            outcome.locked = true;
+            return;
+        }
+        outcome.stand = mail::MailReader::kontoLesen({account.konto, account.user, *pass}, profile, readDays, connect,
+                                                     stop);
     };
-    std::vector<Outcome> outcomes = co_await eachAccount(access, reading);
+    std::vector<Outcome> outcomes = co_await eachAccount(std::move(access), reading);
     if (!self)
         co_return;
+    std::erase_if(outcomes, [&problems](const Outcome& outcome) {
+        if (outcome.locked)
+            problems.insert(outcome.konto, noPasswordText);
+        return outcome.locked;
+    });
 
     const auto hasOutcome = [&outcomes](const QString& konto) {
         return std::any_of(outcomes.begin(), outcomes.end(), [&konto](const Outcome& o) { return o.konto == konto; });
@@ -229,10 +270,14 @@ QCoro::Task<> MailStore::readAccounts(std::vector<MailSettings::Account> taken)
     };
     // An account whose password was missing keeps the headers it had.
     std::vector<MailKopf> next;
+    std::size_t fresh = 0;
+    for (const Outcome& outcome : outcomes)
+        fresh += outcome.stand ? std::size_t(outcome.stand->koepfe.size()) : 0;
+    next.reserve(fresh);
     for (const MailKopf& kopf : m_state.koepfe)
         if (!hasOutcome(kopf.konto) && wasTaken(kopf.konto))
             next.push_back(kopf);
-    std::vector<KontoStand> staende;
+    std::vector<QString> read;
     for (Outcome& outcome : outcomes) {
         if (outcome.problem) {
             problems.insert(outcome.konto, *outcome.problem);
@@ -241,47 +286,50 @@ QCoro::Task<> MailStore::readAccounts(std::vector<MailSettings::Account> taken)
                     next.push_back(kopf);
             continue;
         }
-        next.insert(next.end(), outcome.stand->koepfe.begin(), outcome.stand->koepfe.end());
+        // The read's headers move on; the caches are written from the headers shown.
+        QList<MailKopf>& koepfe = outcome.stand->koepfe;
+        next.insert(next.end(), std::make_move_iterator(koepfe.begin()), std::make_move_iterator(koepfe.end()));
         if (outcome.stand->unlesbar >= 1)
             problems.insert(outcome.konto,
                             QString::number(outcome.stand->unlesbar)
                                 + QStringLiteral(" rows could not be read and are missing here."));
-        // The read goes on to the caches as it is: the headers above are the merged copy.
-        staende.push_back(std::move(*outcome.stand));
+        read.push_back(outcome.konto);
     }
+    // What the headers moved out of is freed beside the overview, not before it.
+    startOnIoPool(
+        [emptied = std::make_shared<std::vector<Outcome>>(std::move(outcomes))]() mutable { emptied.reset(); });
     // Accounts removed while the read ran lose what it brought.
-    const auto current = [this](const MailKopf& kopf) { return isCurrent(kopf.konto); };
-    keepWhere<MailKopf>(next, current);
-    // The headers go to the pool and come back with their overview: no copy of thousands of them
-    // on the GUI thread.
-    std::pair<MailOverview, std::vector<MailKopf>> overviewed = co_await overviewOf(std::move(next));
+    keepCurrent(next);
+    // The headers go to the pool and come back with their overview and proposals: no copy of
+    // thousands of them on the GUI thread.
+    Overviewed overviewed = co_await overviewOf(std::move(next), m_state.dismissed);
     if (!self)
         co_return;
-    MailOverview overview = std::move(overviewed.first);
-    next = std::move(overviewed.second);
-    const std::size_t before = next.size();
-    keepWhere<MailKopf>(next, current);
-    const bool dropped = next.size() != before;
-    setKoepfe(std::move(next));
-    m_state.overview = dropped ? MailOverview::fromKoepfe(m_state.koepfe) : std::move(overview);
+    const std::size_t before = overviewed.koepfe.size();
+    keepCurrent(overviewed.koepfe);
+    if (overviewed.koepfe.size() == before) {
+        showOverviewed(std::move(overviewed));
+    } else {
+        setKoepfe(std::move(overviewed.koepfe));
+        m_state.overview = MailOverview::fromKoepfe(m_state.koepfe);
+    }
     for (auto it = problems.begin(); it != problems.end();)
         it = isCurrent(it.key()) ? std::next(it) : problems.erase(it);
     m_state.problems = problems;
     m_state.readAt = dates::now();
-    co_await writeCaches(std::move(staende));
+    co_await writeCaches(std::move(read));
 }
 
-QCoro::Task<> MailStore::writeCaches(std::vector<KontoStand> staende)
+QCoro::Task<> MailStore::writeCaches(std::vector<QString> read)
 {
     QPointer self(this);
     const QDateTime at = dates::now();
     std::vector<MailHeaderCache> caches;
     std::vector<QString> gone;
-    for (const KontoStand& stand : staende) {
-        const auto known = account(stand.konto);
+    for (const QString& konto : read) {
+        const auto known = account(konto);
         if (known && known->agentsAllowed)
-            caches.push_back(MailCacheRows::cacheOf(stand.konto, known->address, at,
-                                                    {stand.koepfe.constData(), std::size_t(stand.koepfe.size())}));
+            caches.push_back(MailCacheRows::cacheOf(konto, known->address, at, m_state.koepfe));
     }
     const std::function<void()> writing = [caches, folder = m_setup.cacheDir] {
         for (const MailHeaderCache& cache : caches) {
@@ -298,9 +346,9 @@ QCoro::Task<> MailStore::writeCaches(std::vector<KontoStand> staende)
     co_await applyAgentSwitches();
     if (!self)
         co_return;
-    for (const KontoStand& stand : staende)
-        if (!isCurrent(stand.konto))
-            gone.push_back(stand.konto);
+    for (const QString& konto : read)
+        if (!isCurrent(konto))
+            gone.push_back(konto);
     const std::function<void()> removing = [gone, folder = m_setup.cacheDir] {
         for (const QString& konto : gone)
             MailHeaderCache::remove(konto, folder);
@@ -494,10 +542,10 @@ void MailStore::startRefresh()
 QCoro::Task<> MailStore::recomputeOverview()
 {
     QPointer self(this);
-    std::pair<MailOverview, std::vector<MailKopf>> overviewed = co_await overviewOf(m_state.koepfe);
+    Overviewed overviewed = co_await overviewOf(m_state.koepfe);
     if (!self)
         co_return;
-    m_state.overview = std::move(overviewed.first);
+    m_state.overview = std::move(overviewed.overview);
     Q_EMIT headersChanged();
 }
 

@@ -233,16 +233,24 @@ private:
     // Runs the call for every account side by side on the I/O pool, in account order.
     QCoro::Task<std::vector<Outcome>> eachAccount(std::vector<mail::MailZugang> access, AccountCall call);
     QCoro::Task<> readAccounts(std::vector<MailSettings::Account> accounts);
-    // The overview of the headers, made on the I/O pool, and the headers themselves handed back, so
-    // that a caller who still needs them gives them away instead of copying them.
-    QCoro::Task<std::pair<mail::MailOverview, std::vector<mail::MailKopf>>>
-    overviewOf(std::vector<mail::MailKopf> koepfe);
-    QCoro::Task<> writeCaches(std::vector<mail::KontoStand> staende);
+    struct Overviewed;
+    // The overview of the headers, made on the I/O pool, with their proposals when the dismissals
+    // are known, and the headers themselves handed back, so that a caller who still needs them
+    // gives them away instead of copying them.
+    QCoro::Task<Overviewed> overviewOf(std::vector<mail::MailKopf> koepfe,
+                                       std::optional<QSet<QString>> dismissed = std::nullopt);
+    // The header caches of the accounts just read, from the headers shown.
+    QCoro::Task<> writeCaches(std::vector<QString> read);
     void setKoepfe(std::vector<mail::MailKopf> koepfe);
+    // Shows the headers, their overview and, when made for the dismissals as they are, their
+    // proposals; what it replaces is let go on the I/O pool.
+    void showOverviewed(Overviewed overviewed);
     void rebuildProposals();
     QCoro::Task<> saveDismissed();
     QString dismissalPath() const;
     bool isCurrent(const QString& konto) const;
+    // Drops the headers of accounts no longer configured.
+    void keepCurrent(std::vector<mail::MailKopf>& koepfe) const;
     QCoro::Task<> undoOnServer(QList<mail::MailActionEntry> entries);
     void putBack(const QList<mail::MailActionEntry>& entries);
     void startRefresh();

@@ -1,5 +1,6 @@
 #include "MailKit/InboxRules.h"
 #include "MailKit/MailOverview.h"
+#include "MailKit/NewestFirst.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
@@ -141,6 +142,44 @@ private Q_SLOTS:
         QCOMPARE(overview.neu.at(0).uid, 6);
         QCOMPARE(overview.neu.at(1).uid, 5);
         QCOMPARE(MailOverview::fromKoepfe({}), MailOverview());
+    }
+    void newestFirstOrder_data()
+    {
+        QTest::addColumn<QList<QDateTime>>("dates");
+        QTest::addColumn<QList<qint64>>("uids");
+        const auto at = [](int hour, int minute) {
+            return QDateTime(QDate(2026, 12, 1), QTime(hour, minute), Qt::UTC);
+        };
+        QTest::newRow("same dates keep their order")
+            << QList<QDateTime>{at(10, 0), at(10, 5), at(10, 0), at(10, 5)} << QList<qint64>{2, 4, 1, 3};
+        QTest::newRow("an invalid date is the oldest")
+            << QList<QDateTime>{QDateTime(), at(10, 0), QDateTime(), QDateTime(QDate(1960, 1, 1), QTime(9, 0), Qt::UTC)}
+            << QList<qint64>{2, 4, 1, 3};
+        QTest::newRow("offsets compare by the instant")
+            << QList<QDateTime>{QDateTime(QDate(2026, 12, 1), QTime(10, 0), Qt::OffsetFromUTC, 7200), at(9, 0),
+                                at(8, 0)}
+            << QList<qint64>{2, 1, 3};
+    }
+
+    void newestFirstOrder()
+    {
+        QFETCH(QList<QDateTime>, dates);
+        QFETCH(QList<qint64>, uids);
+        std::vector<MailKopf> records;
+        for (qsizetype i = 0; i < dates.size(); ++i) {
+            MailKopf record = bucketed(QStringLiteral("a"), i + 1, QStringLiteral("s@x.de"), Topf::hinweis, 0, true);
+            record.datum = dates.at(i);
+            records.push_back(record);
+        }
+        QList<qint64> sorted;
+        for (const MailKopf* record : newestFirst(records))
+            sorted << record->uid;
+        QCOMPARE(sorted, uids);
+        // The overview lists its mails in the same order.
+        QList<qint64> listed;
+        for (const MailKopf& record : MailOverview::fromKoepfe(records).neu)
+            listed << record.uid;
+        QCOMPARE(listed, uids);
     }
 };
 

@@ -204,6 +204,18 @@ private Q_SLOTS:
         QTest::newRow("not a prefix") << "X-List-Id: no\r\n"
                                       << "list-id"
                                       << "";
+        QTest::newRow("a carriage return alone ends no line") << "X: a\rList-Id: <a.b>\r\n"
+                                                              << "list-id"
+                                                              << "";
+        QTest::newRow("a blank before the colon") << "List-Id : <a.b>\r\n"
+                                                  << "list-id"
+                                                  << "";
+        QTest::newRow("a colon in the value") << "List-Id: a: b\r\nPrecedence: bulk"
+                                              << "list-id"
+                                              << "a: b";
+        QTest::newRow("the last line without its end") << "X: y\r\nPrecedence:  bulk "
+                                                       << "precedence"
+                                                       << "bulk";
     }
     void kopfWert()
     {

@@ -164,6 +164,26 @@ private Q_SLOTS:
             QVERIFY(!mail.flags.contains(QStringLiteral("\\Seen")));
     }
 
+    // The proposals of a read come with its overview: each account's two personal warnings,
+    // newest first, less the one dismissed before the read.
+    void aReadsProposalsLeaveTheDismissedOut()
+    {
+        m_server->update([](FakeGmailState& state) {
+            for (FakeGmailMail mail :
+                 {recent(44, "Host <alerts@host.example.net>", "New sign-in to your account", 1),
+                  recent(45, "Registry <info@registry.example.net>", "Action required: renew", 2)}) {
+                mail.raw.replace("List-Id: <news.example.com>\r\n", ""); // not a mailing list
+                state.mails.append(mail);
+            }
+        });
+        m_fixture->await(m_mail->dismissProposal(QStringLiteral("a1b2:44")));
+        refresh();
+        QStringList shown;
+        for (const MailVorschlag& proposal : m_mail->state().proposals)
+            shown << proposal.id();
+        QCOMPARE(shown, QStringList({"c3d4:44", "a1b2:45", "c3d4:45"}));
+    }
+
     // A failed read or a missing password keeps the account's headers and says why; a clean
     // read later takes the problem away.
     void aFailedAccountKeepsItsHeaders_data()
