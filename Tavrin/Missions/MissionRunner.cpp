@@ -370,13 +370,24 @@ QCoro::Task<> MissionRunner::persistReadingLimits(Run& run, std::stop_token stop
     keepSaved(std::move(saved), run.project.name);
 }
 
-std::function<void()> MissionRunner::persistBeforeWork(const Run& run, std::stop_token stop)
+std::function<void()> MissionRunner::persistBeforeWork(const Run& run, std::stop_token stop,
+                                                       std::function<void()> announce)
 {
-    const ProgressRelay<FolderCache> rowRead(this, [this](const FolderCache& row) { m_store.replaceRow(row); });
+    // The row the write left and whether it landed, for the GUI thread: delivered there ahead
+    // of the agent's first progress line and of the turn's end.
+    struct Landed {
+        FolderCache row;
+        bool written = false;
+    };
+    const ProgressRelay<Landed> landed(this, [this, announce = std::move(announce)](const Landed& saved) {
+        m_store.replaceRow(saved.row);
+        if (saved.written)
+            announce();
+    });
     return [writes = m_writes, mission = run.mission, project = run.project,
-            folders = m_store.state().config.watchedFolders, rowRead, stop] {
+            folders = m_store.state().config.watchedFolders, landed, stop] {
         auto [failure, row] = saveThenRead(*writes, mission, project, folders, stop);
-        rowRead(std::move(row));
+        landed(Landed{std::move(row), failure.isEmpty() && !stop.stop_requested()});
         if (!failure.isEmpty())
             throw std::runtime_error(failure.toStdString());
         throwIfCancelled(stop); // the write was dropped: the cancel's record stands, no work begins

@@ -531,13 +531,15 @@ private Q_SLOTS:
     }
 
     // A step is announced on the live line and the status line only once its running state is
-    // stored: while that save waits, neither names the step.
+    // stored: while that save waits, neither names the step; once it landed, both do while the
+    // agent works, and the store's row holds the running step.
     void aStepIsAnnouncedOnlyOnceItsSaveLanded()
     {
         MissionRig rig;
         HeldWrites writes([](const Mission& mission) { return mission.state == State::Running; });
         MissionRunner runner(rig.store(), {}, writes.write(rig.store().scanner()));
         const auto releasedAtTheEnd = qScopeGuard([&writes] { writes.release(); }); // also when a check fails
+        test::writeFile(rig.claude.dir() + u"/2.sleep"_qs, "60"); // the step's agent works until cancelled
         rig.claudeRules({claudeRule(u"STEP 1/1"_qs, done(u"pushed"_qs))});
         rig.store(u"kiosk"_qs, missionOf({stepOf(u"Push"_qs)}));
         runner.prepareForWindow(rig.project(u"kiosk"_qs).id);
@@ -547,8 +549,15 @@ private Q_SLOTS:
                  qPrintable(rig.store().state().statusLine()));
         QVERIFY2(!runner.liveLine().contains(u"Step 1/1"_qs), qPrintable(runner.liveLine()));
         writes.release();
+        QTRY_COMPARE_WITH_TIMEOUT(runner.liveLine(), u"Claude · Step 1/1: Push"_qs, 20000);
+        QCOMPARE(rig.store().state().statusLine(), u"🎯 kiosk: Claude, step 1/1 — Push"_qs);
+        const auto rows = rig.store().state().cachedFolders;
+        const auto row = std::ranges::find(rows, rig.project(u"kiosk"_qs).id, &FolderCache::id);
+        QVERIFY(row != rows.end() && row->data && row->data->mission);
+        QCOMPARE(statuses(*row->data->mission), u"running"_qs);
+        runner.cancel();
         QVERIFY(QTest::qWaitFor([&] { return !runner.isDriving(); }, 20000));
-        QCOMPARE(runner.activeMission()->state, State::Done);
+        QCOMPARE(runner.activeMission()->state, State::Failed);
     }
 
     void aStoppedRunsWriteIsDropped()
