@@ -387,9 +387,10 @@ std::function<void()> MissionRunner::persistBeforeWork(const Run& run, std::stop
         FolderCache row;
         bool written = false;
     };
-    const ProgressRelay<Landed> landed(this, [this, announce = std::move(announce)](const Landed& saved) {
+    const ProgressRelay<Landed> landed(this, [this, announce = std::move(announce), stop](const Landed& saved) {
         m_store.replaceRow(saved.row);
-        if (saved.written)
+        // A cancel that came meanwhile has said what became of the mission; that stands.
+        if (saved.written && !stop.stop_requested())
             announce();
     });
     return [writes = m_writes, mission = run.mission, project = run.project,
