@@ -2,8 +2,10 @@
 // stand-in for Claude Code that prints a verdict), against what that run cannot do without:
 // the record saves a step needs and the one process start a step needs, each measured alone in
 // the same run and added up for the same mission (the bootstrap's start, two saves per step:
-// before its work and with its verdict, and the final one). The difference is the loop's own
-// work: publishing, texts, the verdict reading and the waits between them.
+// before its work and with its verdict, and the final one). A save alone is the record's write
+// and the store's row made from the record written, as the loop's saves make it (the loop reads
+// the file back only when a write failed). The difference is the loop's own work: publishing,
+// texts, the verdict reading and the waits between them.
 
 #include "Tavrin/AI/ClaudeCodeCLI.h"
 #include "Tavrin/Missions/MissionRunner.h"
@@ -57,7 +59,8 @@ int main(int argc, char** argv)
     bench::isolateHome(root);
     QCoreApplication app(argc, argv);
     bench::header(QStringLiteral("mission_loop: an eight-step mission through an agent that answers at once, against "
-                                 "the saves (2 per step and the last) and process starts (1 per step and the "
+                                 "the saves (2 per step and the last; a save: the record's write and the store's "
+                                 "row made from the record written) and process starts (1 per step and the "
                                  "bootstrap) it needs, each measured alone in the same run. Best of %1 runs")
                       .arg(rounds));
     bench::OneProjectStore bench(root, agentScript);
@@ -83,9 +86,9 @@ int main(int argc, char** argv)
     }
 
     const Mission sample = missionOfEight();
+    const std::vector<WatchFolder> folders = store.state().config.watchedFolders;
     const double save = bench::timeBest(aloneRepeats, [&] {
-        store.scanner()->updateMission(project, sample);
-        QCoro::waitFor(store.refreshOne(project));
+        store.replaceRow(FolderCache::of(project, folders, store.scanner()->updateMission(project, sample)));
     });
     ClaudeCodeCLI::Request request;
     request.prompt = QStringLiteral("STEP 1/8: Step 1");

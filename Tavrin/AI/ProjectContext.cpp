@@ -3,6 +3,7 @@
 #include "Tavrin/AI/PlainText.h"
 #include "Tavrin/Records/WibbeltData.h"
 #include "common/AtomicFile.h"
+#include "common/Concurrently.h"
 #include "common/GitRequest.h"
 #include "common/Json.h"
 #include "common/LaunchError.h"
@@ -206,18 +207,24 @@ std::optional<QString> masked(const std::optional<QString>& text)
 
 ProjectContext ProjectContext::gather(const QString& projectPath)
 {
-    const QStringList folders = QStringList{projectPath} + appSubdirectories(projectPath);
     ProjectContext context;
     // Every piece leaves the machine inside a prompt, so every piece is masked, not only
-    // the configuration files and idea documents.
-    context.readme = masked(findReadme(folders));
-    context.packageFile = masked(readFirstLines(findManifest(folders), 80));
-    context.ideaDocs = ideaDocuments(projectPath, 40, 4000);
-    context.ownerIntent = masked(readOwnerIntent(projectPath));
-    buildTree(projectPath, QString(), 2, context.sourceTree);
-    context.sourceTree = secretMask::masked(context.sourceTree);
-    context.recentGitLog = secretMask::masked(gitLog(projectPath, 10));
-    context.configFiles = gatherConfigFiles(projectPath);
+    // the configuration files and idea documents. The git log waits for a program of its own:
+    // it runs beside the file reads, and the context is ready after the slower of the two.
+    const auto readFiles = [&context, &projectPath] {
+        const QStringList folders = QStringList{projectPath} + appSubdirectories(projectPath);
+        context.readme = masked(findReadme(folders));
+        context.packageFile = masked(readFirstLines(findManifest(folders), 80));
+        context.ideaDocs = ideaDocuments(projectPath, 40, 4000);
+        context.ownerIntent = masked(readOwnerIntent(projectPath));
+        buildTree(projectPath, QString(), 2, context.sourceTree);
+        context.sourceTree = secretMask::masked(context.sourceTree);
+        context.configFiles = gatherConfigFiles(projectPath);
+    };
+    const auto readLog = [&context, &projectPath] {
+        context.recentGitLog = secretMask::masked(gitLog(projectPath, 10));
+    };
+    runConcurrently({readLog, readFiles});
     return context;
 }
 

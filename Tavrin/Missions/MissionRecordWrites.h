@@ -9,24 +9,27 @@
 
 #include "Tavrin/Records/Mission.h"
 #include "Tavrin/Records/ProjectScanner.h"
+#include "Tavrin/Records/WibbeltData.h"
 
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <stop_token>
 
 namespace tavrin {
 
 class MissionRecordWrites final {
 public:
-    using Write = std::function<void(const ProjectScanner::DiscoveredProject&, const Mission&)>;
+    using Write = std::function<WibbeltData(const ProjectScanner::DiscoveredProject&, const Mission&)>;
 
-    // `write` stores one mission in its project's record and throws when it cannot.
+    // `write` stores one mission in its project's record, returns the record as written and
+    // throws when it cannot.
     explicit MissionRecordWrites(Write write);
 
-    // Stores `mission` unless `stop` was requested by the time its turn came: false when
-    // nothing was written. Throws what the write throws.
-    bool write(const ProjectScanner::DiscoveredProject& project, const Mission& mission,
-               const std::stop_token& stop = {});
+    // Stores `mission` unless `stop` was requested by the time its turn came: the record as
+    // written, absent when nothing was written. Throws what the write throws.
+    std::optional<WibbeltData> write(const ProjectScanner::DiscoveredProject& project, const Mission& mission,
+                                     const std::stop_token& stop = {});
 
 private:
     std::mutex m_turn;

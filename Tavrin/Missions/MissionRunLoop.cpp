@@ -7,7 +7,6 @@
 #include "Tavrin/Missions/MissionRunner.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Cancelled.h"
-#include "common/RunOnIoPool.h"
 #include "common/StatusText.h"
 #include "common/Text.h"
 #include "common/WibbeltLogger.h"
@@ -306,21 +305,21 @@ QCoro::Task<std::optional<MissionRunner::RunEnd>> MissionRunner::workOnStep(Run&
     throwIfCancelled(stop);
     Mission& mission = run.mission;
     const MissionStep step = *stepOf(mission, stepId);
-    // The running step is stored before anything says it started: a save that fails ends the
-    // run before the step is announced or worked on.
-    std::function<void()> beforeWork = persistBeforeWork(run, stop);
-    co_await runOnIoPool(std::move(beforeWork));
-    if (!self)
-        throw Cancelled();
     const QString agent = run.agent.backend.displayName();
-    setLiveLine(QStringLiteral("%1 · Step %2/%3: %4").arg(agent).arg(n).arg(total).arg(step.title));
-    setStatus(
-        QStringLiteral("🎯 %1: %2, step %3/%4 — %5").arg(run.project.name, agent).arg(n).arg(total).arg(step.title));
-    mLog(QStringLiteral("Step %1/%2 started: %3").arg(n).arg(total).arg(step.title));
+    const QString projectName = run.project.name;
+    // Said once the running step is stored, and only then: a save that fails ends the run
+    // before the step is announced or worked on.
+    auto announce = [this, agent, projectName, n, total, title = step.title] {
+        setLiveLine(QStringLiteral("%1 · Step %2/%3: %4").arg(agent).arg(n).arg(total).arg(title));
+        setStatus(QStringLiteral("🎯 %1: %2, step %3/%4 — %5").arg(projectName, agent).arg(n).arg(total).arg(title));
+        mLog(QStringLiteral("Step %1/%2 started: %3").arg(n).arg(total).arg(title));
+    };
     const QString prompt = MissionPlanner::stepPrompt(step, n - 1, total);
     const QString label = QStringLiteral("Step %1").arg(n);
-    // The verdict is stored in the turn's own trip to the pool, right after the agent.
-    QCoro::Task<TurnEnd> working = turn(run, prompt, stepSeconds, label, stop, {}, settleVerdict(run, stepId, stop));
+    // One trip to the pool a step: the running step is stored ahead of the agent, the verdict
+    // right after it.
+    QCoro::Task<TurnEnd> working = turn(run, prompt, stepSeconds, label, stop, persistBeforeWork(run, stop, announce),
+                                        settleVerdict(run, stepId, stop));
     TurnEnd end = co_await working;
     if (!self)
         throw Cancelled();

@@ -57,7 +57,7 @@ MissionRunner::MissionRunner(WibbeltStore& store, Clock clock, MissionRecordWrit
           write ? std::move(write)
                 : MissionRecordWrites::Write(
                     [scanner = store.scanner()](const DiscoveredProject& project, const Mission& mission) {
-                        scanner->updateMission(project, mission);
+                        return scanner->updateMission(project, mission);
                     })))
 {
 }
@@ -293,27 +293,35 @@ QCoro::Task<std::optional<Mission>> MissionRunner::plan(DiscoveredProject projec
 
 namespace {
 
-// The write's failure text, empty when it went well or was dropped because `stop` was
-// requested. Runs on the pool.
-QString failureOfWrite(MissionRecordWrites& writes, const Mission& mission,
-                       const ProjectScanner::DiscoveredProject& project, const std::stop_token& stop)
+// A write's outcome: its failure text, empty when it went well or was dropped because `stop`
+// was requested, and the record as written, absent when nothing was.
+struct WriteOutcome {
+    QString failure;
+    std::optional<WibbeltData> written;
+};
+
+// Runs on the pool.
+WriteOutcome outcomeOfWrite(MissionRecordWrites& writes, const Mission& mission,
+                            const ProjectScanner::DiscoveredProject& project, const std::stop_token& stop)
 {
     try {
-        writes.write(project, mission, stop);
-        return {};
+        return {{}, writes.write(project, mission, stop)};
     } catch (const std::exception& error) {
         const QString text = QString::fromUtf8(error.what());
-        return text.isEmpty() ? QStringLiteral("the record could not be written") : text;
+        return {text.isEmpty() ? QStringLiteral("the record could not be written") : text, std::nullopt};
     }
 }
 
-// The write's failure text and the project's row it leaves. Runs on the pool.
+// The write's failure text and the project's row it leaves: the record just written, which is
+// what the file now holds, else the file read again. Runs on the pool.
 std::pair<QString, FolderCache> saveThenRead(MissionRecordWrites& writes, const Mission& mission,
                                              const ProjectScanner::DiscoveredProject& project,
                                              const std::vector<WatchFolder>& folders, const std::stop_token& stop)
 {
-    QString failure = failureOfWrite(writes, mission, project, stop);
-    return std::pair(std::move(failure), FolderCache::read(project, folders));
+    WriteOutcome outcome = outcomeOfWrite(writes, mission, project, stop);
+    FolderCache row = outcome.written ? FolderCache::of(project, folders, std::move(outcome.written))
+                                      : FolderCache::read(project, folders);
+    return std::pair(std::move(outcome.failure), std::move(row));
 }
 
 } // namespace
@@ -321,7 +329,7 @@ std::pair<QString, FolderCache> saveThenRead(MissionRecordWrites& writes, const 
 QCoro::Task<QString> MissionRunner::writeMission(Mission mission, DiscoveredProject project, std::stop_token stop)
 {
     auto write = [writes = m_writes, mission, project, stop] {
-        return failureOfWrite(*writes, mission, project, stop);
+        return outcomeOfWrite(*writes, mission, project, stop).failure;
     };
     co_return co_await runOnIoPool(std::move(write));
 }
@@ -370,13 +378,25 @@ QCoro::Task<> MissionRunner::persistReadingLimits(Run& run, std::stop_token stop
     keepSaved(std::move(saved), run.project.name);
 }
 
-std::function<void()> MissionRunner::persistBeforeWork(const Run& run, std::stop_token stop)
+std::function<void()> MissionRunner::persistBeforeWork(const Run& run, std::stop_token stop,
+                                                       std::function<void()> announce)
 {
-    const ProgressRelay<FolderCache> rowRead(this, [this](const FolderCache& row) { m_store.replaceRow(row); });
+    // The row the write left and whether it landed, for the GUI thread: delivered there ahead
+    // of the agent's first progress line and of the turn's end.
+    struct Landed {
+        FolderCache row;
+        bool written = false;
+    };
+    const ProgressRelay<Landed> landed(this, [this, announce = std::move(announce), stop](const Landed& saved) {
+        m_store.replaceRow(saved.row);
+        // A cancel that came meanwhile has said what became of the mission; that stands.
+        if (saved.written && !stop.stop_requested())
+            announce();
+    });
     return [writes = m_writes, mission = run.mission, project = run.project,
-            folders = m_store.state().config.watchedFolders, rowRead, stop] {
+            folders = m_store.state().config.watchedFolders, landed, stop] {
         auto [failure, row] = saveThenRead(*writes, mission, project, folders, stop);
-        rowRead(std::move(row));
+        landed(Landed{std::move(row), failure.isEmpty() && !stop.stop_requested()});
         if (!failure.isEmpty())
             throw std::runtime_error(failure.toStdString());
         throwIfCancelled(stop); // the write was dropped: the cancel's record stands, no work begins

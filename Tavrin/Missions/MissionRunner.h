@@ -161,10 +161,11 @@ private:
     // Logs a failed save and hands the row it left to the store.
     void keepSaved(Saved saved, const QString& projectName);
     // The record write that must be durable before a step's work begins, as a job for the pool
-    // that the step's first turn runs ahead of the agent (one trip, not two); it hands the
-    // row it leaves to the store and throws when the write fails or the run was stopped, so the
-    // agent never starts.
-    std::function<void()> persistBeforeWork(const Run& run, std::stop_token stop);
+    // that the step's turn runs ahead of the agent (one trip, not two). It hands the row it
+    // leaves to the store and, once the write landed, runs `announce` on the GUI thread, both
+    // before anything the agent reports; it throws when the write fails or the run was stopped,
+    // so the agent never starts.
+    std::function<void()> persistBeforeWork(const Run& run, std::stop_token stop, std::function<void()> announce);
     // The verdict's save as a job for the pool that a step's turn runs after the agent, in the
     // same trip: it reads the verdict from the reply, advances the run's mission (with the turn
     // counted) by it, stores it and reads the agents' limits after it. Nothing is stored when the

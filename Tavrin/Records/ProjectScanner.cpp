@@ -328,10 +328,11 @@ void ProjectScanner::updateSetupCheck(const DiscoveredProject& project, const Se
     changeReport(project, [&](ReEntryReport& report) { report.setupCheck = check; });
 }
 
-void ProjectScanner::updateMission(const DiscoveredProject& project, const std::optional<Mission>& mission)
+WibbeltData ProjectScanner::updateMission(const DiscoveredProject& project, const std::optional<Mission>& mission)
 {
-    modify(project,
-           [&](WibbeltData& record) { setOrRemove(record, record.mission, mission, QStringLiteral("mission")); });
+    return modify(project,
+                  [&](WibbeltData& record) { setOrRemove(record, record.mission, mission, QStringLiteral("mission")); })
+        .second;
 }
 
 void ProjectScanner::updateRelevance(const DiscoveredProject& project, const std::optional<RelevanceVerdict>& verdict)

@@ -72,7 +72,8 @@ public:
     void updateImplementation(const DiscoveredProject& project, const ImplementationAudit& audit);
     void updateMarketing(const DiscoveredProject& project, const MarketingStrategy& strategy);
     void updateSetupCheck(const DiscoveredProject& project, const SetupCheck& check);
-    void updateMission(const DiscoveredProject& project, const std::optional<Mission>& mission);
+    // Returns the record as written.
+    WibbeltData updateMission(const DiscoveredProject& project, const std::optional<Mission>& mission);
     void updateRelevance(const DiscoveredProject& project, const std::optional<RelevanceVerdict>& verdict);
 
     // Git facts of the project (outside the mutex), then their merge into the record.

@@ -31,11 +31,15 @@ bool nonEmpty(const std::optional<std::vector<T>>& list)
 
 FolderCache FolderCache::read(const ProjectScanner::DiscoveredProject& project, const std::vector<WatchFolder>& folders)
 {
-    FolderCache row{project.id, project.name, project.path, std::nullopt,
-                    watchFolderMatch::isEnabled(folders, project.path)};
-    if (const auto bytes = files::readAll(ProjectScanner::recordPath(project.path), files::cap::record))
-        row.data = decodeRecord(*bytes);
-    return row;
+    const auto bytes = files::readAll(ProjectScanner::recordPath(project.path), files::cap::record);
+    return of(project, folders, bytes ? decodeRecord(*bytes) : std::nullopt);
+}
+
+FolderCache FolderCache::of(const ProjectScanner::DiscoveredProject& project, const std::vector<WatchFolder>& folders,
+                            std::optional<WibbeltData> data)
+{
+    return {project.id, project.name, project.path, std::move(data),
+            watchFolderMatch::isEnabled(folders, project.path)};
 }
 
 std::optional<WibbeltData> FolderCache::decodeRecord(const QByteArray& bytes)

@@ -27,6 +27,10 @@ struct FolderCache {
     // Reads <project>/.wibbelt; a missing, unreadable or undecodable file gives a row
     // without record. Blocking: the store calls it on a worker.
     static FolderCache read(const ProjectScanner::DiscoveredProject& project, const std::vector<WatchFolder>& folders);
+    // The row of a record at hand, such as the one just written: what read() gives once the
+    // file holds it, without reading and decoding the file again.
+    static FolderCache of(const ProjectScanner::DiscoveredProject& project, const std::vector<WatchFolder>& folders,
+                          std::optional<WibbeltData> data);
     // The record of a file's bytes, absent when they do not decode.
     static std::optional<WibbeltData> decodeRecord(const QByteArray& bytes);
 

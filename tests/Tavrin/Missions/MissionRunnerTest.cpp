@@ -13,6 +13,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <tuple>
 
 using namespace tavrin;
 
@@ -41,9 +42,10 @@ public:
                 m_changed.wait(guard, [this] { return m_released; });
             }
             guard.unlock();
-            scanner->updateMission(project, mission);
+            WibbeltData written = scanner->updateMission(project, mission);
             guard.lock();
             ++m_landed;
+            return written;
         };
     }
     bool held()
@@ -71,6 +73,22 @@ private:
     bool m_released = false;
     int m_landed = 0;
 };
+
+// The store's row of the project is what reading its record file again gives.
+void rowIsWhatAReReadGives(MissionRig& rig, const QString& name)
+{
+    const auto project = rig.project(name);
+    const auto rows = rig.store().state().cachedFolders;
+    const auto row = std::ranges::find(rows, project.id, &FolderCache::id);
+    QVERIFY(row != rows.end() && row->data);
+    const FolderCache reread = FolderCache::read(project, rig.store().state().config.watchedFolders);
+    QVERIFY(reread.data);
+    QCOMPARE(row->data->toJson(), reread.data->toJson());
+    QCOMPARE(row->data->mission, reread.data->mission);
+    QCOMPARE(row->data->preserved, reread.data->preserved);
+    QCOMPARE(std::tuple(row->displayName, row->path, row->enabled),
+             std::tuple(reread.displayName, reread.path, reread.enabled));
+}
 
 } // namespace
 
@@ -108,6 +126,30 @@ private Q_SLOTS:
         QVERIFY(runs[0].startsWith(u"You are Tavrin's mission agent"_qs));
         QCOMPARE(runs.mid(1), (QStringList{u"STEP 1/2: Tests"_qs, u"STEP 2/2: Commit"_qs}));
         QVERIFY(rig.claude.argsOf(calls.size() - 1).contains(u"rule-session"_qs));
+    }
+
+    // Each save puts the row it leaves into the store: the record as written, members this
+    // reader does not know included, exactly as reading the file again gives it.
+    void theStoresRowIsTheRecordAsWritten()
+    {
+        MissionRig rig;
+        rig.claudeRules({claudeRule(u"STEP 1/1"_qs, done(u"make test: 3 passed"_qs))});
+        rig.store(u"kiosk"_qs, missionOf({stepOf(u"Tests"_qs)}));
+        const QString file = ProjectScanner::recordPath(rig.project(u"kiosk"_qs).path);
+        QJsonObject stored = QJsonDocument::fromJson(test::readFile(file)).object();
+        stored.insert("kept_from_a_newer_version", QJsonObject{{"note", "ü ✅"}, {"count", 3}});
+        test::writeFile(file, QJsonDocument(stored).toJson());
+        rig.runner.start();
+        QVERIFY(rig.runEnds());
+        QCOMPARE(rig.runner.activeMission()->state, State::Done);
+        rowIsWhatAReReadGives(rig, u"kiosk"_qs);
+        if (QTest::currentTestFailed())
+            return;
+        const auto rows = rig.store().state().cachedFolders;
+        const auto row = std::ranges::find(rows, rig.project(u"kiosk"_qs).id, &FolderCache::id);
+        QCOMPARE(row->data->mission, rig.runner.activeMission());
+        QCOMPARE(row->data->preserved.value("kept_from_a_newer_version").toObject().value("note").toString(),
+                 u"ü ✅"_qs);
     }
 
     void aRedVerdictPausesAndAQuotedOneDoesNotDecide()
@@ -531,13 +573,15 @@ private Q_SLOTS:
     }
 
     // A step is announced on the live line and the status line only once its running state is
-    // stored: while that save waits, neither names the step.
+    // stored: while that save waits, neither names the step; once it landed, both do while the
+    // agent works, and the store's row holds the running step.
     void aStepIsAnnouncedOnlyOnceItsSaveLanded()
     {
         MissionRig rig;
         HeldWrites writes([](const Mission& mission) { return mission.state == State::Running; });
         MissionRunner runner(rig.store(), {}, writes.write(rig.store().scanner()));
         const auto releasedAtTheEnd = qScopeGuard([&writes] { writes.release(); }); // also when a check fails
+        test::writeFile(rig.claude.dir() + u"/2.sleep"_qs, "60"); // the step's agent works until cancelled
         rig.claudeRules({claudeRule(u"STEP 1/1"_qs, done(u"pushed"_qs))});
         rig.store(u"kiosk"_qs, missionOf({stepOf(u"Push"_qs)}));
         runner.prepareForWindow(rig.project(u"kiosk"_qs).id);
@@ -547,26 +591,42 @@ private Q_SLOTS:
                  qPrintable(rig.store().state().statusLine()));
         QVERIFY2(!runner.liveLine().contains(u"Step 1/1"_qs), qPrintable(runner.liveLine()));
         writes.release();
+        QTRY_COMPARE_WITH_TIMEOUT(runner.liveLine(), u"Claude · Step 1/1: Push"_qs, 20000);
+        QCOMPARE(rig.store().state().statusLine(), u"🎯 kiosk: Claude, step 1/1 — Push"_qs);
+        const auto rows = rig.store().state().cachedFolders;
+        const auto row = std::ranges::find(rows, rig.project(u"kiosk"_qs).id, &FolderCache::id);
+        QVERIFY(row != rows.end() && row->data && row->data->mission);
+        QCOMPARE(statuses(*row->data->mission), u"running"_qs);
+        rowIsWhatAReReadGives(rig, u"kiosk"_qs);
+        runner.cancel();
         QVERIFY(QTest::qWaitFor([&] { return !runner.isDriving(); }, 20000));
-        QCOMPARE(runner.activeMission()->state, State::Done);
+        QCOMPARE(runner.activeMission()->state, State::Failed);
     }
 
     void aStoppedRunsWriteIsDropped()
     {
         int written = 0;
-        MissionRecordWrites writes([&written](const ProjectScanner::DiscoveredProject&, const Mission&) { ++written; });
+        MissionRecordWrites writes([&written](const ProjectScanner::DiscoveredProject&, const Mission& mission) {
+            ++written;
+            WibbeltData record;
+            record.mission = mission;
+            return record;
+        });
         const ProjectScanner::DiscoveredProject project;
         const Mission mission = missionOf({stepOf(u"Fix"_qs)});
         std::stop_source run;
-        QVERIFY(writes.write(project, mission, run.get_token()));
+        const auto record = writes.write(project, mission, run.get_token());
+        QVERIFY(record);
+        QCOMPARE(record->mission, std::optional<Mission>(mission)); // the record as the write left it
         QCOMPARE(written, 1);
         run.request_stop();
         QVERIFY(!writes.write(project, mission, run.get_token()));
         QCOMPARE(written, 1);
         QVERIFY(writes.write(project, mission)); // the user's own changes carry no stop
         QCOMPARE(written, 2);
-        MissionRecordWrites failing(
-            [](const ProjectScanner::DiscoveredProject&, const Mission&) { throw std::runtime_error("disk full"); });
+        MissionRecordWrites failing([](const ProjectScanner::DiscoveredProject&, const Mission&) -> WibbeltData {
+            throw std::runtime_error("disk full");
+        });
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, failing.write(project, mission));
     }
 
