@@ -1,11 +1,11 @@
 // An eight-step mission run by the runner through an agent that answers at once (a tiny shell
-// stand-in for Claude Code that prints a verdict), against what that run cannot do without:
-// the record saves a step needs and the one process start a step needs, each measured alone in
-// the same run and added up for the same mission (the bootstrap's start, two saves per step:
-// before its work and with its verdict, and the final one). A save alone is the record's write
-// and the store's row made from the record written, as the loop's saves make it (the loop reads
-// the file back only when a write failed). The difference is the loop's own work: publishing,
-// texts, the verdict reading and the waits between them.
+// stand-in for Claude Code that prints a verdict), against what that run cannot do without,
+// done by a plain loop: the bootstrap's agent run, then per step a save before its work, the
+// agent's run and a save with its verdict, and the final save. A save is the record's write and
+// the store's row made from the record written, as the runner's saves make it (it reads the
+// file back only when a write failed). Both are timed as whole missions, in alternating rounds,
+// best of each, so that each side's figure is the same kind of figure. The difference is the
+// runner's own work: publishing, texts, the verdict reading and the waits between them.
 
 #include "Tavrin/AI/ClaudeCodeCLI.h"
 #include "Tavrin/Missions/MissionRunner.h"
@@ -26,8 +26,7 @@
 namespace {
 
 constexpr int steps = 8;
-constexpr int rounds = 3;
-constexpr int aloneRepeats = 20;
+constexpr int rounds = 5;
 
 // Answers `auth status` as signed in, and every run at once with a session and a verdict.
 const QByteArray agentScript = R"(#!/bin/sh
@@ -59,16 +58,44 @@ int main(int argc, char** argv)
     bench::isolateHome(root);
     QCoreApplication app(argc, argv);
     bench::header(QStringLiteral("mission_loop: an eight-step mission through an agent that answers at once, against "
-                                 "the saves (2 per step and the last; a save: the record's write and the store's "
-                                 "row made from the record written) and process starts (1 per step and the "
-                                 "bootstrap) it needs, each measured alone in the same run. Best of %1 runs")
+                                 "the same saves (2 per step and the last; a save: the record's write and the "
+                                 "store's row made from the record written) and agent runs (1 per step and the "
+                                 "bootstrap) in a plain loop, each timed as a whole mission. Rounds alternate, best "
+                                 "of %1 each")
                       .arg(rounds));
     bench::OneProjectStore bench(root, agentScript);
     WibbeltStore& store = bench.store();
     const auto& project = bench.project();
     const QString& agent = bench.agent();
-    double system = std::numeric_limits<double>::max();
-    for (int round = 0; round < rounds; ++round) {
+    const std::vector<WatchFolder> folders = store.state().config.watchedFolders;
+    const auto save = [&](const Mission& mission) {
+        store.replaceRow(FolderCache::of(project, folders, store.scanner()->updateMission(project, mission)));
+    };
+    ClaudeCodeCLI::Request request;
+    request.cwd = project.path;
+    request.tools = ClaudeCodeCLI::Tools::work;
+    request.resume = QStringLiteral("bench");
+    const auto agentRun = [&](const QString& prompt) {
+        request.prompt = prompt;
+        if (ClaudeCodeCLI::run(request, agent).text.isEmpty())
+            bench::fail(QStringLiteral("the agent stand-in answered nothing"));
+    };
+    // The plain loop: the same saves and agent runs in the runner's order, nothing between them.
+    const auto plainMission = [&] {
+        Mission mission = missionOfEight();
+        agentRun(QStringLiteral("BOOTSTRAP: ") + mission.goal);
+        for (int n = 0; n < steps; ++n) {
+            MissionStep& step = mission.steps[size_t(n)];
+            step.status = MissionStep::Status::Running;
+            save(mission);
+            agentRun(QStringLiteral("STEP %1/%2: %3").arg(n + 1).arg(steps).arg(step.title));
+            step.status = MissionStep::Status::Green;
+            save(mission);
+        }
+        mission.state = Mission::State::Done;
+        save(mission);
+    };
+    const auto runnerMission = [&] {
         store.scanner()->updateMission(project, missionOfEight());
         QCoro::waitFor(store.refreshOne(project));
         MissionRunner runner(store); // a fresh runner takes the fresh mission over
@@ -79,28 +106,21 @@ int main(int argc, char** argv)
         clock.start();
         runner.start();
         bench::waitUntil([&] { return !runner.isDriving(); });
-        system = std::min(system, clock.nsecsElapsed() / 1e9);
+        const double seconds = clock.nsecsElapsed() / 1e9;
         if (!runner.activeMission() || runner.activeMission()->state != Mission::State::Done
             || runner.activeMission()->greenCount() != steps)
             bench::fail(QStringLiteral("the mission did not end done: ") + runner.liveLine());
+        return seconds;
+    };
+    double system = std::numeric_limits<double>::max();
+    double peer = std::numeric_limits<double>::max();
+    for (int round = 0; round < rounds; ++round) {
+        system = std::min(system, runnerMission());
+        peer = std::min(peer, bench::timeBest(1, plainMission));
     }
-
-    const Mission sample = missionOfEight();
-    const std::vector<WatchFolder> folders = store.state().config.watchedFolders;
-    const double save = bench::timeBest(aloneRepeats, [&] {
-        store.replaceRow(FolderCache::of(project, folders, store.scanner()->updateMission(project, sample)));
-    });
-    ClaudeCodeCLI::Request request;
-    request.prompt = QStringLiteral("STEP 1/8: Step 1");
-    request.cwd = project.path;
-    request.tools = ClaudeCodeCLI::Tools::work;
-    request.resume = QStringLiteral("bench");
-    const double start = bench::timeBest(aloneRepeats, [&] { ClaudeCodeCLI::run(request, agent); });
-    const double peer = (steps + 1) * start + (2 * steps + 1) * save;
-    std::printf(
-        "mission_loop: one save %.1f ms, one agent run %.1f ms; per step: system %.1f ms, those alone %.1f ms\n",
-        save * 1000, start * 1000, system / steps * 1000, peer / steps * 1000);
+    std::printf("mission_loop: per step: system %.1f ms, the plain loop %.1f ms\n", system / steps * 1000,
+                peer / steps * 1000);
     bench::report(QStringLiteral("mission_loop (8 steps)"), system, peer,
-                  QStringLiteral("its saves and agent runs, each measured alone"), QStringLiteral("ratio <= 1.50"));
+                  QStringLiteral("its saves and agent runs in a plain loop"), QStringLiteral("ratio <= 1.50"));
     return 0;
 }
