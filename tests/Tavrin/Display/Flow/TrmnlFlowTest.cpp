@@ -150,18 +150,34 @@ private Q_SLOTS:
             },
             30000);
         QVERIFY(said);
-        const auto button = app.waitForNode(
-            [](const UITopologyNode& node) { return node.label == u"Send Now"_qs && node.enabled; }, 20000);
-        QVERIFY(button);
+        // The message and the button from one reading of the window: the pane may still be
+        // scrolling from the wheel, which moves both alike between readings but not within one.
+        std::optional<UITopologyNode> message;
+        std::optional<UITopologyNode> button;
+        const QDeadlineTimer deadline(20000);
+        for (;;) {
+            message.reset();
+            button.reset();
+            for (const UITopologyNode& node : app.topology()) {
+                if (node.visible && flowText(node, TrmnlService::sendFailedMessage()))
+                    message = node;
+                else if (node.visible && node.label == u"Send Now"_qs && node.enabled)
+                    button = node;
+            }
+            if ((message && button) || deadline.hasExpired())
+                break;
+            QThread::msleep(100);
+        }
+        QVERIFY(message && button);
         const auto top = [](const UITopologyNode& node) { return node.metadata.value(u"y"_qs).toInt(); };
         const auto bottom = [&top](const UITopologyNode& node) {
             return top(node) + node.metadata.value(u"h"_qs).toInt();
         };
-        QVERIFY2(top(*said) < bottom(*button) && bottom(*said) > top(*button),
+        QVERIFY2(top(*message) < bottom(*button) && bottom(*message) > top(*button),
                  qPrintable(u"button at y %1-%2, message at y %3-%4"_qs.arg(top(*button))
                                 .arg(bottom(*button))
-                                .arg(top(*said))
-                                .arg(bottom(*said))));
+                                .arg(top(*message))
+                                .arg(bottom(*message))));
         // The pane's foot in view, as the user scrolls to the button.
         QVERIFY(test::XvfbDisplay::xdotool({u"click"_qs, u"--repeat"_qs, u"40"_qs, u"--delay"_qs, u"20"_qs, u"5"_qs}));
         QVERIFY(!m_flow->screenshot(u"TrmnlFlow-refused"_qs).isNull());

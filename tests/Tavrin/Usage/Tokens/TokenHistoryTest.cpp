@@ -1,5 +1,6 @@
 #include "Tavrin/Usage/TokenHistoryBuilder.h"
 #include "common/IoThreadPool.h"
+#include "common/PoolJob.h"
 #include "tests/Tavrin/Usage/Tokens/TranscriptFixture.h"
 #include "tests/support/TestRegistry.h"
 
@@ -69,7 +70,7 @@ void startEveryPoolThread()
     // the threads.)
     const auto allRunning = std::make_shared<std::latch>(threads + 1);
     for (int n = 0; n < threads; ++n)
-        pool.start([allRunning] { allRunning->arrive_and_wait(); });
+        PoolJob::start(pool, [allRunning] { allRunning->arrive_and_wait(); });
     allRunning->arrive_and_wait();
 }
 
