@@ -166,9 +166,10 @@ private Q_SLOTS:
         service.render();
         QTest::qWait(0);
         service.handle(u"lcd"_qs, 0, u"press"_qs);
-        QTRY_VERIFY_WITH_TIMEOUT(test::writtenReports(trace).size() > before, 20000);
-        const QList<QByteArray> after = test::writtenReports(trace).mid(before);
-        QCOMPARE(uploads(after).size(), 6);
+        // The helper writes the frame report by report: it is whole once its commit is there.
+        const auto after = [&] { return test::writtenReports(trace).mid(before); };
+        QTRY_VERIFY_WITH_TIMEOUT(!after().isEmpty() && after().last() == test::keypadCommand("535450"), 20000);
+        QCOMPARE(uploads(after()).size(), 6);
         service.stop();
         QCOMPARE(service.state(), N3Service::off);
     }
