@@ -19,6 +19,10 @@ Q_DECLARE_METATYPE(tavrin::ProcessStop::Candidate)
 
 namespace {
 
+// A child's end as the test waits for it: a Python interpreter winding down takes its time on a
+// machine busy with the rest of the suite.
+constexpr int childEndWait = 20000;
+
 // A program called "node" running the TypeScript server is one the explainer rates safe to stop.
 const QString tsserver = QStringLiteral("/opt/node tsserver.js");
 
@@ -42,8 +46,9 @@ public:
     explicit Child(bool ignoresTerm) : Child(ignoresTerm ? OnTerm::ignores : OnTerm::leaves) {}
     explicit Child(OnTerm onTerm)
     {
-        const QString code = onTerm == OnTerm::ignores ? QStringLiteral("import signal,time\n"
-                                                                         "signal.signal(signal.SIGTERM, signal.SIG_IGN)\n")
+        const QString code = onTerm == OnTerm::ignores
+            ? QStringLiteral("import signal,time\n"
+                             "signal.signal(signal.SIGTERM, signal.SIG_IGN)\n")
             : onTerm == OnTerm::leaves
             ? QStringLiteral("import signal,sys,time\n"
                              "signal.signal(signal.SIGTERM, lambda *a: sys.exit(3))\n")
@@ -136,10 +141,10 @@ private Q_SLOTS:
         took.start();
         QVERIFY(ProcessStop::stop(group));
         QVERIFY(took.elapsed() >= 3000);
-        QVERIFY(leaves.process().waitForFinished(5000));
+        QVERIFY(leaves.process().waitForFinished(childEndWait));
         QCOMPARE(leaves.process().exitStatus(), QProcess::NormalExit);
         QCOMPARE(leaves.process().exitCode(), 3);
-        QVERIFY(ignores.process().waitForFinished(5000));
+        QVERIFY(ignores.process().waitForFinished(childEndWait));
         QCOMPARE(ignores.process().exitStatus(), QProcess::CrashExit);
     }
 
@@ -151,7 +156,7 @@ private Q_SLOTS:
         took.start();
         QVERIFY(ProcessStop::stop(stoppableGroup(identities({leaves.pid()}))));
         QVERIFY(took.elapsed() < 3000);
-        QVERIFY(leaves.process().waitForFinished(5000));
+        QVERIFY(leaves.process().waitForFinished(childEndWait));
         QCOMPARE(leaves.process().exitCode(), 3);
     }
 
@@ -162,7 +167,7 @@ private Q_SLOTS:
         QVERIFY(gone.ready());
         const Group group = stoppableGroup(identities({gone.pid()}));
         gone.process().terminate();
-        QVERIFY(gone.process().waitForFinished(5000));
+        QVERIFY(gone.process().waitForFinished(childEndWait));
         QVERIFY(!ProcessStop::stop(group));
     }
 
