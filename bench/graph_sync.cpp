@@ -118,7 +118,13 @@ void digestAndPlan()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    bench::header(QStringLiteral("Graph sync: canonical writer, state digest and delta plan"));
+    bench::header(QStringLiteral(
+        "Graph sync: the canonical writer against node writing the same values through the test oracle (its run less "
+        "a run that only reads them); the state digest against LC_ALL=C sort | sha256sum over the same row lines (its "
+        "start taken off); a delta plan with 1 % of the rows changed against the full state digest of the same rows, "
+        "in this process. A plan hashes every row's payload to find the changed ones, which is most of the full "
+        "digest's work: its figure shows what the plan adds to that hashing, and its aim of 0.1 would need a plan that "
+        "does not read every payload. Same clock, best of 3 each"));
     const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
     if (node.isEmpty())
         bench::peerMissing(QStringLiteral("node is not installed"));
