@@ -10,6 +10,7 @@
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/FakeGmailServer.h"
 #include "tests/support/MemoryKeychain.h"
+#include "tests/support/PoolWorkEnded.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
 
@@ -67,6 +68,8 @@ private Q_SLOTS:
     void cleanup()
     {
         m_mail.reset();
+        // The reads still under way connect to the server until they end.
+        QVERIFY(test::waitForPoolWorkEnded());
         m_server.reset();
         m_fixture.reset();
         Keychain::install(nullptr);

@@ -6,6 +6,7 @@
 #include "tests/Tavrin/Mail/MailBlockEdit.h"
 #include "tests/Tavrin/Mail/MailTestData.h"
 #include "tests/support/FakeGmailServer.h"
+#include "tests/support/PoolWorkEnded.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
@@ -68,6 +69,8 @@ private Q_SLOTS:
     void cleanup()
     {
         m_mail.reset();
+        // The reads still under way connect to the server until they end.
+        QVERIFY(test::waitForPoolWorkEnded());
         m_server.reset();
         m_fixture.reset();
     }

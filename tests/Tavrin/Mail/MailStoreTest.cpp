@@ -11,6 +11,7 @@
 #include "tests/support/FakeGmailServer.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/MemoryKeychain.h"
+#include "tests/support/PoolWorkEnded.h"
 #include "tests/support/QueuedCalls.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -137,6 +138,8 @@ private Q_SLOTS:
     void cleanup()
     {
         m_mail.reset();
+        // The reads still under way connect to the server until they end.
+        QVERIFY(test::waitForPoolWorkEnded());
         m_server.reset();
         m_fixture.reset();
         Keychain::install(nullptr);

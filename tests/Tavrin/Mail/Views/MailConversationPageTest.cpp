@@ -11,12 +11,12 @@
 #include "Tavrin/MainWindow/Views/ListColumn.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
-#include "common/IoThreadPool.h"
 #include "tests/MailKit/FakeGmailAccess.h"
 #include "tests/Tavrin/Mail/MailBlockEdit.h"
 #include "tests/Tavrin/Mail/Views/MailViewTestData.h"
 #include "tests/support/FakeGmailServer.h"
 #include "tests/support/GitRepo.h"
+#include "tests/support/PoolWorkEnded.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/shell/ShellFixture.h"
 
@@ -132,11 +132,9 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        // The server goes once the reads that connect to it have ended and handed back their
-        // answers, a hand-over the thread sanitizer follows.
+        // The server goes once the reads that connect to it have ended.
         m_fixture.reset();
-        ioThreadPool().waitForDone();
-        QCoreApplication::sendPostedEvents();
+        QVERIFY(test::waitForPoolWorkEnded());
         m_server.reset();
     }
 

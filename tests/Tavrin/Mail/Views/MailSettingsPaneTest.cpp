@@ -8,6 +8,7 @@
 #include "tests/Tavrin/Mail/Views/MailViewTestData.h"
 #include "tests/support/FakeGmailServer.h"
 #include "tests/support/MemoryKeychain.h"
+#include "tests/support/PoolWorkEnded.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/shell/ShellFixture.h"
 
@@ -74,6 +75,8 @@ private Q_SLOTS:
     void cleanup()
     {
         m_pane.reset();
+        // The reads still under way connect to the server until they end.
+        QVERIFY(test::waitForPoolWorkEnded());
         m_server.reset();
         m_fixture.reset();
         Keychain::install(nullptr);
