@@ -270,6 +270,7 @@ QCoro::Task<> MailStore::readAccounts(std::vector<MailSettings::Account> taken)
     };
     // An account whose password was missing keeps the headers it had.
     std::vector<MailKopf> next;
+    // Room for the fresh headers, nearly all of them; those kept from before are few.
     std::size_t fresh = 0;
     for (const Outcome& outcome : outcomes)
         fresh += outcome.stand ? std::size_t(outcome.stand->koepfe.size()) : 0;

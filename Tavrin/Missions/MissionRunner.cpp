@@ -314,9 +314,9 @@ WriteOutcome outcomeOfWrite(MissionRecordWrites& writes, const Mission& mission,
 
 // The write's failure text and the project's row it leaves: the record just written, which is
 // what the file now holds, else the file read again. Runs on the pool.
-std::pair<QString, FolderCache> saveThenRead(MissionRecordWrites& writes, const Mission& mission,
-                                             const ProjectScanner::DiscoveredProject& project,
-                                             const std::vector<WatchFolder>& folders, const std::stop_token& stop)
+std::pair<QString, FolderCache> saveWithRow(MissionRecordWrites& writes, const Mission& mission,
+                                            const ProjectScanner::DiscoveredProject& project,
+                                            const std::vector<WatchFolder>& folders, const std::stop_token& stop)
 {
     WriteOutcome outcome = outcomeOfWrite(writes, mission, project, stop);
     FolderCache row = outcome.written ? FolderCache::of(project, folders, std::move(outcome.written))
@@ -341,7 +341,7 @@ QCoro::Task<MissionRunner::Saved> MissionRunner::saveAndRead(Mission mission, Di
     // and each further trip is a wait of its own on a loaded machine.
     auto save = [writes = m_writes, mission = std::move(mission), project = std::move(project),
                  folders = m_store.state().config.watchedFolders, limitsAt, stop] {
-        auto [failure, row] = saveThenRead(*writes, mission, project, folders, stop);
+        auto [failure, row] = saveWithRow(*writes, mission, project, folders, stop);
         Saved saved{std::move(failure), std::move(row), std::nullopt};
         if (limitsAt)
             saved.limits = readAgentLimits(*limitsAt);
@@ -395,7 +395,7 @@ std::function<void()> MissionRunner::persistBeforeWork(const Run& run, std::stop
     });
     return [writes = m_writes, mission = run.mission, project = run.project,
             folders = m_store.state().config.watchedFolders, landed, stop] {
-        auto [failure, row] = saveThenRead(*writes, mission, project, folders, stop);
+        auto [failure, row] = saveWithRow(*writes, mission, project, folders, stop);
         landed(Landed{std::move(row), failure.isEmpty() && !stop.stop_requested()});
         if (!failure.isEmpty())
             throw std::runtime_error(failure.toStdString());
@@ -416,7 +416,7 @@ MissionRunner::AfterTurn MissionRunner::settleVerdict(const Run& run, QUuid step
         const QDateTime at = clock();
         Mission settled = Mission::advance(mission, MissionOutcome::verdict(stepId, verdict->green, verdict->evidence),
                                            at);
-        auto [failure, row] = saveThenRead(*writes, settled, project, folders, stop);
+        auto [failure, row] = saveWithRow(*writes, settled, project, folders, stop);
         Saved saved{std::move(failure), std::move(row), readAgentLimits(at)};
         return Settled{*verdict, std::move(settled), std::move(saved)};
     };
