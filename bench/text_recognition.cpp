@@ -13,12 +13,11 @@
 #include "QuillonKit/Views/Screenshot.h"
 #include "bench/support/BenchSupport.h"
 #include "bench/support/OwnedProcess.h"
+#include "tests/QuillonKit/RenderedWords.h"
 
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
-#include <QFont>
 #include <QGuiApplication>
-#include <QPainter>
 
 #include <tesseract/baseapi.h>
 
@@ -29,25 +28,12 @@
 #include <vector>
 
 using namespace tavrin;
+using tavrin::quillon::kittest::renderedWords;
 
 namespace {
 
 constexpr int defaultProcesses = 5;
 constexpr int laterRecognitions = 3;
-const QString words = QStringLiteral("Quarterly Report");
-
-QImage renderedWords()
-{
-    QImage image(720, 160, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    QFont font = painter.font();
-    font.setPixelSize(48);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(QRect(20, 40, 680, 80), Qt::AlignLeft | Qt::AlignVCenter, words);
-    return image;
-}
 
 // The seconds of the first recognition and the slowest of the later ones in this process: the
 // live link cuts each one at its limit, so the slowest is the one the user meets.

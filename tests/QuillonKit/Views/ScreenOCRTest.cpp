@@ -3,6 +3,7 @@
 #include "QuillonKit/Views/Screenshot.h"
 #include "tests/QuillonKit/KitAwait.h"
 #include "tests/QuillonKit/LiveItemTexts.h"
+#include "tests/QuillonKit/RenderedWords.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
@@ -59,20 +60,6 @@ QSet<QString> threadIds()
 {
     const QStringList ids = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     return QSet<QString>(ids.begin(), ids.end());
-}
-
-// Two words drawn large in black on white, the second half of the picture empty.
-QImage renderedWords()
-{
-    QImage image(720, 160, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    QFont font = painter.font();
-    font.setPixelSize(48);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(QRect(20, 40, 680, 80), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Quarterly Report"));
-    return image;
 }
 
 QByteArray picture(QSize size)
