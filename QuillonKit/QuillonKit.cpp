@@ -302,9 +302,12 @@ QCoro::Task<QuillonKit::MintOutcome> QuillonKit::mintToken(QString projectId, QS
             m_outbox->giveRefusedRowsAnotherTry();
             co_return MintOutcome::minted;
         } catch (const QuillonKitError& error) {
-            // The service turned these credentials down; asking again gets the same answer.
-            if (error.isClientError())
+            // The service turned these credentials down; asking again gets the same answer. A
+            // 408 or 429 is the way being busy, tried again like a 5xx.
+            if (error.revokesSignIn())
                 co_return MintOutcome::refused;
+            if (error.isClientError() && !error.isBusy())
+                co_return MintOutcome::declined;
             // Nothing was sent, and nothing would be on a second try.
             if (error.kind() == QuillonKitError::Kind::invalidURL)
                 co_return MintOutcome::unreachable;
@@ -779,6 +782,16 @@ std::optional<OutboxItemStatus> QuillonKit::bugReportStatus(const QString& local
 std::optional<QVNGateError> QuillonKit::bugReportGateError(const QString& localId)
 {
     return m_outbox->gateError(localId);
+}
+
+OutboxFate QuillonKit::reportFate(const QString& localId)
+{
+    return m_outbox->fate(localId);
+}
+
+bool QuillonKit::withdrawReport(const QString& localId)
+{
+    return m_outbox->withdraw(localId);
 }
 
 bool QuillonKit::hasReportWithoutSession()

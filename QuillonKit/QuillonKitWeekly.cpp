@@ -45,12 +45,16 @@ QJsonObject deviceMetadata(const QDateTime& at)
             {QStringLiteral("timezoneOffset"), QTimeZone::systemTimeZone().offsetFromUtc(at) / 60}};
 }
 
-QMap<QString, QString> appMetadata()
+// The application's identity as its snapshot names it; the configured bundle id first.
+QMap<QString, QString> appMetadata(const Snapshot& app, const std::optional<QString>& bundleIdOverride)
 {
-    return {{QStringLiteral("bundleId"),
-             QCoreApplication::organizationDomain() + QLatin1Char('.') + QCoreApplication::applicationName()},
-            {QStringLiteral("version"), QCoreApplication::applicationVersion()},
-            {QStringLiteral("buildNumber"), QCoreApplication::applicationVersion()}};
+    const auto named = [&app](const char* key) {
+        const QString value = app.value(QLatin1String(key));
+        return value.isEmpty() ? QStringLiteral("unknown") : value;
+    };
+    return {{QStringLiteral("bundleId"), bundleIdOverride.value_or(named("bundleId"))},
+            {QStringLiteral("version"), named("version")},
+            {QStringLiteral("buildNumber"), named("buildNumber")}};
 }
 
 } // namespace
@@ -121,6 +125,16 @@ QCoro::Task<std::optional<QString>> QuillonKit::createSubmissionAsync(std::optio
     if (!m_config.syncSessions || !m_tester || m_weekBuilding)
         co_return std::nullopt;
     m_weekBuilding = true;
+    // Asked first: the counters are read after the last wait, as they are queued.
+    Snapshot app;
+    if (m_parts.snapshots) {
+        auto asking = m_parts.snapshots->appSnapshot();
+        app = co_await asking;
+    }
+    if (!m_tester) {
+        m_weekBuilding = false;
+        co_return std::nullopt;
+    }
     const RawMetrics sent = m_rawMetrics;
     WeeklySubmission submission;
     submission.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
@@ -131,7 +145,7 @@ QCoro::Task<std::optional<QString>> QuillonKit::createSubmissionAsync(std::optio
     submission.periodStart = periodStart.value_or(submission.periodEnd.addSecs(-weekSeconds));
     submission.createdAt = now();
     submission.deviceMetadata = deviceMetadata(submission.createdAt);
-    submission.appMetadata = appMetadata();
+    submission.appMetadata = appMetadata(app, m_config.bundleIdOverride);
     const QString localId = m_outbox->enqueue(QStringLiteral("submission"), json::compact(submission.payload(sent)),
                                               {});
     writeStored(PendingWeek::storageKey(),

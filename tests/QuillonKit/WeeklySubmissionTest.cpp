@@ -62,6 +62,29 @@ private Q_SLOTS:
         QCOMPARE(screenViews(kit), 0);
     }
 
+    // The application's identity as its snapshot names it, never pieced together from names it lacks.
+    void theWeekNamesTheApplicationAsItsSnapshotDoes_data()
+    {
+        QTest::addColumn<QString>("bundleId"); // empty: the snapshot names none
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("named") << u"app.tavrin.dev"_qs << u"app.tavrin.dev"_qs;
+        QTest::newRow("not named") << QString() << u"unknown"_qs;
+    }
+    void theWeekNamesTheApplicationAsItsSnapshotDoes()
+    {
+        QFETCH(QString, bundleId);
+        ServiceKit kit(weekly);
+        if (!bundleId.isEmpty())
+            kit.kit.snapshots->app.insert(u"bundleId"_qs, bundleId);
+        kit.service.answer(submissionsPath, {answered(R"({"id":"w-1","status":"pending"})")});
+        due(kit);
+        const auto posts = kit.service.requestsTo(submissionsPath);
+        QCOMPARE(posts.size(), 1);
+        const QJsonObject app = sentBody(posts.at(0)).value(u"appMetadata"_qs).toObject();
+        QTEST(app.value(u"bundleId"_qs).toString(), "sent");
+        QCOMPARE(app.value(u"version"_qs).toString(), u"1.2.3"_qs);
+    }
+
     void theCountersOfTheLastRunAreReadAtStart()
     {
         ServiceKit kit(weekly);
