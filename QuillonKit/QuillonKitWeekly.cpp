@@ -110,6 +110,14 @@ QCoro::Task<> QuillonKit::flushDuePeriodSubmission()
     if (settlePendingWeek() == WeekState::inFlight)
         co_return;
     const StoredRead stored = readStored(lastSubmissionKey);
+    if (!stored.value && !stored.unreadable) {
+        // A tester's first week starts at the first check, at the sign-in: what was counted
+        // before it is no week of this tester's and is set aside, as after a delivered week.
+        m_rawMetrics = withoutDelivered(m_rawMetrics, m_rawMetrics);
+        storeRawMetrics();
+        writeStored(lastSubmissionKey, integrity::formatMillis(now()));
+        co_return;
+    }
     if (stored.value && stored.value->isString()) {
         const std::optional<QDateTime> last = parseStoredTime(stored.value->toString());
         if (last && last->secsTo(now()) < weekSeconds)

@@ -2,6 +2,7 @@
 #include "Tavrin/Beta/Views/BetaTestingBlock.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
+#include "Tavrin/DesignKit/Typography.h"
 #include "tests/Tavrin/Beta/BetaServiceFixture.h"
 #include "tests/support/TestRegistry.h"
 
@@ -66,6 +67,34 @@ private Q_SLOTS:
         QVERIFY(!part<QPushButton>(without, "beta.feedback.mark"));
         BugReportView with(*under.service, png, {[] {}, {}, {}, marker.marker(), 0});
         QVERIFY(part<QPushButton>(with, "beta.feedback.mark"));
+    }
+
+    // The screenshot line beside its buttons shows all of its words, at any text size.
+    void theScreenshotLineIsNotCut_data()
+    {
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("standard") << 1.0;
+        QTest::newRow("large") << 1.3;
+    }
+    void theScreenshotLineIsNotCut()
+    {
+        QFETCH(qreal, scale);
+        ServiceUnderTest under;
+        BugReportView view(*under.service, png, {[] {}, {}, {}, [](QWidget*, QByteArray, auto) {}, 0});
+        Typography::apply(&view, scale);
+        // The feedback window's own size.
+        view.setFixedSize(460, 380);
+        view.show();
+        QTRY_COMPARE(view.access(), std::optional(QVNAccess::ready));
+        const KitLabel* line = part<KitLabel>(view, "beta.feedback.screenshotLine");
+        QCOMPARE(line->text(), u"Screenshot of the current window will be attached"_qs);
+        const QRect area = line->contentsRect();
+        const QRect needed = line->fontMetrics().boundingRect(
+            QRect(0, 0, area.width(), 10'000), line->wordWrap() ? int(Qt::TextWordWrap) : 0, line->text());
+        QVERIFY2(
+            needed.width() <= area.width() && needed.height() <= area.height(),
+            qPrintable(
+                u"%1×%2 in %3×%4"_qs.arg(needed.width()).arg(needed.height()).arg(area.width()).arg(area.height())));
     }
 
     // A second marking builds on the first, and the marked picture is the one that goes.
