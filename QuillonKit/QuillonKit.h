@@ -374,6 +374,7 @@ private:
     std::unique_ptr<ConnectivityMonitor> m_connectivity;
     std::shared_ptr<SharedFlight<bool>> m_signInFlight;
     std::shared_ptr<SharedFlight<bool>> m_reauthFlight;
+    std::shared_ptr<SharedFlight<bool>> m_drainFlight; // the outbox pass under way
     std::shared_ptr<SharedFlight<TesterSession>> m_sessionStartFlight;
 
     qint64 m_accumulatedForegroundSeconds = 0;

@@ -196,7 +196,7 @@ private Q_SLOTS:
         QVERIFY(app.waitForNode(
             showing(u"beta.feedback.screenshotLine"_qs, u"Screenshot of the current window will be attached"_qs),
             10000));
-        m_flow->screenshot(u"beta-feedback-window"_qs);
+        m_flow->screenshotOf(u"beta-feedback-window"_qs, named(u"beta.feedback.title"_qs));
         const auto leaveOut = app.waitForNode(named(u"beta.feedback.removeShot"_qs));
         QVERIFY(leaveOut && app.click(*leaveOut));
         const auto send = app.waitForNode(named(u"beta.feedback.send"_qs));
@@ -206,18 +206,35 @@ private Q_SLOTS:
         QVERIFY(app.waitForNode(
             showing(u"beta.feedback.status"_qs, u"Not sent — the service refused it (422: Title is too long)"_qs, true),
             10000));
-        m_flow->screenshot(u"beta-feedback-refused"_qs);
+        m_flow->screenshotOf(u"beta-feedback-refused"_qs, named(u"beta.feedback.title"_qs));
         QVERIFY(app.waitForState(u"beta.feedback"_qs, test::valueIs(u"open"_qs)));
+
+        // Offline: saved, and it goes out when the way is open again.
+        service.setDown(true);
+        QVERIFY(app.click(*send));
+        QVERIFY2(app.waitForState(u"beta.feedback.status"_qs, test::valueIs(u"queued"_qs), 30000),
+                 qPrintable(app.lastState(u"beta.feedback.status"_qs)));
+        m_flow->screenshotOf(u"beta-feedback-offline"_qs, named(u"beta.feedback.title"_qs));
+        QVERIFY(app.waitForState(u"beta.feedback"_qs, test::valueIs(u"closed"_qs), 30000));
+        service.setDown(false);
 
         // Slow to answer: saved at once, and the window may be closed while it goes.
         service.answer("/v1/testers/me/bug-reports", {StubReply{200, R"({"id":"r-1","status":"new"})", {}, 6000}});
-        QVERIFY(app.click(*send));
+        QCOMPARE(app.navigate(u"feedback"_qs).message, u"opened feedback window"_qs);
+        const auto again = app.waitForNode(named(u"beta.feedback.title"_qs), 20000);
+        QVERIFY(again && app.click(*again));
+        QVERIFY(type(u"Scan stops at atlas"_qs));
+        const auto leaveOutAgain = app.waitForNode(named(u"beta.feedback.removeShot"_qs));
+        QVERIFY(leaveOutAgain && app.click(*leaveOutAgain));
+        const auto sendAgain = app.waitForNode(named(u"beta.feedback.send"_qs));
+        QVERIFY(sendAgain && app.click(*sendAgain));
         QVERIFY2(app.waitForState(u"beta.feedback.status"_qs, test::valueIs(u"saved"_qs), 5000),
                  qPrintable(app.lastState(u"beta.feedback.status"_qs)));
         QVERIFY(app.waitForNode(showing(u"beta.feedback.cancelForm"_qs, u"Close"_qs), 5000));
-        m_flow->screenshot(u"beta-feedback-saved-sending"_qs);
+        m_flow->screenshotOf(u"beta-feedback-saved-sending"_qs, named(u"beta.feedback.title"_qs));
         QVERIFY(app.waitForState(u"beta.feedback"_qs, test::valueIs(u"closed"_qs), 30000));
-        QCOMPARE(service.requestsTo("/v1/testers/me/bug-reports").size(), 2);
+        // Refused, tried while down, and the slow one answered.
+        QVERIFY(service.requestsTo("/v1/testers/me/bug-reports").size() >= 3);
     }
 
     // A build without a testing service says so in the settings and offers no sign-in.
