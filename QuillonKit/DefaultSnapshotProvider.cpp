@@ -1,6 +1,7 @@
 #include "QuillonKit/DefaultSnapshotProvider.h"
 
 #include "QuillonKit/QVNDeviceModel.h"
+#include "common/Locations.h"
 
 #include <QCoreApplication>
 #include <QSysInfo>
@@ -15,15 +16,25 @@ Snapshot DefaultSnapshotProvider::deviceFacts(const QLocale& locale, const QDate
                                         locale.name().replace(u'_', u'-'), QVNDeviceModel::manufacturer(), now);
 }
 
-Snapshot DefaultSnapshotProvider::appFacts(const QString& bundleId, const QString& version)
+Snapshot DefaultSnapshotProvider::appFacts(const QString& bundleId, const QString& version, const QString& buildMode)
 {
     Snapshot app;
-    app.insert(QStringLiteral("buildMode"), QStringLiteral("release"));
+    app.insert(QStringLiteral("buildMode"), buildMode);
     if (!bundleId.isEmpty())
         app.insert(QStringLiteral("bundleId"), bundleId);
-    if (!version.isEmpty())
+    if (!version.isEmpty()) {
         app.insert(QStringLiteral("version"), version);
+        app.insert(QStringLiteral("buildNumber"), version);
+    }
     return app;
+}
+
+QString DefaultSnapshotProvider::buildModeOf(const std::optional<QString>& bundleIdentifier)
+{
+    if (!bundleIdentifier || *bundleIdentifier == locations::developmentBundleIdentifier())
+        return QStringLiteral("debug");
+    return *bundleIdentifier == locations::releaseBundleIdentifier() ? QStringLiteral("release")
+                                                                     : QStringLiteral("test");
 }
 
 QCoro::Task<Snapshot> DefaultSnapshotProvider::deviceSnapshot()
@@ -34,7 +45,9 @@ QCoro::Task<Snapshot> DefaultSnapshotProvider::deviceSnapshot()
 
 QCoro::Task<Snapshot> DefaultSnapshotProvider::appSnapshot()
 {
-    Snapshot app = appFacts(QCoreApplication::applicationName(), QCoreApplication::applicationVersion());
+    const std::optional<QString> identifier = locations::bundleIdentifier();
+    Snapshot app = appFacts(identifier.value_or(QString()), QCoreApplication::applicationVersion(),
+                            buildModeOf(identifier));
     co_return app;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
-// What became of feedback the tester filed: delivered, waiting in the outbox (also when the
-// outbox gave it up for a reason other than the gate), or refused at the access gate.
+// What became of feedback the tester filed: delivered, waiting in the outbox, refused at the
+// access gate, or not sent at all: refused for good by the service or not stored on this device
+// (taken out of the queue then, so that what the tester was told stays true).
 
+#include "QuillonKit/OutboxFate.h"
 #include "QuillonKit/QVNGateError.h"
 
 #include <optional>
@@ -12,6 +14,7 @@ namespace tavrin::quillon {
 struct FeedbackFate {
     bool delivered = false;
     std::optional<QVNGateError> refused;
+    std::optional<OutboxFate> notSent; // rejected or notStored
 
     bool operator==(const FeedbackFate&) const = default;
 };

@@ -22,8 +22,23 @@ std::shared_ptr<QuillonKit> requireKit()
 FeedbackFate fateOf(QuillonKit& kit, const QString& localId)
 {
     FeedbackFate fate;
-    fate.refused = kit.bugReportGateError(localId);
-    fate.delivered = !fate.refused && !kit.bugReportStatus(localId).has_value();
+    const OutboxFate outcome = kit.reportFate(localId);
+    switch (outcome.kind) {
+    case OutboxFate::Kind::delivered:
+    case OutboxFate::Kind::partlyDelivered:
+        fate.delivered = true;
+        break;
+    case OutboxFate::Kind::refused:
+        fate.refused = outcome.gate;
+        break;
+    case OutboxFate::Kind::rejected:
+    case OutboxFate::Kind::notStored:
+        kit.withdrawReport(localId);
+        fate.notSent = outcome;
+        break;
+    case OutboxFate::Kind::waiting:
+        break;
+    }
     return fate;
 }
 

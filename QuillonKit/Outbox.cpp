@@ -66,7 +66,7 @@ QStringList Outbox::ids() const
     return ids;
 }
 
-void Outbox::persistRow(const QString& localId)
+bool Outbox::persistRow(const QString& localId)
 {
     std::lock_guard writing(m_writeMutex);
     std::optional<OutboxRow> row;
@@ -75,11 +75,10 @@ void Outbox::persistRow(const QString& localId)
         if (const Entry* entry = find(localId))
             row = entry->row;
     }
-    if (row)
-        m_files.writeRow(*row);
+    return !row || m_files.writeRow(*row);
 }
 
-void Outbox::persistQueue()
+bool Outbox::persistQueue()
 {
     std::lock_guard writing(m_writeMutex);
     QStringList order;
@@ -87,7 +86,7 @@ void Outbox::persistQueue()
         std::lock_guard lock(m_mutex);
         order = ids();
     }
-    m_files.writeQueue(order);
+    return m_files.writeQueue(order);
 }
 
 QString Outbox::enqueue(const QString& type, const QByteArray& payload, std::vector<OutboxAttachment> attachments)
@@ -117,8 +116,13 @@ QString Outbox::enqueue(const QString& type, const QByteArray& payload, std::vec
         std::lock_guard lock(m_mutex);
         m_entries.push_back(std::move(entry));
     }
-    persistRow(localId);
-    persistQueue();
+    const bool rowWritten = persistRow(localId);
+    const bool stored = persistQueue() && rowWritten;
+    if (!stored) {
+        std::lock_guard lock(m_mutex);
+        if (Entry* entry = find(localId))
+            entry->stored = false;
+    }
     return localId;
 }
 
@@ -213,6 +217,47 @@ std::optional<QVNGateError> Outbox::gateError(const QString& localId)
     const Entry* entry = find(localId);
     const std::optional<QString> raw = entry ? entry->row.gateError : m_givenUp.value(localId);
     return raw ? gateErrors::fromRawValue(*raw) : std::nullopt;
+}
+
+OutboxFate Outbox::fateOf(const Entry& entry) const
+{
+    using Kind = OutboxFate::Kind;
+    const OutboxRow& row = entry.row;
+    if (row.state == OutboxRowState::failedPermanent)
+        return OutboxFate{Kind::rejected, std::nullopt, entry.refusalStatus, entry.refusal};
+    if (row.gateError)
+        return OutboxFate{Kind::refused, gateErrors::fromRawValue(*row.gateError), 0, {}};
+    if (row.reportId)
+        return OutboxFate{Kind::partlyDelivered, std::nullopt, 0, {}};
+    return OutboxFate{entry.stored ? Kind::waiting : Kind::notStored, std::nullopt, 0, {}};
+}
+
+OutboxFate Outbox::fate(const QString& localId)
+{
+    std::lock_guard lock(m_mutex);
+    ensureLoaded();
+    if (const Entry* entry = find(localId))
+        return fateOf(*entry);
+    if (m_givenUp.contains(localId))
+        return m_givenUpFates.value(localId, OutboxFate{OutboxFate::Kind::rejected, std::nullopt, 0, {}});
+    return OutboxFate{OutboxFate::Kind::delivered, std::nullopt, 0, {}};
+}
+
+bool Outbox::withdraw(const QString& localId)
+{
+    OutboxFate fate;
+    {
+        std::lock_guard lock(m_mutex);
+        ensureLoaded();
+        const Entry* entry = find(localId);
+        if (!entry || entry->row.state == OutboxRowState::inFlight)
+            return false;
+        fate = fateOf(*entry);
+        m_givenUp.insert(localId, entry->row.gateError);
+        m_givenUpFates.insert(localId, fate);
+    }
+    qCInfo(lcKitState).noquote() << "Outbox: withdrew the unsent row" << localId;
+    return dropRow(localId).has_value();
 }
 
 std::optional<QDateTime> Outbox::nextAttemptAt(const QString& localId)
@@ -396,6 +441,8 @@ Outbox::DrainResult Outbox::finishFailed(const QString& localId, const SendVerdi
                 refusedAgain = true;
             } else if (verdict.kind == Kind::rejected || row.attempts >= maxAttempts) {
                 row.state = OutboxRowState::failedPermanent;
+                entry->refusalStatus = verdict.kind == Kind::rejected ? verdict.statusCode : 0;
+                entry->refusal = verdict.kind == Kind::rejected ? verdict.reason : verdict.errorText;
                 qCWarning(lcKitState).noquote() << "Outbox: the row" << localId << "is refused for good after"
                                                 << row.attempts << "attempts:" << verdict.errorText;
             }
@@ -408,6 +455,8 @@ Outbox::DrainResult Outbox::finishFailed(const QString& localId, const SendVerdi
         {
             std::lock_guard lock(m_mutex);
             m_givenUp.insert(localId, std::nullopt);
+            m_givenUpFates.insert(
+                localId, OutboxFate{OutboxFate::Kind::rejected, std::nullopt, verdict.statusCode, verdict.reason});
         }
         dropRow(localId);
         return DrainResult::done;

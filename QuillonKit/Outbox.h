@@ -14,6 +14,7 @@
 // One mutex guards the rows; it is never held across a send or a write, so status queries and
 // enqueues go on while a drain uploads.
 
+#include "QuillonKit/OutboxFate.h"
 #include "QuillonKit/OutboxFiles.h"
 #include "QuillonKit/OutboxItemStatus.h"
 #include "QuillonKit/OutboxRow.h"
@@ -48,7 +49,8 @@ public:
     // `clock` gives the current time (the rows' creation times, the waits); the system's when empty.
     explicit Outbox(std::shared_ptr<QVNStorage> storage, std::function<QDateTime()> clock = {});
 
-    // Queues a pending row and returns its new id. Never throws.
+    // Queues a pending row and returns its new id. Never throws: a row the store refused is kept
+    // for this run, and its fate says it is not stored.
     QString enqueue(const QString& type, const QByteArray& payload, std::vector<OutboxAttachment> attachments);
     // Rows a previous run left in flight go back to pending.
     void recoverInFlight();
@@ -63,6 +65,11 @@ public:
     // run dropped without sending it stays failed (with its gate error) for the rest of the run.
     std::optional<OutboxItemStatus> status(const QString& localId);
     std::optional<QVNGateError> gateError(const QString& localId);
+    // What became of the row, with the service's words when it refused it for good.
+    OutboxFate fate(const QString& localId);
+    // Takes a row that was not delivered out of the queue, so that it never goes later: its
+    // sender was told it was not sent. A delivered row, or one under way, is left. Whether it went.
+    bool withdraw(const QString& localId);
     // When a waiting row may go again; absent when it may go now.
     std::optional<QDateTime> nextAttemptAt(const QString& localId);
     // Lets every waiting row go at the next drain (the network has come back).
@@ -85,14 +92,19 @@ private:
         int waits = 0; // failures of the way in a row
         std::optional<QDateTime> notBefore;
         bool anotherTry = false; // refused before, sent again under a new sign-in
+        bool stored = true; // false when the store refused the row or the order naming it
+        // Why it was parked for good, for this run: the answer's status and the service's words.
+        qint64 refusalStatus = 0;
+        QString refusal;
     };
 
     void ensureLoaded();
     Entry* find(const QString& localId);
     QStringList ids() const;
     QDateTime now() const;
-    void persistRow(const QString& localId);
-    void persistQueue();
+    bool persistRow(const QString& localId);
+    bool persistQueue();
+    OutboxFate fateOf(const Entry& entry) const;
 
     // Marks the row in flight and returns the copy to send; absent when it is not due.
     std::optional<OutboxRow> takeForSending(const QString& localId);
@@ -109,8 +121,9 @@ private:
     bool m_loaded = false;
     bool m_draining = false;
     std::vector<Entry> m_entries;
-    // Rows dropped unsent this run, with the gate error they carried.
+    // Rows dropped unsent this run, with the gate error they carried and what their fate was.
     QHash<QString, std::optional<QString>> m_givenUp;
+    QHash<QString, OutboxFate> m_givenUpFates;
 };
 
 } // namespace tavrin::quillon

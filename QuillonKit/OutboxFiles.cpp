@@ -116,21 +116,25 @@ std::vector<OutboxRow> OutboxFiles::load()
     return rows;
 }
 
-void OutboxFiles::writeQueue(const QStringList& ids)
+bool OutboxFiles::writeQueue(const QStringList& ids)
 {
     try {
         m_storage->setData(json::compact(QJsonArray::fromStringList(ids)), queueKey());
+        return true;
     } catch (const std::exception& error) {
         logFailure("writing", queueKey(), error);
+        return false;
     }
 }
 
-void OutboxFiles::writeRow(const OutboxRow& row)
+bool OutboxFiles::writeRow(const OutboxRow& row)
 {
     try {
         m_storage->setData(json::compact(row.toStoredJson()), rowKey(row.localId));
+        return true;
     } catch (const std::exception& error) {
         logFailure("writing", rowKey(row.localId), error);
+        return false;
     }
 }
 

@@ -34,8 +34,9 @@ public:
     // Every row that can be read, in queue order.
     std::vector<OutboxRow> load();
 
-    void writeQueue(const QStringList& ids);
-    void writeRow(const OutboxRow& row);
+    // False when the store refused (logged).
+    bool writeQueue(const QStringList& ids);
+    bool writeRow(const OutboxRow& row);
     // False when the store refused (the caller then keeps the bytes in memory).
     bool writeAttachment(const QString& localId, qsizetype index, const QByteArray& data);
     std::optional<QByteArray> readAttachment(const QString& localId, qsizetype index);

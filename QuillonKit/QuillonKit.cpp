@@ -302,9 +302,12 @@ QCoro::Task<QuillonKit::MintOutcome> QuillonKit::mintToken(QString projectId, QS
             m_outbox->giveRefusedRowsAnotherTry();
             co_return MintOutcome::minted;
         } catch (const QuillonKitError& error) {
-            // The service turned these credentials down; asking again gets the same answer.
-            if (error.isClientError())
+            // The service turned these credentials down; asking again gets the same answer. A
+            // 408 or 429 is the way being busy, tried again like a 5xx.
+            if (error.revokesSignIn())
                 co_return MintOutcome::refused;
+            if (error.isClientError() && !error.isBusy())
+                co_return MintOutcome::declined;
             // Nothing was sent, and nothing would be on a second try.
             if (error.kind() == QuillonKitError::Kind::invalidURL)
                 co_return MintOutcome::unreachable;
@@ -781,6 +784,16 @@ std::optional<QVNGateError> QuillonKit::bugReportGateError(const QString& localI
     return m_outbox->gateError(localId);
 }
 
+OutboxFate QuillonKit::reportFate(const QString& localId)
+{
+    return m_outbox->fate(localId);
+}
+
+bool QuillonKit::withdrawReport(const QString& localId)
+{
+    return m_outbox->withdraw(localId);
+}
+
 bool QuillonKit::hasReportWithoutSession()
 {
     for (const OutboxRow& row : m_outbox->rows()) {
@@ -835,12 +848,31 @@ QCoro::Task<> QuillonKit::flushOutbox()
 
 QCoro::Task<Outbox::DrainResult> QuillonKit::drainOutboxOnce()
 {
+    // A pass under way took its rows before this caller's came: this one waits for it and then
+    // makes its own, so that a caller who asks after its row was queued finds it tried.
+    while (const auto running = m_drainFlight) {
+        auto ended = running->wait();
+        co_await ended;
+    }
+    const auto flight = std::make_shared<SharedFlight<bool>>(kitThread());
+    m_drainFlight = flight;
     // Every row of this pass goes with the token and session of its start.
     const SendContext context{m_config, m_accessToken, currentSessionId()};
     auto pass = [self = shared_from_this(), context] {
         return self->m_outbox->drain([&](const OutboxRow& row) { self->sendRowFromPool(row, context); });
     };
-    co_return co_await runOnIoPool(std::move(pass));
+    std::exception_ptr failure;
+    Outbox::DrainResult result = Outbox::DrainResult::done;
+    try {
+        result = co_await runOnIoPool(std::move(pass));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    m_drainFlight.reset();
+    flight->finish(true);
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return result;
 }
 
 void QuillonKit::sendRowFromPool(const OutboxRow& row, const SendContext& context)

@@ -158,6 +158,10 @@ public:
     QCoro::Task<> flushOutbox();
     std::optional<OutboxItemStatus> bugReportStatus(const QString& localId);
     std::optional<QVNGateError> bugReportGateError(const QString& localId);
+    // What became of a queued report, with the service's words when it refused it for good.
+    OutboxFate reportFate(const QString& localId);
+    // Takes a report that was not delivered out of the queue: its sender was told it was not sent.
+    bool withdrawReport(const QString& localId);
 
     // What the tester did (QuillonKitReports.cpp): screens, taps and tasks go into the trail that
     // reports carry and, with syncSessions, to the session. Recording never fails.
@@ -298,7 +302,9 @@ public:
     bool drainLoopRunning() const;
 
 private:
-    enum class MintOutcome { minted, refused, unreachable };
+    // refused: the service turned the tester down (401, or it says the token is revoked), and
+    // what the kit keeps of the sign-in goes; declined: another definite no, which keeps it.
+    enum class MintOutcome { minted, refused, declined, unreachable };
     struct StoredRead {
         bool unreadable = false;
         std::optional<QJsonValue> value;
@@ -368,6 +374,7 @@ private:
     std::unique_ptr<ConnectivityMonitor> m_connectivity;
     std::shared_ptr<SharedFlight<bool>> m_signInFlight;
     std::shared_ptr<SharedFlight<bool>> m_reauthFlight;
+    std::shared_ptr<SharedFlight<bool>> m_drainFlight; // the outbox pass under way
     std::shared_ptr<SharedFlight<TesterSession>> m_sessionStartFlight;
 
     qint64 m_accumulatedForegroundSeconds = 0;

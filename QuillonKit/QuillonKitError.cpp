@@ -2,6 +2,9 @@
 
 #include "common/Utf8.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace tavrin::quillon {
 
 namespace {
@@ -31,6 +34,20 @@ QuillonKitError::QuillonKitError(Kind kind, qint64 code, QString body)
 QuillonKitError QuillonKitError::httpStatus(qint64 code, const QString& body)
 {
     return QuillonKitError(Kind::httpStatus, code, body);
+}
+
+bool QuillonKitError::revokesSignIn() const
+{
+    if (m_kind != Kind::httpStatus)
+        return false;
+    if (m_code == 401)
+        return true;
+    const QJsonObject answer = QJsonDocument::fromJson(m_body.toUtf8()).object();
+    for (const char* key : {"error", "code"}) {
+        if (answer.value(QLatin1String(key)).toString().trimmed().compare(u"token_revoked", Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 QuillonKitError QuillonKitError::invalidURL()

@@ -26,6 +26,11 @@ public:
     const QString& body() const { return m_body; }
     // A definite refusal by the service of this very request: 400-499.
     bool isClientError() const { return m_kind == Kind::httpStatus && m_code >= 400 && m_code <= 499; }
+    // A 408 or 429: the service is busy, not saying no.
+    bool isBusy() const { return m_kind == Kind::httpStatus && (m_code == 408 || m_code == 429); }
+    // A 401, or the service's own word that the token is revoked ("token_revoked" as its "error"
+    // or "code"): the only answers that end a sign-in for good.
+    bool revokesSignIn() const;
 
     qint64 httpStatusCode() const override { return m_code; }
     QString httpBodyText() const override { return m_body; }

@@ -45,12 +45,16 @@ QJsonObject deviceMetadata(const QDateTime& at)
             {QStringLiteral("timezoneOffset"), QTimeZone::systemTimeZone().offsetFromUtc(at) / 60}};
 }
 
-QMap<QString, QString> appMetadata()
+// The application's identity as its snapshot names it; the configured bundle id first.
+QMap<QString, QString> appMetadata(const Snapshot& app, const std::optional<QString>& bundleIdOverride)
 {
-    return {{QStringLiteral("bundleId"),
-             QCoreApplication::organizationDomain() + QLatin1Char('.') + QCoreApplication::applicationName()},
-            {QStringLiteral("version"), QCoreApplication::applicationVersion()},
-            {QStringLiteral("buildNumber"), QCoreApplication::applicationVersion()}};
+    const auto named = [&app](const char* key) {
+        const QString value = app.value(QLatin1String(key));
+        return value.isEmpty() ? QStringLiteral("unknown") : value;
+    };
+    return {{QStringLiteral("bundleId"), bundleIdOverride.value_or(named("bundleId"))},
+            {QStringLiteral("version"), named("version")},
+            {QStringLiteral("buildNumber"), named("buildNumber")}};
 }
 
 } // namespace
@@ -106,6 +110,14 @@ QCoro::Task<> QuillonKit::flushDuePeriodSubmission()
     if (settlePendingWeek() == WeekState::inFlight)
         co_return;
     const StoredRead stored = readStored(lastSubmissionKey);
+    if (!stored.value && !stored.unreadable) {
+        // A tester's first week starts at the first check, at the sign-in: what was counted
+        // before it is no week of this tester's and is set aside, as after a delivered week.
+        m_rawMetrics = withoutDelivered(m_rawMetrics, m_rawMetrics);
+        storeRawMetrics();
+        writeStored(lastSubmissionKey, integrity::formatMillis(now()));
+        co_return;
+    }
     if (stored.value && stored.value->isString()) {
         const std::optional<QDateTime> last = parseStoredTime(stored.value->toString());
         if (last && last->secsTo(now()) < weekSeconds)
@@ -121,6 +133,16 @@ QCoro::Task<std::optional<QString>> QuillonKit::createSubmissionAsync(std::optio
     if (!m_config.syncSessions || !m_tester || m_weekBuilding)
         co_return std::nullopt;
     m_weekBuilding = true;
+    // Asked first: the counters are read after the last wait, as they are queued.
+    Snapshot app;
+    if (m_parts.snapshots) {
+        auto asking = m_parts.snapshots->appSnapshot();
+        app = co_await asking;
+    }
+    if (!m_tester) {
+        m_weekBuilding = false;
+        co_return std::nullopt;
+    }
     const RawMetrics sent = m_rawMetrics;
     WeeklySubmission submission;
     submission.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
@@ -131,7 +153,7 @@ QCoro::Task<std::optional<QString>> QuillonKit::createSubmissionAsync(std::optio
     submission.periodStart = periodStart.value_or(submission.periodEnd.addSecs(-weekSeconds));
     submission.createdAt = now();
     submission.deviceMetadata = deviceMetadata(submission.createdAt);
-    submission.appMetadata = appMetadata();
+    submission.appMetadata = appMetadata(app, m_config.bundleIdOverride);
     const QString localId = m_outbox->enqueue(QStringLiteral("submission"), json::compact(submission.payload(sent)),
                                               {});
     writeStored(PendingWeek::storageKey(),

@@ -5,6 +5,9 @@
 #include "QuillonKit/OutboxDeferral.h"
 #include "QuillonKit/TransportFailure.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace tavrin::quillon {
 
 namespace {
@@ -12,6 +15,24 @@ namespace {
 bool isTransient(qint64 status)
 {
     return status >= 500 || status == 408 || status == 429;
+}
+
+constexpr qsizetype longestPlainReason = 200;
+
+QString serviceWords(const QString& body)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(body.toUtf8());
+    if (document.isObject()) {
+        const QJsonObject object = document.object();
+        for (const char* key : {"message", "detail", "error"}) {
+            const QString text = object.value(QLatin1String(key)).toString().simplified();
+            if (!text.isEmpty())
+                return text.left(longestPlainReason);
+        }
+        return {};
+    }
+    const QString plain = body.simplified();
+    return document.isNull() && plain.size() <= longestPlainReason && !plain.startsWith(u'<') ? plain : QString();
 }
 
 } // namespace
@@ -35,6 +56,8 @@ SendVerdict SendVerdict::of(const std::exception_ptr& error)
     if (!answer)
         return verdict;
     verdict.errorText = QStringLiteral("httpStatus(%1, %2)").arg(answer->statusCode).arg(answer->bodyText);
+    verdict.statusCode = answer->statusCode;
+    verdict.reason = serviceWords(answer->bodyText);
     verdict.gate = gateErrors::fromAnswer(*answer);
     if (verdict.gate || isTransient(answer->statusCode))
         verdict.kind = Kind::waitAndRetry;

@@ -21,6 +21,10 @@ struct SendVerdict {
     Kind kind = Kind::counted;
     QString errorText;
     std::optional<QVNGateError> gate;
+    qint64 statusCode = 0; // of the answer, when there was one
+    // The service's own words for a refusal: its "message", "detail" or "error" text, or a short
+    // plain body; empty when it said nothing readable.
+    QString reason;
 
     static SendVerdict of(const std::exception_ptr& error);
 };

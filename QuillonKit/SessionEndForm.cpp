@@ -89,6 +89,9 @@ QString closingWords(const std::optional<FeedbackFate>& fate)
                              u"Es wurde nichts gesendet: Das Test-Kit läuft in dieser App nicht.");
     if (fate->refused)
         return gateErrors::message(*fate->refused, QVNL10n::isGerman());
+    if (fate->notSent)
+        return QVNL10n::text(u"Your feedback was not sent — ", u"Dein Feedback wurde nicht gesendet — ")
+            + fate->notSent->whyNotSent(QVNL10n::isGerman()) + u'.';
     if (!fate->delivered)
         return QVNL10n::text(u"Your feedback is saved on this device and will be sent as soon as you are online "
                              u"again. What you earned is under \"My money\".",

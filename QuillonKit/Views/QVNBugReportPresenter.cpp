@@ -1,9 +1,11 @@
 #include "QuillonKit/Views/QVNBugReportPresenter.h"
 
+#include "QuillonKit/QVNL10n.h"
 #include "QuillonKit/Views/ChromeFreeCapture.h"
 #include "QuillonKit/Views/QVNScreenshotAnnotationEditor.h"
 #include "QuillonKit/Views/Screenshot.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QVBoxLayout>
 
@@ -25,7 +27,10 @@ QVNBugReportPresenter::QVNBugReportPresenter(QWidget* host, Options options)
         m_options.capture = [] { return Screenshot::capturePNG(false); };
     m_sheet = new QDialog(host);
     m_sheet->setObjectName(QStringLiteral("qvn_bug_sheet"));
-    m_sheet->setWindowTitle(QStringLiteral("QVN"));
+    // Named for the application it reports on, as its other windows are.
+    const QString application = QCoreApplication::applicationName();
+    m_sheet->setWindowTitle(QVNL10n::text(u"Report a Bug", u"Bug melden")
+                            + (application.isEmpty() ? QString() : QStringLiteral(" — ") + application));
     auto* layout = new QVBoxLayout(m_sheet);
     layout->setContentsMargins(0, 0, 0, 0);
     connect(m_sheet, &QDialog::finished, this, &QVNBugReportPresenter::onDismissed);

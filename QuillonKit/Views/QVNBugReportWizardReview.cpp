@@ -29,6 +29,34 @@ QString inLanguage(const char16_t* english, const char16_t* german)
     return QVNL10n::text(english, german);
 }
 
+// A review value on as many lines as it has, each cut to the row's width with "…" where it is
+// longer, the whole value in its tool tip then.
+class ElidedLines final : public QLabel {
+public:
+    ElidedLines(const QString& full, QWidget* parent) : QLabel(parent), m_full(full)
+    {
+        setMinimumWidth(1);
+        setText(full);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        QStringList lines = m_full.split(u'\n');
+        for (QString& line : lines)
+            line = fontMetrics().elidedText(line, Qt::ElideRight, contentsRect().width());
+        const QString shown = lines.join(u'\n');
+        setToolTip(shown == m_full ? QString() : m_full);
+        if (shown != text())
+            setText(shown);
+    }
+    QSize minimumSizeHint() const override { return {1, QLabel::minimumSizeHint().height()}; }
+
+private:
+    QString m_full;
+};
+
 QLabel* captionLabel(QWidget* parent, const QString& content, const char* name)
 {
     QLabel* label = kitLook::label(TextStyle::caption, parent);
@@ -57,9 +85,10 @@ QPushButton* QVNBugReportWizard::reviewRow(QWidget* parent, const QString& key, 
     QLabel* title = kitLook::label(TextStyle::caption, row);
     title->setText(label);
     kitLook::setSecondary(title);
-    QLabel* shown = kitLook::label(TextStyle::body, row);
+    // In body size, the label's own font.
+    QLabel* shown = new ElidedLines(value.isEmpty() ? QStringLiteral("—") : value, row);
+    shown->setTextFormat(Qt::PlainText);
     shown->setObjectName(u"qvn_review_value_"_qs + key);
-    shown->setText(value.isEmpty() ? QStringLiteral("—") : value);
     column->addWidget(title);
     column->addWidget(shown);
     for (QLabel* child : row->findChildren<QLabel*>())

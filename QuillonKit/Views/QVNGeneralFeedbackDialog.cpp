@@ -179,6 +179,13 @@ void QVNGeneralFeedbackDialog::render()
         m_status->setText(m_refusal ? gateErrors::message(*m_refusal, QVNL10n::isGerman()) : QString());
         kitLook::setFailure(m_status);
         break;
+    case State::notSent:
+        m_status->setText(
+            QVNL10n::text(u"Not sent — ", u"Nicht gesendet — ")
+            + (m_notSent ? m_notSent->whyNotSent(QVNL10n::isGerman()) : QString())
+            + QVNL10n::text(u". Your text stays here to copy.", u". Dein Text bleibt hier zum Kopieren."));
+        kitLook::setFailure(m_status);
+        break;
     case State::failed:
         m_status->setText(QVNL10n::text(u"Your feedback could not be saved. Please try again.",
                                         u"Dein Feedback konnte nicht gespeichert werden. Bitte versuche es nochmal."));
@@ -190,7 +197,7 @@ void QVNGeneralFeedbackDialog::render()
     m_cancel->setText(QVNL10n::text(u"Cancel", u"Abbrechen"));
     m_submit->setText(m_state == State::sending ? QVNL10n::text(u"Sending…", u"Sende …")
                                                 : QVNL10n::text(u"Submit Feedback", u"Feedback senden"));
-    const bool open = m_state == State::editing || m_state == State::failed;
+    const bool open = m_state == State::editing || m_state == State::failed || m_state == State::notSent;
     m_submit->setEnabled(open);
     m_summary->setReadOnly(!open);
     m_details->setReadOnly(!open);
@@ -198,7 +205,7 @@ void QVNGeneralFeedbackDialog::render()
 
 void QVNGeneralFeedbackDialog::trySubmit()
 {
-    if (m_state != State::editing && m_state != State::failed)
+    if (m_state != State::editing && m_state != State::failed && m_state != State::notSent)
         return;
     const QString kind = m_kind->currentData().toString();
     const QString details = m_details->toPlainText();
@@ -232,6 +239,11 @@ QCoro::Task<> QVNGeneralFeedbackDialog::submit(QString title, QString text)
         co_return;
     if (!fate) {
         setState(State::failed);
+        co_return;
+    }
+    if (fate->notSent) {
+        m_notSent = fate->notSent;
+        setState(State::notSent);
         co_return;
     }
     if (fate->refused) {

@@ -3,7 +3,9 @@
 // The tester's form for feedback that is no bug: a rating of one to five stars, a kind, a
 // summary and details. It files the feedback through the kit's outbox and says in one line what
 // became of it: arrived, kept on this device, or refused at the access gate; then it asks to be
-// closed. A text the service would not take whole is refused with its count. GUI thread only.
+// closed. Feedback that was not sent (refused for good by the service, or not stored on this
+// device) says so and why, and the dialog stays open with the text for the tester to copy. A text
+// the service would not take whole is refused with its count. GUI thread only.
 
 #include "QuillonKit/FeedbackViewCalls.h"
 #include "QuillonKit/ViewPacing.h"
@@ -26,7 +28,7 @@ class QVNGeneralFeedbackDialog final : public QWidget {
     Q_OBJECT
 
 public:
-    enum class State { refused, editing, sending, sent, queued, failed };
+    enum class State { refused, editing, sending, sent, queued, failed, notSent };
 
     explicit QVNGeneralFeedbackDialog(FeedbackViewCalls calls = FeedbackViewCalls::live(),
                                       ViewPacing pacing = ViewPacing::system(), QWidget* parent = nullptr);
@@ -54,6 +56,7 @@ private:
     bool m_showErrors = false;
     State m_state = State::editing;
     std::optional<QVNGateError> m_refusal;
+    std::optional<OutboxFate> m_notSent;
 
     QLabel* m_heading = nullptr;
     QLabel* m_question = nullptr;

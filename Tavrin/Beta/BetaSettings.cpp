@@ -68,6 +68,12 @@ void rememberTester(Defaults& defaults)
     defaults.setValue(QString::fromUtf16(BetaSettings::betaTesterKey), true);
 }
 
+void setTesterOverlay(const Defaults& defaults, bool on)
+{
+    Defaults writable = defaults;
+    writable.setValue(QString::fromUtf16(BetaSettings::testerOverlayKey), on);
+}
+
 } // namespace betaSettings
 
 } // namespace tavrin

@@ -44,6 +44,8 @@ namespace betaSettings {
 
 // Remembers that a verification ended with the tester ready; nothing clears it.
 void rememberTester(Defaults& defaults);
+// The tester's own switch for the floating tester button.
+void setTesterOverlay(const Defaults& defaults, bool on);
 
 } // namespace betaSettings
 

@@ -15,14 +15,20 @@ QString statusLine(const SubmitStatus& status)
     case SubmitStatus::Kind::editing:
     case SubmitStatus::Kind::sending:
         return {};
+    case SubmitStatus::Kind::saved:
+        return QStringLiteral("Saved — sending…");
     case SubmitStatus::Kind::sent:
         return QStringLiteral("Thanks — it arrived.");
+    case SubmitStatus::Kind::sentWithoutScreenshot:
+        return QStringLiteral("Thanks — the report arrived. Its screenshot didn’t yet; it goes out later.");
     case SubmitStatus::Kind::queued:
         return QStringLiteral("Saved — it goes out when you’re back online.");
     case SubmitStatus::Kind::failed:
         return QStringLiteral("Couldn’t send — try again later.");
     case SubmitStatus::Kind::refused:
         return status.message;
+    case SubmitStatus::Kind::notSent:
+        return QStringLiteral("Not sent — ") + status.message + QStringLiteral(". Your text stays here to copy.");
     }
     return {};
 }

@@ -12,7 +12,7 @@ namespace tavrin::betaTexts {
 
 // The form's first line: who the report goes out as.
 QString formIntro(const std::optional<QString>& handle);
-// The status line under the form: empty while editing or sending.
+// The status line under the form: empty while editing or sending; a report not sent says why.
 QString statusLine(const SubmitStatus& status);
 // The settings block's line, first match wins: a tester, the last request unreachable, once
 // verified here and checked now without access, else the invitation.
@@ -35,5 +35,9 @@ inline constexpr char16_t notTesterWay[] =
 inline constexpr char16_t unreachable[] = u"Couldn’t reach QuillonKit — try again later.";
 inline constexpr char16_t becomeTester[] = u"Become a Beta Tester…";
 inline constexpr char16_t sendFeedback[] = u"Send Feedback…";
+// A build without a testing service: nothing to sign in to, nowhere to send a report.
+inline constexpr char16_t notSetUp[] =
+    u"Beta testing isn’t set up in this build: it has no testing service to sign in to.";
+inline constexpr char16_t overlaySwitch[] = u"Show the tester button over the main window";
 
 } // namespace tavrin::betaTexts

@@ -17,6 +17,7 @@ namespace tavrin {
 
 using quillon::AttachmentInput;
 using quillon::BugReportInput;
+using quillon::onKitThread;
 using quillon::QuillonKit;
 using quillon::QVNAccess;
 using quillon::QVNPhoneStatus;
@@ -180,7 +181,8 @@ QCoro::Task<bool> QuillonKitService::prepareVerification()
 }
 
 QCoro::Task<ReportResult> QuillonKitService::reportBug(QString title, QString description, QString screen,
-                                                       std::optional<QByteArray> screenshotPNG)
+                                                       std::optional<QByteArray> screenshotPNG,
+                                                       std::function<void()> onStored)
 {
     if (!m_sdk) {
         auto starting = start();
@@ -191,60 +193,103 @@ QCoro::Task<ReportResult> QuillonKitService::reportBug(QString title, QString de
         qCInfo(lcBeta).noquote() << QStringLiteral("[QVN] reportBug skipped — SDK not initialized");
         co_return ReportResult{ReportResult::Kind::unavailable, {}};
     }
-    BugReportInput input = feedbackInput(std::move(title), std::move(description), std::move(screen));
+    // Stored first, with its screenshot: from here on a quit, a dead network or a silent service
+    // loses nothing, and the direct send and any later one are the same row under one key.
+    auto storing = fileDurably(kit, feedbackInput(std::move(title), std::move(description), std::move(screen)),
+                               screenshotAttachment(screenshotPNG));
+    const std::optional<QString> localId = co_await storing;
+    if (!localId)
+        co_return notSent(quillon::OutboxFate{quillon::OutboxFate::Kind::notStored, std::nullopt, 0, {}});
+    auto reading = onKitThread(
+        [kit, id = *localId]() -> QCoro::Task<quillon::OutboxFate> { co_return kit->reportFate(id); });
+    const quillon::OutboxFate stored = co_await reading;
+    if (stored.kind != quillon::OutboxFate::Kind::notStored && onStored)
+        onStored();
     auto checking = refreshedAccess(kit);
     const QVNAccess accessNow = co_await checking;
     if (accessNow != QVNAccess::ready) {
         // Not decided (no token, no answer): the report waits; only a decided gate refuses.
-        auto reading = storedPhoneStatus(kit);
-        const QVNPhoneStatus status = co_await reading;
-        if (status == QVNPhoneStatus::unknown) {
-            auto queueing = queue(kit, std::move(input), std::move(screenshotPNG));
-            co_return co_await queueing;
+        auto asking = storedPhoneStatus(kit);
+        const QVNPhoneStatus status = co_await asking;
+        if (status != QVNPhoneStatus::unknown) {
+            auto withdrawing = withdraw(kit, *localId);
+            co_await withdrawing;
+            co_return ReportResult{ReportResult::Kind::refused,
+                                   quillon::phoneStatuses::awaitingApprovalMessage(quillon::QVNL10n::isGerman())};
         }
-        co_return ReportResult{ReportResult::Kind::refused,
-                               quillon::phoneStatuses::awaitingApprovalMessage(quillon::QVNL10n::isGerman())};
     }
-    if (!screenshotPNG || screenshotPNG->isEmpty()) {
-        auto queueing = queue(kit, std::move(input), std::nullopt);
-        co_return co_await queueing;
-    }
-    std::exception_ptr failure;
-    try {
-        auto sending = quillon::onKitThread([kit, input, png = *screenshotPNG]() {
-            return kit->submitBugReportWithScreenshot(input, png, QString::fromUtf16(screenshotName));
-        });
-        co_await sending;
-        qCInfo(lcBeta).noquote() << QStringLiteral("[QVN] feedback + screenshot sent");
-        co_return ReportResult{ReportResult::Kind::sent, {}};
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (const std::optional<quillon::QVNGateError> gate = quillon::gateErrors::from(failure))
-        co_return ReportResult{ReportResult::Kind::refused,
-                               quillon::gateErrors::message(*gate, quillon::QVNL10n::isGerman())};
-    qCWarning(lcBeta).noquote() << QStringLiteral("[QVN] screenshot submit failed, queuing: ")
-            + quillon::errorText(failure);
-    auto queueing = queue(kit, std::move(input), std::move(screenshotPNG));
-    co_return co_await queueing;
+    auto sending = deliver(kit, *localId);
+    co_return co_await sending;
 }
 
-QCoro::Task<ReportResult> QuillonKitService::queue(std::shared_ptr<QuillonKit> kit, BugReportInput input,
-                                                   std::optional<QByteArray> screenshotPNG)
+QCoro::Task<std::optional<QString>> QuillonKitService::fileDurably(std::shared_ptr<QuillonKit> kit,
+                                                                   BugReportInput input,
+                                                                   std::vector<AttachmentInput> attachments)
 {
-    // The screenshot goes with the durable row; a pass right away delivers it when it can, and
-    // only a delivered row counts as sent.
-    auto filing = quillon::onKitThread(
-        [kit, input = std::move(input), attachments = screenshotAttachment(screenshotPNG)]() -> QCoro::Task<bool> {
-            auto queueing = kit->submitBugReportDurable(input, attachments);
-            const QString localId = co_await queueing;
-            qCInfo(lcBeta).noquote() << QStringLiteral("[QVN] feedback queued: ") + localId;
-            auto flushing = kit->flushOutbox();
-            co_await flushing;
-            co_return !kit->bugReportStatus(localId).has_value();
+    auto filing = onKitThread(
+        [kit, input = std::move(input), attachments = std::move(attachments)]() -> QCoro::Task<std::optional<QString>> {
+            try {
+                auto queueing = kit->submitBugReportDurable(input, attachments);
+                const QString localId = co_await queueing;
+                qCInfo(lcBeta).noquote() << QStringLiteral("[QVN] feedback queued: ") + localId;
+                co_return localId;
+            } catch (const std::exception& error) {
+                qCWarning(lcBeta).noquote()
+                    << QStringLiteral("[QVN] feedback not queued: ") + QString::fromUtf8(error.what());
+                co_return std::nullopt;
+            }
         });
-    const bool delivered = co_await filing;
-    co_return ReportResult{delivered ? ReportResult::Kind::sent : ReportResult::Kind::queued, {}};
+    co_return co_await filing;
+}
+
+QCoro::Task<ReportResult> QuillonKitService::deliver(std::shared_ptr<QuillonKit> kit, QString localId)
+{
+    auto sending = onKitThread([kit, localId]() -> QCoro::Task<quillon::OutboxFate> {
+        auto flushing = kit->flushOutbox();
+        co_await flushing;
+        co_return kit->reportFate(localId);
+    });
+    const quillon::OutboxFate fate = co_await sending;
+    using Fate = quillon::OutboxFate::Kind;
+    switch (fate.kind) {
+    case Fate::delivered:
+        qCInfo(lcBeta).noquote() << QStringLiteral("[QVN] feedback sent: ") + localId;
+        co_return ReportResult{ReportResult::Kind::sent, {}};
+    case Fate::partlyDelivered:
+        qCInfo(lcBeta).noquote() << QStringLiteral("[QVN] feedback sent, its screenshot waits in the outbox: ")
+                + localId;
+        co_return ReportResult{ReportResult::Kind::sentWithoutScreenshot, {}};
+    case Fate::waiting:
+        co_return ReportResult{ReportResult::Kind::queued, {}};
+    case Fate::refused:
+    case Fate::rejected:
+    case Fate::notStored:
+        break;
+    }
+    // What was told "not sent" must never go later.
+    auto withdrawing = withdraw(kit, localId);
+    co_await withdrawing;
+    if (fate.kind == Fate::refused)
+        co_return ReportResult{ReportResult::Kind::refused,
+                               quillon::gateErrors::message(fate.gate.value_or(quillon::QVNGateError::phoneRequired),
+                                                            quillon::QVNL10n::isGerman())};
+    qCWarning(lcBeta).noquote() << QStringLiteral("[QVN] feedback not sent: ") + localId + QStringLiteral(", ")
+            + fate.whyNotSent(false);
+    co_return notSent(fate);
+}
+
+ReportResult QuillonKitService::notSent(const quillon::OutboxFate& fate)
+{
+    return ReportResult{ReportResult::Kind::notSent, fate.whyNotSent(false)};
+}
+
+QCoro::Task<> QuillonKitService::withdraw(std::shared_ptr<QuillonKit> kit, QString localId)
+{
+    auto withdrawing = onKitThread([kit, localId]() -> QCoro::Task<> {
+        kit->withdrawReport(localId);
+        co_return;
+    });
+    co_await withdrawing;
 }
 
 void QuillonKitService::trackError(const QString& message)

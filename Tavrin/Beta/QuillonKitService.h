@@ -8,7 +8,9 @@
 // A start that created the kit but could not open a testing session (offline) keeps the kit:
 // its reports wait in the durable outbox and find a session when the way is open.
 
+#include "QuillonKit/AttachmentInput.h"
 #include "QuillonKit/BugReportInput.h"
+#include "QuillonKit/OutboxFate.h"
 #include "QuillonKit/QVNAccess.h"
 #include "QuillonKit/QVNChannel.h"
 #include "QuillonKit/QuillonKitConfig.h"
@@ -22,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace tavrin::quillon {
 class QuillonKit;
@@ -60,9 +63,10 @@ public:
     QCoro::Task<quillon::QVNAccess> access(bool force);
     // Starts the kit when there is none; whether one is there afterwards.
     QCoro::Task<bool> prepareVerification();
-    // One report; the screenshot is PNG data.
+    // One report; the screenshot is PNG data. The report is stored on this computer with its
+    // screenshot before anything is sent; `onStored` is called once it is, while the send goes on.
     QCoro::Task<ReportResult> reportBug(QString title, QString description, QString screen,
-                                        std::optional<QByteArray> screenshotPNG);
+                                        std::optional<QByteArray> screenshotPNG, std::function<void()> onStored = {});
     // To the kit's error tracking when the developer's switch is on and a kit runs; starts none.
     void trackError(const QString& message);
     // Ends the testing session and drops the kit; waits for a start under way first.
@@ -73,8 +77,14 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> boot();
-    QCoro::Task<ReportResult> queue(std::shared_ptr<quillon::QuillonKit> kit, quillon::BugReportInput input,
-                                    std::optional<QByteArray> screenshotPNG);
+    // The report's row id; none when the kit would not queue it.
+    QCoro::Task<std::optional<QString>> fileDurably(std::shared_ptr<quillon::QuillonKit> kit,
+                                                    quillon::BugReportInput input,
+                                                    std::vector<quillon::AttachmentInput> attachments);
+    // One pass of the outbox, and what became of the row.
+    QCoro::Task<ReportResult> deliver(std::shared_ptr<quillon::QuillonKit> kit, QString localId);
+    QCoro::Task<> withdraw(std::shared_ptr<quillon::QuillonKit> kit, QString localId);
+    static ReportResult notSent(const quillon::OutboxFate& fate);
     bool switchOn(const char16_t* key) const;
 
     Defaults m_settings;

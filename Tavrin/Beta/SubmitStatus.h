@@ -7,9 +7,10 @@
 namespace tavrin {
 
 struct SubmitStatus {
-    enum class Kind { editing, sending, sent, queued, failed, refused };
+    // `saved`: stored on this computer, the send still under way; `notSent`: nothing waits.
+    enum class Kind { editing, sending, saved, sent, sentWithoutScreenshot, queued, failed, refused, notSent };
     Kind kind = Kind::editing;
-    QString message; // refused: why
+    QString message; // refused, notSent: why
 
     bool operator==(const SubmitStatus&) const = default;
 };

@@ -126,6 +126,8 @@ private Q_SLOTS:
         QTest::newRow("401") << 401 << 1 << QList<qint64>{};
         QTest::newRow("403") << 403 << 1 << QList<qint64>{};
         QTest::newRow("503") << 503 << 5 << QList<qint64>{1000, 2000, 4000, 8000};
+        QTest::newRow("408: busy, not a no") << 408 << 5 << QList<qint64>{1000, 2000, 4000, 8000};
+        QTest::newRow("429: busy, not a no") << 429 << 5 << QList<qint64>{1000, 2000, 4000, 8000};
     }
     void aSignInRefusedWithA4xxIsNotRepeated()
     {
@@ -177,7 +179,12 @@ private Q_SLOTS:
         QTest::newRow("unreachable") << ScriptedStep{0, {}, true} << true;
         QTest::newRow("503") << ScriptedStep{503, "down"} << true;
         QTest::newRow("undecodable 200") << ScriptedStep{200, "{}"} << true;
-        QTest::newRow("403 from sign-in") << ScriptedStep{403, "banned"} << false;
+        // Only a 401, or the service's word that the token is revoked, ends the sign-in for good.
+        QTest::newRow("401 from sign-in") << ScriptedStep{401, "no"} << false;
+        QTest::newRow("token revoked") << ScriptedStep{403, R"({"error":"token_revoked"})"} << false;
+        QTest::newRow("403 from sign-in") << ScriptedStep{403, "banned"} << true;
+        QTest::newRow("408 from sign-in") << ScriptedStep{408, "slow"} << true;
+        QTest::newRow("429 from sign-in") << ScriptedStep{429, "later"} << true;
     }
     void onlyADefiniteRefusalDiscardsWhatTheKitKeeps()
     {

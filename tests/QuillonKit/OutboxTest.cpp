@@ -472,6 +472,97 @@ private Q_SLOTS:
         outbox->drain([&](const OutboxRow& row) { sent = row.attachments->at(0).data; });
         QCOMPARE(sent, QByteArray("PNG"));
     }
+
+    // What the one who queued a row is told of it, from the first drain on.
+    void theFateSaysWhatBecameOfTheRow_data()
+    {
+        QTest::addColumn<std::exception_ptr>("error"); // none: the send succeeds
+        QTest::addColumn<bool>("reportTaken"); // the send notes the service's id for the report first
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<qint64>("statusCode");
+        QTest::addColumn<QString>("reason");
+        const auto fail = [](auto error) { return std::make_exception_ptr(error); };
+        QTest::newRow("delivered") << std::exception_ptr() << false << int(OutboxFate::Kind::delivered) << qint64(0)
+                                   << QString();
+        QTest::newRow("the report taken, its screenshot not")
+            << fail(TransportFailure("dropped")) << true << int(OutboxFate::Kind::partlyDelivered) << qint64(0)
+            << QString();
+        QTest::newRow("the way failed") << fail(TransportFailure("dropped")) << false << int(OutboxFate::Kind::waiting)
+                                        << qint64(0) << QString();
+        QTest::newRow("a 503") << fail(test::HttpFailure(503, "busy")) << false << int(OutboxFate::Kind::waiting)
+                               << qint64(0) << QString();
+        QTest::newRow("the gate") << fail(test::HttpFailure(403, R"({"error":"approval_required"})")) << false
+                                  << int(OutboxFate::Kind::refused) << qint64(0) << QString();
+        QTest::newRow("422 with a message")
+            << fail(test::HttpFailure(422, R"({"error":"invalid","message":"Title is too long"})")) << false
+            << int(OutboxFate::Kind::rejected) << qint64(422) << u"Title is too long"_qs;
+        QTest::newRow("400 with an error word") << fail(test::HttpFailure(400, R"({"error":"bad_request"})")) << false
+                                                << int(OutboxFate::Kind::rejected) << qint64(400) << u"bad_request"_qs;
+        QTest::newRow("400 in plain words") << fail(test::HttpFailure(400, "no title")) << false
+                                            << int(OutboxFate::Kind::rejected) << qint64(400) << u"no title"_qs;
+        QTest::newRow("400 saying nothing readable")
+            << fail(test::HttpFailure(400, "<html><body>x</body></html>")) << false << int(OutboxFate::Kind::rejected)
+            << qint64(400) << QString();
+    }
+    void theFateSaysWhatBecameOfTheRow()
+    {
+        QFETCH(std::exception_ptr, error);
+        QFETCH(bool, reportTaken);
+        QFETCH(int, kind);
+        auto outbox = makeOutbox();
+        const QString id = outbox->enqueue("bug_report", "{}", {attachment("s.png", "PNG")});
+        QCOMPARE(int(outbox->fate(id).kind), int(OutboxFate::Kind::waiting));
+        if (kind == int(OutboxFate::Kind::rejected))
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is refused for good"));
+        outbox->drain([&](const OutboxRow& row) {
+            if (reportTaken)
+                outbox->noteReportId(row.localId, "report-7");
+            if (error)
+                std::rethrow_exception(error);
+        });
+        const OutboxFate fate = outbox->fate(id);
+        QCOMPARE(int(fate.kind), kind);
+        QTEST(fate.statusCode, "statusCode");
+        QTEST(fate.reason, "reason");
+        QCOMPARE(fate.gate.has_value(), kind == int(OutboxFate::Kind::refused));
+    }
+
+    // A row the store refused goes this run, but is told as not stored while it waits.
+    void aRowTheStoreRefusedIsNotStored_data()
+    {
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("the row") << u"outbox_row."_qs;
+        QTest::newRow("the order") << u"outbox_queue"_qs;
+    }
+    void aRowTheStoreRefusedIsNotStored()
+    {
+        QFETCH(QString, refused);
+        m_storage->refuseWritesOf(refused);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("writing outbox_.* failed: disk full"));
+        auto outbox = makeOutbox();
+        const QString id = outbox->enqueue("bug_report", "{}", {});
+        QCOMPARE(int(outbox->fate(id).kind), int(OutboxFate::Kind::notStored));
+        QVERIFY(makeOutbox()->rows().empty());
+        QVERIFY(outbox->fate(id).whyNotSent(false).contains(u"couldn’t be saved"_qs));
+    }
+
+    // A withdrawn row never goes, and never reads as sent.
+    void aWithdrawnRowNeverGoes()
+    {
+        auto outbox = makeOutbox();
+        const QString id = outbox->enqueue("bug_report", "{}", {attachment("s.png", "PNG")});
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is refused for good"));
+        outbox->drain(failingWith(std::make_exception_ptr(test::HttpFailure(422, R"({"message":"too long"})"))));
+        QVERIFY(outbox->withdraw(id));
+        QVERIFY(outbox->rows().empty());
+        QVERIFY(makeOutbox()->rows().empty());
+        QCOMPARE(outbox->status(id), OutboxItemStatus::failed);
+        QCOMPARE(outbox->fate(id), (OutboxFate{OutboxFate::Kind::rejected, std::nullopt, 422, u"too long"_qs}));
+        outbox->giveRefusedRowsAnotherTry();
+        int calls = 0;
+        outbox->drain([&calls](const OutboxRow&) { ++calls; });
+        QCOMPARE(calls, 0);
+    }
 };
 
 TAVRIN_TEST(OutboxTest)

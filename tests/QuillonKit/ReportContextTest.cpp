@@ -3,6 +3,7 @@
 #include "QuillonKit/ReportBreadcrumb.h"
 #include "QuillonKit/StaticSnapshotProvider.h"
 #include "common/Json.h"
+#include "common/Locations.h"
 #include "tests/QuillonKit/KitAwait.h"
 #include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
@@ -178,14 +179,39 @@ private Q_SLOTS:
         QTest::newRow("both") << u"tavrin"_qs << u"1.4.0"_qs
                               << Snapshot{{u"buildMode"_qs, u"release"_qs},
                                           {u"bundleId"_qs, u"tavrin"_qs},
-                                          {u"version"_qs, u"1.4.0"_qs}};
+                                          {u"version"_qs, u"1.4.0"_qs},
+                                          {u"buildNumber"_qs, u"1.4.0"_qs}};
         QTest::newRow("neither") << QString() << QString() << Snapshot{{u"buildMode"_qs, u"release"_qs}};
     }
     void theAppSnapshotNamesWhatTheAppHas()
     {
         QFETCH(QString, bundleId);
         QFETCH(QString, version);
-        QTEST(DefaultSnapshotProvider::appFacts(bundleId, version), "expected");
+        QTEST(DefaultSnapshotProvider::appFacts(bundleId, version, u"release"_qs), "expected");
+    }
+
+    // The build mode is the build's own, as the identifier the program chose at its start says.
+    void theBuildModeIsTheBuilds_data()
+    {
+        QTest::addColumn<std::optional<QString>>("identifier");
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("release") << std::optional(tavrin::locations::releaseBundleIdentifier()) << u"release"_qs;
+        QTest::newRow("development") << std::optional(tavrin::locations::developmentBundleIdentifier()) << u"debug"_qs;
+        QTest::newRow("test bundle") << std::optional<QString>(tavrin::locations::releaseBundleIdentifier()
+                                                               + u".rovivotest"_qs)
+                                     << u"test"_qs;
+        QTest::newRow("unbundled") << std::optional<QString>() << u"debug"_qs;
+    }
+    void theBuildModeIsTheBuilds()
+    {
+        QFETCH(std::optional<QString>, identifier);
+        QTEST(DefaultSnapshotProvider::buildModeOf(identifier), "mode");
+        const std::optional<QString> before = tavrin::locations::bundleIdentifier();
+        tavrin::locations::setBundleIdentifier(identifier);
+        const Snapshot app = kittest::finish(DefaultSnapshotProvider().appSnapshot());
+        tavrin::locations::setBundleIdentifier(before);
+        QTEST(app.value(u"buildMode"_qs), "mode");
+        QCOMPARE(app.value(u"bundleId"_qs), identifier.value_or(QString()));
     }
 
     void aStaticProviderAnswersWhatItWasGiven()

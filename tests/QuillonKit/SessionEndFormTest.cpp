@@ -77,6 +77,14 @@ private Q_SLOTS:
         QTest::newRow("refused") << QVNLanguage::en << Fate(FeedbackFate{false, QVNGateError::approvalRequired})
                                  << u"Your account is still waiting for approval. You can report as soon as you're "
                                     u"approved."_qs;
+        const OutboxFate refusedForGood{OutboxFate::Kind::rejected, std::nullopt, 422, u"invalid"_qs};
+        QTest::newRow("refused for good") << QVNLanguage::en << Fate(FeedbackFate{false, std::nullopt, refusedForGood})
+                                          << u"Your feedback was not sent — the service refused it (422: invalid)."_qs;
+        QTest::newRow("nicht gespeichert")
+            << QVNLanguage::de
+            << Fate(FeedbackFate{false, std::nullopt, OutboxFate{OutboxFate::Kind::notStored, std::nullopt, 0, {}}})
+            << u"Dein Feedback wurde nicht gesendet — es ließ sich auf diesem Computer nicht speichern (ist der "
+               u"Speicher voll?)."_qs;
         QTest::newRow("no kit") << QVNLanguage::en << Fate()
                                 << u"Nothing was sent: the testing kit is not running in this app."_qs;
     }

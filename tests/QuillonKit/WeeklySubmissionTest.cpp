@@ -37,6 +37,14 @@ void view(ServiceKit& kit, const QStringList& screens)
     });
 }
 
+// The last week went out eight days ago: the next check finds a week due.
+const QJsonValue eightDaysAgo(u"2026-02-22T09:00:00.000Z"_qs);
+
+void weekDue(ServiceKit& kit)
+{
+    kit.kit.store(u"last_submission_at"_qs, eightDaysAgo);
+}
+
 qint64 screenViews(ServiceKit& kit)
 {
     return kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<qint64> { co_return k->rawMetrics().totalScreenViews; });
@@ -50,6 +58,7 @@ private Q_SLOTS:
     void aDueWeekGoesOutWhenTheAppResumes()
     {
         ServiceKit kit(weekly);
+        weekDue(kit);
         kit.service.answer(submissionsPath, {answered(R"({"id":"w-1","status":"pending"})")});
         view(kit, {u"Home"_qs});
         kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<> {
@@ -60,6 +69,30 @@ private Q_SLOTS:
         QCOMPARE(posts.size(), 1);
         QCOMPARE(sentBody(posts.at(0)).value(u"metrics"_qs).toObject().value(u"totalScreenViews"_qs).toInteger(), 1);
         QCOMPARE(screenViews(kit), 0);
+    }
+
+    // The application's identity as its snapshot names it, never pieced together from names it lacks.
+    void theWeekNamesTheApplicationAsItsSnapshotDoes_data()
+    {
+        QTest::addColumn<QString>("bundleId"); // empty: the snapshot names none
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("named") << u"app.tavrin.dev"_qs << u"app.tavrin.dev"_qs;
+        QTest::newRow("not named") << QString() << u"unknown"_qs;
+    }
+    void theWeekNamesTheApplicationAsItsSnapshotDoes()
+    {
+        QFETCH(QString, bundleId);
+        ServiceKit kit(weekly);
+        weekDue(kit);
+        if (!bundleId.isEmpty())
+            kit.kit.snapshots->app.insert(u"bundleId"_qs, bundleId);
+        kit.service.answer(submissionsPath, {answered(R"({"id":"w-1","status":"pending"})")});
+        due(kit);
+        const auto posts = kit.service.requestsTo(submissionsPath);
+        QCOMPARE(posts.size(), 1);
+        const QJsonObject app = sentBody(posts.at(0)).value(u"appMetadata"_qs).toObject();
+        QTEST(app.value(u"bundleId"_qs).toString(), "sent");
+        QCOMPARE(app.value(u"version"_qs).toString(), u"1.2.3"_qs);
     }
 
     void theCountersOfTheLastRunAreReadAtStart()
@@ -81,6 +114,7 @@ private Q_SLOTS:
     void theSweepSendsTheQueueThenTheDueWeek()
     {
         ServiceKit kit(weekly);
+        weekDue(kit);
         kit.service.answer(submissionsPath, {answered(R"({"id":"w-1","status":"pending"})")});
         kit.run(
             [](QuillonKit& k) { k.outbox().enqueue(u"bug_report"_qs, R"({"title":"Stuck","sessionId":"s-9"})", {}); });
@@ -97,6 +131,7 @@ private Q_SLOTS:
     void aDueWeekIsPostedWithItsDigestAndCountsOnDelivery()
     {
         ServiceKit kit(weekly);
+        weekDue(kit);
         kit.service.answer(submissionsPath, {answered(R"({"id":"w-1","status":"pending"})")});
         view(kit, {u"Home"_qs, u"Cart"_qs, u"Home"_qs});
         due(kit);
@@ -130,12 +165,13 @@ private Q_SLOTS:
     void aWeekCountsOnlyOnceDeliveredAndKeepsWhatCameMeanwhile()
     {
         ServiceKit kit(weekly);
+        weekDue(kit);
         kit.service.answer(submissionsPath,
                            {StubReply{503, "busy", {}, 0}, answered(R"({"id":"w-1","status":"pending"})")});
         view(kit, {u"Home"_qs, u"Cart"_qs});
         due(kit);
         QCOMPARE(kit.service.requestsTo(submissionsPath).size(), 1);
-        QVERIFY(!kit.kit.stored(u"last_submission_at"_qs));
+        QCOMPARE(kit.kit.stored(u"last_submission_at"_qs), std::optional(eightDaysAgo));
         QCOMPARE(screenViews(kit), 2);
         // Another check while the week waits builds no second one.
         due(kit);
@@ -173,7 +209,7 @@ private Q_SLOTS:
         QTest::newRow("seconds form, old") << QJsonValue(u"2026-02-01T09:00:00Z"_qs) << true << 1;
         QTest::newRow("in the future") << QJsonValue(u"2026-03-05T09:00:00.000Z"_qs) << true << 0;
         QTest::newRow("unreadable") << QJsonValue(u"last tuesday"_qs) << true << 1;
-        QTest::newRow("nothing stored") << QJsonValue() << true << 1;
+        QTest::newRow("nothing stored") << QJsonValue() << true << 0;
         QTest::newRow("sync off") << QJsonValue() << false << 0;
     }
     void theDueCheckCountsSevenDaysFromTheLastSubmission()
@@ -190,14 +226,39 @@ private Q_SLOTS:
             kit.kit.store(u"last_submission_at"_qs, stored);
         due(kit);
         QCOMPARE(kit.service.requestsTo(submissionsPath).size(), posts);
-        if (posts == 0)
+        if (posts == 0) {
+            // Nothing stored: a synced kit starts the first week now.
+            const QJsonValue started = sync ? QJsonValue(u"2026-03-02T09:00:00.000Z"_qs) : QJsonValue();
             QCOMPARE(kit.kit.stored(u"last_submission_at"_qs).value_or(QJsonValue()),
-                     stored.isUndefined() ? QJsonValue() : stored);
+                     stored.isNull() ? started : stored);
+        }
+    }
+
+    // A new tester's first week starts at the first check: nothing goes then, and what was counted
+    // before it is not part of the week that goes seven days later.
+    void theFirstWeekStartsAtTheFirstCheck()
+    {
+        ServiceKit kit(weekly);
+        kit.service.answer(submissionsPath, {answered(R"({"id":"w-1","status":"pending"})")});
+        view(kit, {u"Home"_qs, u"Cart"_qs});
+        due(kit);
+        QVERIFY(kit.service.requestsTo(submissionsPath).isEmpty());
+        QCOMPARE(kit.kit.stored(u"last_submission_at"_qs), std::optional(QJsonValue(u"2026-03-02T09:00:00.000Z"_qs)));
+        QCOMPARE(screenViews(kit), 0);
+        view(kit, {u"Settings"_qs});
+        kit.kit.advance(7 * 86400);
+        due(kit);
+        const auto posts = kit.service.requestsTo(submissionsPath);
+        QCOMPARE(posts.size(), 1);
+        const QJsonObject metrics = sentBody(posts.at(0)).value(u"metrics"_qs).toObject();
+        QCOMPARE(metrics.value(u"totalScreenViews"_qs).toInteger(), 1);
+        QCOMPARE(metrics.value(u"uniqueScreens"_qs).toInteger(), 1);
     }
 
     void oneBuilderAtATime()
     {
         ServiceKit kit(weekly);
+        weekDue(kit);
         kit.service.answer(submissionsPath, {StubReply{200, R"({"id":"w-1","status":"pending"})", {}, 300}});
         kit.kit.onKit([k = kit.kit.kit]() -> QCoro::Task<> {
             auto first = k->flushDuePeriodSubmission();

@@ -23,9 +23,9 @@ std::array<Card, QVNWidgetTour::cardCount> cards()
 {
     return {{
         {QStringLiteral("\U0001F44B"), QVNL10n::text(u"Your tester button", u"Dein Tester-Knopf"),
-         QVNL10n::text(u"Tap here whenever something catches your eye — a bug, something confusing or an idea. "
+         QVNL10n::text(u"Click here whenever something catches your eye — a bug, something confusing or an idea. "
                        u"Your feedback goes straight to the team.",
-                       u"Tippe hier, sobald dir etwas auffällt — ein Bug, etwas Verwirrendes oder eine Idee. "
+                       u"Klicke hier, sobald dir etwas auffällt — ein Bug, etwas Verwirrendes oder eine Idee. "
                        u"Dein Feedback geht direkt ans Team.")},
         {QStringLiteral("\U0001F399"), QVNL10n::text(u"Speak the bug", u"Sprich den Bug"),
          QVNL10n::text(u"Don't feel like typing? Long-press the button and just say what's going wrong — we turn it "

@@ -10,6 +10,7 @@
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/MainWindow/Views/PaneParts.h"
 
+#include <QCheckBox>
 #include <QCoro/QCoroTask>
 #include <QHBoxLayout>
 #include <QPointer>
@@ -21,8 +22,12 @@ namespace tavrin {
 using quillon::QVNAccess;
 using quillon::QVNAccessModel;
 
-BetaTestingBlock::BetaTestingBlock(QuillonKitService& service, std::function<void()> sendFeedback, QWidget* parent)
-    : QWidget(parent), m_service(service), m_sendFeedback(std::move(sendFeedback))
+BetaTestingBlock::BetaTestingBlock(QuillonKitService& service, std::function<void()> sendFeedback,
+                                   std::function<void(bool)> overlaySwitched, QWidget* parent)
+    : QWidget(parent),
+      m_service(service),
+      m_sendFeedback(std::move(sendFeedback)),
+      m_overlaySwitched(std::move(overlaySwitched))
 {
     setObjectName(QStringLiteral("beta.block"));
     auto* layout = new QVBoxLayout(this);
@@ -41,7 +46,17 @@ BetaTestingBlock::BetaTestingBlock(QuillonKitService& service, std::function<voi
     row->addWidget(m_button);
     row->addStretch(1);
     layout->addLayout(row);
+    m_overlay = new QCheckBox(QString::fromUtf16(betaTexts::overlaySwitch));
+    m_overlay->setObjectName(QStringLiteral("beta.block.overlay"));
+    m_overlay->setToolTip(QStringLiteral("Turned off, the button goes at the next start."));
+    m_overlay->setChecked(BetaSettings::read(m_service.settings()).testerOverlay);
+    layout->addWidget(m_overlay);
     connect(m_button, &QPushButton::clicked, this, [this] { act(); });
+    connect(m_overlay, &QCheckBox::toggled, this, [this](bool on) {
+        betaSettings::setTesterOverlay(m_service.settings(), on);
+        if (m_overlaySwitched)
+            m_overlaySwitched(on);
+    });
     connect(&QVNAccessModel::shared(), &QVNAccessModel::accessChanged, this, [this] { refresh(); });
     connect(&QVNAccessModel::shared(), &QVNAccessModel::handleChanged, this, [this] { refresh(); });
     refresh();
@@ -50,7 +65,8 @@ BetaTestingBlock::BetaTestingBlock(QuillonKitService& service, std::function<voi
 void BetaTestingBlock::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (m_checked || m_checking)
+    // Without a service there is nobody to ask.
+    if (m_checked || m_checking || !setUp())
         return;
     m_checking = true;
     [](QPointer<BetaTestingBlock> self, QuillonKitService& service) -> QCoro::Task<> {
@@ -64,8 +80,19 @@ void BetaTestingBlock::showEvent(QShowEvent* event)
     }(this, m_service);
 }
 
+bool BetaTestingBlock::setUp() const
+{
+    return !BetaSettings::read(m_service.settings()).serviceAddress.isEmpty();
+}
+
 void BetaTestingBlock::refresh()
 {
+    if (!setUp()) {
+        m_line->setText(QString::fromUtf16(betaTexts::notSetUp));
+        m_button->hide();
+        m_overlay->hide();
+        return;
+    }
     const QVNAccessModel& model = QVNAccessModel::shared();
     const bool ready = model.access() == QVNAccess::ready;
     const BetaSettings settings = BetaSettings::read(m_service.settings());
@@ -76,6 +103,8 @@ void BetaTestingBlock::refresh()
 
 void BetaTestingBlock::act()
 {
+    if (!setUp())
+        return;
     if (QVNAccessModel::shared().access() == QVNAccess::ready) {
         if (m_sendFeedback)
             m_sendFeedback();

@@ -29,14 +29,20 @@ QString statusKey(const SubmitStatus& status)
         return QStringLiteral("editing");
     case SubmitStatus::Kind::sending:
         return QStringLiteral("sending");
+    case SubmitStatus::Kind::saved:
+        return QStringLiteral("saved");
     case SubmitStatus::Kind::sent:
         return QStringLiteral("sent");
+    case SubmitStatus::Kind::sentWithoutScreenshot:
+        return QStringLiteral("sentWithoutScreenshot");
     case SubmitStatus::Kind::queued:
         return QStringLiteral("queued");
     case SubmitStatus::Kind::failed:
         return QStringLiteral("failed");
     case SubmitStatus::Kind::refused:
         return QStringLiteral("refused");
+    case SubmitStatus::Kind::notSent:
+        return QStringLiteral("notSent");
     }
     return {};
 }
@@ -53,26 +59,38 @@ void writeKeys(QMap<QString, QString>& snapshot, const QuillonKitService& servic
     snapshot.insert(QStringLiteral("beta.feedback.status"), view ? statusKey(view->status()) : QStringLiteral("-"));
 }
 
-// Each new screen of the main window, once, to the running kit.
-void tellScreens(WibbeltStore& store)
+QString currentScreen(const WibbeltStore& store)
+{
+    const StoreState& state = store.state();
+    return screenName::of(state.mainSelection, state.mainList, state.mainTab);
+}
+
+// Each new screen of the main window, once, to the running kit; and the screen the user is on
+// when a kit starts, which no navigation has told it yet.
+void tellScreens(WibbeltStore& store, QuillonKitService& service)
 {
     auto last = std::make_shared<QString>();
     QObject::connect(&store, &WibbeltStore::changed, &store, [&store, last](StoreAspects aspects) {
         if (!aspects.testFlag(StoreAspect::Navigation))
             return;
-        const StoreState& state = store.state();
-        const QString name = screenName::of(state.mainSelection, state.mainList, state.mainTab);
+        const QString name = currentScreen(store);
         if (name == *last)
             return;
         *last = name;
         quillon::QuillonKit::trackScreen(name);
     });
+    QObject::connect(&service, &QuillonKitService::startEnded, &store, [&store, &service, last] {
+        if (!service.hasKit())
+            return;
+        *last = currentScreen(store);
+        quillon::QuillonKit::trackScreen(*last);
+    });
 }
 
 // The tester overlay over the main window, once the window is there, for the developer's switch
 // or the tester's own: bottom right, clear of the toolbar and the status line, in English, with
-// the compensation and the dashboard.
-void overlayTheMainWindow(WibbeltStore& store, const QuillonKitService& service)
+// the compensation and the dashboard. Answers the attaching, for the tester's switch to call.
+std::function<void()> overlayTheMainWindow(WibbeltStore& store, const QuillonKitService& service)
 {
     auto attached = std::make_shared<QPointer<QWidget>>();
     const auto attach = [attached, &service] {
@@ -96,20 +114,26 @@ void overlayTheMainWindow(WibbeltStore& store, const QuillonKitService& service)
         if (aspects.testFlag(StoreAspect::Navigation))
             attach();
     });
+    return attach;
 }
 
 } // namespace
 
 void registerBetaViews(MainRegistry& registry)
 {
+    registerBetaViews(registry, QuillonKitService::shared());
+}
+
+void registerBetaViews(MainRegistry& registry, QuillonKitService& service)
+{
     // The kit's own views ask the application which build this is.
     QCoreApplication::instance()->setProperty("QVNChannel",
                                               quillon::channel::toString(QuillonKitService::buildChannel()));
     WibbeltStore& store = registry.store();
-    QuillonKitService& service = QuillonKitService::shared();
     BugReportView::Parts parts;
     parts.openAddress = [&store](const QUrl& address) { store.desktop().openAddress(address); };
     parts.issuesAddress = BetaSettings::read(service.settings()).issuesAddress;
+    parts.currentScreen = [&store] { return currentScreen(store); };
     parts.marker = [](QWidget* host, QByteArray png, std::function<void(QByteArray)> done) {
         annotationSheet::present(host, std::move(png), std::move(done));
     };
@@ -127,13 +151,17 @@ void registerBetaViews(MainRegistry& registry)
         return NavigationResult{true, QStringLiteral("opened tester inbox")};
     });
     registry.addSection(CompositePage::GeneralSettings,
-                        {0, [&service](const QString&) -> QWidget* {
-                             return new BetaTestingBlock(service, [] { BugReportWindow::show(); });
+                        {0, [&service, attach = overlayTheMainWindow(store, service)](const QString&) -> QWidget* {
+                             return new BetaTestingBlock(
+                                 service, [] { BugReportWindow::show(); },
+                                 [attach](bool on) {
+                                     if (on)
+                                         attach();
+                                 });
                          }});
     registry.addSnapshotKeys(
         [&service](QMap<QString, QString>& snapshot, const QDateTime&) { writeKeys(snapshot, service); });
-    tellScreens(store);
-    overlayTheMainWindow(store, service);
+    tellScreens(store, service);
 }
 
 } // namespace tavrin

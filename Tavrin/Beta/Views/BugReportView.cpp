@@ -2,6 +2,7 @@
 
 #include "QuillonKit/QVNAccessModel.h"
 #include "QuillonKit/Views/QVNPrivacyCheck.h"
+#include "Tavrin/Beta/BetaSettings.h"
 #include "Tavrin/Beta/BetaTexts.h"
 #include "Tavrin/Beta/QuillonKitService.h"
 #include "Tavrin/Beta/Views/VerificationSheet.h"
@@ -87,13 +88,16 @@ QWidget* BugReportView::buildNotTester()
     auto* lead = new KitLabel(QString::fromUtf16(betaTexts::notTesterLead));
     lead->style(TextStyle::body).wrapping();
     layout->addWidget(lead);
-    layout->addWidget(caption(QString::fromUtf16(betaTexts::notTesterWay)));
+    // A build without a testing service has no way to become a tester: only the issue tracker.
+    const bool setUp = !BetaSettings::read(m_service.settings()).serviceAddress.isEmpty();
+    layout->addWidget(caption(QString::fromUtf16(setUp ? betaTexts::notTesterWay : betaTexts::notSetUp)));
     auto* row = new QHBoxLayout;
     row->setSpacing(10);
     auto* issues = button(QStringLiteral("Open GitHub Issues"), QStringLiteral("beta.feedback.openIssues"));
     auto* cancel = button(QStringLiteral("Cancel"), QStringLiteral("beta.feedback.cancel"));
     auto* become = button(QString::fromUtf16(betaTexts::becomeTester), QStringLiteral("beta.feedback.becomeTester"));
     become->setDefault(true);
+    become->setVisible(setUp);
     row->addWidget(issues);
     row->addStretch(1);
     row->addWidget(cancel);
@@ -135,9 +139,8 @@ QWidget* BugReportView::buildForm()
         row->setSpacing(8);
         m_shotLine = caption(QStringLiteral("Screenshot of the current window will be attached"));
         m_shotLine->setObjectName(QStringLiteral("beta.feedback.screenshotLine"));
-        m_shotLine->wrapping(false);
-        row->addWidget(m_shotLine);
-        row->addStretch(1);
+        // The line wraps beside its buttons rather than lose its end.
+        row->addWidget(m_shotLine, 1);
         m_markButton = button(QStringLiteral("Mark the Problem…"), QStringLiteral("beta.feedback.mark"));
         m_markButton->setEnabled(bool(m_parts.marker));
         row->addWidget(m_markButton);
@@ -153,13 +156,13 @@ QWidget* BugReportView::buildForm()
     m_statusLine->setObjectName(QStringLiteral("beta.feedback.status"));
     m_statusLine->style(TextStyle::caption).wrapping();
     row->addWidget(m_statusLine, 1);
-    auto* cancel = button(QStringLiteral("Cancel"), QStringLiteral("beta.feedback.cancelForm"));
+    m_cancelForm = button(QStringLiteral("Cancel"), QStringLiteral("beta.feedback.cancelForm"));
     m_send = button(QStringLiteral("Send"), QStringLiteral("beta.feedback.send"));
     m_send->setDefault(true);
-    row->addWidget(cancel);
+    row->addWidget(m_cancelForm);
     row->addWidget(m_send);
     layout->addLayout(row);
-    connect(cancel, &QPushButton::clicked, this, [this] { m_parts.onClose(); });
+    connect(m_cancelForm, &QPushButton::clicked, this, [this] { m_parts.onClose(); });
     connect(m_send, &QPushButton::clicked, this, [this] { send(); });
     connect(m_title, &QLineEdit::textChanged, this, [this] { updateSend(); });
     updateSend();
@@ -198,8 +201,12 @@ std::optional<QByteArray> BugReportView::screenshot() const
 
 void BugReportView::updateSend()
 {
-    m_send->setText(m_status.kind == SubmitStatus::Kind::sending ? QStringLiteral("Sending…") : QStringLiteral("Send"));
-    m_send->setEnabled(!m_title->text().trimmed().isEmpty() && m_status.kind != SubmitStatus::Kind::sending);
+    const bool underWay = m_status.kind == SubmitStatus::Kind::sending || m_status.kind == SubmitStatus::Kind::saved;
+    m_send->setText(underWay ? QStringLiteral("Sending…") : QStringLiteral("Send"));
+    m_send->setEnabled(!m_title->text().trimmed().isEmpty() && !underWay);
+    // Saved: closing the window loses nothing, the send goes on.
+    m_cancelForm->setText(m_status.kind == SubmitStatus::Kind::saved ? QStringLiteral("Close")
+                                                                     : QStringLiteral("Cancel"));
 }
 
 void BugReportView::showStatus(const SubmitStatus& status)
@@ -212,6 +219,8 @@ void BugReportView::showStatus(const SubmitStatus& status)
         break;
     case SubmitStatus::Kind::failed:
     case SubmitStatus::Kind::refused:
+    case SubmitStatus::Kind::notSent:
+    case SubmitStatus::Kind::sentWithoutScreenshot:
         m_statusLine->color(Color::systemOrange());
         break;
     default:
@@ -278,31 +287,47 @@ void BugReportView::send()
 void BugReportView::deliver()
 {
     showStatus({SubmitStatus::Kind::sending, {}});
-    [](QPointer<BugReportView> self, QuillonKitService& service, QString title, QString details,
+    const QString screen = m_parts.currentScreen ? m_parts.currentScreen() : QString();
+    [](QPointer<BugReportView> self, QuillonKitService& service, QString title, QString details, QString screen,
        std::optional<QByteArray> shot) -> QCoro::Task<> {
-        auto reporting = service.reportBug(std::move(title), std::move(details), QStringLiteral("MenuBar"),
-                                           std::move(shot));
+        auto reporting = service.reportBug(std::move(title), std::move(details),
+                                           screen.isEmpty() ? QStringLiteral("MenuBar") : screen, std::move(shot),
+                                           [self] {
+                                               if (self && self->m_status.kind == SubmitStatus::Kind::sending)
+                                                   self->showStatus({SubmitStatus::Kind::saved, {}});
+                                           });
         const ReportResult result = co_await reporting;
-        if (!self)
-            co_return;
-        switch (result.kind) {
-        case ReportResult::Kind::sent:
-        case ReportResult::Kind::queued:
-            self->showStatus(
-                {result.kind == ReportResult::Kind::sent ? SubmitStatus::Kind::sent : SubmitStatus::Kind::queued, {}});
-            QTimer::singleShot(self->m_parts.closeAfterMs, self, [self] { self->m_parts.onClose(); });
-            break;
-        case ReportResult::Kind::unavailable:
-            self->showStatus({SubmitStatus::Kind::failed, {}});
-            break;
-        case ReportResult::Kind::refused:
-            self->showStatus({SubmitStatus::Kind::refused, result.message});
-            self->m_notice->setText(result.message);
-            self->m_notice->show();
-            self->showAccess(QVNAccess::hidden);
-            break;
-        }
-    }(this, m_service, m_title->text(), m_details->toPlainText(), screenshot());
+        if (self)
+            self->showResult(result);
+    }(this, m_service, m_title->text(), m_details->toPlainText(), screen, screenshot());
+}
+
+void BugReportView::showResult(const ReportResult& result)
+{
+    switch (result.kind) {
+    case ReportResult::Kind::sent:
+    case ReportResult::Kind::sentWithoutScreenshot:
+    case ReportResult::Kind::queued: {
+        const SubmitStatus::Kind shown = result.kind == ReportResult::Kind::sent ? SubmitStatus::Kind::sent
+            : result.kind == ReportResult::Kind::queued                          ? SubmitStatus::Kind::queued
+                                                        : SubmitStatus::Kind::sentWithoutScreenshot;
+        showStatus({shown, {}});
+        QTimer::singleShot(m_parts.closeAfterMs, this, [this] { m_parts.onClose(); });
+        break;
+    }
+    case ReportResult::Kind::unavailable:
+        showStatus({SubmitStatus::Kind::failed, {}});
+        break;
+    case ReportResult::Kind::notSent:
+        showStatus({SubmitStatus::Kind::notSent, result.message});
+        break;
+    case ReportResult::Kind::refused:
+        showStatus({SubmitStatus::Kind::refused, result.message});
+        m_notice->setText(result.message);
+        m_notice->show();
+        showAccess(QVNAccess::hidden);
+        break;
+    }
 }
 
 } // namespace tavrin

@@ -4,11 +4,14 @@
 // is not a tester why reporting is for testers, the way to become one and the public issue
 // tracker; for a tester a title, a description, the window's screenshot (to mark, when a marker
 // is given, or to leave out) and "Send", which asks the privacy question first while a
-// screenshot goes along. A report that arrived or waits in the outbox closes the window after a
-// moment; one that found no kit keeps the text for another try; a refused one turns to the
-// not-a-tester panel with the reason on top.
+// screenshot goes along. The report is saved on this computer before it is sent, and the window
+// says so at once: from then on it may be closed, the send goes on. A report that arrived or waits
+// in the outbox closes the window after a moment; one that found no kit, or that was not sent (the
+// service refused it for good, or it could not be saved), keeps the text for another try or to
+// copy, and says why; a refused one turns to the not-a-tester panel with the reason on top.
 
 #include "QuillonKit/QVNAccess.h"
+#include "Tavrin/Beta/ReportResult.h"
 #include "Tavrin/Beta/SubmitStatus.h"
 
 #include <QByteArray>
@@ -43,6 +46,8 @@ public:
         Marker marker;
         // How long a delivered or queued report stays on screen before the window closes.
         int closeAfterMs = 1200;
+        // The page the user was on, which the report names; "MenuBar" when none is given.
+        std::function<QString()> currentScreen;
     };
 
     BugReportView(QuillonKitService& service, std::optional<QByteArray> snapshot, Parts parts,
@@ -68,6 +73,7 @@ private:
     void removeScreenshot();
     void send();
     void deliver();
+    void showResult(const ReportResult& result);
 
     QuillonKitService& m_service;
     std::optional<QByteArray> m_snapshot;
@@ -90,6 +96,7 @@ private:
     QWidget* m_shotRow = nullptr;
     KitLabel* m_statusLine = nullptr;
     QPushButton* m_send = nullptr;
+    QPushButton* m_cancelForm = nullptr;
 };
 
 } // namespace tavrin

@@ -1,5 +1,6 @@
 #include "Tavrin/Beta/Views/TesterInboxView.h"
 
+#include "QuillonKit/QVNL10n.h"
 #include "QuillonKit/Views/Overlay/QVNMyBugsView.h"
 #include "QuillonKit/Views/Overlay/QVNNotificationsView.h"
 #include "QuillonKit/Views/Overlay/QVNTesterDashboardView.h"
@@ -24,9 +25,12 @@ TesterInboxView::TesterInboxView(QWidget* parent) : QWidget(parent)
         return QIcon(Icons::pixmap(QString::fromLatin1(symbol), 16, ink, 2.0));
     };
     // The inbox is a page, not a sheet: the dashboard in its tab has nothing to close.
-    tabs->addTab(new quillon::QVNTesterDashboardView(nullptr), icon("chart.bar"), QStringLiteral("Mein Testing"));
-    tabs->addTab(new quillon::QVNMyBugsView, icon("ladybug"), QStringLiteral("Meine Reports"));
-    tabs->addTab(new quillon::QVNNotificationsView, icon("bell"), QStringLiteral("Hinweise"));
+    // In the language of the kit's own texts inside the tabs.
+    using quillon::QVNL10n;
+    tabs->addTab(new quillon::QVNTesterDashboardView(nullptr), icon("chart.bar"),
+                 QVNL10n::text(u"My Testing", u"Mein Testing"));
+    tabs->addTab(new quillon::QVNMyBugsView, icon("ladybug"), QVNL10n::text(u"My Reports", u"Meine Reports"));
+    tabs->addTab(new quillon::QVNNotificationsView, icon("bell"), QVNL10n::text(u"Notices", u"Hinweise"));
     layout->addWidget(tabs);
 }
 

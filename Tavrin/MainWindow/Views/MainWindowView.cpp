@@ -149,6 +149,12 @@ void MainWindowView::buildToolbar()
     tip(help, QStringLiteral("What Tavrin can do: search, discover, what’s new"));
 
     auto* more = new QMenu(shown(QStringLiteral("More")), this);
+    // The feedback window belongs to a feature: the window opens it through its route.
+    more->addAction(shown(QStringLiteral("Feedback…")), this, [this] {
+        const auto found = m_registry.navigations().find(QStringLiteral("feedback"));
+        if (found != m_registry.navigations().end())
+            found->second({});
+    });
     more->addAction(shown(QStringLiteral("My Reports & Notes…")), this, [] { MainWindow::showTool(MainTool::Inbox); });
     QAction* moreAction = more->menuAction();
     moreAction->setIcon(icon(QStringLiteral("ellipsis.circle")));

@@ -74,15 +74,18 @@ void FakeSyncService::serve()
             buffer->clear();
             int status = 0;
             QByteArray body;
+            QByteArray location;
             {
                 const std::lock_guard lock(m_mutex);
                 m_requests.push_back(*request);
                 status = m_status;
                 body = m_body;
+                location = m_location;
             }
+            const QByteArray redirect = location.isEmpty() ? QByteArray() : "Location: " + location + "\r\n";
             socket->write("HTTP/1.1 " + QByteArray::number(status) + " Answer\r\nContent-Type: application/json\r\n"
-                          + "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n"
-                          + body);
+                          + redirect + "Content-Length: " + QByteArray::number(body.size())
+                          + "\r\nConnection: close\r\n\r\n" + body);
             socket->disconnectFromHost();
         });
     }
@@ -93,11 +96,12 @@ QUrl FakeSyncService::url(const QString& path) const
     return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path));
 }
 
-void FakeSyncService::answerWith(int status, const QByteArray& body)
+void FakeSyncService::answerWith(int status, const QByteArray& body, const QByteArray& location)
 {
     const std::lock_guard lock(m_mutex);
     m_status = status;
     m_body = body;
+    m_location = location;
 }
 
 std::vector<FakeSyncService::Request> FakeSyncService::requests() const

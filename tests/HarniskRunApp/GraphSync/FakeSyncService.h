@@ -2,7 +2,7 @@
 
 // A recording stand-in for the table-row sync service on 127.0.0.1, on a thread of its own so
 // that a blocking client can call it from the test's thread. Every request is kept as it
-// arrived; each is answered with the status and body last set.
+// arrived; each is answered with the status, body and (for a redirect) Location last set.
 
 #include "common/EventLoopThread.h"
 
@@ -35,7 +35,8 @@ public:
 
     // http://127.0.0.1:PORT followed by `path`.
     QUrl url(const QString& path = {}) const;
-    void answerWith(int status, const QByteArray& body);
+    // An empty `location` sends no Location header.
+    void answerWith(int status, const QByteArray& body, const QByteArray& location = {});
     std::vector<Request> requests() const;
 
 private:
@@ -48,6 +49,7 @@ private:
     std::vector<Request> m_requests;
     int m_status = 200;
     QByteArray m_body = "{}";
+    QByteArray m_location;
 };
 
 } // namespace tavrin::test

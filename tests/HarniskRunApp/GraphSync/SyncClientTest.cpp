@@ -251,6 +251,30 @@ private Q_SLOTS:
         QVERIFY(client.listProjects());
     }
 
+    // A redirect, even to the same server, is the answer: the token never goes on to its Location.
+    void aRedirectIsNotFollowed_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("301") << 301;
+        QTest::newRow("302") << 302;
+        QTest::newRow("303") << 303;
+        QTest::newRow("307") << 307;
+        QTest::newRow("308") << 308;
+    }
+    void aRedirectIsNotFollowed()
+    {
+        QFETCH(int, status);
+        m_service->answerWith(status, R"({"projects":[]})", m_service->url(u"/elsewhere/v1/projects"_qs).toEncoded());
+        const auto outcome =
+            GraphSyncClient(m_service->url(), GraphSyncAuthentication::project(u"s3"_qs)).listProjects();
+        QVERIFY(!outcome);
+        QCOMPARE(outcome.error().kind, GraphSyncClientError::Kind::http);
+        QCOMPARE(outcome.error().statusCode, qint64(status));
+        const auto requests = m_service->requests();
+        QCOMPARE(requests.size(), size_t(1));
+        QCOMPARE(requests.front().path, QByteArray("/v1/projects"));
+    }
+
     void basePathPrefixIsKept_data()
     {
         QTest::addColumn<QString>("base");

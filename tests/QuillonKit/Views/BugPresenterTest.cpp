@@ -103,6 +103,16 @@ private Q_SLOTS:
         QVERIFY(!rig.presenter->isPresented());
     }
 
+    // The sheet is named for what it does and the application it reports on.
+    void theSheetIsNamedForTheApplication()
+    {
+        const QString before = QCoreApplication::applicationName();
+        QCoreApplication::setApplicationName(u"Tavrin"_qs);
+        PresenterRig rig;
+        QCoreApplication::setApplicationName(before);
+        QCOMPARE(rig.presenter->sheet()->windowTitle(), u"Report a Bug — Tavrin"_qs);
+    }
+
     void aCaptureHidesTheKitTakesTheWindowAndOpensTheEditor_data()
     {
         QTest::addColumn<bool>("confirm");

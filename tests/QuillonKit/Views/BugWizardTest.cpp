@@ -416,6 +416,25 @@ private Q_SLOTS:
         QCOMPARE(rig.draft.step(), 4);
     }
 
+    // A value too long for its row is cut with "…", the whole of it in the tool tip; a short one stays.
+    void theReviewMarksWhereItCutsAValue()
+    {
+        WizardRig rig;
+        const QString long_ = QStringLiteral("The save button does nothing ").repeated(12).trimmed();
+        rig.draft.setTitle(u"Save"_qs);
+        rig.draft.setDetails(long_);
+        rig.draft.setStep(4);
+        QVERIFY(QTest::qWaitForWindowExposed(rig.wizard.get()));
+        auto* description = named<QLabel>(*rig.wizard, u"qvn_review_value_description"_qs);
+        QTRY_VERIFY(description->text().endsWith(u'…'));
+        QVERIFY(long_.startsWith(description->text().chopped(1)));
+        QVERIFY(description->fontMetrics().horizontalAdvance(description->text())
+                <= description->contentsRect().width());
+        QCOMPARE(description->toolTip(), long_);
+        QCOMPARE(shownText(*rig.wizard, u"qvn_review_value_title"_qs), u"Save"_qs);
+        QVERIFY(named<QLabel>(*rig.wizard, u"qvn_review_value_title"_qs)->toolTip().isEmpty());
+    }
+
     void theScreenshotCanBeMarkedAndRemoved()
     {
         WizardRig rig(true);

@@ -69,10 +69,6 @@ private Q_SLOTS:
                                       << u"✓ Thanks — saved on this device. It will be sent as soon as you are "
                                          u"online again."_qs
                                       << qint64(1'400) << 1;
-        QTest::newRow("rejected for good") << 422 << QByteArray(R"({"error":"bad"})") << false << FeedbackState::queued
-                                           << u"✓ Thanks — saved on this device. It will be sent as soon as you "
-                                              u"are online again."_qs
-                                           << qint64(1'400) << 1;
         QTest::newRow("phone not confirmed")
             << 403 << QByteArray(R"({"error":"phone_required"})") << false << FeedbackState::refused
             << u"Please confirm yourself once in the QVN app first — then you can report."_qs << qint64(4'000) << 0;
@@ -120,6 +116,56 @@ private Q_SLOTS:
             QCOMPARE(sent.value(u"description"_qs).toString(), u"Finds every file at once.\n\nPraise · 5/5"_qs);
             QCOMPARE(sent.value(u"type"_qs).toString(), u"generalFeedback"_qs);
         }
+    }
+
+    // Refused for good: not sent, and why; the dialog stays with the text for the tester to copy,
+    // thanks nobody, and the feedback never goes later.
+    void feedbackRefusedForGoodIsNotSentAndKeepsItsText_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QVNLanguage>("language");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("422") << 422 << QByteArray(R"({"error":"bad"})") << QVNLanguage::en
+                             << u"Not sent — the service refused it (422: bad). Your text stays here to copy."_qs;
+        QTest::newRow("400 with a message")
+            << 400 << QByteArray(R"({"message":"Summary too short"})") << QVNLanguage::en
+            << u"Not sent — the service refused it (400: Summary too short). Your text stays here to copy."_qs;
+        QTest::newRow("400 in German")
+            << 400 << QByteArray(R"({"error":"bad"})") << QVNLanguage::de
+            << u"Nicht gesendet — der Dienst hat es abgelehnt (400: bad). Dein Text bleibt hier zum Kopieren."_qs;
+    }
+    void feedbackRefusedForGoodIsNotSentAndKeepsItsText()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, answer);
+        QFETCH(QVNLanguage, language);
+        QVNL10n::pinned() = language;
+        ServiceKit kit;
+        kit.startSession();
+        kit.service.answer(reportsPath, {StubReply{status, answer, {}, 0}});
+        auto clock = std::make_shared<SteppedClock>();
+        QVNGeneralFeedbackDialog view(FeedbackViewCalls::live(), steppedPacing(clock));
+        view.show();
+        QSignalSpy closing(&view, &QVNGeneralFeedbackDialog::closeRequested);
+        QSignalSpy thanked(&view, &QVNGeneralFeedbackDialog::thanked);
+        fillIn(view, u"Great search"_qs, u"Finds every file at once."_qs);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"refused for good"_qs));
+        part<QPushButton>(view, "qvn_feedback_submit")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(view.state() != FeedbackState::sending, 15'000);
+        QCOMPARE(view.state(), FeedbackState::notSent);
+        QTEST(statusOf(view), "line");
+        QVERIFY(saveShot(
+            view, u"general-feedback-not-sent-"_qs + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-')));
+        QCOMPARE(part<QLineEdit>(view, "qvn_feedback_summary")->text(), u"Great search"_qs);
+        QCOMPARE(part<QPlainTextEdit>(view, "qvn_feedback_details")->toPlainText(), u"Finds every file at once."_qs);
+        QVERIFY(!part<QLineEdit>(view, "qvn_feedback_summary")->isReadOnly());
+        QVERIFY(part<QPushButton>(view, "qvn_feedback_submit")->isEnabled());
+        QCOMPARE(closing.count(), 0);
+        QCOMPARE(thanked.count(), 0);
+        QVERIFY(clock->pauses.empty());
+        QVERIFY(kit.queued().empty());
+        QCOMPARE(kit.reports().size(), 1);
     }
 
     void invalidFieldsSendNothingAndTheirErrorsFollowTheFields()

@@ -86,6 +86,25 @@ private Q_SLOTS:
         QCOMPARE(tour.page(), QVNWidgetTour::cardCount - 1);
     }
 
+    // On a desktop the button is clicked, in either language.
+    void theTourSaysClickOnADesktop_data()
+    {
+        QTest::addColumn<bool>("german");
+        QTest::addColumn<QString>("beginning");
+        QTest::newRow("English") << false << u"Click here whenever something catches your eye"_qs;
+        QTest::newRow("German") << true << u"Klicke hier, sobald dir etwas auffällt"_qs;
+    }
+    void theTourSaysClickOnADesktop()
+    {
+        QFETCH(bool, german);
+        QFETCH(QString, beginning);
+        QLocale::setDefault(QLocale(german ? QLocale::German : QLocale::English));
+        QVNWidgetTour tour([] {});
+        const QString body = tour.findChild<QLabel*>(u"qvn_tour_body"_qs)->text();
+        QVERIFY2(body.startsWith(beginning), qPrintable(body));
+        QVERIFY(!body.contains(u"Tap"_qs) && !body.contains(u"Tippe"_qs));
+    }
+
     void skipEndsTheTourAtOnce()
     {
         int done = 0;

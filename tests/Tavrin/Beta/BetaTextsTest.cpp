@@ -77,6 +77,13 @@ private Q_SLOTS:
                                 << u"Couldn’t send — try again later."_qs;
         QTest::newRow("refused") << int(SubmitStatus::Kind::refused) << u"Awaiting approval."_qs
                                  << u"Awaiting approval."_qs;
+        QTest::newRow("saved, still sending") << int(SubmitStatus::Kind::saved) << QString() << u"Saved — sending…"_qs;
+        QTest::newRow("arrived without its screenshot")
+            << int(SubmitStatus::Kind::sentWithoutScreenshot) << QString()
+            << u"Thanks — the report arrived. Its screenshot didn’t yet; it goes out later."_qs;
+        QTest::newRow("not sent")
+            << int(SubmitStatus::Kind::notSent) << u"the service refused it (422: invalid)"_qs
+            << u"Not sent — the service refused it (422: invalid). Your text stays here to copy."_qs;
     }
     void theFormsLines()
     {

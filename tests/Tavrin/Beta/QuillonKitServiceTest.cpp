@@ -1,3 +1,4 @@
+#include "tests/QuillonKit/RecordingStorage.h"
 #include "tests/Tavrin/Beta/BetaServiceFixture.h"
 #include "tests/support/TestRegistry.h"
 
@@ -7,6 +8,16 @@ using namespace tavrin;
 using namespace tavrin::quillon;
 using namespace tavrin::quillon::kittest;
 using namespace tavrin::betatest;
+
+Q_DECLARE_METATYPE(tavrin::ReportResult)
+
+namespace QTest {
+template <>
+char* toString(const tavrin::ReportResult& result)
+{
+    return qstrdup(qPrintable(QString::number(int(result.kind)) + u": "_qs + result.message));
+}
+} // namespace QTest
 
 // The application's door to the kit: one start for many callers, the access it answers, how a
 // report ends (sent, queued with its screenshot, refused, or nothing to file with) and the end.
@@ -122,6 +133,113 @@ private Q_SLOTS:
         QCOMPARE(result.kind, ReportResult::Kind::refused);
         QVERIFY(!result.message.isEmpty());
         QVERIFY(under.queued().empty());
+    }
+
+    // Refused for good: not sent, the service's reason told, and nothing left to go later.
+    void aReportRefusedForGoodIsNotSent_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("400 with a message") << 400 << QByteArray(R"({"message":"Title is too long"})")
+                                            << u"the service refused it (400: Title is too long)"_qs;
+        QTest::newRow("422 with an error word")
+            << 422 << QByteArray(R"({"error":"invalid"})") << u"the service refused it (422: invalid)"_qs;
+    }
+    void aReportRefusedForGoodIsNotSent()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, answer);
+        ServiceUnderTest under;
+        under.fake.answer(reportsPath, {answered(answer, status)});
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"refused for good"_qs));
+        const ReportResult result = under.report(png);
+        QCOMPARE(result.kind, ReportResult::Kind::notSent);
+        QTEST(result.message, "message");
+        QVERIFY(under.queued().empty());
+        // A new sign-in gives refused rows another try: this one was withdrawn, it never goes.
+        QVERIFY(under.fixture.onKit([k = under.fixture.kit]() -> QCoro::Task<bool> {
+            auto signIn = k->loginAnonymous(u"WREN-HOLLOW"_qs, std::nullopt);
+            co_return co_await signIn;
+        }));
+        under.flush();
+        QCOMPARE(under.fake.requestsTo(reportsPath).size(), 1);
+    }
+
+    // A full disk: the report could not be stored; sent at once it is sent, otherwise not sent.
+    void aReportThatCouldNotBeStored_data()
+    {
+        QTest::addColumn<bool>("down");
+        QTest::addColumn<ReportResult>("result");
+        QTest::newRow("service down") << true
+                                      << ReportResult{ReportResult::Kind::notSent,
+                                                      u"it couldn’t be saved on this computer (is the disk full?)"_qs};
+        QTest::newRow("service up") << false << ReportResult{ReportResult::Kind::sent, {}};
+    }
+    void aReportThatCouldNotBeStored()
+    {
+        QFETCH(bool, down);
+        ServiceUnderTest under;
+        auto full = std::make_shared<test::RecordingStorage>(under.fixture.parts.storage);
+        under.fixture.parts.storage = full;
+        finish(under.service->start());
+        full->refuseWritesOf(u"outbox_"_qs);
+        under.fake.setDown(down);
+        QTEST(under.report(png), "result");
+        QVERIFY(under.queued().empty());
+        // Nothing of it goes later: told not sent, it is not sent.
+        const qsizetype tried = under.fake.requestsTo(reportsPath).size();
+        under.fake.setDown(false);
+        under.flush();
+        QCOMPARE(under.fake.requestsTo(reportsPath).size(), tried);
+    }
+
+    // The report arrived, its screenshot did not: it waits beside the report and goes alone.
+    void aScreenshotThatDidNotArriveWaitsBesideItsReport()
+    {
+        ServiceUnderTest under;
+        under.fake.answer("/v1/testers/me/bug-reports/r-1/attachments",
+                          {answered("{}", 503), answered(R"({"id":"a-1"})")});
+        QCOMPARE(under.report(png).kind, ReportResult::Kind::sentWithoutScreenshot);
+        const std::vector<OutboxRow> rows = under.queued();
+        QCOMPARE(int(rows.size()), 1);
+        QCOMPARE(rows.front().reportId, std::optional(u"r-1"_qs));
+        under.flush();
+        const auto uploads = under.fake.requestsTo("/v1/testers/me/bug-reports/r-1/attachments");
+        QCOMPARE(uploads.size(), 2);
+        QVERIFY(uploads.back().body.contains(png.toBase64()));
+        QCOMPARE(under.fake.requestsTo(reportsPath).size(), 1);
+        QVERIFY(under.queued().empty());
+    }
+
+    // The first send and the later one are the same report under one key: the stored row's id.
+    void oneReportGoesUnderOneKey()
+    {
+        ServiceUnderTest under;
+        under.fake.answer(reportsPath, {answered("{}", 503), answered(R"({"id":"r-1","status":"new"})")});
+        finish(under.service->start());
+        QCOMPARE(under.report(png).kind, ReportResult::Kind::queued);
+        const QString localId = under.queued().front().localId;
+        under.flush();
+        const auto reports = under.fake.requestsTo(reportsPath);
+        QVERIFY(reports.size() >= 2);
+        for (const auto& report : reports)
+            QCOMPARE(report.headers.value("x-idempotency-key"), localId.toUtf8());
+        QVERIFY(under.queued().empty());
+    }
+
+    // Stored before anything is sent: the caller hears it before the service has answered.
+    void theCallerHearsTheReportIsStoredBeforeTheSend()
+    {
+        ServiceUnderTest under;
+        finish(under.service->start());
+        qsizetype sentWhenStored = -1;
+        const ReportResult result = finish(
+            under.service->reportBug(u"Title"_qs, u"Details"_qs, u"MenuBar"_qs, png, [&under, &sentWhenStored] {
+                sentWhenStored = under.fake.requestsTo(reportsPath).size();
+            }));
+        QCOMPARE(result.kind, ReportResult::Kind::sent);
+        QCOMPARE(sentWhenStored, qsizetype(0));
     }
 
     void stoppingDuringAStartEndsItsSession()

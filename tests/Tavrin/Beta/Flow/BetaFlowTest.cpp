@@ -28,6 +28,15 @@ std::function<bool(const UITopologyNode&)> named(const QString& id)
     return [id](const UITopologyNode& node) { return node.accessibilityID == id; };
 }
 
+// The node `id` showing `label`, or a label that begins with it.
+std::function<bool(const UITopologyNode&)> showing(const QString& id, const QString& label, bool beginning = false)
+{
+    return [id, label, beginning](const UITopologyNode& node) {
+        return node.accessibilityID == id && node.label
+            && (beginning ? node.label->startsWith(label) : *node.label == label);
+    };
+}
+
 bool type(const QString& text)
 {
     return test::XvfbDisplay::xdotool({u"type"_qs, u"--delay"_qs, u"30"_qs, text});
@@ -110,11 +119,7 @@ private Q_SLOTS:
                  qPrintable(app.lastState(u"beta.access"_qs)));
         if (const auto ok = app.waitForNode(named(u"qvn_verification_ok"_qs), 10000))
             app.click(*ok);
-        QVERIFY(app.waitForNode(
-            [](const UITopologyNode& node) {
-                return node.accessibilityID == u"beta.block.button"_qs && node.label == u"Send Feedback…"_qs;
-            },
-            20000));
+        QVERIFY(app.waitForNode(showing(u"beta.block.button"_qs, u"Send Feedback…"_qs), 20000));
         m_flow->screenshot(u"beta-block-ready"_qs);
 
         // The tester's inbox is the tool page of the route "inbox".
@@ -144,12 +149,8 @@ private Q_SLOTS:
         m_flow->screenshot(u"beta-annotation"_qs);
         const auto use = app.waitForNode(named(u"qvn_annotation_use"_qs));
         QVERIFY(use && app.click(*use));
-        QVERIFY(app.waitForNode(
-            [](const UITopologyNode& node) {
-                return node.accessibilityID == u"beta.feedback.screenshotLine"_qs
-                    && node.label == u"Marked screenshot will be attached"_qs;
-            },
-            10000));
+        QVERIFY(app.waitForNode(showing(u"beta.feedback.screenshotLine"_qs, u"Marked screenshot will be attached"_qs),
+                                10000));
         m_flow->screenshot(u"beta-feedback-form"_qs);
         const auto send = app.waitForNode(named(u"beta.feedback.send"_qs));
         QVERIFY(send && app.click(*send));
@@ -171,6 +172,86 @@ private Q_SLOTS:
         QCOMPARE(QJsonDocument::fromJson(reports.back().body).object().value(u"title"_qs),
                  QJsonValue(u"Scan stops at atlas"_qs));
         QVERIFY(service.requestsTo("/v1/testers/me/bug-reports/r-1/attachments").front().body.contains("iVBORw0KGgo"));
+    }
+
+    // A signed-in tester's report: refused for good, it says why and keeps the text; with a service
+    // slow to answer, it says at once that it is saved.
+    void aReportRefusedOrSlowSaysWhatBecameOfIt()
+    {
+        FakeTesterService service;
+        service.answer("/auth/tester/anonymous", {reply(signInAnswer(u"tok"_qs))});
+        service.answer("/v1/testers/sessions", {reply(sessionAnswer(u"s-9"_qs))});
+        service.answer("/v1/testers/me/profile", {reply(profileAnswer(true, true))});
+        service.answer("/v1/testers/me/bug-reports", {reply(R"({"message":"Title is too long"})", 422)});
+        RunningApp::Options options;
+        options.repositories = {u"atlas"_qs};
+        options.defaults = QJsonObject{{u"developerLiveLink"_qs, true}, {u"qvn.serviceURL"_qs, service.baseUrl()}};
+        RunningApp& app = m_flow->prepare(options);
+        QVERIFY2(app.start(), qPrintable(app.error()));
+        QVERIFY(app.waitForState(u"beta.kit"_qs, test::valueIs(u"true"_qs), 30000));
+        QCOMPARE(app.navigate(u"feedback"_qs).message, u"opened feedback window"_qs);
+        const auto title = app.waitForNode(named(u"beta.feedback.title"_qs), 20000);
+        QVERIFY(title && app.click(*title));
+        QVERIFY(type(u"Scan stops at atlas"_qs));
+        QVERIFY(app.waitForNode(
+            showing(u"beta.feedback.screenshotLine"_qs, u"Screenshot of the current window will be attached"_qs),
+            10000));
+        m_flow->screenshotOf(u"beta-feedback-window"_qs, named(u"beta.feedback.title"_qs));
+        const auto leaveOut = app.waitForNode(named(u"beta.feedback.removeShot"_qs));
+        QVERIFY(leaveOut && app.click(*leaveOut));
+        const auto send = app.waitForNode(named(u"beta.feedback.send"_qs));
+        QVERIFY(send && app.click(*send));
+        QVERIFY2(app.waitForState(u"beta.feedback.status"_qs, test::valueIs(u"notSent"_qs), 30000),
+                 qPrintable(app.lastState(u"beta.feedback.status"_qs)));
+        QVERIFY(app.waitForNode(
+            showing(u"beta.feedback.status"_qs, u"Not sent — the service refused it (422: Title is too long)"_qs, true),
+            10000));
+        m_flow->screenshotOf(u"beta-feedback-refused"_qs, named(u"beta.feedback.title"_qs));
+        QVERIFY(app.waitForState(u"beta.feedback"_qs, test::valueIs(u"open"_qs)));
+
+        // Offline: saved, and it goes out when the way is open again.
+        service.setDown(true);
+        QVERIFY(app.click(*send));
+        QVERIFY2(app.waitForState(u"beta.feedback.status"_qs, test::valueIs(u"queued"_qs), 30000),
+                 qPrintable(app.lastState(u"beta.feedback.status"_qs)));
+        m_flow->screenshotOf(u"beta-feedback-offline"_qs, named(u"beta.feedback.title"_qs));
+        QVERIFY(app.waitForState(u"beta.feedback"_qs, test::valueIs(u"closed"_qs), 30000));
+        service.setDown(false);
+
+        // Slow to answer: saved at once, and the window may be closed while it goes.
+        service.answer("/v1/testers/me/bug-reports", {StubReply{200, R"({"id":"r-1","status":"new"})", {}, 6000}});
+        QCOMPARE(app.navigate(u"feedback"_qs).message, u"opened feedback window"_qs);
+        const auto again = app.waitForNode(named(u"beta.feedback.title"_qs), 20000);
+        QVERIFY(again && app.click(*again));
+        QVERIFY(type(u"Scan stops at atlas"_qs));
+        const auto leaveOutAgain = app.waitForNode(named(u"beta.feedback.removeShot"_qs));
+        QVERIFY(leaveOutAgain && app.click(*leaveOutAgain));
+        const auto sendAgain = app.waitForNode(named(u"beta.feedback.send"_qs));
+        QVERIFY(sendAgain && app.click(*sendAgain));
+        QVERIFY2(app.waitForState(u"beta.feedback.status"_qs, test::valueIs(u"saved"_qs), 5000),
+                 qPrintable(app.lastState(u"beta.feedback.status"_qs)));
+        QVERIFY(app.waitForNode(showing(u"beta.feedback.cancelForm"_qs, u"Close"_qs), 5000));
+        m_flow->screenshotOf(u"beta-feedback-saved-sending"_qs, named(u"beta.feedback.title"_qs));
+        QVERIFY(app.waitForState(u"beta.feedback"_qs, test::valueIs(u"closed"_qs), 30000));
+        // Refused, tried while down, and the slow one answered.
+        QVERIFY(service.requestsTo("/v1/testers/me/bug-reports").size() >= 3);
+    }
+
+    // A build without a testing service says so in the settings and offers no sign-in.
+    void withoutAServiceTheBlockOffersNoSignIn()
+    {
+        RunningApp::Options options;
+        options.repositories = {u"atlas"_qs};
+        RunningApp& app = m_flow->prepare(options);
+        QVERIFY2(app.start(), qPrintable(app.error()));
+        QVERIFY(app.navigate(u"settings"_qs).success);
+        QVERIFY(app.waitForNode(showing(u"beta.block.line"_qs, u"Beta testing isn’t set up in this build"_qs, true),
+                                20000));
+        QVERIFY(test::XvfbDisplay::xdotool(
+            {u"mousemove"_qs, u"1100"_qs, u"600"_qs, u"click"_qs, u"--repeat"_qs, u"40"_qs, u"5"_qs}));
+        m_flow->screenshot(u"beta-block-not-set-up"_qs);
+        const std::vector<UITopologyNode> shown = app.topology();
+        QVERIFY(std::none_of(shown.begin(), shown.end(), named(u"beta.block.button"_qs)));
     }
 
 private:

@@ -45,6 +45,22 @@ private Q_SLOTS:
         }),
                      std::optional(expected));
     }
+
+    // The page the user is on when a kit starts reaches it, though no navigation came since.
+    void aKitThatStartsLearnsThePageTheUserIsOn()
+    {
+        ServiceUnderTest under;
+        test::StoreFixture fixture;
+        MainRegistry registry(fixture.store());
+        registerBetaViews(registry, *under.service);
+        fixture.store().set(&StoreState::mainList, MainList::Alle);
+        finish(under.service->start());
+        const QString expected = screenName::of(std::nullopt, MainList::Alle, ProjectTab::Overview);
+        QTRY_COMPARE(under.fixture.onKit([k = under.fixture.kit]() -> QCoro::Task<std::optional<QString>> {
+            co_return k->trail().currentScreenName();
+        }),
+                     std::optional(expected));
+    }
 };
 
 TAVRIN_TEST(BetaViewsTest)

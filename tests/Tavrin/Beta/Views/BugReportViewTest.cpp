@@ -2,10 +2,13 @@
 #include "Tavrin/Beta/Views/BetaTestingBlock.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
+#include "Tavrin/DesignKit/Typography.h"
 #include "tests/Tavrin/Beta/BetaServiceFixture.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -66,6 +69,34 @@ private Q_SLOTS:
         QVERIFY(part<QPushButton>(with, "beta.feedback.mark"));
     }
 
+    // The screenshot line beside its buttons shows all of its words, at any text size.
+    void theScreenshotLineIsNotCut_data()
+    {
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("standard") << 1.0;
+        QTest::newRow("large") << 1.3;
+    }
+    void theScreenshotLineIsNotCut()
+    {
+        QFETCH(qreal, scale);
+        ServiceUnderTest under;
+        BugReportView view(*under.service, png, {[] {}, {}, {}, [](QWidget*, QByteArray, auto) {}, 0});
+        Typography::apply(&view, scale);
+        // The feedback window's own size.
+        view.setFixedSize(460, 380);
+        view.show();
+        QTRY_COMPARE(view.access(), std::optional(QVNAccess::ready));
+        const KitLabel* line = part<KitLabel>(view, "beta.feedback.screenshotLine");
+        QCOMPARE(line->text(), u"Screenshot of the current window will be attached"_qs);
+        const QRect area = line->contentsRect();
+        const QRect needed = line->fontMetrics().boundingRect(
+            QRect(0, 0, area.width(), 10'000), line->wordWrap() ? int(Qt::TextWordWrap) : 0, line->text());
+        QVERIFY2(
+            needed.width() <= area.width() && needed.height() <= area.height(),
+            qPrintable(
+                u"%1×%2 in %3×%4"_qs.arg(needed.width()).arg(needed.height()).arg(area.width()).arg(area.height())));
+    }
+
     // A second marking builds on the first, and the marked picture is the one that goes.
     void markingTwiceBuildsOnTheFirst()
     {
@@ -118,6 +149,121 @@ private Q_SLOTS:
         QTRY_VERIFY(closed);
         QCOMPARE(view.status().kind, SubmitStatus::Kind::sent);
         QCOMPARE(part<KitLabel>(view, "beta.feedback.status")->text(), u"Thanks — it arrived."_qs);
+    }
+
+    // Refused for good: the window says it was not sent and why, stays open and keeps the text.
+    void aReportNotSentSaysWhyAndKeepsTheText_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("400") << 400 << QByteArray(R"({"message":"Title is too long"})")
+                             << u"Not sent — the service refused it (400: Title is too long). Your text stays here "
+                                u"to copy."_qs;
+        QTest::newRow("422") << 422 << QByteArray(R"({"error":"invalid"})")
+                             << u"Not sent — the service refused it (422: invalid). Your text stays here to copy."_qs;
+    }
+    void aReportNotSentSaysWhyAndKeepsTheText()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, answer);
+        ServiceUnderTest under;
+        under.fake.answer(reportsPath, {answered(answer, status)});
+        bool closed = false;
+        BugReportView view(*under.service, std::nullopt, {[&closed] { closed = true; }, {}, {}, {}, 0});
+        view.show();
+        QTRY_COMPARE(view.access(), std::optional(QVNAccess::ready));
+        part<QLineEdit>(view, "beta.feedback.title")->setText(u"Crash"_qs);
+        part<QPlainTextEdit>(view, "beta.feedback.details")->setPlainText(u"It stops at atlas."_qs);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"refused for good"_qs));
+        part<QPushButton>(view, "beta.feedback.send")->click();
+        QTRY_COMPARE(view.status().kind, SubmitStatus::Kind::notSent);
+        QTEST(part<KitLabel>(view, "beta.feedback.status")->text(), "line");
+        QCOMPARE(part<QLineEdit>(view, "beta.feedback.title")->text(), u"Crash"_qs);
+        QCOMPARE(part<QPlainTextEdit>(view, "beta.feedback.details")->toPlainText(), u"It stops at atlas."_qs);
+        QVERIFY(part<QPushButton>(view, "beta.feedback.send")->isEnabled());
+        QVERIFY(part<QWidget>(view, "beta.feedback.form")->isVisible());
+        QVERIFY(!closed);
+    }
+
+    // A service slow to answer: "saved" at once, the window may close, and the send goes on.
+    void aSlowServiceShowsTheReportSavedAtOnce()
+    {
+        ServiceUnderTest under;
+        bool closed = false;
+        BugReportView view(*under.service, std::nullopt, {[&closed] { closed = true; }, {}, {}, {}, 0});
+        view.show();
+        QTRY_COMPARE(view.access(), std::optional(QVNAccess::ready));
+        under.fake.answer(reportsPath, {StubReply{200, R"({"id":"r-1","status":"new"})", {}, 4'000}});
+        part<QLineEdit>(view, "beta.feedback.title")->setText(u"Crash"_qs);
+        part<QPushButton>(view, "beta.feedback.send")->click();
+        QTRY_COMPARE(view.status().kind, SubmitStatus::Kind::saved);
+        QCOMPARE(part<KitLabel>(view, "beta.feedback.status")->text(), u"Saved — sending…"_qs);
+        QVERIFY(under.fake.requestsTo(reportsPath).size() <= 1);
+        QPushButton* close = part<QPushButton>(view, "beta.feedback.cancelForm");
+        QCOMPARE(close->text(), u"Close"_qs);
+        QVERIFY(!part<QPushButton>(view, "beta.feedback.send")->isEnabled());
+        close->click();
+        QVERIFY(closed);
+        QTRY_COMPARE_WITH_TIMEOUT(view.status().kind, SubmitStatus::Kind::sent, 20'000);
+    }
+
+    // A build without a testing service: nothing to sign in to, said in the block and the window.
+    void withoutAServiceNoSignInIsOffered()
+    {
+        ServiceUnderTest under;
+        under.settings.remove(QString::fromUtf16(BetaSettings::serviceAddressKey));
+        BetaTestingBlock block(*under.service, [] {});
+        block.show();
+        QCOMPARE(part<KitLabel>(block, "beta.block.line")->text(),
+                 u"Beta testing isn’t set up in this build: it has no testing service to sign in to."_qs);
+        QVERIFY(!part<QPushButton>(block, "beta.block.button")->isVisible());
+        QVERIFY(!part<QCheckBox>(block, "beta.block.overlay")->isVisible());
+        QCOMPARE(under.boots, 0);
+        BugReportView view(*under.service, std::nullopt, {[] {}, {}, {}, {}, 0});
+        view.show();
+        QTRY_VERIFY(part<QWidget>(view, "beta.feedback.notTester")->isVisible());
+        QVERIFY(!part<QPushButton>(view, "beta.feedback.becomeTester")->isVisible());
+        QVERIFY(part<QPushButton>(view, "beta.feedback.openIssues")->isVisible());
+    }
+
+    // The tester's own switch for the floating button: written to the settings, told at once.
+    void theOverlaySwitchIsTheTestersOwn()
+    {
+        ServiceUnderTest under;
+        QList<bool> told;
+        BetaTestingBlock block(
+            *under.service, [] {}, [&told](bool on) { told << on; });
+        QCheckBox* overlay = part<QCheckBox>(block, "beta.block.overlay");
+        QVERIFY(overlay);
+        QCOMPARE(overlay->text(), u"Show the tester button over the main window"_qs);
+        QVERIFY(!overlay->isChecked());
+        overlay->click();
+        QVERIFY(BetaSettings::read(under.settings).testerOverlay);
+        overlay->click();
+        QVERIFY(!BetaSettings::read(under.settings).testerOverlay);
+        QCOMPARE(told, (QList<bool>{true, false}));
+        under.settings.setValue(QString::fromUtf16(BetaSettings::testerOverlayKey), true);
+        BetaTestingBlock again(*under.service, [] {});
+        QVERIFY(part<QCheckBox>(again, "beta.block.overlay")->isChecked());
+    }
+
+    // The report names the page the user was on.
+    void theReportNamesThePageTheUserWasOn()
+    {
+        ServiceUnderTest under;
+        bool closed = false;
+        BugReportView view(*under.service, std::nullopt,
+                           {[&closed] { closed = true; }, {}, {}, {}, 0, [] { return u"Projects › All"_qs; }});
+        view.show();
+        QTRY_COMPARE(view.access(), std::optional(QVNAccess::ready));
+        part<QLineEdit>(view, "beta.feedback.title")->setText(u"Crash"_qs);
+        part<QPushButton>(view, "beta.feedback.send")->click();
+        QTRY_VERIFY(closed);
+        const auto reports = under.fake.requestsTo(reportsPath);
+        QCOMPARE(reports.size(), 1);
+        QCOMPARE(QJsonDocument::fromJson(reports.front().body).object().value(u"currentScreen"_qs).toString(),
+                 u"Projects › All"_qs);
     }
 
     // A screenshot goes only after the privacy question; "Review Again" sends nothing.

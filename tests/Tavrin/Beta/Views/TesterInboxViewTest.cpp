@@ -1,4 +1,5 @@
 #include "Tavrin/Beta/Views/TesterInboxView.h"
+#include "QuillonKit/QVNL10n.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Icons.h"
 #include "tests/support/TestRegistry.h"
@@ -9,19 +10,33 @@
 
 using namespace tavrin;
 
-// The tester's inbox page: the kit's three tester views, in their order, under German labels only.
+// The tester's inbox page: the kit's three tester views, in their order, under labels in the
+// language of the kit's texts.
 class TesterInboxViewTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void cleanup() { quillon::QVNL10n::pinned() = std::nullopt; }
+
+    void theThreeTabsInTheirOrder_data()
+    {
+        QTest::addColumn<quillon::QVNLanguage>("language");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("an English desktop")
+            << quillon::QVNLanguage::en << QStringList{u"My Testing"_qs, u"My Reports"_qs, u"Notices"_qs};
+        QTest::newRow("a German desktop")
+            << quillon::QVNLanguage::de << QStringList{u"Mein Testing"_qs, u"Meine Reports"_qs, u"Hinweise"_qs};
+    }
     void theThreeTabsInTheirOrder()
     {
+        QFETCH(quillon::QVNLanguage, language);
+        quillon::QVNL10n::pinned() = language;
         TesterInboxView inbox;
         const auto* tabs = inbox.findChild<QTabWidget*>(u"beta.inbox.tabs"_qs);
         QVERIFY(tabs);
         QStringList labels;
         for (int index = 0; index < tabs->count(); ++index)
             labels << tabs->tabText(index);
-        QCOMPARE(labels, (QStringList{u"Mein Testing"_qs, u"Meine Reports"_qs, u"Hinweise"_qs}));
+        QTEST(labels, "expected");
         QCOMPARE(tabs->widget(0)->metaObject()->className(), "tavrin::quillon::QVNTesterDashboardView");
         QCOMPARE(tabs->widget(1)->metaObject()->className(), "tavrin::quillon::QVNMyBugsView");
         QCOMPARE(tabs->widget(2)->metaObject()->className(), "tavrin::quillon::QVNNotificationsView");

@@ -755,6 +755,25 @@ private Q_SLOTS:
         QVERIFY2(shown.contains(u"My Reports & Notes…"_qs), qPrintable(shown.join(u", "_qs)));
     }
 
+    // "Feedback…" in the More menu opens what the feedback route opens.
+    void feedbackInTheMoreMenuTakesTheFeedbackRoute()
+    {
+        ShellFixture fixture;
+        int opened = 0;
+        fixture.registry().addNavigation(u"feedback"_qs, [&opened](const QMap<QString, QString>&) {
+            ++opened;
+            return NavigationResult{true, u"opened feedback window"_qs};
+        });
+        MainWindow::show();
+        QAction* feedback = nullptr;
+        for (QAction* action : MainWindow::window()->findChildren<QAction*>())
+            if (action->iconText() == u"Feedback…"_qs)
+                feedback = action;
+        QVERIFY(feedback);
+        feedback->trigger();
+        QCOMPARE(opened, 1);
+    }
+
     void screenshotsOfTheWindow()
     {
         ShellFixture fixture;
