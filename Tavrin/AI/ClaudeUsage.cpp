@@ -36,7 +36,7 @@ void addWindow(QMap<QString, WindowObject>& windows, const QString& name, const 
 // and absent when no copy could be kept (the file must then stay as it is).
 std::optional<QJsonObject> readForUpdate(const QString& path)
 {
-    const auto bytes = files::readAll(path, files::cap::record);
+    const auto bytes = files::readAll(path, files::cap::record, files::Links::refuse);
     if (!bytes)
         return QJsonObject();
     try {

@@ -36,7 +36,7 @@ void DecisionLedgerStore::load()
     if (!QFileInfo::exists(m_path))
         return;
     const QString prefix = QStringLiteral("decision ledger %1: ").arg(m_path);
-    const auto bytes = files::readAll(m_path, files::cap::record);
+    const auto bytes = files::readAll(m_path, files::cap::record, files::Links::refuse);
     if (!bytes) {
         m_unreadableOnDisk = true;
         qCWarning(lcRecords).noquote() << prefix + QStringLiteral("cannot be read, starting empty");

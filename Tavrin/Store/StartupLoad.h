@@ -23,7 +23,7 @@ T fileOrEmpty(const QString& path, const std::function<T(const QByteArray&)>& de
 {
     if (!QFileInfo::exists(path))
         return empty;
-    const auto bytes = files::readAll(path, files::cap::record);
+    const auto bytes = files::readAll(path, files::cap::record, files::Links::refuse);
     if (!bytes) {
         setAside(path, QStringLiteral("cannot be read"));
         return empty;
