@@ -123,6 +123,9 @@ Result<void> writeAtomically(const QString& path, const QByteArray& data,
     // A link is never written through, and what is no file is no store's to replace.
     if (present && !S_ISREG(place.st_mode))
         return Outcome::failure(QStringLiteral("%1 is not written: %2").arg(path, notARegularFile(path)));
+    // A file its owner made read-only stays as it is, as one written in place would.
+    if (present && ::access(name.constData(), W_OK) != 0)
+        return Outcome::failure(QStringLiteral("cannot write %1: %2").arg(path, errnoText(errno)));
     // The file replaced keeps its mode; the temporary stays private until it has the one it keeps.
     const std::optional<mode_t> mode = permissions ? std::optional(modeOf(*permissions))
         : present                                  ? std::optional(mode_t(place.st_mode & 07777))
@@ -202,7 +205,7 @@ int copyBytes(const QString& path, const QString& target, const struct stat& fac
 
 } // namespace
 
-Result<QString> copyAside(const QString& path, AsideStamp stamp, const QDateTime& at)
+Result<QString> copyAside(const QString& path, AsideStamp stamp, const QDateTime& at, Uncopyable uncopyable)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat facts {};
@@ -218,6 +221,10 @@ Result<QString> copyAside(const QString& path, AsideStamp stamp, const QDateTime
     const int copyError = copyBytes(path, target, facts);
     if (copyError == 0)
         return Result<QString>::success(target);
+    if (uncopyable == Uncopyable::leaveInPlace)
+        return Result<QString>::failure(
+            QStringLiteral("%1 is not copied: %2")
+                .arg(path, copyError == EINVAL ? QStringLiteral("the reader does not read it") : errnoText(copyError)));
     // What the reader would not read is moved aside whole: a link as the link, a FIFO as the FIFO.
     if (const int error = renameToFreeName(name, QFile::encodeName(target)))
         return Result<QString>::failure(QStringLiteral("cannot copy %1 to %2: %3")
@@ -227,7 +234,7 @@ Result<QString> copyAside(const QString& path, AsideStamp stamp, const QDateTime
     return Result<QString>::success(target);
 }
 
-Result<QString> copyAsideOnce(const QString& path, AsideStamp stamp, const QDateTime& at)
+Result<QString> copyAsideOnce(const QString& path, AsideStamp stamp, const QDateTime& at, Uncopyable uncopyable)
 {
     const std::optional<QByteArray> bytes = readBounded(path, cap::record, Links::refuse).bytes;
     if (bytes) {
@@ -240,7 +247,7 @@ Result<QString> copyAsideOnce(const QString& path, AsideStamp stamp, const QDate
                 return Result<QString>::success(copy);
         }
     }
-    return copyAside(path, stamp, at);
+    return copyAside(path, stamp, at, uncopyable);
 }
 
 Result<QString> replaceUnreadable(const QString& path, const QByteArray& data,

@@ -35,6 +35,11 @@ constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDev
 // and ".json" instead, as the PARA book's copies are known.
 enum class AsideStamp { localTime, unixSeconds, brokenJson };
 
+// What becomes of a file that cannot be copied under the reader's rules: renamed aside, as
+// before a replacement, or left where it is, for a copy kept while the file stays in use (the
+// copy then fails).
+enum class Uncopyable { renameAside, leaveInPlace };
+
 // Copies `path` to "NAME.unreadable-" and the stamp beside it (a numbered suffix when that
 // name is taken, so no earlier copy is ever replaced) and returns the copy's path; a failure
 // when there is nothing to copy or neither a copy nor the rename below can be made.
@@ -44,13 +49,15 @@ enum class AsideStamp { localTime, unixSeconds, brokenJson };
 // nothing is read through a link, nothing blocks and no huge file is copied.
 // `at` is the time the stamp names.
 Result<QString> copyAside(const QString& path, AsideStamp stamp = AsideStamp::localTime,
-                          const QDateTime& at = QDateTime::currentDateTime());
+                          const QDateTime& at = QDateTime::currentDateTime(),
+                          Uncopyable uncopyable = Uncopyable::renameAside);
 
 // As copyAside, but when an earlier copy beside `path` already holds the same bytes, that copy
 // is returned and no new one is made: a file that stays unreadable from start to start is
 // kept aside once, not once per start.
 Result<QString> copyAsideOnce(const QString& path, AsideStamp stamp = AsideStamp::localTime,
-                              const QDateTime& at = QDateTime::currentDateTime());
+                              const QDateTime& at = QDateTime::currentDateTime(),
+                              Uncopyable uncopyable = Uncopyable::renameAside);
 
 // Replaces the unreadable file at `path` with `data` once a copy of it is kept, and returns
 // the copy's path. Throws GuardedWriteError, writing nothing, when no copy can be kept; a

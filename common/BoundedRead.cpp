@@ -169,6 +169,12 @@ std::optional<QByteArray> readAll(const QString& path, qint64 maxBytes, Links li
     return std::move(read.bytes);
 }
 
+bool standsThere(const QString& path)
+{
+    struct stat facts {};
+    return ::lstat(QFile::encodeName(path).constData(), &facts) == 0;
+}
+
 QString notARegularFile(const QString& path)
 {
     struct stat facts {};

@@ -47,6 +47,10 @@ BoundedRead readTail(const QString& path, qint64 tailBytes);
 // The whole file, or absent when it is missing or refused (a refusal is logged).
 std::optional<QByteArray> readAll(const QString& path, qint64 maxBytes, Links links = Links::follow);
 
+// Whether anything stands at `path`: a file of any kind, or a link (a dangling one too), which a
+// reader that refuses links refuses rather than finds missing.
+bool standsThere(const QString& path);
+
 // What stands at `path` when it is something else than a regular file reached without a link,
 // as a refusal words it ("it is a link to …", "it is a FIFO"); empty for a regular file and for
 // nothing at all. Writers and the copy aside ask it before they touch the name.

@@ -35,13 +35,6 @@ QDateTime RecordFile::now() const
 
 namespace {
 
-// Something stands at the name: a file, or a link (a dangling one too) that the reader refuses.
-bool standsThere(const QString& path)
-{
-    const QFileInfo entry(path);
-    return entry.exists() || entry.isSymLink();
-}
-
 // The document read with each sequence that is not UTF-8 replaced by a marker: a character of
 // the private use area that the file does not hold, so that only the bad text carries it.
 struct Marked {
@@ -94,7 +87,7 @@ std::optional<Marked> parsedWithMarkers(const QByteArray& bytes)
 bool RecordFile::changedSince() const
 {
     // A file gone is no change to take over: the list in memory writes it again.
-    if (!standsThere(m_path))
+    if (!files::standsThere(m_path))
         return false;
     return files::readBounded(m_path, files::cap::record, files::Links::refuse).bytes != m_known;
 }
@@ -169,7 +162,7 @@ void RecordFile::keepAsideIfNeeded(Report& report)
 
 Result<void> RecordFile::write(const QByteArray& data)
 {
-    if (m_guarded && !standsThere(m_path))
+    if (m_guarded && !files::standsThere(m_path))
         m_guarded = false; // nothing left to protect
     if (!m_guarded) {
         const Result<void> written = files::writeAtomically(m_path, data);

@@ -82,10 +82,13 @@ private Q_SLOTS:
         const QString target = test::homeDir() + "/" + QTest::currentDataTag() + ".bashrc";
         test::makePlace(place, path, target, "export PATH\n");
         const std::optional<test::Entry> before = test::entryAt(path);
+        const QString pointedAt = QFileInfo(path).symLinkTarget();
+        const std::optional<test::Entry> pointed = test::entryAt(pointedAt);
         const auto written = files::writeAtomically(path, "{}");
         QVERIFY(!written.ok());
         QVERIFY2(written.error().startsWith(path + " is not written: it is "), qPrintable(written.error()));
         QCOMPARE(test::entryAt(path), before);
+        QCOMPARE(test::entryAt(pointedAt), pointed);
         if (place == test::Place::linkToFile)
             QCOMPARE(test::readFile(target), QByteArray("export PATH\n"));
         if (place == test::Place::danglingLink)
@@ -129,7 +132,18 @@ private Q_SLOTS:
         const QString target = test::homeDir() + "/" + QTest::currentDataTag() + ".profile";
         test::makePlace(place, path, target, "user's own");
         const std::optional<test::Entry> before = test::entryAt(path);
+        // A copy kept while the file stays in use leaves it where it is, and fails.
         Result<QString> copy = Result<QString>::failure({});
+        QVERIFY2(test::finishesWithoutBlocking(
+                     [&] {
+                         copy = files::copyAside(path, files::AsideStamp::localTime, QDateTime::currentDateTime(),
+                                                 files::Uncopyable::leaveInPlace);
+                     },
+                     path),
+                 "the copy blocks");
+        QVERIFY(!copy.ok());
+        QVERIFY2(copy.error().startsWith(path + " is not copied: "), qPrintable(copy.error()));
+        QCOMPARE(test::entryAt(path), before);
         QVERIFY2(test::finishesWithoutBlocking([&] { copy = files::copyAside(path); }, path), "the copy blocks");
         QVERIFY2(copy.ok(), qPrintable(copy.error()));
         QVERIFY(copy->startsWith(path + ".unreadable-"));

@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace tavrin::test {
@@ -31,7 +32,14 @@ void makePlace(Place place, const QString& path, const QString& target, const QB
         made = QFile::link(target, path);
         break;
     case Place::linkToDevice:
-        made = QFile::link(QStringLiteral("/dev/null"), path);
+        // Root's own null device at `target`: a writer that goes through the link replaces that
+        // node, never the machine's /dev/null. Anyone else may point at /dev/null, which they
+        // cannot replace.
+        if (::geteuid() == 0)
+            made = ::mknod(QFile::encodeName(target).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0
+                && QFile::link(target, path);
+        else
+            made = QFile::link(QStringLiteral("/dev/null"), path);
         break;
     case Place::fifo:
         made = ::mkfifo(name.constData(), 0600) == 0;

@@ -17,7 +17,8 @@ namespace tavrin::test {
 enum class Place { linkToFile, danglingLink, linkToDevice, fifo, folder, pastRecordCap };
 
 // Puts `place` at `path`. A link to a file points to `target`, which holds `targetBytes`; a
-// dangling link points to `target`, which does not exist.
+// dangling link points to `target`, which does not exist; a link to a device points to a null
+// device made at `target` (as root; else to /dev/null, which only root could replace).
 void makePlace(Place place, const QString& path, const QString& target, const QByteArray& targetBytes);
 
 // What stands at a name, without following a link: it moved when a rename moved it, and it was
