@@ -165,7 +165,7 @@ void BugReportService::loadQueue()
         return;
     QJsonArray items;
     try {
-        const auto bytes = files::readAll(*m_queueFilePath, files::cap::record);
+        const auto bytes = files::readAll(*m_queueFilePath, files::cap::record, files::Links::refuse);
         if (!bytes)
             throw json::DecodeError(QStringLiteral("cannot be read"));
         items = json::ObjectReader(json::parseObject(*bytes)).required<QJsonArray>(QStringLiteral("pending"));

@@ -63,7 +63,7 @@ void recoverPreviousCrashes(const QString& path, ErrorConsoleLogger& console, Bu
 {
     if (!QFileInfo::exists(path))
         return;
-    const auto bytes = files::readAll(path, files::cap::record);
+    const auto bytes = files::readAll(path, files::cap::record, files::Links::refuse);
     if (!bytes) {
         qCWarning(lcRunApp).noquote() << QStringLiteral("crash file %1 cannot be read; left in place").arg(path);
         return;

@@ -11,7 +11,7 @@ namespace tavrin::mail {
 
 QList<MailActionEntry> MailActionLog::entries() const
 {
-    const auto bytes = tavrin::files::readAll(m_path, tavrin::files::cap::record);
+    const auto bytes = tavrin::files::readAll(m_path, tavrin::files::cap::record, tavrin::files::Links::refuse);
     if (!bytes)
         return {};
     QStringList order;

@@ -17,7 +17,7 @@ namespace tavrin::mail::files {
 
 std::optional<QByteArray> readMailFile(const QString& path)
 {
-    return tavrin::files::readAll(path, tavrin::files::cap::record);
+    return tavrin::files::readAll(path, tavrin::files::cap::record, tavrin::files::Links::refuse);
 }
 
 Result<void> writeMailFile(const QString& path, const QByteArray& data, bool readable)
@@ -40,9 +40,9 @@ QString systemError()
 FileDescriptor openForAppending(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
-    FileDescriptor file(::open(name.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600));
+    FileDescriptor file(::open(name.constData(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!file.isOpen() && errno == EACCES)
-        file = FileDescriptor(::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC));
+        file = FileDescriptor(::open(name.constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
     return file;
 }
 

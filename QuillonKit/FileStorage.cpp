@@ -77,7 +77,7 @@ QString FileStorage::filePath(const QString& key) const
 
 std::optional<QByteArray> FileStorage::readFile(const QString& path) const
 {
-    const files::BoundedRead read = files::readBounded(path, files::cap::record);
+    const files::BoundedRead read = files::readBounded(path, files::cap::record, files::Links::refuse);
     if (read.missing())
         return std::nullopt;
     if (!read.bytes)

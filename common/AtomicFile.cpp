@@ -2,14 +2,111 @@
 
 #include "common/CommonLog.h"
 #include "common/Dates.h"
+#include "common/FileDescriptor.h"
 #include "common/GuardedWriteError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tavrin::files {
+
+namespace {
+
+QString errnoText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+mode_t modeOf(QFileDevice::Permissions permissions)
+{
+    using P = QFileDevice;
+    constexpr std::pair<QFileDevice::Permissions, mode_t> bits[] = {{P::ReadOwner | P::ReadUser, S_IRUSR},
+                                                                    {P::WriteOwner | P::WriteUser, S_IWUSR},
+                                                                    {P::ExeOwner | P::ExeUser, S_IXUSR},
+                                                                    {P::ReadGroup, S_IRGRP},
+                                                                    {P::WriteGroup, S_IWGRP},
+                                                                    {P::ExeGroup, S_IXGRP},
+                                                                    {P::ReadOther, S_IROTH},
+                                                                    {P::WriteOther, S_IWOTH},
+                                                                    {P::ExeOther, S_IXOTH}};
+    mode_t mode = 0;
+    for (const auto& [permission, bit] : bits)
+        if (permissions & permission)
+            mode |= bit;
+    return mode;
+}
+
+bool writeWhole(int fd, const QByteArray& data)
+{
+    const char* next = data.constData();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, next, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        next += written;
+        left -= written;
+    }
+    return true;
+}
+
+// A new file that nobody else has open; the name is unlinked when the file is not kept.
+struct NewFile {
+    FileDescriptor file;
+    QByteArray name;
+    int error = 0;
+
+    void discard() const { ::unlink(name.constData()); }
+};
+
+// Creates `name` exclusively: never an existing file, never through a link.
+NewFile createExclusively(const QByteArray& name, mode_t mode)
+{
+    NewFile created{
+        FileDescriptor(::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode)), name, 0};
+    created.error = created.file.isOpen() ? 0 : errno;
+    return created;
+}
+
+// The temporary of a write, beside its file so that the rename stays in one file system.
+NewFile createBeside(const QString& path, mode_t mode)
+{
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    NewFile created;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray name = QFile::encodeName(path) + '.';
+        for (int i = 0; i < 6; ++i)
+            name += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
+        created = createExclusively(name, mode);
+        if (created.error != EEXIST)
+            break;
+    }
+    return created;
+}
+
+// Writes the whole of `data` to the new file, with `mode` when given, and makes it durable.
+int fill(NewFile& created, const QByteArray& data, std::optional<mode_t> mode)
+{
+    const int fd = created.file.get();
+    errno = 0;
+    if ((mode && ::fchmod(fd, *mode) != 0) || !writeWhole(fd, data) || ::fsync(fd) != 0)
+        return errno ? errno : EIO;
+    created.file.close();
+    return 0;
+}
+
+} // namespace
 
 Result<void> writeAtomically(const QString& path, const QByteArray& data,
                              std::optional<QFileDevice::Permissions> permissions)
@@ -18,17 +115,33 @@ Result<void> writeAtomically(const QString& path, const QByteArray& data,
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         return Outcome::failure(QStringLiteral("cannot create folder %1").arg(folder));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Outcome::failure(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
-    if (permissions && !file.setPermissions(*permissions))
-        return Outcome::failure(QStringLiteral("cannot set permissions of %1").arg(path));
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        return Outcome::failure(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    const QByteArray name = QFile::encodeName(path);
+    struct stat place {};
+    const bool present = ::lstat(name.constData(), &place) == 0;
+    if (!present && errno != ENOENT)
+        return Outcome::failure(QStringLiteral("cannot write %1: %2").arg(path, errnoText(errno)));
+    // A link is never written through, and what is no file is no store's to replace.
+    if (present && !S_ISREG(place.st_mode))
+        return Outcome::failure(QStringLiteral("%1 is not written: %2").arg(path, notARegularFile(path)));
+    // A file its owner made read-only stays as it is, as one written in place would.
+    if (present && ::access(name.constData(), W_OK) != 0)
+        return Outcome::failure(QStringLiteral("cannot write %1: %2").arg(path, errnoText(errno)));
+    // The file replaced keeps its mode; the temporary stays private until it has the one it keeps.
+    const std::optional<mode_t> mode = permissions ? std::optional(modeOf(*permissions))
+        : present                                  ? std::optional(mode_t(place.st_mode & 07777))
+                                                   : std::nullopt;
+    NewFile temporary = createBeside(path, mode ? 0600 : 0666);
+    if (!temporary.file.isOpen())
+        return Outcome::failure(QStringLiteral("cannot write %1: %2").arg(path, errnoText(temporary.error)));
+    if (const int error = fill(temporary, data, mode)) {
+        temporary.discard();
+        return Outcome::failure(QStringLiteral("cannot write %1: %2").arg(path, errnoText(error)));
     }
-    if (!file.commit())
-        return Outcome::failure(QStringLiteral("cannot replace %1: %2").arg(path, file.errorString()));
+    if (::rename(temporary.name.constData(), name.constData()) != 0) {
+        const int error = errno;
+        temporary.discard();
+        return Outcome::failure(QStringLiteral("cannot replace %1: %2").arg(path, errnoText(error)));
+    }
     return Outcome::success();
 }
 
@@ -57,36 +170,84 @@ QString asidePattern(const QFileInfo& file, AsideStamp stamp)
 
 } // namespace
 
-Result<QString> copyAside(const QString& path, AsideStamp stamp, const QDateTime& at)
+namespace {
+
+// Renames `from` to the free name `to`, never over a file that took the name meanwhile.
+int renameToFreeName(const QByteArray& from, const QByteArray& to)
 {
-    if (!QFileInfo::exists(path))
-        return Result<QString>::failure(QStringLiteral("%1 does not exist").arg(path));
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS) // a file system without the flag takes a plain rename
+        return errno;
+#endif
+    return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+}
+
+// The bytes of `path` copied to the new file `target` with the same mode; 0 or why not.
+int copyBytes(const QString& path, const QString& target, const struct stat& facts)
+{
+    // The reader's rules: a regular file reached without a link, within the cap, read without blocking.
+    if (!S_ISREG(facts.st_mode) || facts.st_size > cap::record)
+        return EINVAL;
+    const BoundedRead read = readBounded(path, cap::record, Links::refuse);
+    if (!read.bytes)
+        return EINVAL;
+    NewFile copy = createExclusively(QFile::encodeName(target), 0600);
+    if (!copy.file.isOpen())
+        return copy.error;
+    if (const int error = fill(copy, *read.bytes, mode_t(facts.st_mode & 07777))) {
+        copy.discard();
+        return error;
+    }
+    return 0;
+}
+
+} // namespace
+
+Result<QString> copyAside(const QString& path, AsideStamp stamp, const QDateTime& at, Uncopyable uncopyable)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat facts {};
+    if (::lstat(name.constData(), &facts) != 0)
+        return Result<QString>::failure(errno == ENOENT
+                                            ? QStringLiteral("%1 does not exist").arg(path)
+                                            : QStringLiteral("%1 cannot be copied: %2").arg(path, errnoText(errno)));
     const auto [base, suffix] = asideName(path, stamp, at);
     QString target = base + suffix;
     // A dangling link is a name in use too.
     for (int n = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n)
         target = base + QLatin1Char('-') + QString::number(n) + suffix;
-    QFile source(path);
-    if (!source.copy(target))
+    const int copyError = copyBytes(path, target, facts);
+    if (copyError == 0)
+        return Result<QString>::success(target);
+    if (uncopyable == Uncopyable::leaveInPlace)
         return Result<QString>::failure(
-            QStringLiteral("cannot copy %1 to %2: %3").arg(path, target, source.errorString()));
+            QStringLiteral("%1 is not copied: %2")
+                .arg(path, copyError == EINVAL ? QStringLiteral("the reader does not read it") : errnoText(copyError)));
+    // What the reader would not read is moved aside whole: a link as the link, a FIFO as the FIFO.
+    if (const int error = renameToFreeName(name, QFile::encodeName(target)))
+        return Result<QString>::failure(QStringLiteral("cannot copy %1 to %2: %3")
+                                            .arg(path, target, errnoText(copyError == EINVAL ? error : copyError)));
+    qCWarning(lcCommon).noquote()
+        << QStringLiteral("%1 could not be copied, so it was renamed to %2").arg(path, target);
     return Result<QString>::success(target);
 }
 
-Result<QString> copyAsideOnce(const QString& path, AsideStamp stamp, const QDateTime& at)
+Result<QString> copyAsideOnce(const QString& path, AsideStamp stamp, const QDateTime& at, Uncopyable uncopyable)
 {
-    const auto bytes = readAll(path, cap::record);
+    const std::optional<QByteArray> bytes = readBounded(path, cap::record, Links::refuse).bytes;
     if (bytes) {
         const QFileInfo file(path);
         const QDir folder = file.absoluteDir();
         const QStringList copies = folder.entryList({asidePattern(file, stamp)}, QDir::Files, QDir::Name);
         for (const QString& name : copies) {
             const QString copy = folder.filePath(name);
-            if (QFileInfo(copy).size() == bytes->size() && readAll(copy, cap::record) == bytes)
+            if (QFileInfo(copy).size() == bytes->size() && readBounded(copy, cap::record, Links::refuse).bytes == bytes)
                 return Result<QString>::success(copy);
         }
     }
-    return copyAside(path, stamp, at);
+    return copyAside(path, stamp, at, uncopyable);
 }
 
 Result<QString> replaceUnreadable(const QString& path, const QByteArray& data,

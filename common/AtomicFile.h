@@ -1,7 +1,8 @@
 #pragma once
 
-// Whole-file writes that a reader never sees half done, and the copy-aside of a file
-// that cannot be read before anything replaces it.
+// The one writer of every record and store file: whole-file writes that a reader never sees half
+// done and that never go through a link, and the copy-aside of a file that cannot be read before
+// anything replaces it, under the bounded reader's rules.
 
 #include "common/BoundedRead.h"
 #include "common/Result.h"
@@ -17,7 +18,10 @@ namespace tavrin::files {
 
 // Writes `data` to a temporary file beside `path` and renames it over `path`.
 // Creates the parent folder when missing. `permissions`, when given, are set on the new file
-// (for example owner read/write only for raw answers and caches).
+// (for example owner read/write only for raw answers and caches); else a file that was there
+// keeps its own. Only a regular file or nothing is replaced: a link (whatever it points to), a
+// FIFO, a device or a folder at `path` is a failure and nothing is written. The rename replaces
+// the name itself, so a link put there meanwhile is replaced, never what it points to.
 Result<void> writeAtomically(const QString& path, const QByteArray& data,
                              std::optional<QFileDevice::Permissions> permissions = std::nullopt);
 
@@ -31,18 +35,29 @@ constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDev
 // and ".json" instead, as the PARA book's copies are known.
 enum class AsideStamp { localTime, unixSeconds, brokenJson };
 
+// What becomes of a file that cannot be copied under the reader's rules: renamed aside, as
+// before a replacement, or left where it is, for a copy kept while the file stays in use (the
+// copy then fails).
+enum class Uncopyable { renameAside, leaveInPlace };
+
 // Copies `path` to "NAME.unreadable-" and the stamp beside it (a numbered suffix when that
 // name is taken, so no earlier copy is ever replaced) and returns the copy's path; a failure
-// when there is nothing to copy or the copy cannot be made.
+// when there is nothing to copy or neither a copy nor the rename below can be made.
+// Only what the bounded reader reads is copied: a regular file, not a link, within the cap of
+// records, opened without blocking. Anything else (a link, a FIFO, a device, a file past the cap
+// or one that cannot be opened) is renamed to that name in its own folder instead, so that
+// nothing is read through a link, nothing blocks and no huge file is copied.
 // `at` is the time the stamp names.
 Result<QString> copyAside(const QString& path, AsideStamp stamp = AsideStamp::localTime,
-                          const QDateTime& at = QDateTime::currentDateTime());
+                          const QDateTime& at = QDateTime::currentDateTime(),
+                          Uncopyable uncopyable = Uncopyable::renameAside);
 
 // As copyAside, but when an earlier copy beside `path` already holds the same bytes, that copy
 // is returned and no new one is made: a file that stays unreadable from start to start is
 // kept aside once, not once per start.
 Result<QString> copyAsideOnce(const QString& path, AsideStamp stamp = AsideStamp::localTime,
-                              const QDateTime& at = QDateTime::currentDateTime());
+                              const QDateTime& at = QDateTime::currentDateTime(),
+                              Uncopyable uncopyable = Uncopyable::renameAside);
 
 // Replaces the unreadable file at `path` with `data` once a copy of it is kept, and returns
 // the copy's path. Throws GuardedWriteError, writing nothing, when no copy can be kept; a

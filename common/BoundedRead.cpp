@@ -70,14 +70,19 @@ struct Opened {
     QString refusal;
 };
 
-Opened openRegular(const QString& path)
+Opened openRegular(const QString& path, Links links = Links::follow)
 {
     const QByteArray name = QFile::encodeName(path);
     // Without O_NONBLOCK opening a FIFO waits for a writer; a regular file reads as before.
-    Opened opened{FileDescriptor(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)), 0, {}};
+    const int noLink = links == Links::refuse ? O_NOFOLLOW : 0;
+    Opened opened{
+        FileDescriptor(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | noLink)), 0, {}};
     if (!opened.file.isOpen()) {
         const int error = errno;
-        if (error != ENOENT && error != ENOTDIR)
+        if (error == ELOOP && links == Links::refuse && QFileInfo(path).isSymLink())
+            opened.refusal =
+                QStringLiteral("%1 is not read: %2").arg(path, whatItIs(path, QStringLiteral("not followed")));
+        else if (error != ENOENT && error != ENOTDIR)
             opened.refusal = QStringLiteral("%1 cannot be read: %2").arg(path, systemError(error));
         return opened;
     }
@@ -113,9 +118,9 @@ std::optional<QByteArray> readUpTo(int fd, qint64 limit, qint64 expected)
 
 } // namespace
 
-BoundedRead readBounded(const QString& path, qint64 maxBytes)
+BoundedRead readBounded(const QString& path, qint64 maxBytes, Links links)
 {
-    const Opened opened = openRegular(path);
+    const Opened opened = openRegular(path, links);
     if (!opened.file.isOpen())
         return refused(opened.refusal);
     if (opened.size > maxBytes)
@@ -156,12 +161,27 @@ BoundedRead readTail(const QString& path, qint64 tailBytes)
     return BoundedRead{std::move(bytes), {}, cut};
 }
 
-std::optional<QByteArray> readAll(const QString& path, qint64 maxBytes)
+std::optional<QByteArray> readAll(const QString& path, qint64 maxBytes, Links links)
 {
-    BoundedRead read = readBounded(path, maxBytes);
+    BoundedRead read = readBounded(path, maxBytes, links);
     if (!read.refusal.isEmpty())
         qCWarning(lcCommon).noquote() << read.refusal;
     return std::move(read.bytes);
+}
+
+bool standsThere(const QString& path)
+{
+    struct stat facts {};
+    return ::lstat(QFile::encodeName(path).constData(), &facts) == 0;
+}
+
+QString notARegularFile(const QString& path)
+{
+    struct stat facts {};
+    if (::lstat(QFile::encodeName(path).constData(), &facts) != 0 || S_ISREG(facts.st_mode))
+        return {};
+    return S_ISLNK(facts.st_mode) ? whatItIs(path, QStringLiteral("not followed"))
+                                  : QStringLiteral("it is ") + kindOf(facts.st_mode);
 }
 
 } // namespace tavrin::files

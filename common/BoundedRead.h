@@ -3,7 +3,8 @@
 // The one way to read a whole file that someone else may have written (a person's settings, a
 // cloned repository's files, an autostart entry): only regular files are read, never more than
 // the caller's cap, and a file that is a FIFO, a device or a folder is refused at once instead of
-// blocking or filling memory. Links are followed and named in the refusal.
+// blocking or filling memory. Links are followed and named in the refusal, unless the caller
+// refuses them: the program's own store files and a project's record are never read through one.
 
 #include <QByteArray>
 #include <QString>
@@ -22,6 +23,9 @@ constexpr qint64 projectFile = qint64(32) << 20;
 constexpr qint64 record = qint64(512) << 20;
 } // namespace cap
 
+// Whether a link at the file's own name is followed (to what it names) or refused.
+enum class Links { follow, refuse };
+
 struct BoundedRead {
     std::optional<QByteArray> bytes; // the whole file, when it was read
     QString refusal; // why it was not read; empty when it was read or is missing
@@ -30,8 +34,9 @@ struct BoundedRead {
     bool missing() const { return !bytes && refusal.isEmpty(); }
 };
 
-// Reads `path` whole when it is a regular file of at most `maxBytes`.
-BoundedRead readBounded(const QString& path, qint64 maxBytes);
+// Reads `path` whole when it is a regular file of at most `maxBytes`. With Links::refuse a link
+// (a dangling one too) is refused, and its refusal names where it points.
+BoundedRead readBounded(const QString& path, qint64 maxBytes, Links links = Links::follow);
 
 // The first `headBytes` bytes of `path` when it is a regular file, however large it is.
 BoundedRead readHead(const QString& path, qint64 headBytes);
@@ -40,6 +45,15 @@ BoundedRead readHead(const QString& path, qint64 headBytes);
 BoundedRead readTail(const QString& path, qint64 tailBytes);
 
 // The whole file, or absent when it is missing or refused (a refusal is logged).
-std::optional<QByteArray> readAll(const QString& path, qint64 maxBytes);
+std::optional<QByteArray> readAll(const QString& path, qint64 maxBytes, Links links = Links::follow);
+
+// Whether anything stands at `path`: a file of any kind, or a link (a dangling one too), which a
+// reader that refuses links refuses rather than finds missing.
+bool standsThere(const QString& path);
+
+// What stands at `path` when it is something else than a regular file reached without a link,
+// as a refusal words it ("it is a link to …", "it is a FIFO"); empty for a regular file and for
+// nothing at all. Writers and the copy aside ask it before they touch the name.
+QString notARegularFile(const QString& path);
 
 } // namespace tavrin::files

@@ -6,7 +6,6 @@
 #include "common/Json.h"
 #include "common/Locations.h"
 
-#include <QFileInfo>
 #include <QMutex>
 #include <QSet>
 
@@ -26,9 +25,19 @@ QString Defaults::filePath() const
     return locations::configDir() + QLatin1Char('/') + m_domain + QStringLiteral(".json");
 }
 
+namespace {
+
+// The settings file as the bounded reader gives it; never read through a link.
+files::BoundedRead readSettings(const QString& path)
+{
+    return files::readBounded(path, files::cap::record, files::Links::refuse);
+}
+
+} // namespace
+
 QJsonObject Defaults::all() const
 {
-    const auto bytes = files::readAll(filePath(), files::cap::record);
+    const std::optional<QByteArray> bytes = readSettings(filePath()).bytes;
     if (!bytes || bytes->trimmed().isEmpty())
         return {};
     try {
@@ -40,10 +49,10 @@ QJsonObject Defaults::all() const
 
 std::optional<QString> Defaults::readProblem() const
 {
-    const QString path = filePath();
-    if (!QFileInfo::exists(path))
+    const files::BoundedRead read = readSettings(filePath());
+    if (read.missing())
         return std::nullopt;
-    const auto bytes = files::readAll(path, files::cap::record);
+    const std::optional<QByteArray>& bytes = read.bytes;
     if (!bytes)
         return QStringLiteral("it cannot be opened");
     if (bytes->trimmed().isEmpty())
@@ -97,8 +106,13 @@ bool Defaults::change(const std::function<void(QJsonObject&)>& edit)
     locations::ensureDir(locations::configDir());
     const FileLock lock(path + QStringLiteral(".lock"));
     QJsonObject object;
-    bool unreadable = false;
-    if (const auto bytes = files::readAll(path, files::cap::record); bytes && !bytes->trimmed().isEmpty()) {
+    // A file that is there but that the reader refuses (a link, a FIFO, past the cap, not
+    // readable) is unreadable like one that does not parse: it is not an empty one.
+    const files::BoundedRead read = readSettings(path);
+    bool unreadable = !read.bytes && !read.missing();
+    if (unreadable)
+        qCWarning(lcCommon).noquote() << QStringLiteral("Defaults %1 unreadable (%2)").arg(path, read.refusal);
+    if (const std::optional<QByteArray>& bytes = read.bytes; bytes && !bytes->trimmed().isEmpty()) {
         try {
             object = json::parseObject(*bytes);
         } catch (const json::DecodeError& error) {

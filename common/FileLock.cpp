@@ -26,7 +26,7 @@ namespace {
 
 FileLock::FileLock(const QString& path)
 {
-    lockDescriptor(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600), path);
+    lockDescriptor(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600), path);
 }
 
 FileLock::~FileLock()

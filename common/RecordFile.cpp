@@ -1,8 +1,11 @@
 #include "common/RecordFile.h"
 
+#include "common/CommonLog.h"
 #include "common/GuardedWriteError.h"
+#include "common/Utf8.h"
 
 #include <QFileInfo>
+#include <QJsonObject>
 
 namespace tavrin {
 
@@ -30,25 +33,79 @@ QDateTime RecordFile::now() const
     return m_clock ? m_clock() : QDateTime::currentDateTime();
 }
 
+namespace {
+
+// The document read with each sequence that is not UTF-8 replaced by a marker: a character of
+// the private use area that the file does not hold, so that only the bad text carries it.
+struct Marked {
+    QJsonValue document;
+    QChar marker;
+};
+
+// How often `marker` stands in the texts and member names of `value`.
+qsizetype markersIn(const QJsonValue& value, QChar marker)
+{
+    if (value.isString())
+        return value.toString().count(marker);
+    qsizetype found = 0;
+    if (value.isArray()) {
+        for (const QJsonValue& element : value.toArray())
+            found += markersIn(element, marker);
+    } else if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        for (auto member = object.begin(); member != object.end(); ++member)
+            found += member.key().count(marker) + markersIn(member.value(), marker);
+    }
+    return found;
+}
+
+std::optional<Marked> parsedWithMarkers(const QByteArray& bytes)
+{
+    const QByteArray lower = bytes.toLower();
+    for (char16_t code = 0xE000; code < 0xE100; ++code) {
+        const QChar marker(code);
+        const QByteArray raw = QString(marker).toUtf8();
+        if (bytes.contains(raw) || lower.contains(QByteArray(QByteArray("\\u") + QByteArray::number(code, 16))))
+            continue;
+        const QByteArray repaired = utf8::replacingInvalid(bytes, raw);
+        try {
+            Marked marked{json::parseValue(repaired), marker};
+            // Every marker must stand in a text: one that an escape or the parser took is a byte
+            // outside the texts, and the file is not JSON.
+            if (markersIn(marked.document, marker) != repaired.count(raw))
+                return std::nullopt;
+            return marked;
+        } catch (const json::DecodeError&) {
+            return std::nullopt; // more is wrong with it than its text
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 bool RecordFile::changedSince() const
 {
     // A file gone is no change to take over: the list in memory writes it again.
-    if (!QFileInfo::exists(m_path))
+    if (!files::standsThere(m_path))
         return false;
-    return files::readAll(m_path, files::cap::record) != m_known;
+    return files::readBounded(m_path, files::cap::record, files::Links::refuse).bytes != m_known;
 }
 
-std::optional<QJsonValue> RecordFile::readDocument(Report& report)
+std::optional<QJsonValue> RecordFile::readDocument(Report& report, std::optional<QChar>* marker)
 {
     m_guarded = false;
     m_known.reset();
-    if (!QFileInfo::exists(m_path))
+    // A store file is never read through a link; one that the reader refuses (a link, a FIFO, a
+    // file past the cap) is unreadable like one that does not parse.
+    files::BoundedRead read = files::readBounded(m_path, files::cap::record, files::Links::refuse);
+    if (read.missing())
         return std::nullopt;
-    const auto bytes = files::readAll(m_path, files::cap::record);
-    m_known = bytes;
+    const std::optional<QByteArray>& bytes = m_known = std::move(read.bytes);
     if (!bytes) {
+        qCWarning(lcCommon).noquote() << read.refusal;
         report.unreadable = true;
-        report.problems << QStringLiteral("cannot be read");
+        report.problems << read.refusal;
         return std::nullopt;
     }
     if (bytes->trimmed().isEmpty())
@@ -56,20 +113,38 @@ std::optional<QJsonValue> RecordFile::readDocument(Report& report)
     try {
         return json::parseValue(*bytes);
     } catch (const json::DecodeError& error) {
+        if (marker && !utf8::decode(*bytes)) {
+            if (std::optional<Marked> marked = parsedWithMarkers(*bytes)) {
+                *marker = marked->marker;
+                return std::move(marked->document);
+            }
+        }
         report.unreadable = true;
         report.problems << QString::fromUtf8(error.what());
         return std::nullopt;
     }
 }
 
-QJsonArray RecordFile::readArray(Report& report)
+std::vector<std::pair<qsizetype, QJsonValue>> RecordFile::readEntries(Report& report)
 {
-    const std::optional<QJsonValue> document = readDocument(report);
-    if (!document || document->isArray())
-        return document ? document->toArray() : QJsonArray();
-    report.unreadable = true;
-    report.problems << QStringLiteral("not a list");
-    return {};
+    std::optional<QChar> marker;
+    const std::optional<QJsonValue> document = readDocument(report, &marker);
+    std::vector<std::pair<qsizetype, QJsonValue>> entries;
+    if (!document)
+        return entries;
+    if (!document->isArray()) {
+        report.unreadable = true;
+        report.problems << QStringLiteral("not a list");
+        return entries;
+    }
+    const QJsonArray array = document->toArray();
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        if (marker && markersIn(array.at(i), *marker) > 0)
+            report.skip(QStringLiteral("entry %1: text that is not UTF-8").arg(i + 1));
+        else
+            entries.emplace_back(i + 1, array.at(i));
+    }
+    return entries;
 }
 
 void RecordFile::keepAsideIfNeeded(Report& report)
@@ -87,7 +162,7 @@ void RecordFile::keepAsideIfNeeded(Report& report)
 
 Result<void> RecordFile::write(const QByteArray& data)
 {
-    if (m_guarded && !QFileInfo::exists(m_path))
+    if (m_guarded && !files::standsThere(m_path))
         m_guarded = false; // nothing left to protect
     if (!m_guarded) {
         const Result<void> written = files::writeAtomically(m_path, data);

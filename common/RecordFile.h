@@ -1,12 +1,11 @@
 #pragma once
 
 // A JSON file that holds stored records: one array of them (the goals, the to-dos), read
-// element by element so that an element that does not decode is skipped and reported instead
-// of costing the rest, or one whole record (the PARA book, the calibration, the cost book, the
-// resonances). Whenever anything of the file could not be read, the file is copied aside
-// before the next write replaces it, and no write replaces it while no copy could be kept.
-// Writes are atomic, so a reader in another program sees the old or the new file, never a
-// partial one.
+// element by element so that an element that does not decode, or holds text that is not UTF-8,
+// is skipped and reported instead of costing the rest, or one whole record (the PARA book, the calibration, the cost
+// book, the resonances). Whenever anything of the file could not be read, the file is copied aside before the next
+// write replaces it, and no write replaces it while no copy could be kept. Writes are atomic, so a reader in another
+// program sees the old or the new file, never a partial one.
 
 #include "common/AtomicFile.h"
 #include "common/Json.h"
@@ -19,6 +18,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tavrin {
@@ -63,12 +63,11 @@ public:
     std::vector<Record> load(Report& report)
     {
         std::vector<Record> records;
-        const QJsonArray elements = readArray(report);
-        for (qsizetype i = 0; i < elements.size(); ++i) {
+        for (const auto& [number, element] : readEntries(report)) {
             try {
-                records.push_back(Record::fromJson(elements.at(i)));
+                records.push_back(Record::fromJson(element));
             } catch (const json::DecodeError& error) {
-                report.skip(QStringLiteral("entry %1: %2").arg(i + 1).arg(QString::fromUtf8(error.what())));
+                report.skip(QStringLiteral("entry %1: %2").arg(number).arg(QString::fromUtf8(error.what())));
             }
         }
         keepAsideIfNeeded(report);
@@ -89,8 +88,9 @@ public:
     template <typename Record>
     std::optional<Record> loadRecord(Report& report, const std::function<Record(const QJsonValue&)>& decode)
     {
-        return loadRecord<Record>(report, std::function<Record(const QJsonValue&, Report&)>(
-                                              [&decode](const QJsonValue& value, Report&) { return decode(value); }));
+        return loadRecord<Record>(report,
+                                  std::function<Record(const QJsonValue&, Report&)>(
+                                      [&decode](const QJsonValue& value, Report&) { return decode(value); }));
     }
 
     // The same for a record read entry by entry: `decode` reports each entry it leaves out
@@ -131,8 +131,12 @@ public:
     }
 
 private:
-    std::optional<QJsonValue> readDocument(Report& report);
-    QJsonArray readArray(Report& report);
+    // With `marker`, a document whose only fault is text that is not UTF-8 is read with that text
+    // replaced by the marker it names.
+    std::optional<QJsonValue> readDocument(Report& report, std::optional<QChar>* marker = nullptr);
+    // The elements of the list with their numbers (from 1); those holding text that is not UTF-8
+    // are skipped in the report.
+    std::vector<std::pair<qsizetype, QJsonValue>> readEntries(Report& report);
     void keepAsideIfNeeded(Report& report);
     QDateTime now() const;
 

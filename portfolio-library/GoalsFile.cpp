@@ -93,7 +93,7 @@ QDateTime storedDue(QDate day)
 std::optional<std::pair<QString, QDate>> nearestOpen(const QString& projectPath, const QString& goalsFile,
                                                      const QTimeZone& zone)
 {
-    const auto bytes = files::readAll(goalsFile, files::cap::record);
+    const auto bytes = files::readAll(goalsFile, files::cap::record, files::Links::refuse);
     if (!bytes)
         return std::nullopt;
     std::vector<Row> rows;

@@ -119,7 +119,7 @@ std::optional<QString> MailHeaderCache::url(const QString& konto, const QString&
 
 std::optional<MailHeaderCache> MailHeaderCache::load(const QString& file)
 {
-    const auto bytes = files::readAll(file, files::cap::record);
+    const auto bytes = files::readAll(file, files::cap::record, files::Links::refuse);
     if (!bytes)
         return std::nullopt;
     try {

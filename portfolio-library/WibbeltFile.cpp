@@ -27,12 +27,21 @@ QString describe(wibbeltfile::FailureKind kind, const QString& path)
     case Kind::gitBusy:
         return QStringLiteral("A git operation is running in ") + path
             + QStringLiteral(" (rebase, merge or index.lock) — nothing written, try again in a moment.");
+    case Kind::link:
+        return QStringLiteral("The .wibbelt in ") + path
+            + QStringLiteral(" is a link — it is neither read nor written, so that the file it names stays as it is.");
     case Kind::unreadableRorarodor:
         return QStringLiteral("The sharpening-loop block in ") + path
             + QStringLiteral("/.wibbelt is not readable (edited by hand or by a newer version) — nothing written, so "
                              "the history stays intact.");
     }
     return {};
+}
+
+// A record that is a link (a dangling one too) could name any file of the user's.
+bool recordIsLink(const QString& project)
+{
+    return QFileInfo(WibbeltFile::url(project)).isSymLink();
 }
 
 bool recordExists(const QString& project)
@@ -54,9 +63,11 @@ QString WibbeltFile::url(const QString& project)
 
 QJsonObject WibbeltFile::readObject(const QString& project)
 {
-    if (!recordExists(project)) // a dangling link counts as no file
+    if (recordIsLink(project))
+        throw Failure(Failure::Kind::link, project);
+    if (!recordExists(project))
         throw Failure(Failure::Kind::missing, project);
-    const auto bytes = files::readAll(url(project), files::cap::projectFile);
+    const auto bytes = files::readAll(url(project), files::cap::projectFile, files::Links::refuse);
     if (!bytes)
         throw Failure(Failure::Kind::unreadable, project);
     try {
@@ -138,6 +149,8 @@ Rorarodor WibbeltFile::updateRorarodor(const QString& project, bool create,
 {
     // The application's scanner takes the same lock, so neither program overwrites the other's change.
     ProjectLock lock(project);
+    if (recordIsLink(project))
+        throw Failure(Failure::Kind::link, project);
     const bool exists = recordExists(project);
     if (exists)
         readObject(project); // throws unreadable before anything else is looked at
@@ -148,7 +161,7 @@ Rorarodor WibbeltFile::updateRorarodor(const QString& project, bool create,
 
     QJsonObject base = skeleton(project);
     if (exists) {
-        const auto bytes = files::readAll(url(project), files::cap::projectFile);
+        const auto bytes = files::readAll(url(project), files::cap::projectFile, files::Links::refuse);
         if (!bytes)
             throw FileError(QStringLiteral("Cannot read %1").arg(url(project)));
         try {

@@ -15,7 +15,7 @@
 namespace tavrin {
 
 namespace wibbeltfile {
-enum class FailureKind { missing, unreadable, gitBusy, unreadableRorarodor };
+enum class FailureKind { missing, unreadable, gitBusy, unreadableRorarodor, link };
 }
 
 class WibbeltFile {
@@ -42,7 +42,7 @@ public:
 
     // <project>/.wibbelt; the project path is used unchanged.
     static QString url(const QString& project);
-    // Throws Failure (missing, unreadable).
+    // Throws Failure (missing, unreadable, link).
     static QJsonObject readObject(const QString& project);
     // The stored loop, or absent when the record or its loop cannot be read.
     static std::optional<Rorarodor> readRorarodor(const QString& project);

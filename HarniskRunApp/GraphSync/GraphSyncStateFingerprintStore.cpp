@@ -13,7 +13,7 @@ using Loaded = Result<std::optional<GraphSyncStateFingerprint>>;
 
 Loaded GraphSyncStateFingerprintStore::load() const
 {
-    const files::BoundedRead read = files::readBounded(m_filePath, files::cap::record);
+    const files::BoundedRead read = files::readBounded(m_filePath, files::cap::record, files::Links::refuse);
     if (read.missing())
         return Loaded::success(std::nullopt);
     if (!read.bytes)

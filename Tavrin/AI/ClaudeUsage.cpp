@@ -36,11 +36,13 @@ void addWindow(QMap<QString, WindowObject>& windows, const QString& name, const 
 // and absent when no copy could be kept (the file must then stay as it is).
 std::optional<QJsonObject> readForUpdate(const QString& path)
 {
-    const auto bytes = files::readAll(path, files::cap::record);
-    if (!bytes)
+    const files::BoundedRead read = files::readBounded(path, files::cap::record, files::Links::refuse);
+    if (read.missing())
         return QJsonObject();
     try {
-        return json::parseObject(*bytes);
+        if (!read.bytes) // a link, a FIFO, a file past the cap: set aside like one that does not parse
+            throw json::DecodeError(read.refusal);
+        return json::parseObject(*read.bytes);
     } catch (const json::DecodeError& error) {
         const auto copy = files::copyAside(path);
         if (!copy) {

@@ -187,7 +187,8 @@ std::map<QString, QString> gatherConfigFiles(const QString& projectPath)
 // The `text` of the record's owner intent; absent when the record cannot be read.
 std::optional<QString> readOwnerIntent(const QString& projectPath)
 {
-    const auto bytes = files::readAll(projectPath + QStringLiteral("/.wibbelt"), files::cap::projectFile);
+    const auto bytes = files::readAll(projectPath + QStringLiteral("/.wibbelt"), files::cap::projectFile,
+                                      files::Links::refuse);
     if (!bytes)
         return std::nullopt;
     try {

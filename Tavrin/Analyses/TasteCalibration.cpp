@@ -87,7 +87,7 @@ QString TasteCalibration::defaultPath()
 
 std::optional<TasteCalibration> TasteCalibration::load(const QString& path)
 {
-    const auto bytes = files::readAll(path, files::cap::record);
+    const auto bytes = files::readAll(path, files::cap::record, files::Links::refuse);
     if (!bytes)
         return std::nullopt;
     try {

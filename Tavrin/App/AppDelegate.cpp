@@ -155,7 +155,9 @@ void AppDelegate::startAutomationBridge()
 void AppDelegate::askAboutUnreadableSettings(const QString& problem)
 {
     const Defaults defaults = Defaults::standard();
-    const Result<QString> copy = files::copyAsideOnce(defaults.filePath());
+    // The file stays where it is until the user chooses: one the reader refuses is not copied.
+    const Result<QString> copy = files::copyAsideOnce(defaults.filePath(), files::AsideStamp::localTime,
+                                                      QDateTime::currentDateTime(), files::Uncopyable::leaveInPlace);
     const QString text = unreadableSettingsText(defaults.filePath(), problem,
                                                 copy ? std::optional(*copy) : std::nullopt);
     m_app.store().reportFailure(

@@ -63,7 +63,7 @@ void BrainTopics::save(const QString& path) const
 
 std::optional<BrainTopics> BrainTopics::load(const QString& path)
 {
-    const std::optional<QByteArray> bytes = files::readAll(path, files::cap::record);
+    const std::optional<QByteArray> bytes = files::readAll(path, files::cap::record, files::Links::refuse);
     if (!bytes)
         return std::nullopt;
     try {

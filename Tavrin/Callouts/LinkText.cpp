@@ -48,7 +48,7 @@ void LinkText::save(const QUuid& id, const std::optional<QString>& root) const
 
 std::optional<LinkText> LinkText::load(const QUuid& id, const std::optional<QString>& root)
 {
-    const std::optional<QByteArray> bytes = files::readAll(fileOf(id, root), files::cap::record);
+    const std::optional<QByteArray> bytes = files::readAll(fileOf(id, root), files::cap::record, files::Links::refuse);
     if (!bytes)
         return std::nullopt;
     const QJsonObject record = QJsonDocument::fromJson(*bytes).object();

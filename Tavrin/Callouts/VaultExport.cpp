@@ -63,7 +63,7 @@ Result<QString> writeNew(const QString& folder, const QString& name, const QStri
 
 VaultExportRecord readRecord(const QString& path, const QDateTime& now)
 {
-    const std::optional<QByteArray> bytes = files::readAll(path, files::cap::record);
+    const std::optional<QByteArray> bytes = files::readAll(path, files::cap::record, files::Links::refuse);
     const std::optional<VaultExportRecord> record = bytes ? VaultExportRecord::fromJson(*bytes) : std::nullopt;
     return record.value_or(VaultExportRecord{now, {}});
 }

@@ -189,7 +189,7 @@ void save(const DiskMapReport& report, bool previous)
 
 std::optional<DiskMapReport> load(bool previous)
 {
-    const auto data = files::readAll(file(previous), files::cap::record);
+    const auto data = files::readAll(file(previous), files::cap::record, files::Links::refuse);
     if (!data)
         return std::nullopt;
     return DiskMapReport::fromJson(*data);

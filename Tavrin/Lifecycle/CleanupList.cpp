@@ -86,7 +86,7 @@ QByteArray CleanupList::fileBytes() const
 CleanupList::Loaded CleanupList::load(const QString& path)
 {
     Loaded loaded;
-    const std::optional<QByteArray> bytes = files::readAll(path, files::cap::record);
+    const std::optional<QByteArray> bytes = files::readAll(path, files::cap::record, files::Links::refuse);
     if (!bytes)
         return loaded;
     QJsonObject root;

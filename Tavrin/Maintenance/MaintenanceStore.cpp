@@ -224,7 +224,11 @@ QCoro::Task<> MaintenanceStore::refreshGitFacts(std::vector<DiscoveredProject> p
         const std::function<void()> read = [scanner = m_store.scanner(), project] {
             try {
                 scanner->persistGit(ProjectScanner::analyzeGit(project.path), project);
-            } catch (const std::exception&) {
+            } catch (const std::exception& error) {
+                // Nobody asked for this pass: the log keeps why (a record that is a link, one
+                // that cannot be written).
+                qCWarning(lcMaintenance).noquote() << QStringLiteral("git facts of %1 not stored: %2")
+                                                          .arg(project.name, QString::fromUtf8(error.what()));
             }
             try {
                 scanner->recordTier(ScanTier::Git, project);

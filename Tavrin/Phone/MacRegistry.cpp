@@ -45,7 +45,7 @@ QString deferredPath()
 
 QString macID(const QString& path)
 {
-    if (const std::optional<QByteArray> bytes = files::readAll(path, files::cap::record)) {
+    if (const std::optional<QByteArray> bytes = files::readAll(path, files::cap::record, files::Links::refuse)) {
         const QString id = QString::fromUtf8(*bytes).trimmed();
         if (!id.isEmpty())
             return id;
@@ -171,7 +171,7 @@ void saveDeferred(const QString& path, const QHash<QUuid, QDateTime>& deferred, 
 
 QHash<QUuid, QDateTime> loadDeferred(const QString& path)
 {
-    const std::optional<QByteArray> bytes = files::readAll(path, files::cap::record);
+    const std::optional<QByteArray> bytes = files::readAll(path, files::cap::record, files::Links::refuse);
     if (!bytes)
         return {};
     const QJsonArray pairs = QJsonDocument::fromJson(*bytes).array();

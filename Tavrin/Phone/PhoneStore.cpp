@@ -88,7 +88,8 @@ void PhoneStore::install(std::shared_ptr<RecordStore> records, Files files, Cloc
     m_macId = ZurufCloudSync::macID(m_files.macId);
     m_zurufCloudDeferred = ZurufCloudSync::loadDeferred(m_files.deferred);
     m_zurufCloudPendingDeletes.clear();
-    if (const std::optional<QByteArray> bytes = files::readAll(m_files.deletes, files::cap::record)) {
+    if (const std::optional<QByteArray> bytes = files::readAll(m_files.deletes, files::cap::record,
+                                                               files::Links::refuse)) {
         for (const QJsonValue& id : QJsonDocument::fromJson(*bytes).array()) {
             if (const std::optional<QUuid> parsed = uuids::fromText(id.toString()))
                 m_zurufCloudPendingDeletes.insert(*parsed);

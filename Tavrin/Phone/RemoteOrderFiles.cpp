@@ -13,7 +13,7 @@ namespace {
 
 std::vector<ProjectPause> pauses(const QString& path)
 {
-    const std::optional<QByteArray> bytes = files::readAll(path, files::cap::record);
+    const std::optional<QByteArray> bytes = files::readAll(path, files::cap::record, files::Links::refuse);
     if (!bytes)
         return {};
     try {
@@ -51,7 +51,7 @@ void save(const std::vector<RemoteOrderCard>& cards, const QString& path)
 
 std::vector<RemoteOrderCard> load(const QString& path)
 {
-    const std::optional<QByteArray> bytes = files::readAll(path, files::cap::record);
+    const std::optional<QByteArray> bytes = files::readAll(path, files::cap::record, files::Links::refuse);
     if (!bytes)
         return {};
     const QJsonDocument document = QJsonDocument::fromJson(*bytes);

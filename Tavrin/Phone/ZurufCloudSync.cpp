@@ -78,7 +78,7 @@ QString mediaFolder()
 
 std::optional<ChangeToken> loadToken(const QString& path)
 {
-    const std::optional<QByteArray> bytes = files::readAll(path, files::cap::record);
+    const std::optional<QByteArray> bytes = files::readAll(path, files::cap::record, files::Links::refuse);
     if (!bytes)
         return std::nullopt;
     const QJsonDocument document = QJsonDocument::fromJson(*bytes);

@@ -6,7 +6,6 @@
 #include "common/Locations.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace tavrin {
 
@@ -33,10 +32,10 @@ QString DecisionLedgerStore::defaultPath()
 
 void DecisionLedgerStore::load()
 {
-    if (!QFileInfo::exists(m_path))
+    if (!files::standsThere(m_path))
         return;
     const QString prefix = QStringLiteral("decision ledger %1: ").arg(m_path);
-    const auto bytes = files::readAll(m_path, files::cap::record);
+    const auto bytes = files::readAll(m_path, files::cap::record, files::Links::refuse);
     if (!bytes) {
         m_unreadableOnDisk = true;
         qCWarning(lcRecords).noquote() << prefix + QStringLiteral("cannot be read, starting empty");
@@ -92,7 +91,7 @@ bool DecisionLedgerStore::setAsideUnreadableFile()
 {
     if (!m_unreadableOnDisk)
         return true;
-    if (!QFileInfo::exists(m_path)) {
+    if (!files::standsThere(m_path)) {
         m_unreadableOnDisk = false;
         return true;
     }

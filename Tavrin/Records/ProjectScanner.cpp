@@ -105,7 +105,9 @@ std::optional<WibbeltData> ProjectScanner::readWibbeltFile(const QString& filePa
 
 ProjectScanner::ReadOutcome ProjectScanner::read(const QString& filePath) const
 {
-    files::BoundedRead read = files::readBounded(filePath, files::cap::projectFile);
+    // A record that is a link could name any file of the user's (a cloned repository chooses it):
+    // it is refused before anything is read, copied or written.
+    files::BoundedRead read = files::readBounded(filePath, files::cap::projectFile, files::Links::refuse);
     if (read.missing())
         return {};
     if (!read.bytes)

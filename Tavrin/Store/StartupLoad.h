@@ -6,7 +6,6 @@
 
 #include "common/AtomicFile.h"
 
-#include <QFileInfo>
 #include <QString>
 
 #include <exception>
@@ -21,9 +20,10 @@ void setAside(const QString& path, const QString& why);
 template <typename T>
 T fileOrEmpty(const QString& path, const std::function<T(const QByteArray&)>& decode, T empty)
 {
-    if (!QFileInfo::exists(path))
+    // A link, a dangling one too, is a file the reader refuses, set aside like one it cannot decode.
+    if (!files::standsThere(path))
         return empty;
-    const auto bytes = files::readAll(path, files::cap::record);
+    const auto bytes = files::readAll(path, files::cap::record, files::Links::refuse);
     if (!bytes) {
         setAside(path, QStringLiteral("cannot be read"));
         return empty;

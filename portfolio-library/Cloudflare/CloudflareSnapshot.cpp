@@ -274,7 +274,7 @@ std::optional<QByteArray> encode(const Snapshot& snapshot)
 
 std::optional<Snapshot> load(const QString& file)
 {
-    const auto bytes = files::readAll(file, files::cap::record);
+    const auto bytes = files::readAll(file, files::cap::record, files::Links::refuse);
     if (!bytes)
         return std::nullopt;
     try {

@@ -138,6 +138,40 @@ private Q_SLOTS:
         QVERIFY(status.bytes->contains("Pid:"));
     }
 
+    // Nor do they pass the cap for that: a kernel file longer than the cap is refused, not cut.
+    void aFileThatTellsNoSizeIsRefusedPastTheCap()
+    {
+        const files::BoundedRead status = files::readBounded(QStringLiteral("/proc/self/status"), 16);
+        QVERIFY(!status.bytes);
+        QCOMPARE(status.refusal, QStringLiteral("/proc/self/status is not read: it is larger than 16 bytes"));
+    }
+
+    // A reader that refuses links refuses every one, wherever it points, and says where.
+    void linksAreRefusedWhenAsked_data()
+    {
+        QTest::addColumn<Fixture>("fixture");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("regular file") << Fixture::regular << true;
+        QTest::newRow("link to a regular file") << Fixture::linkToRegular << false;
+        QTest::newRow("link to a FIFO") << Fixture::linkToFifo << false;
+        QTest::newRow("link to /dev/zero") << Fixture::linkToZero << false;
+        QTest::newRow("dangling link") << Fixture::danglingLink << false;
+    }
+    void linksAreRefusedWhenAsked()
+    {
+        QFETCH(Fixture, fixture);
+        QFETCH(bool, read);
+        const QTemporaryDir folder;
+        const QString path = make(folder.path(), fixture, "{}");
+        const files::BoundedRead outcome = files::readBounded(path, 100, files::Links::refuse);
+        QCOMPARE(outcome.bytes.has_value(), read);
+        if (read)
+            return;
+        QVERIFY2(outcome.refusal.startsWith(path + u" is not read: it is a link to "_qs), qPrintable(outcome.refusal));
+        QVERIFY2(outcome.refusal.endsWith(u", not followed"_qs), qPrintable(outcome.refusal));
+        QCOMPARE(files::notARegularFile(path), outcome.refusal.mid(path.size() + int(qstrlen(" is not read: "))));
+    }
+
     void headsAndTails_data()
     {
         QTest::addColumn<bool>("tail");

@@ -4,6 +4,7 @@
 #include "common/GuardedWriteError.h"
 #include "common/Locations.h"
 #include "common/WibbeltLogger.h"
+#include "tests/support/HostilePlace.h"
 #include "tests/support/QtMessagesToLog.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -17,6 +18,7 @@
 #include <vector>
 
 Q_DECLARE_METATYPE(tavrin::files::AsideStamp)
+Q_DECLARE_METATYPE(tavrin::test::Place)
 
 using namespace tavrin;
 
@@ -59,6 +61,98 @@ private Q_SLOTS:
         const auto result = files::writeAtomically(blocker + "/child.txt", "x");
         QVERIFY(!result.ok());
         QVERIFY(result.error().contains(blocker));
+    }
+
+    // What stands at the name when it is no regular file is never written through nor replaced:
+    // a link to the user's file, a dangling one, one to a device, a FIFO, a folder.
+    void theWriterReplacesNothingButAFile_data()
+    {
+        QTest::addColumn<test::Place>("place");
+        QTest::newRow("link to a file of the user's") << test::Place::linkToFile;
+        QTest::newRow("dangling link") << test::Place::danglingLink;
+        QTest::newRow("link to a device") << test::Place::linkToDevice;
+        QTest::newRow("FIFO") << test::Place::fifo;
+        QTest::newRow("folder") << test::Place::folder;
+    }
+    void theWriterReplacesNothingButAFile()
+    {
+        QFETCH(test::Place, place);
+        const QString folder = test::homeDir() + "/store/" + QTest::currentDataTag();
+        const QString path = folder + "/goals.json";
+        const QString target = test::homeDir() + "/" + QTest::currentDataTag() + ".bashrc";
+        test::makePlace(place, path, target, "export PATH\n");
+        const std::optional<test::Entry> before = test::entryAt(path);
+        const QString pointedAt = QFileInfo(path).symLinkTarget();
+        const std::optional<test::Entry> pointed = test::entryAt(pointedAt);
+        const auto written = files::writeAtomically(path, "{}");
+        QVERIFY(!written.ok());
+        QVERIFY2(written.error().startsWith(path + " is not written: it is "), qPrintable(written.error()));
+        QCOMPARE(test::entryAt(path), before);
+        QCOMPARE(test::entryAt(pointedAt), pointed);
+        if (place == test::Place::linkToFile)
+            QCOMPARE(test::readFile(target), QByteArray("export PATH\n"));
+        if (place == test::Place::danglingLink)
+            QVERIFY(!QFileInfo::exists(target));
+        // Nothing was left beside it.
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                 QStringList{u"goals.json"_qs});
+    }
+
+    // A file replaced keeps its mode unless the writer names one; a new one gets the usual mode.
+    void aReplacedFileKeepsItsMode()
+    {
+        const QString path = test::homeDir() + "/modes/shared.json";
+        test::writeFile(path, "old");
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+        QVERIFY(files::writeAtomically(path, "new"));
+        QCOMPARE(test::readFile(path), QByteArray("new"));
+        QCOMPARE(QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+                 QFileDevice::ReadGroup);
+        QVERIFY(files::writeAtomically(path, "private", files::ownerOnly));
+        QCOMPARE(QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+                 QFileDevice::Permissions());
+    }
+
+    // What the bounded reader would not read is not copied but renamed aside, in its own folder:
+    // nothing blocks on a FIFO, nothing is read through a link, no huge file is copied.
+    void whatCannotBeCopiedIsRenamedAside_data()
+    {
+        QTest::addColumn<test::Place>("place");
+        QTest::newRow("FIFO") << test::Place::fifo;
+        QTest::newRow("link to a file of the user's") << test::Place::linkToFile;
+        QTest::newRow("dangling link") << test::Place::danglingLink;
+        QTest::newRow("link to a device") << test::Place::linkToDevice;
+        QTest::newRow("sparse file past the cap") << test::Place::pastRecordCap;
+    }
+    void whatCannotBeCopiedIsRenamedAside()
+    {
+        QFETCH(test::Place, place);
+        const QString folder = test::homeDir() + "/asides/" + QTest::currentDataTag();
+        const QString path = folder + "/goals.json";
+        const QString target = test::homeDir() + "/" + QTest::currentDataTag() + ".profile";
+        test::makePlace(place, path, target, "user's own");
+        const std::optional<test::Entry> before = test::entryAt(path);
+        // A copy kept while the file stays in use leaves it where it is, and fails.
+        Result<QString> copy = Result<QString>::failure({});
+        QVERIFY2(test::finishesWithoutBlocking(
+                     [&] {
+                         copy = files::copyAside(path, files::AsideStamp::localTime, QDateTime::currentDateTime(),
+                                                 files::Uncopyable::leaveInPlace);
+                     },
+                     path),
+                 "the copy blocks");
+        QVERIFY(!copy.ok());
+        QVERIFY2(copy.error().startsWith(path + " is not copied: "), qPrintable(copy.error()));
+        QCOMPARE(test::entryAt(path), before);
+        QVERIFY2(test::finishesWithoutBlocking([&] { copy = files::copyAside(path); }, path), "the copy blocks");
+        QVERIFY2(copy.ok(), qPrintable(copy.error()));
+        QVERIFY(copy->startsWith(path + ".unreadable-"));
+        // The very entry moved, beside where it was; the name is free for a new file.
+        QCOMPARE(test::entryAt(*copy), before);
+        QVERIFY(!test::entryAt(path));
+        if (place == test::Place::linkToFile)
+            QCOMPARE(test::readFile(target), QByteArray("user's own"));
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(), 1);
     }
 
     void copyAsideKeepsEveryCopy_data()
@@ -174,6 +268,45 @@ private Q_SLOTS:
         const auto copies =
             QDir(QFileInfo(domain.filePath()).absolutePath()).entryList({"org.example.test.json.unreadable-*"});
         QCOMPARE(copies.size(), 1);
+    }
+
+    // A settings file that is there but that the reader refuses is unreadable, not empty: no key
+    // is written over it until replacing it is chosen, and then it is set aside first.
+    void refusedSettingsAreNotWrittenOver_data()
+    {
+        QTest::addColumn<test::Place>("place");
+        QTest::addColumn<QString>("domain");
+        QTest::newRow("FIFO") << test::Place::fifo << "org.example.fifo";
+        QTest::newRow("link to settings elsewhere") << test::Place::linkToFile << "org.example.linked";
+        QTest::newRow("dangling link") << test::Place::danglingLink << "org.example.dangling";
+        QTest::newRow("link to a device") << test::Place::linkToDevice << "org.example.device";
+        QTest::newRow("past the cap") << test::Place::pastRecordCap << "org.example.huge";
+    }
+    void refusedSettingsAreNotWrittenOver()
+    {
+        QFETCH(test::Place, place);
+        QFETCH(QString, domain);
+        Defaults settings(domain);
+        const QString target = test::homeDir() + "/dotfiles/" + domain + ".json";
+        test::makePlace(place, settings.filePath(), target, R"({"kept": 1})");
+        const std::optional<test::Entry> before = test::entryAt(settings.filePath());
+        QVERIFY(settings.readProblem());
+        bool written = true;
+        QVERIFY2(test::finishesWithoutBlocking([&] { written = settings.setValue("c", true); }, settings.filePath()),
+                 "the write blocks");
+        QVERIFY(!written);
+        QCOMPARE(test::entryAt(settings.filePath()), before);
+        Defaults::allowReplacing(domain);
+        QVERIFY2(test::finishesWithoutBlocking([&] { written = settings.setValue("c", true); }, settings.filePath()),
+                 "the write blocks");
+        QVERIFY(written);
+        QCOMPARE(settings.all(), QJsonObject({{"c", true}}));
+        const QDir folder = QFileInfo(settings.filePath()).absoluteDir();
+        const QStringList asides = folder.entryList({domain + ".json.unreadable-*"}, QDir::AllEntries | QDir::System);
+        QCOMPARE(asides.size(), 1);
+        QCOMPARE(test::entryAt(folder.filePath(asides.front())), before);
+        if (place == test::Place::linkToFile)
+            QCOMPARE(test::readFile(target), QByteArray(R"({"kept": 1})"));
     }
 
     void copyAsideReportsFailure_data()

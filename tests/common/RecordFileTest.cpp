@@ -1,5 +1,6 @@
 #include "common/RecordFile.h"
 #include "common/JsonFields.h"
+#include "tests/support/HostilePlace.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -42,6 +43,8 @@ QStringList copiesIn(const QString& folder)
 
 } // namespace
 
+Q_DECLARE_METATYPE(tavrin::test::Place)
+
 class RecordFileTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -56,8 +59,9 @@ private Q_SLOTS:
         QTest::newRow("a member missing") << QByteArray(R"({"text":"t"})") << false << true;
         QTest::newRow("a list") << QByteArray("[]") << false << true;
         QTest::newRow("cut to nothing") << QByteArray("\n") << false << true;
-        QTest::newRow("a record after a byte-order mark")
-            << QByteArray("\xEF\xBB\xBF" R"({"text":"t","count":2})") << true << false;
+        QTest::newRow("a record after a byte-order mark") << QByteArray("\xEF\xBB\xBF"
+                                                                        R"({"text":"t","count":2})")
+                                                          << true << false;
     }
     void loadingOneRecord()
     {
@@ -92,7 +96,9 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("note.json"));
-        test::writeFile(path, "\xEF\xBB\xBF" R"([{"text":"a","count":1},{"text":"b","count":2}])");
+        test::writeFile(path,
+                        "\xEF\xBB\xBF"
+                        R"([{"text":"a","count":1},{"text":"b","count":2}])");
         RecordFile::Report report;
         const std::vector<StoredNote> notes = RecordFile(path).load<StoredNote>(report);
         QVERIFY2(report.clean(), qPrintable(report.summary()));
@@ -156,6 +162,103 @@ private Q_SLOTS:
         QVERIFY(file.saveRecord<StoredNote>(next, quiet, &StoredNote::fromJson).ok());
         QVERIFY(quiet.clean());
         QCOMPARE(copiesIn(dir.path()), kept);
+    }
+
+    // A list file that the reader refuses is unreadable like one that does not parse: it is set
+    // aside (renamed, since it cannot be copied) before the next save writes a file in its place,
+    // and nothing is read or written through a link.
+    void aListTheReaderRefusesIsSetAsideBeforeItIsReplaced_data()
+    {
+        QTest::addColumn<test::Place>("place");
+        QTest::newRow("link to a list elsewhere") << test::Place::linkToFile;
+        QTest::newRow("dangling link") << test::Place::danglingLink;
+        QTest::newRow("link to a device") << test::Place::linkToDevice;
+        QTest::newRow("FIFO") << test::Place::fifo;
+        QTest::newRow("past the cap") << test::Place::pastRecordCap;
+    }
+    void aListTheReaderRefusesIsSetAsideBeforeItIsReplaced()
+    {
+        QFETCH(test::Place, place);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("note.json"));
+        const QString target = test::homeDir() + u"/elsewhere-"_qs + QString::fromUtf8(QTest::currentDataTag());
+        const QByteArray elsewhere = R"([{"text":"theirs","count":1}])";
+        test::makePlace(place, path, target, elsewhere);
+        const std::optional<test::Entry> before = test::entryAt(path);
+        RecordFile file(path, files::AsideStamp::unixSeconds, [] { return noteClock; });
+        RecordFile::Report report;
+        std::vector<StoredNote> notes;
+        QVERIFY2(test::finishesWithoutBlocking([&] { notes = file.load<StoredNote>(report); }, path),
+                 "the load blocks");
+        QVERIFY(notes.empty());
+        QVERIFY(report.unreadable);
+        QCOMPARE(report.keptAs, dir.filePath(QStringLiteral("note.json.unreadable-1767225600")));
+        QCOMPARE(test::entryAt(report.keptAs), before);
+        QVERIFY(!file.guarded());
+        QVERIFY(file.write(R"([{"text":"mine","count":2}])").ok());
+        QVERIFY(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink());
+        RecordFile::Report again;
+        QCOMPARE(RecordFile(path).load<StoredNote>(again), (std::vector<StoredNote>{{QStringLiteral("mine"), 2}}));
+        if (place == test::Place::linkToFile)
+            QCOMPARE(test::readFile(target), elsewhere);
+        if (place == test::Place::danglingLink)
+            QVERIFY(!QFileInfo::exists(target));
+    }
+
+    // Text that is not UTF-8 costs only the entry that holds it: the others are read, the bad
+    // one is named in the report, and the file is kept as it was before a save replaces it.
+    void anEntryWithTextThatIsNotUtf8CostsOnlyItself_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("read"); // the texts of the entries read
+        QTest::addColumn<QStringList>("problems");
+        QTest::addColumn<bool>("unreadable");
+        const QByteArray good = R"({"text":"a","count":1})";
+        const QByteArray tail = R"({"text":"c","count":3})";
+        const auto around = [&](const QByteArray& bad) -> QByteArray {
+            return "[" + good + "," + bad + "," + tail + "]";
+        };
+        const QStringList both{u"a"_qs, u"c"_qs};
+        const QStringList second{u"entry 2: text that is not UTF-8"_qs};
+        QTest::newRow("a stray byte") << around("{\"text\":\"b\xFF\",\"count\":2}") << both << second << false;
+        QTest::newRow("Latin-1 text") << around("{\"text\":\"M\xFCller\",\"count\":2}") << both << second << false;
+        QTest::newRow("an overlong slash") << around("{\"text\":\"\xC0\xAF\",\"count\":2}") << both << second << false;
+        QTest::newRow("a surrogate") << around("{\"text\":\"\xED\xA0\x80\",\"count\":2}") << both << second << false;
+        QTest::newRow("a cut sequence") << around("{\"text\":\"\xE2\x82\",\"count\":2}") << both << second << false;
+        QTest::newRow("in a member's name") << around("{\"te\xFFxt\":\"b\",\"count\":2}") << both << second << false;
+        QTest::newRow("deep inside") << around("{\"text\":\"b\",\"count\":2,\"more\":[{\"x\":[\"\xFE\"]}]}") << both
+                                     << second << false;
+        // A character of the private use area that the file holds itself stays in its entry.
+        QTest::newRow("beside private use text")
+            << QByteArray("[{\"text\":\"\xEE\x80\x80\",\"count\":1},{\"text\":\"\xFF\",\"count\":2}]")
+            << QStringList{QString(QChar(0xE000))} << QStringList{u"entry 2: text that is not UTF-8"_qs} << false;
+        QTest::newRow("two bad entries")
+            << QByteArray("[" + good + ",{\"text\":\"\xFF\",\"count\":2},{\"text\":\"\xFE\",\"count\":3}]")
+            << QStringList{u"a"_qs}
+            << QStringList{u"entry 2: text that is not UTF-8"_qs, u"entry 3: text that is not UTF-8"_qs} << false;
+        // Outside any text the bytes are no JSON at all: the whole file is unreadable.
+        QTest::newRow("between entries") << QByteArray("[" + good + ",\xFF" + tail + "]") << QStringList{}
+                                         << QStringList{} << true;
+    }
+    void anEntryWithTextThatIsNotUtf8CostsOnlyItself()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, read);
+        QFETCH(QStringList, problems);
+        QFETCH(bool, unreadable);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("note.json"));
+        test::writeFile(path, content);
+        RecordFile file(path, files::AsideStamp::unixSeconds, [] { return noteClock; });
+        RecordFile::Report report;
+        QStringList texts;
+        for (const StoredNote& note : file.load<StoredNote>(report))
+            texts << note.text;
+        QCOMPARE(texts, read);
+        QCOMPARE(report.unreadable, unreadable);
+        if (!unreadable)
+            QCOMPARE(report.problems, problems);
+        QCOMPARE(test::readFile(dir.filePath(QStringLiteral("note.json.unreadable-1767225600"))), content);
     }
 };
 

@@ -132,6 +132,37 @@ private Q_SLOTS:
         QCOMPARE(test::readFile(dir.path() + "/.wibbelt"), content);
     }
 
+    // A record that is a link is neither read nor written by the server either, wherever it points.
+    void aLinkedRecordIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("target"); // empty: the link dangles
+        QTest::newRow("to a shell profile") << QByteArray("export PATH\n");
+        QTest::newRow("to a readable record") << QByteArray(R"({"scoring":{}})");
+        QTest::newRow("to nothing yet") << QByteArray();
+    }
+    void aLinkedRecordIsRefused()
+    {
+        QFETCH(QByteArray, target);
+        QTemporaryDir home;
+        const QString repository = home.filePath("code/clone");
+        QVERIFY(QDir().mkpath(repository));
+        test::fixture::gitInit(repository);
+        const QString profile = home.filePath(".bashrc");
+        if (!target.isEmpty())
+            test::writeFile(profile, target);
+        QVERIFY(QFile::link("../../.bashrc", repository + "/.wibbelt"));
+        QVERIFY(!ProjectRecord::load(repository));
+        QVERIFY(!WibbeltFile::readRorarodor(repository));
+        QCOMPARE(updateFailure(repository, true), std::optional(Kind::link));
+        QCOMPARE(QFileInfo::exists(profile), !target.isEmpty());
+        if (!target.isEmpty())
+            QCOMPARE(test::readFile(profile), target);
+        QVERIFY(QFileInfo(repository + "/.wibbelt").isSymLink());
+        QCOMPARE(QString::fromUtf8(WibbeltFile::Failure(Kind::link, "/p").what()),
+                 QStringLiteral("The .wibbelt in /p is a link — it is neither read nor written, so that the file it "
+                                "names stays as it is."));
+    }
+
     void unreadableLoopIsNeverRewritten_data()
     {
         QTest::addColumn<QByteArray>("loop");

@@ -382,20 +382,43 @@ private Q_SLOTS:
                  qPrintable(app().lastState(u"status"_qs)));
     }
 
-    // A record the program cannot write is named on the status line when the quick scan ends,
-    // with the one error it counted.
-    void aRecordThatCannotBeWrittenIsNamed()
+    // A record that is a link is named on the status line when the quick scan ends, with the one
+    // error it counted, and it is neither read, copied into the project nor written through,
+    // wherever it points: to a folder that does not exist, or to a file of the user's.
+    void aLinkedRecordIsNamedAndLeftAlone_data()
     {
+        QTest::addColumn<QString>("target"); // below HOME
+        QTest::addColumn<QByteArray>("bytes"); // what the target holds; empty: it does not exist
+        QTest::newRow("a folder that does not exist") << u"/no-such-folder/record"_qs << QByteArray();
+        QTest::newRow("the user's shell profile") << u"/.bashrc"_qs << QByteArray("export PATH=$HOME/bin:$PATH\n");
+    }
+    void aLinkedRecordIsNamedAndLeftAlone()
+    {
+        QFETCH(QString, target);
+        QFETCH(QByteArray, bytes);
         startApp({u"atlas"_qs});
         QVERIFY(app().waitForState(u"scanning"_qs, test::valueIs(u"false"_qs)));
-        // A link to a folder that does not exist: no write gets through, not even root's.
-        const QString record = ProjectScanner::recordPath(app().projectPath(u"atlas"_qs));
+        const QString project = app().projectPath(u"atlas"_qs);
+        const QString record = ProjectScanner::recordPath(project);
+        const QString linked = app().home() + target;
+        if (!bytes.isEmpty())
+            test::writeFile(linked, bytes);
         QFile::remove(record);
-        QVERIFY(QFile::link(test::homeDir() + u"/no-such-folder/record"_qs, record));
+        QVERIFY(QFile::link(linked, record));
+        const auto entries = [&project] {
+            return QDir(project).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        };
+        const QStringList before = entries();
         QVERIFY(app().action(u"triage"_qs).success);
-        QVERIFY2(app().waitForState(u"status"_qs, test::valueHas(u"⚠️ 1 error: "_qs + record + u" not saved ("_qs),
-                                    30000),
+        QVERIFY2(app().waitForState(
+                     u"status"_qs,
+                     test::valueHas(u"⚠️ 1 error: "_qs + record + u" is not read: it is a link to "_qs), 30000),
                  qPrintable(app().lastState(u"status"_qs)));
+        QCOMPARE(entries(), before);
+        QVERIFY(QFileInfo(record).isSymLink());
+        QCOMPARE(QFileInfo::exists(linked), !bytes.isEmpty());
+        if (!bytes.isEmpty())
+            QCOMPARE(test::readFile(linked), bytes);
     }
 
     // Opening a project by name selects the route its list row carries, so that the row shows

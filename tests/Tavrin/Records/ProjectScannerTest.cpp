@@ -438,6 +438,50 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(ProjectScanner::recordPath(folder.path())).isDir());
     }
 
+    // A committed record that is a link could name any file of the user's: it is refused before
+    // anything is read, copied or written, whatever it points to, and the refusal says so.
+    void aLinkedRecordIsNeitherReadNorCopiedNorWritten_data()
+    {
+        QTest::addColumn<QByteArray>("target"); // empty: the link dangles
+        QTest::newRow("to a shell profile") << QByteArray("export PATH=$HOME/bin:$PATH\n");
+        QTest::newRow("to a readable record")
+            << QByteArray(R"({"wibbelt_version": 1, "project_path": "/elsewhere", "git": {"is_repo": true}})");
+        QTest::newRow("to nothing yet") << QByteArray();
+    }
+    void aLinkedRecordIsNeitherReadNorCopiedNorWritten()
+    {
+        QFETCH(QByteArray, target);
+        QTemporaryDir home;
+        const QString profile = home.filePath(QStringLiteral(".bashrc"));
+        const QString repository = home.filePath(QStringLiteral("code/clone"));
+        QVERIFY(QDir().mkpath(repository));
+        if (!target.isEmpty())
+            test::writeFile(profile, target);
+        QVERIFY(QFile::link(QStringLiteral("../../.bashrc"), ProjectScanner::recordPath(repository)));
+        const Project project = projectAt(repository);
+        const std::vector<std::function<void()>> changes{
+            [&] { m_scanner->persistGit(staleBy(1), project); }, [&] { m_scanner->recordTier(ScanTier::Git, project); },
+            [&] { m_scanner->setDecision(project, decisionOf(PortfolioDecision::Verdict::Park), true); },
+            [&] { (void)m_scanner->readWibbeltFile(ProjectScanner::recordPath(repository)); }};
+        for (const std::function<void()>& change : changes) {
+            try {
+                change();
+                QFAIL("a linked record was taken");
+            } catch (const RecordReadError& error) {
+                const QString text = QString::fromUtf8(error.what());
+                QVERIFY2(text.startsWith(ProjectScanner::recordPath(repository) + u" is not read: it is a link to "_qs),
+                         qPrintable(text));
+            }
+        }
+        QCOMPARE(QFileInfo::exists(profile), !target.isEmpty());
+        if (!target.isEmpty())
+            QCOMPARE(test::readFile(profile), target);
+        QCOMPARE(QDir(repository).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{u".wibbelt"_qs});
+        QVERIFY(QFileInfo(ProjectScanner::recordPath(repository)).isSymLink());
+        QVERIFY(m_ledger->snapshot().entries.count(project.path) == 0);
+    }
+
     void failedWriteIsReportedAndLeavesTheLedger()
     {
         QTemporaryDir folder;

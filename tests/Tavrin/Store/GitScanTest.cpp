@@ -2,7 +2,6 @@
 #include "tests/support/store/StoreFixture.h"
 
 #include "Tavrin/Store/ScanStore.h"
-#include "common/Text.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -122,11 +121,10 @@ private Q_SLOTS:
         test::StatusLog log(store);
         store.scans().gitScanOnly();
         QVERIFY(fixture.settle());
-        const auto warning = std::find_if(log.lines().begin(), log.lines().end(), [](const QString& line) {
-            return line.startsWith(QStringLiteral("⚠️ p00: "));
-        });
-        QVERIFY2(warning != log.lines().end(), qPrintable(log.lines().join(QLatin1Char('\n'))));
-        QVERIFY(text::graphemeCount(warning->mid(QStringLiteral("⚠️ p00: ").size())) <= 40);
+        // The record the reader refused is named, and why, whole.
+        QVERIFY2(log.lines().contains(u"⚠️ "_qs + ProjectScanner::recordPath(projects[0].path)
+                                      + u" is not read: it is a folder"_qs),
+                 qPrintable(log.lines().join(QLatin1Char('\n'))));
         QCOMPARE(store.state().statusLine(), QStringLiteral("✅ Git: 1/2"));
         QVERIFY(test::StoreFixture::record(projects[1].path)->git.isRepo);
     }

@@ -53,6 +53,12 @@ private Q_SLOTS:
         // Cut, the sentence about an answer that does not read would say nothing.
         QCOMPARE(failureStatus::phrase(QStringLiteral("atlas"), UnreadableAnswer()),
                  QStringLiteral("atlas: The AI’s answer could not be read. Nothing was saved."));
+        // A record that was not read says whole which file and why: cut, it would not say the link.
+        const RecordReadError linked(QStringLiteral(
+            "/home/ada/code/atlas/.wibbelt is not read: it is a link to /home/ada/.bashrc, not followed"));
+        QCOMPARE(failureStatus::phrase(QStringLiteral("atlas"), linked),
+                 QStringLiteral(
+                     "/home/ada/code/atlas/.wibbelt is not read: it is a link to /home/ada/.bashrc, not followed"));
     }
 
     void theEndOfAFastPass_data()

@@ -132,6 +132,24 @@ private Q_SLOTS:
         QCOMPARE(slice.callouts().para().areas.size(), size_t(1)); // kept for the next save
     }
 
+    // An unreadable book of which no copy can be kept is never saved over: the change stays in
+    // memory, the book on disk as it was, and the status line says why.
+    void anUnreadableBookWithoutACopyIsNotSavedOver()
+    {
+        SliceStore slice;
+        // Room for the name and for a save's temporary beside it, none for the copy's longer name.
+        const QString path = QDir(slice.fixture().root()).filePath(u"para-"_qs + QString(235, u'p') + u".json"_qs);
+        test::writeFile(path, "not a book");
+        slice.callouts().loadPara(path);
+        QVERIFY(slice.callouts().addArea(u"Clients"_qs));
+        QCOMPARE(test::readFile(path), QByteArray("not a book"));
+        QCOMPARE(slice.store().state().statusLine(),
+                 u"⚠️ PARA book not saved: no copy of the unreadable "_qs + path + u" could be kept"_qs);
+        QCOMPARE(slice.callouts().para().areas.size(), size_t(1));
+        QCOMPARE(QDir(slice.fixture().root()).entryList({u"para-*"_qs}, QDir::AllEntries | QDir::System),
+                 QStringList{QFileInfo(path).fileName()});
+    }
+
     // A book whose folder refuses writes: the change stays in memory, the save hands back why,
     // and the status line and the log say it was not saved.
     void aBookInAReadOnlyFolderIsReported()

@@ -2,6 +2,7 @@
 #include "Tavrin/Goals/GoalStore.h"
 #include "common/Locations.h"
 #include "common/RecordFile.h"
+#include "tests/support/AppLog.h"
 #include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -13,6 +14,10 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tavrin;
 using test::BridgeFlowFixture;
@@ -154,6 +159,42 @@ private Q_SLOTS:
         const QStringList aside = QDir(QFileInfo(path).absolutePath())
                                       .entryList({QFileInfo(path).fileName() + u".unreadable-*"_qs}, QDir::Files);
         QCOMPARE(aside, QStringList());
+        QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
+    }
+
+    // A goals file that is a FIFO neither holds up the start nor is read or copied: it is set
+    // aside by a rename, the program says so, and the next goal is saved in a file of its own.
+    void aGoalsFileThatIsAFifoIsSetAsideAtStart()
+    {
+        RunningApp::Options options;
+        options.program = u"Tavrin-rovivotest"_qs;
+        RunningApp& app = m_flow->prepare(options);
+        locations::setBundleIdentifier(programBundle());
+        const QString path = GoalStore::goalsFilePath();
+        locations::setBundleIdentifier(std::nullopt);
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        const bool started = app.start();
+        if (!started) // a reader stuck in the FIFO's open goes on once a writer came and went
+            ::close(::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK));
+        QVERIFY2(started, qPrintable(app.error()));
+        const QString said = QFileInfo(path).fileName() + u": file unreadable, kept as "_qs + QFileInfo(path).fileName()
+            + u".unreadable-"_qs;
+        QTRY_VERIFY2_WITH_TIMEOUT(test::appLogText().contains(said), qPrintable(test::appLogText().right(2000)), 20000);
+        const QStringList aside = QDir(QFileInfo(path).absolutePath())
+                                      .entryList({QFileInfo(path).fileName() + u".unreadable-*"_qs},
+                                                 QDir::AllEntries | QDir::System);
+        QCOMPARE(aside.size(), 1);
+        struct stat moved {};
+        QCOMPARE(::lstat(QFile::encodeName(QFileInfo(path).absolutePath() + u'/' + aside.front()).constData(), &moved),
+                 0);
+        QVERIFY(S_ISFIFO(moved.st_mode)); // the FIFO itself, renamed
+        QVERIFY(app.action(u"goalSet"_qs, {{u"text"_qs, u"Docs online"_qs}}).success);
+        QVERIFY(app.waitForState(u"goals.set"_qs, test::valueIs(u"1"_qs)));
+        RecordFile::Report report;
+        const std::vector<Goal> goals = programGoals(report);
+        QVERIFY2(report.clean(), qPrintable(report.summary()));
+        QCOMPARE(goals.size(), std::size_t(1));
         QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
     }
 

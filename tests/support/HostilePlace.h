@@ -1,0 +1,39 @@
+#pragma once
+
+// What can stand at the name of a store file besides a file: links (to a file of the user's, to
+// a device, to nothing), a FIFO, a folder, a file past the cap of records. Writers and the copy
+// aside must neither follow, block on, replace nor copy them.
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+#include <sys/types.h>
+
+namespace tavrin::test {
+
+enum class Place { linkToFile, danglingLink, linkToDevice, fifo, folder, pastRecordCap };
+
+// Puts `place` at `path`. A link to a file points to `target`, which holds `targetBytes`; a
+// dangling link points to `target`, which does not exist; a link to a device points to a null
+// device made at `target` (as root; else to /dev/null, which only root could replace).
+void makePlace(Place place, const QString& path, const QString& target, const QByteArray& targetBytes);
+
+// What stands at a name, without following a link: it moved when a rename moved it, and it was
+// replaced when another one stands there.
+struct Entry {
+    dev_t device = 0;
+    ino_t inode = 0;
+    mode_t mode = 0;
+    bool operator==(const Entry&) const = default;
+};
+std::optional<Entry> entryAt(const QString& path);
+
+// Runs `work` on a thread of its own and waits for it up to 20 s. Should it block on the FIFO
+// at `fifo` (an open that waits for a writer), a writer is opened and closed so that it ends,
+// and false says it blocked.
+bool finishesWithoutBlocking(const std::function<void()>& work, const QString& fifo);
+
+} // namespace tavrin::test
