@@ -18,7 +18,7 @@ if(DEFINED CASE)
   elseif(CASE STREQUAL "unused")
     set(CMAKE_CURRENT_SOURCE_DIR ${WORK})
     set(_lines "")
-    tavrin_unused_row_folders(Feature "Store;Steering;Goals" "Steering;Lifecycle" _lines)
+    tavrin_unused_row_folders(Feature "Store;Steering;Goals" _lines)
     message(NOTICE "${_lines}")
   endif()
   return()
@@ -56,18 +56,16 @@ string(FIND "${_text}" "Longest feature chain (5 folders, at most 5): Projects â
        _longest)
 expect(_longest GREATER -1 BECAUSE "the longest chain is not printed: ${_text}")
 
-# The row names Goals, which no source includes, and Lifecycle for views that do not include it;
-# Steering, included by a view only, counts for the row.
+# The row names Goals, which no source includes; Steering, included by a view only, counts for
+# the row.
 file(REMOVE_RECURSE ${WORK})
 file(WRITE ${WORK}/Feature/Engine.cpp "#include \"Tavrin/Store/WibbeltStore.h\"\n// #include \"Tavrin/Goals/Goal.h\"\n")
 file(WRITE ${WORK}/Feature/Views/Page.cpp "#include \"Tavrin/Steering/SteeringStore.h\"\n")
 run_case(_result _text -DCASE=unused -DWORK=${WORK})
 string(FIND "${_text}" "Tavrin/Feature names Goals, which none of its sources includes" _goals)
-string(FIND "${_text}" "Tavrin/Feature names Lifecycle for its views, which none of them includes" _lifecycle)
 string(FIND "${_text}" "names Store" _store)
 string(FIND "${_text}" "names Steering" _steering)
 expect(_goals GREATER -1 BECAUSE "the unused Goals is not named: ${_text}")
-expect(_lifecycle GREATER -1 BECAUSE "the unused view folder Lifecycle is not named: ${_text}")
 expect(_store EQUAL -1 AND _steering EQUAL -1 BECAUSE "an included folder is named: ${_text}")
 
 if(_faults)
