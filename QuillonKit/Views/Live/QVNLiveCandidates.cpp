@@ -152,7 +152,7 @@ QCoro::Task<QList<QVNLiveCandidate>> recognised(QVNLiveHost host)
         co_return QList<QVNLiveCandidate>{};
     const QSizeF size(window->size());
     const QByteArray picture = *png;
-    auto recognition = screenOCR::recognize(picture, size, host.recognizer);
+    auto recognition = screenOCR::recognize(picture, size, host.recognizer, recognitionLimit);
     const QList<QVNScreenItem> lines = co_await std::move(recognition);
     QList<QVNLiveCandidate> candidates;
     for (const QVNScreenItem& line : lines) {

@@ -14,6 +14,8 @@
 #include <QList>
 #include <QRectF>
 
+#include <chrono>
+
 namespace tavrin::quillon {
 
 struct QVNLiveCandidate {
@@ -39,6 +41,9 @@ struct QVNLiveCandidates {
 namespace liveCandidates {
 
 constexpr int itemLimit = 600;
+// A tap by text that falls back to text recognition still answers within two seconds: the
+// recognition gets what is left after the screenshot, and past it answers nothing.
+constexpr std::chrono::milliseconds recognitionLimit{1200};
 
 QVNLiveCandidates inWindow(QWidget* window);
 // The editable line edits below `content`, in walk order, past hidden and own widgets and past
