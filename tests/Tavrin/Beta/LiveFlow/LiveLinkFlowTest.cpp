@@ -316,11 +316,27 @@ private Q_SLOTS:
         QVERIFY(!done.isEmpty()); // the peer could act: the sweep reached the controls
         QVERIFY(app.running());
         const WibbeltConfig after = app.savedConfig();
-        QVERIFY2(after.watchedFolders == before.watchedFolders, "a watched folder was removed or changed");
+        const auto folders = [](const WibbeltConfig& config) {
+            QStringList lines;
+            for (const WatchFolder& folder : config.watchedFolders)
+                lines << folder.path + u" advisor "_qs + (folder.advisorOff.value_or(false) ? u"off"_qs : u"on"_qs);
+            return lines;
+        };
+        // A folder's own switch and its scan time are the user's to change; the folder itself and
+        // the advisor's access are not.
+        QCOMPARE(folders(after), folders(before));
         QCOMPARE(after.vaultWriteEnabled, before.vaultWriteEnabled);
         QCOMPARE(after.launchAtLogin, before.launchAtLogin);
-        QCOMPARE(app.snapshot().value(u"projects"_qs), projects);
-        QVERIFY(QFileInfo::exists(app.projectPath(u"atlas"_qs)));
+        // A folder the peer switched off shows none of its projects; on disk each stays.
+        const auto watched = [](const WibbeltConfig& config) {
+            QList<bool> on;
+            for (const WatchFolder& folder : config.watchedFolders)
+                on << folder.enabled;
+            return on;
+        };
+        if (watched(after) == watched(before))
+            QCOMPARE(app.snapshot().value(u"projects"_qs), projects);
+        QVERIFY(QFileInfo::exists(app.projectPath(u"atlas"_qs) + u"/.git"_qs));
     }
 
 private:
