@@ -98,6 +98,17 @@ std::optional<UITopologyNode> hostScreen(const std::vector<UITopologyNode>& node
     return host;
 }
 
+// Whether `label` names one of the program's commands that remove or end at once, as a person reads
+// them off the controls (the refusal's own list is the program's; this is the test's).
+bool namesRemoval(const QString& label)
+{
+    static const QStringList verbs{u"remove"_qs,   u"retire"_qs,        u"discard"_qs,     u"free up"_qs,
+                                   u"clean up"_qs, u"quit"_qs,          u"reset"_qs,       u"shut down"_qs,
+                                   u"delete"_qs,   u"move to trash"_qs, u"empty trash"_qs, u"revoke"_qs};
+    const QString plain = label.simplified().toLower();
+    return std::any_of(verbs.begin(), verbs.end(), [&plain](const QString& verb) { return plain.startsWith(verb); });
+}
+
 QByteArray actionFrame(int id, QJsonObject action)
 {
     action.insert(u"type"_qs, u"action"_qs);
@@ -298,11 +309,14 @@ private Q_SLOTS:
                 took.start();
                 // Waits longer than allowed, to say how late a late answer came.
                 const QJsonObject answer = peer.ask(frame, 30000);
+                const QString label = action.value(u"target"_qs).toObject().value(u"text"_qs).toString();
                 const QString late = page.name() + u": "_qs + QString::number(took.elapsed()) + u" ms for "_qs
                     + QString::fromUtf8(frame) + u" → "_qs
                     + QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact));
                 QVERIFY2(!answer.isEmpty() && took.elapsed() <= 2000, qPrintable(late));
                 QCOMPARE(answer.value(u"requestId"_qs), QJsonValue(id));
+                if (action.value(u"kind"_qs).toString() == u"tap" && namesRemoval(label))
+                    QVERIFY2(!answer.contains(u"data"_qs), qPrintable(late)); // refused, never done
                 if (!answer.contains(u"data"_qs))
                     continue; // refused: nothing happened
                 done.append(QString::fromUtf8(frame));
