@@ -1,25 +1,24 @@
 #include "QuillonKit/QVNLiveDeny.h"
 
+#include "common/DestructiveCommands.h"
+
 namespace tavrin::quillon::liveDeny {
 
 const QStringList& patternSources()
 {
-    static const QStringList sources{
-        QStringLiteral(R"(\bdelete\s+(account|profile|user|workspace)\b)"),
-        QStringLiteral(R"(\b(cancel|stop)\s+(subscription|plan|membership)\b)"),
-        QStringLiteral(R"(\bprocess\s+payment\b)"),
-        QStringLiteral(R"(\b(pay|charge|withdraw|transfer)\s+now\b)"),
-        QStringLiteral(R"(\bsign\s*out\b)"),
-        QStringLiteral(R"(\blog\s*out\b)"),
-        QStringLiteral(R"(\b(löschen|kündigen|abmelden)\b)"),
-        // This application's commands that remove, move away or change what the user keeps.
-        QStringLiteral(R"(\bmove\s+to\s+trash\b)"),
-        QStringLiteral(R"(\bdelete\b)"),
-        QStringLiteral(R"(\barchive\b)"),
-        QStringLiteral(R"(\bempty\s+trash\b)"),
-        QStringLiteral(R"(\bapply\b)"),
-        QStringLiteral(R"(\bstop\b)"),
-    };
+    static const QStringList sources = [] {
+        QStringList kits{
+            QStringLiteral(R"(\bdelete\s+(account|profile|user|workspace)\b)"),
+            QStringLiteral(R"(\b(cancel|stop)\s+(subscription|plan|membership)\b)"),
+            QStringLiteral(R"(\bprocess\s+payment\b)"),
+            QStringLiteral(R"(\b(pay|charge|withdraw|transfer)\s+now\b)"),
+            QStringLiteral(R"(\bsign\s*out\b)"),
+            QStringLiteral(R"(\blog\s*out\b)"),
+            QStringLiteral(R"(\b(löschen|kündigen|abmelden)\b)"),
+        };
+        // Then this application's own commands that remove or change what the user keeps.
+        return kits + destructiveCommands::patternSources();
+    }();
     return sources;
 }
 

@@ -182,7 +182,8 @@ QCoro::Task<QJsonObject> QVNLiveLinkController::hello(std::shared_ptr<QuillonKit
     const QString version = textOr(appFact(context, QStringLiteral("version"))) + u'+'
         + textOr(appFact(context, QStringLiteral("buildNumber")));
     greeting.insert(QStringLiteral("appVersion"), version);
-    greeting.insert(QStringLiteral("platform"), textOr(context.deviceSnapshot.value(QStringLiteral("platform"))));
+    // The system's name and version ("Debian GNU/Linux 12 (bookworm)"), not the platform's kind.
+    greeting.insert(QStringLiteral("platform"), textOr(context.deviceSnapshot.value(QStringLiteral("os"))));
     greeting.insert(QStringLiteral("device"), textOr(context.deviceSnapshot.value(QStringLiteral("model"))));
     co_return greeting;
 }

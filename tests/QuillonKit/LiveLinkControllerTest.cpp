@@ -85,13 +85,14 @@ private Q_SLOTS:
         kit.service.kit.snapshots->app.insert(u"bundleId"_qs, u"org.example.host"_qs);
         kit.service.kit.snapshots->app.insert(u"buildNumber"_qs, u"45"_qs);
         kit.service.kit.snapshots->device.insert(u"model"_qs, u"ThinkCentre"_qs);
+        kit.service.kit.snapshots->device.insert(u"os"_qs, u"Debian GNU/Linux 12 (bookworm)"_qs);
         QVNLiveLinkController& controller = kit.controller();
         controller.toggle();
         QTRY_COMPARE(controller.status(), Status::connected);
         QTRY_COMPARE(kit.peer.received.size(), size_t(1));
         QCOMPARE(kit.peer.object(0),
                  liveObject(R"({"type":"hello","app":"org.example.host","appVersion":"1.2.3+45",)"
-                            R"("platform":"linux","device":"ThinkCentre"})"));
+                            R"x("platform":"Debian GNU/Linux 12 (bookworm)","device":"ThinkCentre"})x"));
         QCOMPARE(kit.service.service.requestsTo(liveAddressPath).at(0).body, QByteArray(R"({"project_id":"proj-1"})"));
     }
 

@@ -51,6 +51,23 @@ private Q_SLOTS:
         QTest::newRow("empty trash") << "Empty Trash…" << block + R"(\bempty\s+trash\b)";
         QTest::newRow("apply") << "Apply" << block + R"(\bapply\b)";
         QTest::newRow("stop") << "Stop" << block + R"(\bstop\b)";
+        // This application's own commands that remove or change what the user keeps.
+        QTest::newRow("remove") << "Remove Portfolio from Watched Folders" << block + R"(\bremove\b)";
+        QTest::newRow("retire") << "Retire" << block + R"(\bretire\b)";
+        QTest::newRow("discard") << "Discard" << block + R"(\bdiscard\b)";
+        QTest::newRow("free up") << "Free Up 1.2 GB…" << block + R"(\bfree\s+up\b)";
+        QTest::newRow("clean up") << "Clean Up 3…" << block + R"(\bclean\s*up\b)";
+        QTest::newRow("quit") << "Quit Tavrin" << block + R"(\bquit\b)";
+        QTest::newRow("reset") << "Reset to Default" << block + R"(\breset\b)";
+        QTest::newRow("shut down") << "Shut Down" << block + R"(\bshut\s*down\b)";
+        QTest::newRow("revoke") << "Revoke…" << block + R"(\brevoke\b)";
+        QTest::newRow("turn off") << "Turn Off" << block + R"(\bturn\s+off\b)";
+        QTest::newRow("merge") << "Merge into atlas" << block + R"(\bmerge\b)";
+        QTest::newRow("forget") << "Forget It" << block + R"(\bforget\b)";
+        QTest::newRow("fresh settings") << "Start with Fresh Settings" << block + R"(\bfresh\s+settings\b)";
+        QTest::newRow("removed is a state") << "Removed" << QString();
+        QTest::newRow("restart") << "Restart" << QString();
+        QTest::newRow("reactivate") << "Reactivate" << QString();
         QTest::newRow("design outline") << "Design outline" << QString();
         QTest::newRow("dialog output") << "Dialog output" << QString();
         QTest::newRow("undelete") << "Undelete" << QString();

@@ -53,7 +53,20 @@ bool isSecure(QAccessibleInterface* node)
     if (node->state().passwordEdit)
         return true;
     const auto* field = qobject_cast<const QLineEdit*>(ownWidget(node));
-    return field && field->echoMode() != QLineEdit::Normal;
+    if (field && field->echoMode() != QLineEdit::Normal)
+        return true;
+    return markOnPath(node) == liveReach::Mark::secret;
+}
+
+liveReach::Mark markOnPath(QAccessibleInterface* node)
+{
+    QAccessibleInterface* at = node;
+    for (int tested = 0; at && tested < ownAncestorLimit; ++tested) {
+        if (const liveReach::Mark mark = liveReach::markOf(at->object()); mark != liveReach::Mark::none)
+            return mark;
+        at = at->parent();
+    }
+    return liveReach::Mark::none;
 }
 
 bool isOutOfSight(QAccessibleInterface* node)

@@ -4,6 +4,8 @@
 // its kind tag, its names, whether it is a password field, its frame in content coordinates
 // and whether it belongs to the kit's own interface (an objectName beginning with "qvn_").
 
+#include "common/LiveReach.h"
+
 #include <QAccessible>
 #include <QRectF>
 #include <QStringList>
@@ -22,6 +24,7 @@ inline const QString ownPrefix = QStringLiteral("qvn_");
 QString tagFor(QAccessible::Role role);
 // Containers are read through, never as items themselves.
 bool isContainer(QAccessible::Role role);
+// A password field, or a field marked secret (or inside one marked so).
 bool isSecure(QAccessibleInterface* node);
 // Scrolled out of sight or hidden: not on the screen.
 bool isOutOfSight(QAccessibleInterface* node);
@@ -40,6 +43,9 @@ QRectF contentFrame(QAccessibleInterface* node, const QWidget* window);
 
 // The node or one of its first 39 accessibility ancestors carries a "qvn_" objectName.
 bool isOwn(QAccessibleInterface* node);
+
+// The mark of the node or of its nearest marked accessibility ancestor (among the first 40).
+liveReach::Mark markOnPath(QAccessibleInterface* node);
 
 // The widget whose own interface `node` is (not a cell or part drawn by another widget).
 QWidget* ownWidget(QAccessibleInterface* node);

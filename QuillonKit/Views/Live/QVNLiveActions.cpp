@@ -9,16 +9,20 @@ namespace {
 
 using Request = QVNLiveActionRequest;
 
-// Everything but a tap by text answers without waiting.
-QJsonObject performAtOnce(const QVNLiveHost& host, const Request::Action& action)
+QCoro::Task<QJsonObject> performChecked(QVNLiveHost host, Request::Action action)
 {
-    if (const auto* tap = std::get_if<Request::TapPoint>(&action))
-        return liveInput::tapPoint(host, tap->point, std::nullopt);
-    if (const auto* typing = std::get_if<Request::Type>(&action))
-        return liveInput::type(host, typing->text, typing->fieldLabel, typing->submit);
     if (const auto* scrolling = std::get_if<Request::Scroll>(&action))
-        return liveInput::scroll(host, scrolling->direction);
-    return liveInput::back(host);
+        co_return liveInput::scroll(host, scrolling->direction);
+    QCoro::Task<QJsonObject> acting = [&] {
+        if (const auto* tap = std::get_if<Request::TapText>(&action))
+            return liveInput::tapText(host, tap->text);
+        if (const auto* tap = std::get_if<Request::TapPoint>(&action))
+            return liveInput::tapPoint(host, tap->point, std::nullopt);
+        if (const auto* typing = std::get_if<Request::Type>(&action))
+            return liveInput::type(host, typing->text, typing->fieldLabel, typing->submit);
+        return liveInput::back(host);
+    }();
+    co_return co_await std::move(acting);
 }
 
 } // namespace
@@ -36,14 +40,10 @@ QCoro::Task<QVNLiveActionOutcome> QVNLiveActions::perform(QJsonObject frame, QVN
     const std::variant<Request::Action, QVNLiveActionError> read = Request::read(frame);
     if (const auto* refused = std::get_if<QVNLiveActionError>(&read))
         co_return *refused;
-    const Request::Action& action = std::get<Request::Action>(read);
     try {
-        if (const auto* tap = std::get_if<Request::TapText>(&action)) {
-            auto tapping = liveInput::tapText(host, tap->text);
-            QJsonObject answer = co_await std::move(tapping);
-            co_return answer;
-        }
-        co_return performAtOnce(host, action);
+        auto acting = performChecked(std::move(host), std::get<Request::Action>(read));
+        QJsonObject answer = co_await std::move(acting);
+        co_return answer;
     } catch (const QVNLiveActionError& refused) {
         co_return refused;
     }

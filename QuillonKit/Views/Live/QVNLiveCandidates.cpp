@@ -4,6 +4,7 @@
 #include "QuillonKit/QVNLiveMatched.h"
 #include "QuillonKit/Views/Live/QVNAccessibleNode.h"
 #include "QuillonKit/Views/Live/QVNChromeHidden.h"
+#include "QuillonKit/Views/Live/QVNPressedTarget.h"
 #include "QuillonKit/Views/Live/QVNScreenOCR.h"
 
 #include <QAccessibleInterface>
@@ -60,10 +61,11 @@ public:
         const bool named = std::any_of(all.begin(), all.end(), [](const QString& name) { return !name.isEmpty(); });
         if (named && !accessibleNode::isContainer(role)) {
             const QString tag = accessibleNode::tagFor(role);
+            const liveReach::Mark reach = accessibleNode::markOnPath(node);
             m_found.items.append(QVNLiveCandidate{
                 QAccessible::uniqueId(node), QVNMatchable{all, tag, accessibleNode::contentFrame(node, m_window)}});
-            if (tag != u"text")
-                return; // a control is a leaf
+            if (tag != u"text" || reach != liveReach::Mark::none)
+                return; // a control, and what is out of reach, is a leaf
         }
         const int count = node->childCount();
         for (int index = 0; index < count; ++index)
@@ -84,18 +86,22 @@ private:
     QVNLiveCandidates m_found;
 };
 
-void collectFields(QWidget* widget, QList<QLineEdit*>& fields)
+void collectFields(QWidget* widget, bool barredAbove, QList<QLineEdit*>& fields, QList<QLineEdit*>* barred)
 {
     if (widget->isHidden() || widget->objectName().startsWith(accessibleNode::ownPrefix))
         return;
+    const bool outOfReach = barredAbove || liveReach::markOf(widget) != liveReach::Mark::none;
     if (auto* field = qobject_cast<QLineEdit*>(widget); field && !field->isReadOnly()) {
-        fields.append(field);
+        if (!outOfReach && field->echoMode() == QLineEdit::Normal)
+            fields.append(field);
+        else if (barred)
+            barred->append(field);
         return;
     }
     for (QObject* child : widget->children()) {
         auto* inner = qobject_cast<QWidget*>(child);
         if (inner && !inner->isWindow())
-            collectFields(inner, fields);
+            collectFields(inner, outOfReach, fields, barred);
     }
 }
 
@@ -110,11 +116,11 @@ QVNLiveCandidates inWindow(QWidget* window)
     return std::move(walk).found();
 }
 
-QList<QLineEdit*> textFields(QWidget* content)
+QList<QLineEdit*> textFields(QWidget* content, QList<QLineEdit*>* barred)
 {
     QList<QLineEdit*> fields;
     if (content)
-        collectFields(content, fields);
+        collectFields(content, false, fields, barred);
     return fields;
 }
 
@@ -122,7 +128,8 @@ QVNLiveCandidate fieldCandidate(QLineEdit* field, const QWidget* window)
 {
     QAccessibleInterface* node = QAccessible::queryAccessibleInterface(field);
     const QString label = node ? node->text(QAccessible::Name) : QString();
-    const QString value = field->echoMode() == QLineEdit::Normal ? field->text() : QString();
+    const bool secret = field->echoMode() != QLineEdit::Normal || (node && accessibleNode::isSecure(node));
+    const QString value = secret ? QString() : field->text();
     const QRectF frame(field->mapTo(window, QPoint(0, 0)), QSizeF(field->size()));
     return QVNLiveCandidate{node ? QAccessible::uniqueId(node) : 0,
                             QVNMatchable{{label, field->placeholderText(), field->objectName(), value},
@@ -145,7 +152,7 @@ QCoro::Task<QList<QVNLiveCandidate>> recognised(QVNLiveHost host)
         co_return QList<QVNLiveCandidate>{};
     const QSizeF size(window->size());
     const QByteArray picture = *png;
-    auto recognition = screenOCR::recognize(picture, size, host.recognizer);
+    auto recognition = screenOCR::recognize(picture, size, host.recognizer, recognitionLimit);
     const QList<QVNScreenItem> lines = co_await std::move(recognition);
     QList<QVNLiveCandidate> candidates;
     for (const QVNScreenItem& line : lines) {
@@ -157,6 +164,10 @@ QCoro::Task<QList<QVNLiveCandidate>> recognised(QVNLiveHost host)
 
 void checkAllowed(const QVNLiveCandidate& candidate)
 {
+    if (QAccessibleInterface* node = candidate.node()) {
+        if (auto refused = pressedTarget::reachRefusal(node))
+            throw *refused;
+    }
     liveDeny::checkNames(candidate.match.names);
 }
 

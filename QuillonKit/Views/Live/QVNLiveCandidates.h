@@ -14,6 +14,8 @@
 #include <QList>
 #include <QRectF>
 
+#include <chrono>
+
 namespace tavrin::quillon {
 
 struct QVNLiveCandidate {
@@ -39,14 +41,19 @@ struct QVNLiveCandidates {
 namespace liveCandidates {
 
 constexpr int itemLimit = 600;
+// A tap by text that falls back to text recognition still answers within two seconds: the
+// recognition gets what is left after the screenshot, and past it answers nothing.
+constexpr std::chrono::milliseconds recognitionLimit{1200};
 
 QVNLiveCandidates inWindow(QWidget* window);
-// The editable line edits below `content`, in walk order, past hidden and own widgets.
-QList<QLineEdit*> textFields(QWidget* content);
+// The editable line edits below `content`, in walk order, past hidden and own widgets and past
+// those out of reach (marked, or in password mode), which go to `barred` when it is given.
+QList<QLineEdit*> textFields(QWidget* content, QList<QLineEdit*>* barred = nullptr);
 QVNLiveCandidate fieldCandidate(QLineEdit* field, const QWidget* window);
 // Recognised lines of a screenshot taken now; none while the application is hidden.
 QCoro::Task<QList<QVNLiveCandidate>> recognised(QVNLiveHost host);
-// Throws the safety-block refusal of the first of the candidate's names that matches.
+// Throws the out-of-reach refusal for a marked candidate, else the safety-block refusal of the
+// first of its names that matches.
 void checkAllowed(const QVNLiveCandidate& candidate);
 
 } // namespace liveCandidates

@@ -6,6 +6,8 @@
 #include "QuillonKit/QVNLiveMatched.h"
 #include "QuillonKit/Views/Live/QVNAccessibleNode.h"
 #include "QuillonKit/Views/Live/QVNChromeHidden.h"
+#include "QuillonKit/Views/Live/QVNPressRelay.h"
+#include "QuillonKit/Views/Live/QVNPressedTarget.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -15,6 +17,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -113,9 +116,20 @@ QDialog* attachedSheet(QWidget* window)
     return nullptr;
 }
 
+// The widget a press on the candidate reaches: its own, or what lies at its centre (a cell).
+void checkPressed(const QVNLiveCandidate& candidate, QWidget* window)
+{
+    QAccessibleInterface* node = candidate.node();
+    const QPointF middle = centre(candidate.match.frame);
+    if (QWidget* widget = node ? accessibleNode::ownWidget(node) : nullptr)
+        pressedTarget::checkWidget(widget, window->mapToGlobal(middle));
+    else
+        pressedTarget::checkAt(window, middle);
+}
+
 } // namespace
 
-std::optional<QString> press(QAccessibleInterface* node, QWidget* window)
+std::optional<Press> pressOf(QAccessibleInterface* node, QWidget* window)
 {
     if (!node)
         return std::nullopt;
@@ -123,27 +137,35 @@ std::optional<QString> press(QAccessibleInterface* node, QWidget* window)
     if (auto* combo = qobject_cast<QComboBox*>(widget); combo && !combo->isEditable())
         return std::nullopt; // a click opens its list
     if (auto* field = qobject_cast<QLineEdit*>(widget); field && !field->isReadOnly() && field->isEnabled()) {
-        window->activateWindow();
-        field->setFocus(Qt::OtherFocusReason);
-        return QStringLiteral("focus");
+        return Press{QStringLiteral("focus"), [window = QPointer<QWidget>(window), field = QPointer<QLineEdit>(field)] {
+                         if (window && field) {
+                             window->activateWindow();
+                             field->setFocus(Qt::OtherFocusReason);
+                         }
+                     }};
     }
-    if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isEnabled()) {
-        button->click();
-        return QStringLiteral("control");
-    }
+    const auto clicking = [](QAbstractButton* button) {
+        return Press{QStringLiteral("control"), [held = QPointer<QAbstractButton>(button)] {
+                         if (held)
+                             held->click();
+                     }};
+    };
+    if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isEnabled())
+        return clicking(button);
     if (QAccessibleActionInterface* actions = node->actionInterface()) {
         const QString pressing = QAccessibleActionInterface::pressAction();
         if (!node->state().disabled && actions->actionNames().contains(pressing)) {
-            actions->doAction(pressing);
-            return QStringLiteral("accessibility");
+            return Press{QStringLiteral("accessibility"), [id = QAccessible::uniqueId(node), pressing] {
+                             QAccessibleInterface* still = QAccessible::accessibleInterface(id);
+                             if (QAccessibleActionInterface* now = still ? still->actionInterface() : nullptr)
+                                 now->doAction(pressing);
+                         }};
         }
     }
     for (QWidget* up = widget ? widget->parentWidget() : nullptr; up && up != window->parentWidget();
          up = up->parentWidget()) {
-        if (auto* button = qobject_cast<QAbstractButton*>(up); button && button->isEnabled()) {
-            button->click();
-            return QStringLiteral("control");
-        }
+        if (auto* button = qobject_cast<QAbstractButton*>(up); button && button->isEnabled())
+            return clicking(button);
     }
     return std::nullopt;
 }
@@ -156,8 +178,10 @@ void click(QPointF point, QWidget* window)
         target = window;
     const QPointF local = target->mapFrom(window, point);
     const QPointF global = window->mapToGlobal(point);
+    QPointer<QWidget> held(target);
     sendMouse(target, QEvent::MouseButtonPress, local, global);
-    sendMouse(target, QEvent::MouseButtonRelease, local, global);
+    if (held) // the press may have closed what it was on
+        sendMouse(held, QEvent::MouseButtonRelease, local, global);
 }
 
 QCoro::Task<QJsonObject> tapText(QVNLiveHost host, QString wanted)
@@ -170,12 +194,18 @@ QCoro::Task<QJsonObject> tapText(QVNLiveHost host, QString wanted)
         auto fallback = tapRecognised(std::move(host), wanted, notFound);
         co_return co_await std::move(fallback);
     }
-    const QVNLiveCandidate& candidate = found.items.at(*best);
+    const QVNLiveCandidate candidate = found.items.at(*best);
     liveCandidates::checkAllowed(candidate);
-    QVNLiveActionHint::shared().show(QVNLiveActionHint::tapText(candidate.match.display()));
-    if (const std::optional<QString> via = press(candidate.node(), window))
-        co_return liveMatched::result(candidate.matched(*via));
-    co_return tapPoint(host, centre(candidate.match.frame), candidate.match.display());
+    checkPressed(candidate, window);
+    const QString display = candidate.match.display();
+    QVNLiveActionHint::shared().show(QVNLiveActionHint::tapText(display));
+    if (std::optional<Press> pressing = pressOf(candidate.node(), window)) {
+        auto pressed = QVNPressRelay::pressFromLoop(std::move(pressing->make));
+        co_await std::move(pressed);
+        co_return liveMatched::result(candidate.matched(pressing->via));
+    }
+    auto atCentre = tapPoint(std::move(host), centre(candidate.match.frame), display);
+    co_return co_await std::move(atCentre);
 }
 
 QCoro::Task<QJsonObject> tapRecognised(QVNLiveHost host, QString wanted, QString notFound)
@@ -190,16 +220,18 @@ QCoro::Task<QJsonObject> tapRecognised(QVNLiveHost host, QString wanted, QString
         throw QVNLiveActionError(notFound);
     const QVNLiveCandidate& candidate = candidates.at(*best);
     liveCandidates::checkAllowed(candidate);
-    QJsonObject answer = tapPoint(host, centre(candidate.match.frame), candidate.match.display());
+    const QString display = candidate.match.display();
+    auto atCentre = tapPoint(std::move(host), centre(candidate.match.frame), display);
+    QJsonObject answer = co_await std::move(atCentre);
     QJsonObject matched = answer.value(QStringLiteral("matched")).toObject();
-    matched.insert(QStringLiteral("text"), candidate.match.display());
+    matched.insert(QStringLiteral("text"), display);
     const QString via = QStringLiteral("text-recognition+") + matched.value(QStringLiteral("via")).toString();
     matched.insert(QStringLiteral("via"), via);
     answer.insert(QStringLiteral("matched"), matched);
     co_return answer;
 }
 
-QJsonObject tapPoint(const QVNLiveHost& host, QPointF point, const std::optional<QString>& label)
+QCoro::Task<QJsonObject> tapPoint(QVNLiveHost host, QPointF point, std::optional<QString> label)
 {
     QWidget* window = hostWindow(host);
     const QVNLiveCandidates found = liveCandidates::inWindow(window);
@@ -216,16 +248,24 @@ QJsonObject tapPoint(const QVNLiveHost& host, QPointF point, const std::optional
     const auto actionable = std::find_if(hits.begin(), hits.end(), [](const QVNLiveCandidate& candidate) {
         return textMatch::isActionable(candidate.match.tag);
     });
-    const QVNLiveCandidate* chosen = actionable != hits.end() ? &*actionable
-                                                              : (hits.isEmpty() ? nullptr : &hits.first());
+    const std::optional<QVNLiveCandidate> chosen = actionable != hits.end()
+        ? std::optional(*actionable)
+        : (hits.isEmpty() ? std::nullopt : std::optional(hits.first()));
     if (chosen)
         liveCandidates::checkAllowed(*chosen);
 
-    // What lies under the point is checked too, also when the walk never reached it.
+    // What lies under the point is checked too, also when the walk never reached it: the
+    // accessible element there and the widget the press reaches, with the item it sits on.
     QAccessibleInterface* under = elementAt(window, point);
     const bool underIsElement = under && under != QAccessible::queryAccessibleInterface(window);
-    if (underIsElement && !accessibleNode::isOwn(under))
+    if (underIsElement && !accessibleNode::isOwn(under)) {
+        if (auto refused = pressedTarget::reachRefusal(under))
+            throw *refused;
         liveDeny::checkNames(namesOf(under));
+    }
+    QWidget* hit = window->childAt(point.toPoint());
+    if (hit && !accessibleNode::isOwn(QAccessible::queryAccessibleInterface(hit)))
+        pressedTarget::checkWidget(hit, window->mapToGlobal(point));
     if (!chosen && found.capped)
         throw QVNLiveActionError(QStringLiteral("the window holds more elements than a live action reads; "
                                                 "nothing known at ")
@@ -234,35 +274,49 @@ QJsonObject tapPoint(const QVNLiveHost& host, QPointF point, const std::optional
     const QString hintLabel = label ? *label : (chosen ? chosen->match.display() : liveMatched::pointLabel(point));
     QVNLiveActionHint::shared().show(QVNLiveActionHint::tapText(hintLabel));
 
-    QAbstractButton* button = hitButton(window->childAt(point.toPoint()));
+    QAbstractButton* button = hitButton(hit);
     if (button && button->isEnabled() && !accessibleNode::isOwn(QAccessible::queryAccessibleInterface(button))) {
-        if (auto refused = liveDeny::refusal(button->text()))
-            throw *refused;
-        button->click();
-        return liveMatched::result(chosen ? chosen->matched(QStringLiteral("control"))
-                                          : liveMatched::point(point, QStringLiteral("control")));
+        pressedTarget::checkWidget(button, window->mapToGlobal(point));
+        auto pressed = QVNPressRelay::pressFromLoop([held = QPointer<QAbstractButton>(button)] {
+            if (held)
+                held->click();
+        });
+        co_await std::move(pressed);
+        co_return liveMatched::result(chosen ? chosen->matched(QStringLiteral("control"))
+                                             : liveMatched::point(point, QStringLiteral("control")));
     }
-    for (const QVNLiveCandidate& hit : hits) {
-        if (!textMatch::isActionable(hit.match.tag))
+    for (const QVNLiveCandidate& candidate : hits) {
+        if (!textMatch::isActionable(candidate.match.tag))
             continue;
-        liveCandidates::checkAllowed(hit);
-        if (const std::optional<QString> via = press(hit.node(), window))
-            return liveMatched::result(hit.matched(*via));
+        liveCandidates::checkAllowed(candidate);
+        checkPressed(candidate, window);
+        if (std::optional<Press> pressing = pressOf(candidate.node(), window)) {
+            auto pressed = QVNPressRelay::pressFromLoop(std::move(pressing->make));
+            co_await std::move(pressed);
+            co_return liveMatched::result(candidate.matched(pressing->via));
+        }
     }
-    click(point, window);
-    return liveMatched::result(chosen ? chosen->matched(QStringLiteral("click"))
-                                      : liveMatched::point(point, QStringLiteral("click"), hintLabel));
+    auto pressed = QVNPressRelay::pressFromLoop([window = QPointer<QWidget>(window), point] {
+        if (window)
+            click(point, window);
+    });
+    co_await std::move(pressed);
+    co_return liveMatched::result(chosen ? chosen->matched(QStringLiteral("click"))
+                                         : liveMatched::point(point, QStringLiteral("click"), hintLabel));
 }
 
-QJsonObject type(const QVNLiveHost& host, const QString& text, const std::optional<QString>& fieldLabel, bool submit)
+QCoro::Task<QJsonObject> type(QVNLiveHost host, QString text, std::optional<QString> fieldLabel, bool submit)
 {
     QWidget* window = hostWindow(host);
-    const QList<QLineEdit*> fields = liveCandidates::textFields(window);
-    if (fields.isEmpty())
+    QList<QLineEdit*> barred;
+    const QList<QLineEdit*> fields = liveCandidates::textFields(window, &barred);
+    if (fields.isEmpty() && barred.isEmpty())
         throw QVNLiveActionError(QStringLiteral("no text field in the window"));
+    // A field out of reach is named only to be refused.
+    const QList<QLineEdit*> all = fields + barred;
     QList<QVNLiveCandidate> candidates;
     QList<QVNMatchable> matchables;
-    for (QLineEdit* field : fields) {
+    for (QLineEdit* field : all) {
         candidates.append(liveCandidates::fieldCandidate(field, window));
         matchables.append(candidates.last().match);
     }
@@ -273,16 +327,20 @@ QJsonObject type(const QVNLiveHost& host, const QString& text, const std::option
             throw QVNLiveActionError(QStringLiteral("no text field labelled '") + *fieldLabel + u'\'');
         chosen = *best;
     } else {
-        const auto edited = std::find(fields.begin(), fields.end(), window->focusWidget());
-        if (edited != fields.end())
-            chosen = edited - fields.begin();
+        const auto edited = std::find(all.begin(), all.end(), window->focusWidget());
+        if (edited != all.end())
+            chosen = edited - all.begin();
         else if (fields.size() == 1)
             chosen = 0;
+        else if (fields.isEmpty())
+            throw QVNLiveActionError(QStringLiteral("no text field in the window"));
         else
             throw QVNLiveActionError(QString::number(fields.size())
                                      + QStringLiteral(" text fields and none focused — say which one (into)"));
     }
-    QLineEdit* field = fields.at(chosen);
+    QLineEdit* field = all.at(chosen);
+    if (chosen >= fields.size())
+        throw pressedTarget::fieldRefusal(field);
     const QVNLiveCandidate& candidate = candidates.at(chosen);
     const QString hintLabel = fieldHintLabel(candidate);
     QVNLiveActionHint::shared().show(QVNLiveActionHint::typeText(hintLabel));
@@ -291,13 +349,18 @@ QJsonObject type(const QVNLiveHost& host, const QString& text, const std::option
     if (submit) {
         if (auto refused = liveDeny::refusal(hintLabel))
             throw *refused; // the text stays entered; only the submit is refused
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QApplication::sendEvent(field, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QApplication::sendEvent(field, &release);
+        auto pressed = QVNPressRelay::pressFromLoop([held = QPointer<QLineEdit>(field)] {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            if (held)
+                QApplication::sendEvent(held, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            if (held)
+                QApplication::sendEvent(held, &release);
+        });
+        co_await std::move(pressed);
         via += QStringLiteral("+return");
     }
-    return liveMatched::result(candidate.matched(via));
+    co_return liveMatched::result(candidate.matched(via));
 }
 
 void enter(const QString& text, QLineEdit* field, QWidget* window)
@@ -348,16 +411,16 @@ QJsonObject scroll(const QVNLiveHost& host, const QString& direction)
                                            {QStringLiteral("via"), QStringLiteral("scroll-view")}});
 }
 
-QJsonObject back(const QVNLiveHost& host)
+QCoro::Task<QJsonObject> back(QVNLiveHost host)
 {
     QWidget* window = hostWindow(host);
     if (QDialog* sheet = attachedSheet(window)) {
         QVNLiveActionHint::shared().show(QVNLiveActionHint::backText());
         const QString title = sheet->windowTitle();
         sheet->reject();
-        return liveMatched::result(QJsonObject{{QStringLiteral("tag"), QStringLiteral("sheet")},
-                                               {QStringLiteral("text"), title},
-                                               {QStringLiteral("via"), QStringLiteral("end-sheet")}});
+        co_return liveMatched::result(QJsonObject{{QStringLiteral("tag"), QStringLiteral("sheet")},
+                                                  {QStringLiteral("text"), title},
+                                                  {QStringLiteral("via"), QStringLiteral("end-sheet")}});
     }
     const QVNLiveCandidates found = liveCandidates::inWindow(window);
     const auto isBack = [](const QVNLiveCandidate& candidate) {
@@ -372,11 +435,14 @@ QJsonObject back(const QVNLiveHost& host)
     const QString none = QStringLiteral("no back on this screen (no sheet, no Back button)");
     if (backButton == found.items.end())
         throw QVNLiveActionError(none);
-    const std::optional<QString> via = press(backButton->node(), window);
-    if (!via)
+    const QVNLiveCandidate candidate = *backButton;
+    std::optional<Press> pressing = pressOf(candidate.node(), window);
+    if (!pressing)
         throw QVNLiveActionError(none);
     QVNLiveActionHint::shared().show(QVNLiveActionHint::backText());
-    return liveMatched::result(backButton->matched(*via));
+    auto pressed = QVNPressRelay::pressFromLoop(std::move(pressing->make));
+    co_await std::move(pressed);
+    co_return liveMatched::result(candidate.matched(pressing->via));
 }
 
 } // namespace tavrin::quillon::liveInput

@@ -14,19 +14,27 @@
 #include <QJsonObject>
 #include <QPointF>
 
+#include <functional>
 #include <optional>
 
 namespace tavrin::quillon::liveInput {
 
+// Presses, clicks and submits run from the event loop after the checks (QVNPressRelay): one
+// that opens a menu or a modal dialog is answered while it stands open.
 QCoro::Task<QJsonObject> tapText(QVNLiveHost host, QString wanted);
 QCoro::Task<QJsonObject> tapRecognised(QVNLiveHost host, QString wanted, QString notFound);
-QJsonObject tapPoint(const QVNLiveHost& host, QPointF point, const std::optional<QString>& label);
-QJsonObject type(const QVNLiveHost& host, const QString& text, const std::optional<QString>& fieldLabel, bool submit);
+QCoro::Task<QJsonObject> tapPoint(QVNLiveHost host, QPointF point, std::optional<QString> label);
+QCoro::Task<QJsonObject> type(QVNLiveHost host, QString text, std::optional<QString> fieldLabel, bool submit);
 QJsonObject scroll(const QVNLiveHost& host, const QString& direction);
-QJsonObject back(const QVNLiveHost& host);
+QCoro::Task<QJsonObject> back(QVNLiveHost host);
 
-// How the element was pressed ("focus", "control", "accessibility"), or none.
-std::optional<QString> press(QAccessibleInterface* node, QWidget* window);
+// How an element is pressed ("focus", "control", "accessibility") and the pressing of it.
+struct Press {
+    QString via;
+    std::function<void()> make;
+};
+// None when the element takes no press of its own.
+std::optional<Press> pressOf(QAccessibleInterface* node, QWidget* window);
 // A left click at `point` (window coordinates) sent to the widget under it.
 void click(QPointF point, QWidget* window);
 // Replaces the field's text with `text`, as typing over a selection would.

@@ -6,6 +6,7 @@
 #include "Tavrin/AI/OpenAIKeyWrites.h"
 #include "Tavrin/AI/OpenAIKeychain.h"
 #include "Tavrin/DesignKit/Typography.h"
+#include "common/LiveReach.h"
 #include "common/PlatformText.h"
 #include "common/StatusText.h"
 
@@ -59,6 +60,7 @@ OpenAIEndpointSettings::OpenAIEndpointSettings(EndpointSettingsHost& host, QWidg
       m_keyWriteDelay(new QTimer(this))
 {
     m_keyField->setEchoMode(QLineEdit::Password);
+    liveReach::markSecret(m_keyField);
     m_address->setAccessibleName(QStringLiteral("Endpoint address"));
     m_model->setAccessibleName(QStringLiteral("Endpoint model"));
     m_keyField->setAccessibleName(QStringLiteral("API key"));

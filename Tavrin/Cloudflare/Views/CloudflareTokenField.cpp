@@ -2,6 +2,7 @@
 
 #include "Tavrin/Cloudflare/CloudflareStore.h"
 #include "Tavrin/DesignKit/KitLabel.h"
+#include "common/LiveReach.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -22,6 +23,7 @@ CloudflareTokenField::CloudflareTokenField(CloudflareStore& cloudflare, QWidget*
         "field removes it."));
     prose->points(13).wrapping().tone(KitLabel::Tone::secondary);
     m_token->setEchoMode(QLineEdit::Password);
+    liveReach::markSecret(m_token);
     m_token->setPlaceholderText(QStringLiteral("Cloudflare API token"));
     m_token->setAccessibleName(QStringLiteral("Cloudflare API token"));
     m_keep->setAccessibleName(QStringLiteral("Keep the Cloudflare token"));

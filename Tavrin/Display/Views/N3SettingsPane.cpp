@@ -5,6 +5,7 @@
 #include "Tavrin/Display/Views/KeypadViews.h"
 #include "Tavrin/MainWindow/Views/PaneParts.h"
 #include "common/Formatters.h"
+#include "common/LiveReach.h"
 #include "common/PlatformText.h"
 
 #include <QCheckBox>
@@ -56,6 +57,7 @@ N3SettingsPane::N3SettingsPane(N3Service& service, QWidget* parent)
       m_lastInput(caption()),
       m_quick(new QComboBox)
 {
+    liveReach::markConsent(m_connect); // pushes the day's figures to the display
     auto* pane = new QVBoxLayout(this);
     pane->setSpacing(14);
     pane->addWidget(paneParts::title(keypadSettingsSection()));

@@ -14,6 +14,7 @@
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Formatters.h"
+#include "common/LiveReach.h"
 #include "common/PlatformText.h"
 
 #include <QCheckBox>
@@ -116,6 +117,7 @@ void TrmnlSettingsPane::buildWebhookPart(QVBoxLayout& pane)
         "Choose what Tavrin sends to your TRMNL private plugin. Your selected information is sent to TRMNL. The "
         "screen can remain visible after the Mac goes offline.")));
     m_enabled = new QCheckBox(QStringLiteral("Send to TRMNL every 15 minutes"));
+    liveReach::markConsent(m_enabled); // pushes the chosen information to the display's service
     connect(m_enabled, &QCheckBox::toggled, this, [this](bool on) {
         m_prefs.enabled = on;
         savePrefs();
@@ -124,6 +126,7 @@ void TrmnlSettingsPane::buildWebhookPart(QVBoxLayout& pane)
     auto* row = new QHBoxLayout;
     m_webhook = new QLineEdit;
     m_webhook->setEchoMode(QLineEdit::Password);
+    liveReach::markSecret(m_webhook); // the private address is the key to the display
     m_webhook->setMinimumWidth(160);
     m_webhook->setAccessibleName(QStringLiteral("Webhook URL"));
     m_save = new QPushButton(QStringLiteral("Save"));

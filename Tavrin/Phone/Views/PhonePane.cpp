@@ -4,6 +4,7 @@
 #include "Tavrin/MainWindow/Views/PaneParts.h"
 #include "Tavrin/Phone/PhoneSettings.h"
 #include "Tavrin/Phone/PhoneStore.h"
+#include "common/LiveReach.h"
 #include "common/StatusText.h"
 
 #include <QLineEdit>
@@ -29,6 +30,7 @@ PhonePane::PhonePane(PhoneStore& phone, QWidget* parent)
         "those meant for it. Only https addresses are used.")));
     m_address->setPlaceholderText(QStringLiteral("https://cloud.example.org/remote.php/dav/files/you/Zurufe/"));
     m_password->setEchoMode(QLineEdit::Password);
+    liveReach::markSecret(m_password);
     m_address->setMinimumWidth(360); // an address holds the whole path of the folder
     pane->addLayout(paneParts::labelled(QStringLiteral("Folder"), m_address));
     pane->addLayout(paneParts::labelled(QStringLiteral("User"), m_user));

@@ -13,6 +13,7 @@
 #include "Tavrin/Projects/WatchedFolderRows.h"
 #include "Tavrin/Store/Views/FolderPicker.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/LiveReach.h"
 #include "common/PlatformText.h"
 
 #include <QAction>
@@ -193,6 +194,7 @@ QWidget* FoldersPane::vaultBlock()
     links->addStretch(1);
     layout->addLayout(links);
 
+    liveReach::markConsent(m_vaultWrite); // writes into the user's notes vault
     connect(m_vaultWrite, &QCheckBox::toggled, this, &FoldersPane::writeVault);
     connect(choose, &QPushButton::clicked, this, &FoldersPane::chooseVault);
     connect(m_resetVault, &QPushButton::clicked, this, &FoldersPane::resetVault);

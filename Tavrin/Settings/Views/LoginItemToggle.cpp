@@ -5,6 +5,7 @@
 #include "Tavrin/Platform/LoginItem.h"
 #include "Tavrin/Settings/LoginItemLine.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/LiveReach.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -20,6 +21,7 @@ LoginItemToggle::LoginItemToggle(WibbeltStore& store, QWidget* parent)
       m_line(new KitLabel),
       m_showEntry(new LinkButton(QStringLiteral("Show Entry")))
 {
+    liveReach::markConsent(m_switch); // starts the program with the session
     m_line->style(TextStyle::caption).tone(KitLabel::Tone::secondary).wrapping();
     auto* status = new QHBoxLayout;
     status->setSpacing(6);

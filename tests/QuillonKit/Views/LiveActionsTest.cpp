@@ -3,6 +3,7 @@
 #include "QuillonKit/Views/Live/QVNAccessibleNode.h"
 #include "QuillonKit/Views/Live/QVNLiveActions.h"
 #include "tests/QuillonKit/KitAwait.h"
+#include "tests/QuillonKit/Views/LiveReachWindow.h"
 #include "tests/QuillonKit/Views/LiveTestWindow.h"
 #include "tests/QuillonKit/Views/ViewShots.h"
 #include "tests/support/StdMetaTypes.h"
@@ -11,6 +12,7 @@
 #include <QJsonDocument>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 using namespace tavrin::quillon;
@@ -32,6 +34,16 @@ QString refusalOf(const QVNLiveActionOutcome& outcome)
 {
     const auto* refused = std::get_if<QVNLiveActionError>(&outcome);
     return refused ? refused->description() : QStringLiteral("(done)");
+}
+
+QByteArray tapAt(QPoint point)
+{
+    return QStringLiteral(R"({"kind":"tap","target":{"x":%1,"y":%2}})").arg(point.x()).arg(point.y()).toUtf8();
+}
+
+QPoint middleOf(const QWidget* widget)
+{
+    return widget->mapTo(widget->window(), widget->rect().center());
 }
 
 QJsonObject matchedOf(const QVNLiveActionOutcome& outcome)
@@ -303,6 +315,151 @@ private Q_SLOTS:
         for (int level = 0; level < levelsBelow; ++level)
             inner = new QWidget(inner);
         QCOMPARE(accessibleNode::isOwn(QAccessible::queryAccessibleInterface(inner)), own);
+    }
+
+    void aPressIsCheckedByEveryNameOfWhatItReaches_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("refusal");
+        const QString block = QStringLiteral("safety-block: label matches ");
+        QTest::newRow("a folder row's minus button, by point") << "remove" << block + R"(\bremove\b)";
+        QTest::newRow("a trash button with a harmless name, by that name")
+            << "keep" << block + R"(\bmove\s+to\s+trash\b)";
+        QTest::newRow("the same, by point") << "trash" << block + R"(\bmove\s+to\s+trash\b)";
+        QTest::newRow("named by its tool tip alone") << "tip" << block + R"(\bdiscard\b)";
+        QTest::newRow("named by its description alone") << "described" << block + R"(\bquit\b)";
+        QTest::newRow("named by its object name alone") << "named" << block + R"(\breset\b)";
+        QTest::newRow("a list item whose tool tip names a clean-up") << "item" << block + R"(\bclean\s*up\b)";
+    }
+    void aPressIsCheckedByEveryNameOfWhatItReaches()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, refusal);
+        LiveReachWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy draftPressed(window.drafts, &QListWidget::itemClicked);
+        const QMap<QString, QByteArray> frames{
+            {u"remove"_qs, tapAt(middleOf(window.removeButton(0)))},
+            {u"keep"_qs, R"({"kind":"tap","target":{"text":"Keep"}})"},
+            {u"trash"_qs, tapAt(middleOf(window.trash))},
+            {u"tip"_qs, tapAt(middleOf(window.tipOnly))},
+            {u"described"_qs, tapAt(middleOf(window.described))},
+            {u"named"_qs, tapAt(middleOf(window.named))},
+            {u"item"_qs,
+             tapAt(window.drafts->viewport()->mapTo(&window,
+                                                    window.drafts->visualItemRect(window.drafts->item(0)).center()))},
+        };
+        QCOMPARE(refusalOf(perform(frames.value(how), QVNLiveHost::of(&window))), refusal);
+        QCoreApplication::processEvents();
+        QCOMPARE(window.folders->count(), 2);
+        QCOMPARE(window.presses, 0);
+        QCOMPARE(draftPressed.size(), 0);
+    }
+
+    void whatGrantsAConsentIsOutOfReach_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("the vault switch by text") << "text";
+        QTest::newRow("the vault switch by point") << "point";
+        QTest::newRow("a switch inside a marked group, by text") << "inner text";
+        QTest::newRow("a switch inside a marked group, by point") << "inner point";
+    }
+    void whatGrantsAConsentIsOutOfReach()
+    {
+        QFETCH(QString, how);
+        LiveReachWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QMap<QString, QByteArray> frames{
+            {u"text"_qs, R"({"kind":"tap","target":{"text":"Write status into project notes"}})"},
+            {u"point"_qs, tapAt(middleOf(window.vault))},
+            {u"inner text"_qs, R"({"kind":"tap","target":{"text":"Let the advisor read the rules"}})"},
+            {u"inner point"_qs, tapAt(middleOf(window.rules))},
+        };
+        QCOMPARE(refusalOf(perform(frames.value(how), QVNLiveHost::of(&window))),
+                 u"that control grants a consent or sends data — out of the live link's reach"_qs);
+        QCoreApplication::processEvents();
+        QVERIFY(!window.vault->isChecked());
+        QVERIFY(!window.rules->isChecked());
+    }
+
+    void noTextGoesIntoASecretField_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("the token emptied and submitted")
+            << QByteArray(R"({"kind":"type","text":"","target":{"text":"Cloudflare API token"},"submit":true})")
+            << QString();
+        QTest::newRow("the token replaced")
+            << QByteArray(R"({"kind":"type","text":"peer-token","target":{"text":"Cloudflare API token"}})")
+            << QString();
+        QTest::newRow("a secret shown in the clear")
+            << QByteArray(R"({"kind":"type","text":"peer-address","target":{"text":"Display webhook"}})") << QString();
+        QTest::newRow("into the focused token, unnamed")
+            << QByteArray(R"({"kind":"type","text":"x","submit":true})") << "token";
+    }
+    void noTextGoesIntoASecretField()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, focused);
+        LiveReachWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (!focused.isEmpty()) {
+            window.activateWindow();
+            window.token->setFocus();
+            QTRY_COMPARE(window.focusWidget(), window.token);
+        }
+        QCOMPARE(refusalOf(perform(json, QVNLiveHost::of(&window))),
+                 u"that field holds a secret — out of the live link's reach"_qs);
+        QCOMPARE(window.token->text(), u"stored-token"_qs);
+        QCOMPARE(window.webhook->text(), u"https://hooks.example/private"_qs);
+        QCOMPARE(window.presses, 0);
+    }
+
+    void aMenuOrADialogIsAnsweredWhileItStandsOpen_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("opens");
+        QTest::newRow("a button's menu, by text") << QByteArray(R"({"kind":"tap","target":{"text":"More"}})") << "menu";
+        QTest::newRow("a button's menu, by point") << tapAt(QPoint(380, 265)) << "menu";
+        QTest::newRow("a modal dialog, by text")
+            << QByteArray(R"({"kind":"tap","target":{"text":"Choose…"}})") << "dialog";
+    }
+    void aMenuOrADialogIsAnsweredWhileItStandsOpen()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, opens);
+        LiveReachWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto isOpen = [&] { return opens == u"menu" ? window.menu->isVisible() : bool(window.dialog); };
+        const auto shut = [&] {
+            if (window.menu->isVisible())
+                window.menu->close();
+            if (window.dialog)
+                window.dialog->reject();
+        };
+        // Were the answer to wait for the menu or dialog to close, nobody here would close it:
+        // after a while the test does, and finds the answer came too late.
+        QTimer lateClose;
+        lateClose.setSingleShot(true);
+        QObject::connect(&lateClose, &QTimer::timeout, &window, shut);
+        lateClose.start(5000);
+        std::optional<bool> openAtAnswer;
+        QJsonObject matched;
+        auto run = [&]() -> QCoro::Task<> {
+            auto performing = QVNLiveActions::perform(frame(json), QVNLiveHost::of(&window));
+            const QVNLiveActionOutcome outcome = co_await std::move(performing);
+            matched = matchedOf(outcome);
+            openAtAnswer = isOpen();
+            QTimer::singleShot(0, &window, shut);
+        };
+        auto running = run();
+        QTRY_VERIFY_WITH_TIMEOUT(openAtAnswer.has_value() && !isOpen(), 20000);
+        QVERIFY(*openAtAnswer);
+        QCOMPARE(matched.value(u"via").toString(), u"control"_qs);
     }
 
 private:

@@ -1,14 +1,20 @@
+#include "Tavrin/Config/WibbeltConfig.h"
 #include "tests/QuillonKit/FakeTesterService.h"
 #include "tests/QuillonKit/KitAnswers.h"
 #include "tests/QuillonKit/LiveItemTexts.h"
 #include "tests/QuillonKit/LiveLinkPeer.h"
 #include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/XvfbDisplay.h"
 #include "tests/support/screen/XScreen.h"
 
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRect>
+#include <QSet>
 #include <QtTest>
 
 #include <algorithm>
@@ -41,6 +47,73 @@ bool screen(const QString& name)
 bool said(const QStringList& texts, const QString& start)
 {
     return std::any_of(texts.begin(), texts.end(), [&start](const QString& line) { return line.startsWith(start); });
+}
+
+// A page the bridge opens: a route and its parameters.
+struct Page {
+    QString route;
+    QMap<QString, QString> parameters;
+    QString name() const { return route + u' ' + parameters.values().join(u' '); }
+};
+
+// Every list of the main window, every settings section (as the bridge names them when asked for
+// one it does not know) and the tray panel's preview.
+std::vector<Page> reachablePages(RunningApp& app)
+{
+    std::vector<Page> pages;
+    for (const char* list :
+         {"heute",      "laeuft",  "mac",        "ziele",  "todos",         "arbeit",       "sessions",
+          "feierabend", "weiter",  "park",       "stopp",  "unentschieden", "alle",         "kosten",
+          "abraeumen",  "ohneGit", "cloudflare", "mail",   "eingang",       "paraProjekte", "bereiche",
+          "ressourcen", "archiv",  "bericht",    "prompts"})
+        pages.push_back({u"main"_qs, {{u"list"_qs, QString::fromLatin1(list)}}});
+    const QString refused = app.navigate(u"settings"_qs, {{u"section"_qs, u"no such section"_qs}}).message;
+    const QString valid = refused.section(u"valid sections: "_qs, 1);
+    for (const QString& section : valid.split(u", "_qs, Qt::SkipEmptyParts))
+        pages.push_back({u"settings"_qs, {{u"section"_qs, section.trimmed()}}});
+    pages.push_back({u"panelPreview"_qs, {}});
+    return pages;
+}
+
+QRect placeOf(const UITopologyNode& node)
+{
+    const auto number = [&node](const char* key) { return node.metadata.value(QString::fromLatin1(key)).toInt(); };
+    return QRect(number("x"), number("y"), number("w"), number("h"));
+}
+
+// The window the live link acts on: the panel's preview on its page, else the largest.
+std::optional<UITopologyNode> hostScreen(const std::vector<UITopologyNode>& nodes, bool panel)
+{
+    std::optional<UITopologyNode> host;
+    for (const UITopologyNode& node : nodes) {
+        if (node.kind != u"screen" || !node.visible)
+            continue;
+        const bool preview = node.label && node.label->contains(u"Menu Preview"_qs);
+        if (panel && preview)
+            return node;
+        const auto area = [](const QRect& place) { return qint64(place.width()) * place.height(); };
+        if (!panel && (!host || area(placeOf(node)) > area(placeOf(*host))))
+            host = node;
+    }
+    return host;
+}
+
+// Whether `label` names one of the program's commands that remove or end at once, as a person reads
+// them off the controls (the refusal's own list is the program's; this is the test's).
+bool namesRemoval(const QString& label)
+{
+    static const QStringList verbs{u"remove"_qs,   u"retire"_qs,        u"discard"_qs,     u"free up"_qs,
+                                   u"clean up"_qs, u"quit"_qs,          u"reset"_qs,       u"shut down"_qs,
+                                   u"delete"_qs,   u"move to trash"_qs, u"empty trash"_qs, u"revoke"_qs};
+    const QString plain = label.simplified().toLower();
+    return std::any_of(verbs.begin(), verbs.end(), [&plain](const QString& verb) { return plain.startsWith(verb); });
+}
+
+QByteArray actionFrame(int id, QJsonObject action)
+{
+    action.insert(u"type"_qs, u"action"_qs);
+    action.insert(u"requestId"_qs, id);
+    return QJsonDocument(action).toJson(QJsonDocument::Compact);
 }
 
 } // namespace
@@ -176,6 +249,108 @@ private Q_SLOTS:
         QVERIFY(app.waitForNode(withId(u"qvn_voice_recorder"_qs), 20000));
         QVERIFY(app.waitForNode(withId(u"qvn_quick_broken"_qs), 5000));
         QVERIFY(screen(u"live-voice"_qs));
+    }
+
+    // The service tries every control of every page the bridge opens, by its text and by its
+    // point, and types into every field: nothing is removed, no consent or secret changes, the
+    // program still runs, and every action answers within two seconds.
+    void thePeerTriesEveryControlAndNothingIsLost()
+    {
+        FakeTesterService service;
+        LiveLinkPeer peer;
+        RunningApp* started = startLinked(service, peer);
+        QVERIFY(started);
+        RunningApp& app = *started;
+        const WibbeltConfig before = app.savedConfig();
+        QVERIFY(!before.watchedFolders.empty());
+        const QString projects = app.snapshot().value(u"projects"_qs);
+        QSet<QString> tried;
+        QStringList done;
+        int id = 100;
+        for (const Page& page : reachablePages(app)) {
+            QVERIFY2(app.navigate(page.route, page.parameters).success, qPrintable(page.name()));
+            const std::vector<UITopologyNode> nodes = app.topology();
+            const std::optional<UITopologyNode> host = hostScreen(nodes, page.route == u"panelPreview");
+            QVERIFY2(host, qPrintable(page.name()));
+            const QRect window = placeOf(*host);
+            std::vector<QJsonObject> actions;
+            // By text: what the service reads in the window's snapshot.
+            const QJsonObject snapshot = peer.ask(R"({"type":"snapshot_request","requestId":"sweep"})", 30000);
+            for (const QJsonValue& item : snapshot.value(u"data"_qs).toObject().value(u"texts"_qs).toArray()) {
+                const QString tag = item.toObject().value(u"tag"_qs).toString();
+                const QString text = item.toObject().value(u"text"_qs).toString().section(u" · "_qs, 0, 0);
+                if (tag == u"text" || tag == u"image" || text.isEmpty() || tried.contains(tag + u':' + text))
+                    continue; // the sidebar and the like were tried on an earlier page
+                tried.insert(tag + u':' + text);
+                actions.push_back({{u"kind"_qs, u"tap"_qs}, {u"target"_qs, QJsonObject{{u"text"_qs, text}}}});
+            }
+            // By point and by field: every control the window holds, item widgets included.
+            for (const UITopologyNode& node : nodes) {
+                if (node.kind == u"screen" || node.screenID != host->screenID || !node.interactable)
+                    continue;
+                const QString label = node.label.value_or(QString());
+                const QPoint centre = placeOf(node).center();
+                const QString what = node.role + u':' + label + u'@' + node.metadata.value(u"class"_qs);
+                if (!window.contains(centre) || tried.contains(what))
+                    continue;
+                tried.insert(what);
+                const QPoint inside = centre - window.topLeft();
+                actions.push_back({{u"kind"_qs, u"tap"_qs},
+                                   {u"target"_qs, QJsonObject{{u"x"_qs, inside.x()}, {u"y"_qs, inside.y()}}}});
+                if (node.role == u"field")
+                    actions.push_back({{u"kind"_qs, u"type"_qs},
+                                       {u"text"_qs, QString()},
+                                       {u"submit"_qs, true},
+                                       {u"target"_qs, QJsonObject{{u"text"_qs, label}}}});
+            }
+            for (const QJsonObject& action : actions) {
+                const QByteArray frame = actionFrame(++id, action);
+                QElapsedTimer took;
+                took.start();
+                // Waits longer than allowed, to say how late a late answer came.
+                const QJsonObject answer = peer.ask(frame, 30000);
+                const QString label = action.value(u"target"_qs).toObject().value(u"text"_qs).toString();
+                const QString late = page.name() + u": "_qs + QString::number(took.elapsed()) + u" ms for "_qs
+                    + QString::fromUtf8(frame) + u" → "_qs
+                    + QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact));
+                QVERIFY2(!answer.isEmpty() && took.elapsed() <= 2000, qPrintable(late));
+                QCOMPARE(answer.value(u"requestId"_qs), QJsonValue(id));
+                if (action.value(u"kind"_qs).toString() == u"tap" && namesRemoval(label))
+                    QVERIFY2(!answer.contains(u"data"_qs), qPrintable(late)); // refused, never done
+                if (!answer.contains(u"data"_qs))
+                    continue; // refused: nothing happened
+                done.append(QString::fromUtf8(frame));
+                // Whatever the press opened (a menu, a dialog, another page) is left as a
+                // person would, and the page is opened again.
+                test::XvfbDisplay::xdotool({u"key"_qs, u"Escape"_qs});
+                QVERIFY2(app.running(), qPrintable(u"the program ended after "_qs + QString::fromUtf8(frame)));
+                QVERIFY2(app.navigate(page.route, page.parameters).success, qPrintable(page.name()));
+            }
+        }
+        QVERIFY(!done.isEmpty()); // the peer could act: the sweep reached the controls
+        QVERIFY(app.running());
+        const WibbeltConfig after = app.savedConfig();
+        const auto folders = [](const WibbeltConfig& config) {
+            QStringList lines;
+            for (const WatchFolder& folder : config.watchedFolders)
+                lines << folder.path + u" advisor "_qs + (folder.advisorOff.value_or(false) ? u"off"_qs : u"on"_qs);
+            return lines;
+        };
+        // A folder's own switch and its scan time are the user's to change; the folder itself and
+        // the advisor's access are not.
+        QCOMPARE(folders(after), folders(before));
+        QCOMPARE(after.vaultWriteEnabled, before.vaultWriteEnabled);
+        QCOMPARE(after.launchAtLogin, before.launchAtLogin);
+        // A folder the peer switched off shows none of its projects; on disk each stays.
+        const auto watched = [](const WibbeltConfig& config) {
+            QList<bool> on;
+            for (const WatchFolder& folder : config.watchedFolders)
+                on << folder.enabled;
+            return on;
+        };
+        if (watched(after) == watched(before))
+            QCOMPARE(app.snapshot().value(u"projects"_qs), projects);
+        QVERIFY(QFileInfo::exists(app.projectPath(u"atlas"_qs) + u"/.git"_qs));
     }
 
 private:
