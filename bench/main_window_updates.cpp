@@ -60,9 +60,9 @@ using Verdict = PortfolioDecision::Verdict;
 
 namespace {
 
-constexpr int statusChanges = 200;
-constexpr int decisions = 20;
-constexpr int refreshes = 5;
+const int statusChanges = tavrin::bench::sized(200, 10);
+const int decisions = tavrin::bench::sized(20, 3);
+const int refreshes = tavrin::bench::sized(5, 1);
 
 [[noreturn]] void fail(const QString& text)
 {

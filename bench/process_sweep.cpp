@@ -16,9 +16,9 @@ using namespace tavrin;
 
 namespace {
 
-constexpr int sockets = 50;
-constexpr int sleepers = 950;
-constexpr int repeats = 5;
+const int sockets = tavrin::bench::sized(50, 5);
+const int sleepers = tavrin::bench::sized(950, 20);
+const int repeats = tavrin::bench::sized(5, 1);
 
 const char* listenerScript = "import socket, sys, time\n"
                              "held = []\n"
