@@ -22,7 +22,7 @@
 namespace {
 
 const int projects = tavrin::bench::sized(500, 20);
-const int subfolders = tavrin::bench::sized(40, 4);
+const int subfolders = tavrin::bench::sized(40, 8);
 const int rounds = tavrin::bench::sized(5, 1);
 constexpr qint64 stallLimitMs = 50;
 

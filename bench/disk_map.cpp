@@ -33,7 +33,7 @@
 
 namespace {
 
-const int defaultFiles = tavrin::bench::sized(1'000'000, 5000);
+const int defaultFiles = tavrin::bench::sized(1'000'000, 50'000);
 const int rounds = tavrin::bench::sized(2, 1);
 constexpr int filesPerFolder = 1000;
 constexpr int foldersPerProject = 10;

@@ -24,7 +24,7 @@ using namespace tavrin;
 
 namespace {
 
-const int repositories = tavrin::bench::sized(500, 150);
+const int repositories = tavrin::bench::sized(500, 200);
 constexpr int perPage = 100;
 const int localProjects = tavrin::bench::sized(300, 30);
 // The work done in one timing, so that jq's one start weighs little even before it is taken off.

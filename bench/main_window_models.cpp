@@ -77,7 +77,7 @@ Inputs portfolio()
                                      + QStringLiteral(" of a friend, with a readme and some notes"))));
     }
     for (int n = 0; n < 20; ++n) {
-        const SteeringItem& row = inputs.items[size_t(n * 37)];
+        const SteeringItem& row = inputs.items[size_t(n * 37 % projects)];
         inputs.doorman.today.doormanMatches.push_back({row.id, row.name, row.path, QUuid::createUuid(),
                                                        QStringLiteral("older"), 0.7, QStringLiteral("same name")});
     }

@@ -19,7 +19,7 @@ namespace {
 
 const int rounds = tavrin::bench::sized(3, 1);
 const int projects = tavrin::bench::sized(200, 20);
-const int worktrees = tavrin::bench::sized(20, 3);
+const int worktrees = tavrin::bench::sized(20, 4);
 
 void writeBytes(const QString& path, qint64 bytes)
 {

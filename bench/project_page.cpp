@@ -29,7 +29,7 @@ using namespace tavrin;
 
 namespace {
 
-const int projects = tavrin::bench::sized(1000, 50);
+constexpr int projects = 1000;
 const int openings = tavrin::bench::sized(20, 2);
 constexpr int columnWidth = 650;
 

@@ -16,8 +16,7 @@ void noteSized()
 {
     static const bool noted = [] {
         if (quickMode()) {
-            std::printf("quick mode: small sizes, one run each\n");
-            std::fflush(stdout);
+            std::fprintf(stderr, "quick mode: small sizes, one run each\n");
         }
         return true;
     }();

@@ -14,7 +14,8 @@ namespace tavrin::bench {
 // Whether this run is the quick one.
 bool quickMode();
 
-// Prints, once, the line that tells the quick pass the benchmark took its sizes from here.
+// Prints, once, the line that tells the quick pass the benchmark took its sizes from here (on the
+// standard error: a benchmark that reads its own children's output reads their standard output).
 void noteSized();
 
 // `full` in an ordinary run, `small` in the quick mode.
