@@ -1,9 +1,9 @@
 cmake_minimum_required(VERSION 3.25)
-# cmake -DFOLDER=Goals -DUSES="Steering;Records;..." -DVIEW_USES="..." -DSOURCES=list.txt -DSTAMP=file
+# cmake -DFOLDER=Goals -DUSES="Steering;Records;..." -DSOURCES=list.txt -DSTAMP=file
 #       -P CheckIncludes.cmake
 # Fails when a source of Tavrin/FOLDER includes from a feature folder (or the portfolio
 # library) that FOLDER's row in Tavrin/CMakeLists.txt does not name (a view may include from
-# the design kit and the row's view-only folders besides), and when the row names a folder
+# the design kit besides), and when the row names a folder
 # that no source includes: the rows
 # are the application's dependency graph, and a dependency that is not there keeps features
 # apart that need not be.
@@ -16,7 +16,7 @@ set(_included "")
 foreach(_source ${_sources})
   set(_allowed ${FOLDER} ${USES})
   if(_source MATCHES "/Views/")
-    list(APPEND _allowed DesignKit ${VIEW_USES})
+    list(APPEND _allowed DesignKit)
     file(STRINGS ${_source} _pool REGEX "runOnIoPool|common/(RunOnIoPool|IoPoolCall|IoThreadPool)\\.h")
     if(_pool)
       string(APPEND _faults "  ${_source}: a view reaches the I/O pool (await the slice or engine instead)\n")
@@ -30,7 +30,7 @@ foreach(_source ${_sources})
     endif()
   endforeach()
 endforeach()
-foreach(_use ${USES} ${VIEW_USES})
+foreach(_use ${USES})
   if(NOT _use IN_LIST _included)
     string(APPEND _faults "  the row names ${_use}, which no source of Tavrin/${FOLDER} includes\n")
   endif()

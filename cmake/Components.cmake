@@ -227,23 +227,21 @@ function(tavrin_finish_test_areas)
   endforeach()
 endfunction()
 
-# tavrin_add_feature(Folder [WIDGETS] USES folders... LINKS targets... VIEW_LINKS targets...
-#                    VIEW_USES folders...)
+# tavrin_add_feature(Folder [WIDGETS] USES folders... LINKS targets... VIEW_LINKS targets...)
 # The library of one feature folder of Tavrin/, linked to the libraries of the folders it
 # uses. Two kinds of folder:
 # - an ordinary feature: tavrin_folder holds everything but Views/ and stays Qt Core (testable
 #   headless); when Views/ holds sources, they become a second library, tavrin_folder_views,
 #   a Qt Widgets library linked to tavrin_folder, the design kit and the views libraries of
 #   the used folders (and VIEW_LINKS). Views may include from Tavrin/DesignKit besides the row's
-#   folders, and from the VIEW_USES folders, whose rows stand further down: only Views/ links
-#   them, so the feature's core stays above them.
+#   folders.
 # - WIDGETS: the whole folder is one Qt Widgets library (the design kit, the application).
 # Widgets libraries share the widgets header.
 # A build step fails when a source includes "Tavrin/X/..." or "portfolio-library/..." from a
 # folder outside USES, and when USES names a folder that no source includes. A folder still to
 # come is an empty library, so that its row can stand before its code.
 function(tavrin_add_feature folder)
-  cmake_parse_arguments(ARG "WIDGETS" "" "USES;LINKS;VIEW_LINKS;VIEW_USES" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "" "USES;LINKS;VIEW_LINKS" ${ARGN})
   string(TOLOWER "tavrin_${folder}" _target)
   set(_links tavrin_common QCoro6::Core ${ARG_LINKS})
   set(_view_links "")
@@ -264,32 +262,26 @@ function(tavrin_add_feature folder)
   set(_dir ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
   if(ARG_WIDGETS)
     tavrin_add_component(${_target} WIDGETS DIR ${_dir} EXCLUDE "/main\\.cpp$" LINKS ${_links} ${_view_links})
-    tavrin_check_includes(${folder} "${ARG_USES}" "" ${_target})
+    tavrin_check_includes(${folder} "${ARG_USES}" ${_target})
     return()
   endif()
   tavrin_add_component(${_target} DIR ${_dir} EXCLUDE "/Views/|/main\\.cpp$" LINKS ${_links})
 
-  # The folders below are defined later: their views libraries are named when the build is
-  # generated.
-  foreach(_use ${ARG_VIEW_USES})
-    string(TOLOWER "tavrin_${_use}" _used)
-    list(APPEND _view_links ${_used} $<TARGET_NAME_IF_EXISTS:${_used}_views>)
-  endforeach()
   file(GLOB_RECURSE _views CONFIGURE_DEPENDS ${_dir}/Views/*.cpp)
   if(_views)
     tavrin_add_component(${_target}_views WIDGETS DIR ${_dir}/Views
                          LINKS ${_target} tavrin_designkit ${_view_links} ${ARG_VIEW_LINKS})
-    tavrin_check_includes(${folder} "${ARG_USES}" "${ARG_VIEW_USES}" ${_target} ${_target}_views)
+    tavrin_check_includes(${folder} "${ARG_USES}" ${_target} ${_target}_views)
   else()
-    tavrin_check_includes(${folder} "${ARG_USES}" "" ${_target})
+    tavrin_check_includes(${folder} "${ARG_USES}" ${_target})
   endif()
 endfunction()
 
-# tavrin_check_includes(folder uses view-uses targets...)
+# tavrin_check_includes(folder uses targets...)
 # The build step, before the folder's libraries, that refuses an include from a folder outside
-# the row's `uses` (views may include the design kit and the `view-uses` besides) and a folder
-# in either list that no source of the folder includes (cmake/CheckIncludes.cmake).
-function(tavrin_check_includes folder uses view_uses)
+# the row's `uses` (views may include the design kit besides) and a folder of the list that no
+# source of the folder includes (cmake/CheckIncludes.cmake).
+function(tavrin_check_includes folder uses)
   set(_dir ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${_dir}/*.cpp ${_dir}/*.h)
   # A folder still to come has nothing to check yet.
@@ -302,7 +294,7 @@ function(tavrin_check_includes folder uses view_uses)
   file(CONFIGURE OUTPUT ${_list} CONTENT "${_lines}\n")
   set(_stamp ${CMAKE_CURRENT_BINARY_DIR}/${_name}.include-check.stamp)
   add_custom_command(OUTPUT ${_stamp}
-    COMMAND ${CMAKE_COMMAND} -DFOLDER=${folder} "-DUSES=${uses}" "-DVIEW_USES=${view_uses}" -DSOURCES=${_list}
+    COMMAND ${CMAKE_COMMAND} -DFOLDER=${folder} "-DUSES=${uses}" -DSOURCES=${_list}
             -DSTAMP=${_stamp} -P ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
     DEPENDS ${_sources} ${_list} ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
             ${PROJECT_SOURCE_DIR}/cmake/IncludedFolders.cmake

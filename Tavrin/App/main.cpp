@@ -4,6 +4,7 @@
 #include "Tavrin/App/DisplayCheck.h"
 #include "Tavrin/App/WibbeltApp.h"
 #include "Tavrin/MenuBar/IntentCommand.h"
+#include "Tavrin/Platform/QuitSignals.h"
 #include "common/GraphicsDrivers.h"
 #include "common/Locations.h"
 #include "common/RunOnIoPool.h"
@@ -39,6 +40,8 @@ int main(int argc, char** argv)
     // Closing every window leaves the application in the tray.
     QApplication::setQuitOnLastWindowClosed(false);
     WibbeltLogger::installAsQtHandler();
+    // A logout, a shutdown, Ctrl+C in a terminal: the program quits as Ctrl+Q quits it.
+    const QuitSignals quitSignals([](int) { QCoreApplication::quit(); });
 
     int status = 0;
     {

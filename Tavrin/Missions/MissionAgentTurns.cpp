@@ -192,7 +192,7 @@ QCoro::Task<MissionRunner::TurnEnd> MissionRunner::turn(Run& run, QString prompt
                 settled = after(response.text);
             return std::pair(std::move(response), std::move(settled));
         };
-        auto [response, settled] = co_await runOnIoPool(std::move(work));
+        auto [response, settled] = co_await m_jobs.run(std::move(work));
         if (!self)
             throw Cancelled();
         if (response.sessionId)
@@ -215,7 +215,7 @@ QCoro::Task<MissionRunner::TurnEnd> MissionRunner::turn(Run& run, QString prompt
             end.settled = after(end.reply);
         return end;
     };
-    TurnEnd end = co_await runOnIoPool(std::move(work));
+    TurnEnd end = co_await m_jobs.run(std::move(work));
     if (!self)
         throw Cancelled();
     mLog(label + QStringLiteral(": Codex replied after %1s").arg(started.elapsed() / 1000));

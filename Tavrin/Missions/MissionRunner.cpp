@@ -68,6 +68,9 @@ MissionRunner::~MissionRunner()
     m_resumeStop.request_stop();
     m_loopStop.request_stop();
     resolveGate(GateDecision::cancel); // a loop at a gate ends now; one on a job when it returns
+    // The stops above end the agents the turns wait on; a record write under way or queued
+    // (a cancel's) still lands, before what it calls goes with the runner.
+    m_jobs.waitUntilNoneLeft();
 }
 
 // MARK: - State
@@ -331,7 +334,7 @@ QCoro::Task<QString> MissionRunner::writeMission(Mission mission, DiscoveredProj
     auto write = [writes = m_writes, mission, project, stop] {
         return outcomeOfWrite(*writes, mission, project, stop).failure;
     };
-    co_return co_await runOnIoPool(std::move(write));
+    co_return co_await m_jobs.run(std::move(write));
 }
 
 QCoro::Task<MissionRunner::Saved> MissionRunner::saveAndRead(Mission mission, DiscoveredProject project,
@@ -347,7 +350,7 @@ QCoro::Task<MissionRunner::Saved> MissionRunner::saveAndRead(Mission mission, Di
             saved.limits = readAgentLimits(*limitsAt);
         return saved;
     };
-    co_return co_await runOnIoPool(std::move(save));
+    co_return co_await m_jobs.run(std::move(save));
 }
 
 void MissionRunner::keepSaved(Saved saved, const QString& projectName)

@@ -15,6 +15,7 @@
 #include "Tavrin/Records/Mission.h"
 #include "Tavrin/Records/ProjectScanner.h"
 #include "Tavrin/Store/FolderCache.h"
+#include "common/JobsInFlight.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -47,7 +48,9 @@ public:
     // is read on the I/O pool too, where a verdict is stored in its turn's trip. `write` stores a
     // mission in its project's record (by default through the store's scanner; tests hold it).
     explicit MissionRunner(WibbeltStore& store, Clock clock = {}, MissionRecordWrites::Write write = {});
-    // Stops a run under way and its agent; the mission stays as last stored.
+    // Stops a run under way and its agent, and returns once the pool's jobs that write a record
+    // or read the clock have ended: none of them calls `write` or `clock` after the runner.
+    // The mission stays as last stored.
     ~MissionRunner() override;
 
     const std::optional<Mission>& activeMission() const { return m_activeMission; }
@@ -227,6 +230,9 @@ private:
     std::stop_source m_loopStop;
     std::stop_source m_resumeStop;
     std::stop_source m_lifetime; // ends the planning request when the runner goes
+    // The pool's jobs that call m_writes or m_clock: the record writes and the agents' turns,
+    // which write before and after the agent.
+    JobsInFlight m_jobs;
 };
 
 } // namespace tavrin

@@ -29,9 +29,14 @@ const std::vector<ColumnInfo>& all()
     return columns;
 }
 
+// Looked up by the row's own column, not by the enum's value as a position: a member and its
+// row added in different places would otherwise give another column's title without a word.
 const ColumnInfo& info(TableColumn column)
 {
-    return all().at(size_t(column));
+    for (const ColumnInfo& row : all())
+        if (row.column == column)
+            return row;
+    qFatal("TableColumns: no row for column %d", int(column));
 }
 
 int count()

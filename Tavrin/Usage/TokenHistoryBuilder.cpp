@@ -32,6 +32,15 @@ Builder::~Builder()
         save(*m_rollup);
 }
 
+void Builder::saveUnlessBusy()
+{
+    const std::unique_lock held(m_mutex, std::try_to_lock);
+    if (!held.owns_lock() || !m_unsaved || !m_rollup || !save(*m_rollup))
+        return;
+    m_unsaved = false;
+    m_unsavedBytes = 0;
+}
+
 QString Builder::defaultFile()
 {
     // Earlier versions wrote the name without its dot.

@@ -4,7 +4,7 @@
 // reads only what was appended to the transcripts since the last one. The file is a checkpoint
 // of what was read: a pass that read little keeps it in memory, and the file is written again
 // once enough was read since the last save or enough time went by, when a transcript went, and
-// when the builder goes. A checkpoint that is older only means that the next start reads the
+// when the builder goes or the program quits. A checkpoint that is older only means that the next start reads the
 // bytes after its offsets again. Blocking; the store calls it on the I/O pool, one update at a
 // time (a mutex guards the state).
 
@@ -35,6 +35,9 @@ public:
     // passed over, a history file that cannot be decoded is kept aside before it is replaced,
     // and the history is then read again from the transcripts.
     Rollup update(const QDateTime& now, const QTimeZone& zone = QTimeZone::systemTimeZone());
+    // Writes what was read since the last save, unless an update holds the history now (it
+    // saves as it goes): for the program's quit, which must not wait for a pass of minutes.
+    void saveUnlessBusy();
 
 private:
     Q_DISABLE_COPY_MOVE(Builder)

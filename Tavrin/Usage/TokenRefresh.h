@@ -31,6 +31,9 @@ public:
     // claudeTokenHistory and holds claudeHistoryBuilding while it runs.
     void refreshHistory(QPointer<UsageStore> store, QDateTime now);
 
+    // Writes what the history read since its last save, unless an update runs; returns at once.
+    void saveHistory() { m_builder->saveUnlessBusy(); }
+
     // The log line of a history update that took `elapsedMs`: only slow ones are logged.
     static std::optional<QString> slowHistoryLine(qsizetype days, qint64 elapsedMs);
 

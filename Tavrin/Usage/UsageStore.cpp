@@ -14,6 +14,7 @@
 #include "common/Locations.h"
 #include "common/RunOnIoPool.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 namespace tavrin {
@@ -26,6 +27,13 @@ UsageStore::UsageStore(WibbeltStore& store, QObject* parent)
 {
     // A stale reading is worth a probe only while Claude Code sessions run.
     m_limitProbe->setSessionsRunning([this] { return !m_state.claudeSessions.empty(); });
+    // The program's store lives on past its quit, so the token history's last reads are written
+    // as it quits, not when the history goes.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] {
+            if (m_tokens)
+                m_tokens->saveHistory();
+        });
     // The save-and-pause signals still running from an earlier session.
     store.startup().insertBefore(QStringLiteral("loadConfiguration"), QStringLiteral("loadPauseSignals"),
                                  [this]() -> QCoro::Task<> {

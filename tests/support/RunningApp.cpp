@@ -184,6 +184,15 @@ WibbeltConfig RunningApp::savedConfig() const
     return config;
 }
 
+QString RunningApp::supportFile(const QString& stem, const QString& extension) const
+{
+    const HomeInUse inUse(home());
+    locations::setBundleIdentifier(bundleOf(m_options.program));
+    const QString path = locations::supportFile(stem, extension);
+    locations::setBundleIdentifier(std::nullopt);
+    return path;
+}
+
 bool RunningApp::start(int timeoutMs)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -256,22 +265,28 @@ bool RunningApp::stop()
 {
     if (m_process.state() == QProcess::NotRunning) {
         m_connection.reset();
-        return true;
+        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() == 0 : false;
     }
     const bool quit = quitByKey();
     m_connection.reset();
     if (!quit) {
-        // The program takes SIGTERM's default action.
+        // The program quits on SIGTERM as on Ctrl+Q.
         m_process.terminate();
-        if (!m_process.waitForFinished(10000)) {
+        if (!m_process.waitForFinished(30000)) {
             m_process.kill();
             m_process.waitForFinished(5000);
             return false;
         }
     }
-    // A sanitizer that reported, LeakSanitizer's look at the quit included, ends it with a
-    // status of its own.
-    return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() == 0 : m_process.exitCode() == SIGTERM;
+    return quitCleanly();
+}
+
+bool RunningApp::quitCleanly() const
+{
+    // A program that a signal ended skipped its quit; a sanitizer that reported, LeakSanitizer's
+    // look at the quit included, ends it with a status of its own.
+    return m_process.state() == QProcess::NotRunning && m_process.exitStatus() == QProcess::NormalExit
+        && m_process.exitCode() == 0;
 }
 
 bool RunningApp::quitByKey()

@@ -71,14 +71,19 @@ public:
     // Quits the program as a user does, with Ctrl+Q over its main window (opened for it when
     // it is not shown), so that its shut-down runs and, in a sanitizer build, its leak check;
     // where the key cannot reach it (offscreen, no bridge, a window of another program in the
-    // way, a dialog that keeps the key) ends it as the desktop would (SIGTERM). Waits for it;
-    // true at once when it no longer runs, false when it did not end or ended with any status
-    // but a quit's 0 or SIGTERM's (a sanitizer's report).
+    // way, a dialog that keeps the key) asks it to quit as the desktop does, with SIGTERM, which
+    // the program takes as Ctrl+Q. Waits for it; true when it quit with status 0, also when it
+    // had ended before; false when it did not end, was ended by a signal or ended with another
+    // status (a sanitizer's report).
     bool stop();
     // Waits for the program to end by itself, as after a quit it was asked for; false when it
     // still runs after `timeoutMs`.
     bool waitForEnd(int timeoutMs);
     bool running() const { return m_process.state() == QProcess::Running; }
+    // The program's process id; 0 when it does not run.
+    qint64 processId() const { return m_process.processId(); }
+    // Whether it quit as a quit ends it: by itself, with status 0.
+    bool quitCleanly() const;
     const QString& error() const { return m_error; }
     // How the program ended: exit status or signal, and after a crash the run-time kit's record
     // of it.
@@ -88,6 +93,9 @@ public:
 
     // The configuration as the program last saved it, read from its own defaults domain.
     WibbeltConfig savedConfig() const;
+    // The path of one of the program's support files, named by its bundle's rule
+    // (locations::supportFile).
+    QString supportFile(const QString& stem, const QString& extension) const;
 
     // The HOME the program runs on.
     QString home() const;

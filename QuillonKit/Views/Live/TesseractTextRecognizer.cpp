@@ -3,9 +3,24 @@
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
 
+// The OpenMP run time's own entry point (libgomp, which the engine's library is built with),
+// declared here as omp.h is the compiler's and the clang tools find none of their own.
+extern "C" void omp_set_max_active_levels(int levels);
+
 namespace tavrin::quillon {
 
 namespace {
+
+// The engine's library splits each text line over a team of OpenMP threads. On a busy machine
+// those threads spin waiting for each other, and one recognition that takes a core a fraction of
+// a second takes many seconds, past the live link's time limit. With no parallel level allowed,
+// every region of the engine runs on the calling thread alone. The setting is the calling
+// thread's, and the pool hands each recognition to whichever of its threads is free: it is set
+// before every call.
+void recognizeOnThisThreadAlone()
+{
+    omp_set_max_active_levels(0);
+}
 
 bool stopRequested(void* token, int /*words*/)
 {
@@ -43,6 +58,7 @@ std::optional<QList<QVNRecognisedLine>> TesseractTextRecognizer::recognize(const
     const std::lock_guard hold(m_lock);
     if (image.isNull() || image.width() <= 0 || image.height() <= 0)
         return QList<QVNRecognisedLine>();
+    recognizeOnThisThreadAlone();
     if (!ready())
         return std::nullopt;
     const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);

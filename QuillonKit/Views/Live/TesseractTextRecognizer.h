@@ -1,7 +1,9 @@
 #pragma once
 
-// Text recognition by Tesseract with its German and English models, loaded on first use. The
-// engine's progress monitor asks the stop token, so a recognition past its time ends early.
+// Text recognition by Tesseract with its German and English models, loaded on first use and kept
+// (the process has one recogniser, screenOCR::systemRecognizer). Each recognition runs on its
+// caller's thread alone. The engine's progress monitor asks the stop token, so a recognition
+// past its time ends early.
 
 #include "QuillonKit/Views/Live/QVNTextRecognizer.h"
 

@@ -3,10 +3,13 @@
 #include "QuillonKit/Views/Screenshot.h"
 #include "tests/QuillonKit/KitAwait.h"
 #include "tests/QuillonKit/LiveItemTexts.h"
+#include "tests/QuillonKit/RenderedWords.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QDir>
 #include <QFont>
 #include <QPainter>
+#include <QThread>
 #include <QtTest>
 
 #include <atomic>
@@ -51,6 +54,13 @@ private:
     QList<QVNRecognisedLine> m_lines;
     bool m_holds;
 };
+
+// The threads of this process, by id.
+QSet<QString> threadIds()
+{
+    const QStringList ids = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    return QSet<QString>(ids.begin(), ids.end());
+}
 
 QByteArray picture(QSize size)
 {
@@ -161,24 +171,37 @@ private Q_SLOTS:
 
     void tesseractReadsRenderedWords()
     {
-        QImage image(720, 160, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        {
-            QPainter painter(&image);
-            QFont font = painter.font();
-            font.setPixelSize(48);
-            painter.setFont(font);
-            painter.setPen(Qt::black);
-            painter.drawText(QRect(20, 40, 680, 80), Qt::AlignLeft | Qt::AlignVCenter,
-                             QStringLiteral("Quarterly Report"));
-        }
-        const QByteArray png = Screenshot::encodePNG(image).value_or(QByteArray());
+        const QByteArray png = Screenshot::encodePNG(renderedWords()).value_or(QByteArray());
         const QList<QVNScreenItem> items = finish(
             screenOCR::recognize(png, QSizeF(720, 160), screenOCR::systemRecognizer(), std::chrono::seconds(60)));
         const QString read = textsOf(items).join(u' ');
         QVERIFY2(read.contains(QStringLiteral("Quarterly"), Qt::CaseInsensitive), qPrintable(read));
         QVERIFY2(read.contains(QStringLiteral("Report"), Qt::CaseInsensitive), qPrintable(read));
         QVERIFY(!items.isEmpty() && items.first().y > 20 && items.first().y < 120);
+    }
+
+    // The engine works on the thread that asks it alone: a team of threads that wait for each
+    // other on a busy machine turns a fraction of a second into many. Asked from a thread of its
+    // own, whose team (if it made one) would stay until that thread ends.
+    void tesseractRecognizesOnTheAskingThreadAlone()
+    {
+        const QImage image = renderedWords();
+        std::optional<QList<QVNRecognisedLine>> lines;
+        QSet<QString> started;
+        const std::unique_ptr<QThread> asking(QThread::create([&] {
+            const QSet<QString> before = threadIds();
+            lines = screenOCR::systemRecognizer()->recognize(image, std::stop_token());
+            started = threadIds() - before;
+        }));
+        asking->start();
+        QVERIFY(asking->wait(60000));
+        QVERIFY(lines);
+        QStringList read;
+        for (const QVNRecognisedLine& line : *lines)
+            read << line.text;
+        QVERIFY2(read.join(u' ').contains(QStringLiteral("Quarterly"), Qt::CaseInsensitive),
+                 qPrintable(read.join(u' ')));
+        QVERIFY2(started.isEmpty(), qPrintable(QStringList(started.begin(), started.end()).join(u' ')));
     }
 };
 

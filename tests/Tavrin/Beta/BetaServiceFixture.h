@@ -81,6 +81,18 @@ struct ServiceUnderTest {
             co_await flushing;
         });
     }
+    // Starts the service and waits until its kit's start-up has ended: the kit answers its start
+    // while the sign-in and the first drain of its outbox go on, and a drain under way passes
+    // over a report filed meanwhile, which then waits for the next one.
+    void startAndSettle()
+    {
+        finish(service->start());
+        QVERIFY(fixture.kit);
+        fixture.onKit([k = fixture.kit]() -> QCoro::Task<> {
+            auto settled = k->awaitBootstrap();
+            co_await settled;
+        });
+    }
     ReportResult report(std::optional<QByteArray> png)
     {
         return finish(service->reportBug(u"Title"_qs, u"Details"_qs, u"MenuBar"_qs, std::move(png)));

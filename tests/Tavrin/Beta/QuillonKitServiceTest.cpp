@@ -52,7 +52,7 @@ private Q_SLOTS:
     {
         ServiceUnderTest under;
         under.fake.setDown(true);
-        finish(under.service->start());
+        under.startAndSettle();
         QVERIFY(under.service->hasKit());
         const ReportResult result = under.report(std::nullopt);
         QCOMPARE(result.kind, ReportResult::Kind::queued);
@@ -69,7 +69,7 @@ private Q_SLOTS:
     {
         ServiceUnderTest under;
         under.fake.answer(reportsPath, {answered("{}", 503)});
-        finish(under.service->start());
+        under.startAndSettle();
         QCOMPARE(under.report(png).kind, ReportResult::Kind::queued);
         const std::vector<OutboxRow> rows = under.queued();
         QCOMPARE(int(rows.size()), 1);
@@ -93,6 +93,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, withScreenshot);
         ServiceUnderTest under;
+        under.startAndSettle();
         QCOMPARE(under.report(withScreenshot ? std::optional(png) : std::nullopt).kind, ReportResult::Kind::sent);
         QCOMPARE(under.fake.requestsTo(reportsPath).size(), 1);
         QCOMPARE(under.fake.requestsTo("/v1/testers/me/bug-reports/r-1/attachments").size(), withScreenshot ? 1 : 0);

@@ -7,6 +7,7 @@
 #include "common/Locations.h"
 #include "tests/Tavrin/AI/AgentFixtures.h"
 #include "tests/support/FakeTool.h"
+#include "tests/support/PoolWorkEnded.h"
 #include "tests/support/store/StoreFixture.h"
 
 #include <QJsonArray>
@@ -51,6 +52,16 @@ inline QString done(const QString& evidence)
 {
     return u"Worked.\n{\"status\":\"done\",\"evidence\":\""_qs + evidence + u"\"}"_qs;
 }
+
+// Once the runner has gone, and before the agents' fakes and the store's folders go: waits
+// until the pool's jobs the test case started (the store's reads and writes of the records)
+// have ended and handed back their answers.
+struct PoolWorkEndsFirst {
+    PoolWorkEndsFirst() = default;
+    PoolWorkEndsFirst(const PoolWorkEndsFirst&) = delete;
+    PoolWorkEndsFirst& operator=(const PoolWorkEndsFirst&) = delete;
+    ~PoolWorkEndsFirst() { QVERIFY2(test::waitForPoolWorkEnded(), "the pool's jobs did not end"); }
+};
 
 class MissionRig {
 public:
@@ -108,6 +119,7 @@ public:
     test::StoreFixture fixture;
     test::FakeClaudeScript claude{QMap<QString, QByteArray>{}};
     test::FakeTool codex{u"codex"_qs};
+    const PoolWorkEndsFirst poolWorkEnds;
     MissionRunner runner{fixture.store()};
 };
 

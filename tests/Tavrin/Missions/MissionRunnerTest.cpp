@@ -13,6 +13,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <tuple>
 
 using namespace tavrin;
@@ -644,6 +645,42 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(rig.recorded(u"kiosk"_qs)->state, State::Cancelled, 10000);
         rig.runner.cancel(); // a finished mission stays as it is
         QCOMPARE(rig.runner.activeMission()->state, State::Cancelled);
+    }
+
+    // The write of a cancelled plan that the runner handed the pool ends before the runner has
+    // gone, so that the write it calls (here the test's own, held) may go with it. The write is
+    // released once the runner is gone, or after a second in which it does not go.
+    void aRecordWriteUnderWayEndsBeforeTheRunnerGoes()
+    {
+        MissionRig rig;
+        HeldWrites writes([](const Mission& mission) { return mission.state == State::Cancelled; });
+        auto runner = std::make_unique<MissionRunner>(rig.store(), MissionRunner::Clock(),
+                                                      writes.write(rig.store().scanner()));
+        rig.store(u"kiosk"_qs, missionOf({stepOf(u"Fix"_qs)}));
+        runner->prepareForWindow(rig.project(u"kiosk"_qs).id);
+        runner->discard();
+        QTRY_VERIFY_WITH_TIMEOUT(writes.held(), 20000);
+        std::mutex lock;
+        std::condition_variable changed;
+        bool gone = false;
+        bool goneBeforeTheRelease = false;
+        QObject::connect(runner.get(), &QObject::destroyed, [&] {
+            const std::lock_guard guard(lock);
+            gone = true;
+            changed.notify_all();
+        });
+        std::thread releasing([&] {
+            std::unique_lock guard(lock);
+            changed.wait_for(guard, std::chrono::seconds(1), [&] { return gone; });
+            goneBeforeTheRelease = gone;
+            guard.unlock();
+            writes.release();
+        });
+        runner.reset();
+        releasing.join();
+        QVERIFY(!goneBeforeTheRelease);
+        QCOMPARE(writes.landed(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.recorded(u"kiosk"_qs)->state, State::Cancelled, 10000);
     }
 
     void discardingAPlanKeepsItCancelledInTheRecord()

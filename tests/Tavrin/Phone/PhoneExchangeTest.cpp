@@ -2,6 +2,7 @@
 #include "FakePhone.h"
 
 #include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Callouts/WatchVoiceMemos.h"
 #include "Tavrin/Chat/ChatMail.h"
 #include "Tavrin/Chat/ChatNotes.h"
 #include "Tavrin/Phone/PhoneStore.h"
@@ -74,7 +75,10 @@ struct Computer {
         return project;
     }
 
-    void pass() { fixture.await(phone->syncZurufCloud()); }
+    void pass(std::chrono::milliseconds guard = std::chrono::seconds(20))
+    {
+        fixture.await(phone->syncZurufCloud(), int(guard.count()));
+    }
 
     std::optional<Find> holds(const QUuid& id) const
     {
@@ -468,7 +472,9 @@ private Q_SLOTS:
         const QUuid id = m_phone->capture(
             {{QStringLiteral("source"), QStringLiteral("watch")},
              {QStringLiteral("audio"), QJsonObject{{QStringLiteral("asset"), QStringLiteral("memo.m4a")}}}});
-        desk.pass();
+        // The recogniser takes seconds alone and far longer on a busy machine: the pass is given
+        // the recogniser's own limit and a margin, so only a pass that truly hangs fails here.
+        desk.pass(WatchVoiceMemos::timeout + std::chrono::seconds(30));
         const std::optional<Find> stored = desk.holds(id);
         QVERIFY(stored);
         const QString heard = stored->text.value_or(stored->rawValue).toLower();

@@ -82,7 +82,7 @@ void StoreFixture::watch(const QString& folder)
     await(m_store->refreshCache());
 }
 
-void StoreFixture::await(QCoro::Task<> task)
+void StoreFixture::await(QCoro::Task<> task, int guardMs)
 {
     bool done = false;
     auto finish = [&done](QCoro::Task<> inner) -> QCoro::Task<> {
@@ -90,7 +90,7 @@ void StoreFixture::await(QCoro::Task<> task)
         done = true;
     };
     QCoro::Task<> running = finish(std::move(task));
-    QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(done, guardMs);
 }
 
 bool StoreFixture::settle(int timeoutMs)

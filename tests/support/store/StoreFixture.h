@@ -37,8 +37,9 @@ public:
     QString repositories(const QString& folder, const QStringList& names) const;
     // Adds `folder` as a watch folder and waits for the rediscovery and cache refresh.
     void watch(const QString& folder);
-    // Waits for a coroutine of the store (fails the test after 20 s).
-    void await(QCoro::Task<> task);
+    // Waits for a coroutine of the store; the guard against a hang fails the test after
+    // `guardMs` (20 s unless the work itself may take longer).
+    void await(QCoro::Task<> task, int guardMs = 20000);
     // The record on disk of the project at `path`; absent when missing or undecodable.
     static std::optional<WibbeltData> record(const QString& path);
     // Waits until no scan task runs and no ledger restore is under way, also after the events

@@ -1,4 +1,5 @@
 #include "Tavrin/Projects/TableSort.h"
+#include "Tavrin/Projects/TableColumn.h"
 #include "tests/Tavrin/Projects/Table/TableFixtures.h"
 #include "tests/support/TestRegistry.h"
 
@@ -43,6 +44,39 @@ TableLookups sortLookups(std::vector<SteeringItem> extra = {})
 class TableSortTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // Each column finds its own row, and the table adds them in the enum's order, which the
+    // table view's positions follow.
+    void eachColumnHasItsOwnRowInTheEnumsOrder_data()
+    {
+        QTest::addColumn<TableColumn>("column");
+        QTest::addColumn<QString>("identifier");
+        QTest::addColumn<QString>("title");
+        using C = TableColumn;
+        const std::pair<C, std::pair<const char*, const char*>> rows[] = {
+            {C::Select, {"select", "Select"}},
+            {C::Name, {"name", "Project"}},
+            {C::Steering, {"steering", "Proposal"}},
+            {C::Score, {"score", "Gem"}},
+            {C::Fav, {"fav", "Fav"}},
+            {C::Tier, {"tier", "Stage"}},
+            {C::Stale, {"stale", "Stale"}},
+            {C::Commit, {"commit", "Commit"}},
+            {C::AiNote, {"ainote", "AI Note"}},
+            {C::Actions, {"actions", "Open"}},
+        };
+        for (const auto& [column, texts] : rows)
+            QTest::newRow(texts.first) << column << QString::fromUtf8(texts.first) << QString::fromUtf8(texts.second);
+    }
+    void eachColumnHasItsOwnRowInTheEnumsOrder()
+    {
+        QFETCH(TableColumn, column);
+        QFETCH(QString, identifier);
+        QFETCH(QString, title);
+        QCOMPARE(TableColumns::info(column).identifier, identifier);
+        QCOMPARE(TableColumns::info(column).title, title);
+        QCOMPARE(TableColumns::at(int(column)), std::optional<TableColumn>(column));
+    }
+
     void sortRows_data()
     {
         QTest::addColumn<QString>("key"); // empty: no sort

@@ -281,6 +281,28 @@ private Q_SLOTS:
         QCOMPARE(projectTally(update(), historyDay, u"/w/a"_qs).output, 7); // nothing read twice
     }
 
+    // The program's quit writes it while the builder lives on, and once only.
+    void whatIsNotYetSavedIsWrittenAtTheQuit()
+    {
+        const QString file = transcript(u"p/s.jsonl"_qs);
+        test::appendTo(file, historyLine(u"m1"_qs, historyDay, 3).bytes());
+        Builder builder(root(), historyFile());
+        builder.update(historyNow(), test::berlin());
+        const quint64 firstSize = quint64(QFileInfo(file).size());
+        test::appendTo(file, historyLine(u"m2"_qs, historyDay, 4).bytes());
+        const Rollup last = builder.update(historyNow().addSecs(1), test::berlin());
+        QCOMPARE(decodeRollup(test::readFile(historyFile())).rollup.offsets.value(file), firstSize);
+        builder.saveUnlessBusy();
+        const Rollup saved = decodeRollup(test::readFile(historyFile())).rollup;
+        QCOMPARE(saved, last);
+        QCOMPARE(saved.offsets.value(file), quint64(QFileInfo(file).size()));
+        // Nothing new since: a second quit's save leaves the file as it is.
+        const QDateTime marked(QDate(2020, 1, 1), QTime(0, 0), QTimeZone::utc());
+        test::touchAt(historyFile(), marked);
+        builder.saveUnlessBusy();
+        QCOMPARE(QFileInfo(historyFile()).lastModified(), marked);
+    }
+
     void aNewYearDropsLastYearsSeenMessagesWithinOneBuilder()
     {
         const QDate lastDay(2025, 12, 31);

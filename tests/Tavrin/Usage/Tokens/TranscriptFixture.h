@@ -11,6 +11,8 @@
 #include <QJsonObject>
 #include <QTimeZone>
 
+#include <cstdlib>
+
 namespace tavrin::test {
 
 struct AssistantLine {
@@ -63,6 +65,15 @@ inline void appendTo(const QString& path, const QByteArray& bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::Append));
     QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// A POSIX TZ value of a zone where it is about noon now: a program run in it has the last hours
+// in its today whenever the test runs, midnight included.
+inline QString zoneAtNoon(const QDateTime& now)
+{
+    const int ahead = 12 - now.toUTC().time().hour(); // hours ahead of UTC, -11 to 12
+    // POSIX counts the offset westward: "NOON-5" is five hours ahead of UTC.
+    return QStringLiteral("NOON") + (ahead >= 0 ? u'-' : u'+') + QString::number(std::abs(ahead));
 }
 
 // Sets a file's modification time, so that the year and cut-off rules see it where the test wants.

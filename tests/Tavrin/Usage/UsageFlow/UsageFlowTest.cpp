@@ -4,8 +4,6 @@
 #include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/TestRegistry.h"
 
-#include <cstdlib>
-
 #include <QtTest>
 
 using namespace tavrin;
@@ -18,15 +16,6 @@ namespace {
 QDateTime usageFlowNow()
 {
     return QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
-}
-
-// The program's clock runs in a zone where it is about noon: its today then holds the last
-// hours whenever the test runs, midnight included.
-QString zoneAtNoon(const QDateTime& now)
-{
-    const int ahead = 12 - now.toUTC().time().hour(); // hours ahead of UTC, -11 to 12
-    // POSIX counts the offset westward: "NOON-5" is five hours ahead of UTC.
-    return u"NOON"_qs + (ahead >= 0 ? u'-' : u'+') + QString::number(std::abs(ahead));
 }
 
 void recordUsageLimits(double fiveHour, const QDateTime& now)
@@ -109,7 +98,7 @@ private Q_SLOTS:
     {
         const QDateTime now = usageFlowNow();
         RunningApp& app = m_flow->prepare(
-            RunningApp::Options{.repositories = {u"atlas"_qs}, .environment = {{u"TZ"_qs, zoneAtNoon(now)}}});
+            RunningApp::Options{.repositories = {u"atlas"_qs}, .environment = {{u"TZ"_qs, test::zoneAtNoon(now)}}});
         const QString atlas = app.projectPath(u"atlas"_qs);
         const QString transcript = test::homeDir() + u"/.claude/projects/-atlas/session.jsonl"_qs;
         const QString stamp = now.addSecs(-600).toUTC().toString(Qt::ISODateWithMs); // today, in its zone
