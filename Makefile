@@ -32,9 +32,7 @@ test: build
 bench: deps
 	@cmake --preset release $(CMAKE_FLAGS) > /dev/null
 	@cmake --build --preset release -j $(JOBS) --target benches
-	@status=0; for b in build-release/bench/bench_*; do [ -f $$b ] && [ -x $$b ] || continue; \
-	  echo "== $$(basename $$b)"; $$b || { echo "== $$(basename $$b) FAILED (status $$?)"; status=1; }; \
-	done; exit $$status
+	@scripts/run-benches build-release
 
 # The whole suite under AddressSanitizer and UBSan, then under ThreadSanitizer.
 test-sanitizers: deps

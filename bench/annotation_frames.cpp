@@ -18,8 +18,8 @@ using namespace tavrin;
 
 namespace {
 
-constexpr int strokeCount = 40;
-constexpr int pointsPerStroke = 500;
+const int strokeCount = tavrin::bench::sized(40, 4);
+const int pointsPerStroke = tavrin::bench::sized(500, 100);
 const QSize area(1000, 700);
 
 QPointF pointAt(int stroke, int index)

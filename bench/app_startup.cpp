@@ -30,8 +30,8 @@ namespace SampleRecords = tavrin::bench::SampleRecords;
 
 namespace {
 
-constexpr int projectCount = 1000;
-constexpr int launches = 5;
+const int projectCount = tavrin::bench::sized(1000, 50);
+const int launches = tavrin::bench::sized(5, 1);
 // trayer's panel is as wide as its icons ask; an embedded icon makes it at least this wide.
 constexpr int iconWidth = 22;
 constexpr qint64 launchTimeoutMs = 60000;

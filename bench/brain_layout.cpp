@@ -113,7 +113,8 @@ int main(int argc, char** argv)
     double previous = 0;
     int previousNodes = 0;
     double at500 = 0;
-    for (const int projects : {500, 2000, 5000}) {
+    const std::vector<int> sizes = bench::sized<std::vector<int>>({500, 2000, 5000}, {50, 100});
+    for (const int projects : sizes) {
         const BrainGraph graph = graphOf(projects);
         QHash<QString, QPointF> first;
         const double seconds = bench::timeBest(1, [&] {
@@ -128,18 +129,18 @@ int main(int argc, char** argv)
                         double(nodes) / previousNodes);
         std::printf("%s\n", projects == 2000 ? " (aim: under 1 s)" : "");
         std::fflush(stdout);
-        if (projects == 500)
+        if (projects == sizes.front())
             at500 = seconds;
         previous = seconds;
         previousNodes = nodes;
     }
-    const BrainGraph graph = graphOf(500);
+    const BrainGraph graph = graphOf(sizes.front());
     std::vector<QPointF> places;
     const double peerSeconds = bench::timeBest(
         1, [&] { places = peerLayout(graph, BrainLayout::defaultCanvas, BrainLayout::defaultIterations); });
     if (places.size() != graph.nodes.size())
         bench::fail(QStringLiteral("the peer placed %1 of %2 nodes").arg(places.size()).arg(graph.nodes.size()));
-    bench::report(QStringLiteral("layout of 500 projects"), at500, peerSeconds,
+    bench::report(QStringLiteral("layout of %1 projects").arg(sizes.front()), at500, peerSeconds,
                   QStringLiteral("the compiled textbook layout, one thread"), QStringLiteral("identical on repeat"));
     return 0;
 }

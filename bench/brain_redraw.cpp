@@ -29,8 +29,8 @@ using namespace tavrin;
 
 namespace {
 
-constexpr int nodeCount = 3000;
-constexpr int edgeCount = 10000;
+const int nodeCount = tavrin::bench::sized(3000, 300);
+const int edgeCount = tavrin::bench::sized(10000, 1000);
 const QSize size(1200, 800);
 
 // Nodes on a grid of the canvas and edges between pseudo-random pairs: the map's work does not

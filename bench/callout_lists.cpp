@@ -25,10 +25,10 @@ namespace {
 
 using namespace tavrin;
 
-constexpr int callouts = 20000;
-constexpr int projects = 300;
+const int callouts = tavrin::bench::sized(20000, 1000);
+const int projects = tavrin::bench::sized(300, 30);
 constexpr int areas = 12;
-constexpr int repeats = 5;
+const int repeats = tavrin::bench::sized(5, 1);
 const QDateTime benchNow(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC);
 
 QString projectPath(int i)

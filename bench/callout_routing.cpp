@@ -19,9 +19,9 @@ using namespace tavrin;
 
 namespace {
 
-constexpr int projectCount = 1000;
+const int projectCount = tavrin::bench::sized(1000, 50);
 constexpr int aliasCount = 8;
-constexpr int calloutCount = 10000;
+const int calloutCount = tavrin::bench::sized(10000, 500);
 
 // Made-up words that no filler word equals: three syllables from a fixed set, by number.
 QString madeUpWord(int number)

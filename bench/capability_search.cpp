@@ -20,7 +20,7 @@ using namespace tavrin;
 
 namespace {
 
-constexpr int capabilityCount = 20000;
+const int capabilityCount = tavrin::bench::sized(20000, 5000);
 
 const QStringList topics{u"logging"_qs,    u"release"_qs,   u"oauth"_qs,    u"docker"_qs,     u"sqlite"_qs,
                          u"thumbnails"_qs, u"websocket"_qs, u"payments"_qs, u"search"_qs,     u"caching"_qs,

@@ -21,9 +21,9 @@
 
 namespace {
 
-constexpr int projects = 500;
-constexpr int subfolders = 40;
-constexpr int rounds = 5;
+const int projects = tavrin::bench::sized(500, 20);
+const int subfolders = tavrin::bench::sized(40, 8);
+const int rounds = tavrin::bench::sized(5, 1);
 constexpr qint64 stallLimitMs = 50;
 
 void write(const QString& path, const QByteArray& content)

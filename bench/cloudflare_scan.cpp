@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr int zones = 50;
-constexpr int latencyMs = 100;
+const int zones = tavrin::bench::sized(50, 14);
+const int latencyMs = tavrin::bench::sized(100, 20);
 // Every seventh zone answers 429 in the second scan.
 constexpr int throttledEvery = 7;
 const QString domain = QStringLiteral("org.tavrin.bench-cloudflare");

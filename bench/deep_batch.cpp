@@ -6,12 +6,13 @@
 
 #include "Tavrin/Analyses/AnalysisStore.h"
 #include "Tavrin/Records/DecisionLedgerStore.h"
-#include "Tavrin/Records/Report/ReEntryReport.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "bench/support/BenchSupport.h"
 #include "bench/support/GeneratedRepositories.h"
+#include "bench/support/QuickMode.h"
 #include "bench/support/StallMeter.h"
 #include "tests/support/FakeAIProvider.h"
+#include "tests/support/analysis/AnalysisFixture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,16 +28,8 @@
 namespace {
 
 // The defaults; other counts and latencies on the command line serve a closer look.
-constexpr int defaultProjects = 30;
-constexpr int defaultLatencyMs = 200;
-
-tavrin::ReEntryReport deepReport()
-{
-    tavrin::ReEntryReport report;
-    report.overallGemScore = 70;
-    report.roadmap = std::vector<tavrin::RoadmapItem>{{QStringLiteral("Ship"), QStringLiteral("Tag it"), {}, true}};
-    return report;
-}
+const int defaultProjects = tavrin::bench::sized(30, 6);
+const int defaultLatencyMs = tavrin::bench::sized(200, 50);
 
 } // namespace
 
@@ -61,7 +54,7 @@ int main(int argc, char** argv)
     AnalysisStore& analyses = store.attach<AnalysisStore>();
     auto provider = std::make_shared<test::FakeAIProvider>();
     for (int i = 0; i < projects; ++i)
-        provider->answerAnalyze(deepReport());
+        provider->answerAnalyze(test::deepReport(70)); // a finished deep analysis: all six dimensions rated
     provider->setBeforeAnswer([latency](const test::FakeAIProvider::Call&) { std::this_thread::sleep_for(latency); });
     store.setAIProvider(provider);
     store.changeConfig([&](WibbeltConfig& config) { config.watchedFolders.push_back(WatchFolder::create(repos)); });

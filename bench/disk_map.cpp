@@ -33,8 +33,8 @@
 
 namespace {
 
-constexpr int defaultFiles = 1'000'000;
-constexpr int rounds = 2;
+const int defaultFiles = tavrin::bench::sized(1'000'000, 50'000);
+const int rounds = tavrin::bench::sized(2, 1);
 constexpr int filesPerFolder = 1000;
 constexpr int foldersPerProject = 10;
 

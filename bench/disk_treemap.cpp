@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr int entries = 10'000;
-constexpr int repeats = 20;
+const int entries = tavrin::bench::sized(10'000, 1000);
+const int repeats = tavrin::bench::sized(20, 1);
 
 // As the treemap paints: each tile inset by 1.5 in its colour.
 void paint(std::vector<QRectF> rects, QImage& image)

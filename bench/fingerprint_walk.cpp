@@ -16,10 +16,10 @@
 
 namespace {
 
-constexpr int rounds = 5;
+const int rounds = tavrin::bench::sized(5, 1);
 constexpr int topFolders = 10;
-constexpr int subFolders = 100;
-constexpr int filesPerFolder = 99; // 10 + 1,000 + 99,000 entries
+const int subFolders = tavrin::bench::sized(100, 10);
+const int filesPerFolder = tavrin::bench::sized(99, 9); // 10 + 1,000 + 99,000 entries
 
 void makeTree(const QString& root)
 {

@@ -21,9 +21,9 @@
 
 namespace {
 
-constexpr int jobs = 40;
-constexpr int filesPerFolder = 200;
-constexpr int rounds = 3;
+const int jobs = tavrin::bench::sized(40, 4);
+const int filesPerFolder = tavrin::bench::sized(200, 20);
+const int rounds = tavrin::bench::sized(3, 1);
 
 QStringList makeFolders(const QString& hub)
 {

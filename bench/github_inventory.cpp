@@ -24,12 +24,12 @@ using namespace tavrin;
 
 namespace {
 
-constexpr int repositories = 500;
+const int repositories = tavrin::bench::sized(500, 200);
 constexpr int perPage = 100;
-constexpr int localProjects = 300;
+const int localProjects = tavrin::bench::sized(300, 30);
 // The work done in one timing, so that jq's one start weighs little even before it is taken off.
-constexpr int passes = 20;
-constexpr int repeats = 5;
+const int passes = tavrin::bench::sized(20, 1);
+const int repeats = tavrin::bench::sized(5, 1);
 
 QJsonObject connection(int total, int nodes, int seed)
 {
@@ -149,7 +149,7 @@ int main(int argc, char** argv)
                 parsedSlugs << repo.slug;
         }
     });
-    if (parsedSlugs.size() != repositories || remote != repositories - localProjects)
+    if (parsedSlugs.size() != repositories || remote != std::size_t(repositories - localProjects))
         bench::fail(
             QStringLiteral("the inventory read %1 repositories, %2 remote-only").arg(parsedSlugs.size()).arg(remote));
 
@@ -166,7 +166,7 @@ int main(int argc, char** argv)
     const double peer = std::max(jqWhole - jqStart, 1e-6);
 
     const double whole = bench::timeBest(3, [&] {
-        if (GitHubInventory::fetch(QStringLiteral("me"), {}).size() != repositories)
+        if (GitHubInventory::fetch(QStringLiteral("me"), {}).size() != std::size_t(repositories))
             bench::fail(QStringLiteral("the fetch through the fake gh did not list every repository"));
     });
     bench::report(QStringLiteral("parse and merge (%1 times)").arg(passes), system, peer,

@@ -30,11 +30,13 @@ using namespace tavrin::runapp;
 namespace {
 
 const QString oracle = QStringLiteral(TAVRIN_SOURCE_DIR "/tests/HarniskRunApp/GraphSync/canonical-oracle.js");
+// The values of the writer and the rows of the digest.
+const int itemCount = bench::sized(100000, 2000);
 
 void canonicalWriter(const QString& node)
 {
     const QString lines = bench::scratchDir() + QStringLiteral("/values.txt");
-    const QByteArray generated = bench::shellOutput(QStringLiteral("'%1' '%2' 62 100000").arg(node, oracle));
+    const QByteArray generated = bench::shellOutput(QStringLiteral("'%1' '%2' 62 %3").arg(node, oracle).arg(itemCount));
     QFile file(lines);
     if (!file.open(QIODevice::WriteOnly) || file.write(generated) != generated.size())
         bench::fail(QStringLiteral("cannot write the values"));
@@ -58,7 +60,7 @@ void canonicalWriter(const QString& node)
                                              &theirs);
     if (ours != theirs)
         bench::fail(QStringLiteral("the writer and the engine disagree"));
-    bench::report(QStringLiteral("canonical writer, 100,000 values"), system, peer,
+    bench::report(QStringLiteral("canonical writer, %1 values").arg(itemCount), system, peer,
                   QStringLiteral("node, the test oracle's writer"), QStringLiteral("at most 1.0"));
 }
 
@@ -80,7 +82,7 @@ std::vector<GraphSyncStateRow> rowsOfOneKilobyte(int count)
 
 void digestAndPlan()
 {
-    std::vector<GraphSyncStateRow> rows = rowsOfOneKilobyte(100000);
+    std::vector<GraphSyncStateRow> rows = rowsOfOneKilobyte(itemCount);
     const QString path = bench::scratchDir() + QStringLiteral("/rows.txt");
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -95,7 +97,7 @@ void digestAndPlan()
                                              QStringLiteral("LC_ALL=C sort /dev/null | sha256sum"), &theirs);
     if (!theirs.startsWith(digest.toLatin1()))
         bench::fail(QStringLiteral("the digest and sha256sum disagree"));
-    bench::report(QStringLiteral("state digest, 100,000 rows of 1 KB"), system, peer,
+    bench::report(QStringLiteral("state digest, %1 rows of 1 KB").arg(itemCount), system, peer,
                   QStringLiteral("sort | sha256sum over the same lines"), QStringLiteral("at most 1.3"));
 
     const GraphSyncStateFingerprint previous = GraphSyncDeltaPlanner::makeFingerprint(rows);
@@ -108,7 +110,7 @@ void digestAndPlan()
     if (changes != rows.size() / 100)
         bench::fail(QStringLiteral("the plan missed changes"));
     const double full = bench::timeBest(3, [&] { GraphSyncDigest::compute(rows); });
-    bench::report(QStringLiteral("delta plan, 1 % of 100,000 rows changed"), plan, full,
+    bench::report(QStringLiteral("delta plan, 1 % of %1 rows changed").arg(itemCount), plan, full,
                   QStringLiteral("the full state digest of the same rows"),
                   QStringLiteral("under 0.1, see the header"));
 }

@@ -19,7 +19,7 @@ using namespace tavrin;
 
 namespace {
 
-constexpr int featureCount = 2000;
+const int featureCount = tavrin::bench::sized(2000, 100);
 
 const QStringList vocabulary{
     u"disk"_qs,      u"storage"_qs,  u"server"_qs, u"running"_qs,  u"limit"_qs,        u"quota"_qs,   u"mail"_qs,

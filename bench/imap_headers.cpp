@@ -26,9 +26,9 @@ using namespace tavrin::mail;
 
 namespace {
 
-constexpr int defaultMails = 10000;
+const int defaultMails = tavrin::bench::sized(10000, 500);
 constexpr qsizetype piece = 500;
-constexpr int repeats = 3;
+const int repeats = tavrin::bench::sized(3, 1);
 
 QString subjectOf(qint64 uid)
 {

@@ -50,7 +50,7 @@ Figures measure(const QString& answer, bool expectThreads)
     if (!check || !check->overallGemScore || !check->vision || (expectThreads && !check->threads))
         bench::fail(QStringLiteral("the repair did not read the benchmark answer"));
     const double kb = answer.toUtf8().size() / 1024.0;
-    const int iterations = std::max(1, int(200.0 / kb));
+    const int iterations = std::max(1, int(bench::sized(200.0, 2.0) / kb));
     const double seconds = bench::timeBest(5,
                                            [&] {
                                                for (int i = 0; i < iterations; ++i)

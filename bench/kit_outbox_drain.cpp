@@ -32,9 +32,9 @@ using namespace tavrin::quillon;
 
 namespace {
 
-constexpr int reports = 20;
-constexpr qint64 pictureBytes = 2'000'000;
-constexpr qint64 videoBytes = 20'000'000;
+const int reports = tavrin::bench::sized(20, 3);
+const qint64 pictureBytes = tavrin::bench::sized<qint64>(2'000'000, 200'000);
+const qint64 videoBytes = tavrin::bench::sized<qint64>(20'000'000, 2'000'000);
 
 // The kit's secrets never come up here.
 class NoCredentials final : public KitCredentials {
@@ -227,7 +227,7 @@ Figures measure(const QString& side, qint64 scale, int round)
 Figures bestOfThree(const QString& side, qint64 scale)
 {
     Figures best{1e300, 1e300, 1e300, 0};
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < bench::sized(3, 1); ++round) {
         const Figures run = measure(side, scale, round);
         best = {std::min(best.written, run.written), std::min(best.peak, run.peak), std::min(best.seconds, run.seconds),
                 run.payload};

@@ -124,7 +124,7 @@ Figures startOnce(bool unreachable)
 Figures bestOfThree(bool unreachable)
 {
     Figures best{1e9, 1e9, 1e9};
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < bench::sized(3, 1); ++round) {
         const Figures one = startOnce(unreachable);
         best.initialize = std::min(best.initialize, one.initialize);
         best.ready = std::min(best.ready, one.ready);

@@ -89,7 +89,7 @@ int main(int argc, char** argv)
         growth(
             name.constData(), opener, QString(),
             [](const QString& html) { return !mail::htmlOhneTags(html).isEmpty(); },
-            [](const QString& html) { mail::htmlOhneTags(html); }, 5'000);
+            [](const QString& html) { mail::htmlOhneTags(html); }, bench::sized(5'000, 500));
     }
     growth(
         "repair of a cut-off escape-rich answer", QStringLiteral("ab\\\"c "),
@@ -98,6 +98,6 @@ int main(int argc, char** argv)
             const auto report = JSONRepair::decodeReport(answer);
             return report && report->overallGemScore == std::optional<qint64>(10);
         },
-        [](const QString& answer) { JSONRepair::decodeReport(answer); }, 20'000);
+        [](const QString& answer) { JSONRepair::decodeReport(answer); }, bench::sized(20'000, 2'000));
     return 0;
 }

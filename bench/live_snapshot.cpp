@@ -25,8 +25,8 @@ using namespace tavrin::quillon;
 
 namespace {
 
-constexpr int rows = 1000;
-constexpr int repeats = 5;
+const int rows = tavrin::bench::sized(1000, 50);
+const int repeats = tavrin::bench::sized(5, 1);
 
 struct BenchWindow {
     QWidget window;

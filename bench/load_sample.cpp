@@ -24,8 +24,8 @@ using namespace tavrin;
 
 namespace {
 
-constexpr int sleepers = 1000;
-constexpr int rounds = 5;
+const int sleepers = tavrin::bench::sized(1000, 50);
+const int rounds = tavrin::bench::sized(5, 1);
 
 // The processor time of one ps listing, its shell's start taken off: best of `repeats`.
 double peerSeconds(int repeats, QByteArray* listed)

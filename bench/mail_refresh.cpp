@@ -29,8 +29,8 @@ using namespace tavrin::mail;
 
 namespace {
 
-constexpr int perAccount = 5000;
-constexpr int repeats = 3;
+const int perAccount = tavrin::bench::sized(5000, 200);
+const int repeats = tavrin::bench::sized(3, 1);
 
 FakeGmailState mailbox()
 {

@@ -19,8 +19,8 @@ using namespace tavrin;
 
 namespace {
 
-constexpr int notes = 10000;
-constexpr int repeats = 5;
+const int notes = tavrin::bench::sized(10000, 500);
+const int repeats = tavrin::bench::sized(5, 1);
 const QString query = QStringLiteral("Die Rechnung für Lindenhof ist fällig rechnung lindenhof");
 
 void writeVault(const QString& root)

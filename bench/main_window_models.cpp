@@ -26,8 +26,8 @@ using namespace tavrin;
 using Verdict = PortfolioDecision::Verdict;
 using Confidence = SteeringEngine::Confidence;
 
-constexpr int projects = 1000;
-constexpr int recomputations = 200;
+const int projects = tavrin::bench::sized(1000, 50);
+const int recomputations = tavrin::bench::sized(200, 5);
 // In UTC, as the application's clock gives it.
 const QDateTime now(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC);
 
@@ -77,7 +77,7 @@ Inputs portfolio()
                                      + QStringLiteral(" of a friend, with a readme and some notes"))));
     }
     for (int n = 0; n < 20; ++n) {
-        const SteeringItem& row = inputs.items[size_t(n * 37)];
+        const SteeringItem& row = inputs.items[size_t(n * 37 % projects)];
         inputs.doorman.today.doormanMatches.push_back({row.id, row.name, row.path, QUuid::createUuid(),
                                                        QStringLiteral("older"), 0.7, QStringLiteral("same name")});
     }

@@ -60,9 +60,9 @@ using Verdict = PortfolioDecision::Verdict;
 
 namespace {
 
-constexpr int statusChanges = 200;
-constexpr int decisions = 20;
-constexpr int refreshes = 5;
+const int statusChanges = tavrin::bench::sized(200, 10);
+const int decisions = tavrin::bench::sized(20, 3);
+const int refreshes = tavrin::bench::sized(5, 1);
 
 [[noreturn]] void fail(const QString& text)
 {
@@ -334,23 +334,25 @@ int main(int argc, char** argv)
     } measures[] = {{"status-line change", 1, "a QLabel's text changed"},
                     {"one decision", 5, "one QStandardItem's text changed in a QListView"},
                     {"full refresh", 30, "QStandardItemModel refilled"}};
+    const std::vector<int> portfolios = bench::sized<std::vector<int>>({1000, 5000}, {100, 500});
     std::vector<QStringList> sizes;
-    for (int projects : {1000, 5000})
+    for (int projects : portfolios)
         sizes.push_back(runChild({QStringLiteral("--size"), QString::number(projects)}, "SIZE"));
     for (std::size_t m = 0; m < std::size(measures); ++m) {
         for (std::size_t s = 0; s < sizes.size(); ++s) {
             const double system = sizes[s].at(int(m) + 1).toDouble() / 1000;
             const double peer = sizes[s].at(int(m) + 4).toDouble() / 1000;
             bench::report(
-                QStringLiteral("%1 at %2 projects").arg(QString::fromUtf8(measures[m].name)).arg(s == 0 ? 1000 : 5000),
-                system, peer, QString::fromUtf8(measures[m].peer),
+                QStringLiteral("%1 at %2 projects").arg(QString::fromUtf8(measures[m].name)).arg(portfolios[s]), system,
+                peer, QString::fromUtf8(measures[m].peer),
                 s == 0 ? QStringLiteral("under %1 ms").arg(measures[m].aim) : QStringLiteral("growth"));
         }
-        std::printf("  growth 1,000 → 5,000: %.2f×\n",
+        std::printf("  growth %d → %d: %.2f×\n", portfolios[0], portfolios[1],
                     sizes[1].at(int(m) + 1).toDouble() / std::max(1e-9, sizes[0].at(int(m) + 1).toDouble()));
     }
-    std::printf("  peer refill growth 1,000 → 5,000: %.2f×\n", sizes[1].at(6).toDouble() / sizes[0].at(6).toDouble());
-    const QStringList scan = runChild({QStringLiteral("--scan"), QStringLiteral("1000")}, "SCAN");
+    std::printf("  peer refill growth %d → %d: %.2f×\n", portfolios[0], portfolios[1],
+                sizes[1].at(6).toDouble() / sizes[0].at(6).toDouble());
+    const QStringList scan = runChild({QStringLiteral("--scan"), QString::number(bench::sized(1000, 20))}, "SCAN");
     std::printf("git scan of %s repositories with the window open: longest GUI stall %s ms (aim: under 50 ms)\n",
                 qPrintable(scan.at(0)), qPrintable(scan.at(1)));
     return 0;

@@ -17,7 +17,7 @@ using namespace tavrin;
 
 namespace {
 
-constexpr int repeats = 10;
+const int repeats = tavrin::bench::sized(10, 1);
 
 // Best of `repeats`: from the start of the process to the whole answer line; the shutdown
 // afterwards is not counted.

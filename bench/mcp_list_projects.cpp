@@ -15,6 +15,7 @@
 #include <QSet>
 
 #include <cstdio>
+#include <vector>
 
 using namespace tavrin;
 namespace SampleRecords = tavrin::bench::SampleRecords;
@@ -107,7 +108,7 @@ int main(int argc, char** argv)
         "rendering; jq's start (over an empty input) is taken off its time, as the server's is not counted. Best of 7 "
         "each"));
     QStringList perProject;
-    for (const int count : {100, 500, 2000}) {
+    for (const int count : bench::sized<std::vector<int>>({100, 500, 2000}, {20})) {
         // Without a limit the listing stops at 50 rows; jq prints them all.
         const QByteArray call = json::compact(QJsonObject{
             {"jsonrpc", "2.0"},

@@ -18,9 +18,9 @@ using namespace tavrin::mail;
 
 namespace {
 
-constexpr int defaultMessages = 200;
+const int defaultMessages = tavrin::bench::sized(200, 10);
 constexpr qint64 smallest = 64 * 1024;
-constexpr qint64 largest = 6 * 1024 * 1024;
+const qint64 largest = tavrin::bench::sized<qint64>(6 * 1024 * 1024, 1024 * 1024);
 
 QByteArray base64Lines(const QByteArray& data)
 {

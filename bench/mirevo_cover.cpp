@@ -15,16 +15,18 @@ using namespace tavrin;
 
 namespace {
 
-// A photo-like picture: smooth light with fine grain, so that neither coder gets it cheap.
+// A photo-like picture: smooth light with fine grain, so that neither coder gets it cheap; the
+// quick mode's is still larger than the cover.
 QImage photo()
 {
-    QImage image(4000, 3000, QImage::Format_RGB32);
+    QImage image(bench::sized(4000, 2000), bench::sized(3000, 1500), QImage::Format_RGB32);
     QRandomGenerator grain(1536);
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
             const int noise = int(grain.bounded(24));
-            line[x] = qRgb((x * 255 / 4000 + noise) % 256, (y * 255 / 3000 + noise) % 256, (x + y + noise) % 256);
+            line[x] = qRgb((x * 255 / image.width() + noise) % 256, (y * 255 / image.height() + noise) % 256,
+                           (x + y + noise) % 256);
         }
     }
     return image;

@@ -25,7 +25,7 @@ namespace {
 
 QByteArray largePicture()
 {
-    QImage image(4000, 3000, QImage::Format_RGB32);
+    QImage image(bench::sized(4000, 2000), bench::sized(3000, 1500), QImage::Format_RGB32);
     image.fill(QColor(200, 140, 90));
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -69,7 +69,8 @@ int main(int argc, char** argv)
     ai->answerText(test::FakeAIProvider::Operation::Complete,
                    QStringLiteral("{\"title\":\"Atlas Notes\",\"summary\":\"Notes that find their way back home.\","
                                   "\"image_prompt\":\"A desk at dawn\",\"pitch\":{\"hook\":\"Notes get lost\"}}"));
-    ai->setBeforeAnswer([](const test::FakeAIProvider::Call&) { QThread::msleep(300); });
+    const unsigned long draftMs = bench::sized(300, 50);
+    ai->setBeforeAnswer([draftMs](const test::FakeAIProvider::Call&) { QThread::msleep(draftMs); });
     one.store().setAIProvider(ai);
 
     MirevoPeers peers = MirevoPeers::live(one.store());

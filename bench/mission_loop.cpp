@@ -25,8 +25,8 @@
 
 namespace {
 
-constexpr int steps = 8;
-constexpr int rounds = 5;
+const int steps = tavrin::bench::sized(8, 2);
+const int rounds = tavrin::bench::sized(5, 1);
 
 // Answers `auth status` as signed in, and every run at once with a session and a verdict.
 const QByteArray agentScript = R"(#!/bin/sh

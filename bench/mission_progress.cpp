@@ -21,19 +21,23 @@
 
 namespace {
 
-// Signed in; the bootstrap answers at once, the step streams 400 progress lines at 200 a second.
-const QByteArray agentScript = R"(#!/usr/bin/python3
+// The progress lines the step streams, at 200 a second.
+const int progressLines = tavrin::bench::sized(400, 100);
+
+// Signed in; the bootstrap answers at once, the step streams its progress lines.
+const QByteArray agentScript = QByteArray(R"(#!/usr/bin/python3
 import json, sys, time
 if sys.argv[1:3] == ["auth", "status"]:
     print('{"loggedIn": true, "authMethod": "claude.ai"}'); sys.exit(0)
 prompt = sys.stdin.read()
 if "STEP 1/" in prompt:
-    for n in range(400):
+    for n in range(LINES):
         print(json.dumps({"type": "assistant", "message": {"content": [{"type": "text", "text": "working on part %d" % n}]}}), flush=True)
         time.sleep(0.005)
 print(json.dumps({"type": "result", "subtype": "success", "is_error": False, "session_id": "bench",
                   "result": 'ok\n{"status":"done","evidence":"ok"}'}), flush=True)
-)";
+)")
+                                   .replace("LINES", QByteArray::number(progressLines));
 
 // Counts the paint events of the widgets it watches.
 class PaintCount final : public QObject {
@@ -95,7 +99,7 @@ int main(int argc, char** argv)
     const qint64 longest = stalls.stop();
     if (!runner.activeMission() || runner.activeMission()->state != Mission::State::Done)
         bench::fail(QStringLiteral("the mission did not end done: ") + runner.liveLine());
-    if (lines < 400)
+    if (lines < progressLines)
         bench::fail(QStringLiteral("the live line took only %1 changes").arg(lines));
     std::printf("mission_progress: %d live-line changes; paints of the step rows' texts %d; longest GUI-thread stall "
                 "%lld ms (aim: "

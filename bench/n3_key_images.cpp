@@ -17,7 +17,7 @@ using namespace tavrin;
 
 namespace {
 
-constexpr int passes = 50;
+const int passes = tavrin::bench::sized(50, 2);
 
 const n3KeyImage::Face faces[6] = {
     {QStringLiteral("Sessions"), QStringLiteral("2 WAIT"), false, true, false},

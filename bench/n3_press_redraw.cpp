@@ -35,7 +35,8 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-const int presses = qEnvironmentVariableIntValue("PRESSES") > 0 ? qEnvironmentVariableIntValue("PRESSES") : 1000;
+const int presses = qEnvironmentVariableIntValue("PRESSES") > 0 ? qEnvironmentVariableIntValue("PRESSES")
+                                                                : bench::sized(1000, 20);
 const int paceMs = qEnvironmentVariableIntValue("PACE") > 0 ? qEnvironmentVariableIntValue("PACE") : 120;
 // The first presses warm the caches of both sides and are left out.
 constexpr int warmUp = 5;

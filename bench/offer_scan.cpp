@@ -17,9 +17,9 @@
 
 namespace {
 
-constexpr int rounds = 3;
-constexpr int projects = 200;
-constexpr int worktrees = 20;
+const int rounds = tavrin::bench::sized(3, 1);
+const int projects = tavrin::bench::sized(200, 20);
+const int worktrees = tavrin::bench::sized(20, 4);
 
 void writeBytes(const QString& path, qint64 bytes)
 {

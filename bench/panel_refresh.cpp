@@ -27,8 +27,8 @@ using Part = MenuBarPanel::Part;
 
 namespace {
 
-constexpr int projects = 1000;
-constexpr int repeats = 20;
+const int projects = tavrin::bench::sized(1000, 50);
+const int repeats = tavrin::bench::sized(20, 1);
 
 void settle()
 {

@@ -33,9 +33,9 @@ namespace {
 
 using namespace tavrin;
 
-constexpr int callouts = 1000;
-constexpr int projects = 300;
-constexpr int repeats = 5;
+const int callouts = tavrin::bench::sized(1000, 50);
+const int projects = tavrin::bench::sized(300, 20);
+const int repeats = tavrin::bench::sized(5, 1);
 
 // The records in memory, with a version per save, as a server keeps them.
 class MemoryRecords final : public RecordStore {

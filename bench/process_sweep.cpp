@@ -16,13 +16,13 @@ using namespace tavrin;
 
 namespace {
 
-constexpr int sockets = 50;
-constexpr int sleepers = 950;
-constexpr int repeats = 5;
+const int sockets = tavrin::bench::sized(50, 5);
+const int sleepers = tavrin::bench::sized(950, 20);
+const int repeats = tavrin::bench::sized(5, 1);
 
 const char* listenerScript = "import socket, sys, time\n"
                              "held = []\n"
-                             "for _ in range(50):\n"
+                             "for _ in range(%1):\n"
                              "    s = socket.socket(); s.bind(('127.0.0.1', 0)); s.listen(); held.append(s)\n"
                              "print('ready', flush=True)\n"
                              "time.sleep(600)\n";
@@ -53,7 +53,8 @@ int main(int argc, char** argv)
                 {QStringLiteral("-c"), QStringLiteral("for i in $(seq %1); do sleep 600 & done; wait").arg(sleepers)});
     bench::OwnedProcess listener;
     listener.process().setWorkingDirectory(project);
-    listener.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(listenerScript)});
+    listener.start(QStringLiteral("/usr/bin/python3"),
+                   {QStringLiteral("-c"), QString::fromUtf8(listenerScript).arg(sockets)});
     if (!listener.process().waitForReadyRead(10'000))
         bench::fail(QStringLiteral("the listening child did not start"));
     QThread::msleep(500); // the crowd's children

@@ -30,7 +30,7 @@ using namespace tavrin;
 namespace {
 
 constexpr int projects = 1000;
-constexpr int openings = 20;
+const int openings = tavrin::bench::sized(20, 2);
 constexpr int columnWidth = 650;
 
 ReEntryReport fullReport()

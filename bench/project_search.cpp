@@ -15,7 +15,7 @@ using namespace tavrin;
 
 namespace {
 
-constexpr int projectCount = 1000;
+const int projectCount = tavrin::bench::sized(1000, 50);
 
 const QStringList words{u"Tool"_qs, u"Kit"_qs, u"App"_qs, u"Box"_qs, u"Lens"_qs, u"Relay"_qs, u"Forge"_qs};
 

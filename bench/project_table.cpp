@@ -30,8 +30,8 @@ using namespace tavrin;
 using Verdict = PortfolioDecision::Verdict;
 using Confidence = SteeringEngine::Confidence;
 
-constexpr int remotes = 2000;
-constexpr int repeats = 5;
+const int remotes = tavrin::bench::sized(2000, 100);
+const int repeats = tavrin::bench::sized(5, 1);
 const QDateTime now(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC);
 const std::array<const char*, 8> words{"shop", "blog", "tracker", "notes", "game", "api", "bot", "site"};
 

@@ -24,8 +24,8 @@
 
 namespace {
 
-constexpr int repositories = 200;
-constexpr int rounds = 3;
+const int repositories = tavrin::bench::sized(200, 10);
+const int rounds = tavrin::bench::sized(3, 1);
 constexpr int gatePermits = tavrin::ProcessRunner::gatePermits;
 
 } // namespace

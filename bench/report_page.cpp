@@ -28,7 +28,7 @@ using namespace tavrin;
 namespace {
 
 constexpr int pageWidth = 760;
-constexpr int openings = 30;
+const int openings = tavrin::bench::sized(30, 2);
 
 // Ends when the watched widget has been painted once.
 class FirstPaint final : public QObject {

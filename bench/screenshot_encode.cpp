@@ -64,7 +64,7 @@ int main(int argc, char** argv)
 
     qint64 best = -1;
     qint64 bytes = 0;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < bench::sized(3, 1); ++run) {
         const qint64 stall = stallWhile([&](std::function<void()> finished) {
             [](std::function<void()> end, qint64* size) -> QCoro::Task<> {
                 auto capture = quillon::Screenshot::capturePNG(false);
@@ -79,7 +79,7 @@ int main(int argc, char** argv)
         bench::fail(QStringLiteral("no PNG came back"));
 
     qint64 peerBest = -1;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < bench::sized(3, 1); ++run) {
         const qint64 stall = stallWhile([&](std::function<void()> finished) {
             const QImage image = window.grab().toImage();
             QByteArray png;

@@ -15,8 +15,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int projectCount = 1000;
-constexpr int calls = 100;
+const int projectCount = tavrin::bench::sized(1000, 50);
+const int calls = tavrin::bench::sized(100, 5);
 
 std::vector<ProjectEntity> projects()
 {

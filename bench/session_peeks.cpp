@@ -26,8 +26,8 @@ using namespace tavrin;
 
 namespace {
 
-constexpr int sessionCount = 20;
-constexpr qint64 transcriptBytes = 5 * 1024 * 1024;
+const int sessionCount = tavrin::bench::sized(20, 3);
+const qint64 transcriptBytes = tavrin::bench::sized<qint64>(5 * 1024 * 1024, 256 * 1024);
 
 QByteArray line(const QString& type, const QJsonValue& content, int n)
 {

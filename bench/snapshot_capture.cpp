@@ -23,10 +23,10 @@ using namespace tavrin;
 
 namespace {
 
-constexpr int projects = 1000;
-constexpr int prompts = 300;
-constexpr int offers = 500;
-constexpr int repeats = 10;
+const int projects = tavrin::bench::sized(1000, 50);
+const int prompts = tavrin::bench::sized(300, 20);
+const int offers = tavrin::bench::sized(500, 20);
+const int repeats = tavrin::bench::sized(10, 1);
 
 std::vector<FolderCache> portfolio()
 {

@@ -26,10 +26,10 @@ namespace {
 using namespace tavrin;
 using Verdict = PortfolioDecision::Verdict;
 
-constexpr int projects = 1000;
+const int projects = tavrin::bench::sized(1000, 50);
 // Reads per timing, the same on both sides (a rebuild per read takes milliseconds).
-constexpr int reads = 100;
-constexpr int repeats = 3;
+const int reads = tavrin::bench::sized(100, 5);
+const int repeats = tavrin::bench::sized(3, 1);
 const QDateTime now = QDateTime(QDate(2025, 6, 1), QTime(12, 0), Qt::UTC);
 
 std::vector<FolderCache> portfolio()

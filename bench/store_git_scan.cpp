@@ -25,7 +25,7 @@
 namespace {
 
 // The default; a smaller count on the command line serves a quick look.
-constexpr int defaultRepositories = 1000;
+const int defaultRepositories = tavrin::bench::sized(1000, 20);
 
 } // namespace
 

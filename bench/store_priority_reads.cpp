@@ -17,10 +17,10 @@
 
 namespace {
 
-constexpr int projects = 1000;
-constexpr int reads = 10000;
-constexpr int readsPerChange = 1000;
-constexpr int repeats = 2;
+const int projects = tavrin::bench::sized(1000, 50);
+const int reads = tavrin::bench::sized(10000, 500);
+const int readsPerChange = tavrin::bench::sized(1000, 50);
+const int repeats = tavrin::bench::sized(2, 1);
 
 std::vector<tavrin::FolderCache> cachedProjects()
 {

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr int runs = 1000;
-constexpr int rounds = 5;
+const int runs = tavrin::bench::sized(1000, 20);
+const int rounds = tavrin::bench::sized(5, 1);
 
 void launchTrueRepeatedly()
 {

@@ -32,8 +32,8 @@ using tavrin::quillon::kittest::renderedWords;
 
 namespace {
 
-constexpr int defaultProcesses = 5;
-constexpr int laterRecognitions = 3;
+const int defaultProcesses = tavrin::bench::sized(5, 1);
+const int laterRecognitions = tavrin::bench::sized(3, 1);
 
 // The seconds of the first recognition and the slowest of the later ones in this process: the
 // live link cuts each one at its limit, so the slowest is the one the user meets.

@@ -26,8 +26,8 @@ using ClaudeTokenHistory::Tally;
 
 namespace {
 
-constexpr int fileCount = 2000;
-constexpr int projectCount = 40;
+const int fileCount = tavrin::bench::sized(2000, 50);
+const int projectCount = tavrin::bench::sized(40, 5);
 
 // What the generator wrote per day, under the two ways of counting a message written on
 // several lines: its last line (this system) or its first line.
@@ -275,7 +275,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const qint64 megabytes = qEnvironmentVariableIsSet("TOKEN_BENCH_MB")
         ? qEnvironmentVariableIntValue("TOKEN_BENCH_MB")
-        : 1024;
+        : bench::sized<qint64>(1024, 8);
     bench::header(QStringLiteral("Token history of %1 MB of generated transcripts in %2 files, read from scratch (this "
                                  "system: the day-by-day "
                                  "history with its offsets, saved every 200 files) against `ccusage daily --json "
@@ -324,12 +324,13 @@ int main(int argc, char** argv)
     ClaudeTokenHistory::Builder running(root, historyFile);
     running.update(now, QTimeZone::utc());
     QStringList appended;
-    for (int n = 0; n < 20; ++n) // every hundredth transcript: directly in its project folder
-        appended << root + QStringLiteral("/-home-dev-proj%1/s-%2.jsonl").arg(n * 100 % projectCount).arg(n * 100);
+    const int every = fileCount / 20; // every hundredth transcript at the full size: directly in its project folder
+    for (int n = 0; n < 20; ++n)
+        appended << root + QStringLiteral("/-home-dev-proj%1/s-%2.jsonl").arg(n * every % projectCount).arg(n * every);
     // Best of three rounds, each with 1 MB of its own.
     ClaudeTokenHistory::Rollup second;
     double again = 0;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < bench::sized(3, 1); ++round) {
         generator.append(appended, 1024 * 1024, QStringLiteral("a%1-").arg(round), truth);
         const double taken = bench::timeBest(1, [&] { second = running.update(now, QTimeZone::utc()); });
         again = round == 0 ? taken : std::min(again, taken);

@@ -17,10 +17,10 @@ namespace {
 
 using namespace tavrin;
 
-constexpr int rowCount = 1000;
-constexpr int todoCount = 1000;
-constexpr int rebuilds = 50;
-constexpr int repeats = 3;
+const int rowCount = tavrin::bench::sized(1000, 50);
+const int todoCount = tavrin::bench::sized(1000, 50);
+const int rebuilds = tavrin::bench::sized(50, 2);
+const int repeats = tavrin::bench::sized(3, 1);
 
 const LocalCalendar calendar{QTimeZone(QByteArrayLiteral("Europe/Berlin")), Qt::Monday};
 const QDateTime now(QDate(2026, 11, 10), QTime(14, 20), Qt::UTC);

@@ -16,10 +16,10 @@
 
 namespace {
 
-constexpr int rounds = 5;
-constexpr int notes = 5000;
+const int rounds = tavrin::bench::sized(5, 1);
+const int notes = tavrin::bench::sized(5000, 200);
 constexpr int projectEvery = 100; // 50 project notes
-constexpr qsizetype noteBytes = 40 * 1024; // 5,000 x 40 KB = 200 MB
+const qsizetype noteBytes = tavrin::bench::sized<qsizetype>(40 * 1024, 4 * 1024); // 5,000 x 40 KB = 200 MB
 
 QByteArray filler(QRandomGenerator& random)
 {

@@ -17,7 +17,7 @@ namespace SampleRecords = tavrin::bench::SampleRecords;
 
 namespace {
 
-constexpr int projectCount = 1000;
+const int projectCount = tavrin::bench::sized(1000, 50);
 
 // The generator gives project n the gem score n % 100.
 qint64 expectedGemSum()

@@ -6,13 +6,13 @@ namespace tavrin::runapp {
 
 namespace {
 
-using R = GraphSyncUploadResponse;
+using Upload = GraphSyncUploadResponse;
 // The positions are read by the rule below, not by the table.
-constexpr auto uploadResponseFields = json::fields<R>(
-    json::field(u"tenantId", &R::tenantId), json::field(u"projectId", &R::projectId),
-    json::field(u"instanceId", &R::instanceId), json::field(u"baseVersion", &R::baseVersion),
-    json::field(u"accepted", &R::accepted), json::field(u"skipped", &R::skipped),
-    json::field(u"nextVersion", &R::nextVersion), json::field(u"replayed", &R::replayed));
+constexpr auto uploadResponseFields = json::fields<Upload>(
+    json::field(u"tenantId", &Upload::tenantId), json::field(u"projectId", &Upload::projectId),
+    json::field(u"instanceId", &Upload::instanceId), json::field(u"baseVersion", &Upload::baseVersion),
+    json::field(u"accepted", &Upload::accepted), json::field(u"skipped", &Upload::skipped),
+    json::field(u"nextVersion", &Upload::nextVersion), json::field(u"replayed", &Upload::replayed));
 
 } // namespace
 

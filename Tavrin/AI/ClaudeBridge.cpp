@@ -14,13 +14,13 @@ namespace {
 using ClaudeCodeCLI::Request;
 using ClaudeCodeCLI::Tools;
 
-constexpr int completeSeconds = 300;
-constexpr int workSeconds = 900;
+constexpr int claudeCompleteSeconds = 300;
+constexpr int claudeWorkSeconds = 900;
 constexpr int fastSeconds = 120;
-constexpr int auditSeconds = 600;
-constexpr int followUpSeconds = 300;
+constexpr int claudeAuditSeconds = 600;
+constexpr int claudeFollowUpSeconds = 300;
 
-const QString deepContextIntro = QStringLiteral(
+const QString claudeContextIntro = QStringLiteral(
     "\n\nProject context (use ONLY this data, you have NO tools — answer right away with the JSON):\n");
 
 Request makeRequest(const QString& prompt, const QString& model, Tools tools, int timeoutSeconds)
@@ -71,17 +71,17 @@ ClaudeCodeCLI::Response ClaudeBridge::run(Request request, const std::stop_token
 
 QString ClaudeBridge::complete(const QString& prompt, const QString& model, std::stop_token stop)
 {
-    return run(makeRequest(prompt, model, Tools::none, completeSeconds), stop).text;
+    return run(makeRequest(prompt, model, Tools::none, claudeCompleteSeconds), stop).text;
 }
 
 QString ClaudeBridge::research(const QString& prompt, const QString& model, std::stop_token stop)
 {
-    return run(makeRequest(prompt, model, Tools::web, completeSeconds), stop).text;
+    return run(makeRequest(prompt, model, Tools::web, claudeCompleteSeconds), stop).text;
 }
 
 QString ClaudeBridge::completeIn(const QString& path, const QString& prompt, const QString& model, std::stop_token stop)
 {
-    Request request = makeRequest(prompt, model, Tools::work, workSeconds);
+    Request request = makeRequest(prompt, model, Tools::work, claudeWorkSeconds);
     request.cwd = path;
     return run(request, stop).text;
 }
@@ -93,8 +93,8 @@ std::vector<Capability> ClaudeBridge::capabilities(const QString&, const QString
 
 ReEntryReport ClaudeBridge::analyze(const AnalysisInput& input, const QString& model, bool deep, std::stop_token stop)
 {
-    const QString prompt = AnalysisPrompt::forDepth(input, deep, deepContextIntro);
-    const int seconds = deep ? completeSeconds : fastSeconds;
+    const QString prompt = AnalysisPrompt::forDepth(input, deep, claudeContextIntro);
+    const int seconds = deep ? claudeCompleteSeconds : fastSeconds;
     return AgentAnalysis::twoAttempts(
         prompt, [&](const QString& text) { return run(makeRequest(text, model, Tools::none, seconds), stop).text; });
 }
@@ -118,7 +118,7 @@ std::optional<ImplementationAudit> ClaudeBridge::implementationAudit(const QStri
 std::optional<ImplementationAudit> ClaudeBridge::auditWithFollowUp(const QString& projectPath, const QString& model,
                                                                    const std::stop_token& stop)
 {
-    Request request = makeRequest(implementationAuditPrompt(projectPath), model, Tools::readOnly, auditSeconds);
+    Request request = makeRequest(implementationAuditPrompt(projectPath), model, Tools::readOnly, claudeAuditSeconds);
     request.addDirs = {projectPath};
     request.persist = true;
     const auto response = run(request, stop);
@@ -127,7 +127,7 @@ std::optional<ImplementationAudit> ClaudeBridge::auditWithFollowUp(const QString
     return AgentAnalysis::auditWithFollowUp(response.text, [&](const QString& question) {
         request.prompt = question;
         request.resume = response.sessionId;
-        request.timeoutSeconds = followUpSeconds;
+        request.timeoutSeconds = claudeFollowUpSeconds;
         return run(request, stop).text;
     });
 }

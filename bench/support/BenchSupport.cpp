@@ -1,6 +1,7 @@
 #include "bench/support/BenchSupport.h"
 
 #include "bench/support/EarlyEnd.h"
+#include "bench/support/QuickMode.h"
 #include "bench/support/ShellCommand.h"
 
 #include <QCoreApplication>
@@ -23,7 +24,7 @@ void waitUntil(const std::function<bool()>& done)
 double timeBest(int repeats, const std::function<void()>& work)
 {
     double best = std::numeric_limits<double>::max();
-    for (int i = 0; i < repeats; ++i) {
+    for (int i = 0; i < (quickMode() ? 1 : repeats); ++i) {
         QElapsedTimer timer;
         timer.start();
         work();

@@ -1,8 +1,10 @@
 #pragma once
 
 // Shared pieces of the benchmark programs: a wall clock, running a peer command through
-// the shell, the one output format (system, peer, ratio), and the early end that leaves
-// nothing behind (EarlyEnd.h).
+// the shell, the one output format (system, peer, ratio), the early end that leaves
+// nothing behind (EarlyEnd.h) and the quick mode's sizes (QuickMode.h).
+
+#include "bench/support/QuickMode.h"
 
 #include <QString>
 
@@ -10,7 +12,7 @@
 
 namespace tavrin::bench {
 
-// Seconds taken by `work`, best of `repeats` runs.
+// Seconds taken by `work`, best of `repeats` runs (one in the quick mode, QuickMode.h).
 double timeBest(int repeats, const std::function<void()>& work);
 // Runs the thread's events until `done` holds, sleeping between them as the program's own event
 // loop does (processEvents with a time limit never sleeps: it spins on a core the work needs).

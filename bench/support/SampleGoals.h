@@ -5,6 +5,7 @@
 // one goal in seven reached lately. Goal n's values depend on n only.
 
 #include "Tavrin/Goals/Goal.h"
+#include "bench/support/QuickMode.h"
 #include "common/LocalCalendar.h"
 
 #include <QDateTime>
@@ -15,10 +16,10 @@ namespace tavrin::bench::SampleGoals {
 
 // The portfolio both benchmarks measure, and how they time it: each figure is the best of
 // `repeats` runs of `rebuilds` rebuilds.
-inline constexpr int goalCount = 500;
-inline constexpr int todoCount = 2000;
-inline constexpr int rebuilds = 20;
-inline constexpr int repeats = 3;
+inline const int goalCount = sized(500, 30);
+inline const int todoCount = sized(2000, 100);
+inline const int rebuilds = sized(20, 2);
+inline const int repeats = sized(3, 1);
 
 const LocalCalendar& calendar();
 // The moment every benchmark of goals and to-dos runs at.

@@ -16,7 +16,6 @@ namespace {
 const QString workerPlaceholderV6 = QStringLiteral("100::");
 const QString workerPlaceholderV4 = QStringLiteral("192.0.2.1");
 constexpr qint64 busyRequests = 1000;
-constexpr qint64 quietRequests = 49;
 
 bool servedByCloudflare(const Record& record)
 {

@@ -15,7 +15,6 @@ namespace {
 // A share counts from this on; fewer requests than `minimumRequests` say too little.
 constexpr double errorShareLimit = 0.05;
 constexpr qint64 minimumRequests = 100;
-constexpr qint64 quietRequests = 49;
 
 template <typename T>
 std::vector<T> byErrorRate(std::vector<T> items)

@@ -22,5 +22,7 @@ Snapshot scan(qint64 days, const QDateTime& now, const Api& api, const QString& 
 inline constexpr char pagesSuffix[] = ".pages.dev";
 inline constexpr char workersSuffix[] = ".workers.dev";
 inline constexpr char tunnelSuffix[] = ".cfargotunnel.com";
+// A measured zone with at most this many requests in the window has hardly any traffic.
+inline constexpr qint64 quietRequests = 49;
 
 } // namespace tavrin::Cloudflare

@@ -33,13 +33,13 @@ QString euros(const QString& language, double amount)
     return QVNL10n::moneyIn(language == u"de", amount, u"EUR"_qs);
 }
 
-bool shows(QWidget& view, const QString& name)
+bool childShown(QWidget& view, const QString& name)
 {
     auto* child = view.findChild<QWidget*>(name);
     return child && child->isVisible();
 }
 
-QString textOf(QWidget& view, const QString& name)
+QString childText(QWidget& view, const QString& name)
 {
     auto* label = view.findChild<QLabel*>(name);
     if (!label)
@@ -216,17 +216,17 @@ private Q_SLOTS:
         QVNMyMoneyView view(false);
         view.resize(460, 640);
         showAndLoad(view);
-        QVERIFY(shows(view, u"qvn_play_money"_qs));
-        QCOMPARE(textOf(view, u"qvn_my_money_total"_qs), euros(u"en"_qs, 33.5));
-        QVERIFY(shows(view, u"qvn_my_money_entries"_qs));
-        QVERIFY(!shows(view, u"qvn_my_money_no_bookings"_qs));
+        QVERIFY(childShown(view, u"qvn_play_money"_qs));
+        QCOMPARE(childText(view, u"qvn_my_money_total"_qs), euros(u"en"_qs, 33.5));
+        QVERIFY(childShown(view, u"qvn_my_money_entries"_qs));
+        QVERIFY(!childShown(view, u"qvn_my_money_no_bookings"_qs));
         QVERIFY(saveShot(view, u"my-money-play"_qs));
         QSignalSpy finished(&view, &QVNMyMoneyView::loadFinished);
         view.findChild<QToolButton*>(u"qvn_my_money_refresh"_qs)->click();
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
         QVERIFY(view.failed());
-        QVERIFY(!shows(view, u"qvn_my_money_failed"_qs));
-        QCOMPARE(textOf(view, u"qvn_my_money_total"_qs), euros(u"en"_qs, 33.5));
+        QVERIFY(!childShown(view, u"qvn_my_money_failed"_qs));
+        QCOMPARE(childText(view, u"qvn_my_money_total"_qs), euros(u"en"_qs, 33.5));
     }
 
     void realMoneyWithoutAgreedPayShowsNoFigures()
@@ -236,10 +236,10 @@ private Q_SLOTS:
             "entries":[{"id":"e1","kind":"task","status":"approved","amount_cents":900,"mode":"real"}]})")});
         QVNMyMoneyView view(false);
         showAndLoad(view);
-        QVERIFY(shows(view, u"qvn_my_money_no_pay"_qs));
+        QVERIFY(childShown(view, u"qvn_my_money_no_pay"_qs));
         QVERIFY(!view.findChild<QWidget*>(u"qvn_my_money_total"_qs));
         QVERIFY(!view.findChild<QWidget*>(u"qvn_my_money_entries"_qs));
-        QVERIFY(!shows(view, u"qvn_play_money"_qs));
+        QVERIFY(!childShown(view, u"qvn_play_money"_qs));
     }
 
     void aFirstLoadThatFailsOffersRetry()
@@ -250,15 +250,15 @@ private Q_SLOTS:
         QVNMyMoneyView view(true);
         view.resize(460, 520);
         showAndLoad(view);
-        QVERIFY(shows(view, u"qvn_my_money_failed"_qs));
+        QVERIFY(childShown(view, u"qvn_my_money_failed"_qs));
         QVERIFY(saveShot(view, u"my-money-failed"_qs));
         QSignalSpy finished(&view, &QVNMyMoneyView::loadFinished);
         view.findChild<QPushButton*>(u"qvn_my_money_retry"_qs)->click();
         QVERIFY(view.loading());
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
-        QVERIFY(shows(view, u"qvn_my_money_no_bookings"_qs));
-        QVERIFY(!shows(view, u"qvn_play_money"_qs));
-        QCOMPARE(textOf(view, u"qvn_my_money_total"_qs), euros(u"en"_qs, 0));
+        QVERIFY(childShown(view, u"qvn_my_money_no_bookings"_qs));
+        QVERIFY(!childShown(view, u"qvn_play_money"_qs));
+        QCOMPARE(childText(view, u"qvn_my_money_total"_qs), euros(u"en"_qs, 0));
     }
 
     void withoutAKitTheLoadFailsAtOnce()
@@ -266,7 +266,7 @@ private Q_SLOTS:
         QVNMyMoneyView view(true);
         showAndLoad(view);
         QVERIFY(view.failed());
-        QVERIFY(shows(view, u"qvn_my_money_retry"_qs));
+        QVERIFY(childShown(view, u"qvn_my_money_retry"_qs));
     }
 };
 

@@ -25,7 +25,7 @@ DiskOffer removalOffer(RemovalKind kind, const QString& key, qint64 bytes = 500)
     return offer;
 }
 
-QString home()
+QString offerHome()
 {
     return test::homeDir();
 }
@@ -51,7 +51,7 @@ private Q_SLOTS:
         m_tools.reset();
         for (const QString& folder :
              {u"/.cache/huggingface"_qs, u"/.nvm"_qs, u"/Android"_qs, u"/outside"_qs, u"/Applications"_qs})
-            QDir(home() + folder).removeRecursively();
+            QDir(offerHome() + folder).removeRecursively();
     }
 
     void permanentDeletionOnlyInsideItsOwnRoot_data()
@@ -67,12 +67,12 @@ private Q_SLOTS:
         QTest::newRow("the root itself") << RemovalKind::androidImage << u"/Android/Sdk/system-images"_qs << false;
         QTest::newRow("the prefix itself") << RemovalKind::hfModel << u"/.cache/huggingface/hub/models--"_qs << false;
         QTest::newRow("dot dot") << RemovalKind::nodeVersion << u"/.nvm/versions/node/v2/../v2"_qs << false;
-        QTest::newRow("dot dot at the end, the root itself") << RemovalKind::androidImage
-                                                             << u"/Android/Sdk/system-images/android-34/.."_qs << false;
+        QTest::newRow("dot dot at the end, the root itself")
+            << RemovalKind::androidImage << u"/Android/Sdk/system-images/android-34/.."_qs << false;
         QTest::newRow("inside a model") << RemovalKind::hfModel << u"/.cache/huggingface/hub/models--org--m/blobs"_qs
                                         << false;
-        QTest::newRow("inside a version") << RemovalKind::nodeVersion << u"/.nvm/versions/node/v18.0.0/lib/x"_qs
-                                          << false;
+        QTest::newRow("inside a version")
+            << RemovalKind::nodeVersion << u"/.nvm/versions/node/v18.0.0/lib/x"_qs << false;
         QTest::newRow("outside") << RemovalKind::nodeVersion << u"/outside/v1"_qs << false;
     }
     void permanentDeletionOnlyInsideItsOwnRoot()
@@ -80,51 +80,54 @@ private Q_SLOTS:
         QFETCH(RemovalKind, kind);
         QFETCH(QString, key);
         QFETCH(bool, removed);
-        makeFolder(home() + u"/.nvm/versions/node/v2"_qs);
-        makeFolder(home() + u"/Android/Sdk/system-images/android-34"_qs);
-        makeFolder(home() + key);
-        const OfferRemoval::Outcome outcome = OfferRemoval::remove(removalOffer(kind, home() + key), home());
+        makeFolder(offerHome() + u"/.nvm/versions/node/v2"_qs);
+        makeFolder(offerHome() + u"/Android/Sdk/system-images/android-34"_qs);
+        makeFolder(offerHome() + key);
+        const OfferRemoval::Outcome outcome = OfferRemoval::remove(removalOffer(kind, offerHome() + key), offerHome());
         QCOMPARE(outcome.bytes, removed ? qint64(500) : qint64(0));
-        QCOMPARE(QFileInfo::exists(home() + key + u"/content.bin"_qs), !removed);
-        QVERIFY(QFileInfo::exists(home() + u"/.nvm/versions/node/v2/content.bin"_qs));
+        QCOMPARE(QFileInfo::exists(offerHome() + key + u"/content.bin"_qs), !removed);
+        QVERIFY(QFileInfo::exists(offerHome() + u"/.nvm/versions/node/v2/content.bin"_qs));
     }
 
     void linksAreResolvedBeforeDeleting()
     {
-        makeFolder(home() + u"/outside/precious"_qs);
-        QDir().mkpath(home() + u"/.nvm/versions/node"_qs);
-        QFile::link(home() + u"/outside/precious"_qs, home() + u"/.nvm/versions/node/v20.0.0"_qs);
-        QDir().mkpath(home() + u"/.cache/huggingface"_qs);
-        QFile::link(home() + u"/outside"_qs, home() + u"/.cache/huggingface/hub"_qs);
-        makeFolder(home() + u"/outside/models--a"_qs);
-        QCOMPARE(OfferRemoval::remove(
-                     removalOffer(RemovalKind::nodeVersion, home() + u"/.nvm/versions/node/v20.0.0"_qs), home())
-                     .bytes,
-                 qint64(0));
-        QVERIFY(QFileInfo::exists(home() + u"/outside/precious/content.bin"_qs));
+        makeFolder(offerHome() + u"/outside/precious"_qs);
+        QDir().mkpath(offerHome() + u"/.nvm/versions/node"_qs);
+        QFile::link(offerHome() + u"/outside/precious"_qs, offerHome() + u"/.nvm/versions/node/v20.0.0"_qs);
+        QDir().mkpath(offerHome() + u"/.cache/huggingface"_qs);
+        QFile::link(offerHome() + u"/outside"_qs, offerHome() + u"/.cache/huggingface/hub"_qs);
+        makeFolder(offerHome() + u"/outside/models--a"_qs);
+        QCOMPARE(
+            OfferRemoval::remove(
+                removalOffer(RemovalKind::nodeVersion, offerHome() + u"/.nvm/versions/node/v20.0.0"_qs), offerHome())
+                .bytes,
+            qint64(0));
+        QVERIFY(QFileInfo::exists(offerHome() + u"/outside/precious/content.bin"_qs));
         // A hub that is itself a link: its models lie inside the resolved hub, and go.
-        QCOMPARE(OfferRemoval::remove(
-                     removalOffer(RemovalKind::hfModel, home() + u"/.cache/huggingface/hub/models--a"_qs), home())
-                     .bytes,
-                 qint64(500));
-        QVERIFY(!QFileInfo::exists(home() + u"/outside/models--a"_qs));
+        QCOMPARE(
+            OfferRemoval::remove(
+                removalOffer(RemovalKind::hfModel, offerHome() + u"/.cache/huggingface/hub/models--a"_qs), offerHome())
+                .bytes,
+            qint64(500));
+        QVERIFY(!QFileInfo::exists(offerHome() + u"/outside/models--a"_qs));
     }
 
     // A mount inside a model folder is not emptied through: what lies beside it goes, the mount
     // and what it shows stay, and the outcome names it.
     void aMountInsideIsNotEmptied()
     {
-        const QString model = home() + u"/.cache/huggingface/hub/models--org--m"_qs;
+        const QString model = offerHome() + u"/.cache/huggingface/hub/models--org--m"_qs;
         makeFolder(model + u"/snapshots"_qs);
-        makeFolder(home() + u"/outside/shared"_qs);
-        const test::BindMount mount(home() + u"/outside/shared"_qs, model + u"/snapshots"_qs);
+        makeFolder(offerHome() + u"/outside/shared"_qs);
+        const test::BindMount mount(offerHome() + u"/outside/shared"_qs, model + u"/snapshots"_qs);
         if (!mount.failure().isEmpty())
             QSKIP(qPrintable(mount.failure()));
         test::writeFile(model + u"/config.json"_qs, "{}");
 
-        const OfferRemoval::Outcome outcome = OfferRemoval::remove(removalOffer(RemovalKind::hfModel, model), home());
+        const OfferRemoval::Outcome outcome = OfferRemoval::remove(removalOffer(RemovalKind::hfModel, model),
+                                                                   offerHome());
 
-        QVERIFY(QFileInfo::exists(home() + u"/outside/shared/content.bin"_qs));
+        QVERIFY(QFileInfo::exists(offerHome() + u"/outside/shared/content.bin"_qs));
         QVERIFY(!QFileInfo::exists(model + u"/config.json"_qs));
         QCOMPARE(outcome.left, model + u"/snapshots (another file system is mounted here)"_qs);
     }
@@ -132,27 +135,28 @@ private Q_SLOTS:
     // An application goes to the Trash only from a folder applications are found in.
     void appsOnlyFromTheirFolders()
     {
-        const QString stray = home() + u"/outside/Tool.AppImage"_qs;
-        const QString app = home() + u"/Applications/Tool.AppImage"_qs;
+        const QString stray = offerHome() + u"/outside/Tool.AppImage"_qs;
+        const QString app = offerHome() + u"/Applications/Tool.AppImage"_qs;
         test::writeFile(stray, "elf");
         test::writeFile(app, "elf");
-        QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::app, stray), home()).bytes, qint64(0));
+        QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::app, stray), offerHome()).bytes, qint64(0));
         QVERIFY(QFileInfo::exists(stray));
-        QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::app, app), home()).bytes, qint64(500));
+        QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::app, app), offerHome()).bytes, qint64(500));
         QVERIFY(!QFileInfo::exists(app));
     }
 
     void trashKindsAnswerAtLeastOne()
     {
-        makeFolder(home() + u"/outside/ignored"_qs);
-        DiskOffer ignored = removalOffer(RemovalKind::ignoredFolder, home() + u"/outside/ignored"_qs, 0);
-        ignored.repo = home() + u"/outside"_qs;
-        const OfferRemoval::Outcome outcome = OfferRemoval::remove(ignored, home());
+        makeFolder(offerHome() + u"/outside/ignored"_qs);
+        DiskOffer ignored = removalOffer(RemovalKind::ignoredFolder, offerHome() + u"/outside/ignored"_qs, 0);
+        ignored.repo = offerHome() + u"/outside"_qs;
+        const OfferRemoval::Outcome outcome = OfferRemoval::remove(ignored, offerHome());
         QCOMPARE(outcome.bytes, qint64(1));
-        QVERIFY(!QFileInfo::exists(home() + u"/outside/ignored"_qs));
+        QVERIFY(!QFileInfo::exists(offerHome() + u"/outside/ignored"_qs));
         QVERIFY(QFileInfo::exists(TrashFolder::forHome(test::homeDir()).root() + u"/files/ignored/content.bin"_qs));
         QVERIFY(QFileInfo::exists(TrashFolder::forHome(test::homeDir()).root() + u"/info/ignored.trashinfo"_qs));
-        QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::folder, home() + u"/outside/none"_qs), home()).bytes,
+        QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::folder, offerHome() + u"/outside/none"_qs), offerHome())
+                     .bytes,
                  qint64(0));
         QVERIFY(TrashFolder::forHome(test::homeDir()).empty().has_value());
         QVERIFY(!QFileInfo::exists(TrashFolder::forHome(test::homeDir()).root() + u"/files/ignored"_qs));
@@ -176,74 +180,81 @@ private Q_SLOTS:
         QFETCH(RemovalKind, kind);
         QFETCH(QString, repo);
         QFETCH(bool, link);
-        makeFolder(home() + u"/outside/precious"_qs);
-        QDir().mkpath(home() + u"/outside/project"_qs);
-        const QString key = home() + u"/outside/project/entry"_qs;
+        makeFolder(offerHome() + u"/outside/precious"_qs);
+        QDir().mkpath(offerHome() + u"/outside/project"_qs);
+        const QString key = offerHome() + u"/outside/project/entry"_qs;
         if (link)
-            QVERIFY(QFile::link(home() + u"/outside/precious"_qs, key));
+            QVERIFY(QFile::link(offerHome() + u"/outside/precious"_qs, key));
         else
             makeFolder(key);
         DiskOffer offer = removalOffer(kind, key, 10);
         if (!repo.isEmpty())
-            offer.repo = home() + repo;
-        QCOMPARE(OfferRemoval::remove(offer, home()).bytes, qint64(0));
-        QVERIFY(QFileInfo::exists(link ? home() + u"/outside/precious/content.bin"_qs : key + u"/content.bin"_qs));
+            offer.repo = offerHome() + repo;
+        QCOMPARE(OfferRemoval::remove(offer, offerHome()).bytes, qint64(0));
+        QVERIFY(QFileInfo::exists(link ? offerHome() + u"/outside/precious/content.bin"_qs : key + u"/content.bin"_qs));
     }
 
     void cachesThatComeBackOnlyAsListed()
     {
-        makeFolder(home() + u"/.cache/some-app"_qs);
-        makeFolder(home() + u"/.cache/pip"_qs);
-        QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::comesBack, home() + u"/.cache/pip"_qs), home()).bytes,
-                 qint64(0));
-        QVERIFY(QFileInfo::exists(home() + u"/.cache/pip/content.bin"_qs));
-        QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::comesBack, home() + u"/.cache/some-app"_qs, 0), home())
+        makeFolder(offerHome() + u"/.cache/some-app"_qs);
+        makeFolder(offerHome() + u"/.cache/pip"_qs);
+        QCOMPARE(
+            OfferRemoval::remove(removalOffer(RemovalKind::comesBack, offerHome() + u"/.cache/pip"_qs), offerHome())
+                .bytes,
+            qint64(0));
+        QVERIFY(QFileInfo::exists(offerHome() + u"/.cache/pip/content.bin"_qs));
+        QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::comesBack, offerHome() + u"/.cache/some-app"_qs, 0),
+                                      offerHome())
                      .bytes,
                  qint64(1));
-        QVERIFY(!QFileInfo::exists(home() + u"/.cache/some-app"_qs));
-        QCOMPARE(
-            OfferRemoval::remove(removalOffer(RemovalKind::comesBack, home() + u"/.cache/x/../pip"_qs), home()).bytes,
-            qint64(0));
+        QVERIFY(!QFileInfo::exists(offerHome() + u"/.cache/some-app"_qs));
+        QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::comesBack, offerHome() + u"/.cache/x/../pip"_qs),
+                                      offerHome())
+                     .bytes,
+                 qint64(0));
     }
 
     void dockerPrunesReportNothingToFree()
     {
         m_tools->addFake(u"docker"_qs, u"Deleted: sha256:1\nTotal reclaimed space: 0B\n"_qs);
         const OfferRemoval::Outcome cleanup = OfferRemoval::remove(
-            removalOffer(RemovalKind::dockerCleanup, u"default"_qs), home());
+            removalOffer(RemovalKind::dockerCleanup, u"default"_qs), offerHome());
         QCOMPARE(cleanup, (OfferRemoval::Outcome{0, true}));
         QCOMPARE(m_tools->calls(u"docker"_qs),
                  (QStringList{u"--context default container prune -f"_qs, u"--context default builder prune -a -f"_qs,
                               u"--context default image prune -a -f"_qs}));
         const OfferRemoval::Outcome images = OfferRemoval::remove(
-            removalOffer(RemovalKind::dockerImages, u"default"_qs), home());
+            removalOffer(RemovalKind::dockerImages, u"default"_qs), offerHome());
         QCOMPARE(images, (OfferRemoval::Outcome{0, true}));
         m_tools->addFake(u"docker"_qs, u"Total reclaimed space: 1.5GB\n"_qs);
-        QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::dockerCleanup, u"default"_qs), home()).bytes,
+        QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::dockerCleanup, u"default"_qs), offerHome()).bytes,
                  qint64(4'500'000'000));
         m_tools->addFake(u"docker"_qs, u"no such thing"_qs);
-        QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::dockerImages, u"default"_qs, 77), home()).bytes,
+        QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::dockerImages, u"default"_qs, 77), offerHome()).bytes,
                  qint64(77));
         m_tools->addFake(u"docker"_qs, u"daemon down"_qs, 1);
-        QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::dockerCleanup, u"default"_qs), home()),
+        QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::dockerCleanup, u"default"_qs), offerHome()),
                  OfferRemoval::Outcome{});
     }
 
     void toolRemovalsRunTheirCommand()
     {
         m_tools->addFake(u"ollama"_qs, QString());
-        QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::ollama, u"llama3:latest"_qs), home()).bytes,
+        QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::ollama, u"llama3:latest"_qs), offerHome()).bytes,
                  qint64(500));
         QCOMPARE(m_tools->calls(u"ollama"_qs), QStringList{u"rm llama3:latest"_qs});
-        QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::brewCleanup, u"brew"_qs), home()).bytes, qint64(0));
+        QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::brewCleanup, u"brew"_qs), offerHome()).bytes,
+                 qint64(0));
         m_tools->addFake(u"brew"_qs, QString(), 1);
-        QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::brewCleanup, u"brew"_qs), home()).bytes, qint64(0));
+        QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::brewCleanup, u"brew"_qs), offerHome()).bytes,
+                 qint64(0));
         QCOMPARE(m_tools->calls(u"brew"_qs), QStringList{u"cleanup"_qs});
-        makeFolder(ToolOffers::pnpmStorePath(home()));
+        makeFolder(ToolOffers::pnpmStorePath(offerHome()));
         m_tools->addFake(u"pnpm"_qs, QString());
-        QCOMPARE(
-            OfferRemoval::remove(removalOffer(RemovalKind::pnpmStore, ToolOffers::pnpmStorePath(home())), home()).bytes,
-            qint64(1));
+        QCOMPARE(OfferRemoval::remove(removalOffer(RemovalKind::pnpmStore, ToolOffers::pnpmStorePath(offerHome())),
+                                      offerHome())
+                     .bytes,
+                 qint64(1));
         QCOMPARE(m_tools->calls(u"pnpm"_qs), QStringList{u"store prune"_qs});
     }
 };

@@ -8,13 +8,17 @@ using namespace tavrin;
 
 namespace {
 
-const QDateTime pageNow = QDateTime(QDate(2025, 6, 10), QTime(12, 0), QTimeZone::utc());
+const QDateTime activityNow = QDateTime(QDate(2025, 6, 10), QTime(12, 0), QTimeZone::utc());
 
 ActivityFeed::Entry pushedRepo(const QString& slug, qint64 daysAgo, std::optional<QString> url)
 {
-    return {
-        u"gh-"_qs + slug, slug.section(u'/', 1), pageNow.addDays(-daysAgo), ActivityFeed::Source::Push, std::nullopt,
-        std::move(url),   std::nullopt};
+    return {u"gh-"_qs + slug,
+            slug.section(u'/', 1),
+            activityNow.addDays(-daysAgo),
+            ActivityFeed::Source::Push,
+            std::nullopt,
+            std::move(url),
+            std::nullopt};
 }
 
 } // namespace
@@ -50,7 +54,7 @@ private Q_SLOTS:
         std::vector<ActivityFeed::Entry> entries{pushedRepo(u"me/other"_qs, 1, u"https://github.com/me/other"_qs)};
         if (url)
             entries.push_back(pushedRepo(u"me/tool"_qs, 2, url));
-        const GitHubActivityText text = GitHubActivityText::of(u"gh-me/tool"_qs, entries, pageNow);
+        const GitHubActivityText text = GitHubActivityText::of(u"gh-me/tool"_qs, entries, activityNow);
         QCOMPARE(text.when, when);
         QCOMPARE(text.title, title);
         QCOMPARE(text.meta, u"me/tool"_qs);

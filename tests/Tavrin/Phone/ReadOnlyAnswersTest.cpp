@@ -26,7 +26,7 @@ ClaudeUsage::Reading reading(ClaudeUsage::Window window, double percent, const Q
     return made;
 }
 
-Abraeumer::Server server(const QString& project, const QString& name, int port)
+Abraeumer::Server runningServer(const QString& project, const QString& name, int port)
 {
     Abraeumer::Server made;
     made.name = name;
@@ -86,7 +86,7 @@ private Q_SLOTS:
             {QStringLiteral("Claude"), QStringLiteral("/p/b"), QStringLiteral("beta")}};
         Abraeumer::Snapshot running;
         for (int i = 0; i < 7; ++i)
-            running.servers.push_back(server(QStringLiteral("web"), QStringLiteral("vite"), 5170 + i));
+            running.servers.push_back(runningServer(QStringLiteral("web"), QStringLiteral("vite"), 5170 + i));
         running.containers.resize(1);
         running.simulators.resize(3);
         const QString text = ReadOnlyAnswers::running(sessions, running, QStringLiteral("desk"));

@@ -14,7 +14,8 @@
 
 namespace tavrin::test {
 
-// A report with a score, a vision and a roadmap: a finished deep analysis.
+// A report with a score, a vision, a roadmap and the six maturity dimensions rated: a finished
+// deep analysis.
 ReEntryReport deepReport(qint64 score);
 // A report with a score only: a rating without deep fields.
 ReEntryReport scoreOnlyReport(qint64 score);

@@ -12,7 +12,7 @@ namespace {
 
 const QByteArray sixTiles = R"(["sessions","focus","todos","goals","mac","decisions"])";
 
-QJsonValue json(const QByteArray& text)
+QJsonValue storedJson(const QByteArray& text)
 {
     return QJsonDocument::fromJson(text).object();
 }
@@ -71,7 +71,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, stored);
         QFETCH(N3Preferences, expected);
-        QCOMPARE(N3Preferences::fromJson(json(stored)), expected);
+        QCOMPARE(N3Preferences::fromJson(storedJson(stored)), expected);
     }
 
     void nothingStoredGivesTheDefaults()

@@ -22,7 +22,7 @@ using test::FakeNotificationCenter;
 namespace {
 
 // A weekday at noon, local time: within the nudge's hours.
-QDateTime noon()
+QDateTime routerNoon()
 {
     return QDateTime(QDate(2026, 3, 10), QTime(12, 0));
 }
@@ -34,7 +34,7 @@ struct Routed {
     NotificationManager manager{desktop};
     test::StoreFixture fixture;
     MainRegistry registry{fixture.store()};
-    QDateTime now = noon();
+    QDateTime now = routerNoon();
 
     Routed()
     {
