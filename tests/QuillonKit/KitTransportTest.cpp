@@ -74,6 +74,10 @@ private Q_SLOTS:
         QVERIFY(
             verdict.errorText.startsWith(u"httpStatus(503, {\"error\":\"busy\",\"detail\":\"retry with ghp_***\"}"_qs));
         QVERIFY(verdict.errorText.size() < 400);
+        // The service's own words, as the report window shows them, are masked too.
+        const SendVerdict refused = SendVerdict::of(std::make_exception_ptr(
+            test::HttpFailure(422, u"{\"message\":\"key "_qs + githubToken + u" is revoked\"}"_qs)));
+        QCOMPARE(refused.reason, u"key ghp_*** is revoked"_qs);
     }
 
     // The voice recorder's failure text shows the start of the refusal, masked.
