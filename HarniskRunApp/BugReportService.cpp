@@ -29,6 +29,8 @@ using namespace std::chrono_literals;
 
 constexpr auto uploadTimeout = 10s;
 constexpr auto telegramTimeout = 8s;
+// Only the status of either answer counts, and an error's first words.
+constexpr qint64 answerCap = 64 * 1024;
 
 QString cutTo(const QString& text, qsizetype limit)
 {
@@ -236,7 +238,7 @@ void BugReportService::sendTelegramNotificationIfConfigured(const BugReport& rep
     request.setTransferTimeout(int(std::chrono::milliseconds(telegramTimeout).count()));
     // The notice is a courtesy: neither a failure nor an error status is retried or recorded.
     try {
-        BlockingHttp::exchange(request, *encoded, telegramTimeout, {});
+        BlockingHttp::exchange(request, *encoded, {telegramTimeout, answerCap}, {});
     } catch (const std::exception&) {
     }
 }
@@ -257,7 +259,7 @@ BugReportService::Upload BugReportService::uploadToEndpoint(const BugReport& rep
     request.setTransferTimeout(int(std::chrono::milliseconds(uploadTimeout).count()));
     BlockingHttp::Answer answer;
     try {
-        answer = BlockingHttp::exchange(request, *encoded, uploadTimeout, {});
+        answer = BlockingHttp::exchange(request, *encoded, {uploadTimeout, answerCap}, {});
     } catch (const std::exception& error) {
         return {false, redacted(QString::fromUtf8(error.what()))};
     }

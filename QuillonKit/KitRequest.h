@@ -18,7 +18,10 @@ struct KitRequest {
     // Applied in order; a name set again replaces its earlier value (names compared without case).
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
-    std::chrono::milliseconds timeout{60'000};
+    std::chrono::milliseconds timeout{60'000}; // for the whole exchange
+    // The largest answer body read; a larger one fails the exchange unread. The kit's answers
+    // are JSON documents, far smaller.
+    qint64 maxAnswerBytes = qint64(8) << 20;
 
     void setHeader(const QByteArray& name, const QByteArray& value);
     QByteArray header(const QByteArray& name) const;

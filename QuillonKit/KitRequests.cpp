@@ -60,10 +60,17 @@ KitRequest getRequest(const QuillonKitConfig& config, const QString& path, const
 
 QCoro::Task<QByteArray> exchange(QVNHTTPTransport& transport, KitRequest request)
 {
+    const QByteArray authorization = request.header("Authorization");
     auto sent = transport.send(std::move(request));
     const KitResponse response = co_await sent;
-    if (response.statusCode < 200 || response.statusCode > 299)
-        throw QuillonKitError::httpStatus(response.statusCode, answerText(response.body));
+    if (response.statusCode < 200 || response.statusCode > 299) {
+        // A refusal that echoes the token must not carry it on into a report or a text.
+        QString text = answerText(response.body);
+        if (const QString token = QString::fromUtf8(authorization.mid(7));
+            authorization.startsWith("Bearer ") && !token.isEmpty())
+            text.replace(token, QStringLiteral("***"));
+        throw QuillonKitError::httpStatus(response.statusCode, text);
+    }
     co_return response.body;
 }
 

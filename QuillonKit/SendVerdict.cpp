@@ -4,6 +4,7 @@
 #include "QuillonKit/HttpStatusCarrier.h"
 #include "QuillonKit/OutboxDeferral.h"
 #include "QuillonKit/TransportFailure.h"
+#include "common/SecretMask.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,6 +12,9 @@
 namespace tavrin::quillon {
 
 namespace {
+
+// The most of a refusal's body a queued row keeps.
+constexpr qsizetype errorBodyShown = 300;
 
 bool isTransient(qint64 status)
 {
@@ -27,12 +31,14 @@ QString serviceWords(const QString& body)
         for (const char* key : {"message", "detail", "error"}) {
             const QString text = object.value(QLatin1String(key)).toString().simplified();
             if (!text.isEmpty())
-                return text.left(longestPlainReason);
+                return secretMask::excerpt(text, longestPlainReason);
         }
         return {};
     }
     const QString plain = body.simplified();
-    return document.isNull() && plain.size() <= longestPlainReason && !plain.startsWith(u'<') ? plain : QString();
+    return document.isNull() && plain.size() <= longestPlainReason && !plain.startsWith(u'<')
+        ? secretMask::masked(plain)
+        : QString();
 }
 
 } // namespace
@@ -55,7 +61,9 @@ SendVerdict SendVerdict::of(const std::exception_ptr& error)
     const std::optional<HttpAnswer> answer = httpAnswerOf(error);
     if (!answer)
         return verdict;
-    verdict.errorText = QStringLiteral("httpStatus(%1, %2)").arg(answer->statusCode).arg(answer->bodyText);
+    verdict.errorText = QStringLiteral("httpStatus(%1, %2)")
+                            .arg(answer->statusCode)
+                            .arg(secretMask::excerpt(answer->bodyText, errorBodyShown));
     verdict.statusCode = answer->statusCode;
     verdict.reason = serviceWords(answer->bodyText);
     verdict.gate = gateErrors::fromAnswer(*answer);

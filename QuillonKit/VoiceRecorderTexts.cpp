@@ -1,9 +1,9 @@
 #include "QuillonKit/VoiceRecorderTexts.h"
 
-#include "QuillonKit/AutomaticReports.h"
 #include "QuillonKit/QVNGateError.h"
 #include "QuillonKit/QVNL10n.h"
 #include "QuillonKit/QuillonKitError.h"
+#include "common/SecretMask.h"
 
 namespace tavrin::quillon::voiceRecorderTexts {
 
@@ -11,14 +11,14 @@ namespace {
 
 using Phase = QVNVoiceRecorder::Phase;
 
-// The service's status and the start of its answer, when it answered with one.
+// The service's status and a short, masked start of its answer, when it answered with one.
 std::optional<QString> statusPart(const std::exception_ptr& error)
 {
     try {
         std::rethrow_exception(error);
     } catch (const QuillonKitError& kitError) {
         if (kitError.kind() == QuillonKitError::Kind::httpStatus)
-            return QString::number(kitError.statusCode()) + u' ' + automaticReports::leading(kitError.body(), 120);
+            return QString::number(kitError.statusCode()) + u' ' + secretMask::excerpt(kitError.body(), 120);
     } catch (...) {
     }
     return std::nullopt;

@@ -5,6 +5,7 @@
 #include "common/QuitStop.h"
 
 #include <QHash>
+#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QTimer>
 
@@ -34,15 +35,11 @@ public:
     }
 
     quint64 start(const QNetworkRequest& request, const QByteArray& method, const std::optional<QByteArray>& body,
-                  std::optional<std::chrono::milliseconds> deadline, std::optional<qint64> maxBody,
-                  std::shared_ptr<std::promise<Outcome>> done)
+                  Bounds bounds, std::shared_ptr<std::promise<Outcome>> done)
     {
         const quint64 id = ++m_lastId;
-        m_thread.post([this, id, request, method, body, deadline, maxBody, done] {
-            send(id, request, method, body, deadline, done);
-            if (maxBody)
-                capBody(id, *maxBody);
-        });
+        m_thread.post(
+            [this, id, request, method, body, bounds, done] { send(id, request, method, body, bounds, done); });
         return id;
     }
 
@@ -89,37 +86,80 @@ private:
 
     // Aborts the reply once its announced or received body passes `maxBody`, before it is all
     // held in memory.
-    void capBody(quint64 id, qint64 maxBody)
+    static void capBody(QNetworkReply* reply, qint64 maxBody)
     {
-        const auto found = m_replies.constFind(id);
-        if (found == m_replies.cend())
-            return;
-        QNetworkReply* reply = found->reply;
+        const auto refuse = [reply] {
+            reply->setProperty("tooLarge", true);
+            reply->abort();
+        };
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBody, refuse] {
+            const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+            if (announced.isValid() && announced.toLongLong() > maxBody)
+                refuse();
+        });
         QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                         [reply, maxBody](qint64 received, qint64 total) {
-                             if (received <= maxBody && total <= maxBody)
-                                 return;
-                             reply->setProperty("tooLarge", true);
-                             reply->abort();
+                         [maxBody, refuse](qint64 received, qint64 total) {
+                             if (received > maxBody || total > maxBody)
+                                 refuse();
                          });
     }
 
-    void send(quint64 id, const QNetworkRequest& request, const QByteArray& method,
-              const std::optional<QByteArray>& body, std::optional<std::chrono::milliseconds> deadline,
-              const std::shared_ptr<std::promise<Outcome>>& done)
+    static void limitTime(QNetworkReply* reply, std::chrono::milliseconds deadline)
     {
-        QNetworkReply* reply = begin(request, method, body);
+        auto* timer = new QTimer(reply);
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, reply, [reply] {
+            reply->setProperty("timedOut", true);
+            reply->abort();
+        });
+        timer->start(deadline);
+    }
+
+    // A redirect is followed only where the caller kept it to the same origin.
+    static QNetworkRequest withoutRedirects(QNetworkRequest request)
+    {
+        if (request.attribute(QNetworkRequest::RedirectPolicyAttribute).toInt()
+            != QNetworkRequest::SameOriginRedirectPolicy)
+            request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        return request;
+    }
+
+    void send(quint64 id, const QNetworkRequest& request, const QByteArray& method,
+              const std::optional<QByteArray>& body, Bounds bounds, const std::shared_ptr<std::promise<Outcome>>& done)
+    {
+        QNetworkReply* reply = begin(withoutRedirects(request), method, body);
         reply->setProperty(exchangeProperty, id);
         m_replies.insert(id, {reply, done});
-        if (deadline) {
-            auto* timer = new QTimer(reply);
-            timer->setSingleShot(true);
-            QObject::connect(timer, &QTimer::timeout, reply, [reply] {
-                reply->setProperty("timedOut", true);
-                reply->abort();
-            });
-            timer->start(*deadline);
+        capBody(reply, bounds.maxBodyBytes);
+        limitTime(reply, bounds.deadline);
+        reply->setProperty("deadline", qint64(bounds.deadline.count()));
+        reply->setProperty("cap", bounds.maxBodyBytes);
+    }
+
+    static Answer answerOf(QNetworkReply* reply)
+    {
+        Answer answer;
+        answer.headers = reply->rawHeaderPairs();
+        if (reply->property("timedOut").toBool()) {
+            answer.timedOut = true;
+            answer.error = QNetworkReply::TimeoutError;
+            answer.errorText = QStringLiteral("No whole answer came within %1 s.")
+                                   .arg(QLocale::c().toString(reply->property("deadline").toLongLong() / 1000.0));
+            return answer;
         }
+        if (reply->property("tooLarge").toBool()) {
+            answer.tooLarge = true;
+            answer.error = QNetworkReply::UnknownContentError;
+            answer.errorText = QStringLiteral("The answer is larger than %1 and was not read.")
+                                   .arg(QLocale::c().formattedDataSize(reply->property("cap").toLongLong(), 0));
+            return answer;
+        }
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        answer.status = status.isValid() ? std::optional<int>(status.toInt()) : std::nullopt;
+        answer.body = reply->readAll();
+        answer.error = reply->error();
+        answer.errorText = reply->errorString();
+        return answer;
     }
 
     void finished(QNetworkReply* reply)
@@ -133,16 +173,8 @@ private:
         // Nothing (credentials, connections) outlives the exchanges that needed it.
         if (m_replies.isEmpty())
             manager().clearAccessCache();
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         Outcome outcome;
-        outcome.answer.status = status.isValid() ? std::optional<int>(status.toInt()) : std::nullopt;
-        outcome.answer.tooLarge = reply->property("tooLarge").toBool();
-        if (!outcome.answer.tooLarge)
-            outcome.answer.body = reply->readAll();
-        outcome.answer.error = reply->error();
-        outcome.answer.errorText = reply->errorString();
-        outcome.answer.timedOut = reply->property("timedOut").toBool();
-        outcome.answer.headers = reply->rawHeaderPairs();
+        outcome.answer = answerOf(reply);
         outcome.cancelled = reply->property("cancelled").toBool();
         reply->deleteLater();
         done->set_value(std::move(outcome));
@@ -160,21 +192,20 @@ private:
 
 } // namespace
 
-Answer exchange(const QNetworkRequest& request, const std::optional<QByteArray>& postBody,
-                std::optional<std::chrono::milliseconds> deadline, std::stop_token stop)
+Answer exchange(const QNetworkRequest& request, const std::optional<QByteArray>& postBody, Bounds bounds,
+                std::stop_token stop)
 {
-    return exchange(request, postBody ? QByteArray("POST") : QByteArray("GET"), postBody, deadline, std::move(stop));
+    return exchange(request, postBody ? QByteArray("POST") : QByteArray("GET"), postBody, bounds, std::move(stop));
 }
 
 Answer exchange(const QNetworkRequest& request, const QByteArray& method, const std::optional<QByteArray>& body,
-                std::optional<std::chrono::milliseconds> deadline, std::stop_token stop,
-                std::optional<qint64> maxBodyBytes)
+                Bounds bounds, std::stop_token stop)
 {
     throwIfCancelled(stop);
     NetworkThread& network = NetworkThread::shared();
     auto done = std::make_shared<std::promise<Outcome>>();
     std::future<Outcome> answered = done->get_future();
-    const quint64 id = network.start(request, method, body, deadline, maxBodyBytes, done);
+    const quint64 id = network.start(request, method, body, bounds, done);
     Outcome outcome;
     {
         const auto abort = [&network, id] { network.abort(id); };

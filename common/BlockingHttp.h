@@ -1,6 +1,11 @@
 #pragma once
 
-// HTTP for blocking callers (engines on the I/O pool). One network thread owns the one
+// The one bounded HTTP exchange of the program, for blocking callers (engines on the I/O pool;
+// a coroutine awaits it through runOnIoPool). Every exchange has a deadline for the whole of it,
+// from the request to the body's last byte (a transfer time-out would restart with each byte),
+// and a cap on the answer's body: an announced length past the cap is refused before the body is
+// read, and a body that grows past it is aborted. No redirect is followed, except within the same
+// origin when the request asks for exactly that. One network thread owns the one
 // QNetworkAccessManager; a call posts its request there and waits for the answer. A stop
 // reaches the request through its number, never through a pointer to the reply, so it can
 // come at any moment, even while the finished reply is being dropped. The manager keeps no
@@ -18,25 +23,31 @@
 
 namespace tavrin::BlockingHttp {
 
+// What one exchange may take: each caller names them for the kind of answer it reads.
+struct Bounds {
+    std::chrono::milliseconds deadline; // for the whole exchange
+    qint64 maxBodyBytes = 0; // the largest answer body read
+};
+
+// An answer that outlasted its deadline or passed its cap is no answer: it has no status and
+// no body (a status that came before would make a cut body look whole), and its error and text
+// say which it was.
 struct Answer {
-    std::optional<int> status; // absent when the answer was not HTTP
+    std::optional<int> status; // absent when no whole HTTP answer came
     QByteArray body;
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
     QString errorText;
-    bool timedOut = false; // the whole exchange outlasted its deadline
-    bool tooLarge = false; // the body passed the caller's cap and was dropped unread
+    bool timedOut = false; // the whole exchange outlasted its deadline: error is TimeoutError
+    bool tooLarge = false; // the body passed the cap and was dropped unread: error is UnknownContentError
     QList<QNetworkReply::RawHeaderPair> headers; // the reply's headers, as they came
 };
 
-// GET without `postBody`, POST with it. `deadline`: the whole exchange is aborted after it
-// (the request's own transfer time-out still applies). Throws Cancelled when `stop` fires
-// before the answer is complete.
-Answer exchange(const QNetworkRequest& request, const std::optional<QByteArray>& postBody,
-                std::optional<std::chrono::milliseconds> deadline, std::stop_token stop);
+// GET without `postBody`, POST with it. Throws Cancelled when `stop` fires (or the program
+// quits) before the answer is complete.
+Answer exchange(const QNetworkRequest& request, const std::optional<QByteArray>& postBody, Bounds bounds,
+                std::stop_token stop);
 // The same with any method ("PUT", "PATCH", "PROPFIND", "DELETE", …); `body` is sent when given.
-// `maxBodyBytes`: an answer whose body is larger is aborted, its body empty and `tooLarge` set.
 Answer exchange(const QNetworkRequest& request, const QByteArray& method, const std::optional<QByteArray>& body,
-                std::optional<std::chrono::milliseconds> deadline, std::stop_token stop,
-                std::optional<qint64> maxBodyBytes = std::nullopt);
+                Bounds bounds, std::stop_token stop);
 
 } // namespace tavrin::BlockingHttp

@@ -1,5 +1,7 @@
 #include "common/SecretMask.h"
 
+#include "common/Text.h"
+
 #include <QRegularExpression>
 
 #include <array>
@@ -100,6 +102,15 @@ QString masked(const QString& text)
     for (const Shape& shape : shapes())
         result.replace(shape.pattern, shape.replacement);
     return withAssignmentsMasked(result);
+}
+
+QString excerpt(const QString& text, qsizetype count, const QStringList& known)
+{
+    QString start = text.left(4 * count + 512);
+    for (const QString& secret : known)
+        if (!secret.isEmpty())
+            start.replace(secret, mask);
+    return text::cut(masked(start).simplified(), count);
 }
 
 bool holdsSecret(const QString& text)

@@ -16,10 +16,18 @@
 // Masking a masked text changes nothing, so a text may pass the step more than once.
 
 #include <QString>
+#include <QStringList>
 
 namespace tavrin::secretMask {
 
 QString masked(const QString& text);
+
+// What of a text from outside (a service's error body) may be kept or shown: `known` secrets
+// (the token the request carried) and every shape above masked, runs of white space made one
+// space, then at most `count` grapheme clusters, with "…" where it was cut. Only the start of
+// a long text is read, and far more of it than is kept, so that a secret cut at the end of the
+// excerpt is still seen whole enough to be masked.
+QString excerpt(const QString& text, qsizetype count, const QStringList& known = {});
 
 // Whether `text` holds something masked() would mask.
 bool holdsSecret(const QString& text);

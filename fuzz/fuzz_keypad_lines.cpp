@@ -32,7 +32,9 @@ void readImage(const QString& text)
         const QByteArray bytes = decodeStrictBase64(text);
         if (QString::fromLatin1(bytes.toBase64()) != text)
             std::abort(); // accepted a text that is not the canonical form of its bytes
-        decodeKeyPicture(text);
+        const QImage picture = decodeKeyPicture(text);
+        if (qint64(picture.width()) * picture.height() > mostKeyPicturePixels)
+            std::abort(); // decoded past what a key needs
     } catch (const HelperError&) {
     }
 }
@@ -51,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (lines != linesOf(input, 0))
         std::abort(); // the lines depend on where the pipe split the input
     for (const QByteArray& line : lines) {
-        if (line.contains('\n'))
-            std::abort(); // a line holds its own end
+        if (line.contains('\n') || line.size() > LineSplitter::maxLine)
+            std::abort(); // a line holds its own end, or more than the cap
         if (!LineSplitter::usable(line))
             continue; // the reader stops there
         if (const std::optional<QStringList> images = frameImages(line))

@@ -1,8 +1,11 @@
 // The idea service's replies to the client's calls, as any body under any status: every call
-// gives its value or a MirevoFailure, never another error; the first byte picks the status.
+// gives its value or a MirevoFailure, never another error; a failure's message is short and
+// never shows the token the call carried, and an account's name is cut to what a page shows.
+// The first byte picks the status.
 
 #include "Tavrin/Ideas/MirevoClient.h"
 #include "Tavrin/Ideas/MirevoFailure.h"
+#include "common/Text.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,18 +23,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const MirevoClient client(QStringLiteral("http://127.0.0.1:1"), [&](const MirevoCall&) {
         return MirevoReply{body, status};
     });
-    const auto call = [](const auto& run) {
+    const QString token = QStringLiteral("fuzz-token-5e1");
+    const auto call = [&token](const auto& run) {
         try {
             run();
         } catch (const MirevoFailure& failure) {
-            if (failure.message().isEmpty())
+            if (failure.message().isEmpty() || failure.message().contains(token)
+                || text::graphemeCount(failure.message()) > 301)
                 std::abort();
         }
     };
     call([&] { (void)client.startDevice(QStringLiteral("Tavrin on fuzz")); });
     call([&] { (void)client.token(QStringLiteral("d")); });
-    call([&] { (void)client.me(QStringLiteral("t")); });
-    call([&] { (void)client.tool(QStringLiteral("get_idea"), {}, QStringLiteral("t")); });
+    call([&] {
+        if (text::graphemeCount(client.me(token)) > 101)
+            std::abort();
+    });
+    call([&] { (void)client.tool(QStringLiteral("get_idea"), {}, token); });
     call([&] { (void)MirevoClient::editUrl(QString::fromUtf8(body)); });
     return 0;
 }

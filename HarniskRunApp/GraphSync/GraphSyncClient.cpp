@@ -15,6 +15,8 @@ namespace tavrin::runapp {
 namespace {
 
 constexpr std::chrono::seconds requestTimeout{60};
+// The largest answer is a page of pulled changes.
+constexpr qint64 answerCap = qint64(32) << 20;
 
 bool isThisMachine(const QString& host)
 {
@@ -96,7 +98,8 @@ GraphSyncClient::Answer GraphSyncClient::send(const QByteArray& method, const QS
     }
     if (body)
         request.setRawHeader("Content-Type", "application/json");
-    const BlockingHttp::Answer answer = BlockingHttp::exchange(request, method, body, requestTimeout, m_stop);
+    const BlockingHttp::Answer answer = BlockingHttp::exchange(request, method, body, {requestTimeout, answerCap},
+                                                               m_stop);
     if (!answer.status) {
         if (answer.timedOut)
             return {std::nullopt,

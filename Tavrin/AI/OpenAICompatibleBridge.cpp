@@ -22,6 +22,9 @@ namespace tavrin {
 
 namespace {
 
+// A model list or one chat answer of at most 8,192 tokens is far smaller.
+constexpr qint64 answerCap = qint64(8) << 20;
+
 QString utf8OrEmpty(const QByteArray& bytes)
 {
     return utf8::decode(bytes).value_or(QString());
@@ -158,7 +161,7 @@ OpenAICompatibleBridge::Answer OpenAICompatibleBridge::exchange(const QNetworkRe
 {
     const auto body = postBody ? std::optional<QByteArray>(*postBody) : std::nullopt;
     const BlockingHttp::Answer answer = BlockingHttp::exchange(
-        request, body, std::chrono::seconds(2 * m_timeoutSeconds), std::move(stop));
+        request, body, {std::chrono::seconds(2 * m_timeoutSeconds), answerCap}, std::move(stop));
     if (answer.status)
         return {answer.status, answer.body};
     if (answer.timedOut || answer.error == QNetworkReply::OperationCanceledError)

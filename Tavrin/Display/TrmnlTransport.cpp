@@ -2,13 +2,11 @@
 
 #include "Tavrin/Display/TrmnlWebhook.h"
 
-#include <QCoro/QCoroSignal>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
+#include "common/BlockingHttp.h"
+#include "common/RunOnIoPool.h"
+
 #include <QNetworkRequest>
 #include <QSslConfiguration>
-
-#include <memory>
 
 namespace tavrin {
 
@@ -31,10 +29,12 @@ namespace TrmnlTransport {
 
 namespace {
 
+// The answer's body is not read: an error page is all a larger one could be.
+constexpr qint64 answerCap = 64 * 1024;
+
 QNetworkRequest requestFor(const QUrl& url, const TrmnlEndpoint& endpoint)
 {
     QNetworkRequest request(url);
-    request.setTransferTimeout(timeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
@@ -57,21 +57,21 @@ QCoro::Task<TrmnlOutcome> send(QString urlText, QMap<QString, QString> fields, T
     const std::optional<QUrl> url = TrmnlWebhook::validURL(urlText, endpoint.host);
     if (!url)
         co_return TrmnlOutcome{TrmnlOutcome::Kind::invalidURL, 0, {}};
-    const auto network = std::make_unique<QNetworkAccessManager>();
-    QNetworkReply* posted = network->post(requestFor(*url, endpoint), TrmnlWebhook::body(fields));
-    const std::unique_ptr<QNetworkReply> reply(posted);
-    if (!posted->isFinished())
-        co_await qCoro(posted, &QNetworkReply::finished);
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const QNetworkReply::NetworkError error = reply->error();
+    auto posting = [request = requestFor(*url, endpoint), body = TrmnlWebhook::body(fields)] {
+        return BlockingHttp::exchange(request, body, {std::chrono::milliseconds(timeoutMs), answerCap}, {});
+    };
+    const BlockingHttp::Answer answer = co_await runOnIoPool(std::move(posting));
+    if (answer.timedOut)
+        co_return TrmnlOutcome{TrmnlOutcome::Kind::networkFailed, 0,
+                               QStringLiteral("TRMNL did not answer within %1 seconds.").arg(timeoutMs / 1000)};
     // A refused redirect leaves the 3xx as the answer, which Qt reports with an error of its own.
-    if (status.isValid()) {
-        const int code = status.toInt();
-        if (code >= 200 && code <= 299 && error == QNetworkReply::NoError)
+    if (answer.status) {
+        const int code = *answer.status;
+        if (code >= 200 && code <= 299 && answer.error == QNetworkReply::NoError)
             co_return TrmnlOutcome{TrmnlOutcome::Kind::sent, code, {}};
         co_return TrmnlOutcome{TrmnlOutcome::Kind::rejected, code, {}};
     }
-    co_return TrmnlOutcome{TrmnlOutcome::Kind::networkFailed, 0, reply->errorString()};
+    co_return TrmnlOutcome{TrmnlOutcome::Kind::networkFailed, 0, answer.errorText};
 }
 
 } // namespace TrmnlTransport

@@ -1,9 +1,10 @@
 #pragma once
 
-// One POST of the merge variables to the webhook: a network manager of its own for the one
-// request (nothing kept: no cookies, cache or credentials), a 15 s time-out, and no redirect
-// followed, so the variables never reach any address but the checked webhook. Only a 2xx answer
-// counts as accepted; a redirect or any other status is "rejected". The answer's body is not read.
+// One POST of the merge variables to the webhook through the one bounded exchange
+// (common/BlockingHttp.h): nothing kept (no cookies, cache or credentials), 15 s for the whole
+// exchange, a small cap on the answer, and no redirect followed, so the variables never reach any
+// address but the checked webhook. Only a 2xx answer counts as accepted; a redirect or any other
+// status is "rejected". The answer's body is not read.
 
 #include "Tavrin/Display/TrmnlEndpoint.h"
 

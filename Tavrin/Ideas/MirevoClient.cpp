@@ -3,6 +3,8 @@
 #include "Tavrin/Ideas/MirevoFailure.h"
 #include "common/BlockingHttp.h"
 #include "common/Locations.h"
+#include "common/SecretMask.h"
+#include "common/Text.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,11 +17,26 @@ namespace tavrin {
 namespace {
 
 constexpr int callTimeout = 60;
+// Every answer is a small JSON object: an account, a device code, one tool's text.
+constexpr qint64 answerCap = qint64(1) << 20;
+
+// The most of the service's words a message shows, and of a name or code a page shows.
+constexpr qsizetype wordsShown = 300;
+constexpr qsizetype nameShown = 100;
+constexpr qsizetype codeLength = 64;
+constexpr qsizetype addressLength = 2048;
+
+// A short, masked excerpt of a service's text, the token the call carried masked too (a refusal
+// may echo it).
+QString shownText(const QString& text, const QString& token)
+{
+    return secretMask::excerpt(text, wordsShown, {token});
+}
 
 // The service's own words for a failure, when it gave any: an empty message tells the user nothing.
-QString serviceText(const QJsonValue& message, const QString& otherwise)
+QString serviceText(const QJsonValue& message, const QString& otherwise, const QString& token)
 {
-    const QString text = message.isString() ? message.toString().trimmed() : QString();
+    const QString text = message.isString() ? shownText(message.toString(), token) : QString();
     return text.isEmpty() ? otherwise : text;
 }
 
@@ -29,18 +46,22 @@ QJsonObject objectOf(const QByteArray& body)
     return document.isObject() ? document.object() : QJsonObject();
 }
 
-QString nameOr(const QJsonObject& object)
+// The account's name, else its address; absent when it has neither as a text.
+std::optional<QString> nameOf(const QJsonObject& object)
 {
     const QJsonValue name = object.value(QLatin1String("name"));
     if (name.isString() && !name.toString().isEmpty())
-        return name.toString();
-    return object.value(QLatin1String("email")).toString();
+        return text::cut(name.toString(), nameShown);
+    const QJsonValue email = object.value(QLatin1String("email"));
+    if (email.isString())
+        return text::cut(email.toString(), nameShown);
+    return std::nullopt;
 }
 
-QString requiredString(const QJsonObject& object, const char* key)
+QString requiredString(const QJsonObject& object, const char* key, qsizetype longest = addressLength)
 {
     const QJsonValue value = object.value(QLatin1String(key));
-    if (!value.isString())
+    if (!value.isString() || value.toString().size() > longest)
         throw MirevoFailure::unexpectedAnswer();
     return value.toString();
 }
@@ -95,10 +116,8 @@ MirevoTransport MirevoClient::live()
     return [](const MirevoCall& call) {
         QNetworkRequest request(call.url);
         request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-        request.setTransferTimeout(call.timeoutSeconds * 1000);
-        const BlockingHttp::Answer answer = BlockingHttp::exchange(request, std::optional<QByteArray>(call.body),
-                                                                   std::chrono::seconds(call.timeoutSeconds), {});
+        const BlockingHttp::Answer answer = BlockingHttp::exchange(
+            request, std::optional<QByteArray>(call.body), {std::chrono::seconds(call.timeoutSeconds), answerCap}, {});
         if (answer.timedOut || (!answer.status && answer.error != QNetworkReply::NoError))
             throw std::runtime_error(answer.errorText.toStdString());
         return MirevoReply{answer.body, answer.status.value_or(0)};
@@ -121,9 +140,11 @@ QJsonObject MirevoClient::post(const QString& path, const QJsonObject& body, int
         const QJsonValue code = answer.value(QLatin1String("error"));
         const QJsonValue message = answer.value(QLatin1String("message"));
         throw MirevoFailure(
-            reply.status, code.isString() ? code.toString() : QStringLiteral("ERR_SERVER"),
+            reply.status,
+            code.isString() && code.toString().size() <= codeLength ? code.toString() : QStringLiteral("ERR_SERVER"),
             serviceText(message,
-                        QStringLiteral("Mirevo answered with an error (%1). Try again later.").arg(reply.status)));
+                        QStringLiteral("Mirevo answered with an error (%1). Try again later.").arg(reply.status),
+                        body.value(QLatin1String("token")).toString()));
     }
     // A redirect, an answer that is not HTTP or any other status outside 2xx did not do what
     // was asked: an upload that did not land is no success, nor a sign-out answered by a 302.
@@ -138,7 +159,7 @@ MirevoDevice MirevoClient::startDevice(const QString& label) const
     const QJsonObject answer = post(QStringLiteral("/cli/device"), {{QStringLiteral("label"), label}}, callTimeout);
     MirevoDevice device;
     device.deviceCode = requiredString(answer, "device_code");
-    device.userCode = requiredString(answer, "user_code");
+    device.userCode = requiredString(answer, "user_code", codeLength);
     device.url = answer.contains(QLatin1String("verification_uri_complete"))
         ? requiredString(answer, "verification_uri_complete")
         : requiredString(answer, "verification_uri");
@@ -162,12 +183,17 @@ std::optional<std::pair<QString, QString>> MirevoClient::token(const QString& de
     }
     const QString token = requiredString(answer, "token");
     const QJsonValue user = answer.value(QLatin1String("user"));
-    return std::pair{token, user.isObject() ? nameOr(user.toObject()) : QString()};
+    return std::pair{token, user.isObject() ? nameOf(user.toObject()).value_or(QString()) : QString()};
 }
 
 QString MirevoClient::me(const QString& token) const
 {
-    return nameOr(post(QStringLiteral("/cli/me"), {{QStringLiteral("token"), token}}, callTimeout));
+    // An answer without the account (a page in between, a body of another shape) checked nothing.
+    const std::optional<QString> name = nameOf(
+        post(QStringLiteral("/cli/me"), {{QStringLiteral("token"), token}}, callTimeout));
+    if (!name)
+        throw MirevoFailure::unexpectedAnswer();
+    return *name;
 }
 
 void MirevoClient::signOut(const QString& token) const
@@ -191,7 +217,7 @@ QString MirevoClient::tool(const QString& name, const QJsonObject& arguments, co
     if (error.isObject()) {
         const QJsonValue text = error.toObject().value(QLatin1String("message"));
         throw MirevoFailure(200, QStringLiteral("ERR_RPC"),
-                            serviceText(text, QStringLiteral("Mirevo refused the request.")));
+                            serviceText(text, QStringLiteral("Mirevo refused the request."), token));
     }
     const QJsonValue result = answer.value(QLatin1String("result"));
     if (!result.isObject())
@@ -205,8 +231,9 @@ QString MirevoClient::tool(const QString& name, const QJsonObject& arguments, co
             throw MirevoFailure(
                 200, QStringLiteral("ERR_ROLE"),
                 QStringLiteral("Mirevo does not take this role yet. Under Looking For, choose one from the list."));
+        const QString shown = shownText(text, token);
         throw MirevoFailure(200, QStringLiteral("ERR_TOOL"),
-                            text.isEmpty() ? QStringLiteral("Mirevo refused the request.") : text);
+                            shown.isEmpty() ? QStringLiteral("Mirevo refused the request.") : shown);
     }
     return text;
 }

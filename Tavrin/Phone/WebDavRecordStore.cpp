@@ -112,7 +112,7 @@ BlockingHttp::Answer send(const QUrl& url, const QByteArray& authorization, cons
         request.setRawHeader("Authorization", authorization);
     for (const auto& [name, value] : headers)
         request.setRawHeader(name, value);
-    BlockingHttp::Answer answer = BlockingHttp::exchange(request, verb, body, exchangeDeadline, std::move(stop), cap);
+    BlockingHttp::Answer answer = BlockingHttp::exchange(request, verb, body, {exchangeDeadline, cap}, std::move(stop));
     if (answer.tooLarge)
         throw RecordStoreError(
             Code::other,

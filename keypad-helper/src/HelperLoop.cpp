@@ -72,6 +72,8 @@ bool HelperLoop::turn()
     LineQueue::Taken taken = m_lines.tryTake();
     if (taken.state == LineQueue::State::Closed)
         return false;
+    if (taken.state == LineQueue::State::Failed)
+        throw HelperError(QString::fromUtf8(taken.line));
     if (taken.state == LineQueue::State::Line)
         handle(taken.line);
     readInput();

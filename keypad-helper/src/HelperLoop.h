@@ -6,7 +6,8 @@
 // keeps the keypad awake once more than 10 s have passed since the last keep-alive. The read
 // waits in slices and gives the turn back as soon as a line waits, so that a frame is taken
 // within a slice rather than after the whole 100 ms. Every
-// failure is thrown (HelperError, TastrelError, HidFailure) and ends the helper.
+// failure is thrown (HelperError, TastrelError, HidFailure) and ends the helper, an input the
+// reader failed on too.
 
 #include "keypad-helper/Tastrel/HidLayer.h"
 #include "keypad-helper/Tastrel/KeypadDevice.h"

@@ -22,6 +22,8 @@ QImage decodeKeyPicture(const QString& base64)
                               : QStringLiteral("Unsupported image format: ") + QString::fromLatin1(format));
     buffer.seek(0);
     QImageReader reader(&buffer, format);
+    if (const QSize size = reader.size(); size.isValid() && qint64(size.width()) * size.height() > mostKeyPicturePixels)
+        throw HelperError(QStringLiteral("image too large"));
     QImage picture = reader.read();
     if (picture.isNull())
         throw HelperError(reader.errorString());

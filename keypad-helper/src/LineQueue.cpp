@@ -21,6 +21,16 @@ void LineQueue::close()
     m_room.notify_all();
 }
 
+void LineQueue::fail(const QString& reason)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_closed)
+            m_failure = reason.toUtf8();
+    }
+    close();
+}
+
 bool LineQueue::ready()
 {
     const std::lock_guard lock(m_mutex);
@@ -32,6 +42,8 @@ LineQueue::Taken LineQueue::tryTake()
     Taken taken;
     {
         const std::lock_guard lock(m_mutex);
+        if (m_lines.empty() && m_failure)
+            return {State::Failed, *m_failure};
         if (m_lines.empty())
             return {m_closed ? State::Closed : State::Empty, {}};
         taken = {State::Line, std::move(m_lines.front())};

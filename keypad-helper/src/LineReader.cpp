@@ -11,12 +11,17 @@ namespace {
 
 constexpr std::size_t chunkSize = 64 * 1024;
 
-bool hand(LineQueue& queue, const QByteArray& line)
+enum class Handed { taken, closed, notUtf8 };
+
+Handed hand(LineQueue& queue, const QByteArray& line)
 {
-    return LineSplitter::usable(line) && queue.put(line);
+    if (!LineSplitter::usable(line))
+        return Handed::notUtf8;
+    return queue.put(line) ? Handed::taken : Handed::closed;
 }
 
-bool readAll(int descriptor, LineQueue& queue)
+// Why the reading stopped: the end of the input, the queue's close, or a line that is not UTF-8.
+Handed readAll(int descriptor, LineQueue& queue)
 {
     LineSplitter splitter;
     QByteArray chunk(qsizetype(chunkSize), Qt::Uninitialized);
@@ -27,19 +32,21 @@ bool readAll(int descriptor, LineQueue& queue)
         if (count <= 0)
             break;
         for (const QByteArray& line : splitter.feed(QByteArray(chunk.constData(), qsizetype(count))))
-            if (!hand(queue, line))
-                return false;
+            if (const Handed handed = hand(queue, line); handed != Handed::taken)
+                return handed;
     }
     const std::optional<QByteArray> last = splitter.finish();
-    return !last || hand(queue, *last);
+    return last ? hand(queue, *last) : Handed::taken;
 }
 
 } // namespace
 
 void readLines(int descriptor, LineQueue& queue)
 {
-    readAll(descriptor, queue);
-    queue.close();
+    if (readAll(descriptor, queue) == Handed::notUtf8)
+        queue.fail(QStringLiteral("input is not UTF-8"));
+    else
+        queue.close();
 }
 
 } // namespace tavrin::keypad

@@ -17,24 +17,44 @@ QByteArray withoutCarriageReturn(QByteArray line)
 
 } // namespace
 
+void LineSplitter::keep(const char* bytes, qsizetype count)
+{
+    if (m_skipping)
+        return;
+    // A "\r" that ends the line is not counted against the cap.
+    if (m_pending.size() + count > maxLine + 1) {
+        m_pending.clear();
+        m_skipping = true;
+        return;
+    }
+    m_pending.append(bytes, count);
+}
+
 QList<QByteArray> LineSplitter::feed(const QByteArray& chunk)
 {
     QList<QByteArray> lines;
     qsizetype start = 0;
     for (qsizetype end = chunk.indexOf('\n'); end >= 0; end = chunk.indexOf('\n', start)) {
-        m_pending.append(chunk.constData() + start, end - start);
-        lines.append(withoutCarriageReturn(std::exchange(m_pending, {})));
+        keep(chunk.constData() + start, end - start);
+        QByteArray line = withoutCarriageReturn(std::exchange(m_pending, {}));
+        if (!std::exchange(m_skipping, false) && line.size() <= maxLine)
+            lines.append(std::move(line));
         start = end + 1;
     }
-    m_pending.append(chunk.constData() + start, chunk.size() - start);
+    keep(chunk.constData() + start, chunk.size() - start);
     return lines;
 }
 
 std::optional<QByteArray> LineSplitter::finish()
 {
-    if (m_pending.isEmpty())
+    const bool skipped = std::exchange(m_skipping, false);
+    QByteArray line = std::exchange(m_pending, {});
+    if (skipped || line.isEmpty())
         return std::nullopt;
-    return withoutCarriageReturn(std::exchange(m_pending, {}));
+    line = withoutCarriageReturn(std::move(line));
+    if (line.size() > maxLine)
+        return std::nullopt;
+    return line;
 }
 
 bool LineSplitter::usable(const QByteArray& line)

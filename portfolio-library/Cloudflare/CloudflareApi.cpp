@@ -16,6 +16,8 @@ namespace tavrin::Cloudflare {
 namespace {
 
 constexpr std::chrono::seconds requestTimeout{30};
+// A page of zones or records, or an analytics answer, is far smaller.
+constexpr qint64 answerCap = qint64(16) << 20;
 
 // "a; b" from the "message" texts of an "errors" array of objects.
 QString joinedMessages(const QJsonValue& errors)
@@ -81,7 +83,7 @@ QJsonObject Api::exchange(const QString& address, const QByteArray& method, cons
     request.setRawHeader("Authorization", "Bearer " + m_token.toUtf8());
     if (body)
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    const BlockingHttp::Answer reply = BlockingHttp::exchange(request, method, body, requestTimeout, {});
+    const BlockingHttp::Answer reply = BlockingHttp::exchange(request, method, body, {requestTimeout, answerCap}, {});
     if (reply.timedOut)
         throw FetchError::transport(QStringLiteral("The request timed out."));
     if (!reply.status && reply.error != QNetworkReply::NoError)

@@ -154,6 +154,19 @@ private Q_SLOTS:
         QVERIFY(*answer.error == QuillonKitError::httpStatus(status, text));
     }
 
+    // A refusal that echoes the bearer token does not carry it on into the error, its reports
+    // and texts.
+    void aRefusalDoesNotCarryTheBearerOn()
+    {
+        ScriptedTransport transport;
+        transport.script(u"/x"_qs, {ScriptedStep{401, "{\"error\":\"bad token kit-tok-77\"}"}});
+        const auto request = kitRequests::getRequest(configAt(u"https://api.example.com"_qs), u"/x"_qs,
+                                                     u"kit-tok-77"_qs);
+        const Answer answer = send(transport, request);
+        QVERIFY(answer.error);
+        QVERIFY(*answer.error == QuillonKitError::httpStatus(401, u"{\"error\":\"bad token ***\"}"_qs));
+    }
+
     void anEmptyAnswerSuitsOnlyTheEmptyResponse()
     {
         ScriptedTransport transport;

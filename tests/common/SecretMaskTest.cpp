@@ -143,6 +143,35 @@ private Q_SLOTS:
         // A second pass changes nothing.
         QCOMPARE(secretMask::masked(masked), masked);
     }
+
+    // What of a service's answer may be kept: short, on one line, masked before it is cut, so
+    // that a secret at the cut is masked too.
+    void excerpts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("known");
+        QTest::addColumn<QString>("excerpt");
+        const QString github = u"ghp_"_qs + QString(36, u'A');
+        QTest::newRow("short, as it is") << u"Not found."_qs << QStringList() << u"Not found."_qs;
+        QTest::newRow("lines made one") << u"a\n\n  b\tc"_qs << QStringList() << u"a b c"_qs;
+        QTest::newRow("cut") << QString(50, u'x') << QStringList() << QString(20, u'x') + u"…"_qs;
+        QTest::newRow("a known token") << u"bad token s3cr3t-Value, again"_qs << QStringList{u"s3cr3t-Value"_qs}
+                                       << u"bad token ***, again"_qs;
+        // Cut first, the token would be too short for its shape and show its first characters.
+        QTest::newRow("a token at the cut")
+            << QString(10, u'x') + u" "_qs + github << QStringList() << QString(10, u'x') + u" ghp_***"_qs;
+        QTest::newRow("a token past a long start") << QString(20, u'x') + u" "_qs + github + QString(100, u'y')
+                                                   << QStringList() << QString(20, u'x') + u"…"_qs;
+        QTest::newRow("a key's value") << u"{\"password\": \"hunter2\"}"_qs << QStringList()
+                                       << u"{\"password\": ***"_qs;
+    }
+    void excerpts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, known);
+        QFETCH(QString, excerpt);
+        QCOMPARE(secretMask::excerpt(text, 20, known), excerpt);
+    }
 };
 
 TAVRIN_TEST(SecretMaskTest)

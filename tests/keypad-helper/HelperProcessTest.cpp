@@ -187,12 +187,27 @@ private Q_SLOTS:
         QCOMPARE(helper.exitCode(), 0);
     }
 
-    void aLineThatIsNotUtf8EndsTheInput()
+    // Like every other failure: one error line, then exit 1.
+    void aLineThatIsNotUtf8EndsTheHelper()
     {
         const QByteArray frame = frameLine(keyImages());
         const auto helper = test::helperRun(n3Attached(), frame + "\xC3(\n" + frame);
+        QCOMPARE(helper->lines(),
+                 (QList<QByteArray>{connectedLine, renderedLine,
+                                    "{\"message\":\"input is not UTF-8\",\"type\":\"error\"}"}));
+        QCOMPARE(helper->exitCode(), 1);
+    }
+
+    // A frame line past the cap is dropped whole, though the images it holds would do; the next
+    // frame is shown.
+    void aLinePastTheCapIsDropped()
+    {
+        const QByteArray images = frameLine(keyImages()).mid(1);
+        const QByteArray tooLong = "{\"pad\":\"" + QByteArray(4 << 20, 'p') + "\"," + images;
+        const auto helper = test::helperRun(n3Attached(), tooLong + frameLine(keyImages()));
         QCOMPARE(helper->lines(), (QList<QByteArray>{connectedLine, renderedLine}));
         QCOMPARE(helper->exitCode(), 0);
+        QCOMPARE(uploads(helper->writes()).size(), 6);
     }
 
     void aBadImageEndsTheHelperBeforeAnyUpload_data()
@@ -214,6 +229,10 @@ private Q_SLOTS:
                                << QByteArray("{\"message\":\"Unsupported image format: gif\",\"type\":\"error\"}");
         QTest::newRow("not a picture") << QString::fromLatin1(QByteArray("plain text, no picture").toBase64())
                                        << QByteArray("{\"message\":\"Unsupported image format\",\"type\":\"error\"}");
+        // 1,2xx bytes that would decode into 300,000 pixels, far more than a key of 60 × 60 needs.
+        QTest::newRow("1 x 300000 pixels")
+            << QString::fromLatin1(test::pngBytes(test::filled(1, 300000, Qt::white)).toBase64())
+            << QByteArray("{\"message\":\"image too large\",\"type\":\"error\"}");
         QTest::newRow("200001 bytes") << QString::fromLatin1(
             QByteArray(png + QByteArray(200001 - png.size(), '\0')).toBase64())
                                       << QByteArray("{\"message\":\"image too large\",\"type\":\"error\"}");

@@ -27,6 +27,9 @@ QList<QByteArray> splitInChunks(const QByteArray& input, int chunk)
     return lines;
 }
 
+// How the last reading ended: the take after its lines.
+LineQueue::Taken lastEnding;
+
 // What the reader queues from `input` on a pipe, taken until the queue closes.
 QList<QByteArray> readThroughPipe(const QByteArray& input)
 {
@@ -41,8 +44,10 @@ QList<QByteArray> readThroughPipe(const QByteArray& input)
     // lines it has room for.
     readLines(ends[0], queue);
     ::close(ends[0]);
-    for (LineQueue::Taken taken = queue.tryTake(); taken.state == LineQueue::State::Line; taken = queue.tryTake())
+    LineQueue::Taken taken = queue.tryTake();
+    for (; taken.state == LineQueue::State::Line; taken = queue.tryTake())
         lines.append(taken.line);
+    lastEnding = taken;
     return lines;
 }
 
@@ -72,9 +77,35 @@ private Q_SLOTS:
             QCOMPARE(splitInChunks(input, chunk), expected);
     }
 
+    // A line past the cap is dropped up to its line feed, however it arrives; one at the cap is
+    // kept whole.
+    void aLinePastTheCapIsDropped_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QList<QByteArray>>("expected");
+        const QByteArray atCap(LineSplitter::maxLine, 'a');
+        QTest::newRow("one past, between lines") << "one\n" + atCap + "b\ntwo\n" << QList<QByteArray>{"one", "two"};
+        QTest::newRow("at the cap, with a carriage return") << atCap + "\r\ntwo\n" << QList<QByteArray>{atCap, "two"};
+        QTest::newRow("one past, at the end without line feed") << "one\n" + atCap + "b" << QList<QByteArray>{"one"};
+        QTest::newRow("three times the cap") << QByteArray(3 * LineSplitter::maxLine, 'c') + "\nthree\n"
+                                             << QList<QByteArray>{"three"};
+    }
+    void aLinePastTheCapIsDropped()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(QList<QByteArray>, expected);
+        for (int chunk : {64 * 1024, 1000003, int(input.size())})
+            QCOMPARE(splitInChunks(input, chunk), expected);
+    }
+
+    // The reader stops at a line that is not UTF-8, and says so once the lines before it are taken.
     void theReaderStopsAtALineThatIsNotUtf8()
     {
         QCOMPARE(readThroughPipe("one\nt\xFFo\nthree\n"), (QList<QByteArray>{"one"}));
+        QCOMPARE(lastEnding.state, LineQueue::State::Failed);
+        QCOMPARE(lastEnding.line, QByteArray("input is not UTF-8"));
+        readThroughPipe("one\ntwo");
+        QCOMPARE(lastEnding.state, LineQueue::State::Closed);
     }
 
     void theReaderHandsOverTheLastLineAndCloses()

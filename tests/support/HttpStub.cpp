@@ -34,16 +34,79 @@ std::optional<StubRequest> parseRequest(const QByteArray& buffer)
     return request;
 }
 
-QByteArray render(const StubReply& reply)
+QByteArray head(const StubReply& reply)
 {
     QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " Stub\r\n";
-    out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n";
+    const qint64 length = reply.announcedLength >= 0 ? reply.announcedLength : reply.body.size();
+    if (reply.flow != StubReply::Flow::endless || reply.announcedLength >= 0)
+        out += "Content-Length: " + QByteArray::number(length) + "\r\n";
+    out += "Connection: close\r\n";
     for (const auto& [name, value] : reply.headers)
         out += name + ": " + value + "\r\n";
-    return out + "\r\n" + reply.body;
+    return out + "\r\n";
+}
+
+// Writes the body again each millisecond while little of it waits, for as long as the client
+// stays (a TLS socket's own signals do not tell when its bytes left).
+void sendEndlessly(QTcpSocket* socket, const StubReply& reply)
+{
+    const QByteArray piece = reply.body.isEmpty() ? QByteArray(64 * 1024, 'x') : reply.body;
+    socket->write(head(reply));
+    auto* timer = new QTimer(socket);
+    QObject::connect(timer, &QTimer::timeout, socket, [socket, piece] {
+        if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 4 * piece.size())
+            socket->write(piece);
+    });
+    timer->start(1);
+}
+
+// One byte every `paceMs`, each soon enough to restart a transfer time-out.
+void sendByteByByte(QTcpSocket* socket, const StubReply& reply)
+{
+    socket->write(head(reply));
+    auto* timer = new QTimer(socket);
+    auto sent = std::make_shared<qsizetype>(0);
+    QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, sent, body = reply.body] {
+        if (*sent >= body.size()) {
+            timer->stop();
+            socket->disconnectFromHost();
+            return;
+        }
+        socket->write(body.mid((*sent)++, 1));
+    });
+    timer->start(reply.paceMs);
+}
+
+void answer(QTcpSocket* socket, const StubReply& reply)
+{
+    if (reply.dropped) {
+        socket->disconnectFromHost();
+        return;
+    }
+    switch (reply.flow) {
+    case StubReply::Flow::whole:
+        socket->write(head(reply) + reply.body);
+        socket->disconnectFromHost();
+        return;
+    case StubReply::Flow::endless:
+        sendEndlessly(socket, reply);
+        return;
+    case StubReply::Flow::trickle:
+        sendByteByByte(socket, reply);
+        return;
+    }
 }
 
 } // namespace
+
+StubReply flowing(int status, StubReply::Flow flow, QByteArray body, qint64 announcedLength, int paceMs)
+{
+    StubReply reply{status, std::move(body), {}, 0};
+    reply.flow = flow;
+    reply.announcedLength = announcedLength;
+    reply.paceMs = paceMs;
+    return reply;
+}
 
 HttpStub::HttpStub(const QHostAddress& address)
 {
@@ -120,6 +183,12 @@ int HttpStub::peakConnections() const
     return m_peak;
 }
 
+int HttpStub::openConnections() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_open;
+}
+
 void HttpStub::record(const StubRequest& request)
 {
     std::lock_guard lock(m_mutex);
@@ -150,11 +219,7 @@ void HttpStub::serve(QTcpServer* server, bool encrypted)
                 buffer->clear();
                 record(*request);
                 const StubReply reply = replyFor(*request);
-                QTimer::singleShot(reply.delayMs, socket, [socket, reply] {
-                    if (!reply.dropped)
-                        socket->write(render(reply));
-                    socket->disconnectFromHost();
-                });
+                QTimer::singleShot(reply.delayMs, socket, [socket, reply] { answer(socket, reply); });
             });
         }
     };

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QHostAddress>
 #include <QList>
+#include <QMetaType>
 #include <QSslConfiguration>
 #include <QString>
 #include <QThread>
@@ -24,7 +25,16 @@ struct StubReply {
     QList<QPair<QByteArray, QByteArray>> headers; // beside Content-Length and Connection
     int delayMs = 0; // before anything is sent
     bool dropped = false; // the connection closes without an answer
+    // How the body goes out: whole; `endless`: `body` (or 64 KiB when empty) again and again,
+    // without a length, until the client leaves; `trickle`: one byte of `body` every `paceMs`.
+    enum class Flow { whole, endless, trickle };
+    Flow flow = Flow::whole;
+    int paceMs = 0;
+    qint64 announcedLength = -1; // sent as Content-Length in place of the body's own (-1: the body's)
 };
+
+// A reply whose body goes out as `flow` says.
+StubReply flowing(int status, StubReply::Flow flow, QByteArray body = {}, qint64 announcedLength = -1, int paceMs = 0);
 
 struct StubRequest {
     QByteArray method;
@@ -48,8 +58,9 @@ public:
     QList<StubRequest> requests() const;
     // Answers every request itself, in place of the routes (called on the server's thread).
     void handle(std::function<StubReply(const StubRequest&)> handler);
-    // The most connections that were open at the same moment.
+    // The most connections that were open at the same moment, and those open now.
     int peakConnections() const;
+    int openConnections() const;
 
 private:
     void start(QTcpServer* server, const QHostAddress& address, quint16 port, bool encrypted);
@@ -68,3 +79,6 @@ private:
 };
 
 } // namespace tavrin::test
+
+// For the tables of tests.
+Q_DECLARE_METATYPE(tavrin::test::StubReply)

@@ -1,5 +1,6 @@
 #include "FakeSyncService.h"
 #include "HarniskRunApp/GraphSync/GraphSyncClient.h"
+#include "tests/support/HttpStub.h"
 #include "tests/support/RefusedPort.h"
 #include "tests/support/TestRegistry.h"
 
@@ -199,6 +200,27 @@ private Q_SLOTS:
                                .listProjects();
         QVERIFY(!local);
         QCOMPARE(local.error().kind, GraphSyncClientError::Kind::transport);
+    }
+
+    // An answer that never ends is refused at the cap as a failure of the way, not read whole
+    // nor taken for a document that does not parse.
+    void anEndlessAnswerIsRefused_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("200") << 200;
+        QTest::newRow("500") << 500;
+    }
+    void anEndlessAnswerIsRefused()
+    {
+        QFETCH(int, status);
+        test::HttpStub server;
+        server.route("/v1/projects", test::flowing(status, test::StubReply::Flow::endless));
+        const auto outcome = GraphSyncClient(QUrl(u"http://127.0.0.1:%1/"_qs.arg(server.port())),
+                                             GraphSyncAuthentication::nothing())
+                                 .listProjects();
+        QVERIFY(!outcome);
+        QCOMPARE(outcome.error().kind, GraphSyncClientError::Kind::transport);
+        QCOMPARE(outcome.error().message, u"The answer is larger than 32 MiB and was not read."_qs);
     }
 
     void answers_data()

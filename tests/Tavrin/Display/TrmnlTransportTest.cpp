@@ -4,6 +4,7 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QCoro/QCoroTask>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSslKey>
@@ -94,6 +95,31 @@ private Q_SLOTS:
         const QList<test::StubRequest> requests = m_server->requests();
         QCOMPARE(requests.size(), before + 1);
         QCOMPARE(requests.last().path, pluginPath);
+    }
+
+    // A push that would hold the connection (a byte a second restarts a transfer time-out) or
+    // fill memory fails within its 15 s, saying which it was.
+    void aHostileAnswerFailsInBounds_data()
+    {
+        QTest::addColumn<test::StubReply>("reply");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a byte a second") << test::flowing(200, test::StubReply::Flow::trickle, QByteArray(40, ' '), -1,
+                                                          1000)
+                                         << u"TRMNL did not answer within 15 seconds."_qs;
+        QTest::newRow("an endless body") << test::flowing(200, test::StubReply::Flow::endless)
+                                         << u"The answer is larger than 64 KiB and was not read."_qs;
+    }
+    void aHostileAnswerFailsInBounds()
+    {
+        QFETCH(test::StubReply, reply);
+        QFETCH(QString, text);
+        m_server->route(pluginPath, reply);
+        QElapsedTimer clock;
+        clock.start();
+        const TrmnlOutcome outcome = posted(pluginUrl, {{u"a"_qs, u"b"_qs}});
+        QCOMPARE(outcome.kind, TrmnlOutcome::Kind::networkFailed);
+        QCOMPARE(outcome.description(), text);
+        QVERIFY(clock.elapsed() < 30000);
     }
 
     void aWebhookWithAPortIsNeverPosted()

@@ -4,6 +4,7 @@
 #include "tests/support/HttpStub.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QtTest>
 
@@ -107,6 +108,87 @@ private Q_SLOTS:
         QCOMPARE(failureOf([&] { expired.client().token(u"d"_qs); }).message(), u"Expired."_qs);
         const Answering done{reply(200, "{\"token\":\"t\",\"user\":{\"name\":\"\",\"email\":\"f@x.example\"}}")};
         QCOMPARE(done.client().token(u"d"_qs), std::optional(std::pair{u"t"_qs, u"f@x.example"_qs}));
+    }
+
+    // Only the account itself answers the account check: a page in between, another shape or a
+    // document too deep to read checked nothing. A name is shown only as long as a page has room.
+    void theAccountCheckNeedsTheAccount_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("name") << QByteArray("{\"name\":\"Ada\",\"email\":\"a@x.example\"}") << u"Ada"_qs;
+        QTest::newRow("address when no name")
+            << QByteArray("{\"name\":\"\",\"email\":\"a@x.example\"}") << u"a@x.example"_qs;
+        QTest::newRow("a long name, cut")
+            << "{\"name\":\"" + QByteArray(5000, 'n') + "\"}" << QString(100, u'n') + u"…"_qs;
+        QTest::newRow("an HTML page") << QByteArray("<html><body>Sign in to the Wi-Fi</body></html>") << QString();
+        QTest::newRow("an empty body") << QByteArray() << QString();
+        QTest::newRow("an array") << QByteArray("[{\"name\":\"Ada\"}]") << QString();
+        QTest::newRow("wrong types") << QByteArray("{\"name\":5,\"email\":[\"a@x.example\"]}") << QString();
+        QTest::newRow("neither") << QByteArray("{\"ok\":true}") << QString();
+        QTest::newRow("100000 deep") << QByteArray(100000, '[') + QByteArray(100000, ']') << QString();
+    }
+    void theAccountCheckNeedsTheAccount()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, name);
+        const Answering service{{body, 200}};
+        if (!name.isEmpty()) {
+            QCOMPARE(service.client().me(u"t"_qs), name);
+            return;
+        }
+        QCOMPARE(failureOf([&] { service.client().me(u"t"_qs); }), MirevoFailure::unexpectedAnswer());
+    }
+
+    // The service's words reach the user as a short excerpt, the token the call carried and any
+    // other secret masked.
+    void aRefusalShowsAShortMaskedExcerpt_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("message");
+        const QByteArray github = "ghp_" + QByteArray(36, 'A');
+        QTest::newRow("echoed token") << QByteArray("{\"error\":\"ERR_AUTH\",\"message\":\"Unknown token t0k-9f2a.\"}")
+                                      << u"Unknown token ***."_qs;
+        QTest::newRow("a known shape") << "{\"error\":\"ERR_AUTH\",\"message\":\"key " + github + " revoked\"}"
+                                       << u"key ghp_*** revoked"_qs;
+        QTest::newRow("lines and length") << "{\"error\":\"ERR_AUTH\",\"message\":\"a\\n\\nb " + QByteArray(5000, 'c')
+                + "\"}" << u"a b "_qs + QString(296, u'c') + u"…"_qs;
+    }
+    void aRefusalShowsAShortMaskedExcerpt()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, message);
+        const Answering service{{body, 401}};
+        const MirevoFailure failure = failureOf([&] { service.client().me(u"t0k-9f2a"_qs); });
+        QCOMPARE(failure.code(), u"ERR_AUTH"_qs);
+        QCOMPARE(failure.message(), message);
+        const Answering tool{
+            {"{\"result\":{\"isError\":true,\"content\":[{\"text\":\"" + body.toBase64() + " t0k-9f2a\"}]}}", 200}};
+        QVERIFY(!failureOf([&] { tool.client().tool(u"get_idea"_qs, {}, u"t0k-9f2a"_qs); })
+                     .message()
+                     .contains(u"t0k-9f2a"_qs));
+    }
+
+    // An answer that never ends or never finishes is no answer, well before memory or patience
+    // run out.
+    void liveCallsAreBounded_data()
+    {
+        QTest::addColumn<int>("flow");
+        QTest::newRow("endless body") << int(test::StubReply::Flow::endless);
+        QTest::newRow("3 GB announced") << -1;
+    }
+    void liveCallsAreBounded()
+    {
+        QFETCH(int, flow);
+        test::HttpStub service(QHostAddress::LocalHost);
+        service.route("/cli/me",
+                      flow >= 0 ? test::flowing(200, test::StubReply::Flow(flow))
+                                : test::flowing(200, test::StubReply::Flow::trickle, "{}", qint64(3) << 30, 60000));
+        const MirevoClient client(u"http://127.0.0.1:"_qs + QString::number(service.port()), MirevoClient::live());
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(failureOf([&] { client.me(u"t"_qs); }), MirevoFailure::unreachable());
+        QVERIFY(clock.elapsed() < 20000);
     }
 
     void toolAnswers_data()

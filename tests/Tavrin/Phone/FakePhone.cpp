@@ -23,7 +23,7 @@ BlockingHttp::Answer send(const QUrl& url, const QByteArray& verb, const std::op
         request.setRawHeader("Authorization", "Basic " + (url.userName() + u':' + url.password()).toUtf8().toBase64());
     if (!ifMatch.isEmpty())
         request.setRawHeader("If-Match", ifMatch);
-    return BlockingHttp::exchange(request, verb, body, std::chrono::seconds(10), {});
+    return BlockingHttp::exchange(request, verb, body, {std::chrono::seconds(10), qint64(64) << 20}, {});
 }
 
 } // namespace

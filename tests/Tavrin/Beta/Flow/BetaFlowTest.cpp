@@ -1,6 +1,7 @@
 #include "tests/QuillonKit/FakeTesterService.h"
 #include "tests/QuillonKit/KitAnswers.h"
 #include "tests/support/BridgeFlowFixture.h"
+#include "tests/support/HttpStub.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/XvfbDisplay.h"
 
@@ -252,6 +253,28 @@ private Q_SLOTS:
         m_flow->screenshot(u"beta-block-not-set-up"_qs);
         const std::vector<UITopologyNode> shown = app.topology();
         QVERIFY(std::none_of(shown.begin(), shown.end(), named(u"beta.block.button"_qs)));
+    }
+
+    // A tester service that answers every call of the kit with a body without end: each call
+    // is refused at its cap, and the program goes on.
+    void anEndlessAnswerAtLaunchLeavesTheProgramRunning()
+    {
+        test::HttpStub service;
+        service.handle([](const test::StubRequest&) { return test::flowing(200, StubReply::Flow::endless); });
+        RunningApp::Options options;
+        const QString address = u"http://127.0.0.1:"_qs + QString::number(service.port()) + u"/"_qs;
+        options.defaults = QJsonObject{{u"developerLiveLink"_qs, true}, {u"qvn.serviceURL"_qs, address}};
+        RunningApp& app = m_flow->prepare(options);
+        QVERIFY2(app.start(), qPrintable(app.error()));
+        QVERIFY(app.waitForState(u"beta.kit"_qs, test::valueIs(u"true"_qs), 30000));
+        QTRY_VERIFY_WITH_TIMEOUT(!service.requests().isEmpty(), 60000);
+        // The kit left the answer it refused.
+        QTRY_COMPARE_WITH_TIMEOUT(service.openConnections(), 0, 30000);
+        QVERIFY2(app.running(), qPrintable(app.exitInfo()));
+        QVERIFY(app.navigate(u"settings"_qs).success);
+        QVERIFY(app.waitForNode(named(u"beta.block.button"_qs), 20000));
+        m_flow->screenshot(u"beta-endless-answer"_qs);
+        QVERIFY2(app.running(), qPrintable(app.exitInfo()));
     }
 
 private:

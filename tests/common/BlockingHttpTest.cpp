@@ -1,0 +1,122 @@
+#include "common/BlockingHttp.h"
+#include "tests/support/HttpStub.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+using namespace tavrin;
+using namespace std::chrono_literals;
+
+namespace {
+
+enum class Outcome { answered, timedOut, tooLarge };
+
+constexpr qint64 cap = 64 * 1024;
+constexpr auto deadline = 1500ms;
+
+QNetworkRequest requestTo(const test::HttpStub& server, const QByteArray& path)
+{
+    return QNetworkRequest(QUrl(u"http://127.0.0.1:"_qs + QString::number(server.port()) + QString::fromLatin1(path)));
+}
+
+} // namespace
+
+// The one bounded exchange against servers that answer without end, too slowly, too much or
+// somewhere else, each on 127.0.0.1.
+class BlockingHttpTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void hostileAnswersStayBounded_data()
+    {
+        QTest::addColumn<test::StubReply>("reply");
+        QTest::addColumn<Outcome>("outcome");
+        QTest::addColumn<int>("status");
+        using Flow = test::StubReply::Flow;
+        const QByteArray atCap(cap, 'a');
+        QTest::newRow("a body as large as the cap") << test::StubReply{200, atCap, {}, 0} << Outcome::answered << 200;
+        QTest::newRow("an error status with its body")
+            << test::StubReply{503, "busy", {}, 0} << Outcome::answered << 503;
+        QTest::newRow("one byte past the cap") << test::StubReply{200, atCap + 'b', {}, 0} << Outcome::tooLarge << 0;
+        QTest::newRow("an endless body") << test::flowing(200, Flow::endless) << Outcome::tooLarge << 0;
+        QTest::newRow("an endless error body") << test::flowing(503, Flow::endless) << Outcome::tooLarge << 0;
+        // The first byte of the body would come after the deadline: only the header can refuse it.
+        QTest::newRow("3 GB announced, nothing sent")
+            << test::flowing(200, Flow::trickle, "{}", qint64(3) << 30, 60000) << Outcome::tooLarge << 0;
+        QTest::newRow("3 GB announced and sent")
+            << test::flowing(200, Flow::endless, {}, qint64(3) << 30) << Outcome::tooLarge << 0;
+        // Each byte would restart a transfer time-out; the deadline holds for the whole exchange.
+        QTest::newRow("a byte every 200 ms")
+            << test::flowing(200, Flow::trickle, QByteArray(40, 'x'), -1, 200) << Outcome::timedOut << 0;
+        QTest::newRow("no answer before the deadline")
+            << test::StubReply{200, "{}", {}, 60000} << Outcome::timedOut << 0;
+    }
+    void hostileAnswersStayBounded()
+    {
+        QFETCH(test::StubReply, reply);
+        QFETCH(Outcome, outcome);
+        QFETCH(int, status);
+        test::HttpStub server;
+        server.route("/a", reply);
+        QElapsedTimer clock;
+        clock.start();
+        const BlockingHttp::Answer answer = BlockingHttp::exchange(requestTo(server, "/a"), "GET", std::nullopt,
+                                                                   {deadline, cap}, {});
+        // A refusal comes well before the deadline; a time-out at it, not after the whole body.
+        QVERIFY2(clock.elapsed() < (outcome == Outcome::timedOut ? 5000 : 1000), qPrintable(answer.errorText));
+        QCOMPARE(answer.timedOut, outcome == Outcome::timedOut);
+        QCOMPARE(answer.tooLarge, outcome == Outcome::tooLarge);
+        QCOMPARE(answer.status.value_or(0), status);
+        if (outcome == Outcome::answered) {
+            QCOMPARE(answer.body, reply.body);
+            return;
+        }
+        QVERIFY(answer.body.isEmpty());
+        QCOMPARE(answer.error,
+                 outcome == Outcome::timedOut ? QNetworkReply::TimeoutError : QNetworkReply::UnknownContentError);
+        QCOMPARE(answer.errorText,
+                 outcome == Outcome::timedOut ? u"No whole answer came within 1.5 s."_qs
+                                              : u"The answer is larger than 64 KiB and was not read."_qs);
+    }
+
+    // Whatever the request asks, a redirect is the answer; only one kept to the same origin is
+    // followed, and only when asked for.
+    void redirectsAreNotFollowed_data()
+    {
+        QTest::addColumn<int>("policy");
+        QTest::addColumn<bool>("sameOrigin");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("elsewhere");
+        QTest::newRow("unset, to another port") << -1 << false << 307 << 0;
+        QTest::newRow("asked to follow, to another port")
+            << int(QNetworkRequest::NoLessSafeRedirectPolicy) << false << 307 << 0;
+        QTest::newRow("asked to follow, same server")
+            << int(QNetworkRequest::NoLessSafeRedirectPolicy) << true << 307 << 0;
+        QTest::newRow("same origin, to another port")
+            << int(QNetworkRequest::SameOriginRedirectPolicy) << false << 307 << 0;
+        QTest::newRow("same origin, same server") << int(QNetworkRequest::SameOriginRedirectPolicy) << true << 200 << 1;
+    }
+    void redirectsAreNotFollowed()
+    {
+        QFETCH(int, policy);
+        QFETCH(bool, sameOrigin);
+        QFETCH(int, status);
+        QFETCH(int, elsewhere);
+        test::HttpStub other;
+        other.route("/b", {200, "other", {}, 0});
+        test::HttpStub server;
+        server.route("/b", {200, "same", {}, 0});
+        const quint16 target = sameOrigin ? server.port() : other.port();
+        server.route("/a", {307, {}, {{"Location", "http://127.0.0.1:" + QByteArray::number(target) + "/b"}}, 0});
+        QNetworkRequest request = requestTo(server, "/a");
+        if (policy >= 0)
+            request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, policy);
+        const BlockingHttp::Answer answer = BlockingHttp::exchange(request, "GET", std::nullopt, {deadline, cap}, {});
+        QCOMPARE(answer.status.value_or(0), status);
+        const qsizetype followed = sameOrigin ? server.requests().size() - 1 : other.requests().size();
+        QCOMPARE(int(followed), elsewhere);
+    }
+};
+
+TAVRIN_TEST(BlockingHttpTest)
+#include "BlockingHttpTest.moc"
