@@ -13,7 +13,6 @@
 #include "QuillonKit/Views/Screenshot.h"
 #include "bench/support/BenchSupport.h"
 #include "bench/support/OwnedProcess.h"
-#include "bench/support/QuickMode.h"
 #include "tests/QuillonKit/RenderedWords.h"
 
 #include <QCoro/QCoroTask>
@@ -135,7 +134,7 @@ int main(int argc, char** argv)
         std::printf("%.4f %.4f\n", figures.first, figures.later);
         return 0;
     }
-    const int processes = argc > 1 ? std::max(1, std::atoi(argv[1])) : bench::sized(defaultProcesses, 1);
+    const int processes = argc > 1 ? std::max(1, std::atoi(argv[1])) : defaultProcesses;
     bench::header(QStringLiteral("screen text recognition of two words at 720 x 160, in %1 fresh processes a side: the "
                                  "first recognition (models loaded) and the slowest of %2 later ones, through the live "
                                  "link's path on one thread; peer: the engine called directly as the library comes, "
