@@ -89,7 +89,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("down");
         QTest::addColumn<QString>("message");
         const QByteArray longBody(300, 'e');
-        QTest::newRow("server error") << 500 << longBody << false << u"Server error: 500 "_qs + QString(120, u'e');
+        // A long body is kept as a short excerpt, marked as cut.
+        QTest::newRow("server error") << 500 << longBody << false
+                                      << u"Server error: 500 "_qs + QString(120, u'e') + u"…"_qs;
         QTest::newRow("phone not confirmed")
             << 403 << QByteArray(R"({"error":"phone_required"})") << false
             << u"Please confirm yourself once in the QVN app first — then you can report."_qs;
