@@ -149,6 +149,8 @@ QCoro::Task<ActionResult> stopRunning(WibbeltStore* store, QMap<QString, QString
     work = runningWork(store);
     if (!work)
         co_return ActionResult::failed(QStringLiteral("the doorman has gone"));
+    if (!work->running())
+        co_return ActionResult::failed(QStringLiteral("could not check what is running"));
     const qsizetype found = runningFor(*work, project->path);
     if (found == 0)
         co_return ActionResult::failed(QStringLiteral("nothing is running in ") + project->displayName);

@@ -1,5 +1,6 @@
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Hygiene/HygieneActions.h"
+#include "common/Cancelled.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
 
@@ -17,6 +18,7 @@ struct Machine {
     std::mutex lock;
     Abraeumer::Snapshot snapshot;
     bool stopsFail = false;
+    bool sweepGivesUp = false; // the sweep ends without findings
 };
 
 } // namespace
@@ -30,16 +32,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("servers");
         QTest::addColumn<bool>("stopsFail");
+        QTest::addColumn<bool>("sweepGivesUp");
         QTest::addColumn<bool>("success");
         QTest::addColumn<QString>("message");
-        QTest::newRow("nothing running") << 0 << false << false << "nothing is running in alpha";
-        QTest::newRow("two servers stopped") << 2 << false << true << "stopped 2";
-        QTest::newRow("a server that stays") << 1 << true << false << "1 still running";
+        QTest::newRow("nothing running") << 0 << false << false << false << "nothing is running in alpha";
+        QTest::newRow("two servers stopped") << 2 << false << false << true << "stopped 2";
+        QTest::newRow("a server that stays") << 1 << true << false << false << "1 still running";
+        QTest::newRow("no sweep to go by") << 1 << false << true << false << "could not check what is running";
     }
     void theAnswerSaysWhatIsStillRunning()
     {
         QFETCH(int, servers);
         QFETCH(bool, stopsFail);
+        QFETCH(bool, sweepGivesUp);
         test::StoreFixture fixture;
         fixture.watch(fixture.repositories(u"w"_qs, {u"alpha"_qs, u"beta"_qs}));
         const auto project = [&fixture](const QString& name) {
@@ -52,6 +57,7 @@ private Q_SLOTS:
         const FolderCache beta = project(u"beta"_qs);
         const auto machine = std::make_shared<Machine>();
         machine->stopsFail = stopsFail;
+        machine->sweepGivesUp = sweepGivesUp;
         for (int i = 0; i < servers; ++i)
             machine->snapshot.servers.push_back(
                 {4200 + i, u"vite"_qs + QString::number(i), {5173 + i}, alpha.path, alpha.displayName});
@@ -60,6 +66,8 @@ private Q_SLOTS:
         DoormanPeers peers;
         peers.snapshot = [machine](const std::vector<SessionWatch::Project>&, std::stop_token) {
             const std::lock_guard hold(machine->lock);
+            if (machine->sweepGivesUp)
+                throw Cancelled();
             return machine->snapshot;
         };
         peers.stopServer = [machine](const Abraeumer::Server& server) {
@@ -79,7 +87,7 @@ private Q_SLOTS:
         QTEST(answer.success, "success");
         QTEST(answer.message, "message");
         const std::lock_guard hold(machine->lock);
-        QCOMPARE(machine->snapshot.servers.size(), size_t(stopsFail ? servers + 1 : 1));
+        QCOMPARE(machine->snapshot.servers.size(), size_t(stopsFail || sweepGivesUp ? servers + 1 : 1));
         QCOMPARE(machine->snapshot.servers.back().projectPath, beta.path);
     }
 };
