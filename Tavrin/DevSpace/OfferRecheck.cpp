@@ -31,9 +31,13 @@ bool exists(const QString& path)
     return QFileInfo::exists(path);
 }
 
+// The kernel names working folders with links resolved: the folder counts as given and resolved.
 std::optional<QString> runningIn(const QString& folder, const Processes& processes)
 {
-    const std::optional<QString> name = ProcessFacts::processInside(folder, processes);
+    std::optional<QString> name = ProcessFacts::processInside(folder, processes);
+    const QString resolved = QFileInfo(folder).canonicalFilePath();
+    if (!name && !resolved.isEmpty() && resolved != folder)
+        name = ProcessFacts::processInside(resolved, processes);
     return name ? std::optional<QString>(*name + QStringLiteral(" is running in it")) : std::nullopt;
 }
 

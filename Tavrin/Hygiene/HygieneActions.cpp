@@ -129,7 +129,15 @@ QCoro::Task<ActionResult> loadSample(WibbeltStore* store, QMap<QString, QString>
     co_return ActionResult::ok(said.value_or(QStringLiteral("sampled")));
 }
 
-// Everything running for one project, stopped.
+// What the last sweep found running for the project.
+qsizetype runningFor(const RunningWork& work, const QString& path)
+{
+    const std::optional<Abraeumer::Snapshot>& running = work.running();
+    return running ? qsizetype(running->serversIn(path).size() + running->containersIn(path).size()) : 0;
+}
+
+// Everything running for one project, stopped; the answer says what the sweep after the stops
+// still finds.
 QCoro::Task<ActionResult> stopRunning(WibbeltStore* store, QMap<QString, QString> parameters)
 {
     const std::optional<FolderCache> project = ActionParameters::project(*store, parameters);
@@ -141,9 +149,19 @@ QCoro::Task<ActionResult> stopRunning(WibbeltStore* store, QMap<QString, QString
     work = runningWork(store);
     if (!work)
         co_return ActionResult::failed(QStringLiteral("the doorman has gone"));
+    if (!work->running())
+        co_return ActionResult::failed(QStringLiteral("could not check what is running"));
+    const qsizetype found = runningFor(*work, project->path);
+    if (found == 0)
+        co_return ActionResult::failed(QStringLiteral("nothing is running in ") + project->displayName);
     QCoro::Task<> stopping = work->stopAll(project->path);
     co_await stopping;
-    co_return ActionResult::ok(QStringLiteral("stopped"));
+    work = runningWork(store);
+    if (!work)
+        co_return ActionResult::failed(QStringLiteral("the doorman has gone"));
+    if (const qsizetype left = runningFor(*work, project->path); left > 0)
+        co_return ActionResult::failed(QString::number(left) + QStringLiteral(" still running"));
+    co_return ActionResult::ok(QStringLiteral("stopped ") + QString::number(found));
 }
 
 std::map<QString, BridgeAction> all(WibbeltStore& store)

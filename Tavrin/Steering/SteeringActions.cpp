@@ -52,19 +52,23 @@ ActionResult steeringAccept(WibbeltStore& store, const Parameters& parameters)
     return ActionResult::ok(QStringLiteral("accepting ") + QString::number(count) + QStringLiteral(" proposals"));
 }
 
-ActionResult steeringDecide(WibbeltStore& store, const Parameters& parameters)
+// Answers once the record is written, or with why it was not.
+QCoro::Task<ActionResult> steeringDecide(WibbeltStore* store, Parameters parameters)
 {
-    const std::optional<FolderCache> project = ActionParameters::project(store, parameters);
+    const std::optional<FolderCache> project = ActionParameters::project(*store, parameters);
     if (!project)
-        return ActionResult::failed(projectNotFound);
+        co_return ActionResult::failed(projectNotFound);
     const auto verdictText = ActionParameters::text(parameters, QStringLiteral("verdict"));
     const auto verdict = verdictText ? enumFromString<Verdict>(*verdictText) : std::nullopt;
     if (!verdict)
-        return ActionResult::failed(QStringLiteral("verdict must be weiter|park|stopp|merge"));
-    store.slice<SteeringStore>().decide(project->id, *verdict,
-                                        ActionParameters::text(parameters, QStringLiteral("into")), std::nullopt,
-                                        PortfolioDecision::Source::User); // runs on by itself
-    return ActionResult::ok(QStringLiteral("decided ") + enumToString(*verdict));
+        co_return ActionResult::failed(QStringLiteral("verdict must be weiter|park|stopp|merge"));
+    QCoro::Task<std::optional<QString>> deciding = store->slice<SteeringStore>().decideRecorded(
+        project->id, *verdict, ActionParameters::text(parameters, QStringLiteral("into")), std::nullopt,
+        PortfolioDecision::Source::User);
+    const std::optional<QString> failure = co_await deciding;
+    if (failure)
+        co_return ActionResult::failed(*failure);
+    co_return ActionResult::ok(QStringLiteral("decided ") + enumToString(*verdict));
 }
 
 ActionResult steeringUndo(WibbeltStore& store, const Parameters& parameters)
@@ -125,7 +129,9 @@ std::map<QString, BridgeAction> all(WibbeltStore& store)
     };
     // Each writes decisions into the ledger and the projects' records.
     return {{QStringLiteral("steeringAccept"), now(steeringAccept)},
-            {QStringLiteral("steeringDecide"), now(steeringDecide)},
+            {QStringLiteral("steeringDecide"),
+             {ActionClass::changesData,
+              [reached](Parameters parameters) { return steeringDecide(reached, std::move(parameters)); }}},
             {QStringLiteral("steeringUndo"), now(steeringUndo)}};
 }
 

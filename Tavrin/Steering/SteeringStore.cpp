@@ -388,33 +388,44 @@ QCoro::Task<SteeringStore::Undone> SteeringStore::writeUndo(DiscoveredProject pr
 QCoro::Task<> SteeringStore::decide(QUuid id, Verdict verdict, std::optional<QString> mergeInto,
                                     std::optional<QString> reason, PortfolioDecision::Source source)
 {
+    QCoro::Task<std::optional<QString>> deciding = decideRecorded(id, verdict, std::move(mergeInto), std::move(reason),
+                                                                  source);
+    co_await deciding;
+}
+
+QCoro::Task<std::optional<QString>> SteeringStore::decideRecorded(QUuid id, Verdict verdict,
+                                                                  std::optional<QString> mergeInto,
+                                                                  std::optional<QString> reason,
+                                                                  PortfolioDecision::Source source)
+{
     QPointer self(this);
     const auto project = discovered(id);
     if (!project)
-        co_return;
+        co_return QStringLiteral("project not found");
     const PortfolioDecision made = SteeringDecisions::made(verdict, mergeInto, reason, source, m_clock());
     QCoro::Task<> waiting = claim(id);
     co_await waiting;
     if (!self)
-        co_return;
+        co_return QStringLiteral("the steering has gone");
+    std::optional<QString> failure;
     try {
         QCoro::Task<PortfolioDecision> writing = writeChained(*project, made);
         co_await writing;
         if (self)
             setStatus(SteeringDecisions::decidedText(verdict, project->name));
     } catch (const std::exception& error) {
-        if (self) {
-            m_store.reportFailure(
-                lcSteering(),
-                statusText::notSavedPhrase(project->name + QStringLiteral(": decision"), errorText(error)),
-                QStringLiteral("steering decide ") + project->name + QStringLiteral(": ") + errorText(error),
-                QtCriticalMsg);
-        }
+        failure = statusText::notSavedPhrase(project->name + QStringLiteral(": decision"), errorText(error));
+        if (self)
+            m_store.reportFailure(lcSteering(), *failure,
+                                  QStringLiteral("steering decide ") + project->name + QStringLiteral(": ")
+                                      + errorText(error),
+                                  QtCriticalMsg);
     }
     if (!self)
-        co_return;
+        co_return failure;
     QCoro::Task<> finishing = refreshAndRelease(*project);
     co_await finishing;
+    co_return failure;
 }
 
 QCoro::Task<> SteeringStore::choose(SteeringItem item, Verdict verdict, std::optional<QString> mergeInto)

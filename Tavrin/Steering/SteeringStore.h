@@ -99,6 +99,10 @@ public:
     // One decision, as the user's choice or a rule's.
     QCoro::Task<> decide(QUuid id, Verdict verdict, std::optional<QString> mergeInto, std::optional<QString> reason,
                          PortfolioDecision::Source source) override;
+    // The same, and what became of it: nothing once the record is written, else why not (the
+    // status line's words when the write failed).
+    QCoro::Task<std::optional<QString>> decideRecorded(QUuid id, Verdict verdict, std::optional<QString> mergeInto,
+                                                       std::optional<QString> reason, PortfolioDecision::Source source);
     // The views' one-click choice: the proposal's own verdict (and target) on a row that is not
     // open accepts the proposal; anything else is the user's decision.
     QCoro::Task<> choose(SteeringItem item, Verdict verdict, std::optional<QString> mergeInto) override;

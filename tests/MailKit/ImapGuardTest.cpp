@@ -180,6 +180,13 @@ private Q_SLOTS:
             {"einsortieren", "erledigt", "papierkorbZurueck"}, "UID STORE");
         row("done seen", command("UID STORE", {atom("7"), atom("+FLAGS"), atoms({"\\Seen"})}),
             {"einsortieren", "erledigt"}, "UID STORE");
+        // Done takes the mail out of the inbox and nothing more: the user's own labels stay.
+        row("done out of another label", command("UID STORE", {atom("7"), atom("-X-GM-LABELS"), atoms({"Reisen"})}),
+            none, "UID STORE");
+        row("done out of inbox and another label",
+            command("UID STORE", {atom("7"), atom("-X-GM-LABELS"), atoms({"\\Inbox", "Reisen"})}), none, "UID STORE");
+        row("done out of the starred", command("UID STORE", {atom("7"), atom("-X-GM-LABELS"), atoms({"\\Starred"})}),
+            none, "UID STORE");
         row("undo done unseen", command("UID STORE", {atom("7"), atom("-FLAGS"), atoms({"\\Seen"})}),
             {"zurueck", "erledigtZurueck"}, "UID STORE");
         row("undo done into inbox", command("UID STORE", {atom("7"), atom("+X-GM-LABELS"), atoms({"\\Inbox"})}),

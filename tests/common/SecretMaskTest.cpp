@@ -22,6 +22,9 @@ private Q_SLOTS:
             << "gho_KLzdocJ2isAjIhKtJ0RlgLKOmxgJTeKdNnFR ghs_IBXuDL7DxtpYlSXpfKtHF4vUCsMehGAkWvj7,"
                "(ghu_FAc9QeWJKY40uvSwMFLZDe1f8rESQedUStPK)"
             << "gho_*** ghs_***,(ghu_***)";
+        QTest::newRow("GitHub refresh token")
+            << "refresh_with=ghr_1B4a2e77838347a7E420ce178F2E7c6912E169246c34E1ccbF66C46812d16D5B1A9Dc86A1498 ok"
+            << "refresh_with=ghr_*** ok";
         QTest::newRow("GitHub fine-grained token")
             << "use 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 now"
             << "use github_pat_*** now";

@@ -78,6 +78,25 @@ private Q_SLOTS:
         QDir(home + "/media").removeRecursively();
     }
 
+    // A folder that is itself a mount point is the other file system, though the folder above it
+    // lies on the Trash's: it stays where it is, and so does what it holds.
+    void aMountPointItselfIsNotMovedToTheTrash()
+    {
+        const QString home = test::homeDir();
+        const QString usb = home + "/media/usb";
+        const MountTable mounts({"/", usb});
+        test::writeFile(usb + "/film.mkv", "film");
+        QVERIFY(!TrashInfo::onTrashMount(usb, mounts, trashRoot()));
+        QFile mountPoint(usb);
+        QVERIFY(!TrashInfo::moveToTrash(mountPoint, mounts, trashRoot()));
+        QVERIFY(QFileInfo::exists(usb + "/film.mkv"));
+        QVERIFY(QDir(trashRoot() + "/files").isEmpty());
+        // Its neighbour on the Trash's file system still goes.
+        test::writeFile(home + "/media/notes.txt", "notes");
+        QVERIFY(TrashInfo::onTrashMount(home + "/media/notes.txt", mounts, trashRoot()));
+        QDir(home + "/media").removeRecursively();
+    }
+
     void moveWritesThePathEscaped_data()
     {
         QTest::addColumn<QString>("name");
@@ -126,6 +145,10 @@ private Q_SLOTS:
         QTest::newRow("raw blank and percent")
             << QByteArray("[Trash Info]\nPath=/home/u/a b%c\nDeletionDate=2026-01-02T03:04:05\n")
             << u"/home/u/a b%c"_qs;
+        // A raw blank marks the whole value raw, so that what looks like an escape stays as written.
+        QTest::newRow("raw blank before an escape's shape")
+            << QByteArray("[Trash Info]\nPath=/home/u/a b%41\nDeletionDate=2026-01-02T03:04:05\n")
+            << u"/home/u/a b%41"_qs;
         QTest::newRow("raw bytes above 0x7F")
             << QByteArray("[Trash Info]\nPath=/home/u/caf\xc3\xa9\nDeletionDate=2026-01-02T03:04:05\n")
             << u"/home/u/caf\u00E9"_qs;

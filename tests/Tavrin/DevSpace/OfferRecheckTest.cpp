@@ -57,6 +57,35 @@ private Q_SLOTS:
             std::optional(u"sleep is running in it"_qs));
     }
 
+    // A dev server started in the project's root loads from its node_modules without working
+    // there; the kernel names its working folder with links resolved, so a project reached
+    // through a link keeps it too.
+    void aServerInTheRootKeepsItsIgnoredFolder_data()
+    {
+        QTest::addColumn<bool>("throughLink");
+        QTest::newRow("as spelled") << false;
+        QTest::newRow("reached through a link") << true;
+    }
+    void aServerInTheRootKeepsItsIgnoredFolder()
+    {
+        QFETCH(bool, throughLink);
+        const test::ToolFolder tools;
+        QTemporaryDir place;
+        test::GitRepo repo(place.path() + u"/shop"_qs);
+        repo.commit(u".gitignore"_qs, "node_modules/\n", u"start"_qs);
+        test::writeFile(repo.file(u"node_modules/a.js"_qs), "x");
+        QString root = repo.path();
+        if (throughLink) {
+            root = place.path() + u"/code"_qs;
+            QVERIFY(QFile::link(repo.path(), root));
+        }
+        const DiskOffer modules = recheckOffer(RecheckKind::ignoredFolder, root + u"/node_modules"_qs, root);
+        QCOMPARE(OfferRecheck::recheck(modules, recheckContext()), std::nullopt);
+        const test::FolderUserChild server(test::FolderUserChild::Way::workingFolder, root);
+        QVERIFY2(server.failure().isEmpty(), qPrintable(server.failure()));
+        QCOMPARE(OfferRecheck::recheck(modules, recheckContext()), std::optional(u"sleep is running in it"_qs));
+    }
+
     void sessionsInsideTheRootOnly()
     {
         const test::ToolFolder tools;
@@ -156,6 +185,37 @@ private Q_SLOTS:
             QCOMPARE(OfferRecheck::recheck(offer, recheckContext()), std::optional(test::FolderUserChild::reason(way)));
         }
         QVERIFY(QDir(folder).removeRecursively());
+    }
+
+    // The kernel names what a process uses with links resolved: a folder reached through a link
+    // (a cache or a home can be one) is in use all the same.
+    void aFolderReachedThroughALinkInUseStays_data()
+    {
+        using Way = test::FolderUserChild::Way;
+        QTest::addColumn<Way>("way");
+        QTest::newRow("working in it") << Way::workingFolder;
+        QTest::newRow("a file open") << Way::openFile;
+        QTest::newRow("a file mapped") << Way::mappedFile;
+    }
+    void aFolderReachedThroughALinkInUseStays()
+    {
+        QFETCH(test::FolderUserChild::Way, way);
+        const QString real = test::homeDir() + u"/disk2/cache"_qs;
+        const QString linked = test::homeDir() + u"/linked-cache"_qs;
+        QFile::remove(linked);
+        QVERIFY(QDir().mkpath(real));
+        QVERIFY(QFile::link(real, linked));
+        const QString folder = linked + u"/huggingface/hub/models--org--linked"_qs;
+        test::writeFile(folder + u"/sub/blob.bin"_qs, "x");
+        const DiskOffer offer = recheckOffer(RecheckKind::hfModel, folder);
+        QCOMPARE(OfferRecheck::recheck(offer, recheckContext()), std::nullopt);
+        {
+            const test::FolderUserChild child(way, folder + u"/sub"_qs);
+            QVERIFY2(child.failure().isEmpty(), qPrintable(child.failure()));
+            QCOMPARE(OfferRecheck::recheck(offer, recheckContext()), std::optional(test::FolderUserChild::reason(way)));
+        }
+        QVERIFY(QFile::remove(linked));
+        QVERIFY(QDir(test::homeDir() + u"/disk2"_qs).removeRecursively());
     }
 
     void worktreeWorkedOnAgain()

@@ -230,6 +230,12 @@ private Q_SLOTS:
         // The socket ss names counts, not another one the process holds.
         QTest::newRow("the socket ss names")
             << Abraeumer::ListeningTable{{{812, {7000}}, {900, {7000}}}, {}, {{7000, {222}}}} << Ports{{900, {7000}}};
+        // A process whose descriptors cannot be read is no owner on ss's word: one that ended
+        // (no folder), another user's (a folder that cannot be listed); the holders are.
+        QTest::newRow("a process that ended")
+            << Abraeumer::ListeningTable{{{4242, {8000}}}, {}, {{8000, {111}}}} << Ports{{812, {8000}}};
+        QTest::newRow("another user's process")
+            << Abraeumer::ListeningTable{{{4343, {8000}}, {900, {9000}}}, {}} << Ports{{812, {8000}}, {900, {9000}}};
     }
     void confirmedOwners()
     {
@@ -261,6 +267,8 @@ private Q_SLOTS:
         holds("900", "5", "socket:[333]");
         holds("77", "0", "/dev/null");
         holds("77", "1", "socket:[999]");
+        // Its descriptors cannot be listed, whoever reads them (root lists a folder of mode 0).
+        test::writeFile(proc.filePath(QStringLiteral("4343/fd")), "");
         QCOMPARE(Abraeumer::confirmedOwners(said, proc.path()), owners);
     }
 
