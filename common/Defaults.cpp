@@ -3,6 +3,7 @@
 #include "common/AtomicFile.h"
 #include "common/CommonLog.h"
 #include "common/FileLock.h"
+#include "common/GuardedWriteError.h"
 #include "common/Json.h"
 #include "common/Locations.h"
 
@@ -93,6 +94,17 @@ QJsonValue Defaults::value(const QString& key) const
 bool Defaults::setValue(const QString& key, const QJsonValue& value)
 {
     return change([&](QJsonObject& object) { object.insert(key, value); });
+}
+
+Result<void> Defaults::store(const QString& key, const QJsonValue& value)
+{
+    try {
+        if (setValue(key, value))
+            return Result<void>::success();
+        return Result<void>::failure(QStringLiteral("%1 could not be written").arg(filePath()));
+    } catch (const GuardedWriteError& error) {
+        return Result<void>::failure(QString::fromUtf8(error.what()));
+    }
 }
 
 bool Defaults::remove(const QString& key)

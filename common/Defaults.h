@@ -4,6 +4,8 @@
 // shared by the application and the MCP server. Every change rewrites the file atomically
 // under an exclusive lock, so two programs never lose each other's keys.
 
+#include "common/Result.h"
+
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
@@ -29,6 +31,9 @@ public:
     // GuardedWriteError, changing nothing, when the domain's lock cannot be taken or an
     // unreadable file that may be replaced cannot be copied aside.
     bool setValue(const QString& key, const QJsonValue& value);
+    // setValue for a caller that reports the outcome rather than throwing it: a refused lock or
+    // copy, and a write that did not happen, fail with the reason; nothing is changed then.
+    Result<void> store(const QString& key, const QJsonValue& value);
     bool remove(const QString& key);
 
     // Every key of the domain (empty when the file is missing or unreadable).

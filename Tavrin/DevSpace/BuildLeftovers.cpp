@@ -227,10 +227,15 @@ std::vector<DiskWatch::Leftover> leftoversIn(const QString& path, std::stop_toke
     return leftovers;
 }
 
-DiskWatch::ProjectSpace measure(const QString& path, const QString& name, const QString& verdict, std::stop_token stop)
+DiskWatch::ProjectSpace measure(const QString& path, const QString& name, const QString& verdict, std::stop_token stop,
+                                const QSet<QString>& openSessions)
 {
     std::vector<DiskWatch::Leftover> leftovers = leftoversIn(path, stop);
-    return {path, name, verdict, DiskUsage::sizes({path}, stop).value(path, 0), std::move(leftovers)};
+    std::optional<QString> held;
+    for (const DiskWatch::Leftover& leftover : leftovers)
+        if ((held = inUse(leftover.path, path, openSessions, stop)))
+            break;
+    return {path, name, verdict, DiskUsage::sizes({path}, stop).value(path, 0), std::move(leftovers), held};
 }
 
 std::vector<DiskWatch::ProjectSpace> rank(std::vector<DiskWatch::ProjectSpace> projects)

@@ -40,8 +40,10 @@ QStringList ignoredByGit(const QStringList& folders, const QString& root, std::s
 
 // The project's leftovers of at least 1,000,000 bytes, largest first.
 std::vector<DiskWatch::Leftover> leftoversIn(const QString& path, std::stop_token stop = {});
+// The project's size and leftovers, and what keeps one of them now (a session or a process
+// working in the project, a file below it held open), as the removal would find it.
 DiskWatch::ProjectSpace measure(const QString& path, const QString& name, const QString& verdict,
-                                std::stop_token stop = {});
+                                std::stop_token stop = {}, const QSet<QString>& openSessions = {});
 // Projects with a size, by leftover bytes and then total bytes, largest first.
 std::vector<DiskWatch::ProjectSpace> rank(std::vector<DiskWatch::ProjectSpace> projects);
 struct Removed final {

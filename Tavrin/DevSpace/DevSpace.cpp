@@ -88,6 +88,19 @@ Tier tier(const Item& item, const QDateTime& now)
     return item.lastUsed->secsTo(now) >= limit ? Tier::wahrscheinlich : Tier::inGebrauch;
 }
 
+QString tierLabel(Tier tier)
+{
+    switch (tier) {
+    case Tier::kannWeg:
+        return QStringLiteral("Safe to Remove");
+    case Tier::wahrscheinlich:
+        return QStringLiteral("Probably Unneeded");
+    case Tier::inGebrauch:
+        return QStringLiteral("In Use");
+    }
+    return {};
+}
+
 bool isThrowaway(const Item& item)
 {
     if (item.kind != Kind::simulator && item.kind != Kind::emulator)

@@ -98,6 +98,8 @@ struct Report final {
 // Up to three names joined by ", "; more than three end in " +" and the number of the others.
 QString names(const QStringList& names);
 Tier tier(const Item& item, const QDateTime& now);
+// "Safe to Remove", "Probably Unneeded" or "In Use": the tier as the pages and the log name it.
+QString tierLabel(Tier tier);
 // Only a simulator or an emulator whose name reads like a test or throw-away device.
 bool isThrowaway(const Item& item);
 // The re-check right before a removal, on a freshly measured copy of the item.

@@ -41,6 +41,8 @@ PanelLevel panelLevel(DiskWatch::Level level)
 }
 
 const QString storeGone = QStringLiteral("Tavrin quit");
+// What a removal says of an item the fresh inventory no longer has.
+const QString notThere = QStringLiteral("no longer there");
 
 // Offers whose latest job freed them stay hidden from a new scan.
 bool alreadyFreed(const FreeQueue& queue, const DiskOffer& offer)
@@ -280,12 +282,13 @@ QCoro::Task<> DevSpaceStore::measureLeftovers()
     std::vector<DiskCandidates::Candidate> candidates = diskCandidates();
     if (candidates.size() > DiskCandidates::mostMeasured)
         candidates.resize(DiskCandidates::mostMeasured);
-    auto job = [candidates, paths = volumePaths(), stop = m_stop.get_token()] {
+    auto job = [candidates, paths = volumePaths(), sessions = openSessions(), stop = m_stop.get_token()] {
         std::vector<DiskWatch::ProjectSpace> measured;
         for (const DiskCandidates::Candidate& candidate : candidates) {
             if (stop.stop_requested())
                 break;
-            measured.push_back(BuildLeftovers::measure(candidate.path, candidate.name, candidate.verdict, stop));
+            measured.push_back(
+                BuildLeftovers::measure(candidate.path, candidate.name, candidate.verdict, stop, sessions));
         }
         return std::pair(std::move(measured), DiskWatch::volumes(paths));
     };
@@ -383,7 +386,7 @@ QCoro::Task<FreeState> DevSpaceStore::performDev(FreeWork::Dev dev)
         const auto fresh = std::find_if(items.begin(), items.end(),
                                         [&dev](const DevSpace::Item& item) { return item.path == dev.item.path; });
         if (fresh == items.end())
-            return QStringLiteral("no longer there");
+            return notThere;
         DevSpace::Item item = *fresh;
         item.bytes = dev.item.bytes;
         if (!DevSpace::stillAllowed(item, dev.chosen, now))
@@ -406,9 +409,26 @@ QCoro::Task<FreeState> DevSpaceStore::performDev(FreeWork::Dev dev)
     }
     if (!self)
         co_return FreeState::skipped(storeGone);
-    if (const auto* reason = std::get_if<QString>(&result))
+    if (const auto* reason = std::get_if<QString>(&result)) {
+        if (*reason == notThere)
+            forgetItem(dev.item.path);
         co_return FreeState::skipped(*reason);
-    co_return FreeState::done(std::get<qint64>(result));
+    }
+    const qint64 freed = std::get<qint64>(result);
+    // Gone from the disk, so gone from every figure at once, not only after the next measurement.
+    forgetItem(dev.item.path);
+    WibbeltLogger::write(lcDevSpace(), QtInfoMsg,
+                         QStringLiteral("Developer space: ") + dev.item.path + QStringLiteral(" removed (")
+                             + DevSpace::tierLabel(dev.chosen) + QStringLiteral("), ") + QString::number(freed)
+                             + QStringLiteral(" bytes"));
+    co_return FreeState::done(freed);
+}
+
+void DevSpaceStore::forgetItem(const QString& path)
+{
+    if (m_devSpace
+        && std::erase_if(m_devSpace->items, [&path](const DevSpace::Item& item) { return item.path == path; }) > 0)
+        Q_EMIT devSpaceChanged();
 }
 
 QCoro::Task<FreeState> DevSpaceStore::performOffer(DiskOffer offer)
@@ -448,7 +468,7 @@ QCoro::Task<FreeState> DevSpaceStore::performLeftovers(DiskWatch::ProjectSpace p
         BuildLeftovers::Removed removed = BuildLeftovers::removeLeftovers(project.leftovers, project.path, sessions,
                                                                           stop);
         return std::tuple(std::move(removed),
-                          BuildLeftovers::measure(project.path, project.name, project.verdict, stop),
+                          BuildLeftovers::measure(project.path, project.name, project.verdict, stop, sessions),
                           DiskWatch::volumes(paths));
     };
     std::tuple<BuildLeftovers::Removed, DiskWatch::ProjectSpace, std::vector<DiskWatch::Volume>> result;

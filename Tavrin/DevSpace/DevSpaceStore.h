@@ -90,6 +90,8 @@ private:
     QCoro::Task<FreeState> performOffer(DiskOffer offer);
     QCoro::Task<FreeState> performLeftovers(DiskWatch::ProjectSpace project);
     QCoro::Task<FreeState> performDev(FreeWork::Dev dev);
+    // Drops the item at PATH from the last measurement: it is no longer on the disk.
+    void forgetItem(const QString& path);
     std::vector<DevSpace::Project> devProjects() const;
     void finished(const FreeJob& job);
     OfferRecheck::Context recheckContext() const;

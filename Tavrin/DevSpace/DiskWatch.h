@@ -41,6 +41,9 @@ struct ProjectSpace final {
     qint64 totalBytes = 0;
     // Largest first.
     std::vector<Leftover> leftovers;
+    // What kept a leftover when it was measured ("sleep is running in it"): it is listed with
+    // that and never ticked for removal; the removal looks again in any case.
+    std::optional<QString> inUse;
 
     const QString& id() const { return path; }
     qint64 leftoverBytes() const;

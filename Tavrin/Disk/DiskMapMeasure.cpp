@@ -275,7 +275,9 @@ DiskMapReport attribute(const Inputs& in)
     const auto out = [&in](const char* path) { return in.outside.value(QString::fromUtf8(path), 0); };
     map.outside(DiskArea::programme, QStringLiteral("/snap"), out("/snap"));
     map.outside(DiskArea::programme, QStringLiteral("/var/lib/flatpak"), out("/var/lib/flatpak"));
-    map.outside(DiskArea::werkzeuge, QStringLiteral("/opt"), out("/opt"));
+    // Here /opt holds applications with folders of their own, the ones the unused-app offer
+    // names: it counts with the apps.
+    map.outside(DiskArea::programme, QStringLiteral("/opt"), out("/opt"));
     map.outside(DiskArea::werkzeuge, QStringLiteral("/usr/local"), out("/usr/local"));
     map.outside(DiskArea::werkzeuge, QStringLiteral("/var/lib/docker"), out("/var/lib/docker"));
     map.outside(DiskArea::system, QStringLiteral("/usr"), out("/usr") - out("/usr/local"));

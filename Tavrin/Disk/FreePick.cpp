@@ -43,14 +43,15 @@ FreePick::Line leftoverLine(const DiskWatch::ProjectSpace& project)
     QStringList names;
     for (std::size_t i = 0; i < project.leftovers.size() && i < 3; ++i)
         names << QFileInfo(project.leftovers[i].path).fileName();
-    return {leftoverPrefix + project.path,
-            project.path,
-            project.name,
-            project.verdict + QStringLiteral(" \u00B7 ") + names.join(QStringLiteral(", ")),
-            project.leftoverBytes(),
-            true,
-            {},
-            {}};
+    QString detail = project.verdict + QStringLiteral(" \u00B7 ");
+    if (project.inUse)
+        detail += *project.inUse + QStringLiteral(" \u00B7 ");
+    detail += names.join(QStringLiteral(", "));
+    FreePick::Line line{leftoverPrefix + project.path, project.path,   project.name, detail,
+                        project.leftoverBytes(),       !project.inUse, {},           {}};
+    if (project.inUse)
+        line.chip = QStringLiteral("in use");
+    return line;
 }
 
 template <typename T>
@@ -64,15 +65,7 @@ std::vector<T> largestFirst(std::vector<T> values)
 
 QString FreePick::tierTitle(DevSpace::Tier tier)
 {
-    switch (tier) {
-    case DevSpace::Tier::kannWeg:
-        return QStringLiteral("Safe to Remove");
-    case DevSpace::Tier::wahrscheinlich:
-        return QStringLiteral("Probably Unneeded");
-    case DevSpace::Tier::inGebrauch:
-        return QStringLiteral("In Use");
-    }
-    return {};
+    return DevSpace::tierLabel(tier);
 }
 
 QString FreePick::itemDetail(const DevSpace::Item& item, const QDateTime& now)
@@ -91,7 +84,8 @@ std::vector<FreePick::Group> FreePick::groups(const QDateTime& now) const
         Group group{QStringLiteral("Build leftovers"), {}, {}};
         for (const DiskWatch::ProjectSpace& project : leftovers) {
             group.lines.push_back(leftoverLine(project));
-            group.keys << group.lines.back().key;
+            if (group.lines.back().selectable)
+                group.keys << group.lines.back().key;
         }
         groups.push_back(std::move(group));
     }
@@ -173,7 +167,8 @@ QSet<QString> FreePick::preselection() const
         if (item.status.which != DevSpace::Status::Case::running)
             keys.insert(item.path);
     for (const DiskWatch::ProjectSpace& project : leftovers)
-        keys.insert(leftoverPrefix + project.path);
+        if (!project.inUse)
+            keys.insert(leftoverPrefix + project.path);
     for (const DiskOffer& offer : offers)
         if (!offer.blocked)
             keys.insert(offerKey(offer));

@@ -341,7 +341,7 @@ std::vector<FreeWork> recommended(const std::optional<DevSpace::Report>& dev,
             if (const std::optional<DevSpace::Tier> tier = recommendedTier(item, now))
                 works.push_back(FreeWork::dev(item, *tier));
     for (const DiskWatch::ProjectSpace& project : leftovers)
-        if (project.leftoverBytes() > 0)
+        if (project.leftoverBytes() > 0 && !project.inUse)
             works.push_back(FreeWork::leftovers(project));
     for (const DiskOffer& offer : offers)
         if (recommendedOffer(offer))

@@ -39,9 +39,9 @@ bool accessGranted()
     return Defaults::standard().value(accessKey()).toBool(false);
 }
 
-bool grantAccess()
+Result<void> grantAccess()
 {
-    return Defaults::standard().setValue(accessKey(), true);
+    return Defaults::standard().store(accessKey(), true);
 }
 
 QStringList files()

@@ -7,6 +7,7 @@
 
 #include "Tavrin/Display/AgendaItem.h"
 #include "common/LocalCalendar.h"
+#include "common/Result.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -18,8 +19,8 @@ namespace tavrin::AgendaSources {
 // The defaults key of the access switch.
 const QString& accessKey();
 bool accessGranted();
-// Grants access (the user asked for it); false when the choice could not be stored.
-bool grantAccess();
+// Grants access (the user asked for it); fails, saying why, when the choice could not be stored.
+Result<void> grantAccess();
 
 // <support folder>/calendars/*.ics and <data folder>/evolution/calendar/*/calendar.ics that exist,
 // sorted by path.

@@ -115,9 +115,9 @@ TrmnlPreferences TrmnlPreferences::load()
     return fromStored(Defaults::standard().value(defaultsKey()));
 }
 
-void TrmnlPreferences::save() const
+Result<void> TrmnlPreferences::save() const
 {
-    Defaults::standard().setValue(defaultsKey(), toJson());
+    return Defaults::standard().store(defaultsKey(), toJson());
 }
 
 } // namespace tavrin

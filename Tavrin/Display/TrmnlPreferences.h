@@ -6,6 +6,7 @@
 // only writer and every reader loads it afresh.
 
 #include "Tavrin/Display/TrmnlBlock.h"
+#include "common/Result.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -31,8 +32,9 @@ struct TrmnlPreferences {
     // The stored value: the defaults when nothing is stored, the fail-safe value (push off, every
     // block hidden) when it cannot be read, else the stored one with its order completed.
     static TrmnlPreferences load();
-    // Writes the whole record; a write that fails leaves the stored value as it was.
-    void save() const;
+    // Writes the whole record; a write that fails (the settings' lock refused too) leaves the
+    // stored value as it was and says why.
+    Result<void> save() const;
 
     // The same rules over the stored value (undefined: nothing stored; not an object: no
     // stored preferences either).

@@ -358,8 +358,10 @@ int Report::toReview() const
 std::vector<Job> Report::recent(const QDateTime& now, int days) const
 {
     std::vector<Job> found;
-    std::copy_if(jobs.begin(), jobs.end(), std::back_inserter(found),
-                 [&](const Job& j) { return j.added && j.added->secsTo(now) < qint64(days) * secondsPerDay; });
+    std::copy_if(jobs.begin(), jobs.end(), std::back_inserter(found), [&](const Job& j) {
+        // A file that only turned an entry off is no new entry.
+        return !j.disabled && j.added && j.added->secsTo(now) < qint64(days) * secondsPerDay;
+    });
     std::stable_sort(found.begin(), found.end(), [](const Job& a, const Job& b) { return *a.added > *b.added; });
     return found;
 }

@@ -45,7 +45,7 @@ bool inFolder(const QString& path, const QString& folder)
     return QFileInfo(path).absolutePath() == folder;
 }
 
-Result<void> writeHidden(const QString& from, const QString& to)
+Result<void> writeEntry(const QString& from, const QString& to, QByteArray (*change)(const QByteArray&))
 {
     // Writing over a link would not change the entry it names.
     if (QFileInfo(to).isSymLink())
@@ -53,10 +53,16 @@ Result<void> writeHidden(const QString& from, const QString& to)
     const std::optional<QByteArray> entry = files::readAll(from, files::cap::settings);
     if (!entry)
         return Result<void>::failure(QStringLiteral("the entry could not be read"));
-    return files::writeAtomically(to, hidden(*entry));
+    return files::writeAtomically(to, change(*entry));
 }
 
-Result<void> disable(const QString& unit)
+Result<void> writeHidden(const QString& from, const QString& to)
+{
+    return writeEntry(from, to, &hidden);
+}
+
+// "disable" or "enable" of one of the user's units.
+Result<void> userSystemctl(const QString& verb, const QString& unit)
 {
     const std::optional<QString> systemctl = ToolLocator::find(QStringLiteral("systemctl"));
     if (!systemctl)
@@ -64,7 +70,7 @@ Result<void> disable(const QString& unit)
     try {
         const ProcessResult done = ProcessRunner::run(
             {.program = *systemctl,
-             .arguments = {QStringLiteral("--user"), QStringLiteral("disable"), QStringLiteral("--"), unit},
+             .arguments = {QStringLiteral("--user"), verb, QStringLiteral("--"), unit},
              .timeout = systemctlTimeout,
              .gated = true});
         if (done.succeeded())
@@ -133,11 +139,57 @@ Result<void> switchOff(const Job& job, const QString& home)
     case Way::overrideEntry:
         return writeHidden(path, overrideFile(job, home));
     case Way::disableUnit:
-        return disable(QFileInfo(path).fileName());
+        return userSystemctl(QStringLiteral("disable"), QFileInfo(path).fileName());
     case Way::none:
         break;
     }
     return Result<void>::failure(QStringLiteral("it cannot be turned off from here"));
+}
+
+Way wayOn(const Job& job, const QString& home)
+{
+    const QString path = QFile::decodeName(job.file);
+    if (!job.disabled || job.file.isEmpty() || QFile::encodeName(path) != job.file)
+        return Way::none;
+    if (path.endsWith(QStringLiteral(".desktop")) && inFolder(path, userAutostart(home)))
+        return Way::hideEntry;
+    if (path.endsWith(QStringLiteral(".service")) && inFolder(path, userUnits(home)))
+        return Way::disableUnit;
+    return Way::none;
+}
+
+QByteArray shown(const QByteArray& entry)
+{
+    QByteArrayList lines = entry.split('\n');
+    bool inEntry = false;
+    const auto keyIs = [](const QByteArray& line, const QByteArray& key) {
+        return line.startsWith(key) && line.mid(key.size()).trimmed().startsWith('=');
+    };
+    for (QByteArray& raw : lines) {
+        const QByteArray line = raw.trimmed();
+        if (line.startsWith('['))
+            inEntry = line == "[Desktop Entry]";
+        else if (inEntry && keyIs(line, "Hidden"))
+            raw = "Hidden=false";
+        else if (inEntry && keyIs(line, "X-GNOME-Autostart-enabled"))
+            raw = "X-GNOME-Autostart-enabled=true";
+    }
+    return lines.join('\n');
+}
+
+Result<void> switchOn(const Job& job, const QString& home)
+{
+    const QString path = QFile::decodeName(job.file);
+    switch (wayOn(job, home)) {
+    case Way::hideEntry:
+        return writeEntry(path, path, &shown);
+    case Way::disableUnit:
+        return userSystemctl(QStringLiteral("enable"), QFileInfo(path).fileName());
+    case Way::overrideEntry:
+    case Way::none:
+        break;
+    }
+    return Result<void>::failure(QStringLiteral("it cannot be turned on from here"));
 }
 
 } // namespace tavrin::AutostartSwitch

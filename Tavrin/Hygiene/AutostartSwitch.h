@@ -24,4 +24,14 @@ QByteArray hidden(const QByteArray& entry);
 // Switches `job` off as way() says.
 Result<void> switchOff(const Autostart::Job& job, const QString& home);
 
+// How `job`, being off, can be switched on again for the user: the user's own desktop entry
+// gets Hidden=false (also the copy that hid an entry of every user's), a unit of the user's own
+// unit folder `systemctl --user enable`; none otherwise.
+Way wayOn(const Autostart::Job& job, const QString& home);
+// A desktop entry's text with Hidden=false and X-GNOME-Autostart-enabled=true where they stood
+// otherwise in its [Desktop Entry] group, every other line kept.
+QByteArray shown(const QByteArray& entry);
+// Switches `job` on as wayOn() says.
+Result<void> switchOn(const Autostart::Job& job, const QString& home);
+
 } // namespace tavrin::AutostartSwitch

@@ -310,19 +310,32 @@ QCoro::Task<> HygieneStore::revokeFreigaben(Freigaben::App app, QStringList serv
 
 QCoro::Task<> HygieneStore::switchOffAutostart(Autostart::Job job)
 {
-    std::function<Result<void>()> switching = [job, home = m_peers.home] {
-        return AutostartSwitch::switchOff(job, home);
+    return switchAutostart(std::move(job), false);
+}
+
+QCoro::Task<> HygieneStore::switchOnAutostart(Autostart::Job job)
+{
+    return switchAutostart(std::move(job), true);
+}
+
+QCoro::Task<> HygieneStore::switchAutostart(Autostart::Job job, bool on)
+{
+    std::function<Result<void>()> switching = [job, on, home = m_peers.home] {
+        return on ? AutostartSwitch::switchOn(job, home) : AutostartSwitch::switchOff(job, home);
     };
     QPointer self(this);
     const Result<void> done = co_await runOnIoPool(std::move(switching));
     if (!self)
         co_return;
+    const QString state = on ? QStringLiteral("on") : QStringLiteral("off");
     if (done)
-        m_store.reportStatus(lcHygiene(), job.label + QStringLiteral(": turned off for you"));
+        m_store.reportStatus(lcHygiene(), job.label + QStringLiteral(": turned ") + state + QStringLiteral(" for you"));
     else
-        m_store.reportFailure(lcHygiene(), job.label + QStringLiteral(": not turned off (") + done.error() + u')');
+        m_store.reportFailure(lcHygiene(),
+                              job.label + QStringLiteral(": not turned ") + state + QStringLiteral(" (") + done.error()
+                                  + u')');
     WibbeltLogger::write(lcHygiene(), QtInfoMsg,
-                         QStringLiteral("Autostart: turning off ") + job.plist
+                         QStringLiteral("Autostart: turning ") + state + u' ' + job.plist
                              + (done ? QStringLiteral(" worked") : QStringLiteral(" failed: ") + done.error()));
     co_await scanFreigaben();
 }

@@ -92,6 +92,8 @@ public:
     QCoro::Task<> revokeFreigaben(Freigaben::App app, QStringList services);
     // Switches an autostart entry off for the user (AutostartSwitch), says so and checks again.
     QCoro::Task<> switchOffAutostart(Autostart::Job job);
+    // Switches a turned-off entry on again for the user, says so and checks again.
+    QCoro::Task<> switchOnAutostart(Autostart::Job job);
     QCoro::Task<> refreshFleet();
     // The folders in the watch folders (enabled or not, in their order) that hold no repository.
     QCoro::Task<> searchFoldersWithoutGit();
@@ -104,6 +106,7 @@ Q_SIGNALS:
     void foldersWithoutGitChanged();
 
 private:
+    QCoro::Task<> switchAutostart(Autostart::Job job, bool on);
     void reportRevoked(const Freigaben::App& app, const QStringList& services, const QStringList& failed);
     // The agent settings a scan found but did not read, on the status line.
     void reportUnread(const QStringList& unread);

@@ -2,6 +2,7 @@
 
 #include "Tavrin/Hygiene/HygieneLog.h"
 #include "Tavrin/Hygiene/HygieneProjects.h"
+#include "Tavrin/MainWindow/CpuLoad.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/DailyCheck.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -138,6 +139,11 @@ bool LoadStore::loadIsHigh(bool memoryShort) const
     if (!m_store.state().config.loadHintsEnabled || !m_snapshot)
         return false;
     return m_streak.count >= m_streak.needed || memoryShort;
+}
+
+bool LoadStore::cpuIsHigh() const
+{
+    return m_snapshot && CpuLoad::isHigh(m_snapshot->cpuShare);
 }
 
 } // namespace tavrin

@@ -60,6 +60,8 @@ public:
     QCoro::Task<std::optional<QString>> sampleLoad(bool forceHint);
     // Hints on, a snapshot taken, and the processors busy for long enough or the memory short.
     bool loadIsHigh(bool memoryShort) const;
+    // The last reading at or above the line every page calls "high" at.
+    bool cpuIsHigh() const;
     // The memory pressure rose (to full when `critical`, else to low): while load hints are on
     // and none went out in the last half hour, a hint naming the biggest users, sent once a
     // fresh sample has them. Resolves when the hint has gone.

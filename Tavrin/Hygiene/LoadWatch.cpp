@@ -155,18 +155,23 @@ std::vector<Proc> between(const std::vector<Reading>& before, const std::vector<
     return procs;
 }
 
-std::vector<Proc> sampleProcesses(std::chrono::milliseconds interval, std::stop_token stop, LoadBaseline* baseline)
+std::vector<Proc> sampleProcesses(std::chrono::milliseconds interval, std::stop_token stop, LoadBaseline* baseline,
+                                  std::optional<double>* machineShare)
 {
     std::optional<Readings> before = baseline ? baseline->take(std::chrono::steady_clock::now()) : std::nullopt;
     std::unique_ptr<StatFiles> files = baseline ? baseline->takeFiles() : nullptr;
     if (!files)
         files = std::make_unique<StatFiles>(baseline ? StatFiles::heldWithinLimit() : 0);
     if (!before) {
-        before = Readings{files->read(), std::chrono::steady_clock::now()};
+        before = Readings{files->read(), std::chrono::steady_clock::now(), ProcessorTime::current()};
         std::this_thread::sleep_for(interval);
         throwIfCancelled(stop);
     }
-    Readings after{files->read(), std::chrono::steady_clock::now()};
+    Readings after{files->read(), std::chrono::steady_clock::now(), ProcessorTime::current()};
+    if (machineShare)
+        *machineShare = before->processors && after.processors
+            ? ProcessorTime::busyShare(*before->processors, *after.processors)
+            : std::nullopt;
     const double seconds = std::chrono::duration<double>(after.at - before->at).count();
     std::vector<Proc> procs = between(before->processes, after.processes, seconds, ::sysconf(_SC_CLK_TCK),
                                       ::sysconf(_SC_PAGESIZE));
@@ -260,8 +265,10 @@ Snapshot group(const std::vector<Proc>& procs, const std::vector<SessionWatch::P
         const std::optional<QString> owner = folder ? project(*folder, projects, watchFolders) : std::nullopt;
         const std::optional<QString> command = ownArgs.contains(proc.pid) ? std::optional(ownArgs.value(proc.pid))
                                                                           : std::nullopt;
-        const std::optional<ProcessExplainer::Explanation> explanation = ProcessExplainer::explain(
-            proc.name, command.value_or(QString()));
+        // This process is known by its id, whatever its program file is called.
+        const std::optional<ProcessExplainer::Explanation> explanation = proc.pid == ::getpid()
+            ? std::optional(ProcessExplainer::Explanation{QStringLiteral("Tavrin itself."), false})
+            : ProcessExplainer::explain(proc.name, command.value_or(QString()));
         const QString key = proc.name + u'|' + owner.value_or(QString()) + u'|'
             + (explanation ? explanation->what : QString());
         if (!byKey.contains(key)) {
@@ -297,7 +304,14 @@ Snapshot group(const std::vector<Proc>& procs, const std::vector<SessionWatch::P
 Snapshot snapshot(const std::vector<SessionWatch::Project>& projects, const QStringList& watchFolders, int cores,
                   std::stop_token stop, LoadBaseline* baseline)
 {
-    return group(sampleProcesses(std::chrono::milliseconds(500), stop, baseline), projects, watchFolders, cores, stop);
+    std::optional<double> machine;
+    std::vector<Proc> procs = sampleProcesses(std::chrono::milliseconds(500), stop, baseline, &machine);
+    Snapshot taken = group(procs, projects, watchFolders, cores, stop);
+    // The processes' sum misses every process younger than the reading before, which is most of
+    // a build's compilers; the kernel's own count misses none.
+    if (machine)
+        taken.cpuShare = *machine;
+    return taken;
 }
 
 QString line(const Group& group, bool memory)

@@ -9,6 +9,8 @@
 #include "Tavrin/Hygiene/ProcessExplainer.h"
 #include "Tavrin/Hygiene/ProcessIdentity.h"
 #include "Tavrin/Hygiene/ProcessTree.h"
+#include "Tavrin/MainWindow/CpuLoad.h"
+#include "Tavrin/Platform/ProcessorTime.h"
 #include "Tavrin/ReadModel/AgentSessions.h"
 
 #include <QByteArray>
@@ -52,6 +54,8 @@ struct Reading {
 struct Readings {
     std::vector<Reading> processes;
     std::chrono::steady_clock::time_point at;
+    // The kernel's count of the processors' busy time then; absent when it could not be read.
+    std::optional<ProcessorTime::Times> processors;
 };
 
 struct Group {
@@ -75,14 +79,16 @@ struct Group {
 
 struct Snapshot {
     QDateTime at;
-    double cpuShare = 0; // 0 to 1 of the whole machine
+    // 0 to 1 of all cores busy since the reading before, as the kernel counts it: every process,
+    // also those that started or ended in between.
+    double cpuShare = 0;
     std::vector<Group> byCPU; // at most 5, cpu of at least 5.0, highest first
     std::vector<Group> byMemory; // at most 5, highest rss first
     bool operator==(const Snapshot&) const = default;
 };
 
 struct Streak {
-    double threshold = 0.85;
+    double threshold = CpuLoad::highShare;
     int needed = 3;
     int count = 0;
     bool operator==(const Streak&) const = default;
@@ -103,8 +109,9 @@ std::vector<Proc> between(const std::vector<Reading>& before, const std::vector<
 // The CPU of every process: since the baseline's reading when it is recent (a round of the
 // minute tick then reads /proc once), else between two readings `interval` apart. The new
 // reading becomes the baseline of the next round.
+// `machineShare`, when given, receives the share of all cores busy over the same span.
 std::vector<Proc> sampleProcesses(std::chrono::milliseconds interval, std::stop_token stop = {},
-                                  LoadBaseline* baseline = nullptr);
+                                  LoadBaseline* baseline = nullptr, std::optional<double>* machineShare = nullptr);
 
 // The project a folder lies in (the deepest), else the top folder below a watch folder, else none.
 std::optional<QString> project(const QString& folder, const std::vector<SessionWatch::Project>& projects,

@@ -589,7 +589,7 @@ QCoro::Task<> MirevoSender::sendNow()
         co_return;
     }
     const MirevoDraft draft = m_draft;
-    const QString link = m_link;
+    const QString link = m_link.trimmed();
     const std::optional<QByteArray> picture = m_pictureData;
     const std::optional<QString> linked = m_linkedId;
     const std::optional<std::pair<QString, QString>> onService = m_requestInMirevo;
@@ -608,7 +608,9 @@ QCoro::Task<> MirevoSender::sendNow()
     try {
         bool create = !linked;
         if (linked) {
-            QJsonObject arguments = draft.toolArguments(link, true, true, !sameRequest, !sameRequest);
+            // Only a request the service is known to carry may be removed: one never learnt (a
+            // failed account check or idea read) is left as it is.
+            QJsonObject arguments = draft.toolArguments(link, true, true, !sameRequest, onService.has_value());
             arguments.insert(QStringLiteral("idea_id"), *linked);
             if (!pitch.isEmpty())
                 arguments.insert(QStringLiteral("pitch"), pitch);

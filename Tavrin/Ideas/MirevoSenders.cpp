@@ -1,5 +1,6 @@
 #include "Tavrin/Ideas/MirevoSenders.h"
 
+#include "Tavrin/Ideas/MirevoLink.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/MainTool.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
@@ -55,6 +56,9 @@ void MirevoSenders::open(const QUuid& project)
             if (row->data->rorarodor)
                 facts.ideaId = row->data->rorarodor->ideaId;
         }
+        // The record's own address wins, even an empty one; else the repository's, when public.
+        if (!facts.landingUrl && steering)
+            facts.landingUrl = MirevoLink::fromInventory(*steering, ProjectReadModel::githubInventory(m_store));
         sender = new MirevoSender(m_store, facts, m_peers(), this);
         m_senders.emplace(project, sender);
         connect(sender, &MirevoSender::closing, this, [this, sender] { closed(sender); });

@@ -56,6 +56,7 @@ std::optional<DeleteWarning::Input> DeleteRun::input(const WibbeltStore& store, 
     input.projectName = row->displayName;
     if (const auto item = deleteRunItem(store, id)) {
         input.notYours = item->notYours();
+        input.ownerUnknown = item->origin == RepoOrigin::Unknown;
         input.isFork = item->isFork;
     }
     if (row->data) {

@@ -82,6 +82,9 @@ DeleteWarning DeleteWarning::of(const Input& input)
     } else if (input.notYours) {
         lines << QStringLiteral("The folder goes to the Trash. The GitHub repo stays — it is not yours (")
                 + (input.isFork ? QStringLiteral("Fork") : QStringLiteral("Not yours / forked")) + QStringLiteral(").");
+    } else if (input.ownerUnknown && input.slug) {
+        lines << QStringLiteral("The folder goes to the Trash. The GitHub repo stays — whose it is is not known until "
+                                "Tavrin knows your GitHub name (Settings › GitHub).");
     } else if (input.slug) {
         lines << QStringLiteral("The folder goes to the Trash, then the GitHub repo gets deleted — this cannot be "
                                 "undone.");

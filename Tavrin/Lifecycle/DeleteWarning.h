@@ -41,6 +41,8 @@ struct DeleteWarning final {
         std::optional<GitSummary> git;
         // What the project holds outside its folder (cloud services, keys, Docker).
         std::vector<CloudTrace> traces;
+        // On GitHub, but whose is not known: no GitHub name is set yet.
+        bool ownerUnknown = false;
     };
 
     static DeleteWarning of(const Input& input);

@@ -4,6 +4,7 @@
 #include "Tavrin/Lifecycle/CloudTraceScanner.h"
 #include "Tavrin/Lifecycle/GhCommand.h"
 #include "Tavrin/Lifecycle/GitHubInventory.h"
+#include "Tavrin/Lifecycle/GitHubLogin.h"
 #include "Tavrin/Lifecycle/LifecycleLog.h"
 #include "Tavrin/Lifecycle/OwnForkCheck.h"
 #include "Tavrin/Lifecycle/ProjectLifecycle.h"
@@ -173,8 +174,10 @@ LifecycleStore::LifecycleStore(WibbeltStore& store, QObject* parent)
 {
     // The pass does not wait for the load.
     store.dailyCheck().setStep(QStringLiteral("refreshGitHubInventory"), [this]() -> QCoro::Task<> {
-        refreshGitHubInventory(false); // runs on by itself
-        co_return;
+        QPointer self(this);
+        co_await learnGitHubName(); // the inventory is read under the name
+        if (self)
+            refreshGitHubInventory(false); // runs on by itself
     });
     // Steering weighs forks, pushes and open work from the inventory.
     connect(this, &LifecycleStore::inventoryChanged, this,
@@ -592,6 +595,22 @@ QCoro::Task<ArchiveBalance> LifecycleStore::archive(std::vector<SteeringItem> ro
         co_return balance;
     m_store.reportStatus(lcLifecycle(), balance.summary());
     co_return balance;
+}
+
+QCoro::Task<> LifecycleStore::learnGitHubName()
+{
+    if (!m_store.state().config.githubUsername.isEmpty())
+        co_return;
+    QPointer self(this);
+    const std::function<std::optional<QString>()> ask = [stop = m_stop.get_token()] {
+        return GitHubLogin::signedIn(stop);
+    };
+    const std::optional<QString> login = co_await runOnIoPool(ask);
+    if (!self || !login || !m_store.state().config.githubUsername.isEmpty())
+        co_return;
+    m_store.changeConfig([&login](WibbeltConfig& config) { config.githubUsername = *login; });
+    if (const Result<void> saved = m_store.saveConfig(); saved)
+        log(QtInfoMsg, QStringLiteral("GitHub name taken from gh: ") + *login);
 }
 
 QCoro::Task<> LifecycleStore::refreshGitHubInventory(bool force)

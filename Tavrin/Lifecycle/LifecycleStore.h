@@ -76,6 +76,9 @@ public:
     // Reads the GitHub inventory again when `force` or when it is older than an hour; one read
     // at a time.
     QCoro::Task<> refreshGitHubInventory(bool force);
+    // Without a GitHub name, takes the one gh is signed in with, so that ownership is read
+    // against it; a name the user typed is never replaced.
+    QCoro::Task<> learnGitHubName();
     // How often a refresh was asked for, passed over or not: what the automation snapshot shows,
     // so a check can tell a fresh inventory left alone from a refresh not yet asked for.
     int inventoryRequests() const { return m_inventoryRequests; }

@@ -21,7 +21,8 @@ struct RepoStanding final {
     bool isFork = false;
 
     // Someone else's repository or a fork: never archived or deleted on GitHub unasked.
-    bool notYours() const { return isFork || origin == RepoOrigin::Foreign; }
+    // Not known to be the user's: GitHub's side of it is left alone.
+    bool notYours() const { return isFork || origin == RepoOrigin::Foreign || origin == RepoOrigin::Unknown; }
 
     static RepoStanding of(const std::optional<QString>& githubUrl, const QString& username, const QStringList& orgs,
                            const std::vector<GitHubRepo>& inventory);

@@ -27,7 +27,8 @@ std::vector<InventoryRepo> inventory(const std::vector<GitHubRepo>& repos)
     std::vector<InventoryRepo> out;
     out.reserve(repos.size());
     for (const GitHubRepo& repo : repos)
-        out.push_back({repo.name, repo.slug, repo.url, repo.isArchived, repo.isFork, repo.pushedAt, repo.openWork});
+        out.push_back({repo.name, repo.slug, repo.url, repo.isArchived, repo.isFork, repo.pushedAt, repo.openWork,
+                       repo.isPrivate});
     return out;
 }
 

@@ -34,8 +34,11 @@ SidebarHint machine(const MachineReadings& readings)
     }
     switch (worst) {
     case 0:
-        return readings.loadIsHigh ? SidebarHint{QStringLiteral("Load"), true}
-                                   : SidebarHint{QStringLiteral("calm"), false};
+        // A processor busy now is not calm, as the load area says; only a lasting load alerts.
+        if (readings.loadIsHigh)
+            return SidebarHint{QStringLiteral("Load"), true};
+        return readings.cpuHigh ? SidebarHint{QStringLiteral("busy"), false}
+                                : SidebarHint{QStringLiteral("calm"), false};
     case 1:
         return {QStringLiteral("low"), true};
     default:

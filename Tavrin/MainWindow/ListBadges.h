@@ -24,7 +24,8 @@ struct MachineReadings {
     std::optional<MacLevel> worstDisk; // absent: no disk report or no volume
     MacLevel memoryPressure = MacLevel::Ok;
     std::optional<ClaudeUsage::Limits> claudeLimits;
-    bool loadIsHigh = false;
+    bool loadIsHigh = false; // busy for long enough to hint
+    bool cpuHigh = false; // the processors' last reading is at or above the gauge's line
     bool underLoad = false; // the background service holds its runs back for the machine's sake
     // For the sidebar's machine line: the fullest volume's free bytes as written ("41.2 GB")
     // and Codex's limits beside Claude's.

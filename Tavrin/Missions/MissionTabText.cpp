@@ -58,7 +58,8 @@ WorkRunNotice runNotice(const RunFacts& facts)
 {
     const bool switches = facts.subscriptionFallback
         && (facts.aiProvider == QLatin1String("claude") || facts.aiProvider == QLatin1String("codex"));
-    const bool needsTypedName = facts.isFork || facts.origin == RepoOrigin::Foreign;
+    const bool needsTypedName = facts.isFork || facts.origin == RepoOrigin::Foreign
+        || facts.origin == RepoOrigin::Unknown;
     QStringList paragraphs{
         QStringLiteral("Runs headless with Bash, Edit and Write in ") + facts.path
             + QStringLiteral(". Changes land directly in the working tree; local commits are allowed."),

@@ -42,6 +42,8 @@ CellBadge originBadge(RepoOrigin origin, bool hasOrigin)
         return {QStringLiteral("building.2.fill"), QStringLiteral("Own organization")};
     case RepoOrigin::Foreign:
         return {QStringLiteral("arrow.triangle.branch"), QStringLiteral("Not yours / forked")};
+    case RepoOrigin::Unknown:
+        return {QStringLiteral("questionmark.square.dashed"), QStringLiteral("Whose repo is not known yet")};
     case RepoOrigin::Local:
         break;
     }

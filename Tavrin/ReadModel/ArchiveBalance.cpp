@@ -68,6 +68,8 @@ QString originLabel(const SteeringItem& item)
         return QStringLiteral("Own organization");
     case RepoOrigin::Foreign:
         return QStringLiteral("Not yours / forked");
+    case RepoOrigin::Unknown:
+        return QStringLiteral("On GitHub, whose is not known yet");
     case RepoOrigin::Local:
         break;
     }

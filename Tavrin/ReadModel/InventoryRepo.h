@@ -1,7 +1,8 @@
 #pragma once
 
 // A project's entry in the GitHub inventory as the steering rows read it: fork, archived, the
-// last push and the open work. The feature that reads the inventory hands these in.
+// last push and the open work; and whether it is private, so that its address is never passed on. The feature that
+// reads the inventory hands these in.
 
 #include "Tavrin/ReadModel/RepoOpenWork.h"
 
@@ -20,6 +21,7 @@ struct InventoryRepo {
     bool isFork = false;
     std::optional<QDateTime> pushedAt;
     std::optional<RepoOpenWork> openWork;
+    bool isPrivate = false;
     bool operator==(const InventoryRepo&) const = default;
 };
 

@@ -41,6 +41,8 @@ OrderOrigin originOf(const std::optional<ProcessResult>& run, const QString& use
         return {false, QStringLiteral("own")};
     case RepoOrigin::Foreign:
         return {true, QStringLiteral("someone else’s repo")};
+    case RepoOrigin::Unknown:
+        return {false, QStringLiteral("a repo whose owner is not known yet")};
     case RepoOrigin::Local:
         break;
     }

@@ -106,6 +106,13 @@ const std::vector<SteeringItem>& ProjectReadModel::steeringItems(const WibbeltSt
     return rows ? rows->steeringItems() : none;
 }
 
+const std::vector<InventoryRepo>& ProjectReadModel::githubInventory(const WibbeltStore& store)
+{
+    static const std::vector<InventoryRepo> none;
+    const SteeringReading* rows = steering(store);
+    return rows ? rows->githubInventory() : none;
+}
+
 std::optional<QString> ProjectReadModel::goalNote(const WibbeltStore& store, const QString& path)
 {
     const ProjectReadModel* model = store.findSlice<ProjectReadModel>();

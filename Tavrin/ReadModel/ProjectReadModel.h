@@ -53,6 +53,8 @@ public:
     static void watchSteering(const WibbeltStore& store, QObject* context, const std::function<void()>& changed);
     // The rows, empty while no steering is attached.
     static const std::vector<SteeringItem>& steeringItems(const WibbeltStore& store);
+    // The GitHub inventory the steering was handed, empty while no steering is attached.
+    static const std::vector<InventoryRepo>& githubInventory(const WibbeltStore& store);
 
     // The project's open goal ("Goal: <text> · <status>"); none without one or without goals.
     static std::optional<QString> goalNote(const WibbeltStore& store, const QString& path);

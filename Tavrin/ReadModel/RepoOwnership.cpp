@@ -56,7 +56,7 @@ RepoOrigin classify(const std::optional<QString>& owner, const QString& username
     for (const QString& org : orgs)
         if (org.compare(*owner, Qt::CaseInsensitive) == 0)
             return RepoOrigin::OwnOrg;
-    return RepoOrigin::Foreign;
+    return username.isEmpty() ? RepoOrigin::Unknown : RepoOrigin::Foreign;
 }
 
 } // namespace tavrin::RepoOwnership

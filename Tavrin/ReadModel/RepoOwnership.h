@@ -11,7 +11,10 @@
 
 namespace tavrin {
 
-enum class RepoOrigin { OwnPersonal, OwnOrg, Foreign, Local };
+// Unknown: on GitHub under an owner that is not one of the user's organisations, while the
+// user's GitHub name is not known; nothing counts it against the project, and nothing of it on
+// GitHub is touched.
+enum class RepoOrigin { OwnPersonal, OwnOrg, Foreign, Local, Unknown };
 
 namespace RepoOwnership {
 
@@ -26,7 +29,8 @@ std::optional<QString> repoSlug(const QString& url);
 // The part of the slug before its "/"; absent without a slug.
 std::optional<QString> remoteOwner(const QString& url);
 // Local without owner; own personal when the login equals the owner (ignoring case); own
-// organisation when one of the organisations does; otherwise foreign.
+// organisation when one of the organisations does; otherwise unknown without a login, foreign
+// with one.
 RepoOrigin classify(const std::optional<QString>& owner, const QString& username, const QStringList& orgs);
 
 } // namespace RepoOwnership

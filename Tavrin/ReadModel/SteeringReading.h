@@ -5,6 +5,7 @@
 // reaches that slice.
 
 #include "Tavrin/ReadModel/ActivityLocal.h"
+#include "Tavrin/ReadModel/InventoryRepo.h"
 #include "Tavrin/ReadModel/SteeringItem.h"
 
 #include <QDateTime>
@@ -28,6 +29,8 @@ public:
     // The project's folder as its row has it at each call, for a part that outlives a move; a
     // project that left the rows keeps the last. Empty for a project without a row.
     virtual std::function<QString()> followPath(const QUuid& id) const = 0;
+    // The GitHub inventory as last handed in; empty before the first read.
+    virtual const std::vector<InventoryRepo>& githubInventory() const = 0;
     // Per project path, when the coding agent last wrote a session transcript there.
     virtual const QHash<QString, QDateTime>& claudeActivity() const = 0;
     // The local projects with their dates and steering state, for the activity feed.

@@ -92,6 +92,7 @@ public:
     void setActivityRoot(const QString& root) { m_activityRoot = root; }
     QCoro::Task<> refreshClaudeActivity() override;
     const QHash<QString, QDateTime>& claudeActivity() const override { return m_inputs.claudeActivity; }
+    const std::vector<InventoryRepo>& githubInventory() const override { return m_inputs.githubInventory; }
     bool claudeActivityLoaded() const { return m_inputs.claudeActivityLoaded; }
     // The local projects with their dates and steering state, for the activity feed.
     std::vector<ActivityLocal> activityLocals() const override;

@@ -32,11 +32,21 @@ std::optional<QJsonObject> parseObject(QByteArrayView line)
     return document.object();
 }
 
+// Whether the line may be an assistant record with a usage member. Only a \u escape can spell
+// a letter differently, so a line without one holds both words as written; blanks between the
+// key and its value are the writer's choice and say nothing.
+bool mayCount(QByteArrayView line)
+{
+    if (line.contains(QByteArrayView("\\u")))
+        return true;
+    return line.contains(QByteArrayView("\"usage\"")) && line.contains(QByteArrayView("\"assistant\""));
+}
+
 } // namespace
 
 std::optional<Entry> parseLine(QByteArrayView line)
 {
-    if (!line.contains(QByteArrayView("\"usage\"")) || !line.contains(QByteArrayView("\"type\":\"assistant\"")))
+    if (!mayCount(line))
         return std::nullopt;
     const auto object = parseObject(line);
     if (!object || object->value(QLatin1StringView("type")).toString() != QLatin1StringView("assistant"))

@@ -6,6 +6,7 @@
 #include "Tavrin/Display/AgendaSources.h"
 #include "Tavrin/Display/DisplayInputs.h"
 #include "Tavrin/Display/TrmnlFields.h"
+#include "Tavrin/Display/TrmnlLog.h"
 #include "Tavrin/Display/TrmnlPaneRules.h"
 #include "Tavrin/Display/TrmnlService.h"
 #include "Tavrin/Display/TrmnlWebhook.h"
@@ -16,6 +17,7 @@
 #include "common/Formatters.h"
 #include "common/LiveReach.h"
 #include "common/PlatformText.h"
+#include "common/StatusText.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -73,6 +75,11 @@ QCheckBox* quietBox(const QString& text, bool on)
     auto* box = new QCheckBox(text);
     paneParts::show(*box, on);
     return box;
+}
+
+QString refusedText()
+{
+    return QStringLiteral("Not allowed. Put iCalendar files into Tavrin's calendars folder, then allow again.");
 }
 
 } // namespace
@@ -200,8 +207,7 @@ void TrmnlSettingsPane::buildBlocksPart(QVBoxLayout& pane)
     m_calendarNote = paneParts::note(QString());
     m_allowCalendar = new QPushButton(QStringLiteral("Allow Calendar Access"));
     m_calendarRefused = redNote(this);
-    m_calendarRefused->setText(
-        QStringLiteral("Not allowed. Put iCalendar files into Tavrin's calendars folder, then allow again."));
+    m_calendarRefused->setText(refusedText());
     connect(m_allowCalendar, &QPushButton::clicked, this, &TrmnlSettingsPane::askCalendar);
     calendar->addWidget(m_calendarNote, 1);
     calendar->addWidget(m_allowCalendar);
@@ -249,9 +255,20 @@ void TrmnlSettingsPane::refresh()
     showSend();
 }
 
+bool TrmnlSettingsPane::saved(const QString& what, const Result<void>& written)
+{
+    if (!written)
+        m_store.reportFailure(lcTrmnl(), statusText::notSavedPhrase(what, written.error()));
+    return written.ok();
+}
+
 void TrmnlSettingsPane::savePrefs()
 {
-    m_prefs.save();
+    // What could not be stored is not kept on the pane either: it shows what is stored.
+    if (!saved(QStringLiteral("Display settings"), m_prefs.save())) {
+        m_prefs = TrmnlPreferences::load();
+        showFocus();
+    }
     showWebhook();
     showBlocks();
     showPreview();
@@ -308,7 +325,8 @@ void TrmnlSettingsPane::removeWebhook()
         if (removed) {
             self->m_hasWebhook = false;
             self->m_prefs.enabled = false;
-            self->m_prefs.save();
+            if (!self->saved(QStringLiteral("Display settings"), self->m_prefs.save()))
+                self->m_prefs = TrmnlPreferences::load();
             self->m_keyError.reset();
         } else {
             self->m_keyError = QStringLiteral("Could not remove the webhook from Keychain.");
@@ -322,7 +340,10 @@ void TrmnlSettingsPane::removeWebhook()
 void TrmnlSettingsPane::askCalendar()
 {
     m_calendarAsked = true;
-    m_calendarAllowed = AgendaSources::grantAccess();
+    const Result<void> granted = AgendaSources::grantAccess();
+    m_calendarAllowed = saved(QStringLiteral("Calendar access"), granted);
+    m_calendarRefused->setText(
+        granted ? refusedText() : statusText::notSavedPhrase(QStringLiteral("Calendar access"), granted.error()));
     if (m_calendarAllowed)
         readAgenda();
     else

@@ -40,6 +40,8 @@ private:
     void buildFocusPart(QVBoxLayout& pane);
     void buildBlocksPart(QVBoxLayout& pane);
     void buildPreviewPart(QVBoxLayout& pane);
+    // Says in the status line when WHAT was not stored.
+    bool saved(const QString& what, const Result<void>& written);
     void savePrefs();
     void saveWebhook();
     void removeWebhook();

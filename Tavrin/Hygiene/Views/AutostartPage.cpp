@@ -90,6 +90,8 @@ void AutostartPage::runAction(const QString& key, const QString& action)
         m_store.desktop().showFileBytes(job->file);
     else if (action == AutostartRows::turnOff)
         confirmTurnOff(*job);
+    else if (action == AutostartRows::turnOn)
+        m_hygiene.switchOnAutostart(*job); // detached: it says how it went and checks again
 }
 
 // Turning an entry off reaches beyond the program: Return cancels.

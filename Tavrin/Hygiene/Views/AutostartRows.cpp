@@ -36,6 +36,8 @@ ListRow jobRow(const Job& job, const QString& home)
         row.subtitleLook = ListRow::SubtitleLook::alert;
     if (AutostartSwitch::way(job, home) != AutostartSwitch::Way::none)
         row.actions.push_back(RowAction::offered(turnOff));
+    else if (AutostartSwitch::wayOn(job, home) != AutostartSwitch::Way::none)
+        row.actions.push_back(RowAction::offered(turnOn));
     if (!job.plist.startsWith(u"crontab:"))
         row.actions.push_back(RowAction::offered(showFile));
     return row;

@@ -17,6 +17,7 @@ namespace tavrin::AutostartRows {
 
 inline const QString showFile = QStringLiteral("Show File");
 inline const QString turnOff = QStringLiteral("Turn Off…");
+inline const QString turnOn = QStringLiteral("Turn On");
 
 struct Question {
     QString message;

@@ -160,6 +160,7 @@ void registerHygieneViews(MainRegistry& registry)
     registry.addMachineReading(
         [&load](listBadges::MachineReadings& readings) {
             readings.loadIsHigh = readings.loadIsHigh || load.loadIsHigh(false);
+            readings.cpuHigh = readings.cpuHigh || load.cpuIsHigh();
         },
         ListWatch().slice(&LoadStore::loadChanged));
     registry.addPage(RouteKind::Mac, [&registry, &store, &load](const QString& view) -> QWidget* {

@@ -65,14 +65,14 @@ MacAreaStatus::Tint MacAreaStatus::percentTint(double percent)
     return percent >= 80 ? Tint::orange : Tint::green;
 }
 
-MacAreaStatus MacAreaStatus::load(MacLevel memoryPressure, bool loadIsHigh)
+MacAreaStatus MacAreaStatus::load(MacLevel memoryPressure, bool cpuHigh)
 {
     const QString memory = memoryPressure == MacLevel::Ok ? QStringLiteral("ok")
         : memoryPressure == MacLevel::Knapp               ? QStringLiteral("low")
                                                           : QStringLiteral("critical");
     const QString line = QStringLiteral("Memory ") + memory + QStringLiteral(" · CPU ")
-        + (loadIsHigh ? QStringLiteral("high") : QStringLiteral("calm"));
-    if (!loadIsHigh && memoryPressure == MacLevel::Ok)
+        + (cpuHigh ? QStringLiteral("high") : QStringLiteral("calm"));
+    if (!cpuHigh && memoryPressure == MacLevel::Ok)
         return {Tint::green, line, QStringLiteral("calm")};
     // Busy is at least orange, whatever made it busy.
     return {memoryPressure == MacLevel::Kritisch ? Tint::red : Tint::orange, line, QStringLiteral("busy")};

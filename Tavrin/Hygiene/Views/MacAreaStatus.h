@@ -51,7 +51,7 @@ struct MacAreaStatus {
     static Tint percentTint(double percent);
 
     // "Memory ok · CPU calm": calm and green only while memory is fine and the processors are.
-    static MacAreaStatus load(MacLevel memoryPressure, bool loadIsHigh);
+    static MacAreaStatus load(MacLevel memoryPressure, bool cpuHigh);
     // From the percent of each tool's worst reading, where there is one.
     static MacAreaStatus limits(std::optional<double> claudeWorst, std::optional<double> codexWorst);
     // "41.2 GB free of 500 GB", with what the advice could free from 1 GB (decimal) up.

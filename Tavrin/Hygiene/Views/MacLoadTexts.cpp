@@ -2,6 +2,7 @@
 
 #include "Tavrin/DesignKit/RelativeWhen.h"
 #include "Tavrin/Hygiene/ProcessStop.h"
+#include "Tavrin/MainWindow/Views/GaugeReadings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,7 +38,15 @@ std::optional<QString> cpuMeta(const std::optional<LoadWatch::Snapshot>& snapsho
 {
     if (!snapshot)
         return std::nullopt;
-    return percent(snapshot->cpuShare) + QStringLiteral("% of all cores");
+    return percent(snapshot->cpuShare) + QStringLiteral("% of all cores busy \u00B7 ")
+        + GaugeReadings::cpu(snapshot->cpuShare).word;
+}
+
+QString cpuCounts()
+{
+    return QStringLiteral("The figure is the share of all cores the system counted busy since the measurement "
+                          "before, every process included, also those that have ended since. From 85% the CPU "
+                          "counts as high; the load notice waits until it stays so for three minutes.");
 }
 
 QString emptyText(bool loadHintsEnabled)

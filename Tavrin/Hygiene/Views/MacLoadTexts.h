@@ -18,8 +18,10 @@ namespace tavrin::MacLoadTexts {
 QString when(const std::optional<LoadWatch::Snapshot>& snapshot, const QDateTime& now);
 // "63% used · ok" from the memory's share in use (absent when it can't be read).
 std::optional<QString> memoryMeta(std::optional<double> inUse, MacLevel pressure);
-// "40% of all cores"; absent without a snapshot.
+// "40% of all cores busy · calm", in the gauge's word; absent without a snapshot.
 std::optional<QString> cpuMeta(const std::optional<LoadWatch::Snapshot>& snapshot);
+// What the processor figure counts, for the CPU page.
+QString cpuCounts();
 // What an empty list says: nothing unusual, or that the load notice is off.
 QString emptyText(bool loadHintsEnabled);
 // The explanation, else the program it runs, else that it is unknown.

@@ -64,6 +64,8 @@ QWidget* MacPage::content(const MacRows::LoadInputs& machine)
         column->addWidget(
             new ProcessRow(group, m_memory, {m_failed.contains(group.id()), [this, group] { ask(group); }}));
     stack->addWidget(groups);
+    if (!m_memory)
+        stack->addWidget(hygieneProse(MacLoadTexts::cpuCounts()));
     if (m_memory && machine.underLoad)
         stack->addWidget(hygieneProse(QStringLiteral("The Rovivo Service pauses its AI runs until enough is free "
                                                      "again. Shutting down booted simulators usually helps fastest.")));

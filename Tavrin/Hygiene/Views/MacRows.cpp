@@ -62,10 +62,12 @@ ListRow memoryRow(const LoadInputs& inputs)
 
 ListRow cpuRow(const LoadInputs& inputs)
 {
-    const bool high = inputs.loadIsHigh;
-    ListRow row = entry(QStringLiteral("mac:cpu"), QStringLiteral("CPU"),
-                        high ? QStringLiteral("under heavy load for at least three minutes")
-                             : QStringLiteral("calm — no process stays above 85%"),
+    // The word follows the last reading, as the gauge's does; the three minutes are the hint's.
+    const bool high = inputs.cpuHigh;
+    const QString subtitle = !high ? QStringLiteral("calm — no process stays above 85%")
+        : inputs.loadIsHigh        ? QStringLiteral("under heavy load for at least three minutes")
+                                   : QStringLiteral("under heavy load right now");
+    ListRow row = entry(QStringLiteral("mac:cpu"), QStringLiteral("CPU"), subtitle,
                         high ? Color::systemOrange() : Color::systemGreen(),
                         high ? QStringLiteral("high") : QStringLiteral("calm"), false);
     tintTrailing(row, high ? MacLevel::Knapp : MacLevel::Ok);

@@ -25,6 +25,7 @@ struct LoadInputs {
     MacLevel memoryPressure = MacLevel::Ok;
     bool underLoad = false; // the background service holds its runs back
     bool loadIsHigh = false; // the processors busy for long enough
+    bool cpuHigh = false; // their last reading at or above the line the gauge calls "high"
 };
 
 // The memory row ("mac:memory") and the processor row ("mac:cpu") of the "Load" area, their

@@ -62,7 +62,7 @@ std::vector<MacFoldList::Fold> folds(MainRegistry& registry, HygieneStore& hygie
                         store, [&registry] { return thisComputerLoad(registry); }, registry.machineWatch()),
                     [&readings] {
                         const listBadges::MachineReadings read = readingsOf(readings);
-                        return MacAreaStatus::load(read.memoryPressure, read.loadIsHigh);
+                        return MacAreaStatus::load(read.memoryPressure, read.cpuHigh);
                     },
                     [] { return std::optional(QStringLiteral("mac:memory")); }});
     if (auto* list = qobject_cast<RowListView*>(usageList))
@@ -110,7 +110,7 @@ std::vector<MacFoldList::Fold> folds(MainRegistry& registry, HygieneStore& hygie
 MacRows::LoadInputs thisComputerLoad(const MainRegistry& registry)
 {
     const listBadges::MachineReadings readings = readingsOf(registry);
-    return {readings.memoryPressure, readings.underLoad, readings.loadIsHigh};
+    return {readings.memoryPressure, readings.underLoad, readings.loadIsHigh, readings.cpuHigh};
 }
 
 MainListEntry thisComputerEntry(MainRegistry& registry, HygieneStore& hygiene, RunningWork& running)

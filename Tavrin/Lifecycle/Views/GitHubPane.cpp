@@ -128,6 +128,13 @@ GitHubPane::GitHubPane(WibbeltStore& store, int pauseMs, QWidget* parent)
     refreshInventory();
 }
 
+void GitHubPane::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_lifecycle && m_store.state().config.githubUsername.isEmpty())
+        m_lifecycle->learnGitHubName(); // detached: the configuration's change fills the field
+}
+
 void GitHubPane::refreshFields()
 {
     const WibbeltConfig& config = m_store.state().config;

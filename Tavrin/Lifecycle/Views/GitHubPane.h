@@ -25,6 +25,10 @@ public:
     // `pauseMs`: how long after the last edit the inventory loads.
     explicit GitHubPane(WibbeltStore& store, int pauseMs = 1000, QWidget* parent = nullptr);
 
+protected:
+    // Without a name, the one gh is signed in with fills the field.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void refreshFields();
     void refreshInventory();

@@ -1,6 +1,7 @@
 #include "Tavrin/MainWindow/Views/GaugeReadings.h"
 
 #include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/MainWindow/CpuLoad.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +31,7 @@ GaugeReading cpu(const std::optional<double>& cpuShare)
 {
     if (!cpuShare)
         return GaugeReading::absent();
-    if (*cpuShare >= 0.85)
+    if (CpuLoad::isHigh(*cpuShare))
         return GaugeReading{QStringLiteral("high"), cpuShare, Color::systemOrange()};
     return GaugeReading{QStringLiteral("calm"), cpuShare, Color::systemGreen()};
 }

@@ -154,6 +154,31 @@ private Q_SLOTS:
         QCOMPARE(removed.freed, otherGoes ? qint64(20) : qint64(0));
     }
 
+    // What keeps a leftover is found when it is measured, as the removal would find it, so that
+    // it is shown with its reason and never ticked; a project nothing uses has none.
+    void theMeasurementNamesWhatKeepsALeftover_data()
+    {
+        using Way = test::FolderUserChild::Way;
+        QTest::addColumn<Way>("way");
+        QTest::newRow("a process works in the build folder") << Way::workingFolder;
+        QTest::newRow("a process holds a file open") << Way::openFile;
+        QTest::newRow("a process has a file mapped") << Way::mappedFile;
+    }
+    void theMeasurementNamesWhatKeepsALeftover()
+    {
+        QFETCH(test::FolderUserChild::Way, way);
+        const auto repo = leftoverProject();
+        fillFile(repo->file(u"build/out.o"_qs), 1'200'000);
+        QCOMPARE(BuildLeftovers::measure(repo->path(), u"app"_qs, u"Park"_qs).inUse, std::nullopt);
+        const test::FolderUserChild child(way, repo->file(u"build"_qs));
+        QVERIFY2(child.failure().isEmpty(), qPrintable(child.failure()));
+        const ProjectSpace space = BuildLeftovers::measure(repo->path(), u"app"_qs, u"Park"_qs);
+        QCOMPARE(space.leftovers.size(), std::size_t(1));
+        QCOMPARE(space.inUse, std::optional(test::FolderUserChild::reason(way)));
+        const ProjectSpace inSession = BuildLeftovers::measure(repo->path(), u"app"_qs, u"Park"_qs, {}, {repo->path()});
+        QCOMPARE(inSession.inUse, std::optional(u"a session is open in it"_qs));
+    }
+
     // An agent session open in the project keeps all of its leftovers, as its offer is kept.
     void anOpenSessionKeepsTheLeftovers()
     {
@@ -169,8 +194,8 @@ private Q_SLOTS:
     void parseDuReadsKibibytes()
     {
         const QHash<QString, qint64> sizes = DiskUsage::parseDu(
-            QStringList{u"12\t/p/a"_qs, QString(), u"7\t/p/b\tx"_qs, u"abc\t/p/c"_qs, u" 5\t/p/d"_qs, u"+3\t/p/e"_qs}.join(
-                QChar(u'\0')));
+            QStringList{u"12\t/p/a"_qs, QString(), u"7\t/p/b\tx"_qs, u"abc\t/p/c"_qs, u" 5\t/p/d"_qs, u"+3\t/p/e"_qs}
+                .join(QChar(u'\0')));
         QCOMPARE(sizes.size(), 3);
         QCOMPARE(sizes.value(u"/p/a"_qs), qint64(12'288));
         QCOMPARE(sizes.value(u"/p/b\tx"_qs), qint64(7'168));

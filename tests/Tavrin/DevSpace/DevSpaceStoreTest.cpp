@@ -1,10 +1,12 @@
 #include "Tavrin/DevSpace/DevSpaceStore.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "common/WibbeltLogger.h"
 #include "tests/Tavrin/DevSpace/AllocatedFile.h"
 #include "tests/Tavrin/DevSpace/DevSpaceMetaTypes.h"
 #include "tests/Tavrin/DevSpace/FolderUserChild.h"
 #include "tests/Tavrin/DevSpace/ToolFolder.h"
 #include "tests/support/GitRepo.h"
+#include "tests/support/QtMessagesToLog.h"
 #include "tests/support/SpawnedTestChild.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -78,6 +80,15 @@ DevSpace::Item oldDevice(test::StoreFixture& fixture)
     item.bytes = 4096;
     item.handle = u"webshop"_qs;
     return item;
+}
+
+// A Node project "web" and two caches of 60 MB: Gradle's, which no project needs, and npm's.
+void gradleAndNpmCaches(test::StoreFixture& fixture)
+{
+    fixture.watch(fixture.repositories(u"code"_qs, {u"web"_qs}));
+    test::writeFile(fixture.root() + u"/code/web/package.json"_qs, "{}");
+    test::allocateFile(test::homeDir() + u"/.gradle/caches/big.bin"_qs, 60'000'000);
+    test::allocateFile(test::homeDir() + u"/.npm/_cacache/big.bin"_qs, 60'000'000);
 }
 
 } // namespace
@@ -209,10 +220,7 @@ private Q_SLOTS:
     {
         const test::ToolFolder tools;
         test::StoreFixture fixture;
-        fixture.watch(fixture.repositories(u"code"_qs, {u"web"_qs}));
-        test::writeFile(fixture.root() + u"/code/web/package.json"_qs, "{}");
-        test::allocateFile(test::homeDir() + u"/.gradle/caches/big.bin"_qs, 60'000'000);
-        test::allocateFile(test::homeDir() + u"/.npm/_cacache/big.bin"_qs, 60'000'000);
+        gradleAndNpmCaches(fixture);
         DevSpaceStore slice(fixture.store());
         fixture.await(slice.scanDevSpace());
         QVERIFY(slice.devSpaceReport());
@@ -228,6 +236,50 @@ private Q_SLOTS:
         QCOMPARE(settled(slice, report.items[1].path), std::optional(FreeState::skipped(u"in use again"_qs)));
         QVERIFY(!QFileInfo::exists(test::homeDir() + u"/.gradle/caches"_qs));
         QVERIFY(QFileInfo::exists(test::homeDir() + u"/.npm/_cacache/big.bin"_qs));
+        QDir(test::homeDir() + u"/.npm"_qs).removeRecursively();
+    }
+
+    // A freed cache leaves the measurement at once: the tier's figures stop counting it without a
+    // new measurement, the other items stay, and the log tells what went under which tier.
+    void aFreedItemLeavesTheMeasurementAtOnceAndIsLogged()
+    {
+        const test::ToolFolder tools;
+        const test::QtMessagesToLog toLog;
+        test::StoreFixture fixture;
+        gradleAndNpmCaches(fixture);
+        DevSpaceStore slice(fixture.store());
+        fixture.await(slice.scanDevSpace());
+        QVERIFY(slice.devSpaceReport());
+        const DevSpace::Report before = *slice.devSpaceReport();
+        QCOMPARE(before.items.size(), std::size_t(2));
+        const auto gradle = std::find_if(before.items.begin(), before.items.end(), [](const DevSpace::Item& item) {
+            return item.path == test::homeDir() + u"/.gradle/caches"_qs;
+        });
+        QVERIFY(gradle != before.items.end());
+        const DevSpace::Item freed = *gradle;
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const DevSpace::Tier tier = DevSpace::tier(freed, now);
+        const qint64 tierBefore = before.bytesAt(tier, std::nullopt, now);
+        QVERIFY(freed.bytes >= 60'000'000 && tierBefore >= freed.bytes);
+        QSignalSpy changed(&slice, &DevSpaceStore::devSpaceChanged);
+        slice.enqueue({FreeWork::dev(freed, DevSpace::Tier::kannWeg)});
+        QTRY_VERIFY_WITH_TIMEOUT(slice.freeQueue().open().empty(), 20000);
+        QVERIFY2(settled(slice, freed.path)->kind == FreeState::Kind::done,
+                 qPrintable(settled(slice, freed.path)->reason));
+        QVERIFY(!QFileInfo::exists(freed.path));
+        QVERIFY(!changed.isEmpty());
+        const DevSpace::Report after = *slice.devSpaceReport();
+        QCOMPARE(after.items.size(), before.items.size() - 1);
+        QVERIFY(std::none_of(after.items.begin(), after.items.end(),
+                             [&freed](const DevSpace::Item& item) { return item.path == freed.path; }));
+        QCOMPARE(after.bytesAt(tier, std::nullopt, now), tierBefore - freed.bytes);
+        WibbeltLogger::flush();
+        const QString log = QString::fromUtf8(test::readFile(WibbeltLogger::logFilePath()));
+        const qint64 bytesFreed = settled(slice, freed.path)->bytes;
+        QVERIFY2(log.contains(u"Developer space: "_qs + freed.path + u" removed (Safe to Remove), "_qs
+                              + QString::number(bytesFreed) + u" bytes"_qs),
+                 qPrintable(log.right(2000)));
+        QDir(test::homeDir() + u"/.gradle"_qs).removeRecursively();
         QDir(test::homeDir() + u"/.npm"_qs).removeRecursively();
     }
 

@@ -192,6 +192,9 @@ private Q_SLOTS:
         QCOMPARE(rowBytes(report, DiskArea::system, "/usr"), 420);
         QCOMPARE(rowBytes(report, DiskArea::werkzeuge, "/usr/local"), 80);
         QCOMPARE(rowBytes(report, DiskArea::werkzeuge, "/var/lib/docker"), 120);
+        // The applications in /opt are apps, as the unused-app offer of the same page says.
+        QCOMPARE(rowBytes(report, DiskArea::programme, "/opt"), 10);
+        QCOMPARE(rowBytes(report, DiskArea::werkzeuge, "/opt"), -1);
         QCOMPARE(rowBytes(report, DiskArea::system, "/var"), 180);
         QCOMPARE(rowBytes(report, DiskArea::system, "swap:vm"), 64);
         // 2000 used, of which measuredHome 100, system roots 810 and swap files 64 are explained.

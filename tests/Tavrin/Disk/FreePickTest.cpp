@@ -171,6 +171,26 @@ private Q_SLOTS:
         QCOMPARE(FreePick::summary(works), QString("3 selected · 180 bytes"));
     }
 
+    // Leftovers a process keeps are listed with that process, and neither the preselection nor
+    // the group's button ticks them.
+    void leftoversInUseAreListedWithTheirProcessAndNeverTicked()
+    {
+        FreePick pick;
+        DiskWatch::ProjectSpace busy = project("game", {{"/code/game/build", 80}});
+        busy.inUse = "make is running in it";
+        pick.leftovers = {busy, project("shop", {{"/code/shop/node_modules", 30}})};
+        QCOMPARE(pick.preselection(), QSet<QString>{"L:/code/shop"});
+        const std::vector<FreePick::Group> groups = pick.groups(pickNow);
+        QCOMPARE(groups.size(), std::size_t(1));
+        QCOMPARE(groups[0].keys, QStringList{"L:/code/shop"});
+        const FreePick::Line& line = groups[0].lines[0];
+        QCOMPARE(line.title, QString("game"));
+        QVERIFY(!line.selectable);
+        QCOMPARE(line.chip, std::optional<QString>("in use"));
+        QCOMPARE(line.detail, QString("Park · make is running in it · build"));
+        QVERIFY(groups[0].lines[1].selectable);
+    }
+
     void confirmationNamesWhatGoes()
     {
         const std::vector<FreeWork> one{FreeWork::leftovers(project("shop", {{"/code/shop/node_modules", 2000}}))};

@@ -100,6 +100,19 @@ private Q_SLOTS:
         QCOMPARE(keys, (QStringList{"runtime:/h/o50=50", "/h/p1=40", "folder:/h/o30=30", "dockerImages:/h/o30=30"}));
     }
 
+    // Build leftovers a process works in are no dormant thing: the package leaves them out.
+    void leftoversInUseAreNotRecommended()
+    {
+        DiskWatch::ProjectSpace busy{"/h/game", "game", "Park", 900, {{"/h/game/build", 800}}};
+        busy.inUse = "make is running in it";
+        const std::vector<DiskWatch::ProjectSpace> projects{busy, {"/h/p1", "p1", "Park", 100, {{"/h/p1/build", 40}}}};
+        QStringList keys;
+        for (const FreeWork& work :
+             StorageAdvice::recommended(std::nullopt, projects, {}, QDateTime::currentDateTimeUtc()))
+            keys << work.key();
+        QCOMPARE(keys, QStringList{"/h/p1"});
+    }
+
     void parsePs()
     {
         const QString text = "  812     1  2048 Sat Dec 19 09:17:02 2026 /usr/bin/node  server.js  shop \t\n"

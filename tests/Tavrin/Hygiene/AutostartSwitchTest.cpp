@@ -128,6 +128,37 @@ private Q_SLOTS:
                  QByteArray("--user\ndisable\n--\n-odd name.service\n"));
     }
 
+    // An entry that is off in the user's own files is turned on there again: the desktop entry
+    // (also the copy that hid every user's) by Hidden=false, the user's unit through systemctl;
+    // an entry that is on, or off in the system's files, is offered nothing.
+    void switchingOn()
+    {
+        QTemporaryDir home;
+        QTemporaryDir tools;
+        const QString h = home.path();
+        const QString mine = h + u"/.config/autostart/sync.desktop"_qs;
+        test::writeFile(mine,
+                        "[Desktop Entry]\nHidden=true\nName=Sync\nX-GNOME-Autostart-enabled=false\n"
+                        "[Desktop Action New]\nHidden=true\n");
+        const Job off{.label = u"Sync"_qs, .file = QFile::encodeName(mine), .disabled = true};
+        QCOMPARE(AutostartSwitch::wayOn(off, h), Way::hideEntry);
+        QCOMPARE(AutostartSwitch::wayOn({.label = u"Sync"_qs, .file = QFile::encodeName(mine)}, h), Way::none);
+        QVERIFY(AutostartSwitch::switchOn(off, h));
+        QCOMPARE(test::readFile(mine),
+                 QByteArray("[Desktop Entry]\nHidden=false\nName=Sync\n"
+                            "X-GNOME-Autostart-enabled=true\n[Desktop Action New]\nHidden=true\n"));
+        const Job theirs{.label = u"Tray"_qs, .file = "/etc/xdg/autostart/tray.desktop", .disabled = true};
+        QCOMPARE(AutostartSwitch::wayOn(theirs, h), Way::none);
+
+        const QString unit = h + u"/.config/systemd/user/-odd name.service"_qs;
+        test::writeFile(unit, "[Service]\nExecStart=/bin/true\n[Install]\nWantedBy=default.target\n");
+        fakeSystemctl(tools, "printf '%s\\n' \"$@\" > \"$0.called\"\n");
+        const test::ScopedVariable path("TAVRIN_TOOL_PATH", tools.path().toUtf8());
+        QVERIFY(AutostartSwitch::switchOn({.label = u"odd"_qs, .file = QFile::encodeName(unit), .disabled = true}, h));
+        QCOMPARE(test::readFile(tools.filePath(u"systemctl.called"_qs)),
+                 QByteArray("--user\nenable\n--\n-odd name.service\n"));
+    }
+
     // A failing systemctl is a failure with its words; a link to an entry is not written through.
     void failuresSayWhy()
     {

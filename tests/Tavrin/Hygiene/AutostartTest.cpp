@@ -400,6 +400,19 @@ private Q_SLOTS:
         const Autostart::Report report{{}, {edge, inside, future, flagged("unknown", false, false, false)}};
         QCOMPARE(labels(report.recent(now, 14)), (QStringList{QStringLiteral("future"), QStringLiteral("inside")}));
     }
+
+    // Turning an entry off writes its file anew: an entry that is off is no new entry.
+    void anEntryTurnedOffIsNotNew()
+    {
+        const QDateTime now = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
+        Job off = flagged("off", false, false, false);
+        off.added = now.addSecs(-60);
+        off.disabled = true;
+        Job on = flagged("on", false, false, false);
+        on.added = now.addSecs(-60);
+        const Autostart::Report report{{}, {off, on}};
+        QCOMPARE(labels(report.recent(now, 14)), QStringList{QStringLiteral("on")});
+    }
 };
 
 TAVRIN_TEST(AutostartTest)

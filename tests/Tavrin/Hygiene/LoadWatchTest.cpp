@@ -196,6 +196,22 @@ private Q_SLOTS:
         QVERIFY(std::ranges::any_of(snapshot.byCPU, [](const Group& g) { return g.name == u"kworker/0:1"_qs; }));
     }
 
+    // The application's own process is known on both lists, by its id, and is never offered
+    // for stopping; another process of the same name is not taken for it.
+    void theApplicationKnowsItsOwnProcess()
+    {
+        const qint64 own = QCoreApplication::applicationPid();
+        const std::vector<Proc> procs{{.pid = own, .ppid = 1, .cpu = 30, .rss = 400'000'000, .name = u"Tavrin"_qs},
+                                      {.pid = own + 100'000, .ppid = 1, .cpu = 20, .rss = 1, .name = u"Tavrin"_qs}};
+        const LoadWatch::Snapshot snapshot = LoadWatch::group(procs, {}, {}, 1);
+        const ProcessExplainer::Explanation itself{u"Tavrin itself."_qs, false};
+        QCOMPARE(snapshot.byMemory.front().pids, QList<qint64>{own});
+        QCOMPARE(snapshot.byMemory.front().explanation, std::optional(itself));
+        QCOMPARE(snapshot.byCPU.size(), std::size_t(2));
+        QCOMPARE(snapshot.byCPU[0].explanation, std::optional(itself));
+        QCOMPARE(snapshot.byCPU[1].explanation, std::nullopt);
+    }
+
     void busyChildrenOfAProjectFormOneGroup()
     {
         QTemporaryDir root;

@@ -69,6 +69,18 @@ struct FakeService {
         return seen;
     }
 
+    // The arguments of the last call of a tool.
+    QJsonObject lastArguments(const QString& tool)
+    {
+        return lastBody(tool)
+            .value(u"message"_qs)
+            .toObject()
+            .value(u"params"_qs)
+            .toObject()
+            .value(u"arguments"_qs)
+            .toObject();
+    }
+
     QJsonObject lastBody(const QString& key)
     {
         std::lock_guard lock(mutex);
@@ -297,15 +309,44 @@ private Q_SLOTS:
         QTRY_COMPARE(m_service->keys().size(), size_t(6));
         QTRY_VERIFY(!open->sending());
         QCOMPARE(m_service->keys()[4], u"update_idea"_qs);
-        const QJsonObject update = m_service->lastBody(u"update_idea"_qs)
-                                       .value(u"message"_qs)
-                                       .toObject()
-                                       .value(u"params"_qs)
-                                       .toObject()
-                                       .value(u"arguments"_qs)
-                                       .toObject();
+        const QJsonObject update = m_service->lastArguments(u"update_idea"_qs);
         QCOMPARE(update.value(u"idea_id"_qs).toString(), u"i-42"_qs);
         QCOMPARE(open->sent()->replaced, true);
+    }
+
+    // An update removes the "looking for" request only when the idea is known to carry one and
+    // the user emptied it; a request the sender never learnt (its idea could not be read) stays
+    // as it is on the service. The link goes out trimmed.
+    void anUpdateRemovesOnlyARequestItKnows_data()
+    {
+        QTest::addColumn<bool>("read"); // the idea's text came, with its request
+        QTest::addColumn<bool>("emptied");
+        QTest::addColumn<QJsonValue>("request"); // undefined: not sent
+        QTest::newRow("idea not read, nothing asked") << false << false << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("idea not read, request left empty") << false << true << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("idea read, request emptied") << true << true << QJsonValue(QJsonValue::Null);
+        QTest::newRow("idea read, request unchanged") << true << false << QJsonValue(QJsonValue::Undefined);
+    }
+    void anUpdateRemovesOnlyARequestItKnows()
+    {
+        QFETCH(bool, read);
+        QFETCH(bool, emptied);
+        QFETCH(QJsonValue, request);
+        m_service->answer(u"get_idea"_qs, {read ? text(u"**Gesuch:** Tester: Try it for a week"_qs) : reply(503, {})});
+        m_service->answer(u"update_idea"_qs, {text(u"Saved."_qs)});
+        auto open = ready(false, u"i-9"_qs);
+        QTRY_VERIFY(std::ranges::count(m_service->keys(), u"get_idea"_qs) == 1);
+        QTRY_COMPARE(open->draft().request.role, read ? u"Tester"_qs : QString());
+        if (emptied)
+            open->editDraft([](MirevoDraft& draft) { draft.request = MirevoRequest{}; });
+        open->setLink(u"  https://quiet.example/hours \n"_qs);
+        open->send();
+        QTRY_VERIFY(!m_service->lastBody(u"update_idea"_qs).isEmpty());
+        QTRY_VERIFY(!open->sending());
+        const QJsonObject update = m_service->lastArguments(u"update_idea"_qs);
+        QCOMPARE(update.value(u"idea_id"_qs).toString(), u"i-9"_qs);
+        QCOMPARE(update.value(u"request"_qs), request);
+        QCOMPARE(update.value(u"url"_qs).toString(), u"https://quiet.example/hours"_qs);
     }
 
     void aTokenRejectedAtSendIsForgotten()

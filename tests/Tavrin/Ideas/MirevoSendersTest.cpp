@@ -2,6 +2,7 @@
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/FixedSteering.h"
 #include "tests/support/store/StoreFixture.h"
 
 #include <QtTest>
@@ -84,6 +85,59 @@ private Q_SLOTS:
         QVERIFY(ProjectReadModel::openIdeaSender(fixture.store(), atlas.id));
         QVERIFY(senders.of(atlas.id));
         ProjectReadModel::of(fixture.store()).fillIdeaSender({});
+    }
+
+    // Without an address of its own in the record, the idea's link is the project's repository
+    // in the GitHub inventory, and only while that repository is public.
+    void theLinkFallsBackToAPublicRepositorysAddress_data()
+    {
+        QTest::addColumn<std::optional<QString>>("landingUrl"); // the record's own; none: no field
+        QTest::addColumn<std::optional<QString>>("githubUrl"); // the steering row's
+        QTest::addColumn<bool>("isPrivate");
+        QTest::addColumn<QString>("link");
+        const QString shown = u"https://github.com/fenno/Atlas"_qs;
+        const std::optional<QString> none;
+        QTest::newRow("public, found by the slug in another case")
+            << none << std::optional(u"git@github.com:FENNO/atlas.git"_qs) << false << shown;
+        QTest::newRow("public, found by the name") << none << none << false << shown;
+        QTest::newRow("the slug wins over the name") << none << std::optional(u"https://github.com/fenno/borealis"_qs)
+                                                     << true << u"https://github.com/fenno/borealis"_qs;
+        QTest::newRow("private") << none << std::optional(u"https://github.com/fenno/atlas"_qs) << true << QString();
+        QTest::newRow("private, found by the name") << none << none << true << QString();
+        QTest::newRow("the record's own address wins")
+            << std::optional(u"https://atlas.example"_qs) << none << false << u"https://atlas.example"_qs;
+        QTest::newRow("the record's empty address wins too") << std::optional(QString()) << none << false << QString();
+    }
+    void theLinkFallsBackToAPublicRepositorysAddress()
+    {
+        QFETCH(std::optional<QString>, landingUrl);
+        QFETCH(std::optional<QString>, githubUrl);
+        QFETCH(bool, isPrivate);
+        QFETCH(QString, link);
+        test::StoreFixture fixture;
+        FolderCache atlas = row(u"atlas"_qs);
+        if (landingUrl) {
+            atlas.data = WibbeltData{};
+            atlas.data->landingUrl = landingUrl;
+        }
+        fixture.store().setCachedFolders({atlas});
+        SteeringItem steering;
+        steering.id = atlas.id;
+        steering.name = atlas.displayName;
+        steering.path = atlas.path;
+        steering.githubUrl = githubUrl;
+        InventoryRepo other{u"borealis"_qs, u"fenno/borealis"_qs, u"https://github.com/fenno/borealis"_qs};
+        InventoryRepo repo{u"Atlas"_qs, u"fenno/Atlas"_qs, u"https://github.com/fenno/Atlas"_qs};
+        repo.isPrivate = isPrivate;
+        const test::FixedSteering rows({steering}, QDateTime::currentDateTimeUtc(), {other, repo});
+        ProjectReadModel::of(fixture.store()).fillSteering(&rows, nullptr);
+        const auto detach = qScopeGuard(
+            [&fixture] { ProjectReadModel::of(fixture.store()).fillSteering(nullptr, nullptr); });
+        MirevoSenders senders(fixture.store());
+        senders.setPeers(&quietPeers);
+        senders.open(atlas.id);
+        QVERIFY(senders.current());
+        QCOMPARE(senders.current()->link(), link);
     }
 
     void closingReturnsToTheProjectOnlyFromTheToolPage_data()

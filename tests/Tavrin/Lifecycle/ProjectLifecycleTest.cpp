@@ -103,7 +103,12 @@ private Q_SLOTS:
         QTest::newRow("no owner") << "-"
                                   << "me" << QStringList{"org"} << RepoOrigin::Local;
         QTest::newRow("empty login never own") << ""
-                                               << "" << QStringList{} << RepoOrigin::Foreign;
+                                               << "" << QStringList{} << RepoOrigin::Unknown;
+        // Without the user's name nobody can say whose a repository is: it counts against none.
+        QTest::newRow("no login yet") << "other"
+                                      << "" << QStringList{"acme"} << RepoOrigin::Unknown;
+        QTest::newRow("no login, an organisation") << "acme"
+                                                   << "" << QStringList{"acme"} << RepoOrigin::OwnOrg;
         QTest::newRow("login in other case") << "Me"
                                              << "me" << QStringList{} << RepoOrigin::OwnPersonal;
         QTest::newRow("organisation in other case") << "ACME"

@@ -192,6 +192,16 @@ private Q_SLOTS:
             << QStringList{"The folder goes to the Trash, then the GitHub repo gets deleted — this cannot be undone.",
                            "GitHub: me/tool"}
             << "Delete Permanently" << QString("me/tool") << QString("me/tool");
+        // Without the user's GitHub name the repository is nobody's to delete, and not said to be
+        // someone else's either.
+        DeleteWarning::Input unknown{"Tool", std::nullopt, false, false, QString("other/tool"), std::nullopt};
+        unknown.ownerUnknown = true;
+        QTest::newRow("whose repository is not known yet")
+            << unknown
+            << QStringList{"The folder goes to the Trash. The GitHub repo stays — whose it is is not known until "
+                           "Tavrin knows your GitHub name (Settings › GitHub).",
+                           "GitHub: other/tool"}
+            << "Delete Permanently" << QString("") << QString("");
         QTest::newRow("own project without a GitHub repository")
             << DeleteWarning::Input{"Tool", std::nullopt, false, false, std::nullopt, std::nullopt}
             << QStringList{trash, "No GitHub remote — only the folder."} << "Delete Permanently" << QString("")

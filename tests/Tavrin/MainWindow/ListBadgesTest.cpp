@@ -42,6 +42,9 @@ private Q_SLOTS:
             "mac: calm", [] { return machine({}); }, hint("calm"));
         row(
             "mac: high load", [] { return machine({.loadIsHigh = true}); }, hint("Load", true));
+        // The processors busy now are not calm, as the load area's line says; only a lasting load alerts.
+        row(
+            "mac: processors busy now", [] { return machine({.cpuHigh = true}); }, hint("busy"));
         row(
             "mac: memory low", [] { return machine({.memoryPressure = MacLevel::Knapp}); }, hint("low", true));
         row(

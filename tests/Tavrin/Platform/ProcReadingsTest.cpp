@@ -1,11 +1,14 @@
-#include "Tavrin/Platform/LoadAverage.h"
 #include "Tavrin/Platform/MemoryInfo.h"
+#include "Tavrin/Platform/ProcessorTime.h"
 #include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
 using namespace tavrin;
+
+Q_DECLARE_METATYPE(ProcessorTime::Times)
+Q_DECLARE_METATYPE(std::optional<ProcessorTime::Times>)
 
 namespace {
 
@@ -48,42 +51,63 @@ private Q_SLOTS:
     void anUnreadableFileGivesNoShare()
     {
         QCOMPARE(MemoryInfo::memoryInUse([] { return std::optional<QByteArray>(); }), std::nullopt);
-        QCOMPARE(LoadAverage::currentCpuShare([] { return std::optional<QByteArray>(); }), std::nullopt);
+        QCOMPARE(ProcessorTime::current([] { return std::optional<QByteArray>(); }), std::nullopt);
     }
 
     void theMachinesOwnFilesRead()
     {
         const std::optional<double> memory = MemoryInfo::memoryInUse();
         QVERIFY(memory && *memory > 0 && *memory <= 1);
-        QVERIFY(LoadAverage::parse(*LoadAverage::procReader()()));
+        const std::optional<ProcessorTime::Times> times = ProcessorTime::current();
+        QVERIFY(times && times->total > 0 && times->busy <= times->total);
     }
 
-    void loadAverages_data()
+    // The kernel's counters: user nice system idle iowait irq softirq steal, then guest time
+    // that user and nice already hold.
+    void processorTimes_data()
     {
         QTest::addColumn<QByteArray>("text");
-        QTest::addColumn<int>("processors");
-        QTest::addColumn<std::optional<double>>("share");
-        QTest::newRow("half busy") << QByteArray("2.00 1.50 1.00 3/512 12345\n") << 4 << std::optional<double>(0.5);
-        QTest::newRow("over capacity is full")
-            << QByteArray("9.50 8.00 7.00 3/512 12345\n") << 4 << std::optional<double>(1.0);
-        QTest::newRow("idle") << QByteArray("0.00 0.00 0.00 1/100 1\n") << 8 << std::optional<double>(0.0);
-        QTest::newRow("no processors") << QByteArray("1.00 1.00 1.00 1/100 1\n") << 0 << std::optional<double>();
-        QTest::newRow("too few fields") << QByteArray("1.00 1.00\n") << 4 << std::optional<double>();
-        QTest::newRow("negative") << QByteArray("-1.00 1.00 1.00 1/1 1\n") << 4 << std::optional<double>();
-        QTest::newRow("not a number") << QByteArray("nan 1.00 1.00 1/1 1\n") << 4 << std::optional<double>();
+        QTest::addColumn<std::optional<ProcessorTime::Times>>("times");
+        using Times = ProcessorTime::Times;
+        QTest::newRow("busy leaves out idle and waiting, guest counted once")
+            << QByteArray("cpu  100 20 30 400 50 6 7 8 90 10\ncpu0 1 2 3 4 5 6 7 8 9 10\n")
+            << std::optional(Times{171, 621});
+        QTest::newRow("an older kernel's eight counters")
+            << QByteArray("cpu 1 2 3 4 5 6 7 8\n") << std::optional(Times{27, 36});
+        QTest::newRow("a single core's line is not the machine's")
+            << QByteArray("cpu0 1 2 3 4 5 6 7 8\n") << std::optional<Times>();
+        QTest::newRow("too few counters") << QByteArray("cpu 1 2 3 4 5 6 7\n") << std::optional<Times>();
+        QTest::newRow("not a number") << QByteArray("cpu 1 2 x 4 5 6 7 8\n") << std::optional<Times>();
+        QTest::newRow("negative") << QByteArray("cpu 1 2 -3 4 5 6 7 8\n") << std::optional<Times>();
+        QTest::newRow("empty") << QByteArray() << std::optional<Times>();
     }
-    void loadAverages()
+    void processorTimes()
     {
         QFETCH(QByteArray, text);
-        QFETCH(int, processors);
-        QFETCH(std::optional<double>, share);
-        QCOMPARE(LoadAverage::cpuShare(LoadAverage::parse(text), processors), share);
+        QFETCH(std::optional<ProcessorTime::Times>, times);
+        QCOMPARE(ProcessorTime::parse(text), times);
     }
 
-    void averagesKeepAllThreeFigures()
+    // A machine whose 15 cores run a build of short-lived compilers: every busy tick counts,
+    // whichever process spent it.
+    void busyShares_data()
     {
-        QCOMPARE(LoadAverage::parse("0.52 0.58 0.59 1/467 9001"),
-                 std::optional(LoadAverage::Averages{0.52, 0.58, 0.59}));
+        using Times = ProcessorTime::Times;
+        QTest::addColumn<Times>("before");
+        QTest::addColumn<Times>("after");
+        QTest::addColumn<std::optional<double>>("share");
+        QTest::newRow("all cores busy") << Times{1000, 5000} << Times{2500, 6500} << std::optional(1.0);
+        QTest::newRow("a seventh busy") << Times{1000, 5000} << Times{1100, 5700} << std::optional(1.0 / 7);
+        QTest::newRow("idle") << Times{1000, 5000} << Times{1000, 6500} << std::optional(0.0);
+        QTest::newRow("no time passed") << Times{1000, 5000} << Times{1000, 5000} << std::optional<double>();
+        QTest::newRow("counters went back") << Times{1000, 5000} << Times{10, 50} << std::optional<double>();
+    }
+    void busyShares()
+    {
+        QFETCH(ProcessorTime::Times, before);
+        QFETCH(ProcessorTime::Times, after);
+        QFETCH(std::optional<double>, share);
+        QCOMPARE(ProcessorTime::busyShare(before, after), share);
     }
 };
 

@@ -62,8 +62,9 @@ private Q_SLOTS:
                                       << "fenno" << RepoOrigin::OwnOrg;
         QTest::newRow("someone else") << "octo"
                                       << "fenno" << RepoOrigin::Foreign;
+        // Without a login the owner is nobody known: neither the user's nor someone else's.
         QTest::newRow("empty login matches nothing") << ""
-                                                     << "" << RepoOrigin::Foreign;
+                                                     << "" << RepoOrigin::Unknown;
     }
     void ownersAreClassified()
     {
@@ -106,6 +107,7 @@ private Q_SLOTS:
         QVERIFY(ArchiveRule::mayArchiveRemote(false, RepoOrigin::OwnOrg));
         QVERIFY(!ArchiveRule::mayArchiveRemote(true, RepoOrigin::OwnPersonal));
         QVERIFY(!ArchiveRule::mayArchiveRemote(false, RepoOrigin::Foreign));
+        QVERIFY(!ArchiveRule::mayArchiveRemote(false, RepoOrigin::Unknown));
         QVERIFY(!ArchiveRule::mayArchiveRemote(false, RepoOrigin::Local));
     }
 };

@@ -9,11 +9,15 @@ namespace tavrin::test {
 
 class FixedSteering final : public SteeringReading {
 public:
-    explicit FixedSteering(std::vector<SteeringItem> items, QDateTime at) : m_items(std::move(items)), m_at(at) {}
+    explicit FixedSteering(std::vector<SteeringItem> items, QDateTime at, std::vector<InventoryRepo> inventory = {})
+        : m_items(std::move(items)), m_at(at), m_inventory(std::move(inventory))
+    {
+    }
     const std::vector<SteeringItem>& steeringItems() const override { return m_items; }
     const SteeringItem* steeringItem(const QUuid&) const override { return nullptr; }
     std::function<QString()> followPath(const QUuid&) const override { return {}; }
     const QHash<QString, QDateTime>& claudeActivity() const override { return m_activity; }
+    const std::vector<InventoryRepo>& githubInventory() const override { return m_inventory; }
     std::vector<ActivityLocal> activityLocals() const override { return {}; }
     QDateTime now() const override { return m_at; }
     std::optional<QString> costHint(const QString&) const override { return std::nullopt; }
@@ -25,6 +29,7 @@ private:
     std::vector<SteeringItem> m_items;
     QDateTime m_at;
     QHash<QString, QDateTime> m_activity;
+    std::vector<InventoryRepo> m_inventory;
 };
 
 } // namespace tavrin::test

@@ -162,7 +162,48 @@ private Q_SLOTS:
         QVERIFY(labelTexts().join(u'|').contains(u"Next Up reads your calendars"_qs));
     }
 
+    // A settings lock that cannot be opened (a folder in its place, as a root-owned file left by a
+    // sudo run refuses the same way): the click stores nothing, the pane shows what is stored and
+    // the status line says what was not saved.
+    void aRefusedSettingsLockStoresNothingAndSaysSo_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("filling free places") << u"Display settings"_qs;
+        QTest::newRow("calendar access") << u"Calendar access"_qs;
+    }
+    void aRefusedSettingsLockStoresNothingAndSaysSo()
+    {
+        QFETCH(QString, what);
+        showPane();
+        const QString lock = Defaults::standard().filePath() + u".lock"_qs;
+        QFile::remove(lock);
+        QVERIFY(QDir().mkpath(lock));
+        const auto removeLock = qScopeGuard([lock] { QDir(lock).removeRecursively(); });
+        QCheckBox* automatic = checkBox(u"Fill free places automatically"_qs);
+        QVERIFY(automatic->isChecked());
+        if (what == u"Calendar access"_qs)
+            button(u"Allow Calendar Access"_qs)->click();
+        else
+            automatic->click();
+        const StatusEntry& status = m_fixture->store().state().status;
+        QCOMPARE(status.severity, StatusSeverity::Failure);
+        QVERIFY2(status.text.startsWith(what + u" not saved ("_qs) && status.text.contains(lock),
+                 qPrintable(status.text));
+        QVERIFY(automatic->isChecked());
+        QVERIFY(TrmnlPreferences::load().automaticFocusOn());
+        QVERIFY(!AgendaSources::accessGranted());
+        if (what == u"Calendar access"_qs)
+            QVERIFY(labelTexts().join(u'|').contains(u"Calendar access not saved ("_qs));
+    }
+
 private:
+    QCheckBox* checkBox(const QString& text) const
+    {
+        for (QCheckBox* found : m_pane->findChildren<QCheckBox*>())
+            if (found->text() == text)
+                return found;
+        qFatal("no check box %s", qPrintable(text));
+    }
     void showPane()
     {
         m_pane = std::make_unique<TrmnlSettingsPane>(m_fixture->store(), *m_service);

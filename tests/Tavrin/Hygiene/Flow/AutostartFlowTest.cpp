@@ -64,6 +64,40 @@ private Q_SLOTS:
                  QByteArray("[Desktop Entry]\nHidden=true\nName=Flow Tray\nExec=/usr/bin/true --tray\n"));
         QCOMPARE(test::readFile(theirs), entry);
         QCOMPARE(m_flow->picturesAtBothSizes(u"autostart-turned-off"_qs), QString());
+        // The copy that turned it off is no new entry, and the entry can be turned on again.
+        // The rows stand below their section's heading: the last heading before the entry is its.
+        const QStringList headings{u"New in the last 14 days"_qs, u"The program is gone"_qs,
+                                   u"Belongs to dormant projects"_qs, u"Starts from an unusual place"_qs,
+                                   u"Other entries"_qs};
+        QString section;
+        for (const UITopologyNode& node : app.topology()) {
+            const QString label = node.label.value_or(QString());
+            if (headings.contains(label))
+                section = label;
+            else if (node.role == u"item"_qs && label.startsWith(u"Flow Tray"_qs))
+                break;
+        }
+        QCOMPARE(section, u"Other entries"_qs);
+        const auto off = row(u"Flow Tray"_qs, u"turned off · starts at login · only for you"_qs);
+        QVERIFY(off);
+        const std::optional<UITopologyNode> turnOn = test::buttonInRow(app, *off, u"Turn On"_qs);
+        QVERIFY2(turnOn, "the entry turned off offers no Turn On");
+        QVERIFY(app.click(*turnOn));
+        QVERIFY2(app.waitForState(u"status"_qs, test::valueHas(u"Flow Tray: turned on for you"_qs), 20000),
+                 qPrintable(app.lastState(u"status"_qs)));
+        QVERIFY2(app.waitForNode(
+                     [](const UITopologyNode& node) {
+                         const QString label = node.label.value_or(QString());
+                         return node.role == u"item"_qs && label.startsWith(u"Flow Tray"_qs)
+                             && label.contains(u"starts at login · only for you"_qs)
+                             && !label.contains(u"turned off"_qs);
+                     },
+                     30000),
+                 "the entry is not shown on again");
+        QCOMPARE(test::readFile(mine),
+                 QByteArray("[Desktop Entry]\nHidden=false\nName=Flow Tray\nExec=/usr/bin/true --tray\n"));
+        QCOMPARE(test::readFile(theirs), entry);
+        QVERIFY(!m_flow->screenshot(u"autostart-turned-on"_qs).isNull());
         QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
         QFile::remove(mine);
         QFile::remove(theirs);

@@ -3,6 +3,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
 #include <QtTest>
 
 #include <algorithm>
@@ -59,6 +60,55 @@ private Q_SLOTS:
         QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
         busy.kill();
         busy.waitForFinished();
+    }
+
+    // With every core kept busy by processes younger than the page's first measurement, the CPU
+    // page counts them all, says what it counts, and gives the reading the same word as the
+    // This Computer list: "high".
+    void everyBusyCoreCountsAndEveryPageSaysHigh()
+    {
+        RunningApp& app = m_flow->prepare(RunningApp::Options{});
+        QVERIFY2(app.start(), qPrintable(app.error()));
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mac"_qs}, {u"select"_qs, u"mac:cpu"_qs}}).success);
+        QVERIFY2(app.waitForNode(
+                     [](const UITopologyNode& node) {
+                         return node.label.value_or(QString()).contains(u"% of all cores busy · "_qs);
+                     },
+                     30000),
+                 "the first measurement is not shown");
+        std::vector<std::unique_ptr<QProcess>> busy;
+        for (int core = 0; core < QThread::idealThreadCount(); ++core) {
+            busy.push_back(std::make_unique<QProcess>());
+            busy.back()->setStandardOutputFile(QProcess::nullDevice());
+            busy.back()->start(u"yes"_qs, {u"tavrin-load-flow"_qs});
+            QVERIFY(busy.back()->waitForStarted());
+        }
+        const auto high = [](const UITopologyNode& node) {
+            static const QRegularExpression meta(u"^(8[5-9]|9\\d|100)% of all cores busy · high$"_qs);
+            return meta.match(node.label.value_or(QString())).hasMatch();
+        };
+        QVERIFY2(app.clickUntil(test::labelled(u"button"_qs, u"Measure Again"_qs),
+                                [&app, &high] { return app.waitForNode(high, 5000).has_value(); }),
+                 "the page never counts all cores busy");
+        QVERIFY2(app.waitForNode(
+                     [](const UITopologyNode& node) {
+                         return node.label.value_or(QString()).contains(
+                             u"share of all cores the system counted busy"_qs);
+                     },
+                     5000),
+                 "the page does not say what it counts");
+        QCOMPARE(m_flow->picturesAtBothSizes(u"load-cpu-high"_qs), QString());
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mac"_qs}, {u"select"_qs, u"mac:memory"_qs}}).success);
+        QVERIFY2(app.waitForNode(
+                     [](const UITopologyNode& node) {
+                         const QString label = node.label.value_or(QString());
+                         return node.role == u"item"_qs && label.startsWith(u"CPU"_qs) && label.contains(u"high"_qs);
+                     },
+                     20000),
+                 "This Computer's processor row does not say high");
+        QVERIFY(!m_flow->screenshot(u"load-this-computer-high"_qs).isNull());
+        busy.clear();
+        QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
     }
 
     // The bridge's load keys after a sample, in the shapes the page's rows use: what they list

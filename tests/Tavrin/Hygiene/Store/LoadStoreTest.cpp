@@ -138,6 +138,23 @@ private Q_SLOTS:
         QCOMPARE(w.posted, (QStringList{low, u"Memory full|"_qs}));
     }
 
+    // Every page's CPU word follows the last reading at the gauge's line; the three-minute streak
+    // is the hint's alone.
+    void theCpuWordFollowsTheLastReading()
+    {
+        Watch w;
+        QVERIFY(!w.load->cpuIsHigh()); // no reading yet
+        w.sample();
+        QVERIFY(w.load->cpuIsHigh());
+        QVERIFY(!w.load->loadIsHigh(false));
+        w.share = 0.84;
+        QCoro::waitFor(w.load->takeLoadSnapshot());
+        QVERIFY(!w.load->cpuIsHigh());
+        w.share = 0.85;
+        QCoro::waitFor(w.load->takeLoadSnapshot());
+        QVERIFY(w.load->cpuIsHigh());
+    }
+
     void highLoad()
     {
         Watch w;

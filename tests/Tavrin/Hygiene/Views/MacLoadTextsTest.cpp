@@ -1,4 +1,5 @@
 #include "Tavrin/Hygiene/Views/MacLoadTexts.h"
+#include "Tavrin/MainWindow/Views/GaugeReadings.h"
 
 #include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
@@ -54,9 +55,28 @@ private Q_SLOTS:
         QVERIFY(!MacLoadTexts::cpuMeta(std::nullopt));
         const LoadWatch::Snapshot snapshot{.at = now.addSecs(-120), .cpuShare = 0.405};
         QVERIFY(MacLoadTexts::when(snapshot, now).startsWith(u"measured "_qs));
-        QCOMPARE(MacLoadTexts::cpuMeta(snapshot).value_or(QString()), u"41% of all cores"_qs);
+        QCOMPARE(MacLoadTexts::cpuMeta(snapshot).value_or(QString()), u"41% of all cores busy · calm"_qs);
         QCOMPARE(MacLoadTexts::emptyText(true), u"Nothing unusual."_qs);
         QVERIFY(MacLoadTexts::emptyText(false).startsWith(u"The load notice is off"_qs));
+    }
+
+    // The page's figure carries the word every other page gives the same reading.
+    void cpuMetaSaysTheGaugesWord_data()
+    {
+        QTest::addColumn<double>("share");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("calm") << 0.14 << u"14% of all cores busy · calm"_qs;
+        QTest::newRow("just below the line") << 0.84 << u"84% of all cores busy · calm"_qs;
+        QTest::newRow("on the line") << 0.85 << u"85% of all cores busy · high"_qs;
+        QTest::newRow("all cores") << 1.0 << u"100% of all cores busy · high"_qs;
+    }
+    void cpuMetaSaysTheGaugesWord()
+    {
+        QFETCH(double, share);
+        QFETCH(QString, shown);
+        const LoadWatch::Snapshot snapshot{.at = QDateTime::currentDateTimeUtc(), .cpuShare = share};
+        QCOMPARE(MacLoadTexts::cpuMeta(snapshot).value_or(QString()), shown);
+        QCOMPARE(GaugeReadings::cpu(share).word, shown.section(u" · "_qs, 1));
     }
 
     void groups_data()

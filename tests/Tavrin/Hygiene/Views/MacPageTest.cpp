@@ -64,11 +64,13 @@ private Q_SLOTS:
         QStringList texts = mpTexts(*cpu);
         QVERIFY(texts.contains(u"not measured yet"_qs));
         QVERIFY(texts.contains(u"Nothing unusual."_qs));
-        QVERIFY(!texts.contains(u"0% of all cores"_qs));
+        QVERIFY(!texts.join(u'|').contains(u"of all cores busy"_qs));
         QVERIFY(cpu->findChildren<ProcessRow*>().isEmpty());
         QCoro::waitFor(store.load->takeLoadSnapshot());
         texts = mpTexts(*cpu);
-        QVERIFY(texts.contains(u"50% of all cores"_qs));
+        QVERIFY(texts.contains(u"50% of all cores busy · calm"_qs));
+        // The page says what its figure counts.
+        QVERIFY(texts.join(u'|').contains(u"share of all cores the system counted busy"_qs));
         QCOMPARE(cpu->findChildren<ProcessRow*>().size(), 1);
         QVERIFY(texts.contains(u"A running session started it, so Tavrin leaves it alone."_qs));
         // The service's pause is a matter of memory: never in the processor view.

@@ -155,7 +155,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<MacLevel>("pressure");
         QTest::addColumn<bool>("underLoad");
-        QTest::addColumn<bool>("high");
+        QTest::addColumn<bool>("high"); // busy for the three minutes of the hint
+        QTest::addColumn<bool>("cpuHigh"); // the last reading at or above 85%
         QTest::addColumn<QString>("memory");
         QTest::addColumn<QString>("cpu");
         // The colour of each row's trailing word.
@@ -163,22 +164,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("cpuWord");
         const QString who = u"Who uses the most right now — one click shows it."_qs;
         const QString calm = u"CPU | calm — no process stays above 85% | calm | green"_qs;
-        QTest::newRow("all calm") << MacLevel::Ok << false << false << u"Memory | "_qs + who + u" | ok | green"_qs
-                                  << calm << u"green"_qs << u"green"_qs;
+        QTest::newRow("all calm") << MacLevel::Ok << false << false << false
+                                  << u"Memory | "_qs + who + u" | ok | green"_qs << calm << u"green"_qs << u"green"_qs;
         QTest::newRow("getting low, service off")
-            << MacLevel::Knapp << false << false << u"Memory is getting low | "_qs + who + u" | low | orange"_qs << calm
-            << u"orange"_qs << u"green"_qs;
+            << MacLevel::Knapp << false << false << false
+            << u"Memory is getting low | "_qs + who + u" | low | orange"_qs << calm << u"orange"_qs << u"green"_qs;
         QTest::newRow("full, service pausing, processors busy")
-            << MacLevel::Kritisch << true << true
+            << MacLevel::Kritisch << true << true << true
             << u"Memory is full | The Rovivo Service pauses its AI runs until things calm down. | critical | red"_qs
             << u"CPU | under heavy load for at least three minutes | high | orange"_qs << u"red"_qs << u"orange"_qs;
+        // The word is the last reading's, as on the gauge: busy now is "high" before the hint.
+        QTest::newRow("busy now, not yet for three minutes")
+            << MacLevel::Ok << false << false << true << u"Memory | "_qs + who + u" | ok | green"_qs
+            << u"CPU | under heavy load right now | high | orange"_qs << u"green"_qs << u"orange"_qs;
+        QTest::newRow("calm again after a busy stretch")
+            << MacLevel::Ok << false << true << false << u"Memory | "_qs + who + u" | ok | green"_qs << calm
+            << u"green"_qs << u"green"_qs;
     }
     void loadRows()
     {
         QFETCH(MacLevel, pressure);
         QFETCH(bool, underLoad);
         QFETCH(bool, high);
-        const std::vector<ListRow> rows = MacRows::load({pressure, underLoad, high});
+        QFETCH(bool, cpuHigh);
+        const std::vector<ListRow> rows = MacRows::load({pressure, underLoad, high, cpuHigh});
         QCOMPARE(rows.size(), 2u);
         QFETCH(QString, memory);
         QFETCH(QString, cpu);

@@ -13,6 +13,7 @@
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QCoro/QCoroTask>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -38,6 +39,53 @@ constexpr int gitHubNarrowestColumn = 319;
 class GitHubPaneTest final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // Without a name, the pane takes the one gh is signed in with; gh signed out, or answering
+    // what is no GitHub name, leaves the field empty.
+    void anEmptyNameIsTakenFromGh_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("taken");
+        QTest::newRow("signed in") << "octo-dev\n" << 0 << "octo-dev";
+        QTest::newRow("signed out") << "" << 1 << "";
+        QTest::newRow("no GitHub name") << "--flag; rm -rf x\n" << 0 << "";
+    }
+    void anEmptyNameIsTakenFromGh()
+    {
+        QFETCH(QString, answer);
+        QFETCH(int, exitCode);
+        QFETCH(QString, taken);
+        test::FakeGh gh;
+        gh.answer({"api", "user", "--jq", ".login"}, answer, exitCode, exitCode == 0 ? QString() : "not logged in");
+        gh.answerPrefix({"api", "graphql"}, "");
+        StoreFixture stores;
+        WibbeltStore& store = stores.store();
+        store.attach<LifecycleStore>();
+        GitHubPane pane(store, 300);
+        pane.show();
+        QTRY_COMPARE(gh.callsStartingWith({"api", "user"}).size(), 1);
+        QTRY_COMPARE(store.state().config.githubUsername, taken);
+        QTRY_COMPARE(test::namedControl<QLineEdit>(pane, "Username")->text(), taken);
+        QCOMPARE(WibbeltConfig::load().githubUsername, taken);
+    }
+
+    // A name the user typed is never replaced by gh's.
+    void aTypedNameStays()
+    {
+        test::FakeGh gh;
+        gh.answer({"api", "user", "--jq", ".login"}, "octo-dev\n");
+        gh.answerPrefix({"api", "graphql"}, "");
+        StoreFixture stores;
+        WibbeltStore& store = stores.store();
+        store.changeConfig([](WibbeltConfig& config) { config.githubUsername = "ada"; });
+        LifecycleStore& lifecycle = store.attach<LifecycleStore>();
+        GitHubPane pane(store, 300);
+        pane.show();
+        QCoro::waitFor(lifecycle.learnGitHubName());
+        QCOMPARE(store.state().config.githubUsername, QStringLiteral("ada"));
+        QVERIFY(gh.callsStartingWith({"api", "user"}).isEmpty());
+    }
+
     // Typing loads the inventory once, under the names as they stand after the last keystroke.
     void githubFieldsSaveAndLoadOnceAfterTyping()
     {

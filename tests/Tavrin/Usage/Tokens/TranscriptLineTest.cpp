@@ -16,8 +16,6 @@ private Q_SLOTS:
         const QByteArray usage = R"("usage":{"input_tokens":5})";
         QTest::newRow("user line with usage")
             << QByteArray(R"({"type":"user","timestamp":"2025-03-07T10:00:00Z","message":{"id":"m",)" + usage + "}}");
-        QTest::newRow("blank after the colon") << QByteArray(
-            R"({"type": "assistant","timestamp":"2025-03-07T10:00:00Z","message":{"id":"m",)" + usage + "}}");
         QTest::newRow("synthetic model") << QByteArray(
             R"({"type":"assistant","timestamp":"2025-03-07T10:00:00Z","message":{"id":"m","model":"<synthetic>",)"
             + usage + "}}");
@@ -64,6 +62,18 @@ private Q_SLOTS:
         QTest::newRow("a counter beyond any count counts 0") << QByteArray(
             R"({"type":"assistant","timestamp":"2025-03-07T10:00:00Z","message":{"id":"m","usage":{"input_tokens":1e25,"output_tokens":-1e300,"cache_creation_input_tokens":3}}})")
                                                              << whole << u"?"_qs << QString() << Tally{0, 0, 3, 0};
+        QTest::newRow("blanks after the colons and commas")
+            << QByteArray(R"({"type": "assistant", "timestamp": "2025-03-07T10:00:00Z", "message": {"id": "m", )"
+                          R"("usage": {"output_tokens": 2}}})")
+            << whole << u"?"_qs << QString() << Tally{0, 2, 0, 0};
+        QTest::newRow("pretty-printer blanks around every colon")
+            << QByteArray(R"({ "type" : "assistant" , "timestamp" : "2025-03-07T10:00:00Z" , "message" : )"
+                          R"({ "id" : "m" , "usage" : { "input_tokens" : 4 } } })")
+            << whole << u"?"_qs << QString() << Tally{4, 0, 0, 0};
+        QTest::newRow("key and value spelt with escapes")
+            << QByteArray(R"({"type":"\u0061ssistant","timestamp":"2025-03-07T10:00:00Z","message":{"id":"m",)"
+                          R"("\u0075sage":{"input_tokens":6}}})")
+            << whole << u"?"_qs << QString() << Tally{6, 0, 0, 0};
         QTest::newRow("invalid UTF-8 elsewhere in the line")
             << QByteArray("{\"type\":\"assistant\",\"timestamp\":\"2025-03-07T10:00:00Z\",\"note\":\"\xff\xfe\","
                           "\"message\":{\"id\":\"m\",\"usage\":{\"output_tokens\":1}}}")

@@ -1,0 +1,144 @@
+#include "Tavrin/Config/WibbeltConfig.h"
+#include "tests/support/AppLog.h"
+#include "tests/support/BridgeFlowFixture.h"
+#include "tests/support/TestRegistry.h"
+#include "tests/support/screen/XScreen.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QtTest>
+
+using namespace tavrin;
+using test::BridgeFlowFixture;
+using test::RunningApp;
+
+namespace {
+
+// A file of `size` ("60M") whose blocks are allocated, so du counts them.
+bool allocated(const QString& path, const QString& size)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QProcess process;
+    process.start("fallocate", {"-l", size, path});
+    return process.waitForFinished() && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+std::function<bool(const UITopologyNode&)> containing(const QString& text)
+{
+    return [text](const UITopologyNode& node) { return node.label.value_or(QString()).contains(text); };
+}
+
+} // namespace
+
+// What the disk pages count on the real program once something is in use or gone: build
+// leftovers a process works in are listed with it and left out of the recommended package, and a
+// freed developer cache stops counting at once, without a new measurement.
+class FreeFiguresFlowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<BridgeFlowFixture> m_flow;
+
+    RunningApp& prepared()
+    {
+        RunningApp::Options options;
+        options.program = "Tavrin-rovivotest";
+        options.repositories = {"shop"};
+        options.configure = [](WibbeltConfig& config) { config.diskWatchEnabled = false; };
+        QDir().mkpath(test::homeDir() + "/tmp");
+        options.environment.insert("TMPDIR", test::homeDir() + "/tmp");
+        return m_flow->prepare(options);
+    }
+
+    // The page at the usual window size and at the smallest, then the usual size again.
+    QString picturedAtBothSizes(const QString& name)
+    {
+        if (const QString failed = m_flow->picturesAtBothSizes(name); !failed.isEmpty())
+            return failed;
+        return test::xscreen::resizeWindow("^Tavrin$", QSize(1440, 900));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_flow = std::make_unique<BridgeFlowFixture>();
+        QVERIFY(m_flow->ready());
+    }
+    void cleanup() { m_flow->reset(); }
+
+    void leftoversAProcessWorksInAreNeverRecommended()
+    {
+        RunningApp& app = prepared();
+        test::writeFile(app.watchFolder() + "/shop/.gitignore", "node_modules/\n");
+        QVERIFY(allocated(app.watchFolder() + "/shop/node_modules/big.bin", "60M"));
+        QProcess builder;
+        builder.setWorkingDirectory(app.watchFolder() + "/shop/node_modules");
+        builder.start("sleep", {"300"});
+        QVERIFY(builder.waitForStarted());
+        QVERIFY2(app.start(), qPrintable(app.error()));
+        const ActionResult parked = app.action("steeringDecide", {{"project", "shop"}, {"verdict", "park"}});
+        QVERIFY2(parked.success, qPrintable(parked.message));
+        QVERIFY(app.waitForState("steering.shop", test::valueHas("decision=park")));
+        QVERIFY(
+            app.action("diskVolumeFixture", {{"name", "Data"}, {"free", "500000000000"}, {"total", "1000000000000"}})
+                .success);
+        QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "vol:Data"}}).success);
+        const auto measure = app.waitForNode(test::labelled("button", "Measure Again"));
+        QVERIFY(measure);
+        QVERIFY(app.click(*measure));
+        QVERIFY(app.waitForState("disk.projects", test::valueIs("1"), 180000));
+        QVERIFY(app.waitForState("storage.measure", test::valueHas("measured "), 180000));
+        QCOMPARE(app.lastState("advice.count"), QString("0"));
+
+        QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "tier:kannWeg"}}).success);
+        QVERIFY2(app.waitForNode(containing("sleep is running in it")),
+                 "the leftovers are not listed with the process");
+        QCOMPARE(picturedAtBothSizes("disk-leftovers-in-use"), QString());
+        QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "advice"}}).success);
+        QVERIFY(app.waitForNode(containing("Nothing to recommend right now")));
+        QVERIFY(!m_flow->screenshot("disk-advice-leftovers-in-use").isNull());
+        QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
+        builder.kill();
+        builder.waitForFinished();
+        QVERIFY(QFileInfo::exists(app.watchFolder() + "/shop/node_modules/big.bin"));
+    }
+
+    void aFreedCacheStopsCountingAtOnce()
+    {
+        RunningApp& app = prepared();
+        const QString cache = test::homeDir() + "/.gradle/caches";
+        QVERIFY(allocated(cache + "/big.bin", "60M"));
+        QVERIFY2(app.start(), qPrintable(app.error()));
+        QVERIFY(app.action("devSpaceScan").success);
+        QVERIFY(app.waitForState("devspace.items", test::valueIs("1"), 60000));
+        QVERIFY(app.waitForState("devspace.measuring", test::valueIs("false"), 60000));
+        QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "tier:kannWeg"}}).success);
+        const auto line = app.waitForNode(
+            [](const UITopologyNode& node) { return node.role == "item" && node.metadata.value("text") == "Gradle"; });
+        QVERIFY2(line, "the cache is not listed as safe to remove");
+        QVERIFY(app.click(*line));
+        const auto free = app.waitForNode(test::labelled("button", "Free Up…"));
+        QVERIFY(free);
+        QVERIFY(app.click(*free));
+        const auto confirm = app.waitForNode([](const UITopologyNode& node) {
+            const QString label = node.label.value_or(QString());
+            return node.role == "button" && label.startsWith("Free Up ") && label != "Free Up…";
+        });
+        QVERIFY(confirm);
+        QVERIFY(app.click(*confirm));
+        QVERIFY(app.waitForState("free.states", test::valueHas("=done("), 30000));
+        QVERIFY(!QFileInfo::exists(cache));
+        // No new measurement: the freed cache is no longer counted anywhere.
+        QVERIFY(app.waitForState("devspace.items", test::valueIs("0"), 5000));
+        QCOMPARE(app.lastState("devspace.measuring"), QString("false"));
+        QCOMPARE(app.lastState("devspace.offeredBytes"), QString("0"));
+        QVERIFY2(test::appLogText().contains("Developer space: " + cache + " removed (Safe to Remove), "),
+                 "the removal is not logged");
+        QVERIFY(app.waitForNode(containing("0 B in 0 items")));
+        QCOMPARE(picturedAtBothSizes("disk-tier-freed"), QString());
+        QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
+    }
+};
+
+TAVRIN_TEST(FreeFiguresFlowTest)
+#include "FreeFiguresFlowTest.moc"
