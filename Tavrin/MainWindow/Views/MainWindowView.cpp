@@ -43,6 +43,9 @@ namespace {
 constexpr int sidebarWidth = 280;
 constexpr int listWidth = 460;
 constexpr QSize defaultSize(1440, 900);
+// The least size: a 1024 × 600 screen holds the whole window; below the default size the detail
+// column scrolls.
+constexpr QSize leastSize(1024, 600);
 
 } // namespace
 
@@ -61,7 +64,7 @@ MainWindowView::MainWindowView(const MainRegistry& registry, QWidget* parent)
       m_wideBlank(new QWidget(m_wideHost))
 {
     setWindowTitle(QStringLiteral("Tavrin"));
-    setMinimumSize(1100, 700);
+    setMinimumSize(leastSize);
     resize(defaultSize);
 
     m_sidebar->setMinimumWidth(230);

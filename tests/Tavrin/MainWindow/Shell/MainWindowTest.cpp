@@ -625,7 +625,7 @@ private Q_SLOTS:
         ShellFixture fixture;
         MainWindow::show();
         QPointer<MainWindowView> first = MainWindow::window();
-        QCOMPARE(first->minimumSize(), QSize(1100, 700));
+        QCOMPARE(first->minimumSize(), QSize(1024, 600));
         first->resize(1200, 800);
         first->close();
         QVERIFY(!first->isVisible());
