@@ -1,5 +1,6 @@
 #include "PelorKit/PelorLibrary.h"
 #include "Tavrin/Help/HelpContent.h"
+#include "common/PlatformText.h"
 #include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/TestRegistry.h"
 
@@ -61,7 +62,8 @@ QString wrongLanding(RunningApp& app, const PelorRegister::Feature& feature)
             [page = macPages.value(feature.id)](const UITopologyNode& node) { return node.accessibilityID == page; }))
         return u"not on its page "_qs + macPages.value(feature.id) + u" but on "_qs
             + app.lastState(u"main.selection"_qs);
-    if (test::shows(app, test::labelled(u"text"_qs, u"Nothing selected"_qs)))
+    // A place that names a page shows it; one that names a list alone shows the list.
+    if (landing.selection && test::shows(app, test::labelled(u"text"_qs, u"Nothing selected"_qs)))
         return u"an empty page at "_qs + app.lastState(u"main.selection"_qs);
     return {};
 }
@@ -105,20 +107,20 @@ private Q_SLOTS:
         const auto compass = test::named(u"compassLine"_qs, u"Ask in your own words. Not discovered yet:"_qs);
         QVERIFY2(!m_flow->screenshotOf(u"help-compass"_qs, compass).isNull(), qPrintable(m_flow->error()));
 
-        // "Show Me" on the first row takes the window to its place: the list's own feature (the
-        // disk map) and the page's (agent permissions) count.
+        // "Show Me" on the first row takes the window to its place: its page (agent permissions)
+        // counts, and the help itself counted already.
         const auto showMe = app.waitForNode(test::labelled(u"button"_qs, u"Show Me"_qs));
         QVERIFY(showMe);
         QVERIFY(app.click(*showMe));
         QVERIFY(app.waitForState(u"main.selection"_qs, test::valueIs(u"sec:agenten"_qs)));
         QCOMPARE(app.lastState(u"main.list"_qs), u"mac"_qs);
-        QVERIFY(app.waitForState(u"pelor.discovered"_qs, test::valueIs(u"3"_qs)));
+        QVERIFY(app.waitForState(u"pelor.discovered"_qs, test::valueIs(u"2"_qs)));
         QVERIFY2(!m_flow->screenshotOf(u"help-show-me"_qs, test::named(u"title"_qs, u"Agent Permissions"_qs)).isNull(),
                  qPrintable(m_flow->error()));
 
         QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"heute"_qs}, {u"select"_qs, u"tool:hilfe"_qs}}).success);
         // Back on Decide Today's list, whose two features count too.
-        QVERIFY(app.waitForState(u"pelor.discovered"_qs, test::valueIs(u"5"_qs)));
+        QVERIFY(app.waitForState(u"pelor.discovered"_qs, test::valueIs(u"4"_qs)));
         QTRY_COMPARE_WITH_TIMEOUT(visibleLabels(app, firstNew), firstNew.mid(1, 4), 10000);
         QVERIFY2(!m_flow->screenshotOf(u"help-compass-after-visit"_qs, compass).isNull(), qPrintable(m_flow->error()));
 
@@ -126,9 +128,9 @@ private Q_SLOTS:
             app.navigate(u"main"_qs,
                          {{u"list"_qs, u"heute"_qs}, {u"select"_qs, u"tool:hilfe"_qs}, {u"pelor"_qs, u"Seekarte"_qs}})
                 .success);
-        QVERIFY(app.waitForNode(test::labelled(u"text"_qs, u"5 of 47 features discovered"_qs)));
+        QVERIFY(app.waitForNode(test::labelled(u"text"_qs, u"4 of 47 features discovered"_qs)));
         QVERIFY2(
-            !m_flow->screenshotOf(u"help-chart"_qs, test::named(u"chartCount"_qs, u"5 of 47 features discovered"_qs))
+            !m_flow->screenshotOf(u"help-chart"_qs, test::named(u"chartCount"_qs, u"4 of 47 features discovered"_qs))
                  .isNull(),
             qPrintable(m_flow->error()));
         // The chart lists the features that are built, sending a project to the idea service among them.
@@ -160,13 +162,18 @@ private Q_SLOTS:
                                                           {u"pelor"_qs, u"kompass"_qs},
                                                           {u"q"_qs, feature.name}});
             QVERIFY2(opened.success, qPrintable(opened.message));
-            const auto row = test::named(u"featureRow"_qs, feature.name);
+            const auto row = test::named(u"featureRow"_qs, PlatformText::shown(feature.name));
             const auto showMe = app.waitForChild(row, test::labelled(u"button"_qs, u"Show Me"_qs));
-            QVERIFY2(showMe, qPrintable(feature.id));
+            if (!showMe) {
+                wrong << feature.id + u": the compass does not offer it for its name: "_qs
+                        + app.action(u"pelorSearch"_qs, {{u"q"_qs, feature.name}}).message;
+                continue;
+            }
             QVERIFY(app.click(*showMe));
-            if (const QString why = wrongLanding(app, feature); !why.isEmpty())
+            const QString why = wrongLanding(app, feature);
+            if (!why.isEmpty())
                 wrong << feature.id + u": "_qs + why;
-            if (feature.id == u"speicher-karte"_qs)
+            else if (feature.id == u"speicher-karte"_qs)
                 QVERIFY2(!m_flow
                               ->screenshotOf(
                                   u"help-show-me-disk-map"_qs,
@@ -174,7 +181,7 @@ private Q_SLOTS:
                               .isNull(),
                          qPrintable(m_flow->error()));
         }
-        QCOMPARE(wrong, QStringList{});
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
     }
 };
 
