@@ -332,6 +332,22 @@ void MainWindowView::fitFrame()
         move(placed.topLeft());
 }
 
+// A frame saved on a larger screen (a monitor since unplugged) is cut to this one and moved onto
+// it, whether or not a window manager frames it later.
+void MainWindowView::fitInto(const QScreen* screen)
+{
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    resize(size().boundedTo(available.size()).expandedTo(minimumSize()));
+    QRect frame(pos(), size());
+    frame.moveRight(std::min(frame.right(), available.right()));
+    frame.moveBottom(std::min(frame.bottom(), available.bottom()));
+    frame.moveLeft(std::max(frame.left(), available.left()));
+    frame.moveTop(std::max(frame.top(), available.top()));
+    move(frame.topLeft());
+}
+
 void MainWindowView::saveFrame() const
 {
     ViewState::store(frameKey(), QString::fromLatin1(saveGeometry().toBase64()));
@@ -352,8 +368,8 @@ void MainWindowView::restoreFrame()
         move(frame.topLeft());
     }
     const QByteArray saved = QByteArray::fromBase64(ViewState::value(frameKey()).toString().toLatin1());
-    if (!saved.isEmpty())
-        restoreGeometry(saved);
+    if (!saved.isEmpty() && restoreGeometry(saved))
+        fitInto(QGuiApplication::primaryScreen());
     m_fitFrame = true;
 }
 

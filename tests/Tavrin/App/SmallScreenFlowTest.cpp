@@ -25,16 +25,19 @@ auto ofClass(const QString& className)
 
 } // namespace
 
-// The real program on a small screen: the main window opens inside it, with the toolbar's last
-// button, the status line and a project page's actions on the screen, the page scrolling where
-// it must.
+// The real program on a small screen: the main window opens inside it, also with a frame saved
+// on a larger one, with the toolbar's last button, the status line and a project page's actions
+// on the screen, the page scrolling where it must.
 class SmallScreenFlowTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void theWindowFitsTheScreenItOpensOn_data()
     {
         QTest::addColumn<QSize>("screen");
+        // The rows run in order on one HOME: the second restores the frame the first saved, on a
+        // smaller screen.
         QTest::newRow("1024 x 700") << QSize(1024, 700);
+        QTest::newRow("1024 x 600, the frame saved on the larger screen") << QSize(1024, 600);
     }
     void theWindowFitsTheScreenItOpensOn()
     {
