@@ -69,7 +69,7 @@ MainWindowView::MainWindowView(const MainRegistry& registry, QWidget* parent)
 
     m_sidebar->setMinimumWidth(230);
     m_sidebar->setMaximumWidth(300);
-    m_list->setMinimumWidth(340);
+    m_list->setMinimumWidth(250);
     m_list->setMaximumWidth(520);
     auto* wideLayout = new QVBoxLayout(m_wideHost);
     wideLayout->setContentsMargins(0, 0, 0, 0);
