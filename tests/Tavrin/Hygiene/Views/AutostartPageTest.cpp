@@ -162,10 +162,12 @@ private Q_SLOTS:
                                         [](const LinkButton* b) { return b->text() == u"Open Autostart Folder"_qs; });
         QVERIFY(login != buttons.end());
         (*login)->click();
+        // Nothing opened: a failure.
         QCOMPARE(fixture.store().state().statusLine(),
-                 u"No file manager on this desktop: the folder is "_qs + home.filePath(u".config/autostart"_qs));
+                 u"⚠️ No file manager on this desktop: the folder is "_qs + home.filePath(u".config/autostart"_qs));
         Q_EMIT page.list().actionChosen(entry, u"Show File"_qs);
-        QCOMPARE(fixture.store().state().statusLine(), u"No file manager on this desktop: the file is "_qs + entry);
+        QCOMPARE(fixture.store().state().statusLine(),
+                 u"⚠️ No file manager on this desktop: the file is "_qs + entry);
     }
 };
 
