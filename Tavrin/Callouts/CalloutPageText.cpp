@@ -18,7 +18,7 @@ const QString dot = QStringLiteral(" · ");
 QString sourceText(const QString& source)
 {
     static const std::pair<const char*, const char*> texts[] = {
-        {"mac", "on this computer"},   {"clipboard", "from the clipboard"}, {"github-issue", "via GitHub issue"},
+        {"mac", "on the Mac"},         {"clipboard", "from the clipboard"}, {"github-issue", "via GitHub issue"},
         {"iphone", "from the iPhone"}, {"watch", "from the Watch"},         {"claude", "from Claude Code"},
         {"codex", "from Codex"},
     };

@@ -206,8 +206,7 @@ private Q_SLOTS:
                                    << u"Note · done"_qs;
         QTest::newRow("discarded untyped")
             << QString() << u"archived"_qs << u"phone-shortcut"_qs << u" · phone-shortcut"_qs << u"discarded"_qs;
-        QTest::newRow("nothing to say") << QString() << u"new"_qs << u"mac"_qs << u" · on this computer"_qs
-                                        << QString();
+        QTest::newRow("nothing to say") << QString() << u"new"_qs << u"mac"_qs << u" · on the Mac"_qs << QString();
     }
     void whenAndMeta()
     {
