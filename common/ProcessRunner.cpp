@@ -406,9 +406,18 @@ ProcessResult run(const ProcessRequest& request)
 
 void startDetached(const ProcessRequest& request)
 {
+    startDetached(request, {});
+}
+
+void startDetached(const ProcessRequest& request, std::function<void(int exitCode)> ended)
+{
     auto child = std::make_shared<SpawnedChild>(request, SpawnedChild::Streams{});
     // Only waits: the child's end is all this thread is for.
-    std::thread([child] { child->reap(); }).detach();
+    std::thread([child, ended = std::move(ended)] {
+        const int code = child->reap().exitCode;
+        if (ended)
+            ended(code);
+    }).detach();
 }
 
 } // namespace tavrin::ProcessRunner

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 
 namespace tavrin::ProcessRunner {
 
@@ -31,5 +32,10 @@ ProcessResult run(const ProcessRequest& request);
 // streams on /dev/null, and returns at once; the child is reaped when it ends. Throws
 // LaunchError.
 void startDetached(const ProcessRequest& request);
+// The same, and `ended` is called with the child's exit code (-1 when a signal ended it) once it
+// has been reaped, on the thread that waited for it: a handler that stays in the foreground (a
+// desktop opener waiting for the program it started) is never cut short, and a failed one is
+// still heard of.
+void startDetached(const ProcessRequest& request, std::function<void(int exitCode)> ended);
 
 } // namespace tavrin::ProcessRunner

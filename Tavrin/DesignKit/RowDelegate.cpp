@@ -178,6 +178,9 @@ void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, c
         break;
     case ListRow::Kind::section:
         paintText(*painter, layout.title, fonts.titleOf(row), Color::secondary(palette), layout.titleText);
+        for (const RowLayout::Button& link : layout.buttons)
+            paintText(*painter, link.rect, fonts.subtitle, palette.color(QPalette::Link), link.choice.title,
+                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine);
         break;
     case ListRow::Kind::empty:
         if (!layout.icon.isNull())

@@ -279,6 +279,31 @@ RowLayout linkLayout(const ListRow& row, const QRect& rect, const RowFonts& font
     return layout;
 }
 
+// A heading, with its first action (if any) as a link at its trailing end: what the heading's
+// whole group is offered ("revoke all…").
+RowLayout sectionLayout(const ListRow& row, const QRect& rect, const RowFonts& fonts)
+{
+    RowLayout layout;
+    layout.background = rect;
+    const QFontMetrics metrics(fonts.titleOf(row));
+    int right = rect.right() - side + 1;
+    const int top = rect.top() + sectionAbove;
+    if (!row.actions.isEmpty()) {
+        const QFontMetrics linkMetrics(fonts.subtitle);
+        const QString caption = row.actions.constFirst().caption;
+        const int width = std::min(linkMetrics.horizontalAdvance(caption) + 1, std::max((right - rect.left()) / 2, 1));
+        const QRect link(right - width, top + (metrics.height() - linkMetrics.height()) / 2, width,
+                         linkMetrics.height());
+        QuickChoice choice = choiceOf(row.actions.constFirst());
+        choice.title = linkMetrics.elidedText(caption, Qt::ElideRight, width);
+        layout.buttons.push_back({link, choice, 0});
+        right = link.left() - endGap;
+    }
+    layout.title = QRect(rect.left() + side, top, std::max(right - rect.left() - side, 0), metrics.height());
+    layout.titleText = metrics.elidedText(PlatformText::shown(row.title), Qt::ElideRight, layout.title.width());
+    return layout;
+}
+
 } // namespace
 
 RowFonts RowFonts::of(const QWidget* context)
@@ -347,15 +372,8 @@ RowLayout RowLayout::of(const ListRow& row, const QRect& rect, const RowFonts& f
     switch (row.kind) {
     case ListRow::Kind::row:
         return itemLayout(row, rect, fonts);
-    case ListRow::Kind::section: {
-        RowLayout layout;
-        layout.background = rect;
-        const QFontMetrics metrics(fonts.titleOf(row));
-        layout.title = QRect(rect.left() + side, rect.top() + sectionAbove, std::max(rect.width() - 2 * side, 0),
-                             metrics.height());
-        layout.titleText = metrics.elidedText(PlatformText::shown(row.title), Qt::ElideRight, layout.title.width());
-        return layout;
-    }
+    case ListRow::Kind::section:
+        return sectionLayout(row, rect, fonts);
     case ListRow::Kind::link:
         return linkLayout(row, rect, fonts);
     case ListRow::Kind::empty:

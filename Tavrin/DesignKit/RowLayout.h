@@ -6,7 +6,8 @@
 // fit beside the pills (or wraps onto as many lines as its row allows); the subtitle wraps onto a
 // second line and is cut at its end; empty and warning lines wrap; quick choice buttons flow
 // onto further lines when they do not fit on one; actions drawn as symbols stand at the trailing
-// end, centred beside the texts, which give way to them; a link line's text is its button.
+// end, centred beside the texts, which give way to them; a link line's text is its button, and
+// a heading's first action stands as a link at the heading's trailing end.
 // Headings, empty and warning lines are interface texts, shown in this desktop's words.
 
 #include "Tavrin/DesignKit/ListRow.h"

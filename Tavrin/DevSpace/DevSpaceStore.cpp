@@ -56,9 +56,9 @@ QString notRemoved(DiskOffer::Kind kind)
 {
     switch (kind) {
     case DiskOffer::Kind::app:
-        return QStringLiteral("macOS refused, drag it to the Trash in Finder");
+        return QStringLiteral("it could not be moved, move it to the Trash in Files");
     case DiskOffer::Kind::emptyTrash:
-        return QStringLiteral("needs Full Disk Access, or empty it in Finder");
+        return QStringLiteral("it could not be emptied, empty it in Files");
     default:
         return QStringLiteral("not removed \u2014 see the log");
     }

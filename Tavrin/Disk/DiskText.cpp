@@ -4,10 +4,41 @@
 #include "common/PlatformText.h"
 #include "common/Text.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 
 namespace tavrin::diskText {
+
+namespace {
+
+// The removal's "path (reason)" – after "not all removed: ", before " and 2 more" – turned round.
+QString reasonFirst(const QString& text)
+{
+    static const QRegularExpression pathFirst(
+        QStringLiteral("^(not all removed: )?(/.+?) \\((.+)\\)( and \\d+ more)?$"));
+    constexpr qsizetype reasonRoom = 40;
+    constexpr qsizetype pathHead = 8;
+    constexpr qsizetype pathTail = 19;
+    const QRegularExpressionMatch found = pathFirst.match(text);
+    if (!found.hasMatch())
+        return text::cut(text, reasonRoom);
+    const QString path = found.captured(2);
+    qsizetype head = pathHead;
+    qsizetype tail = pathTail;
+    // Never half a character: a pair of surrogates stays whole on either side of the cut.
+    if (path.size() > head && path.at(head - 1).isHighSurrogate())
+        ++head;
+    if (path.size() > tail && path.at(path.size() - tail).isLowSurrogate())
+        --tail;
+    const QString shortPath = path.size() <= head + tail + 1 ? path
+                                                             : path.left(head) + QStringLiteral("…") + path.right(tail);
+    return found.captured(1) + text::cut(found.captured(3), reasonRoom) + QStringLiteral(" — ") + shortPath
+        + found.captured(4);
+}
+
+} // namespace
 
 QString bytes(qint64 count)
 {
@@ -305,6 +336,12 @@ LocalNotification diskAlert(const QString& volume, qint64 freeBytes, const DiskA
     return notification;
 }
 
+QString freeChipTip(const FreeState& state)
+{
+    return state.kind == FreeState::Kind::skipped ? QStringLiteral("skipped: ") + PlatformText::shown(state.reason)
+                                                  : QString();
+}
+
 QString freeChipLabel(const FreeState& state)
 {
     switch (state.kind) {
@@ -313,7 +350,7 @@ QString freeChipLabel(const FreeState& state)
     case FreeState::Kind::trashed:
         return QStringLiteral("in the Trash · ") + bytes(state.bytes);
     case FreeState::Kind::skipped:
-        return QStringLiteral("skipped: ") + text::cut(PlatformText::shown(state.reason), 40);
+        return QStringLiteral("skipped: ") + reasonFirst(PlatformText::shown(state.reason));
     case FreeState::Kind::waiting:
         return QStringLiteral("waiting");
     case FreeState::Kind::running:

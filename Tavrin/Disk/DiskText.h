@@ -109,9 +109,12 @@ struct DiskAlertOffer {
 // the advice; else the leftovers, or the plain reminder, open the machine's page.
 LocalNotification diskAlert(const QString& volume, qint64 freeBytes, const DiskAlertOffer& offer = {});
 
-// A removal job's chip: "freed · 2 GB", "in the Trash · 1 GB", "skipped: " and the reason cut
-// after 40 visible characters, "waiting", "removing", "cancelled".
+// A removal job's chip: "freed · 2 GB", "in the Trash · 1 GB", "waiting", "removing",
+// "cancelled", or "skipped: " and the reason cut after 40 visible characters; a reason that names
+// a path says why first and the path after it, cut in its middle, so that the reason shows.
 QString freeChipLabel(const FreeState& state);
+// The whole text of a skip, for the chip's tool tip; empty for every other state.
+QString freeChipTip(const FreeState& state);
 // The removal queue page's top line: "running — 2 open" or "nothing open".
 QString freeQueueWhen(std::size_t open);
 // "2 GB freed today in 1 job".

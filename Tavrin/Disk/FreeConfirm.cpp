@@ -57,7 +57,8 @@ const std::vector<OfferNote>& offerNotes()
         {{Kind::transcripts},
          QStringLiteral("These sessions can no longer be resumed and their history is gone. Memory files stay.")},
         {{Kind::app},
-         QStringLiteral("Apps go to the Trash. Their data stays; macOS may refuse apps it installed itself.")},
+         QStringLiteral("Apps go to the Trash. Their data stays; apps a system package installed are left to the "
+                        "package manager.")},
         {{Kind::folder},
          QStringLiteral("The folder goes to the Trash. An app that needs it may start fresh or stop working: put it "
                         "back from the Trash in that case.")},

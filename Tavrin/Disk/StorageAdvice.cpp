@@ -189,7 +189,7 @@ std::vector<Browser> leftBehind(const std::vector<PsRow>& rows, const QDateTime&
         if (!row.command.contains(QLatin1String("--remote-debugging-pipe"))
             && !row.command.contains(QLatin1String("--remote-debugging-port")))
             continue;
-        if (!row.started || row.started->secsTo(now) < 21600 || underSession(row.pid, parent, executable))
+        if (!row.started || row.started->secsTo(now) < leftBehindSeconds || underSession(row.pid, parent, executable))
             continue;
         const PsRow* parentRow = byPid.value(row.ppid, nullptr);
         found.push_back({row.pid, *row.started, treeBytes(row.pid, 0, byPid, children),

@@ -18,6 +18,9 @@
 
 namespace tavrin::StorageAdvice {
 
+// A browser counts as left behind from this age on.
+inline constexpr qint64 leftBehindSeconds = 6 * 3600;
+
 struct PsRow final {
     qint32 pid = 0;
     qint32 ppid = 0;

@@ -51,4 +51,20 @@ std::optional<TrmnlEndpoint> current()
     return endpoint(locations::bundleIdentifier(), QProcessEnvironment::systemEnvironment());
 }
 
+QString refusal(const std::optional<QString>& bundleID, const QProcessEnvironment& environment)
+{
+    if (endpoint(bundleID, environment))
+        return {};
+    // A process without a bundle is a test's or a tool's, never the application a user starts.
+    const bool testBundle = !bundleID || *bundleID == locations::releaseBundleIdentifier() + testSuffix;
+    if (testBundle || environment.value(QStringLiteral("WIBBELT_BRIDGE")) == QLatin1String("1"))
+        return QStringLiteral("Sending is unavailable in a test instance.");
+    return QStringLiteral("Sending is off in this build: only the release build posts to the display.");
+}
+
+QString currentRefusal()
+{
+    return refusal(locations::bundleIdentifier(), QProcessEnvironment::systemEnvironment());
+}
+
 } // namespace tavrin::TrmnlPolicy

@@ -33,6 +33,12 @@ bool maySend(const std::optional<QString>& bundleID, const std::optional<QString
 std::optional<TrmnlEndpoint> endpoint(const std::optional<QString>& bundleID, const QProcessEnvironment& environment);
 // The endpoint of the running process.
 std::optional<TrmnlEndpoint> current();
+// Why this bundle and environment post nowhere, as the display pane says it; empty where they
+// have an endpoint. A test instance (the test bundle, the automation bridge, a process without a
+// bundle) says it is one; a development build says that only the release build sends.
+QString refusal(const std::optional<QString>& bundleID, const QProcessEnvironment& environment);
+// The same for the running process.
+QString currentRefusal();
 
 } // namespace TrmnlPolicy
 

@@ -22,6 +22,7 @@ TrmnlService::Peers defaultPeers(WibbeltStore& store)
     TrmnlService::Peers peers;
     peers.now = [&store] { return store.now(); };
     peers.endpoint = [] { return TrmnlPolicy::current(); };
+    peers.refusal = [] { return TrmnlPolicy::currentRefusal(); };
     peers.readWebhook = [] { return TrmnlKeychain::read(); };
     peers.readLimits = [&store](const QDateTime& now) {
         const auto readCodex = ProjectReadModel::display(store).readCodexLimits;
@@ -116,7 +117,7 @@ QCoro::Task<> TrmnlService::send()
 {
     const std::optional<TrmnlEndpoint> endpoint = m_peers.endpoint();
     if (!endpoint) {
-        setError(testInstanceMessage());
+        setError(m_peers.refusal ? m_peers.refusal() : testInstanceMessage());
         co_return;
     }
     if (m_sending)

@@ -39,6 +39,8 @@ public:
         // replaces the wait.
         std::function<void(std::chrono::milliseconds duration, std::function<void()> due)> wait;
         std::function<std::optional<TrmnlEndpoint>()> endpoint;
+        // Why there is no endpoint, said when a push is asked for all the same.
+        std::function<QString()> refusal;
         // Blocking (run on the I/O pool): the stored webhook, Claude's and Codex's limits, the agenda.
         std::function<std::optional<QString>()> readWebhook;
         std::function<TrmnlFields::LimitPair(const QDateTime& now)> readLimits;

@@ -15,6 +15,8 @@ namespace {
 
 const QString settingsPrefix = QStringLiteral("settings:");
 const QString toolPrefix = QStringLiteral("tool:");
+// Every volume's page shows the disk map: the register names them all as "vol:".
+const QString volumePrefix = QStringLiteral("vol:");
 // The first section of the settings, opened for a place without a known one.
 const QString generalSection = QStringLiteral("Allgemein");
 
@@ -112,7 +114,7 @@ QMap<QString, QString> PelorHost::place(MainList list, const std::optional<QStri
         return {{QStringLiteral("select"), *selection}};
     QMap<QString, QString> params{{QStringLiteral("list"), mainLists::rawValue(list)}};
     if (selection)
-        params.insert(QStringLiteral("select"), *selection);
+        params.insert(QStringLiteral("select"), selection->startsWith(volumePrefix) ? volumePrefix : *selection);
     return params;
 }
 

@@ -19,7 +19,8 @@ const QHash<QString, Service>& services()
 {
     static const QHash<QString, Service> table{
         {QStringLiteral("kTCCServiceSystemPolicyAllFiles"),
-         {QStringLiteral("Full Disk Access"), QStringLiteral("may read any file — Mail, Messages and Photos too"),
+         {QStringLiteral("All Files"),
+          QStringLiteral("may read and change any file — your mail, documents and photos too"),
           QStringLiteral("Privacy_AllFiles")}},
         {QStringLiteral("kTCCServiceAccessibility"),
          {QStringLiteral("Accessibility"), QStringLiteral("may control other apps — clicks, keys, window contents"),

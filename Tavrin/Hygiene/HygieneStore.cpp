@@ -283,11 +283,11 @@ void HygieneStore::reportRevoked(const Freigaben::App& app, const QStringList& s
         const std::optional<DesktopSettings::Place> place = DesktopSettings::placeOf(pane);
         m_store.reportStatus(
             lcHygiene(),
-            PlatformText::shown(app.name + QStringLiteral(": ")
-                                + (revoked.isEmpty() ? QString() : revoked + QStringLiteral("; "))
-                                + permissionsCounted(failed.size())
-                                + (opened ? QStringLiteral(" can only be revoked in System Settings — opened there")
-                                          : QStringLiteral(" can only be revoked in System Settings")))
+            PlatformText::shown(
+                app.name + QStringLiteral(": ") + (revoked.isEmpty() ? QString() : revoked + QStringLiteral("; "))
+                + permissionsCounted(failed.size())
+                + (opened ? QStringLiteral(" can only be revoked in the desktop’s settings — opened there")
+                          : QStringLiteral(" can only be revoked in the desktop’s settings")))
                 + (!opened && place ? QStringLiteral(". ") + DesktopSettings::whereToLook(*place) : QString()));
     }
     QStringList gone = services;

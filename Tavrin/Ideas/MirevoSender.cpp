@@ -22,6 +22,7 @@
 
 #include <chrono>
 #include <exception>
+#include <stdexcept>
 
 namespace tavrin {
 
@@ -350,7 +351,7 @@ QCoro::Task<> MirevoSender::signInNow()
             co_return;
         if (!stored) {
             setAccount(MirevoAccount::signedOut());
-            setSendError(QStringLiteral("The Keychain did not take the sign-in. Try again."));
+            setSendError(QStringLiteral("The keyring did not take the sign-in. Try again."));
             co_return;
         }
         setAccount(MirevoAccount::signedIn(signedIn->second));
@@ -447,8 +448,9 @@ QCoro::Task<> MirevoSender::writeNow()
             if (!self || closed())
                 co_return;
         }
-        if (!written)
-            throw CodexCLI::CLIError::noAnswer();
+        if (!written) // said of the one who wrote, which need not be Codex
+            throw std::runtime_error(
+                QString(writer + QStringLiteral(" finished without an answer. Try again.")).toStdString());
         written->request = m_draft.request;
         written->pitch.ask = m_draft.pitch.ask;
         written->pitch.askButton = m_draft.pitch.askButton;

@@ -91,7 +91,7 @@ Item jobItem(const Autostart::Job& job)
             .kind = AutostartKind{job},
             .group = Group::showOnly,
             .title = QStringLiteral("Autostart · ") + job.label,
-            .why = job.programMissing ? QStringLiteral("the program is gone — turn it off in Login Items")
+            .why = job.programMissing ? QStringLiteral("the program is gone — turn it off in Autostart")
                                       : Autostart::when(job)};
 }
 

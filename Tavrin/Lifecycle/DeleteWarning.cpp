@@ -61,7 +61,9 @@ std::vector<DockerRefs> dockerRefs(const std::vector<CloudTrace>& traces, bool m
 DeleteWarning DeleteWarning::of(const Input& input)
 {
     DeleteWarning warning;
-    warning.message = QStringLiteral("Delete “") + input.projectName + QStringLiteral("” permanently?");
+    // "Permanently" only where something goes for good whatever is ticked: the folder itself
+    // goes to the Trash.
+    warning.message = QStringLiteral("Delete “") + input.projectName + QStringLiteral("”?");
     warning.deleteButton = QStringLiteral("Delete Permanently");
     const std::optional<OwnFork> fork = input.lookup && input.lookup->kind == ForkLookup::Kind::own ? input.lookup->fork
                                                                                                     : std::nullopt;
@@ -89,6 +91,7 @@ DeleteWarning DeleteWarning::of(const Input& input)
         lines << QStringLiteral("The folder goes to the Trash, then the GitHub repo gets deleted — this cannot be "
                                 "undone.");
         warning.remoteSlug = input.slug;
+        warning.message = QStringLiteral("Delete “") + input.projectName + QStringLiteral("” permanently?");
     } else {
         // Without a GitHub repository nothing is deleted on GitHub, so the alert must not say so.
         lines << QStringLiteral("The folder goes to the Trash (recoverable).");

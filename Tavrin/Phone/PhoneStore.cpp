@@ -242,7 +242,7 @@ void PhoneStore::startZurufCloudSync()
 {
     log(QtInfoMsg,
         QStringLiteral("Callout sync: ")
-            + (available() ? QStringLiteral("on") : QStringLiteral("off (no iCloud entitlement in this build)")));
+            + (available() ? QStringLiteral("on") : QStringLiteral("off (no phone sync account is set up)")));
     if (!available() || m_timer)
         return;
     m_timer = new QTimer(this);

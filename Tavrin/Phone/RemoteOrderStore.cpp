@@ -299,7 +299,8 @@ QCoro::Task<RemoteOrderCard> RemoteOrderStore::prepare(RemoteOrderCard card, QSt
         co_return card;
     }
     if (steering && steering->frozen) {
-        close(card, State::rejected, *card.name + QStringLiteral(" is frozen — you can change that only on the Mac."));
+        close(card, State::rejected,
+              *card.name + QStringLiteral(" is frozen — you can change that only on the computer."));
         co_return card;
     }
     row = cached(m_store, path);
@@ -377,9 +378,10 @@ QCoro::Task<RemoteOrderCard> RemoteOrderStore::execute(RemoteOrderCard card, QDa
     if (!self)
         co_return card;
     const QString word = carriedOutWord(card.verb);
-    close(card, State::done,
-          *card.name + QStringLiteral(" ") + word + QStringLiteral(".")
-              + (card.verb == RemoteOrderVerb::stopp ? QStringLiteral(" On the Mac under “Archive”.") : QString()));
+    close(
+        card, State::done,
+        *card.name + QStringLiteral(" ") + word + QStringLiteral(".")
+            + (card.verb == RemoteOrderVerb::stopp ? QStringLiteral(" On the computer under “Archive”.") : QString()));
     card.doneAt = now;
     m_store.reportStatus(lcPhone(),
                          RemoteCard::deviceName(card.source) + QStringLiteral(": ") + *card.name + QStringLiteral(" ")
@@ -468,7 +470,7 @@ QCoro::Task<RemoteOrderCard> RemoteOrderStore::carryOut(RemoteOrderCard card, QD
     else
         close(card, State::failed,
               QString::number(left) + QStringLiteral(" still running in ") + *card.name
-                  + QStringLiteral(" — check “Still Running” on the Mac."));
+                  + QStringLiteral(" — check “Still Running” on the computer."));
     co_return card;
 }
 

@@ -94,7 +94,7 @@ QStringList details(const QString& mac, const QString& origin, std::optional<int
         lines.append((before ? verdictWord(before->verdict) : QStringLiteral("no verdict")) + QStringLiteral(" → ")
                      + verdictWord(*target));
         if (verb == stopp)
-            lines.append(QStringLiteral("lands on the Mac under “Archive”"));
+            lines.append(QStringLiteral("lands on the computer under “Archive”"));
     } else if (verb == pause) {
         lines.append(sessions.isEmpty() ? QStringLiteral("no open session") : sessions.join(QStringLiteral(", ")));
         lines.append(QStringLiteral("saves, writes the hand-over, pauses"));
@@ -129,7 +129,8 @@ std::optional<OrderRefusal> refusal(const RemoteOrderCard& card, const OrderFact
                             projectName(card) + QStringLiteral(" is not your own repo — nothing changed.")};
     if (facts.frozen)
         return OrderRefusal{State::rejected,
-                            projectName(card) + QStringLiteral(" is frozen — you can change that only on the Mac.")};
+                            projectName(card)
+                                + QStringLiteral(" is frozen — you can change that only on the computer.")};
     if (steers(card.verb) && !unchanged(card, facts.current))
         return OrderRefusal{State::failed,
                             QStringLiteral("Not done: ") + projectName(card) + QStringLiteral(" is now ")
@@ -143,7 +144,7 @@ std::optional<QString> undoRefusal(const RemoteOrderCard& card, const std::optio
     if (card.state != State::done || !steers(card.verb))
         return QStringLiteral("Nothing to undo here.");
     if (frozen)
-        return projectName(card) + QStringLiteral(" has been frozen since — you can change that only on the Mac.");
+        return projectName(card) + QStringLiteral(" has been frozen since — you can change that only on the computer.");
     if (current && current->verdict == verdictOf(card.verb))
         return std::nullopt;
     return QStringLiteral("Not undone: ") + projectName(card) + QStringLiteral(" is now ") + verdictOrNone(current)

@@ -10,6 +10,12 @@ QString DesktopOpener::noFileManager(const QString& path, bool folder)
         + (folder ? QStringLiteral("folder") : QStringLiteral("file")) + QStringLiteral(" is ") + path;
 }
 
+QString DesktopOpener::missingFolder(const QString& path, bool folder)
+{
+    return (folder ? QStringLiteral("The folder ") : QStringLiteral("The folder of the file ")) + path
+        + QStringLiteral(" does not exist: nothing could open it");
+}
+
 QString DesktopOpener::noBrowser(const QUrl& address)
 {
     return QStringLiteral("No browser on this desktop: the address is ") + address.toString();

@@ -48,6 +48,8 @@ public:
     void setTell(std::function<void(const QString& whereToLook)> tell) { m_tell = std::move(tell); }
     // "No file manager on this desktop: the file is /a/b.txt" (or "the folder is …").
     static QString noFileManager(const QString& path, bool folder);
+    // "The folder /a/b does not exist: nothing could open it" (or "The file …").
+    static QString missingFolder(const QString& path, bool folder);
     // "No browser on this desktop: the address is https://…".
     static QString noBrowser(const QUrl& address);
 

@@ -3,10 +3,13 @@
 #include "Tavrin/Platform/DesktopSettings.h"
 #include "Tavrin/Platform/FileManagerReveal.h"
 #include "Tavrin/Platform/ReEntryActions.h"
+#include "common/LaunchError.h"
+#include "common/ProcessRunner.h"
 #include "common/ToolLocator.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 
 namespace tavrin {
 
@@ -43,15 +46,14 @@ bool XdgDesktopOpener::openLink(const QUrl& link)
 
 void XdgDesktopOpener::openFolder(const QString& folder)
 {
-    if (!openFolderNow(folder))
-        tell(noFileManager(folder, true));
+    openFolderTelling(folder, folder, true);
 }
 
 void XdgDesktopOpener::showFile(const QString& path)
 {
     fileManagerReveal::showItem(path, this, [this, path](bool shown) {
-        if (!shown && !openFolderNow(QFileInfo(path).absolutePath()))
-            tell(noFileManager(path, false));
+        if (!shown)
+            openFolderTelling(QFileInfo(path).absolutePath(), path, false);
     });
 }
 
@@ -60,9 +62,34 @@ void XdgDesktopOpener::showFileBytes(const QByteArray& path)
     const QUrl file = QUrl::fromEncoded("file://" + path.toPercentEncoding("/"), QUrl::StrictMode);
     const QString folder = QFile::decodeName(path.left(std::max<qsizetype>(path.lastIndexOf('/'), 1)));
     fileManagerReveal::showItemAt(file, this, [this, folder, path](bool shown) {
-        if (!shown && !openFolderNow(folder))
-            tell(noFileManager(QFile::decodeName(path), false));
+        if (!shown)
+            openFolderTelling(folder, QFile::decodeName(path), false);
     });
+}
+
+void XdgDesktopOpener::openFolderTelling(const QString& folder, const QString& asked, bool isFolder)
+{
+    const auto program = ToolLocator::find(xdgOpen);
+    if (!program) {
+        tell(noFileManager(asked, isFolder));
+        return;
+    }
+    // xdg-open waits for the handler it starts where the desktop has no opener of its own, so
+    // its end is heard of whenever it comes; a failed exit is a folder nothing could open.
+    QPointer<XdgDesktopOpener> self(this);
+    const auto ended = [self, folder, asked, isFolder](int exitCode) {
+        if (exitCode == 0)
+            return;
+        QMetaObject::invokeMethod(self.get(), [self, folder, asked, isFolder] {
+            if (self)
+                self->tell(QFileInfo(folder).isDir() ? noFileManager(asked, isFolder) : missingFolder(asked, isFolder));
+        });
+    };
+    try {
+        ProcessRunner::startDetached({.program = *program, .arguments = {folder}}, ended);
+    } catch (const LaunchError&) {
+        tell(noFileManager(asked, isFolder));
+    }
 }
 
 bool XdgDesktopOpener::openFolderNow(const QString& folder)

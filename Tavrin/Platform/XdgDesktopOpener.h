@@ -27,6 +27,9 @@ public:
     static bool openFolderNow(const QString& folder);
 
 private:
+    // The folder to xdg-open; when nothing starts, or it ends in failure, where `asked` (the
+    // folder, or the file in it) lies is told.
+    void openFolderTelling(const QString& folder, const QString& asked, bool isFolder);
     // The desktop's handler for the address's scheme. A scheme comes first, so the argument
     // never reads as an option of xdg-open.
     static bool handToDesktop(const QUrl& address);

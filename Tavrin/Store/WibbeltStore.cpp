@@ -322,7 +322,8 @@ void WibbeltStore::setCachedFolders(std::vector<FolderCache> folders)
 void WibbeltStore::setDesktop(std::shared_ptr<DesktopOpener> desktop)
 {
     m_desktop = std::move(desktop);
-    m_desktop->setTell([this](const QString& whereToLook) { reportStatus(lcStore(), whereToLook); });
+    // Nothing opened: a failure, with where to look instead.
+    m_desktop->setTell([this](const QString& whereToLook) { reportFailure(lcStore(), whereToLook); });
 }
 
 void WibbeltStore::setAIProvider(std::shared_ptr<AIProvider> provider)

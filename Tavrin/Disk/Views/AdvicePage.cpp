@@ -7,6 +7,7 @@
 #include "Tavrin/DesignKit/PageHeading.h"
 #include "Tavrin/DesignKit/PartSlot.h"
 #include "Tavrin/DevSpace/DevSpaceStore.h"
+#include "Tavrin/Disk/BrowserStopQuestion.h"
 #include "Tavrin/Disk/DiskStore.h"
 #include "Tavrin/Disk/DiskText.h"
 #include "Tavrin/Disk/FreePick.h"
@@ -208,11 +209,7 @@ QWidget* AdvicePage::buildCauses()
         auto* all = new QPushButton(browsers.size() == 1 ? QStringLiteral("Stop…") : QStringLiteral("Stop All…"));
         all->setObjectName(QStringLiteral("stopBrowsers"));
         all->setEnabled(!stopping);
-        connect(all, &QPushButton::clicked, this, [this, pids, count = browsers.size()] {
-            confirmStop(count == 1 ? QStringLiteral("Stop the automation browser?")
-                                   : QStringLiteral("Stop %1 automation browsers?").arg(count),
-                        pids);
-        });
+        connect(all, &QPushButton::clicked, this, [this, pids] { confirmStop(pids); });
         head->addWidget(all, 0, Qt::AlignVCenter);
         column->addLayout(head);
         for (const auto& browser : browsers)
@@ -235,19 +232,25 @@ QWidget* AdvicePage::buildCauses()
     return block;
 }
 
-void AdvicePage::confirmStop(const QString& question, const std::vector<qint32>& pids)
+// The browsers of `pids` the advice still lists: one may have ended while the question was open.
+std::vector<StorageAdvice::Browser> AdvicePage::browsersOf(const std::vector<qint32>& pids) const
 {
-    Confirmation::askThen(*this,
-                          {question,
-                           QStringLiteral("A test or an agent that still drives it loses it; no session holds it now."),
-                           QStringLiteral("Stop"), QStringLiteral("Cancel"), true},
-                          [this, pids] {
-                              std::vector<StorageAdvice::Browser> chosen;
-                              for (const auto& browser : m_disk.automationBrowsers())
-                                  if (std::find(pids.begin(), pids.end(), browser.pid) != pids.end())
-                                      chosen.push_back(browser);
-                              m_disk.stopBrowsers(std::move(chosen));
-                          });
+    std::vector<StorageAdvice::Browser> chosen;
+    for (const auto& browser : m_disk.automationBrowsers())
+        if (std::find(pids.begin(), pids.end(), browser.pid) != pids.end())
+            chosen.push_back(browser);
+    return chosen;
+}
+
+void AdvicePage::confirmStop(const std::vector<qint32>& pids)
+{
+    const std::optional<BrowserStopQuestion> asked = BrowserStopQuestion::of(browsersOf(pids),
+                                                                             QDateTime::currentDateTimeUtc());
+    if (!asked)
+        return;
+    Confirmation::Question question{asked->question, asked->message, asked->confirm};
+    question.cancelByDefault = true;
+    Confirmation::askThen(*this, question, [this, pids] { m_disk.stopBrowsers(browsersOf(pids)); });
 }
 
 } // namespace tavrin

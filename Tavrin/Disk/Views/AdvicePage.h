@@ -1,11 +1,15 @@
 #pragma once
 
 // The advice page ("advice"): why the disk keeps filling up — the swap in use, the automation
-// browsers agents left running (each stopped only after its own confirmation), the folders
+// browsers agents left running (stopped only after a confirmation that lists them), the folders
 // that grew since the previous map — read afresh each time the page comes on screen; and the
 // recommended clean-up as a ticked package in the free picker, which asks before it queues.
 
+#include "Tavrin/Disk/StorageAdvice.h"
+
 #include <QWidget>
+
+#include <vector>
 
 class QVBoxLayout;
 
@@ -33,7 +37,8 @@ private:
     // The measurement's line alone: a running measurement's steps change nothing else here.
     void showProgress();
     QWidget* buildCauses();
-    void confirmStop(const QString& question, const std::vector<qint32>& pids);
+    std::vector<StorageAdvice::Browser> browsersOf(const std::vector<qint32>& pids) const;
+    void confirmStop(const std::vector<qint32>& pids);
 
     WibbeltStore& m_store;
     DiskStore& m_disk;

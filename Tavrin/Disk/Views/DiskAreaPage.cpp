@@ -9,8 +9,11 @@
 #include "Tavrin/Disk/DiskStore.h"
 #include "Tavrin/Disk/DiskText.h"
 #include "Tavrin/Disk/FreePageText.h"
+#include "Tavrin/Disk/FreePick.h"
+#include "Tavrin/Disk/Views/DevSpaceLinks.h"
 #include "Tavrin/Disk/Views/EmptyTrash.h"
 #include "Tavrin/Disk/Views/FolderTreeModel.h"
+#include "Tavrin/Disk/Views/FreePicker.h"
 #include "Tavrin/Disk/Views/ProjectLinks.h"
 #include "Tavrin/Disk/Views/StorageCard.h"
 #include "Tavrin/Platform/DesktopOpener.h"
@@ -33,6 +36,8 @@ DiskAreaPage::DiskAreaPage(WibbeltStore& store, DiskStore& disk, DiskArea area, 
       m_guidance(new KitLabel),
       m_trash(new StorageCard(QStringLiteral("trashCard"), QStringLiteral("trash"))),
       m_swap(new KitLabel),
+      m_picker(new FreePicker(disk.devSpace(), store.desktop(), false)),
+      m_checking(new KitLabel(QStringLiteral("Checking what can go …"))),
       m_folderBlock(new QWidget),
       m_tree(new QTreeView),
       m_folders(new FolderTreeModel(disk, area, this))
@@ -57,6 +62,13 @@ DiskAreaPage::DiskAreaPage(WibbeltStore& store, DiskStore& disk, DiskArea area, 
     m_swapLink = swapLink;
     connect(swapLink, &QPushButton::clicked, this, [this] { m_store.setMainSelection(QStringLiteral("mac:memory")); });
     column->addWidget(m_swapLink, 0, Qt::AlignLeft);
+    if (area == DiskArea::werkzeuge) {
+        column->addWidget(new PageHeading(QStringLiteral("Developer space")));
+        column->addWidget(new DevSpaceLinks(store, disk));
+    }
+    column->addWidget(m_picker);
+    m_checking->points(12).tone(KitLabel::Tone::secondary);
+    column->addWidget(m_checking);
     if (area == DiskArea::projekte) {
         column->addWidget(new PageHeading(QStringLiteral("Projects")));
         column->addWidget(new ProjectLinks(store, disk));
@@ -122,6 +134,7 @@ void DiskAreaPage::refresh()
     m_swap->setText(QStringLiteral("Swap uses ") + diskText::bytes(m_disk.swapBytes()));
     m_swap->setVisible(swap);
     m_swapLink->setVisible(swap);
+    showOffers();
     const auto entries = map ? map->entries(m_area) : std::vector<DiskMapEntry>();
     m_folderBlock->setVisible(!entries.empty());
     // The tree is built again only for another map, so that what is open stays open.
@@ -134,6 +147,21 @@ void DiskAreaPage::refresh()
                                         entries.begin() + std::min<std::ptrdiff_t>(40, entries.size()));
         m_disk.loadFolderFacts(first);
     }
+}
+
+// The area's offers to tick and free, and while the offers are being found, that they are.
+void DiskAreaPage::showOffers()
+{
+    const DevSpaceStore& devSpace = m_disk.devSpace();
+    const QString raw = diskArea::toString(m_area);
+    std::vector<FreeWork> works;
+    for (const DiskOffer& offer : devSpace.diskOffers())
+        if (offer.area == raw)
+            works.push_back(FreeWork::disk(offer));
+    m_picker->setLines(FreePick::of(works));
+    m_picker->setVisible(!works.empty());
+    m_checking->setVisible(devSpace.offerScanRunning() && m_area != DiskArea::geschuetzt
+                           && m_area != DiskArea::unsichtbar);
 }
 
 void DiskAreaPage::showMenu(const QPoint& at)

@@ -1,8 +1,9 @@
 #pragma once
 
 // The page of one disk area ("disk:" and the area's raw text): what the area holds and what
-// may be done there, the Trash for the personal folders, the swap in use for the system, and
-// the area's largest folders as a tree that measures a folder's insides when it is opened.
+// may be done there, the Trash for the personal folders, the swap in use for the system, the
+// ways into the developer space for the developer tools, the area's offers to tick and free,
+// and the area's largest folders as a tree that measures a folder's insides when it is opened.
 
 #include "Tavrin/Disk/DiskArea.h"
 
@@ -15,6 +16,7 @@ namespace tavrin {
 class DetailPage;
 class DiskStore;
 class FolderTreeModel;
+class FreePicker;
 class KitLabel;
 class PartSlot;
 class StorageCard;
@@ -34,6 +36,7 @@ private:
     void refresh();
     // The measurement's line alone: a running measurement's steps change nothing else here.
     void showProgress();
+    void showOffers();
     void showMenu(const QPoint& at);
 
     WibbeltStore& m_store;
@@ -44,6 +47,8 @@ private:
     StorageCard* m_trash;
     KitLabel* m_swap;
     QWidget* m_swapLink;
+    FreePicker* m_picker;
+    KitLabel* m_checking;
     QWidget* m_folderBlock;
     QTreeView* m_tree;
     FolderTreeModel* m_folders;

@@ -35,6 +35,7 @@ FreeChip::FreeChip(const FreeState& state, QWidget* parent)
     : QWidget(parent), m_label(new KitLabel(diskText::freeChipLabel(state)))
 {
     setObjectName(QStringLiteral("freeChip"));
+    setToolTip(diskText::freeChipTip(state));
     m_label->points(11).color(tintOf(state, palette()));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(7, 1, 7, 1);

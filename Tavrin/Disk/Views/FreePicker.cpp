@@ -149,9 +149,10 @@ void FreePicker::refresh()
             row.titleWeight = QFont::Normal;
             row.titleLines = 2;
             row.trailing = diskText::bytes(line.bytes);
-            if (const std::optional<FreeState> known = state(line.path))
+            if (const std::optional<FreeState> known = state(line.path)) {
                 row.pills = {diskText::freeChipLabel(*known)};
-            else if (line.chip)
+                row.tooltip = diskText::freeChipTip(*known);
+            } else if (line.chip)
                 row.pills = {*line.chip};
             if (line.reveal)
                 row.actions = {RowAction::trailingSymbol(revealCaption, QStringLiteral("folder"),

@@ -14,6 +14,26 @@
 
 namespace tavrin {
 
+namespace {
+
+const QString measureDevSpaceKey = QStringLiteral("measure:devSpace");
+const QString measureDiskKey = QStringLiteral("measure:disk");
+
+// Without a map, where the space goes as far as the developer space and the leftovers tell it,
+// each row the way into its page, and the link that maps the whole disk.
+void addOverview(std::vector<ListRow>& rows, const DiskStore& disk, const QDateTime& now)
+{
+    for (const StorageArea& area : disk.storageAreas(now)) {
+        ListRow row = ListRow::item(area.id, area.title, area.subtitle, std::nullopt, area.id);
+        row.trailing = diskText::bytes(area.bytes);
+        rows.push_back(std::move(row));
+    }
+    if (!disk.diskMapMeasuring())
+        rows.push_back(ListRow::link(measureDiskKey, QStringLiteral("Measure the Whole Disk (a Few Minutes)")));
+}
+
+} // namespace
+
 StorageSection::StorageSection(WibbeltStore& store, DiskStore& disk, QWidget* parent)
     : RowListView(parent), m_store(store), m_disk(disk)
 {
@@ -27,6 +47,12 @@ StorageSection::StorageSection(WibbeltStore& store, DiskStore& disk, QWidget* pa
     connect(&disk.devSpace().freeQueue(), &FreeQueue::jobsChanged, this, &StorageSection::refresh);
     // The measuring row names the step; the rows are compared, so only that row changes.
     connect(&disk, &DiskStore::progressChanged, this, &StorageSection::refresh);
+    connect(this, &RowListView::actionChosen, this, [this](const QString& key, const QString&) {
+        if (key == measureDevSpaceKey)
+            m_disk.measureStorage();
+        else if (key == measureDiskKey)
+            m_disk.measureDiskMap(); // runs on by itself
+    });
     refresh();
 }
 
@@ -80,7 +106,13 @@ std::vector<ListRow> StorageSection::rowsOf(const DiskStore& disk, bool watchOn,
         rows.push_back(ListRow::item(QStringLiteral("trash"), QStringLiteral("Trash"),
                                      diskText::bytes(disk.trashBytes()) + QStringLiteral(" free up once it is emptied"),
                                      std::nullopt, QStringLiteral("vol:") + worst->name));
-    const auto areas = DiskAreaList::rowsOf(disk.diskMap() ? &*disk.diskMap() : nullptr, devSpace.diskOffers());
+    if (!devSpace.devSpaceReport() && !devSpace.devSpaceMeasuring())
+        rows.push_back(ListRow::link(measureDevSpaceKey, QStringLiteral("Measure Emulators and Caches")));
+    if (!disk.diskMap()) {
+        addOverview(rows, disk, now);
+        return rows;
+    }
+    const auto areas = DiskAreaList::rowsOf(&*disk.diskMap(), devSpace.diskOffers());
     rows.insert(rows.end(), areas.begin(), areas.end());
     return rows;
 }

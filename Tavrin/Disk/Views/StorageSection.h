@@ -2,7 +2,9 @@
 
 // The storage block of This Computer: one row per volume the disk watch measured (its level,
 // free space and fill), what is being measured, the advice, a Trash worth emptying, and where
-// the space goes (one row per area of the disk map). Each row opens its page.
+// the space goes: one row per area of the disk map, or before there is a map the developer
+// space's kinds and the build leftovers, with the link that measures the whole disk. Each row
+// opens its page; before the developer space is measured, a link measures it.
 
 #include "Tavrin/DesignKit/RowListView.h"
 

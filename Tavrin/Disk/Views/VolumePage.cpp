@@ -163,6 +163,9 @@ void VolumePage::refresh()
     for (const DiskVolume& candidate : m_disk.volumes())
         if (candidate.name == m_name)
             volume = candidate;
+    if (m_name.isEmpty() && !m_disk.volumes().empty())
+        volume = m_disk.volumes().front();
+    m_page->setTitle(volume ? volume->name : m_name);
     m_page->setMeta(volume ? std::optional(diskText::freeOfTotal(volume->free, volume->total) + QStringLiteral(" · ")
                                            + diskText::levelWord(volume->level()))
                            : std::nullopt);

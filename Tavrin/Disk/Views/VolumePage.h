@@ -3,6 +3,8 @@
 // The page of one volume ("vol:" and its name): how full it is and with what (the disk map's
 // treemap and its areas), the card of a measurement under way, the advice and Trash cards,
 // the removal queue's newest jobs with what was freed today, and the button that measures again.
+// "vol:" without a name is the disk map's own volume, the first the watch reads (the home
+// folder's): where the help shows the map on any machine.
 
 #include <QWidget>
 

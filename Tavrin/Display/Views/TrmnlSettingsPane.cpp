@@ -307,7 +307,7 @@ void TrmnlSettingsPane::saveWebhook()
             self->m_hasWebhook = true;
             self->m_keyError.reset();
         } else {
-            self->m_keyError = QStringLiteral("Could not save the webhook in Keychain.");
+            self->m_keyError = QStringLiteral("Could not save the webhook in the keyring.");
         }
         self->showWebhook();
         self->showSend();
@@ -329,7 +329,7 @@ void TrmnlSettingsPane::removeWebhook()
                 self->m_prefs = TrmnlPreferences::load();
             self->m_keyError.reset();
         } else {
-            self->m_keyError = QStringLiteral("Could not remove the webhook from Keychain.");
+            self->m_keyError = QStringLiteral("Could not remove the webhook from the keyring.");
         }
         self->showWebhook();
         self->showSend();
@@ -369,7 +369,7 @@ void TrmnlSettingsPane::showWebhook()
 {
     paneParts::show(*m_enabled, m_prefs.enabled);
     m_enabled->setEnabled(m_hasWebhook);
-    m_webhook->setPlaceholderText(m_hasWebhook ? QStringLiteral("Webhook saved in Keychain")
+    m_webhook->setPlaceholderText(m_hasWebhook ? QStringLiteral("Webhook saved in the keyring")
                                                : QStringLiteral("Private plugin webhook URL"));
     m_save->setEnabled(!m_webhook->text().isEmpty());
     m_remove->setVisible(m_hasWebhook);
@@ -485,7 +485,12 @@ void TrmnlSettingsPane::showPreview()
 void TrmnlSettingsPane::showSend()
 {
     m_sendNow->setText(m_service.sending() ? QStringLiteral("Sending…") : QStringLiteral("Send Now"));
-    m_sendNow->setEnabled(!m_service.sending() && m_hasWebhook);
+    const bool enabled = !m_service.sending() && m_hasWebhook;
+    // A focused button that is disabled hands the focus on, and the scrolling pane then scrolls to
+    // whatever takes it: the pane keeps the focus instead, and the row of the button stays in view.
+    if (!enabled && m_sendNow->hasFocus())
+        setFocus(Qt::OtherFocusReason);
+    m_sendNow->setEnabled(enabled);
     const std::optional<QDateTime> sent = m_service.lastSent();
     m_sentAt->setText(sent ? QStringLiteral("Sent to TRMNL at ") + formatters::shortTime(*sent) : QString());
     m_sentAt->setVisible(sent.has_value());

@@ -18,7 +18,7 @@ FeatureRow::FeatureRow(PelorRegister::Feature feature, bool isNew, bool found, N
     : QFrame(parent), m_feature(std::move(feature)), m_navigate(std::move(navigate))
 {
     setObjectName(QStringLiteral("featureRow"));
-    setAccessibleName(m_feature.name);
+    setAccessibleName(PlatformText::shown(m_feature.name));
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(12, 12, 12, 12);
     outer->setSpacing(14);

@@ -23,7 +23,7 @@ AutostartPage::AutostartPage(WibbeltStore& store, HygieneStore& hygiene, QWidget
     : QWidget(parent),
       m_store(store),
       m_hygiene(hygiene),
-      m_loginItems(new LinkButton(QStringLiteral("Open Login Items"))),
+      m_loginItems(new LinkButton(QStringLiteral("Open Autostart Folder"))),
       m_check(new LinkButton(QStringLiteral("Check"))),
       m_intro(hygieneProse(QStringLiteral("Programs that put themselves into the background — during an install, by "
                                           "a tool or by an agent. They start on their own, even if you forgot them "

@@ -141,7 +141,7 @@ void FreigabenPage::runAction(const QString& key, const QString& action)
         refresh();
         return;
     }
-    if (key == u"gone-all") {
+    if (key == ListRow::section(QStringLiteral("gone"), {}).key && action == FreigabenRows::revokeAll) {
         if (shown.report)
             confirmAll(FreigabenRows::goneToRevoke(*shown.report));
         return;

@@ -61,14 +61,19 @@ ListRow appRow(const QString& key, const App& app, const QString& home, bool chi
     return row;
 }
 
+// A list of apps under its heading: the heading offers `allAtOnce` at its end where given, and
+// `prose` says what the list is for.
 void addApps(std::vector<ListRow>& shown, const QString& list, const QString& title, const std::vector<App>& apps,
-             const QString& home, bool allAtOnce = false)
+             const QString& home, bool allAtOnce = false, const QString& prose = {})
 {
     if (apps.empty())
         return;
-    shown.push_back(ListRow::section(list, title));
+    ListRow heading = ListRow::section(list, title);
     if (allAtOnce)
-        shown.push_back(ListRow::link(list + QStringLiteral("-all"), revokeAll));
+        heading.actions = {RowAction::offered(revokeAll)};
+    shown.push_back(std::move(heading));
+    if (!prose.isEmpty())
+        shown.push_back(ListRow::emptyLine(prose, QString()));
     for (const App& app : apps)
         shown.push_back(appRow(list + u':' + app.client, app, home, true));
 }
@@ -196,7 +201,9 @@ std::vector<ListRow> rows(const Inputs& inputs)
     const Freigaben::Report& report = *inputs.report;
     std::vector<ListRow> shown;
     addApps(shown, QStringLiteral("new"), QStringLiteral("New in the last 14 days"),
-            report.recent(inputs.now, recentDays), inputs.home);
+            report.recent(inputs.now, recentDays), inputs.home, false,
+            QStringLiteral("What you allowed recently — often in passing, when an agent or an app asked. A glance is "
+                           "enough: do you still need it?"));
     addApps(shown, QStringLiteral("dormant"), QStringLiteral("Belongs to dormant projects"), report.dormant(),
             inputs.home);
     const std::vector<App> gone = goneNotDormant(report);

@@ -26,7 +26,7 @@ const QString tickRoute = QStringLiteral("tick:");
 const QString usualKey = QStringLiteral("usual:");
 const QString showFile = QStringLiteral("Show File");
 // This desktop has no login-items pane: the program's own Autostart page stands in for it.
-const QString loginItems = QStringLiteral("Login Items");
+const QString loginItems = QStringLiteral("Open Autostart");
 const QString showUsual = QStringLiteral("Show");
 const QString hideUsual = QStringLiteral("Hide");
 

@@ -43,6 +43,9 @@ namespace {
 constexpr int sidebarWidth = 280;
 constexpr int listWidth = 460;
 constexpr QSize defaultSize(1440, 900);
+// The least size: a 1024 × 600 screen holds the whole window; below the default size the detail
+// column scrolls.
+constexpr QSize leastSize(1024, 600);
 
 } // namespace
 
@@ -61,12 +64,12 @@ MainWindowView::MainWindowView(const MainRegistry& registry, QWidget* parent)
       m_wideBlank(new QWidget(m_wideHost))
 {
     setWindowTitle(QStringLiteral("Tavrin"));
-    setMinimumSize(1100, 700);
+    setMinimumSize(leastSize);
     resize(defaultSize);
 
     m_sidebar->setMinimumWidth(230);
     m_sidebar->setMaximumWidth(300);
-    m_list->setMinimumWidth(340);
+    m_list->setMinimumWidth(250);
     m_list->setMaximumWidth(520);
     auto* wideLayout = new QVBoxLayout(m_wideHost);
     wideLayout->setContentsMargins(0, 0, 0, 0);
@@ -335,6 +338,22 @@ void MainWindowView::fitFrame()
         move(placed.topLeft());
 }
 
+// A frame saved on a larger screen (a monitor since unplugged) is cut to this one and moved onto
+// it, whether or not a window manager frames it later.
+void MainWindowView::fitInto(const QScreen* screen)
+{
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    resize(size().boundedTo(available.size()).expandedTo(minimumSize()));
+    QRect frame(pos(), size());
+    frame.moveRight(std::min(frame.right(), available.right()));
+    frame.moveBottom(std::min(frame.bottom(), available.bottom()));
+    frame.moveLeft(std::max(frame.left(), available.left()));
+    frame.moveTop(std::max(frame.top(), available.top()));
+    move(frame.topLeft());
+}
+
 void MainWindowView::saveFrame() const
 {
     ViewState::store(frameKey(), QString::fromLatin1(saveGeometry().toBase64()));
@@ -355,8 +374,8 @@ void MainWindowView::restoreFrame()
         move(frame.topLeft());
     }
     const QByteArray saved = QByteArray::fromBase64(ViewState::value(frameKey()).toString().toLatin1());
-    if (!saved.isEmpty())
-        restoreGeometry(saved);
+    if (!saved.isEmpty() && restoreGeometry(saved))
+        fitInto(QGuiApplication::primaryScreen());
     m_fitFrame = true;
 }
 

@@ -20,6 +20,8 @@ class QMenu;
 class QSplitter;
 class QToolBar;
 
+class QScreen;
+
 namespace tavrin {
 
 class DetailColumn;
@@ -72,6 +74,7 @@ private:
     void placeColumns(int sidebar);
     void saveFrame() const;
     void restoreFrame();
+    void fitInto(const QScreen* screen);
     void fitFrame();
 
     WibbeltStore& m_store;

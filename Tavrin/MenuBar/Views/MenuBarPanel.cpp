@@ -250,14 +250,15 @@ QWidget* MenuBarPanel::makeMenuRow()
     auto* open = new QPushButton(QStringLiteral("Open Tavrin"), menu);
     open->setDefault(true);
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
-    open->setToolTip(QStringLiteral("The main window — Today, Projects, Goals, This Mac and all lists"));
+    open->setToolTip(
+        PlatformText::shown(QStringLiteral("The main window — Today, Projects, Goals, This Mac and all lists")));
     connect(open, &QPushButton::clicked, this, &MenuBarPanel::openMainWindowRequested);
     auto* capture = new QToolButton(menu);
     capture->setText(QStringLiteral("Capture"));
     capture->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     capture->setIcon(Icons::pixmap(QStringLiteral("pin"), 14, Color::secondary(palette()), devicePixelRatioF()));
     capture->setAutoRaise(true);
-    capture->setToolTip(QStringLiteral("Capture the clipboard as a find (⌘⇧M)"));
+    capture->setToolTip(PlatformText::shown(QStringLiteral("Capture the clipboard as a find (⌘⇧M)")));
     connect(capture, &QToolButton::clicked, this, [this] {
         if (CalloutInbox* callouts = ProjectReadModel::calloutInbox(m_store))
             callouts->captureFromClipboard(QGuiApplication::clipboard()->text()); // runs on by itself
@@ -268,7 +269,7 @@ QWidget* MenuBarPanel::makeMenuRow()
         button->setIcon(Icons::pixmap(symbol, 16, Color::secondary(palette()), devicePixelRatioF()));
         button->setAutoRaise(true);
         button->setAccessibleName(name);
-        button->setToolTip(tip);
+        button->setToolTip(PlatformText::shown(tip));
         button->setShortcut(keys);
         return button;
     };

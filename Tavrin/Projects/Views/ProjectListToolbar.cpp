@@ -80,7 +80,7 @@ void ProjectListToolbar::addSearch()
     m_search->setClearButtonEnabled(true);
     // Narrow enough that the source segments keep their width beside a long count at the
     // window's smallest.
-    m_search->setMinimumWidth(160);
+    m_search->setMinimumWidth(100);
     m_search->setMaximumWidth(320);
     m_search->installEventFilter(this);
     layout()->addWidget(m_search);

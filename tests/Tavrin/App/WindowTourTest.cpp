@@ -62,7 +62,7 @@ using Verdict = PortfolioDecision::Verdict;
 namespace {
 
 constexpr QSize defaultSize(1440, 900);
-constexpr QSize smallestSize(1100, 700);
+constexpr QSize smallestSize(1024, 600);
 
 // The lowest contrast a text may have against what stands behind it (the large-text level of
 // the accessibility guidelines; the faint tertiary texts of the design kit stay above it).

@@ -1,3 +1,4 @@
+#include "Tavrin/Disk/BrowserStopQuestion.h"
 #include "Tavrin/Disk/DiskText.h"
 #include "Tavrin/Disk/DiskVolume.h"
 #include "Tavrin/Disk/MemoryPressure.h"
@@ -314,6 +315,70 @@ private Q_SLOTS:
         QCOMPARE(diskText::levelWord(DiskLevel::knapp), QString("low"));
         QCOMPARE(diskText::snapshotLevel(DiskLevel::ok), QString("ok"));
         QCOMPARE(diskText::freeOfTotal(0, 0), QString("0 B free of 0 B"));
+    }
+
+    // A skip that names a path says why first; the path is cut in its middle and the tool tip
+    // holds the whole text.
+    void skippedChip_data()
+    {
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("chip");
+        const QString path = u"/home/ada/work/projects/game-of-life/build"_qs;
+        QTest::newRow("a folder in use")
+            << path + u" (a process works in it: node 4711)"_qs
+            << u"skipped: a process works in it: node 4711 — /home/ad…/game-of-life/build"_qs;
+        QTest::newRow("part removed, more skipped")
+            << u"not all removed: "_qs + path + u" (open in an editor) and 2 more"_qs
+            << u"skipped: not all removed: open in an editor — /home/ad…/game-of-life/build and 2 more"_qs;
+        QTest::newRow("a long reason is cut, the path still shows")
+            << path + u" (a process works in it: node /usr/lib/node_modules/vite/bin/vite.js)"_qs
+            << u"skipped: a process works in it: node /usr/lib/nod… — /home/ad…/game-of-life/build"_qs;
+        QTest::newRow("a short path stays whole") << u"/tmp/x (in use)"_qs << u"skipped: in use — /tmp/x"_qs;
+        QTest::newRow("a reason with brackets of its own") << path
+                + u" (held by vite (pid 12))"_qs << u"skipped: held by vite (pid 12) — /home/ad…/game-of-life/build"_qs;
+        QTest::newRow("no path") << u"active again"_qs << u"skipped: active again"_qs;
+    }
+    void skippedChip()
+    {
+        QFETCH(QString, reason);
+        QFETCH(QString, chip);
+        const FreeState skipped = FreeState::skipped(reason);
+        QCOMPARE(diskText::freeChipLabel(skipped), chip);
+        QCOMPARE(diskText::freeChipTip(skipped), u"skipped: "_qs + reason);
+        QCOMPARE(diskText::freeChipTip(FreeState::waiting()), QString());
+    }
+
+    // The question before left-behind browsers are stopped lists each one and says why it may go.
+    void browserStopQuestion_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<QString>("confirm");
+        QTest::newRow("one") << 1 << u"Stop this browser?"_qs << u"claude in shop — started 7 hours ago"_qs
+                             << u"Stop"_qs;
+        QTest::newRow("two") << 2 << u"Stop 2 browsers?"_qs
+                             << u"claude in shop — started 7 hours ago\ncodex in atlas — started yesterday"_qs
+                             << u"Stop All"_qs;
+    }
+    void browserStopQuestion()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, question);
+        QFETCH(QString, lines);
+        QFETCH(QString, confirm);
+        const QDateTime now(QDate(2026, 6, 10), QTime(18, 0), Qt::UTC);
+        const std::vector<StorageAdvice::Browser> both{{101, now.addSecs(-7 * 3600), 300'000'000, u"claude in shop"_qs},
+                                                       {102, now.addDays(-1), 200'000'000, u"codex in atlas"_qs}};
+        const std::vector<StorageAdvice::Browser> browsers(both.begin(), both.begin() + count);
+        QCOMPARE(BrowserStopQuestion::of(browsers, now),
+                 std::optional(BrowserStopQuestion{
+                     question,
+                     lines
+                         + u"\n\nAgents started them and left them open for at least 6 hours; no Claude or Codex "
+                           "session runs above them. If an agent still needs one, it starts a new one."_qs,
+                     confirm}));
+        QCOMPARE(BrowserStopQuestion::of({}, now), std::nullopt);
     }
 
     void volumeSubtitle_data()

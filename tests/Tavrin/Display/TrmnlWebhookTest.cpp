@@ -77,31 +77,42 @@ private Q_SLOTS:
         QTest::addColumn<QString>("bundle");
         QTest::addColumn<QStringList>("environment");
         QTest::addColumn<QString>("endpoint");
+        // What the display pane says instead of sending.
+        QTest::addColumn<QString>("refusal");
+        const QString testInstance = u"Sending is unavailable in a test instance."_qs;
+        const QString notRelease = u"Sending is off in this build: only the release build posts to the display."_qs;
         const QString release = locations::releaseBundleIdentifier();
-        QTest::newRow("release") << release << QStringList{} << TrmnlPolicy::serviceHost();
-        QTest::newRow("release under the bridge") << release << QStringList{u"WIBBELT_BRIDGE=1"_qs} << QString();
+        QTest::newRow("release") << release << QStringList{} << TrmnlPolicy::serviceHost() << QString();
+        QTest::newRow("release under the bridge")
+            << release << QStringList{u"WIBBELT_BRIDGE=1"_qs} << QString() << testInstance;
         QTest::newRow("release, bridge not 1")
-            << release << QStringList{u"WIBBELT_BRIDGE=0"_qs} << TrmnlPolicy::serviceHost();
-        QTest::newRow("development build") << locations::developmentBundleIdentifier() << QStringList{} << QString();
-        QTest::newRow("no bundle") << QString() << QStringList{} << QString();
-        QTest::newRow("test bundle without a test host") << release + u".rovivotest"_qs << QStringList{} << QString();
+            << release << QStringList{u"WIBBELT_BRIDGE=0"_qs} << TrmnlPolicy::serviceHost() << QString();
+        QTest::newRow("development build")
+            << locations::developmentBundleIdentifier() << QStringList{} << QString() << notRelease;
+        QTest::newRow("no bundle") << QString() << QStringList{} << QString() << testInstance;
+        QTest::newRow("test bundle without a test host")
+            << release + u".rovivotest"_qs << QStringList{} << QString() << testInstance;
         QTest::newRow("test bundle posts to its test server")
             << release + u".rovivotest"_qs
-            << QStringList{u"WIBBELT_BRIDGE=1"_qs, u"TAVRIN_TRMNL_TEST_HOST=localhost"_qs} << u"localhost"_qs;
+            << QStringList{u"WIBBELT_BRIDGE=1"_qs, u"TAVRIN_TRMNL_TEST_HOST=localhost"_qs} << u"localhost"_qs
+            << QString();
         QTest::newRow("a test hookHost is nothing to the release")
-            << release << QStringList{u"TAVRIN_TRMNL_TEST_HOST=localhost"_qs} << TrmnlPolicy::serviceHost();
+            << release << QStringList{u"TAVRIN_TRMNL_TEST_HOST=localhost"_qs} << TrmnlPolicy::serviceHost()
+            << QString();
     }
     void onlyTheReleaseApplicationPostsToTheService()
     {
         QFETCH(QString, bundle);
         QFETCH(QStringList, environment);
         QFETCH(QString, endpoint);
+        QFETCH(QString, refusal);
         QProcessEnvironment variables;
         for (const QString& pair : environment)
             variables.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1));
-        const std::optional<TrmnlEndpoint> found = TrmnlPolicy::endpoint(
-            bundle.isEmpty() ? std::nullopt : std::optional(bundle), variables);
+        const std::optional<QString> bundleID = bundle.isEmpty() ? std::nullopt : std::optional(bundle);
+        const std::optional<TrmnlEndpoint> found = TrmnlPolicy::endpoint(bundleID, variables);
         QCOMPARE(found ? found->host : QString(), endpoint);
+        QCOMPARE(TrmnlPolicy::refusal(bundleID, variables), refusal);
     }
 
     void eachBundleKeepsItsOwnKeychainItem()

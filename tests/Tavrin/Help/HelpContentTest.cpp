@@ -106,7 +106,9 @@ private Q_SLOTS:
         const auto select = [](const char* s) { return std::optional(QString::fromUtf8(s)); };
         QTest::newRow("mac limits") << MainList::Mac << select("claude:limits")
                                     << QStringList{u"limits"_qs, u"sichern-und-anhalten"_qs};
-        QTest::newRow("mac alone") << MainList::Mac << std::optional<QString>() << QStringList{u"speicher-karte"_qs};
+        // The disk map is on the volume pages, not on the list's first page.
+        QTest::newRow("mac alone") << MainList::Mac << std::optional<QString>() << QStringList{};
+        QTest::newRow("a volume's page") << MainList::Mac << select("vol:/home") << QStringList{u"speicher-karte"_qs};
         QTest::newRow("eingang") << MainList::Eingang << std::optional<QString>()
                                  << QStringList{u"zuruf"_qs, u"eingang-para"_qs, u"merken"_qs};
         QTest::newRow("alle table") << MainList::Alle << select("table") << QStringList{u"steuerung"_qs};

@@ -144,6 +144,7 @@ private Q_SLOTS:
         Host host;
         host.host.follow(fixture.store());
         fixture.store().set(&StoreState::mainList, MainList::Mac);
+        fixture.store().setMainSelection(u"vol:Data"_qs);
         QCOMPARE(host.host.progress().discovered(), QSet<QString>{u"speicher-karte"_qs});
         fixture.store().setMainSelection(u"claude:limits"_qs);
         QCOMPARE(host.host.progress().discovered(),

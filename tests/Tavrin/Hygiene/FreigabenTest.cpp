@@ -51,8 +51,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("explanation");
         QTest::addColumn<QString>("anchor");
-        QTest::newRow("far-reaching") << fzAllFiles << "Full Disk Access"
-                                      << "may read any file — Mail, Messages and Photos too"
+        QTest::newRow("far-reaching") << fzAllFiles << "All Files"
+                                      << "may read and change any file — your mail, documents and photos too"
                                       << "Privacy_AllFiles";
         QTest::newRow("send input shares a pane") << "kTCCServicePostEvent"
                                                   << "Send Input"

@@ -39,8 +39,10 @@ private Q_SLOTS:
                                       << QStringLiteral("Dart or Flutter tool, usually a test run or a build.")
                                       << false;
         QTest::newRow("inside longer words")
-            << QStringLiteral("thunderbird") << QString()
-            << QStringLiteral("A macOS background service (Photos or iCloud). It settles by itself.") << false;
+            << QStringLiteral("tracker-miner-fs-3") << QStringLiteral("/usr/libexec/tracker-miner-fs-3")
+            << QStringLiteral("The desktop search, indexing your files. It settles by itself.") << false;
+        QTest::newRow("the display server") << QStringLiteral("Xorg") << QStringLiteral("/usr/lib/xorg/Xorg :0")
+                                            << QStringLiteral("Part of the desktop.") << false;
         QTest::newRow("clangd") << QStringLiteral("clangd") << QString()
                                 << QStringLiteral("A running Swift or C build.") << false;
         QTest::newRow("codex in a path") << QStringLiteral("node") << QStringLiteral("node /home/u/.codex/bin/x")
@@ -96,6 +98,10 @@ private Q_SLOTS:
     void nothingToSay()
     {
         QCOMPARE(ProcessExplainer::explain(QStringLiteral("node"), QStringLiteral("node /w/shop/server.js")),
+                 std::optional<ProcessExplainer::Explanation>());
+        // A mail program is the user's own, whatever service names its name holds.
+        QCOMPARE(ProcessExplainer::explain(QStringLiteral("thunderbird"),
+                                           QStringLiteral("/usr/lib/thunderbird/thunderbird")),
                  std::optional<ProcessExplainer::Explanation>());
         // An empty command line searches the name and one blank only.
         QCOMPARE(ProcessExplainer::explain(QStringLiteral("vite"), QString()),

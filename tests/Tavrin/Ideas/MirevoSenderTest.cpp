@@ -277,6 +277,19 @@ private Q_SLOTS:
         QCOMPARE(started->picture(), MirevoStep::none(u"No picture: Codex not found. You can choose a file."_qs));
     }
 
+    // A writer that answers no draft twice is named for what it is: here the configured Claude.
+    void aWriterWithoutADraftIsNamed()
+    {
+        m_ai = std::make_shared<FakeAIProvider>();
+        for (int attempt = 0; attempt < 2; ++attempt) // the writing and its one retry
+            m_ai->answerText(FakeAIProvider::Operation::Complete, u"no JSON here"_qs);
+        m_fixture->store().setAIProvider(m_ai);
+        auto started = sender();
+        started->start();
+        QTRY_COMPARE(started->text().described(),
+                     MirevoStep::failed(u"Claude finished without an answer. Try again."_qs).described());
+    }
+
     void aFirstSendCreatesAndASecondUpdates()
     {
         m_service->answer(u"create_idea"_qs,
@@ -549,7 +562,7 @@ private Q_SLOTS:
         QTRY_COMPARE(started->account(), MirevoAccount::unchecked());
         started->signIn();
         QTRY_VERIFY(started->sendError());
-        QCOMPARE(*started->sendError(), u"The Keychain did not take the sign-in. Try again."_qs);
+        QCOMPARE(*started->sendError(), u"The keyring did not take the sign-in. Try again."_qs);
         QCOMPARE(started->account(), MirevoAccount::signedOut());
         QCOMPARE(MirevoKeychain::read(), std::optional(u"earlier"_qs));
         QCOMPARE(m_service->lastBody(u"/cli/me"_qs).value(u"token"_qs).toString(), u"earlier"_qs);

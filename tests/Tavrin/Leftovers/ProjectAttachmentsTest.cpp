@@ -128,7 +128,7 @@ private Q_SLOTS:
         QCOMPARE(package.items[4].title, u".claude/settings.json in the repo · 0 rules"_qs);
         QCOMPARE(package.items[6].bytes, qint64(1));
         QCOMPARE(package.items[7].title, u"Camera · Demo"_qs);
-        QCOMPARE(package.items[9].why, u"the program is gone — turn it off in Login Items"_qs);
+        QCOMPARE(package.items[9].why, u"the program is gone — turn it off in Autostart"_qs);
         QVERIFY(package.items[10].remote);
         QCOMPARE(package.items[10].title, u"Fly.io · App “demo”"_qs);
         QCOMPARE(package.itemsOf(Group::showOnly).size(), std::size_t(3));

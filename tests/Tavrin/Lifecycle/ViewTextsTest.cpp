@@ -159,7 +159,10 @@ private Q_SLOTS:
         // The repository the plan deletes on GitHub with the fork box ticked and unticked.
         QTest::addColumn<QString>("ticked");
         QTest::addColumn<QString>("unticked");
+        // Only a delete that loses something for good, whatever is ticked, asks "permanently".
+        QTest::addColumn<QString>("question");
         const QString trash = "The folder goes to the Trash (recoverable).";
+        const QString asked = "Delete “Tool”?";
         const QString fork = "Fork in your account: me/tool — with the box below ticked it gets deleted on GitHub for "
                              "good, not recoverable. The original up/tool stays untouched.";
         QTest::newRow("own fork, 3 ahead, 2 pull requests")
@@ -167,31 +170,33 @@ private Q_SLOTS:
             << QStringList{trash, fork,
                            "Careful: 3 commits on your fork’s main branch that up/tool does not have · 2 open pull "
                            "requests from this fork — this is lost with the fork."}
-            << "Delete — Fork with 3 Own Commits" << QString("me/tool") << QString("");
-        QTest::newRow("own fork, nothing at risk")
-            << ownFork(0, 0) << QStringList{trash, fork} << "Delete Permanently" << QString("me/tool") << QString("");
+            << "Delete — Fork with 3 Own Commits" << QString("me/tool") << QString("") << QString(asked);
+        QTest::newRow("own fork, nothing at risk") << ownFork(0, 0) << QStringList{trash, fork} << "Delete Permanently"
+                                                   << QString("me/tool") << QString("") << QString(asked);
         QTest::newRow("own fork, unreadable commits, one pull request")
             << ownFork(std::nullopt, 1)
             << QStringList{trash, fork,
                            "Careful: could not check whether your fork has commits that up/tool lacks · 1 open pull "
                            "request from this fork — this is lost with the fork."}
-            << "Delete — Fork with 1 Open PR" << QString("me/tool") << QString("");
-        QTest::newRow("own fork, nothing readable") << ownFork(std::nullopt, std::nullopt)
-                                                    << QStringList{trash, fork,
-                                                                   "Careful: could not check whether your fork has "
-                                                                   "commits that up/tool lacks · could not check for "
-                                                                   "open pull requests — this is lost with the fork."}
-                                                    << "Delete — Fork Unchecked" << QString("me/tool") << QString("");
+            << "Delete — Fork with 1 Open PR" << QString("me/tool") << QString("") << QString(asked);
+        QTest::newRow("own fork, nothing readable")
+            << ownFork(std::nullopt, std::nullopt)
+            << QStringList{trash, fork,
+                           "Careful: could not check whether your fork has "
+                           "commits that up/tool lacks · could not check for "
+                           "open pull requests — this is lost with the fork."}
+            << "Delete — Fork Unchecked" << QString("me/tool") << QString("") << QString(asked);
         QTest::newRow("someone else's fork")
             << DeleteWarning::Input{"Tool", ForkLookup::notOwn(), true, true, QString("other/tool"), std::nullopt}
             << QStringList{"The folder goes to the Trash. The GitHub repo stays — it is not yours (Fork).",
                            "GitHub: other/tool"}
-            << "Delete Permanently" << QString("") << QString("");
+            << "Delete Permanently" << QString("") << QString("") << QString(asked);
         QTest::newRow("own repository")
             << DeleteWarning::Input{"Tool", std::nullopt, false, false, QString("me/tool"), std::nullopt}
             << QStringList{"The folder goes to the Trash, then the GitHub repo gets deleted — this cannot be undone.",
                            "GitHub: me/tool"}
-            << "Delete Permanently" << QString("me/tool") << QString("me/tool");
+            << "Delete Permanently" << QString("me/tool") << QString("me/tool")
+            << QString("Delete “Tool” permanently?");
         // Without the user's GitHub name the repository is nobody's to delete, and not said to be
         // someone else's either.
         DeleteWarning::Input unknown{"Tool", std::nullopt, false, false, QString("other/tool"), std::nullopt};
@@ -201,17 +206,17 @@ private Q_SLOTS:
             << QStringList{"The folder goes to the Trash. The GitHub repo stays — whose it is is not known until "
                            "Tavrin knows your GitHub name (Settings › GitHub).",
                            "GitHub: other/tool"}
-            << "Delete Permanently" << QString("") << QString("");
+            << "Delete Permanently" << QString("") << QString("") << QString(asked);
         QTest::newRow("own project without a GitHub repository")
             << DeleteWarning::Input{"Tool", std::nullopt, false, false, std::nullopt, std::nullopt}
             << QStringList{trash, "No GitHub remote — only the folder."} << "Delete Permanently" << QString("")
-            << QString("");
+            << QString("") << QString(asked);
         QTest::newRow("offline check")
             << DeleteWarning::Input{"Tool", ForkLookup::unknown(), true, true, QString("me/tool"), std::nullopt}
             << QStringList{"The folder goes to the Trash. Whether the GitHub repo is your fork could not be checked "
                            "just now (offline?) — it stays.",
                            "GitHub: me/tool"}
-            << "Delete Permanently" << QString("") << QString("");
+            << "Delete Permanently" << QString("") << QString("") << QString(asked);
     }
     void deleteWarning()
     {
@@ -220,8 +225,9 @@ private Q_SLOTS:
         QFETCH(QString, button);
         QFETCH(QString, ticked);
         QFETCH(QString, unticked);
+        QFETCH(QString, question);
         const DeleteWarning warning = DeleteWarning::of(input);
-        QCOMPARE(warning.message, QString("Delete “Tool” permanently?"));
+        QCOMPARE(warning.message, question);
         QCOMPARE(warning.lines.mid(0, firstLines.size()), firstLines);
         QCOMPARE(warning.lines.last(), QString("The name is on the clipboard — type it or paste it (⌘V)."));
         QCOMPARE(warning.deleteButton, button);

@@ -127,7 +127,7 @@ private Q_SLOTS:
                                << stopp << QStringList()
                                << QStringList{mac + QStringLiteral(" · last commit 12 days ago"),
                                               QStringLiteral("continuing → stopped"),
-                                              QStringLiteral("lands on the Mac under “Archive”")};
+                                              QStringLiteral("lands on the computer under “Archive”")};
         QTest::newRow("pause, no session") << std::optional<int>() << none << RemoteOrderVerb::pause << QStringList()
                                            << QStringList{mac, QStringLiteral("no open session"),
                                                           QStringLiteral("saves, writes the hand-over, pauses")};
@@ -183,7 +183,8 @@ private Q_SLOTS:
         QTest::newRow("frozen without a name")
             << before(card(park, State::pending, std::nullopt), parkedThen) << facts(true, false, true, parkedThen)
             << qint64(0)
-            << refused(State::rejected, QStringLiteral("The project is frozen — you can change that only on the Mac."));
+            << refused(State::rejected,
+                       QStringLiteral("The project is frozen — you can change that only on the computer."));
         QTest::newRow("decided again at another time")
             << parkCard
             << facts(true, false, false,
@@ -220,7 +221,7 @@ private Q_SLOTS:
         QTest::newRow("a pending card") << card(stopp, State::pending) << stopped << false << nothing;
         QTest::newRow("frozen") << card(stopp, State::done) << stopped << true
                                 << std::optional<QString>(QStringLiteral(
-                                       "Kiosk has been frozen since — you can change that only on the Mac."));
+                                       "Kiosk has been frozen since — you can change that only on the computer."));
         QTest::newRow("still as ordered") << card(stopp, State::done) << stopped << false << std::optional<QString>();
         QTest::newRow("continuing now") << card(stopp, State::done)
                                         << std::optional(decision(PortfolioDecision::Verdict::Weiter)) << false

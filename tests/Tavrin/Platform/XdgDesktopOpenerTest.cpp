@@ -61,6 +61,49 @@ private Q_SLOTS:
                               u"No file manager on this desktop: the file is /tmp/a folder/SKILL.md"_qs}));
     }
 
+    // xdg-open that starts but fails (no handler for folders, or the folder is not there) is a
+    // failure that says where the folder or file is; it runs before the file manager joins the bus.
+    void aFailedOpenerSaysWhereToLook_data()
+    {
+        QTest::addColumn<bool>("folderThere");
+        QTest::addColumn<bool>("asFile");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("told");
+        const QString there = test::homeDir() + u"/there"_qs;
+        const QString gone = test::homeDir() + u"/.config/autostart"_qs;
+        QTest::newRow("no handler for folders")
+            << true << false << 3 << u"No file manager on this desktop: the folder is "_qs + there;
+        QTest::newRow("the folder is missing")
+            << false << false << 2 << u"The folder "_qs + gone + u" does not exist: nothing could open it"_qs;
+        QTest::newRow("a file shown, no handler")
+            << true << true << 4 << u"No file manager on this desktop: the file is "_qs + there + u"/SKILL.md"_qs;
+        QTest::newRow("a file shown in a missing folder")
+            << false << true << 2
+            << u"The folder of the file "_qs + gone + u"/SKILL.md does not exist: nothing could open it"_qs;
+    }
+    void aFailedOpenerSaysWhereToLook()
+    {
+        QFETCH(bool, folderThere);
+        QFETCH(bool, asFile);
+        QFETCH(int, exitCode);
+        QFETCH(QString, told);
+        const QString folder = test::homeDir() + (folderThere ? u"/there"_qs : u"/.config/autostart"_qs);
+        if (folderThere)
+            QVERIFY(QDir().mkpath(folder));
+        const QString bin = test::homeDir() + u"/failing-opener-bin"_qs;
+        test::writeFile(bin + u"/xdg-open"_qs, "#!/bin/sh\nexit " + QByteArray::number(exitCode) + "\n");
+        QFile::setPermissions(bin + u"/xdg-open"_qs, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const test::ScopedVariable tools("TAVRIN_TOOL_PATH", (bin + u":/usr/bin:/bin"_qs).toUtf8());
+        QStringList heard;
+        XdgDesktopOpener desktop;
+        desktop.setTell([&heard](const QString& whereToLook) { heard << whereToLook; });
+        if (asFile)
+            desktop.showFile(folder + u"/SKILL.md"_qs);
+        else
+            desktop.openFolder(folder);
+        QTRY_COMPARE_WITH_TIMEOUT(heard, QStringList{told}, 20000);
+    }
+
     // The rows run in order: the file manager joins the bus for the second.
     void showFileFallsBackToTheFolder_data()
     {

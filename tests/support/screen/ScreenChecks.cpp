@@ -2,9 +2,9 @@
 
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/RowLayout.h"
 #include "Tavrin/DesignKit/RowListModel.h"
 #include "Tavrin/DesignKit/RowListView.h"
-#include "common/PlatformText.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -201,14 +201,21 @@ QStringList shownTexts(const QWidget& window)
     }
     for (const QAction* action : actionsOf(window))
         texts << action->text() << action->toolTip();
-    // The rows a list draws, as its delegate shows them.
+    // The rows a list draws, as its delegate lays them out and paints them: what the layout
+    // makes of a text is what the user reads.
     for (const RowListView* list : window.findChildren<RowListView*>()) {
         if (!shownIn(*list, window))
             continue;
+        const RowFonts fonts = RowFonts::of(list);
+        const int width = std::max(list->viewport()->width(), 1);
         for (const ListRow& row : list->rows().rows()) {
-            texts << PlatformText::shown(row.title) << row.subtitle << row.trailing << row.tooltip << row.pills;
-            for (const RowAction& action : row.actions)
-                texts << action.caption;
+            const QRect rect(0, 0, width, RowLayout::height(row, width, fonts));
+            const RowLayout drawn = RowLayout::of(row, rect, fonts);
+            texts << drawn.titleText << drawn.subtitleText << drawn.trailingText << drawn.monoText << row.tooltip;
+            for (const RowLayout::Pill& pill : drawn.pills)
+                texts << pill.text;
+            for (const RowLayout::Button& button : drawn.buttons)
+                texts << button.choice.title << button.choice.tooltip;
         }
     }
     texts.removeAll(QString());

@@ -7,6 +7,7 @@
 #include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/DevSpace/DevSpaceStore.h"
 #include "Tavrin/Disk/DiskStore.h"
+#include "Tavrin/Disk/DiskText.h"
 #include "Tavrin/Disk/Views/DiskAreaList.h"
 #include "Tavrin/Disk/Views/DiskAreaPage.h"
 #include "Tavrin/Disk/Views/DiskMapProgressCard.h"
@@ -26,6 +27,7 @@
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/ReadModel/SteeringItem.h"
 #include "tests/Tavrin/Disk/DiskTrees.h"
+#include "tests/support/ClickRow.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/ScopedVariable.h"
 #include "tests/support/TestEnv.h"
@@ -236,18 +238,23 @@ private Q_SLOTS:
                 found << row.key + u'=' + row.title;
             return found;
         };
-        QCOMPARE(keys(true), QStringList{"empty=Reading storage …"});
-        QCOMPARE(keys(false), QStringList{"empty=Storage watch is off — turn it on in Settings."});
+        // Before anything is measured, the two links that measure stand under the first line.
+        const QStringList measureLinks{"measure:devSpace=Measure Emulators and Caches",
+                                       "measure:disk=Measure the Whole Disk (a Few Minutes)"};
+        QCOMPARE(keys(true), QStringList{"empty=Reading storage …"} + measureLinks);
+        QCOMPARE(keys(false), QStringList{"empty=Storage watch is off — turn it on in Settings."} + measureLinks);
         disk.setVolumeSource([](const QStringList&) {
             return std::vector<DiskVolume>{{"Data", "/", 5'000'000'000, 1'000'000'000'000}};
         });
         fixture.await(disk.checkDisk(true));
+        QCOMPARE(keys(true), QStringList{"vol:Data=Data"} + measureLinks);
         diskMapCache::save(mapOf({}), false);
         fixture.await(disk.loadCachedMaps());
         const auto rows = StorageSection::rowsOf(disk, true, QDateTime::currentDateTimeUtc());
+        // With a map its areas stand in for the overview and its link.
         QCOMPARE(keys(true),
-                 (QStringList{"vol:Data=Data", "disk:projekte=Projects", "disk:sonstiges=Other",
-                              "disk:unsichtbar=Unassigned"}));
+                 (QStringList{"vol:Data=Data", "measure:devSpace=Measure Emulators and Caches",
+                              "disk:projekte=Projects", "disk:sonstiges=Other", "disk:unsichtbar=Unassigned"}));
         QCOMPARE(rows[0].trailing, QString("critical"));
         QCOMPARE(rows[0].subtitle, QString("5 GB free of 1 TB"));
         QCOMPARE(rows[0].route, QString("vol:Data"));
@@ -255,6 +262,40 @@ private Q_SLOTS:
         QCOMPARE(sections.size(), std::size_t(1));
         QVERIFY(dynamic_cast<StorageSection*>(sections.front()));
         qDeleteAll(sections);
+    }
+
+    // Before the disk is mapped, the storage section lists the developer space's kinds, each
+    // opening its page; the developer tools' page links the same kinds, with or without a map.
+    void theDeveloperSpaceHasItsWaysIn()
+    {
+        test::fill(test::homeDir() + "/.npm/_cacache", 52'000);
+        test::StoreFixture fixture;
+        MainRegistry registry(fixture.store());
+        registerDiskViews(registry);
+        DiskStore& disk = fixture.store().slice<DiskStore>();
+        fixture.await(disk.devSpace().scanDevSpace());
+        QVERIFY(disk.devSpace().devSpaceReport());
+        const auto rows = StorageSection::rowsOf(disk, true, QDateTime::currentDateTimeUtc());
+        const auto caches = std::find_if(rows.begin(), rows.end(),
+                                         [](const ListRow& row) { return row.key == "dev:cache"; });
+        QVERIFY(caches != rows.end());
+        QCOMPARE(caches->title, QString("Package Caches"));
+        QCOMPARE(caches->route, QString("dev:cache"));
+        QCOMPARE(caches->trailing, diskText::bytes(disk.devSpace().devSpaceReport()->bytes(DevSpace::Kind::cache)));
+        QVERIFY(disk.devSpace().devSpaceReport()->bytes(DevSpace::Kind::cache) > 50'000'000);
+        // Measured already: only the whole disk's link is left.
+        QCOMPARE(rows.back().key, QString("measure:disk"));
+        QVERIFY(
+            std::none_of(rows.begin(), rows.end(), [](const ListRow& row) { return row.key == "measure:devSpace"; }));
+
+        DiskAreaPage page(fixture.store(), disk, DiskArea::werkzeuge);
+        page.resize(900, 1200);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto* links = page.findChild<RowListView*>("devSpaceLinks");
+        QVERIFY(links);
+        QVERIFY(test::clickRow(*links, "dev:cache"));
+        QTRY_COMPARE(fixture.store().state().mainSelection, std::optional<QString>("dev:cache"));
     }
 
     void projectLinksNameTheVerdictOrTheFolder()

@@ -1,3 +1,6 @@
+#include "PelorKit/PelorLibrary.h"
+#include "Tavrin/Help/HelpContent.h"
+#include "common/PlatformText.h"
 #include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/TestRegistry.h"
 
@@ -19,6 +22,50 @@ QStringList visibleLabels(RunningApp& app, const QStringList& among)
             found << label;
     }
     return found;
+}
+
+// The page each feature of This Computer's list is on: the list holds many pages, and the one
+// it opens with (memory) is none of these.
+const QMap<QString, QString> macPages{
+    {u"speicher-karte"_qs, u"volumePage"_qs},      {u"empfohlene-bereinigung"_qs, u"advicePage"_qs},
+    {u"entwickler-platz"_qs, u"freePickPage"_qs},  {u"freigeben"_qs, u"freeQueuePage"_qs},
+    {u"build-reste"_qs, u"freePickPage"_qs},       {u"freigaben"_qs, u"freigabenPage"_qs},
+    {u"agenten-rechte"_qs, u"agentRightsPage"_qs}, {u"autostart"_qs, u"autostartPage"_qs},
+    {u"last-hinweis"_qs, u"macPage"_qs},
+};
+
+// Where a feature's place puts the window: the list and the selection the snapshot then names.
+struct Landing {
+    std::optional<QString> list;
+    std::optional<QString> selection;
+};
+
+Landing landingOf(const PelorRegister::Location& location)
+{
+    const QMap<QString, QString> params = location.params.value_or(QMap<QString, QString>());
+    if (location.route == u"settings"_qs)
+        return {u"einstellungen"_qs, u"settings:"_qs + params.value(u"section"_qs)};
+    return {params.contains(u"list"_qs) ? std::optional(params.value(u"list"_qs)) : std::nullopt,
+            params.contains(u"select"_qs) ? std::optional(params.value(u"select"_qs)) : std::nullopt};
+}
+
+// What is wrong with the window after "Show Me" of `feature`; empty when it shows the feature.
+QString wrongLanding(RunningApp& app, const PelorRegister::Feature& feature)
+{
+    const Landing landing = landingOf(feature.location);
+    if (landing.selection && !app.waitForState(u"main.selection"_qs, test::valueIs(*landing.selection), 10000))
+        return u"selection "_qs + app.lastState(u"main.selection"_qs) + u", not "_qs + *landing.selection;
+    if (landing.list && !app.waitForState(u"main.list"_qs, test::valueIs(*landing.list), 10000))
+        return u"list "_qs + app.lastState(u"main.list"_qs) + u", not "_qs + *landing.list;
+    if (macPages.contains(feature.id)
+        && !app.waitForNode(
+            [page = macPages.value(feature.id)](const UITopologyNode& node) { return node.accessibilityID == page; }))
+        return u"not on its page "_qs + macPages.value(feature.id) + u" but on "_qs
+            + app.lastState(u"main.selection"_qs);
+    // A place that names a page shows it; one that names a list alone shows the list.
+    if (landing.selection && test::shows(app, test::labelled(u"text"_qs, u"Nothing selected"_qs)))
+        return u"an empty page at "_qs + app.lastState(u"main.selection"_qs);
+    return {};
 }
 
 const QStringList firstNew{u"Agent Permissions"_qs, u"Autostart"_qs, u"Cloudflare"_qs, u"Folders Without Git"_qs,
@@ -60,20 +107,20 @@ private Q_SLOTS:
         const auto compass = test::named(u"compassLine"_qs, u"Ask in your own words. Not discovered yet:"_qs);
         QVERIFY2(!m_flow->screenshotOf(u"help-compass"_qs, compass).isNull(), qPrintable(m_flow->error()));
 
-        // "Show Me" on the first row takes the window to its place: the list's own feature (the
-        // disk map) and the page's (agent permissions) count.
+        // "Show Me" on the first row takes the window to its place: its page (agent permissions)
+        // counts, and the help itself counted already.
         const auto showMe = app.waitForNode(test::labelled(u"button"_qs, u"Show Me"_qs));
         QVERIFY(showMe);
         QVERIFY(app.click(*showMe));
         QVERIFY(app.waitForState(u"main.selection"_qs, test::valueIs(u"sec:agenten"_qs)));
         QCOMPARE(app.lastState(u"main.list"_qs), u"mac"_qs);
-        QVERIFY(app.waitForState(u"pelor.discovered"_qs, test::valueIs(u"3"_qs)));
+        QVERIFY(app.waitForState(u"pelor.discovered"_qs, test::valueIs(u"2"_qs)));
         QVERIFY2(!m_flow->screenshotOf(u"help-show-me"_qs, test::named(u"title"_qs, u"Agent Permissions"_qs)).isNull(),
                  qPrintable(m_flow->error()));
 
         QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"heute"_qs}, {u"select"_qs, u"tool:hilfe"_qs}}).success);
         // Back on Decide Today's list, whose two features count too.
-        QVERIFY(app.waitForState(u"pelor.discovered"_qs, test::valueIs(u"5"_qs)));
+        QVERIFY(app.waitForState(u"pelor.discovered"_qs, test::valueIs(u"4"_qs)));
         QTRY_COMPARE_WITH_TIMEOUT(visibleLabels(app, firstNew), firstNew.mid(1, 4), 10000);
         QVERIFY2(!m_flow->screenshotOf(u"help-compass-after-visit"_qs, compass).isNull(), qPrintable(m_flow->error()));
 
@@ -81,9 +128,9 @@ private Q_SLOTS:
             app.navigate(u"main"_qs,
                          {{u"list"_qs, u"heute"_qs}, {u"select"_qs, u"tool:hilfe"_qs}, {u"pelor"_qs, u"Seekarte"_qs}})
                 .success);
-        QVERIFY(app.waitForNode(test::labelled(u"text"_qs, u"5 of 47 features discovered"_qs)));
+        QVERIFY(app.waitForNode(test::labelled(u"text"_qs, u"4 of 47 features discovered"_qs)));
         QVERIFY2(
-            !m_flow->screenshotOf(u"help-chart"_qs, test::named(u"chartCount"_qs, u"5 of 47 features discovered"_qs))
+            !m_flow->screenshotOf(u"help-chart"_qs, test::named(u"chartCount"_qs, u"4 of 47 features discovered"_qs))
                  .isNull(),
             qPrintable(m_flow->error()));
         // The chart lists the features that are built, sending a project to the idea service among them.
@@ -97,6 +144,44 @@ private Q_SLOTS:
         QVERIFY2(searched.success, qPrintable(searched.message));
         QCOMPARE(searched.message.section(u',', 0, 0), u"speicher-karte"_qs);
         QCOMPARE(app.action(u"pelorSearch"_qs).message, u"no match"_qs);
+    }
+
+    // Every feature of the register, found by its name in the compass: its "Show Me" takes the
+    // window to the place the register names, and that place shows the feature's own page.
+    void everyShowMeLandsOnItsOwnFeature()
+    {
+        QVERIFY2(m_flow->start(QStringList{u"atlas"_qs}), qPrintable(m_flow->error()));
+        RunningApp& app = m_flow->app();
+        const PelorLibrary library(HelpContent::registerText(), HelpContent::releaseTexts());
+        QVERIFY(qsizetype(library.features().size()) > macPages.size());
+        QStringList wrong;
+        for (const PelorRegister::Feature& feature : library.features()) {
+            const NavigationResult opened = app.navigate(u"main"_qs,
+                                                         {{u"list"_qs, u"heute"_qs},
+                                                          {u"select"_qs, u"tool:hilfe"_qs},
+                                                          {u"pelor"_qs, u"kompass"_qs},
+                                                          {u"q"_qs, feature.name}});
+            QVERIFY2(opened.success, qPrintable(opened.message));
+            const auto row = test::named(u"featureRow"_qs, PlatformText::shown(feature.name));
+            const auto showMe = app.waitForChild(row, test::labelled(u"button"_qs, u"Show Me"_qs));
+            if (!showMe) {
+                wrong << feature.id + u": the compass does not offer it for its name: "_qs
+                        + app.action(u"pelorSearch"_qs, {{u"q"_qs, feature.name}}).message;
+                continue;
+            }
+            QVERIFY(app.click(*showMe));
+            const QString why = wrongLanding(app, feature);
+            if (!why.isEmpty())
+                wrong << feature.id + u": "_qs + why;
+            else if (feature.id == u"speicher-karte"_qs)
+                QVERIFY2(!m_flow
+                              ->screenshotOf(
+                                  u"help-show-me-disk-map"_qs,
+                                  [](const UITopologyNode& node) { return node.accessibilityID == u"volumePage"_qs; })
+                              .isNull(),
+                         qPrintable(m_flow->error()));
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
     }
 };
 

@@ -103,6 +103,30 @@ private Q_SLOTS:
         QFile::remove(theirs);
     }
 
+    // Where the desktop opens nothing (here: no autostart folder yet, and an opener that fails),
+    // "Open Autostart Folder" says so on the status line, with the folder it could not open.
+    void aFolderThatCannotBeOpenedIsSaid()
+    {
+        const QString folder = test::homeDir() + u"/.config/autostart"_qs;
+        QVERIFY(!QFileInfo::exists(folder) || QDir(folder).removeRecursively());
+        RunningApp& app = m_flow->prepare(
+            RunningApp::Options{.environment = {{u"FAKE_XDG_OPEN_EXIT"_qs, u"2"_qs},
+                                                {u"FAKE_XDG_OPEN_LOG"_qs, test::homeDir() + u"/opened.jsonl"_qs}}});
+        QVERIFY2(app.start(), qPrintable(app.error()));
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mac"_qs}, {u"select"_qs, u"sec:autostart"_qs}}).success);
+        const auto open = app.waitForNode(test::labelled(u"button"_qs, u"Open Autostart Folder"_qs), 20000);
+        QVERIFY2(open, "the page offers no way to its folder");
+        const QString said = u"The folder "_qs + folder + u" does not exist: nothing could open it"_qs;
+        const bool told = app.clickUntil(test::labelled(u"button"_qs, u"Open Autostart Folder"_qs),
+                                         [&] { return app.waitForState(u"status"_qs, test::valueHas(said), 5000); });
+        QVERIFY2(told,
+                 qPrintable(app.lastState(u"status"_qs) + u" | opened: "_qs
+                            + QString::fromUtf8(test::readFile(test::homeDir() + u"/opened.jsonl"_qs))));
+        QCOMPARE(app.lastState(u"status.severity"_qs), u"failure"_qs);
+        QVERIFY(!m_flow->screenshot(u"autostart-folder-not-opened"_qs).isNull());
+        QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
+    }
+
 private:
     std::unique_ptr<BridgeFlowFixture> m_flow;
 };

@@ -40,11 +40,10 @@ private Q_SLOTS:
             20000);
         QVERIFY2(row, "the app of the override is not listed");
         QVERIFY2(row->label->contains(u"project chat"_qs), qPrintable(*row->label));
-        QVERIFY2(test::shows(app,
-                             [](const UITopologyNode& node) {
-                                 return node.label && node.label->contains(u"Full Disk Access"_qs);
-                             }),
-                 "the override's permission is not named");
+        QVERIFY2(
+            test::shows(app,
+                        [](const UITopologyNode& node) { return node.label && node.label->contains(u"All Files"_qs); }),
+            "the override's permission is not named");
         const ActionResult scanned = app.action(u"freigabenScan"_qs);
         QVERIFY2(scanned.success, qPrintable(scanned.message));
         QVERIFY2(scanned.message.startsWith(u"1 apps, "_qs), qPrintable(scanned.message));

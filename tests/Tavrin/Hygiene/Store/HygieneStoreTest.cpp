@@ -271,17 +271,18 @@ private Q_SLOTS:
                                      << true;
         QTest::newRow("one refused")
             << QStringList{QStringLiteral("kTCCServiceMicrophone")}
-            << QStringLiteral(
-                   "Chat: 1 permission revoked; 1 permission can only be revoked in System Settings — opened there")
+            << QStringLiteral("Chat: 1 permission revoked; 1 permission can only be revoked in the desktop’s settings "
+                              "— opened there")
             << QStringList{QStringLiteral(
                    "link x-apple.systempreferences:com.apple.preference.security?Privacy_Microphone")}
             << true;
         QTest::newRow("one refused, no settings here")
             << QStringList{QStringLiteral("kTCCServiceMicrophone")}
-            << QStringLiteral("Chat: 1 permission revoked; 1 permission can only be revoked in System Settings. No "
-                              "settings for app "
-                              "permissions on this desktop: “flatpak override --user” in a terminal changes what a "
-                              "Flatpak app may do.")
+            << QStringLiteral(
+                   "Chat: 1 permission revoked; 1 permission can only be revoked in the desktop’s settings. No "
+                   "settings for app "
+                   "permissions on this desktop: “flatpak override --user” in a terminal changes what a "
+                   "Flatpak app may do.")
             << QStringList() << false;
     }
     void revoke()

@@ -141,7 +141,7 @@ private Q_SLOTS:
         QCOMPARE(asked, QStringList{u"file "_qs + QString::fromLatin1(entry.toPercentEncoding("/"))});
     }
 
-    // On a desktop without a file manager, "Open Login Items" and "Show File" say where to look.
+    // On a desktop without a file manager, "Open Autostart Folder" and "Show File" say where to look.
     void withoutAFileManagerTheStatusSaysWhere()
     {
         test::StoreFixture fixture;
@@ -159,13 +159,15 @@ private Q_SLOTS:
         QTRY_COMPARE(page.checkButton().text(), u"Check Again"_qs);
         const auto buttons = page.findChildren<LinkButton*>();
         const auto login = std::find_if(buttons.begin(), buttons.end(),
-                                        [](const LinkButton* b) { return b->text() == u"Open Login Items"_qs; });
+                                        [](const LinkButton* b) { return b->text() == u"Open Autostart Folder"_qs; });
         QVERIFY(login != buttons.end());
         (*login)->click();
+        // Nothing opened: a failure.
         QCOMPARE(fixture.store().state().statusLine(),
-                 u"No file manager on this desktop: the folder is "_qs + home.filePath(u".config/autostart"_qs));
+                 u"⚠️ No file manager on this desktop: the folder is "_qs + home.filePath(u".config/autostart"_qs));
         Q_EMIT page.list().actionChosen(entry, u"Show File"_qs);
-        QCOMPARE(fixture.store().state().statusLine(), u"No file manager on this desktop: the file is "_qs + entry);
+        QCOMPARE(fixture.store().state().statusLine(),
+                 u"⚠️ No file manager on this desktop: the file is "_qs + entry);
     }
 };
 

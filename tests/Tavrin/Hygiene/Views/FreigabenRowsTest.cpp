@@ -80,17 +80,20 @@ private Q_SLOTS:
                                           frApp(u"Gone2"_qs, Origin::fehlt, {frCamera}), pathTool,
                                           frApp(u"Fresh"_qs, Origin::programme, {frAllFiles}, 1)}};
         const std::vector<ListRow> rows = FreigabenRows::rows({report, {frAllFiles}, u"/home/u"_qs, frNow});
-        QCOMPARE(frTitles(rows),
-                 (QStringList{u"New in the last 14 days"_qs, u"Fresh [Revoke…]"_qs, u"Belongs to dormant projects"_qs,
-                              u"Old [Revoke…]"_qs, u"Apps that are gone"_qs, u"revoke all… [revoke all…]"_qs,
-                              u"Gone1 [Revoke…]"_qs, u"Gone2 [Revoke…]"_qs, u"capture [Settings ›]"_qs,
-                              u"Far-reaching permissions"_qs, u"▾ Full Disk Access · 1 app [Hide]"_qs,
-                              u"Fresh [Revoke…]"_qs, u"▸ Screen Recording · 1 app [Show]"_qs, u"Other permissions"_qs,
-                              u"▸ Camera · 2 apps [Show]"_qs, u"▸ Microphone · 1 app [Show]"_qs}));
+        QCOMPARE(
+            frTitles(rows),
+            (QStringList{u"New in the last 14 days"_qs,
+                         u"What you allowed recently — often in passing, when an agent or an app asked. A glance "
+                         "is enough: do you still need it?"_qs,
+                         u"Fresh [Revoke…]"_qs, u"Belongs to dormant projects"_qs, u"Old [Revoke…]"_qs,
+                         u"Apps that are gone [revoke all…]"_qs, u"Gone1 [Revoke…]"_qs, u"Gone2 [Revoke…]"_qs,
+                         u"capture [Settings ›]"_qs, u"Far-reaching permissions"_qs, u"▾ All Files · 1 app [Hide]"_qs,
+                         u"Fresh [Revoke…]"_qs, u"▸ Screen Recording · 1 app [Show]"_qs, u"Other permissions"_qs,
+                         u"▸ Camera · 2 apps [Show]"_qs, u"▸ Microphone · 1 app [Show]"_qs}));
         const auto cameraGroup = std::ranges::find(rows, u"grp:kTCCServiceCamera"_qs, &ListRow::key);
         QCOMPARE(cameraGroup->subtitle, u"Old, Gone2"_qs);
         const auto fullDisk = std::ranges::find(rows, u"grp:"_qs + frAllFiles, &ListRow::key);
-        QCOMPARE(fullDisk->subtitle, u"may read any file — Mail, Messages and Photos too — Fresh"_qs);
+        QCOMPARE(fullDisk->subtitle, u"may read and change any file — your mail, documents and photos too — Fresh"_qs);
         // A row in a group takes back that group's service only.
         const auto inGroup = FreigabenRows::target({report, {}, {}, frNow}, u"svc:"_qs + frAllFiles + u":org.Fresh"_qs);
         QVERIFY(inGroup);
@@ -103,7 +106,9 @@ private Q_SLOTS:
         pathTool.isPath = true;
         Freigaben::Report report{.apps = {frApp(u"Gone"_qs, Origin::fehlt, {frCamera}), pathTool, pathTool}};
         const std::vector<ListRow> rows = FreigabenRows::rows({report, {}, {}, frNow});
-        QVERIFY(std::ranges::find(rows, u"gone-all"_qs, &ListRow::key) == rows.end());
+        const auto gone = std::ranges::find(rows, ListRow::section(u"gone"_qs, {}).key, &ListRow::key);
+        QVERIFY(gone != rows.end());
+        QVERIFY(gone->actions.isEmpty());
     }
 
     void questions()

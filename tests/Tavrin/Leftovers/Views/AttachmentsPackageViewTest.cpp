@@ -187,7 +187,7 @@ private Q_SLOTS:
         Q_EMIT view.list().actionChosen(package.items[0].id, u"Show File"_qs);
         QCOMPARE(shown.size(), 1);
         QVERIFY(shown.front().contains(team.path));
-        Q_EMIT view.list().actionChosen(package.items[1].id, u"Login Items"_qs);
+        Q_EMIT view.list().actionChosen(package.items[1].id, u"Open Autostart"_qs);
         QCOMPARE(r.fixture.store().state().mainSelection, std::optional(u"sec:autostart"_qs));
         QCOMPARE(r.fixture.store().state().mainList, MainList::Mac);
     }

@@ -625,8 +625,9 @@ private Q_SLOTS:
         ShellFixture fixture;
         MainWindow::show();
         QPointer<MainWindowView> first = MainWindow::window();
-        QCOMPARE(first->minimumSize(), QSize(1100, 700));
-        first->resize(1200, 800);
+        QCOMPARE(first->minimumSize(), QSize(1024, 600));
+        // A frame that fits the test's screen (1024 × 768); one that does not is cut to it.
+        first->resize(1024, 700);
         first->close();
         QVERIFY(!first->isVisible());
         QVERIFY(Defaults::standard().value(MainWindowView::frameKey()).isString());
@@ -634,7 +635,7 @@ private Q_SLOTS:
         MainWindowView* second = MainWindow::window();
         QVERIFY(second != first.data());
         QVERIFY(second->isVisible());
-        QCOMPARE(second->size(), QSize(1200, 800));
+        QCOMPARE(second->size(), QSize(1024, 700));
         // A visible window is reused.
         MainWindow::show(MainList::Mac);
         QCOMPARE(MainWindow::window(), second);

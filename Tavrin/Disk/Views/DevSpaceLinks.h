@@ -1,0 +1,34 @@
+#pragma once
+
+// The developer tools' area's ways into the developer space: one row per kind this system has
+// (emulators, package caches) with what it holds and what of it can go, each opening that
+// kind's page; before the developer space is measured, a line that says so.
+
+#include "Tavrin/DesignKit/RowListView.h"
+
+#include <QDateTime>
+
+#include <vector>
+
+namespace tavrin {
+
+class DiskStore;
+struct ListRow;
+class WibbeltStore;
+
+class DevSpaceLinks final : public RowListView {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DevSpaceLinks)
+
+public:
+    DevSpaceLinks(WibbeltStore& store, DiskStore& disk, QWidget* parent = nullptr);
+
+    static std::vector<ListRow> rowsOf(const DiskStore& disk, const QDateTime& now);
+
+private:
+    void refresh();
+
+    DiskStore& m_disk;
+};
+
+} // namespace tavrin
