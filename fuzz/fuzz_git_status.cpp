@@ -18,9 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!entries)
         return 0;
     for (const GitStatusListing::Entry& entry : *entries) {
-        if (entry.path.isEmpty() || entry.path.contains(QChar(u'\0')) || entry.path.contains(QChar::ReplacementCharacter))
+        if (entry.path.isEmpty() || entry.path.contains(QChar(u'\0'))
+            || entry.path.contains(QChar::ReplacementCharacter))
             std::abort(); // a name that could not be named again
-        const bool moved = entry.index == u'R' || entry.index == u'C' || entry.worktree == u'R' || entry.worktree == u'C';
+        const bool moved = entry.index == u'R' || entry.index == u'C' || entry.worktree == u'R'
+            || entry.worktree == u'C';
         if (moved != entry.origin.has_value())
             std::abort(); // a rename without its origin, or an origin without a rename
     }

@@ -129,8 +129,8 @@ std::optional<bool> secureBoot(const QString& root, const std::stop_token& stop)
 {
     const QString efi = root + QStringLiteral("/sys/firmware/efi");
     // Four bytes of attributes, then the value.
-    const std::optional<QByteArray> variable =
-        ProcText::read(efi + QStringLiteral("/efivars/SecureBoot-8be4df61-93ca-11d2-aa0d-00e098032b8c"));
+    const std::optional<QByteArray> variable = ProcText::read(
+        efi + QStringLiteral("/efivars/SecureBoot-8be4df61-93ca-11d2-aa0d-00e098032b8c"));
     if (variable && variable->size() == 5)
         return variable->at(4) == 1;
     // Started without UEFI firmware there is no Secure Boot; an empty firmware folder (a
@@ -220,7 +220,8 @@ std::optional<bool> firewall(const QString& root, const std::stop_token& stop)
     const std::optional<QString> ufw = answer(QStringLiteral("ufw"), {QStringLiteral("status")}, stop);
     const std::optional<bool> byUfw = ufw ? std::optional(ufw->contains(QStringLiteral("status: active")))
                                           : std::nullopt;
-    const std::optional<QString> rules = answer(QStringLiteral("nft"), {QStringLiteral("list"), QStringLiteral("ruleset")}, stop);
+    const std::optional<QString> rules = answer(QStringLiteral("nft"),
+                                                {QStringLiteral("list"), QStringLiteral("ruleset")}, stop);
     const std::optional<bool> byNft = rules ? std::optional(filtersInput(*rules)) : std::nullopt;
     return anyOn({byUfw, byNft, firewallUnits(root, stop)});
 }

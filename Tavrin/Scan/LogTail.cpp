@@ -3,7 +3,6 @@
 #include "common/BoundedRead.h"
 #include "common/RunOnIoPool.h"
 
-
 namespace tavrin::LogTail {
 
 namespace {

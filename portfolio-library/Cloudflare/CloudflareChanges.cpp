@@ -121,9 +121,10 @@ QString renewal(const QString& zone, bool on, const Api& api)
         answer::object(details.value(QStringLiteral("account"))).value(QStringLiteral("id")));
     if (!name || !account || !validAccount(*account))
         throw FetchError::api(QStringLiteral("zone unreadable"));
-    api.send("PUT",
-             apiPath({QStringLiteral("accounts"), *account, QStringLiteral("registrar"), QStringLiteral("domains"), *name}),
-             QJsonObject{{QStringLiteral("auto_renew"), on}});
+    api.send(
+        "PUT",
+        apiPath({QStringLiteral("accounts"), *account, QStringLiteral("registrar"), QStringLiteral("domains"), *name}),
+        QJsonObject{{QStringLiteral("auto_renew"), on}});
     return *name
         + (on ? QStringLiteral(" renews automatically again.") : QStringLiteral(" will no longer be renewed."));
 }

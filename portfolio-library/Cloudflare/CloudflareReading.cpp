@@ -66,8 +66,8 @@ std::optional<QString> listedAccount(const QJsonObject& listing, std::vector<QSt
     const auto raw = answer::listed(listing, QStringLiteral("zone list"));
     if (raw.empty())
         return std::nullopt;
-    const auto account =
-        answer::text(answer::object(raw.front().value(QStringLiteral("account"))).value(QStringLiteral("id")));
+    const auto account = answer::text(
+        answer::object(raw.front().value(QStringLiteral("account"))).value(QStringLiteral("id")));
     if (account && !validAccount(*account)) {
         problems.push_back(
             QStringLiteral("the account id is not a Cloudflare id: Workers, Pages and registrations not read"));

@@ -107,9 +107,9 @@ std::vector<PagesProject> readPages(const QString& account, std::vector<QString>
         std::vector<PagesProject> listed;
         std::size_t count = 0; // a project without a name is left out, but fills its place on the page
         try {
-            const QJsonObject reply =
-                api.get(apiPath({QStringLiteral("accounts"), account, QStringLiteral("pages"), QStringLiteral("projects")})
-                        + QStringLiteral("?per_page=%1&page=%2").arg(pagesPerRequest).arg(page));
+            const QJsonObject reply = api.get(
+                apiPath({QStringLiteral("accounts"), account, QStringLiteral("pages"), QStringLiteral("projects")})
+                + QStringLiteral("?per_page=%1&page=%2").arg(pagesPerRequest).arg(page));
             listed = listedProjects(reply);
             count = answer::listed(reply, QStringLiteral("project list")).size();
         } catch (const FetchError& error) {
@@ -122,8 +122,8 @@ std::vector<PagesProject> readPages(const QString& account, std::vector<QString>
         if (count < std::size_t(pagesPerRequest))
             break;
         if (page == pagesRequestLimit)
-            problems.push_back(QStringLiteral("Pages projects: read only the first %1; the list goes on")
-                                   .arg(projects.size()));
+            problems.push_back(
+                QStringLiteral("Pages projects: read only the first %1; the list goes on").arg(projects.size()));
     }
     return projects;
 }

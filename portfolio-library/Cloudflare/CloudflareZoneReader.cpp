@@ -94,9 +94,8 @@ std::optional<QDateTime> expiry(const QJsonValue& value)
 void readRegistration(ZoneState& state, const QString& name, const Api& api, const QString& account)
 {
     try {
-        const QJsonObject domain = result(
-            api.get(apiPath({QStringLiteral("accounts"), account, QStringLiteral("registrar"), QStringLiteral("domains"),
-                             name})));
+        const QJsonObject domain = result(api.get(apiPath(
+            {QStringLiteral("accounts"), account, QStringLiteral("registrar"), QStringLiteral("domains"), name})));
         const auto registrar = answer::text(domain.value(QStringLiteral("current_registrar")));
         if (!registrar || registrar->toLower() != QLatin1String("cloudflare"))
             return;
@@ -125,9 +124,8 @@ void readRecords(ZoneState& state, const QString& zone, const QString& name, con
     qint64 pages = 1;
     try {
         for (;; ++page) {
-            const QJsonObject reply =
-                api.get(apiPath({QStringLiteral("zones"), zone, QStringLiteral("dns_records")})
-                        + QStringLiteral("?per_page=100&page=%1").arg(page));
+            const QJsonObject reply = api.get(apiPath({QStringLiteral("zones"), zone, QStringLiteral("dns_records")})
+                                              + QStringLiteral("?per_page=100&page=%1").arg(page));
             pages = answer::integer(
                         answer::object(reply.value(QStringLiteral("result_info"))).value(QStringLiteral("total_pages")))
                         .value_or(1);

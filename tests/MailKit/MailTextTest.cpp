@@ -96,10 +96,11 @@ private Q_SLOTS:
             << true;
         QTest::newRow("private key in the body")
             << QStringLiteral("Deploy notes")
-            << QStringLiteral("-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEA\n-----END OPENSSH PRIVATE KEY-----")
+            << QStringLiteral(
+                   "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEA\n-----END OPENSSH PRIVATE KEY-----")
             << true;
-        QTest::newRow("env line in the body") << QStringLiteral("Config") << QStringLiteral("DB_PASSWORD=hunter2")
-                                              << true;
+        QTest::newRow("env line in the body")
+            << QStringLiteral("Config") << QStringLiteral("DB_PASSWORD=hunter2") << true;
         QTest::newRow("Slack token in the subject")
             << QStringLiteral("xoxb-313721590109-jIg8xNbe3nNyjOq9wMxEhh2F") << QString() << true;
         QTest::newRow("a token named, none given")

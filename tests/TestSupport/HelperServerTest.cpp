@@ -73,8 +73,9 @@ private Q_SLOTS:
     {
         test::PrivateSessionBus::start();
         const std::optional<QByteArray> reply = test::runTool(
-            u"dbus-send"_qs, {u"--session"_qs, u"--print-reply"_qs, u"--dest=org.freedesktop.DBus"_qs,
-                              u"/org/freedesktop/DBus"_qs, u"org.freedesktop.DBus.ListActivatableNames"_qs});
+            u"dbus-send"_qs,
+            {u"--session"_qs, u"--print-reply"_qs, u"--dest=org.freedesktop.DBus"_qs, u"/org/freedesktop/DBus"_qs,
+             u"org.freedesktop.DBus.ListActivatableNames"_qs});
         QVERIFY(reply);
         QStringList names;
         static const QRegularExpression quoted(u"string \"([^\"]*)\""_qs);

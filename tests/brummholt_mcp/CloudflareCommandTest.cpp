@@ -93,9 +93,9 @@ private Q_SLOTS:
         QVERIFY2(stamp.isValid() && stamp >= started && stamp <= ended, qPrintable(at));
         // Byte for byte the compact form of the file the MCP tool and the application were
         // written against, set down by hand from the fake account above.
-        QJsonObject expected =
-            QJsonDocument::fromJson(test::readFile(test::fixturePath(QStringLiteral("cloudflare/scan-golden.json"))))
-                .object();
+        QJsonObject expected = QJsonDocument::fromJson(
+                                   test::readFile(test::fixturePath(QStringLiteral("cloudflare/scan-golden.json"))))
+                                   .object();
         QVERIFY(!expected.isEmpty());
         QCOMPARE(expected.value(QStringLiteral("at")), QJsonValue(QStringLiteral("@AT@")));
         expected.insert(QStringLiteral("at"), at);

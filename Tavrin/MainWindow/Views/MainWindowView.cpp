@@ -374,8 +374,11 @@ void MainWindowView::restoreFrame()
         move(frame.topLeft());
     }
     const QByteArray saved = QByteArray::fromBase64(ViewState::value(frameKey()).toString().toLatin1());
-    if (!saved.isEmpty() && restoreGeometry(saved))
-        fitInto(QGuiApplication::primaryScreen());
+    // Only a frame that no longer fits the screen at all is cut here; one that merely reaches
+    // under a panel is fitted with its frame once the window manager has framed it (fitFrame).
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (!saved.isEmpty() && restoreGeometry(saved) && primary && !primary->geometry().contains(geometry()))
+        fitInto(primary);
     m_fitFrame = true;
 }
 

@@ -25,10 +25,9 @@ const QString tokenMail = QStringLiteral(
     "Hey anna,\nA personal access token was added to your account: ghp_u8jzPde0IgxLd6GncfBAepfJBd0Kh8oOOL8d\n"
     "DB_PASSWORD=hunter2\n-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEA\n"
     "-----END OPENSSH PRIVATE KEY-----\nThanks, the team");
-const QString maskedMail = QStringLiteral(
-    "Hey anna,\nA personal access token was added to your account: ghp_***\n"
-    "DB_PASSWORD=***\n-----BEGIN OPENSSH PRIVATE KEY-----\n***\n"
-    "-----END OPENSSH PRIVATE KEY-----\nThanks, the team");
+const QString maskedMail = QStringLiteral("Hey anna,\nA personal access token was added to your account: ghp_***\n"
+                                          "DB_PASSWORD=***\n-----BEGIN OPENSSH PRIVATE KEY-----\n***\n"
+                                          "-----END OPENSSH PRIVATE KEY-----\nThanks, the team");
 
 QString mailPrompt(const QString& mail)
 {
@@ -70,8 +69,9 @@ class PromptMaskingTest : public QObject {
         if (agent == u"endpoint") {
             test::HttpStub stub;
             const QJsonObject answer{{"role", "assistant"}, {"content", "ok"}};
-            stub.route("/v1/chat/completions",
-                       {200, QJsonDocument(QJsonObject{{"choices", QJsonArray{QJsonObject{{"message", answer}}}}}).toJson()});
+            stub.route(
+                "/v1/chat/completions",
+                {200, QJsonDocument(QJsonObject{{"choices", QJsonArray{QJsonObject{{"message", answer}}}}}).toJson()});
             OpenAICompatibleBridge(QStringLiteral("http://127.0.0.1:%1/v1").arg(stub.port()), std::nullopt, "", 15)
                 .chat(prompt, "llama3");
             const QJsonObject sent = json::parseObject(stub.requests().value(0).body);

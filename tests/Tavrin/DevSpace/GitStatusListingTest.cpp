@@ -36,12 +36,12 @@ private Q_SLOTS:
                                         << true
                                         << QStringList{u"!! caf\u00E9.env"_qs, u"!! two\nlines"_qs, u"!! -rf"_qs,
                                                        u"!! say \"hi\""_qs, u"!! a\\b"_qs};
-        QTest::newRow("rename in the index") << u"R  new name\0old name\0 M x\0"_qs << true
-                                             << QStringList{u"R  new name <- old name"_qs, u" M x"_qs};
-        QTest::newRow("copy and worktree rename") << u"C  b\0a\0 R d\0c\0"_qs << true
-                                                  << QStringList{u"C  b <- a"_qs, u" R d <- c"_qs};
-        QTest::newRow("a name like a record") << u"?? x\0?? ?? y\0"_qs << true
-                                              << QStringList{u"?? x"_qs, u"?? ?? y"_qs};
+        QTest::newRow("rename in the index")
+            << u"R  new name\0old name\0 M x\0"_qs << true << QStringList{u"R  new name <- old name"_qs, u" M x"_qs};
+        QTest::newRow("copy and worktree rename")
+            << u"C  b\0a\0 R d\0c\0"_qs << true << QStringList{u"C  b <- a"_qs, u" R d <- c"_qs};
+        QTest::newRow("a name like a record")
+            << u"?? x\0?? ?? y\0"_qs << true << QStringList{u"?? x"_qs, u"?? ?? y"_qs};
         QTest::newRow("rename without its origin") << u"R  new\0"_qs << false << QStringList{};
         QTest::newRow("empty name") << u"?? \0"_qs << false << QStringList{};
         QTest::newRow("short record") << u"M a\0"_qs << false << QStringList{};

@@ -49,10 +49,12 @@ private Q_SLOTS:
         QTest::newRow("tab and bytes") << u"p42\ncsh\nn/h/caf\\xc3\\xa9\\tx\\x7f\n"_qs
                                        << QStringList{u"42 sh /h/caf\u00E9\tx\x7f"_qs};
         QTest::newRow("a command with a blank") << u"p42\ncmy\\x20tool\nn/h\n"_qs << QStringList{u"42 my tool /h"_qs};
-        QTest::newRow("caret or control character")
-            << u"p42\ncsh\nn/h/a^Ab\n"_qs << QStringList{u"42 sh /h/a\x01" u"b"_qs, u"42 sh /h/a^Ab"_qs};
-        QTest::newRow("a lone backslash or caret") << u"p42\ncsh\nn/h/a\\q^a\\x4\n"_qs
-                                                    << QStringList{u"42 sh /h/a\\q^a\\x4"_qs};
+        QTest::newRow("caret or control character") << u"p42\ncsh\nn/h/a^Ab\n"_qs
+                                                    << QStringList{u"42 sh /h/a\x01"
+                                                                   u"b"_qs,
+                                                                   u"42 sh /h/a^Ab"_qs};
+        QTest::newRow("a lone backslash or caret")
+            << u"p42\ncsh\nn/h/a\\q^a\\x4\n"_qs << QStringList{u"42 sh /h/a\\q^a\\x4"_qs};
         QTest::newRow("own process and root left out")
             << u"p7\ncme\nn/x\np8\ncinit\nn/\np9\ncsh\nn/y\n"_qs << QStringList{u"9 sh /y"_qs};
     }

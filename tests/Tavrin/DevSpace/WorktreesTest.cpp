@@ -410,8 +410,7 @@ private Q_SLOTS:
             u"!! secrets/key.pem\0!! with space.txt\0!! \"quoted\"\0!! keys/\0?? new\0"_qs);
         QVERIFY(entries);
         QCOMPARE(Worktrees::localIgnored(*entries),
-                 (QStringList{u".env"_qs, u"secrets/key.pem"_qs, u"with space.txt"_qs, u"\"quoted\""_qs,
-                              u"keys"_qs}));
+                 (QStringList{u".env"_qs, u"secrets/key.pem"_qs, u"with space.txt"_qs, u"\"quoted\""_qs, u"keys"_qs}));
         QCOMPARE(Worktrees::localSummary({u"a/b/c"_qs, u"a/b/d"_qs, u"e"_qs}), u"a/b, e"_qs);
         QCOMPARE(Worktrees::localSummary({u"docs/a"_qs, u".env"_qs, u"keys/b"_qs, u"x"_qs, u"y"_qs}),
                  u"docs/a, .env, keys/b +2"_qs);

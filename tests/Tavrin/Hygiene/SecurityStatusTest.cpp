@@ -98,8 +98,8 @@ Entries plainRootBesideACryptDevice()
             {devices + QStringLiteral("dm-0/dm/uuid"), "CRYPT-LUKS2-77aa-backup\n"}};
 }
 
-const QString secureBootVariable =
-    QStringLiteral("/sys/firmware/efi/efivars/SecureBoot-8be4df61-93ca-11d2-aa0d-00e098032b8c");
+const QString secureBootVariable = QStringLiteral(
+    "/sys/firmware/efi/efivars/SecureBoot-8be4df61-93ca-11d2-aa0d-00e098032b8c");
 
 // The status read under a fake root holding `entries`, with the tools giving `replies`.
 Status statusOf(const Entries& entries, const Replies& replies)
@@ -258,13 +258,14 @@ private Q_SLOTS:
         };
         const Entries ufwOff{{QStringLiteral("/etc/ufw/ufw.conf"), "# comment\nENABLED=no\nLOGLEVEL=low\n"}};
         const Entries ufwOn{{QStringLiteral("/etc/ufw/ufw.conf"), "ENABLED=yes\n"}};
-        QTest::newRow("ufw's unit with ufw switched on") << ufwOn << units("active\ninactive\ninactive\n")
-                                                         << std::optional(true);
-        QTest::newRow("ufw's unit with ufw switched off") << ufwOff << units("active\ninactive\ninactive\n")
-                                                          << std::optional(false);
+        QTest::newRow("ufw's unit with ufw switched on")
+            << ufwOn << units("active\ninactive\ninactive\n") << std::optional(true);
+        QTest::newRow("ufw's unit with ufw switched off")
+            << ufwOff << units("active\ninactive\ninactive\n") << std::optional(false);
         QTest::newRow("nftables' unit with an input chain")
             << Entries{{QStringLiteral("/etc/nftables.conf"),
-                        "table inet filter {\n chain input {\n  type filter hook input priority filter; policy drop;\n"}}
+                        "table inet filter {\n chain input {\n  type filter hook input priority filter; policy "
+                        "drop;\n"}}
             << units("inactive\ninactive\nactive\n") << std::optional(true);
         QTest::newRow("nftables' unit with only a nat table")
             << Entries{{QStringLiteral("/etc/nftables.conf"), "table ip nat {\n chain postrouting {\n"}}
@@ -278,7 +279,8 @@ private Q_SLOTS:
                                      << std::optional(true);
         QTest::newRow("nft as root, without ufw")
             << Entries{}
-            << Replies{{QStringLiteral("nft"), {"table inet filter {\n chain input {\n  type filter hook input priority 0;\n"}}}
+            << Replies{{QStringLiteral("nft"),
+                        {"table inet filter {\n chain input {\n  type filter hook input priority 0;\n"}}}
             << std::optional(true);
         QTest::newRow("ufw inactive as root, firewalld runs")
             << Entries{}

@@ -45,9 +45,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("heading");
         QTest::addColumn<QString>("question");
-        QTest::newRow("one") << 1 << "Dec 19, 2026 at 10:00 AM: 1 mail" << "Bring back 1 mail from this run?";
-        QTest::newRow("none") << 0 << "Dec 19, 2026 at 10:00 AM: 0 mails" << "Bring back 0 mails from this run?";
-        QTest::newRow("two") << 2 << "Dec 19, 2026 at 10:00 AM: 2 mails" << "Bring back 2 mails from this run?";
+        QTest::newRow("one") << 1 << "Dec 19, 2026 at 10:00 AM: 1 mail"
+                             << "Bring back 1 mail from this run?";
+        QTest::newRow("none") << 0 << "Dec 19, 2026 at 10:00 AM: 0 mails"
+                              << "Bring back 0 mails from this run?";
+        QTest::newRow("two") << 2 << "Dec 19, 2026 at 10:00 AM: 2 mails"
+                             << "Bring back 2 mails from this run?";
     }
     void aRunsLines()
     {

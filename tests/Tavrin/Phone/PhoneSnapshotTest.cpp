@@ -161,7 +161,8 @@ private Q_SLOTS:
     void secretsReachThePhoneMasked()
     {
         SnapshotDesk desk;
-        const Find copied = desk.stored(textCallout(QStringLiteral("GITHUB_TOKEN=ghp_u8jzPde0IgxLd6GncfBAepfJBd0Kh8oOOL8d")));
+        const Find copied = desk.stored(
+            textCallout(QStringLiteral("GITHUB_TOKEN=ghp_u8jzPde0IgxLd6GncfBAepfJBd0Kh8oOOL8d")));
         Find link = textCallout(QStringLiteral("https://anna:s3cr3t@git.example.com/repo"));
         link.kind = Find::Kind::Url;
         link.title = QStringLiteral("Repository");
@@ -176,7 +177,8 @@ private Q_SLOTS:
         QCOMPARE(byId(inbox, copied.id).value(QStringLiteral("title")).toString(), QStringLiteral("GITHUB_TOKEN=***"));
         QCOMPARE(byId(inbox, titled.id).value(QStringLiteral("text")).toString(), QStringLiteral("see xoxb-***"));
         const QJsonObject page = byId(snapshot.value(QStringLiteral("ressourcen")).toArray(), link.id);
-        QCOMPARE(page.value(QStringLiteral("link")).toString(), QStringLiteral("https://anna:***@git.example.com/repo"));
+        QCOMPARE(page.value(QStringLiteral("link")).toString(),
+                 QStringLiteral("https://anna:***@git.example.com/repo"));
         QCOMPARE(page.value(QStringLiteral("answer")).toString(), QStringLiteral("Clone it with the key AKIA***."));
     }
 

@@ -231,12 +231,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("account");
         QTest::addColumn<QString>("problem");
         const QString sound = QStringLiteral("acc1acc1acc1acc1acc1acc1acc1acc1");
-        QTest::newRow("zone climbing out") << "../../../etc" << sound
-                                           << "left out 1 zone(s) whose id is not a Cloudflare id";
-        QTest::newRow("zone with a query") << zoneId(2) + QStringLiteral("?x=1") << sound
-                                           << "left out 1 zone(s) whose id is not a Cloudflare id";
-        QTest::newRow("zone of 31 digits") << zoneId(2).mid(1) << sound
-                                           << "left out 1 zone(s) whose id is not a Cloudflare id";
+        QTest::newRow("zone climbing out")
+            << "../../../etc" << sound << "left out 1 zone(s) whose id is not a Cloudflare id";
+        QTest::newRow("zone with a query")
+            << zoneId(2) + QStringLiteral("?x=1") << sound << "left out 1 zone(s) whose id is not a Cloudflare id";
+        QTest::newRow("zone of 31 digits")
+            << zoneId(2).mid(1) << sound << "left out 1 zone(s) whose id is not a Cloudflare id";
         QTest::newRow("account climbing out")
             << zoneId(2) << "../../etc"
             << "the account id is not a Cloudflare id: Workers, Pages and registrations not read";
@@ -251,9 +251,9 @@ private Q_SLOTS:
         QFETCH(QString, problem);
         m_fake->addZone(fakeZone(1, QStringLiteral("a.example")));
         m_fake->addZone(fakeZone(2, QStringLiteral("b.example")));
-        m_fake->answerWith(QStringLiteral("/zones?"),
-                           zoneList({{zoneId(1), QStringLiteral("a.example")}, {zone, QStringLiteral("b.example")}},
-                                    account));
+        m_fake->answerWith(
+            QStringLiteral("/zones?"),
+            zoneList({{zoneId(1), QStringLiteral("a.example")}, {zone, QStringLiteral("b.example")}}, account));
         const Snapshot snapshot = scan(7, scanEnd, api(), QStringLiteral("verwahrix"));
         QVERIFY2(holds(snapshot.problems, problem), qPrintable(joined(snapshot.problems)));
         QVERIFY(snapshot.states->contains(zoneId(1)));
@@ -269,8 +269,9 @@ private Q_SLOTS:
         for (const test::StubRequest& request : m_fake->requests()) {
             const QString path = QString::fromUtf8(request.path);
             QVERIFY2(!path.contains(QLatin1String("etc")) && !path.contains(QLatin1String("..")), request.path);
-            QVERIFY2(std::any_of(below.begin(), below.end(), [&](const QString& start) { return path.startsWith(start); }),
-                     request.path);
+            QVERIFY2(
+                std::any_of(below.begin(), below.end(), [&](const QString& start) { return path.startsWith(start); }),
+                request.path);
         }
     }
 
@@ -326,8 +327,9 @@ private Q_SLOTS:
         for (const test::StubRequest& request : m_fake->requests())
             if (request.path.contains("/registrar/"))
                 registrar << QString::fromUtf8(request.path);
-        QCOMPARE(registrar, QStringList{QStringLiteral("/client/v4/accounts/") + m_fake->account()
-                                        + QStringLiteral("/registrar/domains/a.example%2F..%2F..%2F..%2Fetc%3Fx")});
+        QCOMPARE(registrar,
+                 QStringList{QStringLiteral("/client/v4/accounts/") + m_fake->account()
+                             + QStringLiteral("/registrar/domains/a.example%2F..%2F..%2F..%2Fetc%3Fx")});
     }
 
     void pagesCutAtTheirLimitSaySo_data()
@@ -366,8 +368,7 @@ private Q_SLOTS:
         std::atomic<int> peak{0};
         m_fake->observe([&peak] {
             const int now = threadCount();
-            for (int seen = peak.load(); now > seen && !peak.compare_exchange_weak(seen, now);) {
-            }
+            for (int seen = peak.load(); now > seen && !peak.compare_exchange_weak(seen, now);) {}
         });
         const int before = threadCount();
         const Snapshot snapshot = scan(7, scanEnd, api(), QStringLiteral("verwahrix"));
@@ -482,11 +483,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("description");
         QTest::addColumn<QString>("answer");
-        QTest::newRow("English") << "Brummholt: Block scanner paths" << "Tavrin’s scanner rule removed.";
-        QTest::newRow("German, from earlier versions")
-            << "Brummholt: Scanner-Pfade blocken" << "Tavrin’s scanner rule removed.";
-        QTest::newRow("edited by the user")
-            << "Brummholt: Block scanner paths (mine)" << "No scanner rule set by Tavrin found — nothing changed.";
+        QTest::newRow("English") << "Brummholt: Block scanner paths"
+                                 << "Tavrin’s scanner rule removed.";
+        QTest::newRow("German, from earlier versions") << "Brummholt: Scanner-Pfade blocken"
+                                                       << "Tavrin’s scanner rule removed.";
+        QTest::newRow("edited by the user") << "Brummholt: Block scanner paths (mine)"
+                                            << "No scanner rule set by Tavrin found — nothing changed.";
     }
     void scannerRuleByItsDescription()
     {
@@ -500,11 +502,10 @@ private Q_SLOTS:
         QCOMPARE(written[0].toObject().value(QStringLiteral("description")).toString(),
                  "Brummholt: Block scanner paths");
         auto set = fakeZone(2, QStringLiteral("b.example"));
-        set.ruleset = QJsonObject{
-            {QStringLiteral("id"), QStringLiteral("rs1")},
-            {QStringLiteral("rules"),
-             QJsonArray{rule("r1", QStringLiteral("mine"), QStringLiteral("true")),
-                        rule("r2", description, scannerExpression())}}};
+        set.ruleset = QJsonObject{{QStringLiteral("id"), QStringLiteral("rs1")},
+                                  {QStringLiteral("rules"),
+                                   QJsonArray{rule("r1", QStringLiteral("mine"), QStringLiteral("true")),
+                                              rule("r2", description, scannerExpression())}}};
         m_fake->addZone(set);
         QCOMPARE(act(Act::ScannerOff, set.id), answer);
         const bool removed = answer == QStringLiteral("Tavrin’s scanner rule removed.");

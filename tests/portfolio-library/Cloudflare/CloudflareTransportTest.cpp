@@ -271,8 +271,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("received"); // the path the server is asked for; empty: refused
         QTest::newRow("plain") << QStringList{"zones", "z1", "settings", "ssl"}
                                << QByteArray("/client/v4/zones/z1/settings/ssl");
-        QTest::newRow("slashes and dots") << QStringList{"zones", "../../../etc"}
-                                          << QByteArray("/client/v4/zones/..%2F..%2F..%2Fetc");
+        QTest::newRow("slashes and dots")
+            << QStringList{"zones", "../../../etc"} << QByteArray("/client/v4/zones/..%2F..%2F..%2Fetc");
         QTest::newRow("query and fragment")
             << QStringList{"zones", "a?b=1#c"} << QByteArray("/client/v4/zones/a%3Fb%3D1%23c");
         QTest::newRow("space, percent, non-ASCII")
@@ -294,8 +294,9 @@ private Q_SLOTS:
             QCOMPARE(stub.requests().first().path, received);
         } catch (const FetchError& error) {
             QVERIFY2(received.isEmpty(), qPrintable(error.description()));
-            QCOMPARE(error.description(), QStringLiteral("Cloudflare: “") + segments.last()
-                                              + QStringLiteral("” cannot be part of a request path"));
+            QCOMPARE(error.description(),
+                     QStringLiteral("Cloudflare: “") + segments.last()
+                         + QStringLiteral("” cannot be part of a request path"));
             QVERIFY(stub.requests().isEmpty());
         }
     }

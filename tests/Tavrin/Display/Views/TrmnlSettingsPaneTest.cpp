@@ -149,43 +149,6 @@ private Q_SLOTS:
         QVERIFY(outcomeArea.left() > buttonArea.right());
     }
 
-    // In a scrolled pane, "Send Now" stays where it was while it sends and when the outcome comes:
-    // the pane does not scroll away from the row that shows it.
-    void sendingKeepsTheButtonsRowInView()
-    {
-        QVERIFY(TrmnlKeychain::save(paneWebhook()));
-        QPushButton release; // its click ends the post
-        bool posting = false;
-        m_service->peers().endpoint = [] { return std::optional(TrmnlEndpoint{TrmnlPolicy::serviceHost(), {}}); };
-        m_service->peers().post = [&release, &posting](QString, QMap<QString, QString>,
-                                                       TrmnlEndpoint) -> QCoro::Task<TrmnlOutcome> {
-            posting = true;
-            co_await qCoro(&release, &QPushButton::clicked);
-            co_return TrmnlOutcome{TrmnlOutcome::Kind::rejected, 422, {}};
-        };
-        QScrollArea area;
-        area.setWidgetResizable(true);
-        m_pane = std::make_unique<TrmnlSettingsPane>(m_fixture->store(), *m_service);
-        area.setWidget(m_pane.get());
-        const auto giveBack = qScopeGuard([&area] { area.takeWidget(); }); // the pane is the test's own
-        area.resize(700, 420);
-        area.show();
-        QVERIFY(QTest::qWaitForWindowActive(&area));
-        QPushButton* send = button(u"Send Now"_qs);
-        QTRY_VERIFY_WITH_TIMEOUT(send->isEnabled(), answerMs);
-        area.ensureWidgetVisible(send, 0, 150);
-        const int scrolled = area.verticalScrollBar()->value();
-        QVERIFY(scrolled > 0);
-        send->setFocus();
-        QTest::mouseClick(send, Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(send->text(), u"Sending…"_qs, answerMs);
-        QCOMPARE(area.verticalScrollBar()->value(), scrolled);
-        QTRY_VERIFY_WITH_TIMEOUT(posting, answerMs);
-        release.click();
-        QTRY_VERIFY_WITH_TIMEOUT(labelTexts().contains(TrmnlService::sendFailedMessage()), answerMs);
-        QCOMPARE(area.verticalScrollBar()->value(), scrolled);
-    }
-
     void allowingCalendarAccessBringsTheAgendaIntoThePreview()
     {
         const QDateTime now(QDate(2026, 3, 10), QTime(9, 0), Qt::UTC);

@@ -1,3 +1,4 @@
+#include "Tavrin/Config/WibbeltConfig.h"
 #include "Tavrin/Records/ProjectScanner.h"
 #include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/GitRepo.h"
@@ -147,6 +148,8 @@ class MirevoFlowTest : public QObject {
                                {u"FAKE_XDG_OPEN_LOG"_qs, m_codex.filePath(u"opened.jsonl"_qs)}};
         if (!token.isEmpty()) // the local service's token, in place of the keychain's
             options.environment.insert(u"BRUMMHOLT_MIREVO_TOKEN"_qs, token);
+        // Whose a repository is counts only once the user's GitHub name is known.
+        options.configure = [](WibbeltConfig& config) { config.githubUsername = u"me"_qs; };
         RunningApp& app = m_flow->prepare(options);
         test::writeFile(app.claudeScript() + u"/rules.json"_qs,
                         QJsonDocument(QJsonArray{QJsonObject{{"stdinHas", "profile on Mirevo"},
