@@ -18,7 +18,6 @@
 #include <vector>
 
 Q_DECLARE_METATYPE(tavrin::files::AsideStamp)
-Q_DECLARE_METATYPE(tavrin::test::Place)
 
 using namespace tavrin;
 

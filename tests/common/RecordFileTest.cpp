@@ -43,7 +43,6 @@ QStringList copiesIn(const QString& folder)
 
 } // namespace
 
-Q_DECLARE_METATYPE(tavrin::test::Place)
 
 class RecordFileTest : public QObject {
     Q_OBJECT

@@ -5,6 +5,7 @@
 // aside must neither follow, block on, replace nor copy them.
 
 #include <QByteArray>
+#include <QMetaType>
 #include <QString>
 
 #include <functional>
@@ -37,3 +38,6 @@ std::optional<Entry> entryAt(const QString& path);
 bool finishesWithoutBlocking(const std::function<void()>& work, const QString& fifo);
 
 } // namespace tavrin::test
+
+// Declared here once: two tests that take a Place in their tables may share a unity batch.
+Q_DECLARE_METATYPE(tavrin::test::Place)
