@@ -194,7 +194,10 @@ private Q_SLOTS:
             started = threadIds() - before;
         }));
         asking->start();
-        QVERIFY(asking->wait(60000));
+        // Waited for on the monotonic clock: a timed QThread::wait reads the wall clock, which
+        // the runs on other days move.
+        QTRY_VERIFY_WITH_TIMEOUT(asking->isFinished(), 60000);
+        asking->wait();
         QVERIFY(lines);
         QStringList read;
         for (const QVNRecognisedLine& line : *lines)
