@@ -43,7 +43,6 @@ QStringList copiesIn(const QString& folder)
 
 } // namespace
 
-
 class RecordFileTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
