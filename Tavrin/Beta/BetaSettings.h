@@ -30,6 +30,8 @@ struct BetaSettings {
     bool testerOverlay = false;
     // Empty unless set to an address the kit may talk to (TLS, or plain to loopback).
     QUrl serviceAddress;
+    // Whether this build has a testing service to sign in to.
+    bool hasService() const { return !serviceAddress.isEmpty(); }
     QString projectId;
     QString testerCode;
     QUrl issuesAddress;

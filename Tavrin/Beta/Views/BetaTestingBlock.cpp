@@ -82,7 +82,7 @@ void BetaTestingBlock::showEvent(QShowEvent* event)
 
 bool BetaTestingBlock::setUp() const
 {
-    return !BetaSettings::read(m_service.settings()).serviceAddress.isEmpty();
+    return BetaSettings::read(m_service.settings()).hasService();
 }
 
 void BetaTestingBlock::refresh()

@@ -89,7 +89,7 @@ QWidget* BugReportView::buildNotTester()
     lead->style(TextStyle::body).wrapping();
     layout->addWidget(lead);
     // A build without a testing service has no way to become a tester: only the issue tracker.
-    const bool setUp = !BetaSettings::read(m_service.settings()).serviceAddress.isEmpty();
+    const bool setUp = BetaSettings::read(m_service.settings()).hasService();
     layout->addWidget(caption(QString::fromUtf16(setUp ? betaTexts::notTesterWay : betaTexts::notSetUp)));
     auto* row = new QHBoxLayout;
     row->setSpacing(10);
