@@ -54,9 +54,11 @@ class EvolutionCalendarsTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        test::EvolutionService::addLocalCalendar(u"work"_qs, u"Work"_qs, serviceFixture("work.ics"));
-        test::EvolutionService::addLocalCalendar(u"team"_qs, u"Team"_qs, serviceFixture("team.ics"));
-        test::EvolutionService::addLocalCalendar(u"old"_qs, u"Old"_qs, serviceFixture("old.ics"), false);
+        m_service.addLocalCalendar(u"work"_qs, u"Work"_qs, serviceFixture("work.ics"));
+        m_service.addLocalCalendar(u"team"_qs, u"Team"_qs, serviceFixture("team.ics"));
+        m_service.addLocalCalendar(u"old"_qs, u"Old"_qs, serviceFixture("old.ics"), false);
+        m_service.addCalendarOnFile(u"shared"_qs, u"Shared"_qs, test::homeDir() + u"/Documents/shared.ics"_qs,
+                                    serviceFixture("shared.ics"));
         const QString error = m_service.start();
         QVERIFY2(error.isEmpty(), qPrintable(error));
     }
@@ -67,19 +69,21 @@ private Q_SLOTS:
         QVERIFY(reading);
         QVERIFY(reading->calendars.contains(u"work"_qs));
         QVERIFY(reading->calendars.contains(u"team"_qs));
+        QVERIFY(reading->calendars.contains(u"shared"_qs));
         QVERIFY(!reading->calendars.contains(u"old"_qs));
         // Each zone as its calendar defines it; the all-day holiday, the declined budget talk,
-        // tomorrow's meeting and the turned-off calendar's event stay out; the series shows today.
+        // tomorrow's meeting and the turned-off calendar's event stay out; the series shows today;
+        // the calendar on a file of its own counts as well.
         QCOMPARE(described(reading->appointments),
                  (QStringList{u"09:30 Standup"_qs, u"11:00 Team lunch"_qs, u"12:00 Call with New York"_qs,
-                              u"15:00 Daily review"_qs}));
+                              u"15:00 Daily review"_qs, u"17:00 Client visit"_qs}));
     }
 
     void theAgendaReadsEachLocalCalendarOnce()
     {
         // The service's local calendars are also files in Evolution's folder; beside them, a file
         // in Tavrin's own calendars folder.
-        QVERIFY(AgendaSources::files().contains(test::EvolutionService::calendarFile(u"work"_qs)));
+        QVERIFY(AgendaSources::files().contains(m_service.calendarFile(u"work"_qs)));
         test::writeFile(locations::supportDir() + u"/calendars/dentist.ics"_qs, serviceFixture("dentist.ics"));
         QVERIFY(AgendaSources::grantAccess());
         QCOMPARE(described(AgendaSources::upcoming(serviceNow, serviceMe, serviceZone)),
