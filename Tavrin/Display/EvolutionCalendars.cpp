@@ -3,6 +3,7 @@
 #include "Tavrin/Display/AgendaCalendarFile.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -21,6 +22,7 @@ namespace {
 constexpr int calendarLimit = 64;
 constexpr int eventLimit = 20000;
 constexpr int zoneLimit = 64;
+constexpr int seriesLimit = 64;
 constexpr qsizetype textLimit = qsizetype(16) << 20;
 
 struct Unref {
@@ -151,19 +153,18 @@ QByteArray icalTime(const QDateTime& moment)
     return moment.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toLatin1();
 }
 
-// Each of the client's events with an occurrence in [from, to]; nothing when the client refused.
-std::optional<std::vector<Owned<ICalComponent>>> eventsOf(OwnContext& context, ECalClient* client,
-                                                          const QDateTime& from, const QDateTime& to)
+using Events = std::vector<Owned<ICalComponent>>;
+
+// The client's components that match `query`; nothing when the client refused.
+std::optional<Events> matching(OwnContext& context, ECalClient* client, const QByteArray& query)
 {
-    const QByteArray query = "(occur-in-time-range? (make-time \"" + icalTime(from) + "\") (make-time \"" + icalTime(to)
-        + "\"))";
     Owned<GAsyncResult> done = context.await([&](GAsyncReadyCallback callback, gpointer data) {
         e_cal_client_get_object_list(client, query.constData(), context.cancellable(), callback, data);
     });
     GSList* found = nullptr;
     if (!e_cal_client_get_object_list_finish(client, done.get(), &found, nullptr))
         return std::nullopt;
-    std::vector<Owned<ICalComponent>> events;
+    Events events;
     for (GSList* at = found; at; at = at->next) {
         Owned<ICalComponent> event(I_CAL_COMPONENT(at->data));
         if (int(events.size()) < eventLimit)
@@ -173,12 +174,63 @@ std::optional<std::vector<Owned<ICalComponent>>> eventsOf(OwnContext& context, E
     return events;
 }
 
+icalcomponent* nativeOf(const Owned<ICalComponent>& event)
+{
+    return static_cast<icalcomponent*>(i_cal_object_get_native(I_CAL_OBJECT(event.get())));
+}
+
+// The series among the events (a rule or extra dates, not a moved instance), by UID.
+QSet<QByteArray> seriesIn(const Events& events)
+{
+    QSet<QByteArray> series;
+    for (const Owned<ICalComponent>& event : events) {
+        icalcomponent* native = nativeOf(event);
+        const char* uid = icalcomponent_get_uid(native);
+        const bool repeats = icalcomponent_get_first_property(native, ICAL_RRULE_PROPERTY)
+            || icalcomponent_get_first_property(native, ICAL_RDATE_PROPERTY);
+        if (uid && *uid && repeats && !icalcomponent_get_first_property(native, ICAL_RECURRENCEID_PROPERTY)
+            && series.size() < seriesLimit)
+            series.insert(QByteArray(uid));
+    }
+    return series;
+}
+
+// Each of the client's events with an occurrence in [from, to], and every instance of the series
+// among them: an instance moved out of the window still takes its place in the series away.
+std::optional<Events> eventsOf(OwnContext& context, ECalClient* client, const QDateTime& from, const QDateTime& to)
+{
+    const QByteArray window = "(occur-in-time-range? (make-time \"" + icalTime(from) + "\") (make-time \""
+        + icalTime(to) + "\"))";
+    std::optional<Events> events = matching(context, client, window);
+    const QSet<QByteArray> series = events ? seriesIn(*events) : QSet<QByteArray>();
+    if (series.isEmpty())
+        return events;
+    GString* query = g_string_new("(or");
+    for (const QByteArray& uid : series) {
+        g_string_append(query, " (uid? ");
+        e_sexp_encode_string(query, uid.constData());
+        g_string_append_c(query, ')');
+    }
+    g_string_append_c(query, ')');
+    const QByteArray text(query->str);
+    g_string_free(query, TRUE);
+    std::optional<Events> instances = matching(context, client, text);
+    if (!instances)
+        return std::nullopt;
+    for (Owned<ICalComponent>& event : *events) {
+        const char* uid = icalcomponent_get_uid(nativeOf(event));
+        if (!uid || !series.contains(QByteArray(uid)))
+            instances->push_back(std::move(event));
+    }
+    return instances;
+}
+
 // The time zones the events name (TZID parameters), each once.
-QList<QByteArray> zonesNamed(const std::vector<Owned<ICalComponent>>& events)
+QList<QByteArray> zonesNamed(const Events& events)
 {
     QList<QByteArray> zones;
     for (const Owned<ICalComponent>& event : events) {
-        auto* native = static_cast<icalcomponent*>(i_cal_object_get_native(I_CAL_OBJECT(event.get())));
+        icalcomponent* native = nativeOf(event);
         for (icalproperty* property = icalcomponent_get_first_property(native, ICAL_ANY_PROPERTY); property;
              property = icalcomponent_get_next_property(native, ICAL_ANY_PROPERTY)) {
             icalparameter* zone = icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER);
@@ -211,7 +263,7 @@ QByteArray zoneText(OwnContext& context, ECalClient* client, const QByteArray& n
 std::optional<QByteArray> calendarText(OwnContext& context, ECalClient* client, const QDateTime& from,
                                        const QDateTime& to)
 {
-    const std::optional<std::vector<Owned<ICalComponent>>> events = eventsOf(context, client, from, to);
+    const std::optional<Events> events = eventsOf(context, client, from, to);
     if (!events)
         return std::nullopt;
     QByteArray text("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n");

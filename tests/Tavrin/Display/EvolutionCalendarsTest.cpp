@@ -72,8 +72,9 @@ private Q_SLOTS:
         QVERIFY(reading->calendars.contains(u"shared"_qs));
         QVERIFY(!reading->calendars.contains(u"old"_qs));
         // Each zone as its calendar defines it; the all-day holiday, the declined budget talk,
-        // tomorrow's meeting and the turned-off calendar's event stay out; the series shows today;
-        // the calendar on a file of its own counts as well.
+        // tomorrow's meeting, today's weekly planning (moved to Friday) and the turned-off
+        // calendar's event stay out; the daily series shows today; the calendar on a file of its
+        // own counts as well.
         QCOMPARE(described(reading->appointments),
                  (QStringList{u"09:30 Standup"_qs, u"11:00 Team lunch"_qs, u"12:00 Call with New York"_qs,
                               u"15:00 Daily review"_qs, u"17:00 Client visit"_qs}));
