@@ -166,8 +166,8 @@ std::optional<Events> matching(OwnContext& context, ECalClient* client, const QB
         return std::nullopt;
     Events events;
     for (GSList* at = found; at; at = at->next) {
-        Owned<ICalComponent> event(I_CAL_COMPONENT(at->data));
-        if (int(events.size()) < eventLimit)
+        Owned<ICalComponent> event(at->data ? I_CAL_COMPONENT(at->data) : nullptr);
+        if (event && int(events.size()) < eventLimit)
             events.push_back(std::move(event));
     }
     g_slist_free(found);
@@ -288,6 +288,12 @@ std::optional<Reading> read(const QDateTime& from, const QDateTime& to, const QS
 {
     if (!sessionBusKnown())
         return std::nullopt;
+    // What the service hands back must not end the program: libical may abort on an error.
+    static const bool quiet = [] {
+        icalerror_set_errors_are_fatal(0);
+        return true;
+    }();
+    (void)quiet;
     OwnContext context(wait);
     Owned<GDBusConnection> bus = sessionBus(context);
     if (!bus || !registryAnswers(context, bus.get(), wait))
