@@ -2,6 +2,7 @@
 
 #include "Tavrin/Display/AgendaCalendarFile.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QSet>
 
@@ -39,30 +40,31 @@ using Error = std::unique_ptr<GError, ErrorFree>;
 using Start = std::function<void(GAsyncReadyCallback, gpointer)>;
 
 // The reading's own main context, the thread's default while it lasts so that libecal's
-// callbacks and signals are dispatched here, and one deadline for every call: when it passes,
-// what is under way is cancelled, and what is not begun yet fails at once.
+// callbacks and signals are dispatched here, and a deadline for the calls: when it passes, what
+// is under way is cancelled, and what is not begun yet fails at once.
 class OwnContext final {
 public:
-    explicit OwnContext(std::chrono::milliseconds wait)
-        : m_context(g_main_context_new()),
-          m_cancellable(g_cancellable_new()),
-          m_deadline(g_timeout_source_new(guint(std::max<qint64>(1, wait.count()))))
+    explicit OwnContext(std::chrono::milliseconds wait) : m_context(g_main_context_new())
     {
         g_main_context_push_thread_default(m_context);
-        g_source_set_callback(m_deadline, &OwnContext::expire, m_cancellable, nullptr);
-        g_source_attach(m_deadline, m_context);
+        arm(wait);
     }
     ~OwnContext()
     {
-        g_source_destroy(m_deadline);
-        g_source_unref(m_deadline);
+        disarm();
         while (g_main_context_iteration(m_context, FALSE)) {}
         g_main_context_pop_thread_default(m_context);
         g_main_context_unref(m_context);
-        g_object_unref(m_cancellable);
     }
     OwnContext(const OwnContext&) = delete;
     OwnContext& operator=(const OwnContext&) = delete;
+
+    // A new deadline from now on: a calendar that does not answer takes no time from the next.
+    void renew(std::chrono::milliseconds wait)
+    {
+        disarm();
+        arm(wait);
+    }
 
     GCancellable* cancellable() const { return m_cancellable; }
     bool expired() const { return g_cancellable_is_cancelled(m_cancellable); }
@@ -78,6 +80,19 @@ public:
     }
 
 private:
+    void arm(std::chrono::milliseconds wait)
+    {
+        m_cancellable = g_cancellable_new();
+        m_deadline = g_timeout_source_new(guint(std::max<qint64>(1, wait.count())));
+        g_source_set_callback(m_deadline, &OwnContext::expire, g_object_ref(m_cancellable), g_object_unref);
+        g_source_attach(m_deadline, m_context);
+    }
+    void disarm()
+    {
+        g_source_destroy(m_deadline);
+        g_source_unref(m_deadline);
+        g_object_unref(m_cancellable);
+    }
     static gboolean expire(gpointer cancellable)
     {
         g_cancellable_cancel(G_CANCELLABLE(cancellable));
@@ -89,8 +104,8 @@ private:
     }
 
     GMainContext* m_context;
-    GCancellable* m_cancellable;
-    GSource* m_deadline;
+    GCancellable* m_cancellable = nullptr;
+    GSource* m_deadline = nullptr;
 };
 
 // GLib falls back to starting a bus with dbus-launch when the session has none; a reading
@@ -307,16 +322,16 @@ std::optional<Reading> read(const QDateTime& from, const QDateTime& to, const QS
     // A zone-less time may lie up to a day off UTC: ask for a wider window, the reader cuts.
     const QDateTime first = from.addDays(-1);
     const QDateTime last = to.addDays(1);
-    for (GList* at = sources; at && tried < calendarLimit && !context.expired(); at = at->next, ++tried) {
+    const QDeadlineTimer allCalendars(calendarsWait(wait));
+    for (GList* at = sources; at && tried < calendarLimit && !allCalendars.hasExpired(); at = at->next, ++tried) {
+        context.renew(std::min(wait, std::chrono::milliseconds(allCalendars.remainingTime())));
         ESource* source = E_SOURCE(at->data);
         Owned<ECalClient> client = clientOf(context, source);
         if (!client)
             continue;
         const std::optional<QByteArray> text = calendarText(context, client.get(), first, last);
-        if (context.expired())
-            break; // what came may be cut short: the calendar counts as not read
-        if (!text)
-            continue;
+        if (!text || context.expired())
+            continue; // what came may be cut short: the calendar counts as not read
         std::vector<AgendaItem> found = AgendaCalendarFile::appointments(*text, from, to, ownAddresses, calendar);
         reading.appointments.insert(reading.appointments.end(), found.begin(), found.end());
         reading.calendars << QString::fromUtf8(e_source_get_uid(source));

@@ -23,6 +23,11 @@ inline constexpr char registryName[] = "org.gnome.evolution.dataserver.Sources5"
 // Long enough for the session bus to start the service and a calendar's backend.
 inline constexpr std::chrono::milliseconds usualWait{10000};
 
+constexpr std::chrono::milliseconds calendarsWait(std::chrono::milliseconds wait)
+{
+    return 3 * wait;
+}
+
 struct Reading {
     // The enabled event calendars that were read, by their source's identifier (a local
     // calendar keeps its calendar.ics in a folder of that name).
@@ -33,7 +38,8 @@ struct Reading {
 };
 
 // Nothing when the session bus or the service is not there, or no answer came within `wait`.
-// Blocking: call it on a worker.
+// A calendar that gives no answer within `wait` is left out; the calendars together take at most
+// calendarsWait(wait). Blocking: call it on a worker.
 std::optional<Reading> read(const QDateTime& from, const QDateTime& to, const QStringList& ownAddresses,
                             const LocalCalendar& calendar, std::chrono::milliseconds wait = usualWait);
 

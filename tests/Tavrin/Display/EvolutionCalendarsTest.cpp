@@ -72,9 +72,9 @@ private Q_SLOTS:
         QVERIFY(reading->calendars.contains(u"shared"_qs));
         QVERIFY(!reading->calendars.contains(u"old"_qs));
         // Each zone as its calendar defines it; the all-day holiday, the declined budget talk,
-        // tomorrow's meeting, today's weekly planning (moved to Friday) and the turned-off
-        // calendar's event stay out; the daily series shows today; the calendar on a file of its
-        // own counts as well.
+        // tomorrow's meeting, today's weekly planning (moved to Friday), an event with a broken
+        // time and the turned-off calendar's event stay out; the daily series shows today; the
+        // calendar on a file of its own counts as well.
         QCOMPARE(described(reading->appointments),
                  (QStringList{u"09:30 Standup"_qs, u"11:00 Team lunch"_qs, u"12:00 Call with New York"_qs,
                               u"15:00 Daily review"_qs, u"17:00 Client visit"_qs}));
@@ -89,6 +89,25 @@ private Q_SLOTS:
         QVERIFY(AgendaSources::grantAccess());
         QCOMPARE(described(AgendaSources::upcoming(serviceNow, serviceMe, serviceZone)),
                  (QStringList{u"09:30 Standup"_qs, u"10:00 Dentist"_qs, u"11:00 Team lunch"_qs}));
+    }
+
+    void aCalendarThatGivesNoAnswerInTimeIsLeftOut()
+    {
+        // The service expands an event of every second for each reading, longer than it may take.
+        QVERIFY2(m_service.stop().isEmpty(), "the service did not end");
+        m_service.addLocalCalendar(u"flood"_qs, u"Flood"_qs, serviceFixture("flood.ics"));
+        const QString error = m_service.start();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const std::chrono::milliseconds wait(3000);
+        QElapsedTimer waited;
+        waited.start();
+        const std::optional<EvolutionCalendars::Reading> reading = readDay(wait);
+        QVERIFY(reading);
+        QVERIFY2(waited.elapsed() < (wait + EvolutionCalendars::calendarsWait(wait)).count() + 5000,
+                 qPrintable(QString::number(waited.elapsed())));
+        QVERIFY(!reading->calendars.contains(u"flood"_qs));
+        QVERIFY(reading->calendars.contains(u"work"_qs));
+        QVERIFY(described(reading->appointments).contains(u"09:30 Standup"_qs));
     }
 
     void withoutTheServiceTheFilesStillCount()
