@@ -177,6 +177,44 @@ private Q_SLOTS:
         QVERIFY2(app.running(), qPrintable(app.exitInfo()));
     }
 
+    // No GitHub name typed in and GitHub not answering: the program takes the account gh's status
+    // shows signed in at its first check, reads the inventory under it, and the user's own fork
+    // is the user's in the delete confirmation.
+    void theAccountGhShowsIsTakenWhenGitHubDoesNotAnswer()
+    {
+        RunningApp::Options options;
+        options.repositories = {u"atlas"_qs, u"beacon"_qs};
+        RunningApp& app = m_flow->prepare(options);
+        test::GitRepo::existing(app.projectPath(u"atlas"_qs))
+            .git({"remote", "add", "origin", "git@github.com:me/atlas.git"});
+        // `gh api user` has no answer: it fails, as offline.
+        QJsonArray rules{BridgeFlowFixture::ghAnswer(
+            {"auth", "status", "--hostname", "github.com"},
+            u"github.com\n  ✓ Logged in to github.com account me (keyring)\n  - Active account: true\n"_qs)};
+        for (const QJsonValue& rule : deleteFlowGitHub())
+            rules.append(rule);
+        m_flow->scriptGh(rules);
+        QVERIFY2(app.start(), qPrintable(app.error()));
+
+        QVERIFY(app.navigate(u"list"_qs).success);
+        QVERIFY2(app.waitForState(u"steering.atlas"_qs, test::valueHas(u"Fork"_qs), 60000),
+                 qPrintable(app.lastState(u"steering.atlas"_qs)));
+        QCOMPARE(m_flow->ghCalls({"api", "user"}).size(), 1);
+        QCOMPARE(m_flow->ghCalls({"auth", "status", "--hostname", "github.com"}).size(), 1);
+        QVERIFY(app.action(u"triage"_qs).success); // the fast pass reads the remote
+        QVERIFY2(app.waitForState(u"project.atlas"_qs, test::valueHas(u"score="_qs), 30000),
+                 qPrintable(app.lastState(u"project.atlas"_qs)));
+        QVERIFY(app.waitForState(u"scanning"_qs, test::valueIs(u"false"_qs)));
+        const auto asked = m_flow->runClient({u"action"_qs, u"askDelete"_qs, u"project=atlas"_qs});
+        QVERIFY2(asked.status == 0 && asked.printed.contains(u"delete confirmation asked"_qs),
+                 qPrintable(asked.printed));
+        const auto box = app.waitForNode(test::labelled(u"checkbox"_qs, u"Also delete the GitHub fork me/atlas"_qs),
+                                         20000);
+        QVERIFY2(box, "the fork is not the user's");
+        QVERIFY(test::xscreen::save(test::xscreen::grab(), u"DeleteFlow-name-from-gh"_qs));
+        QVERIFY2(app.running(), qPrintable(app.exitInfo()));
+    }
+
     // What the confirmation says is what the delete does, whatever GitHub's listing held when it
     // opened: the user is me-user with the organisation my-org, the project atlas runs a Compose
     // container; the fake gh and docker record what was deleted and removed.
