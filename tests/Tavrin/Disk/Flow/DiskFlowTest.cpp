@@ -259,6 +259,12 @@ private Q_SLOTS:
 
         QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "vol:Data"}}).success);
         QVERIFY(app.waitForNode(showing("Where the space goes")));
+        if (!mappedSmall) {
+            // Before any measurement the storage section offers both measurements.
+            QVERIFY(app.waitForNode(showing("Measure Emulators and Caches")));
+            QVERIFY(app.waitForNode(showing("Measure the Whole Disk (a Few Minutes)")));
+            QVERIFY(!m_flow->screenshot("disk-storage-not-measured").isNull());
+        }
         const auto measure = app.waitForNode(test::labelled("button", "Measure Again"));
         QVERIFY(measure);
         QVERIFY(app.click(*measure));
