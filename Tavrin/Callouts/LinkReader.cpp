@@ -2,9 +2,10 @@
 
 #include "Tavrin/Callouts/LinkPreview.h"
 #include "Tavrin/Callouts/PageText.h"
+#include "common/BlockingHttp.h"
+#include "common/Cancelled.h"
 #include "common/RunOnIoPool.h"
 
-#include <QCoro/QCoroSignal>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
@@ -26,42 +27,33 @@ bool isWebLink(const QUrl& url)
     return url.isValid() && !url.host().isEmpty() && (scheme == u"http" || scheme == u"https");
 }
 
-bool isSuccess(const QVariant& status)
+bool isSuccess(const std::optional<int>& status)
 {
-    return status.isValid() && status.toInt() >= 200 && status.toInt() <= 299;
+    return status && *status >= 200 && *status <= 299;
 }
 
 // Text, markup or JSON; a picture, archive or program is no page to read. An answer that
 // names no type is read.
-bool isReadableType(const QNetworkReply& reply)
+bool isReadableType(const BlockingHttp::Answer& answer)
 {
-    const QString type =
-        reply.header(QNetworkRequest::ContentTypeHeader).toString().section(u';', 0, 0).trimmed().toLower();
+    const QString type = QString::fromLatin1(answer.header("Content-Type")).section(u';', 0, 0).trimmed().toLower();
     return type.isEmpty() || type.startsWith(u"text/") || type == u"application/json"
         || type == u"application/xhtml+xml" || type == u"application/xml" || type.endsWith(u"+json")
         || type.endsWith(u"+xml");
 }
 
-// Whether the answer may be read: a 2xx status on an http or https link, of a readable type.
-bool isReadable(const QNetworkReply& reply)
+// Whether the answer may be read: a 2xx status on an http or https link (after its redirects),
+// of a readable type.
+bool isReadable(const BlockingHttp::Answer& answer)
 {
-    return isSuccess(reply.attribute(QNetworkRequest::HttpStatusCodeAttribute)) && isWebLink(reply.url())
-        && isReadableType(reply);
+    return isSuccess(answer.status) && isWebLink(answer.url) && isReadableType(answer);
 }
-
-// What has come of one reply: the body so far, and whether the reading stopped on purpose.
-struct CappedBody {
-    QByteArray bytes;
-    bool full = false; // the cap was reached
-    bool refused = false; // not readable (isReadable)
-};
 
 } // namespace
 
-LinkReader::LinkReader(QUrl videoSite, QObject* parent) : QObject(parent), m_videoSite(std::move(videoSite))
+LinkReader::LinkReader(QUrl videoSite, QObject* parent, std::chrono::milliseconds deadline)
+    : QObject(parent), m_videoSite(std::move(videoSite)), m_deadline(deadline)
 {
-    // Redirects are followed only towards an equally safe link (never from https to http).
-    m_network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 }
 
 QCoro::Task<std::optional<QByteArray>> LinkReader::fetchCapped(QUrl url, std::optional<QByteArray> cookie)
@@ -69,40 +61,30 @@ QCoro::Task<std::optional<QByteArray>> LinkReader::fetchCapped(QUrl url, std::op
     if (!isWebLink(url))
         co_return std::nullopt;
     QNetworkRequest request(url);
-    request.setTransferTimeout(timeoutMs);
+    // Redirects are followed only towards an equally safe link (never from https to http).
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setRawHeader("User-Agent", userAgent);
     request.setRawHeader("Accept-Language", "en-US,en;q=0.9");
     if (cookie)
         request.setRawHeader("Cookie", *cookie);
-    QNetworkReply* reply = m_network.get(request);
-    auto body = std::make_shared<CappedBody>();
-    // The body is read as it comes, so that an endless page stops at the cap.
-    connect(reply, &QNetworkReply::readyRead, reply, [reply, body] {
-        if (body->full || body->refused)
-            return;
-        if (!isReadable(*reply)) {
-            body->refused = true;
-            reply->abort();
-            return;
-        }
-        body->bytes += reply->read(capBytes - body->bytes.size());
-        if (body->bytes.size() >= capBytes) {
-            body->full = true;
-            reply->abort();
-        }
-    });
-    if (!reply->isFinished())
-        co_await qCoro(reply, &QNetworkReply::finished);
-    reply->deleteLater();
-    if (body->full)
-        co_return body->bytes;
-    if (body->refused || !isReadable(*reply))
+    // The body is kept up to the cap, or as far as it came by the deadline: an endless page or
+    // one that trickles stops there.
+    const BlockingHttp::Bounds bounds{m_deadline, capBytes, BlockingHttp::PastBounds::keepHead};
+    std::function<BlockingHttp::Answer()> fetch = [request, bounds] {
+        return BlockingHttp::exchange(request, std::nullopt, bounds, {});
+    };
+    BlockingHttp::Answer answer;
+    try {
+        answer = co_await runOnIoPool(std::move(fetch));
+    } catch (const Cancelled&) {
+        co_return std::nullopt; // the program quits
+    }
+    if (!isReadable(answer))
         co_return std::nullopt;
-    body->bytes += reply->read(capBytes - body->bytes.size());
     // A reading that broke off midway keeps what came.
-    if (reply->error() != QNetworkReply::NoError && body->bytes.isEmpty())
+    if (answer.error != QNetworkReply::NoError && !answer.cut && answer.body.isEmpty())
         co_return std::nullopt;
-    co_return body->bytes;
+    co_return answer.body;
 }
 
 QCoro::Task<QString> LinkReader::videoFacts(QString videoId)

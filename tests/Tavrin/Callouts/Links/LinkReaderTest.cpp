@@ -4,6 +4,7 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QCoro/QCoroTask>
+#include <QElapsedTimer>
 #include <QtTest>
 
 using namespace tavrin;
@@ -90,6 +91,23 @@ private Q_SLOTS:
         const std::optional<QByteArray> body = awaited(reader.fetchCapped(QUrl(stubUrl(stub, u"/big"_qs))));
         QVERIFY(body);
         QCOMPARE(body->size(), std::min<qsizetype>(size, LinkReader::capBytes));
+    }
+
+    // A server that answers without end is cut at the deadline for the whole fetch, not held open
+    // for as long as each byte restarts a time-out; what came by then is kept.
+    void aPageThatTricklesIsCutAtTheDeadline()
+    {
+        HttpStub stub;
+        // 60 bytes, one every 200 ms: 12 s in all, against a deadline of 1.5 s.
+        stub.route("/slow", test::flowing(200, StubReply::Flow::trickle, QByteArray(60, 'a'), -1, 200));
+        LinkReader reader(QUrl(stubUrl(stub, u"/"_qs)), nullptr, std::chrono::milliseconds(1500));
+        QElapsedTimer took;
+        took.start();
+        const std::optional<QByteArray> body = awaited(reader.fetchCapped(QUrl(stubUrl(stub, u"/slow"_qs))));
+        QVERIFY2(took.elapsed() < 8000, qPrintable(QString::number(took.elapsed())));
+        QVERIFY(body);
+        QVERIFY2(!body->isEmpty() && body->size() < 60, qPrintable(QString::number(body->size())));
+        QCOMPARE(*body, QByteArray(body->size(), 'a'));
     }
 
     void aCharacterCutAtTheCapBecomesAReplacement()
