@@ -115,14 +115,11 @@ private:
         timer->start(deadline);
     }
 
-    // A redirect is followed only where the caller kept it to the same origin, or, for a request
-    // that sends no credentials, towards an equally safe link (never from https to http).
+    // A redirect is followed only where the caller kept it to the same origin.
     static QNetworkRequest withoutRedirects(QNetworkRequest request)
     {
-        const int asked = request.attribute(QNetworkRequest::RedirectPolicyAttribute).toInt();
-        const bool kept = asked == QNetworkRequest::SameOriginRedirectPolicy
-            || (asked == QNetworkRequest::NoLessSafeRedirectPolicy && !request.hasRawHeader("Authorization"));
-        if (!kept)
+        if (request.attribute(QNetworkRequest::RedirectPolicyAttribute).toInt()
+            != QNetworkRequest::SameOriginRedirectPolicy)
             request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
         return request;
     }

@@ -5,12 +5,11 @@
 // from the request to the body's last byte (a transfer time-out would restart with each byte),
 // and a cap on the answer's body: an announced length past the cap is refused before the body is
 // read, and a body that grows past it is aborted. No redirect is followed, except within the same
-// origin when the request asks for exactly that, or towards an equally safe link when a request
-// that sends no credentials asks for that (a page a person linked to). One network thread owns the one
-// QNetworkAccessManager; a call posts its request there and waits for the answer. A stop
-// reaches the request through its number, never through a pointer to the reply, so it can
-// come at any moment, even while the finished reply is being dropped. The manager keeps no
-// cookies and has no cache; its credentials and connections go when no request is running.
+// origin when the request asks for exactly that: a caller that follows others asks anew. One network thread owns the
+// one QNetworkAccessManager; a call posts its request there and waits for the answer. A stop reaches the request
+// through its number, never through a pointer to the reply, so it can come at any moment, even while the finished reply
+// is being dropped. The manager keeps no cookies and has no cache; its credentials and connections go when no request
+// is running.
 
 #include <QByteArray>
 #include <QList>
@@ -51,7 +50,7 @@ struct Answer {
     bool tooLarge = false; // the body passed the cap and was dropped unread: error is UnknownContentError
     bool cut = false; // keepHead: the body is the head of a longer one
     QList<QNetworkReply::RawHeaderPair> headers; // the reply's headers, as they came
-    QUrl url; // where the answer came from, after the redirects that were followed
+    QUrl url; // where the answer came from (after a redirect within the same origin, its target)
 
     // The value of the first header of that name, in any case; empty when there is none.
     QByteArray header(const QByteArray& name) const;

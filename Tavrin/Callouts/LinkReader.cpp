@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QUrlQuery>
 
+#include <chrono>
 #include <memory>
 
 namespace tavrin {
@@ -49,6 +50,44 @@ bool isReadable(const BlockingHttp::Answer& answer)
     return isSuccess(answer.status) && isWebLink(answer.url) && isReadableType(answer);
 }
 
+// A link answered with one of these is asked again at the answer's Location.
+bool isRedirect(const std::optional<int>& status)
+{
+    return status && (*status == 301 || *status == 302 || *status == 303 || *status == 307 || *status == 308);
+}
+
+constexpr int redirectsFollowed = 10;
+
+// The answer to a GET of `url`, with its redirects followed towards an equally safe link
+// (never from https to http), all within `deadline` for the whole; the cookie goes only to the
+// link's own host. Blocks: on the I/O pool.
+BlockingHttp::Answer fetchFollowing(QUrl url, const std::optional<QByteArray>& cookie,
+                                    std::chrono::milliseconds deadline)
+{
+    const QString host = url.host();
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    for (int hop = 0;; ++hop) {
+        QNetworkRequest request(url);
+        request.setRawHeader("User-Agent", userAgent);
+        request.setRawHeader("Accept-Language", "en-US,en;q=0.9");
+        if (cookie && url.host() == host)
+            request.setRawHeader("Cookie", *cookie);
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left <= std::chrono::milliseconds(0))
+            return {};
+        // The body is kept up to the cap, or as far as it came by the deadline: an endless page
+        // or one that trickles stops there.
+        BlockingHttp::Answer answer = BlockingHttp::exchange(
+            request, std::nullopt, {left, LinkReader::capBytes, BlockingHttp::PastBounds::keepHead}, {});
+        if (!isRedirect(answer.status) || hop == redirectsFollowed)
+            return answer;
+        const QUrl next = url.resolved(QUrl(QString::fromUtf8(answer.header("Location"))));
+        if (!isWebLink(next) || (url.scheme().toLower() == u"https" && next.scheme().toLower() != u"https"))
+            return answer;
+        url = next;
+    }
+}
+
 } // namespace
 
 LinkReader::LinkReader(QUrl videoSite, QObject* parent, std::chrono::milliseconds deadline)
@@ -60,18 +99,8 @@ QCoro::Task<std::optional<QByteArray>> LinkReader::fetchCapped(QUrl url, std::op
 {
     if (!isWebLink(url))
         co_return std::nullopt;
-    QNetworkRequest request(url);
-    // Redirects are followed only towards an equally safe link (never from https to http).
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setRawHeader("User-Agent", userAgent);
-    request.setRawHeader("Accept-Language", "en-US,en;q=0.9");
-    if (cookie)
-        request.setRawHeader("Cookie", *cookie);
-    // The body is kept up to the cap, or as far as it came by the deadline: an endless page or
-    // one that trickles stops there.
-    const BlockingHttp::Bounds bounds{m_deadline, capBytes, BlockingHttp::PastBounds::keepHead};
-    std::function<BlockingHttp::Answer()> fetch = [request, bounds] {
-        return BlockingHttp::exchange(request, std::nullopt, bounds, {});
+    std::function<BlockingHttp::Answer()> fetch = [url, cookie, deadline = m_deadline] {
+        return fetchFollowing(url, cookie, deadline);
     };
     BlockingHttp::Answer answer;
     try {

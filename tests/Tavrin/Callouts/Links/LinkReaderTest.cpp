@@ -41,6 +41,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::newRow("page") << u"/page"_qs << u"Title: Hello\n\nHello world"_qs;
         QTest::newRow("redirect to a page") << u"/moved"_qs << u"Title: Hello\n\nHello world"_qs;
+        QTest::newRow("redirect to another server") << u"/away"_qs << u"Title: Elsewhere\n\nover there"_qs;
         QTest::newRow("not found") << u"/missing"_qs << QString();
         QTest::newRow("server error with a body") << u"/broken"_qs << QString();
         QTest::newRow("a picture") << u"/picture"_qs << QString();
@@ -50,8 +51,11 @@ private Q_SLOTS:
     {
         QFETCH(QString, path);
         HttpStub stub;
+        HttpStub other; // another origin: another port
+        other.route("/there", page("<html><head><title>Elsewhere</title></head><body>over there</body></html>"));
         stub.route("/page", page("<html><head><title>Hello</title></head><body><p>Hello world</p></body></html>"));
         stub.route("/moved", StubReply{302, {}, {{"Location", "/page"}}, 0});
+        stub.route("/away", StubReply{301, {}, {{"Location", stubUrl(other, u"/there"_qs).toUtf8()}}, 0});
         stub.route("/broken", page("<p>Error page text</p>", "text/html", 500));
         stub.route("/picture", page(QByteArray("\x89PNG\r\n\x1a\n....", 12), "image/png"));
         stub.route("/notes.txt", page("just   words\n", "text/plain"));
