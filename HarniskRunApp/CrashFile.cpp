@@ -1,6 +1,7 @@
 #include "HarniskRunApp/CrashFile.h"
 
 #include "HarniskRunApp/StackTrace.h"
+#include "common/AtomicFile.h"
 #include "common/SignalNames.h"
 
 #include <QDir>
@@ -262,7 +263,8 @@ void appendRecord(const char* type, const char* message) noexcept
 {
     if (!havePath.load())
         return;
-    const int fd = open(crashPath, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    // Never through a link planted at the crash file's name, and never blocking on a FIFO there.
+    const int fd = files::openForAppending(crashPath, 0644);
     if (fd < 0)
         return;
     if (takeRecordBuffer()) {

@@ -2,7 +2,9 @@
 
 #include "HarniskRunApp/KitFiles.h"
 #include "HarniskRunApp/StackTrace.h"
+#include "common/AtomicFile.h"
 #include "common/Dates.h"
+#include "common/FileDescriptor.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -42,8 +44,11 @@ void ErrorFileLogger::initialize()
             return;
         if (QFileInfo::exists(m_filePath) && !rotateIfLarge(m_filePath, m_maxFileSize))
             return;
+        // Never through a link planted at the log's name.
+        FileDescriptor opened = files::openForAppending(m_filePath);
         auto file = std::make_unique<QFile>(m_filePath);
-        if (!file->open(QIODevice::WriteOnly | QIODevice::Append))
+        if (!opened.isOpen()
+            || !file->open(opened.release(), QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle))
             return;
         state.file = std::move(file);
         state.initialized = true;

@@ -5,6 +5,7 @@
 #include "QuillonKit/CrashSignalWriter.h"
 #include "QuillonKit/FileStorage.h"
 #include "QuillonKit/KitStateLog.h"
+#include "common/AtomicFile.h"
 #include "common/BoundedRead.h"
 
 #include <QDir>
@@ -114,7 +115,8 @@ bool install(const QString& logPath)
     std::lock_guard lock(installMutex);
     if (logFD >= 0)
         return true;
-    const int fd = ::open(QFile::encodeName(logPath).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    // Never through a link planted at the log's name.
+    const int fd = files::openForAppending(logPath, 0600).release();
     if (fd < 0)
         return false;
     // A log made by an earlier version may be readable by others: crash details stay private.

@@ -108,6 +108,26 @@ int fill(NewFile& created, const QByteArray& data, std::optional<mode_t> mode)
 
 } // namespace
 
+int openForAppending(const char* path, mode_t mode) noexcept
+{
+    // Without blocking, as a FIFO would block the open; a regular file appends as ever.
+    const int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+    if (fd < 0)
+        return -1;
+    struct stat facts {};
+    if (::fstat(fd, &facts) != 0 || !S_ISREG(facts.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
+FileDescriptor openForAppending(const QString& path, mode_t mode)
+{
+    return FileDescriptor(openForAppending(QFile::encodeName(path).constData(), mode));
+}
+
 Result<void> writeAtomically(const QString& path, const QByteArray& data,
                              std::optional<QFileDevice::Permissions> permissions)
 {

@@ -5,6 +5,7 @@
 // anything replaces it, under the bounded reader's rules.
 
 #include "common/BoundedRead.h"
+#include "common/FileDescriptor.h"
 #include "common/Result.h"
 
 #include <QByteArray>
@@ -13,6 +14,8 @@
 #include <QString>
 
 #include <optional>
+
+#include <sys/types.h>
 
 namespace tavrin::files {
 
@@ -24,6 +27,14 @@ namespace tavrin::files {
 // the name itself, so a link put there meanwhile is replaced, never what it points to.
 Result<void> writeAtomically(const QString& path, const QByteArray& data,
                              std::optional<QFileDevice::Permissions> permissions = std::nullopt);
+
+// Opens `path` for appending (a log, a crash record) without following a link at its name: a
+// link, a FIFO, a device or a folder there is refused, so nothing is written through it and
+// nothing blocks; a missing file is made with `mode` (less the umask). Refused or failed: -1,
+// errno saying why. Only async-signal-safe calls, so that a crash handler may use it too.
+int openForAppending(const char* path, mode_t mode) noexcept;
+// The same for a path of the program's.
+FileDescriptor openForAppending(const QString& path, mode_t mode = 0666);
 
 // Owner read and write only (0600).
 constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;

@@ -124,27 +124,78 @@ private:
         return request;
     }
 
+    // Reads the body as it comes into `head`, up to `maxBody` bytes, and then stops the reply.
+    static void keepHead(QNetworkReply* reply, qint64 maxBody, const std::shared_ptr<QByteArray>& head)
+    {
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, maxBody, head] {
+            if (reply->property("cut").toBool())
+                return;
+            *head += reply->read(maxBody - head->size());
+            if (head->size() >= maxBody) {
+                reply->setProperty("cut", true);
+                reply->abort();
+            }
+        });
+    }
+
     void send(quint64 id, const QNetworkRequest& request, const QByteArray& method,
               const std::optional<QByteArray>& body, Bounds bounds, const std::shared_ptr<std::promise<Outcome>>& done)
     {
         QNetworkReply* reply = begin(withoutRedirects(request), method, body);
         reply->setProperty(exchangeProperty, id);
-        m_replies.insert(id, {reply, done});
-        capBody(reply, bounds.maxBodyBytes);
+        std::shared_ptr<QByteArray> head;
+        if (bounds.past == PastBounds::keepHead) {
+            head = std::make_shared<QByteArray>();
+            keepHead(reply, bounds.maxBodyBytes, head);
+        } else {
+            capBody(reply, bounds.maxBodyBytes);
+        }
+        m_replies.insert(id, {reply, done, head});
         limitTime(reply, bounds.deadline);
         reply->setProperty("deadline", qint64(bounds.deadline.count()));
         reply->setProperty("cap", bounds.maxBodyBytes);
+    }
+
+    static QString timeOutText(QNetworkReply* reply)
+    {
+        return QStringLiteral("No whole answer came within %1 s.")
+            .arg(QLocale::c().toString(reply->property("deadline").toLongLong() / 1000.0));
+    }
+
+    // The answer with the head of its body, as far as it came: cut at the cap or the deadline.
+    static Answer headOf(QNetworkReply* reply, QByteArray head)
+    {
+        Answer answer;
+        answer.headers = reply->rawHeaderPairs();
+        answer.url = reply->url();
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        answer.status = status.isValid() ? std::optional<int>(status.toInt()) : std::nullopt;
+        const qint64 cap = reply->property("cap").toLongLong();
+        answer.cut = reply->property("cut").toBool();
+        if (!answer.cut)
+            head += reply->read(cap - head.size());
+        answer.body = std::move(head);
+        if (reply->property("timedOut").toBool()) {
+            answer.timedOut = true;
+            answer.cut = true;
+            answer.error = QNetworkReply::TimeoutError;
+            answer.errorText = timeOutText(reply);
+        } else if (!answer.cut) {
+            answer.error = reply->error();
+            answer.errorText = reply->errorString();
+        }
+        return answer;
     }
 
     static Answer answerOf(QNetworkReply* reply)
     {
         Answer answer;
         answer.headers = reply->rawHeaderPairs();
+        answer.url = reply->url();
         if (reply->property("timedOut").toBool()) {
             answer.timedOut = true;
             answer.error = QNetworkReply::TimeoutError;
-            answer.errorText = QStringLiteral("No whole answer came within %1 s.")
-                                   .arg(QLocale::c().toString(reply->property("deadline").toLongLong() / 1000.0));
+            answer.errorText = timeOutText(reply);
             return answer;
         }
         if (reply->property("tooLarge").toBool()) {
@@ -164,8 +215,8 @@ private:
 
     void finished(QNetworkReply* reply)
     {
-        const std::shared_ptr<std::promise<Outcome>> done =
-            m_replies.take(reply->property(exchangeProperty).toULongLong()).done;
+        const Pending pending = m_replies.take(reply->property(exchangeProperty).toULongLong());
+        const std::shared_ptr<std::promise<Outcome>>& done = pending.done;
         if (!done) {
             reply->deleteLater();
             return;
@@ -174,7 +225,7 @@ private:
         if (m_replies.isEmpty())
             manager().clearAccessCache();
         Outcome outcome;
-        outcome.answer = answerOf(reply);
+        outcome.answer = pending.head ? headOf(reply, *pending.head) : answerOf(reply);
         outcome.cancelled = reply->property("cancelled").toBool();
         reply->deleteLater();
         done->set_value(std::move(outcome));
@@ -186,11 +237,21 @@ private:
     struct Pending {
         QNetworkReply* reply = nullptr;
         std::shared_ptr<std::promise<Outcome>> done;
+        std::shared_ptr<QByteArray> head; // keepHead: the body read so far
     };
     QHash<quint64, Pending> m_replies;
 };
 
 } // namespace
+
+QByteArray Answer::header(const QByteArray& name) const
+{
+    for (const auto& [key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
 
 Answer exchange(const QNetworkRequest& request, const std::optional<QByteArray>& postBody, Bounds bounds,
                 std::stop_token stop)

@@ -5,17 +5,18 @@
 // from the request to the body's last byte (a transfer time-out would restart with each byte),
 // and a cap on the answer's body: an announced length past the cap is refused before the body is
 // read, and a body that grows past it is aborted. No redirect is followed, except within the same
-// origin when the request asks for exactly that. One network thread owns the one
-// QNetworkAccessManager; a call posts its request there and waits for the answer. A stop
-// reaches the request through its number, never through a pointer to the reply, so it can
-// come at any moment, even while the finished reply is being dropped. The manager keeps no
-// cookies and has no cache; its credentials and connections go when no request is running.
+// origin when the request asks for exactly that: a caller that follows others asks anew. One network thread owns the
+// one QNetworkAccessManager; a call posts its request there and waits for the answer. A stop reaches the request
+// through its number, never through a pointer to the reply, so it can come at any moment, even while the finished reply
+// is being dropped. The manager keeps no cookies and has no cache; its credentials and connections go when no request
+// is running.
 
 #include <QByteArray>
 #include <QList>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QString>
+#include <QUrl>
 
 #include <chrono>
 #include <optional>
@@ -23,15 +24,23 @@
 
 namespace tavrin::BlockingHttp {
 
+// What becomes of a body that passes the cap or the deadline.
+enum class PastBounds {
+    refuse, // no answer at all (a record, an account: a part of one is no record)
+    keepHead, // the bytes up to the cap, or those that came by the deadline, marked as cut (a page to read)
+};
+
 // What one exchange may take: each caller names them for the kind of answer it reads.
 struct Bounds {
     std::chrono::milliseconds deadline; // for the whole exchange
     qint64 maxBodyBytes = 0; // the largest answer body read
+    PastBounds past = PastBounds::refuse;
 };
 
 // An answer that outlasted its deadline or passed its cap is no answer: it has no status and
 // no body (a status that came before would make a cut body look whole), and its error and text
-// say which it was.
+// say which it was. With PastBounds::keepHead it keeps its status and the head of its body,
+// and `cut` says that the body is not whole.
 struct Answer {
     std::optional<int> status; // absent when no whole HTTP answer came
     QByteArray body;
@@ -39,7 +48,12 @@ struct Answer {
     QString errorText;
     bool timedOut = false; // the whole exchange outlasted its deadline: error is TimeoutError
     bool tooLarge = false; // the body passed the cap and was dropped unread: error is UnknownContentError
+    bool cut = false; // keepHead: the body is the head of a longer one
     QList<QNetworkReply::RawHeaderPair> headers; // the reply's headers, as they came
+    QUrl url; // where the answer came from (after a redirect within the same origin, its target)
+
+    // The value of the first header of that name, in any case; empty when there is none.
+    QByteArray header(const QByteArray& name) const;
 };
 
 // GET without `postBody`, POST with it. Throws Cancelled when `stop` fires (or the program

@@ -26,6 +26,8 @@ public:
     FileDescriptor& operator=(const FileDescriptor&) = delete;
 
     int get() const { return m_fd; }
+    // Hands the descriptor over to a new owner (a QFile that closes it); this one owns none then.
+    int release() { return std::exchange(m_fd, -1); }
     bool isOpen() const { return m_fd >= 0; }
     void close()
     {

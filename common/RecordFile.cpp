@@ -82,6 +82,27 @@ std::optional<Marked> parsedWithMarkers(const QByteArray& bytes)
     return std::nullopt;
 }
 
+// The document of `bytes`; with `marker`, one whose only fault is text that is not UTF-8 is read
+// with that text replaced by the marker it names. Absent, and unreadable in the report, when
+// it is not JSON.
+std::optional<QJsonValue> parsedDocument(const QByteArray& bytes, RecordFile::Report& report,
+                                         std::optional<QChar>* marker)
+{
+    try {
+        return json::parseValue(bytes);
+    } catch (const json::DecodeError& error) {
+        if (marker && !utf8::decode(bytes)) {
+            if (std::optional<Marked> marked = parsedWithMarkers(bytes)) {
+                *marker = marked->marker;
+                return std::move(marked->document);
+            }
+        }
+        report.unreadable = true;
+        report.problems << QString::fromUtf8(error.what());
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 bool RecordFile::changedSince() const
@@ -110,34 +131,37 @@ std::optional<QJsonValue> RecordFile::readDocument(Report& report, std::optional
     }
     if (bytes->trimmed().isEmpty())
         return std::nullopt;
-    try {
-        return json::parseValue(*bytes);
-    } catch (const json::DecodeError& error) {
-        if (marker && !utf8::decode(*bytes)) {
-            if (std::optional<Marked> marked = parsedWithMarkers(*bytes)) {
-                *marker = marked->marker;
-                return std::move(marked->document);
-            }
-        }
-        report.unreadable = true;
-        report.problems << QString::fromUtf8(error.what());
-        return std::nullopt;
-    }
+    return parsedDocument(*bytes, report, marker);
 }
 
 std::vector<std::pair<qsizetype, QJsonValue>> RecordFile::readEntries(Report& report)
 {
     std::optional<QChar> marker;
     const std::optional<QJsonValue> document = readDocument(report, &marker);
-    std::vector<std::pair<qsizetype, QJsonValue>> entries;
     if (!document)
-        return entries;
-    if (!document->isArray()) {
+        return {};
+    return listEntries(*document, marker, report);
+}
+
+std::vector<std::pair<qsizetype, QJsonValue>> RecordFile::entries(const QByteArray& bytes, Report& report)
+{
+    std::optional<QChar> marker;
+    const std::optional<QJsonValue> document = parsedDocument(bytes, report, &marker);
+    if (!document)
+        return {};
+    return listEntries(*document, marker, report);
+}
+
+std::vector<std::pair<qsizetype, QJsonValue>> RecordFile::listEntries(const QJsonValue& document,
+                                                                      std::optional<QChar> marker, Report& report)
+{
+    std::vector<std::pair<qsizetype, QJsonValue>> entries;
+    if (!document.isArray()) {
         report.unreadable = true;
         report.problems << QStringLiteral("not a list");
         return entries;
     }
-    const QJsonArray array = document->toArray();
+    const QJsonArray array = document.toArray();
     for (qsizetype i = 0; i < array.size(); ++i) {
         if (marker && markersIn(array.at(i), *marker) > 0)
             report.skip(QStringLiteral("entry %1: text that is not UTF-8").arg(i + 1));

@@ -115,6 +115,11 @@ public:
         return record;
     }
 
+    // The elements of a list document with their numbers (from 1), read as a list file is, for a
+    // reader that reads the bytes itself and writes nothing: those holding text that is not UTF-8
+    // are skipped in the report, and a document that is no list is unreadable there.
+    static std::vector<std::pair<qsizetype, QJsonValue>> entries(const QByteArray& bytes, Report& report);
+
     // Replaces the file; while it is guarded, only once a copy of it is kept.
     Result<void> write(const QByteArray& data);
 
@@ -137,6 +142,9 @@ private:
     // The elements of the list with their numbers (from 1); those holding text that is not UTF-8
     // are skipped in the report.
     std::vector<std::pair<qsizetype, QJsonValue>> readEntries(Report& report);
+    // `marker`: the one that stands for text that is not UTF-8 in `document`, when it holds any.
+    static std::vector<std::pair<qsizetype, QJsonValue>> listEntries(const QJsonValue& document,
+                                                                     std::optional<QChar> marker, Report& report);
     void keepAsideIfNeeded(Report& report);
     QDateTime now() const;
 

@@ -2,6 +2,8 @@
 
 #include <QLoggingCategory>
 
+#include "common/AtomicFile.h"
+#include "common/FileDescriptor.h"
 #include "common/Locations.h"
 
 #include <QDateTime>
@@ -74,7 +76,8 @@ private:
         }
     }
 
-    // The file is opened per line so that it may be moved or deleted while the program runs.
+    // The file is opened per line so that it may be moved or deleted while the program runs, and
+    // never through a link planted at its name.
     static void append(const QByteArray& line)
     {
         const QString path = WibbeltLogger::logFilePath();
@@ -83,7 +86,9 @@ private:
             QDir().mkpath(QFileInfo(path).absolutePath());
         else if (file.size() + line.size() > maxFileSize.load())
             rotate(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+        FileDescriptor opened = files::openForAppending(path);
+        if (opened.isOpen()
+            && file.open(opened.release(), QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle))
             file.write(line);
     }
 

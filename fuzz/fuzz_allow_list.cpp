@@ -1,9 +1,17 @@
 // Agents' settings files through the strict JSON layout and the allow list's text edits: every
 // part lies inside its parent, and taking the first rules out (and putting them back) gives text
-// that reads again with exactly the rules meant, every byte outside the list unchanged.
+// that reads again with exactly the rules meant, every byte outside the list unchanged. The
+// permission scan's reader of the same file either finds what it shows, or names the file as
+// not read, or the file is a JSON object with nothing to show: it never takes a file it could
+// not read for one without rules.
 
+#include "Tavrin/Hygiene/AgentRightsScan.h"
 #include "Tavrin/Hygiene/AllowListText.h"
 #include "Tavrin/Hygiene/JsonLayout.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -46,11 +54,29 @@ QStringList readBack(const QByteArray& bytes)
     return AllowListText::rules(*layout);
 }
 
+void checkScanReader(const QByteArray& bytes)
+{
+    static const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("settings.json"));
+    QFile file(path);
+    check(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size());
+    file.close();
+    QStringList unread;
+    const std::optional<AgentRights::Source> source = AgentRights::claude(path, AgentRights::Source::Kind::claudeLocal,
+                                                                          QStringLiteral("p"), false, &unread);
+    check(!(source && !unread.isEmpty()));
+    for (const QString& why : unread)
+        check(why.startsWith(path + QStringLiteral(" is not read")));
+    if (!source && unread.isEmpty())
+        check(QJsonDocument::fromJson(bytes).isObject());
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    checkScanReader(bytes);
     const std::optional<JsonLayout> layout = JsonLayout::read(bytes);
     if (!layout)
         return 0;

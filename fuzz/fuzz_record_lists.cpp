@@ -1,7 +1,8 @@
 // The program's own list files (the goals, the to-dos), which the user and other tools may edit,
 // through the reader that keeps every entry it can read, also beside text that is not UTF-8:
-// the repair of such text must give UTF-8 and leave valid bytes as they were, and what the reader
-// keeps must be saved and read back the same, with nothing left to report.
+// the repair of such text must give UTF-8 and leave valid bytes as they were, what the reader
+// keeps must be saved and read back the same, with nothing left to report, and a reader of the
+// bytes alone (the MCP server's of the goals) keeps the same entries.
 
 #include "common/RecordFile.h"
 #include "common/Utf8.h"
@@ -58,6 +59,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     RecordFile list(path);
     RecordFile::Report report;
     const std::vector<Entry> entries = list.load<Entry>(report);
+    // A reader of the bytes alone (another program's) finds the same entries as the file's.
+    RecordFile::Report alone;
+    std::vector<Entry> read;
+    for (const auto& [number, element] : RecordFile::entries(bytes, alone)) {
+        try {
+            read.push_back(Entry::fromJson(element));
+        } catch (const json::DecodeError&) {
+        }
+    }
+    if (!bytes.trimmed().isEmpty() && read != entries)
+        std::abort();
     if (!list.save(entries))
         std::abort();
     RecordFile::Report again;

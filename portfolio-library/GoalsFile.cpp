@@ -4,6 +4,7 @@
 #include "common/Dates.h"
 #include "common/Json.h"
 #include "common/Locations.h"
+#include "common/RecordFile.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -96,20 +97,18 @@ std::optional<std::pair<QString, QDate>> nearestOpen(const QString& projectPath,
     const auto bytes = files::readAll(goalsFile, files::cap::record, files::Links::refuse);
     if (!bytes)
         return std::nullopt;
-    std::vector<Row> rows;
-    try {
-        const QJsonValue document = json::parseValue(*bytes);
-        if (!document.isArray())
-            return std::nullopt;
-        for (const QJsonValue& goal : document.toArray()) {
-            try {
-                rows.push_back(decodeRow(goal, zone));
-            } catch (const json::DecodeError&) {
-                // One goal that does not decode costs only itself, as in the application.
-            }
-        }
-    } catch (const json::DecodeError&) {
+    // Read entry by entry as the application reads it: a goal that does not decode, or holds text
+    // that is not UTF-8, costs only itself.
+    RecordFile::Report report;
+    const std::vector<std::pair<qsizetype, QJsonValue>> goals = RecordFile::entries(*bytes, report);
+    if (report.unreadable)
         return std::nullopt;
+    std::vector<Row> rows;
+    for (const auto& [number, goal] : goals) {
+        try {
+            rows.push_back(decodeRow(goal, zone));
+        } catch (const json::DecodeError&) {
+        }
     }
     const QString project = resolved(projectPath);
     const Row* pick = nullptr;

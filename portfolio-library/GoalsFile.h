@@ -29,7 +29,8 @@ QDate dueDay(const QDateTime& stored, const QTimeZone& zone);
 QDateTime storedDue(QDate day);
 
 // The open goal of the project due first: its text and due day. Absent when the file is
-// missing or not a list; a goal that does not decode is passed over, as the application does.
+// missing or not a list; a goal that does not decode or holds text that is not UTF-8 is passed
+// over, as the application does.
 std::optional<std::pair<QString, QDate>> nearestOpen(const QString& projectPath, const QString& goalsFile,
                                                      const QTimeZone& zone = QTimeZone::systemTimeZone());
 

@@ -91,7 +91,8 @@ std::optional<QString> readFirstLines(const std::optional<QString>& path, qsizet
 {
     if (!path)
         return std::nullopt;
-    const auto text = utf8::readFile(*path);
+    // A project's files are outside input: a link in the repository is never followed.
+    const auto text = utf8::readFile(*path, files::Links::refuse);
     if (!text)
         return std::nullopt;
     QString result = text->split(QLatin1Char('\n')).mid(0, maxLines).join(QLatin1Char('\n'));
@@ -178,7 +179,7 @@ std::map<QString, QString> gatherConfigFiles(const QString& projectPath)
         const QString path = joined(projectPath, name);
         if (!QFileInfo::exists(path))
             continue;
-        if (const auto text = utf8::readFile(path))
+        if (const auto text = utf8::readFile(path, files::Links::refuse))
             files[name] = secretMask::masked(text::graphemePrefix(*text, configFileChars));
     }
     return files;

@@ -2,14 +2,16 @@
 
 #include "Tavrin/Callouts/LinkPreview.h"
 #include "Tavrin/Callouts/PageText.h"
+#include "common/BlockingHttp.h"
+#include "common/Cancelled.h"
 #include "common/RunOnIoPool.h"
 
-#include <QCoro/QCoroSignal>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QUrlQuery>
 
+#include <chrono>
 #include <memory>
 
 namespace tavrin {
@@ -26,83 +28,92 @@ bool isWebLink(const QUrl& url)
     return url.isValid() && !url.host().isEmpty() && (scheme == u"http" || scheme == u"https");
 }
 
-bool isSuccess(const QVariant& status)
+bool isSuccess(const std::optional<int>& status)
 {
-    return status.isValid() && status.toInt() >= 200 && status.toInt() <= 299;
+    return status && *status >= 200 && *status <= 299;
 }
 
 // Text, markup or JSON; a picture, archive or program is no page to read. An answer that
 // names no type is read.
-bool isReadableType(const QNetworkReply& reply)
+bool isReadableType(const BlockingHttp::Answer& answer)
 {
-    const QString type =
-        reply.header(QNetworkRequest::ContentTypeHeader).toString().section(u';', 0, 0).trimmed().toLower();
+    const QString type = QString::fromLatin1(answer.header("Content-Type")).section(u';', 0, 0).trimmed().toLower();
     return type.isEmpty() || type.startsWith(u"text/") || type == u"application/json"
         || type == u"application/xhtml+xml" || type == u"application/xml" || type.endsWith(u"+json")
         || type.endsWith(u"+xml");
 }
 
-// Whether the answer may be read: a 2xx status on an http or https link, of a readable type.
-bool isReadable(const QNetworkReply& reply)
+// Whether the answer may be read: a 2xx status on an http or https link (after its redirects),
+// of a readable type.
+bool isReadable(const BlockingHttp::Answer& answer)
 {
-    return isSuccess(reply.attribute(QNetworkRequest::HttpStatusCodeAttribute)) && isWebLink(reply.url())
-        && isReadableType(reply);
+    return isSuccess(answer.status) && isWebLink(answer.url) && isReadableType(answer);
 }
 
-// What has come of one reply: the body so far, and whether the reading stopped on purpose.
-struct CappedBody {
-    QByteArray bytes;
-    bool full = false; // the cap was reached
-    bool refused = false; // not readable (isReadable)
-};
+// A link answered with one of these is asked again at the answer's Location.
+bool isRedirect(const std::optional<int>& status)
+{
+    return status && (*status == 301 || *status == 302 || *status == 303 || *status == 307 || *status == 308);
+}
+
+constexpr int redirectsFollowed = 10;
+
+// The answer to a GET of `url`, with its redirects followed towards an equally safe link
+// (never from https to http), all within `deadline` for the whole; the cookie goes only to the
+// link's own host. Blocks: on the I/O pool.
+BlockingHttp::Answer fetchFollowing(QUrl url, const std::optional<QByteArray>& cookie,
+                                    std::chrono::milliseconds deadline)
+{
+    const QString host = url.host();
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    for (int hop = 0;; ++hop) {
+        QNetworkRequest request(url);
+        request.setRawHeader("User-Agent", userAgent);
+        request.setRawHeader("Accept-Language", "en-US,en;q=0.9");
+        if (cookie && url.host() == host)
+            request.setRawHeader("Cookie", *cookie);
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left <= std::chrono::milliseconds(0))
+            return {};
+        // The body is kept up to the cap, or as far as it came by the deadline: an endless page
+        // or one that trickles stops there.
+        BlockingHttp::Answer answer = BlockingHttp::exchange(
+            request, std::nullopt, {left, LinkReader::capBytes, BlockingHttp::PastBounds::keepHead}, {});
+        if (!isRedirect(answer.status) || hop == redirectsFollowed)
+            return answer;
+        const QUrl next = url.resolved(QUrl(QString::fromUtf8(answer.header("Location"))));
+        if (!isWebLink(next) || (url.scheme().toLower() == u"https" && next.scheme().toLower() != u"https"))
+            return answer;
+        url = next;
+    }
+}
 
 } // namespace
 
-LinkReader::LinkReader(QUrl videoSite, QObject* parent) : QObject(parent), m_videoSite(std::move(videoSite))
+LinkReader::LinkReader(QUrl videoSite, QObject* parent, std::chrono::milliseconds deadline)
+    : QObject(parent), m_videoSite(std::move(videoSite)), m_deadline(deadline)
 {
-    // Redirects are followed only towards an equally safe link (never from https to http).
-    m_network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 }
 
 QCoro::Task<std::optional<QByteArray>> LinkReader::fetchCapped(QUrl url, std::optional<QByteArray> cookie)
 {
     if (!isWebLink(url))
         co_return std::nullopt;
-    QNetworkRequest request(url);
-    request.setTransferTimeout(timeoutMs);
-    request.setRawHeader("User-Agent", userAgent);
-    request.setRawHeader("Accept-Language", "en-US,en;q=0.9");
-    if (cookie)
-        request.setRawHeader("Cookie", *cookie);
-    QNetworkReply* reply = m_network.get(request);
-    auto body = std::make_shared<CappedBody>();
-    // The body is read as it comes, so that an endless page stops at the cap.
-    connect(reply, &QNetworkReply::readyRead, reply, [reply, body] {
-        if (body->full || body->refused)
-            return;
-        if (!isReadable(*reply)) {
-            body->refused = true;
-            reply->abort();
-            return;
-        }
-        body->bytes += reply->read(capBytes - body->bytes.size());
-        if (body->bytes.size() >= capBytes) {
-            body->full = true;
-            reply->abort();
-        }
-    });
-    if (!reply->isFinished())
-        co_await qCoro(reply, &QNetworkReply::finished);
-    reply->deleteLater();
-    if (body->full)
-        co_return body->bytes;
-    if (body->refused || !isReadable(*reply))
+    std::function<BlockingHttp::Answer()> fetch = [url, cookie, deadline = m_deadline] {
+        return fetchFollowing(url, cookie, deadline);
+    };
+    BlockingHttp::Answer answer;
+    try {
+        answer = co_await runOnIoPool(std::move(fetch));
+    } catch (const Cancelled&) {
+        co_return std::nullopt; // the program quits
+    }
+    if (!isReadable(answer))
         co_return std::nullopt;
-    body->bytes += reply->read(capBytes - body->bytes.size());
     // A reading that broke off midway keeps what came.
-    if (reply->error() != QNetworkReply::NoError && body->bytes.isEmpty())
+    if (answer.error != QNetworkReply::NoError && !answer.cut && answer.body.isEmpty())
         co_return std::nullopt;
-    co_return body->bytes;
+    co_return answer.body;
 }
 
 QCoro::Task<QString> LinkReader::videoFacts(QString videoId)

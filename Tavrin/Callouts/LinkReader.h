@@ -1,20 +1,22 @@
 #pragma once
 
 // Reads what a callout's link says before the AI is asked about it or it is written into the
-// vault: the page fetched like a browser would, capped at 2,000,000 bytes and reduced to its
-// text; for a YouTube video the video's title, channel and description instead, with the
-// transcript beside it. Only http and https links are fetched, and only a 2xx answer of text,
-// markup or JSON counts.
-// Never fails: what cannot be read is empty. GUI thread; decoding runs on the I/O pool.
+// vault: the page fetched like a browser would, through the one bounded exchange: cut at
+// 2,000,000 bytes and at 15 s for the whole fetch (a server that answers without end keeps what
+// came by then), and reduced to its text; for a YouTube video the video's title, channel and
+// description instead, with the transcript beside it. Only http and https links are fetched,
+// and only a 2xx answer of text, markup or JSON counts.
+// Never fails: what cannot be read is empty. GUI thread; the fetch and the decoding run on the
+// I/O pool.
 
 #include "Tavrin/Callouts/LinkReading.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QUrl>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -31,8 +33,10 @@ public:
     static constexpr qsizetype capBytes = 2000000;
     static constexpr int timeoutMs = 15000;
 
-    // `videoSite`: where oEmbed answers and watch pages are asked for (YouTube's own site).
-    explicit LinkReader(QUrl videoSite = QUrl(QStringLiteral("https://www.youtube.com")), QObject* parent = nullptr);
+    // `videoSite`: where oEmbed answers and watch pages are asked for (YouTube's own site);
+    // `deadline`: for each fetch as a whole.
+    explicit LinkReader(QUrl videoSite = QUrl(QStringLiteral("https://www.youtube.com")), QObject* parent = nullptr,
+                        std::chrono::milliseconds deadline = std::chrono::milliseconds(timeoutMs));
 
     // Without one, no transcript is sought.
     void setTranscriptFetch(TranscriptFetch fetch) { m_transcripts = std::move(fetch); }
@@ -47,8 +51,8 @@ private:
     QCoro::Task<std::optional<QString>> transcript(QString videoId);
     QCoro::Task<QString> videoFacts(QString videoId);
 
-    QNetworkAccessManager m_network;
     QUrl m_videoSite;
+    std::chrono::milliseconds m_deadline;
     TranscriptFetch m_transcripts;
 };
 

@@ -61,19 +61,27 @@ std::optional<std::pair<QString, QString>> keyAndValue(const QString& line)
     return std::pair(key, value);
 }
 
+// Why a file that is there was not read: added to `unread`, when given, else logged.
+void notRead(const QString& why, QStringList* unread)
+{
+    if (unread)
+        unread->append(why); // the scan's caller reports it
+    else
+        qCWarning(lcHygiene).noquote() << why;
+}
+
 // The file's bytes; a refusal is added to `unread`, when given.
 std::optional<QByteArray> settingsBytes(const QString& path, QStringList* unread)
 {
     files::BoundedRead read = files::readBounded(path, files::cap::settings);
     if (read.refusal.isEmpty())
         return std::move(read.bytes);
-    if (unread)
-        unread->append(read.refusal); // the scan's caller reports it
-    else
-        qCWarning(lcHygiene).noquote() << read.refusal;
+    notRead(read.refusal, unread);
     return std::nullopt;
 }
 
+// Claude Code's settings are plain JSON: a comment, a trailing comma or a cut-off end makes the
+// file unreadable to Claude Code too, so its rules are not taken as none but named as not read.
 std::optional<QJsonObject> jsonObject(const QString& path, QStringList* unread)
 {
     const std::optional<QByteArray> bytes = settingsBytes(path, unread);
@@ -81,8 +89,17 @@ std::optional<QJsonObject> jsonObject(const QString& path, QStringList* unread)
         return std::nullopt;
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(*bytes, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    if (error.error != QJsonParseError::NoError) {
+        notRead(QStringLiteral("%1 is not read: it is not plain JSON (%2 at byte %3)")
+                    .arg(path, error.errorString())
+                    .arg(error.offset),
+                unread);
         return std::nullopt;
+    }
+    if (!document.isObject()) {
+        notRead(QStringLiteral("%1 is not read: it is not a JSON object").arg(path), unread);
+        return std::nullopt;
+    }
     return document.object();
 }
 

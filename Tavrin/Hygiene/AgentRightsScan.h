@@ -3,7 +3,7 @@
 // Which permission settings the coding agents were given on this machine: Claude Code's own
 // settings and each project's shared and personal settings, and the Codex configuration, with
 // every allow rule rated and the settings that switch asking off noted. Reads only; a file that
-// is missing or does not read simply adds nothing.
+// is missing adds nothing, and one that is there but does not read is named in the report.
 
 #include "Tavrin/Hygiene/AgentRule.h"
 
@@ -45,7 +45,7 @@ struct Project {
 struct Report {
     QDateTime checkedAt;
     std::vector<Source> sources;
-    QStringList unread; // why files that are there were not read (a link to a device, too large)
+    QStringList unread; // why files that are there were not read (a link to a device, too large, not JSON)
 
     int ruleCount() const;
     int wide() const; // flagged entries of level weit

@@ -194,8 +194,13 @@ QCoro::Task<> HygieneStore::scanFreigaben()
     Q_EMIT permissionsChanged();
 }
 
-void HygieneStore::reportUnread(const QStringList& unread)
+void HygieneStore::reportUnread(QStringList unread)
 {
+    // A file that stays unread is named once; the page lists it as long as it stays so.
+    const QStringList before = m_state.agentRights ? m_state.agentRights->unread : QStringList();
+    unread.removeIf([&](const QString& why) {
+        return before.contains(why) || (!m_toldUnread.isEmpty() && why.startsWith(m_toldUnread + u' '));
+    });
     if (unread.isEmpty())
         return;
     const QString more = unread.size() > 1 ? QStringLiteral(" (and %1 more)").arg(unread.size() - 1) : QString();
@@ -235,8 +240,11 @@ QCoro::Task<> HygieneStore::removeAgentRules(AgentRights::Source source, std::se
                                  .arg(removed->otherNames));
     } else {
         m_store.reportFailure(lcHygiene(), project + QStringLiteral(": not changed (") + failure + u')');
+        m_toldUnread = source.path;
     }
     co_await scanFreigaben();
+    if (self)
+        m_toldUnread.clear();
 }
 
 QCoro::Task<> HygieneStore::undoAgentRemoval(AgentRights::Removal removal)

@@ -108,8 +108,9 @@ Q_SIGNALS:
 private:
     QCoro::Task<> switchAutostart(Autostart::Job job, bool on);
     void reportRevoked(const Freigaben::App& app, const QStringList& services, const QStringList& failed);
-    // The agent settings a scan found but did not read, on the status line.
-    void reportUnread(const QStringList& unread);
+    // The agent settings a scan found but did not read, on the status line: those the last scan
+    // did read, but for the file whose trouble the status line tells already (m_toldUnread).
+    void reportUnread(QStringList unread);
 
     WibbeltStore& m_store;
     HygienePeers m_peers;
@@ -118,6 +119,9 @@ private:
     QHash<QString, QStringList> m_appIds;
     std::optional<QDateTime> m_appIdsAt;
     bool m_scanAgain = false;
+    // A settings file that a removal has just failed on: the removal's failure says more of it
+    // than the scan after it.
+    QString m_toldUnread;
     std::stop_source m_stop;
 };
 

@@ -142,8 +142,10 @@ QList<OtherMac> otherMacs(RecordStore& store, const QString& id, std::stop_token
             try {
                 list = store.fetch(projectListName(ids->at(i)), stop);
             } catch (const RecordStoreError& error) {
-                if (error.code() == Code::unknownItem || error.code() == Code::other)
-                    continue; // registered, never published
+                const Code code = error.code();
+                if (code == Code::unknownItem || code == Code::other || code == Code::tooLarge
+                    || code == Code::unreadable)
+                    continue; // registered, never published, or its list does not read
                 throw;
             }
             const QStringList paths = list.strings(QStringLiteral("paths")).value_or(QStringList());

@@ -275,8 +275,8 @@ QCoro::Task<> PhoneStore::syncZurufCloud()
     const std::shared_ptr<RecordStore> records = m_records;
     ZurufCloudSync::Fetched fetched;
     try {
-        auto fetch = [records, token = m_files.token, media = m_files.media] {
-            return ZurufCloudSync::fetchNew(*records, ZurufCloudSync::loadToken(token), media, {});
+        auto fetch = [records, token = m_files.token, media = m_files.media, before = m_notTaken] {
+            return ZurufCloudSync::fetchNew(*records, ZurufCloudSync::loadToken(token), media, {}, before);
         };
         fetched = co_await runOnIoPool(std::move(fetch));
     } catch (const std::exception& error) {
@@ -286,6 +286,7 @@ QCoro::Task<> PhoneStore::syncZurufCloud()
     }
     if (!self)
         co_return;
+    m_notTaken = fetched.notTaken;
 
     Pass pass;
     std::vector<ZurufIncoming> items = fetched.incoming;

@@ -91,6 +91,8 @@ public:
 
     const QString& macId() const { return m_macId; }
     const std::optional<QString>& zurufCloudError() const { return m_zurufCloudError; }
+    // The records of the phone that were fetched but not taken, by name, with why in a word.
+    const ZurufCloudSync::NotTaken& notTaken() const { return m_notTaken; }
     const QHash<QUuid, QDateTime>& zurufCloudDeferred() const { return m_zurufCloudDeferred; }
     const QSet<QUuid>& zurufCloudPendingDeletes() const { return m_zurufCloudPendingDeletes; }
     int passes() const { return m_passes; }
@@ -138,6 +140,7 @@ private:
     bool m_zurufCloudSyncing = false;
     bool m_zurufCloudLoggedOK = false;
     std::optional<QString> m_zurufCloudError;
+    ZurufCloudSync::NotTaken m_notTaken;
     QHash<QUuid, QDateTime> m_zurufCloudDeferred;
     QHash<QUuid, QString> m_zurufCloudPushed;
     QSet<QUuid> m_zurufCloudPendingDeletes;

@@ -17,6 +17,8 @@ public:
         serverRecordChanged, // someone saved the record since it was read (HTTP 412)
         zoneNotFound, // the collection of the records does not exist yet
         retryLater, // the server could not be reached or answered for now
+        tooLarge, // the answer passed its cap and was not read
+        unreadable, // the answer is not a record: not JSON, or of the wrong types
     };
 
     RecordStoreError(Code code, const QString& description);

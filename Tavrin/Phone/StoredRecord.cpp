@@ -90,11 +90,17 @@ std::optional<StoredRecord> StoredRecord::fromDocument(const QString& name, cons
     if (error.error != QJsonParseError::NoError || !parsed.isObject())
         return std::nullopt;
     const QJsonObject object = parsed.object();
+    // A type or fields of another kind are no record: taken as none, they would hide it.
+    const QJsonValue type = object.value(QStringLiteral("recordType"));
+    const QJsonValue fields = object.value(QStringLiteral("fields"));
+    if (!(type.isString() || type.isUndefined() || type.isNull())
+        || !(fields.isObject() || fields.isUndefined() || fields.isNull()))
+        return std::nullopt;
     StoredRecord record;
     record.name = name;
     record.etag = etag;
-    record.recordType = object.value(QStringLiteral("recordType")).toString();
-    record.fields = object.value(QStringLiteral("fields")).toObject();
+    record.recordType = type.toString();
+    record.fields = fields.toObject();
     const QJsonValue created = object.value(QStringLiteral("createdAt"));
     if (created.isString())
         record.createdAt = dates::parseIso8601(created.toString());

@@ -24,15 +24,6 @@ constexpr qint64 recordCap = qint64(4) << 20;
 constexpr qint64 attachmentCap = qint64(64) << 20;
 const QString documentSuffix = QStringLiteral(".json");
 
-QByteArray header(const BlockingHttp::Answer& answer, const QByteArray& name)
-{
-    for (const auto& [key, value] : answer.headers) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
-    }
-    return {};
-}
-
 // The code of an answer that did not succeed, or nothing for a 2xx answer.
 std::optional<Code> failureOf(const BlockingHttp::Answer& answer)
 {
@@ -115,7 +106,7 @@ BlockingHttp::Answer send(const QUrl& url, const QByteArray& authorization, cons
     BlockingHttp::Answer answer = BlockingHttp::exchange(request, verb, body, {exchangeDeadline, cap}, std::move(stop));
     if (answer.tooLarge)
         throw RecordStoreError(
-            Code::other,
+            Code::tooLarge,
             QStringLiteral("%1 is larger than %2 and is not read.")
                 .arg(what.isEmpty() ? url.fileName() : what, QLocale::c().formattedDataSize(cap, 0)));
     return answer;
@@ -141,11 +132,11 @@ StoredRecord WebDavRecordStore::fetch(const QString& name, std::stop_token stop)
     const BlockingHttp::Answer answer = send(fileUrl(name + documentSuffix), m_authorization, "GET", {}, std::nullopt,
                                              std::move(stop), recordCap, QStringLiteral("The record %1").arg(name));
     throwOnFailure(answer);
-    std::optional<StoredRecord> record = StoredRecord::fromDocument(name, answer.body, header(answer, "ETag"));
+    std::optional<StoredRecord> record = StoredRecord::fromDocument(name, answer.body, answer.header("ETag"));
     if (!record)
-        throw RecordStoreError(Code::other, QStringLiteral("The record %1 does not read.").arg(name));
+        throw RecordStoreError(Code::unreadable, QStringLiteral("The record %1 does not read.").arg(name));
     // HTTP dates end in "GMT", which Qt's RFC 2822 reading takes only as a numeric zone.
-    QString lastModified = QString::fromLatin1(header(answer, "Last-Modified")).trimmed();
+    QString lastModified = QString::fromLatin1(answer.header("Last-Modified")).trimmed();
     if (lastModified.endsWith(QLatin1String(" GMT")))
         lastModified = lastModified.chopped(3) + QStringLiteral("+0000");
     const QDateTime modified = QDateTime::fromString(lastModified, Qt::RFC2822Date);

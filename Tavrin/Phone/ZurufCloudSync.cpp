@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 
 #include <functional>
 
@@ -52,6 +53,19 @@ void modify(RecordStore& store, const QUuid& id, const std::function<void(Stored
             if (error.code() != Code::serverRecordChanged || attempt == saveAttempts)
                 throw;
         }
+    }
+}
+
+// Why a record was not taken, in a word.
+QString notTakenWord(Code code)
+{
+    switch (code) {
+    case Code::tooLarge:
+        return QStringLiteral("too large");
+    case Code::unreadable:
+        return QStringLiteral("damaged");
+    default:
+        return QStringLiteral("not readable");
     }
 }
 
@@ -127,7 +141,7 @@ ZurufIncoming incoming(const StoredRecord& record, const QUuid& id, RecordStore&
 }
 
 Fetched fetchNew(RecordStore& store, const std::optional<ChangeToken>& token, const QString& media,
-                 std::stop_token stop)
+                 std::stop_token stop, const NotTaken& notTakenBefore)
 {
     QHash<QString, QByteArray> versions;
     try {
@@ -143,6 +157,8 @@ Fetched fetchNew(RecordStore& store, const std::optional<ChangeToken>& token, co
         const QString& name = it.key();
         if (token && token->value(name) == it.value() && !it.value().isEmpty()) {
             seen.insert(name, it.value());
+            if (const auto before = notTakenBefore.constFind(name); before != notTakenBefore.cend())
+                fetched.notTaken.insert(name, *before);
             continue;
         }
         const std::optional<QUuid> id = uuids::fromText(name);
@@ -162,6 +178,7 @@ Fetched fetchNew(RecordStore& store, const std::optional<ChangeToken>& token, co
                 throw;
             qCWarning(lcPhone).noquote() << error.what();
             seen.insert(name, it.value()); // a document that does not read, until it changes
+            fetched.notTaken.insert(name, notTakenWord(error.code()));
             continue;
         }
         seen.insert(name, record.etag.isEmpty() ? it.value() : record.etag);
@@ -175,6 +192,29 @@ Fetched fetchNew(RecordStore& store, const std::optional<ChangeToken>& token, co
     }
     fetched.token = std::move(seen);
     return fetched;
+}
+
+std::optional<QString> notTakenText(const NotTaken& notTaken)
+{
+    if (notTaken.isEmpty())
+        return std::nullopt;
+    QMap<QString, qsizetype> byWord; // sorted, so that the text does not change from pass to pass
+    for (const QString& word : notTaken)
+        ++byWord[word];
+    const qsizetype count = notTaken.size();
+    QString why;
+    if (byWord.size() == 1) {
+        why = byWord.firstKey();
+    } else {
+        QStringList parts;
+        for (auto it = byWord.cbegin(); it != byWord.cend(); ++it)
+            parts << QString::number(it.value()) + u' ' + it.key();
+        why = parts.join(QStringLiteral(", "));
+    }
+    return QStringLiteral("%1 %2 from the phone %3 not taken (%4)")
+        .arg(count)
+        .arg(count == 1 ? QStringLiteral("record") : QStringLiteral("records"),
+             count == 1 ? QStringLiteral("was") : QStringLiteral("were"), why);
 }
 
 std::optional<ZurufIncoming> stillNew(RecordStore& store, const QUuid& id, const QString& media, std::stop_token stop)

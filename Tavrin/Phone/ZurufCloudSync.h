@@ -24,10 +24,15 @@ namespace tavrin::ZurufCloudSync {
 // The versions of the records the last pass has seen: what changed since is what differs.
 using ChangeToken = QHash<QString, QByteArray>;
 
+// Records that were fetched but not taken, by name, each with why in a word ("too large",
+// "damaged"). A record stays in it until it changes or is gone.
+using NotTaken = QHash<QString, QString>;
+
 struct Fetched {
     std::vector<ZurufIncoming> incoming;
     std::vector<ZurufRequest> requests;
     std::optional<ChangeToken> token;
+    NotTaken notTaken;
 };
 
 enum class Claim {
@@ -52,10 +57,14 @@ std::optional<ChangeToken> loadToken(const QString& path);
 void saveToken(const QString& path, const std::optional<ChangeToken>& token);
 
 // The records that changed since `token` (all of them without one): the new ones and the
-// requests, with the token to store once they are handled. Throws RecordStoreError; a missing
-// collection gives nothing and no token.
+// requests, with the token to store once they are handled, and the records not taken:
+// those of `notTakenBefore` that did not change since and those that did not read now.
+// Throws RecordStoreError; a missing collection gives nothing and no token.
 Fetched fetchNew(RecordStore& store, const std::optional<ChangeToken>& token, const QString& media,
-                 std::stop_token stop);
+                 std::stop_token stop, const NotTaken& notTakenBefore = {});
+// What the phone pane says of records not taken: "2 records from the phone were not taken
+// (too large)", with each word's count when the words differ; nothing when none.
+std::optional<QString> notTakenText(const NotTaken& notTaken);
 // A fetched record as an Incoming; copies its photo and voice memo into `media`.
 ZurufIncoming incoming(const StoredRecord& record, const QUuid& id, RecordStore& store, const QString& media,
                        std::stop_token stop);

@@ -5,6 +5,7 @@
 #include "Tavrin/ReadModel/SteeringSlices.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/Text.h"
 
 #include <algorithm>
 
@@ -30,16 +31,17 @@ std::optional<Confidence> confidenceOf(const QString& text)
     return std::nullopt;
 }
 
-ActionResult steeringAccept(WibbeltStore& store, const Parameters& parameters)
+// Answers once the records are written, or with why some were not.
+QCoro::Task<ActionResult> steeringAccept(WibbeltStore* store, Parameters parameters)
 {
     Confidence confidence = Confidence::Klar;
     if (const auto given = ActionParameters::text(parameters, QStringLiteral("confidence"))) {
         const auto parsed = confidenceOf(*given);
         if (!parsed)
-            return ActionResult::failed(QStringLiteral("unknown confidence"));
+            co_return ActionResult::failed(QStringLiteral("unknown confidence"));
         confidence = *parsed;
     }
-    SteeringStore& steering = store.slice<SteeringStore>();
+    SteeringStore& steering = store->slice<SteeringStore>();
     Rows pending = SteeringSlices::pending(confidence, steering.steeringItems(), steering.now());
     const auto verdictText = ActionParameters::text(parameters, QStringLiteral("verdict"));
     if (const auto verdict = verdictText ? enumFromString<Verdict>(*verdictText) : std::nullopt)
@@ -47,9 +49,13 @@ ActionResult steeringAccept(WibbeltStore& store, const Parameters& parameters)
     Rows accepted;
     for (const ProposalStack& stack : SteeringSlices::stacks(pending, steering.now()))
         accepted.insert(accepted.end(), stack.items.begin(), stack.items.end());
-    const qsizetype count = qsizetype(accepted.size());
-    steering.acceptProposals(std::move(accepted)); // runs on by itself
-    return ActionResult::ok(QStringLiteral("accepting ") + QString::number(count) + QStringLiteral(" proposals"));
+    QCoro::Task<SteeringStore::Written> accepting = steering.acceptProposalsRecorded(std::move(accepted));
+    const SteeringStore::Written written = co_await accepting;
+    if (written.failure)
+        co_return ActionResult::failed(*written.failure);
+    co_return ActionResult::ok(
+        QStringLiteral("accepted ")
+        + tavrin::text::counted(written.written, QStringLiteral("proposal"), QStringLiteral("proposals")));
 }
 
 // Answers once the record is written, or with why it was not.
@@ -71,14 +77,17 @@ QCoro::Task<ActionResult> steeringDecide(WibbeltStore* store, Parameters paramet
     co_return ActionResult::ok(QStringLiteral("decided ") + enumToString(*verdict));
 }
 
-ActionResult steeringUndo(WibbeltStore& store, const Parameters& parameters)
+// Answers once the record is written, or with why it was not.
+QCoro::Task<ActionResult> steeringUndo(WibbeltStore* store, Parameters parameters)
 {
-    const std::optional<FolderCache> project = ActionParameters::project(store, parameters);
+    const std::optional<FolderCache> project = ActionParameters::project(*store, parameters);
     if (!project)
-        return ActionResult::failed(projectNotFound);
-    if (!store.slice<SteeringStore>().undoDecision(project->id))
-        return ActionResult::failed(QStringLiteral("no decision to undo"));
-    return ActionResult::ok(QStringLiteral("undone"));
+        co_return ActionResult::failed(projectNotFound);
+    QCoro::Task<std::optional<QString>> undoing = store->slice<SteeringStore>().undoDecisionRecorded(project->id);
+    const std::optional<QString> failure = co_await undoing;
+    if (failure)
+        co_return ActionResult::failed(*failure);
+    co_return ActionResult::ok(QStringLiteral("undone"));
 }
 
 QString names(const Rows& rows)
@@ -123,16 +132,14 @@ void itemLines(QMap<QString, QString>& s, const SteeringStore& steering)
 std::map<QString, BridgeAction> all(WibbeltStore& store)
 {
     WibbeltStore* reached = &store;
-    auto now = [reached](ActionResult (*run)(WibbeltStore&, const Parameters&)) {
-        return BridgeAction::now(ActionClass::changesData,
-                                 [reached, run](const Parameters& parameters) { return run(*reached, parameters); });
+    // Each writes decisions into the ledger and the projects' records, and answers once written.
+    auto written = [reached](QCoro::Task<ActionResult> (*run)(WibbeltStore*, Parameters)) {
+        return BridgeAction{ActionClass::changesData,
+                            [reached, run](Parameters parameters) { return run(reached, std::move(parameters)); }};
     };
-    // Each writes decisions into the ledger and the projects' records.
-    return {{QStringLiteral("steeringAccept"), now(steeringAccept)},
-            {QStringLiteral("steeringDecide"),
-             {ActionClass::changesData,
-              [reached](Parameters parameters) { return steeringDecide(reached, std::move(parameters)); }}},
-            {QStringLiteral("steeringUndo"), now(steeringUndo)}};
+    return {{QStringLiteral("steeringAccept"), written(steeringAccept)},
+            {QStringLiteral("steeringDecide"), written(steeringDecide)},
+            {QStringLiteral("steeringUndo"), written(steeringUndo)}};
 }
 
 void writeKeys(QMap<QString, QString>& snapshot, const WibbeltStore& store, const QDateTime& now)

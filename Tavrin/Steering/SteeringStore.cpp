@@ -450,33 +450,51 @@ bool SteeringStore::undoDecision(QUuid id)
 
 QCoro::Task<> SteeringStore::undoDecisionTask(QUuid id)
 {
+    QCoro::Task<std::optional<QString>> undoing = undoDecisionRecorded(id);
+    co_await undoing;
+}
+
+QCoro::Task<std::optional<QString>> SteeringStore::undoDecisionRecorded(QUuid id)
+{
     QPointer self(this);
     const auto project = discovered(id);
     if (!project)
-        co_return;
+        co_return QStringLiteral("project not found");
+    if (!cachedDecision(id))
+        co_return QStringLiteral("no decision to undo");
     QCoro::Task<> waiting = claim(id);
     co_await waiting;
     if (!self)
-        co_return;
+        co_return QStringLiteral("the steering has gone");
+    std::optional<QString> failure;
     try {
         QCoro::Task<Undone> writing = writeUndo(*project, std::nullopt);
         const Undone undone = co_await writing;
-        if (self && undone.written)
+        if (!undone.written)
+            failure = QStringLiteral("no decision to undo"); // the record holds none (any more)
+        else if (self)
             setStatus(SteeringDecisions::undoneText(project->name, undone.restored));
     } catch (const std::exception& error) {
+        failure = project->name + QStringLiteral(": undo failed (") + errorText(error) + u')';
         if (self)
-            m_store.reportFailure(lcSteering(),
-                                  project->name + QStringLiteral(": undo failed (") + errorText(error) + u')');
+            m_store.reportFailure(lcSteering(), *failure);
     }
     if (!self)
-        co_return;
+        co_return failure;
     QCoro::Task<> finishing = refreshAndRelease(*project);
     co_await finishing;
+    co_return failure;
 }
 
 // Bulk ---------------------------------------------------------------------------------------
 
 QCoro::Task<> SteeringStore::acceptProposals(std::vector<SteeringItem> items)
+{
+    QCoro::Task<Written> accepting = acceptProposalsRecorded(std::move(items));
+    co_await accepting;
+}
+
+QCoro::Task<SteeringStore::Written> SteeringStore::acceptProposalsRecorded(std::vector<SteeringItem> items)
 {
     const QDateTime now = m_clock();
     std::vector<Pair> pairs;
@@ -487,10 +505,10 @@ QCoro::Task<> SteeringStore::acceptProposals(std::vector<SteeringItem> items)
             pairs.push_back({*project, SteeringDecisions::accepted(item.proposal, now)});
     }
     if (pairs.empty())
-        co_return;
+        co_return Written{};
     setStatus(QStringLiteral("Accepting ") + QString::number(pairs.size()) + QStringLiteral(" proposals…"));
-    QCoro::Task<> writing = writeBulk(std::move(pairs), QStringLiteral("accepted"));
-    co_await writing;
+    QCoro::Task<Written> writing = writeBulk(std::move(pairs), QStringLiteral("accepted"));
+    co_return co_await writing;
 }
 
 QCoro::Task<> SteeringStore::decideTicked(std::vector<SteeringItem> items, Verdict verdict,
@@ -518,7 +536,7 @@ QCoro::Task<> SteeringStore::decideTicked(std::vector<SteeringItem> items, Verdi
         ticked.remove(item.id);
     m_store.set(&StoreState::selectedProjectIds, std::move(ticked));
     setStatus(QStringLiteral("Deciding ") + QString::number(pairs.size()) + QStringLiteral(" projects…"));
-    QCoro::Task<> writing = writeBulk(std::move(pairs), QStringLiteral("decided"));
+    QCoro::Task<Written> writing = writeBulk(std::move(pairs), QStringLiteral("decided"));
     co_await writing;
 }
 
@@ -536,11 +554,11 @@ QCoro::Task<> SteeringStore::parkOldestActive(std::vector<SteeringItem> items, q
     if (pairs.empty())
         co_return;
     setStatus(QStringLiteral("Parking the oldest ") + QString::number(pairs.size()) + QStringLiteral("…"));
-    QCoro::Task<> writing = writeBulk(std::move(pairs), QStringLiteral("parked"));
+    QCoro::Task<Written> writing = writeBulk(std::move(pairs), QStringLiteral("parked"));
     co_await writing;
 }
 
-QCoro::Task<> SteeringStore::writeBulk(std::vector<Pair> pairs, QString label)
+QCoro::Task<SteeringStore::Written> SteeringStore::writeBulk(std::vector<Pair> pairs, QString label)
 {
     QPointer self(this);
     std::vector<PortfolioDecision> decisions;
@@ -555,7 +573,7 @@ QCoro::Task<> SteeringStore::writeBulk(std::vector<Pair> pairs, QString label)
         QCoro::Task<> waiting = claim(project.id);
         co_await waiting;
         if (!self)
-            co_return;
+            co_return Written{qsizetype(written.size()), QStringLiteral("the steering has gone")};
         try {
             QCoro::Task<PortfolioDecision> writing = writeChained(project, decisions[i]);
             const PortfolioDecision decision = co_await writing;
@@ -568,17 +586,18 @@ QCoro::Task<> SteeringStore::writeBulk(std::vector<Pair> pairs, QString label)
                                      + errorText(error));
         }
         if (!self)
-            co_return;
+            co_return Written{qsizetype(written.size()), QStringLiteral("the steering has gone")};
         release(project.id);
     }
     QCoro::Task<> refreshing = m_store.refreshCache();
     co_await refreshing;
     if (!self)
-        co_return;
+        co_return Written{qsizetype(written.size()), QStringLiteral("the steering has gone")};
     // One project whose write failed: nothing was decided, so nothing is announced.
     if (pairs.size() == 1 && written.empty()) {
-        m_store.reportFailure(lcSteering(), statusText::notSavedPhrase(failed.join(QStringLiteral(", "))));
-        co_return;
+        const QString failure = statusText::notSavedPhrase(failed.join(QStringLiteral(", ")));
+        m_store.reportFailure(lcSteering(), failure);
+        co_return Written{0, failure};
     }
     QString text;
     if (pairs.size() == 1) {
@@ -593,13 +612,16 @@ QCoro::Task<> SteeringStore::writeBulk(std::vector<Pair> pairs, QString label)
         text = QString::number(written.size()) + u' ' + label + QStringLiteral(": ")
             + parts.join(QStringLiteral(" · "));
     }
-    if (failed.isEmpty())
+    std::optional<QString> failure;
+    if (failed.isEmpty()) {
         setStatus(text);
-    else
-        m_store.reportPartlyFailed(
-            lcSteering(), text + QStringLiteral(" · ") + statusText::notSaved(failed.join(QStringLiteral(", "))));
+    } else {
+        failure = text + QStringLiteral(" · ") + statusText::notSaved(failed.join(QStringLiteral(", ")));
+        m_store.reportPartlyFailed(lcSteering(), *failure);
+    }
     if (pairs.size() > 1)
         Q_EMIT lastBulkChanged();
+    co_return Written{qsizetype(written.size()), failure};
 }
 
 void SteeringStore::hideLastBulk()

@@ -108,9 +108,20 @@ public:
     // open accepts the proposal; anything else is the user's decision.
     QCoro::Task<> choose(SteeringItem item, Verdict verdict, std::optional<QString> mergeInto) override;
     QCoro::Task<> acceptProposals(std::vector<SteeringItem> items) override;
+    // What became of decisions written together: how many records were written, and the status
+    // line's words when any could not be.
+    struct Written {
+        qsizetype written = 0;
+        std::optional<QString> failure;
+    };
+    // The same as acceptProposals, and what became of them once the records are written.
+    QCoro::Task<Written> acceptProposalsRecorded(std::vector<SteeringItem> items);
     // False when the project is unknown or has no decision; else the undo is under way.
     bool undoDecision(QUuid id) override;
     QCoro::Task<> undoDecisionTask(QUuid id);
+    // The undo, and what became of it: nothing once the record is written, else why not (the
+    // status line's words when the write failed).
+    QCoro::Task<std::optional<QString>> undoDecisionRecorded(QUuid id);
 
     // Decisions in bulk. A merge needs a target: without one the batch is refused.
     QCoro::Task<> decideTicked(std::vector<SteeringItem> items, Verdict verdict,
@@ -195,7 +206,7 @@ private:
         std::optional<PortfolioDecision> restored;
     };
     QCoro::Task<Undone> writeUndo(DiscoveredProject project, std::optional<QString> stamp);
-    QCoro::Task<> writeBulk(std::vector<Pair> pairs, QString label);
+    QCoro::Task<Written> writeBulk(std::vector<Pair> pairs, QString label);
 
     WibbeltStore& m_store;
     Clock m_clock;

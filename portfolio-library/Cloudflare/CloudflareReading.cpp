@@ -4,6 +4,9 @@
 #include "portfolio-library/Cloudflare/CloudflareScan.h"
 #include "portfolio-library/Cloudflare/CloudflareToken.h"
 
+#include <QJsonArray>
+#include <QStringList>
+
 #include <algorithm>
 
 namespace tavrin::Cloudflare {
@@ -32,22 +35,53 @@ std::vector<Action> actions(const QJsonValue& rows)
     return list;
 }
 
+// Zone entries that do not read, named in a problem: by the zone's name where it has one, else
+// by the entry's place in the list.
+constexpr qsizetype unreadNamed = 5;
+constexpr qsizetype longestZoneName = 253; // the longest a domain name can be
+
+QString unreadEntry(const QJsonValue& entry, qsizetype place)
+{
+    const auto name = answer::text(entry.toObject().value(QStringLiteral("name")));
+    if (name && !name->isEmpty())
+        return name->left(longestZoneName);
+    return QStringLiteral("entry %1").arg(place);
+}
+
+std::optional<QString> unreadProblem(const QStringList& unread)
+{
+    if (unread.isEmpty())
+        return std::nullopt;
+    QString named = unread.mid(0, unreadNamed).join(QStringLiteral(", "));
+    if (unread.size() > unreadNamed)
+        named += QStringLiteral(" and %1 more").arg(unread.size() - unreadNamed);
+    return QStringLiteral("left out %1 zone %2 without a text id and name: %3")
+        .arg(unread.size())
+        .arg(unread.size() == 1 ? QStringLiteral("entry") : QStringLiteral("entries"), named);
+}
+
 } // namespace
 
 std::vector<Zone> listedZones(const QJsonObject& listing, std::vector<QString>& problems)
 {
-    const auto raw = answer::listed(listing, QStringLiteral("zone list"));
+    answer::listed(listing, QStringLiteral("zone list")); // throws when the answer holds no list
     const auto total = answer::integer(
         answer::object(listing.value(QStringLiteral("result_info"))).value(QStringLiteral("total_count")));
-    if (total && *total > qint64(raw.size()))
-        problems.push_back(QStringLiteral("read only the first %1 of %2 zones").arg(raw.size()).arg(*total));
+    const QJsonArray entries = listing.value(QStringLiteral("result")).toArray();
+    if (total && *total > qint64(entries.size()))
+        problems.push_back(QStringLiteral("read only the first %1 of %2 zones").arg(entries.size()).arg(*total));
     std::vector<Zone> zones;
     std::size_t misshapen = 0;
-    for (const QJsonObject& entry : raw) {
+    QStringList unread;
+    for (qsizetype place = 1; place <= entries.size(); ++place) {
+        const QJsonValue value = entries.at(place - 1);
+        const QJsonObject entry = value.toObject();
         const auto id = answer::text(entry.value(QStringLiteral("id")));
         const auto name = answer::text(entry.value(QStringLiteral("name")));
-        if (!id || !name)
+        if (!id || !name) {
+            unread << unreadEntry(value, place);
             continue;
+        }
         if (!validZone(*id)) {
             ++misshapen;
             continue;
@@ -56,6 +90,8 @@ std::vector<Zone> listedZones(const QJsonObject& listing, std::vector<QString>& 
                            .value_or(QStringLiteral("?"));
         zones.push_back({*id, *name, plan.remove(QStringLiteral(" Website")), 0, 0, {}, std::nullopt});
     }
+    if (const std::optional<QString> problem = unreadProblem(unread))
+        problems.push_back(*problem);
     if (misshapen > 0)
         problems.push_back(QStringLiteral("left out %1 zone(s) whose id is not a Cloudflare id").arg(misshapen));
     return zones;

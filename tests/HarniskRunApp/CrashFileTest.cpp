@@ -98,6 +98,19 @@ private Q_SLOTS:
         QCOMPARE(lines.mid(lines.size() - 2), (QStringList{QStringLiteral("---"), QString()}));
     }
 
+    // A link planted at the crash file's name is not written through.
+    void aRecordNeverGoesThroughALink()
+    {
+        crashfile::setup(kitfiles::crashFilePath());
+        QVERIFY(QDir().mkpath(QFileInfo(kitfiles::crashFilePath()).absolutePath()));
+        const QString target = test::homeDir() + "/the-users-file";
+        test::writeFile(target, "the user's\n");
+        QFile::remove(kitfiles::crashFilePath());
+        QVERIFY(QFile::link(target, kitfiles::crashFilePath()));
+        crashfile::appendRecord("Signal", "SIGSEGV");
+        QCOMPARE(test::readFile(target), QByteArray("the user's\n"));
+    }
+
     void recordsAreReadBack_data()
     {
         QTest::addColumn<QString>("text");

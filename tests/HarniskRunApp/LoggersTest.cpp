@@ -175,6 +175,21 @@ private Q_SLOTS:
         }
     }
 
+    // A link planted at the log's name is not written through: the logger stays inactive.
+    void aLinkAtTheLogsNameLeavesTheLoggerInactive()
+    {
+        const QString path = runapp::kitfiles::errorLogPath();
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        const QString target = test::homeDir() + "/the-users-file";
+        test::writeFile(target, "the user's\n");
+        QVERIFY(QFile::link(target, path));
+        ErrorFileLogger logger(path, ErrorFileLogger::defaultMaxFileSize);
+        logger.initialize();
+        QVERIFY(!logger.isActive());
+        logger.log(loggedEntry(QStringLiteral("lost")));
+        QCOMPARE(test::readFile(target), QByteArray("the user's\n"));
+    }
+
     void aFolderThatCannotBeMadeLeavesTheLoggerInactive()
     {
         test::writeFile(test::homeDir() + "/plain-file", "not a folder");

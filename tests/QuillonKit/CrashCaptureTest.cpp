@@ -46,6 +46,17 @@ class CrashCaptureTest : public QObject {
 private Q_SLOTS:
     void init() { m_dir = std::make_unique<QTemporaryDir>(); }
 
+    // A link planted at the crash log's name is not written through: the handler is not set up.
+    void aLinkAtTheLogsNameIsRefused()
+    {
+        const QString target = m_dir->path() + "/the-users-file";
+        test::writeFile(target, "the user's\n");
+        QVERIFY(QFile::link(target, logPath()));
+        const ProcessResult result = crash("segv");
+        QCOMPARE(result.exitCode, 3); // install refused
+        QCOMPARE(test::readFile(target), QByteArray("the user's\n"));
+    }
+
     void segmentationFaultWritesOneRecordAndDiesBySignal()
     {
         const ProcessResult result = crash("segv");

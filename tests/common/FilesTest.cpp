@@ -1,5 +1,6 @@
 #include "common/AtomicFile.h"
 #include "common/Defaults.h"
+#include "common/FileDescriptor.h"
 #include "common/FileLock.h"
 #include "common/GuardedWriteError.h"
 #include "common/Locations.h"
@@ -14,7 +15,9 @@
 #include <QtTest>
 
 #include <optional>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 Q_DECLARE_METATYPE(tavrin::files::AsideStamp)
@@ -424,6 +427,70 @@ private Q_SLOTS:
             });
         runs.clear(); // joins
         QCOMPARE(test::readFile(counter), QByteArray("200"));
+    }
+
+    // An appender (a log, a crash record) writes only into a regular file at its own name: a
+    // link planted there is not followed, a FIFO does not block it, a folder is no file.
+    void appendingNeverGoesThroughALink_data()
+    {
+        QTest::addColumn<QString>("planted"); // what stands at the name
+        QTest::addColumn<bool>("appends");
+        QTest::newRow("nothing") << "nothing" << true;
+        QTest::newRow("a regular file") << "file" << true;
+        QTest::newRow("a link to a file") << "link" << false;
+        QTest::newRow("a link to nothing") << "dangling" << false;
+        QTest::newRow("a FIFO") << "fifo" << false;
+        QTest::newRow("a folder") << "folder" << false;
+    }
+    void appendingNeverGoesThroughALink()
+    {
+        QFETCH(QString, planted);
+        QFETCH(bool, appends);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("app.log");
+        const QString target = dir.filePath("target");
+        if (planted == "file")
+            test::writeFile(path, "before\n");
+        if (planted == "link") {
+            test::writeFile(target, "the user's\n");
+            QVERIFY(QFile::link(target, path));
+        }
+        if (planted == "dangling")
+            QVERIFY(QFile::link(target, path));
+        if (planted == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        if (planted == "folder")
+            QVERIFY(QDir().mkpath(path));
+        FileDescriptor opened = files::openForAppending(path);
+        QCOMPARE(opened.isOpen(), appends);
+        if (opened.isOpen())
+            QCOMPARE(::write(opened.get(), "line\n", 5), ssize_t(5));
+        opened.close();
+        if (appends)
+            QCOMPARE(test::readFile(path), QByteArray(planted == "file" ? "before\nline\n" : "line\n"));
+        // Nothing reached the link's target, nor made it.
+        QCOMPARE(QFileInfo::exists(target), planted == "link");
+        if (planted == "link")
+            QCOMPARE(test::readFile(target), QByteArray("the user's\n"));
+    }
+
+    // The program's log is opened per line: a link planted at its name meanwhile is not
+    // written through.
+    void theLogNeverWritesThroughALink()
+    {
+        WibbeltLogger::flush();
+        const QString path = WibbeltLogger::logFilePath();
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile::remove(path);
+        QTemporaryDir dir;
+        const QString target = dir.filePath("target");
+        test::writeFile(target, "the user's\n");
+        QVERIFY(QFile::link(target, path));
+        WibbeltLogger::log(QStringLiteral("INFO"), QStringLiteral("through a link?"));
+        WibbeltLogger::flush();
+        const QByteArray kept = test::readFile(target);
+        QFile::remove(path);
+        QCOMPARE(kept, QByteArray("the user's\n"));
     }
 
     void qtMessagesReachTheLog_data()

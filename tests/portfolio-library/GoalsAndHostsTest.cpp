@@ -58,6 +58,17 @@ private Q_SLOTS:
             "[{\"text\":\"t\",\"due\":\"2025-06-01T00:00:00Z\",\"projects\":[\"/else\"]}]")
                                        << "none";
         QTest::newRow("not an array") << QByteArray("{}") << "none";
+        // A byte that is not UTF-8 costs only the goal that holds it, wherever it stands.
+        QTest::newRow("not UTF-8 in an earlier goal")
+            << QByteArray("[{\"text\":\"caf\xe9\",\"due\":\"2025-01-01\"," + p
+                          + "},{\"text\":\"b\",\"due\":\"2025-08-01\"," + p + "}]")
+            << "b @ 2025-08-01";
+        QTest::newRow("not UTF-8 in another project's goal")
+            << QByteArray("[{\"text\":\"a\",\"due\":\"2025-06-01\"," + p
+                          + "},{\"text\":\"x\",\"due\":\"2025-01-01\",\"projects\":[\"/\xff\xfe\"]}]")
+            << "a @ 2025-06-01";
+        QTest::newRow("not UTF-8 outside any text")
+            << QByteArray("[\xff{\"text\":\"a\",\"due\":\"2025-06-01\"," + p + "}]") << "none";
     }
     void nearestOpen()
     {

@@ -169,6 +169,16 @@ std::vector<ListRow> rows(const Inputs& inputs)
     if (!inputs.report)
         return {};
     std::vector<ListRow> shown;
+    // A file that is there but was not read may hold rules: it is named, never taken as none.
+    const QStringList& unread = inputs.report->unread;
+    if (!unread.isEmpty()) {
+        shown.push_back(ListRow::section(QStringLiteral("unread"), QStringLiteral("Not Read")));
+        for (qsizetype i = 0; i < unread.size(); ++i) {
+            ListRow row = ListRow::warningLine(abbreviatedPath(unread[i], inputs.home));
+            row.key = QStringLiteral("unread:%1").arg(i);
+            shown.push_back(std::move(row));
+        }
+    }
     if (!inputs.removals.empty()) {
         shown.push_back(ListRow::section(QStringLiteral("removed"), QStringLiteral("Recently Removed")));
         const qsizetype count = std::min<qsizetype>(removalsShown, qsizetype(inputs.removals.size()));

@@ -38,7 +38,7 @@ QString sourceTitle(const AgentRights::Source& source);
 QString sourceDetail(const AgentRights::Source& source, const QString& home);
 
 // Rows keyed "src:<path>" (a file), "rule:<path>:<n>" (a rule of it), "fold:<path>" (its common
-// rules' fold) and "undo:<n>" (the n-th removal).
+// rules' fold), "undo:<n>" (the n-th removal) and "unread:<n>" (the n-th file that was not read).
 std::vector<ListRow> rows(const Inputs& inputs);
 
 // The sources' sections: for all projects, changed lately, flagged, common.

@@ -21,7 +21,8 @@ PhonePane::PhonePane(PhoneStore& phone, QWidget* parent)
       m_user(new QLineEdit),
       m_password(new QLineEdit),
       m_connect(new QPushButton(QStringLiteral("Connect"))),
-      m_state(paneParts::note(QString()))
+      m_state(paneParts::note(QString())),
+      m_notTaken(paneParts::note(QString()))
 {
     auto* pane = new QVBoxLayout(this);
     pane->addWidget(paneParts::title(phoneSettings::section()));
@@ -37,6 +38,7 @@ PhonePane::PhonePane(PhoneStore& phone, QWidget* parent)
     pane->addLayout(paneParts::labelled(QStringLiteral("Password"), m_password));
     pane->addWidget(m_connect, 0, Qt::AlignLeft);
     pane->addWidget(m_state);
+    pane->addWidget(m_notTaken);
     pane->addStretch(1);
     connect(m_connect, &QPushButton::clicked, this, &PhonePane::connectAccount);
     connect(&m_phone, &PhoneStore::passEnded, this, &PhonePane::showState);
@@ -58,6 +60,10 @@ void PhonePane::showState()
         m_state->setText(statusText::failure(*m_phone.zurufCloudError()));
     else
         m_state->setText(m_phone.passes() > 0 ? QStringLiteral("Connected.") : QStringLiteral("Connecting…"));
+    const std::optional<QString> notTaken = m_phone.available() ? ZurufCloudSync::notTakenText(m_phone.notTaken())
+                                                                : std::nullopt;
+    m_notTaken->setText(notTaken ? statusText::failure(*notTaken) : QString());
+    m_notTaken->setVisible(bool(notTaken));
 }
 
 void PhonePane::connectAccount()

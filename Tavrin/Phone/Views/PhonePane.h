@@ -30,6 +30,7 @@ private:
     QLineEdit* m_password;
     QPushButton* m_connect;
     KitLabel* m_state;
+    KitLabel* m_notTaken; // the records of the phone that were fetched but not taken
 };
 
 } // namespace tavrin

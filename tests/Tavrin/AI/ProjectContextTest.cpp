@@ -101,6 +101,32 @@ private Q_SLOTS:
         QCOMPARE(ProjectContext::gather(dir.path()).configFiles.at(".xcodeproj/project.pbxproj"), QString("b"));
     }
 
+    // A repository's files are outside input: a link in it that names a file of the user's
+    // outside it is never read into a prompt, whichever file of the context it stands for.
+    void linksInTheRepositoryAreNotFollowed_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a config file") << "Makefile";
+        QTest::newRow("a config file in a folder") << "fastlane/Fastfile";
+        QTest::newRow("the README") << "README.md";
+        QTest::newRow("the manifest") << "package.json";
+        QTest::newRow("an idea document") << "prd.md";
+    }
+    void linksInTheRepositoryAreNotFollowed()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir home;
+        const QString outside = home.filePath("private/notes.txt");
+        test::writeFile(outside, "the user's own words\n");
+        const QString repository = home.filePath("repo");
+        QVERIFY(QDir().mkpath(QFileInfo(repository + u'/' + name).absolutePath()));
+        QVERIFY(QFile::link(outside, repository + u'/' + name));
+        const ProjectContext context = ProjectContext::gather(repository);
+        QVERIFY2(!context.combined(100000).contains(u"the user's own words"_qs), qPrintable(context.combined(100000)));
+        QVERIFY(!context.configFiles.contains(name));
+        QVERIFY(!context.readme && !context.packageFile && !context.ideaDocs);
+    }
+
     void combinedOrderAndBudget()
     {
         ProjectContext context;

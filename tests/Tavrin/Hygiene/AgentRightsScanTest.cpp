@@ -154,6 +154,40 @@ private Q_SLOTS:
         QCOMPARE(report.global().size(), std::size_t(2));
     }
 
+    // Claude Code's settings are plain JSON: a file it cannot read either is named as not read,
+    // never taken as a file without rules, and the other files keep their rules.
+    void settingsThatDoNotReadAreNamed_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QString>("why"); // what the note says after the path
+        QTest::newRow("a line comment") << QByteArray("{\n  // mine\n  \"permissions\": {\"allow\": [\"Bash\"]}\n}")
+                                        << " is not read: it is not plain JSON (";
+        QTest::newRow("a trailing comma")
+            << QByteArray(R"j({"permissions":{"allow":["Bash",]}})j") << " is not read: it is not plain JSON (";
+        QTest::newRow("cut off") << QByteArray(R"j({"permissions":{"allow":["Bash")j")
+                                 << " is not read: it is not plain JSON (";
+        QTest::newRow("empty") << QByteArray() << " is not read: it is not plain JSON (";
+        QTest::newRow("a list") << QByteArray(R"j([{"permissions":{"allow":["Bash"]}}])j")
+                                << " is not read: it is not a JSON object";
+    }
+    void settingsThatDoNotReadAreNamed()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(QString, why);
+        QTemporaryDir home;
+        const QString h = home.path();
+        const QString broken = h + QStringLiteral("/p/.claude/settings.local.json");
+        test::writeFile(broken, settings);
+        test::writeFile(h + QStringLiteral("/p/.claude/settings.json"), R"j({"permissions":{"allow":["Edit"]}})j");
+        const AgentRights::Report report = AgentRights::scan(
+            h, {{QStringLiteral("P"), h + QStringLiteral("/p"), false}}, QDateTime());
+        QCOMPARE(report.unread.size(), 1);
+        QVERIFY2(report.unread.constFirst().startsWith(broken + why), qPrintable(report.unread.constFirst()));
+        QCOMPARE(report.sources.size(), std::size_t(1));
+        QCOMPARE(report.sources.front().path, h + QStringLiteral("/p/.claude/settings.json"));
+        QCOMPARE(texts(report.sources.front().rules), QStringList{QStringLiteral("Edit|")});
+    }
+
     void flaggedAndWorst()
     {
         Source s = source("a", false, {Level::riskant, Level::normal, Level::weit});

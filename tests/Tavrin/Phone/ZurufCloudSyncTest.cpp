@@ -139,6 +139,64 @@ private Q_SLOTS:
         QCOMPARE(ZurufCloudSync::loadToken(tokenFile), token);
     }
 
+    // A record that does not read (past its cap, not JSON, fields of the wrong types) is not
+    // taken and is named as such, until it changes or is gone; the sound ones are taken.
+    void recordsThatDoNotReadAreNamedAsNotTaken()
+    {
+        const QUuid sound = m_phone->capture(textOnly(QStringLiteral("sound")));
+        const QString large = uuids::toText(QUuid::createUuid());
+        const QString broken = uuids::toText(QUuid::createUuid());
+        const QString typed = uuids::toText(QUuid::createUuid());
+        const auto put = [&](const QString& name, const QByteArray& bytes) {
+            QFile file(m_server->collectionFolder() + u'/' + name + QStringLiteral(".json"));
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(file.write(bytes), bytes.size());
+        };
+        QByteArray padded = R"({"recordType":"Zuruf","fields":{"status":"neu","text":"big"}})";
+        padded.append(QByteArray((qint64(4) << 20) + 1 - padded.size(), ' '));
+        put(large, padded);
+        put(broken, R"({"recordType":"Zuruf","fields":{"status":"neu")");
+        put(typed, R"({"recordType":"Zuruf","fields":["neu"]})");
+
+        const ZurufCloudSync::Fetched first = ZurufCloudSync::fetchNew(*m_store, std::nullopt, m_media->path(), {});
+        QCOMPARE(idsOf(first.incoming), QList<QUuid>{sound});
+        const ZurufCloudSync::NotTaken expected{{large, QStringLiteral("too large")},
+                                                {broken, QStringLiteral("damaged")},
+                                                {typed, QStringLiteral("damaged")}};
+        QCOMPARE(first.notTaken, expected);
+
+        // Unchanged, they are not fetched again and stay named; a record mended is taken, one
+        // deleted is no longer named.
+        put(broken, R"({"recordType":"Zuruf","fields":{"status":"neu","text":"mended"}})");
+        QVERIFY(QFile::remove(m_server->collectionFolder() + u'/' + typed + QStringLiteral(".json")));
+        const ZurufCloudSync::Fetched second = ZurufCloudSync::fetchNew(*m_store, first.token, m_media->path(), {},
+                                                                        first.notTaken);
+        QCOMPARE(second.incoming.size(), std::size_t(1));
+        QCOMPARE(uuids::toText(second.incoming.front().id), broken);
+        QCOMPARE(second.notTaken, (ZurufCloudSync::NotTaken{{large, QStringLiteral("too large")}}));
+    }
+
+    void notTakenText_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QString>("text"); // empty: nothing is said
+        QTest::newRow("none") << QStringList{} << QString();
+        QTest::newRow("one") << QStringList{u"damaged"_qs} << "1 record from the phone was not taken (damaged)";
+        QTest::newRow("two of one kind") << QStringList{u"too large"_qs, u"too large"_qs}
+                                         << "2 records from the phone were not taken (too large)";
+        QTest::newRow("of two kinds") << QStringList{u"too large"_qs, u"damaged"_qs, u"damaged"_qs}
+                                      << "3 records from the phone were not taken (2 damaged, 1 too large)";
+    }
+    void notTakenText()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(QString, text);
+        ZurufCloudSync::NotTaken notTaken;
+        for (qsizetype i = 0; i < words.size(); ++i)
+            notTaken.insert(QStringLiteral("r%1").arg(i), words[i]);
+        QCOMPARE(ZurufCloudSync::notTakenText(notTaken).value_or(QString()), text);
+    }
+
     void anUnreachableServerFailsTheFetch()
     {
         const test::RefusedPort refused;

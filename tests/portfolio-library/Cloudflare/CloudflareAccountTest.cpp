@@ -275,6 +275,39 @@ private Q_SLOTS:
         }
     }
 
+    void zoneEntriesThatDoNotReadAreNamed_data()
+    {
+        QTest::addColumn<QByteArray>("others"); // entries after a sound first zone
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("an id that is a number") << QByteArray("{\"id\":7,\"name\":\"b.example\"}")
+                                                << "left out 1 zone entry without a text id and name: b.example";
+        QTest::newRow("no name") << "{\"id\":\"" + zoneId(2).toUtf8() + "\"}"
+                                 << "left out 1 zone entry without a text id and name: entry 2";
+        QTest::newRow("a text, a list and a name that is a number")
+            << QByteArray("\"c.example\",[],{\"id\":\"x\",\"name\":3}")
+            << "left out 3 zone entries without a text id and name: entry 2, entry 3, entry 4";
+        QTest::newRow("more than five") << QByteArray("1,2,3,4,5,6,{\"name\":\"g.example\"}")
+                                        << "left out 7 zone entries without a text id and name: entry 2, entry 3, "
+                                           "entry 4, entry 5, entry 6 and 2 more";
+    }
+    void zoneEntriesThatDoNotReadAreNamed()
+    {
+        QFETCH(QByteArray, others);
+        QFETCH(QString, problem);
+        m_fake->addZone(fakeZone(1, QStringLiteral("a.example")));
+        const QJsonObject first{{QStringLiteral("id"), zoneId(1)},
+                                {QStringLiteral("name"), QStringLiteral("a.example")},
+                                {QStringLiteral("account"), QJsonObject{{QStringLiteral("id"), m_fake->account()}}}};
+        const QByteArray body = "{\"success\":true,\"result\":[" + QJsonDocument(first).toJson(QJsonDocument::Compact)
+            + ',' + others + "]}";
+        m_fake->answerWith(QStringLiteral("/zones?"), {200, body, {{"Content-Type", "application/json"}}, 0});
+        const Snapshot snapshot = scan(7, scanEnd, api(), QStringLiteral("verwahrix"));
+        QVERIFY2(holds(snapshot.problems, problem), qPrintable(joined(snapshot.problems)));
+        // The zone that reads is kept.
+        QCOMPARE(snapshot.zones.size(), std::size_t(1));
+        QCOMPARE(snapshot.zones.front().name, u"a.example"_qs);
+    }
+
     void listsOfAnotherShapeAreProblems_data()
     {
         QTest::addColumn<QString>("path"); // below the account or zone 1

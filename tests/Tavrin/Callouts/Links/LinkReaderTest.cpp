@@ -4,6 +4,7 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QCoro/QCoroTask>
+#include <QElapsedTimer>
 #include <QtTest>
 
 using namespace tavrin;
@@ -40,6 +41,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::newRow("page") << u"/page"_qs << u"Title: Hello\n\nHello world"_qs;
         QTest::newRow("redirect to a page") << u"/moved"_qs << u"Title: Hello\n\nHello world"_qs;
+        QTest::newRow("redirect to another server") << u"/away"_qs << u"Title: Elsewhere\n\nover there"_qs;
         QTest::newRow("not found") << u"/missing"_qs << QString();
         QTest::newRow("server error with a body") << u"/broken"_qs << QString();
         QTest::newRow("a picture") << u"/picture"_qs << QString();
@@ -49,8 +51,11 @@ private Q_SLOTS:
     {
         QFETCH(QString, path);
         HttpStub stub;
+        HttpStub other; // another origin: another port
+        other.route("/there", page("<html><head><title>Elsewhere</title></head><body>over there</body></html>"));
         stub.route("/page", page("<html><head><title>Hello</title></head><body><p>Hello world</p></body></html>"));
         stub.route("/moved", StubReply{302, {}, {{"Location", "/page"}}, 0});
+        stub.route("/away", StubReply{301, {}, {{"Location", stubUrl(other, u"/there"_qs).toUtf8()}}, 0});
         stub.route("/broken", page("<p>Error page text</p>", "text/html", 500));
         stub.route("/picture", page(QByteArray("\x89PNG\r\n\x1a\n....", 12), "image/png"));
         stub.route("/notes.txt", page("just   words\n", "text/plain"));
@@ -90,6 +95,23 @@ private Q_SLOTS:
         const std::optional<QByteArray> body = awaited(reader.fetchCapped(QUrl(stubUrl(stub, u"/big"_qs))));
         QVERIFY(body);
         QCOMPARE(body->size(), std::min<qsizetype>(size, LinkReader::capBytes));
+    }
+
+    // A server that answers without end is cut at the deadline for the whole fetch, not held open
+    // for as long as each byte restarts a time-out; what came by then is kept.
+    void aPageThatTricklesIsCutAtTheDeadline()
+    {
+        HttpStub stub;
+        // 60 bytes, one every 200 ms: 12 s in all, against a deadline of 1.5 s.
+        stub.route("/slow", test::flowing(200, StubReply::Flow::trickle, QByteArray(60, 'a'), -1, 200));
+        LinkReader reader(QUrl(stubUrl(stub, u"/"_qs)), nullptr, std::chrono::milliseconds(1500));
+        QElapsedTimer took;
+        took.start();
+        const std::optional<QByteArray> body = awaited(reader.fetchCapped(QUrl(stubUrl(stub, u"/slow"_qs))));
+        QVERIFY2(took.elapsed() < 8000, qPrintable(QString::number(took.elapsed())));
+        QVERIFY(body);
+        QVERIFY2(!body->isEmpty() && body->size() < 60, qPrintable(QString::number(body->size())));
+        QCOMPARE(*body, QByteArray(body->size(), 'a'));
     }
 
     void aCharacterCutAtTheCapBecomesAReplacement()

@@ -95,6 +95,18 @@ private Q_SLOTS:
                               u"Bash(ls) |  [common] {Remove…}"_qs}));
         inputs.removals.clear();
         QCOMPARE(rightsLines(AgentRightsRows::rows(inputs)).first(), u"# For all projects"_qs);
+
+        // A file that was not read is named first, so that no one takes it for one without rules.
+        inputs.report->unread = {u"/home/me/w/zeta/.claude/settings.local.json is not read: it is not plain JSON"_qs,
+                                 u"/srv/x/.claude/settings.json is not read: it is a FIFO"_qs};
+        const std::vector<ListRow> named = AgentRightsRows::rows(inputs);
+        QCOMPARE(rightsLines(named).mid(0, 4),
+                 (QStringList{u"# Not Read"_qs,
+                              u"~/w/zeta/.claude/settings.local.json is not read: it is not plain JSON |  [] {}"_qs,
+                              u"/srv/x/.claude/settings.json is not read: it is a FIFO |  [] {}"_qs,
+                              u"# For all projects"_qs}));
+        QCOMPARE(named[1].kind, ListRow::Kind::warning);
+        QCOMPARE(named[2].key, u"unread:1"_qs);
     }
 
     void statusLines_data()
