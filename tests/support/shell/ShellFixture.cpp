@@ -1,7 +1,6 @@
 #include "tests/support/shell/ShellFixture.h"
 
 #include "Tavrin/MainWindow/Views/MainWindow.h"
-#include "Tavrin/MainWindow/Views/PlannedViews.h"
 #include "tests/support/TestEnv.h"
 
 #include <QLabel>
@@ -13,7 +12,6 @@ ShellFixture::ShellFixture(Features features)
       m_store(std::make_unique<WibbeltStore>(*m_ledger)),
       m_registry(std::make_unique<MainRegistry>(*m_store))
 {
-    registerPlannedViews(*m_registry);
     WibbeltStore& store = *m_store;
     const auto testPage = [&store](RouteKind kind, const QString& parameter) {
         auto* page = new QLabel(QStringLiteral("Page for ") + parameter);
