@@ -44,8 +44,12 @@ void ShellFixture::addStandIns()
     using enum MainList;
     for (MainList list : {Park, Stopp, Unentschieden, Alle})
         m_registry->addList(list, {.section = SidebarSection::Steering});
-    for (MainList list : {Arbeit, Sessions, Feierabend, Bericht})
+    for (MainList list : {Arbeit, Sessions, Feierabend, Bericht, Todos})
         m_registry->addList(list, {.section = SidebarSection::Today});
+    for (MainList list : {Abraeumen, OhneGit})
+        m_registry->addList(list, {.section = SidebarSection::CleanUp});
+    m_registry->addList(Cloudflare, {.section = SidebarSection::Cloud});
+    m_registry->addList(Mail, {.section = SidebarSection::Mail});
     m_registry->addList(Prompts, {.section = SidebarSection::Tools});
     m_registry->addList(Eingang, {.section = SidebarSection::Para});
     for (MainList list : {ParaProjekte, Bereiche, Ressourcen, Archiv})
