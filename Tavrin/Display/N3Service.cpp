@@ -141,8 +141,11 @@ void N3Service::launch(const QString& path)
     // only while this service is there.
     const QPointer<N3Service> self(this);
     const auto post = [self](std::function<void(N3Service&)> call) {
+        QCoreApplication* application = QCoreApplication::instance();
+        if (!application)
+            return; // the program ends
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+            application,
             [self, call = std::move(call)] {
                 if (self)
                     call(*self);
