@@ -40,7 +40,7 @@ bool istWerbung(const QString& kategorie)
     return kategorie == u"promotions" || kategorie == u"social" || kategorie == u"forums";
 }
 
-Einordnung einordnen(const MailKopf& kopf)
+Classification einordnen(const MailKopf& kopf)
 {
     if (istWerbung(kopf.kategorie))
         return {kopf.eigene ? Topf::hinweis : Topf::weg, false};

@@ -4,6 +4,7 @@
 // are already answered, and which carry money or a deadline. The patterns are the library's own
 // and shared with the sort rules.
 
+#include "MailKit/Classification.h"
 #include "MailKit/MailKopf.h"
 
 #include <QRegularExpression>
@@ -21,14 +22,7 @@ const QRegularExpression& freemailPattern();
 // Gmail's advertising categories: promotions, social, forums.
 bool istWerbung(const QString& kategorie);
 
-struct Einordnung final {
-    Topf topf = Topf::antwort;
-    bool geld = false;
-
-    bool operator==(const Einordnung&) const = default;
-};
-
 // The bucket and the money mark of one record.
-Einordnung einordnen(const MailKopf& kopf);
+Classification einordnen(const MailKopf& kopf);
 
 } // namespace tavrin::mail

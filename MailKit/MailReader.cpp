@@ -225,7 +225,7 @@ MailKopf kopf(const ImapFetchRow& row, const QString& konto, const MailProfile& 
     if (profile.services)
         record.harniskArt = headers.value(profile.services->routineHeader);
     record.pruefung = headers.value(u"authentication-results");
-    const Einordnung einordnung = einordnen(record);
+    const Classification einordnung = einordnen(record);
     record.topf = einordnung.topf;
     record.geld = einordnung.geld;
     return record;

@@ -4,6 +4,7 @@
 // that labels, marks read and moves the ticked rows under a limit, and the undo of a run. Every
 // mail is logged before it changes and every change is confirmed by reading the mailbox again.
 
+#include "MailKit/AccountRows.h"
 #include "MailKit/ImapTransport.h"
 #include "MailKit/MailPlanZeile.h"
 #include "MailKit/MailProfile.h"
@@ -28,7 +29,7 @@ constexpr int dienstFensterTage = 365;
 
 // What each unread service sender of the headers sent in the last 365 days, read in one
 // read-only session of its own. Any failure ends the whole call after logging out.
-SenderVerlauf dienstVerlauf(const MailZugang& zugang, const std::vector<MailKopf>& koepfe, const MailProfile& profile,
+SenderHistory dienstVerlauf(const MailZugang& zugang, const std::vector<MailKopf>& koepfe, const MailProfile& profile,
                             const SessionOpener& connect, const std::stop_token& stop = {});
 
 // Reads an account's Inbox headers of the last `tage` days on an open read-only session, as
@@ -47,17 +48,11 @@ std::vector<MailPlanZeile> plan(const MailZugang& zugang, const MailProfile& pro
 std::vector<MailPlanZeile> plan(const MailZugang& zugang, const MailProfile& profile, const QSet<QString>& schon,
                                 int tage, const ImapTransportFactory& connect, const std::stop_token& stop = {});
 
-// The ticked rows of one account.
-struct KontoZeilen final {
-    MailZugang zugang;
-    std::vector<MailPlanZeile> zeilen;
-};
-
 // Labels, marks read and takes out of the Inbox every row with a kind and an unread header,
 // account by account; each group is logged before it changes and confirmed afterwards. Throws
 // ImapError blocked ("more than 100 mails in one run") above `grenze` rows, before anything is
 // connected or written; every other failure is reported per account in the result.
-Ergebnis einsortieren(const std::vector<KontoZeilen>& paare, const SortLog& log, const QString& lauf,
+Ergebnis einsortieren(const std::vector<AccountRows>& paare, const SortLog& log, const QString& lauf,
                       const SessionOpener& connect, const std::stop_token& stop = {});
 
 // Takes a run back: every mail that still carries the run's label returns to the Inbox unread

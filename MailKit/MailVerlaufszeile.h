@@ -18,6 +18,6 @@ struct MailVerlaufszeile final {
 };
 
 // Sender address, exactly as in MailKopf::von, to the sender's earlier mails in server order.
-using SenderVerlauf = QHash<QString, std::vector<MailVerlaufszeile>>;
+using SenderHistory = QHash<QString, std::vector<MailVerlaufszeile>>;
 
 } // namespace tavrin::mail

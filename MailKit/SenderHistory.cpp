@@ -27,9 +27,9 @@ bool istDienstKandidat(const MailKopf& kopf, const MailProfile& profile)
 {
     if (!kopf.ungelesen || profile.istEigeneDomain(kopf.von))
         return false;
-    const SortEntscheidung decision = einsortierArt(kopf, profile);
+    const SortDecision decision = einsortierArt(kopf, profile);
     return decision.art == Art::Dienste
-        || (!decision.art && decision.grund == ohneBeleg() && kopf.kategorie == u"updates");
+        || (!decision.art && decision.grund == noSureSign() && kopf.kategorie == u"updates");
 }
 
 QStringList suchAdressen(const std::vector<MailKopf>& koepfe, const MailProfile& profile)
@@ -61,11 +61,11 @@ std::vector<MailVerlaufszeile> verlaufVon(MailboxSession& session, const QString
 
 } // namespace
 
-SenderVerlauf dienstVerlauf(const MailZugang& zugang, const std::vector<MailKopf>& koepfe, const MailProfile& profile,
+SenderHistory dienstVerlauf(const MailZugang& zugang, const std::vector<MailKopf>& koepfe, const MailProfile& profile,
                             const SessionOpener& connect, const std::stop_token& stop)
 {
     const QStringList addresses = suchAdressen(koepfe, profile);
-    SenderVerlauf verlauf;
+    SenderHistory verlauf;
     if (addresses.isEmpty())
         return verlauf;
     inSession(connect, zugang, SessionMode::nurLesen, stop, [&](MailboxSession& session) {

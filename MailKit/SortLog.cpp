@@ -67,11 +67,11 @@ QSet<QString> SortLog::schonEinsortiert() const
     const std::vector<SortLogEntry> all = entries();
     QSet<QString> aborted;
     for (const SortLogEntry& entry : all)
-        if (entry.istAbbruch())
+        if (entry.isAbort())
             aborted.insert(runMailKey(entry));
     QSet<QString> sorted;
     for (const SortLogEntry& entry : all)
-        if (entry.istSortierung() && !aborted.contains(runMailKey(entry)))
+        if (entry.isSortLine() && !aborted.contains(runMailKey(entry)))
             sorted.insert(entry.konto + u':' + QString::number(entry.uid));
     return sorted;
 }
@@ -81,7 +81,7 @@ std::vector<SortLauf> SortLog::laeufe() const
     std::vector<SortLauf> runs;
     QHash<QString, size_t> indexById;
     for (const SortLogEntry& entry : entries()) {
-        if (entry.istAbbruch())
+        if (entry.isAbort())
             continue;
         auto found = indexById.constFind(entry.lauf);
         if (found == indexById.constEnd()) {
@@ -89,7 +89,7 @@ std::vector<SortLauf> SortLog::laeufe() const
             runs.push_back(startedRun(entry));
         }
         SortLauf& run = runs[*found];
-        if (entry.istZurueck()) {
+        if (entry.isUndoMarker()) {
             run.zurueckgeholt = true;
             continue;
         }

@@ -29,9 +29,9 @@ QJsonObject SortLogEntry::toJson() const
         .set(QStringLiteral("uid"), uid)
         .set(QStringLiteral("label"), label);
     // Only ever written when set; unset is absent, never false.
-    if (istZurueck())
+    if (isUndoMarker())
         writer.set(QStringLiteral("zurueck"), true);
-    if (istAbbruch())
+    if (isAbort())
         writer.set(QStringLiteral("abgebrochen"), true);
     return writer.object();
 }

@@ -19,10 +19,10 @@ struct SortLogEntry final {
     std::optional<bool> zurueck;
     std::optional<bool> abgebrochen;
 
-    bool istAbbruch() const { return abgebrochen == true; }
-    bool istZurueck() const { return zurueck == true; }
+    bool isAbort() const { return abgebrochen == true; }
+    bool isUndoMarker() const { return zurueck == true; }
     // A sort line: neither an abort line nor an undo marker.
-    bool istSortierung() const { return !istAbbruch() && !istZurueck(); }
+    bool isSortLine() const { return !isAbort() && !isUndoMarker(); }
 
     // Throws json::DecodeError for a line that lacks a required key or has a wrong type.
     static SortLogEntry fromJson(const QJsonValue& value);

@@ -12,7 +12,7 @@ std::vector<MailPlanZeile> plan(const MailZugang& zugang, const MailProfile& pro
     const std::vector<MailKopf> koepfe = inSession(
         connect, zugang, SessionMode::nurLesen, stop,
         [&](MailboxSession& session) { return lesen(session, zugang, profile, tage); });
-    const SenderVerlauf frueher = dienstVerlauf(zugang, koepfe, profile, connect, stop);
+    const SenderHistory frueher = dienstVerlauf(zugang, koepfe, profile, connect, stop);
     return planen(koepfe, frueher, schon, {}, profile);
 }
 

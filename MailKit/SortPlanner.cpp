@@ -9,7 +9,7 @@ namespace {
 constexpr int mindestensWiederholt = 3;
 
 // Whether the sender's earlier mails, older than this one, show its subject pattern often enough.
-bool kamSchonVor(const MailKopf& kopf, const SenderVerlauf& frueher)
+bool kamSchonVor(const MailKopf& kopf, const SenderHistory& frueher)
 {
     QStringList subjects;
     for (const MailVerlaufszeile& zeile : frueher.value(kopf.von))
@@ -18,24 +18,24 @@ bool kamSchonVor(const MailKopf& kopf, const SenderVerlauf& frueher)
     return wiederkehrend(kopf.betreff, subjects, mindestensWiederholt);
 }
 
-MailPlanZeile zeileFuer(const MailKopf& kopf, const SenderVerlauf& frueher, const QSet<QString>& zurueckgeholt,
+MailPlanZeile zeileFuer(const MailKopf& kopf, const SenderHistory& frueher, const QSet<QString>& zurueckgeholt,
                         const QSet<QString>& ohne, const MailProfile& profile)
 {
     if (ohne.contains(kopf.id()))
         return {kopf, std::nullopt, QStringLiteral("held back in your review")};
     if (zurueckgeholt.contains(kopf.von.toLower()))
         return {kopf, std::nullopt, QStringLiteral("you brought back a mail from this sender")};
-    const SortEntscheidung decision = einsortierArt(kopf, profile);
+    const SortDecision decision = einsortierArt(kopf, profile);
     if (decision.art == Art::Dienste && !profile.istEigeneDomain(kopf.von) && !kamSchonVor(kopf, frueher))
         return {kopf, std::nullopt, QStringLiteral("a new kind of mail from this service")};
-    if (!decision.art && decision.grund == ohneBeleg() && kopf.kategorie == u"updates" && kamSchonVor(kopf, frueher))
+    if (!decision.art && decision.grund == noSureSign() && kopf.kategorie == u"updates" && kamSchonVor(kopf, frueher))
         return {kopf, Art::Dienste, QStringLiteral("Gmail tab Updates, this subject pattern came before")};
     return {kopf, decision.art, decision.grund};
 }
 
 } // namespace
 
-std::vector<MailPlanZeile> planen(const std::vector<MailKopf>& koepfe, const SenderVerlauf& frueher,
+std::vector<MailPlanZeile> planen(const std::vector<MailKopf>& koepfe, const SenderHistory& frueher,
                                   const QSet<QString>& schonEinsortiert, const QSet<QString>& ohne,
                                   const MailProfile& profile)
 {

@@ -14,7 +14,7 @@ namespace tavrin::mail {
 
 // `frueher`: each sender's earlier mails; `schonEinsortiert`: ids an earlier run moved and that
 // were not taken back; `ohne`: ids the owner held back while reviewing the plan.
-std::vector<MailPlanZeile> planen(const std::vector<MailKopf>& koepfe, const SenderVerlauf& frueher,
+std::vector<MailPlanZeile> planen(const std::vector<MailKopf>& koepfe, const SenderHistory& frueher,
                                   const QSet<QString>& schonEinsortiert, const QSet<QString>& ohne,
                                   const MailProfile& profile);
 

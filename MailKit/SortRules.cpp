@@ -36,20 +36,20 @@ const QRegularExpression& nichtWort()
     return pattern;
 }
 
-struct Pruefung {
+struct CompiledChecks {
     QRegularExpression dmarc;
     QRegularExpression dkim;
 };
 
 // The DMARC and DKIM checks of one service. Domain and selector are escaped, so no profile value
 // can change what the patterns match or make them invalid.
-Pruefung eigenePruefung(const MailProfile::OwnServices& service)
+CompiledChecks eigenePruefung(const MailProfile::OwnServices& service)
 {
     const QString boundary = asciiWordBoundary();
     const QString domain = QRegularExpression::escape(service.domain);
     const QString selector = QRegularExpression::escape(service.dkimSelector);
     const auto options = QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption;
-    return Pruefung{
+    return CompiledChecks{
         QRegularExpression(boundary + QStringLiteral("dmarc=pass") + boundary + QStringLiteral("[^;]*header\\.from=")
                                + domain + boundary,
                            options),
@@ -59,19 +59,19 @@ Pruefung eigenePruefung(const MailProfile::OwnServices& service)
     };
 }
 
-const Pruefung& harniskPruefung()
+const CompiledChecks& harniskPruefung()
 {
-    static const Pruefung checks = eigenePruefung(MailProfile::harniskServices());
+    static const CompiledChecks checks = eigenePruefung(MailProfile::harniskServices());
     return checks;
 }
 
-SortEntscheidung bleibt(const QString& grund)
+SortDecision bleibt(const QString& grund)
 {
     return {std::nullopt, grund};
 }
 
 // The rules for mail from outside the owner's domains.
-SortEntscheidung fremdeMail(const MailKopf& kopf, const MailProfile& profile)
+SortDecision fremdeMail(const MailKopf& kopf, const MailProfile& profile)
 {
     if (kopf.listeEigen && !(kopf.autoGesendet && istWerbung(kopf.kategorie)))
         return bleibt(QStringLiteral("came through your own group, a request can be behind it"));
@@ -101,11 +101,11 @@ SortEntscheidung fremdeMail(const MailKopf& kopf, const MailProfile& profile)
         return {Art::Newsletter, QStringLiteral("unsubscribe or list header")};
     if (foundIn(maschinePattern(), kopf.von))
         return {Art::Dienste, QStringLiteral("machine address, this subject pattern came before")};
-    return bleibt(ohneBeleg());
+    return bleibt(noSureSign());
 }
 
 // The rules for mail from the owner or his domains: only his own service's proven routine goes.
-SortEntscheidung eigeneMail(const MailKopf& kopf, const MailProfile& profile)
+SortDecision eigeneMail(const MailKopf& kopf, const MailProfile& profile)
 {
     if (!profile.services)
         return bleibt(QStringLiteral("from your own domain, a person can be behind it"));
@@ -132,7 +132,7 @@ QStringList lastWords(const QStringList& words, qsizetype count)
 
 } // namespace
 
-QString ohneBeleg()
+QString noSureSign()
 {
     return QStringLiteral("no sure sign of routine");
 }
@@ -179,7 +179,7 @@ const QRegularExpression& handlungPattern()
     return pattern;
 }
 
-SortEntscheidung einsortierArt(const MailKopf& kopf, const MailProfile& profile)
+SortDecision einsortierArt(const MailKopf& kopf, const MailProfile& profile)
 {
     if (kopf.labels.contains(QStringLiteral("\\Starred")))
         return bleibt(QStringLiteral("starred"));
@@ -198,8 +198,8 @@ bool eigenerAbsenderGeprueft(const QString& von, const QString& pruefung, const 
     QString collapsed = pruefung;
     collapsed.replace(mehrfachLeer(), QStringLiteral(" "));
     const bool builtIn = *profile.services == MailProfile::harniskServices();
-    const Pruefung own = builtIn ? Pruefung{} : eigenePruefung(*profile.services);
-    const Pruefung& checks = builtIn ? harniskPruefung() : own;
+    const CompiledChecks own = builtIn ? CompiledChecks{} : eigenePruefung(*profile.services);
+    const CompiledChecks& checks = builtIn ? harniskPruefung() : own;
     return foundIn(vonGoogle(), collapsed.trimmed()) && foundIn(checks.dmarc, collapsed)
         && foundIn(checks.dkim, collapsed);
 }

@@ -4,9 +4,9 @@
 // owner reads. The rules lean one way: a mail stays unless there is a sure sign of routine, and
 // every sign that a person or a request may be behind it keeps it in the Inbox.
 
-#include "MailKit/Art.h"
 #include "MailKit/MailKopf.h"
 #include "MailKit/MailProfile.h"
+#include "MailKit/SortDecision.h"
 
 #include <QRegularExpression>
 
@@ -15,22 +15,15 @@
 namespace tavrin::mail {
 
 // "no sure sign of routine": the reason of a mail that no rule placed.
-QString ohneBeleg();
+QString noSureSign();
 
 // The identifier Gmail's receiving servers put first into Authentication-Results.
 QString googleAuthServiceId();
 
-struct SortEntscheidung final {
-    std::optional<Art> art;
-    QString grund;
-
-    bool operator==(const SortEntscheidung&) const = default;
-};
-
 // Subjects that ask for action (money, deadlines, access, failures, terms, requests).
 const QRegularExpression& handlungPattern();
 
-SortEntscheidung einsortierArt(const MailKopf& kopf, const MailProfile& profile);
+SortDecision einsortierArt(const MailKopf& kopf, const MailProfile& profile);
 
 // Whether the mail provably comes from the profile's own sending service: a sender address of
 // the service, and Google's own Authentication-Results with DMARC and DKIM passes for it.

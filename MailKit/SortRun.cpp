@@ -35,9 +35,9 @@ struct KontoStand {
     int geaendert = 0;
 };
 
-class KontoLauf final {
+class AccountRun final {
 public:
-    KontoLauf(MailboxSession& session, const SortLog& log, const QString& lauf)
+    AccountRun(MailboxSession& session, const SortLog& log, const QString& lauf)
         : m_session(session), m_log(log), m_lauf(lauf)
     {
     }
@@ -177,34 +177,34 @@ void addCounts(Ergebnis& ergebnis, const KontoStand& stand)
 
 } // namespace
 
-Ergebnis einsortieren(const std::vector<KontoZeilen>& paare, const SortLog& log, const QString& lauf,
+Ergebnis einsortieren(const std::vector<AccountRows>& paare, const SortLog& log, const QString& lauf,
                       const SessionOpener& connect, const std::stop_token& stop)
 {
     Ergebnis ergebnis;
     ergebnis.lauf = lauf;
-    for (const KontoZeilen& paar : paare)
+    for (const AccountRows& paar : paare)
         ergebnis.gewollt += int(std::count_if(paar.zeilen.begin(), paar.zeilen.end(), bewegt));
     if (ergebnis.gewollt > grenze)
         throw ImapError::blocked(QStringLiteral("more than ") + QString::number(grenze)
                                  + QStringLiteral(" mails in one run"));
 
-    for (const KontoZeilen& paar : paare) {
+    for (const AccountRows& paar : paare) {
         std::vector<MailPlanZeile> zeilen;
         std::copy_if(paar.zeilen.begin(), paar.zeilen.end(), std::back_inserter(zeilen), bewegt);
         if (zeilen.empty())
             continue;
-        std::optional<KontoLauf> kontoLauf;
+        std::optional<AccountRun> accountRun;
         try {
             inSession(connect, paar.zugang, SessionMode::einsortieren, stop, [&](MailboxSession& session) {
-                kontoLauf.emplace(session, log, lauf);
-                kontoLauf->run(zeilen);
+                accountRun.emplace(session, log, lauf);
+                accountRun->run(zeilen);
             });
         } catch (...) {
             ergebnis.probleme.insert(paar.zugang.konto, currentErrorText());
             ergebnis.gestoppt = true;
         }
-        if (kontoLauf)
-            addCounts(ergebnis, kontoLauf->stand());
+        if (accountRun)
+            addCounts(ergebnis, accountRun->stand());
     }
     return ergebnis;
 }

@@ -10,7 +10,7 @@ namespace tavrin::mail::MailSorter {
 namespace {
 
 // What one account's part of an undo counted.
-struct KontoRueckgabe {
+struct AccountRestore {
     int moeglich = 0;
     int bestaetigt = 0;
     QStringList nichtBestaetigt;
@@ -18,16 +18,16 @@ struct KontoRueckgabe {
 };
 
 // The run's sort lines of one account: UID to the label of its first line, in log order.
-struct KontoEintraege {
+struct AccountSortLines {
     std::vector<qint64> uids;
     QHash<qint64, QString> labels;
 };
 
-KontoRueckgabe zurueckImKonto(MailboxSession& session, const QString& konto, const KontoEintraege& eintraege)
+AccountRestore restoreInAccount(MailboxSession& session, const QString& konto, const AccountSortLines& eintraege)
 {
     session.alleSchreibbarOeffnen();
     const auto states = mailStand(session, eintraege.uids);
-    KontoRueckgabe rueckgabe;
+    AccountRestore rueckgabe;
     QMap<QString, std::vector<qint64>> groups;
     for (const qint64 uid : eintraege.uids) {
         const QString label = eintraege.labels.value(uid);
@@ -66,13 +66,13 @@ ZurueckErgebnis zurueck(const QString& lauf, const SortLog& log, const std::vect
     ZurueckErgebnis ergebnis;
     ergebnis.lauf = lauf;
     QStringList konten;
-    QHash<QString, KontoEintraege> byKonto;
+    QHash<QString, AccountSortLines> byKonto;
     for (const SortLogEntry& entry : log.entries()) {
-        if (entry.lauf != lauf || !entry.istSortierung())
+        if (entry.lauf != lauf || !entry.isSortLine())
             continue;
         if (!konten.contains(entry.konto))
             konten.append(entry.konto);
-        KontoEintraege& eintraege = byKonto[entry.konto];
+        AccountSortLines& eintraege = byKonto[entry.konto];
         if (!eintraege.labels.contains(entry.uid)) {
             eintraege.uids.push_back(entry.uid);
             eintraege.labels.insert(entry.uid, entry.label);
@@ -92,9 +92,9 @@ ZurueckErgebnis zurueck(const QString& lauf, const SortLog& log, const std::vect
             continue;
         }
         try {
-            const KontoRueckgabe rueckgabe = inSession(
+            const AccountRestore rueckgabe = inSession(
                 connect, *zugang, SessionMode::zurueck, stop,
-                [&](MailboxSession& session) { return zurueckImKonto(session, konto, byKonto.value(konto)); });
+                [&](MailboxSession& session) { return restoreInAccount(session, konto, byKonto.value(konto)); });
             ergebnis.moeglich += rueckgabe.moeglich;
             ergebnis.bestaetigt += rueckgabe.bestaetigt;
             ergebnis.nichtBestaetigt += rueckgabe.nichtBestaetigt;

@@ -1,12 +1,13 @@
 cmake_minimum_required(VERSION 3.25)
-# cmake -DFOLDER=Goals -DUSES="Steering;Records;..." -DSOURCES=list.txt -DSTAMP=file
-#       -P CheckIncludes.cmake
+# cmake -DFOLDER=Goals -DUSES="Steering;Records;..." -DLIBRARIES="tavrin_mailkit;..."
+#       -DSOURCES=list.txt -DSTAMP=file -P CheckIncludes.cmake
 # Fails when a source of Tavrin/FOLDER includes from a feature folder (or the portfolio
 # library) that FOLDER's row in Tavrin/CMakeLists.txt does not name (a view may include from
-# the design kit besides), and when the row names a folder
-# that no source includes: the rows
-# are the application's dependency graph, and a dependency that is not there keeps features
-# apart that need not be.
+# the design kit besides), from a kit beside Tavrin/ (QuillonKit, MailKit, PelorKit,
+# HarniskRunApp) whose library the row does not link, and when the row names a folder that no
+# source includes: the rows are the application's dependency graph, and a dependency that is
+# not there keeps features apart that need not be. A kit's library stands in the row of the
+# feature that is the application's one door to it; the others go through that feature.
 
 include(${CMAKE_CURRENT_LIST_DIR}/IncludedFolders.cmake)
 
@@ -22,6 +23,14 @@ foreach(_source ${_sources})
       string(APPEND _faults "  ${_source}: a view reaches the I/O pool (await the slice or engine instead)\n")
     endif()
   endif()
+  tavrin_included_kits(${_source} _used_kits)
+  list(REMOVE_DUPLICATES _used_kits)
+  foreach(_kit ${_used_kits})
+    if(NOT _kit IN_LIST LIBRARIES)
+      string(APPEND _faults "  ${_source}: an include from the kit of ${_kit}, which the row does not link "
+                            "(reach the kit through the feature whose row links it)\n")
+    endif()
+  endforeach()
   tavrin_included_folders(${_source} _used_folders)
   list(APPEND _included ${_used_folders})
   foreach(_used ${_used_folders})

@@ -238,7 +238,8 @@ endfunction()
 # - WIDGETS: the whole folder is one Qt Widgets library (the design kit, the application).
 # Widgets libraries share the widgets header.
 # A build step fails when a source includes "Tavrin/X/..." or "portfolio-library/..." from a
-# folder outside USES, and when USES names a folder that no source includes. A folder still to
+# folder outside USES, or from a kit beside Tavrin/ whose library LINKS and VIEW_LINKS do not
+# name, and when USES names a folder that no source includes. A folder still to
 # come is an empty library, so that its row can stand before its code.
 function(tavrin_add_feature folder)
   cmake_parse_arguments(ARG "WIDGETS" "" "USES;LINKS;VIEW_LINKS" ${ARGN})
@@ -262,7 +263,7 @@ function(tavrin_add_feature folder)
   set(_dir ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
   if(ARG_WIDGETS)
     tavrin_add_component(${_target} WIDGETS DIR ${_dir} EXCLUDE "/main\\.cpp$" LINKS ${_links} ${_view_links})
-    tavrin_check_includes(${folder} "${ARG_USES}" ${_target})
+    tavrin_check_includes(${folder} "${ARG_USES}" "${ARG_LINKS}" ${_target})
     return()
   endif()
   tavrin_add_component(${_target} DIR ${_dir} EXCLUDE "/Views/|/main\\.cpp$" LINKS ${_links})
@@ -271,17 +272,18 @@ function(tavrin_add_feature folder)
   if(_views)
     tavrin_add_component(${_target}_views WIDGETS DIR ${_dir}/Views
                          LINKS ${_target} tavrin_designkit ${_view_links} ${ARG_VIEW_LINKS})
-    tavrin_check_includes(${folder} "${ARG_USES}" ${_target} ${_target}_views)
+    tavrin_check_includes(${folder} "${ARG_USES}" "${ARG_LINKS};${ARG_VIEW_LINKS}" ${_target} ${_target}_views)
   else()
-    tavrin_check_includes(${folder} "${ARG_USES}" ${_target})
+    tavrin_check_includes(${folder} "${ARG_USES}" "${ARG_LINKS}" ${_target})
   endif()
 endfunction()
 
-# tavrin_check_includes(folder uses targets...)
+# tavrin_check_includes(folder uses links targets...)
 # The build step, before the folder's libraries, that refuses an include from a folder outside
-# the row's `uses` (views may include the design kit besides) and a folder of the list that no
-# source of the folder includes (cmake/CheckIncludes.cmake).
-function(tavrin_check_includes folder uses)
+# the row's `uses` (views may include the design kit besides), one from a kit whose library is
+# not among the row's `links`, and a folder of the list that no source of the folder includes
+# (cmake/CheckIncludes.cmake).
+function(tavrin_check_includes folder uses links)
   set(_dir ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${_dir}/*.cpp ${_dir}/*.h)
   # A folder still to come has nothing to check yet.
@@ -294,7 +296,7 @@ function(tavrin_check_includes folder uses)
   file(CONFIGURE OUTPUT ${_list} CONTENT "${_lines}\n")
   set(_stamp ${CMAKE_CURRENT_BINARY_DIR}/${_name}.include-check.stamp)
   add_custom_command(OUTPUT ${_stamp}
-    COMMAND ${CMAKE_COMMAND} -DFOLDER=${folder} "-DUSES=${uses}" -DSOURCES=${_list}
+    COMMAND ${CMAKE_COMMAND} -DFOLDER=${folder} "-DUSES=${uses}" "-DLIBRARIES=${links}" -DSOURCES=${_list}
             -DSTAMP=${_stamp} -P ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
     DEPENDS ${_sources} ${_list} ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
             ${PROJECT_SOURCE_DIR}/cmake/IncludedFolders.cmake

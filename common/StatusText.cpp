@@ -12,6 +12,26 @@ QString failure(const QString& text)
     return failureMark() + u' ' + text;
 }
 
+QString cautionMark()
+{
+    return QStringLiteral("⚠");
+}
+
+QString caution(const QString& text)
+{
+    return cautionMark() + u' ' + text;
+}
+
+QString successMark()
+{
+    return QStringLiteral("✅");
+}
+
+QString success(const QString& text)
+{
+    return successMark() + u' ' + text;
+}
+
 QString notSavedPhrase(const QString& what, const QString& why)
 {
     const QString phrase = what + QStringLiteral(" not saved");
@@ -29,7 +49,7 @@ QString shown(const StatusEntry& entry)
     case StatusSeverity::Failure:
         return failure(entry.text);
     case StatusSeverity::Success:
-        return QStringLiteral("✅ ") + entry.text;
+        return success(entry.text);
     case StatusSeverity::PartlyFailed:
     case StatusSeverity::Info:
         break;

@@ -4,7 +4,7 @@
 // mark "⚠️ " before the text, and for a write "⚠️ WHAT not saved (WHY)". WHAT names what the user
 // would look for (a project and its change, or the file itself); WHY is the reason as the system
 // gave it. This is the one place that writes the marks: the failure's "⚠️ " and the success's
-// "✅ ", drawn from a status entry's severity.
+// "✅ ", drawn from a status entry's severity, and the plain caution sign "⚠".
 
 #include "common/StatusEntry.h"
 
@@ -16,6 +16,15 @@ namespace tavrin::statusText {
 QString failureMark();
 // "⚠️ " and the text: a failure as the status line (or a part of a longer line) shows it.
 QString failure(const QString& text);
+// The caution sign "⚠" in its plain (text) form, for a warning inside a list, a chip or a
+// checklist: no failure, and unlike the failure's mark it is drawn in the line's own colour.
+QString cautionMark();
+// "⚠ " and the text.
+QString caution(const QString& text);
+// The success's mark alone, for a sign after the words ("… ready ✅").
+QString successMark();
+// "✅ " and the text: a success as the status line (or a log line) shows it.
+QString success(const QString& text);
 
 // "WHAT not saved (WHY)", or "WHAT not saved" without a reason: for a part of a longer line.
 QString notSavedPhrase(const QString& what, const QString& why = {});

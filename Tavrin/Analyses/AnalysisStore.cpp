@@ -24,6 +24,7 @@
 #include "common/Json.h"
 #include "common/ProgressRelay.h"
 #include "common/RunOnIoPool.h"
+#include "common/StatusText.h"
 #include "common/Text.h"
 #include "common/WibbeltLogger.h"
 
@@ -287,8 +288,8 @@ QCoro::Task<AnalysisStore::DeepOutcome> AnalysisStore::deepOne(DiscoveredProject
             co_await runOnIoPool(storeReport);
             // An analysis not stamped deep is a warning; the log draws no mark for it.
             log(deep ? QtInfoMsg : QtWarningMsg,
-                (deep ? QStringLiteral("✅ deep ") : QStringLiteral("deep ")) + project.name + QStringLiteral(": score=")
-                    + score + QStringLiteral(" deepFields=")
+                (deep ? statusText::success(QStringLiteral("deep ")) : QStringLiteral("deep ")) + project.name
+                    + QStringLiteral(": score=") + score + QStringLiteral(" deepFields=")
                     + (deepFields ? QStringLiteral("true") : QStringLiteral("false"))
                     + (deepFields && !deep ? QStringLiteral(" unmeasured=") + unmeasured.join(u',') : QString()));
             outcome = deep ? DeepOutcome::Done : deepFields ? DeepOutcome::Unmeasured : DeepOutcome::Incomplete;
@@ -510,7 +511,7 @@ QCoro::Task<bool> AnalysisStore::doAnalyzePotential(DiscoveredProject project)
         scanner.updatePotential(project, assessment);
     };
     run.doneText = [name = project.name](const PotentialAssessment&) -> QString {
-        return QStringLiteral("✅ Potential analyzed: ") + name;
+        return statusText::success(QStringLiteral("Potential analyzed: ") + name);
     };
     return runSingle(project, std::move(run));
 }
@@ -530,7 +531,7 @@ QCoro::Task<bool> AnalysisStore::doAnalyzeImplementation(DiscoveredProject proje
         scanner.updateImplementation(project, audit);
     };
     run.doneText = [name = project.name](const ImplementationAudit&) -> QString {
-        return QStringLiteral("✅ Implementation rated: ") + name;
+        return statusText::success(QStringLiteral("Implementation rated: ") + name);
     };
     return runSingle(project, std::move(run));
 }
@@ -548,7 +549,7 @@ QCoro::Task<bool> AnalysisStore::doValidateDemand(DiscoveredProject project)
         scanner.updateDemand(project, verdict);
     };
     run.doneText = [name = project.name](const DemandVerdict& verdict) -> QString {
-        return QStringLiteral("✅ Assessment: ") + name + QStringLiteral(" — ") + verdict.verdict;
+        return statusText::success(QStringLiteral("Assessment: ") + name + QStringLiteral(" — ") + verdict.verdict);
     };
     return runSingle(project, std::move(run));
 }
@@ -595,7 +596,7 @@ QCoro::Task<bool> AnalysisStore::doAnalyzeMarketing(DiscoveredProject project)
         scanner.updateMarketing(project, strategy);
     };
     run.doneText = [name = project.name](const MarketingStrategy&) -> QString {
-        return QStringLiteral("✅ Marketing strategy: ") + name;
+        return statusText::success(QStringLiteral("Marketing strategy: ") + name);
     };
     return runSingle(project, std::move(run));
 }

@@ -93,7 +93,7 @@ std::vector<DiscoveredProject> aboveThreshold(const std::vector<FolderCache>& ro
 QString startText(qsizetype total, qsizetype stale, bool force)
 {
     if (stale == 0)
-        return QStringLiteral("✅ All %1 deep analyses up to date").arg(total);
+        return statusText::success(QStringLiteral("All %1 deep analyses up to date").arg(total));
     if (force || stale == total)
         return QStringLiteral("🔬 Deep analysis: %1 projects…").arg(stale);
     return QStringLiteral("🔬 %1/%2 up to date · %3 deep analyses…").arg(total - stale).arg(total).arg(stale);
@@ -103,7 +103,7 @@ QString endText(qsizetype total, qsizetype failed, qsizetype skipped)
 {
     const QString running = skipped > 0 ? QStringLiteral(" · %1 already running").arg(skipped) : QString();
     if (failed == 0)
-        return QStringLiteral("✅ Deep analysis done: %1 projects").arg(total) + running;
+        return statusText::success(QStringLiteral("Deep analysis done: %1 projects").arg(total) + running);
     return statusText::failure(QStringLiteral("Deep analysis done, %1 of %2 failed").arg(failed).arg(total) + running);
 }
 

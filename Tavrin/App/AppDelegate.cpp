@@ -2,12 +2,11 @@
 #include "Tavrin/App/AppLiveState.h"
 #include "Tavrin/App/AppLog.h"
 
-#include "QuillonKit/QuillonKit.h"
-#include "QuillonKit/Views/Live/QVNLiveScreen.h"
 #include "Tavrin/App/WibbeltApp.h"
 #include "Tavrin/Automation/AutomationBridge.h"
 #include "Tavrin/Beta/BetaSettings.h"
 #include "Tavrin/Beta/QuillonKitService.h"
+#include "Tavrin/Beta/Views/BetaLiveLink.h"
 #include "Tavrin/Config/WibbeltConfig.h"
 #include "Tavrin/DesignKit/Confirmation.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
@@ -107,14 +106,8 @@ void AppDelegate::startBetaKit()
 {
     if (!BetaSettings::read(Defaults::standard()).developerLiveLink)
         return;
-    // Before the kit's start ends: its ready call may start the live link at once.
-    quillon::QVNLiveScreen::install();
-    []() -> QCoro::Task<> {
-        auto starting = QuillonKitService::shared().start();
-        co_await starting;
-    }();
     WibbeltStore& store = m_app.store();
-    quillon::QuillonKit::setLiveStateProvider([&store] { return QJsonValue(appLiveState::of(store)); });
+    startLiveLink(QuillonKitService::shared(), [&store] { return QJsonValue(appLiveState::of(store)); });
 }
 
 void AppDelegate::stopBetaKit()

@@ -35,7 +35,6 @@
 #include "Tavrin/Lifecycle/Views/LifecycleViews.h"
 #include "Tavrin/Mail/Views/MailViews.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
-#include "Tavrin/MainWindow/Views/PlannedViews.h"
 #include "Tavrin/Maintenance/MaintenanceStore.h"
 #include "Tavrin/Maintenance/Views/MaintenanceViews.h"
 #include "Tavrin/MenuBar/Views/DesktopReachViews.h"
@@ -170,7 +169,6 @@ void trackFailuresWithTheKit(WibbeltStore& store)
 
 void registerMainFeatures(MainRegistry& registry)
 {
-    registerPlannedViews(registry); // what is still to come, until its feature takes it over
     registerRovivoViews(registry);
     registerUsageViews(registry); // first of the slices: the agents' usage, which the features below read
     registerSteeringViews(registry);

@@ -317,4 +317,9 @@ QCoro::Task<> QuillonKitService::stop()
     qCInfo(lcBeta).noquote() << QStringLiteral("[QVN] session ended (lifecycle_flush)");
 }
 
+void QuillonKitService::setLiveState(std::function<QJsonValue()> state)
+{
+    quillon::QuillonKit::setLiveStateProvider(std::move(state));
+}
+
 } // namespace tavrin

@@ -19,6 +19,7 @@
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
+#include <QJsonValue>
 #include <QObject>
 
 #include <functional>
@@ -71,6 +72,8 @@ public:
     void trackError(const QString& message);
     // Ends the testing session and drops the kit; waits for a start under way first.
     QCoro::Task<> stop();
+    // What the developer's live link sends as the application's state, asked on each snapshot.
+    void setLiveState(std::function<QJsonValue()> state);
 
 Q_SIGNALS:
     void startEnded();

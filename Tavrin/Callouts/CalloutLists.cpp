@@ -41,10 +41,10 @@ enum class Place { elsewhere, withZurufe, recent };
 // Where the overview places a steering row that is not on its list to continue: a project once,
 // so never where one of its rows is to continue, first among those with open callouts, then
 // among the recent ones.
-Place placeOf(const SteeringItem& row, const QSet<QString>& weiterPaths, const QHash<QString, qsizetype>& openWork,
+Place placeOf(const SteeringItem& row, const QSet<QString>& continuingPaths, const QHash<QString, qsizetype>& openWork,
               const QDateTime& now)
 {
-    if (weiterPaths.contains(row.path))
+    if (continuingPaths.contains(row.path))
         return Place::elsewhere;
     if (openWork.contains(row.path))
         return Place::withZurufe;
@@ -105,12 +105,12 @@ ParaProjects paraProjectRows(const std::vector<Find>& finds, const std::vector<S
 {
     ParaProjects rows;
     rows.openZurufe = openWorkByProject(finds);
-    QSet<QString> weiterPaths;
+    QSet<QString> continuingPaths;
     for (const SteeringItem& row : weiter)
-        weiterPaths.insert(row.path);
+        continuingPaths.insert(row.path);
     rows.weiter = std::move(weiter);
     for (const SteeringItem& row : steering) {
-        switch (placeOf(row, weiterPaths, rows.openZurufe, now)) {
+        switch (placeOf(row, continuingPaths, rows.openZurufe, now)) {
         case Place::withZurufe:
             rows.withZurufe.push_back(row);
             break;
@@ -134,15 +134,15 @@ qsizetype paraProjectCount(const std::vector<Find>& finds, const std::vector<Ste
 {
     const QHash<QString, qsizetype> openWork = openWorkByProject(finds);
     qsizetype count = 0;
-    QSet<QString> weiterPaths;
+    QSet<QString> continuingPaths;
     for (const SteeringItem& row : steering) {
         if (onWeiter(row)) {
-            weiterPaths.insert(row.path);
+            continuingPaths.insert(row.path);
             ++count;
         }
     }
     return count + std::count_if(steering.begin(), steering.end(), [&](const SteeringItem& row) {
-               return placeOf(row, weiterPaths, openWork, now) != Place::elsewhere;
+               return placeOf(row, continuingPaths, openWork, now) != Place::elsewhere;
            });
 }
 

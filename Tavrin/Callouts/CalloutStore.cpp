@@ -274,7 +274,7 @@ std::vector<Find> CalloutStore::archivedZurufe() const
     return calloutLists::archived(m_finds);
 }
 
-std::vector<Find> CalloutStore::zurufeForProject(const QString& path) const
+std::vector<Find> CalloutStore::calloutsForProject(const QString& path) const
 {
     return calloutLists::forProject(m_finds, path);
 }

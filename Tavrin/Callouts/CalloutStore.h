@@ -95,7 +95,7 @@ public:
     std::vector<Find> eingangZurufe() const override;
     std::vector<Find> resourceFinds() const override;
     std::vector<Find> archivedZurufe() const override;
-    std::vector<Find> zurufeForProject(const QString& path) const override;
+    std::vector<Find> calloutsForProject(const QString& path) const override;
     // Placed in the area, or in a project the area holds in the PARA book.
     std::vector<Find> zurufeForArea(const QUuid& area) const override;
     // The overview over the steering rows; `weiter` is the main window's list of projects to continue.

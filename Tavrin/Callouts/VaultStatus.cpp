@@ -47,7 +47,8 @@ std::optional<QString> activity(const FolderCache& row)
 }
 
 // Writes one job; true when the note was replaced.
-bool writeBlock(const StandJob& job, const QDateTime& now, const std::function<void(const StandJob&)>& beforeReplace)
+bool writeBlock(const StatusBlockJob& job, const QDateTime& now,
+                const std::function<void(const StatusBlockJob&)>& beforeReplace)
 {
     const std::optional<NoteState> read = noteState(job.notePath);
     if (!read || changedLately(read->modified, now))
@@ -120,11 +121,11 @@ VaultWriter::Stand stand(const FolderCache& row, const std::optional<OpenGoal>& 
     return stand;
 }
 
-std::vector<StandJob> jobs(const std::vector<FolderCache>& rows, const ObsidianVault::Index& index,
-                           const std::function<std::optional<OpenGoal>(const QString& path)>& goalFor,
-                           const std::vector<Find>& finds, const QDateTime& now)
+std::vector<StatusBlockJob> jobs(const std::vector<FolderCache>& rows, const ObsidianVault::Index& index,
+                                 const std::function<std::optional<OpenGoal>(const QString& path)>& goalFor,
+                                 const std::vector<Find>& finds, const QDateTime& now)
 {
-    std::vector<StandJob> jobs;
+    std::vector<StatusBlockJob> jobs;
     for (const FolderCache& row : rows) {
         if (!row.enabled)
             continue;
@@ -144,11 +145,11 @@ QString withoutStandDate(const QString& text)
     return lines.join(u'\n');
 }
 
-int writeBlocks(const std::vector<StandJob>& jobs, const QDateTime& now, std::stop_token stop,
-                const std::function<void(const StandJob&)>& beforeReplace)
+int writeBlocks(const std::vector<StatusBlockJob>& jobs, const QDateTime& now, std::stop_token stop,
+                const std::function<void(const StatusBlockJob&)>& beforeReplace)
 {
     int written = 0;
-    for (const StandJob& job : jobs) {
+    for (const StatusBlockJob& job : jobs) {
         if (stop.stop_requested())
             throw Cancelled();
         written += writeBlock(job, now, beforeReplace) ? 1 : 0;

@@ -5,7 +5,7 @@
 // rewrites a note only when more than the day changed, never within two minutes of the user's
 // last change, and never over a change made while the block was being written.
 
-#include "Tavrin/Callouts/StandJob.h"
+#include "Tavrin/Callouts/StatusBlockJob.h"
 #include "Tavrin/Callouts/VaultIndex.h"
 #include "Tavrin/Callouts/VaultStand.h"
 #include "Tavrin/Records/PortfolioDecision.h"
@@ -43,9 +43,9 @@ VaultWriter::Stand stand(const FolderCache& row, const std::optional<OpenGoal>& 
                          const QDateTime& now);
 
 // One job per enabled project that has a note in the vault, in row order.
-std::vector<StandJob> jobs(const std::vector<FolderCache>& rows, const ObsidianVault::Index& index,
-                           const std::function<std::optional<OpenGoal>(const QString& path)>& goalFor,
-                           const std::vector<Find>& finds, const QDateTime& now);
+std::vector<StatusBlockJob> jobs(const std::vector<FolderCache>& rows, const ObsidianVault::Index& index,
+                                 const std::function<std::optional<OpenGoal>(const QString& path)>& goalFor,
+                                 const std::vector<Find>& finds, const QDateTime& now);
 
 // The text without its "- Updated: " lines, for comparing two versions of a note.
 QString withoutStandDate(const QString& text);
@@ -53,7 +53,7 @@ QString withoutStandDate(const QString& text);
 // Writes the blocks; the number of notes rewritten. Blocking. `beforeReplace` runs after a
 // note's new text is made and before the note is checked again and replaced (tests edit the
 // note there, as a user would).
-int writeBlocks(const std::vector<StandJob>& jobs, const QDateTime& now, std::stop_token stop = {},
-                const std::function<void(const StandJob&)>& beforeReplace = {});
+int writeBlocks(const std::vector<StatusBlockJob>& jobs, const QDateTime& now, std::stop_token stop = {},
+                const std::function<void(const StatusBlockJob&)>& beforeReplace = {});
 
 } // namespace tavrin::VaultStatus

@@ -7,7 +7,10 @@
 #include "Tavrin/Display/N3Labels.h"
 #include "Tavrin/Display/N3Preferences.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/ChildProcess.h"
+#include "common/LaunchError.h"
 #include "common/Locations.h"
+#include "common/RunOnIoPool.h"
 #include "common/Text.h"
 
 #include <QCoreApplication>
@@ -15,7 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
+#include <QPointer>
 
 namespace tavrin {
 
@@ -32,8 +35,11 @@ namespace {
 
 constexpr int refreshMs = 10'000;
 constexpr int feedbackMs = 3'000;
+constexpr int endWatchMs = 100;
 // A helper asked to end that has not ended by then is killed.
-constexpr int endGraceMs = 3'000;
+constexpr std::chrono::milliseconds endGrace{3'000};
+// A helper that takes no part of a frame for so long has hung: the connection has failed.
+constexpr std::chrono::seconds frameWriteLimit{30};
 
 // The helper's message as one short status text: no line breaks or control characters.
 QString statusOf(const QString& message)
@@ -45,6 +51,13 @@ QString statusOf(const QString& message)
     return cleaned.isEmpty() ? N3Service::failed : cleaned;
 }
 
+// The end of its input lets a helper end by itself; one that does not is ended after the grace.
+// Off the GUI thread, as the wait may last the grace.
+void endOffThread(std::shared_ptr<ChildProcess> child)
+{
+    startOnIoPool([child] { child->stop(endGrace); }, [child] { child->stop(endGrace); });
+}
+
 } // namespace
 
 N3Service::N3Service(WibbeltStore& store) : m_store(store), m_state(off)
@@ -54,20 +67,18 @@ N3Service::N3Service(WibbeltStore& store) : m_store(store), m_state(off)
     m_feedback.setSingleShot(true);
     m_feedback.setInterval(feedbackMs);
     connect(&m_feedback, &QTimer::timeout, this, &N3Service::endFeedback);
+    m_endWatch.setInterval(endWatchMs);
+    connect(&m_endWatch, &QTimer::timeout, this, [this] {
+        if (!m_child || !m_child->isRunning())
+            helperEnded();
+    });
 }
 
 N3Service::~N3Service()
 {
     // The application ends: the helper too, and no helper outlives it.
-    for (QProcess* child : findChildren<QProcess*>(Qt::FindDirectChildrenOnly)) {
-        child->disconnect(this);
-        child->closeWriteChannel();
-        child->terminate();
-        if (!child->waitForFinished(endGraceMs))
-            child->kill();
-        child->waitForFinished(endGraceMs);
-        delete child;
-    }
+    if (m_child)
+        m_child->stop(endGrace);
 }
 
 bool N3Service::testInstance(const std::optional<QString>& bundleIdentifier, const QProcessEnvironment& environment)
@@ -124,33 +135,37 @@ void N3Service::launch(const QString& path)
         m_lastRendered.reset();
         Q_EMIT changed();
     }
-    auto* child = new QProcess(this);
-    child->setProgram(path);
-    child->setStandardErrorFile(QProcess::nullDevice());
-    connect(child, &QProcess::readyReadStandardOutput, this, [this, child] {
-        if (child == m_child)
-            consume(child->readAllStandardOutput());
-    });
-    connect(child, &QProcess::finished, this, [this, child] {
-        if (child == m_child)
-            helperEnded();
-    });
-    connect(child, &QProcess::errorOccurred, this, [this, child](QProcess::ProcessError error) {
-        if (child == m_child && error == QProcess::WriteError)
-            writeFailed();
-    });
-    connect(child, &QProcess::bytesWritten, this, [this, child] {
-        if (child == m_child)
-            writePending();
-    });
-    child->start(QIODevice::ReadWrite);
-    if (!child->waitForStarted()) {
-        child->disconnect(this);
-        child->deleteLater();
+    m_writing = false;
+    const quint64 generation = ++m_generation;
+    // The reader thread's words come to the GUI thread through the application's queue, and
+    // only while this service is there.
+    const QPointer<N3Service> self(this);
+    const auto post = [self](std::function<void(N3Service&)> call) {
+        QCoreApplication* application = QCoreApplication::instance();
+        if (!application)
+            return; // the program ends
+        QMetaObject::invokeMethod(
+            application,
+            [self, call = std::move(call)] {
+                if (self)
+                    call(*self);
+            },
+            Qt::QueuedConnection);
+    };
+    auto child = std::make_shared<ChildProcess>();
+    try {
+        child->start(
+            ProcessRequest{.program = path},
+            [post, generation](const QByteArray& chunk) {
+                post([generation, chunk](N3Service& service) { service.heard(generation, chunk); });
+            },
+            [post, generation] { post([generation](N3Service& service) { service.ended(generation); }); });
+    } catch (const LaunchError& error) {
+        qCInfo(lcKeypad).noquote() << QStringLiteral("N3 helper not started: ") + QString::fromUtf8(error.what());
         setState(couldNotStart);
         return;
     }
-    m_child = child;
+    m_child = std::move(child);
     qCInfo(lcKeypad).noquote() << QStringLiteral("N3 helper started");
     setState(connecting);
     m_refresh.start();
@@ -164,17 +179,26 @@ void N3Service::stop()
         m_page.feedbackMode.reset();
         Q_EMIT changed();
     }
-    if (QProcess* child = m_child) {
-        m_child = nullptr;
-        child->disconnect(this);
-        // The end of its input lets the helper end by itself; a helper that does not is ended.
-        child->closeWriteChannel();
-        child->terminate();
-        QTimer::singleShot(endGraceMs, child, &QProcess::kill);
-        connect(child, &QProcess::finished, child, &QObject::deleteLater);
+    m_endWatch.stop();
+    if (std::shared_ptr<ChildProcess> child = std::exchange(m_child, nullptr)) {
+        ++m_generation; // its last words and its end are no longer heard
+        endOffThread(std::move(child));
     }
+    m_writing = false;
     m_pendingFrame.reset();
     setState(off);
+}
+
+void N3Service::heard(quint64 generation, const QByteArray& chunk)
+{
+    if (generation == m_generation && m_child)
+        consume(chunk);
+}
+
+void N3Service::ended(quint64 generation)
+{
+    if (generation == m_generation && m_child)
+        m_endWatch.start();
 }
 
 void N3Service::consume(const QByteArray& chunk)
@@ -212,10 +236,11 @@ void N3Service::handleLine(const N3HelperLine& line)
 
 void N3Service::helperEnded()
 {
-    QProcess* child = m_child;
-    m_child = nullptr;
-    if (child)
-        child->deleteLater();
+    m_endWatch.stop();
+    // Reaped on the I/O pool; the helper's group is ended with it.
+    if (std::shared_ptr<ChildProcess> child = std::exchange(m_child, nullptr))
+        endOffThread(std::move(child));
+    m_writing = false;
     m_refresh.stop();
     m_pendingFrame.reset();
     qCInfo(lcKeypad).noquote() << QStringLiteral("N3 helper ended");
@@ -293,33 +318,44 @@ void N3Service::render()
     if (images == m_lastImages)
         return;
     const QJsonObject frame{{QStringLiteral("images"), QJsonArray::fromStringList(images)}};
-    if (writeFrame(QJsonDocument(frame).toJson(QJsonDocument::Compact) + '\n'))
-        m_lastImages = images;
+    m_lastImages = images;
+    writeFrame(QJsonDocument(frame).toJson(QJsonDocument::Compact) + '\n');
 }
 
-// The pipe takes the frame without blocking: QProcess keeps what the pipe has not taken yet
-// and writes it when the pipe has room, with SIGPIPE ignored, so a write into the pipe of a
-// helper that has ended fails with EPIPE (WriteError) instead of ending the application. While a frame is still on its
-// way only the newest waits behind it, so a helper that reads slowly never piles up frames.
-bool N3Service::writeFrame(const QByteArray& line)
+// A frame goes into the pipe on the I/O pool, so that a helper that reads slowly never holds
+// up the GUI thread; a write into the pipe of a helper that has ended fails (EPIPE) instead of
+// ending the application. While a frame is still on its way only the newest waits behind it,
+// so a helper that reads slowly never piles up frames.
+void N3Service::writeFrame(QByteArray line)
 {
-    if (m_child->bytesToWrite() > 0) {
-        m_pendingFrame = line;
-        return true;
-    }
-    if (m_child->write(line) == line.size())
-        return true;
-    writeFailed();
-    return false;
-}
-
-void N3Service::writePending()
-{
-    if (!m_child || !m_pendingFrame || m_child->bytesToWrite() > 0)
+    if (m_writing) {
+        m_pendingFrame = std::move(line);
         return;
-    const QByteArray line = *std::exchange(m_pendingFrame, std::nullopt);
-    if (m_child->write(line) != line.size())
-        writeFailed();
+    }
+    send(std::move(line));
+}
+
+QCoro::Task<> N3Service::send(QByteArray line)
+{
+    QPointer self(this);
+    const std::shared_ptr<ChildProcess> child = m_child;
+    m_writing = true;
+    while (child) {
+        auto write = [child, line] { return child->write(line, ChildProcess::Clock::now() + frameWriteLimit); };
+        const bool written = co_await runOnIoPool(std::move(write));
+        // Stopped, or another helper since: this write is none of its business.
+        if (!self || child != m_child)
+            co_return;
+        if (!written) {
+            m_writing = false;
+            writeFailed();
+            co_return;
+        }
+        if (!m_pendingFrame)
+            break;
+        line = *std::exchange(m_pendingFrame, std::nullopt);
+    }
+    m_writing = false;
 }
 
 void N3Service::handle(const QString& kind, int index, const QString& gesture)

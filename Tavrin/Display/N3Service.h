@@ -13,20 +13,20 @@
 #include "Tavrin/Display/N3Opener.h"
 #include "Tavrin/Display/N3PageState.h"
 
+#include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QObject>
-#include <QPointer>
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <optional>
-
-class QProcess;
 
 namespace tavrin {
 
+class ChildProcess;
 class WibbeltStore;
 struct N3HelperLine;
 struct N3Preferences;
@@ -86,13 +86,17 @@ Q_SIGNALS:
 
 private:
     void launch(const QString& path);
+    // What the helper of `generation` said and its end, on the GUI thread; a helper stopped since
+    // is no longer heard.
+    void heard(quint64 generation, const QByteArray& chunk);
+    void ended(quint64 generation);
     void consume(const QByteArray& chunk);
     void handleLine(const N3HelperLine& line);
     void helperEnded();
     void writeFailed();
-    // False when the pipe refused it.
-    bool writeFrame(const QByteArray& line);
-    void writePending();
+    void writeFrame(QByteArray line);
+    // Writes `line` on the I/O pool, then the newest frame that came meanwhile.
+    QCoro::Task<> send(QByteArray line);
     void setState(const QString& state);
     void followAttention(const N3Preferences& prefs, const N3Facts& facts);
     std::optional<int> highlighted() const;
@@ -102,13 +106,20 @@ private:
     QString m_state;
     std::optional<QDateTime> m_lastRendered;
     N3PageState m_page;
-    QPointer<QProcess> m_child;
+    std::shared_ptr<ChildProcess> m_child;
+    // Counts the helpers started, so that what an earlier one still says is dropped.
+    quint64 m_generation = 0;
+    // A frame is on its way into the helper's pipe.
+    bool m_writing = false;
     N3LineBuffer m_buffer;
     QStringList m_lastImages;
     // The newest frame while an earlier one is still on its way into the pipe.
     std::optional<QByteArray> m_pendingFrame;
     QTimer m_refresh;
     QTimer m_feedback;
+    // After the helper's output has ended: looks for the end of its process, as a helper may
+    // still read frames without writing.
+    QTimer m_endWatch;
     std::function<std::optional<N3Facts>()> m_facts;
     N3Opener m_opener;
 };

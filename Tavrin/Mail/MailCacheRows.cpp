@@ -20,7 +20,7 @@ MailHeaderCache::Row rowOf(const mail::MailKopf& kopf)
             .thread = kopf.thread};
 }
 
-mail::MailKopf kopfOf(const MailHeaderCache::Row& row)
+mail::MailKopf headerOf(const MailHeaderCache::Row& row)
 {
     mail::MailKopf kopf;
     kopf.konto = row.konto;

@@ -16,7 +16,7 @@ namespace tavrin::MailCacheRows {
 MailHeaderCache::Row rowOf(const mail::MailKopf& kopf);
 // A header with the row's fields and plain defaults for the rest; a bucket that is none of
 // the four reads as a notice.
-mail::MailKopf kopfOf(const MailHeaderCache::Row& row);
+mail::MailKopf headerOf(const MailHeaderCache::Row& row);
 
 // The account's cache record of the headers of `konto` among `koepfe`, in their order.
 MailHeaderCache cacheOf(const QString& konto, const QString& address, const QDateTime& at,

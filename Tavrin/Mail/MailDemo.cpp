@@ -67,7 +67,7 @@ std::vector<MailKopf> koepfe(const QString& a, const QString& b, const QDateTime
         kopf.bulk = demo.bulk;
         kopf.kategorie = QString::fromUtf8(demo.kategorie);
         kopf.thread = demo.uid == 110 ? QStringLiteral("t101") : QStringLiteral("t") + QString::number(demo.uid);
-        const mail::Einordnung einordnung = mail::einordnen(kopf);
+        const mail::Classification einordnung = mail::einordnen(kopf);
         kopf.topf = einordnung.topf;
         kopf.geld = einordnung.geld;
         heads.push_back(kopf);
@@ -82,7 +82,7 @@ std::vector<mail::MailPlanZeile> plan(const std::vector<MailKopf>& koepfe)
         {byUid(koepfe, 107), mail::Art::Werbung, QStringLiteral("Gmail tab Promotions")},
         {byUid(koepfe, 104), mail::Art::Dienste, QStringLiteral("Gmail tab Updates, this subject pattern came before")},
         {byUid(koepfe, 101), std::nullopt, QStringLiteral("you wrote to this sender before")},
-        {byUid(koepfe, 102), std::nullopt, mail::ohneBeleg()},
+        {byUid(koepfe, 102), std::nullopt, mail::noSureSign()},
         {byUid(koepfe, 103), std::nullopt, QStringLiteral("sender sounds like money, access or law")},
     };
 }

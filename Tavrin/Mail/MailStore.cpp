@@ -112,7 +112,7 @@ mail::MailProfile MailStore::profile() const
     return mail::MailProfile::fromAccounts(addresses);
 }
 
-void MailStore::setKoepfe(std::vector<MailKopf> koepfe)
+void MailStore::setHeaders(std::vector<MailKopf> koepfe)
 {
     m_state.koepfe = std::move(koepfe);
     rebuildProposals();
@@ -311,7 +311,7 @@ QCoro::Task<> MailStore::readAccounts(std::vector<MailSettings::Account> taken)
     if (overviewed.koepfe.size() == before) {
         showOverviewed(std::move(overviewed));
     } else {
-        setKoepfe(std::move(overviewed.koepfe));
+        setHeaders(std::move(overviewed.koepfe));
         m_state.overview = MailOverview::fromKoepfe(m_state.koepfe);
     }
     for (auto it = problems.begin(); it != problems.end();)
@@ -412,9 +412,9 @@ QCoro::Task<> MailStore::loadCacheOnce()
     for (const MailHeaderCache& record : records) {
         oldest = std::min(oldest, record.at);
         for (const MailHeaderCache::Row& row : record.rows)
-            koepfe.push_back(MailCacheRows::kopfOf(row));
+            koepfe.push_back(MailCacheRows::headerOf(row));
     }
-    setKoepfe(std::move(koepfe));
+    setHeaders(std::move(koepfe));
     m_state.readAt = oldest;
     co_await recomputeOverview();
 }
@@ -443,7 +443,7 @@ QCoro::Task<> MailStore::forget(QString konto)
         co_return;
     std::vector<MailKopf> koepfe = m_state.koepfe;
     keepWhere<MailKopf>(koepfe, [&konto](const MailKopf& kopf) { return kopf.konto != konto; });
-    setKoepfe(std::move(koepfe));
+    setHeaders(std::move(koepfe));
     m_state.problems.remove(konto);
     co_await recomputeOverview();
     if (!self)
@@ -522,7 +522,7 @@ void MailStore::seed(const std::vector<MailSettings::Account>& accounts)
     const QDateTime now = dates::now();
     m_state.seeded = true;
     m_state.problems.clear();
-    setKoepfe(MailDemo::koepfe(a, b, now));
+    setHeaders(MailDemo::koepfe(a, b, now));
     m_state.overview = MailOverview::fromKoepfe(m_state.koepfe);
     m_state.readAt = now;
     m_state.plan = MailDemo::plan(m_state.koepfe);

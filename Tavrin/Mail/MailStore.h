@@ -241,7 +241,7 @@ private:
                                        std::optional<QSet<QString>> dismissed = std::nullopt);
     // The header caches of the accounts just read, from the headers shown.
     QCoro::Task<> writeCaches(std::vector<QString> read);
-    void setKoepfe(std::vector<mail::MailKopf> koepfe);
+    void setHeaders(std::vector<mail::MailKopf> koepfe);
     // Shows the headers, their overview and, when made for the dismissals as they are, their
     // proposals; what it replaces is let go on the I/O pool.
     void showOverviewed(Overviewed overviewed);

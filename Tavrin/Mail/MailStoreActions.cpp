@@ -90,7 +90,7 @@ QCoro::Task<bool> MailStore::act(mail::MailAktion aktion, QString konto, QList<q
         if (m_state.hits)
             m_state.hits->removeIf([&id](const MailTreffer& hit) { return hit.id() == id; });
     }
-    setKoepfe(std::move(koepfe));
+    setHeaders(std::move(koepfe));
     Q_EMIT searchChanged();
     co_await recomputeOverview();
     if (!self)
@@ -158,7 +158,7 @@ void MailStore::putBack(const QList<mail::MailActionEntry>& entries)
         if ((entry.aktion == mail::MailAktion::Erledigt || m_state.seeded) && !loaded)
             koepfe.push_back(kopf);
     }
-    setKoepfe(std::move(koepfe));
+    setHeaders(std::move(koepfe));
 }
 
 QCoro::Task<> MailStore::undoActions(QList<mail::MailActionEntry> entries)

@@ -132,10 +132,10 @@ QCoro::Task<> MailStore::runSort()
     const std::vector<MailZugang> access = co_await zugaenge(accounts());
     if (!self)
         co_return;
-    std::vector<mail::MailSorter::KontoZeilen> groups;
+    std::vector<mail::MailSorter::AccountRows> groups;
     std::size_t grouped = 0;
     for (const MailZugang& zugang : access) {
-        mail::MailSorter::KontoZeilen group{zugang, {}};
+        mail::MailSorter::AccountRows group{zugang, {}};
         for (const mail::MailPlanZeile& row : ticked)
             if (row.kopf.konto == zugang.konto)
                 group.zeilen.push_back(row);

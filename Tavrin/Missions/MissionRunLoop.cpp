@@ -33,7 +33,16 @@ const QString verdictFollowUp = QStringLiteral(
     "Your reply contained no verdict JSON. Answer now ONLY with the verdict for the last step — no "
     "Markdown, no explanation:\n{\"status\":\"done|blocked\",\"evidence\":\"<proof or reason>\"}");
 const QString noVerdict = QStringLiteral("The agent returned no usable verdict after work may have occurred.");
-const QString accomplished = QStringLiteral("Mission accomplished ✅");
+
+QString accomplished()
+{
+    return QStringLiteral("Mission accomplished ") + statusText::successMark();
+}
+
+QString accomplishedStatus(const QString& name)
+{
+    return QStringLiteral("🎯 ") + name + QStringLiteral(": mission accomplished ") + statusText::successMark();
+}
 
 QString budgetLine()
 {
@@ -217,8 +226,8 @@ QCoro::Task<MissionRunner::RunEnd> MissionRunner::stepCycles(Run& run, std::stop
             mission = advanced(std::move(mission), MissionOutcome::completed());
             publish(run);
             if (mission.state == State::Done) {
-                setLiveLine(accomplished);
-                setStatus(QStringLiteral("🎯 ") + name + QStringLiteral(": mission accomplished ✅"));
+                setLiveLine(accomplished());
+                setStatus(accomplishedStatus(name));
             }
             co_await persist(mission, run.project, stop);
             co_return RunEnd::ended;
@@ -392,9 +401,10 @@ QCoro::Task<std::optional<MissionRunner::RunEnd>> MissionRunner::actOnVerdict(Ru
         co_return RunEnd::ended;
     }
     if (mission.state == State::Done) {
-        setLiveLine(accomplished);
-        setStatus(QStringLiteral("🎯 ") + name + QStringLiteral(": mission accomplished ✅"));
-        mLog(QStringLiteral("MISSION ACCOMPLISHED ✅ (%1 turns)").arg(mission.turnsUsed));
+        setLiveLine(accomplished());
+        setStatus(accomplishedStatus(name));
+        mLog(
+            QStringLiteral("MISSION ACCOMPLISHED %1 (%2 turns)").arg(statusText::successMark()).arg(mission.turnsUsed));
         co_return RunEnd::ended;
     }
     throwIfCancelled(stop);

@@ -202,7 +202,7 @@ PhoneSnapshot PhoneSnapshot::gather(WibbeltStore& store, CalloutInbox& callouts,
         for (const SteeringItem& row : *group) {
             snapshot.projekte.push_back(
                 {row.name, row.path,
-                 firstKept(callouts.zurufeForProject(row.path), perPlaceCount, listedUnderProject)});
+                 firstKept(callouts.calloutsForProject(row.path), perPlaceCount, listedUnderProject)});
             listed.insert(row.path);
         }
     }

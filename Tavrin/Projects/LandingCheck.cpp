@@ -3,7 +3,6 @@
 #include "common/LaunchError.h"
 #include "common/ProcessRunner.h"
 #include "common/RunOnIoPool.h"
-#include "common/StatusText.h"
 
 #include <QUrl>
 
@@ -63,35 +62,31 @@ bool refusesHead(const QString& code)
     return code == QLatin1String("405") || code == QLatin1String("501");
 }
 
-QString statusText(const QString& code)
+StatusEntry status(const QString& code)
 {
     if (code.startsWith(QLatin1Char('2')) || code.startsWith(QLatin1Char('3')))
-        return QStringLiteral("✅ reachable (") + code + QLatin1Char(')');
-    return ::tavrin::statusText::failure(QStringLiteral("not reachable (")
-                                         + (code.isEmpty() ? QStringLiteral("timeout") : code) + QLatin1Char(')'));
+        return {.severity = StatusSeverity::Success, .text = QStringLiteral("reachable (") + code + QLatin1Char(')')};
+    return {.severity = StatusSeverity::Failure,
+            .text = QStringLiteral("not reachable (") + (code.isEmpty() ? QStringLiteral("timeout") : code)
+                + QLatin1Char(')')};
 }
 
-QString notCheckedText()
+StatusEntry notChecked()
 {
-    return ::tavrin::statusText::failure(QStringLiteral("not checked (http or https only)"));
+    return {.severity = StatusSeverity::Failure, .text = QStringLiteral("not checked (http or https only)")};
 }
 
-bool isReachableText(const QString& status)
-{
-    return status.startsWith(QStringLiteral("✅"));
-}
-
-QString check(const QString& address, const QString& curl, std::stop_token stop)
+StatusEntry check(const QString& address, const QString& curl, std::stop_token stop)
 {
     if (!isCheckable(address))
-        return notCheckedText();
+        return notChecked();
     QString code = askCurl(address, curl, Method::Head, stop);
     if (refusesHead(code))
         code = askCurl(address, curl, Method::OneByteGet, stop);
-    return statusText(code);
+    return status(code);
 }
 
-QCoro::Task<QString> checkOffThread(QString address, QString curl)
+QCoro::Task<StatusEntry> checkOffThread(QString address, QString curl)
 {
     auto job = [address = std::move(address), curl = std::move(curl)] { return check(address, curl); };
     co_return co_await runOnIoPool(std::move(job));

@@ -5,6 +5,8 @@
 // https addresses are asked, and curl may speak no other protocol; the address follows curl's
 // end-of-options marker, so it is never read as an option. Redirects are not followed.
 
+#include "common/StatusEntry.h"
+
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <QStringList>
@@ -22,16 +24,15 @@ QStringList curlArguments(const QString& address, Method method);
 bool isCheckable(const QString& address);
 // A HEAD answer that asks for another method.
 bool refusesHead(const QString& code);
-// "✅ reachable (200)", "⚠️ not reachable (404)", "⚠️ not reachable (timeout)" without a code.
-QString statusText(const QString& code);
-// Said of an address that is not http or https.
-QString notCheckedText();
-// Green for a reachable page; red otherwise.
-bool isReachableText(const QString& status);
+// A success "reachable (200)" for a 2xx or 3xx code, else a failure "not reachable (404)", or
+// "not reachable (timeout)" without a code: readers test the severity, statusText::shown draws it.
+StatusEntry status(const QString& code);
+// Said of an address that is not http or https: a failure.
+StatusEntry notChecked();
 
-// Blocking (up to twice 12 s): the status text of `address`. Call off the GUI thread.
-QString check(const QString& address, const QString& curl, std::stop_token stop = {});
+// Blocking (up to twice 12 s): the status of `address`. Call off the GUI thread.
+StatusEntry check(const QString& address, const QString& curl, std::stop_token stop = {});
 // The same on the I/O pool, resuming on the caller's thread.
-QCoro::Task<QString> checkOffThread(QString address, QString curl);
+QCoro::Task<StatusEntry> checkOffThread(QString address, QString curl);
 
 } // namespace tavrin::LandingCheck

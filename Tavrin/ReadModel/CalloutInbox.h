@@ -45,7 +45,7 @@ public:
     // area's (placed in it, or in a project the area holds).
     virtual std::vector<Find> resourceFinds() const = 0;
     virtual std::vector<Find> archivedZurufe() const = 0;
-    virtual std::vector<Find> zurufeForProject(const QString& path) const = 0;
+    virtual std::vector<Find> calloutsForProject(const QString& path) const = 0;
     virtual std::vector<Find> zurufeForArea(const QUuid& area) const = 0;
     // The PARA projects overview over the steering rows; `weiter` is the list of projects to continue.
     virtual ParaProjects paraProjectRows(const std::vector<SteeringItem>& steering,

@@ -1,4 +1,5 @@
 #include "Tavrin/Scan/ScanProgress.h"
+#include "common/StatusText.h"
 
 namespace tavrin::scanProgress {
 
@@ -34,7 +35,8 @@ LineTone lineTone(const QString& line)
     const qsizetype stamp = line.startsWith(u'[') ? line.indexOf(QStringLiteral("] ")) : -1;
     if (stamp > 0 && QStringView(line).mid(stamp + 2).startsWith(QStringLiteral("ERROR ")))
         return LineTone::failure;
-    if (line.contains(QStringLiteral("✅")))
+    // The log holds text only: a success line is one with the success's mark.
+    if (line.contains(statusText::successMark()))
         return LineTone::success;
     return LineTone::plain;
 }

@@ -13,6 +13,7 @@
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"
+#include "common/StatusText.h"
 #include "common/ToolLocator.h"
 #include "common/WibbeltLogger.h"
 
@@ -310,7 +311,8 @@ QCoro::Task<> acpHealthProbe(QPointer<WibbeltStore> store, std::shared_ptr<ACPBr
     if (!store)
         co_return;
     if (healthy) {
-        reportReady(*store, checkingText(label + QStringLiteral(" (ACP)")), label + QStringLiteral(" (ACP) ready ✅"));
+        reportReady(*store, checkingText(label + QStringLiteral(" (ACP)")),
+                    label + QStringLiteral(" (ACP) ready ") + statusText::successMark());
         log(QtInfoMsg, label + QStringLiteral(" ACP health check OK"));
     } else {
         store->reportFailure(lcStore(), label + QStringLiteral(" ACP: ") + failure,

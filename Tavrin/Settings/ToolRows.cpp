@@ -62,7 +62,7 @@ QString outcomeLine(const ToolCheck::Tool& tool, const std::optional<QString>& p
 {
     if (problem)
         return statusText::failure(*problem);
-    return QStringLiteral("✅ ") + tool.name + QStringLiteral(" is installed.");
+    return statusText::success(tool.name + QStringLiteral(" is installed."));
 }
 
 } // namespace tavrin::toolRows

@@ -29,7 +29,7 @@ StatusEntry fastPassSummary(qint64 rated, qint64 total, qint64 gems, const QStri
     if (problems.isEmpty())
         return {StatusSeverity::Success, summary, {}, {}};
     return {StatusSeverity::PartlyFailed,
-            QStringLiteral("✅ ") + summary + QStringLiteral(" · ") + statusText::failure(namedErrors(problems)),
+            statusText::success(summary) + QStringLiteral(" · ") + statusText::failure(namedErrors(problems)),
             {},
             {}};
 }

@@ -11,6 +11,7 @@
 #include "common/Dates.h"
 #include "common/Json.h"
 #include "common/RunOnIoPool.h"
+#include "common/StatusText.h"
 #include "common/WibbeltLogger.h"
 
 #include <QCoro/QCoroSignal>
@@ -442,7 +443,8 @@ QCoro::Task<FastResult> ScanStore::scanOneFast(DiscoveredProject project, std::s
         co_await runOnIoPool(storeRating);
         WibbeltLogger::write(
             lcStore(), QtInfoMsg,
-            QStringLiteral("✅ fast %1: score=%2").arg(project.name).arg(report.overallGemScore.value_or(0)));
+            statusText::success(
+                QStringLiteral("fast %1: score=%2").arg(project.name).arg(report.overallGemScore.value_or(0))));
         co_return FastResult{project.name, report.overallGemScore, report.aiNote, project.path, true};
     } catch (const std::exception& error) {
         WibbeltLogger::write(lcStore(), QtCriticalMsg,

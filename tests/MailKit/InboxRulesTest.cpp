@@ -93,7 +93,7 @@ private Q_SLOTS:
         QFETCH(MailKopf, record);
         QFETCH(int, topf);
         QFETCH(bool, geld);
-        QCOMPARE(tavrin::mail::einordnen(record), (Einordnung{Topf(topf), geld}));
+        QCOMPARE(tavrin::mail::einordnen(record), (Classification{Topf(topf), geld}));
     }
 
     void overviewAnswerList()

@@ -37,7 +37,7 @@ MailProfile ownProfile()
     return MailProfile::fromAccounts({QStringLiteral("Me@Tavrin.org"), QStringLiteral("me@gmail.com")});
 }
 
-SenderVerlauf history(const QString& von, const QStringList& subjects, int daysBefore = 1)
+SenderHistory history(const QString& von, const QStringList& subjects, int daysBefore = 1)
 {
     std::vector<MailVerlaufszeile> rows;
     for (const QString& subject : subjects)
@@ -109,7 +109,7 @@ private Q_SLOTS:
         }) << QStringLiteral("Foren") << QStringLiteral("Gmail tab Forums");
         QTest::newRow("freemail") << service(QStringLiteral("ann@gmx.de")) << QString()
                                   << QStringLiteral("private address, probably a person");
-        QTest::newRow("nothing") << shop << QString() << ohneBeleg();
+        QTest::newRow("nothing") << shop << QString() << noSureSign();
         QTest::newRow("own routine proven")
             << ownRoutine() << QStringLiteral("Dienste")
             << QStringLiteral("own service, marked routine, origin confirmed by Google");
@@ -129,7 +129,7 @@ private Q_SLOTS:
         QFETCH(MailKopf, record);
         QFETCH(QString, art);
         QFETCH(QString, grund);
-        const SortEntscheidung decision = tavrin::mail::einsortierArt(record, ownProfile());
+        const SortDecision decision = tavrin::mail::einsortierArt(record, ownProfile());
         QCOMPARE(decision.art ? tavrin::enumToString(*decision.art) : QString(), art);
         QCOMPARE(decision.grund, grund);
     }
@@ -198,7 +198,7 @@ private Q_SLOTS:
         QCOMPARE(rows.front().art, std::optional<Art>(Art::Dienste));
         QCOMPARE(rows.front().grund, QStringLiteral("Gmail tab Updates, this subject pattern came before"));
         rows = planen({mail}, {}, {}, {}, ownProfile());
-        QCOMPARE(rows.front().grund, ohneBeleg());
+        QCOMPARE(rows.front().grund, noSureSign());
     }
 
     void planKeepsThreadsSendersAndReviewTogether()

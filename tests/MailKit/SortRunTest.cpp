@@ -78,7 +78,7 @@ private Q_SLOTS:
         }
         const SortLog log(m_logPath);
         const auto connect = FakeMailbox::opener({{QStringLiteral("a"), &a}, {QStringLiteral("b"), &b}});
-        const std::vector<MailSorter::KontoZeilen> pairs{{zugang(QStringLiteral("a")), first},
+        const std::vector<MailSorter::AccountRows> pairs{{zugang(QStringLiteral("a")), first},
                                                          {zugang(QStringLiteral("b")), second}};
         if (refused) {
             try {
@@ -174,7 +174,7 @@ private Q_SLOTS:
         b.addInboxMail(9);
         a.failOnNth.insert(QStringLiteral("STORE +FLAGS"), 2);
         const SortLog log(m_logPath);
-        const std::vector<MailSorter::KontoZeilen> pairs{
+        const std::vector<MailSorter::AccountRows> pairs{
             {zugang(QStringLiteral("a")),
              {row(QStringLiteral("a"), 1, Art::Werbung), row(QStringLiteral("a"), 2, Art::Newsletter),
               row(QStringLiteral("a"), 3, Art::Newsletter), row(QStringLiteral("a"), 4, Art::Dienste)}},
@@ -194,7 +194,7 @@ private Q_SLOTS:
         QCOMPARE(a.commands.last(), QStringLiteral("LOGOUT"));
         const auto entries = log.entries();
         const auto aborts = std::count_if(entries.begin(), entries.end(),
-                                          [](const SortLogEntry& e) { return e.istAbbruch(); });
+                                          [](const SortLogEntry& e) { return e.isAbort(); });
         QCOMPARE(aborts, 2);
     }
 

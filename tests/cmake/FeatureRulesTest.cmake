@@ -1,6 +1,7 @@
 # cmake -DWORK=folder -P FeatureRulesTest.cmake
 # The chain rule fails on a chain over the limit and names it; the row check names the folders a
-# row declares that its sources never include. Each case runs in a cmake of its own, so that a
+# row declares that its sources never include; the include check refuses an include from a kit
+# whose library the row does not link. Each case runs in a cmake of its own, so that a
 # fatal error is seen as the configure step would see it.
 cmake_minimum_required(VERSION 3.25)
 
@@ -67,6 +68,41 @@ string(FIND "${_text}" "names Store" _store)
 string(FIND "${_text}" "names Steering" _steering)
 expect(_goals GREATER -1 BECAUSE "the unused Goals is not named: ${_text}")
 expect(_store EQUAL -1 AND _steering EQUAL -1 BECAUSE "an included folder is named: ${_text}")
+
+# A kit is included only where the row links its library: the feature that is its door passes,
+# the application beside it is refused and the kit named, and a views header of the kit is
+# another library than the kit's own.
+# include_check(out_result out_text folder uses libraries source-text)
+function(include_check out_result out_text folder uses libraries text)
+  set(_dir ${WORK}/kits/${folder})
+  file(WRITE ${_dir}/Source.cpp "${text}")
+  file(WRITE ${_dir}/sources.txt "${_dir}/Source.cpp\n")
+  execute_process(COMMAND ${CMAKE_COMMAND} -DFOLDER=${folder} "-DUSES=${uses}" "-DLIBRARIES=${libraries}"
+                          -DSOURCES=${_dir}/sources.txt -DSTAMP=${_dir}/stamp
+                          -P ${CMAKE_CURRENT_LIST_DIR}/../../cmake/CheckIncludes.cmake
+                  RESULT_VARIABLE _result OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
+  set(${out_result} ${_result} PARENT_SCOPE)
+  set(${out_text} "${_out}${_err}" PARENT_SCOPE)
+endfunction()
+set(_door "#include \"QuillonKit/QuillonKit.h\"\n#include \"HarniskRunApp/Bridge/ActionResult.h\"\n")
+include_check(_result _text Beta "" "tavrin_quillonkit;harnisk_bridge" "${_door}")
+expect(_result EQUAL 0 BECAUSE "the kit's door was refused its kit: ${_text}")
+include_check(_result _text App "Beta" "Qt6::DBus"
+              "#include \"Tavrin/Beta/QuillonKitService.h\"\n#include \"QuillonKit/QuillonKit.h\"\n")
+string(FIND "${_text}" "an include from the kit of tavrin_quillonkit" _kit)
+expect(NOT _result EQUAL 0 AND _kit GREATER -1 BECAUSE "a kit include outside its door passed: ${_text}")
+include_check(_result _text Beta "" "tavrin_quillonkit" "#include \"QuillonKit/Views/Live/QVNLiveScreen.h\"\n")
+string(FIND "${_text}" "tavrin_quillonkit_views" _views)
+expect(NOT _result EQUAL 0 AND _views GREATER -1 BECAUSE "a kit's views passed for its core: ${_text}")
+foreach(_kit "MailKit/MailKopf.h|tavrin_mailkit" "PelorKit/PelorRank.h|tavrin_pelorkit"
+             "HarniskRunApp/HarniskRunApp.h|tavrin_harniskrunapp")
+  string(REPLACE "|" ";" _kit "${_kit}")
+  list(GET _kit 0 _header)
+  list(GET _kit 1 _library)
+  include_check(_result _text Other "" "harnisk_bridge" "#include \"${_header}\"\n")
+  string(FIND "${_text}" "${_library}" _named)
+  expect(NOT _result EQUAL 0 AND _named GREATER -1 BECAUSE "${_header} passed without ${_library}: ${_text}")
+endforeach()
 
 if(_faults)
   message(FATAL_ERROR "The feature rules do not hold:\n${_faults}")

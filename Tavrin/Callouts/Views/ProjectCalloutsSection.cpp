@@ -46,13 +46,13 @@ ProjectCalloutsSection::ProjectCalloutsSection(WibbeltStore& store, QString path
 
 bool ProjectCalloutsSection::hasContent(const CalloutStore& callouts, const QString& path)
 {
-    return callouts.para().vocab.contains(path) || !ProjectCallouts::listed(callouts.zurufeForProject(path)).empty();
+    return callouts.para().vocab.contains(path) || !ProjectCallouts::listed(callouts.calloutsForProject(path)).empty();
 }
 
 void ProjectCalloutsSection::refresh()
 {
     const CalloutStore& callouts = m_store.slice<CalloutStore>();
-    const std::vector<Find> listed = ProjectCallouts::listed(callouts.zurufeForProject(m_path));
+    const std::vector<Find> listed = ProjectCallouts::listed(callouts.calloutsForProject(m_path));
     const QMap<QString, ParaBook::Vocab>& vocabulary = callouts.para().vocab;
     const std::optional<ParaBook::Vocab> vocab = vocabulary.contains(m_path) ? std::optional(vocabulary.value(m_path))
                                                                              : std::nullopt;

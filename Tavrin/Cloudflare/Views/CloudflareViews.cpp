@@ -52,7 +52,7 @@ void registerCloudflareViews(MainRegistry& registry)
     CloudflareStore& cloudflare = registry.attachSlice<CloudflareStore>();
     // The snapshot once the projects are known, so that its mapping sees them.
     registry.addStartStep([&cloudflare] { cloudflare.loadCloudflare(); });
-    registry.takeOverList(MainList::Cloudflare, listEntry(store, cloudflare));
+    registry.addList(MainList::Cloudflare, listEntry(store, cloudflare));
     registry.addPage(RouteKind::CloudflareZone, [&store, &cloudflare](const QString& zoneId) -> QWidget* {
         return new CloudflareZonePage(store, cloudflare, zoneId);
     });

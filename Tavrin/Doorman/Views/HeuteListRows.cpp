@@ -4,6 +4,7 @@
 #include "Tavrin/ReadModel/Views/VerdictLook.h"
 #include "Tavrin/Steering/SteeringTexts.h"
 #include "Tavrin/Steering/Views/QuickVerdicts.h"
+#include "common/StatusText.h"
 
 #include <QStringList>
 
@@ -141,10 +142,11 @@ void summary(Rows& rows, const Inputs& in)
 {
     const qsizetype over = in.continuing - in.limit;
     if (over >= 1)
-        rows.push_back(ListRow::warningLine(QStringLiteral("⚠ %1 projects on “Continue” — %2 over your limit of %3.")
-                                                .arg(in.continuing)
-                                                .arg(over)
-                                                .arg(in.limit)));
+        rows.push_back(ListRow::warningLine(
+            statusText::caution(QStringLiteral("%1 projects on “Continue” — %2 over your limit of %3.")
+                                    .arg(in.continuing)
+                                    .arg(over)
+                                    .arg(in.limit))));
     for (const DecisionCard::Row& card : in.card.rows) {
         const QString title = QString::number(card.count) + u' '
             + SteeringEngine::confidenceLabel(card.confidence).toLower() + u' '

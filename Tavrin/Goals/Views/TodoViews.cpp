@@ -36,6 +36,7 @@ MainListEntry todoListEntry(const MainRegistry& registry, TodoStore& todos)
 {
     WibbeltStore& store = registry.store();
     MainListEntry entry;
+    entry.section = SidebarSection::Today;
     entry.widget = [&registry, &store, &todos]() -> QWidget* {
         return new TodoList(store, todos, registry.makeListSections(MainList::Todos, nullptr));
     };
@@ -64,7 +65,7 @@ void registerTodoViews(MainRegistry& registry)
         todos.installNotifications(notifications);
         return std::shared_ptr<void>();
     });
-    registry.takeOverList(MainList::Todos, todoListEntry(registry, todos));
+    registry.addList(MainList::Todos, todoListEntry(registry, todos));
     registry.addPage(RouteKind::Todo, [&store, &todos](const QString& id) -> QWidget* {
         return new TodoPage(store, todos, QUuid::fromString(id));
     });

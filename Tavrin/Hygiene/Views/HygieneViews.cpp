@@ -94,6 +94,7 @@ MainListEntry stillRunningEntry(MainRegistry& registry, RunningWork& running)
 MainListEntry leftToClearEntry(WibbeltStore& store, CleanupStore& cleanup)
 {
     MainListEntry entry;
+    entry.section = SidebarSection::CleanUp;
     entry.widget = [&store, &cleanup]() -> QWidget* { return new LeftToClearList(store, cleanup); };
     entry.rowCount = [&cleanup](const QDateTime&) { return qsizetype(cleanup.cleanupList().entries.size()); };
     entry.text = [&cleanup](const QDateTime&) {
@@ -133,8 +134,8 @@ MainListEntry eveningEntry(MainRegistry& registry, RunningWork& running)
 MainListEntry ohneGitEntry(MainRegistry& registry, HygieneStore& hygiene)
 {
     WibbeltStore& store = registry.store();
-    const MainListEntry* planned = registry.list(MainList::OhneGit);
-    MainListEntry entry = planned ? *planned : MainListEntry{};
+    MainListEntry entry;
+    entry.section = SidebarSection::CleanUp;
     entry.widget = [&store, &hygiene]() -> QWidget* { return new OhneGitList(store, hygiene); };
     entry.rowCount = [&hygiene](const QDateTime&) { return qsizetype(hygiene.state().foldersWithoutGit.size()); };
     entry.shown = [&hygiene] { hygiene.searchFoldersWithoutGit(); };
@@ -183,12 +184,12 @@ void registerHygieneViews(MainRegistry& registry)
     // A load sample at each showing of the window, while load hints are on.
     registry.addRefreshStep(RefreshPlan::loadSnapshotStep,
                             [&load]() -> QCoro::Task<> { co_await load.takeLoadSnapshot(); });
-    registry.takeOverList(MainList::OhneGit, ohneGitEntry(registry, hygiene));
+    registry.addList(MainList::OhneGit, ohneGitEntry(registry, hygiene));
     registry.addPage(RouteKind::OhneGit, [&store, &hygiene](const QString& path) -> QWidget* {
         return new OhneGitPage(store, hygiene, path);
     });
     CleanupStore& cleanup = registry.attachSlice<CleanupStore>();
-    registry.takeOverList(MainList::Abraeumen, leftToClearEntry(store, cleanup));
+    registry.addList(MainList::Abraeumen, leftToClearEntry(store, cleanup));
     registry.addPage(RouteKind::Cleanup, [&store, &cleanup](const QString& path) -> QWidget* {
         return new CleanupPage(store, cleanup, path);
     });

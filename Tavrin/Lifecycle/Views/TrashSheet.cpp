@@ -5,6 +5,7 @@
 #include "Tavrin/Lifecycle/TrashStore.h"
 #include "Tavrin/Lifecycle/Views/ViewParts.h"
 #include "common/PlatformText.h"
+#include "common/StatusText.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -220,7 +221,7 @@ QWidget* TrashSheet::resultView()
     layout->addWidget(styledLabel(QStringLiteral("Done"), TextStyle::headline, view));
     const auto line = [&](const QString& text, bool ok) {
         layout->addWidget(
-            styledLabel((ok ? QStringLiteral("✓ ") : QStringLiteral("⚠ ")) + text, TextStyle::callout, view));
+            styledLabel((ok ? QStringLiteral("✓ ") + text : statusText::caution(text)), TextStyle::callout, view));
     };
     const QString names = QStringLiteral(", ");
     line(QStringLiteral("%1 in the Trash").arg(balance.trashed.size()), true);

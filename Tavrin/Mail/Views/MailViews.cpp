@@ -60,7 +60,7 @@ void registerMailViews(MainRegistry& registry)
     WibbeltStore& store = registry.store();
     MailStore& mail = registry.attachSlice<MailStore>();
     MailChatHooks::install(registry, mail);
-    registry.takeOverList(MainList::Mail, mailList(store, mail));
+    registry.addList(MainList::Mail, mailList(store, mail));
     registry.setMailShown([&mail] { return mail.settings().enabled; });
     // The to-do list offers the mail's proposed to-dos below its own.
     registry.addListSection(MainList::Todos, [&store, &mail](QObject* parent) -> ListRowSection* {

@@ -33,9 +33,6 @@ void MainRegistry::addList(MainList list, MainListEntry entry)
 
 void MainRegistry::takeOverList(MainList list, MainListEntry entry)
 {
-    const auto standIn = m_lists.find(list);
-    if (standIn != m_lists.end() && !entry.section)
-        entry.section = standIn->second.section;
     if (list == MainList::Mac)
         entry.watch.also(m_machineWatch);
     m_lists.insert_or_assign(list, std::move(entry));

@@ -126,8 +126,8 @@ public:
     // A second registration of the same list, route kind, tool or step replaces the first
     // and says so in the log: two features claiming one thing is a mistake.
     void addList(MainList list, MainListEntry entry);
-    // A feature takes over the stand-in of a list still to come (PlannedViews): no warning,
-    // and the stand-in's sidebar place stays unless the entry names its own.
+    // A feature replaces the entry of a list it extends (the sessions, This Computer), built
+    // over the entry it read with list(): no warning.
     void takeOverList(MainList list, MainListEntry entry);
     // Every kind but RouteKind::Tool, whose pages are the tools' (addTool).
     void addPage(RouteKind kind, PageFactory factory);

@@ -133,7 +133,7 @@ QCoro::Task<> LandingUrlCard::save()
     const std::optional<FolderCache> row = currentRow();
     if (!lifecycle || !row || landingOf(*row) != wanted) {
         setUnsaved(true);
-        setStatus(statusText::failure(QStringLiteral("not saved")));
+        setStatus(StatusEntry{.severity = StatusSeverity::Failure, .text = QStringLiteral("not saved")});
         Q_EMIT settled();
         co_return;
     }
@@ -152,20 +152,25 @@ QCoro::Task<> LandingUrlCard::check(QString address)
 {
     QPointer self(this);
     setStatus(std::nullopt);
-    const QString status = co_await m_checker(std::move(address));
+    StatusEntry answer = co_await m_checker(std::move(address));
     if (!self)
         co_return;
-    setStatus(status);
+    setStatus(std::move(answer));
     Q_EMIT settled();
 }
 
-void LandingUrlCard::setStatus(std::optional<QString> status)
+std::optional<QString> LandingUrlCard::status() const
 {
-    m_status = std::move(status);
+    return m_status ? std::optional(statusText::shown(*m_status)) : std::nullopt;
+}
+
+void LandingUrlCard::setStatus(std::optional<StatusEntry> entry)
+{
+    m_status = std::move(entry);
     m_statusLabel->setVisible(m_status.has_value());
-    m_statusLabel->setText(m_status.value_or(QString()));
-    m_statusLabel->color(m_status && LandingCheck::isReachableText(*m_status) ? Color::systemGreen()
-                                                                              : Color::systemRed());
+    m_statusLabel->setText(status().value_or(QString()));
+    m_statusLabel->color(m_status && m_status->severity == StatusSeverity::Success ? Color::systemGreen()
+                                                                                   : Color::systemRed());
 }
 
 void LandingUrlCard::setUnsaved(bool unsaved)

@@ -8,6 +8,7 @@
 // row as the store last read it.
 
 #include "Tavrin/Store/FolderCache.h"
+#include "common/StatusEntry.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -28,8 +29,8 @@ class LandingUrlCard final : public QWidget {
     Q_DISABLE_COPY_MOVE(LandingUrlCard)
 
 public:
-    // The status text of an address (LandingCheck::checkOffThread with the system's curl).
-    using Checker = std::function<QCoro::Task<QString>(QString address)>;
+    // The status of an address (LandingCheck::checkOffThread with the system's curl).
+    using Checker = std::function<QCoro::Task<StatusEntry>(QString address)>;
 
     LandingUrlCard(WibbeltStore& store, FolderCache project, QWidget* parent = nullptr);
 
@@ -44,8 +45,8 @@ public:
     QLineEdit* field() const { return m_field; }
     QPushButton* saveButton() const { return m_save; }
     QPushButton* openButton() const { return m_openButton; }
-    // Absent while no check has ended (or one runs).
-    std::optional<QString> status() const { return m_status; }
+    // The status as the card shows it, with its mark; absent while no check has ended (or one runs).
+    std::optional<QString> status() const;
     KitLabel* statusLabel() const { return m_statusLabel; }
     bool unsaved() const { return m_unsaved; }
     // The record's address; empty without one.
@@ -59,7 +60,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void setStatus(std::optional<QString> status);
+    void setStatus(std::optional<StatusEntry> entry);
     void setUnsaved(bool unsaved);
     void updateOpenButton();
     std::optional<FolderCache> currentRow() const;
@@ -71,7 +72,7 @@ private:
     QPushButton* m_save = nullptr;
     QPushButton* m_openButton = nullptr;
     KitLabel* m_statusLabel = nullptr;
-    std::optional<QString> m_status;
+    std::optional<StatusEntry> m_status;
     bool m_unsaved = false;
 };
 

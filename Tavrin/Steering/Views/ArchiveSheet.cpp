@@ -3,6 +3,7 @@
 #include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Steering/SteeringTexts.h"
+#include "common/StatusText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -95,8 +96,8 @@ void ArchiveSheet::showBalance(const ArchiveBalance& balance)
     title->setFont(bfont(this, TextStyle::headline));
     column->addWidget(title);
     for (const ArchiveBalance::Line& line : balance.resultLines())
-        column->addWidget(
-            label((line.ok ? QStringLiteral("✓ ") : QStringLiteral("⚠ ")) + line.text, QStringLiteral("line")));
+        column->addWidget(label((line.ok ? QStringLiteral("✓ ") + line.text : statusText::caution(line.text)),
+                                QStringLiteral("line")));
     auto* done = new QPushButton(QStringLiteral("Done"));
     done->setDefault(true);
     connect(done, &QPushButton::clicked, this, &QDialog::accept);

@@ -8,6 +8,7 @@
 #include "Tavrin/Steering/SteeringTexts.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/StatusText.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -128,7 +129,7 @@ void SteeringBar::addChips(QHBoxLayout* line)
         const bool chosen = filter == m_filter;
         QString text = count(n) + u' ' + SteeringTexts::chipLabel(filter);
         if (filter == SteeringFilter::Aktiv && over > 0)
-            text += QStringLiteral(" · limit ") + QString::number(limit) + QStringLiteral(" ⚠");
+            text += QStringLiteral(" · limit ") + QString::number(limit) + u' ' + statusText::cautionMark();
         QPushButton* chip = addButton(line, text, SteeringTexts::chipTooltip(filter, over, limit));
         chip->setFlat(true);
         chip->setCheckable(true);

@@ -9,6 +9,7 @@
 #include "Tavrin/Steering/Views/QuickVerdicts.h"
 #include "Tavrin/Steering/Views/WorkStepButtons.h"
 #include "Tavrin/Steering/Views/WorkSteps.h"
+#include "common/StatusText.h"
 
 #include <QSet>
 
@@ -70,7 +71,7 @@ Rows continuing(const std::vector<SteeringItem>& items, const Inputs& in)
 {
     Rows rows;
     if (const auto warning = SteeringTexts::limitWarning(qsizetype(items.size()), in.maxActiveProjects))
-        rows.push_back(ListRow::warningLine(QStringLiteral("⚠ ") + *warning));
+        rows.push_back(ListRow::warningLine(statusText::caution(*warning)));
     const std::vector<SteeringItem> focus = FocusLists::focus(in.focusPaths, in.items, in.now);
     const int focused = int(focus.size());
     const auto [going, rest] = split(items, [&](const SteeringItem& item) { return item.inProgress(in.now); });

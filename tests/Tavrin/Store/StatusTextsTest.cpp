@@ -34,6 +34,36 @@ private Q_SLOTS:
         QCOMPARE(QStringLiteral("⚠️ ") + statusText::notSavedPhrase(what, why), line);
     }
 
+    // Every mark is drawn in one place: before the words with one space, or alone beside them;
+    // a status entry gets the mark of its severity, an information or a partly failed line none
+    // at the front.
+    void marks_data()
+    {
+        QTest::addColumn<QString>("drawn");
+        QTest::addColumn<QString>("line");
+        const QString words = QStringLiteral("3 rated");
+        QTest::newRow("success") << statusText::success(words) << "✅ 3 rated";
+        QTest::newRow("failure") << statusText::failure(words) << "⚠️ 3 rated";
+        QTest::newRow("caution, without U+FE0F") << statusText::caution(words) << "\u26a0 3 rated";
+        QTest::newRow("the marks alone") << statusText::successMark() + statusText::failureMark()
+                + statusText::cautionMark()
+                                         << "✅⚠️⚠";
+        QTest::newRow("a success entry") << statusText::shown({.severity = StatusSeverity::Success, .text = words})
+                                         << "✅ 3 rated";
+        QTest::newRow("a failure entry") << statusText::shown({.severity = StatusSeverity::Failure, .text = words})
+                                         << "⚠️ 3 rated";
+        QTest::newRow("an information") << statusText::shown({.severity = StatusSeverity::Info, .text = words})
+                                        << "3 rated";
+        QTest::newRow("a partly failed entry")
+            << statusText::shown({.severity = StatusSeverity::PartlyFailed, .text = words}) << "3 rated";
+    }
+    void marks()
+    {
+        QFETCH(QString, drawn);
+        QFETCH(QString, line);
+        QCOMPARE(drawn, line);
+    }
+
     // A record that could not be written names its file; an answer that does not read the
     // project and the whole sentence; anything else the project and the first 40 characters of
     // the error.

@@ -1,7 +1,6 @@
 #include "tests/support/shell/ShellFixture.h"
 
 #include "Tavrin/MainWindow/Views/MainWindow.h"
-#include "Tavrin/MainWindow/Views/PlannedViews.h"
 #include "tests/support/TestEnv.h"
 
 #include <QLabel>
@@ -13,7 +12,6 @@ ShellFixture::ShellFixture(Features features)
       m_store(std::make_unique<WibbeltStore>(*m_ledger)),
       m_registry(std::make_unique<MainRegistry>(*m_store))
 {
-    registerPlannedViews(*m_registry);
     WibbeltStore& store = *m_store;
     const auto testPage = [&store](RouteKind kind, const QString& parameter) {
         auto* page = new QLabel(QStringLiteral("Page for ") + parameter);
@@ -46,8 +44,12 @@ void ShellFixture::addStandIns()
     using enum MainList;
     for (MainList list : {Park, Stopp, Unentschieden, Alle})
         m_registry->addList(list, {.section = SidebarSection::Steering});
-    for (MainList list : {Arbeit, Sessions, Feierabend, Bericht})
+    for (MainList list : {Arbeit, Sessions, Feierabend, Bericht, Todos})
         m_registry->addList(list, {.section = SidebarSection::Today});
+    for (MainList list : {Abraeumen, OhneGit})
+        m_registry->addList(list, {.section = SidebarSection::CleanUp});
+    m_registry->addList(Cloudflare, {.section = SidebarSection::Cloud});
+    m_registry->addList(Mail, {.section = SidebarSection::Mail});
     m_registry->addList(Prompts, {.section = SidebarSection::Tools});
     m_registry->addList(Eingang, {.section = SidebarSection::Para});
     for (MainList list : {ParaProjekte, Bereiche, Ressourcen, Archiv})

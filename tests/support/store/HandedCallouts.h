@@ -30,7 +30,7 @@ public:
     qsizetype areaCount() const override { return 0; }
     std::vector<Find> resourceFinds() const override { return {}; }
     std::vector<Find> archivedZurufe() const override { return {}; }
-    std::vector<Find> zurufeForProject(const QString&) const override { return {}; }
+    std::vector<Find> calloutsForProject(const QString&) const override { return {}; }
     std::vector<Find> zurufeForArea(const QUuid&) const override { return {}; }
     ParaProjects paraProjectRows(const std::vector<SteeringItem>&, std::vector<SteeringItem>) const override
     {

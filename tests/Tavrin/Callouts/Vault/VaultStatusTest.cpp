@@ -9,7 +9,7 @@
 #include <QtTest>
 
 using namespace tavrin;
-using VaultStatus::StandJob;
+using VaultStatus::StatusBlockJob;
 
 Q_DECLARE_METATYPE(tavrin::PortfolioDecision)
 
@@ -127,7 +127,7 @@ private Q_SLOTS:
         rows[1].path = u"/w/b"_qs;
         rows[1].enabled = false;
         rows[2].path = u"/w/c"_qs;
-        const std::vector<StandJob> jobs = VaultStatus::jobs(rows, index, {}, {}, statusNow);
+        const std::vector<StatusBlockJob> jobs = VaultStatus::jobs(rows, index, {}, {}, statusNow);
         QCOMPARE(jobs.size(), std::size_t(1));
         QCOMPARE(jobs[0].notePath, u"/v/10 Projekte/A.md"_qs);
         QCOMPARE(jobs[0].title, u"A"_qs);
@@ -148,7 +148,7 @@ private Q_SLOTS:
         test::writeFile(note, "# App\n");
         const QDateTime now = QDateTime::currentDateTimeUtc();
         touchNote(note, now.addSecs(-300));
-        StandJob job{project, note, u"App"_qs, VaultWriter::Stand{u"Park"_qs, {}, {}, 2, {}, u"2026-12-15"_qs}};
+        StatusBlockJob job{project, note, u"App"_qs, VaultWriter::Stand{u"Park"_qs, {}, {}, 2, {}, u"2026-12-15"_qs}};
         QCOMPARE(VaultStatus::writeBlocks({job}, now), 1);
         const QString written = QString::fromUtf8(test::readFile(note));
         QVERIFY(
@@ -175,9 +175,9 @@ private Q_SLOTS:
         test::writeFile(note, "# App\n");
         const QDateTime now = QDateTime::currentDateTimeUtc();
         touchNote(note, now.addSecs(-300));
-        const StandJob job{root.path(), note, u"App"_qs, VaultWriter::Stand{{}, {}, {}, 1, {}, u"2026-12-15"_qs}};
+        const StatusBlockJob job{root.path(), note, u"App"_qs, VaultWriter::Stand{{}, {}, {}, 1, {}, u"2026-12-15"_qs}};
         const QByteArray usersText = "# App\nTyped just now\n";
-        const int written = VaultStatus::writeBlocks({job}, now, {}, [&](const StandJob&) {
+        const int written = VaultStatus::writeBlocks({job}, now, {}, [&](const StatusBlockJob&) {
             test::writeFile(note, usersText);
             touchNote(note, now.addSecs(-300)); // even with the old change time
         });
@@ -188,7 +188,7 @@ private Q_SLOTS:
     void skipsUnreadableNotes()
     {
         QTemporaryDir root;
-        const StandJob missing{root.path(), root.path() + u"/Gone.md"_qs, u"Gone"_qs, {}};
+        const StatusBlockJob missing{root.path(), root.path() + u"/Gone.md"_qs, u"Gone"_qs, {}};
         QCOMPARE(VaultStatus::writeBlocks({missing}, statusNow), 0);
         QVERIFY(!QFile::exists(missing.notePath));
     }

@@ -2,7 +2,6 @@
 #include "Tavrin/Doorman/Views/HeuteList.h"
 #include "Tavrin/Goals/Views/TodoViews.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
-#include "Tavrin/MainWindow/Views/PlannedViews.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/Tavrin/Goals/TodoViews/TodoViewsFixture.h"
 #include "tests/support/TestRegistry.h"
@@ -49,17 +48,16 @@ private Q_SLOTS:
         QCOMPARE(today->rowCount(fixture.now), qsizetype(1));
     }
 
-    void theToDoListTakesOverItsStandIn()
+    // The to-do list places its own row, in Today's group.
+    void theToDoListStandsInToday()
     {
         test::TodoViewsFixture fixture;
         QTest::failOnWarning(QRegularExpression(QStringLiteral("registered twice")));
         MainRegistry registry(fixture.store());
-        registerPlannedViews(registry);
-        const std::optional<SidebarSection> planned = registry.list(MainList::Todos)->section;
         registerTodoViews(registry);
         const MainListEntry* entry = registry.list(MainList::Todos);
         QVERIFY(entry->widget);
-        QCOMPARE(entry->section, planned);
+        QCOMPARE(entry->section, std::optional(SidebarSection::Today));
         QVERIFY(registry.hasPage(RouteKind::Todo));
         fixture.add(QStringLiteral("Now"), "2026-12-09 18:00");
         QCOMPARE(entry->text(fixture.now).badge, std::optional(SidebarHint{QStringLiteral("1"), false}));

@@ -490,15 +490,22 @@ private Q_SLOTS:
         QVERIFY(column.actionLabels() != QStringList{u"9/"_qs + folders});
     }
 
-    // The store's readings of the lists still to come: the calendar of goals and to-dos.
-    void plannedListsReadTheStore()
+    // A list nobody registered counts no rows and says nothing; a list's header action that
+    // selects a route moves the window there.
+    void listsReadTheStore()
     {
         ShellFixture fixture(ShellFixture::Features::None);
         WibbeltStore& store = fixture.store();
-        const MainRegistry& registry = fixture.registry();
+        MainRegistry& registry = fixture.registry();
         const QDateTime now = QDateTime::currentDateTimeUtc();
         QCOMPARE(registry.rowCount(MainList::Eingang, now), qsizetype(-1));
         QCOMPARE(registry.text(MainList::Eingang, now), ListText());
+        MainListEntry todos{.section = SidebarSection::Today};
+        todos.headerActions = [&store] {
+            return std::vector{
+                HeaderAction::selecting(store, QStringLiteral("Calendar…"), MainRoute::of(RouteKind::Calendar))};
+        };
+        registry.addList(MainList::Todos, std::move(todos));
 
         MainWindow::show(MainList::Todos);
         ListColumn& column = MainWindow::window()->listColumn();

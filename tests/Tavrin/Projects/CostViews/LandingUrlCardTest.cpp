@@ -2,6 +2,7 @@
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Projects/LandingCheck.h"
+#include "common/StatusText.h"
 #include "tests/Tavrin/Projects/Costs/LandingServer.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
@@ -122,14 +123,14 @@ private Q_SLOTS:
         LandingUrlCard& card = rig.makeCard();
         rig.save(QStringLiteral("ftp://shop.example/"));
         QCOMPARE(rig.stored(), std::optional<QString>(QStringLiteral("ftp://shop.example/")));
-        QCOMPARE(card.status(), std::optional(LandingCheck::notCheckedText()));
+        QCOMPARE(card.status(), std::optional(statusText::shown(LandingCheck::notChecked())));
         card.show(); // shows the record again and checks it
         rig.settle();
-        QCOMPARE(card.status(), std::optional(LandingCheck::notCheckedText()));
+        QCOMPARE(card.status(), std::optional(statusText::shown(LandingCheck::notChecked())));
         QVERIFY(!screenshot(card, QStringLiteral("LandingUrlCard-not-checked-narrow"), QSize(360, 0)).isNull());
         rig.save(QStringLiteral("  ")); // the record clears it; a text of spaces is no address to ask
         QCOMPARE(rig.stored(), std::nullopt);
-        QCOMPARE(card.status(), std::optional(LandingCheck::notCheckedText()));
+        QCOMPARE(card.status(), std::optional(statusText::shown(LandingCheck::notChecked())));
         QVERIFY(rig.server.requests().isEmpty());
     }
 

@@ -1,4 +1,5 @@
 #include "Tavrin/Projects/LandingCheck.h"
+#include "common/StatusText.h"
 #include "tests/Tavrin/Projects/Costs/LandingServer.h"
 #include "tests/support/TestRegistry.h"
 
@@ -15,8 +16,9 @@ namespace {
 QString landingStatus(const QString& address)
 {
     // std::async, not QtConcurrent: its hand-off is one the thread sanitizer can see.
-    std::future<QString> status = std::async(
-        std::launch::async, [address] { return LandingCheck::check(address, LandingCheck::defaultCurl()); });
+    std::future<QString> status = std::async(std::launch::async, [address] {
+        return statusText::shown(LandingCheck::check(address, LandingCheck::defaultCurl()));
+    });
     QDeadlineTimer deadline(30000);
     const auto finished = [&status] { return status.wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
     while (!finished() && !deadline.hasExpired())
@@ -42,7 +44,7 @@ private Q_SLOTS:
         QCOMPARE(get.at(get.size() - 2), QStringLiteral("--"));
     }
 
-    void statusText_data()
+    void status_data()
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("text");
@@ -58,13 +60,14 @@ private Q_SLOTS:
         QTest::newRow("curl not run") << ""
                                       << "⚠️ not reachable (timeout)" << false;
     }
-    void statusText()
+    void status()
     {
         QFETCH(QString, code);
         QFETCH(QString, text);
         QFETCH(bool, reachable);
-        QCOMPARE(LandingCheck::statusText(code), text);
-        QCOMPARE(LandingCheck::isReachableText(text), reachable);
+        const StatusEntry answer = LandingCheck::status(code);
+        QCOMPARE(statusText::shown(answer), text);
+        QCOMPARE(answer.severity == StatusSeverity::Success, reachable);
     }
 
     void checkable_data()
@@ -128,9 +131,10 @@ private Q_SLOTS:
 
     void notHttpIsNotAsked()
     {
-        QCOMPARE(landingStatus(QStringLiteral("file:///etc/passwd")), LandingCheck::notCheckedText());
+        QCOMPARE(landingStatus(QStringLiteral("file:///etc/passwd")), statusText::shown(LandingCheck::notChecked()));
         // Without a curl to run, the check reads as a time-out.
-        QCOMPARE(LandingCheck::check(QStringLiteral("https://shop.example"), QStringLiteral("/nonexistent/curl")),
+        QCOMPARE(statusText::shown(
+                     LandingCheck::check(QStringLiteral("https://shop.example"), QStringLiteral("/nonexistent/curl"))),
                  QStringLiteral("⚠️ not reachable (timeout)"));
     }
 };

@@ -8,14 +8,14 @@
 
 namespace tavrin::VaultStatus {
 
-struct StandJob {
+struct StatusBlockJob {
     QString projectPath;
     // The note's file.
     QString notePath;
     QString title;
     VaultWriter::Stand stand;
 
-    bool operator==(const StandJob&) const = default;
+    bool operator==(const StatusBlockJob&) const = default;
 };
 
 } // namespace tavrin::VaultStatus

@@ -5,15 +5,15 @@
 
 using namespace tavrin;
 
-// What the window shows of the features still to come (the shell registers the planned views).
-class PlannedViewsTest final : public QObject {
+// The window without any feature.
+class BareShellTest final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     // A settings section is its feature's own: without the feature there is no row that promises
     // a pane it cannot fill.
-    void plannedViewsAddNoSettingsSection()
+    void theWindowAloneAddsNoSettingsSection()
     {
-        test::ShellFixture shell(test::ShellFixture::Features::None); // the planned views alone
+        test::ShellFixture shell(test::ShellFixture::Features::None);
         const MainRegistry& registry = shell.registry();
         QStringList sections;
         for (const SettingsSection& section : registry.settingsSections())
@@ -23,5 +23,5 @@ private Q_SLOTS:
     }
 };
 
-TAVRIN_TEST(PlannedViewsTest)
-#include "PlannedViewsTest.moc"
+TAVRIN_TEST(BareShellTest)
+#include "BareShellTest.moc"
