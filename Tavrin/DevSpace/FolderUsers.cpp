@@ -18,6 +18,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,8 +29,31 @@ namespace {
 
 enum class Use { workingFolder, openFile, mappedFile };
 
-// Processes looked at side by side.
+// Processes looked at side by side, in runs of this many: a look at one process takes a few
+// system calls, less than handing it to a thread.
 constexpr std::size_t lookWidth = 4;
+// The cheap check reads no memory maps: it is over in milliseconds, on a few more threads.
+constexpr std::size_t cheapLookWidth = 8;
+constexpr std::size_t processesPerLook = 32;
+
+// `look` for each process, a run of them on each of a few threads; the answers in /proc's order.
+template <typename T>
+std::vector<T> lookAtEach(const std::vector<QByteArray>& processes, const std::function<T(const QByteArray&)>& look,
+                          std::size_t width = lookWidth)
+{
+    std::vector<std::function<std::vector<T>()>> runs;
+    for (std::size_t first = 0; first < processes.size(); first += processesPerLook)
+        runs.push_back([&processes, &look, first] {
+            std::vector<T> answers;
+            for (std::size_t at = first; at < std::min(processes.size(), first + processesPerLook); ++at)
+                answers.push_back(look(processes[at]));
+            return answers;
+        });
+    std::vector<T> answers;
+    for (std::vector<T>& run : concurrently(std::move(runs), width))
+        std::move(run.begin(), run.end(), std::back_inserter(answers));
+    return answers;
+}
 
 // What the kernel adds to the name of a file deleted while it was open or mapped.
 constexpr std::string_view deletedMark = " (deleted)";
@@ -347,16 +371,15 @@ std::optional<QString> firstUse(const QString& folder, bool withMaps, std::stop_
         return QStringLiteral("could not check what is using it");
     // The kernel writes each memory map anew when it is read: a few at once keep the look short
     // without taking the processor from everything else.
-    std::vector<std::function<std::optional<QString>()>> looks;
-    looks.reserve(processes->size());
-    for (const QByteArray& process : *processes)
-        looks.push_back([&folders, &stop, withMaps, process]() -> std::optional<QString> {
+    const std::vector<std::optional<QString>> reasons = lookAtEach<std::optional<QString>>(
+        *processes,
+        [&folders, &stop, withMaps](const QByteArray& process) -> std::optional<QString> {
             if (stop.stop_requested())
                 return std::nullopt;
             const std::optional<Use> use = useOf(process, folders, withMaps);
             return use ? std::optional(reasonOf(commandOf(process), *use)) : std::nullopt;
-        });
-    const std::vector<std::optional<QString>> reasons = concurrently(std::move(looks), lookWidth);
+        },
+        withMaps ? lookWidth : cheapLookWidth);
     for (const std::optional<QString>& reason : reasons)
         if (reason)
             return reason;
@@ -413,13 +436,10 @@ std::optional<std::vector<bool>> usedEach(const QStringList& folders, std::stop_
     const std::optional<std::vector<QByteArray>> processes = otherProcesses(stop);
     if (!processes)
         return std::nullopt;
-    std::vector<std::function<std::vector<int>()>> looks;
-    looks.reserve(processes->size());
-    for (const QByteArray& process : *processes)
-        looks.push_back([&set, &stop, process]() -> std::vector<int> {
+    const std::vector<std::vector<int>> uses = lookAtEach<std::vector<int>>(
+        *processes, [&set, &stop](const QByteArray& process) -> std::vector<int> {
             return stop.stop_requested() ? std::vector<int>{} : usedBy(process, set);
         });
-    const std::vector<std::vector<int>> uses = concurrently(std::move(looks), lookWidth);
     // A look cut short saw only some processes: it tells nothing of the folders.
     if (stop.stop_requested())
         return std::nullopt;
