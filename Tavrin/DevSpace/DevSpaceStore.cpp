@@ -172,6 +172,7 @@ void DevSpaceStore::setTrashable(std::function<bool(const QString&, const QStrin
 
 void DevSpaceStore::dropLeftovers(const QDateTime& at)
 {
+    m_measuredCandidates.reset();
     if (m_diskReport.projects.empty())
         return;
     m_diskReport.projects.clear();
@@ -291,43 +292,82 @@ std::vector<DiskCandidates::Candidate> DevSpaceStore::diskCandidates() const
     return DiskCandidates::of(m_store.state().cachedFolders, m_projectSizes);
 }
 
-QCoro::Task<> DevSpaceStore::measureLeftovers()
+std::vector<DiskCandidates::Candidate> DevSpaceStore::firstCandidates() const
 {
-    if (m_leftoversMeasuring)
-        co_return;
-    QPointer self(this);
-    m_leftoversMeasuring = true;
-    Q_EMIT diskReportChanged();
-    const QDateTime started = QDateTime::currentDateTimeUtc();
     std::vector<DiskCandidates::Candidate> candidates = diskCandidates();
     if (candidates.size() > DiskCandidates::mostMeasured)
         candidates.resize(DiskCandidates::mostMeasured);
-    auto job = [candidates, paths = volumePaths(), sessions = openSessions(), stop = m_stop.get_token()] {
-        std::vector<DiskWatch::ProjectSpace> measured;
+    return candidates;
+}
+
+std::vector<DiskCandidates::Candidate> DevSpaceStore::addedCandidates() const
+{
+    std::vector<DiskCandidates::Candidate> added;
+    if (!m_measuredCandidates)
+        return added;
+    for (DiskCandidates::Candidate& candidate : firstCandidates())
+        if (!m_measuredCandidates->contains(candidate.path))
+            added.push_back(std::move(candidate));
+    return added;
+}
+
+void DevSpaceStore::setProjectSizes(QHash<QString, qint64> sizes)
+{
+    m_projectSizes = std::move(sizes);
+    // A running measurement takes the added candidates itself before it ends.
+    if (!m_leftoversMeasuring && !addedCandidates().empty())
+        measureAdded(); // detached: the progress shows its course
+}
+
+void DevSpaceStore::setLeftoversMeasuring(bool measuring)
+{
+    m_leftoversMeasuring = measuring;
+    m_diskProgress = 0;
+    m_diskTotal = 0;
+    Q_EMIT diskReportChanged();
+    Q_EMIT leftoversProgressChanged();
+}
+
+QCoro::Task<std::optional<DevSpaceStore::Measured>>
+DevSpaceStore::measureCandidates(std::vector<DiskCandidates::Candidate> candidates)
+{
+    m_diskProgress = 0;
+    m_diskTotal = int(candidates.size());
+    Q_EMIT leftoversProgressChanged();
+    const ProgressRelay<int> relay(this, [this](const int& done) {
+        if (!m_leftoversMeasuring)
+            return;
+        m_diskProgress = done;
+        Q_EMIT leftoversProgressChanged();
+    });
+    auto job = [candidates = std::move(candidates), paths = volumePaths(), sessions = openSessions(),
+                stop = m_stop.get_token(), relay] {
+        Measured measured;
         for (const DiskCandidates::Candidate& candidate : candidates) {
             if (stop.stop_requested())
                 break;
-            measured.push_back(
+            measured.projects.push_back(
                 BuildLeftovers::measure(candidate.path, candidate.name, candidate.verdict, stop, sessions));
+            relay(int(measured.projects.size()));
         }
-        return std::pair(std::move(measured), DiskWatch::volumes(paths));
+        measured.volumes = DiskWatch::volumes(paths);
+        return measured;
     };
-    std::pair<std::vector<DiskWatch::ProjectSpace>, std::vector<DiskWatch::Volume>> result;
     try {
-        result = co_await runOnIoPool(std::move(job));
+        co_return co_await runOnIoPool(std::move(job));
     } catch (const Cancelled&) {
-        co_return;
+        co_return std::nullopt;
     }
-    if (!self)
-        co_return;
-    // A removal of leftovers that ended while the projects were measured may have been measured
-    // before it: its own entry is the newer one.
+}
+
+void DevSpaceStore::keepRemovalsSince(std::vector<DiskWatch::ProjectSpace>& measured, const QDateTime& started) const
+{
     QSet<QString> removedSince;
     for (const FreeJob& finished : m_queue.jobs())
         if (const auto* project = std::get_if<DiskWatch::ProjectSpace>(&finished.work.what))
             if (finished.finishedAt && *finished.finishedAt >= started)
                 removedSince.insert(project->path);
-    for (DiskWatch::ProjectSpace& project : result.first) {
+    for (DiskWatch::ProjectSpace& project : measured) {
         if (!removedSince.contains(project.path))
             continue;
         const auto kept = std::find_if(
@@ -336,9 +376,65 @@ QCoro::Task<> DevSpaceStore::measureLeftovers()
         if (kept != m_diskReport.projects.end())
             project = *kept;
     }
-    m_diskReport = {std::move(result.second), BuildLeftovers::rank(std::move(result.first)), started};
-    m_leftoversMeasuring = false;
+}
+
+QCoro::Task<> DevSpaceStore::measureLeftovers()
+{
+    if (m_leftoversMeasuring)
+        co_return;
+    QPointer self(this);
+    setLeftoversMeasuring(true);
+    const QDateTime started = QDateTime::currentDateTimeUtc();
+    const std::vector<DiskCandidates::Candidate> candidates = firstCandidates();
+    std::optional<Measured> measured = co_await measureCandidates(candidates);
+    if (!self || !measured)
+        co_return;
+    keepRemovalsSince(measured->projects, started);
+    m_diskReport = {std::move(measured->volumes), BuildLeftovers::rank(std::move(measured->projects)), started};
+    m_measuredCandidates.emplace();
+    for (const DiskCandidates::Candidate& candidate : candidates)
+        m_measuredCandidates->insert(candidate.path);
     Q_EMIT diskReportChanged();
+    // The disk map may have brought new sizes meanwhile.
+    if (!co_await measureAddedCandidates() || !self)
+        co_return;
+    setLeftoversMeasuring(false);
+}
+
+QCoro::Task<> DevSpaceStore::measureAdded()
+{
+    QPointer self(this);
+    setLeftoversMeasuring(true);
+    if (!co_await measureAddedCandidates() || !self)
+        co_return;
+    setLeftoversMeasuring(false);
+}
+
+// A project the last map had below the floor of candidates but the new one above it is measured
+// into the standing list, which keeps when it was measured.
+QCoro::Task<bool> DevSpaceStore::measureAddedCandidates()
+{
+    QPointer self(this);
+    for (std::vector<DiskCandidates::Candidate> added = addedCandidates(); !added.empty(); added = addedCandidates()) {
+        const QDateTime started = QDateTime::currentDateTimeUtc();
+        std::optional<Measured> measured = co_await measureCandidates(added);
+        if (!self || !measured)
+            co_return false;
+        if (!m_measuredCandidates)
+            break; // a check with space enough dropped the list meanwhile
+        keepRemovalsSince(measured->projects, started);
+        std::vector<DiskWatch::ProjectSpace> projects = std::move(measured->projects);
+        for (const DiskCandidates::Candidate& candidate : added)
+            m_measuredCandidates->insert(candidate.path);
+        for (const DiskWatch::ProjectSpace& old : m_diskReport.projects)
+            if (std::none_of(projects.begin(), projects.end(),
+                             [&old](const DiskWatch::ProjectSpace& fresh) { return fresh.path == old.path; }))
+                projects.push_back(old);
+        m_diskReport.projects = BuildLeftovers::rank(std::move(projects));
+        m_diskReport.volumes = std::move(measured->volumes);
+        Q_EMIT diskReportChanged();
+    }
+    co_return true;
 }
 
 QCoro::Task<FreeState> DevSpaceStore::perform(FreeWork work)

@@ -19,6 +19,7 @@
 #include <QCoro/QCoroTask>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 
 #include <memory>
 #include <optional>
@@ -64,6 +65,10 @@ public:
     // The resting projects a check measures for build leftovers, largest first.
     std::vector<DiskCandidates::Candidate> diskCandidates() const;
     bool leftoversMeasuring() const { return m_leftoversMeasuring; }
+    // Candidates measured so far of the candidates the running leftover measurement measures;
+    // 0 of 0 while none runs.
+    int diskProgress() const { return m_diskProgress; }
+    int diskTotal() const { return m_diskTotal; }
     // Measures the leftovers of the first candidates into the disk report; a second call
     // while one runs changes nothing. A removal that finished meanwhile keeps its entry.
     QCoro::Task<> measureLeftovers();
@@ -76,18 +81,38 @@ public:
 
     // The folder guide's rule for folder offers; without it folder offers are kept.
     void setTrashable(std::function<bool(const QString& folder, const QStringList& projects)> trashable);
-    // Project sizes the disk map measured; projects without one are measured by the scan.
-    void setProjectSizes(QHash<QString, qint64> sizes) { m_projectSizes = std::move(sizes); }
+    // Project sizes the disk map measured; projects without one are measured by the scan. Where
+    // a leftover list stands, a project that grew into a candidate is measured into it at once.
+    void setProjectSizes(QHash<QString, qint64> sizes);
 
 Q_SIGNALS:
     // diskOffers(), offerScanRunning() or offersScannedAt() changed.
     void offersChanged();
     void diskReportChanged();
+    // leftoversMeasuring(), diskProgress() or diskTotal() changed.
+    void leftoversProgressChanged();
     // devSpaceReport(), devSpaceMeasuring() or the scan's progress changed.
     void devSpaceChanged();
 
 private:
     void fillPanelReading();
+    struct Measured {
+        std::vector<DiskWatch::ProjectSpace> projects;
+        std::vector<DiskWatch::Volume> volumes;
+    };
+    // The first candidates a measurement takes, at most as many as one measures.
+    std::vector<DiskCandidates::Candidate> firstCandidates() const;
+    // The first candidates the standing leftover list has not measured.
+    std::vector<DiskCandidates::Candidate> addedCandidates() const;
+    // Measures the candidates' leftovers and the volumes, counting the progress; none when cancelled.
+    QCoro::Task<std::optional<Measured>> measureCandidates(std::vector<DiskCandidates::Candidate> candidates);
+    // Measures the added candidates into the standing list until none is left; false when cancelled.
+    QCoro::Task<bool> measureAddedCandidates();
+    // The leftover measurement of candidates the disk map's sizes added to a standing list.
+    QCoro::Task<> measureAdded();
+    void setLeftoversMeasuring(bool measuring);
+    // A removal of leftovers that ended since `started` is newer than a measurement begun then.
+    void keepRemovalsSince(std::vector<DiskWatch::ProjectSpace>& measured, const QDateTime& started) const;
     QCoro::Task<FreeState> perform(FreeWork work);
     QCoro::Task<FreeState> performOffer(DiskOffer offer, std::shared_ptr<const UseSurvey> survey);
     QCoro::Task<FreeState> performLeftovers(DiskWatch::ProjectSpace project, std::shared_ptr<const UseSurvey> survey);
@@ -115,6 +140,10 @@ private:
     int m_devSpaceProgress = 0;
     int m_devSpaceTotal = 0;
     bool m_leftoversMeasuring = false;
+    int m_diskProgress = 0;
+    int m_diskTotal = 0;
+    // The candidates the standing leftover list measured; none while no list stands.
+    std::optional<QSet<QString>> m_measuredCandidates;
     QHash<QString, qint64> m_projectSizes;
     std::function<bool(const QString&, const QStringList&)> m_trashable;
     std::shared_ptr<const UseSurvey> m_survey;

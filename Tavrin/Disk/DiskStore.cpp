@@ -79,6 +79,8 @@ DiskStore::DiskStore(WibbeltStore& store)
         return FolderGuide::trashable(folder, projects, home) && TrashFolder::liesInside(folder, home);
     });
     connect(&m_devSpace.freeQueue(), &FreeQueue::jobsChanged, this, &DiskStore::takeFinishedJobs);
+    // The leftovers' count is part of what the progress lines show.
+    connect(&m_devSpace, &DevSpaceStore::leftoversProgressChanged, this, &DiskStore::progressChanged);
     // The panel's storage line offers what the advice could free.
     ProjectReadModel::of(store).panel().adviceBytes.fill(
         [this](const QDateTime& now) { return adviceBytes(now); },
@@ -141,7 +143,9 @@ std::vector<StorageAdvice::Growth> DiskStore::diskGrowth() const
 QString DiskStore::storageMeasureLine(const QDateTime& at) const
 {
     diskText::MeasureState state;
-    state.diskMeasuring = m_diskMeasuring;
+    state.diskMeasuring = m_diskMeasuring || m_devSpace.leftoversMeasuring();
+    state.diskProgress = m_devSpace.diskProgress();
+    state.diskTotal = m_devSpace.diskTotal();
     state.mapMeasuring = m_diskMapMeasuring;
     state.mapStep = m_diskMapStep;
     state.mapStartedAt = m_diskMapStartedAt;
@@ -159,7 +163,7 @@ QString DiskStore::storageMeasureLine(const QDateTime& at) const
 
 bool DiskStore::storageMeasuring() const
 {
-    return m_diskMeasuring || m_diskMapMeasuring || m_devSpace.devSpaceMeasuring();
+    return m_diskMeasuring || m_devSpace.leftoversMeasuring() || m_diskMapMeasuring || m_devSpace.devSpaceMeasuring();
 }
 
 bool DiskStore::systemUnderLoad() const

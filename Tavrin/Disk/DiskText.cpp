@@ -194,7 +194,9 @@ QString storageMeasureLine(const MeasureState& state, const QDateTime& now)
 {
     QStringList parts;
     if (state.diskMeasuring)
-        parts << QStringLiteral("volumes");
+        parts << (state.diskTotal < 1 ? QStringLiteral("build leftovers")
+                                      : QStringLiteral("build leftovers %1 of ").arg(state.diskProgress)
+                          + text::counted(state.diskTotal, QStringLiteral("project"), QStringLiteral("projects")));
     if (state.mapMeasuring) {
         QString part = QStringLiteral("whole disk: ") + state.mapStep.value_or(QStringLiteral("…"));
         if (state.mapStartedAt)

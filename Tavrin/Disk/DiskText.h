@@ -57,9 +57,12 @@ struct MeasureState {
     // Items measured of the items found; no total while the inventory is read.
     int devSpaceProgress = 0;
     int devSpaceTotal = 0;
+    // Projects whose build leftovers are measured of those to measure; no total before the count.
+    int diskProgress = 0;
+    int diskTotal = 0;
 };
-// "measuring … whole disk: Home folder for 2 min · developer space 3 of 7 items", "measured 5 minutes ago", "not
-// measured yet".
+// "measuring … build leftovers 2 of 5 projects · whole disk: Home folder for 2 min · developer space 3 of 7
+// items", "measured 5 minutes ago", "not measured yet".
 QString storageMeasureLine(const MeasureState& state, const QDateTime& now);
 
 // "good", "low", "critical"; the automation snapshot says "ok" for good.

@@ -2,6 +2,7 @@
 
 #include "Tavrin/Display/AgendaCalendarFile.h"
 #include "Tavrin/Display/AgendaText.h"
+#include "Tavrin/Display/EvolutionCalendars.h"
 #include "common/BoundedRead.h"
 #include "common/Defaults.h"
 #include "common/Locations.h"
@@ -26,6 +27,35 @@ QStringList filesIn(const QString& folder, const QString& pattern)
     return found;
 }
 
+QString evolutionFolder()
+{
+    return QFileInfo(locations::supportDir()).path() + QStringLiteral("/evolution/calendar");
+}
+
+// Evolution's folder holds the service's local calendars, a turned-off one too: where the service
+// answers, it alone speaks for them.
+QStringList withoutEvolutionFolder(QStringList paths)
+{
+    const QString folder = evolutionFolder() + u'/';
+    paths.removeIf([&folder](const QString& path) { return path.startsWith(folder); });
+    return paths;
+}
+
+std::vector<AgendaItem> appointmentsIn(const QStringList& paths, const QDateTime& now, const QStringList& ownAddresses,
+                                       const LocalCalendar& calendar)
+{
+    std::vector<AgendaItem> items;
+    const QDateTime last = now.addSecs(AgendaText::windowSeconds);
+    for (const QString& path : paths) {
+        const std::optional<QByteArray> bytes = tavrin::files::readAll(path, calendarCap);
+        if (!bytes)
+            continue;
+        std::vector<AgendaItem> found = AgendaCalendarFile::appointments(*bytes, now, last, ownAddresses, calendar);
+        items.insert(items.end(), found.begin(), found.end());
+    }
+    return items;
+}
+
 } // namespace
 
 const QString& accessKey()
@@ -47,8 +77,7 @@ Result<void> grantAccess()
 QStringList files()
 {
     QStringList found = filesIn(locations::supportDir() + QStringLiteral("/calendars"), QStringLiteral("*.ics"));
-    const QString evolution = QFileInfo(locations::supportDir()).path() + QStringLiteral("/evolution/calendar");
-    for (const QFileInfo& source : QDir(evolution).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+    for (const QFileInfo& source : QDir(evolutionFolder()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
         found << filesIn(source.filePath(), QStringLiteral("calendar.ics"));
     std::sort(found.begin(), found.end());
     return found;
@@ -58,22 +87,20 @@ std::vector<AgendaItem> upcoming(const QDateTime& now, const QStringList& ownAdd
 {
     if (!accessGranted())
         return {};
-    return upcomingIn(files(), now, ownAddresses, calendar);
+    std::optional<EvolutionCalendars::Reading> evolution = EvolutionCalendars::read(
+        now, now.addSecs(AgendaText::windowSeconds), ownAddresses, calendar);
+    if (!evolution)
+        return upcomingIn(files(), now, ownAddresses, calendar);
+    std::vector<AgendaItem> items = std::move(evolution->appointments);
+    std::vector<AgendaItem> fromFiles = appointmentsIn(withoutEvolutionFolder(files()), now, ownAddresses, calendar);
+    items.insert(items.end(), fromFiles.begin(), fromFiles.end());
+    return AgendaText::select(std::move(items), now);
 }
 
 std::vector<AgendaItem> upcomingIn(const QStringList& paths, const QDateTime& now, const QStringList& ownAddresses,
                                    const LocalCalendar& calendar)
 {
-    std::vector<AgendaItem> items;
-    const QDateTime last = now.addSecs(AgendaText::windowSeconds);
-    for (const QString& path : paths) {
-        const std::optional<QByteArray> bytes = tavrin::files::readAll(path, calendarCap);
-        if (!bytes)
-            continue;
-        std::vector<AgendaItem> found = AgendaCalendarFile::appointments(*bytes, now, last, ownAddresses, calendar);
-        items.insert(items.end(), found.begin(), found.end());
-    }
-    return AgendaText::select(std::move(items), now);
+    return AgendaText::select(appointmentsIn(paths, now, ownAddresses, calendar), now);
 }
 
 } // namespace tavrin::AgendaSources

@@ -1,9 +1,10 @@
 #pragma once
 
 // Where the display's agenda comes from: the iCalendar files in the support folder's
-// "calendars" folder (a subscription or an export the user puts there) and, where Evolution
-// keeps its local calendars, each of its "calendar.ics". Calendar access is the user's choice in
-// the display's settings, kept in the defaults; without it nothing is read.
+// "calendars" folder (a subscription or an export the user puts there), the calendars of
+// Evolution's data server where the desktop runs it, and, where that service is not there, each
+// "calendar.ics" of the local calendars Evolution keeps. Calendar access is the
+// user's choice in the display's settings, kept in the defaults; without it nothing is read.
 
 #include "Tavrin/Display/AgendaItem.h"
 #include "common/LocalCalendar.h"
@@ -27,7 +28,8 @@ Result<void> grantAccess();
 QStringList files();
 
 // The appointments to show: every readable source's appointments selected together
-// (AgendaText::select). Empty without access. Blocking file reads: call it on a worker.
+// (AgendaText::select). Empty without access. Blocking file reads and calls to the calendar
+// service (bounded by EvolutionCalendars::usualWait): call it on a worker.
 std::vector<AgendaItem> upcoming(const QDateTime& now, const QStringList& ownAddresses, const LocalCalendar& calendar);
 
 // The same over the given files, whatever the access switch says.

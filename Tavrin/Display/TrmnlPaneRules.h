@@ -31,6 +31,7 @@ struct Preview {
     std::optional<QString> nextUp; // "Next Up: …", line breaks as " · "
     std::optional<QString> limits; // "Claude 42% · Codex — · Storage —"
     std::vector<std::pair<QString, QString>> sections; // title, value
+    bool operator==(const Preview&) const = default;
 };
 Preview preview(const QMap<QString, QString>& fields);
 

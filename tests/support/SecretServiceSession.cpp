@@ -1,5 +1,6 @@
 #include "tests/support/SecretServiceSession.h"
 
+#include "tests/support/EventWaits.h"
 #include "tests/support/PrivateSessionBus.h"
 #include "tests/support/TestEnv.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/EventWaits.h"
+
 #include <QObject>
 #include <functional>
 #include <memory>

@@ -52,6 +52,31 @@ void clear(QLayout& layout)
     }
 }
 
+// Shows the widgets of rows just built at once. A layout shows a widget added to a shown pane
+// only later, and a layout pass in between lays the pane out without the rows: the pane shrinks
+// for a moment, and a scroll area scrolled down to its foot keeps the smaller offset.
+void showBuilt(QLayout& layout)
+{
+    for (int index = 0; index < layout.count(); ++index) {
+        QLayoutItem* item = layout.itemAt(index);
+        if (QWidget* widget = item->widget())
+            widget->show();
+        else if (QLayout* inner = item->layout())
+            showBuilt(*inner);
+    }
+}
+
+// A focused control that is disabled hands the focus on to the next one, and the scroll area
+// around the pane scrolls to that one: the pane takes the focus instead, and the view stays. The
+// window is asked, not the application: a window the click reached before the window manager
+// activated it has its focus widget all the same.
+void enableInPlace(QWidget& control, QWidget& pane, bool enabled)
+{
+    if (!enabled && control.window()->focusWidget() == &control)
+        pane.setFocus(Qt::OtherFocusReason);
+    control.setEnabled(enabled);
+}
+
 void showMessage(KitLabel& label, const std::optional<QString>& text)
 {
     label.setText(text.value_or(QString()));
@@ -142,7 +167,8 @@ void TrmnlSettingsPane::buildWebhookPart(QVBoxLayout& pane)
     row->addWidget(m_save);
     row->addWidget(m_remove);
     pane.addLayout(row);
-    connect(m_webhook, &QLineEdit::textChanged, this, [this] { m_save->setEnabled(!m_webhook->text().isEmpty()); });
+    connect(m_webhook, &QLineEdit::textChanged, this,
+            [this] { enableInPlace(*m_save, *this, !m_webhook->text().isEmpty()); });
     connect(m_save, &QPushButton::clicked, this, &TrmnlSettingsPane::saveWebhook);
     connect(m_remove, &QPushButton::clicked, this, &TrmnlSettingsPane::removeWebhook);
     m_keyMessage = redNote(this);
@@ -371,7 +397,7 @@ void TrmnlSettingsPane::showWebhook()
     m_enabled->setEnabled(m_hasWebhook);
     m_webhook->setPlaceholderText(m_hasWebhook ? QStringLiteral("Webhook saved in the keyring")
                                                : QStringLiteral("Private plugin webhook URL"));
-    m_save->setEnabled(!m_webhook->text().isEmpty());
+    enableInPlace(*m_save, *this, !m_webhook->text().isEmpty());
     m_remove->setVisible(m_hasWebhook);
     showMessage(*m_keyMessage, m_keyError);
 }
@@ -395,6 +421,7 @@ void TrmnlSettingsPane::showFocus()
         line->addWidget(remove);
         m_focusRows->addLayout(line);
     }
+    showBuilt(*m_focusRows);
     const bool anyInProgress = reading.inProgressRows && !reading.inProgressRows(now).empty();
     m_setFocus->setEnabled(focused.size() < 3 && anyInProgress);
 }
@@ -442,6 +469,7 @@ void TrmnlSettingsPane::showBlocks()
         }
     }
     m_blockRows->setColumnStretch(4, 1);
+    showBuilt(*m_blockRows);
 }
 
 void TrmnlSettingsPane::showCalendar()
@@ -457,11 +485,15 @@ void TrmnlSettingsPane::showCalendar()
 
 void TrmnlSettingsPane::showPreview()
 {
-    clear(*m_previewRows);
     const QDateTime now = m_store.now();
     const TrmnlFields::Fields fields = TrmnlFields::build(m_prefs, DisplayInputs::read(m_store, m_prefs, now), now,
                                                           std::nullopt, m_agenda, LocalCalendar::current());
     const TrmnlPaneRules::Preview preview = TrmnlPaneRules::preview(fields);
+    // Rows built again for the same texts would only be drawn again.
+    if (preview == m_shownPreview)
+        return;
+    m_shownPreview = preview;
+    clear(*m_previewRows);
     for (const std::optional<QString>& line : {preview.focus, preview.nextUp, preview.limits}) {
         if (!line)
             continue;
@@ -480,17 +512,13 @@ void TrmnlSettingsPane::showPreview()
         row->addWidget(text, 1);
         m_previewRows->addLayout(row);
     }
+    showBuilt(*m_previewRows);
 }
 
 void TrmnlSettingsPane::showSend()
 {
     m_sendNow->setText(m_service.sending() ? QStringLiteral("Sending…") : QStringLiteral("Send Now"));
-    const bool enabled = !m_service.sending() && m_hasWebhook;
-    // A focused button that is disabled hands the focus on, and the scrolling pane then scrolls to
-    // whatever takes it: the pane keeps the focus instead, and the row of the button stays in view.
-    if (!enabled && m_sendNow->hasFocus())
-        setFocus(Qt::OtherFocusReason);
-    m_sendNow->setEnabled(enabled);
+    enableInPlace(*m_sendNow, *this, !m_service.sending() && m_hasWebhook);
     const std::optional<QDateTime> sent = m_service.lastSent();
     m_sentAt->setText(sent ? QStringLiteral("Sent to TRMNL at ") + formatters::shortTime(*sent) : QString());
     m_sentAt->setVisible(sent.has_value());

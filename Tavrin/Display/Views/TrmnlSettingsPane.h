@@ -6,6 +6,7 @@
 // the only writer of the display's preferences.
 
 #include "Tavrin/Display/AgendaItem.h"
+#include "Tavrin/Display/TrmnlPaneRules.h"
 #include "Tavrin/Display/TrmnlPreferences.h"
 
 #include <QWidget>
@@ -64,6 +65,7 @@ private:
     bool m_calendarAllowed = false;
     bool m_calendarAsked = false;
     std::optional<std::vector<AgendaItem>> m_agenda;
+    std::optional<TrmnlPaneRules::Preview> m_shownPreview;
 
     QCheckBox* m_enabled = nullptr;
     QLineEdit* m_webhook = nullptr;

@@ -101,30 +101,46 @@ private Q_SLOTS:
 
     void cleanup() { m_flow->reset(); }
 
+    // Without a GitHub name typed in, and GitHub not answering `gh api user`, the program takes the
+    // account gh's status shows signed in at its first check and reads the inventory under it.
     void deleteAProjectWithAndWithoutItsFork_data()
     {
         QTest::addColumn<bool>("withFork");
-        QTest::newRow("box ticked: the fork is deleted on GitHub") << true;
-        QTest::newRow("box unticked: the fork stays on GitHub") << false;
+        QTest::addColumn<bool>("nameFromGh");
+        QTest::newRow("box ticked: the fork is deleted on GitHub") << true << false;
+        QTest::newRow("box unticked: the fork stays on GitHub") << false << false;
+        QTest::newRow("the name from gh's account record, box ticked") << true << true;
     }
     void deleteAProjectWithAndWithoutItsFork()
     {
         QFETCH(bool, withFork);
+        QFETCH(bool, nameFromGh);
         RunningApp::Options options;
         options.repositories = {u"atlas"_qs, u"beacon"_qs};
-        options.configure = [](WibbeltConfig& config) { config.githubUsername = u"me"_qs; };
+        if (!nameFromGh)
+            options.configure = [](WibbeltConfig& config) { config.githubUsername = u"me"_qs; };
         RunningApp& app = m_flow->prepare(options);
         test::GitRepo::existing(app.projectPath(u"atlas"_qs))
             .git({"remote", "add", "origin", "git@github.com:me/atlas.git"});
         // An app on a cloud service, which the confirmation names and offers to clear up first.
         test::writeFile(app.projectPath(u"atlas"_qs) + u"/fly.toml"_qs, "app = \"atlas-api\"\n");
-        m_flow->scriptGh(deleteFlowGitHub());
+        // `gh api user` has no rule: it fails, as offline.
+        QJsonArray rules;
+        if (nameFromGh)
+            rules.append(BridgeFlowFixture::ghAnswer(
+                {"auth", "status", "--hostname", "github.com"},
+                u"github.com\n  ✓ Logged in to github.com account me (keyring)\n  - Active account: true\n"_qs));
+        for (const QJsonValue& rule : deleteFlowGitHub())
+            rules.append(rule);
+        m_flow->scriptGh(rules);
         QVERIFY2(app.start(), qPrintable(app.error()));
 
         // The table loads the inventory (atlas is a fork), the fast pass reads the remote.
         QVERIFY(app.navigate(u"list"_qs).success);
-        QVERIFY2(app.waitForState(u"steering.atlas"_qs, test::valueHas(u"Fork"_qs), 20000),
+        QVERIFY2(app.waitForState(u"steering.atlas"_qs, test::valueHas(u"Fork"_qs), nameFromGh ? 60000 : 20000),
                  qPrintable(app.lastState(u"steering.atlas"_qs)));
+        if (nameFromGh)
+            QCOMPARE(m_flow->ghCalls({"auth", "status", "--hostname", "github.com"}).size(), 1);
         QVERIFY(app.action(u"triage"_qs).success);
         QVERIFY2(app.waitForState(u"project.atlas"_qs, test::valueHas(u"score=72 "_qs), 30000),
                  qPrintable(app.lastState(u"project.atlas"_qs)));
@@ -142,7 +158,8 @@ private Q_SLOTS:
         QVERIFY(box);
         QCOMPARE(box->metadata.value(u"checked"_qs), u"true"_qs);
         QVERIFY(app.waitForNode(test::labelled(u"button"_qs, u"Clear Up First"_qs)));
-        QVERIFY(test::xscreen::save(test::xscreen::grab(), u"DeleteFlow-own-fork"_qs));
+        QVERIFY(test::xscreen::save(test::xscreen::grab(),
+                                    nameFromGh ? u"DeleteFlow-own-fork-name-from-gh"_qs : u"DeleteFlow-own-fork"_qs));
         if (!withFork) {
             QVERIFY(app.click(*box));
             QVERIFY(app.waitForNode([](const UITopologyNode& node) {

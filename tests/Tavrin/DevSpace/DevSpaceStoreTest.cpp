@@ -6,6 +6,7 @@
 #include "tests/Tavrin/DevSpace/FolderUserChild.h"
 #include "tests/Tavrin/DevSpace/ToolFolder.h"
 #include "tests/support/GitRepo.h"
+#include "tests/support/GuiWorkProbe.h"
 #include "tests/support/QtMessagesToLog.h"
 #include "tests/support/SpawnedTestChild.h"
 #include "tests/support/TestEnv.h"
@@ -13,7 +14,6 @@
 #include "tests/support/store/StoreFixture.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QtTest>
 
 #include <algorithm>
@@ -418,17 +418,11 @@ private Q_SLOTS:
             works.push_back(FreeWork::disk(
                 DiskOffer::made(DiskOffer::Kind::hfModel, folder, u"m"_qs, {}, 4096, DevSpace::Tier::kannWeg, {})));
         }
-        qint64 longest = 0;
-        QElapsedTimer tick;
-        QTimer beat;
-        beat.setInterval(5);
-        QObject::connect(&beat, &QTimer::timeout, [&] { longest = std::max(longest, tick.restart()); });
-        tick.start();
-        beat.start();
+        test::GuiWorkProbe probe;
         slice.enqueue(works);
         QTRY_VERIFY_WITH_TIMEOUT(slice.freeQueue().open().empty(), 30000);
-        beat.stop();
-        QVERIFY2(longest < 50, qPrintable(QString::number(longest)));
+        probe.stop();
+        QVERIFY2(probe.longestWorkMs() < 50, qPrintable(QString::number(probe.longestWorkMs())));
         QCOMPARE(slice.freeQueue().jobs().size(), std::size_t(40));
         QCOMPARE(slice.freedToday().jobs, 40);
         QVERIFY(QDir(test::homeDir() + u"/.cache/huggingface/hub"_qs).isEmpty());

@@ -265,7 +265,14 @@ private Q_SLOTS:
         QTest::newRow("map without a step") << diskText::MeasureState{false, true, std::nullopt, now.addSecs(-90), {}}
                                             << "measuring … whole disk: … for 1 min";
         QTest::newRow("both") << diskText::MeasureState{true, true, QString("Home folder"), std::nullopt, {}}
-                              << "measuring … volumes · whole disk: Home folder";
+                              << "measuring … build leftovers · whole disk: Home folder";
+        diskText::MeasureState leftovers{true, false, std::nullopt, std::nullopt, {}};
+        leftovers.diskProgress = 2;
+        leftovers.diskTotal = 5;
+        QTest::newRow("leftovers of projects") << leftovers << "measuring … build leftovers 2 of 5 projects";
+        leftovers.diskProgress = 0;
+        leftovers.diskTotal = 1;
+        QTest::newRow("leftovers of one project") << leftovers << "measuring … build leftovers 0 of 1 project";
         diskText::MeasureState inventory;
         inventory.devSpaceMeasuring = true;
         QTest::newRow("developer space, inventory")
@@ -274,10 +281,14 @@ private Q_SLOTS:
         items.devSpaceMeasuring = true;
         items.devSpaceProgress = 3;
         items.devSpaceTotal = 7;
-        QTest::newRow("volumes and developer space") << items << "measuring … volumes · developer space 3 of 7 items";
+        QTest::newRow("leftovers and developer space")
+            << items << "measuring … build leftovers · developer space 3 of 7 items";
         items.devSpaceProgress = 1;
         items.devSpaceTotal = 1;
-        QTest::newRow("developer space of one item") << items << "measuring … volumes · developer space 1 of 1 item";
+        items.diskProgress = 3;
+        items.diskTotal = 4;
+        QTest::newRow("developer space of one item")
+            << items << "measuring … build leftovers 3 of 4 projects · developer space 1 of 1 item";
         QTest::newRow("latest measurement")
             << diskText::MeasureState{false, false, std::nullopt, std::nullopt, {now.addDays(-3), now.addSecs(-300)}}
             << "measured 5 minutes ago";

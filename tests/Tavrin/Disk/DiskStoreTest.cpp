@@ -19,6 +19,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <semaphore>
+
 using namespace tavrin;
 
 namespace {
@@ -67,19 +69,31 @@ std::vector<DiskVolume> ample(const QStringList&)
     return {{"Data", "/", 500'000'000'000, 1'000'000'000'000}};
 }
 
+// Frozen projects with a megabyte of node_modules each, the disk candidates of the store.
+QStringList restingProjects(test::StoreFixture& fixture, const QStringList& names)
+{
+    QStringList paths;
+    std::vector<FolderCache> folders;
+    for (const QString& name : names) {
+        const QString path = fixture.root() + "/code/" + name;
+        test::writeFile(path + "/node_modules/pkg/index.js", QByteArray(1'100'000, 'x'));
+        FolderCache resting;
+        resting.displayName = name;
+        resting.path = path;
+        WibbeltData data;
+        data.frozen = true;
+        resting.data = data;
+        folders.push_back(std::move(resting));
+        paths << path;
+    }
+    fixture.store().setCachedFolders(folders);
+    return paths;
+}
+
 // A frozen project with a megabyte of node_modules, the one disk candidate of the store.
 QString restingProject(test::StoreFixture& fixture)
 {
-    const QString path = fixture.root() + "/code/resting";
-    test::writeFile(path + "/node_modules/pkg/index.js", QByteArray(1'100'000, 'x'));
-    FolderCache resting;
-    resting.displayName = "resting";
-    resting.path = path;
-    WibbeltData data;
-    data.frozen = true;
-    resting.data = data;
-    fixture.store().setCachedFolders({resting});
-    return path;
+    return restingProjects(fixture, {"resting"}).front();
 }
 
 } // namespace
@@ -330,6 +344,84 @@ private Q_SLOTS:
         QCOMPARE(devSpace.diskReport().projects.empty(), !measuredBefore);
         disk.setDiskWatch(false);
         QVERIFY(devSpace.diskReport().volumes.empty());
+    }
+
+    // While the leftovers are measured, the storage line counts the projects measured of those
+    // to measure; the count is gone once the check ends.
+    void theLeftoverCheckCountsItsProjects_data()
+    {
+        QTest::addColumn<QStringList>("projects");
+        QTest::addColumn<QStringList>("counted");
+        QTest::newRow("one project") << QStringList{"resting"}
+                                     << QStringList{"build leftovers 0 of 1 project", "build leftovers 1 of 1 project"};
+        QTest::newRow("three projects") << QStringList{"one", "two", "three"}
+                                        << QStringList{
+                                               "build leftovers 0 of 3 projects", "build leftovers 1 of 3 projects",
+                                               "build leftovers 2 of 3 projects", "build leftovers 3 of 3 projects"};
+    }
+    void theLeftoverCheckCountsItsProjects()
+    {
+        QFETCH(QStringList, projects);
+        QFETCH(QStringList, counted);
+        test::StoreFixture fixture;
+        restingProjects(fixture, projects);
+        DiskStore disk(fixture.store());
+        disk.setVolumeSource(&ample);
+        QStringList lines;
+        connect(&disk, &DiskStore::progressChanged, this, [&] {
+            const QString line = disk.storageMeasureLine(QDateTime::currentDateTimeUtc());
+            if (disk.storageMeasuring() && (lines.isEmpty() || lines.back() != line))
+                lines << line;
+        });
+        fixture.await(disk.checkDisk(true));
+        for (const QString& count : counted)
+            QVERIFY2(lines.contains("measuring … " + count), qPrintable(lines.join('|')));
+        QCOMPARE(disk.devSpace().diskReport().projects.size(), std::size_t(projects.size()));
+        QCOMPARE(disk.devSpace().diskTotal(), 0);
+        QVERIFY(!disk.storageMeasureLine(QDateTime::currentDateTimeUtc()).contains("build leftovers"));
+    }
+
+    // A project that grew past the floor of candidates since the last map is measured for its
+    // leftovers by the one "Measure Again" whose map finds it grown, though the map ends after
+    // the leftovers' check as a whole disk does.
+    void aProjectGrownSinceTheLastMapIsMeasuredByOneMeasureAgain()
+    {
+        test::StoreFixture fixture;
+        const QString path = restingProject(fixture);
+        DiskMapReport earlier = mapAt(QDateTime::currentDateTimeUtc().addSecs(-7 * 3600));
+        earlier.bytesByArea = {{"projekte", 4096}};
+        earlier.entriesByArea = {{"projekte", {{path, 4096}}}};
+        diskMapCache::save(earlier, false);
+        DiskStore disk(fixture.store());
+        disk.setVolumeSource(&ample);
+        fixture.await(disk.loadCachedMaps());
+        const DevSpaceStore& devSpace = disk.devSpace();
+        QVERIFY(devSpace.diskCandidates().empty());
+        auto leftoversChecked = std::make_shared<std::binary_semaphore>(0);
+        bool told = false;
+        connect(&devSpace, &DevSpaceStore::diskReportChanged, this, [&devSpace, &told, leftoversChecked] {
+            if (devSpace.diskReport().measuredAt.isValid() && !std::exchange(told, true))
+                leftoversChecked->release();
+        });
+        disk.setMapMeasure(
+            [path, leftoversChecked](const QStringList&, qint64, const std::function<void(const QString&)>&) {
+                if (!leftoversChecked->try_acquire_for(std::chrono::seconds(60)))
+                    return DiskMapReport{};
+                DiskMapReport grown;
+                grown.measuredAt = QDateTime::currentDateTimeUtc();
+                grown.fullAccess = true;
+                grown.used = 60'000'000;
+                grown.bytesByArea = {{"projekte", 60'000'000}};
+                grown.entriesByArea = {{"projekte", {{path, 60'000'000}}}};
+                return grown;
+            });
+        disk.measureStorage();
+        QTRY_VERIFY_WITH_TIMEOUT(disk.diskMap() && disk.diskMap()->bytes(DiskArea::projekte) == 60'000'000, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!disk.storageMeasuring(), 60000);
+        const auto& measured = devSpace.diskReport().projects;
+        QCOMPARE(measured.size(), std::size_t(1));
+        QCOMPARE(measured.front().path, path);
+        QVERIFY(measured.front().totalBytes >= 1'100'000); // measured now, its node_modules with it
     }
 
     // "Measure Again" measures the developer space beside the volumes and the map, and a check

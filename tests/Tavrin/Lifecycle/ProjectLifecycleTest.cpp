@@ -1,4 +1,5 @@
 #include "Tavrin/Lifecycle/ProjectLifecycle.h"
+#include "Tavrin/Lifecycle/GitHubLogin.h"
 #include "Tavrin/Lifecycle/OwnForkCheck.h"
 #include "tests/support/FakeGh.h"
 #include "tests/support/GitRepo.h"
@@ -141,6 +142,53 @@ private Q_SLOTS:
         QFETCH(int, scope);
         const auto granted = ProjectLifecycle::hasDeleteScope(status);
         QCOMPARE(granted ? int(*granted) : -1, scope);
+    }
+
+    // The account `gh auth status` shows signed in to github.com, as gh 2.23 and gh 2.40 and later
+    // print it; a failed, foreign-host or ill-formed account is none.
+    void theSignedInAccountOfAuthStatus_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("login"); // empty: none
+        QTest::newRow("gh 2.40 and later")
+            << "github.com\n  ✓ Logged in to github.com account octo-dev (keyring)\n  - Active account: true\n"
+               "  - Git operations protocol: https\n  - Token: gho_************************************\n"
+               "  - Token scopes: 'gist', 'read:org', 'repo', 'workflow'\n"
+            << "octo-dev";
+        QTest::newRow("gh 2.23")
+            << "github.com\n  ✓ Logged in to github.com as octo-dev (/home/u/.config/gh/hosts.yml)\n"
+               "  ✓ Git operations for github.com configured to use https protocol.\n"
+               "  ✓ Token: *******************\n"
+            << "octo-dev";
+        QTest::newRow("a token from the environment")
+            << "github.com\n  ✓ Logged in to github.com account octo-dev (GH_TOKEN)\n  - Active account: true\n"
+            << "octo-dev";
+        QTest::newRow("the active one of two accounts")
+            << "github.com\n  ✓ Logged in to github.com account work-me (keyring)\n  - Active account: false\n"
+               "  ✓ Logged in to github.com account octo-dev (keyring)\n  - Active account: true\n"
+            << "octo-dev";
+        QTest::newRow("the active account failed")
+            << "github.com\n  X Failed to log in to github.com account octo-dev (keyring)\n  - Active account: true\n"
+               "  - The token in keyring is invalid.\n  ✓ Logged in to github.com account work-me (keyring)\n"
+               "  - Active account: false\n"
+            << "";
+        QTest::newRow("signed out") << "You are not logged into any GitHub hosts. To log in, run: gh auth login\n"
+                                    << "";
+        QTest::newRow("another host only")
+            << "ghe.example.com\n  ✓ Logged in to ghe.example.com account octo-dev (keyring)\n"
+               "  - Active account: true\n"
+            << "";
+        QTest::newRow("a name that is no GitHub name")
+            << "github.com\n  ✓ Logged in to github.com account --help;rm (keyring)\n  - Active account: true\n"
+            << "";
+        QTest::newRow("nothing") << ""
+                                 << "";
+    }
+    void theSignedInAccountOfAuthStatus()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, login);
+        QCOMPARE(GitHubLogin::fromAuthStatus(status).value_or(QString()), login);
     }
 
     void archiveMovesFolderAndArchivesRepository()

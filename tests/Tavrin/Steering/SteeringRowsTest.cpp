@@ -151,6 +151,33 @@ private Q_SLOTS:
         QVERIFY(!rows[3].isFork);
     }
 
+    // Until the user's GitHub name is known, whose a repository is counts against no project: the
+    // same idle repository is capped as someone else's only once a name says it is not the user's.
+    void anUnknownOwnerCountsAgainstNoProject_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<int>("origin");
+        QTest::addColumn<bool>("foreign");
+        QTest::newRow("no name yet") << "" << int(RepoOrigin::Unknown) << false;
+        QTest::newRow("the user's own") << "octo" << int(RepoOrigin::OwnPersonal) << false;
+        QTest::newRow("someone else's") << "fenno" << int(RepoOrigin::Foreign) << true;
+    }
+    void anUnknownOwnerCountsAgainstNoProject()
+    {
+        QFETCH(QString, user);
+        QFETCH(int, origin);
+        QFETCH(bool, foreign);
+        const auto rows = SteeringRows::build(
+            {folder(QStringLiteral("lib"), scanned(40, 30, 50, QStringLiteral("https://github.com/octo/lib")))},
+            ownedBy(user), rowsNow());
+        QCOMPARE(int(rows[0].origin), origin);
+        QCOMPARE(rows[0].proposal.foreign, foreign);
+        QCOMPARE(rows[0].proposal.rule.endsWith(QStringLiteral("+fremd")), foreign);
+        const QString reasons = rows[0].proposal.reasons.join(u'|');
+        QCOMPARE(reasons.contains(QStringLiteral("Not your core work")), foreign);
+        QCOMPARE(reasons.contains(QStringLiteral("Someone else")), foreign);
+    }
+
     void futureDatesCountAsZeroDays()
     {
         SteeringInputs inputs = ownedBy(QStringLiteral("fenno"));

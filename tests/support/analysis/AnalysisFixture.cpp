@@ -1,6 +1,7 @@
 #include "tests/support/analysis/AnalysisFixture.h"
 
 #include "common/WibbeltLogger.h"
+#include "tests/support/EventWaits.h"
 #include "tests/support/TestEnv.h"
 
 #include <QFileInfo>

@@ -4,6 +4,7 @@
 #include "Tavrin/Store/LedgerRestore.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "common/Defaults.h"
+#include "tests/support/EventWaits.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/TestEnv.h"
 

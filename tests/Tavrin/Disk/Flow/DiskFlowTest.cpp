@@ -224,9 +224,17 @@ private Q_SLOTS:
 
     // "Measure Again" on the volume page measures the developer space with the leftovers and the
     // map, with the disk watch off so that nothing else starts it; the snapshot then tells what
-    // each of them holds.
+    // each of them holds. One click is enough also where the last map had the shop too small to
+    // hold leftovers worth measuring.
+    void measureAgainOnTheVolumePageMeasuresTheDeveloperSpace_data()
+    {
+        QTest::addColumn<bool>("mappedSmall");
+        QTest::newRow("nothing measured before") << false;
+        QTest::newRow("the shop grown since the last map") << true;
+    }
     void measureAgainOnTheVolumePageMeasuresTheDeveloperSpace()
     {
+        QFETCH(bool, mappedSmall);
         RunningApp::Options options;
         options.program = "Tavrin-rovivotest";
         options.repositories = {"shop"};
@@ -244,6 +252,8 @@ private Q_SLOTS:
         // The build leftovers of the shop, which is parked below.
         test::writeFile(app.watchFolder() + "/shop/.gitignore", "node_modules/\n");
         QVERIFY(allocate(app.watchFolder() + "/shop/node_modules/big.bin", "60M"));
+        if (mappedSmall)
+            earlierMap(app.watchFolder() + "/shop");
         QVERIFY2(app.start(), qPrintable(app.error()));
         const ActionResult parked = app.action("steeringDecide", {{"project", "shop"}, {"verdict", "park"}});
         QVERIFY2(parked.success, qPrintable(parked.message));
@@ -251,13 +261,20 @@ private Q_SLOTS:
         QVERIFY(
             app.action("diskVolumeFixture", {{"name", "Data"}, {"free", "500000000000"}, {"total", "1000000000000"}})
                 .success);
-        QCOMPARE(app.lastState("storage.measure"), QString("not measured yet"));
+        QCOMPARE(app.lastState("storage.measure"),
+                 mappedSmall ? QString("measured 7 hours ago") : QString("not measured yet"));
         QCOMPARE(app.lastState("devspace.items"), QString("0"));
         QCOMPARE(app.lastState("disk.projects"), QString("0"));
         QCOMPARE(app.lastState("disk.reclaimable"), QString("0"));
 
         QVERIFY(app.navigate("main", {{"list", "mac"}, {"select", "vol:Data"}}).success);
         QVERIFY(app.waitForNode(showing("Where the space goes")));
+        if (!mappedSmall) {
+            // Before any measurement the storage section offers both measurements.
+            QVERIFY(app.waitForNode(showing("Measure Emulators and Caches")));
+            QVERIFY(app.waitForNode(showing("Measure the Whole Disk (a Few Minutes)")));
+            QVERIFY(!m_flow->screenshot("disk-storage-not-measured").isNull());
+        }
         const auto measure = app.waitForNode(test::labelled("button", "Measure Again"));
         QVERIFY(measure);
         QVERIFY(app.click(*measure));

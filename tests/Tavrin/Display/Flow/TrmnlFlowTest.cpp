@@ -36,6 +36,26 @@ bool flowText(const UITopologyNode& node, const QString& part)
     return node.metadata.value(u"text"_qs).contains(part) || node.label.value_or(QString()).contains(part);
 }
 
+QRect placeOf(const UITopologyNode& node)
+{
+    return {node.metadata.value(u"x"_qs).toInt(), node.metadata.value(u"y"_qs).toInt(),
+            node.metadata.value(u"w"_qs).toInt(), node.metadata.value(u"h"_qs).toInt()};
+}
+
+// Whether `node` lies whole within the scroll area that holds it, in one reading of the window.
+bool inItsScrollArea(const std::vector<UITopologyNode>& reading, const UITopologyNode& node)
+{
+    QHash<QString, const UITopologyNode*> byId;
+    for (const UITopologyNode& each : reading)
+        byId.insert(each.id, &each);
+    for (const UITopologyNode* at = &node; at->parentNodeID && byId.contains(*at->parentNodeID);) {
+        at = byId.value(*at->parentNodeID);
+        if (at->metadata.value(u"class"_qs) == u"QScrollArea"_qs)
+            return placeOf(*at).contains(placeOf(node));
+    }
+    return false;
+}
+
 } // namespace
 
 // The TRMNL pane in the real program: a webhook saved there lands in the keyring, and "Send Now"
@@ -154,11 +174,13 @@ private Q_SLOTS:
         // scrolling from the wheel, which moves both alike between readings but not within one.
         std::optional<UITopologyNode> message;
         std::optional<UITopologyNode> button;
+        std::vector<UITopologyNode> reading;
         const QDeadlineTimer deadline(20000);
         for (;;) {
             message.reset();
             button.reset();
-            for (const UITopologyNode& node : app.topology()) {
+            reading = app.topology();
+            for (const UITopologyNode& node : reading) {
                 if (node.visible && flowText(node, TrmnlService::sendFailedMessage()))
                     message = node;
                 else if (node.visible && node.label == u"Send Now"_qs && node.enabled)
@@ -178,6 +200,9 @@ private Q_SLOTS:
                                 .arg(bottom(*button))
                                 .arg(top(*message))
                                 .arg(bottom(*message))));
+        // The pane kept its place after the push: what the user pressed and what came of it are in view.
+        QVERIFY(inItsScrollArea(reading, *button));
+        QVERIFY(inItsScrollArea(reading, *message));
         // The pane's foot in view, as the user scrolls to the button.
         QVERIFY(test::XvfbDisplay::xdotool({u"click"_qs, u"--repeat"_qs, u"40"_qs, u"--delay"_qs, u"20"_qs, u"5"_qs}));
         QVERIFY(!m_flow->screenshot(u"TrmnlFlow-refused"_qs).isNull());

@@ -149,6 +149,72 @@ private Q_SLOTS:
         QVERIFY(outcomeArea.left() > buttonArea.right());
     }
 
+    // Scrolled to the pane's foot, "Send Now" and what came of it stay in view while it sends and
+    // when the outcome comes, also in a window that is not the active one, as the user's click
+    // can reach the window before the window manager activates it.
+    void sendingKeepsTheButtonsRowInView_data()
+    {
+        QTest::addColumn<bool>("activeWindow");
+        QTest::newRow("the active window") << true;
+        QTest::newRow("a window not active yet") << false;
+    }
+    void sendingKeepsTheButtonsRowInView()
+    {
+        QFETCH(bool, activeWindow);
+        QVERIFY(TrmnlKeychain::save(paneWebhook()));
+        QPushButton release; // its click ends the post
+        bool posting = false;
+        m_service->peers().endpoint = [] { return std::optional(TrmnlEndpoint{TrmnlPolicy::serviceHost(), {}}); };
+        m_service->peers().post = [&release, &posting](QString, QMap<QString, QString>,
+                                                       TrmnlEndpoint) -> QCoro::Task<TrmnlOutcome> {
+            posting = true;
+            co_await qCoro(&release, &QPushButton::clicked);
+            co_return TrmnlOutcome{TrmnlOutcome::Kind::rejected, 422, {}};
+        };
+        QScrollArea area;
+        area.setWidgetResizable(true);
+        m_pane = std::make_unique<TrmnlSettingsPane>(m_fixture->store(), *m_service);
+        area.setWidget(m_pane.get());
+        const auto giveBack = qScopeGuard([&area] { area.takeWidget(); }); // the pane is the test's own
+        area.resize(700, 420);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QWidget other;
+        if (activeWindow) {
+            area.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&area));
+        } else {
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+        }
+        QPushButton* send = button(u"Send Now"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(send->isEnabled(), answerMs);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QScrollBar& bar = *area.verticalScrollBar();
+        bar.setValue(bar.maximum()); // the user scrolled down to the button
+        const int scrolled = bar.value();
+        QVERIFY(scrolled > 0);
+        const auto inView = [&area](const QWidget& widget) {
+            const QRect shown(widget.mapTo(area.viewport(), QPoint(0, 0)), widget.size());
+            return area.viewport()->rect().contains(shown);
+        };
+        QVERIFY(inView(*send));
+        send->setFocus(Qt::MouseFocusReason); // as pressing it gives it the focus
+        QCOMPARE(area.focusWidget(), send);
+        send->click();
+        QTRY_COMPARE_WITH_TIMEOUT(send->text(), u"Sending…"_qs, answerMs);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(bar.value(), scrolled);
+        QTRY_VERIFY_WITH_TIMEOUT(posting, answerMs);
+        release.click();
+        QTRY_VERIFY_WITH_TIMEOUT(labelTexts().contains(TrmnlService::sendFailedMessage()), answerMs);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(bar.value(), scrolled);
+        QVERIFY(inView(*send));
+        QVERIFY(inView(*findLabel(TrmnlService::sendFailedMessage())));
+    }
+
     void allowingCalendarAccessBringsTheAgendaIntoThePreview()
     {
         const QDateTime now(QDate(2026, 3, 10), QTime(9, 0), Qt::UTC);

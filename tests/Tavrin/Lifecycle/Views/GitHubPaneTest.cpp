@@ -10,6 +10,7 @@
 #include "tests/support/FakeGh.h"
 #include "tests/support/FindButton.h"
 #include "tests/support/NamedControl.h"
+#include "tests/support/PoolWorkEnded.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
 
@@ -39,24 +40,51 @@ constexpr int gitHubNarrowestColumn = 319;
 class GitHubPaneTest final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    // Without a name, the pane takes the one gh is signed in with; gh signed out, or answering
-    // what is no GitHub name, leaves the field empty.
+    // Without a name, the pane takes the one gh is signed in with: GitHub's answer, else, where
+    // GitHub does not answer, the account gh's status shows; gh signed out, or answering what is
+    // no GitHub name, leaves the field empty.
     void anEmptyNameIsTakenFromGh_data()
     {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("statusError");
         QTest::addColumn<QString>("taken");
-        QTest::newRow("signed in") << "octo-dev\n" << 0 << "octo-dev";
-        QTest::newRow("signed out") << "" << 1 << "";
-        QTest::newRow("no GitHub name") << "--flag; rm -rf x\n" << 0 << "";
+        const QString signedInStatus =
+            "github.com\n  ✓ Logged in to github.com account octo-dev (keyring)\n  - Active account: true\n";
+        QTest::newRow("signed in") << "octo-dev\n"
+                                   << 0 << ""
+                                   << ""
+                                   << "octo-dev";
+        QTest::newRow("signed out") << "" << 1 << ""
+                                    << "You are not logged into any GitHub hosts. To log in, run: gh auth login\n"
+                                    << "";
+        QTest::newRow("no GitHub name") << "--flag; rm -rf x\n"
+                                        << 0 << ""
+                                        << ""
+                                        << "";
+        QTest::newRow("GitHub unreachable, the status names the account") << "" << 1 << signedInStatus << ""
+                                                                          << "octo-dev";
+        QTest::newRow("GitHub unreachable, gh 2.23's status on standard error")
+            << "" << 1 << ""
+            << "github.com\n  ✓ Logged in to github.com as octo-dev (/home/u/.config/gh/hosts.yml)\n"
+            << "octo-dev";
+        QTest::newRow("GitHub unreachable, the account failed")
+            << "" << 1 << ""
+            << "github.com\n  X Failed to log in to github.com account octo-dev (keyring)\n  - Active account: true\n"
+            << "";
     }
     void anEmptyNameIsTakenFromGh()
     {
         QFETCH(QString, answer);
         QFETCH(int, exitCode);
+        QFETCH(QString, status);
+        QFETCH(QString, statusError);
         QFETCH(QString, taken);
         test::FakeGh gh;
         gh.answer({"api", "user", "--jq", ".login"}, answer, exitCode, exitCode == 0 ? QString() : "not logged in");
+        const bool statusSignedIn = !status.isEmpty() || statusError.contains("Logged in");
+        gh.answer({"auth", "status", "--hostname", "github.com"}, status, statusSignedIn ? 0 : 1, statusError);
         gh.answerPrefix({"api", "graphql"}, "");
         StoreFixture stores;
         WibbeltStore& store = stores.store();
@@ -64,7 +92,8 @@ private Q_SLOTS:
         GitHubPane pane(store, 300);
         pane.show();
         QTRY_COMPARE(gh.callsStartingWith({"api", "user"}).size(), 1);
-        QTRY_COMPARE(store.state().config.githubUsername, taken);
+        QVERIFY(test::waitForPoolWorkEnded()); // gh's answers have come back
+        QCOMPARE(store.state().config.githubUsername, taken);
         QTRY_COMPARE(test::namedControl<QLineEdit>(pane, "Username")->text(), taken);
         QCOMPARE(WibbeltConfig::load().githubUsername, taken);
     }

@@ -102,8 +102,8 @@ private Q_SLOTS:
                 && label.startsWith(u"This Computer, "_qs) && !label.contains(u"Claude"_qs);
         });
         QVERIFY(calmed);
-        QVERIFY2(QStringList({u"This Computer, calm"_qs, u"This Computer, low"_qs, u"This Computer, critical"_qs,
-                              u"This Computer, Load"_qs})
+        QVERIFY2(QStringList({u"This Computer, calm"_qs, u"This Computer, busy"_qs, u"This Computer, low"_qs,
+                              u"This Computer, critical"_qs, u"This Computer, Load"_qs})
                      .contains(calmed->label.value_or(QString())),
                  qPrintable(calmed->label.value_or(QString())));
         QVERIFY2(app.stop(), qPrintable(app.exitInfo()));

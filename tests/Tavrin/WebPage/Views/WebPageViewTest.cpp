@@ -10,7 +10,9 @@
 #include "tests/support/store/FakeDesktopOpener.h"
 
 #include <QClipboard>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <QSignalSpy>
 #include <QToolButton>
 #include <QWebEngineView>
 #include <QtTest>
@@ -86,23 +88,51 @@ std::unique_ptr<WebPageView> webPageShown(const QUrl& address, WebPageDesk& desk
     return page;
 }
 
+// What the page's script answers, once it has answered.
+QVariant webPageAnswer(const WebPageView& page, const QString& script)
+{
+    std::optional<QVariant> answer;
+    page.webView()->page()->runJavaScript(script, [&answer](const QVariant& result) { answer = result; });
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), webPageWait); }();
+    return answer.value_or(QVariant());
+}
+
 // A click of the mouse, as the user gives it, on the element with this id: the engine counts
 // it as the user's doing, which it asks for before it lets a link leave for another application.
+// A busy engine can drop a press that reaches it before its input is wired up; the page counts
+// the presses it took in, and a press it never saw is given again (one it saw never is).
 void webPageClick(const WebPageView& page, const QString& id)
 {
-    std::optional<QPoint> spot;
-    page.webView()->page()->runJavaScript(
-        QStringLiteral("(function(){var r=document.getElementById('%1').getBoundingClientRect();"
-                       "return [Math.round(r.left+r.width/2), Math.round(r.top+r.height/2)];})()")
-            .arg(id),
-        [&spot](const QVariant& result) {
-            const QVariantList xy = result.toList();
-            spot = QPoint(xy.value(0).toInt(), xy.value(1).toInt());
-        });
-    QTRY_VERIFY_WITH_TIMEOUT(spot.has_value(), webPageWait);
+    const QVariantList xy = webPageAnswer(page,
+                                          QStringLiteral("(function(){var r=document.getElementById('%1')"
+                                                         ".getBoundingClientRect();"
+                                                         "if(window.presses===undefined){window.presses=0;"
+                                                         "document.addEventListener('mousedown',"
+                                                         "function(){window.presses++;},true);}"
+                                                         "return [Math.round(r.left+r.width/2),"
+                                                         "Math.round(r.top+r.height/2),window.presses];})()")
+                                              .arg(id))
+                                .toList();
+    QCOMPARE(xy.size(), 3);
+    const QPoint spot(xy.value(0).toInt(), xy.value(1).toInt());
+    const int pressesBefore = xy.value(2).toInt();
     QWidget* input = page.webView()->focusProxy();
     QVERIFY(input);
-    QTest::mouseClick(input, Qt::LeftButton, {}, *spot);
+    // A press that took the page elsewhere started a load; its count went with the old document.
+    const QSignalSpy loads(page.webView(), &QWebEngineView::loadStarted);
+    const auto pageSawIt = [&] {
+        return !loads.isEmpty() || webPageAnswer(page, u"window.presses"_qs).toInt() > pressesBefore;
+    };
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        QTest::mouseClick(input, Qt::LeftButton, {}, spot);
+        QDeadlineTimer seen(webPageWait / 4);
+        while (!seen.hasExpired()) {
+            if (pageSawIt())
+                return;
+            QTest::qWait(50);
+        }
+    }
+    QFAIL("the page never took in the press");
 }
 
 } // namespace
