@@ -1,12 +1,15 @@
 // The removal queue running 40 removals of model folders (each checked again, then deleted on
 // the I/O pool) while the GUI thread's event loop is watched for stalls, against one rm -rf of
 // the same 40 folders. Both must leave none of the folders behind. Then where the time goes: the
-// 40 in-use checks alone, the 40 removals alone one after another, and what the queue adds.
+// 40 in-use checks alone (one look over /proc for the batch, then the cheap check right before
+// each removal), the same 40 checks each in full, the 40 removals alone one after another, and
+// what the queue adds.
 
 #include "Tavrin/DevSpace/FolderUsers.h"
 #include "Tavrin/DevSpace/FreeQueue.h"
 #include "Tavrin/DevSpace/OfferRecheck.h"
 #include "Tavrin/DevSpace/OfferRemoval.h"
+#include "Tavrin/DevSpace/UseSurvey.h"
 #include "bench/support/BenchSupport.h"
 #include "bench/support/StallMeter.h"
 #include "common/RunOnIoPool.h"
@@ -18,6 +21,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -64,6 +68,7 @@ int main(int argc, char** argv)
     double system = std::numeric_limits<double>::max();
     double peer = std::numeric_limits<double>::max();
     double guards = std::numeric_limits<double>::max();
+    double fullGuards = std::numeric_limits<double>::max();
     double removals = std::numeric_limits<double>::max();
     double guardPeer = std::numeric_limits<double>::max();
     qint64 longestStall = 0;
@@ -74,9 +79,11 @@ int main(int argc, char** argv)
             works.push_back(FreeWork::disk(
                 DiskOffer::made(DiskOffer::Kind::hfModel, folder, folder, {}, 1, DevSpace::Tier::kannWeg, {})));
         FreeQueue queue;
-        queue.setPerform([scratch](FreeWork work) -> QCoro::Task<FreeState> {
-            auto job = [offer = std::get<DiskOffer>(work.what), scratch] {
-                const OfferRecheck::Context context{{}, {}, QDateTime::currentDateTimeUtc(), scratch, {}};
+        // The batch shares one look over /proc, as the store's queue does.
+        const auto survey = std::make_shared<const UseSurvey>(folders);
+        queue.setPerform([scratch, survey](FreeWork work) -> QCoro::Task<FreeState> {
+            auto job = [offer = std::get<DiskOffer>(work.what), scratch, survey] {
+                const OfferRecheck::Context context{{}, {}, QDateTime::currentDateTimeUtc(), scratch, {}, survey};
                 return OfferRecheck::recheck(offer, context) ? qint64(0) : OfferRemoval::remove(offer, scratch).bytes;
             };
             const qint64 freed = co_await runOnIoPool(std::move(job));
@@ -101,10 +108,16 @@ int main(int argc, char** argv)
         // The parts on their own, in this thread: the checks, then the removals without them.
         const QStringList parts = makeFolders(hub);
         clock.restart();
+        const UseSurvey partsSurvey(parts);
         for (const QString& folder : parts)
-            if (FolderUsers::inUse(folder, {}))
+            if (partsSurvey.inUse(folder))
                 bench::fail(QStringLiteral("%1 counts as in use").arg(folder));
         guards = std::min(guards, clock.nsecsElapsed() / 1e9);
+        clock.restart();
+        for (const QString& folder : parts)
+            if (FolderUsers::inUse(folder))
+                bench::fail(QStringLiteral("%1 counts as in use").arg(folder));
+        fullGuards = std::min(fullGuards, clock.nsecsElapsed() / 1e9);
         // What each check must read, by the tools a shell has: every process's working folder
         // and open files (ls -l reads the links) and its memory map, 40 times, on one thread.
         guardPeer = std::min(
@@ -123,10 +136,11 @@ int main(int argc, char** argv)
     }
     std::printf("free_queue: longest GUI-thread stall %lld ms (aim: at most 50 ms)\n",
                 static_cast<long long>(longestStall));
-    std::printf("free_queue: parts, best of %d: the 40 in-use checks %.4f s (%.2f x cat and ls -l reading the same "
-                "/proc entries 40 times, %.4f s), the 40 removals alone "
+    std::printf("free_queue: parts, best of %d: the 40 in-use checks %.4f s (aim: under 0.2 s; one look over /proc "
+                "for the batch, then the cheap check before each; %.2f x cat and ls -l reading the same /proc entries "
+                "40 times, %.4f s; each in full %.4f s), the 40 removals alone "
                 "%.4f s (%.2f x the rm -rf), the queue's own order and hand-overs %.4f s\n",
-                rounds, guards, guards / guardPeer, guardPeer, removals, removals / peer,
+                rounds, guards, guards / guardPeer, guardPeer, fullGuards, removals, removals / peer,
                 std::max(0.0, system - guards - removals));
     bench::report(QStringLiteral("free_queue (40 removals)"), system, peer,
                   QStringLiteral("one rm -rf of the 40 folders"),

@@ -6,8 +6,11 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -122,9 +125,22 @@ public:
             return skip(shown, errno == EBUSY ? otherFileSystem : reasonOf("could not be deleted", errno));
         }
         ++m_report.entries;
-        if (place.links <= 1 || S_ISDIR(place.mode))
+        const std::pair<dev_t, ino_t> file{place.device, place.inode};
+        if (place.links <= 1 || S_ISDIR(place.mode)) {
             m_report.bytes += place.bytes;
+            m_otherwiseLinked.erase(file);
+        } else {
+            m_otherwiseLinked.emplace(file, place.bytes);
+        }
         return true;
+    }
+
+    // Called once the walk is done: the files whose last link did not go with it.
+    void countOtherLinks()
+    {
+        m_report.keptByOtherLinks = 0;
+        for (const auto& [file, bytes] : m_otherwiseLinked)
+            m_report.keptByOtherLinks += bytes;
     }
 
     bool stopped()
@@ -170,6 +186,8 @@ private:
 
     Report& m_report;
     std::stop_token m_stop;
+    // Files unlinked while another link of theirs was still there, by device and inode.
+    std::map<std::pair<dev_t, ino_t>, qint64> m_otherwiseLinked;
 };
 
 // The names from `root` down to `path`, or nothing when `path` is not strictly below `root`; a
@@ -190,6 +208,11 @@ std::optional<QList<QByteArray>> stepsBelow(const QString& root, const QString& 
 QString Report::summary() const
 {
     return summaryOf(skipped);
+}
+
+qint64 Report::freedOf(qint64 measured) const
+{
+    return std::max<qint64>(0, measured - keptByOtherLinks);
 }
 
 QString summaryOf(const std::vector<Skipped>& skipped)
@@ -240,6 +263,7 @@ Report removeBelow(const QString& root, const QString& path, std::stop_token sto
     if (!placeOf(folder.get(), name.constData(), 0))
         return report; // not there: nothing to remove
     const bool gone = walk.removeEntry(folder.get(), *mount, name, shown, 0);
+    walk.countOtherLinks();
     report.removed = gone && !report.stopped && report.skipped.empty();
     return report;
 }
@@ -264,6 +288,7 @@ Report emptyFolder(const QString& folder, std::stop_token stop)
         return report;
     }
     const bool all = walk.emptyOpen(std::move(opened), *mount, shown, 0);
+    walk.countOtherLinks();
     report.removed = all && !report.stopped && report.skipped.empty();
     return report;
 }

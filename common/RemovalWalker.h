@@ -23,14 +23,20 @@ struct Skipped final {
 struct Report final {
     // The path is gone: it was there and the walk removed it, nothing skipped, not stopped.
     bool removed = false;
-    // Allocated bytes freed (files with other hard links are not counted) and entries unlinked.
+    // Allocated bytes freed and entries unlinked. A file linked more than once counts when its
+    // last link goes, so only when every link of it lay in what was removed.
     qint64 bytes = 0;
     qint64 entries = 0;
+    // The allocated bytes of files unlinked here that links elsewhere keep on the disk, each
+    // file once: a size measured before the removal counted them, but nothing of them was freed.
+    qint64 keptByOtherLinks = 0;
     bool stopped = false;
     std::vector<Skipped> skipped;
 
     // The first thing skipped and its reason, and how many more; empty when nothing was.
     QString summary() const;
+    // What a removal measured at `measured` bytes beforehand gave back to the disk.
+    qint64 freedOf(qint64 measured) const;
 };
 
 // Deletes `path` (a file, a link, or a folder with everything in it) for good. `path` must lie

@@ -2,7 +2,6 @@
 
 #include "Tavrin/DevSpace/DevSpaceLog.h"
 #include "Tavrin/DevSpace/DiskUsage.h"
-#include "Tavrin/DevSpace/FolderUsers.h"
 #include "Tavrin/DevSpace/PathFence.h"
 #include "Tavrin/DevSpace/ProcessFacts.h"
 #include "Tavrin/DevSpace/ToolRun.h"
@@ -89,14 +88,24 @@ bool stillSafe(const DiskWatch::Leftover& leftover, const QString& projectPath)
         && !containsRepo(path, searchDepth) && !holdsRelease(path);
 }
 
-// Why the leftover must stay now: an agent session or a process working in the project, or a
-// process holding a file below the leftover open or loaded.
+// Why the leftover must stay now: an agent session open in the project, or a process working
+// in the leftover itself or holding a file below it open or loaded. A process elsewhere in the
+// project keeps no leftover it does not use.
 std::optional<QString> inUse(const QString& leftover, const QString& projectPath, const QSet<QString>& openSessions,
-                             std::stop_token stop)
+                             const UseSurvey& survey, std::stop_token stop)
 {
     if (ProcessFacts::sessionInside(projectPath, openSessions))
         return QStringLiteral("a session is open in it");
-    return FolderUsers::inUse(leftover, projectPath, stop);
+    return survey.inUse(leftover, stop);
+}
+
+// One look over /proc for all of a project's leftovers.
+UseSurvey surveyOf(const std::vector<DiskWatch::Leftover>& leftovers)
+{
+    QStringList folders;
+    for (const DiskWatch::Leftover& leftover : leftovers)
+        folders.append(leftover.path);
+    return UseSurvey(std::move(folders));
 }
 
 } // namespace
@@ -231,9 +240,10 @@ DiskWatch::ProjectSpace measure(const QString& path, const QString& name, const 
                                 const QSet<QString>& openSessions)
 {
     std::vector<DiskWatch::Leftover> leftovers = leftoversIn(path, stop);
+    const UseSurvey survey = surveyOf(leftovers);
     std::optional<QString> held;
     for (const DiskWatch::Leftover& leftover : leftovers)
-        if ((held = inUse(leftover.path, path, openSessions, stop)))
+        if ((held = inUse(leftover.path, path, openSessions, survey, stop)))
             break;
     return {path, name, verdict, DiskUsage::sizes({path}, stop).value(path, 0), std::move(leftovers), held};
 }
@@ -256,7 +266,7 @@ QString Removed::summary() const
 }
 
 Removed removeLeftovers(const std::vector<DiskWatch::Leftover>& leftovers, const QString& projectPath,
-                        const QSet<QString>& openSessions, std::stop_token stop)
+                        const QSet<QString>& openSessions, std::stop_token stop, const UseSurvey* survey)
 {
     std::vector<DiskWatch::Leftover> safe;
     std::copy_if(leftovers.begin(), leftovers.end(), std::back_inserter(safe),
@@ -265,17 +275,19 @@ Removed removeLeftovers(const std::vector<DiskWatch::Leftover>& leftovers, const
     for (const DiskWatch::Leftover& leftover : safe)
         paths.append(leftover.path);
     const QStringList ignored = ignoredByGit(paths, projectPath, stop);
+    const UseSurvey ownSurvey = surveyOf(safe);
+    const UseSurvey& uses = survey ? *survey : ownSurvey;
     Removed removed;
     for (const DiskWatch::Leftover& leftover : safe) {
         if (!ignored.contains(leftover.path) || !PathFence::inside(leftover.path, {projectPath, {}}))
             continue;
-        if (const std::optional<QString> reason = inUse(leftover.path, projectPath, openSessions, stop)) {
+        if (const std::optional<QString> reason = inUse(leftover.path, projectPath, openSessions, uses, stop)) {
             removed.skipped.push_back({leftover.path, *reason});
             continue;
         }
         const RemovalWalker::Report report = RemovalWalker::removeBelow(projectPath, leftover.path, stop);
         if (report.removed) {
-            removed.freed += leftover.bytes;
+            removed.freed += report.freedOf(leftover.bytes);
             continue;
         }
         removed.freed += report.bytes;

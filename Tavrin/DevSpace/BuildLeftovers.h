@@ -6,6 +6,7 @@
 // is applied again at removal time, on the folders as they are then.
 
 #include "Tavrin/DevSpace/DiskWatch.h"
+#include "Tavrin/DevSpace/UseSurvey.h"
 #include "common/RemovalWalker.h"
 
 #include <QSet>
@@ -40,8 +41,9 @@ QStringList ignoredByGit(const QStringList& folders, const QString& root, std::s
 
 // The project's leftovers of at least 1,000,000 bytes, largest first.
 std::vector<DiskWatch::Leftover> leftoversIn(const QString& path, std::stop_token stop = {});
-// The project's size and leftovers, and what keeps one of them now (a session or a process
-// working in the project, a file below it held open), as the removal would find it.
+// The project's size and leftovers, and what keeps one of them now (a session open in the
+// project, a process working in the leftover or holding a file below it open or loaded), as the
+// removal would find it.
 DiskWatch::ProjectSpace measure(const QString& path, const QString& name, const QString& verdict,
                                 std::stop_token stop = {}, const QSet<QString>& openSessions = {});
 // Projects with a size, by leftover bytes and then total bytes, largest first.
@@ -55,10 +57,11 @@ struct Removed final {
     QString summary() const;
 };
 
-// Deletes the leftovers that are still safe and unused. Right before each goes, the project is
-// checked as its offer is (no agent session open in it, no process working in it) and nothing
-// below the leftover may be open or loaded by a process.
+// Deletes the leftovers that are still safe and unused. Right before each goes, no agent
+// session may be open in the project, and no process may work in the leftover or hold a file
+// below it open or loaded. `survey`: the look over /proc of the removal's batch, if it has one.
 Removed removeLeftovers(const std::vector<DiskWatch::Leftover>& leftovers, const QString& projectPath,
-                        const QSet<QString>& openSessions, std::stop_token stop = {});
+                        const QSet<QString>& openSessions, std::stop_token stop = {},
+                        const UseSurvey* survey = nullptr);
 
 } // namespace tavrin::BuildLeftovers

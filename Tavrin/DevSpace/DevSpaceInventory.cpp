@@ -205,7 +205,7 @@ Removal remove(const Item& item, bool force, const QString& home)
     }
     if (item.kind == DevSpace::Kind::emulator)
         RemovalWalker::removeBelow(root, avdFolder(home) + u'/' + *item.handle + QStringLiteral(".ini"));
-    return {item.bytes, {}};
+    return {report.freedOf(item.bytes), {}};
 }
 
 } // namespace tavrin::DevSpaceInventory

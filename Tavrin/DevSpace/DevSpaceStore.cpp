@@ -6,7 +6,6 @@
 #include "Tavrin/DevSpace/DevSpaceOwnership.h"
 #include "Tavrin/DevSpace/DiskUsage.h"
 #include "Tavrin/DevSpace/DiskWatch.h"
-#include "Tavrin/DevSpace/FolderUsers.h"
 #include "Tavrin/DevSpace/OfferRemoval.h"
 #include "Tavrin/DevSpace/OfferScan.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
@@ -62,6 +61,27 @@ QString notRemoved(DiskOffer::Kind kind)
     default:
         return QStringLiteral("not removed \u2014 see the log");
     }
+}
+
+// The folders a removal checks for processes using them right before they go.
+QStringList checkedFolders(const FreeWork& work)
+{
+    QStringList folders;
+    const auto addLeftovers = [&folders](const std::vector<DiskWatch::Leftover>& leftovers) {
+        for (const DiskWatch::Leftover& leftover : leftovers)
+            folders.append(leftover.path);
+    };
+    if (const auto* offer = std::get_if<DiskOffer>(&work.what)) {
+        if (offer->kind == DiskOffer::Kind::buildFiles)
+            addLeftovers(offer->leftovers);
+        else
+            folders.append(offer->key);
+    } else if (const auto* project = std::get_if<DiskWatch::ProjectSpace>(&work.what)) {
+        addLeftovers(project->leftovers);
+    } else if (const auto* dev = std::get_if<FreeWork::Dev>(&work.what)) {
+        folders.append(dev->item.path);
+    }
+    return folders;
 }
 
 // What stayed of a removal, said as the reason of its skip.
@@ -419,11 +439,23 @@ QCoro::Task<bool> DevSpaceStore::measureAddedCandidates()
 
 QCoro::Task<FreeState> DevSpaceStore::perform(FreeWork work)
 {
+    std::shared_ptr<const UseSurvey> survey = surveyFor(work);
     if (const auto* offer = std::get_if<DiskOffer>(&work.what))
-        co_return co_await performOffer(*offer);
+        co_return co_await performOffer(*offer, std::move(survey));
     if (const auto* project = std::get_if<DiskWatch::ProjectSpace>(&work.what))
-        co_return co_await performLeftovers(*project);
-    co_return co_await performDev(std::get<FreeWork::Dev>(work.what));
+        co_return co_await performLeftovers(*project, std::move(survey));
+    co_return co_await performDev(std::get<FreeWork::Dev>(work.what), std::move(survey));
+}
+
+std::shared_ptr<const UseSurvey> DevSpaceStore::surveyFor(const FreeWork& work)
+{
+    if (m_survey && m_survey->serves(checkedFolders(work)))
+        return m_survey;
+    QStringList folders;
+    for (const FreeJob& job : m_queue.open())
+        folders += checkedFolders(job.work);
+    m_survey = std::make_shared<const UseSurvey>(std::move(folders));
+    return m_survey;
 }
 
 std::vector<DevSpace::Project> DevSpaceStore::devProjects() const
@@ -471,10 +503,10 @@ QCoro::Task<> DevSpaceStore::scanDevSpace()
 
 // The item is inventoried afresh and re-checked against the tier it was chosen under; the
 // bytes are those of the last measurement.
-QCoro::Task<FreeState> DevSpaceStore::performDev(FreeWork::Dev dev)
+QCoro::Task<FreeState> DevSpaceStore::performDev(FreeWork::Dev dev, std::shared_ptr<const UseSurvey> survey)
 {
     QPointer self(this);
-    auto job = [dev, projects = devProjects(), home = locations::homeDir(),
+    auto job = [dev, projects = devProjects(), home = locations::homeDir(), survey = std::move(survey),
                 stop = m_stop.get_token()]() -> std::variant<QString, qint64> {
         const QDateTime now = QDateTime::currentDateTimeUtc();
         const std::vector<DevSpace::Item> items = DevSpaceInventory::inventory(
@@ -488,7 +520,7 @@ QCoro::Task<FreeState> DevSpaceStore::performDev(FreeWork::Dev dev)
         if (!DevSpace::stillAllowed(item, dev.chosen, now))
             return item.status.which == DevSpace::Status::Case::running ? QStringLiteral("running right now")
                                                                         : QStringLiteral("in use again");
-        if (const std::optional<QString> used = FolderUsers::inUse(item.path, {}, stop))
+        if (const std::optional<QString> used = survey->inUse(item.path, stop))
             return *used;
         const DevSpaceInventory::Removal removal = DevSpaceInventory::remove(item, DevSpace::forcesRemoval(item), home);
         if (!removal.left.isEmpty())
@@ -527,16 +559,18 @@ void DevSpaceStore::forgetItem(const QString& path)
         Q_EMIT devSpaceChanged();
 }
 
-QCoro::Task<FreeState> DevSpaceStore::performOffer(DiskOffer offer)
+QCoro::Task<FreeState> DevSpaceStore::performOffer(DiskOffer offer, std::shared_ptr<const UseSurvey> survey)
 {
     QPointer self(this);
     if (offer.blocked)
         co_return FreeState::skipped(*offer.blocked);
-    auto job = [offer, context = recheckContext(),
+    OfferRecheck::Context context = recheckContext();
+    context.survey = std::move(survey);
+    auto job = [offer, context = std::move(context),
                 stop = m_stop.get_token()]() -> std::variant<QString, OfferRemoval::Outcome> {
         if (const std::optional<QString> reason = OfferRecheck::recheck(offer, context, stop))
             return *reason;
-        return OfferRemoval::remove(offer, context.home, stop, context.openSessions);
+        return OfferRemoval::remove(offer, context.home, stop, context.openSessions, context.survey.get());
     };
     std::variant<QString, OfferRemoval::Outcome> result;
     try {
@@ -553,16 +587,18 @@ QCoro::Task<FreeState> DevSpaceStore::performOffer(DiskOffer offer)
     co_return stateOf(std::get<OfferRemoval::Outcome>(result), offer);
 }
 
-QCoro::Task<FreeState> DevSpaceStore::performLeftovers(DiskWatch::ProjectSpace project)
+QCoro::Task<FreeState> DevSpaceStore::performLeftovers(DiskWatch::ProjectSpace project,
+                                                       std::shared_ptr<const UseSurvey> survey)
 {
     QPointer self(this);
     const std::vector<DiskCandidates::Candidate> candidates = diskCandidates();
     if (std::none_of(candidates.begin(), candidates.end(),
                      [&project](const DiskCandidates::Candidate& candidate) { return candidate.path == project.path; }))
         co_return FreeState::skipped(QStringLiteral("active again"));
-    auto job = [project, paths = volumePaths(), sessions = openSessions(), stop = m_stop.get_token()] {
+    auto job = [project, paths = volumePaths(), sessions = openSessions(), survey = std::move(survey),
+                stop = m_stop.get_token()] {
         BuildLeftovers::Removed removed = BuildLeftovers::removeLeftovers(project.leftovers, project.path, sessions,
-                                                                          stop);
+                                                                          stop, survey.get());
         return std::tuple(std::move(removed),
                           BuildLeftovers::measure(project.path, project.name, project.verdict, stop, sessions),
                           DiskWatch::volumes(paths));
@@ -595,6 +631,9 @@ QCoro::Task<FreeState> DevSpaceStore::performLeftovers(DiskWatch::ProjectSpace p
 
 void DevSpaceStore::finished(const FreeJob& job)
 {
+    // A batch ends when the queue runs dry: the next removal looks at the processes afresh.
+    if (m_queue.open().empty())
+        m_survey.reset();
     const bool gone = job.state.kind == FreeState::Kind::done || job.state.kind == FreeState::Kind::trashed;
     if (const auto* offer = std::get_if<DiskOffer>(&job.work.what); offer && gone) {
         const QString id = offer->id();

@@ -14,12 +14,14 @@
 #include "Tavrin/DevSpace/DiskWatch.h"
 #include "Tavrin/DevSpace/FreeQueue.h"
 #include "Tavrin/DevSpace/OfferRecheck.h"
+#include "Tavrin/DevSpace/UseSurvey.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
 #include <QObject>
 #include <QSet>
 
+#include <memory>
 #include <optional>
 #include <stop_token>
 #include <vector>
@@ -112,9 +114,12 @@ private:
     // A removal of leftovers that ended since `started` is newer than a measurement begun then.
     void keepRemovalsSince(std::vector<DiskWatch::ProjectSpace>& measured, const QDateTime& started) const;
     QCoro::Task<FreeState> perform(FreeWork work);
-    QCoro::Task<FreeState> performOffer(DiskOffer offer);
-    QCoro::Task<FreeState> performLeftovers(DiskWatch::ProjectSpace project);
-    QCoro::Task<FreeState> performDev(FreeWork::Dev dev);
+    QCoro::Task<FreeState> performOffer(DiskOffer offer, std::shared_ptr<const UseSurvey> survey);
+    QCoro::Task<FreeState> performLeftovers(DiskWatch::ProjectSpace project, std::shared_ptr<const UseSurvey> survey);
+    QCoro::Task<FreeState> performDev(FreeWork::Dev dev, std::shared_ptr<const UseSurvey> survey);
+    // The look over /proc of the batch the work belongs to: the queue's open works share one
+    // while it serves them, and a new one is made for what it does not.
+    std::shared_ptr<const UseSurvey> surveyFor(const FreeWork& work);
     // Drops the item at PATH from the last measurement: it is no longer on the disk.
     void forgetItem(const QString& path);
     std::vector<DevSpace::Project> devProjects() const;
@@ -141,6 +146,7 @@ private:
     std::optional<QSet<QString>> m_measuredCandidates;
     QHash<QString, qint64> m_projectSizes;
     std::function<bool(const QString&, const QStringList&)> m_trashable;
+    std::shared_ptr<const UseSurvey> m_survey;
     std::stop_source m_stop;
 };
 

@@ -18,6 +18,10 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <utility>
 
 namespace tavrin::FolderUsers {
 
@@ -25,18 +29,43 @@ namespace {
 
 enum class Use { workingFolder, openFile, mappedFile };
 
-// Processes looked at side by side.
+// Processes looked at side by side, in runs of this many: a look at one process takes a few
+// system calls, less than handing it to a thread.
 constexpr std::size_t lookWidth = 4;
+// The cheap check reads no memory maps: it is over in milliseconds, on a few more threads.
+constexpr std::size_t cheapLookWidth = 8;
+constexpr std::size_t processesPerLook = 32;
+
+// `look` for each process, a run of them on each of a few threads; the answers in /proc's order.
+template <typename T>
+std::vector<T> lookAtEach(const std::vector<QByteArray>& processes, const std::function<T(const QByteArray&)>& look,
+                          std::size_t width = lookWidth)
+{
+    std::vector<std::function<std::vector<T>()>> runs;
+    for (std::size_t first = 0; first < processes.size(); first += processesPerLook)
+        runs.push_back([&processes, &look, first] {
+            std::vector<T> answers;
+            for (std::size_t at = first; at < std::min(processes.size(), first + processesPerLook); ++at)
+                answers.push_back(look(processes[at]));
+            return answers;
+        });
+    std::vector<T> answers;
+    for (std::vector<T>& run : concurrently(std::move(runs), width))
+        std::move(run.begin(), run.end(), std::back_inserter(answers));
+    return answers;
+}
+
+// What the kernel adds to the name of a file deleted while it was open or mapped.
+constexpr std::string_view deletedMark = " (deleted)";
 
 // A link's target as the kernel wrote it, bytes kept; empty when it cannot be read.
 QByteArray linkTarget(const QByteArray& link)
 {
-    QByteArray target(4096, '\0');
-    const ssize_t length = ::readlink(link.constData(), target.data(), size_t(target.size()));
-    if (length <= 0 || length >= target.size())
+    std::array<char, 4096> target{};
+    const ssize_t length = ::readlink(link.constData(), target.data(), target.size());
+    if (length <= 0 || std::size_t(length) >= target.size())
         return {};
-    target.truncate(length);
-    return target;
+    return QByteArray(target.data(), qsizetype(length));
 }
 
 // The names in a folder of /proc, unsorted; none when it cannot be listed.
@@ -66,12 +95,15 @@ QByteArray readAll(const QByteArray& path)
     return content;
 }
 
-// The processes of the current user: each one's /proc folder and number, this process's own
-// left out, until `visit` answers true or a stop is asked for; nothing without /proc.
+// The processes of the current user: each one's /proc folder and number, this process's own left
+// out, until `visit` answers true or a stop is asked for; nothing without /proc.
 bool eachProcess(qint32 ownPid, std::stop_token stop, const std::function<bool(const QByteArray&, qint32)>& visit)
 {
     struct stat self {};
     if (::lstat("/proc/self/cwd", &self) != 0 || !S_ISLNK(self.st_mode))
+        return false;
+    const FileDescriptor proc(::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!proc.isOpen())
         return false;
     const uid_t uid = ::getuid();
     for (const QByteArray& name : namesIn("/proc")) {
@@ -79,14 +111,28 @@ bool eachProcess(qint32 ownPid, std::stop_token stop, const std::function<bool(c
             break;
         bool number = false;
         const qint32 pid = name.toInt(&number);
-        const QByteArray folder = "/proc/" + name;
         struct stat status {};
-        if (!number || pid == ownPid || ::stat(folder.constData(), &status) != 0 || status.st_uid != uid)
+        if (!number || pid == ownPid || ::fstatat(proc.get(), name.constData(), &status, 0) != 0
+            || status.st_uid != uid)
             continue;
-        if (visit(folder, pid))
+        if (visit("/proc/" + name, pid))
             break;
     }
     return true;
+}
+
+// The /proc folders of the user's other processes; nothing without /proc.
+std::optional<std::vector<QByteArray>> otherProcesses(std::stop_token stop)
+{
+    std::vector<QByteArray> processes;
+    const bool read = eachProcess(qint32(QCoreApplication::applicationPid()), std::move(stop),
+                                  [&processes](const QByteArray& process, qint32) {
+                                      processes.push_back(process);
+                                      return false;
+                                  });
+    if (!read)
+        return std::nullopt;
+    return processes;
 }
 
 QString commandOf(const QByteArray& folder)
@@ -98,6 +144,11 @@ QString commandOf(const QByteArray& folder)
 bool namesAFile(const QByteArray& target)
 {
     return target.startsWith('/');
+}
+
+std::string_view viewOf(const QByteArray& bytes)
+{
+    return {bytes.constData(), std::size_t(bytes.size())};
 }
 
 // A folder as the kernel writes paths: as given and with links resolved, without a final slash.
@@ -113,15 +164,62 @@ QList<QByteArray> spellings(const QString& folder)
     return spelled;
 }
 
-bool below(const QByteArray& path, const QList<QByteArray>& folders)
-{
-    for (const QByteArray& folder : folders)
-        if (path.startsWith(folder)
-            && (path.size() == folder.size() || path.at(folder.size()) == '/'
-                || path.mid(folder.size()) == " (deleted)"))
-            return true;
-    return false;
-}
+// The folders of one look in every spelling, sorted, so that a path finds each folder it is or lies
+// below by its own leading parts: a handful of searches, however many folders there are.
+class FolderSet final {
+public:
+    explicit FolderSet(const QStringList& folders)
+    {
+        for (qsizetype index = 0; index < folders.size(); ++index)
+            for (const QByteArray& spelled : spellings(folders.at(index)))
+                m_spelled.emplace_back(spelled.toStdString(), int(index));
+        std::sort(m_spelled.begin(), m_spelled.end());
+        // What every spelling starts with turns most paths (the system's libraries) away at once.
+        if (!m_spelled.empty())
+            m_common = m_spelled.front().first;
+        for (const auto& entry : m_spelled) {
+            std::size_t same = 0;
+            while (same < m_common.size() && same < entry.first.size() && m_common[same] == entry.first[same])
+                ++same;
+            m_common.resize(same);
+        }
+    }
+
+    // Calls `hit` with the index of each folder `path` is or lies below.
+    template <typename Hit>
+    void eachHolding(std::string_view path, Hit&& hit) const
+    {
+        if (m_spelled.empty() || !path.starts_with(m_common))
+            return;
+        if (path.ends_with(deletedMark))
+            find(path.substr(0, path.size() - deletedMark.size()), hit);
+        for (std::size_t at = 1; at < path.size(); ++at)
+            if (path[at] == '/')
+                find(path.substr(0, at), hit);
+        find(path, hit);
+    }
+
+    bool holds(std::string_view path) const
+    {
+        bool held = false;
+        eachHolding(path, [&held](int) { held = true; });
+        return held;
+    }
+
+private:
+    template <typename Hit>
+    void find(std::string_view spelled, Hit& hit) const
+    {
+        auto entry = std::lower_bound(
+            m_spelled.begin(), m_spelled.end(), spelled,
+            [](const std::pair<std::string, int>& one, std::string_view key) { return one.first < key; });
+        for (; entry != m_spelled.end() && entry->first == spelled; ++entry)
+            hit(entry->second);
+    }
+
+    std::vector<std::pair<std::string, int>> m_spelled;
+    std::string m_common;
+};
 
 QString reasonOf(const QString& command, Use use)
 {
@@ -137,18 +235,36 @@ QString reasonOf(const QString& command, Use use)
     return name;
 }
 
-bool holdsOpenFileBelow(const QByteArray& process, const QList<QByteArray>& folders)
+// Hands each file the process holds open to `visit` until it answers true.
+bool anyOpenFile(const QByteArray& process, const std::function<bool(std::string_view)>& visit)
 {
-    const QByteArray fds = process + "/fd/";
-    for (const QByteArray& fd : namesIn(fds))
-        if (below(linkTarget(fds + fd), folders))
-            return true;
-    return false;
+    // Each descriptor's link is read relative to the listing's own folder, into one buffer: a
+    // check reads thousands of them.
+    const QByteArray path = process + "/fd";
+    const int folder = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return false;
+    DIR* listing = ::fdopendir(folder);
+    if (!listing) {
+        ::close(folder);
+        return false;
+    }
+    std::array<char, 4096> target{};
+    bool found = false;
+    while (const dirent* entry = found ? nullptr : ::readdir(listing)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        const ssize_t length = ::readlinkat(folder, entry->d_name, target.data(), target.size());
+        found = length > 0 && std::size_t(length) < target.size() && target[0] == '/'
+            && visit(std::string_view(target.data(), std::size_t(length)));
+    }
+    ::closedir(listing);
+    return found;
 }
 
-// Hands each line of a /proc listing to `line` until it answers true, through one fixed buffer:
-// a large process's memory map is never held whole (a look per removal, several at once).
-bool anyLine(const QByteArray& path, const std::function<bool(QByteArrayView)>& line)
+// Hands each line of a /proc listing to `line` until it answers true, through one fixed buffer: a
+// large process's memory map is never held whole (a look per removal, several at once).
+bool anyLine(const QByteArray& path, const std::function<bool(std::string_view)>& line)
 {
     const FileDescriptor file(::open(path.constData(), O_RDONLY | O_CLOEXEC));
     if (!file.isOpen())
@@ -158,13 +274,13 @@ bool anyLine(const QByteArray& path, const std::function<bool(QByteArrayView)>& 
     for (;;) {
         const ssize_t got = ::read(file.get(), buffer.data() + kept, buffer.size() - kept);
         if (got <= 0)
-            return kept > 0 && line(QByteArrayView(buffer.data(), qsizetype(kept)));
+            return kept > 0 && line(std::string_view(buffer.data(), kept));
         const std::size_t filled = kept + std::size_t(got);
         std::size_t start = 0;
         for (std::size_t at = kept; at < filled; ++at) {
             if (buffer[at] != '\n')
                 continue;
-            if (line(QByteArrayView(buffer.data() + start, qsizetype(at - start))))
+            if (line(std::string_view(buffer.data() + start, at - start)))
                 return true;
             start = at + 1;
         }
@@ -174,33 +290,99 @@ bool anyLine(const QByteArray& path, const std::function<bool(QByteArrayView)>& 
     }
 }
 
-bool mapsFileBelow(const QByteArray& process, const QList<QByteArray>& folders)
+// The path a line of a memory map names, as written (a line feed as \012); empty for none.
+std::string_view pathOfLine(std::string_view line)
 {
-    // The listing writes a line feed in a name as \012.
-    QList<QByteArray> written;
-    for (const QByteArray& folder : folders)
-        written.append(QByteArray(folder).replace("\n", "\\012"));
-    return anyLine(process + "/maps", [&](QByteArrayView line) {
-        // Most lines name none of the folders: only those are parsed.
-        if (std::none_of(written.begin(), written.end(),
-                         [&line](const QByteArray& folder) { return line.contains(folder); }))
+    // start-end perms offset dev inode, then the path after the padding.
+    std::size_t at = 0;
+    for (int field = 0; field < 5; ++field) {
+        at = line.find(' ', at);
+        if (at == std::string_view::npos)
+            return {};
+        while (at < line.size() && line[at] == ' ')
+            ++at;
+    }
+    if (at >= line.size() || line[at] != '/')
+        return {};
+    return line.substr(at);
+}
+
+// The kernel writes a line feed in a name as \012 and nothing else escaped.
+std::string decoded(std::string_view written)
+{
+    std::string path(written);
+    for (std::size_t at = 0; (at = path.find("\\012", at)) != std::string::npos; ++at)
+        path.replace(at, 4, 1, '\n');
+    return path;
+}
+
+// Hands each file the process has mapped to `visit` until it answers true; a file mapped on several
+// lines in a row is handed over once.
+bool anyMappedFile(const QByteArray& process, const std::function<bool(std::string_view)>& visit)
+{
+    std::string previous;
+    return anyLine(process + "/maps", [&](std::string_view line) {
+        const std::string_view written = pathOfLine(line);
+        if (written.empty() || written == previous)
             return false;
-        const std::vector<QByteArray> files = mappedFiles(line.toByteArray());
-        return std::any_of(files.begin(), files.end(),
-                           [&folders](const QByteArray& file) { return below(file, folders); });
+        previous.assign(written);
+        if (written.find("\\012") == std::string_view::npos)
+            return visit(written);
+        return visit(decoded(written));
     });
 }
 
-// How the process at `process` uses the folders, if it does.
-std::optional<Use> useOf(const QByteArray& process, const QList<QByteArray>& folders, const QList<QByteArray>& roots)
+// How the process uses a folder of the set, if it does; the memory maps only when asked for.
+std::optional<Use> useOf(const QByteArray& process, const FolderSet& folders, bool withMaps)
 {
+    const auto held = [&folders](std::string_view path) { return folders.holds(path); };
     const QByteArray cwd = linkTarget(process + "/cwd");
-    if (namesAFile(cwd) && (below(cwd, folders) || below(cwd, roots)))
+    if (namesAFile(cwd) && held(viewOf(cwd)))
         return Use::workingFolder;
-    if (holdsOpenFileBelow(process, folders))
+    if (anyOpenFile(process, held))
         return Use::openFile;
-    if (mapsFileBelow(process, folders))
+    if (withMaps && anyMappedFile(process, held))
         return Use::mappedFile;
+    return std::nullopt;
+}
+
+// The indices of the folders of the set the process uses in any way.
+std::vector<int> usedBy(const QByteArray& process, const FolderSet& folders)
+{
+    std::vector<int> used;
+    const auto mark = [&folders, &used](std::string_view path) {
+        folders.eachHolding(path, [&used](int index) { used.push_back(index); });
+        return false;
+    };
+    const QByteArray cwd = linkTarget(process + "/cwd");
+    if (namesAFile(cwd))
+        mark(viewOf(cwd));
+    anyOpenFile(process, mark);
+    anyMappedFile(process, mark);
+    return used;
+}
+
+// The first reason in /proc's order why `folder` must stay.
+std::optional<QString> firstUse(const QString& folder, bool withMaps, std::stop_token stop)
+{
+    const FolderSet folders(QStringList{folder});
+    const std::optional<std::vector<QByteArray>> processes = otherProcesses(stop);
+    if (!processes)
+        return QStringLiteral("could not check what is using it");
+    // The kernel writes each memory map anew when it is read: a few at once keep the look short
+    // without taking the processor from everything else.
+    const std::vector<std::optional<QString>> reasons = lookAtEach<std::optional<QString>>(
+        *processes,
+        [&folders, &stop, withMaps](const QByteArray& process) -> std::optional<QString> {
+            if (stop.stop_requested())
+                return std::nullopt;
+            const std::optional<Use> use = useOf(process, folders, withMaps);
+            return use ? std::optional(reasonOf(commandOf(process), *use)) : std::nullopt;
+        },
+        withMaps ? lookWidth : cheapLookWidth);
+    for (const std::optional<QString>& reason : reasons)
+        if (reason)
+            return reason;
     return std::nullopt;
 }
 
@@ -211,22 +393,14 @@ std::vector<QByteArray> mappedFiles(const QByteArray& maps)
     std::vector<QByteArray> files;
     QSet<QByteArray> seen;
     for (const QByteArray& line : maps.split('\n')) {
-        // start-end perms offset dev inode, then the path after the padding.
-        qsizetype at = 0;
-        for (int field = 0; field < 5 && at >= 0; ++field) {
-            at = line.indexOf(' ', at);
-            if (at >= 0)
-                while (at < line.size() && line.at(at) == ' ')
-                    ++at;
-        }
-        if (at < 0 || at >= line.size() || line.at(at) != '/')
+        const std::string_view written = pathOfLine(viewOf(line));
+        if (written.empty())
             continue;
-        // The kernel writes a line feed in a name as \012 and nothing else escaped.
-        QByteArray path = line.mid(at);
-        path.replace("\\012", "\n");
-        if (!seen.contains(path)) {
-            seen.insert(path);
-            files.push_back(path);
+        const std::string path = decoded(written);
+        const QByteArray file(path.data(), qsizetype(path.size()));
+        if (!seen.contains(file)) {
+            seen.insert(file);
+            files.push_back(file);
         }
     }
     return files;
@@ -246,34 +420,34 @@ std::optional<std::vector<User>> workingFolders(qint32 ownPid)
     return users;
 }
 
-std::optional<QString> inUse(const QString& folder, const QString& workingRoot, std::stop_token stop)
+std::optional<QString> inUse(const QString& folder, std::stop_token stop)
 {
-    const QList<QByteArray> folders = spellings(folder);
-    const QList<QByteArray> roots = spellings(workingRoot);
-    std::vector<QByteArray> processes;
-    const bool read = eachProcess(qint32(QCoreApplication::applicationPid()), stop,
-                                  [&processes](const QByteArray& process, qint32) {
-                                      processes.push_back(process);
-                                      return false;
-                                  });
-    if (!read)
-        return QStringLiteral("could not check what is using it");
-    // The kernel writes each memory map anew when it is read: a few at once keep the look short
-    // without taking the processor from everything else.
-    std::vector<std::function<std::optional<QString>()>> looks;
-    looks.reserve(processes.size());
-    for (const QByteArray& process : processes)
-        looks.push_back([&folders, &roots, &stop, process]() -> std::optional<QString> {
-            if (stop.stop_requested())
-                return std::nullopt;
-            const std::optional<Use> use = useOf(process, folders, roots);
-            return use ? std::optional(reasonOf(commandOf(process), *use)) : std::nullopt;
+    return firstUse(folder, true, std::move(stop));
+}
+
+std::optional<QString> workingOrOpenIn(const QString& folder, std::stop_token stop)
+{
+    return firstUse(folder, false, std::move(stop));
+}
+
+std::optional<std::vector<bool>> usedEach(const QStringList& folders, std::stop_token stop)
+{
+    const FolderSet set(folders);
+    const std::optional<std::vector<QByteArray>> processes = otherProcesses(stop);
+    if (!processes)
+        return std::nullopt;
+    const std::vector<std::vector<int>> uses = lookAtEach<std::vector<int>>(
+        *processes, [&set, &stop](const QByteArray& process) -> std::vector<int> {
+            return stop.stop_requested() ? std::vector<int>{} : usedBy(process, set);
         });
-    const std::vector<std::optional<QString>> reasons = concurrently(std::move(looks), lookWidth);
-    for (const std::optional<QString>& reason : reasons)
-        if (reason)
-            return reason;
-    return std::nullopt;
+    // A look cut short saw only some processes: it tells nothing of the folders.
+    if (stop.stop_requested())
+        return std::nullopt;
+    std::vector<bool> used(std::size_t(folders.size()), false);
+    for (const std::vector<int>& indices : uses)
+        for (const int index : indices)
+            used[std::size_t(index)] = true;
+    return used;
 }
 
 } // namespace tavrin::FolderUsers

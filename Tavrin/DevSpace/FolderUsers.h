@@ -1,11 +1,12 @@
 #pragma once
 
-// Which of the user's processes use something below a folder, read from /proc in one walk: the
-// working folder, every file held open and every file mapped into memory (a loaded model, a
-// shared library). What is about to be deleted for good is looked up here right before it goes.
+// Which of the user's processes use something below a folder, read from /proc: the working folder,
+// every file held open and every file mapped into memory (a loaded model, a shared library). What
+// is about to be deleted for good is looked up here right before it goes.
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <stop_token>
@@ -20,15 +21,20 @@ struct User final {
     bool operator==(const User&) const = default;
 };
 
-// The working folders of the current user's processes, this process's own left out; nothing
-// where the kernel shows no /proc.
+// The working folders of the current user's processes, this process's own left out; nothing where
+// the kernel shows no /proc.
 std::optional<std::vector<User>> workingFolders(qint32 ownPid);
 // The files a /proc/<pid>/maps listing names, in its order, each once; its escapes decoded.
 std::vector<QByteArray> mappedFiles(const QByteArray& maps);
-// Nothing when no other process of the user works in `folder`, holds a file below it open or
-// has one mapped, and none works below `workingRoot` (when given); else the reason it must stay
-// ("sleep is running in it"). A /proc that cannot be read keeps it too. The folders count as
-// given and with their links resolved.
-std::optional<QString> inUse(const QString& folder, const QString& workingRoot = {}, std::stop_token stop = {});
+// Nothing when no other process of the user works in `folder`, holds a file below it open or has
+// one mapped; else the reason it must stay ("sleep is running in it"). A /proc that cannot be read
+// keeps it too. The folders count as given and with their links resolved.
+std::optional<QString> inUse(const QString& folder, std::stop_token stop = {});
+// The same without the memory maps, which cost the most to read: only the working folders and the
+// open files.
+std::optional<QString> workingOrOpenIn(const QString& folder, std::stop_token stop = {});
+// One look for many folders at once: for each, whether a process uses it as inUse() would find;
+// nothing when /proc cannot be read or the look was stopped.
+std::optional<std::vector<bool>> usedEach(const QStringList& folders, std::stop_token stop = {});
 
 } // namespace tavrin::FolderUsers

@@ -108,6 +108,12 @@ std::optional<QString> ollama(const DiskOffer& offer, const Context& context)
     return there ? std::nullopt : std::optional<QString>(gone);
 }
 
+// Whether a process uses the folder now, through the batch's look when there is one.
+std::optional<QString> usedNow(const QString& folder, const Context& context, std::stop_token stop)
+{
+    return context.survey ? context.survey->inUse(folder, stop) : FolderUsers::inUse(folder, stop);
+}
+
 std::optional<QString> tempFolder(const DiskOffer& offer, const Context& context, std::stop_token stop)
 {
     const uint uid = ::getuid();
@@ -118,7 +124,7 @@ std::optional<QString> tempFolder(const DiskOffer& offer, const Context& context
     const std::optional<QDateTime> changed = ProjectOffers::newestChange(offer.key, 20'000);
     if (changed && changed->secsTo(context.now) < 259'200)
         return QStringLiteral("changed in the meantime");
-    if (const std::optional<QString> used = FolderUsers::inUse(offer.key, {}, stop))
+    if (const std::optional<QString> used = usedNow(offer.key, context, stop))
         return used;
     const std::optional<bool> open = ProcessFacts::openFilesInside(offer.key, stop);
     if (!open)
@@ -130,11 +136,11 @@ std::optional<QString> tempFolder(const DiskOffer& offer, const Context& context
 
 // What is deleted for good: still there, and no process works in it, holds a file in it open or
 // has one loaded.
-std::optional<QString> unused(const QString& folder, std::stop_token stop)
+std::optional<QString> unused(const QString& folder, const Context& context, std::stop_token stop)
 {
     if (!exists(folder))
         return gone;
-    return FolderUsers::inUse(folder, {}, stop);
+    return usedNow(folder, context, stop);
 }
 
 bool needsProcesses(Kind kind)
@@ -161,10 +167,10 @@ std::optional<QString> recheck(const DiskOffer& offer, const Context& context, s
     case Kind::androidImage:
         if (exists(offer.key) && ToolOffers::imageInUse(offer.key, context.home))
             return QStringLiteral("an Android device uses it now");
-        return unused(offer.key, stop);
+        return unused(offer.key, context, stop);
     case Kind::hfModel:
     case Kind::nodeVersion:
-        return unused(offer.key, stop);
+        return unused(offer.key, context, stop);
     case Kind::dockerImages:
         if (DockerOffers::dockerImages(stop).empty())
             return QStringLiteral("Docker does not answer, or nothing is unused anymore");
@@ -181,7 +187,7 @@ std::optional<QString> recheck(const DiskOffer& offer, const Context& context, s
     case Kind::comesBack:
         if (!ToolOffers::comesBackAllowed(offer.key, context.home))
             return gone;
-        return unused(offer.key, stop);
+        return unused(offer.key, context, stop);
     case Kind::folder:
         return folder(offer, context, processes);
     case Kind::codexArchive:

@@ -4,6 +4,7 @@
 // kind. Every fact source that fails keeps the offer; the recheck itself changes nothing.
 
 #include "Tavrin/DevSpace/DiskOffer.h"
+#include "Tavrin/DevSpace/UseSurvey.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -11,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stop_token>
 
@@ -26,6 +28,8 @@ struct Context final {
     // Whether the folder guide still lets this folder go to the Trash; a folder offer is kept
     // when it is unset. The disk map's owner sets it.
     std::function<bool(const QString& folder, const QStringList& projects)> trashable;
+    // The look over /proc the removal's batch shares; each check in full when unset.
+    std::shared_ptr<const UseSurvey> survey;
 };
 
 // Nothing: the offer may go; else the reason it must stay.

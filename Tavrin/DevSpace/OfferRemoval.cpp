@@ -47,12 +47,13 @@ bool runTool(const QString& tool, const QStringList& arguments, int seconds, std
 }
 
 // Deletes `path` for good through the removal walker, anchored at `root`; what stayed is
-// logged and named in the outcome.
-Outcome deleteForGood(const QString& root, const QString& path, qint64 bytes, std::stop_token stop)
+// logged and named in the outcome. Files that links elsewhere keep free nothing; a removal
+// that went answers at least `least` bytes.
+Outcome deleteForGood(const QString& root, const QString& path, qint64 bytes, qint64 least, std::stop_token stop)
 {
     const RemovalWalker::Report report = RemovalWalker::removeBelow(root, path, stop);
     if (report.removed)
-        return freed(bytes);
+        return freed(std::max(report.freedOf(bytes), least));
     const QString left = report.stopped ? QStringLiteral("stopped before the end") : report.summary();
     qCCritical(lcDevSpace).noquote() << QStringLiteral("Disk map: ") + path + QStringLiteral(" not removed: ") + left;
     Outcome outcome = freed(report.bytes);
@@ -65,7 +66,7 @@ Outcome deleteUnderRoot(const DiskOffer& offer, const std::optional<PathFence::R
 {
     if (!root || !PathFence::inside(offer.key, *root))
         return {};
-    return deleteForGood(root->folder, offer.key, atLeastOne ? std::max<qint64>(offer.bytes, 1) : offer.bytes, stop);
+    return deleteForGood(root->folder, offer.key, offer.bytes, atLeastOne ? 1 : 0, stop);
 }
 
 // Each listed file still old enough, strictly inside the root; `logsOnly` keeps to session logs.
@@ -86,18 +87,23 @@ Outcome oldFiles(const DiskOffer& offer, const PathFence::Root& root, bool logsO
     return freed(total);
 }
 
-// Moving to the Trash is fenced like a deletion: the Trash is no way out of the offer's root.
+// Moving to the Trash is fenced like a deletion: the Trash is no way out of the offer's root. A
+// move the Trash refused says why.
 Outcome toTrash(const DiskOffer& offer, const std::optional<PathFence::Root>& root)
 {
-    if (!root || !PathFence::inside(offer.key, *root) || !TrashFolder::moveToTrash(offer.key))
+    if (!root || !PathFence::inside(offer.key, *root))
         return {};
+    const Result<QString> moved = TrashFolder::moveToTrash(offer.key);
+    if (!moved)
+        return {0, false, moved.error()};
     return freed(std::max<qint64>(offer.bytes, 1));
 }
 
-Outcome leftovers(const DiskOffer& offer, const QSet<QString>& openSessions, std::stop_token stop)
+Outcome leftovers(const DiskOffer& offer, const QSet<QString>& openSessions, std::stop_token stop,
+                  const UseSurvey* survey)
 {
     const BuildLeftovers::Removed removed = BuildLeftovers::removeLeftovers(offer.leftovers, offer.key, openSessions,
-                                                                            stop);
+                                                                            stop, survey);
     Outcome outcome = freed(removed.freed);
     outcome.left = removed.summary();
     return outcome;
@@ -188,7 +194,8 @@ std::optional<PathFence::Root> rootOf(Kind kind, const QString& home)
     return std::nullopt;
 }
 
-Outcome remove(const DiskOffer& offer, const QString& home, std::stop_token stop, const QSet<QString>& openSessions)
+Outcome remove(const DiskOffer& offer, const QString& home, std::stop_token stop, const QSet<QString>& openSessions,
+               const UseSurvey* survey)
 {
     switch (offer.kind) {
     case Kind::worktree:
@@ -207,7 +214,7 @@ Outcome remove(const DiskOffer& offer, const QString& home, std::stop_token stop
     case Kind::tempFolder:
         return deleteUnderRoot(offer, PathFence::Root{SessionLogOffers::tempRoot(), {}}, true, stop);
     case Kind::buildFiles:
-        return leftovers(offer, openSessions, stop);
+        return leftovers(offer, openSessions, stop, survey);
     case Kind::ignoredFolder:
         return toTrash(offer, offer.repo ? std::optional(PathFence::Root{*offer.repo, {}}) : std::nullopt);
     case Kind::app:

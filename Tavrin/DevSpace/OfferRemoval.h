@@ -6,6 +6,7 @@
 
 #include "Tavrin/DevSpace/DiskOffer.h"
 #include "Tavrin/DevSpace/PathFence.h"
+#include "Tavrin/DevSpace/UseSurvey.h"
 
 #include <QSet>
 #include <QString>
@@ -28,8 +29,9 @@ struct Outcome final {
 // kinds that are never deleted by path.
 std::optional<PathFence::Root> rootOf(DiskOffer::Kind kind, const QString& home);
 
-// `openSessions`: the project folders of the agent sessions open now, which keep their build files.
+// `openSessions`: the project folders of the agent sessions open now, which keep their build files;
+// `survey`: the look over /proc of the removal's batch, if it has one.
 Outcome remove(const DiskOffer& offer, const QString& home, std::stop_token stop = {},
-               const QSet<QString>& openSessions = {});
+               const QSet<QString>& openSessions = {}, const UseSurvey* survey = nullptr);
 
 } // namespace tavrin::OfferRemoval

@@ -13,8 +13,11 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTimeZone>
 
 #include <algorithm>
+
+#include <sys/stat.h>
 
 namespace tavrin::ProjectOffers {
 
@@ -30,6 +33,16 @@ bool secretName(const QString& name)
     return name.startsWith(QStringLiteral(".env")) || name.endsWith(QStringLiteral(".pem"))
         || name.endsWith(QStringLiteral(".p8")) || name.endsWith(QStringLiteral(".p12"))
         || name.endsWith(QStringLiteral(".key"));
+}
+
+// When the entry itself last changed: a link's own time, never its target's.
+std::optional<QDateTime> ownChange(const QString& path)
+{
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return QDateTime::fromMSecsSinceEpoch(qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1'000'000,
+                                          QTimeZone::utc());
 }
 
 QStringList namesIn(const QString& folder)
@@ -270,19 +283,19 @@ bool holdsSecrets(const QString& folder)
 
 std::optional<QDateTime> newestChange(const QString& folder, int limit)
 {
-    std::optional<QDateTime> newest;
-    const QFileInfo self(folder);
-    if (self.exists())
-        newest = self.lastModified().toUTC();
+    std::optional<QDateTime> newest = ownChange(folder);
+    if (!newest)
+        return std::nullopt;
+    // The walk lists links as entries and does not enter them: a link counts by its own time.
     QDirIterator walk(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                       QDirIterator::Subdirectories);
     int count = 0;
     while (walk.hasNext()) {
-        walk.next();
+        const QString path = walk.next();
         if (++count > limit)
             break;
-        const QDateTime changed = walk.fileInfo().lastModified().toUTC();
-        if (changed.isValid() && (!newest || changed > *newest))
+        const std::optional<QDateTime> changed = ownChange(path);
+        if (changed && *changed > *newest)
             newest = changed;
     }
     return newest;

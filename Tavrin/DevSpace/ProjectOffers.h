@@ -49,7 +49,9 @@ QStringList ignoredFolders(const QString& status);
 std::optional<QStringList> ignoredFoldersIn(const QString& root, std::stop_token stop = {});
 // Environment or key files in the folder or one level below it.
 bool holdsSecrets(const QString& folder);
-// The newest modification time of the folder and of at most `limit` entries below it.
+// The newest modification time of the folder and of at most `limit` entries below it, each
+// entry judged by itself: a link by its own time, not by what it points to. Nothing when the
+// folder is not there.
 std::optional<QDateTime> newestChange(const QString& folder, int limit);
 
 std::vector<DiskOffer> projectFolders(const std::vector<ProjectInput>& projects, const QSet<QString>& skipBuild,

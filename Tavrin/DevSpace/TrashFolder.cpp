@@ -17,13 +17,15 @@
 namespace tavrin {
 namespace {
 
-void removeEntriesOf(const QString& folder, std::stop_token stop)
+// The bytes of what went that links outside the folder keep on the disk.
+qint64 removeEntriesOf(const QString& folder, std::stop_token stop)
 {
     // Entries are deleted where they lie: a link in the Trash goes as a link, a mount inside stays.
     const RemovalWalker::Report report = RemovalWalker::emptyFolder(folder, stop);
     if (!report.skipped.empty())
         qCWarning(lcDevSpace).noquote() << QStringLiteral("Trash: left in ") + folder + QStringLiteral(": ")
                 + report.summary();
+    return report.keptByOtherLinks;
 }
 
 // The original path an info file records; empty when it records none.
@@ -59,20 +61,21 @@ qint64 TrashFolder::bytes(std::stop_token stop) const
     return std::max<qint64>(0, sizes.value(filesFolder(), 0) - qint64(folder.st_blocks) * 512);
 }
 
-std::optional<QString> TrashFolder::moveToTrash(const QString& path)
+Result<QString> TrashFolder::moveToTrash(const QString& path, const QString& cameFrom)
 {
-    if (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink()) {
+    const auto refused = [&path](const QString& why) {
         qCCritical(lcDevSpace).noquote() << QStringLiteral("Disk map: ") + path
-                + QStringLiteral(" not moved to the Trash: no such file or folder");
-        return std::nullopt;
-    }
+                + QStringLiteral(" not moved to the Trash: ") + why;
+        return Result<QString>::failure(why);
+    };
+    if (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink())
+        return refused(QStringLiteral("no such file or folder"));
+    if (!TrashInfo::onTrashMount(path, MountTable::current(), TrashInfo::homeTrash()))
+        return refused(QStringLiteral("it lies on another file system than the Trash"));
     QFile file(path);
-    if (!TrashInfo::moveToTrash(file)) {
-        qCCritical(lcDevSpace).noquote() << QStringLiteral("Disk map: ") + path
-                + QStringLiteral(" not moved to the Trash: ") + file.errorString();
-        return std::nullopt;
-    }
-    return file.fileName();
+    if (!TrashInfo::moveToTrash(file, cameFrom))
+        return refused(file.errorString());
+    return Result<QString>::success(file.fileName());
 }
 
 Result<QString> TrashFolder::moveIn(const QString& path, const QString& within) const
@@ -126,10 +129,11 @@ std::optional<TrashFolder::Emptied> TrashFolder::empty(std::stop_token stop) con
     if (!files.exists() || !files.isReadable())
         return std::nullopt;
     const qint64 before = bytes(stop);
-    removeEntriesOf(filesFolder(), stop);
+    // A file also linked outside the Trash counted in its size but frees nothing.
+    const qint64 kept = removeEntriesOf(filesFolder(), stop);
     removeEntriesOf(infoFolder(), stop);
     const qint64 after = bytes(stop);
-    return Emptied{std::max<qint64>(0, before - after), after};
+    return Emptied{std::max<qint64>(0, before - after - kept), after};
 }
 
 } // namespace tavrin

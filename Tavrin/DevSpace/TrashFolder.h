@@ -26,8 +26,9 @@ public:
 
     // The bytes of the entries under files/; 0 when it is empty or missing.
     qint64 bytes(std::stop_token stop = {}) const;
-    // Moves `path` to the Trash; where it now is, or nothing (logged) when it could not go.
-    static std::optional<QString> moveToTrash(const QString& path);
+    // Moves `path` to the Trash, to be put back at `cameFrom` (its own place when empty); where
+    // it now is, or why it could not go (logged).
+    static Result<QString> moveToTrash(const QString& path, const QString& cameFrom = {});
     // Moves `path` to the Trash when it still lies inside `within` (both with links resolved);
     // the path it has in the Trash.
     Result<QString> moveIn(const QString& path, const QString& within) const;

@@ -8,6 +8,7 @@
 #include "Tavrin/DevSpace/Worktrees.h"
 #include "common/Locations.h"
 #include "common/RemovalWalker.h"
+#include "common/TrashInfo.h"
 
 #include <QDir>
 #include <QFile>
@@ -122,7 +123,8 @@ void TrashedLocal::putBack() const
 {
     for (const QString& path : moved)
         moveInto(folder + u'/' + path, worktree + u'/' + path);
-    RemovalWalker::removeTree(folder);
+    if (RemovalWalker::removeTree(folder).removed)
+        QFile::remove(TrashInfo::infoFileOf(folder));
 }
 
 std::optional<TrashedLocal> trashLocalFiles(const QStringList& paths, const QString& worktree,
@@ -146,7 +148,7 @@ std::optional<TrashedLocal> trashLocalFiles(const QStringList& paths, const QStr
     if (!failed && record.moved.isEmpty()) {
         result = record;
     } else if (!failed) {
-        const std::optional<QString> trashed = trash(staging);
+        const std::optional<QString> trashed = trash(staging, worktree);
         if (trashed)
             result = TrashedLocal{worktree, *trashed, record.moved};
     }
@@ -182,8 +184,11 @@ qint64 removeWorktree(const DiskOffer& offer, const QString&, std::stop_token st
     qint64 localSize = 0;
     for (const QString& path : localPaths)
         localSize += sizes.value(path, 0);
-    const std::optional<TrashedLocal> trashed = trashLocalFiles(*localFiles, folder, stagingParent(),
-                                                                &TrashFolder::moveToTrash);
+    const auto trash = [](const QString& path, const QString& cameFrom) -> std::optional<QString> {
+        Result<QString> moved = TrashFolder::moveToTrash(path, cameFrom);
+        return moved ? std::optional(std::move(moved).value()) : std::nullopt;
+    };
+    const std::optional<TrashedLocal> trashed = trashLocalFiles(*localFiles, folder, stagingParent(), trash);
     if (!trashed)
         return 0;
     if (!change({QStringLiteral("worktree"), QStringLiteral("remove"), folder}, *offer.repo, stop)) {

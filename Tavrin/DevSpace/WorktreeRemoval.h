@@ -15,8 +15,8 @@
 
 namespace tavrin::WorktreeRemoval {
 
-// Moves a path to the Trash and answers where it went, or nothing.
-using TrashFunction = std::function<std::optional<QString>(const QString& path)>;
+// Moves a path to the Trash, to be put back at `cameFrom`, and answers where it went, or nothing.
+using TrashFunction = std::function<std::optional<QString>(const QString& path, const QString& cameFrom)>;
 
 // What one removal did with the local files of a worktree.
 struct TrashedLocal final {
@@ -25,12 +25,13 @@ struct TrashedLocal final {
     QString folder;
     QStringList moved;
 
-    // Moves every moved path back into the worktree, then removes `folder`; each step goes on
-    // past its own error.
+    // Moves every moved path back into the worktree, then removes `folder` and its Trash entry;
+    // each step goes on past its own error.
     void putBack() const;
 };
 
-// Nothing when not every file could be moved and trashed (those moved are back already).
+// Nothing when not every file could be moved and trashed (those moved are back already). The
+// Trash entry is put back at the worktree's own place, not where the files were gathered.
 std::optional<TrashedLocal> trashLocalFiles(const QStringList& paths, const QString& worktree,
                                             const QString& stagingParent, const TrashFunction& trash);
 // The bytes freed; 0 when nothing was removed.

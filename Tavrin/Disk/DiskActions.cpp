@@ -50,12 +50,10 @@ QCoro::Task<ActionResult> trashFolder(WibbeltStore* store, Parameters parameters
     const auto found = mapEntry(*disk, path);
     if (!found)
         co_return ActionResult::failed(QStringLiteral("no folder of the disk map at ") + path);
-    co_await disk->trashFolder(found->first, found->second);
-    if (!disk)
-        co_return ActionResult::failed(sliceGone);
-    if (!disk->trashed().contains(path))
-        co_return ActionResult::failed(QStringLiteral("not moved: ") + store->state().statusLine());
-    co_return ActionResult::ok(disk->trashed().value(path));
+    const Result<QString> moved = co_await disk->trashFolder(found->first, found->second);
+    if (!moved)
+        co_return ActionResult::failed(QStringLiteral("not moved: ") + moved.error());
+    co_return ActionResult::ok(moved.value());
 }
 
 QCoro::Task<ActionResult> putBack(WibbeltStore* store, Parameters parameters)

@@ -527,12 +527,22 @@ QStringList DiskStore::protectedProjects() const
     return watchFolderPaths(m_store.state().config);
 }
 
-QCoro::Task<> DiskStore::trashFolder(DiskMapEntry entry, DiskArea area)
+QCoro::Task<Result<QString>> DiskStore::trashFolder(DiskMapEntry entry, DiskArea area)
 {
     const QString home = locations::homeDir();
-    if (area != DiskArea::sonstiges || !FolderGuide::trashable(entry.path, protectedProjects(), home)
-        || !TrashFolder::liesInside(entry.path, home) || m_trashing.contains(entry.path))
-        co_return;
+    std::optional<QString> refused;
+    if (area != DiskArea::sonstiges)
+        refused = QStringLiteral("only a folder of the Other area goes to the Trash from here");
+    else if (!TrashFolder::liesInside(entry.path, home))
+        refused = QStringLiteral("it no longer lies inside the home folder");
+    else if (!FolderGuide::trashable(entry.path, protectedProjects(), home))
+        refused = QStringLiteral("Tavrin does not touch this folder");
+    else if (m_trashing.contains(entry.path))
+        refused = QStringLiteral("it is being moved already");
+    if (refused) {
+        reportNotTrashed(entry.path, *refused);
+        co_return Result<QString>::failure(*refused);
+    }
     const DiskOffer offer = DiskOffer::folderOffer(entry.path, entry.bytes, diskArea::toString(area));
     m_trashing.insert(entry.path);
     Q_EMIT childrenChanged();
@@ -542,11 +552,26 @@ QCoro::Task<> DiskStore::trashFolder(DiskMapEntry entry, DiskArea area)
     // The queue may run other removals first; this one ends when its job has a final state.
     while (self && queue && queue->state(offer.id()).value_or(FreeState::waiting()).open())
         co_await qCoro(queue.data(), &FreeQueue::jobsChanged);
+    if (!self || !queue)
+        co_return Result<QString>::failure(QStringLiteral("Tavrin quit"));
+    const std::optional<FreeState> state = queue->state(offer.id());
+    if (state && state->kind == FreeState::Kind::trashed)
+        co_return Result<QString>::success(m_trashed.value(entry.path));
+    if (state && state->kind == FreeState::Kind::skipped)
+        co_return Result<QString>::failure(state->reason);
+    co_return Result<QString>::failure(state ? state->name() : QStringLiteral("cancelled"));
+}
+
+void DiskStore::reportNotTrashed(const QString& path, const QString& why)
+{
+    m_store.reportFailure(
+        lcDisk(), QStringLiteral("“") + path.section(u'/', -1) + QStringLiteral("” not moved to the Trash: ") + why);
 }
 
 void DiskStore::takeFinishedJobs()
 {
     bool finished = false;
+    bool failed = false;
     for (const FreeJob& job : m_devSpace.freeQueue().jobs()) {
         if (job.state.open() || m_seenJobs.contains(job.id))
             continue;
@@ -566,16 +591,18 @@ void DiskStore::takeFinishedJobs()
         }
         m_trashing.remove(offer->key);
         if (job.state.kind == FreeState::Kind::skipped) {
-            if (offer->kind == DiskOffer::Kind::folder)
-                m_store.reportStatus(lcDisk(), QStringLiteral("Not moved: ") + job.state.reason);
+            if (offer->kind == DiskOffer::Kind::folder) {
+                reportNotTrashed(offer->key, job.state.reason);
+                failed = true;
+            }
             Q_EMIT childrenChanged();
             continue;
         }
         if (job.state.kind == FreeState::Kind::done || job.state.kind == FreeState::Kind::trashed)
             takeFreed(*offer, job.state.bytes, job.state.kind == FreeState::Kind::trashed);
     }
-    // Once the queue has run dry, the status line sums up the day.
-    if (finished && m_devSpace.freeQueue().open().empty())
+    // Once the queue has run dry, the status line sums up the day, unless it tells a failure.
+    if (finished && !failed && m_devSpace.freeQueue().open().empty())
         m_store.reportStatus(lcDisk(),
                              QStringLiteral("Freeing up done · ") + diskText::bytes(m_devSpace.freedToday().bytes)
                                  + QStringLiteral(" freed today"));

@@ -12,6 +12,7 @@
 #include "Tavrin/Disk/LocalSnapshots.h"
 #include "Tavrin/Disk/StorageAdvice.h"
 #include "Tavrin/Disk/StorageArea.h"
+#include "common/Result.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -122,7 +123,8 @@ public:
     void emptyTrashConfirmed();
     // Queues a folder of the map for the Trash, when the folder guide still allows it and it
     // still lies inside the home folder; ends when the queue ran the job. The map loses its row.
-    QCoro::Task<> trashFolder(DiskMapEntry entry, DiskArea area);
+    // Where it went in the Trash, or why it did not go (also on the status line as a failure).
+    QCoro::Task<Result<QString>> trashFolder(DiskMapEntry entry, DiskArea area);
     // Puts a folder trashFolder() moved back where it was.
     QCoro::Task<> putBack(QString path);
     // The folders being moved to the Trash now.
@@ -162,6 +164,8 @@ Q_SIGNALS:
 private:
     // Takes what the removal queue finished since the last look into the map and the Trash.
     void takeFinishedJobs();
+    // Tells on the status line, as a failure, that a folder did not go to the Trash and why.
+    void reportNotTrashed(const QString& path, const QString& why);
     void takeFreed(const DiskOffer& offer, qint64 freed, bool toTrash);
     // What a removal freed shows at once in its volume's free space, before the next check.
     void addFreedSpace(const FreeWork& work, qint64 freed);

@@ -52,6 +52,15 @@ void link(const QString& target, const QString& at)
     QVERIFY2(QFile::link(target, at), qPrintable(at));
 }
 
+// The blocks the entry itself takes, as the kernel counts them.
+qint64 allocated(const QString& path)
+{
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return -1;
+    return qint64(status.st_blocks) * 512;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Layout)
@@ -214,6 +223,48 @@ private Q_SLOTS:
         QVERIFY(report.stopped);
         QVERIFY(!report.removed);
         QVERIFY(QFileInfo::exists(victim + QStringLiteral("/a/file")));
+    }
+
+    // A file linked more than once frees its blocks only when its last link goes: counted once
+    // when every link lay in the tree, and else named as kept by the links elsewhere.
+    void otherLinksKeepWhatTheyHold_data()
+    {
+        QTest::addColumn<QStringList>("inside"); // further links in the tree
+        QTest::addColumn<QStringList>("outside"); // further links beside it
+        QTest::newRow("linked from outside") << QStringList() << QStringList{QStringLiteral("copy")};
+        QTest::newRow("linked twice inside") << QStringList{QStringLiteral("sub/again")} << QStringList();
+        QTest::newRow("twice inside, once outside")
+            << QStringList{QStringLiteral("sub/again")} << QStringList{QStringLiteral("copy")};
+        QTest::newRow("linked only once") << QStringList() << QStringList();
+    }
+    void otherLinksKeepWhatTheyHold()
+    {
+        QFETCH(QStringList, inside);
+        QFETCH(QStringList, outside);
+        QTemporaryDir dir;
+        const QString tree = dir.path() + QStringLiteral("/tree");
+        test::writeFile(tree + QStringLiteral("/own.bin"), QByteArray(12'288, 'o'));
+        test::writeFile(tree + QStringLiteral("/shared.bin"), QByteArray(40'960, 's'));
+        QVERIFY(QDir().mkpath(tree + QStringLiteral("/sub")));
+        const QByteArray shared = QFile::encodeName(tree + QStringLiteral("/shared.bin"));
+        for (const QString& name : inside)
+            QCOMPARE(::link(shared.constData(), QFile::encodeName(tree + u'/' + name).constData()), 0);
+        for (const QString& name : outside)
+            QCOMPARE(::link(shared.constData(), QFile::encodeName(dir.path() + u'/' + name).constData()), 0);
+        const qint64 sharedBlocks = allocated(tree + QStringLiteral("/shared.bin"));
+        const qint64 ownBlocks = allocated(tree) + allocated(tree + QStringLiteral("/sub"))
+            + allocated(tree + QStringLiteral("/own.bin"));
+        QVERIFY(sharedBlocks >= 40'960);
+
+        const RemovalWalker::Report report = RemovalWalker::removeTree(tree);
+
+        QVERIFY2(report.removed, qPrintable(report.summary()));
+        const qint64 kept = outside.isEmpty() ? 0 : sharedBlocks;
+        QCOMPARE(report.bytes, ownBlocks + sharedBlocks - kept);
+        QCOMPARE(report.keptByOtherLinks, kept);
+        QCOMPARE(report.freedOf(ownBlocks + sharedBlocks), ownBlocks + sharedBlocks - kept);
+        for (const QString& name : outside)
+            QCOMPARE(test::readFile(dir.path() + u'/' + name), QByteArray(40'960, 's'));
     }
 
     // Emptying keeps the folder and removes a link inside without following it.

@@ -1,6 +1,7 @@
 #include "Tavrin/DevSpace/BuildLeftovers.h"
 #include "Tavrin/DevSpace/DiskUsage.h"
 #include "tests/Tavrin/DevSpace/AgentCopy.h"
+#include "tests/Tavrin/DevSpace/AllocatedFile.h"
 #include "tests/Tavrin/DevSpace/FolderUserChild.h"
 #include "tests/Tavrin/DevSpace/ToolFolder.h"
 #include "tests/support/GitRepo.h"
@@ -122,14 +123,14 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(outside.path() + u"/node_modules/precious"_qs));
     }
 
-    // A leftover a running program uses stays, and says why; the other leftover still goes,
-    // unless the program works in the project, which keeps the whole project as its offer is kept.
+    // A leftover a running program uses stays, and says why; the other leftover, which nothing
+    // uses, still goes.
     void aLeftoverInUseStays_data()
     {
         using Way = test::FolderUserChild::Way;
         QTest::addColumn<Way>("way");
         QTest::addColumn<bool>("otherGoes");
-        QTest::newRow("a process works in it") << Way::workingFolder << false;
+        QTest::newRow("a process works in it") << Way::workingFolder << true;
         QTest::newRow("a process holds a file open") << Way::openFile << true;
         QTest::newRow("a process has a file mapped") << Way::mappedFile << true;
     }
@@ -177,6 +178,68 @@ private Q_SLOTS:
         QCOMPARE(space.inUse, std::optional(test::FolderUserChild::reason(way)));
         const ProjectSpace inSession = BuildLeftovers::measure(repo->path(), u"app"_qs, u"Park"_qs, {}, {repo->path()});
         QCOMPARE(inSession.inUse, std::optional(u"a session is open in it"_qs));
+    }
+
+    // Each leftover is judged by the processes inside it: one working elsewhere in the project
+    // keeps none of them, one working in a leftover keeps that one alone, and says so.
+    void aProcessElsewhereInTheProjectKeepsNoLeftover_data()
+    {
+        QTest::addColumn<QString>("workingIn"); // relative to the project
+        QTest::addColumn<bool>("buildStays");
+        QTest::newRow("the project itself") << QString() << false;
+        QTest::newRow("its sources") << u"src"_qs << false;
+        QTest::newRow("another leftover") << u"build/obj"_qs << true;
+    }
+    void aProcessElsewhereInTheProjectKeepsNoLeftover()
+    {
+        QFETCH(QString, workingIn);
+        QFETCH(bool, buildStays);
+        const auto repo = leftoverProject();
+        fillFile(repo->file(u"node_modules/pkg/index.js"_qs), 1'100'000);
+        fillFile(repo->file(u"build/obj/out.o"_qs), 1'100'000);
+        fillFile(repo->file(u"src/main.c"_qs), 10);
+        const QString folder = workingIn.isEmpty() ? repo->path() : repo->file(workingIn);
+        const test::FolderUserChild child(test::FolderUserChild::Way::workingFolder, folder);
+        QVERIFY2(child.failure().isEmpty(), qPrintable(child.failure()));
+        const QString running = test::FolderUserChild::reason(test::FolderUserChild::Way::workingFolder);
+
+        const ProjectSpace space = BuildLeftovers::measure(repo->path(), u"app"_qs, u"Park"_qs);
+        QCOMPARE(space.leftovers.size(), std::size_t(2));
+        QCOMPARE(space.inUse, buildStays ? std::optional(running) : std::nullopt);
+
+        const BuildLeftovers::Removed removed = BuildLeftovers::removeLeftovers(space.leftovers, repo->path(), {});
+        QVERIFY(!QFileInfo::exists(repo->file(u"node_modules"_qs)));
+        QCOMPARE(QFileInfo::exists(repo->file(u"build/obj/out.o"_qs)), buildStays);
+        QCOMPARE(removed.summary(), buildStays ? repo->file(u"build"_qs) + u" ("_qs + running + u')' : QString());
+        QVERIFY(QFileInfo::exists(repo->file(u"src/main.c"_qs)));
+    }
+
+    // A file also linked from outside the leftover gives nothing back when it goes: the freed
+    // figure leaves it out; linked twice inside, it counts once.
+    void aFileLinkedFromOutsideFreesNothing_data() { test::secondLinkRows(); }
+    void aFileLinkedFromOutsideFreesNothing()
+    {
+        QFETCH(bool, linkedOutside);
+        const auto repo = leftoverProject();
+        const QString blob = repo->file(u"node_modules/pkg/big.bin"_qs);
+        fillFile(blob, 2'000'000);
+        fillFile(repo->file(u"node_modules/pkg/index.js"_qs), 10);
+        QTemporaryDir outside;
+        const QString other = linkedOutside ? outside.path() + u"/big.bin"_qs
+                                            : repo->file(u"node_modules/again.bin"_qs);
+        const qint64 blocks = test::linkAgain(blob, other);
+        QVERIFY(blocks > 0);
+        const ProjectSpace space = BuildLeftovers::measure(repo->path(), u"app"_qs, u"Park"_qs);
+        QCOMPARE(space.leftovers.size(), std::size_t(1));
+        const qint64 measured = space.leftovers.front().bytes;
+        QVERIFY(measured >= blocks);
+
+        const BuildLeftovers::Removed removed = BuildLeftovers::removeLeftovers(space.leftovers, repo->path(), {});
+
+        QVERIFY(!QFileInfo::exists(repo->file(u"node_modules"_qs)));
+        QCOMPARE(removed.freed, linkedOutside ? measured - blocks : measured);
+        if (linkedOutside)
+            QCOMPARE(QFileInfo(other).size(), qint64(2'000'000));
     }
 
     // An agent session open in the project keeps all of its leftovers, as its offer is kept.

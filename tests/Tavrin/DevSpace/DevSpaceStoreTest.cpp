@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace tavrin;
@@ -320,6 +321,45 @@ private Q_SLOTS:
         QCOMPARE(settled(slice, device), std::optional(FreeState::skipped(u"python3 has a file in it loaded"_qs)));
         QVERIFY(QFileInfo::exists(device + u"/userdata-qemu.img"_qs));
         QDir(test::homeDir() + u"/.android"_qs).removeRecursively();
+    }
+
+    // A batch of removals still keeps every folder a process uses, whatever the way: a program
+    // with a file of it mapped, one working in it; the folders nothing uses go.
+    void aBatchOfRemovalsKeepsEachFolderInUse()
+    {
+        using Way = test::FolderUserChild::Way;
+        test::StoreFixture fixture;
+        const QString hub = test::homeDir() + u"/.cache/huggingface/hub"_qs;
+        QStringList folders;
+        std::vector<FreeWork> works;
+        for (int i = 0; i < 5; ++i) {
+            folders.append(hub + u"/models--org--batch"_qs + QString::number(i));
+            test::writeFile(folders.back() + u"/sub/weights.bin"_qs, QByteArray(4096, 'w'));
+            works.push_back(FreeWork::disk(DiskOffer::made(DiskOffer::Kind::hfModel, folders.back(), folders.back(), {},
+                                                           4096, DevSpace::Tier::kannWeg, {})));
+        }
+        const test::FolderUserChild mapper(Way::mappedFile, folders[1] + u"/sub"_qs);
+        QVERIFY2(mapper.failure().isEmpty(), qPrintable(mapper.failure()));
+        const test::FolderUserChild worker(Way::workingFolder, folders[3] + u"/sub"_qs);
+        QVERIFY2(worker.failure().isEmpty(), qPrintable(worker.failure()));
+        DevSpaceStore slice(fixture.store());
+
+        slice.enqueue(works);
+
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(works.begin(), works.end(),
+                                             [&slice](const FreeWork& work) { return settled(slice, work.key()); }),
+                                 20000);
+        QCOMPARE(settled(slice, works[1].key()),
+                 std::optional(FreeState::skipped(test::FolderUserChild::reason(Way::mappedFile))));
+        QCOMPARE(settled(slice, works[3].key()),
+                 std::optional(FreeState::skipped(test::FolderUserChild::reason(Way::workingFolder))));
+        for (const int gone : {0, 2, 4}) {
+            QCOMPARE(settled(slice, works[gone].key())->kind, FreeState::Kind::done);
+            QVERIFY(!QFileInfo::exists(folders[gone]));
+        }
+        QVERIFY(QFileInfo::exists(folders[1] + u"/sub/weights.bin"_qs));
+        QVERIFY(QFileInfo::exists(folders[3] + u"/sub/weights.bin"_qs));
+        QDir(test::homeDir() + u"/.cache/huggingface"_qs).removeRecursively();
     }
 
     // A project worked on again since its leftovers were offered keeps them.

@@ -1,7 +1,9 @@
 #include "Tavrin/DevSpace/OfferRemoval.h"
+#include "Tavrin/DevSpace/DiskUsage.h"
 #include "Tavrin/DevSpace/DockerOffers.h"
 #include "Tavrin/DevSpace/ToolOffers.h"
 #include "Tavrin/DevSpace/TrashFolder.h"
+#include "tests/Tavrin/DevSpace/AllocatedFile.h"
 #include "tests/Tavrin/DevSpace/DevSpaceMetaTypes.h"
 #include "tests/Tavrin/DevSpace/ToolFolder.h"
 #include "tests/support/BindMount.h"
@@ -110,6 +112,33 @@ private Q_SLOTS:
                 .bytes,
             qint64(500));
         QVERIFY(!QFileInfo::exists(offerHome() + u"/outside/models--a"_qs));
+    }
+
+    // A model file also linked from outside the model gives nothing back when the model goes: the
+    // freed figure (the scan's measure) leaves it out; linked twice inside, it counts once.
+    void aFileLinkedFromOutsideFreesNothing_data() { test::secondLinkRows(); }
+    void aFileLinkedFromOutsideFreesNothing()
+    {
+        QFETCH(bool, linkedOutside);
+        const QString model = offerHome() + u"/.cache/huggingface/hub/models--org--shared"_qs;
+        const QString blob = model + u"/blobs/weights.bin"_qs;
+        test::writeFile(blob, QByteArray(1'048'576, 'w'));
+        test::writeFile(model + u"/config.json"_qs, "{}");
+        QVERIFY(QDir().mkpath(offerHome() + u"/outside"_qs));
+        const QString other = linkedOutside ? offerHome() + u"/outside/weights.bin"_qs : model + u"/weights.bin"_qs;
+        const qint64 blocks = test::linkAgain(blob, other);
+        QVERIFY(blocks > 0);
+        const qint64 measured = DiskUsage::sizes({model}).value(model);
+        QVERIFY(measured >= blocks);
+
+        const OfferRemoval::Outcome outcome = OfferRemoval::remove(removalOffer(RemovalKind::hfModel, model, measured),
+                                                                   offerHome());
+
+        QVERIFY(!QFileInfo::exists(model));
+        QCOMPARE(outcome.left, QString());
+        QCOMPARE(outcome.bytes, linkedOutside ? measured - blocks : measured);
+        if (linkedOutside)
+            QCOMPARE(QFileInfo(other).size(), qint64(1'048'576));
     }
 
     // A mount inside a model folder is not emptied through: what lies beside it goes, the mount

@@ -31,6 +31,17 @@ void ageTree(const QString& folder, const QDateTime& when)
         utime(QFile::encodeName(path).constData(), &times);
 }
 
+// Every entry of the tree and the folder itself stamped `when`, links by their own times and
+// never followed.
+void stampOwnTimes(const QString& folder, const QDateTime& when)
+{
+    QDirIterator walk(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                      QDirIterator::Subdirectories);
+    while (walk.hasNext())
+        test::stampFile(walk.next(), when);
+    test::stampFile(folder, when);
+}
+
 DiskOffer logOfferOf(DiskOffer::Kind kind, const QString& key, const QStringList& files = {})
 {
     DiskOffer offer = DiskOffer::made(kind, key, u"t"_qs, {}, 10, DevSpace::Tier::wahrscheinlich, u"system"_qs);
@@ -152,6 +163,53 @@ private Q_SLOTS:
         QCOMPARE(SessionLogOffers::tempFolderDetail(now.addDays(-2), now, cleared), detail);
         // /proc is no tmpfs on any system: a restart is not promised there.
         QVERIFY(!SessionLogOffers::clearedOnRestart(u"/proc"_qs));
+    }
+
+    // A temp folder is judged idle by its own entries: a link by its own time, never by the file
+    // or folder it points to, which may be anyone's and changed for reasons of its own.
+    void aTempFolderIsJudgedByItsOwnEntries_data()
+    {
+        QTest::addColumn<bool>("targetIsFolder");
+        QTest::addColumn<bool>("targetChangedNow");
+        QTest::addColumn<bool>("linkMadeNow");
+        QTest::addColumn<bool>("idle");
+        QTest::newRow("a link to a file changed just now") << false << true << false << true;
+        QTest::newRow("a link to a folder changed just now") << true << true << false << true;
+        QTest::newRow("a link made just now to an old file") << false << false << true << false;
+    }
+    void aTempFolderIsJudgedByItsOwnEntries()
+    {
+        QFETCH(bool, targetIsFolder);
+        QFETCH(bool, targetChangedNow);
+        QFETCH(bool, linkMadeNow);
+        QFETCH(bool, idle);
+        const test::ToolFolder tools;
+        const QDateTime now(QDate(2026, 12, 9), QTime(10, 0), QTimeZone::utc());
+        const QDateTime old = now.addDays(-5);
+        const QString left = m_temp + u"/left"_qs;
+        test::allocateFile(left + u"/data.bin"_qs, 210'000'000);
+        const QString target = test::homeDir()
+            + (targetIsFolder ? u"/elsewhere/folder"_qs : u"/elsewhere/notes.txt"_qs);
+        if (targetIsFolder)
+            test::writeFile(target + u"/inside.txt"_qs, "x");
+        else
+            test::writeFile(target, "x");
+        QVERIFY(QFile::link(target, left + u"/link"_qs));
+        stampOwnTimes(left, old);
+        if (linkMadeNow)
+            test::stampFile(left + u"/link"_qs, now);
+        stampOwnTimes(test::homeDir() + u"/elsewhere"_qs, targetChangedNow ? now : old.addDays(-30));
+
+        const std::vector<DiskOffer> offers = SessionLogOffers::tempFolders({}, {}, now);
+        const bool offered = std::any_of(offers.begin(), offers.end(),
+                                         [&left](const DiskOffer& offer) { return offer.key == left; });
+        QCOMPARE(offered, idle);
+        const OfferRecheck::Context context{{}, {}, now, test::homeDir(), {}};
+        QCOMPARE(OfferRecheck::recheck(logOfferOf(DiskOffer::Kind::tempFolder, left), context),
+                 idle ? std::nullopt : std::optional(u"changed in the meantime"_qs));
+        QVERIFY(QFileInfo::exists(target));
+        QVERIFY(QDir(left).removeRecursively());
+        QVERIFY(QDir(test::homeDir() + u"/elsewhere"_qs).removeRecursively());
     }
 
     void tempFolderRecheckAndRemoval()

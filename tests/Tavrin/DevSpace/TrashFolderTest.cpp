@@ -1,4 +1,5 @@
 #include "Tavrin/DevSpace/TrashFolder.h"
+#include "tests/Tavrin/DevSpace/AllocatedFile.h"
 #include "tests/support/DuFigures.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -139,6 +140,28 @@ private Q_SLOTS:
         QCOMPARE(trash().bytes(), 0);
         QDir(trash().root()).removeRecursively();
         QCOMPARE(trash().empty(), std::nullopt); // nothing to list
+    }
+
+    // What the Trash held that a link outside it keeps on the disk is not freed by emptying it.
+    void emptyingCountsNoFileLinkedFromOutside()
+    {
+        test::writeFile(test::homeDir() + "/area/gone/big.bin", QByteArray(1'048'576, 'b'));
+        test::writeFile(test::homeDir() + "/area/gone/own.bin", QByteArray(65'536, 'o'));
+        QVERIFY(trash().moveIn(test::homeDir() + "/area/gone", test::homeDir() + "/area"));
+        const std::optional<QString> entry = trash().entryFor(test::homeDir() + "/area/gone");
+        QVERIFY(entry);
+        const QString kept = test::homeDir() + "/area/kept.bin";
+        const qint64 blocks = test::linkAgain(*entry + "/big.bin", kept);
+        QVERIFY(blocks > 0);
+        const qint64 before = trash().bytes();
+        QVERIFY(before >= blocks + 65'536);
+
+        const std::optional<TrashFolder::Emptied> emptied = trash().empty();
+
+        QVERIFY(emptied);
+        QCOMPARE(emptied->left, 0);
+        QCOMPARE(emptied->freed, before - blocks);
+        QCOMPARE(QFileInfo(kept).size(), qint64(1'048'576));
     }
 
 private:

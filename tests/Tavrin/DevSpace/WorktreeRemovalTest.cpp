@@ -1,6 +1,7 @@
 #include "Tavrin/DevSpace/WorktreeRemoval.h"
 #include "Tavrin/DevSpace/TrashFolder.h"
 #include "Tavrin/DevSpace/Worktrees.h"
+#include "common/TrashInfo.h"
 #include "tests/Tavrin/DevSpace/AgentCopy.h"
 #include "tests/Tavrin/DevSpace/ToolFolder.h"
 #include "tests/support/CapturedMessages.h"
@@ -67,6 +68,35 @@ private Q_SLOTS:
         QCOMPARE(WorktreeRemoval::removeWorktree(copy.offer(), test::homeDir()), qint64(0));
         QVERIFY(QFileInfo::exists(copy.worktree));
         QCOMPARE(test::readFile(copy.worktree + u"/.env"_qs), QByteArray("KEY=1\n"));
+        // Nothing of it is left in the Trash, not even the entry's info file.
+        QVERIFY(trashed().isEmpty());
+        QVERIFY(QDir(TrashFolder::forHome(test::homeDir()).infoFolder())
+                    .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    }
+
+    // The local files' Trash entry says they came from the worktree: putting it back, here or in
+    // the file manager, brings them to the worktree's own place, not to a folder of the program's.
+    void theLocalFilesGoBackToTheWorktree()
+    {
+        test::AgentCopy copy;
+        test::writeFile(copy.worktree + u"/.env"_qs, "KEY=1\n");
+        test::writeFile(copy.worktree + u"/config/local.json"_qs, "{}");
+        copy.ignore(u"config/local.json"_qs);
+        QVERIFY(WorktreeRemoval::removeWorktree(copy.offer(), test::homeDir()) > 0);
+        QVERIFY(!QFileInfo::exists(copy.worktree));
+        const TrashFolder trash = TrashFolder::forHome(test::homeDir());
+        const QString entry = trash.filesFolder() + u"/Local files of app-fix"_qs;
+        QCOMPARE(TrashInfo::originalPath(test::readFile(TrashInfo::infoFileOf(entry))), copy.worktree);
+        QCOMPARE(trash.entryFor(copy.worktree), std::optional(entry));
+
+        const Result<QString> back = trash.putBack(entry);
+
+        QVERIFY2(back, qPrintable(back.error()));
+        QCOMPARE(back.value(), copy.worktree);
+        QCOMPARE(test::readFile(copy.worktree + u"/.env"_qs), QByteArray("KEY=1\n"));
+        QCOMPARE(test::readFile(copy.worktree + u"/config/local.json"_qs), QByteArray("{}"));
+        QVERIFY(!QFileInfo::exists(WorktreeRemoval::stagingParent())
+                || QDir(WorktreeRemoval::stagingParent()).isEmpty());
     }
 
     void smallOfferAnswersOneByte()
@@ -190,7 +220,7 @@ private Q_SLOTS:
         QTemporaryDir staging;
         test::writeFile(worktree.path() + u"/keep/a.txt"_qs, "a");
         int trashCalls = 0;
-        const auto trash = [&trashCalls](const QString& path) -> std::optional<QString> {
+        const auto trash = [&trashCalls](const QString& path, const QString&) -> std::optional<QString> {
             ++trashCalls;
             return path;
         };
@@ -199,7 +229,7 @@ private Q_SLOTS:
         QVERIFY(none);
         QVERIFY(none->moved.isEmpty());
         QCOMPARE(trashCalls, 0);
-        const auto refuse = [](const QString&) -> std::optional<QString> { return std::nullopt; };
+        const auto refuse = [](const QString&, const QString&) -> std::optional<QString> { return std::nullopt; };
         QVERIFY(!WorktreeRemoval::trashLocalFiles({u"keep/a.txt"_qs}, worktree.path(), staging.path(), refuse));
         QCOMPARE(test::readFile(worktree.path() + u"/keep/a.txt"_qs), QByteArray("a"));
         QVERIFY(QDir(staging.path()).isEmpty());

@@ -1,8 +1,11 @@
 #include "Tavrin/Disk/DiskStore.h"
 #include "Tavrin/DevSpace/DevSpaceStore.h"
 #include "Tavrin/DevSpace/TrashFolder.h"
+#include "Tavrin/Disk/DiskLog.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/StatusText.h"
 #include "tests/Tavrin/Disk/DiskTrees.h"
+#include "tests/support/BindMount.h"
 #include "tests/support/DuFigures.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/TestEnv.h"
@@ -543,6 +546,67 @@ private Q_SLOTS:
         fixture.await(disk.putBack(folder));
         QVERIFY(QFileInfo(folder).isDir());
         QVERIFY(!disk.trashed().contains(folder));
+        QDir(folder).removeRecursively();
+    }
+
+    // A move to the Trash that is refused says, as a failure on the status line, which folder
+    // stayed and why, whatever the line said before; its answer says the same.
+    void aRefusedMoveToTheTrashSaysWhatAndWhy_data()
+    {
+        QTest::addColumn<QString>("where"); // "home/…", "outside" or "mounted"
+        QTest::addColumn<QString>("area");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("a folder of another area") << "home/old-tools"
+                                                  << "werkzeuge"
+                                                  << "only a folder of the Other area goes to the Trash from here";
+        QTest::newRow("a folder Tavrin does not touch") << "home/Documents"
+                                                        << "sonstiges"
+                                                        << "Tavrin does not touch this folder";
+        QTest::newRow("outside the home folder") << "outside"
+                                                 << "sonstiges"
+                                                 << "it no longer lies inside the home folder";
+        QTest::newRow("on another file system than the Trash") << "mounted"
+                                                               << "sonstiges"
+                                                               << "it lies on another file system than the Trash";
+    }
+    void aRefusedMoveToTheTrashSaysWhatAndWhy()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, area);
+        QFETCH(QString, why);
+        QTemporaryDir elsewhere;
+        std::unique_ptr<test::BindMount> mount;
+        QString folder;
+        if (where.startsWith("home/")) {
+            folder = test::homeDir() + where.mid(4);
+        } else if (where == "outside") {
+            folder = elsewhere.path() + "/old-downloads";
+        } else {
+            folder = test::homeDir() + "/mounted";
+            test::fill(elsewhere.path() + "/shown", 8);
+            QVERIFY(QDir().mkpath(folder));
+            mount = std::make_unique<test::BindMount>(elsewhere.path() + "/shown", folder);
+            if (!mount->failure().isEmpty())
+                QSKIP(qPrintable(mount->failure()));
+        }
+        test::fill(folder, 8);
+        test::StoreFixture fixture;
+        DiskStore disk(fixture.store());
+        fixture.store().reportSuccess(lcDisk(), "Measured the disk");
+
+        const std::optional<Result<QString>> moved = fixture.await(
+            disk.trashFolder({folder, 8 * 1024}, *diskArea::fromString(area)));
+
+        QVERIFY(moved);
+        QVERIFY(!*moved);
+        QCOMPARE(moved->error(), why);
+        const QString name = folder.section(u'/', -1);
+        QCOMPARE(fixture.store().state().statusLine(),
+                 statusText::failure("“" + name + "” not moved to the Trash: " + why));
+        QVERIFY(fixture.store().state().statusIsFailure());
+        QVERIFY(QFileInfo::exists(folder + "/data.bin"));
+        QVERIFY(disk.trashing().isEmpty());
+        mount.reset();
         QDir(folder).removeRecursively();
     }
 

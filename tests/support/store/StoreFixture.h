@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace tavrin::test {
 
@@ -40,6 +41,15 @@ public:
     // Waits for a coroutine of the store; the guard against a hang fails the test after
     // `guardMs` (20 s unless the work itself may take longer).
     void await(QCoro::Task<> task, int guardMs = 20000);
+    // The same for a task with a value: its value, or nothing when it did not end in time.
+    template <typename T>
+    std::optional<T> await(QCoro::Task<T> task, int guardMs = 20000)
+    {
+        std::optional<T> value;
+        auto keep = [&value](QCoro::Task<T> inner) -> QCoro::Task<> { value.emplace(co_await inner); };
+        await(keep(std::move(task)), guardMs);
+        return value;
+    }
     // The record on disk of the project at `path`; absent when missing or undecodable.
     static std::optional<WibbeltData> record(const QString& path);
     // Waits until no scan task runs and no ledger restore is under way, also after the events

@@ -208,6 +208,16 @@ private Q_SLOTS:
         const ActionResult back = app.action("diskPutBack", {{"path", folder}});
         QVERIFY2(back.success, qPrintable(back.message));
         QVERIFY(QFileInfo::exists(folder + "/data.bin"));
+        // A folder of the map that may not go is refused: the answer and the status line say
+        // which folder stayed and why.
+        const QString tools = test::homeDir() + "/.cache/pip";
+        const QString why = "only a folder of the Other area goes to the Trash from here";
+        const ActionResult refused = app.action("diskTrashFolder", {{"path", tools}});
+        QVERIFY(!refused.success);
+        QCOMPARE(refused.message, "not moved: " + why);
+        QVERIFY(app.waitForState("status", test::valueHas("“pip” not moved to the Trash: " + why)));
+        QCOMPARE(app.lastState("status.severity"), QString("failure"));
+        QVERIFY(QFileInfo::exists(tools + "/data.bin"));
         // A path outside the map is refused and nothing moves.
         QVERIFY(!app.action("diskTrashFolder", {{"path", test::homeDir() + "/.ssh"}}).success);
     }

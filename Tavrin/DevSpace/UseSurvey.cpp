@@ -1,0 +1,45 @@
+#include "Tavrin/DevSpace/UseSurvey.h"
+
+#include "Tavrin/DevSpace/FolderUsers.h"
+
+#include <algorithm>
+
+namespace tavrin {
+
+UseSurvey::UseSurvey(QStringList folders) : m_folders(std::move(folders))
+{
+}
+
+bool UseSurvey::serves(const QStringList& folders) const
+{
+    const std::lock_guard lock(m_lock);
+    if (m_lookedAt && std::chrono::steady_clock::now() - *m_lookedAt > freshFor)
+        return false;
+    return std::all_of(folders.begin(), folders.end(),
+                       [this](const QString& folder) { return m_folders.contains(folder); });
+}
+
+bool UseSurvey::look(std::stop_token stop) const
+{
+    const std::lock_guard lock(m_lock);
+    if (!m_used) {
+        m_used = FolderUsers::usedEach(m_folders, std::move(stop));
+        if (m_used)
+            m_lookedAt = std::chrono::steady_clock::now();
+    }
+    return m_used.has_value();
+}
+
+std::optional<QString> UseSurvey::inUse(const QString& folder, std::stop_token stop) const
+{
+    const qsizetype index = m_folders.indexOf(folder);
+    if (index < 0 || !look(stop))
+        return FolderUsers::inUse(folder, stop);
+    // In use when the look was taken: asked again in full, it may have been let go since.
+    if (m_used->at(std::size_t(index)))
+        return FolderUsers::inUse(folder, stop);
+    // Unused then: what could have started since is a process working in it or opening a file.
+    return FolderUsers::workingOrOpenIn(folder, stop);
+}
+
+} // namespace tavrin

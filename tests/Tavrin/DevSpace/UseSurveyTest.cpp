@@ -1,0 +1,97 @@
+#include "Tavrin/DevSpace/UseSurvey.h"
+#include "tests/Tavrin/DevSpace/FolderUserChild.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace tavrin;
+using Way = test::FolderUserChild::Way;
+
+// The in-use check of a batch of removals with real processes: one look over /proc for all the
+// folders, then for each right before it goes the full check again or the cheap one. A folder a
+// process uses stays, whether the process came before the look or after it.
+class UseSurveyTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_root;
+
+    QString folder(const QString& name) const { return m_root->path() + u'/' + name; }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_root = std::make_unique<QTemporaryDir>();
+        for (const QString& name : {u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs})
+            test::writeFile(folder(name) + u"/sub/blob.bin"_qs, "x");
+    }
+    void cleanup() { m_root.reset(); }
+
+    void aFolderInUseStaysWhenItsUserCameBeforeOrAfterTheLook_data()
+    {
+        QTest::addColumn<Way>("way");
+        QTest::addColumn<bool>("afterTheLook");
+        QTest::newRow("working in it before") << Way::workingFolder << false;
+        QTest::newRow("a file open before") << Way::openFile << false;
+        QTest::newRow("a file mapped before") << Way::mappedFile << false;
+        QTest::newRow("working in it after") << Way::workingFolder << true;
+        QTest::newRow("a file open after") << Way::openFile << true;
+    }
+    void aFolderInUseStaysWhenItsUserCameBeforeOrAfterTheLook()
+    {
+        QFETCH(Way, way);
+        QFETCH(bool, afterTheLook);
+        const UseSurvey survey({folder(u"a"_qs), folder(u"b"_qs), folder(u"c"_qs)});
+        std::unique_ptr<test::FolderUserChild> child;
+        const auto start = [&] {
+            child = std::make_unique<test::FolderUserChild>(way, folder(u"b"_qs) + u"/sub"_qs);
+            QVERIFY2(child->failure().isEmpty(), qPrintable(child->failure()));
+        };
+        if (!afterTheLook)
+            start();
+        // The first check of the batch takes the look.
+        QCOMPARE(survey.inUse(folder(u"a"_qs)), std::nullopt);
+        if (afterTheLook)
+            start();
+        QCOMPARE(survey.inUse(folder(u"b"_qs)), std::optional(test::FolderUserChild::reason(way)));
+        QCOMPARE(survey.inUse(folder(u"c"_qs)), std::nullopt);
+    }
+
+    // A folder the look found in use is asked again in full: once its user has ended it may go.
+    void aUserThatEndedAfterTheLookLetsItsFolderGo()
+    {
+        const UseSurvey survey({folder(u"a"_qs), folder(u"b"_qs)});
+        auto child = std::make_unique<test::FolderUserChild>(Way::mappedFile, folder(u"b"_qs) + u"/sub"_qs);
+        QVERIFY2(child->failure().isEmpty(), qPrintable(child->failure()));
+        QCOMPARE(survey.inUse(folder(u"a"_qs)), std::nullopt);
+        child.reset();
+        QCOMPARE(survey.inUse(folder(u"b"_qs)), std::nullopt);
+    }
+
+    // A folder the survey was not made for gets the full check: a mapped file keeps it.
+    void aFolderOutsideTheSurveyGetsTheFullCheck()
+    {
+        const UseSurvey survey({folder(u"a"_qs)});
+        QCOMPARE(survey.inUse(folder(u"a"_qs)), std::nullopt);
+        const test::FolderUserChild child(Way::mappedFile, folder(u"d"_qs) + u"/sub"_qs);
+        QVERIFY2(child.failure().isEmpty(), qPrintable(child.failure()));
+        QCOMPARE(survey.inUse(folder(u"d"_qs)), std::optional(test::FolderUserChild::reason(Way::mappedFile)));
+    }
+
+    void servesOnlyTheFoldersItWasMadeFor()
+    {
+        const UseSurvey survey({folder(u"a"_qs), folder(u"b"_qs)});
+        QVERIFY(survey.serves({folder(u"a"_qs)}));
+        QVERIFY(survey.serves({folder(u"b"_qs), folder(u"a"_qs)}));
+        QVERIFY(survey.serves({}));
+        QVERIFY(!survey.serves({folder(u"a"_qs), folder(u"c"_qs)}));
+        QVERIFY(!survey.serves({folder(u"a"_qs) + u"/sub"_qs}));
+    }
+};
+
+TAVRIN_TEST(UseSurveyTest)
+#include "UseSurveyTest.moc"
