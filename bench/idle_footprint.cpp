@@ -34,9 +34,10 @@ const int projectCount = tavrin::bench::sized(1000, 50);
 const int launches = tavrin::bench::sized(3, 1);
 // Deferred start-up passes begin up to 20 s after launch; rest is looked for after this.
 const qint64 leastAgeMs = tavrin::bench::sized(45'000, 5'000);
-// The window over which the processor time must stay nearly flat.
-const qint64 quietWindowMs = tavrin::bench::sized(10'000, 2'000);
-constexpr qint64 launchTimeoutMs = 240'000;
+// The window over which the processor time must stay nearly flat: longer than the 30 s after
+// which a thread pool's idle threads end, so that the threads of the start-up's work are gone.
+const qint64 quietWindowMs = tavrin::bench::sized(35'000, 2'000);
+constexpr qint64 launchTimeoutMs = 300'000;
 // A figure may grow this much above the kept one.
 constexpr double allowedGrowth = 1.10;
 
@@ -150,7 +151,8 @@ QHash<QString, qint64> keptFigures(const QString& path)
         bench::fail(QStringLiteral("cannot read %1").arg(path));
     QHash<QString, qint64> kept;
     for (const QByteArray& raw : file.readAll().split('\n')) {
-        const QByteArray line = raw.left(raw.indexOf('#')).simplified();
+        const qsizetype comment = raw.indexOf('#');
+        const QByteArray line = (comment < 0 ? raw : raw.left(comment)).simplified();
         if (line.isEmpty())
             continue;
         const QList<QByteArray> fields = line.split(' ');

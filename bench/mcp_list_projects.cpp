@@ -183,11 +183,19 @@ int main(int argc, char** argv)
                                                  &peerOutput);
         checkPeer(peerOutput, QStringLiteral("jq"));
         const int perJq = (count + width - 1) / width;
+        // Each reader writes a file of its own: lines of readers sharing one pipe would interleave.
+        const QString parts = QDir(bench::scratchDir()).filePath(QStringLiteral("parts"));
+        QDir().mkpath(parts);
         const QString pipeline =
-            QString("xargs -r -n %1 -P %2 jq -c -f '%3' | jq -n -r -f '%4'").arg(perJq).arg(width).arg(fields, render);
-        const QString parallelCommand = QString("cd '%1' && printf '%s\\n' p*/.wibbelt | %2").arg(root, pipeline);
-        const double parallelPeer = bench::timeShellWork(7, parallelCommand, QString("printf '' | %1").arg(pipeline),
-                                                         &peerOutput);
+            QString("rm -f '%1'/part.*; xargs -r -n %2 -P %3 sh -c 'jq -c -f \"$0\" \"$@\" > \"%1/part.$$\"' '%4' && "
+                    "cat '%1'/part.* /dev/null | jq -n -r -f '%5'")
+                .arg(parts)
+                .arg(perJq)
+                .arg(width)
+                .arg(fields, render);
+        const QString parallelCommand = QString("cd '%1' && printf '%s\\n' p*/.wibbelt | { %2; }").arg(root, pipeline);
+        const double parallelPeer = bench::timeShellWork(7, parallelCommand,
+                                                         QString("printf '' | { %1; }").arg(pipeline), &peerOutput);
         checkPeer(peerOutput, QStringLiteral("the parallel jq"));
 
         bench::report(QString("list_projects (%1 projects)").arg(count), system, peer,
@@ -197,7 +205,7 @@ int main(int argc, char** argv)
             QString("list_projects (%1 projects, %2 at once on both sides)").arg(count).arg(width), system,
             parallelPeer,
             QString("%1 jq reading the records at once, one ordering and rendering, its start taken off").arg(width),
-            "at most 1: the same width");
+            "at most 1: the same width (the peer also starts a shell per reader)");
         perProject << QString("%1 ms at %2").arg(system * 1e3 / count, 0, 'f', 4).arg(count);
     }
     // A linear listing keeps its time per project as the portfolio grows.
