@@ -1,9 +1,9 @@
 // The desktop search's answer over 1,000 projects: the GNOME Shell provider's first result set
 // for a query and the metas of its hits, as the shell asks for them, called in this process
-// (the bus's own round trip is not timed); against a Python loop that keeps the same substring
-// matches over the same names, normalised once beforehand as the index normalises them when it
-// is built. The peer times itself (best of as many runs), so its start and file read are not
-// counted, as the system's index is built before its timing. Both hit counts are checked to agree.
+// (the bus's own round trip is not timed); against a Python loop that normalises the same names
+// and keeps the same substring matches, as the search does for each query. The peer times
+// itself (best of as many runs), so its start and file read are not counted, as the system's
+// index is filled before its timing. Both hit counts are checked to agree.
 
 #include "Tavrin/MenuBar/GnomeSearchProvider.h"
 #include "Tavrin/MenuBar/ProjectSearchIndex.h"
@@ -37,21 +37,21 @@ QString peerScript(const QString& path, const QString& query, int repeats)
 {
     // Lower case, letters and digits only; a name of 4 or more inside the query matches too.
     // Prints the best run's seconds and the hit count.
-    return QStringLiteral("python3 -c \"\n"
-                          "import time\n"
-                          "n=lambda t:''.join(c for c in t.lower() if c.isalnum())\n"
-                          "rows=[]\n"
-                          "for line in open('%1',encoding='utf-8'):\n"
-                          "  i,name=line.rstrip('\\n').split('\\t')\n"
-                          "  rows.append((i,n(name)))\n"
-                          "best=None\n"
-                          "for _ in range(%3):\n"
-                          "  start=time.perf_counter()\n"
-                          "  q=n('%2')\n"
-                          "  ids=[i for i,k in rows if k and (q in k or (len(k)>=4 and k in q))]\n"
-                          "  took=time.perf_counter()-start\n"
-                          "  best=took if best is None else min(best,took)\n"
-                          "print(best,len(ids))\"")
+    return QStringLiteral(
+               "python3 -c \"\n"
+               "import time\n"
+               "n=lambda t:''.join(c for c in t.lower() if c.isalnum())\n"
+               "rows=[]\n"
+               "for line in open('%1',encoding='utf-8'):\n"
+               "  rows.append(tuple(line.rstrip('\\n').split('\\t')))\n"
+               "best=None\n"
+               "for _ in range(%3):\n"
+               "  start=time.perf_counter()\n"
+               "  q=n('%2')\n"
+               "  ids=[i for i,k in ((i,n(name)) for i,name in rows) if k and (q in k or (len(k)>=4 and k in q))]\n"
+               "  took=time.perf_counter()-start\n"
+               "  best=took if best is None else min(best,took)\n"
+               "print(best,len(ids))\"")
         .arg(path, query)
         .arg(repeats);
 }
@@ -62,9 +62,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     bench::header(
-        QStringLiteral(
-            "desktop search: the GNOME provider's result set and metas over %1 projects; "
-            "peer: a Python loop matching the same names, normalised beforehand, timed inside it (best of 20)")
+        QStringLiteral("desktop search: the GNOME provider's result set and metas over %1 projects; "
+                       "peer: a Python loop normalising and matching the same names, timed inside it (best of 20)")
             .arg(projectCount));
     const std::vector<ProjectEntity> entities = projects();
     ProjectSearchIndex index;
@@ -90,7 +89,7 @@ int main(int argc, char** argv)
         bench::fail(QStringLiteral("a hit has no metas"));
     const double system = bench::timeBest(20, [&] { provider.GetResultMetas(provider.GetInitialResultSet({query})); });
     bench::report(QStringLiteral("project search"), system, peer,
-                  QStringLiteral("python3 loop over names normalised beforehand, timed inside"),
+                  QStringLiteral("python3 loop normalising and matching, timed inside"),
                   QStringLiteral("under 20 ms per answer"));
     return 0;
 }
