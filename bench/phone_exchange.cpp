@@ -4,8 +4,9 @@
 // documents, on disk, from those changed since the last look; its start is taken off. Both are
 // compared on the wall clock.
 // Then the snapshot for the phone at 300 projects: what the GUI thread gathers, and the text made
-// on a worker (aim: under 50 ms off the GUI thread). The peer: python3 writing a JSON text of the
-// same 300 projects with sorted keys (a hundred times in one run, its start taken off).
+// on a worker (aim: under 50 ms off the GUI thread). The peer: python3 writing the same document
+// (the system's text read back beforehand) as compact JSON with sorted keys, timed inside it
+// (best of as many runs), its text checked to be the system's byte for byte.
 
 #include "Tavrin/Callouts/CalloutActions.h"
 #include "Tavrin/Callouts/CalloutStore.h"
@@ -106,7 +107,8 @@ int main(int argc, char** argv)
         "Phone exchange: one pass with nothing new over 1,000 phone callouts of 30 days, against find telling "
         "the changed record files from 1,000 on disk, both on the wall clock (the pass's GUI-thread CPU printed "
         "beside); then the snapshot for the phone "
-        "at 300 projects (made on a worker) against python3 writing the same projects as sorted JSON."));
+        "at 300 projects (made on a worker: the document built from the gathered facts and written) against python3 "
+        "writing the same document, already in memory, as compact sorted JSON."));
     const QString scratch = bench::scratchDir();
     const QDateTime now = QDateTime::currentDateTimeUtc();
     auto database = std::make_shared<FindStore>(QDir(scratch).filePath(QStringLiteral("finds.db")));
@@ -185,17 +187,34 @@ int main(int argc, char** argv)
     if (text.isEmpty())
         bench::fail(QStringLiteral("no snapshot"));
     std::printf("snapshot: %lld bytes; gathered on the GUI thread in %.4f s\n", qlonglong(text.size()), gather);
-    const QString python = QStringLiteral(
-        "python3 -c \"import json\nfor _ in range(100): text = json.dumps({'info': {'/home/dev/code/project-%d' % i: "
-        "{'about': "
-        "'A tool that does one thing well, number %d' % i, 'staleDays': i % 60} for i in range(300)}, "
-        "'projekte': [{'name': 'project-%d' % i, 'path': '/home/dev/code/project-%d' % i, 'zurufe': []} for i in "
-        "range(300)]}, sort_keys=True, separators=(',', ':'))\nprint(len(text))\"");
-    // A hundred texts in one run, so that the work stands out from the interpreter's start.
-    const double pythonSeconds = bench::timeShellWork(repeats, python, QStringLiteral("python3 -c 'import json'"))
-        / 100;
+    const QString written = scratch + QStringLiteral("/snapshot.json");
+    QFile snapshotFile(written);
+    if (!snapshotFile.open(QIODevice::WriteOnly) || snapshotFile.write(text) != text.size())
+        bench::fail(QStringLiteral("snapshot not written"));
+    snapshotFile.close();
+    // Prints the best run's seconds and whether its text is the system's.
+    const QString python = QStringLiteral("python3 -c \"\n"
+                                          "import json, time\n"
+                                          "raw = open('%1', 'rb').read()\n"
+                                          "document = json.loads(raw)\n"
+                                          "best = None\n"
+                                          "for _ in range(%2):\n"
+                                          "  start = time.perf_counter()\n"
+                                          "  out = json.dumps(document, sort_keys=True, separators=(',', ':'), "
+                                          "ensure_ascii=False).encode()\n"
+                                          "  took = time.perf_counter() - start\n"
+                                          "  best = took if best is None else min(best, took)\n"
+                                          "print(best, int(out == raw))\"")
+                               .arg(written)
+                               .arg(repeats * 20);
+    const QList<QByteArray> peerOutput = bench::shellOutput(python).trimmed().split(' ');
+    bool timed = false;
+    const double pythonSeconds = QString::fromLatin1(peerOutput.value(0)).toDouble(&timed);
+    if (!timed || peerOutput.value(1) != "1")
+        bench::fail(QStringLiteral("python3 did not write the system's document: ")
+                    + QString::fromUtf8(peerOutput.join(' ')));
     bench::report(QStringLiteral("phone snapshot made on a worker (300 projects)"), made, pythonSeconds,
-                  QStringLiteral("python3 writing the 300 projects as sorted JSON, its start taken off"),
+                  QStringLiteral("python3 writing the same document as compact sorted JSON, timed inside"),
                   QStringLiteral("system under 0.05 s"));
     return 0;
 }

@@ -1,8 +1,9 @@
 // The desktop search's answer over 1,000 projects: the GNOME Shell provider's first result set
 // for a query and the metas of its hits, as the shell asks for them, called in this process
-// (the bus's own round trip is not timed); against a Python loop that normalises the same
-// names and keeps the same substring matches (its start and file read included). Both hit
-// lists are checked to agree.
+// (the bus's own round trip is not timed); against a Python loop that normalises the same names
+// and keeps the same substring matches, as the search does for each query. The peer times
+// itself (best of as many runs), so its start and file read are not counted, as the system's
+// index is filled before its timing. Both hit counts are checked to agree.
 
 #include "Tavrin/MenuBar/GnomeSearchProvider.h"
 #include "Tavrin/MenuBar/ProjectSearchIndex.h"
@@ -32,19 +33,27 @@ std::vector<ProjectEntity> projects()
     return made;
 }
 
-QString peerScript(const QString& path, const QString& query)
+QString peerScript(const QString& path, const QString& query, int repeats)
 {
     // Lower case, letters and digits only; a name of 4 or more inside the query matches too.
-    return QStringLiteral("python3 -c \"\n"
-                          "n=lambda t:''.join(c for c in t.lower() if c.isalnum())\n"
-                          "q=n('%2')\n"
-                          "ids=[]\n"
-                          "for line in open('%1',encoding='utf-8'):\n"
-                          "  i,name=line.rstrip('\\n').split('\\t')\n"
-                          "  k=n(name)\n"
-                          "  if k and (q in k or (len(k)>=4 and k in q)): ids.append(i)\n"
-                          "print(len(ids))\"")
-        .arg(path, query);
+    // Prints the best run's seconds and the hit count.
+    return QStringLiteral(
+               "python3 -c \"\n"
+               "import time\n"
+               "n=lambda t:''.join(c for c in t.lower() if c.isalnum())\n"
+               "rows=[]\n"
+               "for line in open('%1',encoding='utf-8'):\n"
+               "  rows.append(tuple(line.rstrip('\\n').split('\\t')))\n"
+               "best=None\n"
+               "for _ in range(%3):\n"
+               "  start=time.perf_counter()\n"
+               "  q=n('%2')\n"
+               "  ids=[i for i,k in ((i,n(name)) for i,name in rows) if k and (q in k or (len(k)>=4 and k in q))]\n"
+               "  took=time.perf_counter()-start\n"
+               "  best=took if best is None else min(best,took)\n"
+               "print(best,len(ids))\"")
+        .arg(path, query)
+        .arg(repeats);
 }
 
 } // namespace
@@ -52,9 +61,10 @@ QString peerScript(const QString& path, const QString& query)
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    bench::header(QStringLiteral("desktop search: the GNOME provider's result set and metas over %1 projects; "
-                                 "peer: a Python loop normalising and matching the same names")
-                      .arg(projectCount));
+    bench::header(
+        QStringLiteral("desktop search: the GNOME provider's result set and metas over %1 projects; "
+                       "peer: a Python loop normalising and matching the same names, timed inside it (best of 20)")
+            .arg(projectCount));
     const std::vector<ProjectEntity> entities = projects();
     ProjectSearchIndex index;
     index.index(entities);
@@ -69,16 +79,17 @@ int main(int argc, char** argv)
     file.close();
 
     const QStringList hits = provider.GetInitialResultSet({query});
-    QByteArray peerOutput;
-    const double peer = bench::timeShell(1, peerScript(path, query), &peerOutput);
-    if (hits.isEmpty() || QString::fromUtf8(peerOutput).trimmed() != QString::number(hits.size()))
-        bench::fail(QStringLiteral("the hit counts differ: %1 against %2")
-                        .arg(hits.size())
-                        .arg(QString::fromUtf8(peerOutput).trimmed()));
+    const QStringList peerOutput =
+        QString::fromUtf8(bench::shellOutput(peerScript(path, query, bench::sized(20, 1)))).trimmed().split(u' ');
+    bool timed = false;
+    const double peer = peerOutput.value(0).toDouble(&timed);
+    if (!timed || hits.isEmpty() || peerOutput.value(1) != QString::number(hits.size()))
+        bench::fail(QStringLiteral("the hit counts differ: %1 against %2").arg(hits.size()).arg(peerOutput.join(u' ')));
     if (provider.GetResultMetas(hits).size() != hits.size())
         bench::fail(QStringLiteral("a hit has no metas"));
     const double system = bench::timeBest(20, [&] { provider.GetResultMetas(provider.GetInitialResultSet({query})); });
-    bench::report(QStringLiteral("project search"), system, peer, QStringLiteral("python3 loop"),
+    bench::report(QStringLiteral("project search"), system, peer,
+                  QStringLiteral("python3 loop normalising and matching, timed inside"),
                   QStringLiteral("under 20 ms per answer"));
     return 0;
 }

@@ -1,8 +1,11 @@
 // A git scan of 1,000 generated repositories through the store, as the settings window
 // starts it: one project after another, each one's facts written into its record and its
-// cache row re-read, against a shell loop running the same git commands one repository
-// after another. A timer on the GUI thread measures the longest stall while the scan runs,
-// and the store's change signals are counted: each one makes the views that listen re-read.
+// cache row re-read, against the same git commands in /bin/sh at three widths: one after
+// another; per repository the repository test and then its questions side by side, as the
+// store asks them; and one shell per repository, as many at once (xargs -P) as the store
+// runs git at most. Rounds alternate between the four. A timer on the GUI thread measures the
+// longest stall while the scan runs, and the store's change signals are counted: each one
+// makes the views that listen re-read.
 
 #include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Store/ScanStore.h"
@@ -21,11 +24,29 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
 // The default; a smaller count on the command line serves a quick look.
 const int defaultRepositories = tavrin::bench::sized(1000, 20);
+const int rounds = tavrin::bench::sized(3, 1);
+// The questions the scan asks of one repository side by side after the repository test
+// (GitFacts' analyzeGit): the most git processes the store runs at once.
+constexpr int storeWidth = 8;
+
+// Fails unless the scan finished every repository with its facts.
+void checkScan(const tavrin::WibbeltStore& store, int repositories)
+{
+    using namespace tavrin;
+    if (store.state().scanCompleted != repositories || store.state().cachedFolders.size() != size_t(repositories))
+        bench::fail(QStringLiteral("the scan finished %1 of %2").arg(store.state().scanCompleted).arg(repositories));
+    for (const FolderCache& row : store.state().cachedFolders) {
+        if (!row.data || !row.data->git.isRepo || row.data->git.totalCommits != 2
+            || row.data->git.localSecretFiles != 1)
+            bench::fail(QStringLiteral("wrong facts for %1").arg(row.path));
+    }
+}
 
 } // namespace
 
@@ -37,8 +58,12 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int repositories = argc > 1 ? std::max(1, std::atoi(argv[1])) : defaultRepositories;
     bench::header(QStringLiteral("git scan of %1 repositories: the store (facts into .wibbelt, cache row re-read per "
-                                 "project) against the same git commands in a /bin/sh loop")
-                      .arg(repositories));
+                                 "project, one repository at a time, its %2 questions side by side) against the same "
+                                 "git commands in /bin/sh: one after another, per repository side by side (& and "
+                                 "wait), and %2 repositories at once (xargs -P %2). Best of %3 alternating rounds")
+                      .arg(repositories)
+                      .arg(storeWidth)
+                      .arg(rounds));
 
     const QString repos = QDir(root).filePath(QStringLiteral("repos"));
     const QStringList folders = bench::makeRepositories(repos, repositories);
@@ -50,36 +75,56 @@ int main(int argc, char** argv)
 
     qint64 changes = 0;
     QObject::connect(&store, &WibbeltStore::changed, &app, [&changes] { ++changes; });
-    bench::StallMeter stalls;
-    stalls.start();
-    const double system = bench::timeBest(1, [&] {
-        store.scans().gitScanOnly();
-        while (store.scans().scanTaskRunning())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    });
-    const qint64 longestStall = stalls.stop();
-
-    if (store.state().scanCompleted != repositories || store.state().cachedFolders.size() != size_t(repositories)) {
-        std::fprintf(stderr, "the scan finished %lld of %d\n", store.state().scanCompleted, repositories);
-        return 1;
-    }
-    for (const FolderCache& row : store.state().cachedFolders) {
-        if (!row.data || !row.data->git.isRepo || row.data->git.totalCommits != 2
-            || row.data->git.localSecretFiles != 1) {
-            std::fprintf(stderr, "wrong facts for %s\n", qPrintable(row.path));
-            return 1;
-        }
-    }
-
     const QString peerOutput = QDir(root).filePath(QStringLiteral("peer.out"));
-    const double peer = bench::timeShell(1, bench::gitFactsPeerScript(folders, peerOutput));
-    bench::checkGitFactsPeerOutput(peerOutput, repositories);
+    const QString serialScript = bench::gitFactsPeerScript(folders, peerOutput);
+    const QString sideBySideScript = bench::gitFactsSideBySidePeerScript(folders, peerOutput);
+    const QString parallelScript = bench::gitFactsParallelPeerScript(folders, peerOutput, storeWidth);
+    double system = std::numeric_limits<double>::max();
+    double serial = system;
+    double sideBySide = system;
+    double parallel = system;
+    qint64 leastStall = std::numeric_limits<qint64>::max();
+    qint64 mostStall = 0;
+    qint64 changesPerScan = std::numeric_limits<qint64>::max();
+    for (int round = 0; round < rounds; ++round) {
+        const qint64 changesBefore = changes;
+        bench::StallMeter stalls;
+        stalls.start();
+        system = std::min(system, bench::timeBest(1, [&] {
+                              store.scans().gitScanOnly();
+                              while (store.scans().scanTaskRunning())
+                                  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                          }));
+        const qint64 stall = stalls.stop();
+        std::printf("round %d: longest GUI-thread stall %lld ms, %.1f s into the scan\n", round + 1, stall,
+                    double(stalls.longestAt()) / 1000);
+        leastStall = std::min(leastStall, stall);
+        mostStall = std::max(mostStall, stall);
+        changesPerScan = std::min(changesPerScan, changes - changesBefore);
+        checkScan(store, repositories);
 
-    bench::report(QStringLiteral("store_git_scan (%1 repositories through the store)").arg(repositories), system, peer,
-                  QStringLiteral("the same git commands in a /bin/sh loop"), QStringLiteral("ratio <= 1.20"));
-    std::printf("longest GUI-thread stall during the scan: %lld ms, %.1f s into it (aim: under 50 ms)\n", longestStall,
-                double(stalls.longestAt()) / 1000);
-    std::printf("store changes told during the scan: %lld for %d projects (aim: at most one per project and a few)\n",
-                changes, repositories);
+        serial = std::min(serial, bench::timeShell(1, serialScript));
+        bench::checkGitFactsPeerOutput(peerOutput, repositories);
+        sideBySide = std::min(sideBySide, bench::timeShell(1, sideBySideScript));
+        bench::checkGitFactsPeerOutput(peerOutput, repositories);
+        parallel = std::min(parallel, bench::timeShell(1, parallelScript));
+        bench::checkGitFactsPeerOutput(peerOutput, repositories);
+    }
+
+    const QString name = QStringLiteral("store_git_scan (%1 repositories through the store)").arg(repositories);
+    bench::report(name, system, serial, QStringLiteral("the same git commands in a /bin/sh loop"),
+                  QStringLiteral("ratio <= 1.20"));
+    bench::report(name, system, sideBySide,
+                  QStringLiteral("the same git commands, per repository %1 side by side").arg(storeWidth),
+                  QStringLiteral("ratio <= 1.20: the same width"));
+    bench::report(name, system, parallel, QStringLiteral("the same git commands, xargs -P %1").arg(storeWidth),
+                  QStringLiteral("none; the peer keeps %1 running all along, the store only between the repository "
+                                 "tests")
+                      .arg(storeWidth));
+    std::printf("longest GUI-thread stall during a scan: %lld ms in the best round, %lld ms in the worst (aim: under "
+                "50 ms)\n",
+                leastStall, mostStall);
+    std::printf("store changes told during a scan: %lld for %d projects (aim: at most one per project and a few)\n",
+                changesPerScan, repositories);
     return 0;
 }

@@ -44,6 +44,46 @@ void repelRow(size_t i, const std::vector<double>& x, const std::vector<double>&
     outY = sumY;
 }
 
+// The rows worked out side by side, so that the processor does several at once (each row still
+// sums its pushes in the order of j, as repelRow does, so the result is the same to the bit).
+constexpr size_t lanes = 4;
+
+void repelLanes(size_t first, const std::vector<double>& x, const std::vector<double>& y, double s2,
+                std::vector<double>& dx, std::vector<double>& dy)
+{
+    const size_t n = x.size();
+    double xi[lanes];
+    double yi[lanes];
+    double sumX[lanes] = {};
+    double sumY[lanes] = {};
+    for (size_t k = 0; k < lanes; ++k) {
+        xi[k] = x[first + k];
+        yi[k] = y[first + k];
+    }
+    for (size_t j = 0; j < n; ++j) {
+        const double xj = x[j];
+        const double yj = y[j];
+        for (size_t k = 0; k < lanes; ++k) {
+            const size_t i = first + k;
+            double ddx = xi[k] - xj;
+            double ddy = yi[k] - yj;
+            double r2 = ddx * ddx + ddy * ddy;
+            const bool near = r2 < 0.0001;
+            ddx = near ? (i < j ? 0.01 : -0.01) : ddx;
+            ddy = near ? 0.0 : ddy;
+            r2 = near ? 0.0001 : r2;
+            const double f = s2 / r2;
+            // A node does not push itself: adding zero leaves the sum as it is.
+            sumX[k] += i == j ? 0.0 : ddx * f;
+            sumY[k] += i == j ? 0.0 : ddy * f;
+        }
+    }
+    for (size_t k = 0; k < lanes; ++k) {
+        dx[first + k] = sumX[k];
+        dy[first + k] = sumY[k];
+    }
+}
+
 // Each node's displacement starts as the sum of its pushes. The rows are shared out over the
 // I/O pool, no wider than the cores since the work is pure arithmetic; each row is summed in the
 // same order on any thread, so the result never varies.
@@ -55,7 +95,10 @@ void repel(const std::vector<double>& x, const std::vector<double>& y, double s2
     for (size_t start = 0; start < x.size(); start += rowsPerJob) {
         jobs.emplace_back([&, start] {
             const size_t end = std::min(start + rowsPerJob, x.size());
-            for (size_t i = start; i < end; ++i)
+            size_t i = start;
+            for (; i + lanes <= end; i += lanes)
+                repelLanes(i, x, y, s2, dx, dy);
+            for (; i < end; ++i)
                 repelRow(i, x, y, s2, dx[i], dy[i]);
         });
     }

@@ -79,10 +79,19 @@ ProjectEntity::Snapshot ProjectEntity::snapshot() const
 
 QString ProjectEntity::normalized(const QString& text)
 {
+    // Read in place, a scalar at a time, and kept as its own code units: every name is normalised
+    // again for each query, and a copy per character cost more than the match itself.
+    const QString lower = text.toLower();
     QString kept;
-    for (const char32_t scalar : text.toLower().toUcs4()) {
+    kept.reserve(lower.size());
+    const QChar* units = lower.constData();
+    for (qsizetype i = 0; i < lower.size();) {
+        const bool pair = units[i].isHighSurrogate() && i + 1 < lower.size() && units[i + 1].isLowSurrogate();
+        const char32_t scalar = pair ? QChar::surrogateToUcs4(units[i], units[i + 1]) : char32_t(units[i].unicode());
+        const qsizetype width = pair ? 2 : 1;
         if (QChar::isLetterOrNumber(scalar) || QChar::isMark(scalar))
-            kept.append(QString::fromUcs4(&scalar, 1));
+            kept.append(units + i, width);
+        i += width;
     }
     return kept;
 }

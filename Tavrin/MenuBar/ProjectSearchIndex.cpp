@@ -8,15 +8,12 @@ namespace tavrin {
 
 void ProjectSearchIndex::index(const std::vector<ProjectEntity>& entities)
 {
-    QHash<QString, size_t> at;
-    for (size_t i = 0; i < m_items.size(); ++i)
-        at.insert(m_items[i].id, i);
     for (const ProjectEntity& entity : entities) {
-        const auto found = at.constFind(entity.id);
-        if (found != at.cend()) {
+        const auto found = m_at.constFind(entity.id);
+        if (found != m_at.cend()) {
             m_items[*found] = entity;
         } else {
-            at.insert(entity.id, m_items.size());
+            m_at.insert(entity.id, m_items.size());
             m_items.push_back(entity);
         }
     }
@@ -25,14 +22,17 @@ void ProjectSearchIndex::index(const std::vector<ProjectEntity>& entities)
 void ProjectSearchIndex::remove(const QStringList& ids)
 {
     std::erase_if(m_items, [&ids](const ProjectEntity& entity) { return ids.contains(entity.id); });
+    m_at.clear();
+    for (size_t i = 0; i < m_items.size(); ++i)
+        m_at.insert(m_items[i].id, i);
 }
 
 std::optional<ProjectEntity> ProjectSearchIndex::item(const QString& id) const
 {
-    const auto found = std::ranges::find(m_items, id, &ProjectEntity::id);
-    if (found == m_items.end())
+    const auto found = m_at.constFind(id);
+    if (found == m_at.cend())
         return std::nullopt;
-    return *found;
+    return m_items[*found];
 }
 
 std::vector<ProjectEntity> ProjectSearchIndex::search(const QStringList& terms) const

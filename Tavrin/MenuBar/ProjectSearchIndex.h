@@ -6,6 +6,8 @@
 
 #include "Tavrin/MenuBar/ProjectEntity.h"
 
+#include <QHash>
+
 #include <optional>
 #include <vector>
 
@@ -16,7 +18,11 @@ public:
     ProjectSearchIndex() = default;
     Q_DISABLE_COPY_MOVE(ProjectSearchIndex)
 
-    void removeAll() { m_items.clear(); }
+    void removeAll()
+    {
+        m_items.clear();
+        m_at.clear();
+    }
     // Adds the entities, replacing any with the same id in its place.
     void index(const std::vector<ProjectEntity>& entities);
     void remove(const QStringList& ids);
@@ -28,6 +34,8 @@ public:
 
 private:
     std::vector<ProjectEntity> m_items;
+    // Each item's place by its id: the shell asks for the metas of every hit by id.
+    QHash<QString, size_t> m_at;
 };
 
 } // namespace tavrin

@@ -55,18 +55,28 @@ QStringList makeRepositories(const QString& root, int count)
 
 namespace {
 
-// The git commands of one scan for the folder in "$d", one after another.
-QString gitFactsCommands()
+// The git commands of one scan for the folder in "$d": the repository test first, then the
+// questions the scan asks of a repository.
+QStringList gitFactsCommandList()
 {
     QStringList secretQuery;
     for (const QString& argument : tavrin::GitFacts::secretFileQuery())
         secretQuery << shellQuoted(argument);
-    return QStringLiteral("git -C \"$d\" rev-parse --git-dir; git -C \"$d\" log -1 --format='%ct|%s|%an'; "
-                          "git -C \"$d\" rev-list --count HEAD; git -C \"$d\" status --porcelain; "
-                          "git -C \"$d\" rev-parse --abbrev-ref HEAD; git -C \"$d\" remote get-url origin; "
-                          "git -C \"$d\" rev-list --count HEAD --branches --not --remotes; git -C \"$d\" stash list; "
-                          "git -C \"$d\" ")
-        + secretQuery.join(QLatin1Char(' '));
+    return {QStringLiteral("git -C \"$d\" rev-parse --git-dir"),
+            QStringLiteral("git -C \"$d\" log -1 --format='%ct|%s|%an'"),
+            QStringLiteral("git -C \"$d\" rev-list --count HEAD"),
+            QStringLiteral("git -C \"$d\" status --porcelain"),
+            QStringLiteral("git -C \"$d\" rev-parse --abbrev-ref HEAD"),
+            QStringLiteral("git -C \"$d\" remote get-url origin"),
+            QStringLiteral("git -C \"$d\" rev-list --count HEAD --branches --not --remotes"),
+            QStringLiteral("git -C \"$d\" stash list"),
+            QStringLiteral("git -C \"$d\" ") + secretQuery.join(QLatin1Char(' '))};
+}
+
+// The same commands one after another.
+QString gitFactsCommands()
+{
+    return gitFactsCommandList().join(QStringLiteral("; "));
 }
 
 QString quotedList(const QStringList& folders)
@@ -95,6 +105,17 @@ QString gitFactsParallelPeerScript(const QStringList& folders, const QString& ou
     return QStringLiteral("printf '%s\\n' ") + quotedList(folders)
         + QStringLiteral(" | xargs -d '\\n' -n 1 -P %1 sh -c ").arg(width) + shellQuoted(perFolder)
         + QStringLiteral(" sh >") + shellQuoted(outputFile);
+}
+
+// Per folder the repository test, then its questions as background jobs and a `wait` for them
+// all: one repository after another, its questions side by side.
+QString gitFactsSideBySidePeerScript(const QStringList& folders, const QString& outputFile)
+{
+    QStringList questions = gitFactsCommandList();
+    const QString test = questions.takeFirst();
+    return QStringLiteral("set -e; for d in ") + quotedList(folders) + QStringLiteral("; do ") + test
+        + QStringLiteral("; ") + questions.join(QStringLiteral(" & ")) + QStringLiteral(" & wait; done >")
+        + shellQuoted(outputFile);
 }
 
 // Every repository's facts in the peer's output: two commits, the branch, the remote, the

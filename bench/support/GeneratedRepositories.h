@@ -19,6 +19,11 @@ QString gitFactsPeerScript(const QStringList& folders, const QString& outputFile
 // The same commands for one folder per /bin/sh, `width` folders at once (xargs -P).
 QString gitFactsParallelPeerScript(const QStringList& folders, const QString& outputFile, int width);
 
+// Per folder the repository test, then the other commands side by side (background jobs and a
+// `wait`), one folder after another: the width a scan of one repository at a time has. A
+// failing background job goes unnoticed here; checkGitFactsPeerOutput finds what it left out.
+QString gitFactsSideBySidePeerScript(const QStringList& folders, const QString& outputFile);
+
 // Fails the benchmark unless the peer's output holds every repository's facts: two commits,
 // the branch, the remote, the ignored secret file.
 void checkGitFactsPeerOutput(const QString& outputFile, int count);

@@ -22,6 +22,8 @@ public:
 
     // Writes `line` and a line feed, waits for one whole answer line; fails after 60 s.
     QByteArray request(const QByteArray& line);
+    // The server's process id, to read its figures under /proc.
+    qint64 processId() { return m_server.process().processId(); }
 
 private:
     OwnedProcess m_server;
