@@ -167,9 +167,9 @@ void PromptLibrary::remove(const QString& name) const
     const QString folder = promptFolder(name);
     if (useTrash) {
         QFile file(folder);
-        if (!TrashInfo::moveToTrash(file))
+        if (const Result<void> moved = TrashInfo::moveToTrash(file); !moved)
             throw PromptLibraryError::fileSystem(
-                QStringLiteral("Could not move %1 to the Trash: %2").arg(folder, file.errorString()));
+                QStringLiteral("Could not move %1 to the Trash: %2").arg(folder, moved.error()));
     } else {
         // A link at `folder` goes itself; nothing it leads to is followed.
         const RemovalWalker::Report report = RemovalWalker::removeBelow(root, folder);

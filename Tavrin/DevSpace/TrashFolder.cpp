@@ -73,8 +73,8 @@ Result<QString> TrashFolder::moveToTrash(const QString& path, const QString& cam
     if (!TrashInfo::onTrashMount(path, MountTable::current(), TrashInfo::homeTrash()))
         return refused(QStringLiteral("it lies on another file system than the Trash"));
     QFile file(path);
-    if (!TrashInfo::moveToTrash(file, cameFrom))
-        return refused(file.errorString());
+    if (const Result<void> moved = TrashInfo::moveToTrash(file, cameFrom); !moved)
+        return refused(moved.error());
     return Result<QString>::success(file.fileName());
 }
 
@@ -86,8 +86,9 @@ Result<QString> TrashFolder::moveIn(const QString& path, const QString& within) 
     if (!TrashInfo::onTrashMount(file.fileName(), MountTable::current(), TrashInfo::homeTrash()))
         return Result<QString>::failure(
             QStringLiteral("%1 lies on another file system than the Trash and is not moved").arg(path));
-    if (!TrashInfo::moveToTrash(file))
-        return Result<QString>::failure(QStringLiteral("%1 could not be moved to the Trash").arg(path));
+    if (const Result<void> moved = TrashInfo::moveToTrash(file); !moved)
+        return Result<QString>::failure(
+            QStringLiteral("%1 could not be moved to the Trash: %2").arg(path, moved.error()));
     return Result<QString>::success(file.fileName());
 }
 

@@ -67,46 +67,15 @@ std::optional<QString> moveFolder(const QString& from, const QString& to)
     return std::nullopt;
 }
 
-// A path inside the "files" folder of a freedesktop Trash ($XDG_DATA_HOME/Trash, or the
-// .Trash-UID / .Trash/UID folder at the top of another mount).
-bool isInTrash(const QString& path)
-{
-    const QFileInfo landed(path);
-    if (!landed.isAbsolute())
-        return false;
-    const QDir files = landed.dir();
-    QDir trash = files;
-    if (files.dirName() != QLatin1String("files") || !trash.cdUp())
-        return false;
-    const QString name = trash.dirName();
-    QDir above = trash;
-    return name == QLatin1String("Trash") || name.startsWith(QLatin1String(".Trash-"))
-        || (above.cdUp() && above.dirName() == QLatin1String(".Trash"));
-}
-
 // The folder to the freedesktop Trash; the error text on failure.
 std::optional<QString> moveToTrash(const QString& projectPath)
 {
     QFile folder(projectPath);
     if (!QFileInfo::exists(projectPath))
         return QStringLiteral("No such file or directory");
-    if (!TrashInfo::moveToTrash(folder))
-        return folder.errorString().isEmpty() ? QStringLiteral("the Trash refused the folder") : folder.errorString();
-    if (isInTrash(folder.fileName()))
-        return std::nullopt;
-    // Where no Trash folder can be set up, Qt 6.4 moves the item to "files/" below the current
-    // folder and reports success: put it back and say so.
-    const QString stray = QFileInfo(folder.fileName()).absoluteFilePath();
-    if (moveFolder(stray, projectPath))
-        return QStringLiteral("no Trash folder could be set up, and the folder was left at ") + stray;
-    // The "files" folder Qt made, and the info file it wrote beside it ("info/NAME.trashinfo").
-    const QDir strayFiles = QFileInfo(stray).absoluteDir();
-    const QString strayInfo = strayFiles.absoluteFilePath(QStringLiteral("../info/")) + QFileInfo(stray).fileName()
-        + QStringLiteral(".trashinfo");
-    QFile::remove(strayInfo);
-    QDir().rmdir(QFileInfo(strayInfo).absolutePath());
-    QDir().rmdir(strayFiles.absolutePath());
-    return QStringLiteral("no Trash folder could be set up");
+    if (const Result<void> moved = TrashInfo::moveToTrash(folder); !moved)
+        return moved.error();
+    return std::nullopt;
 }
 
 QString lastLocalCommit(const QString& projectPath)

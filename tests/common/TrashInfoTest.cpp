@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace tavrin;
@@ -30,7 +32,11 @@ QByteArray pathLineOf(const QByteArray& info)
 class TrashInfoTest final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { QDir(trashRoot()).removeRecursively(); }
+    void init()
+    {
+        QFile::remove(trashRoot()); // a row may have left a file where the Trash belongs
+        QDir(trashRoot()).removeRecursively();
+    }
 
     void mountPointsFromTheMountTable()
     {
@@ -128,6 +134,38 @@ private Q_SLOTS:
                  pathLine.constData());
         QVERIFY2(info.contains("\nDeletionDate=2"), info.constData());
         QCOMPARE(TrashInfo::originalPath(info), original);
+    }
+
+    // Where the Trash's folders cannot be made (a file stands at one of their names), nothing is
+    // moved and the failure says so; Qt alone would move the file into "files/" below the
+    // current folder and call that a success.
+    void aTrashThatCannotBeSetUpMovesNothing_data()
+    {
+        QTest::addColumn<QString>("blocked");
+        QTest::newRow("the Trash itself") << QString();
+        QTest::newRow("its files folder") << u"/files"_qs;
+        QTest::newRow("its info folder") << u"/info"_qs;
+    }
+    void aTrashThatCannotBeSetUpMovesNothing()
+    {
+        QFETCH(QString, blocked);
+        QTemporaryDir current;
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(current.path()));
+        const auto back = qScopeGuard([&] { QDir::setCurrent(before); });
+        if (!blocked.isEmpty())
+            QVERIFY(QDir().mkpath(trashRoot()));
+        test::writeFile(trashRoot() + blocked, "a file where a folder of the Trash belongs");
+        const QString original = test::homeDir() + u"/trash-blocked/notes.txt"_qs;
+        test::writeFile(original, "notes");
+        QFile file(original);
+        const Result<void> moved = TrashInfo::moveToTrash(file);
+        QVERIFY(!moved);
+        QCOMPARE(moved.error(), u"no Trash folder could be set up at "_qs + trashRoot());
+        QCOMPARE(test::readFile(original), QByteArray("notes"));
+        QCOMPARE(file.fileName(), original);
+        QCOMPARE(QDir(current.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        QDir(test::homeDir() + u"/trash-blocked"_qs).removeRecursively();
     }
 
     void originalPathOfEveryForm_data()

@@ -284,9 +284,9 @@ private Q_SLOTS:
         const QStringList infoBefore = QDir(QDir::currentPath() + "/info").entryList(QDir::Files);
         const auto outcome = ProjectLifecycle::trash(project, QString("https://github.com/me/tool"));
         QFile::remove(trash);
-        QCOMPARE(
-            outcome,
-            (LifecycleOutcome{false, "Moving to the Trash failed: no Trash folder could be set up", std::nullopt}));
+        QCOMPARE(outcome,
+                 (LifecycleOutcome{false, "Moving to the Trash failed: no Trash folder could be set up at " + trash,
+                                   std::nullopt}));
         QVERIFY(QFileInfo::exists(project + "/README.md"));
         QVERIFY(!QFileInfo::exists(QDir::currentPath() + "/files"));
         QCOMPARE(QDir(QDir::currentPath() + "/info").entryList(QDir::Files), infoBefore);
