@@ -21,8 +21,8 @@ using namespace std::chrono_literals;
 
 // Short waits: a server that does not end on TERM is killed after 0.5 s.
 const ProcessStop::Timing quick{50ms, 10, 500ms};
-// For a server that does end on TERM: a loaded machine may take Python more than 0.5 s to run
-// its handler and exit, which is not what these tests are about.
+// For a server whose TERM handler does something (ends, or leaves its project): a loaded machine
+// may take Python more than 0.5 s to run it, which is not what these tests are about.
 const ProcessStop::Timing patient{50ms, 200, 500ms};
 
 // A child in `folder` that prints "ready" once its handling of SIGTERM is in place.
@@ -131,7 +131,7 @@ private Q_SLOTS:
         QTemporaryDir project;
         Child leaving(project.path(), QStringLiteral("signal.signal(signal.SIGTERM, lambda *a: os.chdir('/'))"));
         QVERIFY(leaving.ready());
-        const ServerStop outcome = Abraeumer::stopServer(leaving.server(project.path()), quick);
+        const ServerStop outcome = Abraeumer::stopServer(leaving.server(project.path()), patient);
         QCOMPARE(outcome, ServerStop::moved);
         QVERIFY(!Abraeumer::isStopped(outcome));
         QCOMPARE(Abraeumer::describe(outcome), QStringLiteral("left running: it no longer works in its project"));
