@@ -14,6 +14,7 @@
 #include "common/Locations.h"
 #include "common/ProgressRelay.h"
 #include "common/RunOnIoPool.h"
+#include "common/WalkMemory.h"
 #include "common/WibbeltLogger.h"
 
 #include <QCoro/QCoroSignal>
@@ -470,6 +471,9 @@ void DiskStore::scheduleDiskCheck()
 
 void DiskStore::measureStorage()
 {
+    // The user asked to measure again: every folder is listed afresh, so that a file rewritten in
+    // place (which leaves its folder's times as they were) counts as it now is.
+    WalkMemory::forgetShared();
     checkDisk(true);
     m_devSpace.scanDevSpace();
     measureDiskMap();
