@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -118,6 +119,10 @@ public:
     bool enough() const { return m_options.enough > 0 && m_counted.load() >= m_options.enough; }
     qint64 listed() const { return m_listed.load(); }
     qint64 recalled() const { return m_recalled.load(); }
+    // A file counted alone in a folder taken from the memory may since have got a second name in
+    // a folder listed now, which counts it again: a file of several names changed after the
+    // oldest listing taken puts the whole walk in doubt.
+    bool linksInDoubt() const { return m_newestLinkedChange.load() >= m_oldestRecalled.load(); }
 
     void add(Task task) { m_tasks.push_back(std::move(task)); }
 
@@ -262,11 +267,19 @@ private:
     }
 
     // What the memory holds of a folder that did not change since it was listed.
-    std::optional<Listing> recall(const WalkMemory::Stamp& stamp) const
+    std::optional<Listing> recall(const WalkMemory::Stamp& stamp)
     {
         if (!m_options.memory || m_options.afresh)
             return std::nullopt;
-        return m_options.memory->recall(stamp);
+        std::optional<WalkMemory::Recalled> recalled = m_options.memory->recall(stamp);
+        if (!recalled)
+            return std::nullopt;
+        const qint64 listedAt =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(recalled->listedAt.time_since_epoch()).count();
+        for (qint64 oldest = m_oldestRecalled.load();
+             listedAt < oldest && !m_oldestRecalled.compare_exchange_weak(oldest, listedAt);)
+            ;
+        return std::move(recalled->listing);
     }
 
     void take(const Task& task, const Listing& listing, dev_t device, std::vector<Task>& found)
@@ -350,6 +363,9 @@ private:
         if (!place->sameMount(task.start->place))
             return 0;
         if (place->links > 1) {
+            for (qint64 newest = m_newestLinkedChange.load();
+                 place->changed > newest && !m_newestLinkedChange.compare_exchange_weak(newest, place->changed);)
+                ;
             if (listing)
                 listing->linked.emplace_back(place->inode, place->bytes);
             return m_links.firstTime(place->device, place->inode) ? place->bytes : 0;
@@ -387,6 +403,8 @@ private:
     std::atomic<qint64> m_counted{0};
     std::atomic<qint64> m_listed{0};
     std::atomic<qint64> m_recalled{0};
+    std::atomic<qint64> m_oldestRecalled{std::numeric_limits<qint64>::max()};
+    std::atomic<qint64> m_newestLinkedChange{std::numeric_limits<qint64>::min()};
     WalkMemory::Clock::time_point m_listedAt;
     SeenLinks m_links;
 };
@@ -408,7 +426,8 @@ std::size_t widthFor(const Options& options)
     return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 4, widestWalk);
 }
 
-Report walkHere(const std::vector<std::string>& starts, const Options& options)
+// The report, and whether what the memory gave may count a file twice.
+std::pair<Report, bool> walkHere(const std::vector<std::string>& starts, const Options& options)
 {
     Report report;
     Walk walking(options);
@@ -445,7 +464,20 @@ Report walkHere(const std::vector<std::string>& starts, const Options& options)
     report.enough = walking.enough();
     report.listed = walking.listed();
     report.recalled = walking.recalled();
-    return report;
+    return {std::move(report), walking.linksInDoubt()};
+}
+
+Report walkChecked(const std::vector<std::string>& starts, const Options& options)
+{
+    auto [report, doubt] = walkHere(starts, options);
+    if (!doubt || report.stopped)
+        return report;
+    Options afresh = options;
+    afresh.afresh = true;
+    Report again = walkHere(starts, afresh).first;
+    again.listed += report.listed;
+    again.recalled += report.recalled;
+    return again;
 }
 
 } // namespace
@@ -454,9 +486,9 @@ Report walk(const std::vector<std::string>& starts, const Options& options)
 {
     Report report;
     if (options.idle)
-        startIdle([&] { report = walkHere(starts, options); }).join();
+        startIdle([&] { report = walkChecked(starts, options); }).join();
     else
-        report = walkHere(starts, options);
+        report = walkChecked(starts, options);
     if (options.memory)
         options.memory->walkEnded();
     return report;

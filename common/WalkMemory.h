@@ -50,6 +50,11 @@ public:
     };
 
     using Clock = std::chrono::system_clock;
+    struct Recalled {
+        Listing listing;
+        // When the folder was listed, in whole seconds (cut down).
+        Clock::time_point listedAt;
+    };
 
     // `settled`: how long before a listing a folder must have last changed to be remembered;
     // `maxAge`: how long a listing is taken again without the folder being listed afresh.
@@ -57,7 +62,7 @@ public:
                         std::chrono::seconds maxAge = std::chrono::hours(24 * 7));
 
     // The listing of a folder whose stamp is the same as when it was listed, within the age limit.
-    std::optional<Listing> recall(const Stamp& stamp, Clock::time_point now = Clock::now()) const;
+    std::optional<Recalled> recall(const Stamp& stamp, Clock::time_point now = Clock::now()) const;
     // Keeps what a listing begun at `listedAt` found, unless the folder changed just before.
     void remember(const Stamp& stamp, Listing listing, Clock::time_point listedAt);
 

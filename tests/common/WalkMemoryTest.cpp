@@ -28,7 +28,15 @@ using namespace std::chrono_literals;
 // Named, so that nothing here meets the other walker tests' helpers in a unity batch.
 namespace walkMemoryTest {
 
-enum class Change { nothing, fileAddedDeep, fileReplacedDeep, fileRemovedDeep, folderAddedDeep, linkAddedElsewhere };
+enum class Change {
+    nothing,
+    fileAddedDeep,
+    fileReplacedDeep,
+    fileRemovedDeep,
+    folderAddedDeep,
+    linkAddedElsewhere,
+    secondNameElsewhere
+};
 
 constexpr int wideFolders = 40;
 
@@ -107,10 +115,17 @@ qint64 apply(Change change, const std::string& root)
         writeRaw(deep + "/e/in.bin", 60'000);
         return 2;
     case Change::linkAddedElsewhere:
-        // A third name of the linked file: it still counts once.
+        // A third name of the linked file: it still counts once. The new name changed the file,
+        // which may now be counted alone in a folder taken from the memory: all is listed again.
         if (::link((root + "/a/linked.bin").c_str(), (root + "/wide/w7/linked.bin").c_str()) != 0)
             qWarning("link: %s", std::strerror(errno));
-        return 1;
+        return 1 + treeFolders;
+    case Change::secondNameElsewhere:
+        // Its first folder, unchanged, was remembered with it counted alone: the walk finds the
+        // doubt and lists everything again.
+        if (::link((root + "/wide/w9/two").c_str(), (deep + "/second").c_str()) != 0)
+            qWarning("link: %s", std::strerror(errno));
+        return 1 + treeFolders;
     }
     return 0;
 }
@@ -178,6 +193,7 @@ private Q_SLOTS:
         QTest::newRow("a file deep removed") << Change::fileRemovedDeep << 0;
         QTest::newRow("a folder added deep") << Change::folderAddedDeep << 6;
         QTest::newRow("a hard link added elsewhere") << Change::linkAddedElsewhere << 0;
+        QTest::newRow("a file gains a second name elsewhere") << Change::secondNameElsewhere << 0;
     }
 
     void onlyChangedFoldersAreListedAgain()
@@ -252,7 +268,10 @@ private Q_SLOTS:
         const auto listedAt = WalkMemory::Clock::now();
         memory.remember(stamp, listing, listedAt);
 
-        QCOMPARE(memory.recall(stamp, listedAt + 3599s), std::optional(listing));
+        const auto recalled = memory.recall(stamp, listedAt + 3599s);
+        QVERIFY(recalled);
+        QCOMPARE(recalled->listing, listing);
+        QVERIFY(recalled->listedAt <= listedAt && recalled->listedAt > listedAt - 1s);
         QVERIFY(!memory.recall(stamp, listedAt + 3600s));
         WalkMemory::Stamp changed = stamp;
         changed.changed += 1;
