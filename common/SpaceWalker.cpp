@@ -111,7 +111,10 @@ private:
 // The folders not yet read, taken last-found-first so that the walk stays deep and the list short.
 class Walk final {
 public:
-    explicit Walk(const Options& options) : m_options(options), m_listedAt(WalkMemory::Clock::now()) {}
+    explicit Walk(const Options& options)
+        : m_options(options), m_listedAt(options.memory ? options.memory->now() : WalkMemory::Clock::time_point())
+    {
+    }
 
     SeenLinks& links() { return m_links; }
     qint64 unreadable() const { return m_unreadable.load(); }

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -56,13 +57,21 @@ public:
         Clock::time_point listedAt;
     };
 
+    using Now = std::function<Clock::time_point()>;
+
     // `settled`: how long before a listing a folder must have last changed to be remembered;
-    // `maxAge`: how long a listing is taken again without the folder being listed afresh.
-    explicit WalkMemory(std::chrono::seconds settled = std::chrono::seconds(2),
-                        std::chrono::seconds maxAge = std::chrono::hours(24 * 7));
+    // `maxAge`: how long a listing is taken again without the folder being listed afresh; `now`:
+    // the clock the walks read, which the file system's times are compared with.
+    static constexpr std::chrono::seconds defaultSettled{2};
+    static constexpr std::chrono::seconds defaultMaxAge{7 * 24 * 3600};
+    explicit WalkMemory(std::chrono::seconds settled = defaultSettled, std::chrono::seconds maxAge = defaultMaxAge,
+                        Now now = &Clock::now);
+
+    Clock::time_point now() const { return m_now(); }
 
     // The listing of a folder whose stamp is the same as when it was listed, within the age limit.
-    std::optional<Recalled> recall(const Stamp& stamp, Clock::time_point now = Clock::now()) const;
+    std::optional<Recalled> recall(const Stamp& stamp, Clock::time_point now) const;
+    std::optional<Recalled> recall(const Stamp& stamp) const { return recall(stamp, m_now()); }
     // Keeps what a listing begun at `listedAt` found, unless the folder changed just before.
     void remember(const Stamp& stamp, Listing listing, Clock::time_point listedAt);
 
@@ -76,7 +85,7 @@ public:
     // The file form, and back; nothing from bytes that are not that form. Readings past the age
     // limit are left out.
     QByteArray encode();
-    static std::optional<WalkMemory> decode(const QByteArray& bytes, Clock::time_point now = Clock::now());
+    static std::optional<WalkMemory> decode(const QByteArray& bytes, Now now = &Clock::now);
 
     // Everything, so that the next walks list every folder afresh.
     void forget();
@@ -121,6 +130,7 @@ private:
 
     std::chrono::seconds m_settled;
     std::chrono::seconds m_maxAge;
+    Now m_now;
     mutable std::array<Shard, 32> m_shards;
     std::atomic<bool> m_changed{false};
     bool m_shared = false;

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     // A fixed clock: nothing is dropped for its age between the two readings.
-    const WalkMemory::Clock::time_point now{};
+    const auto now = [] { return WalkMemory::Clock::time_point(); };
     std::optional<WalkMemory> read = WalkMemory::decode(bytes, now);
     if (!read)
         return 0;

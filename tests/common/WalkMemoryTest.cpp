@@ -78,10 +78,31 @@ void makeTree(const std::string& root)
 }
 constexpr qint64 treeFolders = 6 + wideFolders;
 
+// The file system's clock (the kernel's, whatever the test's own wall clock says): the change time
+// of a file written now.
+WalkMemory::Clock::time_point fileSystemNow(const std::string& folder)
+{
+    const std::string probe = folder + "/.now";
+    writeRaw(probe, 1);
+    struct stat status {};
+    ::stat(probe.c_str(), &status);
+    ::unlink(probe.c_str());
+    return WalkMemory::Clock::time_point(std::chrono::duration_cast<WalkMemory::Clock::duration>(
+        std::chrono::seconds(status.st_ctim.tv_sec) + std::chrono::nanoseconds(status.st_ctim.tv_nsec)));
+}
+
+// A memory without settling time whose walks list just after the file system's now: every folder
+// made before is remembered, and every change after counts as later. `folder` is written to.
+WalkMemory settledMemory(const std::string& folder)
+{
+    const WalkMemory::Clock::time_point later = fileSystemNow(folder) + 1ns;
+    return WalkMemory(0s, WalkMemory::defaultMaxAge, [later] { return later; });
+}
+
 // Folders last modified an hour ago, so that a change now always gives them other times.
 void ageFolders(const std::string& root)
 {
-    const timespec hourAgo{::time(nullptr) - 3600, 0};
+    const timespec hourAgo{std::chrono::system_clock::to_time_t(fileSystemNow(root + "/..") - 1h), 0};
     const timespec times[2] = {hourAgo, hourAgo};
     std::vector<std::string> folders{root,          root + "/a", root + "/a/b", root + "/a/b/c", root + "/a/b/c/d",
                                      root + "/wide"};
@@ -205,7 +226,7 @@ private Q_SLOTS:
         const std::string root = QFile::encodeName(dir.path()).toStdString() + "/root";
         makeTree(root);
         ageFolders(root);
-        WalkMemory memory(0s);
+        WalkMemory memory = settledMemory(root + "/..");
 
         const SpaceWalker::Report first = SpaceWalker::walk({root}, withMemory(memory, depth));
         QCOMPARE(first.listed, treeFolders);
@@ -227,7 +248,7 @@ private Q_SLOTS:
         const std::string root = QFile::encodeName(dir.path()).toStdString() + "/root";
         makeTree(root);
         ageFolders(root);
-        WalkMemory memory(0s);
+        WalkMemory memory = settledMemory(root + "/..");
         SpaceWalker::walk({root}, withMemory(memory, 1));
         const int fd = ::open((root + "/a/b/c/d/level.bin").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
         QVERIFY(fd >= 0);
@@ -247,17 +268,32 @@ private Q_SLOTS:
 
     // A folder that changed just before its listing may change again within the file system's
     // clock step without other times: it is listed again next time.
+    void aFolderChangedJustBeforeIsNotRemembered_data()
+    {
+        QTest::addColumn<qint64>("modifiedBefore"); // milliseconds before the listing
+        QTest::addColumn<qint64>("changedBefore");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("both long before") << qint64(60'000) << qint64(3000) << true;
+        QTest::newRow("changed within the settling time") << qint64(60'000) << qint64(1900) << false;
+        QTest::newRow("modified within the settling time") << qint64(500) << qint64(60'000) << false;
+        QTest::newRow("changed after the listing began") << qint64(60'000) << qint64(-10) << false;
+    }
+
     void aFolderChangedJustBeforeIsNotRemembered()
     {
-        QTemporaryDir dir;
-        const std::string root = QFile::encodeName(dir.path()).toStdString() + "/root";
-        makeTree(root);
-        ageFolders(root);
-        WalkMemory memory(1h);
-
-        SpaceWalker::walk({root}, withMemory(memory, 0));
-        // Every folder's change time (set by ageFolders) lies within the hour.
-        QCOMPARE(SpaceWalker::walk({root}, withMemory(memory, 0)).listed, treeFolders);
+        QFETCH(qint64, modifiedBefore);
+        QFETCH(qint64, changedBefore);
+        QFETCH(bool, kept);
+        WalkMemory memory(2s);
+        const auto listedAt = WalkMemory::Clock::time_point(std::chrono::hours(500'000));
+        const auto nanoseconds = [&](qint64 before) {
+            return std::chrono::duration_cast<std::chrono::nanoseconds>(
+                       (listedAt - std::chrono::milliseconds(before)).time_since_epoch())
+                .count();
+        };
+        const WalkMemory::Stamp stamp{1, 2, nanoseconds(modifiedBefore), nanoseconds(changedBefore)};
+        memory.remember(stamp, {100, {}, {}}, listedAt);
+        QCOMPARE(memory.recall(stamp, listedAt + 1s).has_value(), kept);
     }
 
     void aListingPastTheAgeLimitIsNotTaken()
@@ -265,7 +301,7 @@ private Q_SLOTS:
         WalkMemory memory(0s, 3600s);
         const WalkMemory::Stamp stamp{5, 77, 1000, 2000};
         const WalkMemory::Listing listing{4096, {{9, 8192}}, {"src", "build"}};
-        const auto listedAt = WalkMemory::Clock::now();
+        const auto listedAt = WalkMemory::Clock::time_point(std::chrono::hours(500'000));
         memory.remember(stamp, listing, listedAt);
 
         const auto recalled = memory.recall(stamp, listedAt + 3599s);
@@ -288,13 +324,13 @@ private Q_SLOTS:
         const std::string root = QFile::encodeName(dir.path()).toStdString() + "/root";
         makeTree(root);
         ageFolders(root);
-        WalkMemory memory(0s);
+        WalkMemory memory = settledMemory(root + "/..");
         SpaceWalker::walk({root}, withMemory(memory, 2));
         QVERIFY(memory.changedSinceSaved());
         const QByteArray bytes = memory.encode();
         QVERIFY(!memory.changedSinceSaved());
 
-        std::optional<WalkMemory> read = WalkMemory::decode(bytes);
+        std::optional<WalkMemory> read = WalkMemory::decode(bytes, [&memory] { return memory.now(); });
         QVERIFY(read);
         QCOMPARE(read->size(), std::size_t(treeFolders));
         const SpaceWalker::Report report = SpaceWalker::walk({root}, withMemory(*read, 2));
@@ -318,11 +354,12 @@ private Q_SLOTS:
     {
         QFETCH(int, cut);
         QFETCH(bool, nameWithSlash);
-        WalkMemory memory(0s);
-        const auto now = WalkMemory::Clock::now();
+        const auto now = WalkMemory::Clock::time_point(std::chrono::hours(500'000));
+        const auto clock = [now] { return now; };
+        WalkMemory memory(0s, WalkMemory::defaultMaxAge, clock);
         memory.remember({1, 2, 3, 4}, {100, {}, {nameWithSlash ? "a/b" : "abc"}}, now);
         QByteArray bytes = memory.encode();
-        QVERIFY(WalkMemory::decode(bytes).has_value() != nameWithSlash);
+        QVERIFY(WalkMemory::decode(bytes, clock).has_value() != nameWithSlash);
         if (nameWithSlash)
             return;
         // 8 bytes of mark; device, inode, two times, listed at and bytes (48); the counts.
@@ -333,7 +370,7 @@ private Q_SLOTS:
             bytes.chop(1);
         else
             bytes.truncate(cut);
-        QCOMPARE(WalkMemory::decode(bytes).has_value(), false);
+        QCOMPARE(WalkMemory::decode(bytes, clock).has_value(), false);
     }
 
     // An idle walk reads every folder on threads of its own in the idle I/O class at nice 19,
