@@ -497,11 +497,27 @@ Report walk(const std::vector<std::string>& starts, const Options& options)
     return report;
 }
 
+namespace {
+
+std::atomic<int> usersWaiting{0};
+
+} // namespace
+
+UserWaits::UserWaits()
+{
+    ++usersWaiting;
+}
+
+UserWaits::~UserWaits()
+{
+    --usersWaiting;
+}
+
 Options backgroundOptions()
 {
     Options options;
-    options.memory = WalkMemory::shared();
-    options.idle = options.memory != nullptr;
+    options.memory = WalkMemory::beginWalk();
+    options.idle = options.memory != nullptr && usersWaiting.load() == 0;
     return options;
 }
 

@@ -75,7 +75,17 @@ Report walk(const std::vector<std::string>& starts, const Options& options);
 
 // The options of the application's background walks: its memory, at idle priority, once the
 // application has named the memory's file (WalkMemory::keepIn); plain options before that, as in
-// tests and benchmarks, which measure the walk itself.
+// tests and benchmarks, which measure the walk itself. While the user waits, at normal priority.
 Options backgroundOptions();
+
+// While one lives, the user waits for the walks (their own "Measure Again"): those that begin
+// run at normal priority, beside the user's other work rather than after it.
+class UserWaits final {
+public:
+    UserWaits();
+    ~UserWaits();
+    UserWaits(const UserWaits&) = delete;
+    UserWaits& operator=(const UserWaits&) = delete;
+};
 
 } // namespace tavrin::SpaceWalker

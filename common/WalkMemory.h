@@ -95,6 +95,9 @@ public:
     // it on the main thread. Without it no walk remembers anything.
     static void keepIn(const QString& file);
     static WalkMemory* shared();
+    // shared() for a walk, which calls walkEnded() as it ends: the memory is let go a minute after
+    // the last walk ended (written out first), and read again by the next.
+    static WalkMemory* beginWalk();
     // forget() for the shared memory, without reading its file when it is not read yet.
     static void forgetShared();
     // Writes the shared memory to its file when it has changed and a minute has passed since it
@@ -125,6 +128,12 @@ private:
         mutable std::mutex lock;
         std::unordered_map<Key, Kept, KeyHash> kept;
     };
+
+    static WalkMemory* loadShared();
+    static void sharedWalkEnded();
+    static void queueRelease();
+    static void releaseIfIdle();
+    static void writeShared();
 
     Shard& shardOf(const Key& key) const { return m_shards[KeyHash{}(key) % m_shards.size()]; }
 

@@ -14,6 +14,7 @@
 #include "common/Locations.h"
 #include "common/ProgressRelay.h"
 #include "common/RunOnIoPool.h"
+#include "common/SpaceWalker.h"
 #include "common/WalkMemory.h"
 #include "common/WibbeltLogger.h"
 
@@ -21,6 +22,7 @@
 #include <QCoro/QCoroTimer>
 
 #include <algorithm>
+#include <memory>
 
 namespace tavrin {
 namespace {
@@ -474,9 +476,17 @@ void DiskStore::measureStorage()
     // The user asked to measure again: every folder is listed afresh, so that a file rewritten in
     // place (which leaves its folder's times as they were) counts as it now is.
     WalkMemory::forgetShared();
-    checkDisk(true);
-    m_devSpace.scanDevSpace();
-    measureDiskMap();
+    // Side by side, their walks at normal priority until all three have ended.
+    auto waits = std::make_unique<SpaceWalker::UserWaits>();
+    QCoro::Task<> disk = checkDisk(true);
+    QCoro::Task<> devSpace = m_devSpace.scanDevSpace();
+    QCoro::Task<> map = measureDiskMap();
+    [](std::unique_ptr<SpaceWalker::UserWaits>, QCoro::Task<> disk, QCoro::Task<> devSpace,
+       QCoro::Task<> map) -> QCoro::Task<> {
+        co_await disk;
+        co_await devSpace;
+        co_await map;
+    }(std::move(waits), std::move(disk), std::move(devSpace), std::move(map));
 }
 
 void DiskStore::setDiskWatch(bool on)

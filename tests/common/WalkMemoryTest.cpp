@@ -417,6 +417,40 @@ private Q_SLOTS:
         QCOMPARE(niceOf(caller), callerNice);
     }
 
+    // The application's memory is kept in its file across runs; its walks are idle unless the
+    // user waits for them.
+    void theApplicationsMemoryAndPriority()
+    {
+        QVERIFY(!SpaceWalker::backgroundOptions().memory); // no file named: tests and benchmarks
+        QVERIFY(!SpaceWalker::backgroundOptions().idle);
+        QTemporaryDir dir;
+        const QString file = dir.path() + QStringLiteral("/listings.bin");
+        WalkMemory::keepIn(file);
+        const SpaceWalker::Options background = SpaceWalker::backgroundOptions();
+        SpaceWalker::Options whileWaiting;
+        {
+            const SpaceWalker::UserWaits waits;
+            whileWaiting = SpaceWalker::backgroundOptions();
+        }
+        const bool idleAgain = SpaceWalker::backgroundOptions().idle;
+        const WalkMemory::Stamp stamp{3, 4, 1000, 2000};
+        const WalkMemory::Listing listing{8192, {}, {"node_modules"}};
+        background.memory->remember(stamp, listing, WalkMemory::Clock::now());
+        WalkMemory::saveShared(true);
+        WalkMemory::keepIn(file); // as the next run starts
+        const std::optional<WalkMemory::Recalled> recalled = WalkMemory::shared()->recall(stamp);
+        WalkMemory::keepIn(QString());
+
+        QVERIFY(background.memory);
+        QVERIFY(background.idle);
+        QCOMPARE(whileWaiting.memory, background.memory);
+        QVERIFY(!whileWaiting.idle);
+        QVERIFY(idleAgain);
+        QVERIFY(recalled);
+        QCOMPARE(recalled->listing, listing);
+        QVERIFY(!SpaceWalker::backgroundOptions().memory);
+    }
+
     void theHelperLowersOnlyItsOwnThread()
     {
         std::latch lowered(1);
