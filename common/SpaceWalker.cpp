@@ -291,8 +291,8 @@ private:
         for (const auto& [inode, linkedBytes] : listing.linked)
             if (m_links.firstTime(device, inode))
                 bytes += linkedBytes;
-        for (const std::string& name : listing.folders)
-            found.push_back(below(task, name.c_str()));
+        for (const Listing::Child& child : listing.folders)
+            found.push_back(below(task, child.name.c_str()));
         task.owner->own += bytes;
         m_counted += bytes;
     }
@@ -334,7 +334,7 @@ private:
                 if (entry->d_type == DT_DIR) {
                     found.push_back(below(task, name));
                     if (listing)
-                        listing->folders.emplace_back(name);
+                        listing->folders.push_back({ino_t(entry->d_ino), name});
                     continue;
                 }
                 bytes += sizeOf(task, folder.get(), name, found, listing ? &*listing : nullptr);
@@ -360,7 +360,7 @@ private:
         if (S_ISDIR(place->mode)) {
             found.push_back(below(task, name));
             if (listing)
-                listing->folders.emplace_back(name);
+                listing->folders.push_back({place->inode, name});
             return 0;
         }
         if (!place->sameMount(task.start->place))

@@ -45,15 +45,20 @@ public:
         qint64 bytes = 0;
         // Entries with several links, by inode, with their blocks: each counts once per walk.
         std::vector<std::pair<ino_t, qint64>> linked;
-        // The names of the folders in it.
-        std::vector<std::string> folders;
+        // The folders in it, by inode and name.
+        struct Child {
+            ino_t inode = 0;
+            std::string name;
+            bool operator==(const Child&) const = default;
+        };
+        std::vector<Child> folders;
         bool operator==(const Listing&) const = default;
     };
 
     using Clock = std::chrono::system_clock;
     struct Recalled {
         Listing listing;
-        // When the folder was listed, in whole seconds (cut down).
+        // When the folder was listed.
         Clock::time_point listedAt;
     };
 
@@ -72,7 +77,8 @@ public:
     // The listing of a folder whose stamp is the same as when it was listed, within the age limit.
     std::optional<Recalled> recall(const Stamp& stamp, Clock::time_point now) const;
     std::optional<Recalled> recall(const Stamp& stamp) const { return recall(stamp, m_now()); }
-    // Keeps what a listing begun at `listedAt` found, unless the folder changed just before.
+    // Keeps what a listing begun at `listedAt` found, unless the folder changed just before. The
+    // folders it held when last listed and holds no more are forgotten, and all below them.
     void remember(const Stamp& stamp, Listing listing, Clock::time_point listedAt);
 
     // Called as a walk that used the memory ends: the shared memory is written out then.
@@ -113,7 +119,7 @@ private:
     struct Kept {
         qint64 modified = 0;
         qint64 changed = 0;
-        qint64 listedAt = 0; // seconds since the epoch
+        qint64 listedAt = 0; // nanoseconds since the epoch
         Listing listing;
     };
     struct Key {
@@ -129,6 +135,7 @@ private:
         std::unordered_map<Key, Kept, KeyHash> kept;
     };
 
+    void forgetBelow(dev_t device, std::vector<ino_t> inodes);
     static WalkMemory* loadShared();
     static void sharedWalkEnded();
     static void queueRelease();

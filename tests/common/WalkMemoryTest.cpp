@@ -240,6 +240,30 @@ private Q_SLOTS:
         QVERIFY(!again.stopped);
     }
 
+    // A folder removed or made anew leaves the memory with the folders below it: a home whose
+    // builds make and remove trees all day does not fill it.
+    void removedFoldersLeaveTheMemory()
+    {
+        QTemporaryDir dir;
+        const std::string root = QFile::encodeName(dir.path()).toStdString() + "/root";
+        makeTree(root);
+        ageFolders(root);
+        auto at = fileSystemNow(root + "/..") + 1ns;
+        WalkMemory memory(0s, WalkMemory::defaultMaxAge, [&at] { return at; });
+        SpaceWalker::walk({root}, withMemory(memory, 1));
+        QCOMPARE(memory.size(), std::size_t(treeFolders));
+
+        QVERIFY(QDir(QString::fromStdString(root + "/a/b")).removeRecursively()); // three folders
+        QVERIFY(QDir(QString::fromStdString(root + "/wide/w5")).removeRecursively());
+        makeFolder(root + "/wide/w5");
+        at = fileSystemNow(root + "/..") + 1ns;
+        const SpaceWalker::Report report = SpaceWalker::walk({root}, withMemory(memory, 1));
+
+        QCOMPARE(report.listed, 3); // root/a, root/wide and the new root/wide/w5
+        QCOMPARE(memory.size(), std::size_t(treeFolders - 3));
+        QCOMPARE(shown(asMap(report)), shownDu(root, 1));
+    }
+
     // A file rewritten in place leaves its folder's times as they were: only a walk afresh sees
     // it, and that walk lists every folder and keeps what it found.
     void aWalkAfreshListsEveryFolder()
@@ -300,7 +324,7 @@ private Q_SLOTS:
     {
         WalkMemory memory(0s, 3600s);
         const WalkMemory::Stamp stamp{5, 77, 1000, 2000};
-        const WalkMemory::Listing listing{4096, {{9, 8192}}, {"src", "build"}};
+        const WalkMemory::Listing listing{4096, {{9, 8192}}, {{31, "src"}, {32, "build"}}};
         const auto listedAt = WalkMemory::Clock::time_point(std::chrono::hours(500'000));
         memory.remember(stamp, listing, listedAt);
 
@@ -357,7 +381,7 @@ private Q_SLOTS:
         const auto now = WalkMemory::Clock::time_point(std::chrono::hours(500'000));
         const auto clock = [now] { return now; };
         WalkMemory memory(0s, WalkMemory::defaultMaxAge, clock);
-        memory.remember({1, 2, 3, 4}, {100, {}, {nameWithSlash ? "a/b" : "abc"}}, now);
+        memory.remember({1, 2, 3, 4}, {100, {}, {{5, nameWithSlash ? "a/b" : "abc"}}}, now);
         QByteArray bytes = memory.encode();
         QVERIFY(WalkMemory::decode(bytes, clock).has_value() != nameWithSlash);
         if (nameWithSlash)
@@ -434,7 +458,7 @@ private Q_SLOTS:
         }
         const bool idleAgain = SpaceWalker::backgroundOptions().idle;
         const WalkMemory::Stamp stamp{3, 4, 1000, 2000};
-        const WalkMemory::Listing listing{8192, {}, {"node_modules"}};
+        const WalkMemory::Listing listing{8192, {}, {{40, "node_modules"}}};
         background.memory->remember(stamp, listing, WalkMemory::Clock::now());
         WalkMemory::saveShared(true);
         WalkMemory::keepIn(file); // as the next run starts
