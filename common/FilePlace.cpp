@@ -8,7 +8,13 @@ namespace tavrin {
 
 namespace {
 
-constexpr unsigned wanted = STATX_TYPE | STATX_MODE | STATX_UID | STATX_NLINK | STATX_INO | STATX_BLOCKS | STATX_MNT_ID;
+constexpr unsigned wanted = STATX_TYPE | STATX_MODE | STATX_UID | STATX_NLINK | STATX_INO | STATX_BLOCKS | STATX_MNT_ID
+    | STATX_MTIME | STATX_CTIME;
+
+qint64 nanoseconds(const statx_timestamp& at)
+{
+    return qint64(at.tv_sec) * 1'000'000'000 + at.tv_nsec;
+}
 
 } // namespace
 
@@ -24,7 +30,9 @@ std::optional<FilePlace> filePlaceOf(int folder, const char* name, int flags)
                      status.stx_uid,
                      status.stx_nlink,
                      status.stx_ino,
-                     qint64(status.stx_blocks) * 512};
+                     qint64(status.stx_blocks) * 512,
+                     nanoseconds(status.stx_mtime),
+                     nanoseconds(status.stx_ctime)};
 }
 
 std::optional<FilePlace> filePlaceOf(int descriptor)

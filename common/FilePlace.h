@@ -21,6 +21,9 @@ struct FilePlace final {
     ino_t inode = 0;
     // Allocated bytes.
     qint64 bytes = 0;
+    // Last modification and last change, in nanoseconds since the epoch.
+    qint64 modified = 0;
+    qint64 changed = 0;
 
     bool sameMount(const FilePlace& other) const
     {

@@ -1,8 +1,10 @@
 #include "common/SpaceWalker.h"
 
+#include "common/BackgroundPriority.h"
 #include "common/Concurrently.h"
 #include "common/FileDescriptor.h"
 #include "common/FilePlace.h"
+#include "common/WalkMemory.h"
 
 #include <algorithm>
 #include <array>
@@ -11,6 +13,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -21,6 +24,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -35,6 +39,17 @@ constexpr std::size_t widestWalk = 16;
 constexpr std::size_t foldersReadAlone = 64;
 
 using Place = FilePlace;
+using Listing = WalkMemory::Listing;
+
+// A thread of the walk's own, at background priority; `work` must outlive it.
+std::thread startIdle(const std::function<void()>& work)
+{
+    return std::thread([&work] {
+        ::pthread_setname_np(::pthread_self(), "walk");
+        BackgroundPriority::lowerCallingThread();
+        work();
+    });
+}
 
 std::optional<Place> placeOf(int folder, const char* name, int flags)
 {
@@ -96,12 +111,21 @@ private:
 // The folders not yet read, taken last-found-first so that the walk stays deep and the list short.
 class Walk final {
 public:
-    explicit Walk(const Options& options) : m_options(options) {}
+    explicit Walk(const Options& options)
+        : m_options(options), m_listedAt(options.memory ? options.memory->now() : WalkMemory::Clock::time_point())
+    {
+    }
 
     SeenLinks& links() { return m_links; }
     qint64 unreadable() const { return m_unreadable.load(); }
     bool stopped() const { return m_stopped; }
     bool enough() const { return m_options.enough > 0 && m_counted.load() >= m_options.enough; }
+    qint64 listed() const { return m_listed.load(); }
+    qint64 recalled() const { return m_recalled.load(); }
+    // A file counted alone in a folder taken from the memory may since have got a second name in
+    // a folder listed now, which counts it again: a file of several names changed after the
+    // oldest listing taken puts the whole walk in doubt.
+    bool linksInDoubt() const { return m_newestLinkedChange.load() >= m_oldestRecalled.load(); }
 
     void add(Task task) { m_tasks.push_back(std::move(task)); }
 
@@ -112,8 +136,19 @@ public:
     {
         if (readAlone(width))
             return;
-        std::vector<std::function<void()>> workers(width, [this] { work(); });
-        runConcurrently(std::move(workers), width);
+        if (!m_options.idle) {
+            std::vector<std::function<void()>> workers(width, [this] { work(); });
+            runConcurrently(std::move(workers), width);
+            return;
+        }
+        // The calling thread is one of the walk's own, already lowered.
+        const std::function<void()> helping = [this] { work(); };
+        std::vector<std::thread> helpers;
+        for (std::size_t i = 1; i < width; ++i)
+            helpers.push_back(startIdle(helping));
+        work();
+        for (std::thread& helper : helpers)
+            helper.join();
     }
 
 private:
@@ -200,10 +235,11 @@ private:
 
     // Opens the task's folder; its own blocks go to the owner once it is known to lie on the
     // start's mount.
-    FileDescriptor open(const Task& task)
+    FileDescriptor open(const Task& task, Place& opened)
     {
         if (task.relative == ".") {
             countOwn(task, task.start->place);
+            opened = task.start->place;
             return FileDescriptor(::fcntl(task.start->folder.get(), F_DUPFD_CLOEXEC, 0));
         }
         FileDescriptor folder(openBelow(task.start->folder.get(), task.relative));
@@ -221,6 +257,7 @@ private:
         if (!place || !place->sameMount(task.start->place))
             return {};
         countOwn(task, *place);
+        opened = *place;
         return folder;
     }
 
@@ -232,11 +269,53 @@ private:
         m_counted += place.bytes;
     }
 
+    // What the memory holds of a folder that did not change since it was listed.
+    std::optional<Listing> recall(const WalkMemory::Stamp& stamp)
+    {
+        if (!m_options.memory || m_options.afresh)
+            return std::nullopt;
+        std::optional<WalkMemory::Recalled> recalled = m_options.memory->recall(stamp);
+        if (!recalled)
+            return std::nullopt;
+        const qint64 listedAt =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(recalled->listedAt.time_since_epoch()).count();
+        for (qint64 oldest = m_oldestRecalled.load();
+             listedAt < oldest && !m_oldestRecalled.compare_exchange_weak(oldest, listedAt);)
+            ;
+        return std::move(recalled->listing);
+    }
+
+    void take(const Task& task, const Listing& listing, dev_t device, std::vector<Task>& found)
+    {
+        qint64 bytes = listing.bytes;
+        for (const auto& [inode, linkedBytes] : listing.linked)
+            if (m_links.firstTime(device, inode))
+                bytes += linkedBytes;
+        for (const Listing::Child& child : listing.folders)
+            found.push_back(below(task, child.name.c_str()));
+        task.owner->own += bytes;
+        m_counted += bytes;
+    }
+
     void read(const Task& task, std::vector<char>& buffer, std::vector<Task>& found)
     {
-        const FileDescriptor folder = open(task);
+        Place place;
+        const FileDescriptor folder = open(task, place);
         if (!folder.isOpen())
             return;
+        const WalkMemory::Stamp stamp{place.device, place.inode, place.modified, place.changed};
+        if (const std::optional<Listing> listing = recall(stamp)) {
+            ++m_recalled;
+            take(task, *listing, place.device, found);
+            return;
+        }
+        ++m_listed;
+        if (m_options.beforeListing)
+            m_options.beforeListing();
+        const qint64 unreadableBefore = m_unreadable.load();
+        std::optional<Listing> listing;
+        if (m_options.memory)
+            listing.emplace();
         qint64 bytes = 0;
         for (;;) {
             const ssize_t length = ::getdents64(folder.get(), buffer.data(), buffer.size());
@@ -254,17 +333,23 @@ private:
                     continue;
                 if (entry->d_type == DT_DIR) {
                     found.push_back(below(task, name));
+                    if (listing)
+                        listing->folders.push_back({ino_t(entry->d_ino), name});
                     continue;
                 }
-                bytes += sizeOf(task, folder.get(), name, found);
+                bytes += sizeOf(task, folder.get(), name, found, listing ? &*listing : nullptr);
             }
         }
         task.owner->own += bytes;
         m_counted += bytes;
+        // A folder with an entry that could not be looked at is listed again next time.
+        if (listing && m_unreadable.load() == unreadableBefore)
+            m_options.memory->remember(stamp, std::move(*listing), m_listedAt);
     }
 
-    // The bytes a non-folder entry adds; a folder found only now is queued instead.
-    qint64 sizeOf(const Task& task, int folder, const char* name, std::vector<Task>& found)
+    // The bytes a non-folder entry adds; a folder found only now is queued instead. What it
+    // found goes to the listing too, when there is one.
+    qint64 sizeOf(const Task& task, int folder, const char* name, std::vector<Task>& found, Listing* listing)
     {
         const std::optional<Place> place = placeOf(folder, name, 0);
         if (!place) {
@@ -274,12 +359,22 @@ private:
         }
         if (S_ISDIR(place->mode)) {
             found.push_back(below(task, name));
+            if (listing)
+                listing->folders.push_back({place->inode, name});
             return 0;
         }
         if (!place->sameMount(task.start->place))
             return 0;
-        if (place->links > 1 && !m_links.firstTime(place->device, place->inode))
-            return 0;
+        if (place->links > 1) {
+            for (qint64 newest = m_newestLinkedChange.load();
+                 place->changed > newest && !m_newestLinkedChange.compare_exchange_weak(newest, place->changed);)
+                ;
+            if (listing)
+                listing->linked.emplace_back(place->inode, place->bytes);
+            return m_links.firstTime(place->device, place->inode) ? place->bytes : 0;
+        }
+        if (listing)
+            listing->bytes += place->bytes;
         return place->bytes;
     }
 
@@ -309,6 +404,11 @@ private:
     bool m_stopped = false;
     std::atomic<qint64> m_unreadable{0};
     std::atomic<qint64> m_counted{0};
+    std::atomic<qint64> m_listed{0};
+    std::atomic<qint64> m_recalled{0};
+    std::atomic<qint64> m_oldestRecalled{std::numeric_limits<qint64>::max()};
+    std::atomic<qint64> m_newestLinkedChange{std::numeric_limits<qint64>::min()};
+    WalkMemory::Clock::time_point m_listedAt;
     SeenLinks m_links;
 };
 
@@ -329,9 +429,8 @@ std::size_t widthFor(const Options& options)
     return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 4, widestWalk);
 }
 
-} // namespace
-
-Report walk(const std::vector<std::string>& starts, const Options& options)
+// The report, and whether what the memory gave may count a file twice.
+std::pair<Report, bool> walkHere(const std::vector<std::string>& starts, const Options& options)
 {
     Report report;
     Walk walking(options);
@@ -366,7 +465,60 @@ Report walk(const std::vector<std::string>& starts, const Options& options)
     report.unreadable += walking.unreadable();
     report.stopped = walking.stopped();
     report.enough = walking.enough();
+    report.listed = walking.listed();
+    report.recalled = walking.recalled();
+    return {std::move(report), walking.linksInDoubt()};
+}
+
+Report walkChecked(const std::vector<std::string>& starts, const Options& options)
+{
+    auto [report, doubt] = walkHere(starts, options);
+    if (!doubt || report.stopped)
+        return report;
+    Options afresh = options;
+    afresh.afresh = true;
+    Report again = walkHere(starts, afresh).first;
+    again.listed += report.listed;
+    again.recalled += report.recalled;
+    return again;
+}
+
+} // namespace
+
+Report walk(const std::vector<std::string>& starts, const Options& options)
+{
+    Report report;
+    if (options.idle)
+        startIdle([&] { report = walkChecked(starts, options); }).join();
+    else
+        report = walkChecked(starts, options);
+    if (options.memory)
+        options.memory->walkEnded();
     return report;
+}
+
+namespace {
+
+std::atomic<int> usersWaiting{0};
+
+} // namespace
+
+UserWaits::UserWaits()
+{
+    ++usersWaiting;
+}
+
+UserWaits::~UserWaits()
+{
+    --usersWaiting;
+}
+
+Options backgroundOptions()
+{
+    Options options;
+    options.memory = WalkMemory::beginWalk();
+    options.idle = options.memory != nullptr && usersWaiting.load() == 0;
+    return options;
 }
 
 } // namespace tavrin::SpaceWalker

@@ -6,14 +6,24 @@
 // path it starts from (a mount point below counts nothing). Every folder is opened relative to the
 // start's descriptor without following links. Names are bytes as the file system holds them.
 // What cannot be read is counted and the walk goes on. Blocking: call it on the I/O pool.
+//
+// With a memory (common/WalkMemory.h) a folder whose times did not change since a walk listed it
+// is taken from there, its sub-folders still opened and looked at; an idle walk runs on threads
+// of its own at background priority (common/BackgroundPriority.h), so that it never holds up the
+// user's own work.
 
 #include <QtGlobal>
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <stop_token>
 #include <string>
 #include <vector>
+
+namespace tavrin {
+class WalkMemory;
+}
 
 namespace tavrin::SpaceWalker {
 
@@ -35,6 +45,14 @@ struct Options final {
     // Once the bytes counted reach it (above 0) the walk ends as if stopped, with `enough` set:
     // for a caller that needs to know only whether a tree is that large.
     qint64 enough = 0;
+    // Where folders' listings are taken from and kept; none lists every folder.
+    WalkMemory* memory = nullptr;
+    // Every folder is listed, and what is found is kept in the memory for later walks.
+    bool afresh = false;
+    // At idle I/O and CPU priority, on threads the walk starts for itself.
+    bool idle = false;
+    // Called on the reading thread before each folder is listed: a seam for tests.
+    std::function<void()> beforeListing;
 };
 
 struct Report final {
@@ -48,8 +66,26 @@ struct Report final {
     bool stopped = false;
     // The bytes counted reached Options::enough (the walk may have ended there).
     bool enough = false;
+    // Folders whose entries were read, and folders taken from the memory.
+    qint64 listed = 0;
+    qint64 recalled = 0;
 };
 
 Report walk(const std::vector<std::string>& starts, const Options& options);
+
+// The options of the application's background walks: its memory, at idle priority, once the
+// application has named the memory's file (WalkMemory::keepIn); plain options before that, as in
+// tests and benchmarks, which measure the walk itself. While the user waits, at normal priority.
+Options backgroundOptions();
+
+// While one lives, the user waits for the walks (their own "Measure Again"): those that begin
+// run at normal priority, beside the user's other work rather than after it.
+class UserWaits final {
+public:
+    UserWaits();
+    ~UserWaits();
+    UserWaits(const UserWaits&) = delete;
+    UserWaits& operator=(const UserWaits&) = delete;
+};
 
 } // namespace tavrin::SpaceWalker

@@ -8,6 +8,7 @@
 #include "common/GraphicsDrivers.h"
 #include "common/Locations.h"
 #include "common/RunOnIoPool.h"
+#include "common/WalkMemory.h"
 #include "common/WibbeltLogger.h"
 
 #include <QApplication>
@@ -42,6 +43,9 @@ int main(int argc, char** argv)
     WibbeltLogger::installAsQtHandler();
     // A logout, a shutdown, Ctrl+C in a terminal: the program quits as Ctrl+Q quits it.
     const QuitSignals quitSignals([](int) { QCoreApplication::quit(); });
+    // The background walks of the disk take unchanged folders from what the last ones found.
+    WalkMemory::keepIn(locations::cacheDir() + u'/'
+                       + locations::supportFileName(QStringLiteral("folder-listings"), QStringLiteral(".bin")));
 
     int status = 0;
     {

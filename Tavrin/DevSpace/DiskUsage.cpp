@@ -35,7 +35,7 @@ QHash<QString, qint64> sizes(const QStringList& paths, std::stop_token stop)
         starts.push_back(raw.toStdString());
         pathOf.insert(raw, path);
     }
-    SpaceWalker::Options options;
+    SpaceWalker::Options options = SpaceWalker::backgroundOptions();
     options.stop = std::move(stop);
     options.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     const SpaceWalker::Report report = SpaceWalker::walk(starts, options);
@@ -51,7 +51,7 @@ QHash<QString, qint64> sizes(const QStringList& paths, std::stop_token stop)
 
 bool atLeast(const QString& path, qint64 bytes, std::stop_token stop)
 {
-    SpaceWalker::Options options;
+    SpaceWalker::Options options = SpaceWalker::backgroundOptions();
     options.stop = std::move(stop);
     options.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     options.enough = bytes;

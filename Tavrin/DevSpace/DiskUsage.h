@@ -1,7 +1,8 @@
 #pragma once
 
 // Sizes of folders as the disk usage tool counts them (`du -sx`), walked in the process for a whole
-// list at once; and the reader of du's own NUL-ended records, which the disk map's benchmark uses.
+// list at once, as background walks (common/SpaceWalker.h: remembered, at idle priority); and the reader of du's own
+// NUL-ended records, which the disk map's benchmark uses.
 
 #include <QHash>
 #include <QString>

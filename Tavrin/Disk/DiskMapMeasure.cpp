@@ -187,12 +187,15 @@ const QStringList& systemRoots()
     return paths;
 }
 
-Sizes walk(const QStringList& paths, int depth, int timeoutSeconds)
+Sizes walk(const QStringList& paths, int depth, int timeoutSeconds, Urgency urgency)
 {
     std::vector<std::string> starts;
     for (const QString& path : paths)
         starts.push_back(QFile::encodeName(path).toStdString());
-    SpaceWalker::Options options;
+    SpaceWalker::Options options = SpaceWalker::backgroundOptions();
+    // The user waits for this one: it runs beside their work, not after it.
+    if (urgency == Urgency::user)
+        options.idle = false;
     options.depth = depth;
     options.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
     const SpaceWalker::Report report = SpaceWalker::walk(starts, options);
@@ -344,7 +347,7 @@ DiskMapReport measure(const QStringList& watchFolders, qint64 volumeUsed, const 
 
 std::vector<DiskMapEntry> children(const QString& folder)
 {
-    const Sizes sizes = walk({folder}, 1, 600);
+    const Sizes sizes = walk({folder}, 1, 600, Urgency::user);
     std::vector<DiskMapEntry> rows;
     for (auto it = sizes.cbegin(); it != sizes.cend(); ++it)
         if (it.key() != folder)

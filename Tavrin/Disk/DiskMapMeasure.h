@@ -44,8 +44,10 @@ const QStringList& systemRoots();
 
 // The sizes of the paths that exist and of their folders down to DEPTH, as du -x -d DEPTH counts
 // them; a folder whose name is not UTF-8 is not listed (its bytes count in the folder above it).
-// Empty when the walk outlasts the time-out.
-Sizes walk(const QStringList& paths, int depth, int timeoutSeconds);
+// Empty when the walk outlasts the time-out. A background walk (common/SpaceWalker.h) unless the
+// user waits for it.
+enum class Urgency { background, user };
+Sizes walk(const QStringList& paths, int depth, int timeoutSeconds, Urgency urgency = Urgency::background);
 // The system folders walked two levels deep, their sizes by the paths they have under "/". They
 // are found under "/" unless TAVRIN_SYSTEM_ROOT names another folder (the tests' own, so that a
 // measurement never depends on what the machine has installed).

@@ -14,12 +14,15 @@
 #include "common/Locations.h"
 #include "common/ProgressRelay.h"
 #include "common/RunOnIoPool.h"
+#include "common/SpaceWalker.h"
+#include "common/WalkMemory.h"
 #include "common/WibbeltLogger.h"
 
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
 
 #include <algorithm>
+#include <memory>
 
 namespace tavrin {
 namespace {
@@ -474,9 +477,20 @@ void DiskStore::scheduleDiskCheck()
 
 void DiskStore::measureStorage()
 {
-    checkDisk(true);
-    m_devSpace.scanDevSpace();
-    measureDiskMap();
+    // The user asked to measure again: every folder is listed afresh, so that a file rewritten in
+    // place (which leaves its folder's times as they were) counts as it now is.
+    WalkMemory::forgetShared();
+    // Side by side, their walks at normal priority until all three have ended.
+    auto waits = std::make_unique<SpaceWalker::UserWaits>();
+    QCoro::Task<> disk = checkDisk(true);
+    QCoro::Task<> devSpace = m_devSpace.scanDevSpace();
+    QCoro::Task<> map = measureDiskMap();
+    [](std::unique_ptr<SpaceWalker::UserWaits>, QCoro::Task<> disk, QCoro::Task<> devSpace,
+       QCoro::Task<> map) -> QCoro::Task<> {
+        co_await disk;
+        co_await devSpace;
+        co_await map;
+    }(std::move(waits), std::move(disk), std::move(devSpace), std::move(map));
 }
 
 void DiskStore::setDiskWatch(bool on)
