@@ -6,8 +6,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 using namespace tavrin;
 using test::BridgeFlowFixture;
@@ -44,14 +46,20 @@ bool nodeLine(const UITopologyNode& node)
     return node.role != u"button"_qs && node.label && node.label->startsWith(u"node ×2"_qs);
 }
 
-// The "Stop" drawn on the line's own height.
-std::optional<UITopologyNode> stopBeside(RunningApp& app, const UITopologyNode& line)
+// The group's line and the "Stop" drawn on its height, both from one look at the window: the
+// load watch draws its rows anew each round, and a Stop looked up after the line may belong to
+// rows drawn since.
+std::optional<std::pair<UITopologyNode, UITopologyNode>> lineWithStop(RunningApp& app)
 {
-    const int y = line.metadata.value(u"y"_qs).toInt();
-    for (const UITopologyNode& node : app.topology()) {
-        if (node.role == u"button"_qs && node.label == u"Stop"_qs && node.screenID == line.screenID
+    const std::vector<UITopologyNode> nodes = app.topology();
+    const auto line = std::ranges::find_if(nodes, nodeLine);
+    if (line == nodes.end())
+        return std::nullopt;
+    const int y = line->metadata.value(u"y"_qs).toInt();
+    for (const UITopologyNode& node : nodes) {
+        if (node.role == u"button"_qs && node.label == u"Stop"_qs && node.screenID == line->screenID
             && std::abs(node.metadata.value(u"y"_qs).toInt() - y) < 24)
-            return node;
+            return std::pair(*line, node);
     }
     return std::nullopt;
 }
@@ -98,11 +106,11 @@ private Q_SLOTS:
         // the click; a click that met a row drawn anew is made again on the new row.
         std::optional<UITopologyNode> confirm;
         for (int attempt = 0; attempt < 3 && !confirm; ++attempt) {
-            line = app.waitForNode(nodeLine, 8000);
-            QVERIFY2(line, "the group left the page");
-            const std::optional<UITopologyNode> stop = stopBeside(app, *line);
-            QVERIFY2(stop, "the group offers no Stop");
-            QVERIFY(app.click(*stop));
+            std::optional<std::pair<UITopologyNode, UITopologyNode>> found;
+            QVERIFY2(QTest::qWaitFor([&] { return (found = lineWithStop(app)).has_value(); }, 8000),
+                     "the group offers no Stop");
+            line = found->first;
+            QVERIFY(app.click(found->second));
             confirm = app.waitForNode(
                 [&](const UITopologyNode& node) {
                     return node.role == u"button"_qs && node.label == u"Stop"_qs && node.screenID != line->screenID;
