@@ -210,9 +210,10 @@ private:
     template <typename Hit>
     void find(std::string_view spelled, Hit& hit) const
     {
-        auto entry = std::lower_bound(
-            m_spelled.begin(), m_spelled.end(), spelled,
-            [](const std::pair<std::string, int>& one, std::string_view key) { return one.first < key; });
+        auto entry = std::lower_bound(m_spelled.begin(), m_spelled.end(), spelled,
+                                      [](const std::pair<std::string, int>& one, std::string_view key) {
+                                          return std::string_view(one.first) < key;
+                                      });
         for (; entry != m_spelled.end() && entry->first == spelled; ++entry)
             hit(entry->second);
     }
