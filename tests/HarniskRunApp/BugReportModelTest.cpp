@@ -34,8 +34,6 @@ ErrorEntry sampleEntry(std::optional<QString> diagnostics = std::nullopt)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Text)
-
 class BugReportModelTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:

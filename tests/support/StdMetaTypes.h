@@ -1,7 +1,8 @@
 #pragma once
 
-// The standard types that the data tables of several test files hold, declared once so that
-// the files of an area can share a unity batch.
+// The standard types that the data tables of many test files hold, declared once for every test
+// file (through TestRegistry.h): a file of a unity batch that used one undeclared before another
+// declared it would not compile.
 
 #include <QMetaType>
 #include <QString>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/support/EventWaits.h"
+#include "tests/support/StdMetaTypes.h"
 
 #include <QObject>
 #include <functional>

@@ -8,8 +8,6 @@
 #include <limits>
 #include <optional>
 
-Q_DECLARE_METATYPE(std::optional<qint64>)
-
 using namespace tavrin;
 
 namespace {
