@@ -1,5 +1,6 @@
 #include "Tavrin/DesignKit/LinkButton.h"
 
+#include "Tavrin/DesignKit/ScaleFollower.h"
 #include "Tavrin/DesignKit/Typography.h"
 
 #include <QEvent>
@@ -15,6 +16,7 @@ LinkButton::LinkButton(const QString& text, double points, QWidget* parent)
     // Reached by Tab, not taken by a click, so that the ring shows only for the keyboard.
     setFocusPolicy(Qt::TabFocus);
     applyLook();
+    ScaleFollower::follow(this, [this] { setFont(bfont(this, m_points)); }, {QEvent::ParentChange});
 }
 
 void LinkButton::applyLook()
@@ -25,13 +27,6 @@ void LinkButton::applyLook()
                                  "color: palette(link); }"
                                  "QPushButton:focus { border-color: palette(highlight); }"
                                  "QPushButton:disabled { color: palette(mid); }"));
-}
-
-bool LinkButton::event(QEvent* event)
-{
-    if (event->type() == Typography::scaleChangedEvent() || event->type() == QEvent::ParentChange)
-        setFont(bfont(this, m_points));
-    return QPushButton::event(event);
 }
 
 } // namespace tavrin

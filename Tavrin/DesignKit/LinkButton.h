@@ -13,9 +13,6 @@ class LinkButton final : public QPushButton {
 public:
     explicit LinkButton(const QString& text, double points = 12, QWidget* parent = nullptr);
 
-protected:
-    bool event(QEvent* event) override;
-
 private:
     void applyLook();
 

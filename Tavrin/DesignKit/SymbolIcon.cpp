@@ -2,6 +2,7 @@
 
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Icons.h"
+#include "Tavrin/DesignKit/ScaleFollower.h"
 #include "Tavrin/DesignKit/Typography.h"
 
 #include <QEvent>
@@ -14,6 +15,7 @@ SymbolIcon::SymbolIcon(const QString& symbol, double side, bool scaled, QWidget*
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TranslucentBackground);
+    ScaleFollower::follow(this, [this] { updateGeometry(); });
 }
 
 void SymbolIcon::setSymbol(const QString& symbol)
@@ -64,13 +66,6 @@ QColor SymbolIcon::drawnColor() const
         break;
     }
     return Color::primary(palette());
-}
-
-bool SymbolIcon::event(QEvent* event)
-{
-    if (event->type() == Typography::scaleChangedEvent())
-        updateGeometry();
-    return QWidget::event(event);
 }
 
 void SymbolIcon::paintEvent(QPaintEvent*)

@@ -5,6 +5,7 @@
 #include "Tavrin/AI/EndpointTestResult.h"
 #include "Tavrin/AI/OpenAIKeyWrites.h"
 #include "Tavrin/AI/OpenAIKeychain.h"
+#include "Tavrin/DesignKit/ScaleFollower.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "common/LiveReach.h"
 #include "common/PlatformText.h"
@@ -111,6 +112,7 @@ OpenAIEndpointSettings::OpenAIEndpointSettings(EndpointSettingsHost& host, QWidg
     connect(m_testButton, &QPushButton::clicked, this, [this] { runTest(); });
     applyFonts();
     refresh();
+    ScaleFollower::follow(this, [this] { applyFonts(); });
 }
 
 OpenAIEndpointSettings::~OpenAIEndpointSettings()
@@ -225,13 +227,6 @@ void OpenAIEndpointSettings::refresh()
     for (const QString& model : std::as_const(m_offered))
         menu->addAction(PlatformText::literalOnControl(model), this, [this, model] { pick(model); });
     m_pick->setVisible(!m_offered.isEmpty());
-}
-
-bool OpenAIEndpointSettings::event(QEvent* event)
-{
-    if (event->type() == Typography::scaleChangedEvent())
-        applyFonts();
-    return QWidget::event(event);
 }
 
 void OpenAIEndpointSettings::applyFonts()

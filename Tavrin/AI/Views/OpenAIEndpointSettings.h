@@ -44,7 +44,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     QWidget* row(const QString& label, QWidget* content, QWidget* extra = nullptr);

@@ -3,6 +3,7 @@
 #include "Tavrin/Analyses/CalibrationStore.h"
 #include "Tavrin/Analyses/CalibrationTexts.h"
 #include "Tavrin/Analyses/Views/PairCard.h"
+#include "Tavrin/DesignKit/ScaleFollower.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -81,6 +82,10 @@ CalibrationView::CalibrationView(WibbeltStore& store, QWidget* parent)
     });
     m_fonts.apply(this);
     render();
+    ScaleFollower::follow(this, [this] {
+        m_fonts.apply(this);
+        render();
+    });
 }
 
 QWidget* CalibrationView::pairPage()
@@ -210,15 +215,6 @@ void CalibrationView::showEvent(QShowEvent* event)
         appear();
     }
     QWidget::showEvent(event);
-}
-
-bool CalibrationView::event(QEvent* event)
-{
-    if (event->type() == Typography::scaleChangedEvent()) {
-        m_fonts.apply(this);
-        render();
-    }
-    return QWidget::event(event);
 }
 
 TasteCalibration CalibrationView::currentTaste() const

@@ -5,6 +5,7 @@
 #include "Tavrin/Analyses/Views/DetailHeader.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/Prose.h"
+#include "Tavrin/DesignKit/ScaleFollower.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Platform/DesktopOpener.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -77,6 +78,7 @@ CommandPage::CommandPage(WibbeltStore& store, QString name, QWidget* parent)
         refresh();
     });
     refresh();
+    ScaleFollower::follow(this, [this] { m_fonts.apply(this); });
 }
 
 std::optional<PromptLibrary::Command> CommandPage::command() const
@@ -108,13 +110,6 @@ void CommandPage::showEvent(QShowEvent* event)
 {
     fillFromStore();
     QWidget::showEvent(event);
-}
-
-bool CommandPage::event(QEvent* event)
-{
-    if (event->type() == Typography::scaleChangedEvent())
-        m_fonts.apply(this);
-    return QWidget::event(event);
 }
 
 void CommandPage::fillFromStore()

@@ -1,5 +1,6 @@
 #include "Tavrin/Analyses/Views/DetailHeader.h"
 
+#include "Tavrin/DesignKit/ScaleFollower.h"
 #include "Tavrin/DesignKit/Typography.h"
 
 #include <QLabel>
@@ -39,6 +40,7 @@ DetailHeader::DetailHeader(QWidget* parent)
     m_fonts.add(m_title, 28, QFont::Bold);
     m_fonts.add(m_meta, 12);
     m_fonts.apply(this);
+    ScaleFollower::follow(this, [this] { m_fonts.apply(this); });
 }
 
 void DetailHeader::set(const QString& when, const QString& title, const std::optional<QString>& meta)
@@ -62,13 +64,6 @@ QString DetailHeader::title() const
 std::optional<QString> DetailHeader::meta() const
 {
     return m_meta->isVisibleTo(this) ? std::optional<QString>(m_meta->text()) : std::nullopt;
-}
-
-bool DetailHeader::event(QEvent* event)
-{
-    if (event->type() == Typography::scaleChangedEvent())
-        m_fonts.apply(this);
-    return QWidget::event(event);
 }
 
 } // namespace tavrin

@@ -24,9 +24,6 @@ public:
     QString title() const;
     std::optional<QString> meta() const;
 
-protected:
-    bool event(QEvent* event) override;
-
 private:
     QLabel* m_when;
     QLabel* m_title;

@@ -1,5 +1,6 @@
 #include "Tavrin/Analyses/Views/PairCard.h"
 
+#include "Tavrin/DesignKit/ScaleFollower.h"
 #include "Tavrin/DesignKit/Typography.h"
 
 #include <QHBoxLayout>
@@ -45,6 +46,7 @@ PairCard::PairCard(const QString& glyph, QWidget* parent)
     m_fonts.add(m_glyph, TextStyle::callout);
     m_fonts.add(m_line, TextStyle::body);
     m_fonts.apply(this);
+    ScaleFollower::follow(this, [this] { m_fonts.apply(this); });
 }
 
 void PairCard::present(const QString& name, const QString& line)
@@ -85,13 +87,6 @@ void PairCard::paintEvent(QPaintEvent* event)
     card.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
     painter.fillPath(card, fill);
     QFrame::paintEvent(event);
-}
-
-bool PairCard::event(QEvent* event)
-{
-    if (event->type() == Typography::scaleChangedEvent())
-        m_fonts.apply(this);
-    return QFrame::event(event);
 }
 
 } // namespace tavrin

@@ -6,6 +6,7 @@
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/PageHeading.h"
 #include "Tavrin/DesignKit/Prose.h"
+#include "Tavrin/DesignKit/ScaleFollower.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/PlatformText.h"
@@ -103,6 +104,7 @@ PromptPage::PromptPage(WibbeltStore& store, QString name, QWidget* parent)
     connect(m_delete, &QPushButton::clicked, this, &PromptPage::askToDelete);
     connect(&m_prompts, &PromptLibraryStore::listingChanged, this, &PromptPage::refresh);
     refresh();
+    ScaleFollower::follow(this, [this] { m_fonts.apply(this); });
 }
 
 std::optional<PromptLibrary::Prompt> PromptPage::original() const
@@ -182,13 +184,6 @@ void PromptPage::showEvent(QShowEvent* event)
 {
     fillFromStore();
     QWidget::showEvent(event);
-}
-
-bool PromptPage::event(QEvent* event)
-{
-    if (event->type() == Typography::scaleChangedEvent())
-        m_fonts.apply(this);
-    return QWidget::event(event);
 }
 
 QWidget* PromptPage::labelled(const QString& label, QWidget* input)

@@ -1,5 +1,6 @@
 #include "Tavrin/Knowledge/Views/CapabilityHeatmap.h"
 
+#include "Tavrin/DesignKit/ScaleFollower.h"
 #include "Tavrin/DesignKit/Shapes.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Knowledge/CapabilityTreemap.h"
@@ -19,6 +20,7 @@ CapabilityHeatmap::CapabilityHeatmap(std::vector<TagStat> stats, QWidget* parent
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    ScaleFollower::follow(this, [this] { update(); });
 }
 
 void CapabilityHeatmap::setStats(std::vector<TagStat> stats)
@@ -66,8 +68,6 @@ bool CapabilityHeatmap::event(QEvent* event)
             QToolTip::hideText();
         return true;
     }
-    if (event->type() == Typography::scaleChangedEvent())
-        update();
     return QWidget::event(event);
 }
 

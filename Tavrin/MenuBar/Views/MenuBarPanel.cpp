@@ -6,6 +6,7 @@
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/PartSlot.h"
+#include "Tavrin/DesignKit/ScaleFollower.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/DesignKit/TextSize.h"
 #include "Tavrin/DesignKit/Typography.h"
@@ -168,6 +169,7 @@ MenuBarPanel::MenuBarPanel(WibbeltStore& store, const MainRegistry* registry, QW
     applyWidth();
     follow();
     refresh();
+    ScaleFollower::follow(this, [this] { applyWidth(); });
 }
 
 QWidget* MenuBarPanel::makeHeader()
@@ -296,13 +298,6 @@ void MenuBarPanel::applyWidth()
         - margins.right();
     for (QWidget* child : {m_cards, m_welcome})
         child->setFixedWidth(inner);
-}
-
-bool MenuBarPanel::event(QEvent* event)
-{
-    if (event->type() == Typography::scaleChangedEvent())
-        applyWidth();
-    return QWidget::event(event);
 }
 
 // Each part follows the signals of what it reads, and nothing else.

@@ -41,7 +41,6 @@ Q_SIGNALS:
     void quitRequested();
 
 protected:
-    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/FlowArrangement.h"
+#include "Tavrin/DesignKit/ScaleFollower.h"
 #include "Tavrin/DesignKit/Shapes.h"
 #include "Tavrin/DesignKit/Typography.h"
 
@@ -28,6 +29,7 @@ ArchDiagramCanvas::ArchDiagramCanvas(QWidget* parent) : QWidget(parent)
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    ScaleFollower::follow(this, [this] { updateGeometry(); });
 }
 
 void ArchDiagramCanvas::setDiagram(std::vector<ArchLayer> layers, std::vector<ArchEdge> edges, const QColor& accent)
@@ -100,13 +102,6 @@ QSize ArchDiagramCanvas::sizeHint() const
 QSize ArchDiagramCanvas::minimumSizeHint() const
 {
     return QSize(120, 0);
-}
-
-bool ArchDiagramCanvas::event(QEvent* event)
-{
-    if (event->type() == Typography::scaleChangedEvent())
-        updateGeometry();
-    return QWidget::event(event);
 }
 
 void ArchDiagramCanvas::paintEvent(QPaintEvent*)

@@ -4,6 +4,7 @@
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/ScaleFollower.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
@@ -105,6 +106,12 @@ DemandPanel::DemandPanel(std::optional<DemandVerdict> verdict, bool running, QWi
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     fill();
+    ScaleFollower::follow(this,
+                          [this] {
+                              if (m_reassess)
+                                  m_reassess->setFont(bfont(this, TextStyle::caption));
+                          },
+                          {QEvent::Show});
 }
 
 void DemandPanel::setVerdict(std::optional<DemandVerdict> verdict)
@@ -125,14 +132,6 @@ void DemandPanel::setRunning(bool running)
         m_reassess->setVisible(!running);
         m_spinner->setVisible(running);
     }
-}
-
-bool DemandPanel::event(QEvent* event)
-{
-    const bool newScale = event->type() == Typography::scaleChangedEvent() || event->type() == QEvent::Show;
-    if (newScale && m_reassess)
-        m_reassess->setFont(bfont(this, TextStyle::caption));
-    return QWidget::event(event);
 }
 
 void DemandPanel::fill()

@@ -38,9 +38,6 @@ public:
 Q_SIGNALS:
     void runRequested();
 
-protected:
-    bool event(QEvent* event) override;
-
 private:
     void fill();
     QWidget* verdictCard(const DemandVerdict& verdict);

@@ -1,6 +1,7 @@
 #include "Tavrin/Projects/Views/NumberBadge.h"
 
 #include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/DesignKit/ScaleFollower.h"
 #include "Tavrin/DesignKit/Typography.h"
 
 #include <QPainter>
@@ -11,18 +12,12 @@ NumberBadge::NumberBadge(int number, bool highlighted, QWidget* parent)
     : QWidget(parent), m_number(number), m_highlighted(highlighted)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    ScaleFollower::follow(this, [this] { update(); });
 }
 
 QSize NumberBadge::sizeHint() const
 {
     return QSize(24, 24);
-}
-
-bool NumberBadge::event(QEvent* event)
-{
-    if (event->type() == Typography::scaleChangedEvent())
-        update();
-    return QWidget::event(event);
 }
 
 void NumberBadge::paintEvent(QPaintEvent*)

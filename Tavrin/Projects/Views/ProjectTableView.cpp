@@ -1,5 +1,6 @@
 #include "Tavrin/Projects/Views/ProjectTableView.h"
 
+#include "Tavrin/DesignKit/ScaleFollower.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Projects/TableColumn.h"
 #include "Tavrin/Projects/Views/ProjectTableDelegate.h"
@@ -38,6 +39,7 @@ ProjectTableView::ProjectTableView(QWidget* parent)
     setContextMenuPolicy(Qt::CustomContextMenu);
     setUpColumns();
     applyTextScale();
+    ScaleFollower::follow(this, [this] { applyTextScale(); });
 
     connect(this, &QWidget::customContextMenuRequested, this, &ProjectTableView::showContextMenu);
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
@@ -117,13 +119,6 @@ void ProjectTableView::fitColumns()
         excess -= give;
     }
     m_fitting = false;
-}
-
-void ProjectTableView::changeEvent(QEvent* event)
-{
-    QTableView::changeEvent(event);
-    if (event->type() == Typography::scaleChangedEvent())
-        applyTextScale();
 }
 
 void ProjectTableView::showContextMenu(const QPoint& position)

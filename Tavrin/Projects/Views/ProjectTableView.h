@@ -52,7 +52,6 @@ Q_SIGNALS:
     void sortChanged();
 
 protected:
-    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

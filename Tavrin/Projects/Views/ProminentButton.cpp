@@ -1,6 +1,7 @@
 #include "Tavrin/Projects/Views/ProminentButton.h"
 
 #include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/DesignKit/ScaleFollower.h"
 #include "Tavrin/DesignKit/Typography.h"
 
 #include <QEvent>
@@ -11,15 +12,8 @@ ProminentButton::ProminentButton(const QString& text, QWidget* parent) : QPushBu
 {
     setCursor(Qt::PointingHandCursor);
     applyLook();
-}
-
-bool ProminentButton::event(QEvent* event)
-{
     // Also when shown: a button built apart from its window learns the window's text size there.
-    if (event->type() == Typography::scaleChangedEvent() || event->type() == QEvent::ParentChange
-        || event->type() == QEvent::Show)
-        applyLook();
-    return QPushButton::event(event);
+    ScaleFollower::follow(this, [this] { applyLook(); }, {QEvent::ParentChange, QEvent::Show});
 }
 
 void ProminentButton::applyLook()

@@ -13,9 +13,6 @@ class ProminentButton final : public QPushButton {
 public:
     explicit ProminentButton(const QString& text, QWidget* parent = nullptr);
 
-protected:
-    bool event(QEvent* event) override;
-
 private:
     void applyLook();
 };

@@ -1,6 +1,7 @@
 #include "Tavrin/Projects/Views/ScoreBar.h"
 
 #include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/DesignKit/ScaleFollower.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Projects/CockpitFigures.h"
 
@@ -24,6 +25,7 @@ ScoreBar::ScoreBar(QString label, qint64 value, QString color, double labelWidth
     setObjectName(QStringLiteral("scoreBar:") + m_label);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(m_label + u' ' + QString::number(m_value));
+    ScaleFollower::follow(this, [this] { updateGeometry(); });
 }
 
 double ScoreBar::labelColumn() const
@@ -55,13 +57,6 @@ QSize ScoreBar::minimumSizeHint() const
 {
     const QSize hint = sizeHint();
     return {static_cast<int>(labelColumn() + 2 * scoreBarGap + scoreBarValueColumn + 20), hint.height()};
-}
-
-bool ScoreBar::event(QEvent* event)
-{
-    if (event->type() == Typography::scaleChangedEvent())
-        updateGeometry();
-    return QWidget::event(event);
 }
 
 void ScoreBar::paintEvent(QPaintEvent*)

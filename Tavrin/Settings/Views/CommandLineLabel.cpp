@@ -1,5 +1,6 @@
 #include "Tavrin/Settings/Views/CommandLineLabel.h"
 
+#include "Tavrin/DesignKit/ScaleFollower.h"
 #include "Tavrin/DesignKit/Typography.h"
 
 #include <QEvent>
@@ -14,6 +15,7 @@ CommandLineLabel::CommandLineLabel(const QString& command, QWidget* parent) : QL
     setAccessibleName(command);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     applyFont();
+    ScaleFollower::follow(this, [this] { applyFont(); }, {QEvent::ParentChange});
 }
 
 QSize CommandLineLabel::sizeHint() const
@@ -24,14 +26,6 @@ QSize CommandLineLabel::sizeHint() const
 QSize CommandLineLabel::minimumSizeHint() const
 {
     return {40, fontMetrics().height()};
-}
-
-bool CommandLineLabel::event(QEvent* event)
-{
-    // The interface text size reaches the label as a font change of its window.
-    if (event->type() == Typography::scaleChangedEvent() || event->type() == QEvent::ParentChange)
-        applyFont();
-    return QLabel::event(event);
 }
 
 void CommandLineLabel::resizeEvent(QResizeEvent* event)

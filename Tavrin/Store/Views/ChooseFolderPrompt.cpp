@@ -1,6 +1,7 @@
 #include "Tavrin/Store/Views/ChooseFolderPrompt.h"
 
 #include "Tavrin/DesignKit/RowListView.h"
+#include "Tavrin/DesignKit/ScaleFollower.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Store/Views/FolderPicker.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -48,6 +49,7 @@ ChooseFolderPrompt::ChooseFolderPrompt(QWidget* parent)
 
     connect(m_choose, &QPushButton::clicked, this, &ChooseFolderPrompt::chooseFolderRequested);
     applyFonts();
+    ScaleFollower::follow(this, [this] { applyFonts(); });
 }
 
 ChooseFolderPrompt& ChooseFolderPrompt::attach(RowListView& list, WibbeltStore& store)
@@ -65,13 +67,6 @@ ChooseFolderPrompt& ChooseFolderPrompt::attach(RowListView& list, WibbeltStore& 
             follow();
     });
     return *prompt;
-}
-
-bool ChooseFolderPrompt::event(QEvent* event)
-{
-    if (event->type() == Typography::scaleChangedEvent())
-        applyFonts();
-    return QWidget::event(event);
 }
 
 void ChooseFolderPrompt::applyFonts()

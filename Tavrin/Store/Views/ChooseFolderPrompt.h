@@ -27,9 +27,6 @@ Q_SIGNALS:
     // The host opens the folder picker for watch folders.
     void chooseFolderRequested();
 
-protected:
-    bool event(QEvent* event) override;
-
 private:
     void applyFonts();
 

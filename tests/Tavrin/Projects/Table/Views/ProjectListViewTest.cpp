@@ -1,4 +1,5 @@
 #include "Tavrin/Projects/Views/ProjectListView.h"
+#include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Projects/Views/AiSearchBar.h"
 #include "Tavrin/Projects/Views/ProjectListEmptyState.h"
 #include "Tavrin/Projects/Views/ProjectListLegend.h"
@@ -195,6 +196,25 @@ private Q_SLOTS:
         list.table().setActionHandler([&](const TableRow& r, CellAction) { opened = r.name(); });
         QVERIFY(list.table().trigger(atlas, CellAction::OpenFinder));
         QCOMPARE(opened, u"atlas"_qs);
+    }
+
+    // The rows grow with the text size of the window the table stands in.
+    void aNewTextSizeResizesTheRows_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::newRow("large") << 1.15;
+        QTest::newRow("extraLarge") << 1.3;
+    }
+    void aNewTextSizeResizesTheRows()
+    {
+        QFETCH(double, scale);
+        QWidget window;
+        auto* table = new ProjectTableView(&window);
+        const int standard = table->verticalHeader()->defaultSectionSize();
+        Typography::apply(&window, scale);
+        QCOMPARE(table->verticalHeader()->defaultSectionSize(), qRound(standard * scale));
+        Typography::apply(&window, 1.0);
+        QCOMPARE(table->verticalHeader()->defaultSectionSize(), standard);
     }
 };
 
