@@ -3,11 +3,13 @@
 
 #include <QProcess>
 #include <QRegularExpression>
-#include <QThread>
 #include <QtTest>
 
 #include <algorithm>
 #include <memory>
+
+#include <sched.h>
+#include <unistd.h>
 
 using namespace tavrin;
 using test::BridgeFlowFixture;
@@ -76,10 +78,19 @@ private Q_SLOTS:
                      },
                      30000),
                  "the first measurement is not shown");
+        // One busy child on each of the machine's cores, which the page counts: the test itself may
+        // run on fewer (a CI job given two cores of fifteen), so each child is placed on its own.
         std::vector<std::unique_ptr<QProcess>> busy;
-        for (int core = 0; core < QThread::idealThreadCount(); ++core) {
+        const long cores = ::sysconf(_SC_NPROCESSORS_ONLN);
+        for (long core = 0; core < cores; ++core) {
             busy.push_back(std::make_unique<QProcess>());
             busy.back()->setStandardOutputFile(QProcess::nullDevice());
+            busy.back()->setChildProcessModifier([core] {
+                cpu_set_t one;
+                CPU_ZERO(&one);
+                CPU_SET(int(core), &one);
+                ::sched_setaffinity(0, sizeof one, &one); // refused, it runs where it may
+            });
             busy.back()->start(u"yes"_qs, {u"tavrin-load-flow"_qs});
             QVERIFY(busy.back()->waitForStarted());
         }
