@@ -148,7 +148,8 @@ function(tavrin_add_test_area)
   string(REGEX REPLACE "[/-]" "_" _label "${_folder}")
   if(NOT TARGET ${_exe})
     add_executable(${_exe})
-    set_target_properties(${_exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests/${_area})
+    set_target_properties(${_exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests/${_area}
+                                             AUTOMOC_EXECUTABLE ${TAVRIN_TEST_MOC}) # tests/CMakeLists.txt
     target_link_libraries(${_exe} PRIVATE tavrin_test_support)
     set_property(GLOBAL APPEND PROPERTY TAVRIN_TEST_EXECUTABLES ${_exe})
   endif()
