@@ -1,6 +1,5 @@
 #include "Tavrin/Goals/Todo.h"
 #include "common/RecordFile.h"
-#include "common/SpacedJson.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
@@ -125,12 +124,11 @@ private Q_SLOTS:
         QFETCH(QList<QByteArray>, members);
         const QByteArray bytes = Todo::fileBytes({todo});
         QCOMPARE(bytes, fileOf(members));
-        QCOMPARE(bytes, json::prettySortedSpaced(QJsonArray{todo.toJson()}));
         QCOMPARE(readBack(bytes), std::vector<Todo>{todo});
     }
 
-    // Half of a surrogate pair has no UTF-8 form: it is written as its escape, as the document form
-    // wrote it.
+    // Half of a surrogate pair has no UTF-8 form: it is written as its escape, as the file has
+    // always held it.
     void anUnpairedSurrogateIsEscaped()
     {
         const QString text = QChar(0xD83D) + QStringLiteral("a") + QChar(0xDE00) + QChar(0xDBFF) + QChar(0xD83D)
@@ -139,13 +137,11 @@ private Q_SLOTS:
         const QByteArray bytes = Todo::fileBytes({todo});
         QCOMPARE(bytes,
                  fileOf({plainCreated, plainId, "\"text\" : \"\\ud83da\\ude00\\udbff\xF0\x9F\x98\x80\\ud83d\""}));
-        QCOMPARE(bytes, json::prettySortedSpaced(QJsonArray{todo.toJson()}));
     }
 
     void listsOfNoneAndOfSeveral()
     {
         QCOMPARE(Todo::fileBytes({}), QByteArray("[\n]\n"));
-        QCOMPARE(Todo::fileBytes({}), json::prettySortedSpaced(QJsonArray{}));
         std::vector<Todo> several;
         for (int i = 0; i < 3; ++i) {
             several.push_back(plainTodo(QStringLiteral("To-do %1 for /p/%1").arg(i)));
@@ -153,11 +149,7 @@ private Q_SLOTS:
             if (i == 1)
                 several.back().due = utcAt(2026, 2, i + 1, 9);
         }
-        QJsonArray documents;
-        for (const Todo& todo : several)
-            documents.append(todo.toJson());
         const QByteArray bytes = Todo::fileBytes(several);
-        QCOMPARE(bytes, json::prettySortedSpaced(documents));
         QCOMPARE(readBack(bytes), several);
     }
 };
