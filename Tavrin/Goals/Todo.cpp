@@ -15,6 +15,7 @@ QString Todo::selectionKey() const
 
 namespace {
 
+// Todo::fileBytes writes these members itself: a field added here goes there too.
 constexpr auto todoFields = json::fields<Todo>(
     json::field(u"id", &Todo::id), json::field(u"text", &Todo::text), json::field(u"due", &Todo::due, DueDateCodec{}),
     json::field(u"note", &Todo::note), json::field(u"project", &Todo::project), json::field(u"mail", &Todo::mail),

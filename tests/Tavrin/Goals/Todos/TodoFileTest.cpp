@@ -1,4 +1,5 @@
 #include "Tavrin/Goals/Todo.h"
+#include "common/Json.h"
 #include "common/RecordFile.h"
 #include "tests/support/TestRegistry.h"
 
@@ -125,6 +126,8 @@ private Q_SLOTS:
         const QByteArray bytes = Todo::fileBytes({todo});
         QCOMPARE(bytes, fileOf(members));
         QCOMPARE(readBack(bytes), std::vector<Todo>{todo});
+        // The members the record's field table writes, none left out.
+        QCOMPARE(json::parseValue(bytes).toArray().first().toObject().keys(), todo.toJson().keys());
     }
 
     // Half of a surrogate pair has no UTF-8 form: it is written as its escape, as the file has
