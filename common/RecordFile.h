@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <concepts>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -74,13 +75,22 @@ public:
         return records;
     }
 
+    // Through the record's own writer of the whole list where it has one, else through a document.
     template <typename Record>
     Result<void> save(const std::vector<Record>& records)
     {
-        QJsonArray array;
-        for (const Record& record : records)
-            array.append(record.toJson());
-        return write(Record::fileBytes(array));
+        if constexpr (requires {
+                          {
+                              Record::fileBytes(records)
+                              } -> std::same_as<QByteArray>;
+                      }) {
+            return write(Record::fileBytes(records));
+        } else {
+            QJsonArray array;
+            for (const Record& record : records)
+                array.append(record.toJson());
+            return write(Record::fileBytes(array));
+        }
     }
 
     // One record, the whole document, through `decode` (throwing json::DecodeError): absent

@@ -11,6 +11,7 @@
 #include <QUuid>
 
 #include <optional>
+#include <vector>
 
 namespace tavrin {
 
@@ -35,8 +36,8 @@ struct Todo {
     // Dates in UTC with whole seconds; absent optionals are left out.
     QJsonObject toJson() const;
     // The to-do file's text: keys sorted, two-space indentation, " : " between key and value,
-    // "/" written as "\/".
-    static QByteArray fileBytes(const QJsonArray& todos);
+    // "/" written as "\/"; written straight from the records, as the file is saved on every change.
+    static QByteArray fileBytes(const std::vector<Todo>& todos);
 
     bool operator==(const Todo&) const = default;
 };

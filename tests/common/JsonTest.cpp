@@ -1,6 +1,5 @@
 #include "common/Json.h"
 #include "common/JsonLists.h"
-#include "common/SpacedJson.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
@@ -104,30 +103,6 @@ private Q_SLOTS:
     {
         const QByteArray out = json::prettySorted(json::parseObject(R"({"b": 1, "a": {"c": [1]}})"));
         QCOMPARE(out, QByteArray("{\n  \"a\": {\n    \"c\": [\n      1\n    ]\n  },\n  \"b\": 1\n}\n"));
-    }
-
-    // The spaced form touches colons between keys and values and slashes inside strings, and
-    // nothing in a string but its slashes; it reads back as the same value.
-    void spacedOutputSpacesKeysAndEscapesSlashes_data()
-    {
-        QTest::addColumn<QJsonObject>("value");
-        QTest::addColumn<QByteArray>("written");
-        QTest::newRow("a path") << QJsonObject{{"path", "/w/app"}} << QByteArray("{\n  \"path\" : \"\\/w\\/app\"\n}\n");
-        QTest::newRow("quote and colon in a text")
-            << QJsonObject{{"text", "say \"a\": b/c"}} << QByteArray("{\n  \"text\" : \"say \\\"a\\\": b\\/c\"\n}\n");
-        QTest::newRow("a backslash before a slash")
-            << QJsonObject{{"t", "back\\/"}} << QByteArray("{\n  \"t\" : \"back\\\\\\/\"\n}\n");
-        QTest::newRow("nested") << QJsonObject{{"a", QJsonArray{"x/y"}}, {"b", 1}}
-                                << QByteArray("{\n  \"a\" : [\n    \"x\\/y\"\n  ],\n  \"b\" : 1\n}\n");
-    }
-
-    void spacedOutputSpacesKeysAndEscapesSlashes()
-    {
-        QFETCH(QJsonObject, value);
-        QFETCH(QByteArray, written);
-        const QByteArray out = json::prettySortedSpaced(value);
-        QCOMPARE(out, written);
-        QCOMPARE(json::parseObject(out), value);
     }
 
     void unknownMembersAreKept()

@@ -232,7 +232,7 @@ private Q_SLOTS:
         bare.id = QUuid(QStringLiteral("{0a0b0c0d-1111-4222-8333-444455556666}"));
         bare.text = QStringLiteral("Bare");
         bare.createdAt = QDateTime(QDate(2026, 1, 2), QTime(0, 0), Qt::UTC);
-        QCOMPARE(Todo::fileBytes(QJsonArray{full.toJson(), bare.toJson()}),
+        QCOMPARE(Todo::fileBytes({full, bare}),
                  QByteArray("[\n"
                             "  {\n"
                             "    \"createdAt\" : \"2026-01-01T08:00:00Z\",\n"
