@@ -55,7 +55,7 @@ std::optional<Values> limitHigh(const Inputs& inputs)
 Inputs Inputs::ofStore(const WibbeltStore& store)
 {
     Inputs inputs;
-    if (const RunningWork* work = ProjectReadModel::runningWork(store))
+    if (const RunningReading* work = ProjectReadModel::running(store))
         inputs.running = work->running();
     // Without a measurement there is no report to judge.
     if (const auto* devSpace = store.findSlice<DevSpaceStore>(); devSpace && !devSpace->diskReport().volumes.empty())

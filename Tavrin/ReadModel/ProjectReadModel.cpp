@@ -41,10 +41,22 @@ SteeringRequests* ProjectReadModel::steeringRequests(const WibbeltStore& store)
     return model ? model->m_steeringRequests : nullptr;
 }
 
-RunningWork* ProjectReadModel::runningWork(const WibbeltStore& store)
+const RunningReading* ProjectReadModel::running(const WibbeltStore& store)
 {
     const ProjectReadModel* model = store.findSlice<ProjectReadModel>();
-    return model ? model->m_runningWork : nullptr;
+    return model ? model->m_running : nullptr;
+}
+
+const AgentsAtWork* ProjectReadModel::agentsAtWork(const WibbeltStore& store)
+{
+    const ProjectReadModel* model = store.findSlice<ProjectReadModel>();
+    return model ? model->m_agentsAtWork : nullptr;
+}
+
+const EveningReading* ProjectReadModel::evening(const WibbeltStore& store)
+{
+    const ProjectReadModel* model = store.findSlice<ProjectReadModel>();
+    return model ? model->m_evening : nullptr;
 }
 
 CalloutInbox* ProjectReadModel::calloutInbox(const WibbeltStore& store)
@@ -57,20 +69,6 @@ const LookAlikes* ProjectReadModel::lookAlikes(const WibbeltStore& store)
 {
     const ProjectReadModel* model = store.findSlice<ProjectReadModel>();
     return model ? model->m_lookAlikes : nullptr;
-}
-
-QCoro::Task<> ProjectReadModel::refreshRunningThenEvening(WibbeltStore& store, std::function<bool()> stillWanted)
-{
-    RunningWork* work = runningWork(store);
-    if (!work)
-        co_return;
-    QCoro::Task<> refreshing = work->refreshRunning();
-    co_await refreshing;
-    work = runningWork(store);
-    if (!work || !stillWanted())
-        co_return;
-    QCoro::Task<> checking = work->checkEvening();
-    co_await checking;
 }
 
 void ProjectReadModel::watchSteering(const WibbeltStore& store, QObject* context, const std::function<void()>& changed)
