@@ -2,8 +2,6 @@
 
 #include "Tavrin/Store/WibbeltStore.h"
 
-#include <algorithm>
-
 namespace tavrin {
 
 ProjectReadModel::ProjectReadModel(WibbeltStore& /*store*/, QObject* parent) : QObject(parent)
@@ -77,20 +75,6 @@ void ProjectReadModel::watchSteering(const WibbeltStore& store, QObject* context
         rows->watchRows(context, changed);
 }
 
-std::optional<SteeringItem> ProjectReadModel::steeringRowHolding(const WibbeltStore& store, const QString& folder)
-{
-    std::vector<SessionWatch::Project> projects;
-    for (const FolderCache& row : store.state().cachedFolders)
-        projects.push_back({row.path, row.displayName});
-    const std::optional<SessionWatch::Project> project = SessionWatch::project(folder, projects);
-    if (!project)
-        return std::nullopt;
-    const std::vector<SteeringItem>& rows = steeringItems(store);
-    const auto row = std::find_if(rows.begin(), rows.end(),
-                                  [&project](const SteeringItem& item) { return item.path == project->path; });
-    return row == rows.end() ? std::nullopt : std::optional(*row);
-}
-
 QDateTime ProjectReadModel::steeringNow(const WibbeltStore& store)
 {
     const SteeringReading* rows = steering(store);
@@ -102,13 +86,6 @@ const std::vector<SteeringItem>& ProjectReadModel::steeringItems(const WibbeltSt
     static const std::vector<SteeringItem> none;
     const SteeringReading* rows = steering(store);
     return rows ? rows->steeringItems() : none;
-}
-
-const std::vector<InventoryRepo>& ProjectReadModel::githubInventory(const WibbeltStore& store)
-{
-    static const std::vector<InventoryRepo> none;
-    const SteeringReading* rows = steering(store);
-    return rows ? rows->githubInventory() : none;
 }
 
 std::optional<QString> ProjectReadModel::goalNote(const WibbeltStore& store, const QString& path)

@@ -45,9 +45,6 @@ public:
     static const SteeringReading* steering(const WibbeltStore& store);
     // Where the other features ask the steering; nullptr while no steering is attached.
     static SteeringRequests* steeringRequests(const WibbeltStore& store);
-    // The steering row of the cached project whose folder holds `folder` (the deepest); none when
-    // no project holds it or the project has no row.
-    static std::optional<SteeringItem> steeringRowHolding(const WibbeltStore& store, const QString& folder);
     // The steering's clock where there are rows, else the store's.
     static QDateTime steeringNow(const WibbeltStore& store);
     // Calls `changed` after each change of the steering rows, as long as `context` lives; nothing
@@ -55,8 +52,6 @@ public:
     static void watchSteering(const WibbeltStore& store, QObject* context, const std::function<void()>& changed);
     // The rows, empty while no steering is attached.
     static const std::vector<SteeringItem>& steeringItems(const WibbeltStore& store);
-    // The GitHub inventory the steering was handed, empty while no steering is attached.
-    static const std::vector<InventoryRepo>& githubInventory(const WibbeltStore& store);
 
     // The project's open goal ("Goal: <text> · <status>"); none without one or without goals.
     static std::optional<QString> goalNote(const WibbeltStore& store, const QString& path);

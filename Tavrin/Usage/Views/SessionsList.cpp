@@ -2,6 +2,7 @@
 
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "Tavrin/Usage/SessionProjectRow.h"
 #include "Tavrin/Usage/UsageStore.h"
 
 namespace tavrin {
@@ -31,9 +32,7 @@ SessionsListRows::Inputs SessionsList::inputsOf(WibbeltStore& store)
         inputs.orchestratorId = sender.ownSession(inputs.sessions);
     inputs.orchestratorBusy = sender.busy && sender.busy();
     const AgentsAtWork* agents = ProjectReadModel::agentsAtWork(store);
-    inputs.projectOf = [&store](const ClaudeSession& session) {
-        return ProjectReadModel::steeringRowHolding(store, session.cwd);
-    };
+    inputs.projectOf = [&store](const ClaudeSession& session) { return sessionProjectRow(store, session.cwd); };
     inputs.toolsOf = [agents](const QString& path) { return agents ? agents->sessionTools(path) : QStringList(); };
     inputs.now = ProjectReadModel::steeringNow(store);
     return inputs;
