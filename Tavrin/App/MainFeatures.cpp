@@ -19,6 +19,7 @@
 #include "Tavrin/Doorman/Abraeumer.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Doorman/IdeaInboxStore.h"
+#include "Tavrin/Doorman/RunningRequests.h"
 #include "Tavrin/Doorman/Views/DoormanViews.h"
 #include "Tavrin/Goals/Views/GoalViews.h"
 #include "Tavrin/Goals/Views/TodoViews.h"
@@ -26,6 +27,7 @@
 #include "Tavrin/Hygiene/AndroidEmulators.h"
 #include "Tavrin/Hygiene/DevServerStop.h"
 #include "Tavrin/Hygiene/FleetStatus.h"
+#include "Tavrin/Hygiene/HygieneStore.h"
 #include "Tavrin/Hygiene/LoadStore.h"
 #include "Tavrin/Hygiene/ProcessSweep.h"
 #include "Tavrin/Hygiene/Views/HygieneViews.h"
@@ -89,6 +91,56 @@ void sweepForTheDoorman(WibbeltStore& store)
         return fleet ? std::optional(DoormanPeers::FleetReport{fleet->brain}) : std::nullopt;
     };
     peers.leitstandURL = [](const QUrl& brain, std::stop_token stop) { return FleetStatus::leitstandURL(brain, stop); };
+}
+
+// One request of the doorman, looked up when it runs: after a wait it may have gone.
+QCoro::Task<> askDoorman(WibbeltStore& store, std::function<QCoro::Task<>(RunningRequests&)> ask)
+{
+    RunningRequests* requests = RunningRequests::of(store);
+    if (!requests)
+        co_return;
+    QCoro::Task<> asked = ask(*requests);
+    co_await asked;
+}
+
+// The hygiene's lists and actions show the doorman's running work and ask it for refreshes and
+// stops, which the hygiene names not.
+void ordersForTheHygiene(WibbeltStore& store)
+{
+    HygieneStore* hygiene = store.findSlice<HygieneStore>();
+    if (!hygiene)
+        return;
+    RunningOrders& orders = hygiene->peers().running;
+    orders.refreshRunning = [&store] {
+        return askDoorman(store, [](RunningRequests& doorman) { return doorman.refreshRunning(); });
+    };
+    orders.checkEvening = [&store] {
+        return askDoorman(store, [](RunningRequests& doorman) { return doorman.checkEvening(); });
+    };
+    orders.refreshThenCheckEvening = [&store] { return refreshRunningThenEvening(store); };
+    orders.setEveningRequested = [&store](bool requested) {
+        if (RunningRequests* doorman = RunningRequests::of(store))
+            doorman->setEveningRequested(requested);
+    };
+    orders.shutdownSimulator = [&store](Abraeumer::Simulator simulator) {
+        return askDoorman(store, [simulator = std::move(simulator)](RunningRequests& doorman) {
+            return doorman.shutdownSimulator(simulator);
+        });
+    };
+    orders.stopAll = [&store](QString path) {
+        return askDoorman(store, [path = std::move(path)](RunningRequests& doorman) { return doorman.stopAll(path); });
+    };
+    orders.stopResting = [&store](RunningReading::Resting resting) {
+        return askDoorman(
+            store, [resting = std::move(resting)](RunningRequests& doorman) { return doorman.stopResting(resting); });
+    };
+    orders.refreshFleet = [&store] {
+        return askDoorman(store, [](RunningRequests& doorman) { return doorman.refreshFleet(); });
+    };
+    orders.openLeitstand = [&store] {
+        if (RunningRequests* doorman = RunningRequests::of(store))
+            doorman->openLeitstand();
+    };
 }
 
 // The daily maintenance run refreshes the Cloudflare snapshot in the background; an unforced
@@ -177,6 +229,7 @@ void registerMainFeatures(MainRegistry& registry)
     registerDoormanViews(registry);
     registerHygieneViews(registry); // shows the doorman's running work
     sweepForTheDoorman(registry.store());
+    ordersForTheHygiene(registry.store());
     registerGoalViews(registry);
     registerTodoViews(registry);
     registerProjectsViews(registry);

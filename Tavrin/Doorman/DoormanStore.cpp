@@ -100,8 +100,8 @@ DoormanStore::DoormanStore(WibbeltStore& store, DoormanPeers peers)
     // The minute tick samples the sessions on every second pass, window shown or not.
     store.dailyCheck().minuteTick().addStep(
         QStringLiteral("refreshSessions"), [this] { return refreshSessions(); }, 2);
-    if (!ProjectReadModel::runningWork(store))
-        ProjectReadModel::of(store).fillRunningWork(this);
+    if (!ProjectReadModel::running(store))
+        ProjectReadModel::of(store).fillRunningWork(this, this, this);
     if (!ProjectReadModel::lookAlikes(store))
         ProjectReadModel::of(store).fillLookAlikes(this);
     // The panel's card counts what Today holds; the goals are looked up when the panel watches,
@@ -118,8 +118,8 @@ DoormanStore::DoormanStore(WibbeltStore& store, DoormanPeers peers)
 DoormanStore::~DoormanStore()
 {
     m_stop.request_stop();
-    if (ProjectReadModel::runningWork(m_store) == this)
-        ProjectReadModel::of(m_store).fillRunningWork(nullptr);
+    if (ProjectReadModel::running(m_store) == this)
+        ProjectReadModel::of(m_store).fillRunningWork(nullptr, nullptr, nullptr);
     if (ProjectReadModel::lookAlikes(m_store) == this)
         ProjectReadModel::of(m_store).fillLookAlikes(nullptr);
     if (ProjectReadModel* model = m_store.findSlice<ProjectReadModel>())

@@ -8,8 +8,11 @@
 
 #include "Tavrin/Doorman/DoormanPeers.h"
 #include "Tavrin/Doorman/DoormanState.h"
+#include "Tavrin/Doorman/RunningRequests.h"
+#include "Tavrin/ReadModel/AgentsAtWork.h"
+#include "Tavrin/ReadModel/EveningReading.h"
 #include "Tavrin/ReadModel/LookAlikes.h"
-#include "Tavrin/ReadModel/RunningWork.h"
+#include "Tavrin/ReadModel/RunningReading.h"
 #include "Tavrin/ReadModel/SteeringItem.h"
 
 #include <QCoro/QCoroTask>
@@ -23,7 +26,12 @@ namespace tavrin {
 class UsageStore;
 class WibbeltStore;
 
-class DoormanStore final : public QObject, public RunningWork, public LookAlikes {
+class DoormanStore final : public QObject,
+                           public RunningReading,
+                           public AgentsAtWork,
+                           public EveningReading,
+                           public RunningRequests,
+                           public LookAlikes {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DoormanStore)
 

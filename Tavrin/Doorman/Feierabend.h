@@ -4,7 +4,7 @@
 // machine (files not committed, commits not pushed, stashes, servers or containers running).
 // Stateless; the store hands it the candidates and running counts and keeps the report.
 
-#include "Tavrin/ReadModel/EveningReport.h"
+#include "Tavrin/Records/EveningReport.h"
 
 #include <QDateTime>
 #include <QHash>

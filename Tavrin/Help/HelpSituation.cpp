@@ -3,7 +3,6 @@
 #include "Tavrin/DevSpace/DevSpaceStore.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
-#include "Tavrin/Usage/UsageStore.h"
 
 namespace tavrin::HelpSituation {
 
@@ -55,15 +54,14 @@ std::optional<Values> limitHigh(const Inputs& inputs)
 Inputs Inputs::ofStore(const WibbeltStore& store)
 {
     Inputs inputs;
-    if (const RunningWork* work = ProjectReadModel::runningWork(store))
+    if (const RunningReading* work = ProjectReadModel::running(store))
         inputs.running = work->running();
     // Without a measurement there is no report to judge.
     if (const auto* devSpace = store.findSlice<DevSpaceStore>(); devSpace && !devSpace->diskReport().volumes.empty())
         inputs.disk = devSpace->diskReport();
-    if (const auto* usage = store.findSlice<UsageStore>()) {
-        inputs.claudeLimits = usage->state().claudeLimits;
-        inputs.codexLimits = usage->state().codexLimits;
-    }
+    const PanelLimits limits = ProjectReadModel::panel(store).limits.read(store.now());
+    inputs.claudeLimits = limits.claude;
+    inputs.codexLimits = limits.codex;
     return inputs;
 }
 

@@ -32,17 +32,23 @@ QCoro::Task<ActionResult> freigabenScan(WibbeltStore* store)
 }
 
 // The doorman's running work, looked up at each use: after a wait it may have gone.
-RunningWork* runningWork(const WibbeltStore* store)
+const RunningReading* runningWork(const WibbeltStore* store)
 {
-    return ProjectReadModel::runningWork(*store);
+    return ProjectReadModel::running(*store);
+}
+
+// What the hygiene asks of that work; the application hands the orders over.
+RunningOrders& orders(WibbeltStore* store)
+{
+    return store->findSlice<HygieneStore>()->peers().running;
 }
 
 QCoro::Task<ActionResult> runningRefresh(WibbeltStore* store)
 {
-    RunningWork* work = runningWork(store);
-    if (!work)
+    const RunningReading* work = runningWork(store);
+    if (!work || !store->findSlice<HygieneStore>())
         co_return ActionResult::failed(QStringLiteral("no doorman"));
-    QCoro::Task<> refresh = work->refreshRunning();
+    QCoro::Task<> refresh = orders(store).refreshRunning();
     co_await refresh;
     work = runningWork(store);
     if (!work)
@@ -60,10 +66,9 @@ QCoro::Task<bool> refreshFleet(WibbeltStore* store)
         co_return false;
     QCoro::Task<> machines = hygiene->refreshFleet();
     co_await machines;
-    RunningWork* work = runningWork(store);
-    if (!work)
+    if (!hygiene || !runningWork(store))
         co_return false;
-    QCoro::Task<> leitstand = work->refreshFleet();
+    QCoro::Task<> leitstand = orders(store).refreshFleet();
     co_await leitstand;
     co_return hygiene&& runningWork(store);
 }
@@ -88,7 +93,7 @@ QCoro::Task<ActionResult> openLeitstand(WibbeltStore* store)
     QCoro::Task<bool> refreshing = refreshFleet(store);
     if (!co_await refreshing)
         co_return ActionResult::failed(QStringLiteral("no hygiene"));
-    runningWork(store)->openLeitstand();
+    orders(store).openLeitstand();
     const WebPageStore* page = store->findSlice<WebPageStore>();
     const std::optional<QUrl> shown = page ? page->address() : std::nullopt;
     if (!shown)
@@ -99,18 +104,16 @@ QCoro::Task<ActionResult> openLeitstand(WibbeltStore* store)
 // The end-of-day review asked for, built on what runs now.
 QCoro::Task<ActionResult> eveningCheck(WibbeltStore* store)
 {
-    RunningWork* work = runningWork(store);
-    if (!work)
+    if (!runningWork(store) || !store->findSlice<HygieneStore>())
         co_return ActionResult::failed(QStringLiteral("no doorman"));
-    work->setEveningRequested(true);
-    QCoro::Task<> refreshing = work->refreshRunning();
+    orders(store).setEveningRequested(true);
+    QCoro::Task<> refreshing = orders(store).refreshRunning();
     co_await refreshing;
-    work = runningWork(store);
-    if (!work)
+    if (!runningWork(store) || !store->findSlice<HygieneStore>())
         co_return ActionResult::failed(QStringLiteral("the doorman has gone"));
-    QCoro::Task<> evening = work->checkEvening();
+    QCoro::Task<> evening = orders(store).checkEvening();
     co_await evening;
-    work = runningWork(store);
+    const EveningReading* work = ProjectReadModel::evening(*store);
     if (!work)
         co_return ActionResult::failed(QStringLiteral("the doorman has gone"));
     const std::optional<Feierabend::Report>& report = work->eveningReport();
@@ -130,7 +133,7 @@ QCoro::Task<ActionResult> loadSample(WibbeltStore* store, QMap<QString, QString>
 }
 
 // What the last sweep found running for the project.
-qsizetype runningFor(const RunningWork& work, const QString& path)
+qsizetype runningFor(const RunningReading& work, const QString& path)
 {
     const std::optional<Abraeumer::Snapshot>& running = work.running();
     return running ? qsizetype(running->serversIn(path).size() + running->containersIn(path).size()) : 0;
@@ -141,20 +144,20 @@ qsizetype runningFor(const RunningWork& work, const QString& path)
 QCoro::Task<ActionResult> stopRunning(WibbeltStore* store, QMap<QString, QString> parameters)
 {
     const std::optional<FolderCache> project = ActionParameters::project(*store, parameters);
-    RunningWork* work = runningWork(store);
-    if (!project || !work)
+    const RunningReading* work = runningWork(store);
+    if (!project || !work || !store->findSlice<HygieneStore>())
         co_return ActionResult::failed(QStringLiteral("project not found"));
-    QCoro::Task<> refresh = work->refreshRunning();
+    QCoro::Task<> refresh = orders(store).refreshRunning();
     co_await refresh;
     work = runningWork(store);
-    if (!work)
+    if (!work || !store->findSlice<HygieneStore>())
         co_return ActionResult::failed(QStringLiteral("the doorman has gone"));
     if (!work->running())
         co_return ActionResult::failed(QStringLiteral("could not check what is running"));
     const qsizetype found = runningFor(*work, project->path);
     if (found == 0)
         co_return ActionResult::failed(QStringLiteral("nothing is running in ") + project->displayName);
-    QCoro::Task<> stopping = work->stopAll(project->path);
+    QCoro::Task<> stopping = orders(store).stopAll(project->path);
     co_await stopping;
     work = runningWork(store);
     if (!work)
@@ -270,7 +273,7 @@ void writeKeys(QMap<QString, QString>& s, const WibbeltStore& store, const QDate
     if (const auto* load = store.findSlice<LoadStore>())
         writeLoad(s, load->loadSnapshot());
     const auto* hygiene = store.findSlice<HygieneStore>();
-    const RunningWork* work = runningWork(&store);
+    const RunningReading* work = runningWork(&store);
     if (hygiene)
         writePermissions(s, hygiene->state(), now);
     if (work)

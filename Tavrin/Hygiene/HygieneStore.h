@@ -11,6 +11,7 @@
 #include "Tavrin/Hygiene/FleetStatus.h"
 #include "Tavrin/Hygiene/FreigabenReport.h"
 #include "Tavrin/Hygiene/ProjectAppIds.h"
+#include "Tavrin/Hygiene/RunningOrders.h"
 #include "Tavrin/Hygiene/SecurityStatus.h"
 
 #include <QCoro/QCoroTask>
@@ -67,6 +68,8 @@ struct HygienePeers {
 
     // The fleet folder's report (blocking).
     std::function<std::optional<FleetReport>()> loadFleet = [] { return FleetStatus::load(FleetStatus::defaultDir()); };
+    // What the lists and actions ask of the doorman's running work (handed over by the application).
+    RunningOrders running;
 
     static std::vector<std::optional<std::vector<Freigaben::Grant>>> defaultGrantSources(const QString& home);
     static QStringList defaultRevoke(const Freigaben::App& app, const QStringList& services);

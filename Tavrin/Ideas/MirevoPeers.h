@@ -6,7 +6,7 @@
 // ones run on the I/O pool.
 
 #include "Tavrin/Ideas/MirevoTransport.h"
-#include "Tavrin/ReadModel/OrderOrigin.h"
+#include "Tavrin/Lifecycle/OrderOrigin.h"
 
 #include <QByteArray>
 #include <QString>

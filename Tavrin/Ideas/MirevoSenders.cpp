@@ -57,8 +57,11 @@ void MirevoSenders::open(const QUuid& project)
                 facts.ideaId = row->data->rorarodor->ideaId;
         }
         // The record's own address wins, even an empty one; else the repository's, when public.
-        if (!facts.landingUrl && steering)
-            facts.landingUrl = MirevoLink::fromInventory(*steering, ProjectReadModel::githubInventory(m_store));
+        if (!facts.landingUrl && steering) {
+            static const std::vector<InventoryRepo> none;
+            const SteeringReading* rows = ProjectReadModel::steering(m_store);
+            facts.landingUrl = MirevoLink::fromInventory(*steering, rows ? rows->githubInventory() : none);
+        }
         sender = new MirevoSender(m_store, facts, m_peers(), this);
         m_senders.emplace(project, sender);
         connect(sender, &MirevoSender::closing, this, [this, sender] { closed(sender); });

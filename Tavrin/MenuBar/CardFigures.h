@@ -4,8 +4,8 @@
 // what is due today, whether Today has more to show, how many proposals would delete, the
 // decided share for the bar, the offer line and the title. Pure.
 
-#include "Tavrin/ReadModel/DecisionCard.h"
 #include "Tavrin/ReadModel/PanelReading.h"
+#include "Tavrin/SteeringDigests/DecisionCard.h"
 
 #include <QString>
 

@@ -1,5 +1,6 @@
 #include "Tavrin/Phone/ReadOnlyAnswers.h"
 
+#include "Tavrin/Doorman/RunningRequests.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/UsageStore.h"
@@ -126,23 +127,27 @@ QString running(const std::vector<SessionWatch::Session>& sessions, const std::o
 QCoro::Task<QString> answer(WibbeltStore& store, RemoteOrderVerb verb, QDateTime now, QString macName)
 {
     QPointer self(&store);
-    // The doorman's part is looked up again after each wait: it may have gone meanwhile.
-    RunningWork* work = ProjectReadModel::runningWork(store);
+    // The doorman is looked up again after each wait: it may have gone meanwhile.
+    RunningRequests* work = RunningRequests::of(store);
     if (verb == RemoteOrderVerb::feierabend || verb == RemoteOrderVerb::laeuft) {
         if (work) {
             QCoro::Task<> refreshing = work->refreshRunning();
             co_await refreshing;
-            if (!self || !(work = ProjectReadModel::runningWork(store)))
+            if (!self || !(work = RunningRequests::of(store)))
                 co_return QString();
             QCoro::Task<> next = verb == RemoteOrderVerb::feierabend ? work->checkEvening() : work->refreshSessions();
             co_await next;
-            if (!self || !(work = ProjectReadModel::runningWork(store)))
+            if (!self || !(work = RunningRequests::of(store)))
                 co_return QString();
         }
-        if (verb == RemoteOrderVerb::feierabend)
-            co_return endOfDay(work ? work->eveningReport() : std::nullopt, macName);
-        co_return running(work ? work->sessions() : std::vector<SessionWatch::Session>{},
-                          work ? work->running() : std::nullopt, macName);
+        if (verb == RemoteOrderVerb::feierabend) {
+            const EveningReading* evening = ProjectReadModel::evening(store);
+            co_return endOfDay(evening ? evening->eveningReport() : std::nullopt, macName);
+        }
+        const AgentsAtWork* agents = ProjectReadModel::agentsAtWork(store);
+        const RunningReading* found = ProjectReadModel::running(store);
+        co_return running(agents ? agents->sessions() : std::vector<SessionWatch::Session>{},
+                          found ? found->running() : std::nullopt, macName);
     }
     if (verb != RemoteOrderVerb::limit)
         co_return QString();

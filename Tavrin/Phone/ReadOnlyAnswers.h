@@ -7,8 +7,8 @@
 #include "Tavrin/AI/ClaudeUsage.h"
 #include "Tavrin/Phone/RemoteOrderVerb.h"
 #include "Tavrin/ReadModel/AgentSessions.h"
-#include "Tavrin/ReadModel/EveningReport.h"
 #include "Tavrin/ReadModel/RunningSnapshot.h"
+#include "Tavrin/Records/EveningReport.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>

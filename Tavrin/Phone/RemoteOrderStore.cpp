@@ -1,5 +1,7 @@
 #include "Tavrin/Phone/RemoteOrderStore.h"
 
+#include "Tavrin/Doorman/RunningRequests.h"
+#include "Tavrin/Lifecycle/OriginCheck.h"
 #include "Tavrin/Phone/MacRegistry.h"
 #include "Tavrin/Phone/PhoneLog.h"
 #include "Tavrin/Phone/ReadOnlyAnswers.h"
@@ -7,7 +9,6 @@
 #include "Tavrin/Phone/RemoteOrderTexts.h"
 #include "Tavrin/Phone/RemoteOrders.h"
 #include "Tavrin/ReadModel/CalloutChanges.h"
-#include "Tavrin/ReadModel/OriginCheck.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/RepoOwnership.h"
 #include "Tavrin/ReadModel/RunningSnapshot.h"
@@ -439,30 +440,30 @@ QCoro::Task<RemoteOrderCard> RemoteOrderStore::carryOut(RemoteOrderCard card, QD
         co_return card;
     }
     QPointer self(this);
-    // The doorman's part is looked up again after each wait: it may have gone meanwhile.
-    RunningWork* work = ProjectReadModel::runningWork(m_store);
+    // The doorman is looked up again after each wait: it may have gone meanwhile.
+    RunningRequests* work = RunningRequests::of(m_store);
     qint64 left = 0;
     if (work) {
         QCoro::Task<> before = work->refreshRunning();
         co_await before;
         if (!self)
             co_return card;
-        if ((work = ProjectReadModel::runningWork(m_store))) {
+        if ((work = RunningRequests::of(m_store))) {
             QCoro::Task<> stopping = work->stopAll(*card.path);
             co_await stopping;
         }
         if (!self)
             co_return card;
-        if ((work = ProjectReadModel::runningWork(m_store))) {
+        if ((work = RunningRequests::of(m_store))) {
             QCoro::Task<> after = work->refreshRunning();
             co_await after;
         }
         if (!self)
             co_return card;
-        work = ProjectReadModel::runningWork(m_store);
-        if (work && work->running())
-            left = qint64(work->running()->serversIn(*card.path).size()
-                          + work->running()->containersIn(*card.path).size());
+        const RunningReading* found = ProjectReadModel::running(m_store);
+        if (found && found->running())
+            left = qint64(found->running()->serversIn(*card.path).size()
+                          + found->running()->containersIn(*card.path).size());
     }
     card.doneAt = now;
     if (left == 0)
@@ -477,17 +478,18 @@ QCoro::Task<RemoteOrderCard> RemoteOrderStore::carryOut(RemoteOrderCard card, QD
 QCoro::Task<QStringList> RemoteOrderStore::runningLines(QString path)
 {
     QPointer self(this);
-    RunningWork* work = ProjectReadModel::runningWork(m_store);
+    RunningRequests* work = RunningRequests::of(m_store);
     if (!work)
         co_return QStringList();
     QCoro::Task<> refreshing = work->refreshRunning();
     co_await refreshing;
-    if (!self || !(work = ProjectReadModel::runningWork(m_store)) || !work->running())
+    const RunningReading* found = self ? ProjectReadModel::running(m_store) : nullptr;
+    if (!found || !found->running())
         co_return QStringList();
     QStringList lines;
-    for (const Abraeumer::Server& server : work->running()->serversIn(path))
+    for (const Abraeumer::Server& server : found->running()->serversIn(path))
         lines << server.name + u' ' + Abraeumer::portsLabel(server);
-    for (const Abraeumer::Container& container : work->running()->containersIn(path))
+    for (const Abraeumer::Container& container : found->running()->containersIn(path))
         lines << QStringLiteral("Container ") + container.name;
     co_return lines;
 }
@@ -495,21 +497,24 @@ QCoro::Task<QStringList> RemoteOrderStore::runningLines(QString path)
 QCoro::Task<QStringList> RemoteOrderStore::sessionLines(QString path, bool refreshWhenNone)
 {
     QPointer self(this);
-    RunningWork* work = ProjectReadModel::runningWork(m_store);
-    if (!work)
+    const AgentsAtWork* agents = ProjectReadModel::agentsAtWork(m_store);
+    if (!agents)
         co_return QStringList();
     const auto count = [&] {
         QMap<QString, int> tools;
-        for (const SessionWatch::Session& session : work->sessions())
+        for (const SessionWatch::Session& session : agents->sessions())
             if (session.projectPath == path)
                 ++tools[session.tool];
         return tools;
     };
     QMap<QString, int> tools = count();
     if (tools.isEmpty() && refreshWhenNone) {
+        RunningRequests* work = RunningRequests::of(m_store);
+        if (!work)
+            co_return QStringList();
         QCoro::Task<> refreshing = work->refreshSessions();
         co_await refreshing;
-        if (!self || !(work = ProjectReadModel::runningWork(m_store)))
+        if (!self || !(agents = ProjectReadModel::agentsAtWork(m_store)))
             co_return QStringList();
         tools = count();
     }

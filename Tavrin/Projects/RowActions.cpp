@@ -1,5 +1,6 @@
 #include "Tavrin/Projects/RowActions.h"
 
+#include "Tavrin/Doorman/RunningRequests.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Projects/RepoWebAddress.h"
 #include "Tavrin/Projects/RowMenu.h"
@@ -31,7 +32,7 @@ std::vector<RowMenuEntry> RowActions::menuFor(const QString& idPayload) const
     const auto item = steeringItem(idPayload);
     if (!item)
         return {};
-    const RunningWork* work = ProjectReadModel::runningWork(m_store);
+    const RunningReading* work = ProjectReadModel::running(m_store);
     static const std::optional<Abraeumer::Snapshot> nothingRuns;
     const std::optional<Abraeumer::Snapshot>& running = work ? work->running() : nothingRuns;
     const QStringList costs = m_rows.costProviders ? m_rows.costProviders(item->path) : QStringList();
@@ -104,7 +105,7 @@ void RowActions::setGoal(const QString& idPayload)
 
 void RowActions::stopRunning(const QString& path)
 {
-    RunningWork* work = ProjectReadModel::runningWork(m_store);
+    RunningRequests* work = RunningRequests::of(m_store);
     if (work && !path.isEmpty())
         work->stopAll(path); // reports on the status line
 }

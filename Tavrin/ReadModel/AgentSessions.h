@@ -2,7 +2,7 @@
 
 // The coding agents at work in the user's projects, and a project as the watches of running work
 // match processes to it: its folder and name, and the project that holds a given folder. The
-// doorman's session watch finds the sessions (ReadModel/RunningWork.h); the process sweep and the
+// doorman's session watch finds the sessions (ReadModel/AgentsAtWork.h); the process sweep and the
 // load watch match their processes the same way.
 
 #include <QString>

@@ -2,8 +2,6 @@
 
 #include "Tavrin/Store/WibbeltStore.h"
 
-#include <algorithm>
-
 namespace tavrin {
 
 ProjectReadModel::ProjectReadModel(WibbeltStore& /*store*/, QObject* parent) : QObject(parent)
@@ -41,10 +39,22 @@ SteeringRequests* ProjectReadModel::steeringRequests(const WibbeltStore& store)
     return model ? model->m_steeringRequests : nullptr;
 }
 
-RunningWork* ProjectReadModel::runningWork(const WibbeltStore& store)
+const RunningReading* ProjectReadModel::running(const WibbeltStore& store)
 {
     const ProjectReadModel* model = store.findSlice<ProjectReadModel>();
-    return model ? model->m_runningWork : nullptr;
+    return model ? model->m_running : nullptr;
+}
+
+const AgentsAtWork* ProjectReadModel::agentsAtWork(const WibbeltStore& store)
+{
+    const ProjectReadModel* model = store.findSlice<ProjectReadModel>();
+    return model ? model->m_agentsAtWork : nullptr;
+}
+
+const EveningReading* ProjectReadModel::evening(const WibbeltStore& store)
+{
+    const ProjectReadModel* model = store.findSlice<ProjectReadModel>();
+    return model ? model->m_evening : nullptr;
 }
 
 CalloutInbox* ProjectReadModel::calloutInbox(const WibbeltStore& store)
@@ -59,38 +69,10 @@ const LookAlikes* ProjectReadModel::lookAlikes(const WibbeltStore& store)
     return model ? model->m_lookAlikes : nullptr;
 }
 
-QCoro::Task<> ProjectReadModel::refreshRunningThenEvening(WibbeltStore& store, std::function<bool()> stillWanted)
-{
-    RunningWork* work = runningWork(store);
-    if (!work)
-        co_return;
-    QCoro::Task<> refreshing = work->refreshRunning();
-    co_await refreshing;
-    work = runningWork(store);
-    if (!work || !stillWanted())
-        co_return;
-    QCoro::Task<> checking = work->checkEvening();
-    co_await checking;
-}
-
 void ProjectReadModel::watchSteering(const WibbeltStore& store, QObject* context, const std::function<void()>& changed)
 {
     if (const SteeringReading* rows = steering(store))
         rows->watchRows(context, changed);
-}
-
-std::optional<SteeringItem> ProjectReadModel::steeringRowHolding(const WibbeltStore& store, const QString& folder)
-{
-    std::vector<SessionWatch::Project> projects;
-    for (const FolderCache& row : store.state().cachedFolders)
-        projects.push_back({row.path, row.displayName});
-    const std::optional<SessionWatch::Project> project = SessionWatch::project(folder, projects);
-    if (!project)
-        return std::nullopt;
-    const std::vector<SteeringItem>& rows = steeringItems(store);
-    const auto row = std::find_if(rows.begin(), rows.end(),
-                                  [&project](const SteeringItem& item) { return item.path == project->path; });
-    return row == rows.end() ? std::nullopt : std::optional(*row);
 }
 
 QDateTime ProjectReadModel::steeringNow(const WibbeltStore& store)
@@ -104,13 +86,6 @@ const std::vector<SteeringItem>& ProjectReadModel::steeringItems(const WibbeltSt
     static const std::vector<SteeringItem> none;
     const SteeringReading* rows = steering(store);
     return rows ? rows->steeringItems() : none;
-}
-
-const std::vector<InventoryRepo>& ProjectReadModel::githubInventory(const WibbeltStore& store)
-{
-    static const std::vector<InventoryRepo> none;
-    const SteeringReading* rows = steering(store);
-    return rows ? rows->githubInventory() : none;
 }
 
 std::optional<QString> ProjectReadModel::goalNote(const WibbeltStore& store, const QString& path)

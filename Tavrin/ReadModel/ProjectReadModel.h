@@ -4,14 +4,16 @@
 // filled by the feature that owns the data and read by the others through its narrow header,
 // so that a feature never reaches another's slice to read a few records.
 
+#include "Tavrin/ReadModel/AgentsAtWork.h"
 #include "Tavrin/ReadModel/CalloutInbox.h"
 #include "Tavrin/ReadModel/CostNoteSource.h"
 #include "Tavrin/ReadModel/DisplayReading.h"
+#include "Tavrin/ReadModel/EveningReading.h"
 #include "Tavrin/ReadModel/GoalNoteSource.h"
 #include "Tavrin/ReadModel/LookAlikes.h"
 #include "Tavrin/ReadModel/MailReading.h"
 #include "Tavrin/ReadModel/PanelReading.h"
-#include "Tavrin/ReadModel/RunningWork.h"
+#include "Tavrin/ReadModel/RunningReading.h"
 #include "Tavrin/ReadModel/SteeringReading.h"
 #include "Tavrin/ReadModel/SteeringRequests.h"
 
@@ -43,9 +45,6 @@ public:
     static const SteeringReading* steering(const WibbeltStore& store);
     // Where the other features ask the steering; nullptr while no steering is attached.
     static SteeringRequests* steeringRequests(const WibbeltStore& store);
-    // The steering row of the cached project whose folder holds `folder` (the deepest); none when
-    // no project holds it or the project has no row.
-    static std::optional<SteeringItem> steeringRowHolding(const WibbeltStore& store, const QString& folder);
     // The steering's clock where there are rows, else the store's.
     static QDateTime steeringNow(const WibbeltStore& store);
     // Calls `changed` after each change of the steering rows, as long as `context` lives; nothing
@@ -53,8 +52,6 @@ public:
     static void watchSteering(const WibbeltStore& store, QObject* context, const std::function<void()>& changed);
     // The rows, empty while no steering is attached.
     static const std::vector<SteeringItem>& steeringItems(const WibbeltStore& store);
-    // The GitHub inventory the steering was handed, empty while no steering is attached.
-    static const std::vector<InventoryRepo>& githubInventory(const WibbeltStore& store);
 
     // The project's open goal ("Goal: <text> · <status>"); none without one or without goals.
     static std::optional<QString> goalNote(const WibbeltStore& store, const QString& path);
@@ -84,16 +81,15 @@ public:
     // mail is attached.
     static MailReading mail(const WibbeltStore& store);
 
-    // The work still running and the end-of-day report; nullptr while no doorman is attached.
-    static RunningWork* runningWork(const WibbeltStore& store);
+    // The work still running, the agents at work and the end-of-day report; nullptr while no
+    // doorman is attached.
+    static const RunningReading* running(const WibbeltStore& store);
+    static const AgentsAtWork* agentsAtWork(const WibbeltStore& store);
+    static const EveningReading* evening(const WibbeltStore& store);
     // The callouts; nullptr while no callouts are attached.
     static CalloutInbox* calloutInbox(const WibbeltStore& store);
     // The doorman's open look-alike matches; nullptr while no doorman is attached.
     static const LookAlikes* lookAlikes(const WibbeltStore& store);
-    // The running work refreshed, then the end-of-day check, unless `stillWanted` says no once the
-    // refresh is done. The doorman is looked up again after the refresh: it may have gone.
-    static QCoro::Task<> refreshRunningThenEvening(
-        WibbeltStore& store, std::function<bool()> stillWanted = [] { return true; });
 
     // What the e-ink display and the keypad read; each owner fills its parts when it starts.
     static const DisplayReading& display(const WibbeltStore& store);
@@ -109,7 +105,12 @@ public:
         m_steeringRequests = requests;
     }
     // Set by the doorman's slice when it starts, cleared (nullptr) when it ends.
-    void fillRunningWork(RunningWork* work) { m_runningWork = work; }
+    void fillRunningWork(const RunningReading* running, const AgentsAtWork* agents, const EveningReading* evening)
+    {
+        m_running = running;
+        m_agentsAtWork = agents;
+        m_evening = evening;
+    }
     void fillLookAlikes(const LookAlikes* matches) { m_lookAlikes = matches; }
     // Set by the callouts slice when it starts, cleared (nullptr) when it ends.
     void fillCalloutInbox(CalloutInbox* callouts) { m_calloutInbox = callouts; }
@@ -135,7 +136,9 @@ Q_SIGNALS:
 private:
     const SteeringReading* m_steering = nullptr;
     SteeringRequests* m_steeringRequests = nullptr;
-    RunningWork* m_runningWork = nullptr;
+    const RunningReading* m_running = nullptr;
+    const AgentsAtWork* m_agentsAtWork = nullptr;
+    const EveningReading* m_evening = nullptr;
     const LookAlikes* m_lookAlikes = nullptr;
     CalloutInbox* m_calloutInbox = nullptr;
     GoalNoteSource m_goalNotes;

@@ -2,7 +2,7 @@
 
 // The work still running on the machine for the user's projects, as its readers see it: dev
 // servers, Docker containers and booted simulators, and what a stop did to a dev server. The
-// doorman keeps the snapshot (ReadModel/RunningWork.h); the process sweep finds it.
+// doorman keeps the snapshot (ReadModel/RunningReading.h); the process sweep finds it.
 
 #include <QDateTime>
 #include <QList>

@@ -10,7 +10,7 @@
 
 #include "Tavrin/DesignKit/ListRow.h"
 #include "Tavrin/Doorman/HeuteModel.h"
-#include "Tavrin/ReadModel/DecisionCard.h"
+#include "Tavrin/SteeringDigests/DecisionCard.h"
 #include "Tavrin/Store/MainTableRequest.h"
 
 #include <QDateTime>

@@ -3,8 +3,8 @@
 #include "Tavrin/Hygiene/HygieneLog.h"
 #include "Tavrin/Hygiene/Views/EveningRows.h"
 #include "Tavrin/MainWindow/MainRoute.h"
+#include "Tavrin/ReadModel/EveningReading.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
-#include "Tavrin/ReadModel/RunningWork.h"
 #include "Tavrin/Steering/Views/PathVerdictMark.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -12,11 +12,11 @@
 
 namespace tavrin {
 
-EveningList::EveningList(WibbeltStore& store, RunningWork& running, StartAgent start, QWidget* parent)
-    : SelectingList(store, parent), m_store(store), m_running(running), m_start(std::move(start))
+EveningList::EveningList(WibbeltStore& store, const EveningReading& evening, StartAgent start, QWidget* parent)
+    : SelectingList(store, parent), m_store(store), m_evening(evening), m_start(std::move(start))
 {
     setObjectName(QStringLiteral("eveningList"));
-    running.watchEvening(this, [this] { refresh(); });
+    evening.watchEvening(this, [this] { refresh(); });
     if (const SteeringReading* steering = ProjectReadModel::steering(store))
         steering->watchRows(this, [this] { refresh(); });
     connect(&store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
@@ -29,7 +29,7 @@ EveningList::EveningList(WibbeltStore& store, RunningWork& running, StartAgent s
 
 void EveningList::refresh()
 {
-    const std::optional<Feierabend::Report>& report = m_running.eveningReport();
+    const std::optional<Feierabend::Report>& report = m_evening.eveningReport();
     setFirstRoute(EveningRows::firstRoute(report));
     const QDateTime now = ProjectReadModel::steeringNow(m_store);
     rows().setRows(
@@ -39,7 +39,7 @@ void EveningList::refresh()
 
 void EveningList::runAction(const QString& key, const QString& action)
 {
-    const std::optional<Feierabend::Report>& report = m_running.eveningReport();
+    const std::optional<Feierabend::Report>& report = m_evening.eveningReport();
     if (action != EveningRows::saveWithClaude || !report)
         return;
     const auto entry = std::ranges::find_if(

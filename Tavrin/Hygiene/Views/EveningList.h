@@ -6,13 +6,13 @@
 // start is reported.
 
 #include "Tavrin/MainWindow/Views/SelectingList.h"
-#include "Tavrin/ReadModel/EveningReport.h"
+#include "Tavrin/Records/EveningReport.h"
 
 #include <functional>
 
 namespace tavrin {
 
-class RunningWork;
+class EveningReading;
 class WibbeltStore;
 
 class EveningList final : public SelectingList {
@@ -23,7 +23,7 @@ public:
     // Starts the agent in a terminal; false when none started.
     using StartAgent = std::function<bool(const QString& path, const QString& task, const QString& tool)>;
 
-    EveningList(WibbeltStore& store, RunningWork& running, StartAgent start, QWidget* parent = nullptr);
+    EveningList(WibbeltStore& store, const EveningReading& evening, StartAgent start, QWidget* parent = nullptr);
 
     void refresh();
     // Claude Code on the entry's open work, in a terminal; a terminal that does not start is
@@ -34,7 +34,7 @@ private:
     void runAction(const QString& key, const QString& action);
 
     WibbeltStore& m_store;
-    RunningWork& m_running;
+    const EveningReading& m_evening;
     StartAgent m_start;
 };
 

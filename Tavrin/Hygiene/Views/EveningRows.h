@@ -5,7 +5,7 @@
 // with work to commit or push offers "Save with Claude". Pure, so tested as a table.
 
 #include "Tavrin/DesignKit/ListRow.h"
-#include "Tavrin/ReadModel/EveningReport.h"
+#include "Tavrin/Records/EveningReport.h"
 
 #include <QString>
 

@@ -8,7 +8,6 @@
 #include "Tavrin/Hygiene/HygieneStore.h"
 #include "Tavrin/Hygiene/Views/FleetPageLines.h"
 #include "Tavrin/Hygiene/Views/HygieneProse.h"
-#include "Tavrin/ReadModel/RunningWork.h"
 #include "common/PlatformText.h"
 
 #include <QVBoxLayout>
@@ -27,8 +26,8 @@ void addLines(QVBoxLayout* column, const std::vector<FleetPageLines::Line>& line
 
 } // namespace
 
-FleetMachinePage::FleetMachinePage(HygieneStore& hygiene, RunningWork& running, QString name, QWidget* parent)
-    : QWidget(parent), m_hygiene(hygiene), m_running(running), m_name(std::move(name))
+FleetMachinePage::FleetMachinePage(HygieneStore& hygiene, QString name, QWidget* parent)
+    : QWidget(parent), m_hygiene(hygiene), m_name(std::move(name))
 {
     setObjectName(QStringLiteral("fleetMachinePage"));
     new QVBoxLayout(this);
@@ -54,7 +53,7 @@ void FleetMachinePage::refresh()
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
         column->addWidget(new PageHeading(QStringLiteral("Right now"), QStringLiteral("Open Leitstand"),
-                                          [this] { m_running.openLeitstand(); }));
+                                          [this] { m_hygiene.peers().running.openLeitstand(); }));
         addLines(column, FleetPageLines::rightNow(*machine));
         column->addWidget(new PageHeading(QStringLiteral("Security")));
         addLines(column, FleetPageLines::security(*machine));

@@ -9,7 +9,6 @@
 
 namespace tavrin {
 
-class RunningWork;
 class HygieneStore;
 
 class FleetMachinePage final : public QWidget {
@@ -17,13 +16,12 @@ class FleetMachinePage final : public QWidget {
     Q_DISABLE_COPY_MOVE(FleetMachinePage)
 
 public:
-    FleetMachinePage(HygieneStore& hygiene, RunningWork& running, QString name, QWidget* parent = nullptr);
+    FleetMachinePage(HygieneStore& hygiene, QString name, QWidget* parent = nullptr);
 
     void refresh();
 
 private:
     HygieneStore& m_hygiene;
-    RunningWork& m_running;
     QString m_name;
 };
 

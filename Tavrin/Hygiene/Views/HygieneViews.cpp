@@ -55,10 +55,10 @@ HygienePeers machinePeers(WibbeltStore& store)
 
 // Stopping the dormant projects' work reaches beyond the program: it asks first, Return cancels,
 // and what is stopped is what the question listed.
-void askResting(RunningWork& running)
+void askResting(const RunningReading& running, RunningOrders& orders)
 {
     QWidget* over = QApplication::activeWindow();
-    RunningWork::Resting resting = running.restingRunning();
+    RunningReading::Resting resting = running.restingRunning();
     const QString detail = StillRunningRows::restingDetail(resting.first, resting.second);
     if (!over || detail.isEmpty())
         return;
@@ -67,25 +67,25 @@ void askResting(RunningWork& running)
                            .message = detail,
                            .confirm = QStringLiteral("Stop"),
                            .cancelByDefault = true},
-                          [&running, resting = std::move(resting)] { running.stopResting(resting); });
+                          [&orders, resting = std::move(resting)] { orders.stopResting(resting); });
 }
 
 // The doorman's list with its rows, and the stop of the dormant ones in its header.
-MainListEntry stillRunningEntry(MainRegistry& registry, RunningWork& running)
+MainListEntry stillRunningEntry(MainRegistry& registry, const RunningReading& running, RunningOrders& orders)
 {
     WibbeltStore& store = registry.store();
     const MainListEntry* doormans = registry.list(MainList::Laeuft);
     MainListEntry entry = doormans ? *doormans : MainListEntry{};
-    entry.widget = [&store, &running]() -> QWidget* { return new StillRunningList(store, running); };
+    entry.widget = [&store, &running, &orders]() -> QWidget* { return new StillRunningList(store, running, orders); };
     entry.rowCount = [&store, &running](const QDateTime&) {
         const std::vector<ListRow> rows = StillRunningRows::rows(StillRunningList::inputsOf(store, running));
         return qsizetype(std::count_if(rows.begin(), rows.end(), [](const ListRow& row) { return row.selectable(); }));
     };
-    entry.headerActions = [&running, doormanActions = entry.headerActions]() -> std::vector<HeaderAction> {
+    entry.headerActions = [&running, &orders, doormanActions = entry.headerActions]() -> std::vector<HeaderAction> {
         const auto [servers, containers] = running.restingRunning();
         if (servers.empty() && containers.empty())
             return doormanActions ? doormanActions() : std::vector<HeaderAction>{};
-        return {{QStringLiteral("Stop Dormant Ones…"), [&running] { askResting(running); }}};
+        return {{QStringLiteral("Stop Dormant Ones…"), [&running, &orders] { askResting(running, orders); }}};
     };
     return entry;
 }
@@ -108,24 +108,24 @@ MainListEntry leftToClearEntry(WibbeltStore& store, CleanupStore& cleanup)
 
 // End of Day: the doorman's report as a list. Showing it asks for the review and, with a report
 // older than five minutes, checks what runs and then the evening again.
-MainListEntry eveningEntry(MainRegistry& registry, RunningWork& running)
+MainListEntry eveningEntry(MainRegistry& registry, const EveningReading& evening, RunningOrders& orders)
 {
     WibbeltStore& store = registry.store();
     const MainListEntry* planned = registry.list(MainList::Feierabend);
     MainListEntry entry = planned ? *planned : MainListEntry{};
-    entry.widget = [&store, &running]() -> QWidget* {
-        return new EveningList(store, running, &ReEntryActions::startAgent);
+    entry.widget = [&store, &evening]() -> QWidget* {
+        return new EveningList(store, evening, &ReEntryActions::startAgent);
     };
-    entry.rowCount = [&running](const QDateTime&) {
-        const std::optional<Feierabend::Report>& report = running.eveningReport();
+    entry.rowCount = [&evening](const QDateTime&) {
+        const std::optional<Feierabend::Report>& report = evening.eveningReport();
         return report ? qsizetype(report->entries.size()) : 0;
     };
-    entry.shown = [&store, &running] {
-        running.setEveningRequested(true);
-        const std::optional<Feierabend::Report>& report = running.eveningReport();
+    entry.shown = [&evening, &orders] {
+        orders.setEveningRequested(true);
+        const std::optional<Feierabend::Report>& report = evening.eveningReport();
         if (report && report->at.secsTo(QDateTime::currentDateTimeUtc()) <= 300)
             return;
-        ProjectReadModel::refreshRunningThenEvening(store); // runs on by itself
+        orders.refreshThenCheckEvening(); // runs on by itself
     };
     return entry;
 }
@@ -195,17 +195,19 @@ void registerHygieneViews(MainRegistry& registry)
     });
     // What runs and the end of the day are the doorman's, which registers first (MainFeatures.cpp);
     // these lists and pages show them.
-    if (RunningWork* running = ProjectReadModel::runningWork(store)) {
-        registry.takeOverList(MainList::Laeuft, stillRunningEntry(registry, *running));
-        registry.takeOverList(MainList::Feierabend, eveningEntry(registry, *running));
-        registry.takeOverList(MainList::Mac, thisComputerEntry(registry, hygiene, *running));
-        registry.addPage(RouteKind::Simulator, [running](const QString& udid) -> QWidget* {
+    const RunningReading* running = ProjectReadModel::running(store);
+    const EveningReading* evening = ProjectReadModel::evening(store);
+    if (running && evening) {
+        RunningOrders& orders = hygiene.peers().running;
+        registry.takeOverList(MainList::Laeuft, stillRunningEntry(registry, *running, orders));
+        registry.takeOverList(MainList::Feierabend, eveningEntry(registry, *evening, orders));
+        registry.takeOverList(MainList::Mac, thisComputerEntry(registry, hygiene));
+        registry.addPage(RouteKind::Simulator, [running, &orders](const QString& udid) -> QWidget* {
             const std::optional<Abraeumer::Simulator> simulator = SimulatorPage::find(*running, udid);
-            return simulator ? new SimulatorPage(*running, *simulator) : nullptr;
+            return simulator ? new SimulatorPage(*running, orders, *simulator) : nullptr;
         });
-        registry.addPage(RouteKind::FleetMachine, [&hygiene, running](const QString& name) -> QWidget* {
-            return new FleetMachinePage(hygiene, *running, name);
-        });
+        registry.addPage(RouteKind::FleetMachine,
+                         [&hygiene](const QString& name) -> QWidget* { return new FleetMachinePage(hygiene, name); });
     }
     registry.addBridge(hygieneActions);
 }

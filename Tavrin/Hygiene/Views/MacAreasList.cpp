@@ -4,16 +4,14 @@
 #include "Tavrin/DesignKit/RowListModel.h"
 #include "Tavrin/Hygiene/HygieneStore.h"
 #include "Tavrin/Hygiene/Views/SecurityPanes.h"
-#include "Tavrin/ReadModel/RunningWork.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QMouseEvent>
 
 namespace tavrin {
 
-MacAreasList::MacAreasList(WibbeltStore& store, HygieneStore& hygiene, RunningWork& running, MacArea area,
-                           QWidget* parent)
-    : SelectingList(store, parent), m_store(store), m_hygiene(hygiene), m_running(running), m_area(area)
+MacAreasList::MacAreasList(WibbeltStore& store, HygieneStore& hygiene, MacArea area, QWidget* parent)
+    : SelectingList(store, parent), m_store(store), m_hygiene(hygiene), m_area(area)
 {
     setObjectName(QStringLiteral("macAreasList_") + macArea::raw(area));
     fitRows();
@@ -45,7 +43,7 @@ void MacAreasList::refresh()
 void MacAreasList::runAction(const QString& key, const QString& action)
 {
     if (key == MacRows::leitstandKey && action == MacRows::openLeitstand)
-        m_running.openLeitstand();
+        m_hygiene.peers().running.openLeitstand();
     else if (action == MacRows::openPane)
         openPane(key);
 }

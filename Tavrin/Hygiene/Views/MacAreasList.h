@@ -11,7 +11,6 @@
 
 namespace tavrin {
 
-class RunningWork;
 class HygieneStore;
 class WibbeltStore;
 
@@ -21,8 +20,7 @@ class MacAreasList final : public SelectingList {
 
 public:
     // `area`: security or machines.
-    MacAreasList(WibbeltStore& store, HygieneStore& hygiene, RunningWork& running, MacArea area,
-                 QWidget* parent = nullptr);
+    MacAreasList(WibbeltStore& store, HygieneStore& hygiene, MacArea area, QWidget* parent = nullptr);
 
     static std::vector<ListRow> rowsOf(const HygieneStore& hygiene, MacArea area);
     void refresh();
@@ -39,7 +37,6 @@ private:
 
     WibbeltStore& m_store;
     HygieneStore& m_hygiene;
-    RunningWork& m_running;
     MacArea m_area;
     // The status row a press began on, away from its action; a release there opens its setting.
     QString m_pressedPane;

@@ -4,16 +4,23 @@
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/PageHeading.h"
 #include "Tavrin/DesignKit/RelativeWhen.h"
+#include "Tavrin/Hygiene/RunningOrders.h"
 #include "Tavrin/Hygiene/Views/HygieneProse.h"
-#include "Tavrin/ReadModel/RunningWork.h"
+#include "Tavrin/ReadModel/RunningReading.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace tavrin {
 
-SimulatorPage::SimulatorPage(RunningWork& running, Abraeumer::Simulator simulator, QWidget* parent)
-    : QWidget(parent), m_running(running), m_simulator(std::move(simulator)), m_page(nullptr), m_button(new QPushButton)
+SimulatorPage::SimulatorPage(const RunningReading& running, RunningOrders& orders, Abraeumer::Simulator simulator,
+                             QWidget* parent)
+    : QWidget(parent),
+      m_running(running),
+      m_orders(orders),
+      m_simulator(std::move(simulator)),
+      m_page(nullptr),
+      m_button(new QPushButton)
 {
     setObjectName(QStringLiteral("simulatorPage"));
     m_button->setObjectName(QStringLiteral("simulatorShutDown"));
@@ -32,12 +39,12 @@ SimulatorPage::SimulatorPage(RunningWork& running, Abraeumer::Simulator simulato
                             QStringLiteral("Simulator ") + m_simulator.name, m_simulator.udid, content);
     layout->addWidget(m_page);
     // No question first: a shut-down loses nothing, and the doorman reports how it went.
-    connect(m_button, &QPushButton::clicked, this, [this] { m_running.shutdownSimulator(m_simulator); });
+    connect(m_button, &QPushButton::clicked, this, [this] { m_orders.shutdownSimulator(m_simulator); });
     running.watchRunning(this, [this] { refresh(); });
     refresh();
 }
 
-std::optional<Abraeumer::Simulator> SimulatorPage::find(const RunningWork& work, const QString& udid)
+std::optional<Abraeumer::Simulator> SimulatorPage::find(const RunningReading& work, const QString& udid)
 {
     const std::optional<Abraeumer::Snapshot>& running = work.running();
     if (!running)

@@ -16,17 +16,19 @@ class QPushButton;
 namespace tavrin {
 
 class DetailPage;
-class RunningWork;
+class RunningReading;
+struct RunningOrders;
 
 class SimulatorPage final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SimulatorPage)
 
 public:
-    SimulatorPage(RunningWork& running, Abraeumer::Simulator simulator, QWidget* parent = nullptr);
+    SimulatorPage(const RunningReading& running, RunningOrders& orders, Abraeumer::Simulator simulator,
+                  QWidget* parent = nullptr);
 
     // The simulator of the doorman's last snapshot with this identifier; none without one.
-    static std::optional<Abraeumer::Simulator> find(const RunningWork& work, const QString& udid);
+    static std::optional<Abraeumer::Simulator> find(const RunningReading& work, const QString& udid);
     // "booted" without a last use, else when it was last used.
     static QString when(const Abraeumer::Simulator& simulator, const QDateTime& now);
 
@@ -37,7 +39,8 @@ public:
 private:
     void refresh();
 
-    RunningWork& m_running;
+    const RunningReading& m_running;
+    RunningOrders& m_orders;
     Abraeumer::Simulator m_simulator;
     DetailPage* m_page;
     QPushButton* m_button;

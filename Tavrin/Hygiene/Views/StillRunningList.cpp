@@ -1,16 +1,18 @@
 #include "Tavrin/Hygiene/Views/StillRunningList.h"
 
 #include "Tavrin/DesignKit/WaitingRing.h"
+#include "Tavrin/Hygiene/RunningOrders.h"
 #include "Tavrin/MainWindow/ListHelpers.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
-#include "Tavrin/ReadModel/RunningWork.h"
+#include "Tavrin/ReadModel/RunningReading.h"
 #include "Tavrin/Steering/Views/PathVerdictMark.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin {
 
-StillRunningList::StillRunningList(WibbeltStore& store, RunningWork& running, QWidget* parent)
-    : SelectingList(store, parent), m_store(store), m_running(running), m_waiting(waitingRing())
+StillRunningList::StillRunningList(WibbeltStore& store, const RunningReading& running, RunningOrders& orders,
+                                   QWidget* parent)
+    : SelectingList(store, parent), m_store(store), m_running(running), m_orders(orders), m_waiting(waitingRing())
 {
     setHeader(m_waiting);
     running.watchRunning(this, [this] { refresh(); });
@@ -26,7 +28,7 @@ bool StillRunningList::waiting() const
     return !m_running.running().has_value();
 }
 
-StillRunningRows::Inputs StillRunningList::inputsOf(WibbeltStore& store, const RunningWork& running)
+StillRunningRows::Inputs StillRunningList::inputsOf(WibbeltStore& store, const RunningReading& running)
 {
     const QDateTime now = ProjectReadModel::steeringNow(store);
     return {.running = running.running(),
@@ -64,7 +66,7 @@ void StillRunningList::runAction(const QString& key, const QString& action)
         return;
     for (const Abraeumer::Simulator& simulator : m_running.running()->simulators)
         if (QStringLiteral("sim:") + simulator.udid == key)
-            m_running.shutdownSimulator(simulator); // runs on by itself
+            m_orders.shutdownSimulator(simulator); // runs on by itself
 }
 
 } // namespace tavrin

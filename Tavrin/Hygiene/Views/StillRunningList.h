@@ -12,7 +12,8 @@
 namespace tavrin {
 
 class BusyMark;
-class RunningWork;
+class RunningReading;
+struct RunningOrders;
 class WibbeltStore;
 
 class StillRunningList final : public SelectingList {
@@ -20,21 +21,23 @@ class StillRunningList final : public SelectingList {
     Q_DISABLE_COPY_MOVE(StillRunningList)
 
 public:
-    StillRunningList(WibbeltStore& store, RunningWork& running, QWidget* parent = nullptr);
+    StillRunningList(WibbeltStore& store, const RunningReading& running, RunningOrders& orders,
+                     QWidget* parent = nullptr);
 
     // The texts drawn, top to bottom, for tests.
     QStringList texts() const { return rows().texts(); }
     bool waiting() const;
     void refresh();
     // What the rows are built from now.
-    static StillRunningRows::Inputs inputsOf(WibbeltStore& store, const RunningWork& running);
+    static StillRunningRows::Inputs inputsOf(WibbeltStore& store, const RunningReading& running);
 
 private:
     void storeChanged(StoreAspects aspects);
     void runAction(const QString& key, const QString& action);
 
     WibbeltStore& m_store;
-    RunningWork& m_running;
+    const RunningReading& m_running;
+    RunningOrders& m_orders;
     QWidget* m_waiting;
 };
 

@@ -6,7 +6,6 @@
 #include "Tavrin/Hygiene/Views/MacFoldList.h"
 #include "Tavrin/Hygiene/Views/MacLoadList.h"
 #include "Tavrin/MainWindow/CompositePage.h"
-#include "Tavrin/ReadModel/RunningWork.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QVBoxLayout>
@@ -51,8 +50,7 @@ QWidget* stacked(const std::vector<QWidget*>& sections)
     return column;
 }
 
-std::vector<MacFoldList::Fold> folds(MainRegistry& registry, HygieneStore& hygiene, RunningWork& running,
-                                     QWidget* usageList)
+std::vector<MacFoldList::Fold> folds(MainRegistry& registry, HygieneStore& hygiene, QWidget* usageList)
 {
     WibbeltStore& store = registry.store();
     const MainRegistry& readings = registry;
@@ -84,13 +82,13 @@ std::vector<MacFoldList::Fold> folds(MainRegistry& registry, HygieneStore& hygie
                                                  : std::nullopt;
                     }});
     made.push_back(
-        {MacArea::security, new MacAreasList(store, hygiene, running, MacArea::security),
+        {MacArea::security, new MacAreasList(store, hygiene, MacArea::security),
          [&hygiene] {
              const HygieneState& state = hygiene.state();
              return MacAreaStatus::security({state.freigaben, state.agentRights, state.autostart, hygiene.now()});
          },
          [] { return std::optional(QStringLiteral("sec:freigaben")); }});
-    made.push_back({MacArea::machines, new MacAreasList(store, hygiene, running, MacArea::machines),
+    made.push_back({MacArea::machines, new MacAreasList(store, hygiene, MacArea::machines),
                     [&hygiene] {
                         const std::optional<FleetReport>& fleet = hygiene.state().fleet;
                         return fleet ? MacAreaStatus::machines(*fleet) : MacAreaStatus{};
@@ -113,15 +111,14 @@ MacRows::LoadInputs thisComputerLoad(const MainRegistry& registry)
     return {readings.memoryPressure, readings.underLoad, readings.loadIsHigh, readings.cpuHigh};
 }
 
-MainListEntry thisComputerEntry(MainRegistry& registry, HygieneStore& hygiene, RunningWork& running)
+MainListEntry thisComputerEntry(MainRegistry& registry, HygieneStore& hygiene)
 {
     WibbeltStore& store = registry.store();
     const MainListEntry* usage = registry.list(MainList::Mac);
     MainListEntry entry = usage ? *usage : MainListEntry{};
     MacAreaStore& areas = store.attachOnce<MacAreaStore>();
-    entry.widget = [&registry, &store, &hygiene, &running, &areas, usageWidget = entry.widget]() -> QWidget* {
-        auto* list = new MacFoldList(store, areas,
-                                     folds(registry, hygiene, running, usageWidget ? usageWidget() : nullptr));
+    entry.widget = [&registry, &store, &hygiene, &areas, usageWidget = entry.widget]() -> QWidget* {
+        auto* list = new MacFoldList(store, areas, folds(registry, hygiene, usageWidget ? usageWidget() : nullptr));
         registry.machineWatch().connect(store, list, [list] { list->refresh(); });
         QObject::connect(&hygiene, &HygieneStore::permissionsChanged, list, &MacFoldList::refresh);
         QObject::connect(&hygiene, &HygieneStore::fleetChanged, list, &MacFoldList::refresh);
@@ -134,11 +131,11 @@ MainListEntry thisComputerEntry(MainRegistry& registry, HygieneStore& hygiene, R
         return (usageRows ? usageRows(now) : 0)
             + qsizetype(std::ranges::count_if(rows, [](const ListRow& row) { return row.selectable(); }));
     };
-    entry.shown = [&hygiene, &running, usageShown = entry.shown] {
+    entry.shown = [&hygiene, usageShown = entry.shown] {
         if (usageShown)
             usageShown();
         hygiene.refreshFleet();
-        running.refreshFleet();
+        hygiene.peers().running.refreshFleet();
     };
     entry.watch.slice(&HygieneStore::permissionsChanged).slice(&HygieneStore::fleetChanged);
     return entry;

@@ -9,12 +9,11 @@
 
 namespace tavrin {
 
-class RunningWork;
 class HygieneStore;
 
 // The load rows' inputs as the features' machine readings give them.
 MacRows::LoadInputs thisComputerLoad(const MainRegistry& registry);
 
-MainListEntry thisComputerEntry(MainRegistry& registry, HygieneStore& hygiene, RunningWork& running);
+MainListEntry thisComputerEntry(MainRegistry& registry, HygieneStore& hygiene);
 
 } // namespace tavrin

@@ -10,6 +10,7 @@
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/DesignKit/TextSize.h"
 #include "Tavrin/DesignKit/Typography.h"
+#include "Tavrin/Doorman/RunningRequests.h"
 #include "Tavrin/MainWindow/ListBadges.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
@@ -82,11 +83,13 @@ QuietLine::Inputs quietInputs(WibbeltStore& store, const QDateTime& now, const s
     if (tip)
         inputs.tip = QuietLine::Tip{tip->feature, tip->text, tip->action};
     inputs.projects = store.state().cachedFolders;
-    if (const RunningWork* work = ProjectReadModel::runningWork(store)) {
-        const auto overlaps = SessionWatch::overlaps(work->sessions());
+    if (const AgentsAtWork* agents = ProjectReadModel::agentsAtWork(store)) {
+        const auto overlaps = SessionWatch::overlaps(agents->sessions());
         if (!overlaps.empty())
             inputs.overlap = QuietLine::Overlap{overlaps.front().path, overlaps.front().name};
-        if (const auto& report = work->eveningReport()) {
+    }
+    if (const EveningReading* evening = ProjectReadModel::evening(store)) {
+        if (const auto& report = evening->eveningReport()) {
             QStringList open;
             for (const Feierabend::Entry& entry : report->open())
                 open << entry.name;
@@ -329,12 +332,12 @@ void MenuBarPanel::follow()
         watchFocus(this, [this] { refreshGauges(); });
     if (const CalloutInbox* callouts = ProjectReadModel::calloutInbox(m_store))
         callouts->watchCallouts(this, [this] { refreshGauges(); });
-    if (const RunningWork* work = ProjectReadModel::runningWork(m_store)) {
-        work->watchSessions(this, [this] { refreshQuiet(); });
-        work->watchEvening(this, [this] { refreshQuiet(); });
-    }
+    if (const AgentsAtWork* agents = ProjectReadModel::agentsAtWork(m_store))
+        agents->watchSessions(this, [this] { refreshQuiet(); });
+    if (const EveningReading* evening = ProjectReadModel::evening(m_store))
+        evening->watchEvening(this, [this] { refreshQuiet(); });
     // The help's tip reads what runs, the disk and the limits.
-    if (const RunningWork* work = ProjectReadModel::runningWork(m_store))
+    if (const RunningReading* work = ProjectReadModel::running(m_store))
         work->watchRunning(this, [this] { refreshQuiet(); });
     // The parts the features fill, each with the lines that show it.
     const PanelReading& panel = ProjectReadModel::panel(m_store);
@@ -597,16 +600,15 @@ void MenuBarPanel::showEvent(QShowEvent* event)
 // In the evening each showing brings the end-of-day check up to date, unless it is fresh.
 void MenuBarPanel::refreshEvening()
 {
-    const RunningWork* work = ProjectReadModel::runningWork(m_store);
+    const EveningReading* evening = ProjectReadModel::evening(m_store);
     const QDateTime now = dates::now();
-    if (!work)
+    if (!evening)
         return;
-    const auto& report = work->eveningReport();
+    const auto& report = evening->eveningReport();
     if (panelTexts::eveningRefreshDue(now.toLocalTime().time().hour(),
                                       report ? std::optional(report->at) : std::nullopt, now))
         // Closing the panel meanwhile gives the end-of-day check up.
-        ProjectReadModel::refreshRunningThenEvening(
-            m_store, [panel = QPointer<QWidget>(this)] { return panel && panel->isVisible(); });
+        refreshRunningThenEvening(m_store, [panel = QPointer<QWidget>(this)] { return panel && panel->isVisible(); });
 }
 
 } // namespace tavrin

@@ -1,7 +1,7 @@
 #include "Tavrin/MenuBar/Views/StoreMood.h"
 
-#include "Tavrin/ReadModel/ComebackCandidates.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/SteeringDigests/ComebackCandidates.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin::mascotMood {

@@ -148,10 +148,10 @@ void ProjectListView::connectStore()
     }
     if (const LookAlikes* matches = ProjectReadModel::lookAlikes(m_store))
         matches->watchMatches(this, soon);
-    if (const RunningWork* work = ProjectReadModel::runningWork(m_store)) {
-        work->watchSessions(this, soon);
-        work->watchRunning(this, soon);
-    }
+    if (const AgentsAtWork* agents = ProjectReadModel::agentsAtWork(m_store))
+        agents->watchSessions(this, soon);
+    if (const RunningReading* running = ProjectReadModel::running(m_store))
+        running->watchRunning(this, soon);
 }
 
 void ProjectListView::scheduleRefresh()
@@ -195,10 +195,10 @@ TableLookups ProjectListView::lookups(const std::vector<SteeringItem>& steering)
         sources.deepRunning = analyses->state().deepAnalyzingIds;
     if (const LifecycleStore* lifecycle = m_store.findSlice<LifecycleStore>())
         sources.inventory = lifecycle->state().githubInventory;
-    if (const RunningWork* work = ProjectReadModel::runningWork(m_store)) {
-        sources.running = work->running();
-        sources.sessions = work->sessions();
-    }
+    if (const RunningReading* running = ProjectReadModel::running(m_store))
+        sources.running = running->running();
+    if (const AgentsAtWork* agents = ProjectReadModel::agentsAtWork(m_store))
+        sources.sessions = agents->sessions();
     if (const LookAlikes* matches = ProjectReadModel::lookAlikes(m_store))
         sources.twins = matches->doormanOpen();
     sources.costHint = m_hints.costHint;

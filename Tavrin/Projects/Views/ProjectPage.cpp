@@ -156,8 +156,8 @@ void ProjectPage::connectStore()
     connect(&m_store, &WibbeltStore::changed, this, &ProjectPage::storeChanged);
     if (m_focus)
         connect(m_focus, &FocusStore::focusChanged, this, &ProjectPage::showWorkLine);
-    if (const RunningWork* work = ProjectReadModel::runningWork(m_store))
-        work->watchSessions(this, [this] { showWhen(); });
+    if (const AgentsAtWork* agents = ProjectReadModel::agentsAtWork(m_store))
+        agents->watchSessions(this, [this] { showWhen(); });
 }
 
 const FolderCache* ProjectPage::folder() const
@@ -213,8 +213,8 @@ void ProjectPage::showDecision()
 
 void ProjectPage::showWhen()
 {
-    const RunningWork* work = ProjectReadModel::runningWork(m_store);
-    m_when->setText(ProjectPageTexts::whenLine(work ? work->sessionTools(m_item.path) : QStringList(), m_item,
+    const AgentsAtWork* agents = ProjectReadModel::agentsAtWork(m_store);
+    m_when->setText(ProjectPageTexts::whenLine(agents ? agents->sessionTools(m_item.path) : QStringList(), m_item,
                                                ProjectPageTexts::lastCommit(folder()), now()));
 }
 

@@ -11,6 +11,7 @@
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "Tavrin/Usage/SessionProjectRow.h"
 #include "Tavrin/Usage/SessionText.h"
 #include "Tavrin/Usage/UsageStore.h"
 #include "Tavrin/Usage/Views/SessionPart.h"
@@ -161,7 +162,7 @@ void SessionPage::showFrame(const ClaudeSession& session)
 void SessionPage::showFacts(const ClaudeSession& session)
 {
     WidgetSwap::clear(*m_facts);
-    const std::optional<SteeringItem> project = ProjectReadModel::steeringRowHolding(m_store, session.cwd);
+    const std::optional<SteeringItem> project = sessionProjectRow(m_store, session.cwd);
     const std::optional<SessionPeek> peek = peekOf(m_usage, m_id);
     const QDateTime now = pageNow(m_store);
 

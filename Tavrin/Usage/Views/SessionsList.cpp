@@ -2,6 +2,7 @@
 
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "Tavrin/Usage/SessionProjectRow.h"
 #include "Tavrin/Usage/UsageStore.h"
 
 namespace tavrin {
@@ -11,8 +12,8 @@ SessionsList::SessionsList(WibbeltStore& store, QWidget* parent) : SelectingList
     setObjectName(QStringLiteral("sessionsList"));
     if (const SteeringReading* steering = ProjectReadModel::steering(store))
         steering->watchRows(this, [this] { refresh(); });
-    if (const RunningWork* work = ProjectReadModel::runningWork(store))
-        work->watchSessions(this, [this] { refresh(); });
+    if (const AgentsAtWork* agents = ProjectReadModel::agentsAtWork(store))
+        agents->watchSessions(this, [this] { refresh(); });
     if (const SessionSender& sender = store.slice<UsageStore>().sessionSender(); sender.watch)
         sender.watch(this, [this] { refresh(); });
     connect(&store, &WibbeltStore::changed, this, &SessionsList::storeChanged);
@@ -30,11 +31,9 @@ SessionsListRows::Inputs SessionsList::inputsOf(WibbeltStore& store)
     if (sender.ownSession)
         inputs.orchestratorId = sender.ownSession(inputs.sessions);
     inputs.orchestratorBusy = sender.busy && sender.busy();
-    const RunningWork* work = ProjectReadModel::runningWork(store);
-    inputs.projectOf = [&store](const ClaudeSession& session) {
-        return ProjectReadModel::steeringRowHolding(store, session.cwd);
-    };
-    inputs.toolsOf = [work](const QString& path) { return work ? work->sessionTools(path) : QStringList(); };
+    const AgentsAtWork* agents = ProjectReadModel::agentsAtWork(store);
+    inputs.projectOf = [&store](const ClaudeSession& session) { return sessionProjectRow(store, session.cwd); };
+    inputs.toolsOf = [agents](const QString& path) { return agents ? agents->sessionTools(path) : QStringList(); };
     inputs.now = ProjectReadModel::steeringNow(store);
     return inputs;
 }

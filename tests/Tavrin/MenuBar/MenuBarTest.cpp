@@ -2,7 +2,7 @@
 #include "Tavrin/MenuBar/PanelStatus.h"
 #include "Tavrin/MenuBar/PanelTexts.h"
 #include "Tavrin/MenuBar/QuietLine.h"
-#include "Tavrin/ReadModel/ComebackCandidates.h"
+#include "Tavrin/SteeringDigests/ComebackCandidates.h"
 #include "common/StatusText.h"
 #include "tests/Tavrin/Steering/RowFixtures.h"
 #include "tests/support/TestRegistry.h"

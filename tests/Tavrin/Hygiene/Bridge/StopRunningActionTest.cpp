@@ -1,5 +1,6 @@
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Hygiene/HygieneActions.h"
+#include "Tavrin/Hygiene/HygieneStore.h"
 #include "common/Cancelled.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
@@ -78,7 +79,12 @@ private Q_SLOTS:
                           [&server](const Abraeumer::Server& s) { return s.pid == server.pid; });
             return Abraeumer::ServerStop::ended;
         };
-        fixture.store().attach<DoormanStore>(peers);
+        DoormanStore& doorman = fixture.store().attach<DoormanStore>(peers);
+        // The hygiene asks the doorman through the orders the application hands it.
+        HygienePeers hygienePeers;
+        hygienePeers.running.refreshRunning = [&doorman] { return doorman.refreshRunning(); };
+        hygienePeers.running.stopAll = [&doorman](QString path) { return doorman.stopAll(std::move(path)); };
+        fixture.store().attach<HygieneStore>(hygienePeers);
 
         ActionResult answer;
         fixture.await([](BridgeAction action, BridgeAction::Parameters p, ActionResult* out) -> QCoro::Task<> {

@@ -39,11 +39,11 @@ private Q_SLOTS:
             return std::vector<std::optional<std::vector<Freigaben::Grant>>>{std::vector<Freigaben::Grant>{}};
         };
         HygieneStore& hygiene = fixture.store().attach<HygieneStore>(peers);
-        DoormanStore& doorman = fixture.store().attach<DoormanStore>(DoormanPeers{});
+        fixture.store().attach<DoormanStore>(DoormanPeers{});
         QCoro::Task<> scan = hygiene.scanFreigaben();
         QTRY_VERIFY(hygiene.state().freigaben.has_value());
 
-        MacAreasList list(fixture.store(), hygiene, doorman, MacArea::security);
+        MacAreasList list(fixture.store(), hygiene, MacArea::security);
         list.resize(420, 900);
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));

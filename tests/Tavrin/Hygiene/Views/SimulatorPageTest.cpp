@@ -2,6 +2,7 @@
 
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/Doorman/DoormanStore.h"
+#include "Tavrin/Hygiene/RunningOrders.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
@@ -27,6 +28,8 @@ struct SimulatorRig {
     // Shut down: the next sweep no longer finds it.
     std::shared_ptr<std::atomic<bool>> gone = std::make_shared<std::atomic<bool>>(false);
     DoormanStore* doorman = nullptr;
+    // The page's shut-down reaches the doorman as the application hands it over.
+    RunningOrders orders;
 
     SimulatorRig()
     {
@@ -48,6 +51,9 @@ struct SimulatorRig {
             return succeeds->load();
         };
         doorman = &fixture.store().attach<DoormanStore>(peers);
+        orders.shutdownSimulator = [doorman = doorman](Abraeumer::Simulator simulator) {
+            return doorman->shutdownSimulator(std::move(simulator));
+        };
         QCoro::waitFor(doorman->refreshRunning());
     }
 };
@@ -79,7 +85,7 @@ private Q_SLOTS:
     void itsTexts()
     {
         SimulatorRig rig;
-        SimulatorPage booted(*rig.doorman, *SimulatorPage::find(*rig.doorman, u"A1B2"_qs));
+        SimulatorPage booted(*rig.doorman, rig.orders, *SimulatorPage::find(*rig.doorman, u"A1B2"_qs));
         const QStringList texts = simulatorTexts(booted);
         QVERIFY2(texts.contains(u"booted"_qs), qPrintable(texts.join(u'|')));
         QVERIFY(texts.contains(u"Simulator Pixel 8"_qs));
@@ -89,7 +95,7 @@ private Q_SLOTS:
         const Abraeumer::Simulator used = *SimulatorPage::find(*rig.doorman, u"C3D4"_qs);
         const QString when = SimulatorPage::when(used, QDateTime::currentDateTimeUtc());
         QVERIFY2(when.startsWith(u"last used "_qs) && when != u"last used "_qs, qPrintable(when));
-        QVERIFY(simulatorTexts(SimulatorPage(*rig.doorman, used)).contains(when));
+        QVERIFY(simulatorTexts(SimulatorPage(*rig.doorman, rig.orders, used)).contains(when));
     }
 
     // From the click until the shut-down ends the button says so and cannot be clicked; a second
@@ -109,13 +115,13 @@ private Q_SLOTS:
         SimulatorRig rig;
         *rig.succeeds = succeeds;
         const Abraeumer::Simulator simulator = *SimulatorPage::find(*rig.doorman, u"A1B2"_qs);
-        SimulatorPage page(*rig.doorman, simulator);
+        SimulatorPage page(*rig.doorman, rig.orders, simulator);
         QCOMPARE(page.shutDownButton().text(), u"Shut Down"_qs);
         QVERIFY(page.shutDownButton().isEnabled());
         page.shutDownButton().click();
         QCOMPARE(page.shutDownButton().text(), u"Shutting Down…"_qs);
         QVERIFY(!page.shutDownButton().isEnabled());
-        SimulatorPage second(*rig.doorman, simulator);
+        SimulatorPage second(*rig.doorman, rig.orders, simulator);
         QVERIFY(!second.shutDownButton().isEnabled());
         page.shutDownButton().click(); // disabled: asks nothing more
         *rig.release = true;
@@ -128,7 +134,7 @@ private Q_SLOTS:
         // The sweep after the shut-down: a simulator that went has no page any more.
         QTRY_COMPARE(page.listed(), !succeeds);
         QCOMPARE(SimulatorPage::find(*rig.doorman, u"A1B2"_qs).has_value(), !succeeds);
-        QVERIFY(SimulatorPage(*rig.doorman, *SimulatorPage::find(*rig.doorman, u"C3D4"_qs)).listed());
+        QVERIFY(SimulatorPage(*rig.doorman, rig.orders, *SimulatorPage::find(*rig.doorman, u"C3D4"_qs)).listed());
     }
 };
 

@@ -4,7 +4,7 @@
 // someone else and a remote that cannot be read are foreign. Blocks on git: run it on the I/O
 // pool.
 
-#include "Tavrin/ReadModel/OrderOrigin.h"
+#include "Tavrin/Lifecycle/OrderOrigin.h"
 #include "common/ProcessResult.h"
 
 #include <QString>

@@ -1,4 +1,4 @@
-#include "Tavrin/ReadModel/DecisionCard.h"
+#include "Tavrin/SteeringDigests/DecisionCard.h"
 
 #include "Tavrin/ReadModel/SteeringSlices.h"
 

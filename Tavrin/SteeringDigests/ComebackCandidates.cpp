@@ -1,4 +1,4 @@
-#include "Tavrin/ReadModel/ComebackCandidates.h"
+#include "Tavrin/SteeringDigests/ComebackCandidates.h"
 
 #include <QSet>
 

@@ -1,4 +1,4 @@
-#include "Tavrin/ReadModel/OriginCheck.h"
+#include "Tavrin/Lifecycle/OriginCheck.h"
 
 #include "Tavrin/ReadModel/RepoOwnership.h"
 #include "common/ProcessRunner.h"

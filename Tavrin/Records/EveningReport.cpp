@@ -1,4 +1,4 @@
-#include "Tavrin/ReadModel/EveningReport.h"
+#include "Tavrin/Records/EveningReport.h"
 
 #include "common/Text.h"
 

@@ -2,7 +2,7 @@
 
 // The end-of-day report as its readers see it: per project touched today, what exists only on
 // this machine (files not committed, commits not pushed, stashes, servers or containers
-// running). The doorman's end-of-day check makes it (ReadModel/RunningWork.h).
+// running). The doorman's end-of-day check makes it (ReadModel/EveningReading.h).
 
 #include <QDateTime>
 #include <QString>
