@@ -47,6 +47,7 @@
 #include "Tavrin/Scan/Views/ScanViews.h"
 #include "Tavrin/Settings/Views/SettingsViews.h"
 #include "Tavrin/Steering/Views/SteeringViews.h"
+#include "Tavrin/Store/StoreHooks.h"
 #include "Tavrin/Usage/Views/UsageViews.h"
 #include "Tavrin/WebPage/Views/WebPageViews.h"
 
@@ -162,7 +163,7 @@ void registerPhone(MainRegistry& registry)
 // store and the analyses name not.
 void trackFailuresWithTheKit(WibbeltStore& store)
 {
-    store.setErrorTracker([](const QString& text) { QuillonKitService::shared().trackError(text); });
+    store.hooks().setErrorTracker([](const QString& text) { QuillonKitService::shared().trackError(text); });
 }
 
 } // namespace
