@@ -63,8 +63,8 @@ void hintOnMemoryPressure(WibbeltStore& store)
     if (!disk || !load)
         return;
     // Assembling may run twice over the one store: one connection only.
-    QObject::disconnect(disk, &DiskStore::memoryPressureRose, load, nullptr);
-    QObject::connect(disk, &DiskStore::memoryPressureRose, load, [load](DiskLevel level) {
+    QObject::disconnect(&disk->memory(), &MemoryWatch::rose, load, nullptr);
+    QObject::connect(&disk->memory(), &MemoryWatch::rose, load, [load](DiskLevel level) {
         load->memoryPressureRose(level == DiskLevel::kritisch); // detached
     });
 }

@@ -153,7 +153,7 @@ void writeKeys(QMap<QString, QString>& snapshot, const WibbeltStore& store, cons
         : SnapshotText::absent;
     snapshot[QStringLiteral("disk.free")] = worst ? SnapshotText::number(worst->free) : SnapshotText::absent;
     writeDiskReportKeys(snapshot, disk->devSpace().diskReport());
-    snapshot[QStringLiteral("disk.memoryPressure")] = diskText::snapshotLevel(disk->memoryPressure());
+    snapshot[QStringLiteral("disk.memoryPressure")] = diskText::snapshotLevel(disk->memory().level());
     snapshot[QStringLiteral("disk.underLoad")] = SnapshotText::truth(disk->systemUnderLoad());
     snapshot[QStringLiteral("storage.measure")] = disk->storageMeasureLine(now);
     const auto& map = disk->diskMap();

@@ -31,7 +31,7 @@ void addTo(listBadges::MachineReadings& readings, const DiskStore& disk)
         readings.worstDiskTotalBytes = worst->total;
     }
     readings.adviceBytes = disk.adviceBytes(QDateTime::currentDateTimeUtc());
-    readings.memoryPressure = macLevel(disk.memoryPressure());
+    readings.memoryPressure = macLevel(disk.memory().level());
     readings.underLoad = disk.systemUnderLoad();
 }
 

@@ -7,7 +7,6 @@
 #include "Tavrin/Disk/DiskMapMeasure.h"
 #include "Tavrin/Disk/DiskText.h"
 #include "Tavrin/Disk/FolderGuide.h"
-#include "Tavrin/Disk/MemoryPressure.h"
 #include "Tavrin/Platform/NotificationCenter.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -72,7 +71,9 @@ DiskStore::DiskStore(WibbeltStore& store)
       m_devSpace(store.attachOnce<DevSpaceStore>()),
       m_clock([] { return QDateTime::currentDateTimeUtc(); }),
       m_volumeSource(&diskVolumes::of),
-      m_mapMeasure(&DiskMap::measure)
+      m_mapMeasure(&DiskMap::measure),
+      m_lookups(std::make_unique<FolderLookups>(store, [this] { return now(); })),
+      m_memory(std::make_unique<MemoryWatch>())
 {
     // Folder offers follow the folder guide; removals the queue finished update the map.
     // The queue's recheck runs it right before the move, so a folder that a link swap took out
@@ -171,7 +172,7 @@ bool DiskStore::storageMeasuring() const
 
 bool DiskStore::systemUnderLoad() const
 {
-    return m_store.state().config.maintenance.enabled && m_memoryPressure == DiskLevel::kritisch;
+    return m_store.state().config.maintenance.enabled && m_memory->level() == DiskLevel::kritisch;
 }
 
 QCoro::Task<> DiskStore::loadCachedMaps()
@@ -236,7 +237,7 @@ QCoro::Task<> DiskStore::measureDiskMap()
     if (previousMoves)
         m_diskMapPrevious = candidate;
     m_diskMap = report;
-    m_diskChildren.clear();
+    m_lookups->forgetChildren();
     auto save = [report, previous = previousMoves ? candidate : std::nullopt] {
         if (previous)
             diskMapCache::save(*previous, true);
@@ -279,51 +280,6 @@ void DiskStore::refreshDiskMapIfStale()
     if (m_diskMap && m_diskMap->measuredAt.secsTo(now()) <= 86400)
         return;
     measureDiskMap();
-}
-
-void DiskStore::loadFolderFacts(const std::vector<DiskMapEntry>& entries)
-{
-    const QString home = locations::homeDir();
-    QStringList selected;
-    for (const DiskMapEntry& entry : entries)
-        if (!m_folderFacts.contains(entry.path) && entry.path.startsWith(u'/') && !FolderGuide::about(entry.path, home)
-            && !selected.contains(entry.path))
-            selected << entry.path;
-    if (selected.isEmpty())
-        return;
-    for (const QString& path : selected)
-        m_folderFacts.insert(path, QString());
-    [](QPointer<DiskStore> self, QStringList paths, QString home, QDateTime at, QStringList watched) -> QCoro::Task<> {
-        auto job = [paths, home, at, watched] {
-            std::vector<std::pair<QString, QString>> found;
-            for (const QString& path : paths)
-                found.emplace_back(path, FolderGuide::facts(path, home, at, watched));
-            return found;
-        };
-        const auto found = co_await runOnIoPool(std::move(job));
-        if (!self)
-            co_return;
-        for (const auto& [path, fact] : found)
-            self->m_folderFacts.insert(path, fact);
-        Q_EMIT self->factsChanged();
-    }(QPointer(this), selected, home, now(), watchFolderPaths(m_store.state().config));
-}
-
-void DiskStore::loadChildren(const QString& folder)
-{
-    if (m_diskChildren.contains(folder) || m_diskChildrenLoading.contains(folder))
-        return;
-    m_diskChildrenLoading.insert(folder);
-    Q_EMIT childrenChanged();
-    [](QPointer<DiskStore> self, QString path) -> QCoro::Task<> {
-        auto job = [path] { return DiskMap::children(path); };
-        auto rows = co_await runOnIoPool(std::move(job));
-        if (!self)
-            co_return;
-        self->m_diskChildren[path] = std::move(rows); // QHash::insert would copy them
-        self->m_diskChildrenLoading.remove(path);
-        Q_EMIT self->childrenChanged();
-    }(QPointer(this), folder);
 }
 
 QCoro::Task<> DiskStore::refreshAdviceExtras()
@@ -697,42 +653,6 @@ QCoro::Task<> DiskStore::putBack(QString path)
     m_trashed.remove(path);
     m_store.reportStatus(lcDisk(), QStringLiteral("Put “") + path.section(u'/', -1) + QStringLiteral("” back"));
     Q_EMIT childrenChanged();
-}
-
-void DiskStore::startMemoryPressureWatch(std::chrono::milliseconds interval, QString file)
-{
-    if (m_pressureTimer)
-        return;
-    m_pressureTimer = new QTimer(this);
-    m_pressureTimer->setInterval(interval);
-    const auto readPressure = [this, file] {
-        if (m_pressureReading)
-            return;
-        m_pressureReading = true;
-        [](QPointer<DiskStore> self, QString path) -> QCoro::Task<> {
-            auto job = [path] { return MemoryPressure::read(path); };
-            const auto level = co_await runOnIoPool(std::move(job));
-            if (!self)
-                co_return;
-            self->m_pressureReading = false;
-            if (level)
-                self->setPressure(*level);
-        }(QPointer(this), file);
-    };
-    connect(m_pressureTimer, &QTimer::timeout, this, readPressure);
-    m_pressureTimer->start();
-    readPressure();
-}
-
-void DiskStore::setPressure(DiskLevel level)
-{
-    const DiskLevel old = m_memoryPressure;
-    if (level == old)
-        return;
-    m_memoryPressure = level;
-    Q_EMIT pressureChanged();
-    if (level > old)
-        Q_EMIT memoryPressureRose(level);
 }
 
 } // namespace tavrin

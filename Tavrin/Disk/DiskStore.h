@@ -4,12 +4,16 @@
 // report kept for growth, both cached between launches), the children and facts of folders
 // the user looks into, the storage advice's extras (swap, left-behind automation browsers, the
 // Trash), the disk watch over the volumes with its low-disk notification, and the memory
-// pressure. GUI thread only; every measurement runs on the I/O pool.
+// pressure. It owns two parts, each a class of its own: the folders the user looks into
+// (lookups()) and the memory pressure watch (memory()). GUI thread only; every measurement runs
+// on the I/O pool.
 
 #include "Tavrin/Disk/DiskMapReport.h"
 #include "Tavrin/Disk/DiskText.h"
 #include "Tavrin/Disk/DiskVolume.h"
+#include "Tavrin/Disk/FolderLookups.h"
 #include "Tavrin/Disk/LocalSnapshots.h"
+#include "Tavrin/Disk/MemoryWatch.h"
 #include "Tavrin/Disk/StorageAdvice.h"
 #include "Tavrin/Disk/StorageArea.h"
 #include "common/Result.h"
@@ -24,6 +28,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stop_token>
 #include <vector>
@@ -59,9 +64,8 @@ public:
     bool diskMapMeasuring() const { return m_diskMapMeasuring; }
     const std::optional<QString>& diskMapStep() const { return m_diskMapStep; }
     const std::optional<QDateTime>& diskMapStartedAt() const { return m_diskMapStartedAt; }
-    const QHash<QString, QString>& folderFacts() const { return m_folderFacts; }
-    const QHash<QString, std::vector<DiskMapEntry>>& diskChildren() const { return m_diskChildren; }
-    const QSet<QString>& diskChildrenLoading() const { return m_diskChildrenLoading; }
+    // The children and facts of the folders the user looks into.
+    FolderLookups& lookups() const { return *m_lookups; }
     // The title of an area as the current map sees it.
     QString diskAreaTitle(DiskArea area) const;
 
@@ -88,9 +92,8 @@ public:
     bool storageMeasuring() const;
     QString storageMeasureLine(const QDateTime& now) const;
 
-    // Memory.
-    DiskLevel memoryPressure() const { return m_memoryPressure; }
-    bool memoryPressureWatched() const { return m_pressureTimer != nullptr; }
+    // Memory: the pressure watch, which the daily check starts.
+    MemoryWatch& memory() const { return *m_memory; }
     // Background work should wait: the maintenance service is on and memory is critical.
     bool systemUnderLoad() const;
 
@@ -100,8 +103,6 @@ public:
     QCoro::Task<> measureDiskMap();
     // Starts a measurement when the disk watch is on and the map is missing or older than a day.
     void refreshDiskMapIfStale();
-    void loadFolderFacts(const std::vector<DiskMapEntry>& entries);
-    void loadChildren(const QString& folder);
 
     QCoro::Task<> refreshAdviceExtras();
     QCoro::Task<> stopBrowsers(std::vector<StorageAdvice::Browser> browsers);
@@ -134,9 +135,6 @@ public:
     // The project folders the Trash permission keeps out: the watch folders'.
     QStringList protectedProjects() const;
 
-    // Follows the kernel's memory pressure every `interval`; a second call does nothing.
-    void startMemoryPressureWatch(std::chrono::milliseconds interval = std::chrono::seconds(5),
-                                  QString file = QStringLiteral("/proc/pressure/memory"));
     // Where the low-disk notification goes; without one none is posted.
     void installNotifications(NotificationCenter& notifications) { m_notifications = &notifications; }
     // Tests turn the clock.
@@ -152,14 +150,12 @@ Q_SIGNALS:
     void mapChanged();
     // The step of a running measurement (what the progress lines show); the maps stay as they were.
     void progressChanged();
+    // A folder of the map is being moved to the Trash, went there or came back, or the map was
+    // measured again: the folder rows read differently (their children: lookups()).
     void childrenChanged();
-    void factsChanged();
     // Swap, browsers, the Trash or what is being stopped.
     void adviceChanged();
     void volumesChanged();
-    void pressureChanged();
-    // The memory pressure rose to `level` (the load hints listen).
-    void memoryPressureRose(tavrin::DiskLevel level);
 
 private:
     // Takes what the removal queue finished since the last look into the map and the Trash.
@@ -174,7 +170,6 @@ private:
     QCoro::Task<> maybeAlertDisk();
     // What the low-disk notification offers: the developer space's leftovers and the advice.
     diskText::DiskAlertOffer alertOffer(const QDateTime& at) const;
-    void setPressure(DiskLevel level);
     void finishMeasuring();
     QDateTime now() const { return m_clock(); }
 
@@ -188,9 +183,8 @@ private:
     bool m_diskMapMeasuring = false;
     std::optional<QString> m_diskMapStep;
     std::optional<QDateTime> m_diskMapStartedAt;
-    QHash<QString, QString> m_folderFacts;
-    QHash<QString, std::vector<DiskMapEntry>> m_diskChildren;
-    QSet<QString> m_diskChildrenLoading;
+    std::unique_ptr<FolderLookups> m_lookups;
+    std::unique_ptr<MemoryWatch> m_memory;
     qint64 m_swapBytes = 0;
     std::vector<StorageAdvice::Browser> m_browsers;
     QSet<QString> m_stopping;
@@ -199,9 +193,6 @@ private:
     std::vector<DiskVolume> m_volumes;
     std::optional<QDateTime> m_volumesMeasuredAt;
     bool m_diskMeasuring = false;
-    DiskLevel m_memoryPressure = DiskLevel::ok;
-    QTimer* m_pressureTimer = nullptr;
-    bool m_pressureReading = false;
     NotificationCenter* m_notifications = nullptr;
     QSet<QString> m_trashing;
     QHash<QString, QString> m_trashed;

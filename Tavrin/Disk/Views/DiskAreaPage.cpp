@@ -145,7 +145,7 @@ void DiskAreaPage::refresh()
         m_folders->setTop(entries);
         std::vector<DiskMapEntry> first(entries.begin(),
                                         entries.begin() + std::min<std::ptrdiff_t>(40, entries.size()));
-        m_disk.loadFolderFacts(first);
+        m_disk.lookups().loadFacts(first);
     }
 }
 

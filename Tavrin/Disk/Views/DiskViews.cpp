@@ -15,6 +15,17 @@
 
 namespace tavrin {
 
+namespace {
+
+// The memory pressure is the disk slice's watch's, which is no slice of its own.
+void memoryFollowed(WibbeltStore& store, QObject* context, const ListWatch::Reread& reread)
+{
+    if (DiskStore* disk = store.findSlice<DiskStore>())
+        QObject::connect(&disk->memory(), &MemoryWatch::changed, context, [reread] { reread(); });
+}
+
+} // namespace
+
 void registerDiskViews(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
@@ -25,7 +36,7 @@ void registerDiskViews(MainRegistry& registry)
         return std::shared_ptr<void>();
     });
     registry.addDailyCheckStep(QStringLiteral("startMemoryPressureWatch"), [&disk]() -> QCoro::Task<> {
-        disk.startMemoryPressureWatch();
+        disk.memory().start();
         co_return;
     });
     registry.addDailyCheckStep(QStringLiteral("refreshDiskMapIfStale"), [&disk]() -> QCoro::Task<> {
@@ -78,7 +89,7 @@ void registerDiskViews(MainRegistry& registry)
     registry.addSection(CompositePage::ThisComputer,
                         {200, [&store, &disk](const QString&) -> QWidget* { return new StorageSection(store, disk); }});
     registry.addMachineReading([&disk](listBadges::MachineReadings& readings) { diskReadings::addTo(readings, disk); },
-                               ListWatch().slice(&DiskStore::volumesChanged).slice(&DiskStore::pressureChanged));
+                               ListWatch().slice(&DiskStore::volumesChanged).follow(memoryFollowed));
     registry.addBridge(diskActions);
 }
 

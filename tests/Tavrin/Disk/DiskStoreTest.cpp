@@ -228,18 +228,18 @@ private Q_SLOTS:
         test::fill(test::homeDir() + "/notes/b", 80);
         test::StoreFixture fixture;
         DiskStore disk(fixture.store());
-        QSignalSpy changed(&disk, &DiskStore::childrenChanged);
+        QSignalSpy changed(&disk.lookups(), &FolderLookups::childrenChanged);
         const QString folder = test::homeDir() + "/notes";
-        disk.loadChildren(folder);
-        disk.loadChildren(folder);
-        QVERIFY(disk.diskChildrenLoading().contains(folder));
-        QTRY_VERIFY(disk.diskChildren().contains(folder));
-        QVERIFY(!disk.diskChildrenLoading().contains(folder));
+        disk.lookups().loadChildren(folder);
+        disk.lookups().loadChildren(folder);
+        QVERIFY(disk.lookups().childrenLoading().contains(folder));
+        QTRY_VERIFY(disk.lookups().children().contains(folder));
+        QVERIFY(!disk.lookups().childrenLoading().contains(folder));
         QCOMPARE(changed.count(), 2); // loading, then loaded: one measurement
-        const auto rows = disk.diskChildren().value(folder);
+        const auto rows = disk.lookups().children().value(folder);
         QCOMPARE(rows.size(), std::size_t(2));
         QCOMPARE(rows[0].path, folder + "/b");
-        disk.loadChildren(folder);
+        disk.lookups().loadChildren(folder);
         QCOMPARE(changed.count(), 2);
     }
 
@@ -249,11 +249,11 @@ private Q_SLOTS:
         test::StoreFixture fixture;
         DiskStore disk(fixture.store());
         const QString notes = test::homeDir() + "/notes";
-        disk.loadFolderFacts({{notes, 1}, {"relative/path", 1}, {test::homeDir() + "/.cache", 1}, {notes, 1}});
-        QCOMPARE(disk.folderFacts().keys(), QStringList{notes});
-        QCOMPARE(disk.folderFacts().value(notes), QString()); // in work
-        QTRY_VERIFY(!disk.folderFacts().value(notes).isEmpty());
-        QVERIFY(disk.folderFacts().value(notes).startsWith("a git repo outside your watch folders"));
+        disk.lookups().loadFacts({{notes, 1}, {"relative/path", 1}, {test::homeDir() + "/.cache", 1}, {notes, 1}});
+        QCOMPARE(disk.lookups().facts().keys(), QStringList{notes});
+        QCOMPARE(disk.lookups().facts().value(notes), QString()); // in work
+        QTRY_VERIFY(!disk.lookups().facts().value(notes).isEmpty());
+        QVERIFY(disk.lookups().facts().value(notes).startsWith("a git repo outside your watch folders"));
     }
 
     void lowDiskAlertOnceInTwentyHours()
@@ -805,17 +805,17 @@ private Q_SLOTS:
         test::writeFile(file, "some avg10=0.00 avg60=0.00 avg300=0.00 total=0\n");
         test::StoreFixture fixture;
         DiskStore disk(fixture.store());
-        QSignalSpy rose(&disk, &DiskStore::memoryPressureRose);
-        disk.startMemoryPressureWatch(std::chrono::milliseconds(20), file);
-        disk.startMemoryPressureWatch(std::chrono::milliseconds(20), "/no/such/file");
-        QVERIFY(disk.memoryPressureWatched());
+        QSignalSpy rose(&disk.memory(), &MemoryWatch::rose);
+        disk.memory().start(std::chrono::milliseconds(20), file);
+        disk.memory().start(std::chrono::milliseconds(20), "/no/such/file");
+        QVERIFY(disk.memory().watched());
         test::writeFile(file, "some avg10=20.00 avg60=0.00 avg300=0.00 total=0\n");
-        QTRY_COMPARE(disk.memoryPressure(), DiskLevel::knapp);
+        QTRY_COMPARE(disk.memory().level(), DiskLevel::knapp);
         QTest::qWait(100);
         QCOMPARE(rose.count(), 1);
         test::writeFile(file,
                         "some avg10=50.00 avg60=0.00 avg300=0.00 total=0\nfull avg10=30.00 avg60=0 avg300=0 total=0\n");
-        QTRY_COMPARE(disk.memoryPressure(), DiskLevel::kritisch);
+        QTRY_COMPARE(disk.memory().level(), DiskLevel::kritisch);
         QCOMPARE(rose.count(), 2);
         QCOMPARE(rose.last().first().value<DiskLevel>(), DiskLevel::kritisch);
         fixture.store().changeConfig([](WibbeltConfig& config) { config.maintenance.enabled = true; });
@@ -823,7 +823,7 @@ private Q_SLOTS:
         fixture.store().changeConfig([](WibbeltConfig& config) { config.maintenance.enabled = false; });
         QVERIFY(!disk.systemUnderLoad());
         test::writeFile(file, "some avg10=0.00 avg60=0.00 avg300=0.00 total=0\n");
-        QTRY_COMPARE(disk.memoryPressure(), DiskLevel::ok);
+        QTRY_COMPARE(disk.memory().level(), DiskLevel::ok);
         QCOMPARE(rose.count(), 2);
     }
 };
