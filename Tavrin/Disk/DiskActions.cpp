@@ -164,12 +164,12 @@ void writeKeys(QMap<QString, QString>& snapshot, const WibbeltStore& store, cons
     snapshot[QStringLiteral("diskmap.areas")] = map ? areas.join(u',') : SnapshotText::absent;
     snapshot[QStringLiteral("diskmap.full")] = map ? SnapshotText::truth(map->fullAccess) : SnapshotText::absent;
     snapshot[QStringLiteral("diskmap.measuring")] = SnapshotText::truth(disk->diskMapMeasuring());
-    snapshot[QStringLiteral("trash.bytes")] = SnapshotText::number(disk->trashBytes());
+    snapshot[QStringLiteral("trash.bytes")] = SnapshotText::number(disk->extras().trashBytes());
     QStringList browsers;
-    for (const auto& browser : disk->automationBrowsers())
+    for (const auto& browser : disk->extras().browsers())
         browsers << QString::number(browser.pid) + u':' + browser.owner;
     snapshot[QStringLiteral("advice.browsers")] = browsers.join(u'|');
-    snapshot[QStringLiteral("advice.swap")] = SnapshotText::number(disk->swapBytes());
+    snapshot[QStringLiteral("advice.swap")] = SnapshotText::number(disk->extras().swapBytes());
     writeAdviceKeys(snapshot, disk->adviceWorks(now));
     QStringList grown;
     const QString home = locations::homeDir();

@@ -73,7 +73,8 @@ DiskStore::DiskStore(WibbeltStore& store)
       m_volumeSource(&diskVolumes::of),
       m_mapMeasure(&DiskMap::measure),
       m_lookups(std::make_unique<FolderLookups>(store, [this] { return now(); })),
-      m_memory(std::make_unique<MemoryWatch>())
+      m_memory(std::make_unique<MemoryWatch>()),
+      m_extras(std::make_unique<AdviceExtras>(store, [this] { return now(); }))
 {
     // Folder offers follow the folder guide; removals the queue finished update the map.
     // The queue's recheck runs it right before the move, so a folder that a link swap took out
@@ -89,7 +90,7 @@ DiskStore::DiskStore(WibbeltStore& store)
     ProjectReadModel::of(store).panel().adviceBytes.fill(
         [this](const QDateTime& now) { return adviceBytes(now); },
         [this](QObject* context, const PanelPart<qint64>::Changed& changed) {
-            connect(this, &DiskStore::adviceChanged, context, changed);
+            connect(m_extras.get(), &AdviceExtras::changed, context, changed);
         });
 }
 
@@ -285,67 +286,14 @@ void DiskStore::refreshDiskMapIfStale()
 QCoro::Task<> DiskStore::refreshAdviceExtras()
 {
     QPointer self(this);
-    const QDateTime at = now();
-    auto read = [at, trash = TrashFolder::forHome(locations::homeDir())] {
-        return std::tuple(StorageAdvice::swapBytes(), StorageAdvice::leftBehind(StorageAdvice::psTable(), at),
-                          trash.bytes(), LocalSnapshots::read());
-    };
-    auto [swap, browsers, trashBytes, snapshots] = co_await runOnIoPool(std::move(read));
+    co_await m_extras->refresh();
     if (!self)
         co_return;
-    if (swap != m_swapBytes || browsers != m_browsers || trashBytes != m_trashBytes || snapshots != m_localSnapshots) {
-        m_swapBytes = swap;
-        m_browsers = std::move(browsers);
-        m_trashBytes = trashBytes;
-        m_localSnapshots = std::move(snapshots);
-        Q_EMIT adviceChanged();
-    }
     co_await m_devSpace.scanOffers();
     if (self && !m_diskMapMeasuring && m_diskMapStep == QStringLiteral("Offers")) {
         m_diskMapStep.reset();
         Q_EMIT progressChanged();
     }
-}
-
-QCoro::Task<> DiskStore::stopBrowsers(std::vector<StorageAdvice::Browser> browsers)
-{
-    QPointer self(this);
-    int failures = 0;
-    for (const StorageAdvice::Browser& browser : browsers) {
-        const QString key = QStringLiteral("browser-") + QString::number(browser.pid);
-        m_stopping.insert(key);
-        Q_EMIT adviceChanged();
-        auto job = [browser] { return StorageAdvice::stop(browser); };
-        const bool stopped = co_await runOnIoPool(std::move(job));
-        if (!self)
-            co_return;
-        m_stopping.remove(key);
-        if (stopped) {
-            WibbeltLogger::write(lcDisk(), QtInfoMsg,
-                                 QStringLiteral("Recommended cleanup: automation browser %1 (%2) stopped")
-                                     .arg(browser.pid)
-                                     .arg(browser.owner));
-        } else {
-            WibbeltLogger::write(
-                lcDisk(), QtCriticalMsg,
-                QStringLiteral("Recommended cleanup: browser %1 could not be stopped").arg(browser.pid));
-            ++failures;
-        }
-    }
-    if (failures > 0)
-        m_store.reportFailure(lcDisk(), diskText::stoppedBrowsers(int(browsers.size()), failures));
-    else
-        m_store.reportStatus(lcDisk(), diskText::stoppedBrowsers(int(browsers.size()), failures));
-    const QDateTime at = now();
-    auto read = [at] {
-        return std::pair(StorageAdvice::leftBehind(StorageAdvice::psTable(), at), StorageAdvice::swapBytes());
-    };
-    auto [left, swap] = co_await runOnIoPool(std::move(read));
-    if (!self)
-        co_return;
-    m_browsers = std::move(left);
-    m_swapBytes = swap;
-    Q_EMIT adviceChanged();
 }
 
 QCoro::Task<> DiskStore::checkDisk(bool force, bool andDevSpace)
@@ -464,29 +412,12 @@ void DiskStore::setDiskWatch(bool on)
     checkDisk(false, true);
 }
 
-QCoro::Task<qint64> DiskStore::emptyTrash()
-{
-    QPointer self(this);
-    auto job = [trash = TrashFolder::forHome(locations::homeDir())] {
-        const std::optional<TrashFolder::Emptied> emptied = trash.empty();
-        return emptied ? std::pair(emptied->freed, emptied->left) : std::pair(qint64(0), trash.bytes());
-    };
-    // What another program put into the Trash meanwhile is no failure: the freed amount never
-    // goes below zero.
-    const auto [freed, after] = co_await runOnIoPool(std::move(job));
-    if (self) {
-        m_trashBytes = after;
-        Q_EMIT adviceChanged();
-    }
-    co_return freed;
-}
-
 void DiskStore::emptyTrashConfirmed()
 {
     if (m_diskMap && m_diskMap->fullAccess) {
         // Through the removal queue, like every removal: it shows there with what it freed.
-        m_devSpace.enqueue(
-            {FreeWork::disk(DiskOffer::trashOffer(TrashFolder::forHome(locations::homeDir()).root(), m_trashBytes))});
+        m_devSpace.enqueue({FreeWork::disk(
+            DiskOffer::trashOffer(TrashFolder::forHome(locations::homeDir()).root(), m_extras->trashBytes()))});
         return;
     }
     m_store.desktop().openFolder(TrashFolder::forHome(locations::homeDir()).filesFolder());
@@ -606,8 +537,7 @@ void DiskStore::takeFreed(const DiskOffer& offer, qint64 freed, bool toTrash)
         // Moved, not freed: the bytes show as the Trash's at once, before it is measured again.
         if (toTrash) {
             m_diskMap->addToTrash(TrashFolder::forHome(locations::homeDir()).root(), freed);
-            m_trashBytes += freed;
-            Q_EMIT adviceChanged();
+            m_extras->addToTrash(freed);
         }
     }
     if (offer.kind == DiskOffer::Kind::folder) {
@@ -629,10 +559,8 @@ void DiskStore::saveMapAndMeasureTrash()
             return TrashFolder::forHome(locations::homeDir()).bytes();
         };
         const qint64 bytes = co_await runOnIoPool(std::move(job));
-        if (!self || bytes == self->m_trashBytes)
-            co_return;
-        self->m_trashBytes = bytes;
-        Q_EMIT self->adviceChanged();
+        if (self)
+            self->m_extras->setTrashBytes(bytes);
     }(QPointer(this), m_diskMap);
 }
 

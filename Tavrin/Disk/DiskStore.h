@@ -4,10 +4,11 @@
 // report kept for growth, both cached between launches), the children and facts of folders
 // the user looks into, the storage advice's extras (swap, left-behind automation browsers, the
 // Trash), the disk watch over the volumes with its low-disk notification, and the memory
-// pressure. It owns two parts, each a class of its own: the folders the user looks into
-// (lookups()) and the memory pressure watch (memory()). GUI thread only; every measurement runs
-// on the I/O pool.
+// pressure. It owns three parts, each a class of its own: the folders the user looks into
+// (lookups()), the advice's extras (extras()) and the memory pressure watch (memory()). GUI
+// thread only; every measurement runs on the I/O pool.
 
+#include "Tavrin/Disk/AdviceExtras.h"
 #include "Tavrin/Disk/DiskMapReport.h"
 #include "Tavrin/Disk/DiskText.h"
 #include "Tavrin/Disk/DiskVolume.h"
@@ -69,13 +70,8 @@ public:
     // The title of an area as the current map sees it.
     QString diskAreaTitle(DiskArea area) const;
 
-    // Advice.
-    qint64 swapBytes() const { return m_swapBytes; }
-    const std::vector<StorageAdvice::Browser>& automationBrowsers() const { return m_browsers; }
-    const QSet<QString>& stopping() const { return m_stopping; }
-    qint64 trashBytes() const { return m_trashBytes; }
-    // The snapshot tool of a btrfs start disk and its snapshots; none without one.
-    const std::optional<LocalSnapshots::Found>& localSnapshots() const { return m_localSnapshots; }
+    // Advice: swap, the browsers left running, the Trash and the snapshots.
+    AdviceExtras& extras() const { return *m_extras; }
     // The recommended clean-up, without what the removal queue freed, holds or runs now.
     std::vector<FreeWork> adviceWorks(const QDateTime& now) const;
     qint64 adviceBytes(const QDateTime& now) const;
@@ -104,8 +100,8 @@ public:
     // Starts a measurement when the disk watch is on and the map is missing or older than a day.
     void refreshDiskMapIfStale();
 
+    // The extras read again, then the offers scanned.
     QCoro::Task<> refreshAdviceExtras();
-    QCoro::Task<> stopBrowsers(std::vector<StorageAdvice::Browser> browsers);
 
     // Measures the volumes of the watch folders and the home folder; a critical level posts the
     // low-disk notification (at most once in 20 hours). Does nothing while the watch is off
@@ -117,8 +113,6 @@ public:
     // A forced check, the developer space and the disk map, side by side.
     void measureStorage();
     void setDiskWatch(bool on);
-    // Empties the freedesktop Trash (files/ and info/); the bytes it freed, never below 0.
-    QCoro::Task<qint64> emptyTrash();
     // After the user confirmed: queues the emptying of the Trash when the map could see
     // everything, else opens it in the file manager.
     void emptyTrashConfirmed();
@@ -153,8 +147,6 @@ Q_SIGNALS:
     // A folder of the map is being moved to the Trash, went there or came back, or the map was
     // measured again: the folder rows read differently (their children: lookups()).
     void childrenChanged();
-    // Swap, browsers, the Trash or what is being stopped.
-    void adviceChanged();
     void volumesChanged();
 
 private:
@@ -185,11 +177,7 @@ private:
     std::optional<QDateTime> m_diskMapStartedAt;
     std::unique_ptr<FolderLookups> m_lookups;
     std::unique_ptr<MemoryWatch> m_memory;
-    qint64 m_swapBytes = 0;
-    std::vector<StorageAdvice::Browser> m_browsers;
-    QSet<QString> m_stopping;
-    qint64 m_trashBytes = 0;
-    std::optional<LocalSnapshots::Found> m_localSnapshots;
+    std::unique_ptr<AdviceExtras> m_extras;
     std::vector<DiskVolume> m_volumes;
     std::optional<QDateTime> m_volumesMeasuredAt;
     bool m_diskMeasuring = false;

@@ -506,12 +506,12 @@ private Q_SLOTS:
                          + started.toUtf8() + " /opt/google/chrome/chrome --remote-debugging-port=9222 --headless'\n");
         test::StoreFixture fixture;
         DiskStore disk(fixture.store());
-        QSignalSpy changed(&disk, &DiskStore::adviceChanged);
+        QSignalSpy changed(&disk.extras(), &AdviceExtras::changed);
         fixture.await(disk.refreshAdviceExtras());
-        QCOMPARE(disk.automationBrowsers().size(), std::size_t(1));
-        QCOMPARE(disk.automationBrowsers()[0].pid, 4242);
-        QCOMPARE(disk.automationBrowsers()[0].memory, qint64(5000) * 1024);
-        QCOMPARE(disk.automationBrowsers()[0].owner, QString("Automation"));
+        QCOMPARE(disk.extras().browsers().size(), std::size_t(1));
+        QCOMPARE(disk.extras().browsers()[0].pid, 4242);
+        QCOMPARE(disk.extras().browsers()[0].memory, qint64(5000) * 1024);
+        QCOMPARE(disk.extras().browsers()[0].owner, QString("Automation"));
         QCOMPARE(changed.count(), 1);
         fixture.await(disk.refreshAdviceExtras());
         QCOMPARE(changed.count(), 1); // nothing new, nothing told
@@ -539,7 +539,7 @@ private Q_SLOTS:
                  (std::vector<DiskMapEntry>{{test::homeDir() + "/notes", 10 * 1024}}));
         QCOMPARE(disk.diskMap()->bytes(DiskArea::sonstiges), qint64(10 * 1024));
         QTRY_COMPARE(diskMapCache::load(false), disk.diskMap());
-        QTRY_VERIFY(disk.trashBytes() >= 40 * 1024);
+        QTRY_VERIFY(disk.extras().trashBytes() >= 40 * 1024);
         QVERIFY(disk.trashing().isEmpty());
         // Moved to the Trash is not freed yet.
         QCOMPARE(fixture.store().state().statusLine(), QString("Freeing up done · 0 B freed today"));
@@ -792,11 +792,12 @@ private Q_SLOTS:
         test::StoreFixture fixture;
         DiskStore disk(fixture.store());
         qint64 freed = -1;
-        fixture.await(
-            [](DiskStore& slice, qint64& out) -> QCoro::Task<> { out = co_await slice.emptyTrash(); }(disk, freed));
+        fixture.await([](DiskStore& slice, qint64& out) -> QCoro::Task<> {
+            out = co_await slice.extras().emptyTrash();
+        }(disk, freed));
         QVERIFY(held >= 216 * 1024);
         QCOMPARE(freed, held);
-        QCOMPARE(disk.trashBytes(), 0);
+        QCOMPARE(disk.extras().trashBytes(), 0);
     }
 
     void followsMemoryPressure()
