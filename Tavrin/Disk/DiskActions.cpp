@@ -84,9 +84,8 @@ ActionResult volumeFixture(WibbeltStore& store, const Parameters& parameters)
     const QString name = ActionParameters::text(parameters, QStringLiteral("name")).value_or(QStringLiteral("Data"));
     if (!free || !total)
         return ActionResult::failed(QStringLiteral("free and total are whole numbers of bytes"));
-    disk->setVolumeSource([volume = DiskVolume{name, QStringLiteral("/"), *free, *total}](const QStringList&) {
-        return std::vector<DiskVolume>{volume};
-    });
+    disk->volumeWatch().setVolumeSource([volume = DiskVolume{name, QStringLiteral("/"), *free, *total}](
+                                            const QStringList&) { return std::vector<DiskVolume>{volume}; });
     return ActionResult::ok(diskText::levelWord(DiskVolume{name, QStringLiteral("/"), *free, *total}.level()));
 }
 
@@ -130,7 +129,8 @@ std::map<QString, BridgeAction> all(WibbeltStore& store)
         {QStringLiteral("adviceRefresh"),
          background(reached, QStringLiteral("started"), [](DiskStore& disk) { disk.refreshAdviceExtras(); })},
         {QStringLiteral("diskCheck"),
-         background(reached, QStringLiteral("disk check started"), [](DiskStore& disk) { disk.checkDisk(true); })},
+         background(reached, QStringLiteral("disk check started"),
+                    [](DiskStore& disk) { disk.volumeWatch().check(true); })},
         // The folder can be put back from the Trash, but not from inside every program that used it.
         {QStringLiteral("diskTrashFolder"),
          {ActionClass::destructive, [reached](Parameters parameters) { return trashFolder(reached, parameters); }}},
@@ -147,9 +147,9 @@ void writeKeys(QMap<QString, QString>& snapshot, const WibbeltStore& store, cons
     const DiskStore* disk = store.findSlice<DiskStore>();
     if (!disk)
         return;
-    const auto worst = diskVolumes::worst(disk->volumes());
-    snapshot[QStringLiteral("disk.level")] = disk->volumesMeasuredAt()
-        ? diskText::snapshotLevel(diskVolumes::level(disk->volumes()))
+    const auto worst = diskVolumes::worst(disk->volumeWatch().volumes());
+    snapshot[QStringLiteral("disk.level")] = disk->volumeWatch().measuredAt()
+        ? diskText::snapshotLevel(diskVolumes::level(disk->volumeWatch().volumes()))
         : SnapshotText::absent;
     snapshot[QStringLiteral("disk.free")] = worst ? SnapshotText::number(worst->free) : SnapshotText::absent;
     writeDiskReportKeys(snapshot, disk->devSpace().diskReport());

@@ -23,7 +23,7 @@ MacLevel macLevel(DiskLevel level)
 
 void addTo(listBadges::MachineReadings& readings, const DiskStore& disk)
 {
-    if (const auto worst = diskVolumes::worst(disk.volumes())) {
+    if (const auto worst = diskVolumes::worst(disk.volumeWatch().volumes())) {
         readings.worstDisk = macLevel(worst->level());
         readings.worstDiskFree = formatters::byteCount(worst->free);
         readings.worstDiskName = worst->name;

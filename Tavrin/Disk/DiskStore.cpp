@@ -7,7 +7,6 @@
 #include "Tavrin/Disk/DiskMapMeasure.h"
 #include "Tavrin/Disk/DiskText.h"
 #include "Tavrin/Disk/FolderGuide.h"
-#include "Tavrin/Platform/NotificationCenter.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Locations.h"
@@ -25,25 +24,6 @@
 
 namespace tavrin {
 namespace {
-
-// The volumes a check looks at: the watch folders' and the home folder's.
-std::vector<DiskWatch::Volume> watchedVolumes(const std::vector<DiskVolume>& volumes)
-{
-    std::vector<DiskWatch::Volume> watched;
-    watched.reserve(volumes.size());
-    for (const DiskVolume& volume : volumes)
-        watched.push_back(volume.watched());
-    return watched;
-}
-
-QStringList checkedPaths(const WibbeltConfig& config)
-{
-    QStringList paths;
-    for (const WatchFolder& folder : config.watchedFolders)
-        paths << folder.path;
-    paths << locations::homeDir();
-    return paths;
-}
 
 QStringList watchFolderPaths(const WibbeltConfig& config)
 {
@@ -70,11 +50,12 @@ DiskStore::DiskStore(WibbeltStore& store)
     : m_store(store),
       m_devSpace(store.attachOnce<DevSpaceStore>()),
       m_clock([] { return QDateTime::currentDateTimeUtc(); }),
-      m_volumeSource(&diskVolumes::of),
       m_mapMeasure(&DiskMap::measure),
       m_lookups(std::make_unique<FolderLookups>(store, [this] { return now(); })),
       m_memory(std::make_unique<MemoryWatch>()),
-      m_extras(std::make_unique<AdviceExtras>(store, [this] { return now(); }))
+      m_extras(std::make_unique<AdviceExtras>(store, [this] { return now(); })),
+      m_volumeWatch(std::make_unique<VolumeWatch>(
+          store, m_devSpace, [this] { return now(); }, [this](const QDateTime& at) { return adviceBytes(at); }))
 {
     // Folder offers follow the folder guide; removals the queue finished update the map.
     // The queue's recheck runs it right before the move, so a folder that a link swap took out
@@ -148,14 +129,14 @@ std::vector<StorageAdvice::Growth> DiskStore::diskGrowth() const
 QString DiskStore::storageMeasureLine(const QDateTime& at) const
 {
     diskText::MeasureState state;
-    state.diskMeasuring = m_diskMeasuring || m_devSpace.leftoversMeasuring();
+    state.diskMeasuring = m_volumeWatch->measuring() || m_devSpace.leftoversMeasuring();
     state.diskProgress = m_devSpace.diskProgress();
     state.diskTotal = m_devSpace.diskTotal();
     state.mapMeasuring = m_diskMapMeasuring;
     state.mapStep = m_diskMapStep;
     state.mapStartedAt = m_diskMapStartedAt;
-    if (m_volumesMeasuredAt)
-        state.measured.push_back(*m_volumesMeasuredAt);
+    if (m_volumeWatch->measuredAt())
+        state.measured.push_back(*m_volumeWatch->measuredAt());
     if (m_diskMap)
         state.measured.push_back(m_diskMap->measuredAt);
     if (const auto& devSpace = m_devSpace.devSpaceReport())
@@ -168,7 +149,8 @@ QString DiskStore::storageMeasureLine(const QDateTime& at) const
 
 bool DiskStore::storageMeasuring() const
 {
-    return m_diskMeasuring || m_devSpace.leftoversMeasuring() || m_diskMapMeasuring || m_devSpace.devSpaceMeasuring();
+    return m_volumeWatch->measuring() || m_devSpace.leftoversMeasuring() || m_diskMapMeasuring
+        || m_devSpace.devSpaceMeasuring();
 }
 
 bool DiskStore::systemUnderLoad() const
@@ -205,7 +187,7 @@ QCoro::Task<> DiskStore::measureDiskMap()
     // What the start volume holds: the fullest volume the watch measured, else the home
     // folder's volume, read with the walks.
     std::optional<qint64> used;
-    if (const auto worst = diskVolumes::worst(m_volumes))
+    if (const auto worst = diskVolumes::worst(m_volumeWatch->volumes()))
         used = worst->total - worst->free;
     const ProgressRelay<QString> step(this, [this](const QString& text) {
         m_diskMapStep = text;
@@ -296,86 +278,14 @@ QCoro::Task<> DiskStore::refreshAdviceExtras()
     }
 }
 
-QCoro::Task<> DiskStore::checkDisk(bool force, bool andDevSpace)
-{
-    if ((!m_store.state().config.diskWatchEnabled && !force) || m_diskMeasuring)
-        co_return;
-    QPointer self(this);
-    m_diskMeasuring = true;
-    Q_EMIT volumesChanged();
-    auto job = [paths = checkedPaths(m_store.state().config), source = m_volumeSource] { return source(paths); };
-    auto volumes = co_await runOnIoPool(std::move(job));
-    if (!self)
-        co_return;
-    m_volumes = std::move(volumes);
-    m_volumesMeasuredAt = now();
-    m_devSpace.takeVolumes(watchedVolumes(m_volumes));
-    // Leftovers are measured when forced, or when space runs short and the last leftover
-    // measurement is empty or six hours old. With space enough a list that old is dropped, not
-    // measured again; a younger one (the user's own "measure" an hour ago) still holds and stays
-    // on the pages and in the advice.
-    const DiskWatch::Report& report = m_devSpace.diskReport();
-    const bool recent = !report.projects.empty() && report.measuredAt.secsTo(now()) < 21600;
-    const bool enough = diskVolumes::level(m_volumes) == DiskLevel::ok;
-    if (force || (!enough && !recent)) {
-        co_await m_devSpace.measureLeftovers();
-        if (!self)
-            co_return;
-        if (andDevSpace)
-            m_devSpace.scanDevSpace(); // detached: the developer space reports its own progress
-    } else if (enough && !recent) {
-        m_devSpace.dropLeftovers(now());
-    }
-    m_diskMeasuring = false;
-    Q_EMIT volumesChanged();
-    co_await maybeAlertDisk();
-}
-
-diskText::DiskAlertOffer DiskStore::alertOffer(const QDateTime& at) const
-{
-    const DiskWatch::Report& report = m_devSpace.diskReport();
-    diskText::DiskAlertOffer offer{.leftoverBytes = report.reclaimable(), .adviceBytes = adviceBytes(at)};
-    for (const DiskWatch::ProjectSpace& project : report.projects)
-        if (project.leftoverBytes() > 0) {
-            offer.topProject = project.name;
-            break;
-        }
-    return offer;
-}
-
-QCoro::Task<> DiskStore::maybeAlertDisk()
-{
-    const WibbeltConfig& config = m_store.state().config;
-    if (!config.diskWatchEnabled || diskVolumes::level(m_volumes) != DiskLevel::kritisch || !m_notifications)
-        co_return;
-    const auto worst = diskVolumes::worst(m_volumes);
-    if (!worst)
-        co_return;
-    const QDateTime at = now();
-    if (config.lastDiskAlertDate && config.lastDiskAlertDate->secsTo(at) < 72000)
-        co_return;
-    QPointer self(this);
-    const auto posted = co_await m_notifications->posted(diskText::diskAlert(worst->name, worst->free, alertOffer(at)));
-    if (!self)
-        co_return;
-    if (!posted) {
-        WibbeltLogger::write(lcDisk(), QtInfoMsg,
-                             QStringLiteral("Storage watch: no notification (") + posted.error() + u')');
-        co_return;
-    }
-    m_store.changeConfig([at](WibbeltConfig& edited) { edited.lastDiskAlertDate = at; });
-    if (const auto saved = m_store.saveConfig(); !saved)
-        m_store.reportFailure(lcDisk(), saved.error());
-}
-
 void DiskStore::scheduleDiskCheck()
 {
-    if (m_diskMeasuring)
+    if (m_volumeWatch->measuring())
         return;
     [](QPointer<DiskStore> self) -> QCoro::Task<> {
         co_await self->refreshAdviceExtras();
         if (self)
-            co_await self->checkDisk(false, true);
+            co_await self->m_volumeWatch->check(false, true);
     }(QPointer(this));
 }
 
@@ -386,7 +296,7 @@ void DiskStore::measureStorage()
     WalkMemory::forgetShared();
     // Side by side, their walks at normal priority until all three have ended.
     auto waits = std::make_unique<SpaceWalker::UserWaits>();
-    QCoro::Task<> disk = checkDisk(true);
+    QCoro::Task<> disk = m_volumeWatch->check(true);
     QCoro::Task<> devSpace = m_devSpace.scanDevSpace();
     QCoro::Task<> map = measureDiskMap();
     [](std::unique_ptr<SpaceWalker::UserWaits>, QCoro::Task<> disk, QCoro::Task<> devSpace,
@@ -395,21 +305,6 @@ void DiskStore::measureStorage()
         co_await devSpace;
         co_await map;
     }(std::move(waits), std::move(disk), std::move(devSpace), std::move(map));
-}
-
-void DiskStore::setDiskWatch(bool on)
-{
-    m_store.changeConfig([on](WibbeltConfig& config) { config.diskWatchEnabled = on; });
-    if (const auto saved = m_store.saveConfig(); !saved)
-        m_store.reportFailure(lcDisk(), saved.error());
-    if (!on) {
-        m_volumes.clear();
-        m_volumesMeasuredAt.reset();
-        m_devSpace.takeVolumes({});
-        Q_EMIT volumesChanged();
-        return;
-    }
-    checkDisk(false, true);
 }
 
 void DiskStore::emptyTrashConfirmed()
@@ -479,7 +374,7 @@ void DiskStore::takeFinishedJobs()
         m_seenJobs.insert(job.id);
         finished = true;
         if (job.state.kind == FreeState::Kind::done)
-            addFreedSpace(job.work, job.state.bytes);
+            m_volumeWatch->addFreed(job.work, job.state.bytes);
         const auto* offer = std::get_if<DiskOffer>(&job.work.what);
         if (!offer) {
             // Build leftovers and developer-space items: what went comes off the row holding it.
@@ -507,25 +402,6 @@ void DiskStore::takeFinishedJobs()
         m_store.reportStatus(lcDisk(),
                              QStringLiteral("Freeing up done · ") + diskText::bytes(m_devSpace.freedToday().bytes)
                                  + QStringLiteral(" freed today"));
-}
-
-void DiskStore::addFreedSpace(const FreeWork& work, qint64 freed)
-{
-    // The volume the removal lay on: the one mounted deepest above its path. An offer's path is
-    // its key without the kind.
-    const QString path = std::holds_alternative<DiskOffer>(work.what) ? std::get<DiskOffer>(work.what).key : work.key();
-    DiskVolume* holder = nullptr;
-    for (DiskVolume& volume : m_volumes) {
-        const QString& mount = volume.mountPoint;
-        const bool below = mount == u'/' || path == mount || path.startsWith(mount + u'/');
-        if (below && (!holder || mount.size() > holder->mountPoint.size()))
-            holder = &volume;
-    }
-    if (!holder || freed < 1)
-        return;
-    holder->free = std::min(holder->total, holder->free + freed);
-    m_devSpace.takeVolumes(watchedVolumes(m_volumes));
-    Q_EMIT volumesChanged();
 }
 
 void DiskStore::takeFreed(const DiskOffer& offer, qint64 freed, bool toTrash)

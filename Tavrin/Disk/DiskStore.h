@@ -4,9 +4,10 @@
 // report kept for growth, both cached between launches), the children and facts of folders
 // the user looks into, the storage advice's extras (swap, left-behind automation browsers, the
 // Trash), the disk watch over the volumes with its low-disk notification, and the memory
-// pressure. It owns three parts, each a class of its own: the folders the user looks into
-// (lookups()), the advice's extras (extras()) and the memory pressure watch (memory()). GUI
-// thread only; every measurement runs on the I/O pool.
+// pressure. It owns four parts, each a class of its own: the folders the user looks into
+// (lookups()), the advice's extras (extras()), the disk watch over the volumes (volumeWatch())
+// and the memory pressure watch (memory()). GUI thread only; every measurement runs on the I/O
+// pool.
 
 #include "Tavrin/Disk/AdviceExtras.h"
 #include "Tavrin/Disk/DiskMapReport.h"
@@ -17,6 +18,7 @@
 #include "Tavrin/Disk/MemoryWatch.h"
 #include "Tavrin/Disk/StorageAdvice.h"
 #include "Tavrin/Disk/StorageArea.h"
+#include "Tavrin/Disk/VolumeWatch.h"
 #include "common/Result.h"
 
 #include <QCoro/QCoroTask>
@@ -47,7 +49,7 @@ class DiskStore final : public QObject {
 
 public:
     using Clock = std::function<QDateTime()>;
-    using VolumeSource = std::function<std::vector<DiskVolume>(const QStringList& paths)>;
+    using VolumeSource = VolumeWatch::VolumeSource;
     // The disk map's measurement (DiskMap::measure): watch folders, used bytes, the step callback.
     using MapMeasure = std::function<DiskMapReport(const QStringList& watchFolders, qint64 volumeUsed,
                                                    const std::function<void(const QString&)>& step)>;
@@ -80,10 +82,8 @@ public:
     // Folders that grew by 500 MB or more since the previous map.
     std::vector<StorageAdvice::Growth> diskGrowth() const;
 
-    // Disk watch.
-    const std::vector<DiskVolume>& volumes() const { return m_volumes; }
-    const std::optional<QDateTime>& volumesMeasuredAt() const { return m_volumesMeasuredAt; }
-    bool diskMeasuring() const { return m_diskMeasuring; }
+    // Disk watch: the volumes, their check and the low-disk notification.
+    VolumeWatch& volumeWatch() const { return *m_volumeWatch; }
     // A check, the disk map or the developer space is being measured.
     bool storageMeasuring() const;
     QString storageMeasureLine(const QDateTime& now) const;
@@ -103,16 +103,10 @@ public:
     // The extras read again, then the offers scanned.
     QCoro::Task<> refreshAdviceExtras();
 
-    // Measures the volumes of the watch folders and the home folder; a critical level posts the
-    // low-disk notification (at most once in 20 hours). Does nothing while the watch is off
-    // unless forced. With `andDevSpace`, a check that measured the leftovers goes on to measure
-    // the developer space.
-    QCoro::Task<> checkDisk(bool force, bool andDevSpace = false);
     // Refreshes the advice's extras, then checks the disk, unless a check runs.
     void scheduleDiskCheck();
     // A forced check, the developer space and the disk map, side by side.
     void measureStorage();
-    void setDiskWatch(bool on);
     // After the user confirmed: queues the emptying of the Trash when the map could see
     // everything, else opens it in the file manager.
     void emptyTrashConfirmed();
@@ -129,13 +123,8 @@ public:
     // The project folders the Trash permission keeps out: the watch folders'.
     QStringList protectedProjects() const;
 
-    // Where the low-disk notification goes; without one none is posted.
-    void installNotifications(NotificationCenter& notifications) { m_notifications = &notifications; }
     // Tests turn the clock.
     void setClock(Clock clock) { m_clock = std::move(clock); }
-    // Where the volumes' figures come from (diskVolumes::of); tests stand a volume in that is
-    // running full. Called on the I/O pool.
-    void setVolumeSource(VolumeSource source) { m_volumeSource = std::move(source); }
     // Runs on the I/O pool; the tests hold a measurement at its steps with it.
     void setMapMeasure(MapMeasure measure) { m_mapMeasure = std::move(measure); }
 
@@ -147,7 +136,6 @@ Q_SIGNALS:
     // A folder of the map is being moved to the Trash, went there or came back, or the map was
     // measured again: the folder rows read differently (their children: lookups()).
     void childrenChanged();
-    void volumesChanged();
 
 private:
     // Takes what the removal queue finished since the last look into the map and the Trash.
@@ -155,20 +143,14 @@ private:
     // Tells on the status line, as a failure, that a folder did not go to the Trash and why.
     void reportNotTrashed(const QString& path, const QString& why);
     void takeFreed(const DiskOffer& offer, qint64 freed, bool toTrash);
-    // What a removal freed shows at once in its volume's free space, before the next check.
-    void addFreedSpace(const FreeWork& work, qint64 freed);
     // Writes the map's cache and measures the Trash again, in the background.
     void saveMapAndMeasureTrash();
-    QCoro::Task<> maybeAlertDisk();
-    // What the low-disk notification offers: the developer space's leftovers and the advice.
-    diskText::DiskAlertOffer alertOffer(const QDateTime& at) const;
     void finishMeasuring();
     QDateTime now() const { return m_clock(); }
 
     WibbeltStore& m_store;
     DevSpaceStore& m_devSpace;
     Clock m_clock;
-    VolumeSource m_volumeSource;
     MapMeasure m_mapMeasure;
     std::optional<DiskMapReport> m_diskMap;
     std::optional<DiskMapReport> m_diskMapPrevious;
@@ -178,10 +160,7 @@ private:
     std::unique_ptr<FolderLookups> m_lookups;
     std::unique_ptr<MemoryWatch> m_memory;
     std::unique_ptr<AdviceExtras> m_extras;
-    std::vector<DiskVolume> m_volumes;
-    std::optional<QDateTime> m_volumesMeasuredAt;
-    bool m_diskMeasuring = false;
-    NotificationCenter* m_notifications = nullptr;
+    std::unique_ptr<VolumeWatch> m_volumeWatch;
     QSet<QString> m_trashing;
     QHash<QString, QString> m_trashed;
     QSet<QUuid> m_seenJobs;

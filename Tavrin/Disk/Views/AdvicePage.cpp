@@ -87,8 +87,8 @@ AdvicePage::AdvicePage(WibbeltStore& store, DiskStore& disk, QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_page);
-    for (const auto signal : {&DiskStore::mapChanged, &DiskStore::volumesChanged})
-        connect(&disk, signal, this, &AdvicePage::refresh);
+    connect(&disk, &DiskStore::mapChanged, this, &AdvicePage::refresh);
+    connect(&disk.volumeWatch(), &VolumeWatch::changed, this, &AdvicePage::refresh);
     connect(&disk.extras(), &AdviceExtras::changed, this, &AdvicePage::refresh);
     for (const auto signal :
          {&DevSpaceStore::offersChanged, &DevSpaceStore::devSpaceChanged, &DevSpaceStore::diskReportChanged})

@@ -99,7 +99,7 @@ DiskAreaPage::DiskAreaPage(WibbeltStore& store, DiskStore& disk, DiskArea area, 
     outer->addWidget(m_page);
     connect(&disk, &DiskStore::mapChanged, this, &DiskAreaPage::refresh);
     connect(&disk.extras(), &AdviceExtras::changed, this, &DiskAreaPage::refresh);
-    connect(&disk, &DiskStore::volumesChanged, this, &DiskAreaPage::refresh);
+    connect(&disk.volumeWatch(), &VolumeWatch::changed, this, &DiskAreaPage::refresh);
     connect(&disk.devSpace(), &DevSpaceStore::offersChanged, this, &DiskAreaPage::refresh);
     connect(&disk.devSpace(), &DevSpaceStore::devSpaceChanged, this, &DiskAreaPage::refresh);
     connect(&disk, &DiskStore::progressChanged, this, &DiskAreaPage::showProgress);

@@ -39,8 +39,8 @@ StorageSection::StorageSection(WibbeltStore& store, DiskStore& disk, QWidget* pa
 {
     setObjectName(QStringLiteral("storageSection"));
     mainSelection::follow(*this, store);
-    for (const auto signal : {&DiskStore::mapChanged, &DiskStore::volumesChanged})
-        connect(&disk, signal, this, &StorageSection::refresh);
+    connect(&disk, &DiskStore::mapChanged, this, &StorageSection::refresh);
+    connect(&disk.volumeWatch(), &VolumeWatch::changed, this, &StorageSection::refresh);
     connect(&disk.extras(), &AdviceExtras::changed, this, &StorageSection::refresh);
     for (const auto signal :
          {&DevSpaceStore::devSpaceChanged, &DevSpaceStore::diskReportChanged, &DevSpaceStore::offersChanged})
@@ -69,7 +69,7 @@ std::vector<ListRow> StorageSection::rowsOf(const DiskStore& disk, bool watchOn,
                                                  devSpace.diskOffers(), now);
     const qint64 idle = storageAreas::tierBytes(DevSpace::Tier::wahrscheinlich, devSpace.devSpaceReport(), diskReport,
                                                 devSpace.diskOffers(), now);
-    for (const DiskVolume& volume : disk.volumes()) {
+    for (const DiskVolume& volume : disk.volumeWatch().volumes()) {
         const QString route = QStringLiteral("vol:") + volume.name;
         ListRow row = ListRow::item(route, volume.name, diskText::volumeSubtitle(volume, ready, idle),
                                     RowMark::status(volume.level() == DiskLevel::ok
@@ -80,11 +80,11 @@ std::vector<ListRow> StorageSection::rowsOf(const DiskStore& disk, bool watchOn,
         row.trailingAlert = volume.level() != DiskLevel::ok;
         rows.push_back(std::move(row));
     }
-    if (disk.volumes().empty())
+    if (disk.volumeWatch().volumes().empty())
         rows.push_back(ListRow::emptyLine(watchOn ? QStringLiteral("Reading storage …")
                                                   : QStringLiteral("Storage watch is off — turn it on in Settings."),
                                           QStringLiteral("internaldrive")));
-    const auto worst = diskVolumes::worst(disk.volumes());
+    const auto worst = diskVolumes::worst(disk.volumeWatch().volumes());
     if (disk.storageMeasuring()) {
         QString line = disk.storageMeasureLine(now);
         line.remove(QStringLiteral("measuring … "));

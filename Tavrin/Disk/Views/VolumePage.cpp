@@ -97,8 +97,8 @@ VolumePage::VolumePage(WibbeltStore& store, DiskStore& disk, QString name, QWidg
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_page);
-    for (const auto signal : {&DiskStore::mapChanged, &DiskStore::volumesChanged})
-        connect(&disk, signal, this, &VolumePage::refresh);
+    connect(&disk, &DiskStore::mapChanged, this, &VolumePage::refresh);
+    connect(&disk.volumeWatch(), &VolumeWatch::changed, this, &VolumePage::refresh);
     connect(&disk.extras(), &AdviceExtras::changed, this, &VolumePage::refresh);
     for (const auto signal :
          {&DevSpaceStore::devSpaceChanged, &DevSpaceStore::diskReportChanged, &DevSpaceStore::offersChanged})
@@ -161,11 +161,11 @@ void VolumePage::refresh()
     const QDateTime now = QDateTime::currentDateTimeUtc();
     showProgress();
     std::optional<DiskVolume> volume;
-    for (const DiskVolume& candidate : m_disk.volumes())
+    for (const DiskVolume& candidate : m_disk.volumeWatch().volumes())
         if (candidate.name == m_name)
             volume = candidate;
-    if (m_name.isEmpty() && !m_disk.volumes().empty())
-        volume = m_disk.volumes().front();
+    if (m_name.isEmpty() && !m_disk.volumeWatch().volumes().empty())
+        volume = m_disk.volumeWatch().volumes().front();
     m_page->setTitle(volume ? volume->name : m_name);
     m_page->setMeta(volume ? std::optional(diskText::freeOfTotal(volume->free, volume->total) + QStringLiteral(" · ")
                                            + diskText::levelWord(volume->level()))
