@@ -6,6 +6,8 @@
 
 #include "Tavrin/Analyses/AnalysisStore.h"
 #include "Tavrin/Records/DecisionLedgerStore.h"
+#include "Tavrin/Store/ProjectCache.h"
+#include "Tavrin/Store/WatchFolders.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "bench/support/BenchSupport.h"
 #include "bench/support/GeneratedRepositories.h"
@@ -58,8 +60,8 @@ int main(int argc, char** argv)
     provider->setBeforeAnswer([latency](const test::FakeAIProvider::Call&) { std::this_thread::sleep_for(latency); });
     store.setAIProvider(provider);
     store.changeConfig([&](WibbeltConfig& config) { config.watchedFolders.push_back(WatchFolder::create(repos)); });
-    QCoro::waitFor(store.rediscoverProjects());
-    QCoro::waitFor(store.refreshCache());
+    QCoro::waitFor(store.folders().rediscoverProjects());
+    QCoro::waitFor(store.cache().refreshCache());
 
     bench::StallMeter stalls;
     stalls.start();

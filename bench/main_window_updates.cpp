@@ -23,6 +23,7 @@
 #include "Tavrin/Records/ProjectScanner.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/FolderCache.h"
+#include "Tavrin/Store/ProjectCache.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -240,7 +241,7 @@ int measureSize(int projects)
         store.scanner()->setDecision(project, chosen, true);
         FolderCache row = FolderCache::read(project, store.state().config.watchedFolders);
         CALLGRIND_TOGGLE_COLLECT;
-        decision += millisecondsOf([&] { store.replaceRow(std::move(row)); });
+        decision += millisecondsOf([&] { store.cache().replaceRow(std::move(row)); });
         CALLGRIND_TOGGLE_COLLECT;
         const auto& items = steering.steeringItems();
         const auto shown = std::find_if(items.begin(), items.end(),

@@ -9,6 +9,7 @@
 
 #include "Tavrin/AI/ClaudeCodeCLI.h"
 #include "Tavrin/Missions/MissionRunner.h"
+#include "Tavrin/Store/ProjectCache.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "bench/support/BenchSupport.h"
 #include "bench/support/OneProjectStore.h"
@@ -69,7 +70,7 @@ int main(int argc, char** argv)
     const QString& agent = bench.agent();
     const std::vector<WatchFolder> folders = store.state().config.watchedFolders;
     const auto save = [&](const Mission& mission) {
-        store.replaceRow(FolderCache::of(project, folders, store.scanner()->updateMission(project, mission)));
+        store.cache().replaceRow(FolderCache::of(project, folders, store.scanner()->updateMission(project, mission)));
     };
     ClaudeCodeCLI::Request request;
     request.cwd = project.path;
@@ -97,7 +98,7 @@ int main(int argc, char** argv)
     };
     const auto runnerMission = [&] {
         store.scanner()->updateMission(project, missionOfEight());
-        QCoro::waitFor(store.refreshOne(project));
+        QCoro::waitFor(store.cache().refreshOne(project));
         MissionRunner runner(store); // a fresh runner takes the fresh mission over
         runner.prepareForWindow(project.id);
         if (!runner.activeMission() || runner.activeMission()->state != Mission::State::Planned)

@@ -7,6 +7,7 @@
 #include "Tavrin/Missions/MissionRunner.h"
 #include "Tavrin/Missions/Views/MissionStepRow.h"
 #include "Tavrin/Missions/Views/MissionView.h"
+#include "Tavrin/Store/ProjectCache.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "bench/support/BenchSupport.h"
 #include "bench/support/OneProjectStore.h"
@@ -78,7 +79,7 @@ int main(int argc, char** argv)
                                  QStringLiteral("done"), MissionStep::Gate::Auto, MissionStep::Verify::Agent,
                                  MissionStep::Status::Pending, std::nullopt});
     store.scanner()->updateMission(project, mission);
-    QCoro::waitFor(store.refreshOne(project));
+    QCoro::waitFor(store.cache().refreshOne(project));
 
     MissionRunner runner(store);
     MissionView view(store, runner, project.id);

@@ -8,7 +8,9 @@
 // makes the views that listen re-read.
 
 #include "Tavrin/Records/DecisionLedgerStore.h"
+#include "Tavrin/Store/ProjectCache.h"
 #include "Tavrin/Store/ScanStore.h"
+#include "Tavrin/Store/WatchFolders.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "bench/support/BenchSupport.h"
 #include "bench/support/GeneratedRepositories.h"
@@ -70,8 +72,8 @@ int main(int argc, char** argv)
     DecisionLedgerStore ledger(QDir(root).filePath(QStringLiteral("decisions.json")));
     WibbeltStore store(ledger);
     store.changeConfig([&](WibbeltConfig& config) { config.watchedFolders.push_back(WatchFolder::create(repos)); });
-    QCoro::waitFor(store.rediscoverProjects());
-    QCoro::waitFor(store.refreshCache());
+    QCoro::waitFor(store.folders().rediscoverProjects());
+    QCoro::waitFor(store.cache().refreshCache());
 
     qint64 changes = 0;
     QObject::connect(&store, &WibbeltStore::changed, &app, [&changes] { ++changes; });

@@ -6,6 +6,7 @@
 
 #include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Store/PriorityList.h"
+#include "Tavrin/Store/ProjectCache.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "bench/support/BenchSupport.h"
 
@@ -72,7 +73,7 @@ int main(int argc, char** argv)
         for (int read = 0; read < reads; ++read) {
             change(read);
             const auto started = std::chrono::steady_clock::now();
-            checksum += store.prioritizedProjects().front().priority;
+            checksum += store.cache().prioritizedProjects().front().priority;
             if (read % readsPerChange == 0) {
                 rebuildingReads += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
                 ++rebuilds;
@@ -91,8 +92,9 @@ int main(int argc, char** argv)
     if (checksum != peerChecksum || checksum <= 0)
         bench::fail(
             QStringLiteral("the kept list's sum %1 differs from the fresh lists' %2").arg(checksum).arg(peerChecksum));
-    if (store.prioritizedProjects() != priorityList::prioritized(store.state().cachedFolders, store.state().config)
-        || store.prioritizedProjects().size() != size_t(projects))
+    if (store.cache().prioritizedProjects()
+            != priorityList::prioritized(store.state().cachedFolders, store.state().config)
+        || store.cache().prioritizedProjects().size() != size_t(projects))
         bench::fail(QStringLiteral("the kept list differs from a fresh one"));
     bench::report(QStringLiteral("store_priority_reads (%1 reads, %2 projects)").arg(reads).arg(projects), system, peer,
                   QStringLiteral("no peer: this system building the list on every read, what keeping it saves"),

@@ -18,7 +18,9 @@
 #include "Tavrin/Analyses/TasteCalibration.h"
 #include "Tavrin/Records/Report/ReEntryReport.h"
 #include "Tavrin/Store/BoundedTaskGroup.h"
+#include "Tavrin/Store/ProjectCache.h"
 #include "Tavrin/Store/ScanStore.h"
+#include "Tavrin/Store/StoreHooks.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
 #include "common/Json.h"
@@ -146,7 +148,7 @@ QCoro::Task<> AnalysisStore::runMarked(Marks marks, DiscoveredProject project, B
     if (!self)
         co_return;
     setMark(marks, project.id, false);
-    co_await m_store.refreshOne(project);
+    co_await m_store.cache().refreshOne(project);
 }
 
 QCoro::Task<std::shared_ptr<AIProvider>> AnalysisStore::readyProvider()
@@ -195,7 +197,7 @@ QCoro::Task<bool> AnalysisStore::runDeepAnalyze(QUuid projectId, bool force)
     if (!project)
         co_return false;
     if (!force) {
-        QCoro::Task<std::vector<DiscoveredProject>> check = m_store.staleProjects({*project}, ScanTier::Deep);
+        QCoro::Task<std::vector<DiscoveredProject>> check = m_store.cache().staleProjects({*project}, ScanTier::Deep);
         const std::vector<DiscoveredProject> stale = co_await check;
         if (!self)
             co_return false;
@@ -301,10 +303,10 @@ QCoro::Task<AnalysisStore::DeepOutcome> AnalysisStore::deepOne(DiscoveredProject
     if (!self)
         co_return outcome;
     if (failure)
-        m_store.trackError(*failure);
+        m_store.hooks().trackError(*failure);
     m_state.acpProgress.remove(project.id);
     setMark(&AnalysisState::deepAnalyzingIds, project.id, false);
-    co_await m_store.refreshOne(project);
+    co_await m_store.cache().refreshOne(project);
     co_return outcome;
 }
 
@@ -343,7 +345,7 @@ QCoro::Task<bool> AnalysisStore::runDeepBatch(std::vector<DiscoveredProject> bat
         co_return false;
     std::vector<DiscoveredProject> work = batch;
     if (!force) {
-        QCoro::Task<std::vector<DiscoveredProject>> check = m_store.staleProjects(batch, ScanTier::Deep);
+        QCoro::Task<std::vector<DiscoveredProject>> check = m_store.cache().staleProjects(batch, ScanTier::Deep);
         work = co_await check;
         if (!self)
             co_return false;
@@ -736,7 +738,7 @@ QCoro::Task<> AnalysisStore::doFullAnalysis(DiscoveredProject project)
         m_state.fullAnalysisDoneAt.insert(project.id, dates::now());
     m_state.fullAnalysisIds.remove(project.id);
     Q_EMIT runsChanged();
-    co_await m_store.refreshOne(project);
+    co_await m_store.cache().refreshOne(project);
 }
 
 } // namespace tavrin

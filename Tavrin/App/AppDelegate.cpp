@@ -19,6 +19,7 @@
 #include "Tavrin/Platform/LaunchSwitch.h"
 #include "Tavrin/Platform/SingleInstance.h"
 #include "Tavrin/Settings/AppHotKeyCenter.h"
+#include "Tavrin/Store/DailyCheck.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/AtomicFile.h"
@@ -73,7 +74,7 @@ void AppDelegate::applicationDidFinishLaunching()
     // The display push started among the launch steps above (its feature's); the keypad bridge
     // starts here once the store holds it; then the daily check, and the prompt library once it
     // is built.
-    m_app.store().scheduleDailyCheck();
+    m_app.store().dailyCheck().schedule();
 
     // Settings that cannot be read are no first run: the folders are in the file, unread.
     // First run: without any watch folder (a disabled one counts) the main window opens on

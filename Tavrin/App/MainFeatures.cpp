@@ -49,6 +49,7 @@
 #include "Tavrin/Scan/Views/ScanViews.h"
 #include "Tavrin/Settings/Views/SettingsViews.h"
 #include "Tavrin/Steering/Views/SteeringViews.h"
+#include "Tavrin/Store/StoreHooks.h"
 #include "Tavrin/Usage/Views/UsageViews.h"
 #include "Tavrin/WebPage/Views/WebPageViews.h"
 
@@ -64,8 +65,8 @@ void hintOnMemoryPressure(WibbeltStore& store)
     if (!disk || !load)
         return;
     // Assembling may run twice over the one store: one connection only.
-    QObject::disconnect(disk, &DiskStore::memoryPressureRose, load, nullptr);
-    QObject::connect(disk, &DiskStore::memoryPressureRose, load, [load](DiskLevel level) {
+    QObject::disconnect(&disk->memory(), &MemoryWatch::rose, load, nullptr);
+    QObject::connect(&disk->memory(), &MemoryWatch::rose, load, [load](DiskLevel level) {
         load->memoryPressureRose(level == DiskLevel::kritisch); // detached
     });
 }
@@ -214,7 +215,7 @@ void registerPhone(MainRegistry& registry)
 // store and the analyses name not.
 void trackFailuresWithTheKit(WibbeltStore& store)
 {
-    store.setErrorTracker([](const QString& text) { QuillonKitService::shared().trackError(text); });
+    store.hooks().setErrorTracker([](const QString& text) { QuillonKitService::shared().trackError(text); });
 }
 
 } // namespace

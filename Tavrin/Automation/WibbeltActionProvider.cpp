@@ -5,6 +5,7 @@
 #include "Tavrin/MainWindow/ActionParameters.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/Store/ProjectCache.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin {
@@ -79,7 +80,7 @@ QCoro::Task<ActionResult> WibbeltActionProvider::execute(QString action, QMap<QS
 
 ActionResult WibbeltActionProvider::reloadCaches(const Parameters&)
 {
-    m_store.refreshCache(); // runs on by itself
+    m_store.cache().refreshCache(); // runs on by itself
     return ActionResult::ok(u"reloaded"_qs);
 }
 

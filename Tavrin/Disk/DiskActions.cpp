@@ -84,9 +84,8 @@ ActionResult volumeFixture(WibbeltStore& store, const Parameters& parameters)
     const QString name = ActionParameters::text(parameters, QStringLiteral("name")).value_or(QStringLiteral("Data"));
     if (!free || !total)
         return ActionResult::failed(QStringLiteral("free and total are whole numbers of bytes"));
-    disk->setVolumeSource([volume = DiskVolume{name, QStringLiteral("/"), *free, *total}](const QStringList&) {
-        return std::vector<DiskVolume>{volume};
-    });
+    disk->volumeWatch().setVolumeSource([volume = DiskVolume{name, QStringLiteral("/"), *free, *total}](
+                                            const QStringList&) { return std::vector<DiskVolume>{volume}; });
     return ActionResult::ok(diskText::levelWord(DiskVolume{name, QStringLiteral("/"), *free, *total}.level()));
 }
 
@@ -130,7 +129,8 @@ std::map<QString, BridgeAction> all(WibbeltStore& store)
         {QStringLiteral("adviceRefresh"),
          background(reached, QStringLiteral("started"), [](DiskStore& disk) { disk.refreshAdviceExtras(); })},
         {QStringLiteral("diskCheck"),
-         background(reached, QStringLiteral("disk check started"), [](DiskStore& disk) { disk.checkDisk(true); })},
+         background(reached, QStringLiteral("disk check started"),
+                    [](DiskStore& disk) { disk.volumeWatch().check(true); })},
         // The folder can be put back from the Trash, but not from inside every program that used it.
         {QStringLiteral("diskTrashFolder"),
          {ActionClass::destructive, [reached](Parameters parameters) { return trashFolder(reached, parameters); }}},
@@ -147,13 +147,13 @@ void writeKeys(QMap<QString, QString>& snapshot, const WibbeltStore& store, cons
     const DiskStore* disk = store.findSlice<DiskStore>();
     if (!disk)
         return;
-    const auto worst = diskVolumes::worst(disk->volumes());
-    snapshot[QStringLiteral("disk.level")] = disk->volumesMeasuredAt()
-        ? diskText::snapshotLevel(diskVolumes::level(disk->volumes()))
+    const auto worst = diskVolumes::worst(disk->volumeWatch().volumes());
+    snapshot[QStringLiteral("disk.level")] = disk->volumeWatch().measuredAt()
+        ? diskText::snapshotLevel(diskVolumes::level(disk->volumeWatch().volumes()))
         : SnapshotText::absent;
     snapshot[QStringLiteral("disk.free")] = worst ? SnapshotText::number(worst->free) : SnapshotText::absent;
     writeDiskReportKeys(snapshot, disk->devSpace().diskReport());
-    snapshot[QStringLiteral("disk.memoryPressure")] = diskText::snapshotLevel(disk->memoryPressure());
+    snapshot[QStringLiteral("disk.memoryPressure")] = diskText::snapshotLevel(disk->memory().level());
     snapshot[QStringLiteral("disk.underLoad")] = SnapshotText::truth(disk->systemUnderLoad());
     snapshot[QStringLiteral("storage.measure")] = disk->storageMeasureLine(now);
     const auto& map = disk->diskMap();
@@ -164,12 +164,12 @@ void writeKeys(QMap<QString, QString>& snapshot, const WibbeltStore& store, cons
     snapshot[QStringLiteral("diskmap.areas")] = map ? areas.join(u',') : SnapshotText::absent;
     snapshot[QStringLiteral("diskmap.full")] = map ? SnapshotText::truth(map->fullAccess) : SnapshotText::absent;
     snapshot[QStringLiteral("diskmap.measuring")] = SnapshotText::truth(disk->diskMapMeasuring());
-    snapshot[QStringLiteral("trash.bytes")] = SnapshotText::number(disk->trashBytes());
+    snapshot[QStringLiteral("trash.bytes")] = SnapshotText::number(disk->extras().trashBytes());
     QStringList browsers;
-    for (const auto& browser : disk->automationBrowsers())
+    for (const auto& browser : disk->extras().browsers())
         browsers << QString::number(browser.pid) + u':' + browser.owner;
     snapshot[QStringLiteral("advice.browsers")] = browsers.join(u'|');
-    snapshot[QStringLiteral("advice.swap")] = SnapshotText::number(disk->swapBytes());
+    snapshot[QStringLiteral("advice.swap")] = SnapshotText::number(disk->extras().swapBytes());
     writeAdviceKeys(snapshot, disk->adviceWorks(now));
     QStringList grown;
     const QString home = locations::homeDir();

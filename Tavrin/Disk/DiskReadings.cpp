@@ -23,7 +23,7 @@ MacLevel macLevel(DiskLevel level)
 
 void addTo(listBadges::MachineReadings& readings, const DiskStore& disk)
 {
-    if (const auto worst = diskVolumes::worst(disk.volumes())) {
+    if (const auto worst = diskVolumes::worst(disk.volumeWatch().volumes())) {
         readings.worstDisk = macLevel(worst->level());
         readings.worstDiskFree = formatters::byteCount(worst->free);
         readings.worstDiskName = worst->name;
@@ -31,7 +31,7 @@ void addTo(listBadges::MachineReadings& readings, const DiskStore& disk)
         readings.worstDiskTotalBytes = worst->total;
     }
     readings.adviceBytes = disk.adviceBytes(QDateTime::currentDateTimeUtc());
-    readings.memoryPressure = macLevel(disk.memoryPressure());
+    readings.memoryPressure = macLevel(disk.memory().level());
     readings.underLoad = disk.systemUnderLoad();
 }
 

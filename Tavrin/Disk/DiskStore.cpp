@@ -7,8 +7,6 @@
 #include "Tavrin/Disk/DiskMapMeasure.h"
 #include "Tavrin/Disk/DiskText.h"
 #include "Tavrin/Disk/FolderGuide.h"
-#include "Tavrin/Disk/MemoryPressure.h"
-#include "Tavrin/Platform/NotificationCenter.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Locations.h"
@@ -26,25 +24,6 @@
 
 namespace tavrin {
 namespace {
-
-// The volumes a check looks at: the watch folders' and the home folder's.
-std::vector<DiskWatch::Volume> watchedVolumes(const std::vector<DiskVolume>& volumes)
-{
-    std::vector<DiskWatch::Volume> watched;
-    watched.reserve(volumes.size());
-    for (const DiskVolume& volume : volumes)
-        watched.push_back(volume.watched());
-    return watched;
-}
-
-QStringList checkedPaths(const WibbeltConfig& config)
-{
-    QStringList paths;
-    for (const WatchFolder& folder : config.watchedFolders)
-        paths << folder.path;
-    paths << locations::homeDir();
-    return paths;
-}
 
 QStringList watchFolderPaths(const WibbeltConfig& config)
 {
@@ -71,8 +50,12 @@ DiskStore::DiskStore(WibbeltStore& store)
     : m_store(store),
       m_devSpace(store.attachOnce<DevSpaceStore>()),
       m_clock([] { return QDateTime::currentDateTimeUtc(); }),
-      m_volumeSource(&diskVolumes::of),
-      m_mapMeasure(&DiskMap::measure)
+      m_mapMeasure(&DiskMap::measure),
+      m_lookups(std::make_unique<FolderLookups>(store, [this] { return now(); })),
+      m_memory(std::make_unique<MemoryWatch>()),
+      m_extras(std::make_unique<AdviceExtras>(store, [this] { return now(); })),
+      m_volumeWatch(std::make_unique<VolumeWatch>(
+          store, m_devSpace, [this] { return now(); }, [this](const QDateTime& at) { return adviceBytes(at); }))
 {
     // Folder offers follow the folder guide; removals the queue finished update the map.
     // The queue's recheck runs it right before the move, so a folder that a link swap took out
@@ -88,7 +71,7 @@ DiskStore::DiskStore(WibbeltStore& store)
     ProjectReadModel::of(store).panel().adviceBytes.fill(
         [this](const QDateTime& now) { return adviceBytes(now); },
         [this](QObject* context, const PanelPart<qint64>::Changed& changed) {
-            connect(this, &DiskStore::adviceChanged, context, changed);
+            connect(m_extras.get(), &AdviceExtras::changed, context, changed);
         });
 }
 
@@ -146,14 +129,14 @@ std::vector<StorageAdvice::Growth> DiskStore::diskGrowth() const
 QString DiskStore::storageMeasureLine(const QDateTime& at) const
 {
     diskText::MeasureState state;
-    state.diskMeasuring = m_diskMeasuring || m_devSpace.leftoversMeasuring();
+    state.diskMeasuring = m_volumeWatch->measuring() || m_devSpace.leftoversMeasuring();
     state.diskProgress = m_devSpace.diskProgress();
     state.diskTotal = m_devSpace.diskTotal();
     state.mapMeasuring = m_diskMapMeasuring;
     state.mapStep = m_diskMapStep;
     state.mapStartedAt = m_diskMapStartedAt;
-    if (m_volumesMeasuredAt)
-        state.measured.push_back(*m_volumesMeasuredAt);
+    if (m_volumeWatch->measuredAt())
+        state.measured.push_back(*m_volumeWatch->measuredAt());
     if (m_diskMap)
         state.measured.push_back(m_diskMap->measuredAt);
     if (const auto& devSpace = m_devSpace.devSpaceReport())
@@ -166,12 +149,13 @@ QString DiskStore::storageMeasureLine(const QDateTime& at) const
 
 bool DiskStore::storageMeasuring() const
 {
-    return m_diskMeasuring || m_devSpace.leftoversMeasuring() || m_diskMapMeasuring || m_devSpace.devSpaceMeasuring();
+    return m_volumeWatch->measuring() || m_devSpace.leftoversMeasuring() || m_diskMapMeasuring
+        || m_devSpace.devSpaceMeasuring();
 }
 
 bool DiskStore::systemUnderLoad() const
 {
-    return m_store.state().config.maintenance.enabled && m_memoryPressure == DiskLevel::kritisch;
+    return m_store.state().config.maintenance.enabled && m_memory->level() == DiskLevel::kritisch;
 }
 
 QCoro::Task<> DiskStore::loadCachedMaps()
@@ -203,7 +187,7 @@ QCoro::Task<> DiskStore::measureDiskMap()
     // What the start volume holds: the fullest volume the watch measured, else the home
     // folder's volume, read with the walks.
     std::optional<qint64> used;
-    if (const auto worst = diskVolumes::worst(m_volumes))
+    if (const auto worst = diskVolumes::worst(m_volumeWatch->volumes()))
         used = worst->total - worst->free;
     const ProgressRelay<QString> step(this, [this](const QString& text) {
         m_diskMapStep = text;
@@ -236,7 +220,7 @@ QCoro::Task<> DiskStore::measureDiskMap()
     if (previousMoves)
         m_diskMapPrevious = candidate;
     m_diskMap = report;
-    m_diskChildren.clear();
+    m_lookups->forgetChildren();
     auto save = [report, previous = previousMoves ? candidate : std::nullopt] {
         if (previous)
             diskMapCache::save(*previous, true);
@@ -281,69 +265,12 @@ void DiskStore::refreshDiskMapIfStale()
     measureDiskMap();
 }
 
-void DiskStore::loadFolderFacts(const std::vector<DiskMapEntry>& entries)
-{
-    const QString home = locations::homeDir();
-    QStringList selected;
-    for (const DiskMapEntry& entry : entries)
-        if (!m_folderFacts.contains(entry.path) && entry.path.startsWith(u'/') && !FolderGuide::about(entry.path, home)
-            && !selected.contains(entry.path))
-            selected << entry.path;
-    if (selected.isEmpty())
-        return;
-    for (const QString& path : selected)
-        m_folderFacts.insert(path, QString());
-    [](QPointer<DiskStore> self, QStringList paths, QString home, QDateTime at, QStringList watched) -> QCoro::Task<> {
-        auto job = [paths, home, at, watched] {
-            std::vector<std::pair<QString, QString>> found;
-            for (const QString& path : paths)
-                found.emplace_back(path, FolderGuide::facts(path, home, at, watched));
-            return found;
-        };
-        const auto found = co_await runOnIoPool(std::move(job));
-        if (!self)
-            co_return;
-        for (const auto& [path, fact] : found)
-            self->m_folderFacts.insert(path, fact);
-        Q_EMIT self->factsChanged();
-    }(QPointer(this), selected, home, now(), watchFolderPaths(m_store.state().config));
-}
-
-void DiskStore::loadChildren(const QString& folder)
-{
-    if (m_diskChildren.contains(folder) || m_diskChildrenLoading.contains(folder))
-        return;
-    m_diskChildrenLoading.insert(folder);
-    Q_EMIT childrenChanged();
-    [](QPointer<DiskStore> self, QString path) -> QCoro::Task<> {
-        auto job = [path] { return DiskMap::children(path); };
-        auto rows = co_await runOnIoPool(std::move(job));
-        if (!self)
-            co_return;
-        self->m_diskChildren[path] = std::move(rows); // QHash::insert would copy them
-        self->m_diskChildrenLoading.remove(path);
-        Q_EMIT self->childrenChanged();
-    }(QPointer(this), folder);
-}
-
 QCoro::Task<> DiskStore::refreshAdviceExtras()
 {
     QPointer self(this);
-    const QDateTime at = now();
-    auto read = [at, trash = TrashFolder::forHome(locations::homeDir())] {
-        return std::tuple(StorageAdvice::swapBytes(), StorageAdvice::leftBehind(StorageAdvice::psTable(), at),
-                          trash.bytes(), LocalSnapshots::read());
-    };
-    auto [swap, browsers, trashBytes, snapshots] = co_await runOnIoPool(std::move(read));
+    co_await m_extras->refresh();
     if (!self)
         co_return;
-    if (swap != m_swapBytes || browsers != m_browsers || trashBytes != m_trashBytes || snapshots != m_localSnapshots) {
-        m_swapBytes = swap;
-        m_browsers = std::move(browsers);
-        m_trashBytes = trashBytes;
-        m_localSnapshots = std::move(snapshots);
-        Q_EMIT adviceChanged();
-    }
     co_await m_devSpace.scanOffers();
     if (self && !m_diskMapMeasuring && m_diskMapStep == QStringLiteral("Offers")) {
         m_diskMapStep.reset();
@@ -351,127 +278,14 @@ QCoro::Task<> DiskStore::refreshAdviceExtras()
     }
 }
 
-QCoro::Task<> DiskStore::stopBrowsers(std::vector<StorageAdvice::Browser> browsers)
-{
-    QPointer self(this);
-    int failures = 0;
-    for (const StorageAdvice::Browser& browser : browsers) {
-        const QString key = QStringLiteral("browser-") + QString::number(browser.pid);
-        m_stopping.insert(key);
-        Q_EMIT adviceChanged();
-        auto job = [browser] { return StorageAdvice::stop(browser); };
-        const bool stopped = co_await runOnIoPool(std::move(job));
-        if (!self)
-            co_return;
-        m_stopping.remove(key);
-        if (stopped) {
-            WibbeltLogger::write(lcDisk(), QtInfoMsg,
-                                 QStringLiteral("Recommended cleanup: automation browser %1 (%2) stopped")
-                                     .arg(browser.pid)
-                                     .arg(browser.owner));
-        } else {
-            WibbeltLogger::write(
-                lcDisk(), QtCriticalMsg,
-                QStringLiteral("Recommended cleanup: browser %1 could not be stopped").arg(browser.pid));
-            ++failures;
-        }
-    }
-    if (failures > 0)
-        m_store.reportFailure(lcDisk(), diskText::stoppedBrowsers(int(browsers.size()), failures));
-    else
-        m_store.reportStatus(lcDisk(), diskText::stoppedBrowsers(int(browsers.size()), failures));
-    const QDateTime at = now();
-    auto read = [at] {
-        return std::pair(StorageAdvice::leftBehind(StorageAdvice::psTable(), at), StorageAdvice::swapBytes());
-    };
-    auto [left, swap] = co_await runOnIoPool(std::move(read));
-    if (!self)
-        co_return;
-    m_browsers = std::move(left);
-    m_swapBytes = swap;
-    Q_EMIT adviceChanged();
-}
-
-QCoro::Task<> DiskStore::checkDisk(bool force, bool andDevSpace)
-{
-    if ((!m_store.state().config.diskWatchEnabled && !force) || m_diskMeasuring)
-        co_return;
-    QPointer self(this);
-    m_diskMeasuring = true;
-    Q_EMIT volumesChanged();
-    auto job = [paths = checkedPaths(m_store.state().config), source = m_volumeSource] { return source(paths); };
-    auto volumes = co_await runOnIoPool(std::move(job));
-    if (!self)
-        co_return;
-    m_volumes = std::move(volumes);
-    m_volumesMeasuredAt = now();
-    m_devSpace.takeVolumes(watchedVolumes(m_volumes));
-    // Leftovers are measured when forced, or when space runs short and the last leftover
-    // measurement is empty or six hours old. With space enough a list that old is dropped, not
-    // measured again; a younger one (the user's own "measure" an hour ago) still holds and stays
-    // on the pages and in the advice.
-    const DiskWatch::Report& report = m_devSpace.diskReport();
-    const bool recent = !report.projects.empty() && report.measuredAt.secsTo(now()) < 21600;
-    const bool enough = diskVolumes::level(m_volumes) == DiskLevel::ok;
-    if (force || (!enough && !recent)) {
-        co_await m_devSpace.measureLeftovers();
-        if (!self)
-            co_return;
-        if (andDevSpace)
-            m_devSpace.scanDevSpace(); // detached: the developer space reports its own progress
-    } else if (enough && !recent) {
-        m_devSpace.dropLeftovers(now());
-    }
-    m_diskMeasuring = false;
-    Q_EMIT volumesChanged();
-    co_await maybeAlertDisk();
-}
-
-diskText::DiskAlertOffer DiskStore::alertOffer(const QDateTime& at) const
-{
-    const DiskWatch::Report& report = m_devSpace.diskReport();
-    diskText::DiskAlertOffer offer{.leftoverBytes = report.reclaimable(), .adviceBytes = adviceBytes(at)};
-    for (const DiskWatch::ProjectSpace& project : report.projects)
-        if (project.leftoverBytes() > 0) {
-            offer.topProject = project.name;
-            break;
-        }
-    return offer;
-}
-
-QCoro::Task<> DiskStore::maybeAlertDisk()
-{
-    const WibbeltConfig& config = m_store.state().config;
-    if (!config.diskWatchEnabled || diskVolumes::level(m_volumes) != DiskLevel::kritisch || !m_notifications)
-        co_return;
-    const auto worst = diskVolumes::worst(m_volumes);
-    if (!worst)
-        co_return;
-    const QDateTime at = now();
-    if (config.lastDiskAlertDate && config.lastDiskAlertDate->secsTo(at) < 72000)
-        co_return;
-    QPointer self(this);
-    const auto posted = co_await m_notifications->posted(diskText::diskAlert(worst->name, worst->free, alertOffer(at)));
-    if (!self)
-        co_return;
-    if (!posted) {
-        WibbeltLogger::write(lcDisk(), QtInfoMsg,
-                             QStringLiteral("Storage watch: no notification (") + posted.error() + u')');
-        co_return;
-    }
-    m_store.changeConfig([at](WibbeltConfig& edited) { edited.lastDiskAlertDate = at; });
-    if (const auto saved = m_store.saveConfig(); !saved)
-        m_store.reportFailure(lcDisk(), saved.error());
-}
-
 void DiskStore::scheduleDiskCheck()
 {
-    if (m_diskMeasuring)
+    if (m_volumeWatch->measuring())
         return;
     [](QPointer<DiskStore> self) -> QCoro::Task<> {
         co_await self->refreshAdviceExtras();
         if (self)
-            co_await self->checkDisk(false, true);
+            co_await self->m_volumeWatch->check(false, true);
     }(QPointer(this));
 }
 
@@ -482,7 +296,7 @@ void DiskStore::measureStorage()
     WalkMemory::forgetShared();
     // Side by side, their walks at normal priority until all three have ended.
     auto waits = std::make_unique<SpaceWalker::UserWaits>();
-    QCoro::Task<> disk = checkDisk(true);
+    QCoro::Task<> disk = m_volumeWatch->check(true);
     QCoro::Task<> devSpace = m_devSpace.scanDevSpace();
     QCoro::Task<> map = measureDiskMap();
     [](std::unique_ptr<SpaceWalker::UserWaits>, QCoro::Task<> disk, QCoro::Task<> devSpace,
@@ -493,44 +307,12 @@ void DiskStore::measureStorage()
     }(std::move(waits), std::move(disk), std::move(devSpace), std::move(map));
 }
 
-void DiskStore::setDiskWatch(bool on)
-{
-    m_store.changeConfig([on](WibbeltConfig& config) { config.diskWatchEnabled = on; });
-    if (const auto saved = m_store.saveConfig(); !saved)
-        m_store.reportFailure(lcDisk(), saved.error());
-    if (!on) {
-        m_volumes.clear();
-        m_volumesMeasuredAt.reset();
-        m_devSpace.takeVolumes({});
-        Q_EMIT volumesChanged();
-        return;
-    }
-    checkDisk(false, true);
-}
-
-QCoro::Task<qint64> DiskStore::emptyTrash()
-{
-    QPointer self(this);
-    auto job = [trash = TrashFolder::forHome(locations::homeDir())] {
-        const std::optional<TrashFolder::Emptied> emptied = trash.empty();
-        return emptied ? std::pair(emptied->freed, emptied->left) : std::pair(qint64(0), trash.bytes());
-    };
-    // What another program put into the Trash meanwhile is no failure: the freed amount never
-    // goes below zero.
-    const auto [freed, after] = co_await runOnIoPool(std::move(job));
-    if (self) {
-        m_trashBytes = after;
-        Q_EMIT adviceChanged();
-    }
-    co_return freed;
-}
-
 void DiskStore::emptyTrashConfirmed()
 {
     if (m_diskMap && m_diskMap->fullAccess) {
         // Through the removal queue, like every removal: it shows there with what it freed.
-        m_devSpace.enqueue(
-            {FreeWork::disk(DiskOffer::trashOffer(TrashFolder::forHome(locations::homeDir()).root(), m_trashBytes))});
+        m_devSpace.enqueue({FreeWork::disk(
+            DiskOffer::trashOffer(TrashFolder::forHome(locations::homeDir()).root(), m_extras->trashBytes()))});
         return;
     }
     m_store.desktop().openFolder(TrashFolder::forHome(locations::homeDir()).filesFolder());
@@ -592,7 +374,7 @@ void DiskStore::takeFinishedJobs()
         m_seenJobs.insert(job.id);
         finished = true;
         if (job.state.kind == FreeState::Kind::done)
-            addFreedSpace(job.work, job.state.bytes);
+            m_volumeWatch->addFreed(job.work, job.state.bytes);
         const auto* offer = std::get_if<DiskOffer>(&job.work.what);
         if (!offer) {
             // Build leftovers and developer-space items: what went comes off the row holding it.
@@ -622,25 +404,6 @@ void DiskStore::takeFinishedJobs()
                                  + QStringLiteral(" freed today"));
 }
 
-void DiskStore::addFreedSpace(const FreeWork& work, qint64 freed)
-{
-    // The volume the removal lay on: the one mounted deepest above its path. An offer's path is
-    // its key without the kind.
-    const QString path = std::holds_alternative<DiskOffer>(work.what) ? std::get<DiskOffer>(work.what).key : work.key();
-    DiskVolume* holder = nullptr;
-    for (DiskVolume& volume : m_volumes) {
-        const QString& mount = volume.mountPoint;
-        const bool below = mount == u'/' || path == mount || path.startsWith(mount + u'/');
-        if (below && (!holder || mount.size() > holder->mountPoint.size()))
-            holder = &volume;
-    }
-    if (!holder || freed < 1)
-        return;
-    holder->free = std::min(holder->total, holder->free + freed);
-    m_devSpace.takeVolumes(watchedVolumes(m_volumes));
-    Q_EMIT volumesChanged();
-}
-
 void DiskStore::takeFreed(const DiskOffer& offer, qint64 freed, bool toTrash)
 {
     WibbeltLogger::write(lcDisk(), QtInfoMsg,
@@ -650,8 +413,7 @@ void DiskStore::takeFreed(const DiskOffer& offer, qint64 freed, bool toTrash)
         // Moved, not freed: the bytes show as the Trash's at once, before it is measured again.
         if (toTrash) {
             m_diskMap->addToTrash(TrashFolder::forHome(locations::homeDir()).root(), freed);
-            m_trashBytes += freed;
-            Q_EMIT adviceChanged();
+            m_extras->addToTrash(freed);
         }
     }
     if (offer.kind == DiskOffer::Kind::folder) {
@@ -673,10 +435,8 @@ void DiskStore::saveMapAndMeasureTrash()
             return TrashFolder::forHome(locations::homeDir()).bytes();
         };
         const qint64 bytes = co_await runOnIoPool(std::move(job));
-        if (!self || bytes == self->m_trashBytes)
-            co_return;
-        self->m_trashBytes = bytes;
-        Q_EMIT self->adviceChanged();
+        if (self)
+            self->m_extras->setTrashBytes(bytes);
     }(QPointer(this), m_diskMap);
 }
 
@@ -697,42 +457,6 @@ QCoro::Task<> DiskStore::putBack(QString path)
     m_trashed.remove(path);
     m_store.reportStatus(lcDisk(), QStringLiteral("Put “") + path.section(u'/', -1) + QStringLiteral("” back"));
     Q_EMIT childrenChanged();
-}
-
-void DiskStore::startMemoryPressureWatch(std::chrono::milliseconds interval, QString file)
-{
-    if (m_pressureTimer)
-        return;
-    m_pressureTimer = new QTimer(this);
-    m_pressureTimer->setInterval(interval);
-    const auto readPressure = [this, file] {
-        if (m_pressureReading)
-            return;
-        m_pressureReading = true;
-        [](QPointer<DiskStore> self, QString path) -> QCoro::Task<> {
-            auto job = [path] { return MemoryPressure::read(path); };
-            const auto level = co_await runOnIoPool(std::move(job));
-            if (!self)
-                co_return;
-            self->m_pressureReading = false;
-            if (level)
-                self->setPressure(*level);
-        }(QPointer(this), file);
-    };
-    connect(m_pressureTimer, &QTimer::timeout, this, readPressure);
-    m_pressureTimer->start();
-    readPressure();
-}
-
-void DiskStore::setPressure(DiskLevel level)
-{
-    const DiskLevel old = m_memoryPressure;
-    if (level == old)
-        return;
-    m_memoryPressure = level;
-    Q_EMIT pressureChanged();
-    if (level > old)
-        Q_EMIT memoryPressureRose(level);
 }
 
 } // namespace tavrin

@@ -4,14 +4,21 @@
 // report kept for growth, both cached between launches), the children and facts of folders
 // the user looks into, the storage advice's extras (swap, left-behind automation browsers, the
 // Trash), the disk watch over the volumes with its low-disk notification, and the memory
-// pressure. GUI thread only; every measurement runs on the I/O pool.
+// pressure. It owns four parts, each a class of its own: the folders the user looks into
+// (lookups()), the advice's extras (extras()), the disk watch over the volumes (volumeWatch())
+// and the memory pressure watch (memory()). GUI thread only; every measurement runs on the I/O
+// pool.
 
+#include "Tavrin/Disk/AdviceExtras.h"
 #include "Tavrin/Disk/DiskMapReport.h"
 #include "Tavrin/Disk/DiskText.h"
 #include "Tavrin/Disk/DiskVolume.h"
+#include "Tavrin/Disk/FolderLookups.h"
 #include "Tavrin/Disk/LocalSnapshots.h"
+#include "Tavrin/Disk/MemoryWatch.h"
 #include "Tavrin/Disk/StorageAdvice.h"
 #include "Tavrin/Disk/StorageArea.h"
+#include "Tavrin/Disk/VolumeWatch.h"
 #include "common/Result.h"
 
 #include <QCoro/QCoroTask>
@@ -24,6 +31,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stop_token>
 #include <vector>
@@ -41,7 +49,7 @@ class DiskStore final : public QObject {
 
 public:
     using Clock = std::function<QDateTime()>;
-    using VolumeSource = std::function<std::vector<DiskVolume>(const QStringList& paths)>;
+    using VolumeSource = VolumeWatch::VolumeSource;
     // The disk map's measurement (DiskMap::measure): watch folders, used bytes, the step callback.
     using MapMeasure = std::function<DiskMapReport(const QStringList& watchFolders, qint64 volumeUsed,
                                                    const std::function<void(const QString&)>& step)>;
@@ -59,19 +67,13 @@ public:
     bool diskMapMeasuring() const { return m_diskMapMeasuring; }
     const std::optional<QString>& diskMapStep() const { return m_diskMapStep; }
     const std::optional<QDateTime>& diskMapStartedAt() const { return m_diskMapStartedAt; }
-    const QHash<QString, QString>& folderFacts() const { return m_folderFacts; }
-    const QHash<QString, std::vector<DiskMapEntry>>& diskChildren() const { return m_diskChildren; }
-    const QSet<QString>& diskChildrenLoading() const { return m_diskChildrenLoading; }
+    // The children and facts of the folders the user looks into.
+    FolderLookups& lookups() const { return *m_lookups; }
     // The title of an area as the current map sees it.
     QString diskAreaTitle(DiskArea area) const;
 
-    // Advice.
-    qint64 swapBytes() const { return m_swapBytes; }
-    const std::vector<StorageAdvice::Browser>& automationBrowsers() const { return m_browsers; }
-    const QSet<QString>& stopping() const { return m_stopping; }
-    qint64 trashBytes() const { return m_trashBytes; }
-    // The snapshot tool of a btrfs start disk and its snapshots; none without one.
-    const std::optional<LocalSnapshots::Found>& localSnapshots() const { return m_localSnapshots; }
+    // Advice: swap, the browsers left running, the Trash and the snapshots.
+    AdviceExtras& extras() const { return *m_extras; }
     // The recommended clean-up, without what the removal queue freed, holds or runs now.
     std::vector<FreeWork> adviceWorks(const QDateTime& now) const;
     qint64 adviceBytes(const QDateTime& now) const;
@@ -80,17 +82,14 @@ public:
     // Folders that grew by 500 MB or more since the previous map.
     std::vector<StorageAdvice::Growth> diskGrowth() const;
 
-    // Disk watch.
-    const std::vector<DiskVolume>& volumes() const { return m_volumes; }
-    const std::optional<QDateTime>& volumesMeasuredAt() const { return m_volumesMeasuredAt; }
-    bool diskMeasuring() const { return m_diskMeasuring; }
+    // Disk watch: the volumes, their check and the low-disk notification.
+    VolumeWatch& volumeWatch() const { return *m_volumeWatch; }
     // A check, the disk map or the developer space is being measured.
     bool storageMeasuring() const;
     QString storageMeasureLine(const QDateTime& now) const;
 
-    // Memory.
-    DiskLevel memoryPressure() const { return m_memoryPressure; }
-    bool memoryPressureWatched() const { return m_pressureTimer != nullptr; }
+    // Memory: the pressure watch, which the daily check starts.
+    MemoryWatch& memory() const { return *m_memory; }
     // Background work should wait: the maintenance service is on and memory is critical.
     bool systemUnderLoad() const;
 
@@ -100,24 +99,14 @@ public:
     QCoro::Task<> measureDiskMap();
     // Starts a measurement when the disk watch is on and the map is missing or older than a day.
     void refreshDiskMapIfStale();
-    void loadFolderFacts(const std::vector<DiskMapEntry>& entries);
-    void loadChildren(const QString& folder);
 
+    // The extras read again, then the offers scanned.
     QCoro::Task<> refreshAdviceExtras();
-    QCoro::Task<> stopBrowsers(std::vector<StorageAdvice::Browser> browsers);
 
-    // Measures the volumes of the watch folders and the home folder; a critical level posts the
-    // low-disk notification (at most once in 20 hours). Does nothing while the watch is off
-    // unless forced. With `andDevSpace`, a check that measured the leftovers goes on to measure
-    // the developer space.
-    QCoro::Task<> checkDisk(bool force, bool andDevSpace = false);
     // Refreshes the advice's extras, then checks the disk, unless a check runs.
     void scheduleDiskCheck();
     // A forced check, the developer space and the disk map, side by side.
     void measureStorage();
-    void setDiskWatch(bool on);
-    // Empties the freedesktop Trash (files/ and info/); the bytes it freed, never below 0.
-    QCoro::Task<qint64> emptyTrash();
     // After the user confirmed: queues the emptying of the Trash when the map could see
     // everything, else opens it in the file manager.
     void emptyTrashConfirmed();
@@ -134,16 +123,8 @@ public:
     // The project folders the Trash permission keeps out: the watch folders'.
     QStringList protectedProjects() const;
 
-    // Follows the kernel's memory pressure every `interval`; a second call does nothing.
-    void startMemoryPressureWatch(std::chrono::milliseconds interval = std::chrono::seconds(5),
-                                  QString file = QStringLiteral("/proc/pressure/memory"));
-    // Where the low-disk notification goes; without one none is posted.
-    void installNotifications(NotificationCenter& notifications) { m_notifications = &notifications; }
     // Tests turn the clock.
     void setClock(Clock clock) { m_clock = std::move(clock); }
-    // Where the volumes' figures come from (diskVolumes::of); tests stand a volume in that is
-    // running full. Called on the I/O pool.
-    void setVolumeSource(VolumeSource source) { m_volumeSource = std::move(source); }
     // Runs on the I/O pool; the tests hold a measurement at its steps with it.
     void setMapMeasure(MapMeasure measure) { m_mapMeasure = std::move(measure); }
 
@@ -152,14 +133,9 @@ Q_SIGNALS:
     void mapChanged();
     // The step of a running measurement (what the progress lines show); the maps stay as they were.
     void progressChanged();
+    // A folder of the map is being moved to the Trash, went there or came back, or the map was
+    // measured again: the folder rows read differently (their children: lookups()).
     void childrenChanged();
-    void factsChanged();
-    // Swap, browsers, the Trash or what is being stopped.
-    void adviceChanged();
-    void volumesChanged();
-    void pressureChanged();
-    // The memory pressure rose to `level` (the load hints listen).
-    void memoryPressureRose(tavrin::DiskLevel level);
 
 private:
     // Takes what the removal queue finished since the last look into the map and the Trash.
@@ -167,42 +143,24 @@ private:
     // Tells on the status line, as a failure, that a folder did not go to the Trash and why.
     void reportNotTrashed(const QString& path, const QString& why);
     void takeFreed(const DiskOffer& offer, qint64 freed, bool toTrash);
-    // What a removal freed shows at once in its volume's free space, before the next check.
-    void addFreedSpace(const FreeWork& work, qint64 freed);
     // Writes the map's cache and measures the Trash again, in the background.
     void saveMapAndMeasureTrash();
-    QCoro::Task<> maybeAlertDisk();
-    // What the low-disk notification offers: the developer space's leftovers and the advice.
-    diskText::DiskAlertOffer alertOffer(const QDateTime& at) const;
-    void setPressure(DiskLevel level);
     void finishMeasuring();
     QDateTime now() const { return m_clock(); }
 
     WibbeltStore& m_store;
     DevSpaceStore& m_devSpace;
     Clock m_clock;
-    VolumeSource m_volumeSource;
     MapMeasure m_mapMeasure;
     std::optional<DiskMapReport> m_diskMap;
     std::optional<DiskMapReport> m_diskMapPrevious;
     bool m_diskMapMeasuring = false;
     std::optional<QString> m_diskMapStep;
     std::optional<QDateTime> m_diskMapStartedAt;
-    QHash<QString, QString> m_folderFacts;
-    QHash<QString, std::vector<DiskMapEntry>> m_diskChildren;
-    QSet<QString> m_diskChildrenLoading;
-    qint64 m_swapBytes = 0;
-    std::vector<StorageAdvice::Browser> m_browsers;
-    QSet<QString> m_stopping;
-    qint64 m_trashBytes = 0;
-    std::optional<LocalSnapshots::Found> m_localSnapshots;
-    std::vector<DiskVolume> m_volumes;
-    std::optional<QDateTime> m_volumesMeasuredAt;
-    bool m_diskMeasuring = false;
-    DiskLevel m_memoryPressure = DiskLevel::ok;
-    QTimer* m_pressureTimer = nullptr;
-    bool m_pressureReading = false;
-    NotificationCenter* m_notifications = nullptr;
+    std::unique_ptr<FolderLookups> m_lookups;
+    std::unique_ptr<MemoryWatch> m_memory;
+    std::unique_ptr<AdviceExtras> m_extras;
+    std::unique_ptr<VolumeWatch> m_volumeWatch;
     QSet<QString> m_trashing;
     QHash<QString, QString> m_trashed;
     QSet<QUuid> m_seenJobs;

@@ -8,6 +8,7 @@
 #include "Tavrin/Goals/ProjectNames.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/DayWatch.h"
+#include "Tavrin/Store/ProjectCache.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
 #include "common/Locations.h"
@@ -30,7 +31,7 @@ GoalStore::GoalStore(WibbeltStore& store)
                                      loadGoals();
                                      co_return;
                                  });
-    store.addFullRefreshHook([this] { importProjectGoalsOnce(); });
+    store.cache().addFullRefreshHook([this] { importProjectGoalsOnce(); });
     const QPointer<GoalStore> self(this);
     // The Continuing rows, the phone's facts and the PARA lists name each project's open goal.
     ProjectReadModel::of(store).fillGoalNotes(

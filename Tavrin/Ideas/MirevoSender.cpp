@@ -6,6 +6,7 @@
 #include "Tavrin/Ideas/MirevoImage.h"
 #include "Tavrin/Ideas/MirevoPrompt.h"
 #include "Tavrin/Ideas/MirevoReading.h"
+#include "Tavrin/Store/ProjectCache.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/BoundedRead.h"
@@ -746,7 +747,7 @@ QCoro::Task<std::optional<QString>> MirevoSender::rememberLink(std::optional<QSt
         co_return QStringLiteral("Tavrin could not note the draft in the project (") + failure
             + QStringLiteral("). Sending again would make a second draft.");
     if (self)
-        co_await m_store.refreshCache();
+        co_await m_store.cache().refreshCache();
     co_return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 #include "Tavrin/Knowledge/CapabilityIndex.h"
 #include "Tavrin/Knowledge/KnowledgeLog.h"
 #include "Tavrin/ReadModel/PortfolioBrief.h"
+#include "Tavrin/Store/ProjectCache.h"
 #include "Tavrin/Store/ProjectEssence.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -69,7 +70,7 @@ QCoro::Task<> KnowledgeStore::rebuild()
     m_index = std::make_shared<const std::vector<IndexedCapability>>(std::move(built.first));
     m_matrix = std::make_shared<const CapabilityMatrix>(std::move(built.second));
     Q_EMIT indexChanged();
-    m_store.foldersChanged();
+    m_store.cache().foldersChanged();
 }
 
 std::vector<CapabilityHit> KnowledgeStore::searchPortfolio(const QString& query, qsizetype top, float minimum) const
@@ -126,7 +127,7 @@ QCoro::Task<> KnowledgeStore::warm()
         }
     }
     Q_EMIT projectEmbeddingsChanged();
-    m_store.foldersChanged();
+    m_store.cache().foldersChanged();
 }
 
 void KnowledgeStore::capabilityScan(bool force)
@@ -156,7 +157,7 @@ QCoro::Task<> KnowledgeStore::runCapabilityScan(std::vector<ProjectScanner::Disc
             work = projects;
         else {
             // Named before the await: GCC 12 mishandles a co_await inside a conditional.
-            QCoro::Task<std::vector<ProjectScanner::DiscoveredProject>> stale = m_store.staleProjects(
+            QCoro::Task<std::vector<ProjectScanner::DiscoveredProject>> stale = m_store.cache().staleProjects(
                 projects, ScanTier::Capability);
             work = co_await stale;
             if (!self)
@@ -200,7 +201,7 @@ QCoro::Task<> KnowledgeStore::runCapabilityScan(std::vector<ProjectScanner::Disc
                 WibbeltLogger::write(lcKnowledge(), QtCriticalMsg,
                                      QStringLiteral("capability scan ") + project.name + QStringLiteral(": ")
                                          + failure);
-            QCoro::Task<> reread = m_store.refreshOne(project);
+            QCoro::Task<> reread = m_store.cache().refreshOne(project);
             co_await reread;
             if (!self)
                 co_return;

@@ -12,6 +12,8 @@
 #include "Tavrin/ReadModel/ArchiveRule.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/DailyCheck.h"
+#include "Tavrin/Store/ProjectCache.h"
+#include "Tavrin/Store/WatchFolders.h"
 #include "common/Cancelled.h"
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"
@@ -173,12 +175,7 @@ LifecycleStore::LifecycleStore(WibbeltStore& store, QObject* parent)
     : QObject(parent), m_store(store), m_clock([] { return dates::now(); })
 {
     // The pass does not wait for the load.
-    store.dailyCheck().setStep(QStringLiteral("refreshGitHubInventory"), [this]() -> QCoro::Task<> {
-        QPointer self(this);
-        co_await learnGitHubName(); // the inventory is read under the name
-        if (self)
-            refreshGitHubInventory(false); // runs on by itself
-    });
+    store.dailyCheck().setStep(QStringLiteral("refreshGitHubInventory"), [this] { return dailyInventoryRefresh(); });
     // Steering weighs forks, pushes and open work from the inventory.
     connect(this, &LifecycleStore::inventoryChanged, this,
             [this] { steeringFeed::handInventory(m_store, m_state.githubInventory); });
@@ -250,13 +247,21 @@ QCoro::Task<std::optional<QString>> LifecycleStore::writeRecord(std::function<vo
     co_return co_await runOnIoPool(job);
 }
 
+QCoro::Task<> LifecycleStore::dailyInventoryRefresh()
+{
+    QPointer self(this);
+    co_await learnGitHubName(); // the inventory is read under the name
+    if (self)
+        refreshGitHubInventory(false); // runs on by itself
+}
+
 QCoro::Task<> LifecycleStore::reload()
 {
     QPointer self(this);
-    co_await m_store.rediscoverProjects();
+    co_await m_store.folders().rediscoverProjects();
     if (!self)
         co_return;
-    co_await m_store.refreshCache();
+    co_await m_store.cache().refreshCache();
 }
 
 void LifecycleStore::setInventoryLoading(bool loading)
@@ -285,7 +290,7 @@ QCoro::Task<> LifecycleStore::changeRecord(DiscoveredProject project, RecordChan
     } else if (!saved.isEmpty()) {
         m_store.reportStatus(lcLifecycle(), saved);
     }
-    co_await m_store.refreshOne(project);
+    co_await m_store.cache().refreshOne(project);
 }
 
 QCoro::Task<> LifecycleStore::setOwnerIntent(QUuid id, QString text)

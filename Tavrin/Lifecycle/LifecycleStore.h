@@ -96,6 +96,8 @@ Q_SIGNALS:
     void remoteArchiveChanged();
 
 private:
+    // The daily check's step: the GitHub name learnt, then the inventory read when it is old.
+    QCoro::Task<> dailyInventoryRefresh();
     // The GitHub owners the configuration names now, as a load reads them.
     QStringList currentOwners() const;
     std::optional<WibbeltStore::DiscoveredProject> project(const QUuid& id) const;

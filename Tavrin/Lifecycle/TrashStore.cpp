@@ -7,6 +7,8 @@
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/OwnForkCheck.h"
 #include "Tavrin/Lifecycle/ProjectLifecycle.h"
+#include "Tavrin/Store/ProjectCache.h"
+#include "Tavrin/Store/WatchFolders.h"
 #include "common/Cancelled.h"
 #include "common/Concurrently.h"
 #include "common/RunOnIoPool.h"
@@ -212,10 +214,10 @@ QCoro::Task<TrashBalance> TrashStore::trash(std::vector<TrashItem> items, QSet<Q
                                                    : line);
     }
     m_store.saveConfig();
-    co_await m_store.rediscoverProjects();
+    co_await m_store.folders().rediscoverProjects();
     if (!self)
         co_return balance;
-    co_await m_store.refreshCache();
+    co_await m_store.cache().refreshCache();
     if (!self)
         co_return balance;
     m_store.reportStatus(lcLifecycle(), balance.summary());

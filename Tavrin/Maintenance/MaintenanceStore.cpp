@@ -9,7 +9,9 @@
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/SteeringSlices.h"
 #include "Tavrin/SteeringDigests/ComebackCandidates.h"
+#include "Tavrin/Store/ProjectCache.h"
 #include "Tavrin/Store/ScanStore.h"
+#include "Tavrin/Store/WatchFolders.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/LimitWarnings.h"
 #include "Tavrin/Usage/UsageStore.h"
@@ -139,7 +141,7 @@ QCoro::Task<> MaintenanceStore::runDailyMaintenance()
     const WibbeltConfig& config = m_store.state().config;
     if (!config.isEnabled || config.watchedFolders.empty())
         co_return;
-    const bool scanDue = m_store.shouldScan();
+    const bool scanDue = m_store.folders().shouldScan();
     const std::optional<QDateTime> last = config.maintenance.lastDailyRun;
     const bool due = !last || last->secsTo(now()) >= 86'400;
     if (!scanDue && !due)
@@ -151,7 +153,7 @@ QCoro::Task<> MaintenanceStore::runDailyMaintenance()
             co_return;
     }
     const QStringList earlier = pathsOf(m_store.state().discoveredProjects);
-    co_await m_store.rediscoverProjects();
+    co_await m_store.folders().rediscoverProjects();
     if (!self)
         co_return;
     if (m_backgroundRefresh)
@@ -164,7 +166,7 @@ QCoro::Task<> MaintenanceStore::runDailyMaintenance()
         editMaintenance([fresh](MaintenanceConfig& m) { m.newThisWeek += fresh; });
         serviceLog(QStringLiteral("discovered %1 new projects").arg(fresh));
     }
-    std::vector<DiscoveredProject> refresh = co_await m_store.staleProjects(discovered, ScanTier::Git);
+    std::vector<DiscoveredProject> refresh = co_await m_store.cache().staleProjects(discovered, ScanTier::Git);
     if (!self)
         co_return;
     const QStringList stalePaths = pathsOf(refresh);
@@ -176,7 +178,7 @@ QCoro::Task<> MaintenanceStore::runDailyMaintenance()
         co_await refreshGitFacts(refresh);
         if (!self)
             co_return;
-        co_await m_store.refreshCache();
+        co_await m_store.cache().refreshCache();
         if (!self)
             co_return;
     }
@@ -279,7 +281,7 @@ WeeklyDigest MaintenanceStore::weeklyDigest() const
             digest.waiting += (!item.decision || duePark) ? 1 : 0;
         }
         // The best bet is the first project worth coming back to, never one on its way out.
-        const std::vector<PriorityProject> top = comebackCandidates::top(m_store.prioritizedProjects(), items);
+        const std::vector<PriorityProject> top = comebackCandidates::top(m_store.cache().prioritizedProjects(), items);
         if (!top.empty())
             digest.bestBet = top.front().name;
     }
@@ -449,7 +451,7 @@ QCoro::Task<MaintenanceStore::Quarter> MaintenanceStore::demandStep(Quarter quar
     }
     // The next run must see the stamps written here to pass over these projects.
     if (quarter.exhausted) {
-        co_await m_store.refreshCache();
+        co_await m_store.cache().refreshCache();
         if (!self)
             quarter.gone = true;
     }
@@ -563,7 +565,7 @@ QCoro::Task<MaintenanceStore::Quarter> MaintenanceStore::applyRelevance(std::vec
         obsolete += result.status == RelevanceVerdict::Status::Obsolete ? 1 : 0;
     }
     if (wrote) {
-        co_await m_store.refreshCache();
+        co_await m_store.cache().refreshCache();
         if (!self) {
             quarter.gone = true;
             co_return quarter;

@@ -7,8 +7,10 @@
 #include "Tavrin/SteeringDigests/ComebackCandidates.h"
 #include "Tavrin/Store/DailyCheck.h"
 #include "Tavrin/Store/NoticeOpeners.h"
+#include "Tavrin/Store/ProjectCache.h"
 #include "Tavrin/Store/ProjectOrderings.h"
 #include "Tavrin/Store/ScanStore.h"
+#include "Tavrin/Store/StoreHooks.h"
 #include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
@@ -41,7 +43,7 @@ GemNotices::GemNotices(WibbeltStore& store) : m_store(store)
 {
     m_candidates = [&store] {
         const SteeringReading* steering = ProjectReadModel::steering(store);
-        return steering ? comebackCandidates::of(store.prioritizedProjects(), steering->steeringItems())
+        return steering ? comebackCandidates::of(store.cache().prioritizedProjects(), steering->steeringItems())
                         : std::vector<PriorityProject>{};
     };
 }
@@ -63,7 +65,7 @@ bool GemNotices::isDiscovered(const QString& path) const
 
 void GemNotices::startNudge(const QString& path)
 {
-    const NoticeOpeners& openers = m_store.noticeOpeners();
+    const NoticeOpeners& openers = m_store.hooks().noticeOpeners();
     bumpEngagement(path, +1);
     const FolderCache* cached = cachedFolder(m_store.state().cachedFolders, path);
     const std::optional<WibbeltData> record = cached ? cached->data : std::nullopt;
@@ -80,7 +82,7 @@ void GemNotices::startNudge(const QString& path)
 
 void GemNotices::openNudgeCockpit(const QString& path)
 {
-    const NoticeOpeners& openers = m_store.noticeOpeners();
+    const NoticeOpeners& openers = m_store.hooks().noticeOpeners();
     bumpEngagement(path, +1);
     if (isDiscovered(path)) {
         if (openers.showProject)
@@ -92,7 +94,7 @@ void GemNotices::openNudgeCockpit(const QString& path)
 
 void GemNotices::openProject(const QString& path)
 {
-    const NoticeOpeners& openers = m_store.noticeOpeners();
+    const NoticeOpeners& openers = m_store.hooks().noticeOpeners();
     if (isDiscovered(path)) {
         if (openers.showProject)
             openers.showProject(path);
@@ -273,7 +275,7 @@ QCoro::Task<bool> GemNotices::judgedObsolete(PriorityProject pick, QDateTime now
     co_await runOnIoPool(store);
     if (!self)
         co_return false;
-    co_await m_store.refreshOne(target);
+    co_await m_store.cache().refreshOne(target);
     if (!self || parsed->status != RelevanceVerdict::Status::Obsolete)
         co_return false;
     // What the agent answered stays out of the log unless debugging asks for it.
@@ -298,7 +300,7 @@ void GemNotices::bumpEngagement(const QString& path, qint64 delta)
 {
     m_store.changeConfig([&](WibbeltConfig& edited) { edited.nudgeEngagement[path] += delta; });
     m_store.saveConfig();
-    m_store.foldersChanged();
+    m_store.cache().foldersChanged();
 }
 
 LocalNotification GemNotices::gemNotice(const GemEntry& gem)

@@ -9,6 +9,7 @@
 #include "Tavrin/Goals/Goals.h"
 #include "Tavrin/Missions/MissionLog.h"
 #include "Tavrin/Missions/MissionPlanner.h"
+#include "Tavrin/Store/ProjectCache.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Cancelled.h"
@@ -358,7 +359,7 @@ void MissionRunner::keepSaved(Saved saved, const QString& projectName)
     if (!saved.failure.isEmpty())
         WibbeltLogger::write(lcMissions(), QtCriticalMsg,
                              QStringLiteral("mission persist ") + projectName + QStringLiteral(": ") + saved.failure);
-    m_store.replaceRow(std::move(saved.row));
+    m_store.cache().replaceRow(std::move(saved.row));
 }
 
 QCoro::Task<> MissionRunner::persist(Mission mission, DiscoveredProject project, std::stop_token stop)
@@ -391,7 +392,7 @@ std::function<void()> MissionRunner::persistBeforeWork(const Run& run, std::stop
         bool written = false;
     };
     const ProgressRelay<Landed> landed(this, [this, announce = std::move(announce), stop](const Landed& saved) {
-        m_store.replaceRow(saved.row);
+        m_store.cache().replaceRow(saved.row);
         // A cancel that came meanwhile has said what became of the mission; that stands.
         if (saved.written && !stop.stop_requested())
             announce();
@@ -524,7 +525,7 @@ QCoro::Task<> MissionRunner::storeThenStart(Mission prepared, DiscoveredProject 
     } else if (!stop.stop_requested() && m_projectId == project.id && m_activeMission
                && m_activeMission->id == missionId && m_activeMission->updatedAt == updatedAt) {
         setActiveMission(prepared);
-        m_store.refreshOne(project);
+        m_store.cache().refreshOne(project);
         mLog(QStringLiteral("Resume after durable state update"));
         m_isResuming = false;
         start();
@@ -562,7 +563,7 @@ QCoro::Task<> MissionRunner::storeStateCheck(Mission checked, DiscoveredProject 
         || m_activeMission->updatedAt != updatedAt)
         co_return;
     setActiveMission(checked);
-    m_store.refreshOne(project);
+    m_store.cache().refreshOne(project);
     setLiveLine(QStringLiteral("State check recorded. Resume separately when ready."));
 }
 

@@ -14,6 +14,7 @@
 #include "Tavrin/ReadModel/RunningSnapshot.h"
 #include "Tavrin/Rovivo/RemoteCard.h"
 #include "Tavrin/Steering/SteeringDecisions.h"
+#include "Tavrin/Store/ProjectCache.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/ProcessRunner.h"
 #include "common/RunOnIoPool.h"
@@ -374,7 +375,7 @@ QCoro::Task<RemoteOrderCard> RemoteOrderStore::execute(RemoteOrderCard card, QDa
         close(card, State::failed, QStringLiteral("Not saved: ") + *failure);
         co_return card;
     }
-    QCoro::Task<> refreshing = m_store.refreshOne(*project);
+    QCoro::Task<> refreshing = m_store.cache().refreshOne(*project);
     co_await refreshing;
     if (!self)
         co_return card;
@@ -414,7 +415,7 @@ QCoro::Task<RemoteOrderCard> RemoteOrderStore::undoRemote(RemoteOrderCard card)
         card.result = QStringLiteral("Undo failed: ") + *failure;
         co_return card;
     }
-    QCoro::Task<> refreshing = m_store.refreshOne(*project);
+    QCoro::Task<> refreshing = m_store.cache().refreshOne(*project);
     co_await refreshing;
     if (!self)
         co_return card;

@@ -6,6 +6,7 @@
 #include "Tavrin/Projects/RowMenu.h"
 #include "Tavrin/Projects/RowPayload.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/Store/WatchFolders.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <algorithm>
@@ -201,7 +202,7 @@ void RowActions::toggleRetire(const QString& identifier)
 void RowActions::checkboxToggled(const QString& identifier)
 {
     if (const auto found = project(identifier))
-        m_store.toggleSelection(found->id);
+        m_store.folders().toggleSelection(found->id);
 }
 
 void RowActions::remoteOpen(const QString& identifier)

@@ -9,6 +9,7 @@
 #include "Tavrin/AI/JcodeBridge.h"
 #include "Tavrin/AI/OpenAICompatibleBridge.h"
 #include "Tavrin/AI/OpenAIKeychain.h"
+#include "Tavrin/Store/StoreHooks.h"
 #include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
@@ -294,7 +295,7 @@ QCoro::Task<> setupProvider(QPointer<WibbeltStore> store)
 
 void installOn(WibbeltStore& store)
 {
-    store.setProviderSetup([&store] { return setupProvider(QPointer<WibbeltStore>(&store)); });
+    store.hooks().setProviderSetup([&store] { return setupProvider(QPointer<WibbeltStore>(&store)); });
 }
 
 QCoro::Task<> acpHealthProbe(QPointer<WibbeltStore> store, std::shared_ptr<ACPBridge> bridge, QString label)

@@ -5,6 +5,7 @@
 #include "Tavrin/Steering/FocusLists.h"
 #include "Tavrin/Steering/SteeringLog.h"
 #include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Store/ProjectCache.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Defaults.h"
 #include "common/RunOnIoPool.h"
@@ -192,7 +193,7 @@ QCoro::Task<> FocusStore::setInProgress(const QUuid& project, bool on)
                              target.name
                                  + (on ? QStringLiteral(": in progress") : QStringLiteral(": no longer in progress")));
     }
-    QCoro::Task<> reading = m_store.refreshOne(target);
+    QCoro::Task<> reading = m_store.cache().refreshOne(target);
     co_await reading;
 }
 

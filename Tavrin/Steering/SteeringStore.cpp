@@ -9,6 +9,7 @@
 #include "Tavrin/Steering/SteeringLog.h"
 #include "Tavrin/Steering/SteeringRows.h"
 #include "Tavrin/Store/DailyCheck.h"
+#include "Tavrin/Store/ProjectCache.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "common/Cancelled.h"
 #include "common/Dates.h"
@@ -351,7 +352,7 @@ void SteeringStore::release(const QUuid& id)
 QCoro::Task<> SteeringStore::refreshAndRelease(DiscoveredProject project)
 {
     QPointer self(this);
-    QCoro::Task<> refreshing = m_store.refreshOne(project);
+    QCoro::Task<> refreshing = m_store.cache().refreshOne(project);
     co_await refreshing;
     if (self)
         release(project.id);
@@ -589,7 +590,7 @@ QCoro::Task<SteeringStore::Written> SteeringStore::writeBulk(std::vector<Pair> p
             co_return Written{qsizetype(written.size()), QStringLiteral("the steering has gone")};
         release(project.id);
     }
-    QCoro::Task<> refreshing = m_store.refreshCache();
+    QCoro::Task<> refreshing = m_store.cache().refreshCache();
     co_await refreshing;
     if (!self)
         co_return Written{qsizetype(written.size()), QStringLiteral("the steering has gone")};
@@ -679,7 +680,7 @@ QCoro::Task<> SteeringStore::undoLastBulk()
             co_return;
         release(work.project.id);
     }
-    QCoro::Task<> refreshing = m_store.refreshCache();
+    QCoro::Task<> refreshing = m_store.cache().refreshCache();
     co_await refreshing;
     if (!self)
         co_return;

@@ -2,6 +2,7 @@
 #include "Tavrin/Store/StoreLog.h"
 
 #include "Tavrin/Records/DecisionLedgerStore.h"
+#include "Tavrin/Store/ProjectCache.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/RunOnIoPool.h"
 #include "common/WibbeltLogger.h"
@@ -24,7 +25,7 @@ const QStringList& gitOperationMarkers()
 
 } // namespace
 
-LedgerRestore::LedgerRestore(WibbeltStore& store) : m_store(store)
+LedgerRestore::LedgerRestore(WibbeltStore& store, DecisionLedgerStore& ledger) : m_store(store), m_ledger(ledger)
 {
 }
 
@@ -61,7 +62,7 @@ QCoro::Task<> LedgerRestore::reconcile()
             files.push_back({row.path, row.data->decision, row.data->inProgressSince});
     changeWork([this] { ++m_reconciling; });
     // The ledger file is read and written on a worker; projects in a git operation wait.
-    const std::function<std::vector<DecisionLedger::Repair>()> reconcileLedger = [ledger = &m_store.ledger(), files] {
+    const std::function<std::vector<DecisionLedger::Repair>()> reconcileLedger = [ledger = &m_ledger, files] {
         const auto reconciliation = DecisionLedger::repairs(files, ledger->snapshot());
         ledger->replace(reconciliation.adopt);
         std::vector<DecisionLedger::Repair> ready;
@@ -145,7 +146,7 @@ QCoro::Task<> LedgerRestore::writeOne(DecisionLedger::Repair repair)
                                  + QStringLiteral(" — the .wibbelt had lost it"));
         m_store.reportStatus(lcStore(), project.name + QStringLiteral(": restored ") + parts);
     }
-    co_await m_store.refreshOne(project);
+    co_await m_store.cache().refreshOne(project);
 }
 
 } // namespace tavrin

@@ -19,6 +19,7 @@
 
 namespace tavrin {
 
+class DecisionLedgerStore;
 class WibbeltStore;
 
 class LedgerRestore final : public QObject {
@@ -26,7 +27,8 @@ class LedgerRestore final : public QObject {
     Q_DISABLE_COPY_MOVE(LedgerRestore)
 
 public:
-    explicit LedgerRestore(WibbeltStore& store);
+    // `ledger` is the store's, which its scanner mirrors decisions into.
+    LedgerRestore(WibbeltStore& store, DecisionLedgerStore& ledger);
 
     // Reconciles at once and starts the record writes; returns before any is written.
     void restoreFromLedger();
@@ -50,6 +52,7 @@ private:
     void changeWork(const std::function<void()>& change);
 
     WibbeltStore& m_store;
+    DecisionLedgerStore& m_ledger;
     QSet<QString> m_restoring;
     int m_reconciling = 0; // reconciliations under way
 };

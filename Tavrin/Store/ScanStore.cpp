@@ -7,6 +7,9 @@
 #include "Tavrin/Store/BoundedTaskGroup.h"
 #include "Tavrin/Store/FailureStatus.h"
 #include "Tavrin/Store/FastPassSummary.h"
+#include "Tavrin/Store/ProjectCache.h"
+#include "Tavrin/Store/StoreHooks.h"
+#include "Tavrin/Store/WatchFolders.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
 #include "common/Json.h"
@@ -100,9 +103,9 @@ void ScanStore::aiScan()
     startScanTask([this](std::stop_token) -> QCoro::Task<> {
         // What the disk holds now: a folder cloned or renamed since the last look counts.
         QPointer self(this);
-        co_await m_store.rediscoverProjects();
+        co_await m_store.folders().rediscoverProjects();
         if (self)
-            co_await rateOrRecordGit(m_store.selectedProjects());
+            co_await rateOrRecordGit(m_store.folders().selectedProjects());
     });
 }
 
@@ -163,10 +166,10 @@ QCoro::Task<> ScanStore::runGitScan()
     // The scan shows as running from the click on, while it looks at the disk first.
     m_store.set(&StoreState::isScanning, true);
     // What the disk holds now: a project whose folder went is not scanned (nor locked).
-    co_await m_store.rediscoverProjects();
+    co_await m_store.folders().rediscoverProjects();
     if (!self)
         co_return;
-    const std::vector<DiscoveredProject> projects = m_store.selectedProjects();
+    const std::vector<DiscoveredProject> projects = m_store.folders().selectedProjects();
     {
         const WibbeltStore::Batch batch(m_store);
         m_store.set(&StoreState::isScanning, true);
@@ -192,7 +195,7 @@ QCoro::Task<> ScanStore::runGitScan()
         m_store.reportSuccess(lcStore(), QStringLiteral("Git: %1/%2").arg(state.scanCompleted).arg(state.scanTotal));
         closeScan(true);
     }
-    co_await m_store.refreshCache();
+    co_await m_store.cache().refreshCache();
 }
 
 QCoro::Task<ScanStore::GitOutcome> ScanStore::gitScanOne(DiscoveredProject project)
@@ -221,7 +224,7 @@ void ScanStore::takeGitOutcome(GitOutcome outcome, std::optional<QString> next)
     if (outcome.row) {
         m_store.set(&StoreState::scanCompleted, m_store.state().scanCompleted + 1);
         // The one project changed: re-reading it alone keeps a long scan from re-reading all.
-        m_store.replaceRow(std::move(*outcome.row));
+        m_store.cache().replaceRow(std::move(*outcome.row));
         m_store.reportStatus(
             lcStore(),
             QStringLiteral("🔍 Git: %1/%2 local").arg(m_store.state().scanCompleted).arg(m_store.state().scanTotal));
@@ -275,7 +278,7 @@ QCoro::Task<> ScanStore::rateUnclaimed(std::vector<DiscoveredProject> projects, 
     const qsizetype total = qsizetype(projects.size());
     std::vector<DiscoveredProject> work = candidates;
     if (!force) {
-        work = co_await m_store.staleProjects(candidates, ScanTier::Fast);
+        work = co_await m_store.cache().staleProjects(candidates, ScanTier::Fast);
         if (!self)
             co_return;
     }
@@ -352,7 +355,7 @@ QCoro::Task<> ScanStore::endPass(std::vector<DiscoveredProject> claimed)
     // The scan state belongs to the pass that ends last.
     if (--m_passes == 0)
         closeScan(false);
-    co_await m_store.refreshCache();
+    co_await m_store.cache().refreshCache();
     if (self)
         Q_EMIT passEnded();
 }
@@ -386,13 +389,13 @@ QCoro::Task<ScanStore::Tally> ScanStore::rateAll(std::vector<DiscoveredProject> 
             const FastResult result = co_await rating;
             if (!self)
                 co_return;
-            QCoro::Task<FolderCache> reading = m_store.readRow(project);
+            QCoro::Task<FolderCache> reading = m_store.cache().readRow(project);
             FolderCache row = co_await reading;
             if (!self)
                 co_return;
             const WibbeltStore::Batch batch(m_store);
             count(result, *tally);
-            m_store.replaceRow(std::move(row));
+            m_store.cache().replaceRow(std::move(row));
         });
     }
     const std::function<bool()> startMore = [stop] { return !stop.stop_requested(); };
@@ -449,7 +452,8 @@ QCoro::Task<FastResult> ScanStore::scanOneFast(DiscoveredProject project, std::s
     } catch (const std::exception& error) {
         WibbeltLogger::write(lcStore(), QtCriticalMsg,
                              QStringLiteral("fast %1: %2").arg(project.name, QString::fromUtf8(error.what())));
-        m_store.trackError(QStringLiteral("fast scan %1: %2").arg(project.name, QString::fromUtf8(error.what())));
+        m_store.hooks().trackError(
+            QStringLiteral("fast scan %1: %2").arg(project.name, QString::fromUtf8(error.what())));
         co_return FastResult{project.name, std::nullopt, std::nullopt,
                              project.path, false,        failureStatus::phrase(project.name, error)};
     }

@@ -2,8 +2,10 @@
 
 // The one object that holds the application's shared state on the GUI thread: the
 // configuration, the status line, the watch folders and discovered projects, the project
-// cache with its ranked list, the AI provider and the scan state. Features own slices of
-// their own (scans() here) and plug their start-up steps and change hooks into the store.
+// cache with its ranked list, the AI provider and the scan state. It owns its parts, each a
+// class of its own: the watch folders (folders()), the project cache and its ranking (cache()),
+// the hooks the features fill (hooks()), the scans (scans()), the ledger restore and the search.
+// Features own slices of their own and plug their start-up steps and change hooks into the store.
 //
 // Writes follow one rule: writing a value equal to the current one notifies no view, but the
 // field's hooks still run (every write of the configuration or the project cache moves the
@@ -13,7 +15,6 @@
 #include "Tavrin/AI/AIProvider.h"
 #include "Tavrin/Platform/DesktopOpener.h"
 #include "Tavrin/Records/ProjectScanner.h"
-#include "Tavrin/Store/NoticeOpeners.h"
 #include "Tavrin/Store/PriorityProject.h"
 #include "Tavrin/Store/ProjectRows.h"
 #include "Tavrin/Store/StartupSequence.h"
@@ -29,6 +30,7 @@
 #include <QUuid>
 
 #include <chrono>
+#include <concepts>
 
 #include <functional>
 #include <memory>
@@ -42,9 +44,11 @@ namespace tavrin {
 class DecisionLedgerStore;
 class DailyCheck;
 class LedgerRestore;
+class ProjectCache;
 class ScanStore;
-class WatchFolderWatch;
 class SearchStore;
+class StoreHooks;
+class WatchFolders;
 
 class WibbeltStore final : public QObject {
     Q_OBJECT
@@ -61,13 +65,11 @@ public:
     static WibbeltStore& shared();
 
     const StoreState& state() const { return m_state; }
+    // Writes one field of the state. The status line is no field to write so: it is written by
+    // reportFailure and its twins alone, which keep its severity, category and time.
     template <typename T>
-    void set(T StoreState::*field, T value)
-    {
-        const bool differs = !(m_state.*field == value);
-        m_state.*field = std::move(value);
-        afterWrite(&(m_state.*field), differs);
-    }
+    requires(!std::same_as<T, StatusEntry>) void set(T StoreState::*field, T value) { write(field, std::move(value)); }
+    void set(StatusEntry StoreState::*field, StatusEntry value) = delete;
     // Gathers the writes made while it lives into one change: the outermost batch emits one
     // changed() naming every area they touched. Batches nest. Never keep one across a co_await:
     // other writes made meanwhile would wait for it too.
@@ -107,15 +109,13 @@ public:
     void setConfig(WibbeltConfig config) { set(&StoreState::config, std::move(config)); }
     void changeConfig(const std::function<void(WibbeltConfig&)>& edit);
     Result<void> saveConfig();
-    // The cache has no cheap equality: every write notifies.
+    // The cache has no cheap equality: every write notifies. One project's row goes in through
+    // cache().replaceRow().
     void setCachedFolders(std::vector<FolderCache> folders);
-    // Puts a project's freshly read row into the cache, as refreshOne() does once it has read it.
-    void replaceRow(FolderCache row);
 
     // Moves on with every write of a steering input (configuration, project cache); caches
-    // built from them compare it. Views do not observe it.
+    // built from them compare it, and the steering hooks (hooks()) run. Views do not observe it.
     qint64 steeringGeneration() const { return m_steeringGeneration; }
-    void addSteeringHook(Hook hook);
     // The projects whose rows replaceRow() put in since that steering generation, so that a
     // cache built then can redo only those; absent when anything else of the steering inputs
     // was written since (or the generation is too old to tell).
@@ -126,21 +126,11 @@ public:
     StartupSequence& startup() { return m_startup; }
     QCoro::Task<> start();
 
-    // The AI back end. setupProvider() runs the installed set-up (none: the provider stays as
-    // set); the settings feature installs the application's set-up when it registers.
+    // The AI back end. setupProvider() runs the set-up installed in hooks() (none: the provider
+    // stays as set); the settings feature installs the application's set-up when it registers.
     std::shared_ptr<AIProvider> aiProvider() const { return m_aiProvider; }
     void setAIProvider(std::shared_ptr<AIProvider> provider);
-    void setProviderSetup(std::function<QCoro::Task<>()> setup) { m_providerSetup = std::move(setup); }
     QCoro::Task<> setupProvider();
-
-    // Where a project's failed scan or analysis is told besides the log (the beta kit's error
-    // tracking, which the application hands in); nowhere while none is set. GUI thread.
-    void setErrorTracker(std::function<void(const QString&)> track) { m_errorTracker = std::move(track); }
-    void trackError(const QString& text) const
-    {
-        if (m_errorTracker)
-            m_errorTracker(text);
-    }
     // Whether a set-up has run to its end and none runs now: without a provider then, none
     // was found rather than one still being looked for.
     bool providerSettled() const { return m_providerSetupsDone > 0 && m_providerSetupsRunning == 0; }
@@ -152,7 +142,6 @@ public:
 
     // The one reader and writer of project records; shared with the jobs that use it.
     std::shared_ptr<ProjectScanner> scanner() const { return m_scanner; }
-    DecisionLedgerStore& ledger() const { return m_ledger; }
     ScanStore& scans() { return *m_scans; }
     LedgerRestore& ledgerRestore() { return *m_ledgerRestore; }
     SearchStore& search() { return *m_search; }
@@ -197,36 +186,12 @@ public:
         return *found;
     }
 
-    // Watch folders.
-    QCoro::Task<> addFolder(QString path);
-    QCoro::Task<> removeFolder(QList<qsizetype> positions);
-    QCoro::Task<> toggleFolder(QUuid id);
-    QCoro::Task<> rediscoverProjects();
-    bool shouldScan() const;
-
-    // The project cache. refreshCache() re-reads every discovered project, refreshOne() one.
-    QCoro::Task<> refreshCache();
-    QCoro::Task<> refreshOne(DiscoveredProject project);
-    // The project's row as its files say now, read on a worker; replaceRow() puts it in.
-    QCoro::Task<FolderCache> readRow(DiscoveredProject project);
-    void setOnFoldersChanged(Hook hook);
-    // Runs the hook set above, for answers that change what the project lists show.
-    void foldersChanged();
-    // Run after every full refresh, in the order added (the ledger restore is the first).
-    void addFullRefreshHook(Hook hook);
-    // Run after refreshOne has replaced its project's row, in the order added.
-    void addProjectRefreshHook(Hook hook);
-
-    // Every cached project ranked; kept until the steering generation moves on.
-    const std::vector<PriorityProject>& prioritizedProjects() const;
-    QStringList watchFolderNames() const;
-    qint64 pendingTriageCount() const;
-    qint64 pendingDeepCount(qint64 minGem) const;
-    // The given projects whose stamp of `stage` is missing or out of date, in input order.
-    QCoro::Task<std::vector<DiscoveredProject>> staleProjects(std::vector<DiscoveredProject> projects, ScanTier stage);
-    // The ticked projects, or every discovered one when none is ticked.
-    std::vector<DiscoveredProject> selectedProjects() const;
-    void toggleSelection(const QUuid& id);
+    // The watch folders, the projects found in them and the ticked ones.
+    WatchFolders& folders() const { return *m_folders; }
+    // The project cache read again, one row replaced, and ranked.
+    ProjectCache& cache() const { return *m_cache; }
+    // What the application and the features plug in.
+    StoreHooks& hooks() const { return *m_hooks; }
 
     // The store's clock: the moment every view and slice reads unless a test gives a slice a
     // clock of its own, so that one view shows one moment.
@@ -234,23 +199,10 @@ public:
     QDateTime now() const { return m_clock(); }
     void setClock(Clock clock) { m_clock = std::move(clock); }
 
-    // The daily check, whose steps the features fill in.
+    // The daily check, whose steps the features fill in. Its schedule() starts (or restarts)
+    // the hourly background pass, which the application asks for after launch; each scheduling
+    // also brings the login item and the configuration in line (LaunchAtLogin).
     DailyCheck& dailyCheck() { return *m_dailyCheck; }
-    // Starts (or restarts) the hourly background pass; the application calls it after launch.
-    // Each scheduling also brings the login item and the configuration in line.
-    void scheduleDailyCheck();
-
-    // Open at login. A release build registers itself the first time (the user never chose) and
-    // otherwise adopts what the desktop's session settings say; other builds leave both alone.
-    void syncLoginItemAtLaunch();
-    // The settings switch: stores the choice, then brings the login item in line; a failure says why.
-    Result<void> setLaunchAtLogin(bool wanted);
-    // What the settings switch shows.
-    bool launchAtLoginShown() const;
-    // What answering a gem notice or a nudge opens: the projects' feature fills it in, the
-    // notices' feature reads it when an answer comes.
-    void setNoticeOpeners(NoticeOpeners openers) { m_noticeOpeners = std::move(openers); }
-    const NoticeOpeners& noticeOpeners() const { return m_noticeOpeners; }
 
     // While a scan runs, project rows change one by one: their changes are gathered and told at
     // most once per this interval, and what is left with the end of the scan.
@@ -263,12 +215,17 @@ Q_SIGNALS:
     void projectsChanged(const tavrin::ProjectRows& rows);
 
 private:
+    // The project cache puts a row in as the row it replaces.
+    friend class ProjectCache;
+
+    template <typename T>
+    void write(T StoreState::*field, T value)
+    {
+        const bool differs = !(m_state.*field == value);
+        m_state.*field = std::move(value);
+        afterWrite(&(m_state.*field), differs);
+    }
     void registerStartupSteps();
-    // After the watch folders changed: the projects found in them now, read into the cache.
-    QCoro::Task<> projectsOfFoldersChanged();
-    // After the disk changed in or around a watch folder: the cache is read again only when
-    // the projects found there changed.
-    QCoro::Task<> foldersChangedOnDisk();
     // Reads the stored configuration now when the start-up has not yet put it in.
     void loadConfigNow();
     void adoptConfig(WibbeltConfig config);
@@ -291,44 +248,27 @@ private:
     ProjectRows m_pendingRows;
     bool m_projectsHeld = false;
     QTimer m_projectsRelease;
-    DecisionLedgerStore& m_ledger;
     std::shared_ptr<ProjectScanner> m_scanner;
     std::shared_ptr<AIProvider> m_aiProvider;
     std::shared_ptr<DesktopOpener> m_desktop;
-    std::function<QCoro::Task<>()> m_providerSetup;
-    std::function<void(const QString&)> m_errorTracker;
     int m_providerSetupsRunning = 0;
     int m_providerSetupsDone = 0;
     StartupSequence m_startup;
     // From start() until the configuration is read.
     bool m_configPending = false;
     qint64 m_steeringGeneration = 0;
-    std::vector<Hook> m_steeringHooks;
     // The row replaceRow() is putting in while it writes the cache: its id and folder.
     std::optional<std::pair<QUuid, QString>> m_replacing;
     // Which row each steering generation since m_wholeChangeAt replaced, oldest first.
     std::vector<std::pair<qint64, QUuid>> m_replacedRows;
     qint64 m_wholeChangeAt = 0;
-    std::vector<Hook> m_fullRefreshHooks;
-    std::vector<Hook> m_projectRefreshHooks;
-    Hook m_onFoldersChanged;
-    // Created by the start-up, so that only the running application watches the disk.
-    std::unique_ptr<WatchFolderWatch> m_folderWatch;
-    // When each cached row was last replaced by refreshOne, so that a full refresh that read
-    // its files earlier does not put an older copy back.
-    QHash<QUuid, quint64> m_rowWrittenAt;
-    quint64 m_cacheClock = 0;
     Clock m_clock = &dates::now;
-    struct PriorityCache {
-        qint64 generation = -1;
-        std::vector<PriorityProject> list;
-    };
-    mutable PriorityCache m_priorityCache;
-    void rerate(const QSet<QUuid>& ids) const;
+    std::unique_ptr<StoreHooks> m_hooks;
+    std::unique_ptr<WatchFolders> m_folders;
+    std::unique_ptr<ProjectCache> m_cache;
     std::unique_ptr<ScanStore> m_scans;
     std::unique_ptr<LedgerRestore> m_ledgerRestore;
     std::unique_ptr<DailyCheck> m_dailyCheck;
-    NoticeOpeners m_noticeOpeners;
     std::unique_ptr<SearchStore> m_search;
     struct AttachedSlice {
         const QMetaObject* type;

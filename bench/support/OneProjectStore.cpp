@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 
+#include "Tavrin/Store/ProjectCache.h"
+#include "Tavrin/Store/WatchFolders.h"
 #include <QCoro/QCoroTask>
 
 namespace tavrin::bench {
@@ -36,8 +38,8 @@ OneProjectStore::OneProjectStore(const QString& root, const QByteArray& agentScr
     const QString repos = QDir(root).filePath(QStringLiteral("repos"));
     makeRepositories(repos, 1);
     m_store.changeConfig([&](WibbeltConfig& config) { config.watchedFolders.push_back(WatchFolder::create(repos)); });
-    QCoro::waitFor(m_store.rediscoverProjects());
-    QCoro::waitFor(m_store.refreshCache());
+    QCoro::waitFor(m_store.folders().rediscoverProjects());
+    QCoro::waitFor(m_store.cache().refreshCache());
     if (m_store.state().discoveredProjects.size() != 1)
         fail(QStringLiteral("no project"));
     m_project = m_store.state().discoveredProjects.front();

@@ -87,8 +87,9 @@ AdvicePage::AdvicePage(WibbeltStore& store, DiskStore& disk, QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_page);
-    for (const auto signal : {&DiskStore::mapChanged, &DiskStore::adviceChanged, &DiskStore::volumesChanged})
-        connect(&disk, signal, this, &AdvicePage::refresh);
+    connect(&disk, &DiskStore::mapChanged, this, &AdvicePage::refresh);
+    connect(&disk.volumeWatch(), &VolumeWatch::changed, this, &AdvicePage::refresh);
+    connect(&disk.extras(), &AdviceExtras::changed, this, &AdvicePage::refresh);
     for (const auto signal :
          {&DevSpaceStore::offersChanged, &DevSpaceStore::devSpaceChanged, &DevSpaceStore::diskReportChanged})
         connect(&disk.devSpace(), signal, this, &AdvicePage::refresh);
@@ -147,10 +148,10 @@ void AdvicePage::refresh()
                                               "regular emulators. You decide those yourself."));
     m_remainder->setVisible(remainder >= 1);
     // The causes are built again only when what they show changes.
-    QStringList key{QString::number(m_disk.swapBytes() > 2'000'000'000 ? m_disk.swapBytes() : 0)};
-    for (const auto& browser : m_disk.automationBrowsers())
+    QStringList key{QString::number(m_disk.extras().swapBytes() > 2'000'000'000 ? m_disk.extras().swapBytes() : 0)};
+    for (const auto& browser : m_disk.extras().browsers())
         key << QString::number(browser.pid)
-                + (m_disk.stopping().contains(QStringLiteral("browser-") + QString::number(browser.pid))
+                + (m_disk.extras().stopping().contains(QStringLiteral("browser-") + QString::number(browser.pid))
                        ? QStringLiteral("s")
                        : QString());
     for (const auto& growth : m_disk.diskGrowth())
@@ -160,8 +161,8 @@ void AdvicePage::refresh()
 
 QWidget* AdvicePage::buildCauses()
 {
-    const qint64 swap = m_disk.swapBytes();
-    const auto& browsers = m_disk.automationBrowsers();
+    const qint64 swap = m_disk.extras().swapBytes();
+    const auto& browsers = m_disk.extras().browsers();
     auto growth = m_disk.diskGrowth();
     if (growth.size() > 6)
         growth.resize(6);
@@ -194,7 +195,7 @@ QWidget* AdvicePage::buildCauses()
             memory += browser.memory;
             pids.push_back(browser.pid);
             stopping = stopping
-                || m_disk.stopping().contains(QStringLiteral("browser-") + QString::number(browser.pid));
+                || m_disk.extras().stopping().contains(QStringLiteral("browser-") + QString::number(browser.pid));
         }
         auto* head = new QHBoxLayout;
         auto* texts = new QVBoxLayout;
@@ -236,7 +237,7 @@ QWidget* AdvicePage::buildCauses()
 std::vector<StorageAdvice::Browser> AdvicePage::browsersOf(const std::vector<qint32>& pids) const
 {
     std::vector<StorageAdvice::Browser> chosen;
-    for (const auto& browser : m_disk.automationBrowsers())
+    for (const auto& browser : m_disk.extras().browsers())
         if (std::find(pids.begin(), pids.end(), browser.pid) != pids.end())
             chosen.push_back(browser);
     return chosen;
@@ -250,7 +251,7 @@ void AdvicePage::confirmStop(const std::vector<qint32>& pids)
         return;
     Confirmation::Question question{asked->question, asked->message, asked->confirm};
     question.cancelByDefault = true;
-    Confirmation::askThen(*this, question, [this, pids] { m_disk.stopBrowsers(browsersOf(pids)); });
+    Confirmation::askThen(*this, question, [this, pids] { m_disk.extras().stopBrowsers(browsersOf(pids)); });
 }
 
 } // namespace tavrin

@@ -98,8 +98,8 @@ DiskAreaPage::DiskAreaPage(WibbeltStore& store, DiskStore& disk, DiskArea area, 
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_page);
     connect(&disk, &DiskStore::mapChanged, this, &DiskAreaPage::refresh);
-    connect(&disk, &DiskStore::adviceChanged, this, &DiskAreaPage::refresh);
-    connect(&disk, &DiskStore::volumesChanged, this, &DiskAreaPage::refresh);
+    connect(&disk.extras(), &AdviceExtras::changed, this, &DiskAreaPage::refresh);
+    connect(&disk.volumeWatch(), &VolumeWatch::changed, this, &DiskAreaPage::refresh);
     connect(&disk.devSpace(), &DevSpaceStore::offersChanged, this, &DiskAreaPage::refresh);
     connect(&disk.devSpace(), &DevSpaceStore::devSpaceChanged, this, &DiskAreaPage::refresh);
     connect(&disk, &DiskStore::progressChanged, this, &DiskAreaPage::showProgress);
@@ -120,18 +120,18 @@ void DiskAreaPage::refresh()
     m_page->setTitle(m_disk.diskAreaTitle(m_area));
     const qint64 safe = diskText::areaFigures(m_area, m_disk.devSpace().diskOffers()).safeBytes;
     m_page->setMeta(map ? std::optional(diskText::pageMeta(m_area, map->bytes(m_area), safe)) : std::nullopt);
-    const QString snapshots = m_area == DiskArea::unsichtbar ? LocalSnapshots::note(m_disk.localSnapshots())
+    const QString snapshots = m_area == DiskArea::unsichtbar ? LocalSnapshots::note(m_disk.extras().localSnapshots())
                                                              : QString();
     m_guidance->setText(
         PlatformText::shown(diskText::guidance(m_area, map.has_value(), map && map->fullAccess) + snapshots));
     const auto trash = m_area == DiskArea::geschuetzt
-        ? diskText::trashCard(m_disk.trashBytes(), map && map->fullAccess, 1)
+        ? diskText::trashCard(m_disk.extras().trashBytes(), map && map->fullAccess, 1)
         : std::nullopt;
     if (trash)
         m_trash->setTexts(trash->title, trash->subtitle, trash->button);
     m_trash->setVisible(trash.has_value());
-    const bool swap = m_area == DiskArea::system && m_disk.swapBytes() > 2'000'000'000;
-    m_swap->setText(QStringLiteral("Swap uses ") + diskText::bytes(m_disk.swapBytes()));
+    const bool swap = m_area == DiskArea::system && m_disk.extras().swapBytes() > 2'000'000'000;
+    m_swap->setText(QStringLiteral("Swap uses ") + diskText::bytes(m_disk.extras().swapBytes()));
     m_swap->setVisible(swap);
     m_swapLink->setVisible(swap);
     showOffers();
@@ -145,7 +145,7 @@ void DiskAreaPage::refresh()
         m_folders->setTop(entries);
         std::vector<DiskMapEntry> first(entries.begin(),
                                         entries.begin() + std::min<std::ptrdiff_t>(40, entries.size()));
-        m_disk.loadFolderFacts(first);
+        m_disk.lookups().loadFacts(first);
     }
 }
 

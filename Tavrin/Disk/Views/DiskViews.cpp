@@ -15,17 +15,34 @@
 
 namespace tavrin {
 
+namespace {
+
+// The volumes and the memory pressure are the disk slice's watches', which are no slices of their own.
+void volumesFollowed(WibbeltStore& store, QObject* context, const ListWatch::Reread& reread)
+{
+    if (DiskStore* disk = store.findSlice<DiskStore>())
+        QObject::connect(&disk->volumeWatch(), &VolumeWatch::changed, context, [reread] { reread(); });
+}
+
+void memoryFollowed(WibbeltStore& store, QObject* context, const ListWatch::Reread& reread)
+{
+    if (DiskStore* disk = store.findSlice<DiskStore>())
+        QObject::connect(&disk->memory(), &MemoryWatch::changed, context, [reread] { reread(); });
+}
+
+} // namespace
+
 void registerDiskViews(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
     DiskStore& disk = registry.attachSlice<DiskStore>();
     registry.addStartStep([&disk] { disk.loadCachedMaps(); });
     registry.addLaunchStep([&disk](NotificationCenter& notifications) {
-        disk.installNotifications(notifications);
+        disk.volumeWatch().installNotifications(notifications);
         return std::shared_ptr<void>();
     });
     registry.addDailyCheckStep(QStringLiteral("startMemoryPressureWatch"), [&disk]() -> QCoro::Task<> {
-        disk.startMemoryPressureWatch();
+        disk.memory().start();
         co_return;
     });
     registry.addDailyCheckStep(QStringLiteral("refreshDiskMapIfStale"), [&disk]() -> QCoro::Task<> {
@@ -37,7 +54,7 @@ void registerDiskViews(MainRegistry& registry)
         co_return;
     });
     registry.addRefreshStep(QStringLiteral("checkDisk"),
-                            [&disk]() -> QCoro::Task<> { return disk.checkDisk(false, true); });
+                            [&disk]() -> QCoro::Task<> { return disk.volumeWatch().check(false, true); });
     // This Computer, each time it is shown, also brings the advice's extras up to date (swap, the
     // browsers left running, the Trash, the offers), after what the features before it start.
     if (const MainListEntry* mac = registry.list(MainList::Mac)) {
@@ -78,7 +95,7 @@ void registerDiskViews(MainRegistry& registry)
     registry.addSection(CompositePage::ThisComputer,
                         {200, [&store, &disk](const QString&) -> QWidget* { return new StorageSection(store, disk); }});
     registry.addMachineReading([&disk](listBadges::MachineReadings& readings) { diskReadings::addTo(readings, disk); },
-                               ListWatch().slice(&DiskStore::volumesChanged).slice(&DiskStore::pressureChanged));
+                               ListWatch().follow(volumesFollowed).follow(memoryFollowed));
     registry.addBridge(diskActions);
 }
 

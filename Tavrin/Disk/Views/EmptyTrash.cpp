@@ -14,7 +14,7 @@ void ask(QWidget& over, DiskStore& disk)
         disk.emptyTrashConfirmed();
         return;
     }
-    const diskText::QuestionTexts texts = diskText::emptyTrashQuestion(disk.trashBytes());
+    const diskText::QuestionTexts texts = diskText::emptyTrashQuestion(disk.extras().trashBytes());
     Confirmation::askThen(
         over, {texts.question, texts.message, QStringLiteral("Empty Trash"), QStringLiteral("Cancel"), true},
         [slice = QPointer<DiskStore>(&disk)] {

@@ -35,7 +35,8 @@ FolderTreeModel::FolderTreeModel(DiskStore& disk, DiskArea area, QObject* parent
 {
     m_root->loaded = true;
     connect(&disk, &DiskStore::childrenChanged, this, &FolderTreeModel::childrenArrived);
-    connect(&disk, &DiskStore::factsChanged, this, &FolderTreeModel::factsArrived);
+    connect(&disk.lookups(), &FolderLookups::childrenChanged, this, &FolderTreeModel::childrenArrived);
+    connect(&disk.lookups(), &FolderLookups::factsChanged, this, &FolderTreeModel::factsArrived);
 }
 
 FolderTreeModel::~FolderTreeModel() = default;
@@ -112,7 +113,7 @@ void FolderTreeModel::fetchMore(const QModelIndex& parent)
     if (!canFetchMore(parent))
         return;
     node->requested = true;
-    if (!m_disk.diskChildren().contains(node->entry.path)) {
+    if (!m_disk.lookups().children().contains(node->entry.path)) {
         beginInsertRows(indexOf(node), 0, 0);
         auto waiting = std::make_unique<Node>();
         waiting->placeholder = true;
@@ -121,7 +122,7 @@ void FolderTreeModel::fetchMore(const QModelIndex& parent)
         node->children.push_back(std::move(waiting));
         endInsertRows();
     }
-    m_disk.loadChildren(node->entry.path);
+    m_disk.lookups().loadChildren(node->entry.path);
     childrenArrived();
 }
 
@@ -133,7 +134,7 @@ void FolderTreeModel::childrenArrived()
     while (!pending.empty()) {
         Node* node = pending.back();
         pending.pop_back();
-        if (node->requested && !node->loaded && m_disk.diskChildren().contains(node->entry.path))
+        if (node->requested && !node->loaded && m_disk.lookups().children().contains(node->entry.path))
             fillChildren(node);
         for (const auto& child : node->children)
             pending.push_back(child.get());
@@ -148,7 +149,7 @@ void FolderTreeModel::fillChildren(Node* node)
         node->children.clear();
         endRemoveRows();
     }
-    const auto& rows = m_disk.diskChildren().value(node->entry.path);
+    const auto& rows = m_disk.lookups().children().value(node->entry.path);
     const int count = int(std::min<std::size_t>(rows.size(), maxChildren));
     node->loaded = true;
     if (count > 0) {
@@ -193,7 +194,7 @@ QVariant FolderTreeModel::data(const QModelIndex& index, int role) const
         case NoteColumn: {
             if (const auto about = FolderGuide::about(path, home))
                 return *about;
-            return m_disk.folderFacts().value(path);
+            return m_disk.lookups().facts().value(path);
         }
         default:
             return {};

@@ -50,8 +50,8 @@ FreePickPage::FreePickPage(WibbeltStore& store, DiskStore& disk, Selection selec
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_page);
-    for (const auto signal : {&DiskStore::mapChanged, &DiskStore::volumesChanged})
-        connect(&disk, signal, this, &FreePickPage::refresh);
+    connect(&disk, &DiskStore::mapChanged, this, &FreePickPage::refresh);
+    connect(&disk.volumeWatch(), &VolumeWatch::changed, this, &FreePickPage::refresh);
     for (const auto signal :
          {&DevSpaceStore::offersChanged, &DevSpaceStore::devSpaceChanged, &DevSpaceStore::diskReportChanged})
         connect(&disk.devSpace(), signal, this, &FreePickPage::refresh);

@@ -39,8 +39,9 @@ StorageSection::StorageSection(WibbeltStore& store, DiskStore& disk, QWidget* pa
 {
     setObjectName(QStringLiteral("storageSection"));
     mainSelection::follow(*this, store);
-    for (const auto signal : {&DiskStore::mapChanged, &DiskStore::volumesChanged, &DiskStore::adviceChanged})
-        connect(&disk, signal, this, &StorageSection::refresh);
+    connect(&disk, &DiskStore::mapChanged, this, &StorageSection::refresh);
+    connect(&disk.volumeWatch(), &VolumeWatch::changed, this, &StorageSection::refresh);
+    connect(&disk.extras(), &AdviceExtras::changed, this, &StorageSection::refresh);
     for (const auto signal :
          {&DevSpaceStore::devSpaceChanged, &DevSpaceStore::diskReportChanged, &DevSpaceStore::offersChanged})
         connect(&disk.devSpace(), signal, this, &StorageSection::refresh);
@@ -68,7 +69,7 @@ std::vector<ListRow> StorageSection::rowsOf(const DiskStore& disk, bool watchOn,
                                                  devSpace.diskOffers(), now);
     const qint64 idle = storageAreas::tierBytes(DevSpace::Tier::wahrscheinlich, devSpace.devSpaceReport(), diskReport,
                                                 devSpace.diskOffers(), now);
-    for (const DiskVolume& volume : disk.volumes()) {
+    for (const DiskVolume& volume : disk.volumeWatch().volumes()) {
         const QString route = QStringLiteral("vol:") + volume.name;
         ListRow row = ListRow::item(route, volume.name, diskText::volumeSubtitle(volume, ready, idle),
                                     RowMark::status(volume.level() == DiskLevel::ok
@@ -79,11 +80,11 @@ std::vector<ListRow> StorageSection::rowsOf(const DiskStore& disk, bool watchOn,
         row.trailingAlert = volume.level() != DiskLevel::ok;
         rows.push_back(std::move(row));
     }
-    if (disk.volumes().empty())
+    if (disk.volumeWatch().volumes().empty())
         rows.push_back(ListRow::emptyLine(watchOn ? QStringLiteral("Reading storage …")
                                                   : QStringLiteral("Storage watch is off — turn it on in Settings."),
                                           QStringLiteral("internaldrive")));
-    const auto worst = diskVolumes::worst(disk.volumes());
+    const auto worst = diskVolumes::worst(disk.volumeWatch().volumes());
     if (disk.storageMeasuring()) {
         QString line = disk.storageMeasureLine(now);
         line.remove(QStringLiteral("measuring … "));
@@ -94,7 +95,7 @@ std::vector<ListRow> StorageSection::rowsOf(const DiskStore& disk, bool watchOn,
         rows.push_back(std::move(row));
     }
     if (const auto advice = diskText::adviceRow(disk.adviceBytes(now), disk.adviceWorks(now).size(),
-                                                disk.automationBrowsers().size()))
+                                                disk.extras().browsers().size()))
         rows.push_back(ListRow::item(QStringLiteral("advice"), advice->first, advice->second,
                                      RowMark::status(Color::systemBlue()), QStringLiteral("advice")));
     const FreeQueue& queue = devSpace.freeQueue();
@@ -102,10 +103,11 @@ std::vector<ListRow> StorageSection::rowsOf(const DiskStore& disk, bool watchOn,
         rows.push_back(ListRow::item(QStringLiteral("free:queue"), queued->first, queued->second,
                                      queue.open().empty() ? std::nullopt : std::optional(RowMark::busy()),
                                      QStringLiteral("free:queue")));
-    if (disk.trashBytes() >= 100'000'000 && worst)
-        rows.push_back(ListRow::item(QStringLiteral("trash"), QStringLiteral("Trash"),
-                                     diskText::bytes(disk.trashBytes()) + QStringLiteral(" free up once it is emptied"),
-                                     std::nullopt, QStringLiteral("vol:") + worst->name));
+    if (disk.extras().trashBytes() >= 100'000'000 && worst)
+        rows.push_back(
+            ListRow::item(QStringLiteral("trash"), QStringLiteral("Trash"),
+                          diskText::bytes(disk.extras().trashBytes()) + QStringLiteral(" free up once it is emptied"),
+                          std::nullopt, QStringLiteral("vol:") + worst->name));
     if (!devSpace.devSpaceReport() && !devSpace.devSpaceMeasuring())
         rows.push_back(ListRow::link(measureDevSpaceKey, QStringLiteral("Measure Emulators and Caches")));
     if (!disk.diskMap()) {

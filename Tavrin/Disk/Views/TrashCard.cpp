@@ -17,15 +17,15 @@ TrashCard::TrashCard(DiskStore& disk, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_card);
     connect(&m_card->button(), &QPushButton::clicked, this, [this] { emptyTrash::ask(*this, m_disk); });
-    for (const auto signal : {&DiskStore::adviceChanged, &DiskStore::mapChanged})
-        connect(&disk, signal, this, &TrashCard::refresh);
+    connect(&disk.extras(), &AdviceExtras::changed, this, &TrashCard::refresh);
+    connect(&disk, &DiskStore::mapChanged, this, &TrashCard::refresh);
     refresh();
 }
 
 void TrashCard::refresh()
 {
     const auto& map = m_disk.diskMap();
-    const auto texts = diskText::trashCard(m_disk.trashBytes(), map && map->fullAccess);
+    const auto texts = diskText::trashCard(m_disk.extras().trashBytes(), map && map->fullAccess);
     if (texts)
         m_card->setTexts(texts->title, texts->subtitle, texts->button);
     setVisible(texts.has_value());

@@ -97,8 +97,9 @@ VolumePage::VolumePage(WibbeltStore& store, DiskStore& disk, QString name, QWidg
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_page);
-    for (const auto signal : {&DiskStore::mapChanged, &DiskStore::volumesChanged, &DiskStore::adviceChanged})
-        connect(&disk, signal, this, &VolumePage::refresh);
+    connect(&disk, &DiskStore::mapChanged, this, &VolumePage::refresh);
+    connect(&disk.volumeWatch(), &VolumeWatch::changed, this, &VolumePage::refresh);
+    connect(&disk.extras(), &AdviceExtras::changed, this, &VolumePage::refresh);
     for (const auto signal :
          {&DevSpaceStore::devSpaceChanged, &DevSpaceStore::diskReportChanged, &DevSpaceStore::offersChanged})
         connect(&disk.devSpace(), signal, this, &VolumePage::refresh);
@@ -160,11 +161,11 @@ void VolumePage::refresh()
     const QDateTime now = QDateTime::currentDateTimeUtc();
     showProgress();
     std::optional<DiskVolume> volume;
-    for (const DiskVolume& candidate : m_disk.volumes())
+    for (const DiskVolume& candidate : m_disk.volumeWatch().volumes())
         if (candidate.name == m_name)
             volume = candidate;
-    if (m_name.isEmpty() && !m_disk.volumes().empty())
-        volume = m_disk.volumes().front();
+    if (m_name.isEmpty() && !m_disk.volumeWatch().volumes().empty())
+        volume = m_disk.volumeWatch().volumes().front();
     m_page->setTitle(volume ? volume->name : m_name);
     m_page->setMeta(volume ? std::optional(diskText::freeOfTotal(volume->free, volume->total) + QStringLiteral(" · ")
                                            + diskText::levelWord(volume->level()))
@@ -172,7 +173,7 @@ void VolumePage::refresh()
     m_progress->put(
         m_disk.diskMapMeasuring() ? QStringLiteral("measuring") : QStringLiteral("idle"),
         [this]() -> QWidget* { return m_disk.diskMapMeasuring() ? new DiskMapProgressCard(m_disk) : nullptr; });
-    const auto advice = diskText::adviceCard(m_disk.adviceBytes(now), m_disk.automationBrowsers().size());
+    const auto advice = diskText::adviceCard(m_disk.adviceBytes(now), m_disk.extras().browsers().size());
     if (advice)
         m_advice->setTexts(advice->title, advice->subtitle, advice->button);
     m_advice->setVisible(advice.has_value());

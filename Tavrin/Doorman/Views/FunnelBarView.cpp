@@ -3,6 +3,7 @@
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Doorman/FunnelBar.h"
+#include "Tavrin/Store/ProjectCache.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -128,8 +129,8 @@ void FunnelBarView::refresh()
     m_rated->setText(QString::number(counts.rated));
     m_deep->setText(QString::number(counts.deep));
     const bool scanning = m_store.state().isScanning;
-    showLabel(m_rate, FunnelBar::rateLabel(m_store.pendingTriageCount()), scanning);
-    showLabel(m_deepen, FunnelBar::deepenLabel(m_store.pendingDeepCount(FunnelBar::deepMinGem)), scanning);
+    showLabel(m_rate, FunnelBar::rateLabel(m_store.cache().pendingTriageCount()), scanning);
+    showLabel(m_deepen, FunnelBar::deepenLabel(m_store.cache().pendingDeepCount(FunnelBar::deepMinGem)), scanning);
     m_hideRetired->setVisible(counts.retired >= 1);
     m_hideRetired->setToolTip(FunnelBar::retiredHelp(counts.retired));
 }

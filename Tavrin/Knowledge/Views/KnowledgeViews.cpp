@@ -4,6 +4,7 @@
 #include "Tavrin/Knowledge/Views/KnowledgePage.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Platform/ReEntryActions.h"
+#include "Tavrin/Store/ProjectCache.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin {
@@ -23,8 +24,8 @@ void registerKnowledgeViews(MainRegistry& registry)
                       .page = [&store, &knowledge]() -> QWidget* {
                           return new KnowledgePage(store, knowledge, &ReEntryActions::openEditor);
                       }});
-    store.addFullRefreshHook([&knowledge] { knowledge.warmProjectEmbeddings(); });
-    store.addProjectRefreshHook([&knowledge] { knowledge.warmProjectEmbeddings(); });
+    store.cache().addFullRefreshHook([&knowledge] { knowledge.warmProjectEmbeddings(); });
+    store.cache().addProjectRefreshHook([&knowledge] { knowledge.warmProjectEmbeddings(); });
 }
 
 } // namespace tavrin

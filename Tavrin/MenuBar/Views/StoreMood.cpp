@@ -2,6 +2,7 @@
 
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/SteeringDigests/ComebackCandidates.h"
+#include "Tavrin/Store/ProjectCache.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin::mascotMood {
@@ -20,7 +21,7 @@ MascotMood ofStore(const WibbeltStore& store)
     const StoreState& state = store.state();
     const SteeringReading* steering = ProjectReadModel::steering(store);
     const qsizetype top = steering
-        ? qsizetype(comebackCandidates::top(store.prioritizedProjects(), steering->steeringItems()).size())
+        ? qsizetype(comebackCandidates::top(store.cache().prioritizedProjects(), steering->steeringItems()).size())
         : 0;
     return forStore(qsizetype(state.cachedFolders.size()), state.config.nudgesEnabled, top);
 }

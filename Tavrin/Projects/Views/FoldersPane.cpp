@@ -12,6 +12,7 @@
 #include "Tavrin/Projects/Views/FolderRowView.h"
 #include "Tavrin/Projects/WatchedFolderRows.h"
 #include "Tavrin/Store/Views/FolderPicker.h"
+#include "Tavrin/Store/WatchFolders.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/LiveReach.h"
 #include "common/PlatformText.h"
@@ -225,7 +226,7 @@ void FoldersPane::refreshFolders()
         m_list->setItemWidget(item, view);
         view->installEventFilter(this);
         connect(view, &FolderRowView::switchFlipped, this, [this](const QUuid& folder) {
-            m_store.toggleFolder(folder); // runs on; the list follows the store
+            m_store.folders().toggleFolder(folder); // runs on; the list follows the store
         });
         connect(view, &FolderRowView::removeRequested, this, &FoldersPane::removeFolder);
         connect(view, &FolderRowView::advisorChanged, this, [this](const QUuid& folder, bool allowed) {
@@ -280,7 +281,7 @@ void FoldersPane::addFolder()
 {
     const QString path = pick(QStringLiteral("Add Folder"));
     if (!path.isEmpty())
-        m_store.addFolder(path); // runs on; an already watched folder is left as it is
+        m_store.folders().addFolder(path); // runs on; an already watched folder is left as it is
 }
 
 void FoldersPane::removeSelected()
@@ -289,14 +290,14 @@ void FoldersPane::removeSelected()
     for (const QListWidgetItem* item : m_list->selectedItems())
         positions << m_list->row(item);
     if (!positions.isEmpty())
-        m_store.removeFolder(positions); // runs on
+        m_store.folders().removeFolder(positions); // runs on
 }
 
 void FoldersPane::removeFolder(const QUuid& folder)
 {
     for (int index = 0; index < m_list->count(); ++index)
         if (m_list->item(index)->data(folderIdRole).toUuid() == folder)
-            m_store.removeFolder({qsizetype(index)}); // runs on
+            m_store.folders().removeFolder({qsizetype(index)}); // runs on
 }
 
 void FoldersPane::writeVault(bool on)

@@ -5,6 +5,7 @@
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Platform/ReEntryActions.h"
+#include "Tavrin/Store/StoreHooks.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ void registerNoticeOpeners(MainRegistry& registry)
         store.set(&StoreState::mainTable, MainTableRequest{});
         MainWindow::show(MainList::Alle, MainRoute::of(RouteKind::Table));
     };
-    store.setNoticeOpeners(std::move(openers));
+    store.hooks().setNoticeOpeners(std::move(openers));
 }
 
 } // namespace tavrin

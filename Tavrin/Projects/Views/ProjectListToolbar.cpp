@@ -12,7 +12,9 @@
 #include "Tavrin/Projects/ProjectsLog.h"
 #include "Tavrin/Projects/Views/ProjectListLegend.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/Store/ProjectCache.h"
 #include "Tavrin/Store/ScanStore.h"
+#include "Tavrin/Store/WatchFolders.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/PlatformText.h"
 
@@ -33,8 +35,8 @@ namespace {
 
 QCoro::Task<> reloadRecords(WibbeltStore& store)
 {
-    co_await store.rediscoverProjects();
-    co_await store.refreshCache();
+    co_await store.folders().rediscoverProjects();
+    co_await store.cache().refreshCache();
     store.reportSuccess(lcProjects(), QStringLiteral("Reloaded from .wibbelt"));
 }
 
@@ -188,7 +190,7 @@ void ProjectListToolbar::show(const ListFilters& filters, const std::vector<QUui
         const QSignalBlocker quiet(m_search);
         m_search->setText(filters.search);
     }
-    const QStringList names = m_store.watchFolderNames();
+    const QStringList names = m_store.cache().watchFolderNames();
     m_folders->setVisible(names.size() >= 2);
     {
         const QSignalBlocker quiet(m_folders);

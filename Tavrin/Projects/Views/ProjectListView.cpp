@@ -17,6 +17,7 @@
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Steering/Views/ArchiveSheet.h"
 #include "Tavrin/Steering/Views/SteeringBar.h"
+#include "Tavrin/Store/ProjectCache.h"
 #include "Tavrin/Store/SearchStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -175,7 +176,7 @@ ListInputs ProjectListView::inputs(const std::vector<SteeringItem>& steering,
                                    const std::vector<GitHubRepo>& remoteOnly, const QSet<QString>& aiHits) const
 {
     const SteeringReading* steeringStore = ProjectReadModel::steering(m_store);
-    return {m_store.prioritizedProjects(),
+    return {m_store.cache().prioritizedProjects(),
             steering,
             byId,
             remoteOnly,

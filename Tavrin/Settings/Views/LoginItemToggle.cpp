@@ -4,6 +4,7 @@
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/Platform/LoginItem.h"
 #include "Tavrin/Settings/LoginItemLine.h"
+#include "Tavrin/Store/LaunchAtLogin.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/LiveReach.h"
 
@@ -44,7 +45,7 @@ LoginItemToggle::LoginItemToggle(WibbeltStore& store, QWidget* parent)
 
 void LoginItemToggle::switched(bool on)
 {
-    const Result<void> synced = m_store.setLaunchAtLogin(on);
+    const Result<void> synced = LaunchAtLogin(m_store).set(on);
     m_error = synced ? std::nullopt : std::optional(synced.error());
     refresh();
 }
@@ -53,7 +54,7 @@ void LoginItemToggle::refresh()
 {
     {
         const QSignalBlocker quiet(m_switch);
-        m_switch->setChecked(m_store.launchAtLoginShown());
+        m_switch->setChecked(LaunchAtLogin(m_store).shown());
     }
     const loginItemLine::Line line = loginItemLine::of(LoginItem::applies(), LoginItem::status(),
                                                        m_store.state().config.launchAtLogin.value_or(true), m_error);

@@ -1,5 +1,6 @@
 #include "Tavrin/Store/Views/FolderPicker.h"
 
+#include "Tavrin/Store/WatchFolders.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QDir>
@@ -22,7 +23,7 @@ bool choose(WibbeltStore& store)
     const QString path = picker()();
     if (path.isEmpty())
         return false;
-    store.addFolder(path); // runs on; the store's status line tells how it goes
+    store.folders().addFolder(path); // runs on; the store's status line tells how it goes
     return true;
 }
 

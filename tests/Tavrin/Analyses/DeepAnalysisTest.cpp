@@ -2,6 +2,7 @@
 #include "tests/support/store/StatusLog.h"
 
 #include "Tavrin/Records/Report/ReEntryReport.h"
+#include "Tavrin/Store/StoreHooks.h"
 #include "tests/support/QtMessagesToLog.h"
 #include "tests/support/TestRegistry.h"
 
@@ -55,7 +56,7 @@ private Q_SLOTS:
 
         // Nothing changed since: no provider set-up, no AI call.
         int setUps = 0;
-        fixture.store().setProviderSetup([&setUps]() -> QCoro::Task<> {
+        fixture.store().hooks().setProviderSetup([&setUps]() -> QCoro::Task<> {
             ++setUps;
             co_return;
         });

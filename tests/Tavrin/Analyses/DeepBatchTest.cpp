@@ -5,6 +5,8 @@
 #include "Tavrin/Analyses/DeepBatch.h"
 #include "Tavrin/Records/Report/ReEntryReport.h"
 #include "Tavrin/Store/FolderCache.h"
+#include "Tavrin/Store/StoreHooks.h"
+#include "Tavrin/Store/WatchFolders.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
@@ -19,7 +21,7 @@ namespace {
 void selectAll(WibbeltStore& store)
 {
     for (const auto& project : store.state().discoveredProjects)
-        store.toggleSelection(project.id);
+        store.folders().toggleSelection(project.id);
 }
 
 } // namespace
@@ -213,7 +215,7 @@ private Q_SLOTS:
         fixture.fake().answerAnalyze(test::deepReport(61));
         fixture.fake().answerAnalyze(test::deepReport(62));
         QStringList tracked;
-        fixture.store().setErrorTracker([&tracked](const QString& text) { tracked << text; });
+        fixture.store().hooks().setErrorTracker([&tracked](const QString& text) { tracked << text; });
         selectAll(fixture.store());
         fixture.analyses().deepAnalyzeSelected(true);
         fixture.waitIdle();

@@ -2,6 +2,8 @@
 #include "tests/support/store/StatusLog.h"
 
 #include "Tavrin/Records/Report/ReEntryReport.h"
+#include "Tavrin/Store/ProjectCache.h"
+#include "Tavrin/Store/StoreHooks.h"
 #include "common/Locations.h"
 #include "tests/support/FakeTool.h"
 #include "tests/support/QtMessagesToLog.h"
@@ -217,7 +219,7 @@ private Q_SLOTS:
         AnalysisFixture fixture;
         fixture.store().setAIProvider(nullptr);
         int refreshed = 0;
-        fixture.store().addProjectRefreshHook([&refreshed] { ++refreshed; });
+        fixture.store().cache().addProjectRefreshHook([&refreshed] { ++refreshed; });
         fixture.analyses().analyzeMarketing(fixture.project(0).id);
         fixture.waitIdle();
         QCOMPARE(fixture.store().state().statusLine(), QStringLiteral("⚠️ No AI provider — check Settings"));
@@ -278,7 +280,7 @@ private Q_SLOTS:
     {
         AnalysisFixture fixture;
         int setUps = 0;
-        fixture.store().setProviderSetup([&setUps]() -> QCoro::Task<> {
+        fixture.store().hooks().setProviderSetup([&setUps]() -> QCoro::Task<> {
             ++setUps;
             co_return;
         });

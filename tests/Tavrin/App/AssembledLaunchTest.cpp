@@ -8,6 +8,8 @@
 #include "Tavrin/MainWindow/Views/Sidebar.h"
 #include "Tavrin/MainWindow/Views/SidebarRow.h"
 #include "Tavrin/Platform/LoginItem.h"
+#include "Tavrin/Store/ProjectCache.h"
+#include "Tavrin/Store/WatchFolders.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Locations.h"
 #include "tests/support/GitRepo.h"
@@ -100,9 +102,9 @@ private Q_SLOTS:
         QTRY_COMPARE(sidebar.row(MainList::Alle)->trailing(), u"2"_qs);
         addLaunchRepository(u"gamma"_qs);
         WibbeltStore& store = m_app->store();
-        store.rediscoverProjects();
+        store.folders().rediscoverProjects();
         QTRY_COMPARE_WITH_TIMEOUT(store.state().discoveredProjects.size(), size_t(3), 20000);
-        store.refreshCache();
+        store.cache().refreshCache();
         QTRY_COMPARE_WITH_TIMEOUT(sidebar.row(MainList::Alle)->trailing(), u"3"_qs, 20000);
 
         MainWindow::show(MainList::Prompts);

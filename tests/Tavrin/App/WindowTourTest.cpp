@@ -22,6 +22,7 @@
 #include "Tavrin/Steering/Views/QuickVerdicts.h"
 #include "Tavrin/Steering/Views/VerdictList.h"
 #include "Tavrin/Steering/Views/VerdictListRows.h"
+#include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/WebPage/Views/WebPageView.h"
 #include "Tavrin/WebPage/WebPageStore.h"
@@ -402,7 +403,7 @@ QStringList afterActions(WibbeltStore& store, MainWindowView& window, QSize size
                                                QuickVerdicts::keyOf(undecided->proposal.verdict));
     if (button.isEmpty())
         return {u"fjord shows no quick decision on the Undecided list"_qs};
-    store.set(&StoreState::status, StatusEntry{});
+    store.reportStatus(lcStore(), QString()); // an empty line, so that the decision's shows
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, button.center());
     if (!QTest::qWaitFor([&] { return !store.state().statusLine().isEmpty(); }, 10000))
         return {u"no status line after a quick decision"_qs};

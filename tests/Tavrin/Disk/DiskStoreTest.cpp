@@ -228,18 +228,18 @@ private Q_SLOTS:
         test::fill(test::homeDir() + "/notes/b", 80);
         test::StoreFixture fixture;
         DiskStore disk(fixture.store());
-        QSignalSpy changed(&disk, &DiskStore::childrenChanged);
+        QSignalSpy changed(&disk.lookups(), &FolderLookups::childrenChanged);
         const QString folder = test::homeDir() + "/notes";
-        disk.loadChildren(folder);
-        disk.loadChildren(folder);
-        QVERIFY(disk.diskChildrenLoading().contains(folder));
-        QTRY_VERIFY(disk.diskChildren().contains(folder));
-        QVERIFY(!disk.diskChildrenLoading().contains(folder));
+        disk.lookups().loadChildren(folder);
+        disk.lookups().loadChildren(folder);
+        QVERIFY(disk.lookups().childrenLoading().contains(folder));
+        QTRY_VERIFY(disk.lookups().children().contains(folder));
+        QVERIFY(!disk.lookups().childrenLoading().contains(folder));
         QCOMPARE(changed.count(), 2); // loading, then loaded: one measurement
-        const auto rows = disk.diskChildren().value(folder);
+        const auto rows = disk.lookups().children().value(folder);
         QCOMPARE(rows.size(), std::size_t(2));
         QCOMPARE(rows[0].path, folder + "/b");
-        disk.loadChildren(folder);
+        disk.lookups().loadChildren(folder);
         QCOMPARE(changed.count(), 2);
     }
 
@@ -249,11 +249,11 @@ private Q_SLOTS:
         test::StoreFixture fixture;
         DiskStore disk(fixture.store());
         const QString notes = test::homeDir() + "/notes";
-        disk.loadFolderFacts({{notes, 1}, {"relative/path", 1}, {test::homeDir() + "/.cache", 1}, {notes, 1}});
-        QCOMPARE(disk.folderFacts().keys(), QStringList{notes});
-        QCOMPARE(disk.folderFacts().value(notes), QString()); // in work
-        QTRY_VERIFY(!disk.folderFacts().value(notes).isEmpty());
-        QVERIFY(disk.folderFacts().value(notes).startsWith("a git repo outside your watch folders"));
+        disk.lookups().loadFacts({{notes, 1}, {"relative/path", 1}, {test::homeDir() + "/.cache", 1}, {notes, 1}});
+        QCOMPARE(disk.lookups().facts().keys(), QStringList{notes});
+        QCOMPARE(disk.lookups().facts().value(notes), QString()); // in work
+        QTRY_VERIFY(!disk.lookups().facts().value(notes).isEmpty());
+        QVERIFY(disk.lookups().facts().value(notes).startsWith("a git repo outside your watch folders"));
     }
 
     void lowDiskAlertOnceInTwentyHours()
@@ -263,18 +263,18 @@ private Q_SLOTS:
         DiskStore disk(fixture.store());
         QDateTime now(QDate(2026, 12, 19), QTime(12, 0), Qt::UTC);
         disk.setClock([&now] { return now; });
-        disk.setVolumeSource(&full);
-        disk.installNotifications(notifications);
-        fixture.await(disk.checkDisk(false));
+        disk.volumeWatch().setVolumeSource(&full);
+        disk.volumeWatch().installNotifications(notifications);
+        fixture.await(disk.volumeWatch().check(false));
         QCOMPARE(notifications.posted().size(), std::size_t(1));
         QCOMPARE(notifications.posted()[0].title, QString("Storage is running low"));
         QVERIFY(notifications.posted()[0].body.startsWith("Data: only 5 GB free"));
         QCOMPARE(fixture.store().state().config.lastDiskAlertDate, std::optional(now));
         now = now.addSecs(71999);
-        fixture.await(disk.checkDisk(false));
+        fixture.await(disk.volumeWatch().check(false));
         QCOMPARE(notifications.posted().size(), std::size_t(1));
         now = now.addSecs(1);
-        fixture.await(disk.checkDisk(false));
+        fixture.await(disk.volumeWatch().check(false));
         QCOMPARE(notifications.posted().size(), std::size_t(2));
     }
 
@@ -298,13 +298,13 @@ private Q_SLOTS:
         DevSpaceStore& devSpace = fixture.store().attachOnce<DevSpaceStore>();
         devSpace.setProjectSizes({{path, 60'000'000}});
         DiskStore disk(fixture.store());
-        disk.setVolumeSource(&ample);
-        fixture.await(disk.checkDisk(true));
+        disk.volumeWatch().setVolumeSource(&ample);
+        fixture.await(disk.volumeWatch().check(true));
         QCOMPARE(devSpace.diskReport().projects.size(), std::size_t(1));
         const QDateTime measured = devSpace.diskReport().measuredAt;
         const QDateTime later = measured.addSecs(secondsLater);
         disk.setClock([later] { return later; });
-        fixture.await(disk.checkDisk(false));
+        fixture.await(disk.volumeWatch().check(false));
         QCOMPARE(devSpace.diskReport().projects.empty(), !kept);
         QCOMPARE(devSpace.diskReport().measuredAt, kept ? measured : later);
         QVERIFY(QFileInfo::exists(path + "/node_modules/pkg/index.js"));
@@ -330,19 +330,19 @@ private Q_SLOTS:
         devSpace.setProjectSizes({{path, 60'000'000}});
         DiskStore disk(fixture.store());
         if (measuredBefore)
-            fixture.await(disk.checkDisk(true));
+            fixture.await(disk.volumeWatch().check(true));
         const DiskWatch::Report before = devSpace.diskReport();
         const QDateTime later = QDateTime::currentDateTimeUtc().addSecs(3600);
         disk.setClock([later] { return later; });
         const DiskStore::VolumeSource source = runningFull ? &full : &ample;
-        disk.setVolumeSource(source);
-        fixture.await(disk.checkDisk(false));
+        disk.volumeWatch().setVolumeSource(source);
+        fixture.await(disk.volumeWatch().check(false));
         const DiskVolume fake = source({}).front();
         QCOMPARE(devSpace.diskReport().volumes, (std::vector<DiskWatch::Volume>{fake.watched()}));
         QCOMPARE(devSpace.diskReport().level(), fake.level());
         QCOMPARE(devSpace.diskReport().projects, before.projects);
         QCOMPARE(devSpace.diskReport().projects.empty(), !measuredBefore);
-        disk.setDiskWatch(false);
+        disk.volumeWatch().setOn(false);
         QVERIFY(devSpace.diskReport().volumes.empty());
     }
 
@@ -366,14 +366,14 @@ private Q_SLOTS:
         test::StoreFixture fixture;
         restingProjects(fixture, projects);
         DiskStore disk(fixture.store());
-        disk.setVolumeSource(&ample);
+        disk.volumeWatch().setVolumeSource(&ample);
         QStringList lines;
         connect(&disk, &DiskStore::progressChanged, this, [&] {
             const QString line = disk.storageMeasureLine(QDateTime::currentDateTimeUtc());
             if (disk.storageMeasuring() && (lines.isEmpty() || lines.back() != line))
                 lines << line;
         });
-        fixture.await(disk.checkDisk(true));
+        fixture.await(disk.volumeWatch().check(true));
         for (const QString& count : counted)
             QVERIFY2(lines.contains("measuring … " + count), qPrintable(lines.join('|')));
         QCOMPARE(disk.devSpace().diskReport().projects.size(), std::size_t(projects.size()));
@@ -393,7 +393,7 @@ private Q_SLOTS:
         earlier.entriesByArea = {{"projekte", {{path, 4096}}}};
         diskMapCache::save(earlier, false);
         DiskStore disk(fixture.store());
-        disk.setVolumeSource(&ample);
+        disk.volumeWatch().setVolumeSource(&ample);
         fixture.await(disk.loadCachedMaps());
         const DevSpaceStore& devSpace = disk.devSpace();
         QVERIFY(devSpace.diskCandidates().empty());
@@ -444,7 +444,7 @@ private Q_SLOTS:
         test::fill(device, 50 * 1024);
         test::StoreFixture fixture;
         DiskStore disk(fixture.store());
-        disk.setVolumeSource(runningFull ? &full : &ample);
+        disk.volumeWatch().setVolumeSource(runningFull ? &full : &ample);
         const DevSpaceStore& devSpace = disk.devSpace();
         QStringList lines;
         connect(&devSpace, &DevSpaceStore::devSpaceChanged, this, [&] {
@@ -454,7 +454,7 @@ private Q_SLOTS:
         if (measureAgain)
             disk.measureStorage();
         else
-            fixture.await(disk.checkDisk(false, true));
+            fixture.await(disk.volumeWatch().check(false, true));
         if (measured) {
             QVERIFY(devSpace.devSpaceMeasuring() || devSpace.devSpaceReport());
             QTRY_VERIFY_WITH_TIMEOUT(!disk.storageMeasuring(), 60000);
@@ -480,19 +480,19 @@ private Q_SLOTS:
         test::StoreFixture fixture;
         test::FakeNotificationCenter notifications;
         DiskStore disk(fixture.store());
-        disk.setVolumeSource(&full);
-        disk.installNotifications(notifications);
+        disk.volumeWatch().setVolumeSource(&full);
+        disk.volumeWatch().installNotifications(notifications);
         notifications.refuseNext(1);
-        fixture.await(disk.checkDisk(false));
+        fixture.await(disk.volumeWatch().check(false));
         QVERIFY(!fixture.store().state().config.lastDiskAlertDate);
-        disk.setDiskWatch(false);
-        QVERIFY(disk.volumes().empty());
-        fixture.await(disk.checkDisk(false));
-        QVERIFY(disk.volumes().empty());
-        fixture.await(disk.checkDisk(true)); // forced: measured, but no notification
-        QCOMPARE(disk.volumes().size(), std::size_t(1));
+        disk.volumeWatch().setOn(false);
+        QVERIFY(disk.volumeWatch().volumes().empty());
+        fixture.await(disk.volumeWatch().check(false));
+        QVERIFY(disk.volumeWatch().volumes().empty());
+        fixture.await(disk.volumeWatch().check(true)); // forced: measured, but no notification
+        QCOMPARE(disk.volumeWatch().volumes().size(), std::size_t(1));
         QVERIFY(!fixture.store().state().config.lastDiskAlertDate);
-        disk.setDiskWatch(true);
+        disk.volumeWatch().setOn(true);
         QTRY_VERIFY(fixture.store().state().config.lastDiskAlertDate);
         QCOMPARE(notifications.posted().size(), std::size_t(1));
     }
@@ -506,12 +506,12 @@ private Q_SLOTS:
                          + started.toUtf8() + " /opt/google/chrome/chrome --remote-debugging-port=9222 --headless'\n");
         test::StoreFixture fixture;
         DiskStore disk(fixture.store());
-        QSignalSpy changed(&disk, &DiskStore::adviceChanged);
+        QSignalSpy changed(&disk.extras(), &AdviceExtras::changed);
         fixture.await(disk.refreshAdviceExtras());
-        QCOMPARE(disk.automationBrowsers().size(), std::size_t(1));
-        QCOMPARE(disk.automationBrowsers()[0].pid, 4242);
-        QCOMPARE(disk.automationBrowsers()[0].memory, qint64(5000) * 1024);
-        QCOMPARE(disk.automationBrowsers()[0].owner, QString("Automation"));
+        QCOMPARE(disk.extras().browsers().size(), std::size_t(1));
+        QCOMPARE(disk.extras().browsers()[0].pid, 4242);
+        QCOMPARE(disk.extras().browsers()[0].memory, qint64(5000) * 1024);
+        QCOMPARE(disk.extras().browsers()[0].owner, QString("Automation"));
         QCOMPARE(changed.count(), 1);
         fixture.await(disk.refreshAdviceExtras());
         QCOMPARE(changed.count(), 1); // nothing new, nothing told
@@ -539,7 +539,7 @@ private Q_SLOTS:
                  (std::vector<DiskMapEntry>{{test::homeDir() + "/notes", 10 * 1024}}));
         QCOMPARE(disk.diskMap()->bytes(DiskArea::sonstiges), qint64(10 * 1024));
         QTRY_COMPARE(diskMapCache::load(false), disk.diskMap());
-        QTRY_VERIFY(disk.trashBytes() >= 40 * 1024);
+        QTRY_VERIFY(disk.extras().trashBytes() >= 40 * 1024);
         QVERIFY(disk.trashing().isEmpty());
         // Moved to the Trash is not freed yet.
         QCOMPARE(fixture.store().state().statusLine(), QString("Freeing up done · 0 B freed today"));
@@ -652,10 +652,10 @@ private Q_SLOTS:
         map.entriesByArea = {{"projekte", {{repo.path(), project}, {test::homeDir() + "/Code/other", 1024 * 1024}}}};
         diskMapCache::save(map, false);
         DiskStore disk(fixture.store());
-        disk.setVolumeSource([](const QStringList&) {
+        disk.volumeWatch().setVolumeSource([](const QStringList&) {
             return std::vector<DiskVolume>{{"Data", "/", 500'000'000'000, 1'000'000'000'000}};
         });
-        fixture.await(disk.checkDisk(false));
+        fixture.await(disk.volumeWatch().check(false));
         fixture.await(disk.loadCachedMaps());
         DevSpaceStore& slice = fixture.store().slice<DevSpaceStore>();
         slice.enqueue(
@@ -666,7 +666,7 @@ private Q_SLOTS:
         QCOMPARE(slice.freeQueue().state(repo.path())->kind, FreeState::Kind::done);
         QCOMPARE(disk.diskMap()->bytes(DiskArea::projekte), project + 1024 * 1024 - leftover);
         // The storage line's volume has that much more free space at once.
-        QCOMPARE(disk.volumes().front().free, qint64(500'000'000'000) + leftover);
+        QCOMPARE(disk.volumeWatch().volumes().front().free, qint64(500'000'000'000) + leftover);
         QCOMPARE(disk.diskMap()->entries(DiskArea::projekte),
                  (std::vector<DiskMapEntry>{{repo.path(), project - leftover},
                                             {test::homeDir() + "/Code/other", 1024 * 1024}}));
@@ -792,11 +792,12 @@ private Q_SLOTS:
         test::StoreFixture fixture;
         DiskStore disk(fixture.store());
         qint64 freed = -1;
-        fixture.await(
-            [](DiskStore& slice, qint64& out) -> QCoro::Task<> { out = co_await slice.emptyTrash(); }(disk, freed));
+        fixture.await([](DiskStore& slice, qint64& out) -> QCoro::Task<> {
+            out = co_await slice.extras().emptyTrash();
+        }(disk, freed));
         QVERIFY(held >= 216 * 1024);
         QCOMPARE(freed, held);
-        QCOMPARE(disk.trashBytes(), 0);
+        QCOMPARE(disk.extras().trashBytes(), 0);
     }
 
     void followsMemoryPressure()
@@ -805,17 +806,17 @@ private Q_SLOTS:
         test::writeFile(file, "some avg10=0.00 avg60=0.00 avg300=0.00 total=0\n");
         test::StoreFixture fixture;
         DiskStore disk(fixture.store());
-        QSignalSpy rose(&disk, &DiskStore::memoryPressureRose);
-        disk.startMemoryPressureWatch(std::chrono::milliseconds(20), file);
-        disk.startMemoryPressureWatch(std::chrono::milliseconds(20), "/no/such/file");
-        QVERIFY(disk.memoryPressureWatched());
+        QSignalSpy rose(&disk.memory(), &MemoryWatch::rose);
+        disk.memory().start(std::chrono::milliseconds(20), file);
+        disk.memory().start(std::chrono::milliseconds(20), "/no/such/file");
+        QVERIFY(disk.memory().watched());
         test::writeFile(file, "some avg10=20.00 avg60=0.00 avg300=0.00 total=0\n");
-        QTRY_COMPARE(disk.memoryPressure(), DiskLevel::knapp);
+        QTRY_COMPARE(disk.memory().level(), DiskLevel::knapp);
         QTest::qWait(100);
         QCOMPARE(rose.count(), 1);
         test::writeFile(file,
                         "some avg10=50.00 avg60=0.00 avg300=0.00 total=0\nfull avg10=30.00 avg60=0 avg300=0 total=0\n");
-        QTRY_COMPARE(disk.memoryPressure(), DiskLevel::kritisch);
+        QTRY_COMPARE(disk.memory().level(), DiskLevel::kritisch);
         QCOMPARE(rose.count(), 2);
         QCOMPARE(rose.last().first().value<DiskLevel>(), DiskLevel::kritisch);
         fixture.store().changeConfig([](WibbeltConfig& config) { config.maintenance.enabled = true; });
@@ -823,7 +824,7 @@ private Q_SLOTS:
         fixture.store().changeConfig([](WibbeltConfig& config) { config.maintenance.enabled = false; });
         QVERIFY(!disk.systemUnderLoad());
         test::writeFile(file, "some avg10=0.00 avg60=0.00 avg300=0.00 total=0\n");
-        QTRY_COMPARE(disk.memoryPressure(), DiskLevel::ok);
+        QTRY_COMPARE(disk.memory().level(), DiskLevel::ok);
         QCOMPARE(rose.count(), 2);
     }
 };

@@ -8,6 +8,7 @@
 #include "Tavrin/Lifecycle/OwnForkCheck.h"
 #include "Tavrin/Lifecycle/TrashStore.h"
 #include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Store/ProjectCache.h"
 #include "Tavrin/Store/StoreLog.h"
 #include "common/IoThreadPool.h"
 #include "tests/support/FakeDockerEngine.h"
@@ -48,7 +49,7 @@ struct Fixture {
         // The git facts (with the GitHub remote) go into each record, as a git scan puts them.
         for (const auto& project : store().state().discoveredProjects)
             store().scanner()->scan(project);
-        stores.await(store().refreshCache());
+        stores.await(store().cache().refreshCache());
         lifecycle = &store().attach<LifecycleStore>();
     }
 
@@ -176,7 +177,7 @@ private Q_SLOTS:
         decision.verdict = PortfolioDecision::Verdict::Stopp;
         decision.decidedAt = "2026-01-02T03:04:05Z";
         fixture.store().scanner()->setDecision(fixture.project(0), decision, true);
-        fixture.await(fixture.store().refreshOne(fixture.project(0)));
+        fixture.await(fixture.store().cache().refreshOne(fixture.project(0)));
         // Without steering, reactivating drops the decision with the flag.
         fixture.await(fixture.lifecycle->toggleRetired(id));
         QCOMPARE(fixture.record("p00")->retired.value_or(false), false);
@@ -194,7 +195,7 @@ private Q_SLOTS:
         stop.verdict = PortfolioDecision::Verdict::Stopp;
         stop.decidedAt = "2026-01-02T03:04:05Z";
         fixture.store().scanner()->setDecision(fixture.project(0), stop, true);
-        fixture.await(fixture.store().refreshOne(fixture.project(0)));
+        fixture.await(fixture.store().cache().refreshOne(fixture.project(0)));
 
         fixture.await(fixture.lifecycle->toggleRetired(id));
         QCOMPARE(fixture.record("p00")->retired.value_or(false), false);

@@ -3,6 +3,7 @@
 #include "Tavrin/Lifecycle/CleanupStore.h"
 #include "Tavrin/Lifecycle/OwnForkCheck.h"
 #include "Tavrin/Lifecycle/TrashStore.h"
+#include "Tavrin/Store/ProjectCache.h"
 #include "tests/support/FakeDockerEngine.h"
 #include "tests/support/FakeGh.h"
 #include "tests/support/GitRepo.h"
@@ -55,7 +56,7 @@ QString ownProjectOnGitHub(StoreFixture& stores)
     repo.git({"remote", "set-url", "origin", "https://github.com/me/p00"});
     stores.watch(watch);
     stores.store().scanner()->scan(stores.store().state().discoveredProjects.front());
-    stores.await(stores.store().refreshCache());
+    stores.await(stores.store().cache().refreshCache());
     return watch;
 }
 
@@ -167,7 +168,7 @@ private Q_SLOTS:
         stores.watch(watch);
         for (const auto& project : stores.store().state().discoveredProjects)
             stores.store().scanner()->scan(project);
-        stores.await(stores.store().refreshCache());
+        stores.await(stores.store().cache().refreshCache());
 
         TrashStore& trash = stores.store().attach<TrashStore>();
         std::vector<TrashItem> items = trash.items();
@@ -265,7 +266,7 @@ private Q_SLOTS:
         const QString branch = QString::fromUtf8(repo.git({"rev-parse", "--abbrev-ref", "HEAD"})).trimmed();
         repo.git({"update-ref", "refs/remotes/origin/" + branch, "HEAD"});
         stores.store().scanner()->scan(stores.store().state().discoveredProjects.front());
-        stores.await(stores.store().refreshCache());
+        stores.await(stores.store().cache().refreshCache());
         test::FakeDockerEngine docker;
         docker.addComposeContainer("p00-web-1", "p00", path);
         docker.addVolume("p00_db", "com.docker.compose.project", "p00");

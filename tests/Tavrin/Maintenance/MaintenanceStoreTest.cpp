@@ -1,6 +1,7 @@
 #include "Tavrin/Maintenance/MaintenanceStore.h"
 #include "Tavrin/Lifecycle/GitHubInventory.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/Store/ProjectCache.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/FakeGh.h"
 #include "tests/support/TestRegistry.h"
@@ -147,7 +148,7 @@ private Q_SLOTS:
         const FolderCache top = strongProject(u"atlas"_qs, 95);
         const FolderCache next = strongProject(u"borealis"_qs, 85);
         store.setCachedFolders({top, next});
-        QCOMPARE(store.prioritizedProjects().front().name, u"atlas"_qs);
+        QCOMPARE(store.cache().prioritizedProjects().front().name, u"atlas"_qs);
         const QDateTime at = QDateTime(QDate(2026, 3, 2), QTime(9, 0), Qt::UTC);
         const FixedSteering steering({steeringRow(top, PortfolioDecision::Verdict::Stopp),
                                       steeringRow(next, PortfolioDecision::Verdict::Weiter)},
@@ -252,7 +253,7 @@ private Q_SLOTS:
         // Both projects show business intent: each is asked for a demand verdict.
         for (const auto& project : store.state().discoveredProjects)
             store.scanner()->updateDemand(project, DemandVerdict{});
-        fixture.await(store.refreshCache());
+        fixture.await(store.cache().refreshCache());
         QString alphaPath;
         for (const auto& project : store.state().discoveredProjects)
             if (project.name == u"alpha")

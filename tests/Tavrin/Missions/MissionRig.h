@@ -4,6 +4,7 @@
 // `codex` as the only agents, and a runner over the store; with small builders of missions.
 
 #include "Tavrin/Missions/MissionRunner.h"
+#include "Tavrin/Store/ProjectCache.h"
 #include "common/Locations.h"
 #include "tests/Tavrin/AI/AgentFixtures.h"
 #include "tests/support/FakeTool.h"
@@ -89,7 +90,7 @@ public:
     {
         const auto found = project(name);
         store().scanner()->updateMission(found, mission);
-        fixture.await(store().refreshOne(found));
+        fixture.await(store().cache().refreshOne(found));
         runner.prepareForWindow(found.id);
     }
     std::optional<Mission> recorded(const QString& name)

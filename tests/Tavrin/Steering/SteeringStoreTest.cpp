@@ -1,6 +1,7 @@
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/ReadModel/ClaudeActivity.h"
 #include "Tavrin/Records/DecisionLedgerStore.h"
+#include "Tavrin/Store/ProjectCache.h"
 #include "Tavrin/Store/StoreLog.h"
 #include "tests/Tavrin/Steering/SteeringLookups.h"
 #include "tests/support/TestEnv.h"
@@ -95,7 +96,7 @@ private Q_SLOTS:
         Portfolio p({QStringLiteral("old")});
         const WibbeltStore::DiscoveredProject project = p.store().state().discoveredProjects.front();
         p.store().scanner()->setRetired(project, true);
-        p.fixture.await(p.store().refreshOne(project));
+        p.fixture.await(p.store().cache().refreshOne(project));
         p.fixture.await(p.steering->decide(project.id, Verdict::Weiter, std::nullopt, std::nullopt, Source::User));
         QCOMPARE(p.stored(QStringLiteral("old"))->retiredBefore, true);
         QCOMPARE(StoreFixture::record(project.path)->retired, false);

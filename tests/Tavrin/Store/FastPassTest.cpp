@@ -3,6 +3,7 @@
 #include "tests/support/store/StoreFixture.h"
 
 #include "Tavrin/Store/ScanStore.h"
+#include "Tavrin/Store/StoreHooks.h"
 #include "common/Json.h"
 #include "common/Text.h"
 #include "tests/support/FakeAIProvider.h"
@@ -106,7 +107,7 @@ private Q_SLOTS:
             co_return;
         });
         QStringList tracked;
-        store.setErrorTracker([&tracked](const QString& text) { tracked << text; });
+        store.hooks().setErrorTracker([&tracked](const QString& text) { tracked << text; });
         fixture.watch(fixture.repositories(QStringLiteral("dev"), test::projectNames(projects)));
         fixture.await(store.scans().runFastPass(store.state().discoveredProjects, false));
         const QString shown = store.state().statusLine();
@@ -130,7 +131,7 @@ private Q_SLOTS:
         StoreFixture fixture;
         WibbeltStore& store = fixture.store();
         bool setUp = false;
-        store.setProviderSetup([&setUp]() -> QCoro::Task<> {
+        store.hooks().setProviderSetup([&setUp]() -> QCoro::Task<> {
             setUp = true;
             co_return;
         });
@@ -157,7 +158,7 @@ private Q_SLOTS:
         QFETCH(QString, status);
         StoreFixture fixture;
         WibbeltStore& store = fixture.store();
-        store.setProviderSetup([]() -> QCoro::Task<> { co_return; });
+        store.hooks().setProviderSetup([]() -> QCoro::Task<> { co_return; });
         if (projects > 0)
             fixture.watch(fixture.repositories(QStringLiteral("dev"), test::projectNames(projects)));
         store.scans().aiScan();

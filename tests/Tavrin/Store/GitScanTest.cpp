@@ -2,6 +2,7 @@
 #include "tests/support/store/StoreFixture.h"
 
 #include "Tavrin/Store/ScanStore.h"
+#include "Tavrin/Store/WatchFolders.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -22,8 +23,8 @@ private Q_SLOTS:
         WibbeltStore& store = fixture.store();
         fixture.watch(fixture.repositories(QStringLiteral("dev"), test::projectNames(3)));
         const auto projects = store.state().discoveredProjects;
-        store.toggleSelection(projects[0].id);
-        store.toggleSelection(projects[2].id);
+        store.folders().toggleSelection(projects[0].id);
+        store.folders().toggleSelection(projects[2].id);
         test::StatusLog log(store);
         store.scans().gitScanOnly();
         store.scans().gitScanOnly(); // a second request while one runs changes nothing

@@ -1,6 +1,7 @@
 #include "tests/support/store/StoreFixture.h"
 
 #include "Tavrin/Store/LedgerRestore.h"
+#include "Tavrin/Store/ProjectCache.h"
 #include "common/Json.h"
 #include "common/WibbeltLogger.h"
 #include "tests/support/QtMessagesToLog.h"
@@ -115,7 +116,7 @@ private Q_SLOTS:
 
         // Once the merge is over, the next reconciliation restores that project too.
         QFile::remove(merging + QStringLiteral("/.git/MERGE_HEAD"));
-        fixture.await(store.refreshCache());
+        fixture.await(store.cache().refreshCache());
         QVERIFY(fixture.settle());
         QCOMPARE(StoreFixture::record(merging)->decision->verdict, PortfolioDecision::Verdict::Stopp);
     }

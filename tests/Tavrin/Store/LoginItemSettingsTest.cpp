@@ -1,5 +1,6 @@
 #include "Tavrin/Config/WibbeltConfig.h"
 #include "Tavrin/Platform/LoginItem.h"
+#include "Tavrin/Store/LaunchAtLogin.h"
 #include "common/Locations.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
@@ -8,8 +9,8 @@
 
 using namespace tavrin;
 
-// The store's side of open-at-login: what the release build registers and adopts, and what
-// other builds leave alone.
+// Open at login over the store (LaunchAtLogin): what the release build registers and adopts, and
+// what other builds leave alone.
 class LoginItemSettingsTest final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -49,7 +50,7 @@ private Q_SLOTS:
             config.launchAtLogin = stored < 0 ? std::nullopt : std::optional<bool>(stored == 1);
         });
 
-        store.syncLoginItemAtLaunch();
+        LaunchAtLogin(store).syncAtLaunch();
 
         const std::optional<bool> expected = storedAfter < 0 ? std::nullopt : std::optional<bool>(storedAfter == 1);
         QCOMPARE(store.state().config.launchAtLogin, expected);
@@ -57,7 +58,7 @@ private Q_SLOTS:
             QCOMPARE(WibbeltConfig::load().launchAtLogin, expected); // saved
         }
         QCOMPARE(QFile::exists(LoginItem::entryPath()), entryAfter);
-        QCOMPARE(store.launchAtLoginShown(), shown);
+        QCOMPARE(LaunchAtLogin(store).shown(), shown);
     }
 
     void theSwitchStoresAndRegisters()
@@ -65,22 +66,22 @@ private Q_SLOTS:
         locations::setBundleIdentifier(locations::releaseBundleIdentifier());
         test::StoreFixture fixture;
         WibbeltStore& store = fixture.store();
-        QVERIFY(store.setLaunchAtLogin(true));
+        QVERIFY(LaunchAtLogin(store).set(true));
         QVERIFY(QFile::exists(LoginItem::entryPath()));
         QCOMPARE(WibbeltConfig::load().launchAtLogin, std::optional(true));
-        QVERIFY(store.setLaunchAtLogin(false));
+        QVERIFY(LaunchAtLogin(store).set(false));
         QVERIFY(!QFile::exists(LoginItem::entryPath()));
         QCOMPARE(store.state().config.launchAtLogin, std::optional(false));
-        QVERIFY(!store.launchAtLoginShown());
+        QVERIFY(!LaunchAtLogin(store).shown());
     }
 
     void aDevelopmentSwitchOnlyStores()
     {
         locations::setBundleIdentifier(locations::releaseBundleIdentifier() + QStringLiteral(".dev"));
         test::StoreFixture fixture;
-        QVERIFY(fixture.store().setLaunchAtLogin(false));
+        QVERIFY(LaunchAtLogin(fixture.store()).set(false));
         QCOMPARE(fixture.store().state().config.launchAtLogin, std::optional(false));
-        QVERIFY(!fixture.store().launchAtLoginShown());
+        QVERIFY(!LaunchAtLogin(fixture.store()).shown());
         QVERIFY(!QFile::exists(LoginItem::entryPath()));
     }
 };

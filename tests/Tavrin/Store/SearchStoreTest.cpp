@@ -1,6 +1,7 @@
 #include "tests/support/store/SearchProjects.h"
 #include "tests/support/store/StoreFixture.h"
 
+#include "Tavrin/Store/ProjectCache.h"
 #include "Tavrin/Store/SearchStore.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -37,7 +38,7 @@ private Q_SLOTS:
         // After one project is refreshed, its new README is searchable.
         test::writeFile(alpha.path + QStringLiteral("/README.md"), "Harbour_Log notes");
         const qint64 before = search.state().searchDocsGeneration;
-        fixture.await(store.refreshOne(alpha.discovered()));
+        fixture.await(store.cache().refreshOne(alpha.discovered()));
         QCOMPARE(search.state().searchDocsGeneration, before + 1);
         QTRY_VERIFY(search.state().searchDocs.value(alpha.path).text.contains(QStringLiteral("harbour log notes")));
         QVERIFY(

@@ -1,7 +1,10 @@
 #include "tests/support/store/ConcurrencyMeter.h"
 #include "tests/support/store/StoreFixture.h"
 
+#include "Tavrin/Store/ProjectCache.h"
 #include "Tavrin/Store/ScanStore.h"
+#include "Tavrin/Store/StoreHooks.h"
+#include "Tavrin/Store/WatchFolders.h"
 #include "common/Json.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/TestEnv.h"
@@ -40,7 +43,7 @@ private Q_SLOTS:
             }());
         auto meter = std::make_shared<test::ConcurrencyMeter>(fake, 7, 200ms);
         // The provider arrives through the set-up hook, as the provider feature will install it.
-        store.setProviderSetup([&store, meter]() -> QCoro::Task<> {
+        store.hooks().setProviderSetup([&store, meter]() -> QCoro::Task<> {
             if (!store.aiProvider())
                 store.setAIProvider(meter);
             co_return;
@@ -55,8 +58,8 @@ private Q_SLOTS:
         QCOMPARE(store.state().statusLine(), QStringLiteral("Ready"));
         QCOMPARE(test::displayNames(store.state().cachedFolders),
                  (QStringList{QStringLiteral("atlas"), QStringLiteral("Borealis"), QStringLiteral("comet")}));
-        QCOMPARE(store.pendingTriageCount(), qint64(3));
-        QVERIFY(store.shouldScan());
+        QCOMPARE(store.cache().pendingTriageCount(), qint64(3));
+        QVERIFY(store.folders().shouldScan());
 
         store.scans().gitScan();
         QVERIFY(fixture.settle());
@@ -65,7 +68,7 @@ private Q_SLOTS:
         QCOMPARE(store.state().statusLine(), QStringLiteral("✅ 3/3 rated, 1 gem ✨"));
         QCOMPARE(gems.size(), size_t(1));
         QCOMPARE(gems.front().score, qint64(91));
-        QVERIFY(!store.shouldScan());
+        QVERIFY(!store.folders().shouldScan());
         QCOMPARE(WibbeltConfig::load().lastScanDate, store.state().config.lastScanDate);
         for (const FolderCache& row : store.state().cachedFolders) {
             const auto onDisk = FolderCache::decodeRecord(test::readFile(ProjectScanner::recordPath(row.path)));
@@ -76,8 +79,8 @@ private Q_SLOTS:
             QCOMPARE(row.gemScore(), onDisk->scoring.overallGemScore);
             QCOMPARE(row.tier(), Tier::Triaged);
         }
-        QCOMPARE(store.pendingTriageCount(), qint64(0));
-        QCOMPARE(store.prioritizedProjects().size(), size_t(3));
+        QCOMPARE(store.cache().pendingTriageCount(), qint64(0));
+        QCOMPARE(store.cache().prioritizedProjects().size(), size_t(3));
 
         // A scan cancelled at once: it ends cleanly, rates nothing and leaves the records whole.
         store.scans().gitScan();

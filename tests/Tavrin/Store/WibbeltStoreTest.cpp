@@ -1,9 +1,12 @@
 #include "tests/support/store/StoreFixture.h"
 
 #include "Tavrin/Store/PriorityList.h"
+#include "Tavrin/Store/ProjectCache.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/StartupLoad.h"
+#include "Tavrin/Store/StoreHooks.h"
 #include "Tavrin/Store/StoreLog.h"
+#include "Tavrin/Store/WatchFolders.h"
 #include "common/Json.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/GitRepo.h"
@@ -20,6 +23,17 @@ using Write = std::function<void(WibbeltStore&)>;
 Q_DECLARE_METATYPE(Write)
 
 namespace {
+
+// Whether set() takes this field and value: every field but the status line, which only the
+// reports write.
+template <typename Field, typename Value>
+concept StoreSets = requires(WibbeltStore& store, Field field, Value value)
+{
+    store.set(field, std::move(value));
+};
+static_assert(StoreSets<ProjectTab StoreState::*, ProjectTab>);
+static_assert(StoreSets<std::optional<QString> StoreState::*, std::optional<QString>>);
+static_assert(!StoreSets<StatusEntry StoreState::*, StatusEntry>);
 
 QCoro::Task<> nothing()
 {
@@ -136,8 +150,9 @@ private Q_SLOTS:
               std::vector<WibbeltStore::DiscoveredProject>{{QUuid::createUuid(), u"a"_qs, u"/a"_qs}},
               StoreAspect::Projects);
         field("isScanning", &StoreState::isScanning, true, StoreAspect::Scan);
-        field("status", &StoreState::status, StatusEntry{StatusSeverity::Info, u"Scanning"_qs, {}, {}},
-              StoreAspect::Status);
+        // The status line is written only through the reports (set() refuses it).
+        QTest::newRow("status") << Write([](WibbeltStore& store) { store.reportStatus(lcStore(), u"Scanning"_qs); })
+                                << StoreAspects(StoreAspect::Status) << false;
         field("currentScanProject", &StoreState::currentScanProject, std::optional(u"a"_qs), StoreAspect::Scan);
         field("selectedProjectIds", &StoreState::selectedProjectIds, QSet<QUuid>{QUuid::createUuid()},
               StoreAspect::Ticks);
@@ -214,7 +229,7 @@ private Q_SLOTS:
         StoreFixture fixture;
         WibbeltStore& store = fixture.store();
         int hookRuns = 0;
-        store.addSteeringHook([&hookRuns] { ++hookRuns; });
+        store.hooks().addSteeringHook([&hookRuns] { ++hookRuns; });
         QSignalSpy changed(&store, &WibbeltStore::changed);
         const qint64 generation = store.steeringGeneration();
 
@@ -248,8 +263,8 @@ private Q_SLOTS:
         const qint64 built = store.steeringGeneration();
         QCOMPARE(store.rowsReplacedSince(built), QSet<QUuid>());
 
-        store.replaceRow(one);
-        store.replaceRow(two);
+        store.cache().replaceRow(one);
+        store.cache().replaceRow(two);
         QCOMPARE(store.rowsReplacedSince(built), (QSet<QUuid>{one.id, two.id}));
         QCOMPARE(store.rowsReplacedSince(built + 1), QSet<QUuid>{two.id});
         QCOMPARE(store.rowsReplacedSince(store.steeringGeneration() + 1), std::nullopt); // not yet
@@ -259,13 +274,13 @@ private Q_SLOTS:
             store.changeConfig([](WibbeltConfig& config) { config.maxActiveProjects = 3; });
         });
         const qint64 beforeThird = store.steeringGeneration();
-        store.replaceRow(one);
+        store.cache().replaceRow(one);
         disconnect(during);
         QCOMPARE(store.rowsReplacedSince(beforeThird), std::nullopt);
         QCOMPARE(store.rowsReplacedSince(built), std::nullopt);
 
         const qint64 afterConfig = store.steeringGeneration();
-        store.replaceRow(two);
+        store.cache().replaceRow(two);
         QCOMPARE(store.rowsReplacedSince(afterConfig), QSet<QUuid>{two.id});
         store.setCachedFolders(store.state().cachedFolders);
         QCOMPARE(store.rowsReplacedSince(afterConfig), std::nullopt);
@@ -287,7 +302,7 @@ private Q_SLOTS:
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.takeFirst().first().value<ProjectRows>(), ProjectRows::every());
 
-        store.replaceRow(one);
+        store.cache().replaceRow(one);
         QCOMPARE(rows.size(), 1);
         const ProjectRows replaced = rows.takeFirst().first().value<ProjectRows>();
         QCOMPARE(replaced, ProjectRows::of(one.id, one.path));
@@ -322,7 +337,7 @@ private Q_SLOTS:
         for (const FolderCache& row : cache) {
             const WibbeltStore::Batch batch(store); // as the scan takes each outcome
             store.set(&StoreState::scanCompleted, store.state().scanCompleted + 1);
-            store.replaceRow(row);
+            store.cache().replaceRow(row);
         }
         QCOMPARE(rows.size(), 0);
         for (const QList<QVariant>& emitted : changed)
@@ -337,8 +352,8 @@ private Q_SLOTS:
         // A long scan shows its progress: the rows so far are told once the interval has passed.
         rows.clear();
         store.set(&StoreState::isScanning, true);
-        store.replaceRow(cache.front());
-        store.replaceRow(cache.back());
+        store.cache().replaceRow(cache.front());
+        store.cache().replaceRow(cache.back());
         QCOMPARE(rows.size(), 0);
         QVERIFY(rows.wait(int(WibbeltStore::projectsIntervalWhileScanning.count()) * 20));
         QCOMPARE(rows.first().first().value<ProjectRows>(),
@@ -353,16 +368,16 @@ private Q_SLOTS:
         StoreFixture fixture;
         WibbeltStore& store = fixture.store();
         fixture.watch(fixture.repositories(QStringLiteral("dev"), {QStringLiteral("one"), QStringLiteral("two")}));
-        const auto* first = &store.prioritizedProjects();
+        const auto* first = &store.cache().prioritizedProjects();
         QCOMPARE(first->size(), size_t(2));
         QCOMPARE(first->front().parentFolder, QStringLiteral("dev"));
         const PriorityProject before = first->front();
-        QCOMPARE(&store.prioritizedProjects(), first);
-        QCOMPARE(store.prioritizedProjects().front(), before);
+        QCOMPARE(&store.cache().prioritizedProjects(), first);
+        QCOMPARE(store.cache().prioritizedProjects().front(), before);
 
         store.changeConfig([&](WibbeltConfig& config) { config.nudgeEngagement.insert(before.path, 4); });
-        QVERIFY(store.prioritizedProjects().front().priority > before.priority);
-        QCOMPARE(store.watchFolderNames(), QStringList{QStringLiteral("dev")});
+        QVERIFY(store.cache().prioritizedProjects().front().priority > before.priority);
+        QCOMPARE(store.cache().watchFolderNames(), QStringList{QStringLiteral("dev")});
     }
 
     // A decision or a project scanned again replaces one row: the ranked list then holds what a
@@ -379,7 +394,7 @@ private Q_SLOTS:
             WibbeltData data = row.data.value_or(WibbeltData{});
             data.git.staleDays = days;
             row.data = data;
-            store.replaceRow(std::move(row));
+            store.cache().replaceRow(std::move(row));
         };
         const auto ids = [](const std::vector<PriorityProject>& list) {
             QList<QUuid> order;
@@ -389,14 +404,14 @@ private Q_SLOTS:
         };
         for (std::size_t at = 0; at < 4; ++at)
             idle(at, 40);
-        QCOMPARE(store.prioritizedProjects().size(), std::size_t(4));
+        QCOMPARE(store.cache().prioritizedProjects().size(), std::size_t(4));
         // Up to the top, back among its equals, down to the bottom, two rows at once.
         const std::vector<std::vector<std::pair<std::size_t, qint64>>> steps{
             {{2, 400}}, {{2, 40}}, {{0, 5}}, {{3, 400}, {1, 400}}, {{0, 40}, {3, 40}}};
         for (const auto& step : steps) {
             for (const auto& [at, days] : step)
                 idle(at, days);
-            QCOMPARE(ids(store.prioritizedProjects()),
+            QCOMPARE(ids(store.cache().prioritizedProjects()),
                      ids(priorityList::prioritized(store.state().cachedFolders, store.state().config)));
         }
     }
@@ -407,8 +422,8 @@ private Q_SLOTS:
         WibbeltStore& store = fixture.store();
         const QString dev = fixture.repositories(QStringLiteral("dev"),
                                                  {QStringLiteral("alpha"), QStringLiteral("Beta")});
-        fixture.await(store.addFolder(dev));
-        fixture.await(store.addFolder(dev));
+        fixture.await(store.folders().addFolder(dev));
+        fixture.await(store.folders().addFolder(dev));
         QVERIFY(fixture.settle());
         QCOMPARE(store.state().config.watchedFolders.size(), size_t(1));
         QCOMPARE(WibbeltConfig::load().watchedFolders, store.state().config.watchedFolders);
@@ -417,24 +432,24 @@ private Q_SLOTS:
         // The triage after adding found no provider.
         QCOMPARE(store.state().statusLine(), QStringLiteral("⚠️ No AI provider"));
 
-        fixture.await(store.addFolder(dev + QLatin1Char('/')));
+        fixture.await(store.folders().addFolder(dev + QLatin1Char('/')));
         QVERIFY(fixture.settle());
         QCOMPARE(store.state().config.watchedFolders.size(), size_t(2));
 
-        fixture.await(store.removeFolder({1}));
+        fixture.await(store.folders().removeFolder({1}));
         QCOMPARE(store.state().config.watchedFolders.size(), size_t(1));
         QCOMPARE(store.state().cachedFolders.size(), size_t(2));
         // Switched off: its projects leave the lists at once, and come back when it is on again.
-        fixture.await(store.toggleFolder(store.state().config.watchedFolders.front().id));
+        fixture.await(store.folders().toggleFolder(store.state().config.watchedFolders.front().id));
         QVERIFY(!store.state().config.watchedFolders.front().enabled);
         QVERIFY(!WibbeltConfig::load().watchedFolders.front().enabled);
         QVERIFY(store.state().discoveredProjects.empty());
         QVERIFY(store.state().cachedFolders.empty());
-        fixture.await(store.toggleFolder(store.state().config.watchedFolders.front().id));
+        fixture.await(store.folders().toggleFolder(store.state().config.watchedFolders.front().id));
         QCOMPARE(test::displayNames(store.state().cachedFolders),
                  (QStringList{QStringLiteral("alpha"), QStringLiteral("Beta")}));
         // Removed: the same.
-        fixture.await(store.removeFolder({0}));
+        fixture.await(store.folders().removeFolder({0}));
         QVERIFY(store.state().config.watchedFolders.empty());
         QVERIFY(WibbeltConfig::load().watchedFolders.empty());
         QVERIFY(store.state().cachedFolders.empty());
@@ -445,19 +460,19 @@ private Q_SLOTS:
         StoreFixture fixture;
         WibbeltStore& store = fixture.store();
         fixture.watch(fixture.repositories(QStringLiteral("dev"), {QStringLiteral("a"), QStringLiteral("b")}));
-        QCOMPARE(store.pendingTriageCount(), qint64(2));
+        QCOMPARE(store.cache().pendingTriageCount(), qint64(2));
         auto project = store.state().discoveredProjects.front();
         WibbeltData record = ProjectScanner::newRecord(project.path);
         record.scoring.overallGemScore = 70;
         test::writeFile(ProjectScanner::recordPath(project.path), json::compact(record.toJson()));
         project.name = QStringLiteral("zz renamed");
-        fixture.await(store.refreshOne(project));
+        fixture.await(store.cache().refreshOne(project));
         QCOMPARE(test::displayNames(store.state().cachedFolders),
                  (QStringList{QStringLiteral("zz renamed"), QStringLiteral("b")}));
         QCOMPARE(store.state().cachedFolders.front().gemScore(), std::optional<qint64>(70));
-        QCOMPARE(store.pendingTriageCount(), qint64(1));
-        QCOMPARE(store.pendingDeepCount(70), qint64(1));
-        QCOMPARE(store.pendingDeepCount(71), qint64(0));
+        QCOMPARE(store.cache().pendingTriageCount(), qint64(1));
+        QCOMPARE(store.cache().pendingDeepCount(70), qint64(1));
+        QCOMPARE(store.cache().pendingDeepCount(71), qint64(0));
     }
 
     void staleProjectsAreThoseWithoutAFreshStamp()
@@ -470,9 +485,9 @@ private Q_SLOTS:
         // b gets a rating and a fresh stamp of the fast stage.
         store.scanner()->updateScoring(projects[1], WibbeltScore{50, {}, {}, {}, {}, {}, {}});
         store.scanner()->recordTier(ScanTier::Fast, projects[1]);
-        fixture.await(store.refreshCache());
+        fixture.await(store.cache().refreshCache());
         std::vector<WibbeltStore::DiscoveredProject> stale;
-        auto check = [&]() -> QCoro::Task<> { stale = co_await store.staleProjects(projects, ScanTier::Fast); };
+        auto check = [&]() -> QCoro::Task<> { stale = co_await store.cache().staleProjects(projects, ScanTier::Fast); };
         fixture.await(check());
         QCOMPARE(stale, (std::vector{projects[0], projects[2]}));
 
@@ -508,15 +523,15 @@ private Q_SLOTS:
         StoreFixture fixture;
         WibbeltStore& store = fixture.store();
         fixture.watch(fixture.repositories(QStringLiteral("dev"), {QStringLiteral("a"), QStringLiteral("b")}));
-        QCOMPARE(store.selectedProjects(), store.state().discoveredProjects);
+        QCOMPARE(store.folders().selectedProjects(), store.state().discoveredProjects);
         const auto second = store.state().discoveredProjects[1];
-        store.toggleSelection(second.id);
+        store.folders().toggleSelection(second.id);
         const QUuid gone = QUuid::createUuid();
-        store.toggleSelection(gone); // no such project: ignored
-        QCOMPARE(store.selectedProjects(), std::vector{second});
-        store.toggleSelection(second.id);
-        store.toggleSelection(gone);
-        QCOMPARE(store.selectedProjects().size(), size_t(2));
+        store.folders().toggleSelection(gone); // no such project: ignored
+        QCOMPARE(store.folders().selectedProjects(), std::vector{second});
+        store.folders().toggleSelection(second.id);
+        store.folders().toggleSelection(gone);
+        QCOMPARE(store.folders().selectedProjects().size(), size_t(2));
     }
 };
 

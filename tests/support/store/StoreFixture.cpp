@@ -2,7 +2,9 @@
 
 #include "Tavrin/Config/WibbeltConfig.h"
 #include "Tavrin/Store/LedgerRestore.h"
+#include "Tavrin/Store/ProjectCache.h"
 #include "Tavrin/Store/ScanStore.h"
+#include "Tavrin/Store/WatchFolders.h"
 #include "common/Defaults.h"
 #include "tests/support/EventWaits.h"
 #include "tests/support/GitRepo.h"
@@ -79,8 +81,8 @@ QString StoreFixture::repositories(const QString& folder, const QStringList& nam
 void StoreFixture::watch(const QString& folder)
 {
     m_store->changeConfig([&](WibbeltConfig& config) { config.watchedFolders.push_back(WatchFolder::create(folder)); });
-    await(m_store->rediscoverProjects());
-    await(m_store->refreshCache());
+    await(m_store->folders().rediscoverProjects());
+    await(m_store->cache().refreshCache());
 }
 
 void StoreFixture::await(QCoro::Task<> task, int guardMs)

@@ -14,6 +14,7 @@
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PageLine.h"
 #include "Tavrin/DesignKit/RowListView.h"
+#include "Tavrin/Store/ProjectCache.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "portfolio-library/Callouts/FindStore.h"
 #include "portfolio-library/SqliteConnection.h"
@@ -186,7 +187,7 @@ private Q_SLOTS:
         QSignalSpy updated(&page, &CalloutPage::updated);
 
         garden.displayName = u"Garden Two"_qs;
-        views.store().replaceRow(garden);
+        views.store().cache().replaceRow(garden);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(updated.size(), 0);
         QVERIFY(page.picker());
@@ -195,7 +196,7 @@ private Q_SLOTS:
 
         // Its own project's new name shows.
         shop.displayName = u"Shop Two"_qs;
-        views.store().replaceRow(shop);
+        views.store().cache().replaceRow(shop);
         QCOMPARE(updated.size(), 1);
         QStringList texts;
         for (const QLabel* label : page.findChild<QWidget*>(u"calloutBelongsTo"_qs)->findChildren<QLabel*>())

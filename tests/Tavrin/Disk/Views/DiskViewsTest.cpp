@@ -215,11 +215,11 @@ private Q_SLOTS:
         registry.readMachine(calm);
         QVERIFY(!calm.worstDisk); // nothing measured yet
         QCOMPARE(calm.memoryPressure, MacLevel::Ok);
-        disk.setVolumeSource([](const QStringList&) {
+        disk.volumeWatch().setVolumeSource([](const QStringList&) {
             return std::vector<DiskVolume>{{"Big", "/a", 500'000'000'000, 1'000'000'000'000},
                                            {"Full", "/b", 40'000'000'000, 500'000'000'000}};
         });
-        fixture.await(disk.checkDisk(true));
+        fixture.await(disk.volumeWatch().check(true));
         listBadges::MachineReadings tight;
         registry.readMachine(tight);
         QCOMPARE(tight.worstDisk, std::optional(MacLevel::Knapp));
@@ -243,10 +243,10 @@ private Q_SLOTS:
                                        "measure:disk=Measure the Whole Disk (a Few Minutes)"};
         QCOMPARE(keys(true), QStringList{"empty=Reading storage …"} + measureLinks);
         QCOMPARE(keys(false), QStringList{"empty=Storage watch is off — turn it on in Settings."} + measureLinks);
-        disk.setVolumeSource([](const QStringList&) {
+        disk.volumeWatch().setVolumeSource([](const QStringList&) {
             return std::vector<DiskVolume>{{"Data", "/", 5'000'000'000, 1'000'000'000'000}};
         });
-        fixture.await(disk.checkDisk(true));
+        fixture.await(disk.volumeWatch().check(true));
         QCOMPARE(keys(true), QStringList{"vol:Data=Data"} + measureLinks);
         diskMapCache::save(mapOf({}), false);
         fixture.await(disk.loadCachedMaps());
@@ -618,7 +618,7 @@ private Q_SLOTS:
         fixture.store().setCachedFolders(std::vector<FolderCache>{parked});
         DiskStore& disk = fixture.store().attachOnce<DiskStore>();
         VolumePage page(fixture.store(), disk, "Data");
-        fixture.await(disk.checkDisk(true));
+        fixture.await(disk.volumeWatch().check(true));
         const qint64 leftover = disk.devSpace().diskReport().reclaimable();
         QVERIFY(leftover >= 1200 * 1024);
         QVERIFY2(labelsOf(page).contains("Build Leftovers of Dormant Projects: " + diskText::bytes(leftover)
@@ -780,10 +780,10 @@ private Q_SLOTS:
         MainRegistry registry(fixture.store());
         registerDiskViews(registry);
         DiskStore& disk = fixture.store().slice<DiskStore>();
-        disk.setVolumeSource([](const QStringList&) {
+        disk.volumeWatch().setVolumeSource([](const QStringList&) {
             return std::vector<DiskVolume>{{"Data", "/", 5'000'000'000, 1'000'000'000'000}};
         });
-        fixture.await(disk.checkDisk(true));
+        fixture.await(disk.volumeWatch().check(true));
         disk.devSpace().setDiskOffers(areaOffers());
         const auto rows = StorageSection::rowsOf(disk, true, QDateTime::currentDateTimeUtc());
         QCOMPARE(rows[0].key, QString("vol:Data"));

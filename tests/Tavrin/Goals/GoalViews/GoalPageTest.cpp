@@ -1,6 +1,7 @@
 #include "Tavrin/Goals/Views/GoalPage.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PageLine.h"
+#include "Tavrin/Store/ProjectCache.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/Tavrin/Goals/GoalViews/GoalViewsFixture.h"
 #include "tests/support/LabelTexts.h"
@@ -102,7 +103,7 @@ private Q_SLOTS:
         fixture.store().set(&StoreState::isScanning, true);
         for (FolderCache row : rows) {
             row.displayName += QStringLiteral(" scanned");
-            fixture.store().replaceRow(std::move(row));
+            fixture.store().cache().replaceRow(std::move(row));
         }
         fixture.store().set(&StoreState::isScanning, false);
         QCOMPARE(projects.size(), 1);
@@ -141,12 +142,12 @@ private Q_SLOTS:
 
         FolderCache other = rows[70];
         other.displayName = QStringLiteral("renamed elsewhere");
-        fixture.store().replaceRow(other);
+        fixture.store().cache().replaceRow(other);
         QCoreApplication::processEvents();
         QCOMPARE(updated.size(), 0);
         FolderCache own = rows[10];
         own.displayName = QStringLiteral("renamed here");
-        fixture.store().replaceRow(own);
+        fixture.store().cache().replaceRow(own);
         QCoreApplication::processEvents();
         QCOMPARE(updated.size(), 1);
         QVERIFY(test::labelTexts(*page).contains(QStringLiteral("Project: renamed here")));

@@ -16,6 +16,7 @@
 #include "Tavrin/Lifecycle/Views/ResonancePage.h"
 #include "Tavrin/Lifecycle/Views/TrashSheet.h"
 #include "Tavrin/Records/Views/GemBadge.h"
+#include "Tavrin/Store/ProjectCache.h"
 #include "tests/support/FakeGh.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/Screenshot.h"
@@ -400,7 +401,7 @@ private Q_SLOTS:
         test::GitRepo::existing(watch + "/p00").git({"remote", "add", "origin", "git@github.com:me/p00.git"});
         stores.watch(watch);
         stores.store().scanner()->scan(stores.store().state().discoveredProjects.front()); // the remote into the record
-        stores.await(stores.store().refreshCache());
+        stores.await(stores.store().cache().refreshCache());
         LifecycleStore& lifecycle = stores.store().attach<LifecycleStore>();
         const auto project = stores.store().state().discoveredProjects.front();
 

@@ -576,8 +576,8 @@ private Q_SLOTS:
         panel.show();
         auto& disk = fixture.store().slice<DiskStore>();
         auto& maintenance = fixture.store().slice<MaintenanceStore>();
-        disk.startMemoryPressureWatch(std::chrono::milliseconds(20), file);
-        QTRY_VERIFY(disk.memoryPressure() == DiskLevel::knapp);
+        disk.memory().start(std::chrono::milliseconds(20), file);
+        QTRY_VERIFY(disk.memory().level() == DiskLevel::knapp);
         QVERIFY(!maintenance.systemUnderLoad());
         QCOMPARE(panel.part(Part::quiet), nullptr);
         test::writeFile(file,

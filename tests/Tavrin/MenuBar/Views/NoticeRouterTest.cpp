@@ -5,6 +5,7 @@
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
 #include "Tavrin/MenuBar/GemNotices.h"
 #include "Tavrin/MenuBar/NotificationManager.h"
+#include "Tavrin/Store/StoreHooks.h"
 #include "tests/support/QueuedCalls.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/FakeDesktopOpener.h"
@@ -87,7 +88,7 @@ private Q_SLOTS:
         };
         openers.openEditor = [&seen](const QString& path) { seen << QStringLiteral("editor ") + path; };
         openers.showAllProjects = [&seen] { seen << QStringLiteral("all projects"); };
-        routed.store().setNoticeOpeners(openers);
+        routed.store().hooks().setNoticeOpeners(openers);
         FolderCache row;
         row.path = QStringLiteral("/p/alpha");
         row.data = WibbeltData();

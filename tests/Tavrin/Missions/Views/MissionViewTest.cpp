@@ -5,6 +5,7 @@
 #include "Tavrin/Missions/Views/MissionStepRow.h"
 #include "Tavrin/Missions/Views/RunConfirmationDialog.h"
 #include "Tavrin/Records/Report/ReEntryReport.h"
+#include "Tavrin/Store/ProjectCache.h"
 #include "tests/Tavrin/Missions/MissionRig.h"
 #include "tests/support/TestRegistry.h"
 
@@ -201,7 +202,7 @@ private Q_SLOTS:
         report.roadmap = std::vector<RoadmapItem>{{u"Ship 1.0"_qs, u"Tag it"_qs, std::nullopt, true}};
         const auto kiosk = rig.project(u"kiosk"_qs);
         rig.store().scanner()->storeAnalysis(kiosk, report, false, {ScanTier::Fast});
-        rig.fixture.await(rig.store().refreshOne(kiosk));
+        rig.fixture.await(rig.store().cache().refreshOne(kiosk));
         MissionView view(rig.store(), rig.runner, kiosk.id);
         view.show();
         QStringList shown;

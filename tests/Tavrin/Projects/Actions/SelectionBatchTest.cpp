@@ -2,6 +2,7 @@
 
 #include "Tavrin/Projects/RowActions.h"
 #include "Tavrin/Projects/RowPayload.h"
+#include "Tavrin/Store/WatchFolders.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
@@ -34,7 +35,7 @@ private Q_SLOTS:
         RowActions actions(fixture.store(), lookup, {});
         for (int index : {0, 2, 3})
             actions.checkboxToggled(RowPayload::ofId(rows[std::size_t(index)].id));
-        QCOMPARE(fixture.store().selectedProjects().size(), std::size_t(3));
+        QCOMPARE(fixture.store().folders().selectedProjects().size(), std::size_t(3));
         for (int i = 0; i < 3; ++i)
             fixture.fake().answerAnalyze(test::deepReport(60 + i));
 

@@ -2,6 +2,7 @@
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Projects/LandingCheck.h"
+#include "Tavrin/Store/ProjectCache.h"
 #include "common/StatusText.h"
 #include "tests/Tavrin/Projects/Costs/LandingServer.h"
 #include "tests/support/Screenshot.h"
@@ -158,7 +159,7 @@ private Q_SLOTS:
         LandingRig rig;
         LandingUrlCard& card = rig.makeCard();
         QVERIFY(QDir().mkpath(ProjectScanner::recordPath(rig.path))); // a folder where the record goes
-        rig.fixture.await(rig.fixture.store().refreshCache());
+        rig.fixture.await(rig.fixture.store().cache().refreshCache());
         card.setProject(rig.row());
         rig.save(rig.server.url(QStringLiteral("/ok")));
         QVERIFY(card.unsaved());

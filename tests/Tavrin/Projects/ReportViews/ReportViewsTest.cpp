@@ -22,6 +22,7 @@
 #include "Tavrin/Projects/Views/TimelinePanel.h"
 #include "Tavrin/Projects/Views/VisionPanel.h"
 #include "Tavrin/Steering/Views/DecisionBlock.h"
+#include "Tavrin/Store/ProjectCache.h"
 #include "tests/Tavrin/Projects/Report/CockpitReport.h"
 #include "tests/Tavrin/Projects/ReportViews/ReportStore.h"
 #include "tests/support/Screenshot.h"
@@ -329,7 +330,7 @@ private Q_SLOTS:
         QVERIFY(page.findChild<QWidget*>(u"noReportState"_qs));
         FolderCache row = report.row(0);
         row.data = cockpitRecord();
-        report.store().replaceRow(row);
+        report.store().cache().replaceRow(row);
         QTRY_VERIFY(page.findChild<QWidget*>(u"healthPanel"_qs));
         QTRY_VERIFY(!page.findChild<QWidget*>(u"noReportState"_qs));
     }

@@ -3,6 +3,7 @@
 
 #include "Tavrin/Projects/AISearchStore.h"
 #include "Tavrin/Store/SearchStore.h"
+#include "Tavrin/Store/StoreHooks.h"
 #include "Tavrin/Store/StoreLog.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/TestEnv.h"
@@ -150,7 +151,7 @@ private Q_SLOTS:
         test::cacheTwoSearchedProjects(fixture);
         auto fake = std::make_shared<FakeAIProvider>();
         int setUps = 0;
-        store.setProviderSetup([&]() -> QCoro::Task<> {
+        store.hooks().setProviderSetup([&]() -> QCoro::Task<> {
             ++setUps;
             co_return;
         });

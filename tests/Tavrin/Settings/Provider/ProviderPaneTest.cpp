@@ -6,6 +6,7 @@
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Settings/Views/ProviderPane.h"
 #include "Tavrin/Settings/Views/SettingsViews.h"
+#include "Tavrin/Store/StoreHooks.h"
 #include "Tavrin/Store/StoreLog.h"
 #include "tests/support/CapturedMessages.h"
 #include "tests/support/MemoryKeychain.h"
@@ -88,7 +89,7 @@ class ProviderPaneTest final : public QObject {
     void countSetups(WibbeltStore& store)
     {
         m_setups = 0;
-        store.setProviderSetup([this]() -> QCoro::Task<> {
+        store.hooks().setProviderSetup([this]() -> QCoro::Task<> {
             ++m_setups;
             co_return;
         });

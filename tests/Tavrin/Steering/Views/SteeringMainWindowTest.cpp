@@ -11,6 +11,7 @@
 #include "Tavrin/Steering/Views/SteeringViews.h"
 #include "Tavrin/Steering/Views/VerdictList.h"
 #include "Tavrin/Steering/Views/VerdictListRows.h"
+#include "Tavrin/Store/ProjectCache.h"
 #include "common/Defaults.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/shell/ShellFixture.h"
@@ -55,7 +56,7 @@ struct SteeringShell {
         const auto& rows = fixture.store().state().cachedFolders;
         FolderCache row = *std::find_if(rows.begin(), rows.end(), [&id](const FolderCache& r) { return r.id == id; });
         row.data = decidedProject(verdict);
-        fixture.store().replaceRow(std::move(row));
+        fixture.store().cache().replaceRow(std::move(row));
     }
 };
 

@@ -12,6 +12,7 @@
 #include "Tavrin/Projects/Views/RemoteDeleteDialog.h"
 #include "Tavrin/Projects/Views/RowMenuView.h"
 #include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Store/ProjectCache.h"
 #include "tests/support/FakeGh.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/TestEnv.h"
@@ -86,7 +87,7 @@ struct ActionsViewsPortfolio {
             test::GitRepo::existing(watch + u"/p00"_qs).git({"remote", "add", "origin", *remote});
         stores.watch(watch);
         stores.store().scanner()->scan(stores.store().state().discoveredProjects.front()); // the remote into the record
-        stores.await(stores.store().refreshCache());
+        stores.await(stores.store().cache().refreshCache());
         if (fork)
             steering->setGitHubInventory(
                 {InventoryRepo{u"p00"_qs, u"me/p00"_qs, u"https://github.com/me/p00"_qs, false, true, {}, {}}});

@@ -8,6 +8,7 @@
 #include "Tavrin/Projects/Views/ProjectRowHooks.h"
 #include "Tavrin/Projects/Views/RowMenuView.h"
 #include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Store/ProjectCache.h"
 #include "tests/support/FakeDockerEngine.h"
 #include "tests/support/FakeGh.h"
 #include "tests/support/Screenshot.h"
@@ -58,7 +59,7 @@ struct DeleteTracesPortfolio {
         docker.addComposeContainer(u"p00-web-1"_qs, u"p00"_qs, path);
         docker.addVolume(u"p00_db"_qs, u"com.docker.compose.project"_qs, u"p00"_qs);
         stores.watch(watch);
-        stores.await(stores.store().refreshCache());
+        stores.await(stores.store().cache().refreshCache());
     }
     QUuid id() { return stores.store().state().cachedFolders.front().id; }
     // "Delete…" is offered only for a project decided as stop.

@@ -13,6 +13,7 @@
 #include "Tavrin/Projects/Views/ProjectRoute.h"
 #include "Tavrin/Records/ProjectScanner.h"
 #include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Store/ProjectCache.h"
 #include "tests/Tavrin/Projects/Costs/CostReports.h"
 #include "tests/Tavrin/Projects/Page/PageFixtures.h"
 #include "tests/support/TestEnv.h"
@@ -88,7 +89,7 @@ struct PageShell {
         for (FolderCache row : fixture.store().state().cachedFolders)
             if (row.id == full) {
                 row.data = record;
-                fixture.store().replaceRow(row);
+                fixture.store().cache().replaceRow(row);
                 return;
             }
     }
@@ -99,7 +100,7 @@ struct PageShell {
         for (FolderCache row : fixture.store().state().cachedFolders)
             if (row.id == id && row.data) {
                 edit(*row.data);
-                fixture.store().replaceRow(row);
+                fixture.store().cache().replaceRow(row);
                 return;
             }
     }

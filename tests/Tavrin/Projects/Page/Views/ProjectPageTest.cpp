@@ -24,6 +24,7 @@
 #include "Tavrin/Projects/Views/RorarodorSection.h"
 #include "Tavrin/Steering/FocusStore.h"
 #include "Tavrin/Steering/Views/WorkStepButtons.h"
+#include "Tavrin/Store/ProjectCache.h"
 #include "common/Defaults.h"
 #include "tests/Tavrin/Projects/Costs/CostReports.h"
 #include "tests/Tavrin/Projects/Page/Views/PageShell.h"
@@ -218,7 +219,7 @@ private Q_SLOTS:
         record.decision = decision(Verdict::Park);
         FolderCache row = shell.fixture.store().state().cachedFolders.front();
         row.data = record;
-        shell.fixture.store().replaceRow(row);
+        shell.fixture.store().cache().replaceRow(row);
         QTRY_COMPARE(page->decisionBlock()->titleText(), u"Decided: Park"_qs);
         QCOMPARE(shownPage(), page);
         QCOMPARE(page->findChild<QLabel*>(), title);
@@ -232,7 +233,7 @@ private Q_SLOTS:
         // A report without roadmap drops the fold.
         record.report->roadmap.reset();
         row.data = record;
-        shell.fixture.store().replaceRow(row);
+        shell.fixture.store().cache().replaceRow(row);
         QTRY_VERIFY(!page->nextFold().isVisibleTo(page));
     }
 
@@ -273,7 +274,7 @@ private Q_SLOTS:
         record.rorarodor->rounds.resize(2);
         FolderCache row = shell.fixture.store().state().cachedFolders.front();
         row.data = record;
-        shell.fixture.store().replaceRow(row);
+        shell.fixture.store().cache().replaceRow(row);
         QTRY_VERIFY(page->sharpeningFold()->isVisibleTo(page));
         QCOMPARE(page->sharpeningFold()->section().summary(), u"2"_qs);
         page->sharpeningFold()->section().toggle();
@@ -282,7 +283,7 @@ private Q_SLOTS:
 
         record.rorarodor->rounds.resize(3);
         row.data = record;
-        shell.fixture.store().replaceRow(row);
+        shell.fixture.store().cache().replaceRow(row);
         QTRY_COMPARE(qobject_cast<QLabel*>(page->sharpeningFold()->content())->text(), u"3 rounds"_qs);
         QVERIFY(!openPage(QUuid::createUuid())); // and no page at all for an unknown project
     }

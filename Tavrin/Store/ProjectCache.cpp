@@ -1,0 +1,214 @@
+#include "Tavrin/Store/ProjectCache.h"
+
+#include "Tavrin/Store/BoundedTaskGroup.h"
+#include "Tavrin/Store/PriorityList.h"
+#include "Tavrin/Store/ProjectOrderings.h"
+#include "Tavrin/Store/StampTable.h"
+#include "Tavrin/Store/WatchFolders.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "common/RunOnIoPool.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace tavrin {
+
+namespace {
+
+// Fingerprints are taken this many at a time.
+constexpr int freshnessChecksAtOnce = 8;
+
+} // namespace
+
+ProjectCache::ProjectCache(WibbeltStore& store) : m_store(store)
+{
+}
+
+QCoro::Task<> ProjectCache::refreshCache()
+{
+    QPointer self(&m_store);
+    if (m_store.state().discoveredProjects.empty()) {
+        co_await m_store.folders().rediscoverProjects();
+        if (!self)
+            co_return;
+    }
+    const quint64 startedAt = m_cacheClock;
+    const std::function<std::vector<FolderCache>()> read = [projects = m_store.state().discoveredProjects,
+                                                            folders = m_store.state().config.watchedFolders] {
+        std::vector<FolderCache> rows;
+        rows.reserve(projects.size());
+        for (const auto& project : projects)
+            rows.push_back(FolderCache::read(project, folders));
+        orderings::sortFolderCache(rows);
+        return rows;
+    };
+    std::vector<FolderCache> rows = co_await runOnIoPool(read);
+    if (!self)
+        co_return;
+    // A row that refreshOne replaced while these files were read is newer than what was read.
+    for (FolderCache& row : rows) {
+        if (m_rowWrittenAt.value(row.id, 0) <= startedAt)
+            continue;
+        const auto& cache = m_store.state().cachedFolders;
+        const auto newer = std::find_if(cache.begin(), cache.end(),
+                                        [&](const FolderCache& c) { return c.id == row.id; });
+        if (newer != cache.end())
+            row = *newer;
+    }
+    m_store.setCachedFolders(std::move(rows));
+    foldersChanged();
+    for (const Hook& hook : m_fullRefreshHooks)
+        hook();
+}
+
+QCoro::Task<> ProjectCache::refreshOne(DiscoveredProject project)
+{
+    QPointer self(&m_store);
+    QCoro::Task<FolderCache> reading = readRow(std::move(project));
+    FolderCache row = co_await reading;
+    if (self)
+        replaceRow(std::move(row));
+}
+
+QCoro::Task<FolderCache> ProjectCache::readRow(DiscoveredProject project)
+{
+    const std::function<FolderCache()> read = [project, folders = m_store.state().config.watchedFolders] {
+        return FolderCache::read(project, folders);
+    };
+    co_return co_await runOnIoPool(read);
+}
+
+void ProjectCache::replaceRow(FolderCache row)
+{
+    const QUuid id = row.id;
+    QString path = row.path;
+    std::vector<FolderCache> cache = std::move(m_store.m_state.cachedFolders);
+    orderings::insertOrReplace(cache, std::move(row));
+    m_rowWrittenAt.insert(id, ++m_cacheClock);
+    m_store.m_replacing = std::pair(id, std::move(path));
+    m_store.setCachedFolders(std::move(cache));
+    foldersChanged();
+    for (const Hook& hook : m_projectRefreshHooks)
+        hook();
+}
+
+QCoro::Task<std::vector<ProjectCache::DiscoveredProject>>
+ProjectCache::staleProjects(std::vector<DiscoveredProject> projects, ScanTier stage)
+{
+    if (projects.empty())
+        co_return {};
+    // Taken before the first wait: later cache changes do not affect this check.
+    const auto stamps = std::make_shared<StampTable>(m_store.state().cachedFolders, stage);
+    const auto stale = std::make_shared<QSet<QUuid>>();
+    BoundedTaskGroup checks(freshnessChecksAtOnce);
+    for (const DiscoveredProject& project : projects) {
+        checks.add([project, stamps, stale]() -> QCoro::Task<> {
+            const std::function<Fingerprint()> fingerprint = [path = project.path] {
+                return ProjectScanner::fingerprint(path);
+            };
+            const Fingerprint current = co_await runOnIoPool(fingerprint);
+            if (!ProjectScanner::isFresh(stamps->lookup(project.path), current))
+                stale->insert(project.id);
+        });
+    }
+    co_await checks.run();
+    std::vector<DiscoveredProject> result;
+    for (const DiscoveredProject& project : projects)
+        if (stale->contains(project.id))
+            result.push_back(project);
+    co_return result;
+}
+
+void ProjectCache::setOnFoldersChanged(Hook hook)
+{
+    m_onFoldersChanged = std::move(hook);
+}
+
+void ProjectCache::addFullRefreshHook(Hook hook)
+{
+    m_fullRefreshHooks.push_back(std::move(hook));
+}
+
+void ProjectCache::addProjectRefreshHook(Hook hook)
+{
+    m_projectRefreshHooks.push_back(std::move(hook));
+}
+
+void ProjectCache::foldersChanged()
+{
+    if (m_onFoldersChanged)
+        m_onFoldersChanged();
+}
+
+const std::vector<PriorityProject>& ProjectCache::prioritizedProjects() const
+{
+    const qint64 generation = m_store.steeringGeneration();
+    if (m_priorityCache.generation == generation)
+        return m_priorityCache.list;
+    // A few rows replaced since (a decision, one project scanned again): only they are rated
+    // again; anything else ranks every project anew.
+    constexpr qsizetype fewRows = 16;
+    const std::optional<QSet<QUuid>> replaced = m_priorityCache.generation < 0
+        ? std::nullopt
+        : m_store.rowsReplacedSince(m_priorityCache.generation);
+    if (replaced && replaced->size() <= fewRows)
+        rerate(*replaced);
+    else
+        m_priorityCache.list = priorityList::prioritized(m_store.state().cachedFolders, m_store.state().config);
+    m_priorityCache.generation = generation;
+    return m_priorityCache.list;
+}
+
+// The ranked list with the rows of `ids` rated again, each put where a full ranking puts it:
+// after every higher priority, and among equal ones in the order of the cache.
+void ProjectCache::rerate(const QSet<QUuid>& ids) const
+{
+    const std::vector<FolderCache>& rows = m_store.state().cachedFolders;
+    std::vector<PriorityProject>& list = m_priorityCache.list;
+    std::erase_if(list, [&ids](const PriorityProject& project) { return ids.contains(project.id); });
+    QHash<QUuid, qsizetype> place;
+    place.reserve(qsizetype(rows.size()));
+    for (qsizetype i = 0; i < qsizetype(rows.size()); ++i)
+        place.insert(rows[size_t(i)].id, i);
+    for (const QUuid& id : ids) {
+        const auto at = place.constFind(id);
+        if (at == place.cend())
+            continue;
+        PriorityProject project = priorityList::rate(rows[size_t(*at)], m_store.state().config);
+        const auto before = std::find_if(list.begin(), list.end(), [&](const PriorityProject& other) {
+            return other.priority < project.priority
+                || (other.priority == project.priority && place.value(other.id) > *at);
+        });
+        list.insert(before, std::move(project));
+    }
+}
+
+QStringList ProjectCache::watchFolderNames() const
+{
+    QStringList names;
+    for (const PriorityProject& project : prioritizedProjects())
+        if (!names.contains(project.parentFolder))
+            names << project.parentFolder;
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+qint64 ProjectCache::pendingTriageCount() const
+{
+    const std::vector<FolderCache>& rows = m_store.state().cachedFolders;
+    return std::count_if(rows.begin(), rows.end(), [](const FolderCache& row) {
+        return !(row.data && row.data->retired.value_or(false)) && row.tier() == Tier::Discovered;
+    });
+}
+
+qint64 ProjectCache::pendingDeepCount(qint64 minGem) const
+{
+    const std::vector<FolderCache>& rows = m_store.state().cachedFolders;
+    return std::count_if(rows.begin(), rows.end(), [minGem](const FolderCache& row) {
+        return row.data && !row.data->retired.value_or(false) && row.tier() == Tier::Triaged
+            && row.gemScore().value_or(0) >= minGem;
+    });
+}
+
+} // namespace tavrin
