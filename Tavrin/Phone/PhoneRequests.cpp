@@ -1,8 +1,8 @@
 #include "Tavrin/Phone/PhoneRequests.h"
 
+#include "Tavrin/Callouts/ZurufRouter.h"
 #include "Tavrin/Phone/PhoneLog.h"
 #include "Tavrin/ReadModel/CalloutChanges.h"
-#include "Tavrin/ReadModel/ZurufRouter.h"
 #include "common/EnumText.h"
 #include "common/Uuid.h"
 #include "common/WibbeltLogger.h"

@@ -1,5 +1,6 @@
 #include "Tavrin/Phone/PhoneStore.h"
 
+#include "Tavrin/Callouts/ZurufRouter.h"
 #include "Tavrin/Chat/ChatKnowledge.h"
 #include "Tavrin/Phone/PhoneAccount.h"
 #include "Tavrin/Phone/PhoneLog.h"
@@ -13,7 +14,6 @@
 #include "Tavrin/Phone/WriteBackTexts.h"
 #include "Tavrin/ReadModel/CalloutChanges.h"
 #include "Tavrin/ReadModel/CalloutDraft.h"
-#include "Tavrin/ReadModel/ZurufRouter.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/AtomicFile.h"
 #include "common/Locations.h"

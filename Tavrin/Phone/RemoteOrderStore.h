@@ -10,10 +10,10 @@
 // stop of its servers wait for the yes; the read-only orders (the end of the day, the limits,
 // what runs) are answered at once.
 
+#include "Tavrin/Callouts/ZurufRouter.h"
 #include "Tavrin/Phone/RemoteOrderCard.h"
 #include "Tavrin/Phone/ZurufRequest.h"
 #include "Tavrin/ReadModel/OrderOrigin.h"
-#include "Tavrin/ReadModel/ZurufRouter.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
