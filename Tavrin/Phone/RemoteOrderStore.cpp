@@ -1,12 +1,12 @@
 #include "Tavrin/Phone/RemoteOrderStore.h"
 
+#include "Tavrin/Callouts/CalloutRequests.h"
 #include "Tavrin/Phone/MacRegistry.h"
 #include "Tavrin/Phone/PhoneLog.h"
 #include "Tavrin/Phone/ReadOnlyAnswers.h"
 #include "Tavrin/Phone/RemoteOrderFiles.h"
 #include "Tavrin/Phone/RemoteOrderTexts.h"
 #include "Tavrin/Phone/RemoteOrders.h"
-#include "Tavrin/ReadModel/CalloutChanges.h"
 #include "Tavrin/ReadModel/OriginCheck.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/RepoOwnership.h"
@@ -140,7 +140,7 @@ QString pauseNote(const RemoteOrderCard& card)
 
 } // namespace
 
-RemoteOrderStore::RemoteOrderStore(WibbeltStore& store, CalloutChanges& callouts, QString logPath)
+RemoteOrderStore::RemoteOrderStore(WibbeltStore& store, CalloutRequests& callouts, QString logPath)
     : m_store(store),
       m_callouts(callouts),
       m_logPath(logPath.isEmpty() ? RemoteOrderFiles::logPath() : std::move(logPath)),
@@ -580,11 +580,11 @@ std::vector<RemoteOrderCard> RemoteOrderStore::undoableRemoteCards(const QDateTi
 std::vector<ZurufRouter::Candidate> RemoteOrderStore::remoteCandidates() const
 {
     QHash<QString, QStringList> aliases;
-    for (const ZurufRouter::Candidate& vocab : m_callouts.vocabCandidates()) {
+    for (const ZurufRouter::Candidate& vocab : m_callouts.reading().routing().vocabCandidates()) {
         if (!aliases.contains(vocab.path))
             aliases.insert(vocab.path, vocab.aliases);
     }
-    std::vector<ZurufRouter::Candidate> candidates = m_callouts.zurufCandidates();
+    std::vector<ZurufRouter::Candidate> candidates = m_callouts.reading().routing().zurufCandidates();
     for (ZurufRouter::Candidate& candidate : candidates) {
         for (const QString& alias : aliases.value(candidate.path)) {
             if (!candidate.aliases.contains(alias))
@@ -610,7 +610,7 @@ void RemoteOrderStore::store(const RemoteOrderCard& card)
 
 void RemoteOrderStore::reflect(const RemoteOrderCard& card)
 {
-    m_callouts.changeQuietly(card.id, [card](Find& find) {
+    m_callouts.changes().changeQuietly(card.id, [card](Find& find) {
         const bool open = card.isOpen();
         find.title = open ? card.question() : card.said;
         if (open)
