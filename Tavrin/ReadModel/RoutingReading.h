@@ -26,7 +26,8 @@ public:
     // the same with the words of the projects' vocabulary.
     virtual std::vector<CalloutCandidate> zurufCandidates() const = 0;
     virtual std::vector<CalloutCandidate> vocabCandidates() const = 0;
-    // How status lines name a project path; none for no path or an unknown one.
+    // How status lines name a project path: its display name, an unknown one by its last folder;
+    // none for no path.
     virtual std::optional<QString> projectName(const std::optional<QString>& path) const = 0;
     // The one known project of exactly this display name; none when none or several carry it.
     virtual const FolderCache* uniqueFolder(const QString& name) const = 0;

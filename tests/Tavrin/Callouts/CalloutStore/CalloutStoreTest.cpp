@@ -1,6 +1,7 @@
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/CalloutActions.h"
 #include "Tavrin/Callouts/CalloutRequests.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "portfolio-library/Callouts/FindStore.h"
@@ -197,6 +198,50 @@ private Q_SLOTS:
             QCOMPARE(callouts.reading().list().finds().front().text, stored->text);
         }
         QCOMPARE(fixture.store().state().statusLine(), status.isEmpty() ? before : status);
+    }
+
+    // Another feature reads what the slice's parts hold, as soon as they hold it: the list, the
+    // PARA book, the routing's names, and no facts of a project nothing was read of.
+    void theReadModelReadsWhatTheSlicesPartsHold()
+    {
+        StoreFixture fixture;
+        CalloutStore& slice = fixture.store().attachOnce<CalloutStore>();
+        slice.para().loadPara(QDir(fixture.root()).filePath(u"para.json"_qs));
+        const CalloutInbox* inbox = ProjectReadModel::calloutInbox(fixture.store());
+        QVERIFY(inbox);
+        FolderCache shop;
+        shop.id = QUuid::createUuid();
+        shop.displayName = u"Web Shop"_qs;
+        shop.path = u"/w/web-shop"_qs;
+        fixture.store().setCachedFolders({shop});
+        const std::optional<QUuid> area = slice.para().addArea(u"Health"_qs);
+        QVERIFY(area);
+        Find placed;
+        placed.id = QUuid::createUuid();
+        placed.capturedAt = QDateTime(QDate(2026, 3, 9), QTime(8, 0), Qt::UTC);
+        placed.rawValue = u"stretch daily"_qs;
+        placed.area = area;
+        Find unplaced;
+        unplaced.id = QUuid::createUuid();
+        unplaced.capturedAt = placed.capturedAt;
+        unplaced.rawValue = u"call the bank"_qs;
+        slice.setFinds({placed, unplaced});
+
+        QCOMPARE(inbox->list().finds().size(), size_t(2));
+        QCOMPARE(inbox->list().zurufeForArea(*area).size(), size_t(1));
+        QCOMPARE(inbox->list().zurufeForArea(*area).front().id, placed.id);
+        QCOMPARE(inbox->list().eingangZurufe().size(), size_t(1));
+        QCOMPARE(inbox->list().eingangZurufe().front().id, unplaced.id);
+        QCOMPARE(inbox->para().areaCount(), qsizetype(1));
+        QCOMPARE(inbox->para().book().areas.front().name, u"Health"_qs);
+        QCOMPARE(inbox->routing().projectName(u"/w/web-shop"_qs), std::optional(u"Web Shop"_qs));
+        QCOMPARE(inbox->routing().projectName(u"/w/elsewhere/"_qs), std::optional(u"elsewhere"_qs));
+        QCOMPARE(inbox->routing().projectName(std::nullopt), std::nullopt);
+        const FolderCache* named = inbox->routing().uniqueFolder(u"Web Shop"_qs);
+        QVERIFY(named);
+        QCOMPARE(named->path, shop.path);
+        QCOMPARE(inbox->facts().readmeExcerpt(shop.path), std::nullopt);
+        QCOMPARE(inbox->facts().vaultNotePath(shop.path), std::nullopt);
     }
 
     void deletingAnAreaLeavesItsCalloutsAndProjectsPlacedNowhere()
