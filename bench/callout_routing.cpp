@@ -6,7 +6,7 @@
 // on 100 callouts and printed as its projection for 10,000.
 
 #include "Tavrin/Callouts/CalloutRouter.h"
-#include "Tavrin/ReadModel/ZurufRouter.h"
+#include "Tavrin/Callouts/ZurufRouter.h"
 #include "bench/support/BenchSupport.h"
 
 #include <QCoreApplication>

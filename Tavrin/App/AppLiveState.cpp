@@ -15,9 +15,9 @@ QJsonObject of(const WibbeltStore& store)
         {QStringLiteral("list"), mainLists::rawValue(state.mainList)},
         {QStringLiteral("selection"), state.mainSelection.value_or(QString())},
         {QStringLiteral("projects"), qint64(state.cachedFolders.size())},
-        {QStringLiteral("eingang"), callouts ? qint64(callouts->eingangZurufe().size()) : qint64(0)},
-        {QStringLiteral("paraProjekte"), callouts ? qint64(callouts->paraProjectRowCount()) : qint64(0)},
-        {QStringLiteral("bereiche"), callouts ? qint64(callouts->areaCount()) : qint64(0)},
+        {QStringLiteral("eingang"), callouts ? qint64(callouts->list().eingangZurufe().size()) : qint64(0)},
+        {QStringLiteral("paraProjekte"), callouts ? qint64(callouts->para().paraProjectRowCount()) : qint64(0)},
+        {QStringLiteral("bereiche"), callouts ? qint64(callouts->para().areaCount()) : qint64(0)},
         {QStringLiteral("status"), state.statusLine()},
     };
 }

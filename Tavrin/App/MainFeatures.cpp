@@ -4,6 +4,7 @@
 #include "Tavrin/Beta/QuillonKitService.h"
 #include "Tavrin/Beta/Views/BetaViews.h"
 #include "Tavrin/Brain/Views/BrainViews.h"
+#include "Tavrin/Callouts/CalloutDoor.h"
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/VaultSync.h"
 #include "Tavrin/Callouts/Views/CalloutViews.h"
@@ -202,7 +203,16 @@ void maintainOtherFeatures(WibbeltStore& store)
     maintenance->setVocabularyBuild([&store] { return buildVocabulary(store); });
 }
 
-// The phone exchange stores into and changes the callouts through their changes part; a
+// The features that hand callouts in (the idea inbox, a Cloudflare finding, a mail, the panel's
+// capture button) find the callouts' requests behind their door, opened here once the callouts
+// are attached; the door goes before the callouts, which close it when they go first.
+void openTheCalloutDoor(MainRegistry& registry)
+{
+    CalloutStore& callouts = registry.attachSlice<CalloutStore>();
+    registry.attachSlice<CalloutDoor>().open(&callouts);
+}
+
+// The phone exchange stores into and changes the callouts through their requests; a
 // callout's question without a project is answered from what the phone chat knows.
 void registerPhone(MainRegistry& registry)
 {
@@ -242,6 +252,7 @@ void registerMainFeatures(MainRegistry& registry)
     registerMissionsViews(registry);
     registerWebPageViews(registry);
     registerCalloutViews(registry);
+    openTheCalloutDoor(registry);
     registerDevSpaceViews(registry);
     registerPhone(registry); // after the callouts, whose slice its passes store into
     registerMailViews(registry);

@@ -65,7 +65,7 @@ BrainInput BrainStore::brainInput()
     return BrainInput::gather(
         m_store.state().cachedFolders, steering ? steering->steeringItems() : std::vector<SteeringItem>{},
         m_topics ? m_topics->byPath() : QMap<QString, QStringList>{},
-        callouts ? callouts->activeFinds() : std::vector<Find>{}, std::move(clusters), dates::now());
+        callouts ? callouts->list().activeFinds() : std::vector<Find>{}, std::move(clusters), dates::now());
 }
 
 BrainStore::Built BrainStore::buildBrain(BrainInput input, const BrainGraph::Options& options)

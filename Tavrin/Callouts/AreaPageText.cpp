@@ -2,7 +2,7 @@
 
 #include "Tavrin/Callouts/CalloutLists.h"
 #include "Tavrin/Callouts/CalloutNames.h"
-#include "Tavrin/ReadModel/ZurufRouter.h"
+#include "Tavrin/Callouts/ZurufRouter.h"
 #include "common/Text.h"
 
 #include <QSet>

@@ -34,7 +34,7 @@ QCoro::Task<> AreaSuggester::suggestAreas()
         co_return;
     }
     auto ask = [provider,
-                prompt = AreaSuggestions::prompt(store.state().cachedFolders, m_callouts.para(),
+                prompt = AreaSuggestions::prompt(store.state().cachedFolders, m_callouts.para().book(),
                                                  store.state().config.userNameOrAccount()),
                 model = ScanStore::modelFor(store.state().config, true)] {
         return provider->complete(prompt, model, std::stop_token());
@@ -53,7 +53,7 @@ QCoro::Task<> AreaSuggester::suggestAreas()
     if (!self)
         co_return;
     m_suggestions = AreaSuggestions::suggestions(AreaSuggestions::parseAreaSuggestions(answer),
-                                                 store.state().cachedFolders, m_callouts.para());
+                                                 store.state().cachedFolders, m_callouts.para().book());
     store.reportStatus(lcStore(),
                        QStringLiteral("🗂 ") + QString::number(m_suggestions.size())
                            + QStringLiteral(" areas suggested"));
@@ -63,10 +63,10 @@ QCoro::Task<> AreaSuggester::suggestAreas()
 
 void AreaSuggester::acceptAreaSuggestion(const ParaBook::Area& suggestion)
 {
-    const std::optional<QUuid> id = m_callouts.addArea(suggestion.name);
+    const std::optional<QUuid> id = m_callouts.para().addArea(suggestion.name);
     if (!id)
         return;
-    m_callouts.changePara([&](ParaBook& book) {
+    m_callouts.para().changePara([&](ParaBook& book) {
         book.areaWithId(*id)->note = suggestion.note;
         for (const QString& path : suggestion.projectPaths)
             book.setProject(path, *id, true);

@@ -1,6 +1,6 @@
 #include "Tavrin/Callouts/AssignChoices.h"
 
-#include "Tavrin/ReadModel/ZurufRouter.h"
+#include "Tavrin/Callouts/ZurufRouter.h"
 
 #include <algorithm>
 #include <limits>

@@ -248,7 +248,7 @@ QCoro::Task<Find> CalloutActions::enrichWithAI(Find find, std::optional<QString>
                                  QStringLiteral("enrich: unparseable response for ") + find.rawValue);
         co_return notPrepared(std::move(find), failure.value_or(UnreadableAnswer::text()));
     }
-    m_callouts.setPreparationFailure(find.id, std::nullopt);
+    m_callouts.capture().setPreparationFailure(find.id, std::nullopt);
     if (find.kind != Find::Kind::Text && m_hooks.linkPoints)
         m_hooks.linkPoints(find, enrichment->points);
     // Areas as they are now: one may have gone while the AI answered.
@@ -306,7 +306,7 @@ QCoro::Task<std::optional<Find>> CalloutActions::storeEnrichment(Find before, Fi
 
 Find CalloutActions::notPrepared(Find find, const QString& why)
 {
-    m_callouts.setPreparationFailure(find.id, why);
+    m_callouts.capture().setPreparationFailure(find.id, why);
     m_store.reportFailure(lcStore(),
                           QStringLiteral("Not prepared — ") + displayTitle(find) + QStringLiteral(": ") + why,
                           QStringLiteral("Callout not prepared: ") + why);
@@ -316,7 +316,7 @@ Find CalloutActions::notPrepared(Find find, const QString& why)
 void CalloutActions::announceEnriched(const Find& merged)
 {
     // A preparation that failed keeps its failure on the status line.
-    if (m_callouts.preparationFailure(merged.id))
+    if (m_callouts.capture().preparationFailure(merged.id))
         return;
     m_store.reportStatus(lcStore(), QStringLiteral("✨ ") + displayTitle(merged));
     // After the line, so that what follows (an answer that waits, say) is what stays on it.

@@ -183,7 +183,7 @@ QCoro::Task<> CalloutAnswers::answerZuruf(QUuid id, bool force)
                 others.push_back(other);
         answer = completed(answer, said(*find), others);
     }
-    QCoro::Task<bool> storing = m_callouts.change(id, [answer](Find& answered) { answered.answer = answer; });
+    QCoro::Task<bool> storing = m_callouts.changes().change(id, [answer](Find& answered) { answered.answer = answer; });
     co_await storing;
 }
 

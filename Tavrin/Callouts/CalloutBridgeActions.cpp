@@ -29,7 +29,7 @@ QCoro::Task<ActionResult> captureCallout(WibbeltStore* store, Parameters paramet
     if (!text)
         co_return ActionResult::failed(u"no text to capture"_qs);
     QPointer<CalloutStore> callouts(&store->slice<CalloutStore>());
-    QCoro::Task<> capturing = callouts->captureFromClipboard(*text);
+    QCoro::Task<> capturing = callouts->capture().captureFromClipboard(*text);
     co_await capturing;
     if (!callouts)
         co_return ActionResult::failed(sliceGone);
@@ -50,7 +50,7 @@ ActionResult zurufCapture(WibbeltStore& store, const Parameters& parameters)
     draft.text = *text;
     draft.source = parameters.value(u"source"_qs, u"mac"_qs);
     draft.capturedAt = dates::now();
-    const std::optional<QUuid> id = store.slice<CalloutStore>().captureZuruf(draft);
+    const std::optional<QUuid> id = store.slice<CalloutStore>().capture().captureZuruf(draft);
     if (!id)
         return ActionResult::failed(u"text missing"_qs);
     return ActionResult::ok(id->toString(QUuid::WithoutBraces));
@@ -64,7 +64,7 @@ QCoro::Task<ActionResult> zurufVoiceMemo(WibbeltStore* store, Parameters paramet
     if (!path)
         co_return ActionResult::failed(u"path missing"_qs);
     const QUuid id = QUuid::createUuid();
-    QCoro::Task<std::optional<QString>> taking = store->slice<CalloutStore>().takeVoiceMemo(
+    QCoro::Task<std::optional<QString>> taking = store->slice<CalloutStore>().capture().takeVoiceMemo(
         id, *path, parameters.value(u"source"_qs, u"watch"_qs));
     if (const std::optional<QString> failure = co_await taking)
         co_return ActionResult::failed(*failure);
@@ -81,16 +81,16 @@ ActionResult zurufAssign(WibbeltStore& store, const Parameters& parameters)
     CalloutStore& callouts = store.slice<CalloutStore>();
     if (parameters.contains(u"area"_qs)) {
         const QString name = parameters.value(u"area"_qs);
-        const auto& areas = callouts.para().areas;
+        const auto& areas = callouts.para().book().areas;
         const auto area = std::find_if(areas.begin(), areas.end(), [&name](const auto& a) { return a.name == name; });
         if (area == areas.end())
             return ActionResult::failed(u"no area "_qs + name);
-        callouts.assignZurufToArea(id, area->id); // lands by itself
+        callouts.changes().assignZurufToArea(id, area->id); // lands by itself
         return ActionResult::ok(u"assigned"_qs);
     }
     const QString project = parameters.value(u"project"_qs);
     if (project.isEmpty()) {
-        callouts.assignZurufToProject(id, std::nullopt); // lands by itself
+        callouts.changes().assignZurufToProject(id, std::nullopt); // lands by itself
         return ActionResult::ok(u"assigned"_qs);
     }
     const std::vector<FolderCache>& rows = store.state().cachedFolders;
@@ -98,7 +98,7 @@ ActionResult zurufAssign(WibbeltStore& store, const Parameters& parameters)
                                   [&project](const FolderCache& r) { return r.displayName == project; });
     if (row == rows.end())
         return ActionResult::failed(u"no project "_qs + project);
-    callouts.assignZurufToProject(id, row->path); // lands by itself
+    callouts.changes().assignZurufToProject(id, row->path); // lands by itself
     return ActionResult::ok(u"assigned"_qs);
 }
 
@@ -136,13 +136,13 @@ ActionResult areaAdd(WibbeltStore& store, const Parameters& parameters)
 {
     CalloutStore* callouts = store.findSlice<CalloutStore>();
     const std::optional<QString> name = ActionParameters::text(parameters, u"name"_qs);
-    const std::optional<QUuid> area = callouts && name ? callouts->addArea(*name) : std::nullopt;
+    const std::optional<QUuid> area = callouts && name ? callouts->para().addArea(*name) : std::nullopt;
     if (!area)
         return ActionResult::failed(u"name missing or taken"_qs);
     const QString projects = parameters.value(u"projects"_qs);
     for (const QString& piece : projects.split(u',', Qt::SkipEmptyParts)) {
         if (const auto project = ActionParameters::findProject(store, piece.trimmed()))
-            callouts->setProject(project->path, *area, true);
+            callouts->para().setProject(project->path, *area, true);
     }
     return ActionResult::ok(u"area added"_qs);
 }
@@ -155,9 +155,9 @@ void paraBook(QMap<QString, QString>& s, const CalloutStore* callouts)
     qint64 vocabulary = 0;
     QString progress = u"-"_qs;
     if (callouts) {
-        for (const ParaBook::Area& area : callouts->para().areas)
+        for (const ParaBook::Area& area : callouts->para().book().areas)
             areas << area.name;
-        vocabulary = qint64(callouts->para().vocab.size());
+        vocabulary = qint64(callouts->para().book().vocab.size());
         if (const auto& running = callouts->vocabulary().vocabProgress())
             progress = QString::number(running->done) + u'/' + QString::number(running->total);
     }
@@ -191,7 +191,7 @@ void calloutKeys(QMap<QString, QString>& s, const WibbeltStore& store, const Cal
             place = row.displayName;
     }
     if (!place && latest.area && callouts) {
-        if (const ParaBook::Area* area = callouts->para().areaWithId(*latest.area))
+        if (const ParaBook::Area* area = callouts->para().book().areaWithId(*latest.area))
             place = area->name;
     }
     s[u"zuruf.lastProject"_qs] = place.value_or(u"-"_qs);

@@ -1,7 +1,7 @@
 #include "Tavrin/Callouts/CalloutFollowUp.h"
 
 #include "Tavrin/Callouts/CalloutRouter.h"
-#include "Tavrin/ReadModel/ZurufRouter.h"
+#include "Tavrin/Callouts/ZurufRouter.h"
 #include "common/Uuid.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 // its project from the projects' names and learnt nicknames, else from their vocabulary. Built
 // once from the known projects and the PARA book; the store builds a new one when either changes.
 
-#include "Tavrin/ReadModel/ZurufRouteIndex.h"
+#include "Tavrin/Callouts/ZurufRouteIndex.h"
 #include "Tavrin/Records/ParaBook.h"
 #include "Tavrin/Store/FolderCache.h"
 #include "portfolio-library/Callouts/Find.h"

@@ -1,6 +1,6 @@
 #include "Tavrin/Callouts/VocabPageText.h"
 
-#include "Tavrin/ReadModel/ZurufRouter.h"
+#include "Tavrin/Callouts/ZurufRouter.h"
 
 #include <QCollator>
 

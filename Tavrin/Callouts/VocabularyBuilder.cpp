@@ -26,7 +26,8 @@ VocabularyBuilder::~VocabularyBuilder()
 
 qsizetype VocabularyBuilder::projectsWithVocabulary() const
 {
-    return ProjectVocabulary::projectsWithVocabulary(m_callouts.store().state().cachedFolders, m_callouts.para());
+    return ProjectVocabulary::projectsWithVocabulary(m_callouts.store().state().cachedFolders,
+                                                     m_callouts.para().book());
 }
 
 qsizetype VocabularyBuilder::projectsWithoutVocabulary() const
@@ -56,7 +57,7 @@ QCoro::Task<> VocabularyBuilder::buildProjectVocabulary(bool force, std::optiona
     }
     pruneVocabulary();
     const std::vector<std::vector<FolderCache>> batches = ProjectVocabulary::batches(
-        store.state().cachedFolders, m_callouts.para(), force, only, maxBatches);
+        store.state().cachedFolders, m_callouts.para().book(), force, only, maxBatches);
     if (batches.empty()) {
         finish();
         co_return;
@@ -75,7 +76,7 @@ QCoro::Task<> VocabularyBuilder::buildProjectVocabulary(bool force, std::optiona
         co_await group;
         if (!self)
             co_return;
-        saved = m_callouts.savePara() && saved; // what is done stays, whatever stops the run later
+        saved = m_callouts.para().savePara() && saved; // what is done stays, whatever stops the run later
         position = end;
     }
     if (saved) // else the warning of the failed save stays on the status line
@@ -114,7 +115,8 @@ QCoro::Task<> VocabularyBuilder::runGroup(std::vector<std::vector<FolderCache>> 
             const QMap<QString, ProjectVocabulary::Words> words = ProjectVocabulary::parseVocabulary(
                 answer.value_or(QString()));
             const QDateTime now = dates::now();
-            m_callouts.changePara([&](ParaBook& book) { ProjectVocabulary::store(book, batch, words, now); }, false);
+            m_callouts.para().changePara([&](ParaBook& book) { ProjectVocabulary::store(book, batch, words, now); },
+                                         false);
             if (!answer)
                 WibbeltLogger::write(lcRouting(), QtInfoMsg,
                                      QStringLiteral("Project vocabulary: batch ") + QString::number(index + 1)
@@ -140,8 +142,8 @@ void VocabularyBuilder::announceEnd()
         store.reportStatus(lcRouting(), QStringLiteral("Project vocabulary waits — Claude limit almost reached"));
     else if (!m_cancelRequested && !m_stop.stop_requested())
         store.reportStatus(lcRouting(),
-                           QStringLiteral("📚 Project vocabulary: ") + QString::number(m_callouts.para().vocab.size())
-                               + QStringLiteral(" projects"));
+                           QStringLiteral("📚 Project vocabulary: ")
+                               + QString::number(m_callouts.para().book().vocab.size()) + QStringLiteral(" projects"));
 }
 
 void VocabularyBuilder::startVocabulary()
@@ -190,7 +192,7 @@ void VocabularyBuilder::cancelVocabulary()
 
 void VocabularyBuilder::pruneVocabulary()
 {
-    m_callouts.changeParaIf(
+    m_callouts.para().changeParaIf(
         [this](ParaBook& book) { return ProjectVocabulary::prune(book, m_callouts.store().state().cachedFolders); });
 }
 

@@ -3,6 +3,7 @@
 #include "Tavrin/AI/AIProvider.h"
 #include "Tavrin/AI/ProjectContext.h"
 #include "Tavrin/Callouts/VaultSync.h"
+#include "Tavrin/Callouts/ZurufRouter.h"
 #include "Tavrin/Chat/BrainChat.h"
 #include "Tavrin/Chat/ChatMail.h"
 #include "Tavrin/Chat/ChatNotes.h"
@@ -10,7 +11,6 @@
 #include "Tavrin/Goals/Todos.h"
 #include "Tavrin/Knowledge/KnowledgeStore.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
-#include "Tavrin/ReadModel/ZurufRouter.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/BoundedRead.h"
@@ -30,9 +30,9 @@ constexpr qsizetype contextBytes = 9000;
 ChatSection findSection(const CalloutInbox* callouts, const QString& said)
 {
     static const std::vector<Find> none;
-    const std::vector<Find>& finds = callouts ? callouts->finds() : none;
+    const std::vector<Find>& finds = callouts ? callouts->list().finds() : none;
     const QStringList lines = BrainChat::findLines(said, finds, [callouts](const std::optional<QString>& path) {
-        return callouts ? callouts->projectName(path) : std::nullopt;
+        return callouts ? callouts->routing().projectName(path) : std::nullopt;
     });
     return {QStringLiteral("Callouts and saved links that fit the question (") + QString::number(lines.size())
                 + QStringLiteral(", ") + QString::number(finds.size()) + QStringLiteral(" in all)"),
@@ -50,7 +50,8 @@ ChatSection todoSection(WibbeltStore& store, const CalloutInbox* callouts)
                 break;
             QString line = QStringLiteral("- ") + todo.text + QStringLiteral(" · ")
                 + Todos::dueLabel(todo, now, calendar);
-            if (const std::optional<QString> name = callouts ? callouts->projectName(todo.project) : std::nullopt)
+            if (const std::optional<QString> name = callouts ? callouts->routing().projectName(todo.project)
+                                                             : std::nullopt)
                 line += QStringLiteral(" · ") + *name;
             lines << line;
         }
@@ -121,7 +122,7 @@ QCoro::Task<std::vector<ChatSection>> gather(WibbeltStore& store, QString said, 
     const CalloutInbox* callouts = ProjectReadModel::calloutInbox(store);
     sections.push_back(todoSection(store, callouts));
     const std::optional<CalloutCandidate> named = callouts
-        ? ZurufRouter::matchProject(said, callouts->zurufCandidates(), false)
+        ? ZurufRouter::matchProject(said, callouts->routing().zurufCandidates(), false)
         : std::nullopt;
     if (named) {
         const std::function<QString()> read = [path = named->path] { return projectText(path); };
@@ -188,7 +189,7 @@ QCoro::Task<QString> reply(WibbeltStore& store, QString said, std::vector<ChatTu
     if (answer.isEmpty())
         co_return QStringLiteral("The AI gave no answer. Please try again.");
     const CalloutInbox* callouts = self ? ProjectReadModel::calloutInbox(store) : nullptr;
-    co_return BrainChat::completed(answer, said, callouts ? callouts->finds() : std::vector<Find>{});
+    co_return BrainChat::completed(answer, said, callouts ? callouts->list().finds() : std::vector<Find>{});
 }
 
 } // namespace tavrin::ChatKnowledge

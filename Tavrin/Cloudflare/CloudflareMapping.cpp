@@ -1,6 +1,6 @@
 #include "Tavrin/Cloudflare/CloudflareMapping.h"
 
-#include "Tavrin/ReadModel/ZurufRouter.h"
+#include "Tavrin/Callouts/ZurufRouter.h"
 #include "common/AtomicFile.h"
 #include "common/RegistrableDomain.h"
 #include "portfolio-library/ServedHosts.h"

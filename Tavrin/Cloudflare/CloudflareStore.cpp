@@ -1,10 +1,12 @@
 #include "Tavrin/Cloudflare/CloudflareStore.h"
 
+#include "Tavrin/Callouts/CalloutDoor.h"
+#include "Tavrin/Callouts/CalloutRequests.h"
 #include "Tavrin/Cloudflare/CloudflareHandOff.h"
 #include "Tavrin/Cloudflare/CloudflareKeychain.h"
 #include "Tavrin/Cloudflare/CloudflareLog.h"
 #include "Tavrin/Cloudflare/CloudflareOutcome.h"
-#include "Tavrin/ReadModel/ProjectReadModel.h"
+#include "Tavrin/ReadModel/CalloutDraft.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/EnumText.h"
 #include "common/RunOnIoPool.h"
@@ -340,7 +342,7 @@ void CloudflareStore::handToProject(const Cloudflare::Finding& finding,
                                     const std::optional<QString>& explanation,
                                     const std::optional<QString>& projectPath)
 {
-    CalloutInbox* callouts = ProjectReadModel::calloutInbox(m_store);
+    CalloutRequests* callouts = CalloutDoor::requests(m_store);
     if (!callouts) {
         m_store.reportFailure(lcCloudflare(), QStringLiteral("The finding was not handed on: the inbox is not there."));
         return;
@@ -351,7 +353,7 @@ void CloudflareStore::handToProject(const Cloudflare::Finding& finding,
     draft.type = ZurufType::Problem;
     draft.project = projectPath;
     draft.capturedAt = m_clock();
-    if (!callouts->captureZuruf(draft))
+    if (!callouts->capture().captureZuruf(draft))
         return; // the callouts said why on the status line
     if (!projectPath) {
         m_store.reportStatus(lcCloudflare(), QStringLiteral("Put in the Inbox"));

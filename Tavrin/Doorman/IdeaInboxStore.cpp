@@ -1,5 +1,7 @@
 #include "Tavrin/Doorman/IdeaInboxStore.h"
 
+#include "Tavrin/Callouts/CalloutDoor.h"
+#include "Tavrin/Callouts/CalloutRequests.h"
 #include "Tavrin/Doorman/DoormanLog.h"
 #include "Tavrin/Doorman/IdeaInbox.h"
 #include "Tavrin/Lifecycle/GhCommand.h"
@@ -107,7 +109,7 @@ QCoro::Task<> IdeaInboxStore::sync()
     const CalloutInbox* known = ProjectReadModel::calloutInbox(m_store);
     if (!known)
         co_return;
-    const std::vector<IdeaInbox::Issue> fresh = IdeaInbox::newIdeaIssues(trusted, known->finds());
+    const std::vector<IdeaInbox::Issue> fresh = IdeaInbox::newIdeaIssues(trusted, known->list().finds());
     if (fresh.empty()) {
         m_store.reportStatus(lcDoorman(), QStringLiteral("📮 Idea inbox: nothing new"));
         co_return;
@@ -129,10 +131,10 @@ QCoro::Task<> IdeaInboxStore::sync()
             find.project = local->second;
             find.assignedBy = Find::Assignment::Du;
         }
-        CalloutInbox* callouts = ProjectReadModel::calloutInbox(m_store);
+        CalloutRequests* callouts = CalloutDoor::requests(m_store);
         if (!callouts)
             co_return;
-        QCoro::Task<bool> inserting = callouts->insertCallout(find);
+        QCoro::Task<bool> inserting = callouts->capture().insertCallout(find);
         const bool saved = co_await inserting;
         if (!self)
             co_return;
@@ -151,8 +153,8 @@ QCoro::Task<> IdeaInboxStore::sync()
             co_return;
     }
 
-    if (CalloutInbox* callouts = ProjectReadModel::calloutInbox(m_store)) {
-        QCoro::Task<> reloading = callouts->reloadAndRemind();
+    if (CalloutRequests* callouts = CalloutDoor::requests(m_store)) {
+        QCoro::Task<> reloading = callouts->capture().reloadAndRemind();
         co_await reloading;
     }
     if (!self)

@@ -5,10 +5,10 @@
 // mail slice stores and opens what these build.
 
 #include "MailKit/MailVorschlag.h"
+#include "Tavrin/Callouts/ZurufRouter.h"
 #include "Tavrin/Goals/Todo.h"
 #include "Tavrin/Mail/MailTodoCheck.h"
 #include "Tavrin/Mail/SecretFinding.h"
-#include "Tavrin/ReadModel/ZurufRouter.h"
 #include "Tavrin/Store/FolderCache.h"
 #include "portfolio-library/Callouts/Find.h"
 

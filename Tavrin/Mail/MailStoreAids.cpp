@@ -7,6 +7,8 @@
 #include "MailKit/MailText.h"
 #include "MailKit/MailVorschlaege.h"
 #include "Tavrin/AI/UnreadableAnswer.h"
+#include "Tavrin/Callouts/CalloutDoor.h"
+#include "Tavrin/Callouts/CalloutRequests.h"
 #include "Tavrin/Callouts/VaultSync.h"
 #include "Tavrin/Goals/ProjectNames.h"
 #include "Tavrin/Goals/TodoStore.h"
@@ -183,18 +185,18 @@ std::optional<QString> MailStore::projectGuess(const QString& subject, const QSt
     if (!callouts)
         return std::nullopt;
     return MailHandover::projectGuess(MailHandover::candidates(m_store.state().cachedFolders,
-                                                               callouts->zurufCandidates(),
-                                                               callouts->vocabCandidates()),
+                                                               callouts->routing().zurufCandidates(),
+                                                               callouts->routing().vocabCandidates()),
                                       subject, body);
 }
 
 QCoro::Task<std::optional<QUuid>> MailStore::toCallout(QString konto, qint64 uid, QString title, QString text,
                                                        std::optional<QString> project)
 {
-    CalloutInbox* callouts = ProjectReadModel::calloutInbox(m_store);
+    CalloutRequests* callouts = CalloutDoor::requests(m_store);
     if (!callouts)
         co_return std::nullopt;
-    QCoro::Task<std::optional<QUuid>> storing = callouts->storeCallout(
+    QCoro::Task<std::optional<QUuid>> storing = callouts->capture().storeCallout(
         MailHandover::callout(konto, uid, title, text, project, dates::now()));
     co_return co_await storing;
 }
@@ -366,7 +368,7 @@ std::optional<QString> MailStore::vaultProjectLine(const std::optional<QString>&
     if (!project)
         return std::nullopt;
     const CalloutInbox* callouts = ProjectReadModel::calloutInbox(m_store);
-    const std::optional<QString> notePath = callouts ? callouts->vaultNotePath(*project) : std::nullopt;
+    const std::optional<QString> notePath = callouts ? callouts->facts().vaultNotePath(*project) : std::nullopt;
     const QString name = ProjectNames::of(m_store.state().cachedFolders, *project);
     return MailNote::projectLine(name, notePath);
 }

@@ -2,7 +2,7 @@
 
 // The project the words of a spoken order name: exactly one, a short list to choose from, or none.
 
-#include "Tavrin/ReadModel/ZurufRouter.h"
+#include "Tavrin/Callouts/ZurufRouter.h"
 
 #include <vector>
 

@@ -1,12 +1,13 @@
 #include "Tavrin/Phone/PhoneActions.h"
 
+#include "Tavrin/Callouts/CalloutDoor.h"
+#include "Tavrin/Callouts/CalloutRequests.h"
 #include "Tavrin/MainWindow/ActionParameters.h"
 #include "Tavrin/MainWindow/SnapshotText.h"
 #include "Tavrin/Phone/PhoneStore.h"
 #include "Tavrin/Phone/RemoteOrderStore.h"
 #include "Tavrin/Phone/RemoteOrders.h"
 #include "Tavrin/ReadModel/CalloutDraft.h"
-#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
 #include "common/EnumText.h"
@@ -40,15 +41,15 @@ QCoro::Task<ActionResult> remoteOrder(WibbeltStore* store, Parameters parameters
     draft.source = parameters.value(u"source"_qs, u"watch"_qs);
     draft.id = QUuid::createUuid();
     draft.capturedAt = now.addMSecs(qint64(-minutes * 60'000));
-    CalloutInbox* callouts = ProjectReadModel::calloutInbox(*store);
+    CalloutRequests* callouts = CalloutDoor::requests(*store);
     if (!callouts)
         co_return ActionResult::failed(u"no callouts"_qs);
-    std::optional<Find> callout = callouts->prepareZuruf(draft);
+    std::optional<Find> callout = callouts->reading().routing().prepareZuruf(draft);
     if (!callout)
         co_return ActionResult::failed(u"empty"_qs);
     callout->title = *text;
     callout->status = Find::Status::Reviewed;
-    QCoro::Task<bool> storing = callouts->storeZurufNow(*callout, false);
+    QCoro::Task<bool> storing = callouts->capture().storeZurufNow(*callout, false);
     if (!co_await storing)
         co_return ActionResult::failed(u"not stored"_qs);
     RemoteOrderStore& orders = store->slice<RemoteOrderStore>();

@@ -16,8 +16,8 @@
 #include <vector>
 
 namespace tavrin {
-class CalloutChanges;
-class CalloutInbox;
+class CalloutRequests;
+
 } // namespace tavrin
 
 namespace tavrin::PhoneRequests {
@@ -30,12 +30,12 @@ constexpr std::size_t maxQuestions = 10;
 
 // "assign", "area", "answer", "discard", "done", "reopen", "edit"; a title or type the request
 // carries is taken first for every action but "edit" and "delete" (a deletion is the exchange's).
-void apply(CalloutChanges& callouts, const ZurufRequest& request, const QDateTime& now);
+void apply(CalloutRequests& callouts, const ZurufRequest& request, const QDateTime& now);
 // The pick for a question (the request's project, else its area), then its free text; a question
 // answered with neither, or whose text finds no project, is put off for a day.
-void answerRueckfrage(CalloutChanges& callouts, const ZurufRequest& request, const QDateTime& now);
+void answerRueckfrage(CalloutRequests& callouts, const ZurufRequest& request, const QDateTime& now);
 // At most ten questions, newest first: Inbox callouts with a title, not carrying a card of
 // `cardIds`, not put off past `now`.
-std::vector<Rueckfrage> rueckfragen(const CalloutInbox& callouts, const QSet<QUuid>& cardIds, const QDateTime& now);
+std::vector<Rueckfrage> rueckfragen(const CalloutRequests& callouts, const QSet<QUuid>& cardIds, const QDateTime& now);
 
 } // namespace tavrin::PhoneRequests

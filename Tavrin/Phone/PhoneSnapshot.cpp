@@ -1,8 +1,8 @@
 #include "Tavrin/Phone/PhoneSnapshot.h"
 
+#include "Tavrin/Callouts/CalloutRequests.h"
 #include "Tavrin/Phone/PhoneRequests.h"
 #include "Tavrin/Phone/RemoteOrderStore.h"
-#include "Tavrin/ReadModel/CalloutInbox.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/VerdictRows.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -186,35 +186,36 @@ QStringList PhoneSnapshot::vocabOf(const std::vector<FolderCache>& folders, cons
     return aliases;
 }
 
-PhoneSnapshot PhoneSnapshot::gather(WibbeltStore& store, CalloutInbox& callouts, const QString& macId,
+PhoneSnapshot PhoneSnapshot::gather(WibbeltStore& store, CalloutRequests& callouts, const QString& macId,
                                     const QString& macName, const QDateTime& now)
 {
     PhoneSnapshot snapshot;
-    snapshot.eingang = first(callouts.eingangZurufe(), inboxCount);
-    snapshot.ressourcen = first(callouts.resourceFinds(), resourceCount);
-    snapshot.archiv = first(callouts.archivedZurufe(), archiveCount);
+    snapshot.eingang = first(callouts.reading().list().eingangZurufe(), inboxCount);
+    snapshot.ressourcen = first(callouts.reading().list().resourceFinds(), resourceCount);
+    snapshot.archiv = first(callouts.reading().list().archivedZurufe(), archiveCount);
 
     const std::vector<SteeringItem> steering = steeringOf(store);
-    const ParaProjects rows = callouts.paraProjectRows(steering,
-                                                       VerdictRows::verdictRows(steering, MainList::Weiter, now));
+    const ParaProjects rows = callouts.reading().para().paraProjectRows(
+        steering, VerdictRows::verdictRows(steering, MainList::Weiter, now));
     QSet<QString> listed;
     for (const std::vector<SteeringItem>* group : {&rows.weiter, &rows.withZurufe, &rows.recent}) {
         for (const SteeringItem& row : *group) {
             snapshot.projekte.push_back(
                 {row.name, row.path,
-                 firstKept(callouts.calloutsForProject(row.path), perPlaceCount, listedUnderProject)});
+                 firstKept(callouts.reading().list().calloutsForProject(row.path), perPlaceCount, listedUnderProject)});
             listed.insert(row.path);
         }
     }
     QHash<QString, QString> names;
     for (const FolderCache& folder : store.state().cachedFolders)
         names.insert(folder.path, folder.displayName);
-    for (const ParaBook::Area& area : callouts.para().areas) {
+    for (const ParaBook::Area& area : callouts.reading().para().book().areas) {
         QStringList projects;
         for (const QString& path : area.projectPaths)
             projects.append(nameOf(path, names));
         snapshot.bereiche.push_back(
-            {area.name, projects, firstKept(callouts.zurufeForArea(area.id), perPlaceCount, isOpenStatus)});
+            {area.name, projects,
+             firstKept(callouts.reading().list().zurufeForArea(area.id), perPlaceCount, isOpenStatus)});
     }
 
     QSet<QUuid> cardIds;
@@ -227,17 +228,17 @@ PhoneSnapshot PhoneSnapshot::gather(WibbeltStore& store, CalloutInbox& callouts,
     snapshot.questions = PhoneRequests::rueckfragen(callouts, cardIds, now);
     snapshot.macId = macId;
     snapshot.macName = macName;
-    snapshot.vocab = vocabOf(store.state().cachedFolders, callouts.para());
+    snapshot.vocab = vocabOf(store.state().cachedFolders, callouts.reading().para().book());
 
     snapshot.folders = store.state().cachedFolders;
     for (const FolderCache& folder : snapshot.folders) {
-        if (const std::optional<ProjectFacts::OpenGoal> goal = callouts.openGoal(folder.path))
+        if (const std::optional<ProjectFacts::OpenGoal> goal = callouts.reading().facts().openGoal(folder.path))
             snapshot.goals.insert(folder.path, *goal);
     }
     if (!listed.isEmpty())
-        callouts.readReadmes(listed.values()); // runs on by itself; the next text has what it finds
+        callouts.capture().readReadmes(listed.values()); // runs on by itself; the next text has what it finds
     for (const QString& path : listed) {
-        if (const std::optional<QString> excerpt = callouts.readmeExcerpt(path))
+        if (const std::optional<QString> excerpt = callouts.reading().facts().readmeExcerpt(path))
             snapshot.readmes.insert(path, *excerpt);
     }
     return snapshot;

@@ -25,7 +25,7 @@
 
 namespace tavrin {
 
-class CalloutInbox;
+class CalloutRequests;
 class WibbeltStore;
 
 struct PhoneSnapshot {
@@ -60,7 +60,7 @@ struct PhoneSnapshot {
     QHash<QString, QString> readmes;
 
     // The store as it is now; starts reading the READMEs of the listed projects that are due.
-    static PhoneSnapshot gather(WibbeltStore& store, CalloutInbox& callouts, const QString& macId,
+    static PhoneSnapshot gather(WibbeltStore& store, CalloutRequests& callouts, const QString& macId,
                                 const QString& macName, const QDateTime& now);
     // The text; empty when it cannot be made.
     QByteArray json() const;

@@ -1,5 +1,7 @@
 #include "Tavrin/Phone/PhoneStore.h"
 
+#include "Tavrin/Callouts/CalloutRequests.h"
+#include "Tavrin/Callouts/ZurufRouter.h"
 #include "Tavrin/Chat/ChatKnowledge.h"
 #include "Tavrin/Phone/PhoneAccount.h"
 #include "Tavrin/Phone/PhoneLog.h"
@@ -11,9 +13,7 @@
 #include "Tavrin/Phone/WebDavRecordStore.h"
 #include "Tavrin/Phone/WhichMacTakes.h"
 #include "Tavrin/Phone/WriteBackTexts.h"
-#include "Tavrin/ReadModel/CalloutChanges.h"
 #include "Tavrin/ReadModel/CalloutDraft.h"
-#include "Tavrin/ReadModel/ZurufRouter.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/AtomicFile.h"
 #include "common/Locations.h"
@@ -47,9 +47,9 @@ QString failureText(const std::exception& error)
     return QString::fromUtf8(error.what());
 }
 
-bool holds(const CalloutInbox& callouts, const QUuid& id)
+bool holds(const CalloutRequests& callouts, const QUuid& id)
 {
-    return std::any_of(callouts.finds().begin(), callouts.finds().end(),
+    return std::any_of(callouts.reading().list().finds().begin(), callouts.reading().list().finds().end(),
                        [&id](const Find& find) { return find.id == id; });
 }
 
@@ -72,7 +72,7 @@ PhoneStore::Files PhoneStore::Files::inSupportFolder()
             locations::supportFile(QStringLiteral("zuruf-deletes"), QStringLiteral(".json"))};
 }
 
-PhoneStore::PhoneStore(WibbeltStore& store, CalloutChanges& callouts)
+PhoneStore::PhoneStore(WibbeltStore& store, CalloutRequests& callouts)
     : m_store(store), m_callouts(callouts), m_clock([] { return QDateTime::currentDateTimeUtc(); })
 {
 }
@@ -151,7 +151,7 @@ QCoro::Task<> PhoneStore::applyRequests(std::vector<ZurufRequest> requests)
     co_await QCoro::sleepFor(std::chrono::milliseconds(300));
     if (!self)
         co_return;
-    QCoro::Task<> loading = m_callouts.reloadCallouts();
+    QCoro::Task<> loading = m_callouts.capture().reloadCallouts();
     co_await loading;
 }
 
@@ -390,8 +390,8 @@ QCoro::Task<> PhoneStore::handleItem(Pass& pass, ZurufIncoming item, bool takenB
             pass.allStored = false;
             co_return;
         }
-        QCoro::Task<std::optional<QString>> transcribing = m_callouts.transcribeVoiceMemo(item.id, *item.audioPath,
-                                                                                          now());
+        QCoro::Task<std::optional<QString>> transcribing = m_callouts.capture().transcribeVoiceMemo(
+            item.id, *item.audioPath, now());
         const std::optional<QString> text = co_await transcribing;
         if (!self)
             co_return;
@@ -420,16 +420,17 @@ QCoro::Task<> PhoneStore::handleItem(Pass& pass, ZurufIncoming item, bool takenB
     if (ZurufCloudSync::phoneSources().contains(item.source)) {
         if (const std::optional<ParsedOrder> order = RemoteOrders::parse(item.text))
             spokenOrder = order->rest.isEmpty()
-                || RemoteOrders::resolve(order->rest, m_callouts.zurufCandidates()).kind != OrderResolution::Kind::none;
+                || RemoteOrders::resolve(order->rest, m_callouts.reading().routing().zurufCandidates()).kind
+                    != OrderResolution::Kind::none;
     }
-    std::optional<Find> callout = m_callouts.prepareZuruf(draft);
+    std::optional<Find> callout = m_callouts.reading().routing().prepareZuruf(draft);
     if (!callout)
         co_return;
     if (spokenOrder) {
         callout->title = item.text;
         callout->status = Find::Status::Reviewed;
     }
-    const bool stored = co_await m_callouts.storeZurufNow(*callout, !spokenOrder);
+    const bool stored = co_await m_callouts.capture().storeZurufNow(*callout, !spokenOrder);
     if (!self)
         co_return;
     if (!stored) {
@@ -456,7 +457,7 @@ QCoro::Task<> PhoneStore::handleItem(Pass& pass, ZurufIncoming item, bool takenB
 
 QCoro::Task<> PhoneStore::dropLocalCopy(QUuid id)
 {
-    QCoro::Task<> forgetting = m_callouts.forgetCallout(id);
+    QCoro::Task<> forgetting = m_callouts.changes().forgetCallout(id);
     co_await forgetting;
 }
 
@@ -484,13 +485,13 @@ QCoro::Task<bool> PhoneStore::shouldTake(ZurufIncoming item)
     thisMac.id = m_macId;
     for (const FolderCache& project : m_store.state().cachedFolders)
         thisMac.projectPaths.insert(project.path);
-    thisMac.candidates = m_callouts.zurufCandidates();
+    thisMac.candidates = m_callouts.reading().routing().zurufCandidates();
     co_return WhichMacTakes::shouldTake(item, thisMac, m_otherMacs, now());
 }
 
 QCoro::Task<bool> PhoneStore::shouldTakeChat(ZurufIncoming item)
 {
-    if (ZurufRouter::matchNames(item.text, QString(), m_callouts.zurufCandidates()))
+    if (ZurufRouter::matchNames(item.text, QString(), m_callouts.reading().routing().zurufCandidates()))
         co_return true;
     QPointer self(this);
     QCoro::Task<> refreshing = refreshOtherMacs();
@@ -570,19 +571,19 @@ QCoro::Task<> PhoneStore::writeBack()
 {
     QPointer self(this);
     const QDateTime cutOff = now().addSecs(-WriteBackTexts::windowSeconds);
-    const std::vector<Find> finds = m_callouts.finds();
+    const std::vector<Find> finds = m_callouts.reading().list().finds();
     for (const Find& callout : finds) {
         if (!ZurufCloudSync::phoneSources().contains(callout.source) || callout.capturedAt <= cutOff)
             continue;
         std::optional<QString> areaName;
-        for (const ParaBook::Area& area : m_callouts.para().areas) {
+        for (const ParaBook::Area& area : m_callouts.reading().para().book().areas) {
             if (callout.area && area.id == *callout.area) {
                 areaName = area.name;
                 break;
             }
         }
         const std::optional<QString> assignment = WriteBackTexts::assignment(
-            callout, m_callouts.projectName(callout.project), areaName);
+            callout, m_callouts.reading().routing().projectName(callout.project), areaName);
         const QString signature = WriteBackTexts::signature(assignment, callout);
         if (m_zurufCloudPushed.value(callout.id) == signature && m_zurufCloudPushed.contains(callout.id))
             continue;

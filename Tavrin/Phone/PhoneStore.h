@@ -31,7 +31,7 @@
 
 namespace tavrin {
 
-class CalloutChanges;
+class CalloutRequests;
 class WibbeltStore;
 
 class PhoneStore final : public QObject {
@@ -59,7 +59,7 @@ public:
     // Unchanged projects are published again after this many seconds.
     static constexpr qint64 republishSeconds = 300;
 
-    PhoneStore(WibbeltStore& store, CalloutChanges& callouts);
+    PhoneStore(WibbeltStore& store, CalloutRequests& callouts);
     ~PhoneStore() override;
 
     // The exchange runs on `records`; without them it stays off.
@@ -128,7 +128,7 @@ private:
     QDateTime now() const { return m_clock(); }
 
     WibbeltStore& m_store;
-    CalloutChanges& m_callouts;
+    CalloutRequests& m_callouts;
     std::shared_ptr<RecordStore> m_records;
     std::optional<PhoneAccount> m_account;
     Files m_files;

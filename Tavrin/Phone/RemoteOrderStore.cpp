@@ -1,5 +1,6 @@
 #include "Tavrin/Phone/RemoteOrderStore.h"
 
+#include "Tavrin/Callouts/CalloutRequests.h"
 #include "Tavrin/Doorman/RunningRequests.h"
 #include "Tavrin/Lifecycle/OriginCheck.h"
 #include "Tavrin/Phone/MacRegistry.h"
@@ -8,7 +9,6 @@
 #include "Tavrin/Phone/RemoteOrderFiles.h"
 #include "Tavrin/Phone/RemoteOrderTexts.h"
 #include "Tavrin/Phone/RemoteOrders.h"
-#include "Tavrin/ReadModel/CalloutChanges.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/ReadModel/RepoOwnership.h"
 #include "Tavrin/ReadModel/RunningSnapshot.h"
@@ -142,7 +142,7 @@ QString pauseNote(const RemoteOrderCard& card)
 
 } // namespace
 
-RemoteOrderStore::RemoteOrderStore(WibbeltStore& store, CalloutChanges& callouts, QString logPath)
+RemoteOrderStore::RemoteOrderStore(WibbeltStore& store, CalloutRequests& callouts, QString logPath)
     : m_store(store),
       m_callouts(callouts),
       m_logPath(logPath.isEmpty() ? RemoteOrderFiles::logPath() : std::move(logPath)),
@@ -586,11 +586,11 @@ std::vector<RemoteOrderCard> RemoteOrderStore::undoableRemoteCards(const QDateTi
 std::vector<ZurufRouter::Candidate> RemoteOrderStore::remoteCandidates() const
 {
     QHash<QString, QStringList> aliases;
-    for (const ZurufRouter::Candidate& vocab : m_callouts.vocabCandidates()) {
+    for (const ZurufRouter::Candidate& vocab : m_callouts.reading().routing().vocabCandidates()) {
         if (!aliases.contains(vocab.path))
             aliases.insert(vocab.path, vocab.aliases);
     }
-    std::vector<ZurufRouter::Candidate> candidates = m_callouts.zurufCandidates();
+    std::vector<ZurufRouter::Candidate> candidates = m_callouts.reading().routing().zurufCandidates();
     for (ZurufRouter::Candidate& candidate : candidates) {
         for (const QString& alias : aliases.value(candidate.path)) {
             if (!candidate.aliases.contains(alias))
@@ -616,7 +616,7 @@ void RemoteOrderStore::store(const RemoteOrderCard& card)
 
 void RemoteOrderStore::reflect(const RemoteOrderCard& card)
 {
-    m_callouts.changeQuietly(card.id, [card](Find& find) {
+    m_callouts.changes().changeQuietly(card.id, [card](Find& find) {
         const bool open = card.isOpen();
         find.title = open ? card.question() : card.said;
         if (open)

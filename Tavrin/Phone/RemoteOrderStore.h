@@ -10,10 +10,10 @@
 // stop of its servers wait for the yes; the read-only orders (the end of the day, the limits,
 // what runs) are answered at once.
 
+#include "Tavrin/Callouts/ZurufRouter.h"
 #include "Tavrin/Lifecycle/OrderOrigin.h"
 #include "Tavrin/Phone/RemoteOrderCard.h"
 #include "Tavrin/Phone/ZurufRequest.h"
-#include "Tavrin/ReadModel/ZurufRouter.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -28,7 +28,7 @@
 
 namespace tavrin {
 
-class CalloutChanges;
+class CalloutRequests;
 class WibbeltStore;
 
 class RemoteOrderStore final : public QObject {
@@ -42,7 +42,7 @@ public:
     static constexpr qint64 orderAgeSeconds = 600;
 
     // Reads the card log at `logPath` (the support folder's by default).
-    RemoteOrderStore(WibbeltStore& store, CalloutChanges& callouts, QString logPath = {});
+    RemoteOrderStore(WibbeltStore& store, CalloutRequests& callouts, QString logPath = {});
 
     void setClock(Clock clock) { m_clock = std::move(clock); }
     void setMacName(QString name) { m_macName = std::move(name); }
@@ -91,7 +91,7 @@ private:
     QDateTime now() const { return m_clock(); }
 
     WibbeltStore& m_store;
-    CalloutChanges& m_callouts;
+    CalloutRequests& m_callouts;
     QString m_logPath;
     Clock m_clock;
     QString m_macName;

@@ -3,9 +3,9 @@
 // Spoken orders from the phone and the watch: which order a text is, by its first words, and
 // which project its remaining words name.
 
+#include "Tavrin/Callouts/ZurufRouter.h"
 #include "Tavrin/Phone/OrderResolution.h"
 #include "Tavrin/Phone/ParsedOrder.h"
-#include "Tavrin/ReadModel/ZurufRouter.h"
 
 #include <QString>
 #include <QStringList>

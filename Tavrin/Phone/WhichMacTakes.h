@@ -4,9 +4,9 @@
 // project, then the one whose projects the words of a spoken order name, else the live one with
 // the smallest id. Advisory only: the claim still lets one computer win the record.
 
+#include "Tavrin/Callouts/ZurufRouter.h"
 #include "Tavrin/Phone/OtherMac.h"
 #include "Tavrin/Phone/ZurufIncoming.h"
-#include "Tavrin/ReadModel/ZurufRouter.h"
 
 #include <QDateTime>
 #include <QList>

@@ -116,13 +116,13 @@ QStringList AreaPage::offered() const
 
 void AreaPage::rename()
 {
-    m_slice.renameArea(m_id, m_rename->text());
+    m_slice.para().renameArea(m_id, m_rename->text());
     m_rename->clear();
 }
 
 void AreaPage::askToDelete()
 {
-    const ParaBook::Area* area = m_slice.para().areaWithId(m_id);
+    const ParaBook::Area* area = m_slice.para().book().areaWithId(m_id);
     if (!area)
         return;
     CalloutStore& callouts = m_slice;
@@ -134,7 +134,7 @@ void AreaPage::askToDelete()
         [&callouts, id = m_id] {
             // The page goes with the selection: nothing of it is used after this.
             callouts.store().setMainSelection(std::nullopt);
-            callouts.deleteArea(id); // runs on by itself
+            callouts.para().deleteArea(id); // runs on by itself
         });
 }
 
@@ -142,7 +142,7 @@ void AreaPage::refresh()
 {
     if (m_gone)
         return;
-    const ParaBook::Area* area = m_slice.para().areaWithId(m_id);
+    const ParaBook::Area* area = m_slice.para().book().areaWithId(m_id);
     if (!area) {
         showGone();
         return;
@@ -199,14 +199,14 @@ void AreaPage::showGone()
 void AreaPage::projectAction(const QString& key, const QString&)
 {
     if (key.startsWith(projectLead))
-        m_slice.setProject(key.mid(projectLead.size()), m_id, false);
+        m_slice.para().setProject(key.mid(projectLead.size()), m_id, false);
 }
 
 void AreaPage::offerChosen(const QString& key)
 {
     if (!key.startsWith(projectLead))
         return;
-    m_slice.setProject(key.mid(projectLead.size()), m_id, true);
+    m_slice.para().setProject(key.mid(projectLead.size()), m_id, true);
     m_query->clear();
 }
 

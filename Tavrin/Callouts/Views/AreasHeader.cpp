@@ -75,7 +75,7 @@ void AreasHeader::add()
 {
     const QString name = m_name->text();
     m_name->clear();
-    if (const std::optional<QUuid> id = m_callouts.addArea(name))
+    if (const std::optional<QUuid> id = m_callouts.para().addArea(name))
         m_callouts.store().setMainSelection(paraListRows::areaRoute(*id));
 }
 

@@ -49,7 +49,7 @@ void AssignPicker::setQuery(const QString& query)
 void AssignPicker::redraw()
 {
     const CalloutStore& callouts = m_store.slice<CalloutStore>();
-    m_lines = AssignChoices::of(m_field->text(), m_store.state().cachedFolders, callouts.para()).lines();
+    m_lines = AssignChoices::of(m_field->text(), m_store.state().cachedFolders, callouts.para().book()).lines();
     std::vector<ListRow> rows;
     for (const AssignChoices::Line& line : m_lines) {
         if (line.heading) {
@@ -69,9 +69,9 @@ void AssignPicker::chosen(const QString& key)
     CalloutStore& callouts = m_store.slice<CalloutStore>();
     // Each lands by itself; the page follows the store.
     if (line->area)
-        callouts.assignZurufToArea(m_id, *line->area);
+        callouts.changes().assignZurufToArea(m_id, *line->area);
     else if (line->project)
-        callouts.assignZurufToProject(m_id, *line->project);
+        callouts.changes().assignZurufToProject(m_id, *line->project);
     if (m_done)
         m_done();
 }

@@ -161,7 +161,7 @@ bool CalloutPage::showFind(const Find& find)
                              QStringLiteral("Open This Mail"),
                              [route = *mail] { MainWindow::show(MainList::Mail, route); }});
     });
-    const QStringList belongs{CalloutPageText::belongsTo(find, m_store.state().cachedFolders, callouts.para()),
+    const QStringList belongs{CalloutPageText::belongsTo(find, m_store.state().cachedFolders, callouts.para().book()),
                               CalloutPageText::assignedNote(find).value_or(QString()),
                               QString::number((find.project || find.area) && !find.isClosed())};
     put(Part::belongsTo, belongs.join(u'|'), [this, &find] { return belongsTo(find); });
@@ -174,7 +174,7 @@ bool CalloutPage::showFind(const Find& find)
         related << project << why << opens.toString();
     put(Part::related, related.join(u'|'), [this, &find] { return this->related(find); });
     const std::optional<QString> hint = CalloutPageText::preparingHint(
-        find, now, noProvider(m_store), m_store.slice<CalloutStore>().preparationFailure(find.id));
+        find, now, noProvider(m_store), m_store.slice<CalloutStore>().capture().preparationFailure(find.id));
     put(Part::hint, hint.value_or(QString()), [&hint]() -> QWidget* {
         if (!hint)
             return nullptr;
@@ -285,7 +285,7 @@ QWidget* CalloutPage::actions(const Find& find)
     for (const auto& [value, raw] : EnumText<ZurufType>::values) {
         const QIcon symbol(Icons::pixmap(CalloutText::typeSymbol(value), 16, ink, devicePixelRatioF()));
         menu->addAction(symbol, CalloutText::typeLabel(value), type,
-                        [&callouts, id, value = value] { callouts.setZurufType(id, value); });
+                        [&callouts, id, value = value] { callouts.changes().setZurufType(id, value); });
     }
     type->setMenu(menu);
     row->addWidget(type);
@@ -302,14 +302,14 @@ QWidget* CalloutPage::actions(const Find& find)
     }
     if (find.isClosed()) {
         action(row, QStringLiteral("Reopen"), QStringLiteral("calloutReopen"),
-               [&callouts, id] { callouts.reopenZuruf(id); });
+               [&callouts, id] { callouts.changes().reopenZuruf(id); });
     } else {
         if (find.isResource())
             action(row, QStringLiteral("Later (7 Days)"), QStringLiteral("calloutLater"),
                    [&store, id] { store.snoozeFind(id); });
         action(row, QStringLiteral("Done"), QStringLiteral("calloutDone"), [&store, id] { store.markFindDone(id); });
         action(row, find.inEingang() ? QStringLiteral("Discard") : QStringLiteral("Archive"),
-               QStringLiteral("calloutArchive"), [&callouts, id] { callouts.archiveZuruf(id); });
+               QStringLiteral("calloutArchive"), [&callouts, id] { callouts.changes().archiveZuruf(id); });
     }
     if (find.project && !find.isClosed()) {
         LinkButton* agent = action(row, QStringLiteral("To Claude Code"), QStringLiteral("calloutToAgent"),
@@ -344,15 +344,15 @@ QWidget* CalloutPage::belongsTo(const Find& find)
     column->setSpacing(0);
     column->addWidget(new PageHeading(QStringLiteral("Belongs To")));
     column->addSpacing(4);
-    column->addWidget(new PageLine({CalloutPageText::belongsTo(find, m_store.state().cachedFolders, callouts.para()),
-                                    CalloutPageText::assignedNote(find), false, QStringLiteral("Change…"),
-                                    [this, box] { openPicker(box); }}));
+    column->addWidget(new PageLine(
+        {CalloutPageText::belongsTo(find, m_store.state().cachedFolders, callouts.para().book()),
+         CalloutPageText::assignedNote(find), false, QStringLiteral("Change…"), [this, box] { openPicker(box); }}));
     if ((find.project || find.area) && !find.isClosed()) {
         column->addSpacing(6);
         auto* back = new LinkButton(QStringLiteral("Back to the Inbox"), 12);
         back->setObjectName(QStringLiteral("calloutBackToInbox"));
         connect(back, &QPushButton::clicked, this, [&callouts, id = find.id] {
-            callouts.change(id, [](Find& changed) {
+            callouts.changes().change(id, [](Find& changed) {
                 changed.project.reset();
                 changed.area.reset();
                 changed.assignedBy = Find::Assignment::Du;

@@ -15,7 +15,7 @@ CalloutStore& attachCallouts(MainRegistry& registry)
     // The phone's project facts and the PARA projects list name each project's open goal; a
     // view that shows them follows the goals' own signal. Both are read from the store's read
     // model at each use: the goals' slice may go before the callouts'.
-    callouts.setGoalLookup(
+    callouts.facts().setGoalLookup(
         [&store](const QString& path) -> std::optional<ProjectFacts::OpenGoal> {
             const std::optional<OpenGoal> goal = ProjectReadModel::openGoal(store, path);
             return goal ? std::optional(ProjectFacts::OpenGoal{goal->text, goal->due}) : std::nullopt;

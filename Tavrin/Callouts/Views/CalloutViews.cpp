@@ -75,7 +75,7 @@ void registerLaunch(MainRegistry& registry)
     registry.addLaunchStep([&callouts](NotificationCenter& notifications) -> std::shared_ptr<void> {
         callouts.installNotifications(notifications, [] { return dates::now(); });
         auto hotKey = GlobalHotKey::create(captureKeyCode, captureModifiers, [&callouts] {
-            callouts.captureFromClipboard(QGuiApplication::clipboard()->text()); // runs on by itself
+            callouts.capture().captureFromClipboard(QGuiApplication::clipboard()->text()); // runs on by itself
         });
         return hotKey ? hotKey.value() : nullptr;
     });

@@ -28,7 +28,7 @@ bool hasWords(const QString& typed)
 
 QCoro::Task<> storeTyped(QPointer<InboxList> inbox, CalloutStore& callouts, Find find, QString typed)
 {
-    QCoro::Task<std::optional<QUuid>> storing = callouts.storeOrBringBackUp(std::move(find));
+    QCoro::Task<std::optional<QUuid>> storing = callouts.capture().storeOrBringBackUp(std::move(find));
     const std::optional<QUuid> stored = co_await storing;
     if (inbox)
         inbox->captureEnded(typed, stored ? CalloutText::route(*stored) : QString(), stored.has_value());
@@ -87,7 +87,7 @@ void InboxList::send()
     draft.text = typed.trimmed();
     draft.capturedAt = dates::now();
     CalloutStore& callouts = m_store.slice<CalloutStore>();
-    const std::optional<Find> prepared = draft.text.isEmpty() ? std::nullopt : callouts.prepareZuruf(draft);
+    const std::optional<Find> prepared = draft.text.isEmpty() ? std::nullopt : callouts.routing().prepareZuruf(draft);
     if (!prepared) {
         m_field->clear(); // blank words: nothing to keep
         return;
@@ -117,14 +117,16 @@ void InboxList::refresh()
     const InboxSections sections = InboxSections::from(callouts.finds(), callouts.eingangZurufe());
     const auto placeOf = [&callouts](const Find& find) -> std::optional<QString> {
         if (find.project)
-            return callouts.projectName(find.project);
-        for (const ParaBook::Area& area : callouts.para().areas) {
+            return callouts.routing().projectName(find.project);
+        for (const ParaBook::Area& area : callouts.para().book().areas) {
             if (find.area && area.id == *find.area)
                 return area.name;
         }
         return std::nullopt;
     };
-    const auto notPrepared = [&callouts](const Find& find) { return callouts.preparationFailure(find.id).has_value(); };
+    const auto notPrepared = [&callouts](const Find& find) {
+        return callouts.capture().preparationFailure(find.id).has_value();
+    };
     rows().setRows(InboxRows::rows(sections, placeOf, dates::now(), notPrepared));
     setFirstRoute(sections.firstRoute);
     showSelection(m_store.state().mainSelection);

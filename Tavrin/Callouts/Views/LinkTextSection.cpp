@@ -46,7 +46,7 @@ QWidget* folded(const QString& title, const QString& text, const QString& name)
 
 QCoro::Task<> rereadThenLoad(QPointer<LinkTextSection> section, CalloutStore& callouts, QUuid id)
 {
-    QCoro::Task<> rereading = callouts.rereadLink(id);
+    QCoro::Task<> rereading = callouts.capture().rereadLink(id);
     co_await rereading;
     if (section)
         section->load();

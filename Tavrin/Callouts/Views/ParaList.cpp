@@ -16,7 +16,7 @@ ParaList::ParaList(WibbeltStore& store, const QString& name, Rows rows, QWidget*
     if (CalloutStore* callouts = store.findSlice<CalloutStore>()) {
         connect(callouts, &CalloutStore::calloutsChanged, this, &ParaList::refresh);
         connect(callouts, &CalloutStore::paraChanged, this, &ParaList::refresh);
-        callouts->followGoals(this, [this] { refresh(); });
+        callouts->facts().followGoals(this, [this] { refresh(); });
         connect(&callouts->vocabulary(), &VocabularyBuilder::changed, this, &ParaList::refresh);
         connect(&callouts->areaSuggester(), &AreaSuggester::changed, this, &ParaList::refresh);
     }

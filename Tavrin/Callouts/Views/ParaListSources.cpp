@@ -30,7 +30,7 @@ const ParaBook& bookOf(WibbeltStore& store)
 {
     static const ParaBook empty;
     const CalloutStore* callouts = store.findSlice<CalloutStore>();
-    return callouts ? callouts->para() : empty;
+    return callouts ? callouts->para().book() : empty;
 }
 
 const std::vector<Find>& findsOf(WibbeltStore& store)
@@ -49,7 +49,7 @@ std::vector<ListRow> areas(WibbeltStore& store)
         return {};
     const AreaSuggester& suggester = callouts->areaSuggester();
     return paraListRows::areaRows({
-        .para = callouts->para(),
+        .para = callouts->para().book(),
         .folders = store.state().cachedFolders,
         .finds = callouts->finds(),
         .projectsWithVocabulary = callouts->vocabulary().projectsWithVocabulary(),
@@ -82,7 +82,7 @@ std::vector<ListRow> resources(WibbeltStore& store)
     const CalloutStore* callouts = store.findSlice<CalloutStore>();
     if (!callouts)
         return {};
-    return paraListRows::resourceRows(callouts->resourceFinds(), {store.state().cachedFolders, callouts->para()},
+    return paraListRows::resourceRows(callouts->resourceFinds(), {store.state().cachedFolders, callouts->para().book()},
                                       ProjectReadModel::steeringNow(store));
 }
 
@@ -92,7 +92,8 @@ std::vector<ListRow> archive(WibbeltStore& store)
     if (!callouts)
         return {};
     return paraListRows::archiveRows(callouts->archivedZurufe(), onList(store, MainList::Park),
-                                     onList(store, MainList::Stopp), {store.state().cachedFolders, callouts->para()});
+                                     onList(store, MainList::Stopp),
+                                     {store.state().cachedFolders, callouts->para().book()});
 }
 
 ParaProjects paraProjects(WibbeltStore& store)
@@ -100,7 +101,7 @@ ParaProjects paraProjects(WibbeltStore& store)
     const CalloutStore* callouts = store.findSlice<CalloutStore>();
     if (!callouts)
         return {};
-    return callouts->paraProjectRows();
+    return callouts->para().paraProjectRows();
 }
 
 std::vector<ListRow> projects(WibbeltStore& store)
@@ -108,7 +109,7 @@ std::vector<ListRow> projects(WibbeltStore& store)
     const ParaProjects rows = paraProjects(store);
     const CalloutStore* callouts = store.findSlice<CalloutStore>();
     const auto openGoal = [callouts](const QString& path) -> std::optional<QString> {
-        const std::optional<ProjectFacts::OpenGoal> goal = callouts ? callouts->openGoal(path) : std::nullopt;
+        const std::optional<ProjectFacts::OpenGoal> goal = callouts ? callouts->facts().openGoal(path) : std::nullopt;
         return goal ? std::optional(goal->text) : std::nullopt;
     };
     return paraListRows::projectRows(
@@ -118,7 +119,7 @@ std::vector<ListRow> projects(WibbeltStore& store)
 qsizetype areaCount(WibbeltStore& store)
 {
     const CalloutStore* callouts = store.findSlice<CalloutStore>();
-    return callouts ? callouts->areaCount() : 0;
+    return callouts ? callouts->para().areaCount() : 0;
 }
 
 qsizetype resourceCount(WibbeltStore& store)
@@ -138,7 +139,7 @@ qsizetype archiveRowCount(WibbeltStore& store)
 qsizetype projectRowCount(WibbeltStore& store)
 {
     const CalloutStore* callouts = store.findSlice<CalloutStore>();
-    return callouts ? callouts->paraProjectRowCount() : 0;
+    return callouts ? callouts->para().paraProjectRowCount() : 0;
 }
 
 } // namespace tavrin::paraListSources

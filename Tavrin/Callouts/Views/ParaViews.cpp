@@ -85,7 +85,7 @@ MainListEntry resourcesEntry(WibbeltStore& store)
                                     &paraListSources::resourceCount, 0);
     entry.headerActions = [&store] {
         return std::vector<HeaderAction>{{QStringLiteral("From Clipboard"), [&store] {
-                                              store.slice<CalloutStore>().captureFromClipboard(
+                                              store.slice<CalloutStore>().capture().captureFromClipboard(
                                                   QGuiApplication::clipboard()->text()); // runs on by itself
                                           }}};
     };

@@ -46,19 +46,20 @@ ProjectCalloutsSection::ProjectCalloutsSection(WibbeltStore& store, QString path
 
 bool ProjectCalloutsSection::hasContent(const CalloutStore& callouts, const QString& path)
 {
-    return callouts.para().vocab.contains(path) || !ProjectCallouts::listed(callouts.calloutsForProject(path)).empty();
+    return callouts.para().book().vocab.contains(path)
+        || !ProjectCallouts::listed(callouts.calloutsForProject(path)).empty();
 }
 
 void ProjectCalloutsSection::refresh()
 {
     const CalloutStore& callouts = m_store.slice<CalloutStore>();
     const std::vector<Find> listed = ProjectCallouts::listed(callouts.calloutsForProject(m_path));
-    const QMap<QString, ParaBook::Vocab>& vocabulary = callouts.para().vocab;
+    const QMap<QString, ParaBook::Vocab>& vocabulary = callouts.para().book().vocab;
     const std::optional<ParaBook::Vocab> vocab = vocabulary.contains(m_path) ? std::optional(vocabulary.value(m_path))
                                                                              : std::nullopt;
     setVisible(hasContent(callouts, m_path));
     m_heading->setText(ProjectCallouts::heading(listed.size()));
-    const auto line = ProjectCallouts::recognizedLine(callouts.projectName(m_path).value_or(m_path), vocab);
+    const auto line = ProjectCallouts::recognizedLine(callouts.routing().projectName(m_path).value_or(m_path), vocab);
     m_recognized->setText(line.value_or(QString()));
     m_recognized->setVisible(line.has_value());
     m_lines = ProjectCallouts::lines(listed, dates::now());

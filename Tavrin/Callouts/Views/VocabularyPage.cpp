@@ -80,7 +80,7 @@ void VocabularyPage::refresh()
 {
     const VocabularyBuilder& builder = m_callouts.vocabulary();
     const std::vector<FolderCache>& folders = m_callouts.store().state().cachedFolders;
-    const QMap<QString, ParaBook::Vocab>& vocab = m_callouts.para().vocab;
+    const QMap<QString, ParaBook::Vocab>& vocab = m_callouts.para().book().vocab;
     m_page->setMeta(QStringLiteral("%1 of %2 projects").arg(builder.projectsWithVocabulary()).arg(folders.size()));
     const bool building = builder.vocabProgress().has_value();
     m_buttons->put(building ? QStringLiteral("cancel")

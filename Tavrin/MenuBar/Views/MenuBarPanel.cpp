@@ -1,5 +1,7 @@
 #include "Tavrin/MenuBar/Views/MenuBarPanel.h"
 
+#include "Tavrin/Callouts/CalloutDoor.h"
+#include "Tavrin/Callouts/CalloutRequests.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/GaugeRow.h"
 #include "Tavrin/DesignKit/HoverButton.h"
@@ -265,8 +267,8 @@ QWidget* MenuBarPanel::makeMenuRow()
     capture->setAutoRaise(true);
     capture->setToolTip(PlatformText::shown(QStringLiteral("Capture the clipboard as a find (⌘⇧M)")));
     connect(capture, &QToolButton::clicked, this, [this] {
-        if (CalloutInbox* callouts = ProjectReadModel::calloutInbox(m_store))
-            callouts->captureFromClipboard(QGuiApplication::clipboard()->text()); // runs on by itself
+        if (CalloutRequests* callouts = CalloutDoor::requests(m_store))
+            callouts->capture().captureFromClipboard(QGuiApplication::clipboard()->text()); // runs on by itself
     });
     const auto iconButton = [menu, this](const QString& symbol, const QString& name, const QString& tip,
                                          const QKeySequence& keys) {
@@ -331,7 +333,7 @@ void MenuBarPanel::follow()
     if (const auto& watchFocus = ProjectReadModel::display(m_store).watchFocus)
         watchFocus(this, [this] { refreshGauges(); });
     if (const CalloutInbox* callouts = ProjectReadModel::calloutInbox(m_store))
-        callouts->watchCallouts(this, [this] { refreshGauges(); });
+        callouts->list().watchCallouts(this, [this] { refreshGauges(); });
     if (const AgentsAtWork* agents = ProjectReadModel::agentsAtWork(m_store))
         agents->watchSessions(this, [this] { refreshQuiet(); });
     if (const EveningReading* evening = ProjectReadModel::evening(m_store))
@@ -494,7 +496,7 @@ void MenuBarPanel::refreshGauges()
         [] { MainWindow::showGoals(); });
     const CalloutInbox* callouts = ProjectReadModel::calloutInbox(m_store);
     put(m_inbox, QStringLiteral("Inbox"),
-        panelGauges::inbox(callouts ? qsizetype(callouts->eingangZurufe().size()) : 0),
+        panelGauges::inbox(callouts ? qsizetype(callouts->list().eingangZurufe().size()) : 0),
         [] { MainWindow::show(MainList::Eingang, std::nullopt); });
 }
 

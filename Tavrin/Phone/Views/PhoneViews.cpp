@@ -11,7 +11,7 @@
 
 namespace tavrin {
 
-void registerPhoneViews(MainRegistry& registry, CalloutChanges& callouts)
+void registerPhoneViews(MainRegistry& registry, CalloutRequests& callouts)
 {
     PhoneStore& phone = registry.attachSlice<PhoneStore>(callouts);
     RemoteOrderStore& orders = registry.attachSlice<RemoteOrderStore>(callouts);

@@ -2,11 +2,11 @@
 
 namespace tavrin {
 
-class CalloutChanges;
+class CalloutRequests;
 class MainRegistry;
 
 // The phone exchange: its slice, the start of the exchange in the daily check's first pass
 // (once the account is read), and its snapshot key. Its passes store into and change `callouts`.
-void registerPhoneViews(MainRegistry& registry, CalloutChanges& callouts);
+void registerPhoneViews(MainRegistry& registry, CalloutRequests& callouts);
 
 } // namespace tavrin

@@ -73,9 +73,9 @@ private Q_SLOTS:
         ProjectReadModel::of(store).fillSteering(&steering, nullptr);
         const auto detach = qScopeGuard([&store] { ProjectReadModel::of(store).fillSteering(nullptr, nullptr); });
         CalloutStore& callouts = store.attachOnce<CalloutStore>();
-        callouts.loadPara(fixture.root() + u"/para.json"_qs);
-        QVERIFY(callouts.addArea(u"Shop"_qs));
-        QVERIFY(callouts.addArea(u"Health"_qs));
+        callouts.para().loadPara(fixture.root() + u"/para.json"_qs);
+        QVERIFY(callouts.para().addArea(u"Shop"_qs));
+        QVERIFY(callouts.para().addArea(u"Health"_qs));
         callouts.setFinds({openQuestion(u"/p/asked"_qs)});
 
         const QJsonObject live = appLiveState::of(store);

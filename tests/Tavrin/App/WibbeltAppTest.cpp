@@ -82,7 +82,7 @@ private Q_SLOTS:
         goal.projects = {project.path};
         goal.setAt = goal.due.addDays(-9);
         store.slice<GoalStore>().saveGoal(goal);
-        const QJsonObject facts = store.slice<CalloutStore>().projectInfo({}).value(project.path);
+        const QJsonObject facts = store.slice<CalloutStore>().facts().projectInfo({}).value(project.path);
         QCOMPARE(facts.value(u"goal"_qs).toString(), u"Ship the map"_qs);
         QCOMPARE(facts.value(u"goalDue"_qs).toDouble(), double(goal.due.toSecsSinceEpoch()));
         store.slice<GoalStore>().deleteGoal(goal);

@@ -43,7 +43,7 @@ struct ChatDesk {
         callouts = &fixture.store().attachOnce<CalloutStore>();
         database = std::make_shared<FindStore>(QDir(fixture.root()).filePath(QStringLiteral("finds.db")));
         callouts->installCallouts(database, [] { return QDateTime::currentDateTimeUtc(); });
-        callouts->loadPara(fixture.root() + QStringLiteral("/para.json"));
+        callouts->para().loadPara(fixture.root() + QStringLiteral("/para.json"));
         link.id = QUuid::createUuid();
         link.capturedAt = QDateTime::fromString(QStringLiteral("2026-05-02T12:00:00Z"), Qt::ISODate);
         link.rawValue = QStringLiteral("https://example.org/maps-guide");
@@ -155,11 +155,11 @@ private Q_SLOTS:
         link.rawValue = QStringLiteral("https://example.org/harbor-tiles");
         link.kind = Find::Kind::Url;
         link.title = QStringLiteral("Harbor tiles");
-        handed.list = {link};
+        handed.callouts = {link};
         const QString atlas = fixture.root() + QStringLiteral("/atlas");
         QVERIFY(QDir().mkpath(atlas));
         test::writeFile(atlas + QStringLiteral("/STATE.md"), "Next: the harbor layer.");
-        handed.routing = {{QStringLiteral("Atlas"), atlas, {}}};
+        handed.targets = {{QStringLiteral("Atlas"), atlas, {}}};
         ProjectReadModel::of(fixture.store()).fillCalloutInbox(&handed);
         std::vector<ChatSection> gathered;
         fixture.await([](WibbeltStore* store, std::vector<ChatSection>* out) -> QCoro::Task<> {

@@ -2,6 +2,7 @@
 // change behind a question, its error paths on request, and a zone that has gone.
 
 #include "Tavrin/Cloudflare/Views/CloudflareZonePage.h"
+#include "Tavrin/Callouts/CalloutDoor.h"
 #include "Tavrin/Cloudflare/Views/CloudflareAdviceGroupPage.h"
 #include "Tavrin/Cloudflare/Views/CloudflareWorkerPage.h"
 
@@ -199,7 +200,8 @@ private Q_SLOTS:
     void theFindingIsHandedOnThroughItsLink()
     {
         CloudflareRig rig;
-        rig.fixture.store().attach<CalloutStore>();
+        CalloutStore& callouts = rig.fixture.store().attach<CalloutStore>();
+        rig.fixture.store().attach<CalloutDoor>().open(&callouts);
         rig.scan();
         CloudflareZonePage page(rig.fixture.store(), *rig.cloudflare, shopZone().id);
         QPushButton* link = findButton(page, QStringLiteral("Send to Inbox as Callout"));

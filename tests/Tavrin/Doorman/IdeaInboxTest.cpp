@@ -1,4 +1,5 @@
 #include "Tavrin/Doorman/IdeaInbox.h"
+#include "Tavrin/Callouts/CalloutDoor.h"
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Doorman/IdeaInboxStore.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
@@ -68,7 +69,9 @@ struct InboxFixture {
     {
         notesPath = fixture.repositories(QStringLiteral("w"), {QStringLiteral("notes")}) + QStringLiteral("/notes");
         fixture.watch(QFileInfo(notesPath).path());
-        fixture.store().attachOnce<CalloutStore>().installCallouts(
+        CalloutStore& callouts = fixture.store().attachOnce<CalloutStore>();
+        fixture.store().attachOnce<CalloutDoor>().open(&callouts);
+        callouts.installCallouts(
             std::make_shared<FindStore>(database.isEmpty() ? QDir(fixture.root()).filePath(QStringLiteral("finds.db"))
                                                            : database),
             [] { return QDateTime::currentDateTimeUtc(); });
@@ -237,7 +240,7 @@ private Q_SLOTS:
 
     // The inbox stores through the read model, whoever keeps the callouts: the new idea as it
     // is, commented on, and the list read again once.
-    void syncStoresThroughTheReadModel()
+    void syncStoresThroughTheCalloutDoor()
     {
         test::StoreFixture fixture;
         test::FakeGh gh;
@@ -245,6 +248,7 @@ private Q_SLOTS:
         fixture.store().changeConfig([](WibbeltConfig& config) { config.githubUsername = QStringLiteral("anna"); });
         test::HandedCallouts handed;
         ProjectReadModel::of(fixture.store()).fillCalloutInbox(&handed);
+        fixture.store().attachOnce<CalloutDoor>().open(&handed);
         IdeaInboxStore& inbox = fixture.store().attach<IdeaInboxStore>();
         gh.answer(
             searchLine(QStringLiteral("anna")),
@@ -261,6 +265,7 @@ private Q_SLOTS:
             comments.append(call.at(2));
         QCOMPARE(comments, QStringList{url});
         ProjectReadModel::of(fixture.store()).fillCalloutInbox(nullptr);
+        CalloutDoor::closeOn(fixture.store(), &handed);
     }
 
     void anIssueWhoseCalloutWasNotStoredIsNotCommented()

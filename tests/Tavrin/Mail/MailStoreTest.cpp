@@ -1,5 +1,6 @@
 #include "Tavrin/Mail/MailStore.h"
 #include "MailKit/ImapError.h"
+#include "Tavrin/Callouts/CalloutDoor.h"
 #include "Tavrin/Mail/MailKeychain.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "common/Dates.h"
@@ -534,10 +535,11 @@ private Q_SLOTS:
                                              project(QStringLiteral("Tide Tables"), QStringLiteral("/w/tide"))});
         QCOMPARE(m_mail->projectGuess(QStringLiteral("Seekarte proofs"), QString()), std::nullopt); // no callouts
         test::HandedCallouts handed;
-        handed.routing = {{QStringLiteral("Harbor Atlas"), QStringLiteral("/w/atlas"), {QStringLiteral("seekarte")}}};
+        handed.targets = {{QStringLiteral("Harbor Atlas"), QStringLiteral("/w/atlas"), {QStringLiteral("seekarte")}}};
         handed.vocabulary = {{QStringLiteral("Tide Tables"), QStringLiteral("/w/tide"), {QStringLiteral("gezeiten")}}};
         handed.vaultNotes.insert(QStringLiteral("/w/atlas"), QStringLiteral("Projects/Harbor Atlas.md"));
         ProjectReadModel::of(m_fixture->store()).fillCalloutInbox(&handed);
+        m_fixture->store().attachOnce<CalloutDoor>().open(&handed);
         QCOMPARE(m_mail->projectGuess(QStringLiteral("Seekarte proofs"), QString()),
                  std::optional(QStringLiteral("/w/atlas")));
         QCOMPARE(m_mail->projectGuess(QStringLiteral("Gezeiten for May"), QString()),
@@ -560,6 +562,7 @@ private Q_SLOTS:
         QCOMPARE(stored.project, std::optional(QStringLiteral("/w/atlas")));
         QCOMPARE(stored.rawValue, QStringLiteral("See the proofs.\n\nMail: ") + first + QStringLiteral(":7"));
         ProjectReadModel::of(m_fixture->store()).fillCalloutInbox(nullptr);
+        CalloutDoor::closeOn(m_fixture->store(), &handed);
     }
 };
 

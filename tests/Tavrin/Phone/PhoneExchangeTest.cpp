@@ -500,7 +500,7 @@ private Q_SLOTS:
         bool changed = false;
         auto assign = [&]() -> QCoro::Task<> {
             const QString project = QStringLiteral("/p/kiosk");
-            changed = co_await desk.callouts->assignZurufToProject(id, project);
+            changed = co_await desk.callouts->changes().assignZurufToProject(id, project);
         };
         desk.fixture.await(assign());
         QVERIFY(changed);
@@ -510,7 +510,7 @@ private Q_SLOTS:
         m_phone->setField(id, QStringLiteral("assignedTo"), QStringLiteral("phone's own"));
         desk.pass();
         QCOMPARE(m_phone->fields(id)->value(QStringLiteral("assignedTo")).toString(), QStringLiteral("phone's own"));
-        auto archive = [&]() -> QCoro::Task<> { co_await desk.callouts->archiveZuruf(id); };
+        auto archive = [&]() -> QCoro::Task<> { co_await desk.callouts->changes().archiveZuruf(id); };
         desk.fixture.await(archive());
         desk.pass();
         QCOMPARE(m_phone->fields(id)->value(QStringLiteral("assignedTo")).toString(), QStringLiteral("done"));

@@ -28,14 +28,14 @@ struct RequestDesk {
         callouts = &fixture.store().attachOnce<CalloutStore>();
         database = std::make_shared<FindStore>(QDir(fixture.root()).filePath(QStringLiteral("finds.db")));
         callouts->installCallouts(database, [this] { return clock; });
-        callouts->loadPara(fixture.root() + QStringLiteral("/para.json"));
+        callouts->para().loadPara(fixture.root() + QStringLiteral("/para.json"));
         FolderCache kiosk;
         kiosk.id = QUuid::createUuid();
         kiosk.displayName = QStringLiteral("Kiosk");
         kiosk.path = kioskPath;
         fixture.store().setCachedFolders({kiosk});
-        callouts->addArea(QStringLiteral("Health"));
-        callouts->addArea(QStringLiteral("Home"));
+        callouts->para().addArea(QStringLiteral("Health"));
+        callouts->para().addArea(QStringLiteral("Home"));
     }
 
     // An Inbox callout captured `minutesAgo` before the clock.
@@ -69,13 +69,14 @@ struct RequestDesk {
 
     QString areaName(const std::optional<QUuid>& id) const
     {
-        const ParaBook::Area* area = id ? callouts->para().areaWithId(*id) : nullptr;
+        const ParaBook::Area* area = id ? callouts->para().book().areaWithId(*id) : nullptr;
         return area ? area->name : QStringLiteral("-");
     }
 
     bool snoozed(const QUuid& id) const
     {
-        return callouts->para().snoozed.value(uuids::toText(id)) == clock.addSecs(CalloutFollowUp::snoozeSeconds);
+        return callouts->para().book().snoozed.value(uuids::toText(id))
+            == clock.addSecs(CalloutFollowUp::snoozeSeconds);
     }
 };
 
@@ -216,7 +217,7 @@ private Q_SLOTS:
         const QUuid elsewhere = QUuid::createUuid();
         PhoneRequests::apply(*desk.callouts, {elsewhere, QStringLiteral("answer"), QStringLiteral("Later")},
                              desk.clock);
-        QVERIFY(desk.callouts->para().snoozed.isEmpty());
+        QVERIFY(desk.callouts->para().book().snoozed.isEmpty());
         QVERIFY(desk.callouts->finds().empty());
     }
 
@@ -229,7 +230,7 @@ private Q_SLOTS:
         for (int i = 0; i < 12; ++i)
             ids.push_back(desk.stored(QStringLiteral("thought %1").arg(i), QStringLiteral("Thought %1").arg(i), i));
         const QUuid untitled = desk.stored(QStringLiteral("no title"), std::nullopt, 0);
-        desk.callouts->changePara([&](ParaBook& book) {
+        desk.callouts->para().changePara([&](ParaBook& book) {
             book.snoozed.insert(uuids::toText(ids[1]), desk.clock.addSecs(60));
             book.snoozed.insert(uuids::toText(ids[2]), desk.clock);
         });

@@ -43,7 +43,7 @@ struct SnapshotDesk {
         callouts = &fixture.store().attachOnce<CalloutStore>();
         database = std::make_shared<FindStore>(QDir(fixture.root()).filePath(QStringLiteral("finds.db")));
         callouts->installCallouts(database, [this] { return clock; });
-        callouts->loadPara(fixture.root() + QStringLiteral("/para.json"));
+        callouts->para().loadPara(fixture.root() + QStringLiteral("/para.json"));
         fixture.store().attach<SteeringStore>();
         fixture.store().attach<RemoteOrderStore>(*callouts, fixture.root() + QStringLiteral("/cards.json"));
     }
@@ -104,8 +104,8 @@ private Q_SLOTS:
         SnapshotDesk desk;
         const FolderCache kiosk = projectRow(QStringLiteral("Kiosk"), 2);
         desk.fixture.store().setCachedFolders({kiosk});
-        const QUuid health = *desk.callouts->addArea(QStringLiteral("Health"));
-        desk.callouts->setProject(QStringLiteral("/gone/garden"), health, true);
+        const QUuid health = *desk.callouts->para().addArea(QStringLiteral("Health"));
+        desk.callouts->para().setProject(QStringLiteral("/gone/garden"), health, true);
 
         Find untitled = desk.stored(textCallout(QStringLiteral("  buy a kettle  ")));
         Find same = textCallout(QStringLiteral("raw words"));

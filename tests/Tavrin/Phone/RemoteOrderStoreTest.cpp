@@ -1,5 +1,6 @@
 #include "Tavrin/Phone/RemoteOrderStore.h"
 #include "Tavrin/Callouts/CalloutActions.h"
+#include "Tavrin/Callouts/CalloutDoor.h"
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Config/WibbeltConfig.h"
 #include "Tavrin/Doorman/DoormanStore.h"
@@ -35,6 +36,7 @@ struct OrderDesk {
     OrderDesk()
     {
         callouts = &fixture.store().attachOnce<CalloutStore>();
+        fixture.store().attachOnce<CalloutDoor>().open(callouts);
         callouts->installCallouts(
             std::make_shared<FindStore>(QDir(fixture.root()).filePath(QStringLiteral("finds.db"))),
             [this] { return clock; });
@@ -54,12 +56,12 @@ struct OrderDesk {
         draft.text = text;
         draft.source = QStringLiteral("watch");
         draft.capturedAt = clock.addSecs(-secondsAgo);
-        std::optional<Find> callout = callouts->prepareZuruf(draft);
+        std::optional<Find> callout = callouts->routing().prepareZuruf(draft);
         callout->title = text;
         callout->status = Find::Status::Reviewed;
         bool stored = false;
         fixture.await([](CalloutStore* c, Find f, bool* out) -> QCoro::Task<> {
-            *out = co_await c->storeZurufNow(f, false);
+            *out = co_await c->capture().storeZurufNow(f, false);
         }(callouts, *callout, &stored));
         [&] { QVERIFY(stored); }();
         fixture.await(orders->startRemoteOrder(callout->id, text, draft.source, draft.capturedAt, clock));
@@ -179,13 +181,14 @@ private Q_SLOTS:
         QVERIFY(entry != ledger.entries.end());
         QVERIFY(!entry->second.decision);
     }
-    // The bridge's spoken order goes to whatever keeps the callouts for the read model: stored
+    // The bridge's spoken order goes to whatever the callouts' door is open on: stored
     // at once as reviewed, titled by its words, not enriched, and carried by the card.
-    void theBridgesOrderIsHandedToTheReadModelsCallouts()
+    void theBridgesOrderIsHandedThroughTheCalloutDoor()
     {
         test::HandedCallouts handed;
         OrderDesk o;
         ProjectReadModel::of(o.fixture.store()).fillCalloutInbox(&handed);
+        o.fixture.store().attachOnce<CalloutDoor>().open(&handed);
         const BridgeAction::Parameters order{{QStringLiteral("text"), QStringLiteral("park kiosk")},
                                              {QStringLiteral("source"), QStringLiteral("phone")}};
         ActionResult made;
@@ -193,6 +196,7 @@ private Q_SLOTS:
             *out = co_await action.run(p);
         }(phoneActions.actions(o.fixture.store()).at(QStringLiteral("remoteOrder")), order, &made));
         ProjectReadModel::of(o.fixture.store()).fillCalloutInbox(o.callouts);
+        o.fixture.store().slice<CalloutDoor>().open(o.callouts);
         QVERIFY2(made.success, qPrintable(made.message));
         QCOMPARE(handed.stored.size(), size_t(1));
         const Find& stored = handed.stored.front();

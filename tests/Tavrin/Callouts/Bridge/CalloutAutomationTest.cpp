@@ -46,7 +46,7 @@ private Q_SLOTS:
         m_callouts = &m_store->attach<CalloutStore>();
         m_callouts->installCallouts(m_database, [] { return QDateTime::currentDateTimeUtc(); });
         m_store->setCachedFolders({automationRow(u"shop"_qs)});
-        m_callouts->loadPara(m_dir->filePath(u"para.json"_qs));
+        m_callouts->para().loadPara(m_dir->filePath(u"para.json"_qs));
         // The callouts' actions and keys come with their registration, as in the application.
         m_registry = std::make_unique<MainRegistry>(*m_store);
         registerCalloutViews(*m_registry);
@@ -103,7 +103,7 @@ private Q_SLOTS:
     void filingFollowsTheNames()
     {
         QFETCH(CalloutParameters, parameters);
-        m_callouts->addArea(u"Health"_qs);
+        m_callouts->para().addArea(u"Health"_qs);
         Find find;
         find.id = QUuid::createUuid();
         find.capturedAt = QDateTime::currentDateTimeUtc();
@@ -154,7 +154,7 @@ private Q_SLOTS:
             WibbeltStateProvider(*m_store, m_registry.get()).capture(QDateTime::currentDateTimeUtc());
         QCOMPARE(snapshot.value(u"para.eingang"_qs), u"0"_qs);
         QVERIFY(!snapshot.contains(u"zuruf.lastId"_qs));
-        const QUuid area = *m_callouts->addArea(u"Health"_qs);
+        const QUuid area = *m_callouts->para().addArea(u"Health"_qs);
         Find older;
         older.id = QUuid::createUuid();
         older.capturedAt = QDateTime::currentDateTimeUtc().addDays(-1);

@@ -47,7 +47,7 @@ private Q_SLOTS:
         m_provider = std::make_shared<FakeAIProvider>();
         m_store->setAIProvider(m_provider);
         m_callouts = &m_store->attach<CalloutStore>();
-        m_callouts->loadPara(m_dir->filePath(u"para.json"_qs));
+        m_callouts->para().loadPara(m_dir->filePath(u"para.json"_qs));
         m_registry = std::make_unique<MainRegistry>(*m_store);
         registerCalloutViews(*m_registry);
         m_actions = std::make_unique<WibbeltActionProvider>(*m_store, m_registry.get());
@@ -84,7 +84,7 @@ private Q_SLOTS:
 
     void forceRebuildsEveryProject()
     {
-        m_callouts->changePara([](ParaBook& book) {
+        m_callouts->para().changePara([](ParaBook& book) {
             for (const QString& name : {u"shop"_qs, u"kasse"_qs})
                 book.vocab.insert(QDir::home().filePath(u"w/"_qs + name),
                                   {{u"old"_qs}, {}, QDateTime::currentDateTimeUtc()});
@@ -93,7 +93,7 @@ private Q_SLOTS:
                                u"{\"P2\": {\"aliases\": [\"till\"], \"tags\": []}}"_qs);
         const ActionResult result = run({{u"cancel"_qs, u"0"_qs}, {u"force"_qs, u"1"_qs}});
         QCOMPARE(result.message, u"vocabulary build started"_qs);
-        QTRY_COMPARE(m_callouts->para().vocab.value(QDir::home().filePath(u"w/kasse"_qs)).aliases,
+        QTRY_COMPARE(m_callouts->para().book().vocab.value(QDir::home().filePath(u"w/kasse"_qs)).aliases,
                      QStringList{u"till"_qs});
         QCOMPARE(m_provider->calls().size(), size_t(1));
         QVERIFY(!m_callouts->vocabulary().vocabTaskRunning()); // not the user's task
@@ -102,7 +102,7 @@ private Q_SLOTS:
     void anyOtherForceTakesThePlainStart()
     {
         // Every project has vocabulary: the plain start asks about none, a forced build would.
-        m_callouts->changePara([](ParaBook& book) {
+        m_callouts->para().changePara([](ParaBook& book) {
             for (const QString& name : {u"shop"_qs, u"kasse"_qs})
                 book.vocab.insert(QDir::home().filePath(u"w/"_qs + name),
                                   {{u"old"_qs}, {}, QDateTime::currentDateTimeUtc()});
@@ -111,7 +111,8 @@ private Q_SLOTS:
         QCOMPARE(result.message, u"vocabulary build started"_qs);
         QTRY_VERIFY(!m_callouts->vocabulary().vocabTaskRunning());
         QVERIFY(m_provider->calls().empty());
-        QCOMPARE(m_callouts->para().vocab.value(QDir::home().filePath(u"w/shop"_qs)).aliases, QStringList{u"old"_qs});
+        QCOMPARE(m_callouts->para().book().vocab.value(QDir::home().filePath(u"w/shop"_qs)).aliases,
+                 QStringList{u"old"_qs});
     }
 
     void theSnapshotShowsTheBook()
@@ -121,8 +122,8 @@ private Q_SLOTS:
         QCOMPARE(snapshot.value(u"para.areas"_qs), QString());
         QCOMPARE(snapshot.value(u"para.vocab"_qs), u"0"_qs);
         QCOMPARE(snapshot.value(u"para.vocabProgress"_qs), u"-"_qs);
-        m_callouts->addArea(u"Clients"_qs);
-        m_callouts->addArea(u"Games"_qs);
+        m_callouts->para().addArea(u"Clients"_qs);
+        m_callouts->para().addArea(u"Games"_qs);
         // Held inside the provider's call: the build is under way with 0 of 2 back.
         QSemaphore held;
         QSemaphore release;

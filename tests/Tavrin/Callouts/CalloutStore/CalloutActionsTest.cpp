@@ -57,7 +57,7 @@ struct Callouts {
     // Runs a capture; `done` turns true when it has ended. Hold the task while it runs.
     QCoro::Task<> startCapture(QString text, bool& done)
     {
-        co_await store().attachOnce<CalloutStore>().captureFromClipboard(std::move(text));
+        co_await store().attachOnce<CalloutStore>().capture().captureFromClipboard(std::move(text));
         done = true;
     }
     std::optional<Find> stored(const QUuid& id)
@@ -91,7 +91,7 @@ private Q_SLOTS:
     {
         Callouts callouts;
         callouts.fixture.await(
-            callouts.store().attachOnce<CalloutStore>().captureFromClipboard(QStringLiteral(" \n\t \n")));
+            callouts.store().attachOnce<CalloutStore>().capture().captureFromClipboard(QStringLiteral(" \n\t \n")));
         QCOMPARE(callouts.status(), QStringLiteral("📋 Clipboard empty — nothing to capture"));
         QVERIFY(callouts.database->all().empty());
     }
@@ -211,7 +211,7 @@ private Q_SLOTS:
     {
         Callouts callouts;
         Find archived = callouts.add(QStringLiteral("https://example.org/keep"), Find::Status::Archived);
-        callouts.fixture.await(callouts.store().attachOnce<CalloutStore>().captureFromClipboard(
+        callouts.fixture.await(callouts.store().attachOnce<CalloutStore>().capture().captureFromClipboard(
             QStringLiteral("https://example.org/keep  ")));
         QCOMPARE(callouts.database->all().size(), size_t(1));
         const Find raised = *callouts.stored(archived.id);
@@ -224,7 +224,7 @@ private Q_SLOTS:
     {
         Callouts callouts;
         const QString sixty = QString(60, QLatin1Char('a'));
-        callouts.fixture.await(callouts.store().attachOnce<CalloutStore>().captureFromClipboard(sixty));
+        callouts.fixture.await(callouts.store().attachOnce<CalloutStore>().capture().captureFromClipboard(sixty));
         QCOMPARE(callouts.status(), QStringLiteral("✨ ") + QString(48, QLatin1Char('a')) + QStringLiteral("…"));
         const Find stored = callouts.database->all().front();
         callouts.fixture.await(callouts.actions().markFindDone(stored.id));

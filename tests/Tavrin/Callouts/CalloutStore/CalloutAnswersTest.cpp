@@ -180,7 +180,7 @@ private Q_SLOTS:
         store.ai->answerText(FakeAIProvider::Operation::Complete, u"{\"title\": \"Release\", \"type\": \"frage\"}"_qs);
         store.ai->answerText(FakeAIProvider::Operation::Complete, u"Friday, if the tests pass."_qs);
         store.fixture.await(
-            store.fixture.store().attachOnce<CalloutStore>().captureFromClipboard(u"when do we release?"_qs));
+            store.fixture.store().attachOnce<CalloutStore>().capture().captureFromClipboard(u"when do we release?"_qs));
         QTRY_COMPARE(store.database->all().front().answer, std::optional(u"Friday, if the tests pass."_qs));
         QCOMPARE(store.ai->calls().at(1).input.contains(u"when do we release?"_qs), true);
     }

@@ -1,4 +1,5 @@
 #include "Tavrin/Callouts/CalloutActions.h"
+#include "Tavrin/Callouts/CalloutDoor.h"
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/ReadModel/CalloutDraft.h"
 #include "Tavrin/ReadModel/ProjectReadModel.h"
@@ -57,7 +58,7 @@ struct CapturingStore {
     void captureAfterwards()
     {
         ai->answerText(FakeAIProvider::Operation::Complete, u"{\"title\": \"Later\", \"type\": \"idee\"}"_qs);
-        QVERIFY(callouts->captureZuruf(draftOf(u"a later thought"_qs)));
+        QVERIFY(callouts->capture().captureZuruf(draftOf(u"a later thought"_qs)));
         QTRY_VERIFY(statusLines.contains(u"✨ Later → Inbox"_qs));
     }
 };
@@ -125,34 +126,38 @@ private Q_SLOTS:
         ai->answerText(FakeAIProvider::Operation::Complete, u"{\"title\": \"Bank call\", \"type\": \"auftrag\"}"_qs);
         ai->answerText(FakeAIProvider::Operation::Complete, u"Call before noon."_qs);
         fixture.store().setAIProvider(ai);
-        const std::optional<QUuid> id = callouts.captureZuruf(draftOf(u"call the bank"_qs));
+        const std::optional<QUuid> id = callouts.capture().captureZuruf(draftOf(u"call the bank"_qs));
         QVERIFY(id);
         QTRY_VERIFY(database->lookup(*id).find && database->lookup(*id).find->answer);
         const Find stored = *database->lookup(*id).find;
         QCOMPARE(stored.title, std::optional(u"Bank call"_qs));
         QCOMPARE(stored.status, Find::Status::Reviewed);
         QCOMPARE(stored.answer, std::optional(u"Call before noon."_qs));
-        QVERIFY(!callouts.captureZuruf(draftOf(u"   "_qs)));
+        QVERIFY(!callouts.capture().captureZuruf(draftOf(u"   "_qs)));
     }
 
     // Another feature hands a callout in and reads the lists without the callouts' slice.
-    void otherFeaturesCaptureAndReadThroughTheReadModel()
+    void otherFeaturesCaptureThroughTheDoorAndReadThroughTheReadModel()
     {
         CapturingStore store;
         CalloutInbox* inbox = ProjectReadModel::calloutInbox(store.fixture.store());
         QVERIFY(inbox);
+        // The application opens the callouts' door, through which another feature hands one in.
+        store.fixture.store().attachOnce<CalloutDoor>().open(store.callouts);
+        CalloutRequests* requests = CalloutDoor::requests(store.fixture.store());
+        QVERIFY(requests);
         QObject reader;
         int changes = 0;
-        inbox->watchCallouts(&reader, [&changes] { ++changes; });
+        inbox->list().watchCallouts(&reader, [&changes] { ++changes; });
         store.ai->answerText(FakeAIProvider::Operation::Complete, u"{\"title\": \"Bank\", \"type\": \"idee\"}"_qs);
-        const std::optional<QUuid> id = inbox->captureZuruf(draftOf(u"call the bank"_qs));
+        const std::optional<QUuid> id = requests->capture().captureZuruf(draftOf(u"call the bank"_qs));
         QVERIFY(id);
         QTRY_VERIFY(store.statusLines.contains(u"✨ Bank → Inbox"_qs));
         QVERIFY(changes > 0);
-        QCOMPARE(inbox->finds().size(), 1U);
-        QCOMPARE(inbox->finds().front().id, *id);
-        QCOMPARE(inbox->eingangZurufe().size(), 1U);
-        QCOMPARE(inbox->activeFinds().size(), 1U);
+        QCOMPARE(inbox->list().finds().size(), 1U);
+        QCOMPARE(inbox->list().finds().front().id, *id);
+        QCOMPARE(inbox->list().eingangZurufe().size(), 1U);
+        QCOMPARE(inbox->list().activeFinds().size(), 1U);
     }
 
     void theCalloutsLeaveTheReadModelWithTheirSlice()
@@ -182,13 +187,13 @@ private Q_SLOTS:
         QFETCH(QString, answer);
         QFETCH(QStringList, lines);
         CapturingStore store;
-        store.callouts->addArea(u"Money"_qs);
+        store.callouts->para().addArea(u"Money"_qs);
         const bool answered = lines.size() == 3;
         store.ai->answerText(FakeAIProvider::Operation::Complete, answer);
         if (answered)
             store.ai->answerText(FakeAIProvider::Operation::Complete, u"Until five."_qs);
         store.statusLines.clear();
-        const std::optional<QUuid> id = store.callouts->captureZuruf(draftOf(u"call the bank"_qs));
+        const std::optional<QUuid> id = store.callouts->capture().captureZuruf(draftOf(u"call the bank"_qs));
         QVERIFY(id);
         QTRY_COMPARE(store.statusLines, lines);
         store.captureAfterwards();
@@ -210,13 +215,13 @@ private Q_SLOTS:
         quiet.displayName = u"Notes"_qs;
         quiet.path = u"/w/notes"_qs;
         store.fixture.store().setCachedFolders({shop, quiet});
-        store.callouts->changePara([](ParaBook& book) {
+        store.callouts->para().changePara([](ParaBook& book) {
             book.vocab.insert(
                 u"/w/web-shop"_qs,
                 {{u"shop"_qs, u"ws"_qs, u"store"_qs, u"cart"_qs, u"till"_qs, u"sixth"_qs}, {u"swift"_qs}, captureNow});
         });
         store.ai->answerText(FakeAIProvider::Operation::Complete, u"{\"title\": \"Cart\"}"_qs);
-        store.callouts->captureZuruf(draftOf(u"the cart is slow"_qs));
+        store.callouts->capture().captureZuruf(draftOf(u"the cart is slow"_qs));
         QTRY_COMPARE(store.ai->calls().size(), size_t(1));
         QVERIFY2(store.ai->calls().front().input.contains(
                      u"\nAll project names: Web Shop (shop, ws, store, cart, till), Notes\n"_qs),
@@ -226,13 +231,13 @@ private Q_SLOTS:
     void aLinkIsReadAgainOnlyForAListedCallout()
     {
         CapturingStore store;
-        Find find = *store.callouts->prepareZuruf(draftOf(u"look at this"_qs));
+        Find find = *store.callouts->routing().prepareZuruf(draftOf(u"look at this"_qs));
         store.database->insert(find);
         store.fixture.await(store.callouts->actions().loadFinds());
-        store.fixture.await(store.callouts->rereadLink(QUuid::createUuid()));
+        store.fixture.await(store.callouts->capture().rereadLink(QUuid::createUuid()));
         QVERIFY(store.ai->calls().empty());
         store.ai->answerText(FakeAIProvider::Operation::Complete, u"{\"title\": \"Read again\"}"_qs);
-        store.fixture.await(store.callouts->rereadLink(find.id));
+        store.fixture.await(store.callouts->capture().rereadLink(find.id));
         QCOMPARE(store.database->lookup(find.id).find->title, std::optional(u"Read again"_qs));
         QCOMPARE(store.statusLines.last(), u"✨ Read again → Inbox"_qs);
     }
@@ -241,7 +246,7 @@ private Q_SLOTS:
     void typedWordsAlreadyCapturedBringTheirCalloutBackUp()
     {
         CapturingStore store;
-        Find copied = *store.callouts->prepareZuruf(draftOf(u"Idea for atlas: a map of the old paths"_qs));
+        Find copied = *store.callouts->routing().prepareZuruf(draftOf(u"Idea for atlas: a map of the old paths"_qs));
         copied.source = u"clipboard"_qs;
         copied.project = u"/w/notes-site"_qs;
         copied.assignedBy = Find::Assignment::Du;
@@ -253,8 +258,8 @@ private Q_SLOTS:
         typed.source = u"mac"_qs;
         std::optional<QUuid> holding;
         store.fixture.await([&]() -> QCoro::Task<> {
-            QCoro::Task<std::optional<QUuid>> storing = store.callouts->storeOrBringBackUp(
-                *store.callouts->prepareZuruf(typed));
+            QCoro::Task<std::optional<QUuid>> storing = store.callouts->capture().storeOrBringBackUp(
+                *store.callouts->routing().prepareZuruf(typed));
             holding = co_await storing;
         }());
         QCOMPARE(holding, std::optional(copied.id));
@@ -277,8 +282,8 @@ private Q_SLOTS:
             other->exec(u"CREATE TRIGGER refuse BEFORE INSERT ON finds BEGIN SELECT RAISE(ABORT, 'full'); END;"_qs));
         bool stored = true;
         store.fixture.await([&]() -> QCoro::Task<> {
-            QCoro::Task<bool> storing = store.callouts->storeZurufNow(
-                *store.callouts->prepareZuruf(draftOf(u"lost words"_qs)), true);
+            QCoro::Task<bool> storing = store.callouts->capture().storeZurufNow(
+                *store.callouts->routing().prepareZuruf(draftOf(u"lost words"_qs)), true);
             stored = co_await storing;
         }());
         QVERIFY(!stored);

@@ -234,7 +234,7 @@ private Q_SLOTS:
         auto ai = std::make_shared<FakeAIProvider>();
         ai->answerText(FakeAIProvider::Operation::Complete, answer);
         fixture.store().setAIProvider(ai);
-        fixture.await(callouts.captureFromClipboard(QStringLiteral("try the new parser")));
+        fixture.await(callouts.capture().captureFromClipboard(QStringLiteral("try the new parser")));
         const QString prompt = ai->calls().front().input;
         QVERIFY2(prompt.contains(QStringLiteral("- importer — reads bank exports — impact 72")), qPrintable(prompt));
         QVERIFY(!prompt.contains(QStringLiteral("(no rated projects yet)")));
@@ -253,7 +253,7 @@ private Q_SLOTS:
         fixture.store().setAIProvider(ai);
 
         std::optional<test::CapturedMessages> messages(std::in_place);
-        fixture.await(fixture.store().attachOnce<CalloutStore>().captureFromClipboard(
+        fixture.await(fixture.store().attachOnce<CalloutStore>().capture().captureFromClipboard(
             QStringLiteral("uh, try the new parser in the importer")));
         // The title is the agent's answer: in the log at debug level only.
         QVERIFY(messages->atDebug(QStringLiteral("Parser idea")));
@@ -268,8 +268,8 @@ private Q_SLOTS:
         QCOMPARE(fixture.store().state().statusLine(), QStringLiteral("✨ Parser idea"));
 
         // A failed AI call keeps the callout new, with its embedding.
-        fixture.await(
-            fixture.store().attachOnce<CalloutStore>().captureFromClipboard(QStringLiteral("second thought")));
+        fixture.await(fixture.store().attachOnce<CalloutStore>().capture().captureFromClipboard(
+            QStringLiteral("second thought")));
         std::optional<Find> failed;
         for (const Find& find : database->all()) {
             if (find.rawValue == QStringLiteral("second thought"))
@@ -281,7 +281,7 @@ private Q_SLOTS:
         QVERIFY(failed->embedding.has_value());
         QCOMPARE(fixture.store().state().statusLine(),
                  QStringLiteral("⚠️ Not prepared — second thought: offline"));
-        QCOMPARE(fixture.store().attachOnce<CalloutStore>().preparationFailure(failed->id),
+        QCOMPARE(fixture.store().attachOnce<CalloutStore>().capture().preparationFailure(failed->id),
                  std::optional(QStringLiteral("offline")));
     }
 
@@ -305,7 +305,7 @@ private Q_SLOTS:
         auto ai = std::make_shared<FakeAIProvider>();
         ai->answerText(FakeAIProvider::Operation::Complete, reply);
         fixture.store().setAIProvider(ai);
-        fixture.await(callouts.captureFromClipboard(QStringLiteral("try the new parser")));
+        fixture.await(callouts.capture().captureFromClipboard(QStringLiteral("try the new parser")));
         QCOMPARE(ai->calls().size(), std::size_t(1));
         const Find stored = database->all().front();
         QCOMPARE(stored.title, std::nullopt);
@@ -313,7 +313,7 @@ private Q_SLOTS:
         const QString unreadable = QStringLiteral("The AI’s answer could not be read. Nothing was saved.");
         QCOMPARE(fixture.store().state().statusLine(),
                  QStringLiteral("⚠️ Not prepared — try the new parser: ") + unreadable);
-        const std::optional<QString> why = callouts.preparationFailure(stored.id);
+        const std::optional<QString> why = callouts.capture().preparationFailure(stored.id);
         QCOMPARE(why, std::optional(unreadable));
         QCOMPARE(
             CalloutPageText::preparingHint(stored, now.addSecs(5), false, why),
@@ -322,7 +322,7 @@ private Q_SLOTS:
         // Prepared again with an answer that reads, it is prepared.
         ai->answerText(FakeAIProvider::Operation::Complete, answer);
         fixture.await(callouts.actions().reanalyzeFind(stored.id));
-        QCOMPARE(callouts.preparationFailure(stored.id), std::nullopt);
+        QCOMPARE(callouts.capture().preparationFailure(stored.id), std::nullopt);
         QCOMPARE(fixture.store().state().statusLine(), QStringLiteral("✨ Parser idea"));
     }
 };

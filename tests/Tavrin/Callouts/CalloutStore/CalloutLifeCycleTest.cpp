@@ -242,7 +242,7 @@ private Q_SLOTS:
             co_return find;
         });
         callouts.fixture.await(
-            callouts.store().attachOnce<CalloutStore>().captureFromClipboard(QStringLiteral("lost thought")));
+            callouts.store().attachOnce<CalloutStore>().capture().captureFromClipboard(QStringLiteral("lost thought")));
         QVERIFY2(callouts.status().startsWith(QStringLiteral("⚠️ Not captured")), qPrintable(callouts.status()));
         QCOMPARE(enrichments, 0);
         QVERIFY(callouts.store().attachOnce<CalloutStore>().finds().empty());
@@ -261,7 +261,7 @@ private Q_SLOTS:
         bool done = false;
         auto capture = [&]() -> QCoro::Task<> {
             const QString clipboard = QStringLiteral("held thought");
-            co_await callouts.store().attachOnce<CalloutStore>().captureFromClipboard(clipboard);
+            co_await callouts.store().attachOnce<CalloutStore>().capture().captureFromClipboard(clipboard);
             done = true;
         };
         QCoro::Task<> running = capture();

@@ -1,6 +1,7 @@
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/CalloutActions.h"
-#include "Tavrin/ReadModel/CalloutChanges.h"
+#include "Tavrin/Callouts/CalloutRequests.h"
+#include "Tavrin/ReadModel/ProjectReadModel.h"
 #include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "portfolio-library/Callouts/FindStore.h"
@@ -108,16 +109,16 @@ private Q_SLOTS:
         fixture.await(callouts.actions().loadFinds());
         QCoro::Task<bool> editing = [&]() -> QCoro::Task<bool> {
             if (edit == u"area"_qs)
-                return callouts.assignZurufToArea(find.id, callouts.addArea(u"Clients"_qs));
+                return callouts.changes().assignZurufToArea(find.id, callouts.para().addArea(u"Clients"_qs));
             if (edit == u"no area"_qs)
-                return callouts.assignZurufToArea(find.id, std::nullopt);
+                return callouts.changes().assignZurufToArea(find.id, std::nullopt);
             if (edit == u"project"_qs)
-                return callouts.assignZurufToProject(find.id, u"/p/beta"_qs);
+                return callouts.changes().assignZurufToProject(find.id, u"/p/beta"_qs);
             if (edit == u"blank title"_qs)
-                return callouts.editZuruf(find.id, u"  \n "_qs, ZurufType::Frage);
+                return callouts.changes().editZuruf(find.id, u"  \n "_qs, ZurufType::Frage);
             if (edit == u"title"_qs)
-                return callouts.editZuruf(find.id, u"  New title\n"_qs, std::nullopt);
-            return callouts.archiveZuruf(find.id);
+                return callouts.changes().editZuruf(find.id, u"  New title\n"_qs, std::nullopt);
+            return callouts.changes().archiveZuruf(find.id);
         }();
         bool saved = false;
         fixture.await([&]() -> QCoro::Task<> { saved = co_await editing; }());
@@ -160,7 +161,7 @@ private Q_SLOTS:
         auto database = std::make_shared<FindStore>(QDir(fixture.root()).filePath(QStringLiteral("finds.db")));
         CalloutStore& slice = fixture.store().attachOnce<CalloutStore>();
         slice.installCallouts(database, [] { return QDateTime(QDate(2026, 3, 10), QTime(12, 0)); });
-        CalloutChanges& callouts = slice;
+        CalloutRequests& callouts = slice;
         Find find;
         find.id = QUuid::createUuid();
         find.capturedAt = QDateTime(QDate(2026, 3, 9), QTime(8, 0));
@@ -170,32 +171,77 @@ private Q_SLOTS:
         find.type = ZurufType::Idee;
         find.project = QStringLiteral("/p/alpha");
         QVERIFY(database->insert(find));
-        fixture.await(callouts.reloadCallouts());
-        QCOMPARE(callouts.finds().size(), size_t(1));
+        fixture.await(callouts.capture().reloadCallouts());
+        QCOMPARE(callouts.reading().list().finds().size(), size_t(1));
         fixture.store().reportStatus(lcStore(), QStringLiteral("before"));
         const QString before = fixture.store().state().statusLine();
         if (change == u"quiet"_qs) {
-            QVERIFY(saved(fixture, callouts.changeQuietly(find.id, [](Find& row) { row.title = u"Quiet title"_qs; })));
+            QVERIFY(saved(fixture,
+                          callouts.changes().changeQuietly(find.id, [](Find& row) { row.title = u"Quiet title"_qs; })));
         } else if (change == u"answer"_qs) {
-            QVERIFY(saved(fixture, callouts.noteAnswer(find.id, QStringLiteral("for the kiosk"))));
+            QVERIFY(saved(fixture, callouts.changes().noteAnswer(find.id, QStringLiteral("for the kiosk"))));
         } else if (change == u"forget"_qs) {
-            fixture.await(callouts.forgetCallout(find.id));
+            fixture.await(callouts.changes().forgetCallout(find.id));
         } else {
             Find elsewhere = find;
             elsewhere.title = QStringLiteral("Written elsewhere");
             QVERIFY(database->update(find, elsewhere));
-            fixture.await(callouts.reloadCallouts());
+            fixture.await(callouts.capture().reloadCallouts());
         }
         const std::optional<Find> stored = database->lookup(find.id).find;
         QCOMPARE(stored.has_value(), kept);
-        QCOMPARE(callouts.finds().size(), size_t(kept ? 1 : 0));
+        QCOMPARE(callouts.reading().list().finds().size(), size_t(kept ? 1 : 0));
         if (kept) {
             QTEST(stored->title.value_or(QString()), "title");
             QTEST(stored->text.value_or(QString()), "text");
-            QCOMPARE(callouts.finds().front().title, stored->title);
-            QCOMPARE(callouts.finds().front().text, stored->text);
+            QCOMPARE(callouts.reading().list().finds().front().title, stored->title);
+            QCOMPARE(callouts.reading().list().finds().front().text, stored->text);
         }
         QCOMPARE(fixture.store().state().statusLine(), status.isEmpty() ? before : status);
+    }
+
+    // Another feature reads what the slice's parts hold, as soon as they hold it: the list, the
+    // PARA book, the routing's names, and no facts of a project nothing was read of.
+    void theReadModelReadsWhatTheSlicesPartsHold()
+    {
+        StoreFixture fixture;
+        CalloutStore& slice = fixture.store().attachOnce<CalloutStore>();
+        slice.para().loadPara(QDir(fixture.root()).filePath(u"para.json"_qs));
+        const CalloutInbox* inbox = ProjectReadModel::calloutInbox(fixture.store());
+        QVERIFY(inbox);
+        FolderCache shop;
+        shop.id = QUuid::createUuid();
+        shop.displayName = u"Web Shop"_qs;
+        shop.path = u"/w/web-shop"_qs;
+        fixture.store().setCachedFolders({shop});
+        const std::optional<QUuid> area = slice.para().addArea(u"Health"_qs);
+        QVERIFY(area);
+        Find placed;
+        placed.id = QUuid::createUuid();
+        placed.capturedAt = QDateTime(QDate(2026, 3, 9), QTime(8, 0), Qt::UTC);
+        placed.rawValue = u"stretch daily"_qs;
+        placed.area = area;
+        Find unplaced;
+        unplaced.id = QUuid::createUuid();
+        unplaced.capturedAt = placed.capturedAt;
+        unplaced.rawValue = u"call the bank"_qs;
+        slice.setFinds({placed, unplaced});
+
+        QCOMPARE(inbox->list().finds().size(), size_t(2));
+        QCOMPARE(inbox->list().zurufeForArea(*area).size(), size_t(1));
+        QCOMPARE(inbox->list().zurufeForArea(*area).front().id, placed.id);
+        QCOMPARE(inbox->list().eingangZurufe().size(), size_t(1));
+        QCOMPARE(inbox->list().eingangZurufe().front().id, unplaced.id);
+        QCOMPARE(inbox->para().areaCount(), qsizetype(1));
+        QCOMPARE(inbox->para().book().areas.front().name, u"Health"_qs);
+        QCOMPARE(inbox->routing().projectName(u"/w/web-shop"_qs), std::optional(u"Web Shop"_qs));
+        QCOMPARE(inbox->routing().projectName(u"/w/elsewhere/"_qs), std::optional(u"elsewhere"_qs));
+        QCOMPARE(inbox->routing().projectName(std::nullopt), std::nullopt);
+        const FolderCache* named = inbox->routing().uniqueFolder(u"Web Shop"_qs);
+        QVERIFY(named);
+        QCOMPARE(named->path, shop.path);
+        QCOMPARE(inbox->facts().readmeExcerpt(shop.path), std::nullopt);
+        QCOMPARE(inbox->facts().vaultNotePath(shop.path), std::nullopt);
     }
 
     void deletingAnAreaLeavesItsCalloutsAndProjectsPlacedNowhere()
@@ -205,9 +251,9 @@ private Q_SLOTS:
         fixture.store().attachOnce<CalloutStore>().installCallouts(
             database, [] { return QDateTime(QDate(2026, 3, 10), QTime(12, 0)); });
         CalloutStore& callouts = fixture.store().attachOnce<CalloutStore>();
-        const QUuid health = *callouts.addArea(u"Health"_qs);
-        const QUuid work = *callouts.addArea(u"Work"_qs);
-        callouts.setProject(u"/p/gym"_qs, health, true);
+        const QUuid health = *callouts.para().addArea(u"Health"_qs);
+        const QUuid work = *callouts.para().addArea(u"Work"_qs);
+        callouts.para().setProject(u"/p/gym"_qs, health, true);
         std::vector<Find> finds;
         for (const auto& [area, project] : {std::pair{std::optional(health), std::optional<QString>()},
                                             std::pair{std::optional(health), std::optional(u"/p/gym"_qs)},
@@ -223,9 +269,9 @@ private Q_SLOTS:
             finds.push_back(find);
         }
         fixture.await(callouts.actions().loadFinds());
-        fixture.await(callouts.deleteArea(health));
-        QVERIFY(!callouts.para().areaWithId(health));
-        QVERIFY(!callouts.para().areaOf(u"/p/gym"_qs));
+        fixture.await(callouts.para().deleteArea(health));
+        QVERIFY(!callouts.para().book().areaWithId(health));
+        QVERIFY(!callouts.para().book().areaOf(u"/p/gym"_qs));
         QVERIFY(!database->lookup(finds[0].id).find->area);
         QCOMPARE(database->lookup(finds[1].id).find->project, std::optional(u"/p/gym"_qs));
         QCOMPARE(database->lookup(finds[2].id).find->area, std::optional(work));

@@ -49,7 +49,7 @@ private Q_SLOTS:
         fixture.store().setAIProvider(ai);
         const QString link = u"http://127.0.0.1:%1"_qs.arg(pages.port()) + QString::fromLatin1(path);
 
-        fixture.await(fixture.store().attachOnce<CalloutStore>().captureFromClipboard(link));
+        fixture.await(fixture.store().attachOnce<CalloutStore>().capture().captureFromClipboard(link));
 
         const std::vector<FakeAIProvider::Call> calls = ai->calls();
         QCOMPARE(calls.size(), size_t(1));
@@ -79,7 +79,8 @@ private Q_SLOTS:
         auto ai = std::make_shared<FakeAIProvider>();
         ai->answerText(FakeAIProvider::Operation::Complete, u"{\"title\": \"Plain\"}"_qs);
         fixture.store().setAIProvider(ai);
-        fixture.await(fixture.store().attachOnce<CalloutStore>().captureFromClipboard(u"remember the milk"_qs));
+        fixture.await(
+            fixture.store().attachOnce<CalloutStore>().capture().captureFromClipboard(u"remember the milk"_qs));
         QVERIFY(pages.requests().isEmpty());
         QVERIFY(!LinkText::load(database->all().front().id));
     }

@@ -107,7 +107,7 @@ private Q_SLOTS:
             fixture.await([&]() -> QCoro::Task<> {
                 const QDateTime at = memoStart.addSecs(attempts[i].second);
                 WatchVoiceMemos::Transcriber transcriber = memoTranscriber(attempts[i].outcome);
-                answer = co_await callouts.transcribeVoiceMemo(item, memoPath, at, std::move(transcriber));
+                answer = co_await callouts.capture().transcribeVoiceMemo(item, memoPath, at, std::move(transcriber));
             }());
             QCOMPARE(answer.value_or(u"-"_qs), answers[i]);
         }
@@ -126,7 +126,7 @@ private Q_SLOTS:
         for (const QString& outcome : {u"text:  two words "_qs, u"text:"_qs, u"fail:decoder broke"_qs})
             fixture.await([&]() -> QCoro::Task<> {
                 WatchVoiceMemos::Transcriber transcriber = memoTranscriber(outcome);
-                co_await callouts.transcribeVoiceMemo(item, memoPath, memoStart, std::move(transcriber));
+                co_await callouts.capture().transcribeVoiceMemo(item, memoPath, memoStart, std::move(transcriber));
             }());
     }
 
@@ -136,11 +136,12 @@ private Q_SLOTS:
         CalloutStore& callouts = fixture.store().attachOnce<CalloutStore>();
         fixture.store().setCachedFolders({memoProject(u"dark_mode-kit"_qs), memoProject(u"atlas"_qs)});
         // The book on disk may hold nicknames of earlier tests: this one knows one only.
-        callouts.changePara([](ParaBook& book) { book.aliases = {{u"the map"_qs, u"/code/atlas"_qs}}; });
+        callouts.para().changePara([](ParaBook& book) { book.aliases = {{u"the map"_qs, u"/code/atlas"_qs}}; });
         QStringList heard;
         fixture.await([&]() -> QCoro::Task<> {
             WatchVoiceMemos::Transcriber transcriber = memoTranscriber(u"text:x"_qs, &heard);
-            co_await callouts.transcribeVoiceMemo(QUuid::createUuid(), memoPath, memoStart, std::move(transcriber));
+            co_await callouts.capture().transcribeVoiceMemo(QUuid::createUuid(), memoPath, memoStart,
+                                                            std::move(transcriber));
         }());
         QCOMPARE(heard, (QStringList{u"dark mode kit"_qs, u"atlas"_qs, u"the map"_qs, u"Tavrin"_qs}));
     }
@@ -167,7 +168,7 @@ private Q_SLOTS:
         fixture.await([&]() -> QCoro::Task<> {
             const QString source = u"watch"_qs;
             WatchVoiceMemos::Transcriber transcriber = memoTranscriber(outcome);
-            failed = co_await callouts.takeVoiceMemo(id, memoPath, source, std::move(transcriber));
+            failed = co_await callouts.capture().takeVoiceMemo(id, memoPath, source, std::move(transcriber));
         }());
         QCOMPARE(failed.value_or(QString()), failure);
         const std::vector<Find>& stored = fixture.store().attachOnce<CalloutStore>().finds();

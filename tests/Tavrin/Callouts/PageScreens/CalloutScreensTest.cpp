@@ -58,7 +58,7 @@ private Q_SLOTS:
             std::make_shared<FindStore>(folder.filePath(u"finds.db"_qs)),
             [] { return QDateTime::currentDateTimeUtc(); });
         CalloutStore& callouts = fixture.store().attachOnce<CalloutStore>();
-        callouts.addArea(u"Health"_qs);
+        callouts.para().addArea(u"Health"_qs);
         registerCalloutViews(fixture.registry());
 
         Find question = screenFind(u"Why does the checkout test fail since the tax change?"_qs, ZurufType::Frage, 30);
@@ -78,7 +78,7 @@ private Q_SLOTS:
         Find fresh = screenFind(u"A brand-new thought that is still being prepared"_qs, std::nullopt, 1);
         Find thought = screenFind(u"Maybe a quieter week"_qs, ZurufType::Gedanke, 90);
         for (const Find& find : {thought, task, question, fresh})
-            callouts.storeZurufNow(find, false); // lands by itself
+            callouts.capture().storeZurufNow(find, false); // lands by itself
         QTRY_COMPARE(fixture.store().attachOnce<CalloutStore>().finds().size(), size_t(4));
 
         MainWindow::show(MainList::Eingang, CalloutText::route(question.id));

@@ -66,7 +66,7 @@ struct CalloutViewsFixture {
         find.capturedAt = viewsNow.addSecs(-3600);
         bool stored = false;
         fixture.await([&]() -> QCoro::Task<> {
-            QCoro::Task<bool> storing = callouts->storeZurufNow(find, false);
+            QCoro::Task<bool> storing = callouts->capture().storeZurufNow(find, false);
             stored = co_await storing;
         }());
         if (!stored)
@@ -77,7 +77,7 @@ struct CalloutViewsFixture {
     // Stores the callout as it is given, without its preparation.
     void keep(const Find& find)
     {
-        fixture.await([&]() -> QCoro::Task<> { co_await callouts->storeZurufNow(find, false); }());
+        fixture.await([&]() -> QCoro::Task<> { co_await callouts->capture().storeZurufNow(find, false); }());
     }
 
     void refuseInserts() const
@@ -143,7 +143,7 @@ private Q_SLOTS:
         QSignalSpy changed(views.callouts, &CalloutStore::calloutsChanged);
         bool saved = false;
         views.fixture.await([&]() -> QCoro::Task<> {
-            QCoro::Task<bool> editing = views.callouts->setZurufType(find.id, ZurufType::Problem);
+            QCoro::Task<bool> editing = views.callouts->changes().setZurufType(find.id, ZurufType::Problem);
             saved = co_await editing;
         }());
         QVERIFY(saved);
@@ -333,7 +333,7 @@ private Q_SLOTS:
         const Find find = views.add(u"https://example.com/x"_qs, enumFromString<ZurufType>(type),
                                     project ? std::optional(u"/dev/shop"_qs) : std::nullopt);
         if (closed)
-            views.fixture.await([&]() -> QCoro::Task<> { co_await views.callouts->archiveZuruf(find.id); }());
+            views.fixture.await([&]() -> QCoro::Task<> { co_await views.callouts->changes().archiveZuruf(find.id); }());
         CalloutPage page(views.store(), find.id);
         const QStringList buttons = buttonTexts(page);
         for (const QString& text : shown)
@@ -444,7 +444,7 @@ private Q_SLOTS:
         QVERIFY(!buttonTexts(page).contains(u"Back to the Inbox"_qs));
         views.fixture.await([&]() -> QCoro::Task<> {
             const QString project = u"/dev/shop"_qs;
-            co_await views.callouts->assignZurufToProject(find.id, project);
+            co_await views.callouts->changes().assignZurufToProject(find.id, project);
         }());
         QTRY_VERIFY(buttonTexts(page).contains(u"Back to the Inbox"_qs));
         page.findChild<QPushButton*>(u"calloutBackToInbox"_qs)->click();
@@ -456,8 +456,8 @@ private Q_SLOTS:
     void thePickerAssignsToAnArea()
     {
         CalloutViewsFixture views;
-        const std::optional<QUuid> health = views.callouts->addArea(u"Health"_qs);
-        views.callouts->addArea(u"Side Projects"_qs);
+        const std::optional<QUuid> health = views.callouts->para().addArea(u"Health"_qs);
+        views.callouts->para().addArea(u"Side Projects"_qs);
         const Find find = views.add(u"run more"_qs, ZurufType::Idee);
         bool done = false;
         AssignPicker picker(views.store(), find.id, [&done] { done = true; });
@@ -476,7 +476,7 @@ private Q_SLOTS:
     void thePickerKeepsItsLineThroughAnUpdate()
     {
         CalloutViewsFixture views;
-        views.callouts->addArea(u"Health"_qs);
+        views.callouts->para().addArea(u"Health"_qs);
         FolderCache shop;
         shop.id = QUuid::createUuid();
         shop.displayName = u"shop"_qs;
@@ -492,7 +492,7 @@ private Q_SLOTS:
         for (int step = 0; step < 4 && list.selectedRoute() != u"project:/dev/shop"_qs; ++step)
             QTest::keyClick(&list, Qt::Key_Down);
         QCOMPARE(list.selectedRoute(), std::optional(u"project:/dev/shop"_qs));
-        views.callouts->addArea(u"Sleep"_qs); // a line above it comes
+        views.callouts->para().addArea(u"Sleep"_qs); // a line above it comes
         QCOMPARE(picker.texts(),
                  (QStringList{u"Areas"_qs, u"Health"_qs, u"Side Projects"_qs, u"Sleep"_qs, u"Recently Active"_qs,
                               u"shop"_qs}));
@@ -509,7 +509,7 @@ private Q_SLOTS:
         CalloutViewsFixture views;
         ProjectCalloutsSection section(views.store(), u"/dev/shop"_qs, true);
         QVERIFY(section.isHidden()); // no callouts, no vocabulary
-        views.callouts->changePara([](ParaBook& book) {
+        views.callouts->para().changePara([](ParaBook& book) {
             ParaBook::Vocab vocab;
             vocab.aliases = {u"store"_qs};
             book.vocab.insert(u"/dev/shop"_qs, vocab);
@@ -522,7 +522,7 @@ private Q_SLOTS:
         QTRY_COMPARE(section.list().rows().rows().size(), size_t(2));
         QCOMPARE(section.texts().first(), u"Callouts · 2"_qs);
         QCOMPARE(section.list().rows().rowAt(0).title, u"Problem: checkout crashes"_qs);
-        views.fixture.await([&]() -> QCoro::Task<> { co_await views.callouts->archiveZuruf(problem.id); }());
+        views.fixture.await([&]() -> QCoro::Task<> { co_await views.callouts->changes().archiveZuruf(problem.id); }());
         QTRY_COMPARE(section.list().rows().rows().size(), size_t(1));
     }
 

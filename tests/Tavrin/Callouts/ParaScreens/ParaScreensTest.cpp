@@ -62,12 +62,12 @@ void fill(ShellFixture& fixture)
     // Each screen starts from an empty book.
     const QString book = test::homeDir() + u"/para.json"_qs;
     QFile::remove(book);
-    callouts.loadPara(book);
-    const QUuid shop = *callouts.addArea(u"Shop"_qs);
-    callouts.addArea(u"Health"_qs);
-    callouts.setProject(u"/p/web"_qs, shop, true);
-    callouts.setProject(u"/p/till"_qs, shop, true);
-    callouts.changePara([](ParaBook& book) {
+    callouts.para().loadPara(book);
+    const QUuid shop = *callouts.para().addArea(u"Shop"_qs);
+    callouts.para().addArea(u"Health"_qs);
+    callouts.para().setProject(u"/p/web"_qs, shop, true);
+    callouts.para().setProject(u"/p/till"_qs, shop, true);
+    callouts.para().changePara([](ParaBook& book) {
         book.vocab.insert(u"/p/web"_qs,
                           {{u"studio"_qs, u"webapp"_qs}, {u"frontend"_qs}, QDateTime::currentDateTimeUtc()});
     });
@@ -125,7 +125,7 @@ private Q_SLOTS:
             AreaSuggester& suggester = fixture.store().slice<CalloutStore>().areaSuggester();
             suggester.suggestAreas(); // answers by itself
             QTRY_COMPARE(suggester.areaSuggestions().size(), size_t(2));
-            MainWindow::show(MainList::Bereiche, paraListRows::areaRoute(callouts.para().areas.front().id));
+            MainWindow::show(MainList::Bereiche, paraListRows::areaRoute(callouts.para().book().areas.front().id));
         } else if (screen == u"vocab"_qs)
             MainWindow::show(MainList::Bereiche, paraListRows::vocabRoute);
         else if (screen == u"resources"_qs)

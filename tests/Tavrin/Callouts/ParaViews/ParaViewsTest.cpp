@@ -72,7 +72,7 @@ public:
                                             viewsProject(u"Garden"_qs, u"/p/garden"_qs)});
         m_fixture.store().setAIProvider(m_provider);
         m_callouts = &m_fixture.store().attachOnce<CalloutStore>();
-        m_callouts->loadPara(QDir(m_fixture.root()).filePath(u"para.json"_qs));
+        m_callouts->para().loadPara(QDir(m_fixture.root()).filePath(u"para.json"_qs));
     }
     Q_DISABLE_COPY_MOVE(ViewsStore)
 
@@ -137,21 +137,22 @@ private Q_SLOTS:
     {
         ViewsStore views;
         AreasHeader header(views.callouts());
-        views.callouts().addArea(u"Health"_qs);
+        views.callouts().para().addArea(u"Health"_qs);
         // A taken name in other letter case: nothing, the field emptied all the same.
         header.nameField().setText(u"  hEALTH "_qs);
         QVERIFY(buttonNamed(header, u"Create"_qs)->isEnabled());
         buttonNamed(header, u"Create"_qs)->click();
         QCOMPARE(header.nameField().text(), QString());
-        QCOMPARE(views.callouts().para().areas.size(), size_t(1));
+        QCOMPARE(views.callouts().para().book().areas.size(), size_t(1));
         QCOMPARE(views.store().state().mainSelection, std::nullopt);
         header.nameField().setText(u" \t"_qs);
         QVERIFY(!buttonNamed(header, u"Create"_qs)->isEnabled());
         // A new name: the area is made and its page opens.
         header.nameField().setText(u"Sharpening Loop"_qs);
         QTest::keyClick(&header.nameField(), Qt::Key_Return);
-        QCOMPARE(views.callouts().para().areas.size(), size_t(2));
-        QCOMPARE(views.store().state().mainSelection, paraListRows::areaRoute(views.callouts().para().areas.back().id));
+        QCOMPARE(views.callouts().para().book().areas.size(), size_t(2));
+        QCOMPARE(views.store().state().mainSelection,
+                 paraListRows::areaRoute(views.callouts().para().book().areas.back().id));
         QCOMPARE(header.nameField().text(), QString());
     }
 
@@ -180,15 +181,15 @@ private Q_SLOTS:
                  (QStringList{u"Suggestions · 2"_qs, u"Retail"_qs, u"Selling things · Web App Studio, Till"_qs}));
         QVERIFY(lines.indexOf(u"Outdoors"_qs) > lines.indexOf(u"Retail"_qs));
         QVERIFY(clickAction(list, paraListRows::suggestionKey(suggested.front().id), u"Accept"_qs));
-        QCOMPARE(views.callouts().para().areas.size(), size_t(1));
-        QCOMPARE(views.callouts().para().areas.front().name, u"Retail"_qs);
+        QCOMPARE(views.callouts().para().book().areas.size(), size_t(1));
+        QCOMPARE(views.callouts().para().book().areas.front().name, u"Retail"_qs);
         QVERIFY(list.texts().contains(u"Your areas"_qs));
         QVERIFY(list.texts().indexOf(u"Your areas"_qs) > list.texts().indexOf(u"Outdoors"_qs));
         QVERIFY(clickAction(list, paraListRows::suggestionKey(suggested.back().id), u"No"_qs));
         QVERIFY(views.callouts().areaSuggester().areaSuggestions().empty());
         QVERIFY(!list.texts().join(u'\n').contains(u"Suggestions"_qs));
         QVERIFY(!list.texts().contains(u"Your areas"_qs));
-        QCOMPARE(views.callouts().para().areas.size(), size_t(1)); // dismissing saves nothing
+        QCOMPARE(views.callouts().para().book().areas.size(), size_t(1)); // dismissing saves nothing
     }
 
     // A project's row names its open goal, and follows when the goals change.
@@ -199,7 +200,7 @@ private Q_SLOTS:
         views.store().attach<SteeringStore>();
         // What the list follows the goals by, through the lookup.
         std::function<void()> goalsChanged;
-        views.callouts().setGoalLookup(
+        views.callouts().facts().setGoalLookup(
             [&goalText](const QString& path) -> std::optional<ProjectFacts::OpenGoal> {
                 if (path != u"/p/till"_qs)
                     return std::nullopt;
@@ -220,10 +221,10 @@ private Q_SLOTS:
     void areaPageAddsRenamesAndDeletes()
     {
         ViewsStore views;
-        const QUuid id = *views.callouts().addArea(u"Shop"_qs);
-        const QUuid other = *views.callouts().addArea(u"Outdoors"_qs);
-        views.callouts().setProject(u"/p/garden"_qs, other, true);
-        views.callouts().setProject(u"/p/till"_qs, id, true);
+        const QUuid id = *views.callouts().para().addArea(u"Shop"_qs);
+        const QUuid other = *views.callouts().para().addArea(u"Outdoors"_qs);
+        views.callouts().para().setProject(u"/p/garden"_qs, other, true);
+        views.callouts().para().setProject(u"/p/till"_qs, id, true);
         Find question = viewsFind(u"why is the till slow"_qs, u"/p/till"_qs);
         question.type = ZurufType::Frage;
         views.setFinds({question, viewsFind(u"area note"_qs, std::nullopt, id)});
@@ -253,8 +254,9 @@ private Q_SLOTS:
                           offers.actionButtonRect(u"project:/p/garden"_qs, u"Garden"_qs).center());
         QCOMPARE(page.queryField().text(), QString());
         QCOMPARE(page.offered(), QStringList());
-        QCOMPARE(views.callouts().para().areaWithId(id)->projectPaths, (QStringList{u"/p/till"_qs, u"/p/garden"_qs}));
-        QVERIFY(views.callouts().para().areaWithId(other)->projectPaths.isEmpty());
+        QCOMPARE(views.callouts().para().book().areaWithId(id)->projectPaths,
+                 (QStringList{u"/p/till"_qs, u"/p/garden"_qs}));
+        QVERIFY(views.callouts().para().book().areaWithId(other)->projectPaths.isEmpty());
 
         // A name of spaces enables Rename and keeps the old name.
         page.renameField().setText(u"   "_qs);
@@ -262,10 +264,10 @@ private Q_SLOTS:
         page.renameButton().click();
         QCOMPARE(page.renameField().text(), QString());
         QVERIFY(!page.renameButton().isEnabled());
-        QCOMPARE(views.callouts().para().areaWithId(id)->name, u"Shop"_qs);
+        QCOMPARE(views.callouts().para().book().areaWithId(id)->name, u"Shop"_qs);
         page.renameField().setText(u"Store"_qs);
         page.renameButton().click();
-        QCOMPARE(views.callouts().para().areaWithId(id)->name, u"Store"_qs);
+        QCOMPARE(views.callouts().para().book().areaWithId(id)->name, u"Store"_qs);
 
         // Cancelling the question changes nothing; confirming empties the selection first.
         views.store().setMainSelection(paraListRows::areaRoute(id));
@@ -279,18 +281,18 @@ private Q_SLOTS:
         sheet->cancelButton().click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!page.findChild<ConfirmSheet*>());
-        QVERIFY(views.callouts().para().areaWithId(id));
+        QVERIFY(views.callouts().para().book().areaWithId(id));
         QCOMPARE(views.store().state().mainSelection, paraListRows::areaRoute(id));
         std::optional<bool> areaLeftWhenSelectionCleared;
         connect(&views.store(), &WibbeltStore::changed, &page, [&] {
             if (!views.store().state().mainSelection && !areaLeftWhenSelectionCleared)
-                areaLeftWhenSelectionCleared = views.callouts().para().areaWithId(id) != nullptr;
+                areaLeftWhenSelectionCleared = views.callouts().para().book().areaWithId(id) != nullptr;
         });
         page.askToDelete();
         QVERIFY(sheetOf(page));
         sheetOf(page)->confirmButton().click();
         QCOMPARE(areaLeftWhenSelectionCleared, std::optional(true));
-        QVERIFY(!views.callouts().para().areaWithId(id));
+        QVERIFY(!views.callouts().para().book().areaWithId(id));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!page.findChild<RowListView*>());
         QStringList texts;
@@ -306,31 +308,31 @@ private Q_SLOTS:
         auto database = std::make_shared<FindStore>(path);
         views.store().attachOnce<CalloutStore>().installCallouts(database,
                                                                  [] { return QDateTime::currentDateTimeUtc(); });
-        const QUuid id = *views.callouts().addArea(u"Shop"_qs);
-        const QUuid kept = *views.callouts().addArea(u"Garden"_qs);
-        views.callouts().setProject(u"/p/till"_qs, id, true);
+        const QUuid id = *views.callouts().para().addArea(u"Shop"_qs);
+        const QUuid kept = *views.callouts().para().addArea(u"Garden"_qs);
+        views.callouts().para().setProject(u"/p/till"_qs, id, true);
         const Find onlyArea = viewsFind(u"only the area"_qs, std::nullopt, id);
         const Find withProject = viewsFind(u"with a project"_qs, u"/p/till"_qs, id);
         const Find elsewhere = viewsFind(u"another area"_qs, std::nullopt, kept);
         for (const Find& find : {onlyArea, withProject, elsewhere})
             database->insert(find);
         views.fixture().await(views.store().attachOnce<CalloutStore>().actions().loadFinds());
-        views.fixture().await(views.callouts().deleteArea(id));
-        QVERIFY(!views.callouts().para().areaWithId(id));
+        views.fixture().await(views.callouts().para().deleteArea(id));
+        QVERIFY(!views.callouts().para().book().areaWithId(id));
         QCOMPARE(database->lookup(onlyArea.id).find->area, std::nullopt);
         QCOMPARE(database->lookup(withProject.id).find->area, std::nullopt);
         QCOMPARE(database->lookup(withProject.id).find->project, u"/p/till"_qs); // projects untouched
         QCOMPARE(database->lookup(elsewhere.id).find->area, kept);
         QCOMPARE(views.callouts().eingangZurufe().size(), size_t(1)); // back in the Inbox
         // An area that is gone: nothing happens.
-        views.fixture().await(views.callouts().deleteArea(id));
-        QCOMPARE(views.callouts().para().areas.size(), size_t(1));
+        views.fixture().await(views.callouts().para().deleteArea(id));
+        QCOMPARE(views.callouts().para().book().areas.size(), size_t(1));
     }
 
     void vocabularyPageFollowsTheBuild()
     {
         ViewsStore views;
-        views.callouts().changePara([](ParaBook& book) {
+        views.callouts().para().changePara([](ParaBook& book) {
             book.vocab.insert(u"/p/web"_qs, {{u"studio"_qs}, {u"frontend"_qs}, QDateTime::currentDateTimeUtc()});
             book.vocab.insert(u"/gone"_qs, {{u"old"_qs}, {}, QDateTime::currentDateTimeUtc()});
         });
@@ -349,7 +351,7 @@ private Q_SLOTS:
         page.queryField().setText(u"frontend"_qs);
         // Showing the page drops the entry of the project no longer known.
         page.show();
-        QVERIFY(!views.callouts().para().vocab.contains(u"/gone"_qs));
+        QVERIFY(!views.callouts().para().book().vocab.contains(u"/gone"_qs));
         page.hide();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         // "Recreate All…" asks with the number of calls.

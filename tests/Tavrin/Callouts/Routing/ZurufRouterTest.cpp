@@ -1,4 +1,4 @@
-#include "Tavrin/ReadModel/ZurufRouter.h"
+#include "Tavrin/Callouts/ZurufRouter.h"
 #include "tests/Tavrin/Callouts/Routing/RoutingFixtures.h"
 #include "tests/support/TestRegistry.h"
 

@@ -40,7 +40,7 @@ public:
             {sliceProject(u"Shop"_qs, u"/p/shop"_qs), sliceProject(u"Kasse"_qs, u"/p/kasse"_qs)});
         m_fixture.store().setAIProvider(m_provider);
         m_callouts = &m_fixture.store().attachOnce<CalloutStore>();
-        m_callouts->loadPara(QDir(m_fixture.root()).filePath(u"para.json"_qs));
+        m_callouts->para().loadPara(QDir(m_fixture.root()).filePath(u"para.json"_qs));
     }
     Q_DISABLE_COPY_MOVE(SliceStore)
 
@@ -48,7 +48,7 @@ public:
     CalloutStore& callouts() { return *m_callouts; }
     FakeAIProvider& provider() { return *m_provider; }
     test::StoreFixture& fixture() { return m_fixture; }
-    ParaBook saved() const { return ParaBook::load(m_callouts->paraPath(), QDateTime::currentDateTimeUtc()); }
+    ParaBook saved() const { return ParaBook::load(m_callouts->para().paraPath(), QDateTime::currentDateTimeUtc()); }
 
 private:
     test::StoreFixture m_fixture;
@@ -73,49 +73,49 @@ private Q_SLOTS:
     void routingFollowsTheProjectsAndTheBook()
     {
         SliceStore slice;
-        QCOMPARE(slice.callouts().routeWithoutAI(sliceCallout(u"idea for laden"_qs)).project, std::nullopt);
-        slice.callouts().learnAlias(u"idea for laden"_qs, u"/p/kasse"_qs);
+        QCOMPARE(slice.callouts().routing().routeWithoutAI(sliceCallout(u"idea for laden"_qs)).project, std::nullopt);
+        slice.callouts().routing().learnAlias(u"idea for laden"_qs, u"/p/kasse"_qs);
         QCOMPARE(slice.saved().aliases.value(u"laden"_qs), u"/p/kasse"_qs);
-        QCOMPARE(slice.callouts().routeWithoutAI(sliceCallout(u"idea for laden"_qs)).project, u"/p/kasse"_qs);
+        QCOMPARE(slice.callouts().routing().routeWithoutAI(sliceCallout(u"idea for laden"_qs)).project, u"/p/kasse"_qs);
         // A renamed project is found under its new name at once.
         std::vector<FolderCache> folders = slice.store().state().cachedFolders;
         folders.at(0).displayName = u"Boutique"_qs;
         slice.store().setCachedFolders(folders);
-        QCOMPARE(slice.callouts().routeWithoutAI(sliceCallout(u"bug in boutique"_qs)).project, u"/p/shop"_qs);
-        QCOMPARE(slice.callouts().routeWithoutAI(sliceCallout(u"bug in shop"_qs)).project, std::nullopt);
+        QCOMPARE(slice.callouts().routing().routeWithoutAI(sliceCallout(u"bug in boutique"_qs)).project, u"/p/shop"_qs);
+        QCOMPARE(slice.callouts().routing().routeWithoutAI(sliceCallout(u"bug in shop"_qs)).project, std::nullopt);
         // Vocabulary written later counts too.
-        slice.callouts().changePara([](ParaBook& book) {
+        slice.callouts().para().changePara([](ParaBook& book) {
             book.vocab.insert(u"/p/kasse"_qs, {{u"till"_qs}, {}, QDateTime::currentDateTimeUtc()});
         });
-        QCOMPARE(slice.callouts().routeWithoutAI(sliceCallout(u"the till hangs"_qs)).project, u"/p/kasse"_qs);
+        QCOMPARE(slice.callouts().routing().routeWithoutAI(sliceCallout(u"the till hangs"_qs)).project, u"/p/kasse"_qs);
     }
 
     void namesAndPlaces()
     {
         SliceStore slice;
-        const std::optional<QUuid> area = slice.callouts().addArea(u"Clients"_qs);
+        const std::optional<QUuid> area = slice.callouts().para().addArea(u"Clients"_qs);
         QVERIFY(area);
         Find find = sliceCallout(u"x"_qs);
         find.area = area;
-        QCOMPARE(slice.callouts().placeName(find), u"Area Clients"_qs);
+        QCOMPARE(slice.callouts().routing().placeName(find), u"Area Clients"_qs);
         find.project = u"/p/kasse"_qs;
-        QCOMPARE(slice.callouts().placeName(find), u"Kasse"_qs);
-        QCOMPARE(slice.callouts().projectName(u"/else/where"_qs), u"where"_qs);
+        QCOMPARE(slice.callouts().routing().placeName(find), u"Kasse"_qs);
+        QCOMPARE(slice.callouts().routing().projectName(u"/else/where"_qs), u"where"_qs);
     }
 
     void areaChangesAreSavedAtOnce()
     {
         SliceStore slice;
         QSignalSpy changed(&slice.callouts(), &CalloutStore::paraChanged);
-        const QUuid clients = *slice.callouts().addArea(u"Clients"_qs);
-        QCOMPARE(slice.callouts().addArea(u"CLIENTS"_qs), std::nullopt);
-        slice.callouts().setProject(u"/p/shop"_qs, clients, true);
-        slice.callouts().renameArea(clients, u"Customers"_qs);
-        QCOMPARE(slice.saved(), slice.callouts().para());
+        const QUuid clients = *slice.callouts().para().addArea(u"Clients"_qs);
+        QCOMPARE(slice.callouts().para().addArea(u"CLIENTS"_qs), std::nullopt);
+        slice.callouts().para().setProject(u"/p/shop"_qs, clients, true);
+        slice.callouts().para().renameArea(clients, u"Customers"_qs);
+        QCOMPARE(slice.saved(), slice.callouts().para().book());
         QCOMPARE(slice.saved().areas.at(0).name, u"Customers"_qs);
         QCOMPARE(slice.saved().areas.at(0).projectPaths, QStringList{u"/p/shop"_qs});
         QCOMPARE(changed.count(), 3); // the refused name changed nothing
-        slice.callouts().snoozeRueckfrage(QUuid::createUuid(), QDateTime::currentDateTimeUtc());
+        slice.callouts().changes().snoozeRueckfrage(QUuid::createUuid(), QDateTime::currentDateTimeUtc());
         QCOMPARE(slice.saved().snoozed.size(), 1);
     }
 
@@ -126,10 +126,10 @@ private Q_SLOTS:
         QFile file(blocker);
         QVERIFY(file.open(QIODevice::WriteOnly)); // a file where the book's folder should be
         file.close();
-        slice.callouts().loadPara(blocker + u"/para.json"_qs);
-        QVERIFY(slice.callouts().addArea(u"Clients"_qs));
+        slice.callouts().para().loadPara(blocker + u"/para.json"_qs);
+        QVERIFY(slice.callouts().para().addArea(u"Clients"_qs));
         QCOMPARE(slice.store().state().statusLine(), u"⚠️ PARA book not saved: "_qs + blocker + u"/para.json"_qs);
-        QCOMPARE(slice.callouts().para().areas.size(), size_t(1)); // kept for the next save
+        QCOMPARE(slice.callouts().para().book().areas.size(), size_t(1)); // kept for the next save
     }
 
     // An unreadable book of which no copy can be kept is never saved over: the change stays in
@@ -140,12 +140,12 @@ private Q_SLOTS:
         // Room for the name and for a save's temporary beside it, none for the copy's longer name.
         const QString path = QDir(slice.fixture().root()).filePath(u"para-"_qs + QString(235, u'p') + u".json"_qs);
         test::writeFile(path, "not a book");
-        slice.callouts().loadPara(path);
-        QVERIFY(slice.callouts().addArea(u"Clients"_qs));
+        slice.callouts().para().loadPara(path);
+        QVERIFY(slice.callouts().para().addArea(u"Clients"_qs));
         QCOMPARE(test::readFile(path), QByteArray("not a book"));
         QCOMPARE(slice.store().state().statusLine(),
                  u"⚠️ PARA book not saved: no copy of the unreadable "_qs + path + u" could be kept"_qs);
-        QCOMPARE(slice.callouts().para().areas.size(), size_t(1));
+        QCOMPARE(slice.callouts().para().book().areas.size(), size_t(1));
         QCOMPARE(QDir(slice.fixture().root()).entryList({u"para-*"_qs}, QDir::AllEntries | QDir::System),
                  QStringList{QFileInfo(path).fileName()});
     }
@@ -164,13 +164,13 @@ private Q_SLOTS:
         const test::ReadOnlyFolder folder(QDir(slice.fixture().root()).filePath(u"locked"_qs));
         QVERIFY(folder.isReadOnly());
         const QString path = folder.path() + u"/para.json"_qs;
-        slice.callouts().loadPara(path);
-        QVERIFY(slice.callouts().addArea(u"Clients"_qs));
+        slice.callouts().para().loadPara(path);
+        QVERIFY(slice.callouts().para().addArea(u"Clients"_qs));
         QCOMPARE(slice.store().state().statusLine(), u"⚠️ PARA book not saved: "_qs + path);
-        QCOMPARE(slice.callouts().para().areas.size(), size_t(1));
+        QCOMPARE(slice.callouts().para().book().areas.size(), size_t(1));
         QVERIFY(!QFile::exists(path));
         slice.store().reportStatus(lcStore(), u"✅ before"_qs);
-        const Result<void> saved = slice.callouts().savePara();
+        const Result<void> saved = slice.callouts().para().savePara();
         QVERIFY(!saved);
         QVERIFY(!saved.error().isEmpty());
         QCOMPARE(slice.store().state().statusLine(), u"⚠️ PARA book not saved: "_qs + path);
@@ -183,8 +183,8 @@ private Q_SLOTS:
     void suggestingAndAcceptingAreas()
     {
         SliceStore slice;
-        const QUuid games = *slice.callouts().addArea(u"Games"_qs);
-        slice.callouts().setProject(u"/p/shop"_qs, games, true);
+        const QUuid games = *slice.callouts().para().addArea(u"Games"_qs);
+        slice.callouts().para().setProject(u"/p/shop"_qs, games, true);
         slice.provider().answerText(
             FakeAIProvider::Operation::Complete,
             u"[{\"name\": \"Retail\", \"why\": \"Selling things\", \"projects\": [\"P1\", \"P2\"]},"
@@ -205,7 +205,7 @@ private Q_SLOTS:
         QVERIFY(saved.areas.at(1).id != retail.id);
         QCOMPARE(suggester.areaSuggestions().size(), size_t(1)); // Tills still waits
         // A name taken meanwhile: nothing changes and the suggestion keeps waiting.
-        slice.callouts().addArea(u"Tills"_qs);
+        slice.callouts().para().addArea(u"Tills"_qs);
         suggester.acceptAreaSuggestion(suggester.areaSuggestions().at(0));
         QCOMPARE(suggester.areaSuggestions().size(), size_t(1));
         QCOMPARE(slice.saved().areas.size(), size_t(3));
@@ -217,12 +217,12 @@ private Q_SLOTS:
         auto database = std::make_shared<FindStore>(QDir(slice.fixture().root()).filePath(u"finds.db"_qs));
         slice.store().attachOnce<CalloutStore>().installCallouts(database,
                                                                  [] { return QDateTime::currentDateTimeUtc(); });
-        const QUuid clients = *slice.callouts().addArea(u"Clients"_qs);
+        const QUuid clients = *slice.callouts().para().addArea(u"Clients"_qs);
         slice.provider().answerText(FakeAIProvider::Operation::Complete,
                                     u"{\"title\": \"Invoice\", \"type\": \"auftrag\", \"project\": null, "
                                     u"\"area\": \"Clients\", \"related\": []}"_qs);
         slice.fixture().await(
-            slice.store().attachOnce<CalloutStore>().captureFromClipboard(u"send the invoice to Rolf"_qs));
+            slice.store().attachOnce<CalloutStore>().capture().captureFromClipboard(u"send the invoice to Rolf"_qs));
         QVERIFY(slice.provider().calls().at(0).input.contains(u"\nAreas: Clients\n"_qs));
         QTRY_COMPARE(database->all().size(), size_t(1));
         QTRY_COMPARE(database->all().front().area, std::optional(clients));
@@ -253,9 +253,9 @@ private Q_SLOTS:
         test::writeFile(QDir(folder).filePath(u"README.md"_qs), "# Atlas\nMaps for walkers.");
         slice.store().setCachedFolders({sliceProject(u"Atlas"_qs, folder)});
         QSignalSpy read(&slice.callouts(), &CalloutStore::readmesRead);
-        QVERIFY(!slice.callouts().projectInfo({folder}).value(folder).contains(u"readme"_qs));
+        QVERIFY(!slice.callouts().facts().projectInfo({folder}).value(folder).contains(u"readme"_qs));
         QVERIFY(read.wait(5000));
-        QCOMPARE(slice.callouts().projectInfo({folder}).value(folder).value(u"readme"_qs).toString(),
+        QCOMPARE(slice.callouts().facts().projectInfo({folder}).value(folder).value(u"readme"_qs).toString(),
                  u"# Atlas\nMaps for walkers."_qs);
         // Within ten minutes the folder is not looked at again: nothing more arrives.
         QVERIFY(!read.wait(300));

@@ -35,7 +35,7 @@ public:
         if (withProvider)
             m_fixture.store().setAIProvider(m_provider);
         m_callouts = &m_fixture.store().attachOnce<CalloutStore>();
-        m_callouts->loadPara(QDir(m_fixture.root()).filePath(u"para.json"_qs));
+        m_callouts->para().loadPara(QDir(m_fixture.root()).filePath(u"para.json"_qs));
     }
     Q_DISABLE_COPY_MOVE(VocabStore)
 
@@ -89,16 +89,17 @@ private Q_SLOTS:
         prompts.sort(); // "### P1: p00" sorts before "### P1: p25"
         QVERIFY(prompts.at(0).contains(u"### P1: p00\n"_qs) && prompts.at(0).contains(u"### P25: p24\n"_qs));
         QVERIFY(prompts.at(1).contains(u"### P1: p25\n"_qs) && !prompts.at(1).contains(u"### P2:"_qs));
-        QCOMPARE(store.callouts().para().vocab.value(store.path(0)).aliases, QStringList{u"first"_qs});
-        QCOMPARE(store.callouts().para().vocab.value(store.path(24)).aliases, QStringList{u"later"_qs});
-        QCOMPARE(store.callouts().para().vocab.value(store.path(25)).aliases, QStringList{u"first"_qs});
+        QCOMPARE(store.callouts().para().book().vocab.value(store.path(0)).aliases, QStringList{u"first"_qs});
+        QCOMPARE(store.callouts().para().book().vocab.value(store.path(24)).aliases, QStringList{u"later"_qs});
+        QCOMPARE(store.callouts().para().book().vocab.value(store.path(25)).aliases, QStringList{u"first"_qs});
         QCOMPARE(done.last(), 26);
         QVERIFY(done.contains(25) || done.contains(1)); // one batch came back before the other
         QCOMPARE(store.status(), u"📚 Project vocabulary: 3 projects"_qs);
         QVERIFY(!store.builder().vocabBuilding());
         QVERIFY(!store.builder().vocabProgress());
         // Saved: the file holds what the slice holds.
-        QCOMPARE(ParaBook::load(store.callouts().paraPath(), QDateTime::currentDateTimeUtc()), store.callouts().para());
+        QCOMPARE(ParaBook::load(store.callouts().para().paraPath(), QDateTime::currentDateTimeUtc()),
+                 store.callouts().para().book());
         QCOMPARE(store.builder().projectsWithVocabulary(), 3);
         QCOMPARE(store.builder().projectsWithoutVocabulary(), 23);
     }
@@ -106,7 +107,7 @@ private Q_SLOTS:
     void aMaintenanceRunAsksForAHundredProjectsAtMost()
     {
         VocabStore store(110);
-        store.callouts().changePara([&](ParaBook& book) {
+        store.callouts().para().changePara([&](ParaBook& book) {
             book.vocab.insert(store.path(0), {{u"known"_qs}, {}, QDateTime::currentDateTimeUtc()});
         });
         qint64 total = 0;
@@ -128,7 +129,7 @@ private Q_SLOTS:
         store.provider().fail(Operation::Complete, std::make_exception_ptr(std::runtime_error("offline")));
         store.build(false);
         QCOMPARE(store.calls().size(), size_t(1));
-        QVERIFY(store.callouts().para().vocab.isEmpty());
+        QVERIFY(store.callouts().para().book().vocab.isEmpty());
         QCOMPARE(store.status(), u"📚 Project vocabulary: 0 projects"_qs);
         QVERIFY(!store.builder().vocabBuilding());
     }
@@ -136,40 +137,40 @@ private Q_SLOTS:
     void nothingToAskSendsNothingButPrunes()
     {
         VocabStore store(1);
-        store.callouts().changePara([&](ParaBook& book) {
+        store.callouts().para().changePara([&](ParaBook& book) {
             book.vocab.insert(store.path(0), {{u"a"_qs}, {}, QDateTime::currentDateTimeUtc()});
             book.vocab.insert(u"/removed"_qs, {{u"b"_qs}, {}, QDateTime::currentDateTimeUtc()});
         });
         store.fixture().store().reportStatus(lcStore(), u"before"_qs);
         store.build(false);
         QVERIFY(store.calls().empty());
-        QCOMPARE(store.callouts().para().vocab.keys(), QStringList{store.path(0)});
-        QCOMPARE(ParaBook::load(store.callouts().paraPath(), QDateTime::currentDateTimeUtc()).vocab.size(), 1);
+        QCOMPARE(store.callouts().para().book().vocab.keys(), QStringList{store.path(0)});
+        QCOMPARE(ParaBook::load(store.callouts().para().paraPath(), QDateTime::currentDateTimeUtc()).vocab.size(), 1);
         QCOMPARE(store.status(), u"before"_qs);
     }
 
     void withoutAProviderNothingHappens()
     {
         VocabStore store(1, false);
-        store.callouts().changePara([](ParaBook& book) {
+        store.callouts().para().changePara([](ParaBook& book) {
             book.vocab.insert(u"/removed"_qs, {{}, {}, QDateTime::currentDateTimeUtc()});
         });
         store.build(false);
-        QCOMPARE(store.callouts().para().vocab.size(), 1); // not even pruned
+        QCOMPARE(store.callouts().para().book().vocab.size(), 1); // not even pruned
         QVERIFY(!store.builder().vocabBuilding());
     }
 
     void onlyRebuildsTheNamedProject()
     {
         VocabStore store(3);
-        store.callouts().changePara([&](ParaBook& book) {
+        store.callouts().para().changePara([&](ParaBook& book) {
             book.vocab.insert(store.path(1), {{u"old"_qs}, {}, QDateTime::currentDateTimeUtc()});
         });
         store.provider().answerText(Operation::Complete, vocabAnswer(u"P1"_qs, u"new"_qs));
         store.build(false, QSet<QString>{store.path(1)});
         QCOMPARE(store.calls().size(), size_t(1));
         QVERIFY(store.calls().at(0).input.contains(u"### P1: p01\n"_qs));
-        QCOMPARE(store.callouts().para().vocab.value(store.path(1)).aliases, QStringList{u"new"_qs});
+        QCOMPARE(store.callouts().para().book().vocab.value(store.path(1)).aliases, QStringList{u"new"_qs});
         store.build(false, QSet<QString>{u"/not/known"_qs});
         QCOMPARE(store.calls().size(), size_t(1));
     }
@@ -177,7 +178,7 @@ private Q_SLOTS:
     void aTightClaudeLimitStartsNoGroup()
     {
         VocabStore store(2);
-        store.callouts().changePara([](ParaBook& book) {
+        store.callouts().para().changePara([](ParaBook& book) {
             book.vocab.insert(u"/removed"_qs, {{}, {}, QDateTime::currentDateTimeUtc()});
         });
         WibbeltStore& core = store.fixture().store();
@@ -193,7 +194,7 @@ private Q_SLOTS:
         store.build(false);
         QVERIFY(store.calls().empty());
         QCOMPARE(store.status(), u"Project vocabulary waits — Claude limit almost reached"_qs);
-        QVERIFY(store.callouts().para().vocab.isEmpty()); // pruned all the same
+        QVERIFY(store.callouts().para().book().vocab.isEmpty()); // pruned all the same
         QVERIFY(!store.builder().vocabBuilding());
     }
 
@@ -212,9 +213,9 @@ private Q_SLOTS:
         });
         store.build(true);
         QCOMPARE(store.calls().size(), size_t(3));
-        QCOMPARE(store.callouts().para().vocab.size(), 3); // what's done stays
+        QCOMPARE(store.callouts().para().book().vocab.size(), 3); // what's done stays
         QCOMPARE(store.status(), u"📚 Project vocabulary cancelled — what’s done stays"_qs);
-        QCOMPARE(ParaBook::load(store.callouts().paraPath(), QDateTime::currentDateTimeUtc()).vocab.size(), 3);
+        QCOMPARE(ParaBook::load(store.callouts().para().paraPath(), QDateTime::currentDateTimeUtc()).vocab.size(), 3);
         // The next run is not held back by the old cancel.
         store.provider().setBeforeAnswer({});
         store.provider().answerText(Operation::Complete, vocabAnswer(u"P1"_qs, u"y"_qs));
@@ -233,7 +234,7 @@ private Q_SLOTS:
         store.builder().startVocabulary(); // one task at a time
         QTRY_VERIFY(!store.builder().vocabTaskRunning());
         QCOMPARE(store.calls().size(), size_t(1));
-        QVERIFY(store.callouts().para().vocab.isEmpty()); // the cancelled call gave no answer
+        QVERIFY(store.callouts().para().book().vocab.isEmpty()); // the cancelled call gave no answer
         QCOMPARE(store.status(), u"📚 Project vocabulary cancelled — what’s done stays"_qs);
     }
 };

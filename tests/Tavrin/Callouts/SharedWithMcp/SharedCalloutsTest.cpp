@@ -53,9 +53,10 @@ QCoro::Task<> editAll(CalloutStore& callouts, std::vector<Find> seeded, int& sav
 {
     for (size_t i = 0; i < seeded.size(); ++i) {
         // Started without waiting: the changes queue up and run in turn while the agent works.
-        QCoro::Task<bool> titled = callouts.editZuruf(seeded[i].id, u"App title %1"_qs.arg(i), ZurufType::Problem);
-        QCoro::Task<bool> placed = callouts.assignZurufToProject(seeded[i].id, u"/p/app"_qs);
-        QCoro::Task<> captured = callouts.store().attachOnce<CalloutStore>().captureFromClipboard(
+        QCoro::Task<bool> titled = callouts.changes().editZuruf(seeded[i].id, u"App title %1"_qs.arg(i),
+                                                                ZurufType::Problem);
+        QCoro::Task<bool> placed = callouts.changes().assignZurufToProject(seeded[i].id, u"/p/app"_qs);
+        QCoro::Task<> captured = callouts.store().attachOnce<CalloutStore>().capture().captureFromClipboard(
             u"app thought %1"_qs.arg(i));
         saved += int(co_await titled) + int(co_await placed);
         co_await captured;
@@ -152,7 +153,7 @@ private Q_SLOTS:
         fixture.store().attachOnce<CalloutStore>().actions().watchOtherWriters(std::chrono::milliseconds(50));
         fixture.await(fixture.store().attachOnce<CalloutStore>().actions().loadFinds());
         QVERIFY(fixture.store().attachOnce<CalloutStore>().finds().empty());
-        fixture.await(fixture.store().attachOnce<CalloutStore>().captureFromClipboard(u"my own thought"_qs));
+        fixture.await(fixture.store().attachOnce<CalloutStore>().capture().captureFromClipboard(u"my own thought"_qs));
         QTest::qWait(300);
         QCOMPARE(loads, 1);
 

@@ -2,6 +2,7 @@
 #include "MailKit/ImapError.h"
 #include "Tavrin/Automation/TestBundle.h"
 #include "Tavrin/Automation/WibbeltStateProvider.h"
+#include "Tavrin/Callouts/CalloutDoor.h"
 #include "Tavrin/Callouts/CalloutPageText.h"
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Mail/MailStore.h"
@@ -179,6 +180,7 @@ private Q_SLOTS:
     {
         locations::setBundleIdentifier(u"org.tavrin.Tavrin"_qs + TestBundle::suffix);
         CalloutStore& callouts = m_bridge->store.attachOnce<CalloutStore>();
+        m_bridge->store.attachOnce<CalloutDoor>().open(&callouts);
         callouts.installCallouts(std::make_shared<FindStore>(QDir::home().filePath(u"finds.db"_qs)),
                                  [] { return QDateTime::currentDateTimeUtc(); });
         FolderCache invoice;

@@ -1,4 +1,5 @@
 #include "Tavrin/Mail/Views/MailCalloutPage.h"
+#include "Tavrin/Callouts/CalloutDoor.h"
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/Goals/Views/ProjectPicker.h"
@@ -30,6 +31,7 @@ CalloutStore& seed(ShellFixture& fixture)
 {
     WibbeltStore& store = fixture.store();
     CalloutStore& callouts = store.attachOnce<CalloutStore>();
+    store.attachOnce<CalloutDoor>().open(&callouts);
     // A database of the test's own: the home folder outlives one test function.
     const QString database = QDir::home().filePath(u"finds-"_qs + QUuid::createUuid().toString(QUuid::WithoutBraces));
     callouts.installCallouts(std::make_shared<FindStore>(database), [] { return QDateTime::currentDateTimeUtc(); });

@@ -298,7 +298,7 @@ private Q_SLOTS:
         auto* fold = page->findChild<PageFold*>(u"projectCallouts"_qs);
         QVERIFY(fold);
         QVERIFY(!fold->isVisibleTo(page));
-        callouts.changePara([&shell](ParaBook& book) {
+        callouts.para().changePara([&shell](ParaBook& book) {
             ParaBook::Vocab vocab;
             vocab.aliases = {u"port"_qs};
             book.vocab.insert(shell.pathOf(shell.full), vocab);

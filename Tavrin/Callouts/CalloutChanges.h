@@ -1,13 +1,10 @@
 #pragma once
 
-// The changes another feature makes to the callouts it reads (the phone's requests, answers and
+// The changes another feature makes to callouts it reads (the phone's requests, answers and
 // orders): placing, retyping, retitling and closing one callout, a question put off or answered,
-// a recording's words, a callout another computer holds let go, and the list read again. Each
-// change of one callout runs after those called before it and ends once written; false when it
-// was not saved or the callout is gone. The callouts feature implements it and the application
-// hands it to the feature that changes them.
+// and a callout another computer holds let go. Each change of one callout runs after those
+// called before it and ends once written; false when it was not saved or the callout is gone.
 
-#include "Tavrin/ReadModel/CalloutInbox.h"
 #include "portfolio-library/Callouts/Find.h"
 #include "portfolio-library/Callouts/ZurufType.h"
 
@@ -21,7 +18,7 @@
 
 namespace tavrin {
 
-class CalloutChanges : public CalloutInbox {
+class CalloutChanges {
 public:
     // Placed, retyped, retitled (a title of only blanks keeps the old one) or archived, with the
     // callout and its place on the status line, or a warning there when the database refused it.
@@ -40,13 +37,8 @@ public:
     virtual QCoro::Task<bool> noteAnswer(QUuid id, QString answer) = 0;
     // The follow-up question about the callout stays quiet for a day.
     virtual void snoozeRueckfrage(const QUuid& id, const QDateTime& now) = 0;
-    // The words of a callout spoken into the watch, transcribed from its recording with the
-    // projects' names as vocabulary; absent: it waits for a later pass.
-    virtual QCoro::Task<std::optional<QString>> transcribeVoiceMemo(QUuid id, QString audioPath, QDateTime now) = 0;
     // Takes a callout out of the database and the list without a word (another computer holds it).
     virtual QCoro::Task<> forgetCallout(QUuid id) = 0;
-    // The list read again from the database.
-    virtual QCoro::Task<> reloadCallouts() = 0;
 
 protected:
     CalloutChanges() = default;

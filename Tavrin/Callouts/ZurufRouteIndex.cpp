@@ -1,4 +1,4 @@
-#include "Tavrin/ReadModel/ZurufRouteIndex.h"
+#include "Tavrin/Callouts/ZurufRouteIndex.h"
 
 namespace tavrin {
 

@@ -1,6 +1,6 @@
-#include "Tavrin/ReadModel/ZurufRouter.h"
+#include "Tavrin/Callouts/ZurufRouter.h"
 
-#include "Tavrin/ReadModel/ZurufRouteIndex.h"
+#include "Tavrin/Callouts/ZurufRouteIndex.h"
 #include "common/Text.h"
 
 #include <QSet>

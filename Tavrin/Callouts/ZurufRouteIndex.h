@@ -4,7 +4,7 @@
 // routed against the same candidates (the store between two changes of its projects or PARA
 // book, the routing bench). Matching gives what ZurufRouter::matchProject gives.
 
-#include "Tavrin/ReadModel/ZurufRouter.h"
+#include "Tavrin/Callouts/ZurufRouter.h"
 
 #include <QHash>
 #include <QSet>
