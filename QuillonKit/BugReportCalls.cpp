@@ -13,7 +13,7 @@ QCoro::Task<std::optional<QString>> screenName(std::shared_ptr<QuillonKit> kit)
     if (!kit)
         co_return std::nullopt;
     auto asking = onKitThread(
-        [kit]() -> QCoro::Task<std::optional<QString>> { co_return kit->trail().currentScreenName(); });
+        [kit]() -> QCoro::Task<std::optional<QString>> { co_return kit->reports().trail().currentScreenName(); });
     co_return co_await asking;
 }
 
@@ -22,7 +22,7 @@ QCoro::Task<std::optional<QByteArray>> capturedNetworkLog(std::shared_ptr<Quillo
     if (!kit)
         co_return std::nullopt;
     auto asking = onKitThread([kit]() -> QCoro::Task<std::optional<QByteArray>> {
-        co_return NetworkCaptureService::logJson(kit->networkCapture().snapshot());
+        co_return NetworkCaptureService::logJson(kit->reports().networkCapture().snapshot());
     });
     co_return co_await asking;
 }
@@ -36,15 +36,16 @@ QCoro::Task<QVNBugReportOutcome> queueThenSend(std::shared_ptr<QuillonKit> kit, 
                                 attachments = std::move(attachments)]() mutable -> QCoro::Task<QVNBugReportOutcome> {
         QString localId;
         try {
-            auto queueing = kit->submitBugReportDurable(std::move(input), std::move(attachments));
+            auto queueing = kit->reports().submitBugReportDurable(std::move(input), std::move(attachments));
             localId = co_await queueing;
         } catch (const std::exception& error) {
             qCWarning(lcKitClient) << "the bug report was not queued:" << error.what();
             co_return QVNBugReportOutcome{};
         }
-        auto flushing = kit->flushOutbox();
+        auto flushing = kit->reports().flushOutbox();
         co_await flushing;
-        co_return QVNBugReportOutcome::of(kit->bugReportStatus(localId), kit->bugReportGateError(localId));
+        co_return QVNBugReportOutcome::of(kit->reports().bugReportStatus(localId),
+                                          kit->reports().bugReportGateError(localId));
     });
     co_return co_await sending;
 }

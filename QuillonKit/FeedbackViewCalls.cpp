@@ -19,10 +19,10 @@ std::shared_ptr<QuillonKit> requireKit()
     return kit;
 }
 
-FeedbackFate fateOf(QuillonKit& kit, const QString& localId)
+FeedbackFate fateOf(QuillonKitReports& reports, const QString& localId)
 {
     FeedbackFate fate;
-    const OutboxFate outcome = kit.reportFate(localId);
+    const OutboxFate outcome = reports.reportFate(localId);
     switch (outcome.kind) {
     case OutboxFate::Kind::delivered:
     case OutboxFate::Kind::partlyDelivered:
@@ -33,7 +33,7 @@ FeedbackFate fateOf(QuillonKit& kit, const QString& localId)
         break;
     case OutboxFate::Kind::rejected:
     case OutboxFate::Kind::notStored:
-        kit.withdrawReport(localId);
+        reports.withdrawReport(localId);
         fate.notSent = outcome;
         break;
     case OutboxFate::Kind::waiting:
@@ -44,9 +44,9 @@ FeedbackFate fateOf(QuillonKit& kit, const QString& localId)
 
 QCoro::Task<FeedbackFate> fileOnKit(std::shared_ptr<QuillonKit> kit, QString title, QString details)
 {
-    auto filing = kit->submitFeedback(std::move(title), std::move(details));
+    auto filing = kit->reports().submitFeedback(std::move(title), std::move(details));
     const QString localId = co_await filing;
-    co_return fateOf(*kit, localId);
+    co_return fateOf(kit->reports(), localId);
 }
 
 QCoro::Task<FeedbackFate> file(QString title, QString details)
@@ -62,7 +62,7 @@ QCoro::Task<std::optional<SessionSnapshot>> snapshot()
     if (!kit)
         co_return std::nullopt;
     auto asking = onKitThread(
-        [kit]() -> QCoro::Task<std::optional<SessionSnapshot>> { co_return kit->sessionSnapshot(); });
+        [kit]() -> QCoro::Task<std::optional<SessionSnapshot>> { co_return kit->reports().sessionSnapshot(); });
     co_return co_await asking;
 }
 
@@ -71,8 +71,8 @@ QCoro::Task<> sendDemand(std::shared_ptr<QuillonKit> kit, const SessionEnd& end)
     if (!end.wouldUse || !end.wouldPay || !end.wouldRecommend)
         co_return;
     try {
-        auto signal = kit->submitDemandSignal(*end.wouldUse, *end.wouldPay, *end.wouldRecommend, end.demandComment,
-                                              std::nullopt);
+        auto signal = kit->reports().submitDemandSignal(*end.wouldUse, *end.wouldPay, *end.wouldRecommend,
+                                                        end.demandComment, std::nullopt);
         co_await signal;
     } catch (const std::exception& error) {
         qCInfo(lcKitClient) << "the demand answers were not sent:" << error.what();
@@ -81,17 +81,17 @@ QCoro::Task<> sendDemand(std::shared_ptr<QuillonKit> kit, const SessionEnd& end)
 
 QCoro::Task<FeedbackFate> endOnKit(std::shared_ptr<QuillonKit> kit, SessionEnd end)
 {
-    auto filing = kit->submitSessionFeedback(end.feedback);
+    auto filing = kit->reports().submitSessionFeedback(end.feedback);
     const QString localId = co_await filing;
-    const FeedbackFate fate = fateOf(*kit, localId);
+    const FeedbackFate fate = fateOf(kit->reports(), localId);
     auto demand = sendDemand(kit, end);
     co_await demand;
-    auto flushing = kit->flushBuffers();
+    auto flushing = kit->reports().flushBuffers();
     co_await flushing;
-    const qint64 bugs = kit->sessionSnapshot().bugsReported;
-    const qint64 seconds = kit->foregroundSeconds();
+    const qint64 bugs = kit->reports().sessionSnapshot().bugsReported;
+    const qint64 seconds = kit->session().foregroundSeconds();
     try {
-        auto ending = kit->endSession(EndSessionReason::completed, bugs, std::nullopt, seconds);
+        auto ending = kit->session().endSession(EndSessionReason::completed, bugs, std::nullopt, seconds);
         co_await ending;
     } catch (const std::exception& error) {
         qCInfo(lcKitClient) << "the session did not end on the service:" << error.what();
@@ -112,8 +112,8 @@ QCoro::Task<VoiceBugExtractResponse> extract(QByteArray audio, std::optional<QSt
     auto kit = requireKit();
     const QString base64 = QString::fromLatin1(audio.toBase64());
     auto asking = onKitThread([kit, base64, language, preClassification]() {
-        return kit->voiceExtractBugFields(base64, QStringLiteral("audio/mp4"), language, std::nullopt,
-                                          preClassification);
+        return kit->reports().voiceExtractBugFields(base64, QStringLiteral("audio/mp4"), language, std::nullopt,
+                                                    preClassification);
     });
     co_return co_await asking;
 }
@@ -123,7 +123,7 @@ QCoro::Task<VoiceBugExtractResponse> draft(QVNQuickAction action, QByteArray scr
 {
     auto kit = requireKit();
     auto asking = onKitThread([kit, action, screenshotPNG, language]() {
-        return kit->quickDraftBug(action, screenshotPNG, std::nullopt, language);
+        return kit->reports().quickDraftBug(action, screenshotPNG, std::nullopt, language);
     });
     co_return co_await asking;
 }

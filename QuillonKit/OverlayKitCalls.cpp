@@ -16,7 +16,7 @@ QCoro::Task<qsizetype> crashCount(Kit kit)
 {
     if (!kit)
         co_return 0;
-    auto counting = onKitThread([kit]() -> QCoro::Task<qsizetype> { co_return kit->pendingCrashCount(); });
+    auto counting = onKitThread([kit]() -> QCoro::Task<qsizetype> { co_return kit->reports().pendingCrashCount(); });
     co_return co_await counting;
 }
 
@@ -24,7 +24,7 @@ QCoro::Task<bool> hasToken(Kit kit)
 {
     if (!kit)
         co_return false;
-    auto asking = onKitThread([kit]() -> QCoro::Task<bool> { co_return kit->isAuthenticated(); });
+    auto asking = onKitThread([kit]() -> QCoro::Task<bool> { co_return kit->session().isAuthenticated(); });
     co_return co_await asking;
 }
 
@@ -41,7 +41,7 @@ QCoro::Task<qsizetype> retests(Kit kit, QString status)
     if (!kit)
         co_return 0;
     auto asking = onKitThread([kit, status]() -> QCoro::Task<qsizetype> {
-        auto fetching = kit->getMyRetests(status);
+        auto fetching = kit->tasks().getMyRetests(status);
         const std::vector<RetestItem> items = co_await fetching;
         co_return qsizetype(items.size());
     });
@@ -52,7 +52,7 @@ QCoro::Task<AssignedTasks> assigned(Kit kit)
 {
     if (!kit)
         co_return AssignedTasks{};
-    auto asking = onKitThread([kit]() { return kit->getAssignedTasks(); });
+    auto asking = onKitThread([kit]() { return kit->tasks().getAssignedTasks(); });
     co_return co_await asking;
 }
 
@@ -60,7 +60,8 @@ QCoro::Task<NotificationsResult> notifications(Kit kit, int limit, bool unreadOn
 {
     if (!kit)
         co_return NotificationsResult{};
-    auto asking = onKitThread([kit, limit, unreadOnly]() { return kit->getMyNotifications(limit, unreadOnly); });
+    auto asking = onKitThread(
+        [kit, limit, unreadOnly]() { return kit->account().getMyNotifications(limit, unreadOnly); });
     co_return co_await asking;
 }
 
@@ -68,7 +69,7 @@ QCoro::Task<bool> moneyKnown(Kit kit)
 {
     if (!kit)
         co_return false;
-    auto asking = onKitThread([kit]() -> QCoro::Task<bool> { co_return kit->moneyMode().has_value(); });
+    auto asking = onKitThread([kit]() -> QCoro::Task<bool> { co_return kit->account().moneyMode().has_value(); });
     co_return co_await asking;
 }
 
@@ -77,7 +78,7 @@ QCoro::Task<> money(Kit kit)
     if (!kit)
         co_return;
     auto asking = onKitThread([kit]() -> QCoro::Task<> {
-        auto fetching = kit->getMyMoney();
+        auto fetching = kit->account().getMyMoney();
         co_await fetching;
     });
     co_await asking;
@@ -87,7 +88,7 @@ QCoro::Task<> tokenReady(Kit kit)
 {
     if (!kit)
         co_return;
-    auto waiting = onKitThread([kit]() { return kit->onTokenReady(); });
+    auto waiting = onKitThread([kit]() { return kit->session().onTokenReady(); });
     co_await waiting;
 }
 
@@ -95,7 +96,7 @@ QCoro::Task<> resumed(Kit kit)
 {
     if (!kit)
         co_return;
-    auto hook = onKitThread([kit]() { return kit->onAppResumed(); });
+    auto hook = onKitThread([kit]() { return kit->lifecycle().onAppResumed(); });
     co_await hook;
 }
 
@@ -103,7 +104,7 @@ QCoro::Task<> paused(Kit kit)
 {
     if (!kit)
         co_return;
-    auto hook = onKitThread([kit]() { return kit->onAppPaused(); });
+    auto hook = onKitThread([kit]() { return kit->lifecycle().onAppPaused(); });
     co_await hook;
 }
 
@@ -112,7 +113,7 @@ QCoro::Task<> inactive(Kit kit)
     if (!kit)
         co_return;
     auto recording = onKitThread([kit]() -> QCoro::Task<> {
-        kit->onAppInactive();
+        kit->lifecycle().onAppInactive();
         co_return;
     });
     co_await recording;
@@ -123,9 +124,9 @@ QCoro::Task<> sendCrashes(Kit kit)
     if (!kit)
         co_return;
     auto sending = onKitThread([kit]() -> QCoro::Task<> {
-        auto filing = kit->flushCachedCrashes();
+        auto filing = kit->reports().flushCachedCrashes();
         co_await filing;
-        auto flushing = kit->flushOutbox();
+        auto flushing = kit->reports().flushOutbox();
         co_await flushing;
     });
     co_await sending;
@@ -135,7 +136,7 @@ QCoro::Task<bool> hasSession(Kit kit)
 {
     if (!kit)
         co_return false;
-    auto asking = onKitThread([kit]() -> QCoro::Task<bool> { co_return kit->currentSession().has_value(); });
+    auto asking = onKitThread([kit]() -> QCoro::Task<bool> { co_return kit->session().currentSession().has_value(); });
     co_return co_await asking;
 }
 
@@ -143,7 +144,7 @@ QCoro::Task<> start(Kit kit, QString id)
 {
     if (!kit)
         co_return;
-    auto sending = onKitThread([kit, id]() { return kit->startTaskAssignment(id); });
+    auto sending = onKitThread([kit, id]() { return kit->tasks().startTaskAssignment(id); });
     co_await sending;
 }
 
@@ -151,7 +152,7 @@ QCoro::Task<> complete(Kit kit, QString id)
 {
     if (!kit)
         co_return;
-    auto sending = onKitThread([kit, id]() { return kit->completeTaskAssignment(id); });
+    auto sending = onKitThread([kit, id]() { return kit->tasks().completeTaskAssignment(id); });
     co_await sending;
 }
 
@@ -160,7 +161,7 @@ QCoro::Task<std::optional<SessionSnapshot>> snapshot(Kit kit)
     if (!kit)
         co_return std::nullopt;
     auto reading = onKitThread(
-        [kit]() -> QCoro::Task<std::optional<SessionSnapshot>> { co_return kit->sessionSnapshot(); });
+        [kit]() -> QCoro::Task<std::optional<SessionSnapshot>> { co_return kit->reports().sessionSnapshot(); });
     co_return co_await reading;
 }
 

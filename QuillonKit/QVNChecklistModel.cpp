@@ -31,9 +31,9 @@ QCoro::Task<std::vector<ChecklistTask>> fetchFromKit(std::shared_ptr<QuillonKit>
         co_return std::vector<ChecklistTask>{};
     // Before sign-in there is nothing to ask for; the checklist call itself would wait for it.
     auto asking = onKitThread([kit]() -> QCoro::Task<std::vector<ChecklistTask>> {
-        if (!kit->isAuthenticated())
+        if (!kit->session().isAuthenticated())
             co_return std::vector<ChecklistTask>{};
-        auto reading = kit->getChecklist();
+        auto reading = kit->tasks().getChecklist();
         co_return co_await reading;
     });
     co_return co_await asking;
@@ -45,7 +45,7 @@ QCoro::Task<QString> submitToKit(std::shared_ptr<QuillonKit> kit, QString taskId
     if (!kit)
         throw QuillonKitError::missingActiveSession();
     auto sending = onKitThread(
-        [kit, taskId, results, summary]() { return kit->submitChecklistRun(taskId, results, summary); });
+        [kit, taskId, results, summary]() { return kit->tasks().submitChecklistRun(taskId, results, summary); });
     co_return co_await sending;
 }
 

@@ -20,12 +20,17 @@ QVNFeedbackOverlayModel::QVNFeedbackOverlayModel(OverlayOptions options, Parts p
       m_defaults(m_parts.defaults.value_or(Defaults::standard())),
       m_access(access),
       m_gate(std::make_unique<QVNPhoneGate>(m_parts.gateCalls, m_parts.pacing)),
+      m_placement(m_options.horizontal, m_options.vertical, m_options.insets, [this] { Q_EMIT changed(); }),
+      m_layers(access),
       m_checklist(m_parts.checklist ? m_parts.checklist : std::make_shared<QVNChecklistModel>()),
+      m_counts(std::make_unique<OverlayCounts>(m_parts.kit, access, m_checklist)),
       m_bannered(QString::fromUtf16(banneredKey), m_defaults),
       m_briefingGate(
           m_defaults, m_parts.clock ? m_parts.clock : [] { return QDateTime::currentDateTime(); })
 {
     connect(m_checklist.get(), &QVNChecklistModel::changed, this, &QVNFeedbackOverlayModel::changed);
+    connect(m_counts.get(), &OverlayCounts::changed, this, &QVNFeedbackOverlayModel::changed);
+    connect(m_counts.get(), &OverlayCounts::newsRead, this, &QVNFeedbackOverlayModel::showBannerIfNew);
     QVNL10n::pinned() = m_options.language;
     connect(&m_access, &QVNAccessModel::accessChanged, this, &QVNFeedbackOverlayModel::accessChanged);
     connect(&m_access, &QVNAccessModel::handleChanged, this, &QVNFeedbackOverlayModel::changed);
@@ -44,76 +49,19 @@ std::optional<QString> QVNFeedbackOverlayModel::handle() const
     return m_access.handle();
 }
 
-// --- Geometry ---------------------------------------------------------------------------------
-
-QPointF QVNFeedbackOverlayModel::shownCenter(QSizeF size)
-{
-    QPointF centre;
-    if (m_position) {
-        centre = *m_position;
-    } else {
-        centre = overlayGeometry::defaultCenter(size, m_options.horizontal, m_options.vertical, m_options.insets);
-        m_position = centre;
-    }
-    return overlayGeometry::clamped(centre + m_dragOffset, QRectF(QPointF(0, 0), size));
-}
-
-void QVNFeedbackOverlayModel::dragMoved(QPointF translation)
-{
-    m_dragOffset = translation;
-    Q_EMIT changed();
-}
-
-void QVNFeedbackOverlayModel::dragEnded(QPointF translation, QRectF reach)
-{
-    m_position = overlayGeometry::clamped(m_position.value_or(QPointF(0, 0)) + translation, reach);
-    m_dragOffset = QPointF(0, 0);
-    Q_EMIT changed();
-}
-
 // --- Layers -----------------------------------------------------------------------------------
 
 void QVNFeedbackOverlayModel::setHidesChrome(bool hides)
 {
-    if (m_hidesChrome == hides)
+    if (m_layers.m_hidesChrome == hides)
         return;
-    m_hidesChrome = hides;
+    m_layers.m_hidesChrome = hides;
     Q_EMIT changed();
-}
-
-bool QVNFeedbackOverlayModel::showsMenu() const
-{
-    return !m_hidesChrome && ready() && m_expanded;
-}
-
-bool QVNFeedbackOverlayModel::showsButton() const
-{
-    return !m_hidesChrome && ready();
-}
-
-bool QVNFeedbackOverlayModel::showsChecklist() const
-{
-    return showsButton() && m_showChecklist && !m_expanded;
-}
-
-bool QVNFeedbackOverlayModel::showsNotice() const
-{
-    return showsButton() && m_notice.has_value();
-}
-
-bool QVNFeedbackOverlayModel::showsBanner() const
-{
-    return showsButton() && m_banner.has_value() && !m_expanded;
-}
-
-bool QVNFeedbackOverlayModel::showsHint() const
-{
-    return !m_hidesChrome && m_actionHint.has_value();
 }
 
 void QVNFeedbackOverlayModel::setActionHint(std::optional<QString> text)
 {
-    m_actionHint = std::move(text);
+    m_layers.m_actionHint = std::move(text);
     Q_EMIT changed();
 }
 
@@ -125,10 +73,10 @@ std::vector<OverlayMenuRow> QVNFeedbackOverlayModel::menuRows() const
     facts.liveLinkOffered = m_liveLinkOffered && m_parts.kit.hasKit();
     facts.liveIsOn = m_parts.peers.liveIsOn && m_parts.peers.liveIsOn();
     facts.liveConnected = m_parts.peers.liveConnected && m_parts.peers.liveConnected();
-    facts.crashCount = m_crashCount;
+    facts.crashCount = m_counts->crashCount();
     facts.dashboard = m_options.enableTesterDashboard;
-    facts.retestCount = m_retestCount;
-    facts.unreadCount = m_unreadCount;
+    facts.retestCount = m_counts->retestCount();
+    facts.unreadCount = m_counts->unreadCount();
     return overlayTexts::menuRows(facts);
 }
 
@@ -157,7 +105,7 @@ void QVNFeedbackOverlayModel::sheetClosed(OverlaySheet sheet)
         m_liveNote.reset();
     Q_EMIT changed();
     if (sheet == OverlaySheet::notifications)
-        refreshCounts();
+        m_counts->refreshCounts();
     if (sheet == OverlaySheet::tour) {
         m_defaults.setValue(QString::fromLatin1(tourSeenKey), true);
         m_briefingGate.remember(newsIds());
@@ -169,7 +117,7 @@ void QVNFeedbackOverlayModel::tourDone()
     if (!isOpen(OverlaySheet::tour))
         return;
     sheetClosed(OverlaySheet::tour);
-    refreshCounts();
+    m_counts->refreshCounts();
     setExpanded(true);
 }
 
@@ -177,15 +125,15 @@ void QVNFeedbackOverlayModel::tourDone()
 
 void QVNFeedbackOverlayModel::setExpanded(bool expanded)
 {
-    if (m_expanded == expanded)
+    if (m_layers.m_expanded == expanded)
         return;
-    m_expanded = expanded;
+    m_layers.m_expanded = expanded;
     Q_EMIT changed();
 }
 
 void QVNFeedbackOverlayModel::tapButton()
 {
-    if (m_expanded) {
+    if (m_layers.m_expanded) {
         setExpanded(false);
         return;
     }
@@ -221,10 +169,10 @@ void QVNFeedbackOverlayModel::taskProgressTapped()
 
 void QVNFeedbackOverlayModel::bannerTapped()
 {
-    if (!m_banner)
+    if (!m_layers.m_banner)
         return;
-    const bool retest = m_banner->news.retest;
-    m_banner.reset();
+    const bool retest = m_layers.m_banner->news.retest;
+    m_layers.m_banner.reset();
     Q_EMIT changed();
     open(retest ? OverlaySheet::retests : OverlaySheet::notifications);
 }
@@ -244,7 +192,7 @@ void QVNFeedbackOverlayModel::briefingPicked(QVNBriefingAction action)
             open(OverlaySheet::retests);
             break;
         case QVNBriefingAction::checklist:
-            m_showChecklist = true;
+            m_layers.m_showChecklist = true;
             Q_EMIT changed();
             loadChecklist();
             break;
@@ -257,7 +205,7 @@ void QVNFeedbackOverlayModel::briefingPicked(QVNBriefingAction action)
 
 void QVNFeedbackOverlayModel::checklistClosed()
 {
-    m_showChecklist = false;
+    m_layers.m_showChecklist = false;
     Q_EMIT changed();
 }
 
@@ -276,7 +224,7 @@ void QVNFeedbackOverlayModel::shortcutReportBug()
 void QVNFeedbackOverlayModel::shortcutToggleMenu()
 {
     if (ready())
-        setExpanded(!m_expanded);
+        setExpanded(!m_layers.m_expanded);
 }
 
 void QVNFeedbackOverlayModel::show(const QString& notice)
@@ -285,14 +233,14 @@ void QVNFeedbackOverlayModel::show(const QString& notice)
         m_parts.peers.showNotice(notice);
         return;
     }
-    m_notice = notice;
+    m_layers.m_notice = notice;
     Q_EMIT changed();
     clearNoticeLater(++m_noticeGeneration);
 }
 
 void QVNFeedbackOverlayModel::setNotice(std::optional<QString> text)
 {
-    m_notice = std::move(text);
+    m_layers.m_notice = std::move(text);
     Q_EMIT changed();
 }
 
@@ -303,7 +251,7 @@ QCoro::Task<> QVNFeedbackOverlayModel::clearNoticeLater(quint64 generation)
     co_await waiting;
     if (!self || generation != m_noticeGeneration)
         co_return;
-    m_notice.reset();
+    m_layers.m_notice.reset();
     Q_EMIT changed();
 }
 
@@ -345,7 +293,7 @@ QCoro::Task<> QVNFeedbackOverlayModel::runAction(OverlayAction action)
         reportThroughGate(OverlaySheet::feedback);
         break;
     case OverlayAction::checklist:
-        m_showChecklist = true;
+        m_layers.m_showChecklist = true;
         Q_EMIT changed();
         loadChecklist();
         break;
@@ -425,7 +373,7 @@ QCoro::Task<> QVNFeedbackOverlayModel::sendCrashes()
     }
     if (!self)
         co_return;
-    auto refreshing = refreshCounts();
+    auto refreshing = m_counts->refreshCounts();
     co_await refreshing;
 }
 
@@ -448,7 +396,7 @@ QCoro::Task<> QVNFeedbackOverlayModel::endSession()
 QStringList QVNFeedbackOverlayModel::newsIds() const
 {
     QStringList ids;
-    for (const QVNBugNews& news : m_bugNews)
+    for (const QVNBugNews& news : m_counts->bugNews())
         ids << news.id;
     return ids;
 }
@@ -456,7 +404,7 @@ QStringList QVNFeedbackOverlayModel::newsIds() const
 QCoro::Task<> QVNFeedbackOverlayModel::briefingCheck()
 {
     QPointer<QVNFeedbackOverlayModel> self(this);
-    auto refreshing = refreshCounts();
+    auto refreshing = m_counts->refreshCounts();
     co_await refreshing;
     if (!self)
         co_return;
@@ -466,92 +414,19 @@ QCoro::Task<> QVNFeedbackOverlayModel::briefingCheck()
         co_return;
     }
     m_briefingGate.remember(ids);
-    m_briefing.emplace(handle(), m_bugNews, m_unreadCount, m_retestCount, m_checklist->openCount());
+    m_briefing.emplace(handle(), m_counts->bugNews(), m_counts->unreadCount(), m_counts->retestCount(),
+                       m_checklist->openCount());
     open(OverlaySheet::briefing);
 }
 
 // --- Counts and news --------------------------------------------------------------------------
-
-QCoro::Task<> QVNFeedbackOverlayModel::refreshCounts()
-{
-    if (!ready() || !m_parts.kit.hasKit())
-        co_return;
-    QPointer<QVNFeedbackOverlayModel> self(this);
-    auto counting = m_parts.kit.cachedCrashCount();
-    const qsizetype crashes = co_await counting;
-    if (!self)
-        co_return;
-    m_crashCount = crashes;
-    Q_EMIT changed();
-    auto asking = m_parts.kit.hasAccessToken();
-    const bool token = co_await asking;
-    if (!self || !token)
-        co_return;
-    auto loading = loadChecklist();
-    co_await loading;
-    if (!self)
-        co_return;
-    try {
-        auto fetching = m_parts.kit.retestCount(QStringLiteral("pending"));
-        const qsizetype retests = co_await fetching;
-        if (!self)
-            co_return;
-        m_retestCount = retests;
-        Q_EMIT changed();
-    } catch (const std::exception& error) {
-        qvnlog::append(QStringLiteral("warning"), u"retests not read: "_qs + QString::fromUtf8(error.what()));
-    }
-    if (!self)
-        co_return;
-    try {
-        auto fetching = m_parts.kit.assignedTasks();
-        const AssignedTasks tasks = co_await fetching;
-        if (!self)
-            co_return;
-        if (tasks.total >= 1)
-            m_taskProgress = TaskProgress{tasks.completed, tasks.total};
-        else
-            m_taskProgress.reset();
-        Q_EMIT changed();
-    } catch (const std::exception& error) {
-        qvnlog::append(QStringLiteral("warning"), u"tasks not read: "_qs + QString::fromUtf8(error.what()));
-    }
-    if (!self)
-        co_return;
-    auto updating = updateMessages();
-    co_await updating;
-}
-
-QCoro::Task<> QVNFeedbackOverlayModel::updateMessages()
-{
-    if (!ready() || !m_parts.kit.hasKit())
-        co_return;
-    QPointer<QVNFeedbackOverlayModel> self(this);
-    auto asking = m_parts.kit.hasAccessToken();
-    const bool token = co_await asking;
-    if (!self || !token)
-        co_return;
-    std::optional<NotificationsResult> result;
-    try {
-        auto fetching = m_parts.kit.notifications(20, true);
-        result = co_await fetching;
-    } catch (const std::exception& error) {
-        qvnlog::append(QStringLiteral("warning"), u"notifications not read: "_qs + QString::fromUtf8(error.what()));
-    }
-    if (!self || !result)
-        co_return;
-    m_unreadCount = result->unreadCount;
-    m_bugNews = QVNBugNews::from(result->notifications);
-    Q_EMIT changed();
-    showBannerIfNew();
-}
 
 void QVNFeedbackOverlayModel::showBannerIfNew()
 {
     if (!ready())
         return;
     std::vector<QVNBugNews> fresh;
-    for (const QVNBugNews& news : m_bugNews)
+    for (const QVNBugNews& news : m_counts->bugNews())
         if (!m_bannered.contains(news.id))
             fresh.push_back(news);
     if (fresh.empty())
@@ -560,7 +435,7 @@ void QVNFeedbackOverlayModel::showBannerIfNew()
     for (const QVNBugNews& news : fresh)
         ids << news.id;
     m_bannered.add(ids);
-    m_banner = OverlayBanner{fresh.front(), qint64(fresh.size()) - 1};
+    m_layers.m_banner = OverlayBanner{fresh.front(), qint64(fresh.size()) - 1};
     Q_EMIT changed();
     clearBannerLater(fresh.front().id);
 }
@@ -570,9 +445,9 @@ QCoro::Task<> QVNFeedbackOverlayModel::clearBannerLater(QString id)
     QPointer<QVNFeedbackOverlayModel> self(this);
     auto waiting = m_parts.pacing.pause(bannerTime);
     co_await waiting;
-    if (!self || !m_banner || m_banner->news.id != id)
+    if (!self || !m_layers.m_banner || m_layers.m_banner->news.id != id)
         co_return;
-    m_banner.reset();
+    m_layers.m_banner.reset();
     Q_EMIT changed();
 }
 
@@ -593,9 +468,9 @@ QCoro::Task<> QVNFeedbackOverlayModel::prefetchMoneyMode()
 void QVNFeedbackOverlayModel::accessChanged()
 {
     if (!ready()) {
-        m_expanded = false;
-        m_banner.reset();
-        m_showChecklist = false;
+        m_layers.m_expanded = false;
+        m_layers.m_banner.reset();
+        m_layers.m_showChecklist = false;
     }
     Q_EMIT changed();
     syncPoll();
@@ -605,7 +480,7 @@ void QVNFeedbackOverlayModel::accessChanged()
 QCoro::Task<> QVNFeedbackOverlayModel::refreshThenPrefetch()
 {
     QPointer<QVNFeedbackOverlayModel> self(this);
-    auto refreshing = refreshCounts();
+    auto refreshing = m_counts->refreshCounts();
     co_await refreshing;
     if (!self)
         co_return;
@@ -640,7 +515,7 @@ QCoro::Task<> QVNFeedbackOverlayModel::pollLoop(quint64 generation)
         co_await waiting;
         if (!self || generation != m_pollGeneration)
             co_return;
-        auto updating = updateMessages();
+        auto updating = m_counts->updateMessages();
         co_await updating;
     }
 }
@@ -696,7 +571,7 @@ QCoro::Task<> QVNFeedbackOverlayModel::resume()
     co_await renewing;
     if (!self)
         co_return;
-    auto updating = updateMessages();
+    auto updating = m_counts->updateMessages();
     co_await updating;
 }
 
@@ -720,7 +595,7 @@ QCoro::Task<> QVNFeedbackOverlayModel::startUp()
     co_await renewing;
     if (!self)
         co_return;
-    auto refreshing = refreshCounts();
+    auto refreshing = m_counts->refreshCounts();
     co_await refreshing;
 }
 

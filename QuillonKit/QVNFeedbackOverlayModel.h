@@ -7,10 +7,13 @@
 // failures are never shown to the tester; they go to the kit's log. GUI thread only.
 
 #include "QuillonKit/KitViewCalls.h"
+#include "QuillonKit/OverlayCounts.h"
 #include "QuillonKit/OverlayGeometry.h"
 #include "QuillonKit/OverlayKitCalls.h"
+#include "QuillonKit/OverlayLayers.h"
 #include "QuillonKit/OverlayMenuRow.h"
 #include "QuillonKit/OverlayPeers.h"
+#include "QuillonKit/OverlayPlacement.h"
 #include "QuillonKit/OverlaySheet.h"
 #include "QuillonKit/QVNBriefingAction.h"
 #include "QuillonKit/QVNBriefingRequest.h"
@@ -42,17 +45,6 @@ struct OverlayOptions {
     overlayGeometry::Insets insets;
     bool showCompensation = false;
     bool enableTesterDashboard = false;
-};
-
-struct OverlayBanner {
-    QVNBugNews news;
-    qint64 more = 0;
-};
-
-struct TaskProgress {
-    qint64 done = 0;
-    qint64 total = 0;
-    bool operator==(const TaskProgress&) const = default;
 };
 
 class QVNFeedbackOverlayModel final : public QObject {
@@ -90,35 +82,17 @@ public:
     std::optional<QString> handle() const;
     QVNPhoneGate& phoneGate() { return *m_gate; }
 
-    // Geometry: the centre shown in an overlay of `size`; the first call stores the default spot.
-    QPointF shownCenter(QSizeF size);
-    std::optional<QPointF> position() const { return m_position; }
-    QPointF dragOffset() const { return m_dragOffset; }
-    void dragMoved(QPointF translation);
-    void dragEnded(QPointF translation, QRectF reach);
+    // Where the button sits and how a drag moves it.
+    OverlayPlacement& placement() { return m_placement; }
 
     // What shows over the host window.
+    const OverlayLayers& layers() const { return m_layers; }
     void setHidesChrome(bool hides);
-    bool hidesChrome() const { return m_hidesChrome; }
-    bool showsMenu() const;
-    bool showsButton() const;
-    bool showsChecklist() const;
-    bool showsNotice() const;
-    bool showsBanner() const;
-    bool showsHint() const;
     void setActionHint(std::optional<QString> text);
-    const std::optional<QString>& actionHint() const { return m_actionHint; }
-    const std::optional<QString>& notice() const { return m_notice; }
-    const std::optional<OverlayBanner>& banner() const { return m_banner; }
-    bool expanded() const { return m_expanded; }
-    bool checklistShown() const { return m_showChecklist; }
 
     // Counts and news.
-    qint64 crashCount() const { return m_crashCount; }
-    qint64 retestCount() const { return m_retestCount; }
-    qint64 unreadCount() const { return m_unreadCount; }
-    const std::optional<TaskProgress>& taskProgress() const { return m_taskProgress; }
-    const std::vector<QVNBugNews>& bugNews() const { return m_bugNews; }
+    OverlayCounts& counts() { return *m_counts; }
+    const OverlayCounts& counts() const { return *m_counts; }
     QVNChecklistModel& checklist() { return *m_checklist; }
     // The note draft the live-note sheet is open for.
     const std::optional<QVNLiveNoteDraft>& liveNote() const { return m_liveNote; }
@@ -156,8 +130,6 @@ public:
     void start();
     bool polling() const { return m_pollRunning; }
 
-    QCoro::Task<> refreshCounts();
-    QCoro::Task<> updateMessages();
     QCoro::Task<> prefetchMoneyMode();
 
 Q_SIGNALS:
@@ -196,25 +168,15 @@ private:
     QVNAccessModel& m_access;
     std::unique_ptr<QVNPhoneGate> m_gate;
 
-    bool m_hidesChrome = false;
-    bool m_expanded = false;
-    bool m_showChecklist = false;
-    std::optional<QPointF> m_position;
-    QPointF m_dragOffset;
+    OverlayPlacement m_placement;
+    OverlayLayers m_layers;
     std::set<OverlaySheet> m_open;
     std::optional<QVNBriefingRequest> m_briefing;
-    std::optional<QString> m_notice;
     quint64 m_noticeGeneration = 0;
-    std::optional<QString> m_actionHint;
 
-    qint64 m_crashCount = 0;
-    qint64 m_retestCount = 0;
-    qint64 m_unreadCount = 0;
-    std::optional<TaskProgress> m_taskProgress;
-    std::vector<QVNBugNews> m_bugNews;
-    std::optional<OverlayBanner> m_banner;
     bool m_liveLinkOffered = false;
     std::shared_ptr<QVNChecklistModel> m_checklist;
+    std::unique_ptr<OverlayCounts> m_counts;
     QVNSeenIds m_bannered;
     QVNDailyBriefingGate m_briefingGate;
     std::optional<QVNLiveNoteDraft> m_liveNote;

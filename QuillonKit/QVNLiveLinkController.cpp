@@ -11,7 +11,7 @@ namespace {
 
 QCoro::Task<QUrl> openOnKit(std::shared_ptr<QuillonKit> kit)
 {
-    auto opening = onKitThread([kit] { return kit->openLiveLink(); });
+    auto opening = onKitThread([kit] { return kit->tasks().openLiveLink(); });
     co_return co_await opening;
 }
 
@@ -171,7 +171,7 @@ QCoro::Task<std::optional<QVNLiveNoteDraft>> QVNLiveLinkController::captureNoteD
 
 QCoro::Task<QJsonObject> QVNLiveLinkController::hello(std::shared_ptr<QuillonKit> kit)
 {
-    auto gathering = onKitThread([kit] { return kit->reportContext(0); });
+    auto gathering = onKitThread([kit] { return kit->reports().reportContext(0); });
     const QVNReportContext context = co_await gathering;
     // The configuration never changes after the kit is made: readable from this thread.
     QString bundleId = kit->config().bundleIdOverride.value_or(QString());

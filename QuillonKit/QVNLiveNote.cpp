@@ -15,7 +15,7 @@ QCoro::Task<> post(std::shared_ptr<QuillonKit> kit, QString text, QVNLiveNoteDra
     if (!kit)
         throw QuillonKitError::missingActiveSession();
     auto sending = onKitThread([kit, text, draft]() -> QCoro::Task<> {
-        auto note = kit->sendLiveNote(text, draft.snapshotJSON, draft.screenshotBase64);
+        auto note = kit->tasks().sendLiveNote(text, draft.snapshotJSON, draft.screenshotBase64);
         co_await note;
     });
     co_await sending;

@@ -107,14 +107,14 @@ Figures startOnce(bool unreachable)
         backAt = clock.nsecsElapsed();
     }
     auto authenticated = [&] {
-        return run(onKitThread([kit]() -> QCoro::Task<bool> { co_return kit->isAuthenticated(); }));
+        return run(onKitThread([kit]() -> QCoro::Task<bool> { co_return kit->session().isAuthenticated(); }));
     };
     bench::waitUntil(authenticated);
     figures.ready = double(clock.nsecsElapsed() - backAt) / 1e9;
     bench::waitUntil([&] { return delivered.load() > 0; });
     figures.delivered = double(clock.nsecsElapsed() - backAt) / 1e9;
     run(onKitThread([kit]() -> QCoro::Task<bool> {
-        auto disposal = kit->dispose();
+        auto disposal = kit->lifecycle().dispose();
         co_await disposal;
         co_return true;
     }));

@@ -49,7 +49,7 @@ struct ServiceKit {
     void startSession()
     {
         kit.onKit([k = kit.kit]() -> QCoro::Task<> {
-            auto start = k->startSession();
+            auto start = k->session().startSession();
             co_await start;
         });
     }
@@ -64,7 +64,8 @@ struct ServiceKit {
     QList<tavrin::test::StubRequest> reports() const { return service.requestsTo(reportsPath); }
     std::vector<OutboxRow> queued()
     {
-        return kit.onKit([k = kit.kit]() -> QCoro::Task<std::vector<OutboxRow>> { co_return k->outbox().rows(); });
+        return kit.onKit(
+            [k = kit.kit]() -> QCoro::Task<std::vector<OutboxRow>> { co_return k->reports().outbox().rows(); });
     }
 
     FakeTesterService service;

@@ -15,7 +15,7 @@ namespace {
 
 QCoro::Task<QJsonObject> snapshotOf(std::shared_ptr<QuillonKit> kit, QVNLiveHost host)
 {
-    auto gathering = onKitThread([kit]() -> QCoro::Task<LiveContext> { co_return kit->liveContext(); });
+    auto gathering = onKitThread([kit]() -> QCoro::Task<LiveContext> { co_return kit->reports().liveContext(); });
     LiveContext context = co_await gathering;
     auto taking = QVNLiveSnapshot::take(std::move(context), QVNLiveSnapshot::applicationFacts(), liveState::provider(),
                                         true, std::move(host));

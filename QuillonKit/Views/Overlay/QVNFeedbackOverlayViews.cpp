@@ -34,7 +34,7 @@ QCoro::Task<std::optional<QVNMoney>> moneyOfKit()
     if (!kit)
         co_return std::nullopt;
     try {
-        auto asking = onKitThread([kit]() { return kit->getMyMoney(); });
+        auto asking = onKitThread([kit]() { return kit->account().getMyMoney(); });
         QVNMoney money = co_await asking;
         co_return money;
     } catch (const std::exception&) {

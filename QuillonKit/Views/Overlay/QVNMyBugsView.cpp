@@ -17,7 +17,7 @@ constexpr int bugListLimit = 50;
 
 QCoro::Task<std::vector<MyBugItem>> fetchReports(std::shared_ptr<QuillonKit> kit)
 {
-    auto asking = onKitThread([kit]() { return kit->getMyBugReports(bugListLimit, std::nullopt); });
+    auto asking = onKitThread([kit]() { return kit->reports().getMyBugReports(bugListLimit, std::nullopt); });
     co_return co_await asking;
 }
 

@@ -25,7 +25,7 @@ using kitLook::TextStyle;
 
 QCoro::Task<QVNMoney> fetchMoney(std::shared_ptr<QuillonKit> kit)
 {
-    auto asking = onKitThread([kit]() { return kit->getMyMoney(); });
+    auto asking = onKitThread([kit]() { return kit->account().getMyMoney(); });
     co_return co_await asking;
 }
 

@@ -19,7 +19,7 @@ QCoro::Task<std::optional<std::vector<QvnNotification>>> fetchNotifications(std:
 {
     auto asking = onKitThread([kit]() -> QCoro::Task<std::optional<std::vector<QvnNotification>>> {
         try {
-            auto reading = kit->getMyNotifications(notificationLimit, false);
+            auto reading = kit->account().getMyNotifications(notificationLimit, false);
             NotificationsResult result = co_await reading;
             co_return std::move(result.notifications);
         } catch (...) {
@@ -35,7 +35,7 @@ QCoro::Task<> markRead(std::shared_ptr<QuillonKit> kit, QStringList ids)
     auto marking = onKitThread([kit, ids]() -> QCoro::Task<> {
         for (const QString& id : ids) {
             try {
-                auto mark = kit->markNotificationsRead(id);
+                auto mark = kit->account().markNotificationsRead(id);
                 co_await mark;
             } catch (...) {
                 continue;

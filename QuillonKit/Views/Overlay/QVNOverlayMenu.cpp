@@ -134,7 +134,7 @@ void QVNOverlayMenu::rebuild()
         m_layout->addWidget(header(u"☺  "_qs + overlayTexts::handleHeader(*handle), u"qvn_menu_handle"_qs));
         m_layout->addWidget(divider());
     }
-    if (const std::optional<TaskProgress>& progress = m_model.taskProgress()) {
+    if (const std::optional<TaskProgress>& progress = m_model.counts().taskProgress()) {
         auto* row = new QPushButton;
         row->setObjectName(QStringLiteral("qvn_menu_task_progress"));
         row->setFlat(true);

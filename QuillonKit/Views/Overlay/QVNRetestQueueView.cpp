@@ -18,19 +18,19 @@ namespace {
 
 QCoro::Task<std::vector<RetestItem>> fetchRetests(std::shared_ptr<QuillonKit> kit)
 {
-    auto asking = onKitThread([kit]() { return kit->getMyRetests(std::nullopt); });
+    auto asking = onKitThread([kit]() { return kit->tasks().getMyRetests(std::nullopt); });
     co_return co_await asking;
 }
 
 QCoro::Task<> verify(std::shared_ptr<QuillonKit> kit, QString id, std::optional<RetestVerdicts::StepVerdicts> verdicts)
 {
-    auto sending = onKitThread([kit, id, verdicts]() { return kit->verifyRetest(id, verdicts); });
+    auto sending = onKitThread([kit, id, verdicts]() { return kit->tasks().verifyRetest(id, verdicts); });
     co_await sending;
 }
 
 QCoro::Task<> reopen(std::shared_ptr<QuillonKit> kit, QString id, std::optional<RetestVerdicts::StepVerdicts> verdicts)
 {
-    auto sending = onKitThread([kit, id, verdicts]() { return kit->reopenRetest(id, std::nullopt, verdicts); });
+    auto sending = onKitThread([kit, id, verdicts]() { return kit->tasks().reopenRetest(id, std::nullopt, verdicts); });
     co_await sending;
 }
 

@@ -27,7 +27,7 @@ constexpr int reportsPage = 10;
 
 QCoro::Task<SessionSnapshot> snapshotOf(std::shared_ptr<QuillonKit> kit)
 {
-    auto asking = onKitThread([kit]() -> QCoro::Task<SessionSnapshot> { co_return kit->sessionSnapshot(); });
+    auto asking = onKitThread([kit]() -> QCoro::Task<SessionSnapshot> { co_return kit->reports().sessionSnapshot(); });
     co_return co_await asking;
 }
 
@@ -35,7 +35,7 @@ QCoro::Task<std::optional<TesterPointsResult>> pointsOf(std::shared_ptr<QuillonK
 {
     auto asking = onKitThread([kit]() -> QCoro::Task<std::optional<TesterPointsResult>> {
         try {
-            auto reading = kit->getMyPoints();
+            auto reading = kit->account().getMyPoints();
             co_return co_await reading;
         } catch (...) {
             co_return std::nullopt;
@@ -48,7 +48,7 @@ QCoro::Task<std::vector<WeeklySummaryResponse>> reportsOf(std::shared_ptr<Quillo
 {
     auto asking = onKitThread([kit]() -> QCoro::Task<std::vector<WeeklySummaryResponse>> {
         try {
-            auto reading = kit->getSubmissions(std::nullopt, reportsPage, 0);
+            auto reading = kit->weekly().getSubmissions(std::nullopt, reportsPage, 0);
             co_return co_await reading;
         } catch (...) {
             co_return std::vector<WeeklySummaryResponse>{};

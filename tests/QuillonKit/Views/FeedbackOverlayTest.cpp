@@ -149,7 +149,7 @@ private Q_SLOTS:
         pointer.releaseAt(QPoint(-3000, -150));
         QCOMPARE(view.buttonCentre(), QPoint(28, start.y() - 150));
         // A drag is no tap: no menu, no tour.
-        QVERIFY(!view.model().expanded());
+        QVERIFY(!view.model().layers().expanded());
         QVERIFY(!view.model().anySheetOpen());
     }
 
@@ -165,7 +165,7 @@ private Q_SLOTS:
         for (int card = 0; card < QVNWidgetTour::cardCount; ++card)
             sheet->findChild<QPushButton*>(u"qvn_tour_next"_qs)->click();
         QTRY_VERIFY(!view.overlay->sheets().dialog(OverlaySheet::tour));
-        QVERIFY(view.model().expanded());
+        QVERIFY(view.model().layers().expanded());
         QVERIFY(view.overlay->menu()->isVisible());
         QVERIFY(view.rig.defaults.value(u"qvn_widget_tour_seen"_qs).toBool());
         // The tour's end refreshes the counts.
@@ -182,7 +182,7 @@ private Q_SLOTS:
         sheet->reject();
         QTRY_VERIFY(!view.overlay->sheets().dialog(OverlaySheet::tour));
         QVERIFY(!view.model().isOpen(OverlaySheet::tour));
-        QVERIFY(!view.model().expanded());
+        QVERIFY(!view.model().layers().expanded());
         QVERIFY(view.rig.defaults.value(u"qvn_widget_tour_seen"_qs).toBool());
     }
 
@@ -194,7 +194,7 @@ private Q_SLOTS:
         view.rig.script->retests = 2;
         view.rig.script->notifications.unreadCount = 12;
         view.rig.script->crashes = 1;
-        view.model().refreshCounts();
+        view.model().counts().refreshCounts();
         HeldClock::settle();
         view.openMenu();
         QVERIFY(view.host.findChild<QWidget*>(u"qvn_overlay_dim"_qs)->isVisible());
@@ -230,7 +230,7 @@ private Q_SLOTS:
         HostRig view(options);
         view.rig.script->retests = 2;
         view.rig.script->crashes = 1;
-        view.model().refreshCounts();
+        view.model().counts().refreshCounts();
         HeldClock::settle();
         view.host.resize(window);
         QTRY_COMPARE(view.host.size(), window);
@@ -397,9 +397,9 @@ private Q_SLOTS:
         view.host.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&view.host));
         QTest::keyClick(&view.host, Qt::Key_T, Qt::AltModifier | Qt::ControlModifier);
-        QVERIFY(view.model().expanded());
+        QVERIFY(view.model().layers().expanded());
         QTest::keyClick(&view.host, Qt::Key_T, Qt::AltModifier | Qt::ControlModifier);
-        QVERIFY(!view.model().expanded());
+        QVERIFY(!view.model().layers().expanded());
         QTest::keyClick(&view.host, Qt::Key_B, Qt::AltModifier | Qt::ControlModifier);
         QTRY_VERIFY(view.model().isOpen(OverlaySheet::bugReport));
         QCOMPARE(view.rig.gateScript->calls, QStringList{u"status:stored:unknown"_qs});
@@ -431,7 +431,7 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(timer, "timeout");
         pointer.releaseAt(QPoint());
         QTRY_VERIFY(view.model().isOpen(OverlaySheet::voice));
-        QVERIFY(!view.model().expanded());
+        QVERIFY(!view.model().layers().expanded());
     }
 
     // A spoken report from the menu takes its picture of the host with the overlay out of it,
@@ -579,7 +579,7 @@ private Q_SLOTS:
         QVERIFY(!view.host.findChild<QLabel*>(u"qvn_notice"_qs)->isVisible());
         QVERIFY(view.host.findChild<QLabel*>(u"qvn_live_action_hint"_qs)->isVisible());
         QTest::keyClick(&view.host, Qt::Key_T, Qt::AltModifier | Qt::ControlModifier);
-        QVERIFY(!view.model().expanded());
+        QVERIFY(!view.model().layers().expanded());
     }
 
     void theBannerHidesBehindTheMenuAndOpensItsNews()
@@ -590,7 +590,7 @@ private Q_SLOTS:
         news.unreadCount = 2;
         news.notifications = {notification(u"a"_qs, u"fixed"_qs), notification(u"b"_qs)};
         view.rig.script->notifications = news;
-        view.model().updateMessages();
+        view.model().counts().updateMessages();
         HeldClock::settle();
         const auto banner = [&view] { return view.host.findChild<QAbstractButton*>(u"qvn_bug_news_banner"_qs); };
         QVERIFY(banner() && banner()->isVisible());

@@ -70,14 +70,14 @@ struct ServiceUnderTest {
     std::vector<OutboxRow> queued()
     {
         return fixture.onKit(
-            [k = fixture.kit]() -> QCoro::Task<std::vector<OutboxRow>> { co_return k->outbox().rows(); });
+            [k = fixture.kit]() -> QCoro::Task<std::vector<OutboxRow>> { co_return k->reports().outbox().rows(); });
     }
     // A pass as when the way opens again: rows that wait out a failure go now.
     void flush()
     {
         fixture.onKit([k = fixture.kit]() -> QCoro::Task<> {
-            k->outbox().retryNow();
-            auto flushing = k->flushOutbox();
+            k->reports().outbox().retryNow();
+            auto flushing = k->reports().flushOutbox();
             co_await flushing;
         });
     }
@@ -89,7 +89,7 @@ struct ServiceUnderTest {
         finish(service->start());
         QVERIFY(fixture.kit);
         fixture.onKit([k = fixture.kit]() -> QCoro::Task<> {
-            auto settled = k->awaitBootstrap();
+            auto settled = k->lifecycle().awaitBootstrap();
             co_await settled;
         });
     }
