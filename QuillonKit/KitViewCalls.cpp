@@ -1,7 +1,7 @@
 #include "QuillonKit/KitViewCalls.h"
 
+#include "QuillonKit/Access/QVNAccessModel.h"
 #include "QuillonKit/KitThread.h"
-#include "QuillonKit/QVNAccessModel.h"
 #include "QuillonKit/QuillonKit.h"
 #include "QuillonKit/QuillonKitError.h"
 

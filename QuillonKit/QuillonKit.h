@@ -14,12 +14,10 @@
 
 #include "QuillonKit/AnonymousTester.h"
 #include "QuillonKit/ConnectivitySource.h"
-#include "QuillonKit/KitRequests.h"
-#include "QuillonKit/LiveStateProvider.h"
-#include "QuillonKit/Outbox.h"
+#include "QuillonKit/Live/LiveStateProvider.h"
+#include "QuillonKit/Live/SnapshotProviding.h"
+#include "QuillonKit/Outbox/Outbox.h"
 #include "QuillonKit/QVNChannel.h"
-#include "QuillonKit/QVNHTTPTransport.h"
-#include "QuillonKit/QVNStorage.h"
 #include "QuillonKit/QuillonKitAccount.h"
 #include "QuillonKit/QuillonKitConfig.h"
 #include "QuillonKit/QuillonKitLifecycle.h"
@@ -27,11 +25,13 @@
 #include "QuillonKit/QuillonKitSession.h"
 #include "QuillonKit/QuillonKitTasks.h"
 #include "QuillonKit/QuillonKitWeekly.h"
-#include "QuillonKit/RawMetrics.h"
 #include "QuillonKit/ReadyLatch.h"
-#include "QuillonKit/ReportTrail.h"
-#include "QuillonKit/SnapshotProviding.h"
+#include "QuillonKit/Reports/ReportTrail.h"
+#include "QuillonKit/Storage/QVNStorage.h"
 #include "QuillonKit/TesterSession.h"
+#include "QuillonKit/Weekly/RawMetrics.h"
+#include "QuillonKit/Wire/KitRequests.h"
+#include "QuillonKit/Wire/QVNHTTPTransport.h"
 
 #include <QDateTime>
 

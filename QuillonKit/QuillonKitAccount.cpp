@@ -2,18 +2,18 @@
 
 #include "QuillonKit/QuillonKit.h"
 
-#include "QuillonKit/AttachmentBody.h"
-#include "QuillonKit/AutomaticReports.h"
-#include "QuillonKit/BugReportBody.h"
-#include "QuillonKit/CrashHandler.h"
+#include "QuillonKit/Crash/AutomaticReports.h"
+#include "QuillonKit/Crash/CrashHandler.h"
 #include "QuillonKit/KitClientLog.h"
-#include "QuillonKit/KitPath.h"
 #include "QuillonKit/KitTime.h"
-#include "QuillonKit/Outbox.h"
-#include "QuillonKit/QuickDraftResponse.h"
+#include "QuillonKit/Outbox/Outbox.h"
 #include "QuillonKit/QuillonKitError.h"
-#include "QuillonKit/SessionFeedbackReport.h"
-#include "QuillonKit/TransportFailure.h"
+#include "QuillonKit/Reports/SessionFeedbackReport.h"
+#include "QuillonKit/Wire/AttachmentBody.h"
+#include "QuillonKit/Wire/BugReportBody.h"
+#include "QuillonKit/Wire/KitPath.h"
+#include "QuillonKit/Wire/QuickDraftResponse.h"
+#include "QuillonKit/Wire/TransportFailure.h"
 
 #include <QLocale>
 #include <QSet>

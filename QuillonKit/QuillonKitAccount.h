@@ -4,10 +4,10 @@
 // the device token. A part of the one kit (QuillonKit.h): on the kit's thread, like every part.
 // Each call uses the token held now and does not re-authenticate.
 
-#include "QuillonKit/NotificationsResult.h"
-#include "QuillonKit/QVNMoney.h"
-#include "QuillonKit/RegisterDeviceResponse.h"
-#include "QuillonKit/TesterPointsResult.h"
+#include "QuillonKit/Money/QVNMoney.h"
+#include "QuillonKit/Wire/NotificationsResult.h"
+#include "QuillonKit/Wire/RegisterDeviceResponse.h"
+#include "QuillonKit/Wire/TesterPointsResult.h"
 
 #include <QCoro/QCoroTask>
 

@@ -8,7 +8,7 @@
 #include "QuillonKit/KitThread.h"
 #include "QuillonKit/KitTime.h"
 #include "QuillonKit/NetworkInformationSource.h"
-#include "QuillonKit/Outbox.h"
+#include "QuillonKit/Outbox/Outbox.h"
 
 #include <QTimer>
 

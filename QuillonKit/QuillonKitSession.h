@@ -6,16 +6,16 @@
 // and session start are single-flight: callers that come while one runs share its outcome and go
 // on in the order in which they came.
 
+#include "QuillonKit/Access/QVNAccess.h"
+#include "QuillonKit/Access/QVNAppLink.h"
+#include "QuillonKit/Access/QVNPhoneStatus.h"
 #include "QuillonKit/AnonymousTester.h"
 #include "QuillonKit/EndSessionReason.h"
-#include "QuillonKit/KitRequests.h"
-#include "QuillonKit/LoginResponse.h"
-#include "QuillonKit/QVNAccess.h"
-#include "QuillonKit/QVNAppLink.h"
-#include "QuillonKit/QVNPhoneStatus.h"
 #include "QuillonKit/ReadyLatch.h"
 #include "QuillonKit/SharedFlight.h"
 #include "QuillonKit/TesterSession.h"
+#include "QuillonKit/Wire/KitRequests.h"
+#include "QuillonKit/Wire/LoginResponse.h"
 
 #include <QCoro/QCoroTask>
 

@@ -4,13 +4,13 @@
 
 #include "QuillonKit/QuillonKit.h"
 
-#include "QuillonKit/ChecklistRunBody.h"
-#include "QuillonKit/EmptyBody.h"
-#include "QuillonKit/KitPath.h"
-#include "QuillonKit/LiveLinkResponse.h"
 #include "QuillonKit/QuillonKitError.h"
-#include "QuillonKit/RetestVerdictBody.h"
-#include "QuillonKit/ServiceAddress.h"
+#include "QuillonKit/Wire/ChecklistRunBody.h"
+#include "QuillonKit/Wire/EmptyBody.h"
+#include "QuillonKit/Wire/KitPath.h"
+#include "QuillonKit/Wire/LiveLinkResponse.h"
+#include "QuillonKit/Wire/RetestVerdictBody.h"
+#include "QuillonKit/Wire/ServiceAddress.h"
 
 namespace tavrin::quillon {
 

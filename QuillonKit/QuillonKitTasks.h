@@ -6,14 +6,14 @@
 // held now and do not re-authenticate; the checklist waits for a token, renews it once on 401 and
 // reads a 404 as an empty list, and its run re-authenticates like every authorised call.
 
-#include "QuillonKit/AssignedTasks.h"
-#include "QuillonKit/ChecklistStepResult.h"
-#include "QuillonKit/ChecklistTask.h"
-#include "QuillonKit/KnowledgeBaseAnswer.h"
-#include "QuillonKit/KnowledgeFile.h"
-#include "QuillonKit/KnowledgeFileSummary.h"
-#include "QuillonKit/RetestItem.h"
-#include "QuillonKit/TaskPreset.h"
+#include "QuillonKit/Checklists/AssignedTasks.h"
+#include "QuillonKit/Checklists/ChecklistStepResult.h"
+#include "QuillonKit/Checklists/ChecklistTask.h"
+#include "QuillonKit/Checklists/RetestItem.h"
+#include "QuillonKit/Checklists/TaskPreset.h"
+#include "QuillonKit/Wire/KnowledgeBaseAnswer.h"
+#include "QuillonKit/Wire/KnowledgeFile.h"
+#include "QuillonKit/Wire/KnowledgeFileSummary.h"
 
 #include <QCoro/QCoroTask>
 #include <QUrl>

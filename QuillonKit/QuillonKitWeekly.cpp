@@ -2,13 +2,13 @@
 
 #include "QuillonKit/QuillonKit.h"
 
-#include "QuillonKit/DeviceId.h"
-#include "QuillonKit/IntegrityHelper.h"
 #include "QuillonKit/KitClientLog.h"
-#include "QuillonKit/KitPath.h"
-#include "QuillonKit/Outbox.h"
-#include "QuillonKit/PendingWeek.h"
-#include "QuillonKit/WeeklySubmission.h"
+#include "QuillonKit/Outbox/Outbox.h"
+#include "QuillonKit/Storage/DeviceId.h"
+#include "QuillonKit/Weekly/PendingWeek.h"
+#include "QuillonKit/Weekly/WeeklySubmission.h"
+#include "QuillonKit/Wire/IntegrityHelper.h"
+#include "QuillonKit/Wire/KitPath.h"
 
 #include "common/Json.h"
 

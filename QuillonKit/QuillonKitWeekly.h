@@ -4,11 +4,11 @@
 // its row is delivered, and only what it carried is taken off the counters. One builder at a time.
 // A part of the one kit (QuillonKit.h): on the kit's thread, like every part.
 
-#include "QuillonKit/OutboxItemStatus.h"
-#include "QuillonKit/RawMetrics.h"
-#include "QuillonKit/SubmissionResponse.h"
-#include "QuillonKit/WeeklySummaryRequest.h"
-#include "QuillonKit/WeeklySummaryResponse.h"
+#include "QuillonKit/Outbox/OutboxItemStatus.h"
+#include "QuillonKit/Weekly/RawMetrics.h"
+#include "QuillonKit/Wire/SubmissionResponse.h"
+#include "QuillonKit/Wire/WeeklySummaryRequest.h"
+#include "QuillonKit/Wire/WeeklySummaryResponse.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>

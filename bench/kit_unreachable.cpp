@@ -8,11 +8,11 @@
 // its "ready" lands at the next retry after that. Best of three; the machine is shared, so every
 // figure is "loaded".
 
-#include "QuillonKit/InMemoryStorage.h"
 #include "QuillonKit/KitThread.h"
-#include "QuillonKit/OutboxRow.h"
+#include "QuillonKit/Outbox/OutboxRow.h"
 #include "QuillonKit/QuillonKit.h"
-#include "QuillonKit/URLSessionTransport.h"
+#include "QuillonKit/Storage/InMemoryStorage.h"
+#include "QuillonKit/Wire/URLSessionTransport.h"
 #include "bench/support/BenchSupport.h"
 #include "common/Json.h"
 #include "tests/support/HttpStub.h"

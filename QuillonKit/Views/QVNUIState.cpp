@@ -1,8 +1,8 @@
 #include "QuillonKit/Views/QVNUIState.h"
 
 #include "QuillonKit/KitThread.h"
-#include "QuillonKit/QVNSubmitThanks.h"
 #include "QuillonKit/QuillonKit.h"
+#include "QuillonKit/Reports/QVNSubmitThanks.h"
 
 #include <QPointer>
 

@@ -1,13 +1,13 @@
 #include "Tavrin/Beta/QuillonKitService.h"
 
-#include "QuillonKit/CrashHandler.h"
-#include "QuillonKit/DefaultSnapshotProvider.h"
+#include "QuillonKit/Access/QVNGateError.h"
+#include "QuillonKit/Crash/CrashHandler.h"
 #include "QuillonKit/ErrorText.h"
 #include "QuillonKit/KitThread.h"
-#include "QuillonKit/QVNGateError.h"
+#include "QuillonKit/Live/DefaultSnapshotProvider.h"
 #include "QuillonKit/QVNL10n.h"
 #include "QuillonKit/QuillonKit.h"
-#include "QuillonKit/URLSessionTransport.h"
+#include "QuillonKit/Wire/URLSessionTransport.h"
 #include "Tavrin/Beta/BetaLog.h"
 #include "Tavrin/Beta/BetaSettings.h"
 

@@ -1,5 +1,5 @@
-#include "QuillonKit/QuickDraftResponse.h"
 #include "QuillonKit/QuillonKitError.h"
+#include "QuillonKit/Wire/QuickDraftResponse.h"
 #include "tests/QuillonKit/ServiceKit.h"
 #include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"

@@ -1,6 +1,6 @@
-#include "QuillonKit/PersistedAuth.h"
-#include "QuillonKit/QVNAccessModel.h"
+#include "QuillonKit/Access/QVNAccessModel.h"
 #include "QuillonKit/QuillonKitError.h"
+#include "QuillonKit/Storage/PersistedAuth.h"
 #include "tests/QuillonKit/KitAnswers.h"
 #include "tests/QuillonKit/KitFixture.h"
 #include "tests/QuillonKit/ScriptedTransport.h"

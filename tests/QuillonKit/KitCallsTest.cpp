@@ -1,5 +1,5 @@
-#include "QuillonKit/PersistedAuth.h"
 #include "QuillonKit/QuillonKitError.h"
+#include "QuillonKit/Storage/PersistedAuth.h"
 #include "tests/QuillonKit/KitAnswers.h"
 #include "tests/QuillonKit/KitFixture.h"
 #include "tests/QuillonKit/ScriptedTransport.h"

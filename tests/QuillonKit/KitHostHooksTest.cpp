@@ -1,4 +1,4 @@
-#include "QuillonKit/TransportFailure.h"
+#include "QuillonKit/Wire/TransportFailure.h"
 #include "tests/QuillonKit/ServiceKit.h"
 #include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"

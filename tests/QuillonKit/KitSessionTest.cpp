@@ -1,4 +1,4 @@
-#include "QuillonKit/PersistedAuth.h"
+#include "QuillonKit/Storage/PersistedAuth.h"
 #include "QuillonKit/TokenExpiry.h"
 #include "tests/QuillonKit/KitFixture.h"
 #include "tests/QuillonKit/ScriptedTransport.h"

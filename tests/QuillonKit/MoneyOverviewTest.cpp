@@ -1,5 +1,5 @@
-#include "QuillonKit/MoneyFields.h"
-#include "QuillonKit/QVNMoney.h"
+#include "QuillonKit/Money/MoneyFields.h"
+#include "QuillonKit/Money/QVNMoney.h"
 #include "QuillonKit/QuillonKitError.h"
 #include "tests/QuillonKit/ServiceKit.h"
 #include "tests/support/StdMetaTypes.h"

@@ -1,4 +1,4 @@
-#include "QuillonKit/NetworkCaptureService.h"
+#include "QuillonKit/Reports/NetworkCaptureService.h"
 #include "common/Json.h"
 #include "tests/QuillonKit/KitFixture.h"
 #include "tests/QuillonKit/ScriptedTransport.h"

@@ -1,5 +1,5 @@
-#include "QuillonKit/NotificationsResult.h"
-#include "QuillonKit/TesterPointsResult.h"
+#include "QuillonKit/Wire/NotificationsResult.h"
+#include "QuillonKit/Wire/TesterPointsResult.h"
 #include "tests/QuillonKit/RecordDecodes.h"
 #include "tests/QuillonKit/ServiceKit.h"
 #include "tests/support/StdMetaTypes.h"

@@ -1,5 +1,5 @@
-#include "QuillonKit/OverlayGeometry.h"
-#include "QuillonKit/OverlayTexts.h"
+#include "QuillonKit/Overlay/OverlayGeometry.h"
+#include "QuillonKit/Overlay/OverlayTexts.h"
 #include "QuillonKit/QVNL10n.h"
 #include "tests/QuillonKit/OverlayRig.h"
 #include "tests/support/TestRegistry.h"

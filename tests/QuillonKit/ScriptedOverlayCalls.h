@@ -3,7 +3,7 @@
 // Kit calls for the tester overlay as a test scripts them: answers set beforehand, failures
 // where asked, every call written down in order.
 
-#include "QuillonKit/OverlayKitCalls.h"
+#include "QuillonKit/Overlay/OverlayKitCalls.h"
 #include "QuillonKit/QuillonKitError.h"
 #include "tests/QuillonKit/ScriptedViewCalls.h"
 

@@ -4,9 +4,9 @@
 // transport, with the answers its report calls need: a sign-in, sessions "s-9" then "s-10", the end of
 // "s-9", and a report answered "r-1".
 
-#include "QuillonKit/Outbox.h"
-#include "QuillonKit/PersistedAuth.h"
-#include "QuillonKit/URLSessionTransport.h"
+#include "QuillonKit/Outbox/Outbox.h"
+#include "QuillonKit/Storage/PersistedAuth.h"
+#include "QuillonKit/Wire/URLSessionTransport.h"
 #include "tests/QuillonKit/FakeTesterService.h"
 #include "tests/QuillonKit/KitAnswers.h"
 #include "tests/QuillonKit/KitFixture.h"

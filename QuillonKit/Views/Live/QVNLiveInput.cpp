@@ -1,9 +1,9 @@
 #include "QuillonKit/Views/Live/QVNLiveInput.h"
 
+#include "QuillonKit/Live/QVNLiveActionHint.h"
+#include "QuillonKit/Live/QVNLiveDeny.h"
+#include "QuillonKit/Live/QVNLiveMatched.h"
 #include "QuillonKit/QVNL10n.h"
-#include "QuillonKit/QVNLiveActionHint.h"
-#include "QuillonKit/QVNLiveDeny.h"
-#include "QuillonKit/QVNLiveMatched.h"
 #include "QuillonKit/Views/Live/QVNAccessibleNode.h"
 #include "QuillonKit/Views/Live/QVNChromeHidden.h"
 #include "QuillonKit/Views/Live/QVNPressRelay.h"

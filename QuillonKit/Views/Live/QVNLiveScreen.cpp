@@ -1,7 +1,7 @@
 #include "QuillonKit/Views/Live/QVNLiveScreen.h"
 
 #include "QuillonKit/KitThread.h"
-#include "QuillonKit/LiveStateProvider.h"
+#include "QuillonKit/Live/LiveStateProvider.h"
 #include "QuillonKit/QuillonKit.h"
 #include "QuillonKit/Views/Live/QVNLiveActions.h"
 #include "QuillonKit/Views/Live/QVNLiveSnapshot.h"

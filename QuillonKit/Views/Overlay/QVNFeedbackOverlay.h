@@ -11,8 +11,8 @@
 //
 // attach() is the one entry: in a store build it makes nothing and answers null.
 
+#include "QuillonKit/Overlay/QVNFeedbackOverlayModel.h"
 #include "QuillonKit/QVNChannel.h"
-#include "QuillonKit/QVNFeedbackOverlayModel.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,7 +1,7 @@
 // The kit's own views in the overlay's sheet slots.
 
 #include "QuillonKit/KitThread.h"
-#include "QuillonKit/QVNLiveNote.h"
+#include "QuillonKit/Live/QVNLiveNote.h"
 #include "QuillonKit/QuillonKit.h"
 #include "QuillonKit/Views/Overlay/QVNDailyBriefingView.h"
 #include "QuillonKit/Views/Overlay/QVNFeedbackOverlay.h"

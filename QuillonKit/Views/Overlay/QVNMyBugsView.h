@@ -3,7 +3,7 @@
 // The tester's own bug reports with their status, as the service lists them (the newest 50).
 // Loads each time it is shown; a failed load shows the empty list. GUI thread only.
 
-#include "QuillonKit/MyBugItem.h"
+#include "QuillonKit/Wire/MyBugItem.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include "QuillonKit/Views/Overlay/QVNMyMoneyView.h"
 
 #include "QuillonKit/KitThread.h"
+#include "QuillonKit/Money/QVNMoneyLabels.h"
 #include "QuillonKit/QVNL10n.h"
-#include "QuillonKit/QVNMoneyLabels.h"
 #include "QuillonKit/QuillonKit.h"
 #include "QuillonKit/Views/KitLook.h"
 #include "QuillonKit/Views/Overlay/KitInlineList.h"

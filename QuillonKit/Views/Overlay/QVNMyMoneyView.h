@@ -5,7 +5,7 @@
 // shown and on refresh or retry; once figures have arrived they stay, also when a refresh fails.
 // GUI thread only.
 
-#include "QuillonKit/QVNMoney.h"
+#include "QuillonKit/Money/QVNMoney.h"
 
 #include <QCoro/QCoroTask>
 #include <QTimeZone>

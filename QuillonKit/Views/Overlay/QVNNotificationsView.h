@@ -5,7 +5,7 @@
 // meanwhile are marked unseen; a failed load marks nothing. Rows keep the read state they were
 // fetched with until the next load. GUI thread only.
 
-#include "QuillonKit/QvnNotification.h"
+#include "QuillonKit/Wire/QvnNotification.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>

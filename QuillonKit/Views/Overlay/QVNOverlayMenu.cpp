@@ -1,8 +1,8 @@
 #include "QuillonKit/Views/Overlay/QVNOverlayMenu.h"
 
-#include "QuillonKit/OverlayGeometry.h"
-#include "QuillonKit/OverlayTexts.h"
-#include "QuillonKit/QVNFeedbackOverlayModel.h"
+#include "QuillonKit/Overlay/OverlayGeometry.h"
+#include "QuillonKit/Overlay/OverlayTexts.h"
+#include "QuillonKit/Overlay/QVNFeedbackOverlayModel.h"
 #include "QuillonKit/Views/KitLook.h"
 
 #include <QHBoxLayout>

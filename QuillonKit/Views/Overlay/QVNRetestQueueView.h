@@ -5,8 +5,8 @@
 // and "Still broken". Every answer reloads the queue; the thumbs live as long as the view.
 // GUI thread only.
 
-#include "QuillonKit/RetestItem.h"
-#include "QuillonKit/RetestVerdicts.h"
+#include "QuillonKit/Checklists/RetestItem.h"
+#include "QuillonKit/Checklists/RetestVerdicts.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>

@@ -5,8 +5,8 @@
 // the page with a way back. Only reads; loads each time it is shown. GUI thread only.
 
 #include "QuillonKit/SessionSnapshot.h"
-#include "QuillonKit/TesterPointsResult.h"
-#include "QuillonKit/WeeklySummaryResponse.h"
+#include "QuillonKit/Wire/TesterPointsResult.h"
+#include "QuillonKit/Wire/WeeklySummaryResponse.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>

@@ -1,5 +1,5 @@
-#include "QuillonKit/QVNCaptureState.h"
-#include "QuillonKit/QVNLiveActionHint.h"
+#include "QuillonKit/Live/QVNLiveActionHint.h"
+#include "QuillonKit/Overlay/QVNCaptureState.h"
 #include "QuillonKit/Views/Overlay/QVNBugNewsBanner.h"
 #include "QuillonKit/Views/Overlay/QVNFeedbackOverlay.h"
 #include "QuillonKit/Views/Overlay/QVNOverlayButton.h"

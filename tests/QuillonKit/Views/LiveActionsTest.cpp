@@ -1,5 +1,5 @@
-#include "QuillonKit/QVNCaptureState.h"
-#include "QuillonKit/QVNLiveActionHint.h"
+#include "QuillonKit/Live/QVNLiveActionHint.h"
+#include "QuillonKit/Overlay/QVNCaptureState.h"
 #include "QuillonKit/Views/Live/QVNAccessibleNode.h"
 #include "QuillonKit/Views/Live/QVNLiveActions.h"
 #include "tests/QuillonKit/KitAwait.h"

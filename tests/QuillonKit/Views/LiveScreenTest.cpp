@@ -1,4 +1,4 @@
-#include "QuillonKit/QVNLiveLinkController.h"
+#include "QuillonKit/Live/QVNLiveLinkController.h"
 #include "QuillonKit/Views/Live/QVNLiveScreen.h"
 #include "tests/QuillonKit/LiveItemTexts.h"
 #include "tests/QuillonKit/LiveLinkService.h"

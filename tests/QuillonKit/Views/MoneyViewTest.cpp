@@ -1,5 +1,5 @@
+#include "QuillonKit/Money/QVNMoneyLabels.h"
 #include "QuillonKit/QVNL10n.h"
-#include "QuillonKit/QVNMoneyLabels.h"
 #include "QuillonKit/Views/Overlay/QVNMyMoneyView.h"
 #include "tests/QuillonKit/ServiceKit.h"
 #include "tests/QuillonKit/Views/ViewShots.h"

@@ -1,4 +1,4 @@
-#include "QuillonKit/RetestVerdicts.h"
+#include "QuillonKit/Checklists/RetestVerdicts.h"
 #include "QuillonKit/Views/Overlay/QVNRetestQueueView.h"
 #include "QuillonKit/Views/Overlay/RetestRowWidget.h"
 #include "tests/QuillonKit/ServiceKit.h"

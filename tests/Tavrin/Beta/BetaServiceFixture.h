@@ -3,10 +3,10 @@
 // The kit service over a settings domain of its own and a kit against the recording tester
 // service on 127.0.0.1.
 
+#include "QuillonKit/Access/QVNAccessModel.h"
 #include "QuillonKit/KitThread.h"
-#include "QuillonKit/PersistedAuth.h"
-#include "QuillonKit/QVNAccessModel.h"
-#include "QuillonKit/URLSessionTransport.h"
+#include "QuillonKit/Storage/PersistedAuth.h"
+#include "QuillonKit/Wire/URLSessionTransport.h"
 #include "Tavrin/Beta/BetaSettings.h"
 #include "Tavrin/Beta/QuillonKitService.h"
 #include "tests/QuillonKit/FakeTesterService.h"
