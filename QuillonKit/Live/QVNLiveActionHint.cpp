@@ -4,12 +4,6 @@
 
 namespace tavrin::quillon {
 
-QVNLiveActionHint& QVNLiveActionHint::shared()
-{
-    static QVNLiveActionHint* hint = new QVNLiveActionHint(); // lives as long as the process
-    return *hint;
-}
-
 QVNLiveActionHint::QVNLiveActionHint(QObject* parent) : QObject(parent)
 {
     m_hide.setSingleShot(true);

@@ -1,7 +1,8 @@
 #pragma once
 
 // The short text that tells the tester what the testing service is doing ("Claude taps: Save"),
-// shown by the tester overlay while there is one. Each new hint replaces the text and keeps it
+// shown by the tester overlay while there is one; the live link's controller holds the one the
+// application shows. Each new hint replaces the text and keeps it
 // 1.8 seconds from then. GUI thread.
 
 #include <QObject>
@@ -19,7 +20,6 @@ class QVNLiveActionHint final : public QObject {
 public:
     static constexpr std::chrono::milliseconds showFor{1800};
 
-    static QVNLiveActionHint& shared();
     explicit QVNLiveActionHint(QObject* parent = nullptr);
 
     const std::optional<QString>& text() const { return m_text; }

@@ -8,6 +8,7 @@
 //
 // GUI thread only.
 
+#include "QuillonKit/Live/QVNLiveActionHint.h"
 #include "QuillonKit/Live/QVNLiveLink.h"
 #include "QuillonKit/Live/QVNLiveNoteDraft.h"
 
@@ -52,6 +53,9 @@ public:
     QVNLiveLink::Status status() const { return m_status; }
     // The link built last; it stays held while switched off.
     QVNLiveLink* link() const { return m_link.get(); }
+    // The text that tells the tester what the testing service does through the link; the
+    // overlay shows it.
+    QVNLiveActionHint& actionHint() { return m_actionHint; }
     // The kit runs and its configuration enables the live link.
     bool isAvailable() const;
 
@@ -79,6 +83,7 @@ private:
     bool m_isOn = false;
     QVNLiveLink::Status m_status = QVNLiveLink::Status::off;
     std::unique_ptr<QVNLiveLink> m_link;
+    QVNLiveActionHint m_actionHint;
     std::weak_ptr<QuillonKit> m_linkKit;
 };
 

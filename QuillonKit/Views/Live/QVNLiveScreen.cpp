@@ -66,6 +66,8 @@ void QVNLiveScreen::follow(QVNLiveLinkController& controller, Qt::ApplicationSta
 
 void QVNLiveScreen::install(QVNLiveLinkController& controller, QVNLiveHost host)
 {
+    if (!host.hint)
+        host.hint = &controller.actionHint();
     controller.setScreen(of(std::move(host)));
     QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, &controller,
                      [&controller](Qt::ApplicationState state) { follow(controller, state); });

@@ -142,10 +142,9 @@ QVNFeedbackOverlay::QVNFeedbackOverlay(QWidget& host, OverlayOptions options, QV
         const auto& notice = QVNUIState::shared().notice();
         m_model->setNotice(notice ? std::optional<QString>(notice->text) : std::nullopt);
     });
-    QVNLiveActionHint& hint = QVNLiveActionHint::shared();
+    QVNLiveActionHint& hint = QVNLiveLinkController::shared().actionHint();
     m_model->setActionHint(hint.text());
-    connect(&hint, &QVNLiveActionHint::textChanged, this,
-            [this] { m_model->setActionHint(QVNLiveActionHint::shared().text()); });
+    connect(&hint, &QVNLiveActionHint::textChanged, this, [this, &hint] { m_model->setActionHint(hint.text()); });
     QVNLiveLinkController& live = QVNLiveLinkController::shared();
     connect(&live, &QVNLiveLinkController::isOnChanged, this, &QVNFeedbackOverlay::follow);
     connect(&live, &QVNLiveLinkController::statusChanged, this, &QVNFeedbackOverlay::follow);

@@ -1,4 +1,5 @@
 #include "QuillonKit/Live/QVNLiveActionHint.h"
+#include "QuillonKit/Live/QVNLiveLinkController.h"
 #include "QuillonKit/Overlay/QVNCaptureState.h"
 #include "QuillonKit/Views/Overlay/QVNBugNewsBanner.h"
 #include "QuillonKit/Views/Overlay/QVNFeedbackOverlay.h"
@@ -534,7 +535,7 @@ private Q_SLOTS:
         HostRig view;
         setReady(false);
         auto* hint = view.host.findChild<QLabel*>(u"qvn_live_action_hint"_qs);
-        QVNLiveActionHint::shared().show(QVNLiveActionHint::tapText(u"Save"_qs));
+        QVNLiveLinkController::shared().actionHint().show(QVNLiveActionHint::tapText(u"Save"_qs));
         QVERIFY(hint->isVisible());
         QCOMPARE(hint->text(), QVNLiveActionHint::tapText(u"Save"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(!hint->isVisible(), 5000);
