@@ -171,6 +171,7 @@ OverlayKitCalls OverlayKitCalls::live()
 {
     OverlayKitCalls calls;
     calls.hasKit = [] { return QuillonKit::shared() != nullptr; };
+    calls.running = [] { return QuillonKit::shared(); };
     calls.cachedCrashCount = [] { return crashCount(QuillonKit::shared()); };
     calls.hasAccessToken = [] { return hasToken(QuillonKit::shared()); };
     calls.liveLinkEnabled = [] { return liveLink(QuillonKit::shared()); };

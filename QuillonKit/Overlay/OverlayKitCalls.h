@@ -6,6 +6,7 @@
 // the kit throws; the overlay never shows those failures.
 
 #include "QuillonKit/Checklists/AssignedTasks.h"
+#include "QuillonKit/KitSource.h"
 #include "QuillonKit/SessionSnapshot.h"
 #include "QuillonKit/Wire/NotificationsResult.h"
 
@@ -41,6 +42,8 @@ struct OverlayKitCalls {
     std::function<QCoro::Task<>(QString assignmentId)> startTask;
     std::function<QCoro::Task<>(QString assignmentId)> completeTask;
     std::function<QCoro::Task<std::optional<SessionSnapshot>>()> sessionSnapshot;
+    // The running kit, for the overlay's sheets that read it themselves.
+    KitSource running;
 
     static OverlayKitCalls live();
 };

@@ -4,6 +4,7 @@
 // transport, with the answers its report calls need: a sign-in, sessions "s-9" then "s-10", the end of
 // "s-9", and a report answered "r-1".
 
+#include "QuillonKit/KitSource.h"
 #include "QuillonKit/Outbox/Outbox.h"
 #include "QuillonKit/Storage/PersistedAuth.h"
 #include "QuillonKit/Wire/URLSessionTransport.h"
@@ -60,6 +61,11 @@ struct ServiceKit {
             work(*k);
             co_return;
         });
+    }
+    // The kit as the views find it: the fixture's while it runs.
+    KitSource source() const
+    {
+        return [this] { return kit.kit; };
     }
     QList<tavrin::test::StubRequest> reports() const { return service.requestsTo(reportsPath); }
     std::vector<OutboxRow> queued()

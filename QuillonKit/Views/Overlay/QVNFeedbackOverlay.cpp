@@ -101,7 +101,7 @@ QVNFeedbackOverlay* QVNFeedbackOverlay::attach(QWidget& host, OverlayOptions opt
 }
 
 QVNFeedbackOverlay::QVNFeedbackOverlay(QWidget& host, OverlayOptions options, QVNFeedbackOverlayModel::Parts parts)
-    : QObject(&host), m_host(&host)
+    : QObject(&host), m_host(&host), m_kit(parts.kit.running)
 {
     QVNUIState::shared().setShowCompensation(options.showCompensation);
     const KitViewCalls gateCalls = parts.gateCalls;

@@ -5,6 +5,8 @@
 
 #include "QuillonKit/Wire/MyBugItem.h"
 
+#include "QuillonKit/KitSource.h"
+
 #include <QCoro/QCoroTask>
 #include <QWidget>
 
@@ -18,7 +20,7 @@ class QVNMyBugsView final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit QVNMyBugsView(QWidget* parent = nullptr);
+    explicit QVNMyBugsView(KitSource kit, QWidget* parent = nullptr);
 
     const std::vector<MyBugItem>& items() const { return m_items; }
     bool isLoaded() const { return m_loaded; }
@@ -30,6 +32,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    KitSource m_kit;
     QCoro::Task<> load();
     void refresh();
 

@@ -47,8 +47,8 @@ QCoro::Task<> markRead(std::shared_ptr<QuillonKit> kit, QStringList ids)
 
 } // namespace
 
-QVNNotificationsView::QVNNotificationsView(QWidget* parent)
-    : QWidget(parent), m_page(new KitListPage(QStringLiteral("qvn_notifications"), this))
+QVNNotificationsView::QVNNotificationsView(KitSource kit, QWidget* parent)
+    : QWidget(parent), m_kit(std::move(kit)), m_page(new KitListPage(QStringLiteral("qvn_notifications"), this))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -65,7 +65,7 @@ void QVNNotificationsView::showEvent(QShowEvent* event)
 QCoro::Task<> QVNNotificationsView::load()
 {
     QPointer<QVNNotificationsView> alive(this);
-    const std::shared_ptr<QuillonKit> kit = QuillonKit::shared();
+    const std::shared_ptr<QuillonKit> kit = runningKit(m_kit);
     if (kit) {
         auto fetching = fetchNotifications(kit);
         std::optional<std::vector<QvnNotification>> fetched = co_await fetching;

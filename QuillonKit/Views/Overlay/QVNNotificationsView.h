@@ -7,6 +7,8 @@
 
 #include "QuillonKit/Wire/QvnNotification.h"
 
+#include "QuillonKit/KitSource.h"
+
 #include <QCoro/QCoroTask>
 #include <QWidget>
 
@@ -20,7 +22,7 @@ class QVNNotificationsView final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit QVNNotificationsView(QWidget* parent = nullptr);
+    explicit QVNNotificationsView(KitSource kit, QWidget* parent = nullptr);
 
     const std::vector<QvnNotification>& items() const { return m_items; }
     bool isLoaded() const { return m_loaded; }
@@ -33,6 +35,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    KitSource m_kit;
     QCoro::Task<> load();
     void refresh();
 

@@ -36,8 +36,8 @@ QCoro::Task<> reopen(std::shared_ptr<QuillonKit> kit, QString id, std::optional<
 
 } // namespace
 
-QVNRetestQueueView::QVNRetestQueueView(QWidget* parent)
-    : QWidget(parent), m_page(new KitListPage(QStringLiteral("qvn_retests"), this))
+QVNRetestQueueView::QVNRetestQueueView(KitSource kit, QWidget* parent)
+    : QWidget(parent), m_kit(std::move(kit)), m_page(new KitListPage(QStringLiteral("qvn_retests"), this))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -63,7 +63,7 @@ void QVNRetestQueueView::showEvent(QShowEvent* event)
 QCoro::Task<> QVNRetestQueueView::load()
 {
     QPointer<QVNRetestQueueView> alive(this);
-    const std::shared_ptr<QuillonKit> kit = QuillonKit::shared();
+    const std::shared_ptr<QuillonKit> kit = runningKit(m_kit);
     if (kit) {
         std::vector<RetestItem> fetched;
         try {
@@ -90,7 +90,7 @@ QCoro::Task<> QVNRetestQueueView::act(QString requestId, Answer answer)
     QPointer<QVNRetestQueueView> alive(this);
     m_busyId = requestId;
     showStates();
-    if (const std::shared_ptr<QuillonKit> kit = QuillonKit::shared()) {
+    if (const std::shared_ptr<QuillonKit> kit = runningKit(m_kit)) {
         try {
             auto answering = answer(kit);
             co_await answering;

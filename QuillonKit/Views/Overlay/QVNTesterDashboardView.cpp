@@ -84,8 +84,10 @@ QLabel* hint(QVBoxLayout* section, const QString& text, const QString& name)
 
 } // namespace
 
-QVNTesterDashboardView::QVNTesterDashboardView(std::function<void()> onClose, LinkedPages pages, QWidget* parent)
+QVNTesterDashboardView::QVNTesterDashboardView(KitSource kit, std::function<void()> onClose, LinkedPages pages,
+                                               QWidget* parent)
     : QWidget(parent),
+      m_kit(std::move(kit)),
       m_onClose(std::move(onClose)),
       m_pages(std::move(pages)),
       m_stack(new QStackedWidget(this)),
@@ -150,7 +152,7 @@ void QVNTesterDashboardView::showEvent(QShowEvent* event)
 QCoro::Task<> QVNTesterDashboardView::load()
 {
     QPointer<QVNTesterDashboardView> alive(this);
-    if (const std::shared_ptr<QuillonKit> kit = QuillonKit::shared()) {
+    if (const std::shared_ptr<QuillonKit> kit = runningKit(m_kit)) {
         auto snapshotting = snapshotOf(kit);
         SessionSnapshot snapshot = co_await snapshotting;
         if (!alive)
@@ -243,11 +245,11 @@ QWidget* QVNTesterDashboardView::overview()
         more->addWidget(button);
     };
     link(QStringLiteral("qvn_dashboard_my_bugs"), QVNL10n::text(u"My bug reports", u"Meine Fehlerberichte"),
-         [] { return new QVNMyBugsView; });
+         [kit = m_kit] { return new QVNMyBugsView(kit); });
     link(QStringLiteral("qvn_dashboard_notifications"), QVNL10n::text(u"Notifications", u"Nachrichten"),
-         [] { return new QVNNotificationsView; });
+         [kit = m_kit] { return new QVNNotificationsView(kit); });
     link(QStringLiteral("qvn_dashboard_retests"), QVNL10n::text(u"Retest requests", u"Nachtests"),
-         [] { return new QVNRetestQueueView; });
+         [kit = m_kit] { return new QVNRetestQueueView(kit); });
     link(QStringLiteral("qvn_dashboard_tasks"), QVNL10n::text(u"My tasks", u"Meine Aufgaben"), m_pages.tasks);
     link(QStringLiteral("qvn_dashboard_session"), QVNL10n::text(u"Session details", u"Sitzungsdetails"),
          m_pages.sessionDetails);

@@ -327,6 +327,8 @@ private Q_SLOTS:
         QVERIFY(std::any_of(children.begin(), children.end(), [&view](QWidget* child) {
             return QString::fromLatin1(child->metaObject()->className()) == view;
         }));
+        // The view reads the kit the overlay was given, not one of its own finding.
+        QTRY_VERIFY(overlay.rig.script->kitAsked > 0);
         QVERIFY(saveShot(*dialog, u"overlay-sheet-"_qs + QVNOverlaySheets::dialogName(sheet)));
         dialog->reject();
         QTRY_VERIFY(!overlay.model().isOpen(sheet));
