@@ -117,10 +117,9 @@ public:
     // The crash log of an earlier run moved into the crash cache, then the cache filed.
     QCoro::Task<int> fileCrashesOfEarlierRuns(std::optional<QString> logPath = std::nullopt);
 
-    // The host's own HTTP requests, kept for a report when the host switches the capture on.
+    // The host's own HTTP requests, kept for a report when the host switches the capture on
+    // (networkCapture().enable()); a recorded request also leaves a breadcrumb in the trail.
     NetworkCaptureService& networkCapture() { return m_networkCapture; }
-    void enableNetworkCapture() { m_networkCapture.enable(); }
-    void disableNetworkCapture() { m_networkCapture.disable(); }
     bool recordNetworkRequest(const QString& method, const QString& url, std::optional<qint64> statusCode,
                               qint64 durationMs);
 

@@ -114,9 +114,9 @@ private Q_SLOTS:
             });
         };
         QVERIFY(!record());
-        kit.run([](QuillonKit& k) { k.reports().enableNetworkCapture(); });
+        kit.run([](QuillonKit& k) { k.reports().networkCapture().enable(); });
         QVERIFY(record());
-        kit.run([](QuillonKit& k) { k.reports().disableNetworkCapture(); });
+        kit.run([](QuillonKit& k) { k.reports().networkCapture().disable(); });
         QVERIFY(!record());
     }
 
